@@ -1,0 +1,56 @@
+#include "app/ModuleErrorHandler.h"
+
+#include <gtest/gtest.h>
+
+using App::ModuleErrorHandler;
+
+TEST(ModuleErrorHandler, NewCollectorIsEmptyAndItsMessageTextIsOneLineFeed)
+{
+    ModuleErrorHandler h;
+    EXPECT_FALSE(h.HasErrors());
+    EXPECT_FALSE(h.HasWarnings());
+    EXPECT_FALSE(h.HasMessages());
+    EXPECT_EQ(h.GetErrorText(), "");
+    EXPECT_EQ(h.GetWarningText(), "");
+    EXPECT_EQ(h.GetMessageText(), "\n");
+}
+
+TEST(ModuleErrorHandler, JoinsErrorsAndWarningsWithLineFeeds)
+{
+    ModuleErrorHandler h;
+    h.AddError("a");
+    h.AddError("b");
+    EXPECT_EQ(h.GetErrorText(), "a\nb\n");
+    EXPECT_EQ(h.GetMessageText(), "a\nb\n\n");
+
+    ModuleErrorHandler w;
+    w.AddWarning("w");
+    EXPECT_EQ(w.GetMessageText(), "\nw\n");
+}
+
+TEST(ModuleErrorHandler, KeepsDuplicatesAndCopiesFromItself)
+{
+    ModuleErrorHandler h;
+    h.AddError("x");
+    h.AddError("x");
+    h.AddWarning("w");
+    h.AddMessagesFrom(h);
+    EXPECT_EQ(h.GetErrors().size(), 4u);
+    EXPECT_EQ(h.GetWarnings().size(), 2u);
+    h.AddErrors({});
+    EXPECT_EQ(h.GetErrors().size(), 4u);
+}
+
+TEST(ModuleErrorHandler, ClearsOneListWithoutTheOther)
+{
+    ModuleErrorHandler h;
+    h.AddError("e");
+    h.AddWarning("w");
+    h.ClearErrors();
+    EXPECT_TRUE(h.HasWarnings());
+    h.AddError("e");
+    h.ClearWarnings();
+    EXPECT_TRUE(h.HasErrors());
+    h.Clear();
+    EXPECT_FALSE(h.HasMessages());
+}
