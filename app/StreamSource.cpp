@@ -1,0 +1,307 @@
+#include "app/StreamSource.h"
+
+#include "app/Cp1252.h"
+#include "app/StreamFilter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace App {
+
+namespace {
+
+// The line-end test looks at this many bytes at the start of the data.
+constexpr std::int64_t LineEndProbeLength = 1000;
+
+void RemoveTrailingLineEnds(std::string& bytes)
+{
+    for (int i = 0; i < 2 && !bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n'); ++i) {
+        bytes.pop_back();
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<IStreamSource> CreateStreamSource(const std::string& path)
+{
+    if (path.empty()) {
+        return {};
+    }
+    return std::make_shared<StreamSource>(path);
+}
+
+StreamSource::StreamSource(const std::string& path) : filter_(CreateStreamFilter(path))
+{
+    open_ = filter_ != nullptr && filter_->IsOpen();
+    if (open_) {
+        hasLineEnds_ = CountLines(0, std::min(GetSize(), LineEndProbeLength)) > 0;
+    }
+}
+
+StreamSource::~StreamSource() = default;
+
+std::int64_t StreamSource::GetSize() const { return open_ ? filter_->GetSize() : -1; }
+
+bool StreamSource::IsValidPosition(std::int64_t position) const
+{
+    return open_ && position >= 0 && position <= GetSize();
+}
+
+bool StreamSource::SetPosition(std::int64_t position)
+{
+    if (!IsValidPosition(position)) {
+        return false;
+    }
+    position_ = position;
+    if (position == 0) {
+        lineCounter_ = 0;
+    }
+    return true;
+}
+
+bool StreamSource::InWindow(std::int64_t position) const
+{
+    return windowLength_ > 0 && position >= windowStart_ && position < windowStart_ + windowLength_;
+}
+
+std::int64_t StreamSource::LoadWindow(std::int64_t start, std::int64_t length)
+{
+    if (!open_) {
+        return 0;
+    }
+    windowStart_ = start;
+    windowLength_ = 0;
+    if (filter_->GetPosition() != start) {
+        filter_->Seek(start);
+        if (filter_->GetPosition() != start) {
+            return 0;
+        }
+    }
+    const std::int64_t wanted = std::min({length, WindowSize, GetSize() - start});
+    if (wanted <= 0) {
+        return 0;
+    }
+    const std::int64_t got = filter_->Read(window_.data(), wanted);
+    // A short or failed read holds only what was really delivered: no stale bytes of
+    // an earlier window are taken for data.
+    windowLength_ = std::max<std::int64_t>(got, 0);
+    if (!filter_->IsOpen()) {
+        return -1;
+    }
+    return windowLength_;
+}
+
+bool StreamSource::ByteAt(std::int64_t position, char& byte)
+{
+    if (!InWindow(position)) {
+        if (!open_ || position < 0 || position >= GetSize()) {
+            return false;
+        }
+        LoadWindow(position, WindowSize);
+        if (!InWindow(position)) {
+            return false;
+        }
+    }
+    byte = window_[static_cast<std::size_t>(position - windowStart_)];
+    return true;
+}
+
+int StreamSource::CountLines(std::int64_t from, std::int64_t to)
+{
+    if (!IsValidPosition(from) || !IsValidPosition(to) || to < from || from == GetSize()) {
+        return -1;
+    }
+    int count = 0;
+    std::int64_t scan = from;
+    while (scan < to) {
+        if (!InWindow(scan)) {
+            LoadWindow(scan, WindowSize);
+            if (!InWindow(scan)) {
+                return -1;
+            }
+        }
+        const std::int64_t end = std::min(windowStart_ + windowLength_, to);
+        const char* first = window_.data() + (scan - windowStart_);
+        const char* last = window_.data() + (end - windowStart_);
+        count += static_cast<int>(std::count(first, last, '\n'));
+        scan = end;
+    }
+    return count;
+}
+
+std::string StreamSource::ReadLine()
+{
+    ++lineCounter_;
+    if (!hasLineEnds_) {
+        return ReadFixed(FixedRecordLength);
+    }
+    if (!open_ || Eof()) {
+        return {};
+    }
+    if (!InWindow(position_)) {
+        LoadWindow(position_, WindowSize);
+        if (!InWindow(position_)) {
+            // Nothing can be read here any more (the file shrank): end the data so that
+            // a reader looping until Eof stops.
+            position_ = GetSize();
+            return {};
+        }
+    }
+    std::string bytes;
+    std::int64_t offset = position_ - windowStart_;
+    for (;;) {
+        const char* begin = window_.data() + offset;
+        const auto available = static_cast<std::size_t>(windowLength_ - offset);
+        const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', available));
+        if (lineFeed != nullptr) {
+            bytes.append(begin, lineFeed);
+            if (!bytes.empty() && bytes.back() == '\r') {
+                bytes.pop_back();
+            }
+            position_ = windowStart_ + (lineFeed - window_.data()) + 1;
+            return Utils::Cp1252ToUtf8(bytes);
+        }
+        bytes.append(begin, available);
+        const std::int64_t next = windowStart_ + windowLength_;
+        LoadWindow(next, WindowSize);
+        if (windowLength_ == 0) {
+            // A final line without a line feed keeps any carriage return it ends with.
+            position_ = GetSize();
+            return Utils::Cp1252ToUtf8(bytes);
+        }
+        position_ = windowStart_;
+        offset = 0;
+    }
+}
+
+std::string StreamSource::ReadFixed(int count)
+{
+    if (count <= 0 || !open_ || Eof()) {
+        return {};
+    }
+    std::string bytes;
+    std::int64_t stop = position_;
+    bool dataEnded = false;
+    char byte = 0;
+    while (static_cast<int>(bytes.size()) < count) {
+        if (!ByteAt(stop, byte)) {
+            dataEnded = true;
+            break;
+        }
+        if (byte == '\n') {
+            break;
+        }
+        bytes.push_back(byte);
+        ++stop;
+    }
+    if (dataEnded) {
+        // The final record of the data is returned even when it is short.
+        position_ = GetSize();
+        RemoveTrailingLineEnds(bytes);
+        return Utils::Cp1252ToUtf8(bytes);
+    }
+    std::int64_t next = stop;
+    if (ByteAt(stop, byte)) {
+        char following = 0;
+        if (byte == '\n') {
+            next = stop + 1;
+        } else if (byte == '\r' && ByteAt(stop + 1, following) && following == '\n') {
+            next = stop + 2;
+        }
+    }
+    RemoveTrailingLineEnds(bytes);
+    if (next >= GetSize()) {
+        position_ = GetSize();
+        return Utils::Cp1252ToUtf8(bytes);
+    }
+    // One byte is one character in Windows-1252, so padding the bytes pads the text.
+    if (static_cast<int>(bytes.size()) < count) {
+        bytes.append(static_cast<std::size_t>(count) - bytes.size(), ' ');
+    }
+    position_ = next;
+    return Utils::Cp1252ToUtf8(bytes);
+}
+
+std::int64_t StreamSource::FindPreviousLineFeed(std::int64_t position)
+{
+    const std::int64_t size = GetSize();
+    if (size <= 0 || position < 0 || position > size - 1) {
+        return -1;
+    }
+    std::int64_t scan = position - 1;
+    while (scan >= 0) {
+        if (!InWindow(scan)) {
+            const std::int64_t start = std::max<std::int64_t>(0, scan + 1 - WindowSize);
+            LoadWindow(start, scan + 1 - start);
+            if (!InWindow(scan)) {
+                return -1;
+            }
+        }
+        for (std::int64_t p = scan; p >= windowStart_; --p) {
+            if (window_[static_cast<std::size_t>(p - windowStart_)] == '\n') {
+                return p;
+            }
+        }
+        scan = windowStart_ - 1;
+    }
+    return -1;
+}
+
+std::int64_t StreamSource::GetLineStart(std::int64_t position)
+{
+    const std::int64_t lineFeed = FindPreviousLineFeed(position);
+    if (lineFeed < 0 || lineFeed + 1 > GetSize()) {
+        return -1;
+    }
+    return lineFeed + 1;
+}
+
+std::int64_t StreamSource::Read(char* destination, std::int64_t count)
+{
+    if (destination == nullptr || count <= 0 || !open_) {
+        return 0;
+    }
+    const std::int64_t size = GetSize();
+    std::int64_t copied = 0;
+    while (copied < count && position_ + copied < size) {
+        const std::int64_t next = position_ + copied;
+        if (!InWindow(next)) {
+            // The last window of the data ends at its end, so a backward search after
+            // reading near the end stays in it.
+            const std::int64_t start = size - next < WindowSize ? std::max<std::int64_t>(0, size - WindowSize) : next;
+            LoadWindow(start, WindowSize);
+            if (!InWindow(next)) {
+                break;
+            }
+        }
+        const std::int64_t n = std::min(windowStart_ + windowLength_ - next, count - copied);
+        std::memcpy(destination + copied, window_.data() + (next - windowStart_), static_cast<std::size_t>(n));
+        copied += n;
+    }
+    position_ += copied;
+    return copied;
+}
+
+bool StreamSource::SaveAsTextFile(const std::string& path)
+{
+    if (!open_) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    bool written = true;
+    SetPosition(0);
+    while (!Eof() && written) {
+        const std::string bytes = Utils::Utf8ToCp1252(ReadLine()) + "\r\n";
+        written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    const bool closed = std::fclose(file) == 0;
+    return written && closed;
+}
+
+TDateTime StreamSource::GetFileDate() const { return filter_ ? filter_->GetFileDate() : 0.0; }
+
+}  // namespace App

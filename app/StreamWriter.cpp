@@ -1,0 +1,118 @@
+#include "app/StreamWriter.h"
+
+#include "app/Cp1252.h"
+#include "app/DateTime.h"
+#include "app/Zip.h"
+
+#include <minizip/zip.h>
+
+namespace App {
+
+void StreamWriter::WriteIndented(const std::string& text, int indent)
+{
+    if (indent > 0) {
+        WriteLine(std::string(static_cast<std::size_t>(indent), ' ') + text);
+    } else {
+        WriteLine(text);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TextStreamWriter::TextStreamWriter(const std::string& path) : StreamWriter(path)
+{
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) {
+        AddError("Unable to open output file: " + path);
+    }
+}
+
+TextStreamWriter::~TextStreamWriter() { Close(); }
+
+void TextStreamWriter::WriteLine(const std::string& text)
+{
+    if (file_ == nullptr || writeFailed_) {
+        return;
+    }
+    const std::string bytes = Utils::Utf8ToCp1252(text) + "\r\n";
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        // Reported once; the rest of the output is dropped.
+        writeFailed_ = true;
+        AddError("Unable to write output file: " + GetPath());
+    }
+}
+
+bool TextStreamWriter::Close()
+{
+    if (file_ == nullptr) {
+        return !HasErrors();
+    }
+    const bool flushed = std::fflush(file_) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if ((!flushed || !closed) && !writeFailed_) {
+        AddError("Unable to close output file: " + GetPath());
+    }
+    return !HasErrors();
+}
+
+// ---------------------------------------------------------------------------
+
+ZipStreamWriter::ZipStreamWriter(const std::string& archivePath, const std::string& entryName)
+    : StreamWriter(archivePath), entryName_(entryName)
+{
+    archive_ = zipOpen64(archivePath.c_str(), APPEND_STATUS_CREATE);
+    if (archive_ == nullptr) {
+        AddError("Unable to open output zip file: " + archivePath);
+        return;
+    }
+    zip_fileinfo info = ZipInfoFromDateTime(Now());
+    if (OpenNewZipEntry(archive_, entryName, info, false) != ZIP_OK) {
+        AddError("Unable to open file in zip file: " + entryName);
+        return;
+    }
+    entryOpen_ = true;
+}
+
+ZipStreamWriter::~ZipStreamWriter() { Close(); }
+
+void ZipStreamWriter::WriteLine(const std::string& text)
+{
+    if (!entryOpen_ || writeFailed_) {
+        return;
+    }
+    const std::string bytes = Utils::Utf8ToCp1252(text) + "\n";
+    if (zipWriteInFileInZip(archive_, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK) {
+        writeFailed_ = true;
+        AddError("Unable to write output zip file: " + GetPath());
+    }
+}
+
+bool ZipStreamWriter::Close()
+{
+    if (archive_ == nullptr) {
+        return !HasErrors();
+    }
+    bool sound = true;
+    if (entryOpen_) {
+        sound = zipCloseFileInZip(archive_) == ZIP_OK;
+        entryOpen_ = false;
+    }
+    sound = zipClose(archive_, nullptr) == ZIP_OK && sound;
+    archive_ = nullptr;
+    if (!sound && !writeFailed_) {
+        AddError("Unable to close output zip file: " + GetPath());
+    }
+    return !HasErrors();
+}
+
+// ---------------------------------------------------------------------------
+
+StreamWriter* CreateTextStreamWriter(const std::string& path) { return new TextStreamWriter(path); }
+
+StreamWriter* CreateZipStreamWriter(const std::string& archivePath, const std::string& entryName)
+{
+    return new ZipStreamWriter(archivePath, entryName);
+}
+
+}  // namespace App

@@ -1,0 +1,827 @@
+#include "app/StringUtils.h"
+
+#include "app/AppTypes.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace Utils {
+namespace {
+
+bool IsBlankByte(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+bool IsCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+char ToUpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char ToLowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view TrimView(std::string_view text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsBlankByte(text[first]))
+        ++first;
+    while (last > first && IsBlankByte(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Checks the number grammar before from_chars sees it: from_chars alone would
+// accept "inf", "nan" and hexadecimal digits, and reject a leading "+".
+bool ParseFloat(std::string_view text, double& value)
+{
+    while (!text.empty() && IsCSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsCSpace(text.back()))
+        text.remove_suffix(1);
+    if (text.empty())
+        return false;
+
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    // Decimal exponent of the first significant digit, to tell underflow from overflow.
+    long long leadingExponent = 0;
+    bool seenSignificant = false;
+    long long integerDigits = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        if (text[i] != '0' && !seenSignificant) {
+            seenSignificant = true;
+            leadingExponent = 0;
+        }
+        if (seenSignificant)
+            ++integerDigits;
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        long long fractionPosition = 0;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++fractionPosition;
+            if (text[i] != '0' && !seenSignificant) {
+                seenSignificant = true;
+                leadingExponent = -fractionPosition;
+            }
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (seenSignificant && integerDigits > 0)
+        leadingExponent = integerDigits - 1;
+    long long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
+            ++i;
+        }
+        std::size_t exponentDigits = 0;
+        while (i < text.size() && IsDigit(text[i])) {
+            if (exponent < 100000)
+                exponent = exponent * 10 + (text[i] - '0');
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return false;
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (i != text.size())
+        return false;
+
+    // from_chars wants no sign and treats a trailing "." or leading "." fine.
+    double parsed = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        if (!seenSignificant || leadingExponent + exponent < 0)
+            parsed = 0.0;
+        else
+            return false;
+    } else if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        return false;
+    }
+    if (!std::isfinite(parsed))
+        return false;
+    value = negative ? -parsed : parsed;
+    return true;
+}
+
+bool ParseInt(std::string_view text, int& value)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= text.size())
+        return false;
+    bool hex = false;
+    if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') {
+        hex = true;
+        ++i;
+    } else if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    const std::string_view digits = text.substr(i);
+    if (digits.empty())
+        return false;
+    if (hex) {
+        std::uint64_t parsed = 0;
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), parsed, 16);
+        if (result.ec != std::errc() || result.ptr != digits.data() + digits.size() || parsed > 0xFFFFFFFFULL)
+            return false;
+        auto bits = static_cast<std::uint32_t>(parsed);
+        if (negative)
+            bits = 0U - bits;
+        value = static_cast<int>(bits);
+        return true;
+    }
+    if (!IsDigit(digits.front()))
+        return false;
+    long long parsed = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), parsed, 10);
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
+        return false;
+    if (negative)
+        parsed = -parsed;
+    if (parsed < INT_MIN || parsed > INT_MAX)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+std::string FormatWith(double value, std::chars_format format, int precision)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    // 1e308 in fixed form with a few hundred decimals still fits.
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    if (result.ec != std::errc())
+        return {};
+    return std::string(buffer.data(), result.ptr);
+}
+
+// Byte length of the UTF-8 sequence at pos, 1 for an invalid byte.
+std::size_t SequenceLength(std::string_view text, std::size_t pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        minimum = 0x10000;
+    } else {
+        return 1;
+    }
+    if (pos + length > text.size())
+        return 1;
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(text[pos + k]);
+        if ((c & 0xC0) != 0x80)
+            return 1;
+        code = (code << 6) | (c & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 1;
+    return length;
+}
+
+std::vector<std::string_view> SplitCharacters(std::string_view text)
+{
+    std::vector<std::string_view> characters;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = SequenceLength(text, pos);
+        characters.push_back(text.substr(pos, length));
+        pos += length;
+    }
+    return characters;
+}
+
+// Case-insensitive (ASCII) search from pos.
+std::size_t FindNoCase(std::string_view text, std::string_view pattern, std::size_t pos)
+{
+    if (pattern.empty() || pattern.size() > text.size())
+        return std::string_view::npos;
+    for (std::size_t i = pos; i + pattern.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < pattern.size() && ToUpperAscii(text[i + k]) == ToUpperAscii(pattern[k]))
+            ++k;
+        if (k == pattern.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string ReplaceAllNoCase(std::string_view text, std::string_view pattern, std::string_view replacement)
+{
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = FindNoCase(text, pattern, 0); at != std::string_view::npos;
+         at = FindNoCase(text, pattern, from)) {
+        result.append(text.substr(from, at - from));
+        result.append(replacement);
+        from = at + pattern.size();
+    }
+    result.append(text.substr(from));
+    return result;
+}
+
+constexpr const char* DegreeSign = "\xC2\xB0";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Number conversions
+
+double StrToFloatDef(std::string_view text, double defaultValue)
+{
+    double value = 0.0;
+    return ParseFloat(text, value) ? value : defaultValue;
+}
+
+bool TryStrToFloat(std::string_view text, double& value)
+{
+    value = StrToFloatDef(text, App::UnsetDouble);
+    return value != App::UnsetDouble;
+}
+
+int StrToIntDef(std::string_view text, int defaultValue)
+{
+    int value = 0;
+    return ParseInt(text, value) ? value : defaultValue;
+}
+
+int TextToIntSkipBlanks(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int GetTrailingNumber(std::string_view text)
+{
+    std::size_t first = text.size();
+    while (first > 0 && IsDigit(text[first - 1]))
+        --first;
+    if (first == text.size())
+        return -1;
+    long long value = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX)
+            return -1;
+    }
+    return static_cast<int>(value);
+}
+
+std::string JoinIntegers(const std::vector<int>& values)
+{
+    std::string result;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            result += '&';
+        result += std::to_string(values[i]);
+    }
+    return result;
+}
+
+void ParseIntegerList(std::string_view text, std::vector<int>& values)
+{
+    values.clear();
+    if (text.empty())
+        return;
+    for (const auto& part : Split(text, '&', true))
+        values.push_back(StrToIntDef(part, 0));
+}
+
+std::vector<double> ParseDoubleList(std::string_view text, char delimiter)
+{
+    std::vector<double> values;
+    for (const auto& part : Split(text, delimiter, true)) {
+        if (!part.empty())
+            values.push_back(StrToFloatDef(part, 0.0));
+    }
+    return values;
+}
+
+double TextToFloat(std::string_view text, double defaultValue)
+{
+    return StrToFloatDef(TrimView(text), defaultValue);
+}
+
+int TextToInt(std::string_view text, int defaultValue)
+{
+    return StrToIntDef(TrimView(text), defaultValue);
+}
+
+std::string FloatToStr(double value)
+{
+    return FormatWith(value, std::chars_format::general, 15);
+}
+
+std::string FormatFloat(double value, int decimals)
+{
+    return FormatWith(value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+}
+
+std::string FloatToStrRoundTrip(double value)
+{
+    if (!std::isfinite(value))
+        return FormatWith(value, std::chars_format::general, 0);
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string IntToStr(long long value)
+{
+    return std::to_string(value);
+}
+
+// ---------------------------------------------------------------------------
+// Trimming, case and comparison
+
+std::string Trim(std::string_view text)
+{
+    return std::string(TrimView(text));
+}
+
+std::string TrimLeft(std::string_view text)
+{
+    std::size_t first = 0;
+    while (first < text.size() && IsBlankByte(text[first]))
+        ++first;
+    return std::string(text.substr(first));
+}
+
+std::string TrimRight(std::string_view text)
+{
+    std::size_t last = text.size();
+    while (last > 0 && IsBlankByte(text[last - 1]))
+        --last;
+    return std::string(text.substr(0, last));
+}
+
+std::string UpperCase(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = ToUpperAscii(c);
+    return result;
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = ToLowerAscii(c);
+    return result;
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ToUpperAscii(a[i]) != ToUpperAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    if (text.empty() || suffix.empty() || suffix.size() > text.size())
+        return false;
+    return text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement)
+{
+    if (pattern.empty())
+        return std::string(text);
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, from)) {
+        result.append(text.substr(from, at - from));
+        result.append(replacement);
+        from = at + pattern.size();
+    }
+    result.append(text.substr(from));
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Splitting and shaping
+
+std::vector<std::string> Split(std::string_view text, char delimiter, bool trim)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(delimiter, from);
+        const std::string_view part = text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        parts.emplace_back(trim ? TrimView(part) : part);
+        if (at == std::string_view::npos)
+            break;
+        from = at + 1;
+    }
+    return parts;
+}
+
+void SplitAtFirst(std::string_view text, std::string& before, std::string& after, char delimiter, bool trim)
+{
+    before.clear();
+    after.clear();
+    const std::size_t at = text.find(delimiter);
+    std::string_view first = text;
+    std::string_view second;
+    if (at != std::string_view::npos) {
+        first = text.substr(0, at);
+        second = text.substr(at + 1);
+    }
+    before = trim ? TrimView(first) : first;
+    after = trim ? TrimView(second) : second;
+}
+
+std::vector<std::string> SplitWords(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::string_view rest = text;
+    while (true) {
+        std::size_t separator = rest.find(' ');
+        if (separator == std::string_view::npos)
+            separator = rest.find('\t');
+        if (separator == std::string_view::npos) {
+            words.emplace_back(rest);
+            return words;
+        }
+        words.emplace_back(rest.substr(0, separator));
+        rest.remove_prefix(separator + 1);
+    }
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string result;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            result.append(separator);
+        result.append(parts[i]);
+    }
+    return result;
+}
+
+std::string PadText(std::string_view text, int width, bool front)
+{
+    const std::size_t length = Utf8Length(text);
+    if (width <= 0 || length >= static_cast<std::size_t>(width))
+        return std::string(text);
+    const std::string fill(static_cast<std::size_t>(width) - length, ' ');
+    return front ? fill + std::string(text) : std::string(text) + fill;
+}
+
+std::string PadText50(std::string_view text, bool front)
+{
+    return PadText(text, 50, front);
+}
+
+std::string TruncateText(std::string_view text, int maxLength, bool ellipsis)
+{
+    const std::size_t maximum = maxLength < 0 ? 0 : static_cast<std::size_t>(maxLength);
+    if (Utf8Length(text) <= maximum)
+        return std::string(text);
+    if (ellipsis && maximum > 3)
+        return Utf8Substr(text, 0, maximum - 3) + "...";
+    return Utf8Substr(text, 0, maximum);
+}
+
+std::string ReplaceChars(std::string_view text, std::string_view characters, std::string_view replacement)
+{
+    std::string result(text);
+    for (const auto character : SplitCharacters(characters))
+        result = ReplaceAll(result, character, replacement);
+    return result;
+}
+
+std::string RemoveText(std::string_view text, std::string_view pattern, bool all)
+{
+    if (pattern.empty())
+        return std::string(text);
+    if (all)
+        return ReplaceAll(text, pattern, {});
+    std::string result(text);
+    const std::size_t at = result.find(pattern);
+    if (at != std::string::npos)
+        result.erase(at, pattern.size());
+    return result;
+}
+
+std::string SelectSingularOrPlural(int count, const std::string& singular, const std::string& plural)
+{
+    if (singular.empty())
+        return {};
+    if (count == 1)
+        return singular;
+    return plural.empty() ? singular + "s" : plural;
+}
+
+std::string FormatCount(int count, const std::string& singular, const std::string& plural)
+{
+    std::string result = std::to_string(count);
+    if (!singular.empty())
+        result += ' ' + SelectSingularOrPlural(count, singular, plural);
+    return result;
+}
+
+std::string DecodeUnicodeEscapes(std::string_view text)
+{
+    if (text.find("\\u") == std::string_view::npos)
+        return std::string(text);
+    static constexpr std::array<std::pair<const char*, const char*>, 5> escapes{{
+        {"\\u0026", "&"},
+        {"\\u002C", ","},
+        {"\\u003A", ":"},
+        {"\\u003B", ";"},
+        {"\\u00B0", DegreeSign},
+    }};
+    std::string result(text);
+    for (const auto& [escape, character] : escapes)
+        result = ReplaceAllNoCase(result, escape, character);
+    return result;
+}
+
+std::string EncodeUnicodeEscapes(std::string_view text)
+{
+    std::string escaped = ReplaceAll(text, ",", "\\u002C");
+    escaped = ReplaceAll(escaped, ";", "\\u003B");
+    escaped = ReplaceAll(escaped, ":", "\\u003A");
+    escaped = ReplaceAll(escaped, "&", "\\u0026");
+    escaped = ReplaceAll(escaped, DegreeSign, "\\u00B0");
+    std::string result;
+    result.reserve(escaped.size());
+    for (const char c : escaped) {
+        if (static_cast<unsigned char>(c) <= 126)
+            result += c;
+    }
+    return result;
+}
+
+void LocateDelimitedFields(std::string_view line, std::string_view delimiter, bool colonIsDelimiter,
+                           int firstField, int lastField, int& start, int& length)
+{
+    start = 0;
+    length = 0;
+    if (line.empty() || firstField == -1 || lastField == -1)
+        return;
+    const std::string separator = ReplaceAll(delimiter, "^t", "\t");
+
+    // Byte positions of every delimiter, then the end of the line.
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const bool atDelimiter = !separator.empty() && line.substr(i, separator.size()) == separator;
+        if (atDelimiter || (colonIsDelimiter && line[i] == ':'))
+            positions.push_back(i);
+    }
+    positions.push_back(line.size());
+    const int last = static_cast<int>(positions.size()) - 1;
+    firstField = std::clamp(firstField, 0, last);
+    lastField = std::clamp(lastField, 0, last);
+
+    const std::size_t startByte =
+        firstField == 0 ? 0 : std::min(line.size(), positions[static_cast<std::size_t>(firstField - 1)] + separator.size());
+    const std::size_t endByte = positions[static_cast<std::size_t>(lastField)];
+    start = static_cast<int>(Utf8Length(line.substr(0, startByte)));
+    length = endByte > startByte ? static_cast<int>(Utf8Length(line.substr(startByte, endByte - startByte))) : 0;
+}
+
+void CountFormatRuns(std::string_view format, int position, int length, int& firstField, int& lastField)
+{
+    const auto characters = SplitCharacters(format);
+    if (characters.empty())
+        return;
+    const int count = static_cast<int>(characters.size());
+    position = std::clamp(position, 0, count - 1);
+    length = std::max(length, 0);
+    const int end = std::min(count - 1, position + std::max(length - 1, 0));
+    int field = 0;
+    for (int i = 1; i <= position; ++i) {
+        if (characters[static_cast<std::size_t>(i)] != characters[static_cast<std::size_t>(i - 1)])
+            ++field;
+    }
+    firstField = field;
+    for (int i = position + 1; i <= end; ++i) {
+        if (characters[static_cast<std::size_t>(i)] != characters[static_cast<std::size_t>(i - 1)])
+            ++field;
+    }
+    lastField = field;
+}
+
+// ---------------------------------------------------------------------------
+// Narrow routines
+
+char* TrimNarrow(char* text)
+{
+    if (text == nullptr)
+        return nullptr;
+    std::size_t length = std::strlen(text);
+    std::size_t first = 0;
+    while (first < length && IsCSpace(text[first]))
+        ++first;
+    while (length > first && IsCSpace(text[length - 1]))
+        --length;
+    std::memmove(text, text + first, length - first);
+    text[length - first] = '\0';
+    return length == first ? nullptr : text;
+}
+
+void TrimNarrow(std::string& text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsCSpace(text[first]))
+        ++first;
+    while (last > first && IsCSpace(text[last - 1]))
+        --last;
+    text = text.substr(first, last - first);
+}
+
+void LowerCaseNarrow(char* text)
+{
+    if (text == nullptr)
+        return;
+    for (; *text != '\0'; ++text)
+        *text = ToLowerAscii(*text);
+}
+
+void LowerCaseNarrow(std::string& text)
+{
+    for (char& c : text)
+        c = ToLowerAscii(c);
+}
+
+bool CopyNarrowField(const char* text, int startColumn, int count, std::string& field)
+{
+    field.clear();
+    if (text == nullptr || startColumn < 1)
+        return false;
+    const std::string_view view(text);
+    const auto start = static_cast<std::size_t>(startColumn - 1);
+    if (start > view.size())
+        return false;
+    if (count > 0)
+        field = view.substr(start, static_cast<std::size_t>(count));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// UTF-8 characters
+
+std::size_t Utf8Length(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += SequenceLength(text, pos))
+        ++count;
+    return count;
+}
+
+std::size_t Utf8Offset(std::string_view text, std::size_t characterIndex)
+{
+    std::size_t pos = 0;
+    for (std::size_t index = 0; index < characterIndex && pos < text.size(); ++index)
+        pos += SequenceLength(text, pos);
+    return pos;
+}
+
+std::string Utf8Substr(std::string_view text, std::size_t start, std::size_t count)
+{
+    const std::size_t from = Utf8Offset(text, start);
+    if (count == std::string_view::npos)
+        return std::string(text.substr(from));
+    const std::size_t to = from + Utf8Offset(text.substr(from), count);
+    return std::string(text.substr(from, to - from));
+}
+
+char32_t Utf8Next(std::string_view text, std::size_t& pos)
+{
+    if (pos >= text.size())
+        return 0;
+    const std::size_t length = SequenceLength(text, pos);
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (length == 1) {
+        ++pos;
+        return lead;
+    }
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k)
+        code = (code << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
+    pos += length;
+    return code;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint)
+{
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        codePoint = 0xFFFD;
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+std::string FitText(std::string_view text, int width, bool front, char fill)
+{
+    if (width <= 0)
+        return {};
+    const auto target = static_cast<std::size_t>(width);
+    const std::size_t length = Utf8Length(text);
+    if (length >= target)
+        return Utf8Substr(text, 0, target);
+    const std::string padding(target - length, fill);
+    return front ? padding + std::string(text) : std::string(text) + padding;
+}
+
+}  // namespace Utils

@@ -1,0 +1,228 @@
+#include "app/ThreadedProcessThread.h"
+
+#include "app/GuiDispatcher.h"
+
+#include <exception>
+#include <pthread.h>
+
+namespace App {
+
+namespace {
+
+// Thread names are limited to 15 bytes on Linux.
+constexpr const char* WorkerThreadName = "Vorn threaded p";
+
+bool IsRunningState(int state) { return state == StateRunning || state == StatePaused; }
+
+}  // namespace
+
+ThreadedProcessThread::ThreadedProcessThread(ThreadableProcess* process, bool ownsProcess)
+    : process_(process), ownsProcess_(ownsProcess)
+{
+    if (process_ != nullptr) {
+        process_->SetView(this);
+    }
+}
+
+ThreadedProcessThread::~ThreadedProcessThread()
+{
+    if (worker_.joinable()) {
+        terminated_ = true;
+        Resume();
+        worker_.join();
+    }
+    if (process_ != nullptr) {
+        process_->SetView(nullptr);
+        if (ownsProcess_) {
+            delete process_;
+        }
+    }
+}
+
+void ThreadedProcessThread::SetClient(ThreadedProcessClient* client, bool reportProgress)
+{
+    client_ = client;
+    reportProgress_ = reportProgress;
+}
+
+void ThreadedProcessThread::SetErrorDisplay(std::function<void(const std::string&)> display)
+{
+    errorDisplay_ = std::move(display);
+}
+
+void ThreadedProcessThread::Run()
+{
+    if (worker_.joinable() || state_.load() != StateCreated) {
+        return;
+    }
+    // Active from here on, so that a cancel right after Run is not lost; the client
+    // hears state 1 from the worker itself.
+    state_ = StateRunning;
+    worker_ = std::thread([this] { Execute(); });
+}
+
+void ThreadedProcessThread::Cancel()
+{
+    if (process_ == nullptr || !IsRunningState(state_.load())) {
+        return;
+    }
+    if (!process_->CanCancel()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(stateLock_);
+        if (!IsRunningState(state_.load())) {
+            return;
+        }
+        terminated_ = true;
+        cancelled_ = true;
+        process_->SetAborted();
+        state_ = StateCancelled;
+    }
+    Resume();
+    NotifyState(StateCancelled);
+}
+
+void ThreadedProcessThread::SetPaused(bool paused)
+{
+    std::lock_guard<std::mutex> lock(resumeLock_);
+    paused_ = paused;
+    if (paused) {
+        resumeSignalled_ = false;
+    }
+}
+
+void ThreadedProcessThread::Resume()
+{
+    {
+        std::lock_guard<std::mutex> lock(resumeLock_);
+        paused_ = false;
+        resumeSignalled_ = true;
+    }
+    resumeEvent_.notify_all();
+}
+
+bool ThreadedProcessThread::IsActive() const
+{
+    const int state = state_.load();
+    return state >= StateRunning && state <= StateCancelled;
+}
+
+void ThreadedProcessThread::Execute()
+{
+    pthread_setname_np(pthread_self(), WorkerThreadName);
+    if (process_ == nullptr) {
+        NotifyState(StateFinished);
+        return;
+    }
+    bool announce = false;
+    {
+        std::lock_guard<std::mutex> lock(stateLock_);
+        announce = state_.load() != StateCancelled;
+    }
+    if (announce) {
+        NotifyState(StateRunning);
+    }
+
+    // Any exception ends the run: its text goes into the process's errors so that the
+    // client, reading them at state 5, cannot take the run for a success.
+    std::string failure;
+    try {
+        RunProcess();
+    } catch (const std::exception& e) {
+        failure = e.what();
+        if (failure.empty()) {
+            failure = "Unknown error in process.";
+        }
+    } catch (...) {
+        failure = "Unknown error in process.";
+    }
+    if (!failure.empty()) {
+        process_->AddError(failure);
+        if (errorDisplay_) {
+            Synchronize([this, failure] { errorDisplay_(failure); });
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(stateLock_);
+        state_ = StateFinished;
+    }
+    NotifyState(StateFinished);
+}
+
+void ThreadedProcessThread::RunProcess()
+{
+    process_->Start();
+    ReportProgress();
+    if (process_->IsFinished()) {
+        terminated_ = true;
+    }
+    while (!terminated_) {
+        if (paused_) {
+            SetWorkerState(StatePaused);
+            WaitForResume();
+            if (terminated_) {
+                break;
+            }
+            SetWorkerState(StateRunning);
+        }
+        process_->Step();
+        ReportProgress();
+        if (process_->IsFinished()) {
+            terminated_ = true;
+        }
+    }
+    process_->Finish();
+    ReportProgress();
+}
+
+void ThreadedProcessThread::WaitForResume()
+{
+    std::unique_lock<std::mutex> lock(resumeLock_);
+    resumeEvent_.wait(lock, [this] { return resumeSignalled_ || terminated_.load(); });
+}
+
+void ThreadedProcessThread::SetWorkerState(int state)
+{
+    {
+        std::lock_guard<std::mutex> lock(stateLock_);
+        if (state_.load() == StateCancelled) {
+            return;
+        }
+        state_ = state;
+    }
+    NotifyState(state);
+}
+
+void ThreadedProcessThread::NotifyState(int state)
+{
+    // The state travels by value: the stored one may already have moved on when the
+    // GUI thread runs the call.
+    if (client_ == nullptr) {
+        return;
+    }
+    Synchronize([this, state] {
+        if (client_ != nullptr) {
+            client_->StateChanged(state);
+        }
+    });
+}
+
+void ThreadedProcessThread::ReportProgress()
+{
+    if (!reportProgress_ || client_ == nullptr) {
+        return;
+    }
+    Synchronize([this] {
+        if (client_ == nullptr || process_ == nullptr) {
+            return;
+        }
+        const ProcessProgress progress = process_->GetProgress();
+        client_->ProgressChanged(progress.numbers[0], progress.numbers[1], progress.numbers[2],
+                                 progress.numbers[3], progress.texts[0], progress.texts[1],
+                                 progress.texts[2], progress.texts[3], progress.texts[4],
+                                 progress.texts[5]);
+    });
+}
+
+}  // namespace App

@@ -1,0 +1,83 @@
+#pragma once
+// Zip packing and extraction on minizip, with progress for the caller's dialog.
+// Neither class changes the process's current folder.
+
+#include "app/DateTime.h"
+#include "app/ModuleErrorHandler.h"
+
+#include <minizip/zip.h>
+
+#include <cstdint>
+#include <string>
+
+namespace App {
+
+class ZlibObserver {
+public:
+    virtual void OnProgress(int percent) = 0;
+    // The work ended successfully.
+    virtual void OnFinished() = 0;
+
+protected:
+    ~ZlibObserver() = default;
+};
+
+// The names of the archive's file entries (not its folder entries), in archive order;
+// empty when the archive does not open.
+StringList ListZipEntries(const std::string& archivePath);
+
+// The entry name as a path relative to the target folder: "\" becomes "/", empty and
+// "." parts are dropped. Empty when the name would leave the folder (a leading "/",
+// a drive or any ":", a ".." part) or names no file.
+std::string MakeSafeEntryPath(const std::string& entryName);
+
+class ZLibExtractor : public ModuleErrorHandler {
+public:
+    explicit ZLibExtractor(ZlibObserver* observer = nullptr);
+
+    // Extracts every file entry into the destination folder (created when missing).
+    // False when the archive does not open or holds no entries; entries that cannot be
+    // written safely are skipped with an error and the result stays true. An entry
+    // whose file exists is skipped unless overwrite is set; an entry whose checksum
+    // fails is deleted again and reported. Progress is i * 100 / n after entry i
+    // (from 0), so it never reaches 100.
+    bool Extract(const std::string& archivePath, const std::string& destinationFolder, bool overwrite = false);
+    // The safe relative paths the last Extract wrote, in archive order.
+    StringList GetExtractedNames() const { return extractedNames_; }
+
+private:
+    bool ExtractEntry(void* archive, const std::string& entryName, const std::string& folder,
+                      const std::string& relativePath, bool overwrite);
+
+    ZlibObserver* observer_;
+    StringList extractedNames_;
+};
+
+class ZLibWriter : public ModuleErrorHandler {
+public:
+    explicit ZLibWriter(ZlibObserver* observer = nullptr);
+
+    // A new archive with one deflated entry per path, named as the list holds it (a
+    // folder becomes an empty entry). Relative paths are read from baseFolder (the
+    // current folder when it is empty). total is the sum of the file sizes, the base of
+    // the percentages; 0 reports none. False, with an error, when the archive cannot
+    // be created, a file cannot be opened (the entries so far are kept), or a write
+    // fails (the broken archive is deleted).
+    bool Pack(const std::string& archivePath, const StringList& paths, std::int64_t total,
+              const std::string& baseFolder = {});
+
+private:
+    ZlibObserver* observer_;
+};
+
+// Starts a deflated entry at the default level. Names are UTF-8; a name beyond ASCII
+// is marked as such (general-purpose flag bit 11) so other tools read it right.
+int OpenNewZipEntry(zipFile archive, const std::string& entryName, const zip_fileinfo& info, bool zip64);
+
+// The entry record minizip stores: date and time in whole seconds (minizip keeps
+// them in two-second steps), month 0-11, full year; DOS date and attributes 0.
+zip_fileinfo ZipInfoFromDateTime(TDateTime value);
+// The file's last-write time; now when it cannot be read.
+zip_fileinfo ZipInfoFromFile(const std::string& path);
+
+}  // namespace App

@@ -1,0 +1,468 @@
+#include "app/db/SQLite.h"
+
+#include "app/DateTime.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+
+namespace DB {
+
+namespace {
+
+constexpr const char* MessagePrefix = "DB error: ";
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The seven integers of "yyyy-mm-dd hh:mm:ss.zzz". Integer scanning does not
+// depend on the locale, unlike the reading of decimals.
+double ParseTimestamp(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return 0.0;
+    App::DateParts date;
+    App::TimeParts time;
+    if (std::sscanf(text, "%d-%2d-%2d %2d:%2d:%2d.%3d", &date.year, &date.month, &date.day, &time.hour,
+                    &time.minute, &time.second, &time.millisecond) != 7)
+        return 0.0;
+    const auto value = App::TryEncodeDateTime(date, time);
+    if (!value)
+        throw SQLiteException("invalid timestamp " + Quoted(text));
+    return *value;
+}
+
+// Column reads shared by the statement and the row cursor.
+int ColumnInt(sqlite3_stmt* statement, int column) { return sqlite3_column_int(statement, column); }
+std::int64_t ColumnInt64(sqlite3_stmt* statement, int column) { return sqlite3_column_int64(statement, column); }
+double ColumnDouble(sqlite3_stmt* statement, int column) { return sqlite3_column_double(statement, column); }
+std::string ColumnText(sqlite3_stmt* statement, int column)
+{
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    if (text == nullptr)
+        return {};
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+double ColumnDateTime(sqlite3_stmt* statement, int column)
+{
+    return ParseTimestamp(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+}
+bool ColumnIsNull(sqlite3_stmt* statement, int column)
+{
+    return sqlite3_column_type(statement, column) == SQLITE_NULL;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// SQLiteException
+
+SQLiteException::SQLiteException(const std::string& text) : SQLiteException(MessagePrefix + text, 0) {}
+
+SQLiteException::SQLiteException(const std::string& message, int errorCode)
+    : std::runtime_error(message), message_(message), errorCode_(errorCode)
+{
+}
+
+SQLiteException SQLiteException::CreateFromConnection(const std::string& text, sqlite3* connection)
+{
+    if (connection == nullptr)
+        return SQLiteException(text);
+    const int code = sqlite3_errcode(connection);
+    std::string prefix;
+    const char* fileName = sqlite3_db_filename(connection, "main");
+    if (fileName != nullptr && *fileName != '\0')
+        prefix = Quoted(fileName) + " - ";
+    return SQLiteException(MessagePrefix + prefix + text + " - " + sqlite3_errmsg(connection) + "," +
+                               std::to_string(code),
+                           code);
+}
+
+void SQLiteException::SetMessage(const std::string& text) { message_ = MessagePrefix + text; }
+
+// ---------------------------------------------------------------------------
+// Filters
+
+SQLFilter::~SQLFilter() = default;
+
+SQLWhere::SQLWhere(std::string clause, std::vector<SQLValue> values)
+    : SQLFilter(std::move(values)), clause_(std::move(clause))
+{
+}
+
+std::string SQLWhere::GetSQL() const { return clause_.empty() ? std::string() : " " + clause_; }
+
+// ---------------------------------------------------------------------------
+// SQLiteQuery
+
+SQLiteQuery::SQLiteQuery(sqlite3* connection, const std::string& sql, std::unique_ptr<SQLFilter> filter)
+    : connection_(connection), sql_(sql), filter_(std::move(filter))
+{
+    Prepare();
+}
+
+SQLiteQuery::~SQLiteQuery() { sqlite3_finalize(statement_); }
+
+std::string SQLiteQuery::GetSql() const { return filter_ ? sql_ + filter_->GetSQL() : sql_; }
+
+void SQLiteQuery::Prepare()
+{
+    const std::string sql = GetSql();
+    const char* tail = nullptr;
+    const int code = sqlite3_prepare_v2(connection_, sql.c_str(), -1, &statement_, &tail);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(statement_);
+        statement_ = nullptr;
+        throw SQLiteException::CreateFromConnection("SQL command failed", connection_);
+    }
+    if (statement_ == nullptr)  // a text of blanks or comments only
+        throw SQLiteException("SQL command failed - no statement in " + Quoted(sql));
+    // A second statement would be dropped without a word; scripts go through ExecuteScript.
+    if (tail != nullptr && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+        sqlite3_finalize(statement_);
+        statement_ = nullptr;
+        throw SQLiteException("SQL command failed - more than one statement in " + Quoted(sql));
+    }
+}
+
+void SQLiteQuery::Check(int code, int expected)
+{
+    if (code != expected)
+        throw SQLiteException::CreateFromConnection("SQL command failed", connection_);
+}
+
+sqlite3_stmt* SQLiteQuery::ReleaseStatement()
+{
+    sqlite3_stmt* statement = statement_;
+    statement_ = nullptr;
+    return statement;
+}
+
+sqlite3_stmt* SQLiteQuery::GetStatement()
+{
+    if (filter_ && !filterBound_) {
+        filterBound_ = true;
+        for (const SQLValue& value : filter_->GetValues())
+            BindValue(value);
+    }
+    return statement_;
+}
+
+void SQLiteQuery::Reset()
+{
+    nextIndex_ = 1;
+    filterBound_ = false;
+    const int resetCode = sqlite3_reset(statement_);
+    const int clearCode = sqlite3_clear_bindings(statement_);
+    Check(resetCode, SQLITE_OK);
+    Check(clearCode, SQLITE_OK);
+}
+
+void SQLiteQuery::BindInt(int value)
+{
+    Check(sqlite3_bind_int(statement_, nextIndex_, value), SQLITE_OK);
+    ++nextIndex_;
+}
+
+void SQLiteQuery::BindInt64(std::int64_t value)
+{
+    Check(sqlite3_bind_int64(statement_, nextIndex_, value), SQLITE_OK);
+    ++nextIndex_;
+}
+
+void SQLiteQuery::BindDouble(double value)
+{
+    Check(sqlite3_bind_double(statement_, nextIndex_, value), SQLITE_OK);
+    ++nextIndex_;
+}
+
+void SQLiteQuery::BindBool(bool value) { BindInt(value ? 1 : 0); }
+
+void SQLiteQuery::BindText(const std::string& value)
+{
+    // The explicit length keeps embedded zero bytes and never reads past the text.
+    Check(sqlite3_bind_text64(statement_, nextIndex_, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
+          SQLITE_OK);
+    ++nextIndex_;
+}
+
+void SQLiteQuery::BindDateTime(double value) { BindText(App::FormatDateTimeISO(value)); }
+
+void SQLiteQuery::BindNull()
+{
+    Check(sqlite3_bind_null(statement_, nextIndex_), SQLITE_OK);
+    ++nextIndex_;
+}
+
+void SQLiteQuery::BindValue(const SQLValue& value)
+{
+    if (const auto* integer = std::get_if<std::int64_t>(&value))
+        BindInt64(*integer);
+    else if (const auto* real = std::get_if<double>(&value))
+        BindDouble(*real);
+    else if (const auto* text = std::get_if<std::string>(&value))
+        BindText(*text);
+    else
+        BindNull();
+}
+
+StepResult SQLiteQuery::Step()
+{
+    const int code = sqlite3_step(GetStatement());
+    if (code == SQLITE_ROW)
+        return StepResult::Row;
+    if (code == SQLITE_DONE)
+        return StepResult::Done;
+    throw SQLiteException::CreateFromConnection("step of sql " + Quoted(GetSql()) + " failed", connection_);
+}
+
+int SQLiteQuery::GetInt(int column) const { return ColumnInt(statement_, column); }
+std::int64_t SQLiteQuery::GetInt64(int column) const { return ColumnInt64(statement_, column); }
+double SQLiteQuery::GetDouble(int column) const { return ColumnDouble(statement_, column); }
+bool SQLiteQuery::GetBool(int column) const { return ColumnInt64(statement_, column) > 0; }
+std::string SQLiteQuery::GetText(int column) const { return ColumnText(statement_, column); }
+double SQLiteQuery::GetDateTime(int column) const { return ColumnDateTime(statement_, column); }
+bool SQLiteQuery::IsNull(int column) const { return ColumnIsNull(statement_, column); }
+int SQLiteQuery::GetColumnCount() const { return sqlite3_column_count(statement_); }
+
+// ---------------------------------------------------------------------------
+// SQLiteResult
+
+SQLiteResult::SQLiteResult(sqlite3* connection, sqlite3_stmt* statement, bool ownsStatement)
+    : connection_(connection), statement_(statement), ownsStatement_(ownsStatement)
+{
+}
+
+SQLiteResult::~SQLiteResult()
+{
+    if (ownsStatement_)
+        sqlite3_finalize(statement_);
+}
+
+bool SQLiteResult::Next()
+{
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW)
+        return true;
+    if (code == SQLITE_DONE)
+        return false;
+    // An engine error in the middle of the rows is not the end of the rows.
+    throw SQLiteException::CreateFromConnection("reading the next row failed", connection_);
+}
+
+int SQLiteResult::GetInt(int column) const { return ColumnInt(statement_, column); }
+std::int64_t SQLiteResult::GetInt64(int column) const { return ColumnInt64(statement_, column); }
+double SQLiteResult::GetDouble(int column) const { return ColumnDouble(statement_, column); }
+std::string SQLiteResult::GetText(int column) const { return ColumnText(statement_, column); }
+double SQLiteResult::GetDateTime(int column) const { return ColumnDateTime(statement_, column); }
+bool SQLiteResult::IsNull(int column) const { return ColumnIsNull(statement_, column); }
+
+bool SQLiteResult::ReadBool(int column, bool& value) const
+{
+    value = ColumnInt64(statement_, column) > 0;
+    return value;
+}
+
+// ---------------------------------------------------------------------------
+// SQLite
+
+SQLite::SQLite(const std::string& path, int mode) : path_(path), mode_(mode)
+{
+    int flags = 0;
+    if (mode == ModeReadWrite)
+        flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    else if (mode == ModeReadOnly)
+        flags = SQLITE_OPEN_READONLY;
+    else
+        throw SQLiteException("invalid DB mode when accessing " + Quoted(path));
+    // The full-mutex flag keeps a connection safe should it ever pass between threads.
+    const int code = sqlite3_open_v2(path.c_str(), &connection_, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        SQLiteException error = connection_ != nullptr
+                                    ? SQLiteException::CreateFromConnection(
+                                          "Unable to open database file " + Quoted(path), connection_)
+                                    : SQLiteException("Unable to open database file " + Quoted(path));
+        sqlite3_close_v2(connection_);
+        connection_ = nullptr;
+        throw error;
+    }
+    sqlite3_extended_result_codes(connection_, 0);
+}
+
+SQLite::~SQLite()
+{
+    if (depth_ > 0)
+        RollbackEngine();
+    cache_.clear();
+    // close_v2 defers the close until every statement a caller still holds is
+    // finalized, so a late statement can neither crash nor block the close.
+    const int code = sqlite3_close_v2(connection_);
+    if (code != SQLITE_OK)
+        std::cerr << MessagePrefix << Quoted(path_) << " - closing the database failed - "
+                  << sqlite3_errstr(code) << "," << code << '\n';
+}
+
+bool SQLite::IsInMemory() const
+{
+    const char* fileName = sqlite3_db_filename(connection_, "main");
+    return fileName == nullptr || *fileName == '\0';
+}
+
+std::unique_ptr<SQLiteQuery> SQLite::GetQuery(const std::string& sql) const
+{
+    return std::make_unique<SQLiteQuery>(connection_, sql);
+}
+
+std::unique_ptr<SQLiteQuery> SQLite::GetFilteredQuery(const std::string& sql, std::unique_ptr<SQLFilter> filter) const
+{
+    return std::make_unique<SQLiteQuery>(connection_, sql, std::move(filter));
+}
+
+SQLiteQuery& SQLite::GetCachedQuery(int cacheId, const std::string& sql, const SQLFilter* filter)
+{
+    auto found = cache_.find(cacheId);
+    if (found == cache_.end()) {
+        std::unique_ptr<SQLFilter> own;
+        if (filter != nullptr)
+            own = std::make_unique<SQLWhere>(std::string(), filter->GetValues());
+        // The cached text is fixed at the first call; the given filter's text is part of it.
+        const std::string text = filter != nullptr ? sql + filter->GetSQL() : sql;
+        auto query = std::make_unique<SQLiteQuery>(connection_, text, std::move(own));
+        return *cache_.emplace(cacheId, std::move(query)).first->second;
+    }
+    SQLiteQuery& query = *found->second;
+    query.Reset();
+    if (filter != nullptr && filter->HasValue() && query.GetFilter() != nullptr)
+        query.GetFilter()->SetValues(filter->GetValues());
+    return query;
+}
+
+void SQLite::Execute(const std::string& sql)
+{
+    SQLiteQuery query(connection_, sql);
+    CheckDone(sqlite3_step(query.GetStatement()));
+}
+
+bool SQLite::ExecuteQuery(SQLiteQuery& query) { return CheckDone(sqlite3_step(query.GetStatement())); }
+
+void SQLite::ExecuteScript(const std::string& script)
+{
+    char* message = nullptr;
+    const int code = sqlite3_exec(connection_, script.c_str(), nullptr, nullptr, &message);
+    sqlite3_free(message);  // the connection keeps the same message for the exception
+    CheckOk(code);
+}
+
+std::int64_t SQLite::ExecuteScalarInt64(const std::string& sql)
+{
+    SQLiteQuery query(connection_, sql);
+    if (query.Step() != StepResult::Row)
+        throw SQLiteException::CreateFromConnection("execute scalar sql " + Quoted(sql) + " failed", connection_);
+    return query.GetInt64(0);
+}
+
+int SQLite::ExecuteScalar(const std::string& sql)
+{
+    SQLiteQuery query(connection_, sql);
+    if (query.Step() != StepResult::Row)
+        throw SQLiteException::CreateFromConnection("execute scalar sql " + Quoted(sql) + " failed", connection_);
+    return query.GetInt(0);
+}
+
+std::unique_ptr<SQLiteResult> SQLite::Select(const std::string& sql, const SQLFilter* filter)
+{
+    const std::string text = filter != nullptr ? sql + filter->GetSQL() : sql;
+    SQLiteQuery query(connection_, text);
+    if (filter != nullptr)
+        for (const SQLValue& value : filter->GetValues())
+            query.BindValue(value);
+    sqlite3_stmt* statement = query.GetStatement();
+    const int code = sqlite3_step(statement);
+    if (code == SQLITE_ROW)
+        return std::make_unique<SQLiteResult>(connection_, query.ReleaseStatement(), true);
+    if (code == SQLITE_DONE)
+        return nullptr;
+    throw SQLiteException::CreateFromConnection("execute query sql " + Quoted(text) + " failed", connection_);
+}
+
+std::unique_ptr<SQLiteResult> SQLite::SelectPrepared(SQLiteQuery& query)
+{
+    const int code = sqlite3_step(query.GetStatement());
+    if (code == SQLITE_ROW)
+        return std::make_unique<SQLiteResult>(connection_, query.GetStatement(), false);
+    if (code == SQLITE_DONE)
+        return nullptr;
+    throw SQLiteException::CreateFromConnection("execute query sql " + Quoted(query.GetSql()) + " failed",
+                                                connection_);
+}
+
+void SQLite::BeginTransaction()
+{
+    if (depth_ == 0) {
+        try {
+            Execute("BEGIN TRANSACTION;");
+        } catch (const std::exception&) {
+            throw SQLiteException::CreateFromConnection("begin transaction failed", connection_);
+        }
+        rollbackOnly_ = false;
+    }
+    ++depth_;
+}
+
+void SQLite::EndTransaction()
+{
+    if (depth_ < 1)
+        return;
+    --depth_;
+    if (depth_ > 0)
+        return;
+    if (rollbackOnly_) {
+        RollbackEngine();
+        throw SQLiteException("end transaction failed - a nested transaction was rolled back, nothing was saved");
+    }
+    try {
+        Execute("END TRANSACTION;");
+    } catch (const std::exception&) {
+        SQLiteException error = SQLiteException::CreateFromConnection("end transaction failed", connection_);
+        // A commit refused (busy, deferred constraint) leaves the engine's
+        // transaction open; close it so the next begin starts clean.
+        RollbackEngine();
+        throw error;
+    }
+}
+
+void SQLite::RollbackTransaction() noexcept
+{
+    if (depth_ < 1)
+        return;
+    --depth_;
+    rollbackOnly_ = true;
+    if (depth_ == 0)
+        RollbackEngine();
+}
+
+void SQLite::RollbackEngine() noexcept
+{
+    rollbackOnly_ = false;
+    // Some errors (full disk, I/O) make the engine roll back by itself.
+    if (sqlite3_get_autocommit(connection_) != 0)
+        return;
+    if (sqlite3_exec(connection_, "ROLLBACK TRANSACTION;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::cerr << MessagePrefix << Quoted(path_) << " - rollback failed - " << sqlite3_errmsg(connection_)
+                  << '\n';
+}
+
+bool SQLite::CheckResult(int expected, int actual)
+{
+    if (expected != actual)
+        throw SQLiteException::CreateFromConnection("SQL command failed", connection_);
+    return true;
+}
+
+bool SQLite::CheckOk(int actual) { return CheckResult(SQLITE_OK, actual); }
+
+bool SQLite::CheckDone(int actual) { return CheckResult(SQLITE_DONE, actual); }
+
+}  // namespace DB

@@ -1,0 +1,120 @@
+#include "app/StreamWriter.h"
+
+#include "app/DateTime.h"
+
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StreamWriterFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("korvatel_writer_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    static std::string ReadFile(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    fs::path folder;
+};
+
+TEST_F(StreamWriterFiles, TextWriterEndsLinesWithCrLfInWindows1252)
+{
+    const fs::path path = folder / "out.txt";
+    std::unique_ptr<App::StreamWriter> writer(App::CreateTextStreamWriter(path.string()));
+    ASSERT_FALSE(writer->HasErrors());
+    writer->WriteLine("52\xC2\xB0N");
+    writer->WriteLine("");
+    writer->WriteIndented("x", 3);
+    writer->WriteIndented("x", -2);
+    EXPECT_TRUE(writer->Close());
+    EXPECT_EQ(ReadFile(path), "52\xB0N\r\n\r\n   x\r\nx\r\n");
+}
+
+TEST_F(StreamWriterFiles, TextWriterInMissingFolderReportsAndDropsLines)
+{
+    const std::string path = (folder / "missing" / "out.txt").string();
+    std::unique_ptr<App::StreamWriter> writer(App::CreateTextStreamWriter(path));
+    EXPECT_EQ(writer->GetErrors(), (App::StringList{"Unable to open output file: " + path}));
+    writer->WriteLine("dropped");
+    EXPECT_FALSE(writer->Close());
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(StreamWriterFiles, TextWriterReportsWriteFailure)
+{
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    std::unique_ptr<App::StreamWriter> writer(App::CreateTextStreamWriter("/dev/full"));
+    ASSERT_FALSE(writer->HasErrors());
+    // Buffered writes fail at the latest when the buffer is flushed.
+    for (int i = 0; i < 10000; ++i) {
+        writer->WriteLine(std::string(100, 'x'));
+    }
+    EXPECT_FALSE(writer->Close());
+    ASSERT_EQ(writer->GetErrors().size(), 1u);
+    EXPECT_NE(writer->GetErrors()[0].find("/dev/full"), std::string::npos);
+}
+
+TEST_F(StreamWriterFiles, ZipWriterMakesOneDeflatedEntryWithLfLines)
+{
+    const fs::path archivePath = folder / "map.kmz";
+    const App::TDateTime before = App::Now();
+    {
+        std::unique_ptr<App::StreamWriter> writer(App::CreateZipStreamWriter(archivePath.string(), "map.kml"));
+        ASSERT_FALSE(writer->HasErrors());
+        writer->WriteLine("<kml>");
+        writer->WriteLine("");
+        writer->WriteIndented("</kml>", 1);
+    }
+    unzFile archive = unzOpen64(archivePath.c_str());
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(unzGoToFirstFile(archive), UNZ_OK);
+    char name[256] = {};
+    unz_file_info64 info{};
+    ASSERT_EQ(unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+    EXPECT_STREQ(name, "map.kml");
+    EXPECT_EQ(info.compression_method, 8u);
+    const auto stored = App::TryEncodeDate(static_cast<int>(info.tmu_date.tm_year),
+                                           static_cast<int>(info.tmu_date.tm_mon) + 1,
+                                           static_cast<int>(info.tmu_date.tm_mday));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_NEAR(*stored, static_cast<int>(before), 1.0);
+    ASSERT_EQ(unzOpenCurrentFile(archive), UNZ_OK);
+    char data[64] = {};
+    const int got = unzReadCurrentFile(archive, data, sizeof data);
+    EXPECT_EQ(std::string(data, static_cast<std::size_t>(got)), "<kml>\n\n </kml>\n");
+    EXPECT_EQ(unzCloseCurrentFile(archive), UNZ_OK);
+    EXPECT_EQ(unzGoToNextFile(archive), UNZ_END_OF_LIST_OF_FILE);
+    unzClose(archive);
+}
+
+TEST_F(StreamWriterFiles, ZipWriterInMissingFolderReportsError)
+{
+    const std::string path = (folder / "missing" / "map.kmz").string();
+    std::unique_ptr<App::StreamWriter> writer(App::CreateZipStreamWriter(path, "map.kml"));
+    EXPECT_EQ(writer->GetErrors(), (App::StringList{"Unable to open output zip file: " + path}));
+    writer->WriteLine("dropped");
+    EXPECT_FALSE(writer->Close());
+}
+
+}  // namespace

@@ -1,0 +1,437 @@
+#include "app/StringUtils.h"
+
+#include "app/AppTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <climits>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Switches the process to a comma-decimal locale for the life of the object,
+// as a Qt application does with setlocale(LC_ALL, "") for a German user.
+class CommaLocale {
+public:
+    CommaLocale()
+    {
+        const char* current = std::setlocale(LC_ALL, nullptr);
+        saved_ = current != nullptr ? current : "C";
+        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    bool Active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool active_ = false;
+};
+
+struct FloatCase {
+    const char* text;
+    bool isNumber;
+    double value;
+};
+
+const std::vector<FloatCase> FloatCases{
+    {"12.5", true, 12.5},
+    {"-12.5", true, -12.5},
+    {"+3", true, 3.0},
+    {"  7.25  ", true, 7.25},
+    {"1.", true, 1.0},
+    {".5", true, 0.5},
+    {"1e3", true, 1000.0},
+    {"-2.5E-2", true, -0.025},
+    {"1e-400", true, 0.0},
+    {"0.000", true, 0.0},
+    {"6378137.000", true, 6378137.0},
+    {"12,5", false, 0},
+    {"1,000.5", false, 0},
+    {"", false, 0},
+    {"   ", false, 0},
+    {".", false, 0},
+    {"-", false, 0},
+    {"e5", false, 0},
+    {"1e", false, 0},
+    {"1.2.3", false, 0},
+    {"abc", false, 0},
+    {"12abc", false, 0},
+    {"inf", false, 0},
+    {"nan", false, 0},
+    {"0x10", false, 0},
+    {"1e400", false, 0},
+    {"--1", false, 0},
+};
+
+void CheckFloatCases()
+{
+    for (const auto& c : FloatCases) {
+        SCOPED_TRACE(c.text);
+        const double read = Utils::StrToFloatDef(c.text, -42.0);
+        if (c.isNumber)
+            EXPECT_DOUBLE_EQ(read, c.value);
+        else
+            EXPECT_EQ(read, -42.0);
+    }
+}
+
+TEST(StringUtilsTest, ReadsNumbersWithPointOnly)
+{
+    CheckFloatCases();
+}
+
+TEST(StringUtilsTest, ReadsNumbersWithPointUnderCommaLocale)
+{
+    CommaLocale locale;
+    ASSERT_TRUE(locale.Active()) << "de_DE.UTF-8 is not installed";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    CheckFloatCases();
+}
+
+TEST(StringUtilsTest, FormatsNumbersWithPointUnderCommaLocale)
+{
+    CommaLocale locale;
+    ASSERT_TRUE(locale.Active()) << "de_DE.UTF-8 is not installed";
+    EXPECT_EQ(Utils::FormatFloat(12.5, 2), "12.50");
+    EXPECT_EQ(Utils::FormatFloat(-0.125, 1), "-0.1");
+    EXPECT_EQ(Utils::FloatToStr(0.1 + 0.2), "0.3");
+    EXPECT_EQ(Utils::FloatToStr(1234567.125), "1234567.125");
+    EXPECT_EQ(Utils::FloatToStrRoundTrip(0.1 + 0.2), "0.30000000000000004");
+    double value = 0;
+    EXPECT_TRUE(Utils::TryStrToFloat("6378137.5", value));
+    EXPECT_EQ(value, 6378137.5);
+    EXPECT_EQ(Utils::ParseDoubleList("1.5;2.25", ';'), (std::vector<double>{1.5, 2.25}));
+}
+
+TEST(StringUtilsTest, FormatsFloats)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* fixed;
+    };
+    for (const auto& c : std::vector<Case>{{3.0, 0, "3"},
+                                           {2.5, 3, "2.500"},
+                                           {-1.005, 2, "-1.00"},  // binary value lies below -1.005
+                                           {123456789.123, 3, "123456789.123"},
+                                           {1.0, -1, "1"},
+                                           {1e21, 1, "1000000000000000000000.0"}}) {
+        EXPECT_EQ(Utils::FormatFloat(c.value, c.decimals), c.fixed) << c.value;
+    }
+    EXPECT_EQ(Utils::FormatFloat(0.125, 2), "0.12");
+    EXPECT_EQ(Utils::FormatFloat(0.375, 2), "0.38");
+    EXPECT_EQ(Utils::FormatFloat(-0.001, 2), "-0.00");
+    EXPECT_EQ(Utils::FloatToStr(2.5), "2.5");
+    EXPECT_EQ(Utils::FloatToStr(3.0), "3");
+    EXPECT_EQ(Utils::FloatToStr(1e20), "1e+20");
+    EXPECT_EQ(Utils::FloatToStr(std::numeric_limits<double>::quiet_NaN()), "nan");
+    EXPECT_EQ(Utils::FormatFloat(-std::numeric_limits<double>::infinity(), 2), "-inf");
+    const double awkward = 0.1 * 3.0;
+    EXPECT_EQ(Utils::StrToFloatDef(Utils::FloatToStrRoundTrip(awkward), 0.0), awkward);
+    EXPECT_EQ(Utils::IntToStr(-2147483648LL), "-2147483648");
+}
+
+TEST(StringUtilsTest, TryStrToFloatRejectsTextAndUnsetValue)
+{
+    double value = 1.0;
+    EXPECT_FALSE(Utils::TryStrToFloat("abc", value));
+    EXPECT_EQ(value, App::UnsetDouble);
+    value = 1.0;
+    EXPECT_FALSE(Utils::TryStrToFloat("-999999999.9", value));
+    EXPECT_EQ(value, App::UnsetDouble);
+    EXPECT_TRUE(Utils::TryStrToFloat("-999999999.8", value));
+    EXPECT_DOUBLE_EQ(value, -999999999.8);
+}
+
+TEST(StringUtilsTest, ReadsIntegersDecimalAndHexadecimal)
+{
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    for (const auto& c : std::vector<Case>{{"0x1F", 31},
+                                           {"$1f", 31},
+                                           {"x10", 16},
+                                           {"42", 42},
+                                           {"-42", -42},
+                                           {"+7", 7},
+                                           {"  12", 12},
+                                           {"2147483647", INT_MAX},
+                                           {"-2147483648", INT_MIN},
+                                           {"0xFFFFFFFF", -1},
+                                           {"2147483648", -99},
+                                           {"0x100000000", -99},
+                                           {"12 ", -99},
+                                           {"1.5", -99},
+                                           {"", -99},
+                                           {"0x", -99},
+                                           {"-", -99},
+                                           {"abc", -99}}) {
+        EXPECT_EQ(Utils::StrToIntDef(c.text, -99), c.expected) << c.text;
+    }
+}
+
+TEST(StringUtilsTest, TextToIntSkipBlanksReadsLeadingDigits)
+{
+    EXPECT_EQ(Utils::TextToIntSkipBlanks("   123abc"), 123);
+    EXPECT_EQ(Utils::TextToIntSkipBlanks("\t-45 6"), -45);
+    EXPECT_EQ(Utils::TextToIntSkipBlanks("abc"), 0);
+    EXPECT_EQ(Utils::TextToIntSkipBlanks(""), 0);
+    EXPECT_EQ(Utils::TextToIntSkipBlanks("99999999999999999999"), INT_MAX);
+    EXPECT_EQ(Utils::TextToIntSkipBlanks("-99999999999999999999"), INT_MIN);
+    // Longer than the 256-byte buffer the field once went through.
+    EXPECT_EQ(Utils::TextToIntSkipBlanks(std::string(300, ' ') + "17"), 17);
+}
+
+TEST(StringUtilsTest, TextConversionsTrimFirst)
+{
+    EXPECT_EQ(Utils::TextToFloat(" 12.5 \r", 0.0), 12.5);
+    EXPECT_EQ(Utils::TextToFloat("12,5", -1.0), -1.0);
+    EXPECT_EQ(Utils::TextToFloat("", -1.0), -1.0);
+    EXPECT_EQ(Utils::TextToInt(" 42 ", 0), 42);
+    EXPECT_EQ(Utils::TextToInt("4 2", -1), -1);
+}
+
+TEST(StringUtilsTest, GetTrailingNumber)
+{
+    EXPECT_EQ(Utils::GetTrailingNumber("line12"), 12);
+    EXPECT_EQ(Utils::GetTrailingNumber("12"), 12);
+    EXPECT_EQ(Utils::GetTrailingNumber("line"), -1);
+    EXPECT_EQ(Utils::GetTrailingNumber(""), -1);
+    EXPECT_EQ(Utils::GetTrailingNumber("x99999999999"), -1);
+    EXPECT_EQ(Utils::GetTrailingNumber("v007"), 7);
+    EXPECT_EQ(Utils::GetTrailingNumber("a2147483647"), INT_MAX);
+}
+
+TEST(StringUtilsTest, IntegerListsRoundTrip)
+{
+    EXPECT_EQ(Utils::JoinIntegers({4, 5, 6}), "4&5&6");
+    EXPECT_EQ(Utils::JoinIntegers({}), "");
+    std::vector<int> values{9};
+    Utils::ParseIntegerList("4&5&6", values);
+    EXPECT_EQ(values, (std::vector<int>{4, 5, 6}));
+    Utils::ParseIntegerList("1&&3", values);
+    EXPECT_EQ(values, (std::vector<int>{1, 0, 3}));
+    Utils::ParseIntegerList("", values);
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(Utils::ParseDoubleList("1,,x,3", ','), (std::vector<double>{1.0, 0.0, 3.0}));
+}
+
+TEST(StringUtilsTest, SplitKeepsEmptyParts)
+{
+    using List = std::vector<std::string>;
+    EXPECT_EQ(Utils::Split("a,,b,", ',', false), (List{"a", "", "b", ""}));
+    EXPECT_EQ(Utils::Split("", ',', false), (List{""}));
+    EXPECT_EQ(Utils::Split(",", ',', false), (List{"", ""}));
+    EXPECT_EQ(Utils::Split("abc", ',', false), (List{"abc"}));
+    EXPECT_EQ(Utils::Split(" a ;\tb\r", ';', true), (List{"a", "b"}));
+    EXPECT_EQ(Utils::Split(" a ;b", ';', false), (List{" a ", "b"}));
+}
+
+TEST(StringUtilsTest, SplitAtFirstDelimiter)
+{
+    std::string before = "x";
+    std::string after = "y";
+    Utils::SplitAtFirst("key = a=b", before, after, '=', true);
+    EXPECT_EQ(before, "key");
+    EXPECT_EQ(after, "a=b");
+    Utils::SplitAtFirst("novalue", before, after, '=', false);
+    EXPECT_EQ(before, "novalue");
+    EXPECT_EQ(after, "");
+    Utils::SplitAtFirst("key=", before, after, '=', false);
+    EXPECT_EQ(before, "key");
+    EXPECT_EQ(after, "");
+}
+
+TEST(StringUtilsTest, SplitWordsPrefersBlanksOverTabs)
+{
+    using List = std::vector<std::string>;
+    EXPECT_EQ(Utils::SplitWords("a b"), (List{"a", "b"}));
+    EXPECT_EQ(Utils::SplitWords("a  b"), (List{"a", "", "b"}));
+    EXPECT_EQ(Utils::SplitWords("1.5\t2.5"), (List{"1.5", "2.5"}));
+    EXPECT_EQ(Utils::SplitWords("x\ty z"), (List{"x\ty", "z"}));
+    EXPECT_EQ(Utils::SplitWords("a "), (List{"a", ""}));
+    EXPECT_EQ(Utils::SplitWords(""), (List{""}));
+}
+
+TEST(StringUtilsTest, PadAndTruncateCountCharacters)
+{
+    EXPECT_EQ(Utils::PadText("abc", 5, false), "abc  ");
+    EXPECT_EQ(Utils::PadText("abc", 5, true), "  abc");
+    EXPECT_EQ(Utils::PadText("abcdef", 5, false), "abcdef");
+    EXPECT_EQ(Utils::PadText("abc", -3, false), "abc");
+    EXPECT_EQ(Utils::PadText50("x", false).size(), 50U);
+    // The degree sign is two bytes but one column.
+    EXPECT_EQ(Utils::PadText("12\xC2\xB0", 5, true), "  12\xC2\xB0");
+    EXPECT_EQ(Utils::TruncateText("abcdefgh", 5, true), "ab...");
+    EXPECT_EQ(Utils::TruncateText("abcdefgh", 3, true), "abc");
+    EXPECT_EQ(Utils::TruncateText("abcdefgh", 5, false), "abcde");
+    EXPECT_EQ(Utils::TruncateText("abc", 5, true), "abc");
+    EXPECT_EQ(Utils::TruncateText("abc", -1, false), "");
+    EXPECT_EQ(Utils::TruncateText("\xC3\xA9t\xC3\xA9s", 2, false), "\xC3\xA9t");
+    EXPECT_EQ(Utils::FitText("N\xC2\xB0", 4), "N\xC2\xB0  ");
+    EXPECT_EQ(Utils::FitText("abcdef", 4, true), "abcd");
+    EXPECT_EQ(Utils::FitText("7", 3, true, '0'), "007");
+}
+
+TEST(StringUtilsTest, Utf8CharacterHelpers)
+{
+    const std::string text = "a\xC2\xB0\xE2\x82\xAC\xF0\x9F\x98\x80z";  // a ° € 😀 z
+    EXPECT_EQ(Utils::Utf8Length(text), 5U);
+    EXPECT_EQ(Utils::Utf8Offset(text, 2), 3U);
+    EXPECT_EQ(Utils::Utf8Substr(text, 1, 2), "\xC2\xB0\xE2\x82\xAC");
+    EXPECT_EQ(Utils::Utf8Substr(text, 4), "z");
+    EXPECT_EQ(Utils::Utf8Substr(text, 9), "");
+    std::size_t pos = 1;
+    EXPECT_EQ(Utils::Utf8Next(text, pos), U'\u00B0');
+    EXPECT_EQ(pos, 3U);
+    // Invalid bytes (a lone continuation, a truncated sequence) count one each.
+    EXPECT_EQ(Utils::Utf8Length("\x80" "a\xE2\x82"), 4U);
+    std::string out;
+    Utils::AppendUtf8(out, U'\u20AC');
+    EXPECT_EQ(out, "\xE2\x82\xAC");
+}
+
+TEST(StringUtilsTest, TrimCaseAndComparisons)
+{
+    EXPECT_EQ(Utils::Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(Utils::TrimLeft("  a "), "a ");
+    EXPECT_EQ(Utils::TrimRight("  a "), "  a");
+    EXPECT_EQ(Utils::UpperCase("abc\xC3\xA9"), "ABC\xC3\xA9");
+    EXPECT_TRUE(Utils::SameText("Hello", "hELLO"));
+    EXPECT_FALSE(Utils::SameText("Hello", "Hell"));
+    EXPECT_TRUE(Utils::EndsWith("file.zip", ".zip"));
+    EXPECT_FALSE(Utils::EndsWith("zip", ".zip"));
+    EXPECT_FALSE(Utils::EndsWith("", ""));
+    EXPECT_FALSE(Utils::EndsWith("a", ""));
+    EXPECT_TRUE(Utils::StartsWith("H1", "H"));
+}
+
+TEST(StringUtilsTest, ReplaceAndRemove)
+{
+    EXPECT_EQ(Utils::ReplaceChars("a/b:c", "/:", "_"), "a_b_c");
+    // A replacement may be touched by a later character of the set.
+    EXPECT_EQ(Utils::ReplaceChars("ab", "ab", "b"), "bb");
+    EXPECT_EQ(Utils::ReplaceChars("ab", "ba", "b"), "bb");
+    EXPECT_EQ(Utils::ReplaceChars("a\xC2\xB0", "\xC2\xB0", "d"), "ad");
+    EXPECT_EQ(Utils::RemoveText("a-b-c", "-", true), "abc");
+    EXPECT_EQ(Utils::RemoveText("a-b-c", "-", false), "ab-c");
+    EXPECT_EQ(Utils::RemoveText("abc", "", true), "abc");
+    EXPECT_EQ(Utils::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
+}
+
+TEST(StringUtilsTest, SingularAndPlural)
+{
+    EXPECT_EQ(Utils::FormatCount(1, "line"), "1 line");
+    EXPECT_EQ(Utils::FormatCount(2, "line"), "2 lines");
+    EXPECT_EQ(Utils::FormatCount(0, "line"), "0 lines");
+    EXPECT_EQ(Utils::FormatCount(-1, "line"), "-1 lines");
+    EXPECT_EQ(Utils::FormatCount(3, "entity", "entities"), "3 entities");
+    EXPECT_EQ(Utils::FormatCount(5, ""), "5");
+    EXPECT_EQ(Utils::SelectSingularOrPlural(2, ""), "");
+    EXPECT_EQ(Utils::SelectSingularOrPlural(1, "box", "boxes"), "box");
+}
+
+TEST(StringUtilsTest, FieldEscapesRoundTrip)
+{
+    EXPECT_EQ(Utils::EncodeUnicodeEscapes("a,b;c"), "a\\u002Cb\\u003Bc");
+    EXPECT_EQ(Utils::DecodeUnicodeEscapes("a\\u002Cb\\u003Bc"), "a,b;c");
+    EXPECT_EQ(Utils::EncodeUnicodeEscapes("caf\xC3\xA9"), "caf");
+    EXPECT_EQ(Utils::EncodeUnicodeEscapes("33\xC2\xB0 1&2:3"), "33\\u00B0 1\\u00262\\u003A3");
+    EXPECT_EQ(Utils::DecodeUnicodeEscapes("33\\u00b0 1\\u00262\\u003a3\\u002c"), "33\xC2\xB0 1&2:3,");
+    EXPECT_EQ(Utils::EncodeUnicodeEscapes("tab\there"), "tab\there");
+    // Only a lower-case "\u" switches decoding on.
+    EXPECT_EQ(Utils::DecodeUnicodeEscapes("a\\U002Cb"), "a\\U002Cb");
+    EXPECT_EQ(Utils::DecodeUnicodeEscapes("\\u0041"), "\\u0041");
+    const std::string original = "Name, \"x\"; 10:20 & 5\xC2\xB0";
+    EXPECT_EQ(Utils::DecodeUnicodeEscapes(Utils::EncodeUnicodeEscapes(original)), original);
+}
+
+TEST(StringUtilsTest, LocatesDelimitedFields)
+{
+    struct Case {
+        const char* line;
+        const char* delimiter;
+        bool colon;
+        int first;
+        int last;
+        int start;
+        int length;
+    };
+    for (const auto& c : std::vector<Case>{{"10,20,30", ",", false, 1, 1, 3, 2},
+                                           {"10,20,30", ",", false, 0, 2, 0, 8},
+                                           {"10,20,30", ",", false, 5, 7, 6, 2},
+                                           {"10,20,30", ",", false, -1, 1, 0, 0},
+                                           {"", ",", false, 0, 0, 0, 0},
+                                           {"a\tbb\tc", "^t", false, 1, 1, 2, 2},
+                                           {"12:30,5", ",", true, 1, 1, 3, 2},
+                                           {"a, b, c", ", ", false, 2, 2, 6, 1},
+                                           {"a,,c", ",", false, 1, 1, 2, 0},
+                                           {"\xC2\xB0,xy", ",", false, 1, 1, 2, 2}}) {
+        int start = -5;
+        int length = -5;
+        Utils::LocateDelimitedFields(c.line, c.delimiter, c.colon, c.first, c.last, start, length);
+        EXPECT_EQ(start, c.start) << c.line << " " << c.first;
+        EXPECT_EQ(length, c.length) << c.line << " " << c.first;
+    }
+}
+
+TEST(StringUtilsTest, CountsFormatRuns)
+{
+    int first = -1;
+    int last = -1;
+    Utils::CountFormatRuns("EEEENNNN", 5, 1, first, last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1);
+    Utils::CountFormatRuns("EEEENNNNZZ", 2, 5, first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 1);
+    Utils::CountFormatRuns("EEEENNNNZZ", 20, 5, first, last);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(last, 2);
+    Utils::CountFormatRuns("EENNZZ", 1, 100, first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 2);
+    first = 7;
+    last = 8;
+    Utils::CountFormatRuns("", 0, 1, first, last);
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(last, 8);
+}
+
+TEST(StringUtilsTest, NarrowRoutines)
+{
+    char buffer[] = " \t abc \r\n";
+    EXPECT_STREQ(Utils::TrimNarrow(buffer), "abc");
+    char blank[] = "  \t";
+    EXPECT_EQ(Utils::TrimNarrow(blank), nullptr);
+    EXPECT_EQ(Utils::TrimNarrow(static_cast<char*>(nullptr)), nullptr);
+    std::string text = "  x y ";
+    Utils::TrimNarrow(text);
+    EXPECT_EQ(text, "x y");
+
+    char upper[] = "ABC-Xyz";
+    Utils::LowerCaseNarrow(upper);
+    EXPECT_STREQ(upper, "abc-xyz");
+    Utils::LowerCaseNarrow(static_cast<char*>(nullptr));
+
+    std::string field = "old";
+    EXPECT_TRUE(Utils::CopyNarrowField("ABCDEF", 5, 5, field));
+    EXPECT_EQ(field, "EF");
+    EXPECT_TRUE(Utils::CopyNarrowField("ABCDEF", 7, 2, field));
+    EXPECT_EQ(field, "");
+    EXPECT_FALSE(Utils::CopyNarrowField("ABCDEF", 8, 1, field));
+    EXPECT_EQ(field, "");
+    EXPECT_FALSE(Utils::CopyNarrowField(nullptr, 1, 1, field));
+    EXPECT_FALSE(Utils::CopyNarrowField("ABC", 0, 1, field));
+    // A field wider than any fixed buffer the record reader once used.
+    const std::string longLine(1000, 'Q');
+    EXPECT_TRUE(Utils::CopyNarrowField(longLine.c_str(), 2, 600, field));
+    EXPECT_EQ(field.size(), 600U);
+}
+
+}  // namespace

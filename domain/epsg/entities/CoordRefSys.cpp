@@ -1,0 +1,168 @@
+#include "domain/epsg/entities/CoordRefSys.h"
+
+#include "app/AppTypes.h"
+#include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/entities/CoordSys.h"
+#include "domain/epsg/entities/Datum.h"
+#include "domain/epsg/entities/EPSGUtils.h"
+#include "domain/epsg/entities/Ellipsoid.h"
+#include "domain/epsg/entities/Extents.h"
+#include "domain/epsg/entities/PrimeMeridian.h"
+#include "domain/epsg/entities/UOM.h"
+#include "domain/px11/types/DomainRecords.h"
+
+namespace Domain::EPSG {
+
+CoordRefSys::CoordRefSys() : Entity(EntityType::CoordRefSys) {}
+
+bool CoordRefSys::MatchesKindFilter(unsigned filter) const {
+    const std::int32_t kind = coord_ref_sys_kind;
+    switch (filter) {
+        case 0: return true;
+        case 1: return kind == 3 || kind == 4;
+        case 2: return kind == 6;
+        case 3: return kind == 6 || kind == 3;
+        case 4: return kind == 3 || kind == 4 || kind == 6;
+        case 5: return kind == 7;
+        case 6: return kind == 1;
+        default: return false;
+    }
+}
+
+bool CoordRefSys::IsWGS84() const { return IsWGS84CRS(GetCode(), GetName()); }
+
+CoordRefSys* CoordRefSys::GetBaseGeographicCRS() const { return IsProjected() ? baseCRS : nullptr; }
+
+Datum* CoordRefSys::GetGeodeticDatum() const {
+    if (IsProjected() && baseCRS) return baseCRS->GetDatum();
+    return datum;
+}
+
+const UOM* CoordRefSys::LinearUnit() const {
+    if (!IsProjected() || !coordSys) return nullptr;
+    const CoordAxis* axis = coordSys->GetAxis(1);
+    return axis ? axis->GetUOM() : nullptr;
+}
+
+double CoordRefSys::GetLinearUnitFactor() const {
+    const UOM* unit = LinearUnit();
+    return unit ? unit->ToBase(1.0) : 1.0;
+}
+
+std::int32_t CoordRefSys::GetLinearUnitCode() const {
+    const UOM* unit = LinearUnit();
+    return unit ? unit->GetCode() : 9001;
+}
+
+std::string CoordRefSys::GetLinearUnitName() const {
+    const UOM* unit = LinearUnit();
+    return unit ? unit->GetName() : std::string("metre");
+}
+
+std::string CoordRefSys::GetScopeText() const { return scope ? scope->scope : crs_scope; }
+
+void CoordRefSys::SetDisplayPrecision(std::int32_t decimals, double resolution) {
+    displayDecimals = decimals;
+    displayResolution = resolution;
+}
+
+Domain::ProjectionSummary CoordRefSys::GetProjectionSummary() const {
+    Domain::ProjectionSummary summary;
+    if (!IsProjected()) return summary;
+    summary.crs.code = GetCode();
+    summary.crs.name = GetName();
+    if (const CoordRefSys* base = GetBaseGeographicCRS()) {
+        summary.geographicCRS.code = base->GetCode();
+        summary.geographicCRS.name = base->GetName();
+        if (const Datum* baseDatum = base->GetGeodeticDatum()) {
+            summary.datum.code = baseDatum->GetCode();
+            summary.datum.name = baseDatum->GetName();
+            if (Ellipsoid* ellipsoid = baseDatum->GetEllipsoid()) {
+                ellipsoid->ComputeConstants();
+                summary.ellipsoid.ellipsoid.code = ellipsoid->GetCode();
+                summary.ellipsoid.ellipsoid.name = ellipsoid->GetName();
+                summary.ellipsoid.semiMajorAxis = ellipsoid->semi_major_axis;
+                summary.ellipsoid.inverseFlattening = ellipsoid->GetInverseF();
+            }
+            if (const PrimeMeridian* meridian = baseDatum->GetPrimeMeridian()) {
+                summary.primeMeridian.primeMeridian.code = meridian->GetCode();
+                summary.primeMeridian.primeMeridian.name = meridian->GetName();
+                // Without its unit the longitude cannot be expressed in degrees; it stays 0.
+                if (const UOM* unit = meridian->GetUOM()) {
+                    summary.primeMeridian.longitude =
+                        unit->ToBase(meridian->greenwich_longitude) * App::RadToDeg;
+                }
+            }
+        }
+    }
+    if (projection) {
+        summary.projection.code = projection->GetCode();
+        summary.projection.name = projection->GetName();
+        if (const CoordOpMethod* method = projection->GetMethod()) {
+            summary.method.code = method->GetCode();
+            summary.method.name = method->GetName();
+            for (const CoordOpParm* parameter : method->GetParameters()) {
+                Domain::ParmSummary parm;
+                if (parameter) {
+                    parm.parameter.code = parameter->GetCode();
+                    parm.parameter.name = parameter->GetName();
+                    parm.value = parameter->FormatValue(
+                        projection->FindParameterValue(parameter->parameter_code));
+                }
+                summary.parameters.push_back(parm);
+            }
+        }
+    }
+    summary.linearUnitFactor = GetLinearUnitFactor();
+    return summary;
+}
+
+void CoordRefSys::SetKindText(const std::string& text) {
+    coord_ref_sys_kind = GetCRSKindIndex(text);
+    unknownKindText = coord_ref_sys_kind == -1 ? text : std::string();
+}
+
+std::string CoordRefSys::GetKindText() const {
+    return ClassificationToText(coord_ref_sys_kind, unknownKindText, &GetCRSKindName);
+}
+
+void CoordRefSys::DoDescribe(DescriptionLines& lines, int level) const {
+    static const char* const Title = "Coordinate Reference System";
+    lines.push_back(DescriptionLine(level, Title, "code,", GetCodeText()));
+    lines.push_back(DescriptionLine(level, Title, "name,", coord_ref_sys_name));
+    lines.push_back(DescriptionLine(level, Title, "type,", GetCRSKindName(coord_ref_sys_kind)));
+    DescribeChild(area, lines, level);
+    DescribeChild(extent, lines, level);
+    DescribeChild(coordSys, lines, level);
+    DescribeChild(datum, lines, level);
+    if (baseCRS) lines.push_back(DescriptionLine(level, Title, "base geographic CRS,", baseCRS->GetName()));
+    DescribeChild(projection, lines, level);
+    DescribeChild(horizontalCRS, lines, level);
+    DescribeChild(verticalCRS, lines, level);
+}
+
+void CoordRefSys::DoCollectChildIntegrityErrors(IntegrityErrorList& errors, int depth) const {
+    CollectChildIntegrityErrors(area, errors, depth);
+    CollectChildIntegrityErrors(extent, errors, depth);
+    CollectChildIntegrityErrors(coordSys, errors, depth);
+    CollectChildIntegrityErrors(datum, errors, depth);
+    CollectChildIntegrityErrors(baseCRS, errors, depth);
+    CollectChildIntegrityErrors(projection, errors, depth);
+    CollectChildIntegrityErrors(horizontalCRS, errors, depth);
+    CollectChildIntegrityErrors(verticalCRS, errors, depth);
+}
+
+void CoordRefSys::DoCheckIntegrity() {
+    if (!IsCompound() && !coordSys) AddIntegrityMessage("coordinate system is missing");
+    if (!IsProjected() && !IsCompound() && !datum) AddIntegrityMessage("datum is missing");
+    if (IsProjected()) {
+        if (!baseCRS) AddIntegrityMessage("base geographic CRS is missing");
+        if (!projection) AddIntegrityMessage("projection is missing");
+    }
+    if (IsCompound()) {
+        if (!horizontalCRS) AddIntegrityMessage("horizontal CRS is missing");
+        if (!verticalCRS) AddIntegrityMessage("vertical CRS is missing");
+    }
+}
+
+}  // namespace Domain::EPSG

@@ -1,0 +1,234 @@
+#include "domain/epsg/entities/UOM.h"
+
+#include <cmath>
+
+#include "app/AppTypes.h"
+#include "app/MathUtils.h"
+#include "domain/epsg/entities/AngleTexts.h"
+#include "domain/epsg/entities/NumberText.h"
+
+namespace Domain::EPSG {
+
+namespace {
+
+// Units whose values are decimal degrees written as degree, minute, second
+// and hemisphere texts; the dataset gives them factors 0 and 0.
+bool IsDegreeTextUnit(std::int32_t code) {
+    return code == 9107 || code == 9108 || (code >= 9115 && code <= 9120);
+}
+
+constexpr double DegreesToRadians = App::DegToRad;
+constexpr double RadiansToDegrees = App::RadToDeg;
+
+// Whole and fractional parts toward zero; both keep the value's sign.
+double Whole(double value) { return std::trunc(value); }
+double Fraction(double value) { return value - std::trunc(value); }
+
+double PackedDMSToRadians(double value) {
+    const double degrees = Whole(value);
+    const double t = Utils::RoundTo(Fraction(value) * 100.0, 9);
+    const double minutes = Whole(t);
+    const double seconds = Utils::RoundTo(Fraction(t), 7) * 100.0;
+    return (degrees + minutes / 60.0 + seconds / 3600.0) * DegreesToRadians;
+}
+
+double PackedDMToRadians(double value) {
+    const double degrees = Whole(value);
+    const double minutes = Utils::RoundTo(Fraction(value), 9) * 100.0;
+    return (degrees + minutes / 60.0) * DegreesToRadians;
+}
+
+double PackedDDDMMSSToRadians(double value) {
+    const double whole = Whole(value);
+    const double secondFraction = Utils::RoundTo(Fraction(value), 9);
+    const double t = Utils::RoundTo(whole / 100.0, 9);
+    const double degreesMinutes = Whole(t);
+    const double seconds = Utils::RoundTo(Fraction(t), 9) * 100.0;
+    const double u = Utils::RoundTo(degreesMinutes / 100.0, 9);
+    const double degrees = Whole(u);
+    const double minutes = Utils::RoundTo(Fraction(u), 9) * 100.0;
+    return (degrees + minutes / 60.0 + (seconds + secondFraction) / 3600.0) * DegreesToRadians;
+}
+
+struct DMS {
+    double degrees;
+    double minutes;
+    double seconds;
+};
+
+// Degrees, minutes and seconds of an angle in radians, with the carries that
+// keep seconds and minutes below 60 (a negative angle never carries).
+DMS RadiansToDMS(double value) {
+    const double g = Utils::RoundTo(value * RadiansToDegrees, 9);
+    DMS parts{Whole(g), 0.0, 0.0};
+    const double m = Utils::RoundTo(Fraction(g), 9) * 60.0;
+    parts.minutes = Whole(m);
+    parts.seconds = Utils::RoundTo(Fraction(m), 7) * 60.0;
+    if (parts.seconds >= 60.0) {
+        parts.seconds = 0.0;
+        parts.minutes += 1.0;
+    }
+    if (parts.minutes >= 60.0) {
+        parts.minutes = 0.0;
+        parts.degrees += 1.0;
+    }
+    return parts;
+}
+
+}  // namespace
+
+UOM::UOM() : Entity(EntityType::UOM) {}
+
+bool UOM::CanConvert() const {
+    if (IsDegreeTextUnit(uom_code) || IsSexagesimal() || uom_code == 9203) return true;
+    return factor_b != 0.0 && factor_c != 0.0 && std::isfinite(factor_b) &&
+           std::isfinite(factor_c);
+}
+
+double UOM::ToBase(double value) const {
+    if (IsDegreeTextUnit(uom_code)) return value * DegreesToRadians;
+    switch (uom_code) {
+        case 9110: return PackedDMSToRadians(value);
+        case 9111: return PackedDMToRadians(value);
+        case 9121: return PackedDDDMMSSToRadians(value);
+        case 9203: return value;
+        default: break;
+    }
+    if (factor_c == 0.0) return 0.0;
+    return value * factor_b / factor_c;
+}
+
+double UOM::FromBase(double value) const {
+    if (IsDegreeTextUnit(uom_code)) return value * RadiansToDegrees;
+    switch (uom_code) {
+        case 9110: {
+            const DMS parts = RadiansToDMS(value);
+            return Utils::RoundTo(parts.degrees + parts.minutes / 100.0 + parts.seconds / 10000.0, 9);
+        }
+        case 9111: {
+            const double g = Utils::RoundTo(value * RadiansToDegrees, 9);
+            double degrees = Whole(g);
+            double minutes = Utils::RoundTo(Fraction(g), 9) * 60.0;
+            if (minutes >= 60.0) {
+                minutes = 0.0;
+                degrees += 1.0;
+            }
+            return Utils::RoundTo(degrees + minutes / 100.0, 9);
+        }
+        case 9121: {
+            const DMS parts = RadiansToDMS(value);
+            return Utils::RoundTo(parts.degrees * 10000.0 + parts.minutes * 100.0 + parts.seconds, 9);
+        }
+        case 9203: return value;
+        default: break;
+    }
+    if (factor_b == 0.0) return 0.0;
+    return value * factor_c / factor_b;
+}
+
+double UOM::ParseValue(const std::string& text, std::string* error) const {
+    const auto notANumber = [&]() {
+        if (error) *error = "\"" + text + "\" is not a value in " + unit_of_meas_name;
+        return 0.0;
+    };
+    switch (uom_code) {
+        case 9107:
+        case 9115:
+        case 9108:
+        case 9116:
+        case 9118:
+            if (!AngleTextHasNumber(text, false)) return notANumber();
+            break;
+        case 9117:
+        case 9119:
+        case 9120:
+            if (!AngleTextHasNumber(text, true)) return notANumber();
+            break;
+        default: break;
+    }
+    switch (uom_code) {
+        case 9107: return ParseSignedDMS(text);
+        case 9108: return ParseDMSHemisphere(text);
+        case 9115: return ParseSignedDMSText(text);
+        case 9116: return ParseDegreesHemisphere(text);
+        case 9117: return ParseHemisphereDegrees(text);
+        case 9118: return ParseDMHemisphere(text);
+        case 9119: return ParseHemisphereDM(text);
+        case 9120: return ParseHemisphereDMS(text);
+        default: break;
+    }
+    if (const auto value = NumberText::ReadWhole(text)) return *value;
+    return notANumber();
+}
+
+std::string UOM::FormatValue(double value, int hemisphereKind) const {
+    switch (uom_code) {
+        case 1024: return NumberText::Fixed(value, 3);
+        case 9102:
+        case 9122: return NumberText::Fixed(value, 8);
+        case 9107: return FormatSignedDMS(value);
+        case 9108: return FormatDMSHemisphere(value, hemisphereKind);
+        case 9115: return FormatSignedDM(value);
+        case 9116: return FormatDegreesHemisphere(value, hemisphereKind);
+        case 9117: return FormatHemisphereDegrees(value, hemisphereKind);
+        case 9118: return FormatDMHemisphere(value, hemisphereKind);
+        case 9119: return FormatHemisphereDM(value, hemisphereKind);
+        case 9120: return FormatHemisphereDMS(value, hemisphereKind);
+        case 9201: return NumberText::Fixed(value, 6);
+        default: break;
+    }
+    if (IsLength()) {
+        const std::string mask = GetFormatMask();
+        const std::size_t point = mask.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(mask.size() - point - 1);
+        return NumberText::Fixed(value, decimals);
+    }
+    return NumberText::General(Utils::RoundTo(value, 9));
+}
+
+std::string UOM::GetFormatMask() const {
+    int extra = 3;
+    if (factor_c != 0.0) {
+        const double ratio = factor_b / factor_c;
+        // A ratio of zero or less has no logarithm; such a unit keeps the plain mask
+        // rather than failing the display.
+        extra = ratio > 0.0 ? std::min(6, static_cast<int>(std::ceil(std::log10(ratio)))) : 0;
+    }
+    std::string mask = "0.000";
+    if (extra > 0) mask.append(static_cast<std::size_t>(extra), '0');
+    return mask;
+}
+
+double UOM::Convert(const UOM& from, const UOM& to, double value) {
+    return to.FromBase(from.ToBase(value));
+}
+
+std::string UOM::ConvertText(const UOM& from, const UOM& to, const std::string& text,
+                             int hemisphereKind, std::string* error) {
+    return to.FormatValue(Convert(from, to, from.ParseValue(text, error)), hemisphereKind);
+}
+
+void UOM::SetTypeText(const std::string& text) {
+    unit_of_meas_type = GetUOMTypeIndex(text);
+    unknownTypeText = unit_of_meas_type == -1 ? text : std::string();
+}
+
+std::string UOM::GetTypeText() const {
+    return ClassificationToText(unit_of_meas_type, unknownTypeText, &GetUOMTypeName);
+}
+
+void UOM::DoDescribe(DescriptionLines& lines, int level) const {
+    lines.push_back(DescriptionLine(level, "UOM", "code,", GetCodeText()));
+    lines.push_back(DescriptionLine(level, "UOM", "name,", unit_of_meas_name));
+}
+
+void UOM::DoCollectChildIntegrityErrors(IntegrityErrorList& errors, int depth) const {
+    if (!IsBaseUnit()) CollectChildIntegrityErrors(targetUOM, errors, depth);
+}
+
+void UOM::DoCheckIntegrity() {
+    if (!IsBaseUnit() && !targetUOM) AddIntegrityMessage("target UOM is missing");
+    if (!CanConvert()) AddIntegrityMessage("unit factor is zero");
+}
+
+}  // namespace Domain::EPSG

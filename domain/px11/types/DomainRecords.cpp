@@ -1,0 +1,37 @@
+#include "domain/px11/types/DomainRecords.h"
+
+namespace Domain {
+
+bool BinGridParms::Equals(const BinGridParms& other) const
+{
+    return originI == other.originI && originJ == other.originJ && originE == other.originE &&
+           originN == other.originN && scaleFactor == other.scaleFactor && binWidthI == other.binWidthI &&
+           binWidthJ == other.binWidthJ && bearingJ == other.bearingJ && incrementI == other.incrementI &&
+           incrementJ == other.incrementJ;
+}
+
+std::string BinGridDefinition::GetMethodText() const
+{
+    switch (methodCode) {
+    case BinGridMethodJPlus90: return "I = J + 90\u00B0";
+    case BinGridMethodJMinus90: return "I = J - 90\u00B0";
+    default: return {};
+    }
+}
+
+std::string SurveyPerimeter::GetTypeName(std::int32_t type)
+{
+    static constexpr const char* names[] = {"None",
+                                            "Data Extent",
+                                            "Total Coverage",
+                                            "Full Fold Coverage",
+                                            "Null Full Fold Coverage",
+                                            "Null Coverage",
+                                            "Merged Survey Outline"};
+    const auto index = static_cast<std::uint32_t>(type);
+    return index < std::size(names) ? names[index] : std::string{};
+}
+
+bool IsSPSFileType(int fileType) { return fileType == 1 || fileType == 2; }
+
+}  // namespace Domain
