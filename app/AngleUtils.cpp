@@ -1,6 +1,5 @@
 #include "app/AngleUtils.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -34,27 +33,10 @@ int WholePart(double value)
     return static_cast<int>(std::floor(value));
 }
 
-// printf's "%0<width>d" / "%0<width>.<decimals>f" with "." whatever the locale.
-std::string ZeroPadded(std::string digits, int width)
-{
-    const bool negative = !digits.empty() && digits.front() == '-';
-    if (negative)
-        digits.erase(0, 1);
-    const int padding = width - static_cast<int>(digits.size()) - (negative ? 1 : 0);
-    if (padding > 0)
-        digits.insert(0, static_cast<size_t>(padding), '0');
-    return negative ? "-" + digits : digits;
-}
-
-std::string ZeroPaddedInteger(int value, int width)
-{
-    return ZeroPadded(IntToStr(value), width);
-}
-
+// Adding 0.0 turns a rounded -0.0 into 0.0, which prints without a sign.
 std::string ZeroPaddedFixed(double value, int decimals, int width)
 {
-    // Adding 0.0 turns a rounded -0.0 into 0.0, which prints without a sign.
-    return ZeroPadded(FormatFloat(value + 0.0, decimals), width);
+    return FormatFixedZeroPadded(value + 0.0, width, decimals);
 }
 
 // The degree-minute-second text in double precision: the seconds are rounded to the
@@ -71,13 +53,13 @@ std::string BuildDMS(double degrees, int axis, bool plain, const char* degreeSig
     double seconds = (m - minutes) * 60.0;
     NormalizeDMS(wholeDegrees, minutes, seconds, 3);
 
-    const std::string minutesText = ZeroPaddedInteger(minutes, 2);
+    const std::string minutesText = FormatIntZeroPadded(minutes, 2);
     const std::string secondsText = ZeroPaddedFixed(seconds, 3, 6);
     if (!plain)
-        return ZeroPaddedInteger(wholeDegrees, 3) + degreeSign + " " + minutesText + "' " + secondsText +
+        return FormatIntZeroPadded(wholeDegrees, 3) + degreeSign + " " + minutesText + "' " + secondsText +
                "\"" + letter;
     const int degreeWidth = axis == LatitudeAxis ? 2 : 3;
-    return ZeroPaddedInteger(wholeDegrees, degreeWidth) + " " + minutesText + " " + secondsText + " " + letter;
+    return FormatIntZeroPadded(wholeDegrees, degreeWidth) + " " + minutesText + " " + secondsText + " " + letter;
 }
 
 // Columns start at 1; a field past the end is cut there, one starting beyond it is empty.
@@ -97,20 +79,9 @@ bool IsCSpace(char c)
 // number that follows ("24.480\"" reads 24.48); 0 when none.
 double ReadLeadingReal(std::string_view text)
 {
-    size_t pos = 0;
-    while (pos < text.size() && IsCSpace(text[pos]))
-        ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        negative = text[pos++] == '-';
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        return 0.0;
-    double value = 0.0;
-    const auto result = std::from_chars(text.data() + pos, text.data() + text.size(), value);
-    // "inf" and "nan" are no seconds of arc.
-    if (result.ec != std::errc{} || !std::isfinite(value))
-        return 0.0;
-    return negative ? -value : value;
+    while (!text.empty() && IsCSpace(text.front()))
+        text.remove_prefix(1);
+    return ReadLeadingNumber(text).value_or(0.0);
 }
 
 }  // namespace
@@ -226,9 +197,9 @@ std::string FormatDM(double degrees, int axis, bool plain)
     }
     const std::string minutesText = ZeroPaddedFixed(minutes, 4, 7);
     if (!plain)
-        return ZeroPaddedInteger(wholeDegrees, 3) + Utf8DegreeSign + " " + minutesText + "' " + letter;
+        return FormatIntZeroPadded(wholeDegrees, 3) + Utf8DegreeSign + " " + minutesText + "' " + letter;
     const int degreeWidth = axis == LatitudeAxis ? 2 : 3;
-    return ZeroPaddedInteger(wholeDegrees, degreeWidth) + " " + minutesText + " " + letter;
+    return FormatIntZeroPadded(wholeDegrees, degreeWidth) + " " + minutesText + " " + letter;
 }
 
 std::string FormatDMFromRadians(double radians, int axis, bool plain)
@@ -253,7 +224,7 @@ std::string FormatBearingDMS(double bearingRadians)
     if (wholeDegrees == 360 && minutes == 0 && seconds == 0.0)
         wholeDegrees = 0;
     // Six characters with four decimals: seconds below 10 keep a single integer digit.
-    return ZeroPaddedInteger(wholeDegrees, 3) + Utf8DegreeSign + " " + ZeroPaddedInteger(minutes, 2) + "' " +
+    return FormatIntZeroPadded(wholeDegrees, 3) + Utf8DegreeSign + " " + FormatIntZeroPadded(minutes, 2) + "' " +
            ZeroPaddedFixed(seconds, 4, 6) + "\"";
 }
 

@@ -444,7 +444,8 @@ IniSettings::IniSettings(const std::string& path, bool readOnly, int maxListLeng
             return;
         }
         const std::string folder = Utils::GetDirectoryName(path_);
-        if (!folder.empty() && !Utils::EnsureFolder(folder))
+        // A read-only settings file is only looked at: never create its folder.
+        if (!readOnly_ && !folder.empty() && !Utils::EnsureFolder(folder))
             throw std::runtime_error("cannot create the folder " + folder);
         file_ = std::make_unique<File>();
         if (fs::exists(full, error)) {

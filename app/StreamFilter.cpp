@@ -6,8 +6,6 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
-#include <chrono>
-#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <sys/stat.h>

@@ -187,6 +187,15 @@ bool ParseInt(std::string_view text, int& value)
     return true;
 }
 
+// The zeros go between the sign and the digits, as printf's "0" flag puts them.
+std::string ZeroPadded(std::string digits, int width)
+{
+    const std::size_t signLength = !digits.empty() && digits.front() == '-' ? 1 : 0;
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(signLength, static_cast<std::size_t>(width) - digits.size(), '0');
+    return digits;
+}
+
 std::string FormatWith(double value, std::chars_format format, int precision)
 {
     if (std::isnan(value))
@@ -325,6 +334,41 @@ int TextToIntSkipBlanks(std::string_view text)
     return static_cast<int>(value);
 }
 
+std::optional<int> ParseInteger(std::string_view text)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
+    int value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ReadLeadingNumber(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // from_chars reads no sign of its own here, so "+-5" is refused as C's reading refuses it.
+    if (text.empty() || text.front() == '+' || text.front() == '-')
+        return std::nullopt;
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 int GetTrailingNumber(std::string_view text)
 {
     std::size_t first = text.size();
@@ -403,6 +447,20 @@ std::string FloatToStrRoundTrip(double value)
 std::string IntToStr(long long value)
 {
     return std::to_string(value);
+}
+
+std::string FormatIntZeroPadded(long long value, int width)
+{
+    return ZeroPadded(IntToStr(value), width);
+}
+
+std::string FormatFixedZeroPadded(double value, int width, int decimals)
+{
+    // Straight to_chars rather than FormatFloat: a negative NaN keeps its sign here.
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    return ZeroPadded(std::string(buffer.data(), result.ptr), width);
 }
 
 // ---------------------------------------------------------------------------

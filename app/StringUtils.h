@@ -5,6 +5,7 @@
 // thousands separator, whatever the process locale.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,14 @@ int StrToIntDef(std::string_view text, int defaultValue);
 // optional sign, digits up to the first other character; 0 when there are none.
 // Values outside 32 bits saturate at INT_MAX / INT_MIN.
 int TextToIntSkipBlanks(std::string_view text);
+// Decimal integer of the whole text, blanks, tabs, CR and LF around it allowed,
+// an optional "+" or "-" in front; empty when it is no integer or out of 32-bit range.
+std::optional<int> ParseInteger(std::string_view text);
+// The number at the very start of the text (no blanks skipped): an optional sign,
+// digits, a point, an exponent, as C's real conversion reads it; anything after
+// it is ignored ("24.480\"" reads 24.48). Empty when the text does not start with
+// a finite number.
+std::optional<double> ReadLeadingNumber(std::string_view text);
 // Value of the decimal digits at the end of the text; -1 when the text is empty,
 // ends without a digit, or the number does not fit in 32 bits.
 int GetTrailingNumber(std::string_view text);
@@ -57,6 +66,12 @@ std::string FormatFloat(double value, int decimals);
 // The shortest text that reads back as exactly the same double.
 std::string FloatToStrRoundTrip(double value);
 std::string IntToStr(long long value);
+// printf's "%0<width>d" and "%0<width>.<decimals>f" with ".": the digits are
+// zero-padded after the sign to at least width characters, the sign counting.
+// The fixed form rounds as std::to_chars does and keeps the sign of -0.0
+// ("-00"); non-finite values print as "inf", "-inf", "nan" or "-nan".
+std::string FormatIntZeroPadded(long long value, int width);
+std::string FormatFixedZeroPadded(double value, int width, int decimals);
 
 // ---------------------------------------------------------------------------
 // Trimming, case and comparison

@@ -69,6 +69,7 @@ void ThreadedProcessThread::Cancel()
     if (!process_->CanCancel()) {
         return;
     }
+    std::uint64_t sequence = 0;
     {
         std::lock_guard<std::mutex> lock(stateLock_);
         if (!IsRunningState(state_.load())) {
@@ -78,9 +79,11 @@ void ThreadedProcessThread::Cancel()
         cancelled_ = true;
         process_->SetAborted();
         state_ = StateCancelled;
+        sequence = ++stateSequence_;
     }
+    // The client hears 4 before a paused worker wakes to run Finish and reach 5.
+    NotifyState(StateCancelled, sequence);
     Resume();
-    NotifyState(StateCancelled);
 }
 
 void ThreadedProcessThread::SetPaused(bool paused)
@@ -112,17 +115,11 @@ void ThreadedProcessThread::Execute()
 {
     pthread_setname_np(pthread_self(), WorkerThreadName);
     if (process_ == nullptr) {
-        NotifyState(StateFinished);
+        ChangeState(StateFinished, false);
         return;
     }
-    bool announce = false;
-    {
-        std::lock_guard<std::mutex> lock(stateLock_);
-        announce = state_.load() != StateCancelled;
-    }
-    if (announce) {
-        NotifyState(StateRunning);
-    }
+    // Run already stored state 1; the client hears it from here, unless a cancel came first.
+    ChangeState(StateRunning, true);
 
     // Any exception ends the run: its text goes into the process's errors so that the
     // client, reading them at state 5, cannot take the run for a success.
@@ -143,11 +140,7 @@ void ThreadedProcessThread::Execute()
             Synchronize([this, failure] { errorDisplay_(failure); });
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(stateLock_);
-        state_ = StateFinished;
-    }
-    NotifyState(StateFinished);
+    ChangeState(StateFinished, false);
 }
 
 void ThreadedProcessThread::RunProcess()
@@ -159,12 +152,12 @@ void ThreadedProcessThread::RunProcess()
     }
     while (!terminated_) {
         if (paused_) {
-            SetWorkerState(StatePaused);
+            ChangeState(StatePaused, true);
             WaitForResume();
             if (terminated_) {
                 break;
             }
-            SetWorkerState(StateRunning);
+            ChangeState(StateRunning, true);
         }
         process_->Step();
         ReportProgress();
@@ -182,26 +175,35 @@ void ThreadedProcessThread::WaitForResume()
     resumeEvent_.wait(lock, [this] { return resumeSignalled_ || terminated_.load(); });
 }
 
-void ThreadedProcessThread::SetWorkerState(int state)
+void ThreadedProcessThread::ChangeState(int state, bool refuseAfterCancel)
 {
+    std::uint64_t sequence = 0;
     {
         std::lock_guard<std::mutex> lock(stateLock_);
-        if (state_.load() == StateCancelled) {
+        if (refuseAfterCancel && state_.load() == StateCancelled) {
             return;
         }
         state_ = state;
+        sequence = ++stateSequence_;
     }
-    NotifyState(state);
+    NotifyState(state, sequence);
 }
 
-void ThreadedProcessThread::NotifyState(int state)
+void ThreadedProcessThread::NotifyState(int state, std::uint64_t sequence)
 {
-    // The state travels by value: the stored one may already have moved on when the
-    // GUI thread runs the call.
     if (client_ == nullptr) {
         return;
     }
-    Synchronize([this, state] {
+    // The state travels by value: the stored one may have moved on when the call runs.
+    // A change older than one already delivered is dropped, so that the client never
+    // hears 4 after 5 when the cancel's call and the worker's race (a dispatcher that
+    // runs calls on the calling thread does not order them).
+    Synchronize([this, state, sequence] {
+        std::lock_guard<std::recursive_mutex> lock(deliveryLock_);
+        if (sequence < deliveredSequence_) {
+            return;
+        }
+        deliveredSequence_ = sequence;
         if (client_ != nullptr) {
             client_->StateChanged(state);
         }

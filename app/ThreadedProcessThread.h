@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -67,9 +68,10 @@ public:
 private:
     void Execute();
     void RunProcess();
-    void NotifyState(int state);
-    // The worker's own moves between running and paused; refused once a cancel set 4.
-    void SetWorkerState(int state);
+    // Stores the state and tells the client; with refuseAfterCancel nothing happens
+    // once a cancel stored state 4.
+    void ChangeState(int state, bool refuseAfterCancel);
+    void NotifyState(int state, std::uint64_t sequence);
     void ReportProgress();
     void WaitForResume();
 
@@ -78,6 +80,9 @@ private:
     bool ownsProcess_;
     std::atomic<int> state_{StateCreated};
     std::mutex stateLock_;
+    std::uint64_t stateSequence_ = 0;
+    std::recursive_mutex deliveryLock_;
+    std::uint64_t deliveredSequence_ = 0;
     std::mutex resumeLock_;
     std::condition_variable resumeEvent_;
     bool resumeSignalled_ = false;

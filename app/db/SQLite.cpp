@@ -94,6 +94,17 @@ SQLWhere::SQLWhere(std::string clause, std::vector<SQLValue> values)
 
 std::string SQLWhere::GetSQL() const { return clause_.empty() ? std::string() : " " + clause_; }
 
+std::string EscapeLikePattern(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // SQLiteQuery
 

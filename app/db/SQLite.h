@@ -73,6 +73,10 @@ private:
     std::string clause_;
 };
 
+// The text with "%", "_" and "\" escaped by "\", for a bound LIKE pattern
+// written "like ? escape '\'": a user's "50%" then matches only itself.
+std::string EscapeLikePattern(const std::string& text);
+
 enum class StepResult { Row, Done };
 
 // One prepared statement, finalized by its destructor. Binders fill the

@@ -77,6 +77,13 @@ SQLiteDB::~SQLiteDB()
     connection_.reset();
 }
 
+SQLite& SQLiteDB::OpenConnection() const
+{
+    if (!connection_)
+        throw SQLiteException("no open database" + (path_.empty() ? std::string() : " \"" + path_ + "\""));
+    return *connection_;
+}
+
 bool SQLiteDB::IsReadOnly() const { return connection_ != nullptr && connection_->IsReadOnly(); }
 
 void SQLiteDB::ApplyPragmas()
@@ -95,9 +102,7 @@ void SQLiteDB::ApplyPragmas()
 
 int SQLiteDB::GetUserVersion() const
 {
-    if (!connection_)
-        throw SQLiteException("no open database");
-    return connection_->ExecuteScalar("PRAGMA user_version");
+    return OpenConnection().ExecuteScalar("PRAGMA user_version");
 }
 
 void SQLiteDB::StampVersion(int version)
@@ -188,9 +193,9 @@ bool SQLiteDB::CreateSchema(const std::string& createScript, int version)
     return true;
 }
 
-void SQLiteDB::BeginTransaction() { connection_->BeginTransaction(); }
+void SQLiteDB::BeginTransaction() { OpenConnection().BeginTransaction(); }
 
-void SQLiteDB::EndTransaction() { connection_->EndTransaction(); }
+void SQLiteDB::EndTransaction() { OpenConnection().EndTransaction(); }
 
 void SQLiteDB::RollbackTransaction() noexcept
 {
@@ -201,7 +206,7 @@ void SQLiteDB::RollbackTransaction() noexcept
 bool SQLiteDB::Execute(const std::string& sql)
 {
     try {
-        connection_->Execute(sql);
+        OpenConnection().Execute(sql);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -211,7 +216,7 @@ bool SQLiteDB::Execute(const std::string& sql)
 bool SQLiteDB::ExecuteScript(const std::string& script)
 {
     try {
-        connection_->ExecuteScript(script);
+        OpenConnection().ExecuteScript(script);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -221,7 +226,7 @@ bool SQLiteDB::ExecuteScript(const std::string& script)
 int SQLiteDB::ExecuteScalar(const std::string& sql)
 {
     try {
-        return connection_->ExecuteScalar(sql);
+        return OpenConnection().ExecuteScalar(sql);
     } catch (const std::exception&) {
         return 0;
     }

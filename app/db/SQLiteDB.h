@@ -33,8 +33,8 @@ public:
     bool IsOpen() const { return connection_ != nullptr; }
     bool IsReadOnly() const;
     const std::string& GetPath() const { return path_; }
-    // The open connection; only valid when IsOpen().
-    SQLite& GetConnection() const { return *connection_; }
+    // The open connection; throws SQLiteException when there is none.
+    SQLite& GetConnection() const { return OpenConnection(); }
 
     // Files get a durable rollback journal on disk with full syncs (works on
     // network shares, where WAL does not); only in-memory databases get the
@@ -74,6 +74,7 @@ public:
     }
 
 private:
+    SQLite& OpenConnection() const;
     void RegisterDao(std::unique_ptr<SQLiteDBDao> dao);
     void StampVersion(int version);
     void ReopenReadOnly();

@@ -414,3 +414,15 @@ TEST_F(SettingsLocation, MoveWithoutASourceLeavesAnEmptyFileAtTheNewPlace)
 }
 
 }  // namespace
+
+TEST(IniSettingsReadOnly, NeverCreatesAMissingFolder)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvatel_ini_ro_" + std::to_string(::getpid())) / "missing";
+    {
+        App::IniSettings ini((folder / "x.ini").string(), true);
+        EXPECT_EQ(ini.ReadString("A", "b", "default"), "default");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    std::filesystem::remove_all(folder.parent_path());
+}

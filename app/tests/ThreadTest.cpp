@@ -1,9 +1,13 @@
 #include "app/ThreadedProcessThread.h"
 
+#include "app/GuiDispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -46,6 +50,63 @@ public:
     std::vector<int> progress;
     std::vector<std::string> progressTexts;
 };
+
+// Behaves like the GUI's dispatcher: calls from other threads are queued for the
+// test's own thread, which runs them in its event loop while the caller waits.
+class EventLoopDispatcher final : public App::GuiDispatcher {
+public:
+    EventLoopDispatcher() : guiThread_(std::this_thread::get_id()) { App::SetGuiDispatcher(this); }
+    ~EventLoopDispatcher() { App::SetGuiDispatcher(nullptr); }
+
+    void Synchronize(const std::function<void()>& call) override
+    {
+        if (std::this_thread::get_id() == guiThread_) {
+            call();
+            return;
+        }
+        bool done = false;
+        std::unique_lock<std::mutex> lock(mutex_);
+        queue_.push_back([&] {
+            call();
+            std::lock_guard<std::mutex> doneLock(mutex_);
+            done = true;
+            changed_.notify_all();
+        });
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return done; });
+    }
+
+    // Runs queued calls until the condition holds (checked between calls).
+    bool RunUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            std::function<void()> call;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (!changed_.wait_until(lock, deadline, [this] { return !queue_.empty(); })) {
+                    return false;
+                }
+                call = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            call();
+        }
+        return true;
+    }
+
+private:
+    std::thread::id guiThread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> queue_;
+};
+
+bool EndsWith(RecordingClient& client, int state)
+{
+    const std::vector<int> states = client.States();
+    return !states.empty() && states.back() == state;
+}
 
 // Finishes in the given step (0: in Start); throws in the given step when asked.
 class CountingProcess : public App::ThreadableProcess {
@@ -297,18 +358,40 @@ TEST(ThreadedProcessThread, PausedWorkerWaitsUntilResumed)
 
 TEST(ThreadedProcessThread, CancelWakesPausedWorkerWithoutFurtherStep)
 {
+    EventLoopDispatcher gui;
     CountingProcess process(5);
     RecordingClient client;
     App::ThreadedProcessThread thread(&process, false);
-    thread.SetClient(&client, false);
+    thread.SetClient(&client, true);
     thread.SetPaused(true);
     thread.Run();
-    ASSERT_TRUE(client.WaitForState(App::StatePaused));
+    ASSERT_TRUE(gui.RunUntil([&] { return EndsWith(client, App::StatePaused); }));
     thread.Cancel();
-    ASSERT_TRUE(client.WaitForState(App::StateFinished));
+    ASSERT_TRUE(gui.RunUntil([&] { return EndsWith(client, App::StateFinished); }));
     EXPECT_EQ(process.steps, 0);
     EXPECT_EQ(process.finishes, 1);
     EXPECT_EQ(client.States(), (std::vector<int>{1, 2, 4, 5}));
+}
+
+// With calls handed to the GUI thread as the program does, a cancel is heard before
+// state 5 and every run ends with 5.
+TEST(ThreadedProcessThread, CancelThroughEventLoopIsHeardBeforeFinished)
+{
+    EventLoopDispatcher gui;
+    for (int run = 0; run < 100; ++run) {
+        CountingProcess process(1000000);
+        RecordingClient client;
+        App::ThreadedProcessThread thread(&process, false);
+        thread.SetClient(&client, true);
+        thread.Run();
+        ASSERT_TRUE(gui.RunUntil([&] { return process.steps >= run % 5; }));
+        thread.Cancel();
+        ASSERT_TRUE(gui.RunUntil([&] { return EndsWith(client, App::StateFinished); }));
+        const std::vector<int> states = client.States();
+        ASSERT_TRUE(states == (std::vector<int>{1, 4, 5}) || states == (std::vector<int>{4, 5})) << "run " << run;
+        ASSERT_EQ(process.finishes, 1);
+        ASSERT_TRUE(process.IsAborted());
+    }
 }
 
 // Many short runs with a cancel racing the worker: every run ends in state 5 heard
@@ -327,7 +410,8 @@ TEST(ThreadedProcessThread, RepeatedRunsWithRacingCancelAlwaysEndFinished)
             }
             ASSERT_TRUE(client.WaitForState(App::StateFinished)) << "run " << run;
         }
-        // A cancel before the worker began is heard instead of its state 1.
+        // A cancel before the worker began is heard instead of its state 1; a cancel
+        // whose call lost the race to state 5 is not heard at all.
         const std::vector<int> states = client.States();
         ASSERT_TRUE(states == (std::vector<int>{1, 5}) || states == (std::vector<int>{1, 4, 5}) ||
                     states == (std::vector<int>{4, 5}))

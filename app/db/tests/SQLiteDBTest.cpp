@@ -87,6 +87,9 @@ TEST(SQLiteDB, ReportsPathProblemsInTheErrorList)
 
     DB::SQLiteDB empty("", DB::SQLite::ModeReadWrite);
     EXPECT_EQ(empty.GetErrors(), App::StringList{"No DB path given"});
+    EXPECT_FALSE(empty.Execute("select 1"));
+    EXPECT_THROW(empty.BeginTransaction(), DB::SQLiteException);
+    EXPECT_FALSE(empty.OpenSchema(CreateScriptV2, 2));
 
     // A plain file where a folder is needed.
     std::FILE* blocker = std::fopen(folder.File("blocker").c_str(), "w");

@@ -215,6 +215,23 @@ TEST(SQLiteConnection, BindsTextsAsValuesNeverAsSql)
     EXPECT_EQ(db.Select("select name from users", &always), nullptr);
 }
 
+TEST(SQLiteConnection, EscapedLikePatternMatchesWildcardsLiterally)
+{
+    DB::SQLite db(":memory:", DB::SQLite::ModeReadWrite);
+    db.ExecuteScript("create table crs (name text);"
+                     "insert into crs values ('ED50 / UTM 31N'), ('ED50_UTM'), ('ED501'), ('50% done'), ('a\\b');");
+    const auto count = [&](const std::string& fragment) {
+        auto query = db.GetQuery("select count(*) from crs where name like ? escape '\\'");
+        query->BindText("%" + DB::EscapeLikePattern(fragment) + "%");
+        query->Step();
+        return query->GetInt(0);
+    };
+    EXPECT_EQ(count("ED50_"), 1);
+    EXPECT_EQ(count("50%"), 1);
+    EXPECT_EQ(count("a\\b"), 1);
+    EXPECT_EQ(count("ed50"), 3);
+}
+
 TEST(SQLiteConnection, NextRaisesAnEngineErrorInsteadOfEndingTheRows)
 {
     DB::SQLite db(":memory:", DB::SQLite::ModeReadWrite);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/Extents.h"
 #include "domain/epsg/entities/MethodCodes.h"
-#include "domain/epsg/entities/NumberText.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/px11/types/DomainRecords.h"
 
@@ -86,8 +86,8 @@ std::string CoordOpParm::FormatValue(const CoordOpParmVal* value) const {
     if (!value) return {};
     if (IsFileReference()) return value->param_value_file_ref;
     const std::int32_t decimals = GetDisplayDecimals();
-    if (decimals > 0) return NumberText::Fixed(value->parameter_value, decimals);
-    return NumberText::General(value->parameter_value);
+    if (decimals > 0) return Utils::FormatFloat(value->parameter_value, decimals);
+    return Utils::FloatToStr(value->parameter_value);
 }
 
 // ---------------------------------------------------------------- CoordOpParmVal
@@ -96,7 +96,7 @@ CoordOpParmVal::CoordOpParmVal() : Entity(EntityType::CoordOpParmVal) {}
 
 std::string CoordOpParmVal::GetValueText() const {
     if (!param_value_file_ref.empty()) return param_value_file_ref;
-    return NumberText::General(parameter_value);
+    return Utils::FloatToStr(parameter_value);
 }
 
 // ---------------------------------------------------------------- CoordOp

@@ -1,19 +1,9 @@
 #include "domain/epsg/entities/CoordSys.h"
 
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/UOM.h"
 
 namespace Domain::EPSG {
-
-namespace {
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-}  // namespace
 
 CoordAxisName::CoordAxisName() : Entity(EntityType::CoordAxisName) {}
 
@@ -61,11 +51,11 @@ void CoordSys::DoCheckIntegrity() {
 CoordAxis::CoordAxis() : Entity(EntityType::CoordAxis) {}
 
 bool CoordAxis::IsNorthAxis() const {
-    return axisName && LowerAscii(axisName->GetName()).find("north") != std::string::npos;
+    return axisName && Utils::LowerCase(axisName->GetName()).find("north") != std::string::npos;
 }
 
 bool CoordAxis::IsLongitudeAxis() const {
-    return axisName && LowerAscii(axisName->GetName()).find("longitude") != std::string::npos;
+    return axisName && Utils::LowerCase(axisName->GetName()).find("longitude") != std::string::npos;
 }
 
 std::string CoordAxis::DoGetName() const { return axisName ? axisName->GetName() : std::string(); }

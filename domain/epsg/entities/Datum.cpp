@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppTypes.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/Extents.h"
 #include "domain/epsg/entities/NumberText.h"
@@ -12,21 +13,6 @@
 namespace Domain::EPSG {
 
 namespace {
-
-std::vector<std::string> SplitTrimmed(const std::string& text, char delimiter) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(delimiter, start);
-        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const std::size_t first = part.find_first_not_of(' ');
-        const std::size_t last = part.find_last_not_of(' ');
-        parts.push_back(first == std::string::npos ? std::string() : part.substr(first, last - first + 1));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return parts;
-}
 
 App::TDateTime Impossible(const std::string& text, std::string* error) {
     if (error) *error = "Invalid datum epoch \"" + text + "\"";
@@ -38,7 +24,7 @@ App::TDateTime Impossible(const std::string& text, std::string* error) {
 Datum::Datum() : Entity(EntityType::Datum) {}
 
 std::string Datum::GetEpochText(bool complete) const {
-    if (IsDynamicGeodetic()) return NumberText::General(frame_reference_epoch);
+    if (IsDynamicGeodetic()) return Utils::FloatToStr(frame_reference_epoch);
     std::string text = publication_date.empty() ? realization_epoch : publication_date;
     if (complete) {
         if (text.size() == 4) {
@@ -63,7 +49,7 @@ App::TDateTime Datum::GetEpochDate(std::string* error) const {
     }
     const std::string text = GetEpochText(false);
     if (text.empty()) return 0.0;
-    const std::vector<std::string> parts = SplitTrimmed(text, '-');
+    const std::vector<std::string> parts = Utils::Split(text, '-', true);
     const auto part = [&](std::size_t index) {
         if (index >= parts.size()) return 1;
         return NumberText::ReadInteger(parts[index]).value_or(1);
@@ -74,7 +60,7 @@ App::TDateTime Datum::GetEpochDate(std::string* error) const {
 
 void Datum::SetEpochText(const std::string& text) {
     if (IsDynamicGeodetic()) {
-        frame_reference_epoch = NumberText::ReadWhole(text).value_or(0.0);
+        frame_reference_epoch = Utils::StrToFloatDef(text, 0.0);
     } else {
         publication_date = text;
     }
@@ -84,7 +70,7 @@ void Datum::SetEpoch(double value) {
     if (IsDynamicGeodetic()) {
         frame_reference_epoch = value;
     } else {
-        publication_date = NumberText::General(value);
+        publication_date = Utils::FloatToStr(value);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/CoordSys.h"
@@ -22,11 +23,6 @@ bool IsOneOf(std::int32_t code, std::initializer_list<std::int32_t> codes) {
 
 bool InRange(std::int32_t code, std::int32_t first, std::int32_t last) {
     return code >= first && code <= last;
-}
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 std::string Join(const std::string& folder, std::initializer_list<const char*> parts) {
@@ -55,7 +51,7 @@ bool IsWGS84GeographicCode(std::int32_t code) {
 
 bool IsWGS84CRS(std::int32_t code, const std::string& name) {
     if (IsWGS84GeographicCode(code)) return true;
-    const std::string upper = UpperAscii(name);
+    const std::string upper = Utils::UpperCase(name);
     for (const char* form : {"WGS84", "WGS 84", "WGS-84", "WGS_84", "WGS/84", "WGS\\84"}) {
         const std::string base = form;
         if (upper == base) return true;
@@ -103,7 +99,7 @@ std::int32_t GetDefaultParameterUOM(std::int32_t code) {
 
 std::string GetUTMZoneText(const std::string& name) {
     static const std::string Match = "UTM ZONE";
-    const std::size_t found = UpperAscii(name).find(Match);
+    const std::size_t found = Utils::UpperCase(name).find(Match);
     if (found == std::string::npos) return {};
     std::size_t start = found + Match.size();
     while (start < name.size() && name[start] == ' ') ++start;

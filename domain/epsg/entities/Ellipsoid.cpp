@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "domain/epsg/entities/NumberText.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/UOM.h"
 
 namespace Domain::EPSG {
@@ -103,9 +103,9 @@ void Ellipsoid::DoDescribe(DescriptionLines& lines, int level) const {
     static const char* const Title = "Ellipsoid";
     lines.push_back(DescriptionLine(level, Title, "code,", GetCodeText()));
     lines.push_back(DescriptionLine(level, Title, "name,", ellipsoid_name));
-    lines.push_back(DescriptionLine(level, Title, "semi major axis,", NumberText::General(semi_major_axis)));
-    lines.push_back(DescriptionLine(level, Title, "inverse flattening,", NumberText::General(inv_flattening)));
-    lines.push_back(DescriptionLine(level, Title, "semi minor axis,", NumberText::General(semi_minor_axis)));
+    lines.push_back(DescriptionLine(level, Title, "semi major axis,", Utils::FloatToStr(semi_major_axis)));
+    lines.push_back(DescriptionLine(level, Title, "inverse flattening,", Utils::FloatToStr(inv_flattening)));
+    lines.push_back(DescriptionLine(level, Title, "semi minor axis,", Utils::FloatToStr(semi_minor_axis)));
     if (uom) {
         lines.push_back(DescriptionLine(level, Title, "UOM,", uom->GetCodeText() + "," + uom->GetName()));
     }

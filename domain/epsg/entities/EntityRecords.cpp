@@ -3,19 +3,13 @@
 #include <cmath>
 
 #include "app/AppTypes.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/NumberText.h"
 
 namespace Domain::EPSG {
 
 namespace {
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 // Characters first..first+count-1 (1-based) as a decimal integer; fallback when they are no number.
 int DatePart(const std::string& text, std::size_t first, std::size_t count, int fallback) {
@@ -36,7 +30,7 @@ std::string EntitySummary::GetCRSKindTag() const {
     } Tags[] = {{"projected", "proj"}, {"geographic 2d", "2D"}, {"geographic 3d", "3D"},
                 {"geocentric", "geoc"}, {"vertical", "vert"}, {"compound", "comp"},
                 {"engineering", "eng"}};
-    const std::string lowered = LowerAscii(description);
+    const std::string lowered = Utils::LowerCase(description);
     for (const auto& entry : Tags) {
         if (lowered == entry.kind) return entry.tag;
     }

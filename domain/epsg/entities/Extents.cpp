@@ -1,12 +1,12 @@
 #include "domain/epsg/entities/Extents.h"
 
-#include "domain/epsg/entities/NumberText.h"
+#include "app/StringUtils.h"
 
 namespace Domain::EPSG {
 
 namespace {
 
-std::string Number(double value) { return NumberText::General(value); }
+std::string Number(double value) { return Utils::FloatToStr(value); }
 
 }  // namespace
 

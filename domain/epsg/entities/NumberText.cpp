@@ -18,27 +18,6 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-std::string General(double value) {
-    if (value == 0.0) return "0";  // also for -0
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, 15);
-    return std::string(buffer, result.ptr);
-}
-
-std::string Fixed(double value, int decimals) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, decimals);
-    if (result.ec != std::errc()) return General(value);
-    std::string text(buffer, result.ptr);
-    // A negative value that rounds to zero prints without its sign, as a mask does.
-    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-        text.erase(0, 1);
-    }
-    return text;
-}
-
 std::string FixedPadded(double value, int width, int decimals) {
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
@@ -63,26 +42,6 @@ std::optional<double> ReadLeading(std::string_view text) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value,
                                         std::chars_format::general);
     if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-    return negative ? -value : value;
-}
-
-std::optional<double> ReadWhole(std::string_view text) {
-    text = Trim(text);
-    if (text.empty()) return std::nullopt;
-    std::string_view digits = text;
-    bool negative = false;
-    if (digits.front() == '+' || digits.front() == '-') {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || digits.front() == '+' || digits.front() == '-') return std::nullopt;
-    double value = 0.0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                        std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size() ||
-        !std::isfinite(value)) {
-        return std::nullopt;
-    }
     return negative ? -value : value;
 }
 

@@ -1,6 +1,6 @@
 #include "domain/epsg/entities/PrimeMeridian.h"
 
-#include "domain/epsg/entities/NumberText.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/UOM.h"
 
 namespace Domain::EPSG {
@@ -11,7 +11,7 @@ void PrimeMeridian::DoDescribe(DescriptionLines& lines, int level) const {
     static const char* const Title = "Prime Meridian";
     lines.push_back(DescriptionLine(level, Title, "code,", GetCodeText()));
     lines.push_back(DescriptionLine(level, Title, "name,", prime_meridian_name));
-    lines.push_back(DescriptionLine(level, Title, "longitude,", NumberText::General(greenwich_longitude)));
+    lines.push_back(DescriptionLine(level, Title, "longitude,", Utils::FloatToStr(greenwich_longitude)));
     if (uom) {
         lines.push_back(DescriptionLine(level, Title, "UOM,", uom->GetCodeText() + "," + uom->GetName()));
     }

@@ -1,11 +1,12 @@
 #include "domain/epsg/entities/UOM.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/AppTypes.h"
 #include "app/MathUtils.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/AngleTexts.h"
-#include "domain/epsg/entities/NumberText.h"
 
 namespace Domain::EPSG {
 
@@ -157,15 +158,15 @@ double UOM::ParseValue(const std::string& text, std::string* error) const {
         case 9120: return ParseHemisphereDMS(text);
         default: break;
     }
-    if (const auto value = NumberText::ReadWhole(text)) return *value;
-    return notANumber();
+    const double value = Utils::StrToFloatDef(text, std::numeric_limits<double>::quiet_NaN());
+    return std::isnan(value) ? notANumber() : value;
 }
 
 std::string UOM::FormatValue(double value, int hemisphereKind) const {
     switch (uom_code) {
-        case 1024: return NumberText::Fixed(value, 3);
+        case 1024: return Utils::FormatFloat(value, 3);
         case 9102:
-        case 9122: return NumberText::Fixed(value, 8);
+        case 9122: return Utils::FormatFloat(value, 8);
         case 9107: return FormatSignedDMS(value);
         case 9108: return FormatDMSHemisphere(value, hemisphereKind);
         case 9115: return FormatSignedDM(value);
@@ -174,16 +175,16 @@ std::string UOM::FormatValue(double value, int hemisphereKind) const {
         case 9118: return FormatDMHemisphere(value, hemisphereKind);
         case 9119: return FormatHemisphereDM(value, hemisphereKind);
         case 9120: return FormatHemisphereDMS(value, hemisphereKind);
-        case 9201: return NumberText::Fixed(value, 6);
+        case 9201: return Utils::FormatFloat(value, 6);
         default: break;
     }
     if (IsLength()) {
         const std::string mask = GetFormatMask();
         const std::size_t point = mask.find('.');
         const int decimals = point == std::string::npos ? 0 : static_cast<int>(mask.size() - point - 1);
-        return NumberText::Fixed(value, decimals);
+        return Utils::FormatFloat(value, decimals);
     }
-    return NumberText::General(Utils::RoundTo(value, 9));
+    return Utils::FloatToStr(Utils::RoundTo(value, 9));
 }
 
 std::string UOM::GetFormatMask() const {

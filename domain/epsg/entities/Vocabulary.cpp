@@ -1,8 +1,8 @@
 #include "domain/epsg/entities/Vocabulary.h"
 
-#include <algorithm>
-#include <cctype>
 #include <iterator>
+
+#include "app/StringUtils.h"
 
 namespace Domain::EPSG {
 
@@ -39,13 +39,6 @@ constexpr int CountOf(const char* const* begin, const char* const* end) {
 }
 #define TABLE(t) t, CountOf(std::begin(t), std::end(t))
 
-// The vocabularies are ASCII, so ASCII lower-casing matches them in every locale.
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 std::string GetNameAt(int index, const char* const* table, int count) {
@@ -54,9 +47,9 @@ std::string GetNameAt(int index, const char* const* table, int count) {
 }
 
 int FindNameIndex(const std::string& text, const char* const* table, int count) {
-    const std::string lowered = Lower(text);
+    const std::string lowered = Utils::LowerCase(text);
     for (int i = 0; i < count; ++i) {
-        if (Lower(table[i]) == lowered) return i;
+        if (Utils::LowerCase(table[i]) == lowered) return i;
     }
     return -1;
 }

@@ -14,7 +14,9 @@ enum HelmertConvention { PositionVector = 0, CoordinateFrame = 1 };
 
 class CartesianCoordinateTransformation : public CoordinateTransformation {
 protected:
-    using CoordinateTransformation::CoordinateTransformation;
+    // Records an error when a geographic end has no ellipsoid to lift or drop
+    // the point with, so that no such object is handed out.
+    CartesianCoordinateTransformation(const TransformationDefinition& definition, bool reverse);
 
     bool Transform(double& lat, double& lon, double& h, double& X, double& Y, double& Z) const override;
     virtual void ApplyGeocentric(double& X, double& Y, double& Z) const = 0;

@@ -1,48 +1,20 @@
 #include "domain/epsg/operations/ConformalLatitude.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Domain::EPSG {
 
 double IsometricLatitude(double phi, double e)
 {
-    return std::asinh(std::tan(phi)) - e * std::atanh(e * std::sin(phi));
+    // asinh(tan φ) = atanh(sin φ); the sine alone is cheaper, and at a pole
+    // gives the infinite value the formula calls for.
+    const double sinPhi = std::sin(phi);
+    return std::atanh(sinPhi) - EccentricAtanh(e, sinPhi);
 }
 
-double ConformalTangent(double tanPhi, double e)
+double ConformalTangent(double sinPhi, double cosPhi, double e)
 {
-    const double secPhi = std::hypot(1.0, tanPhi);
-    const double sigma = std::sinh(e * std::atanh(e * tanPhi / secPhi));
-    return std::hypot(1.0, sigma) * tanPhi - sigma * secPhi;
-}
-
-// Newton's method on τ = tan φ (Karney 2011, "Transverse Mercator with an
-// accuracy of a few nanometers", eq. 19-21); it replaces the slower fixed-point
-// iteration on the isometric latitude and agrees with it to rounding.
-bool GeodeticTangentFromConformal(double tanChi, double e, double& tanPhi)
-{
-    constexpr int MaxIterations = 8;
-    const double tolerance = std::sqrt(std::numeric_limits<double>::epsilon()) / 10.0;
-    if (!std::isfinite(tanChi))
-        return false;
-    const double e2m = 1.0 - e * e;
-    double tau = tanChi / e2m;
-    const double stepTolerance = tolerance * std::max(1.0, std::fabs(tanChi));
-    for (int iteration = 0; iteration < MaxIterations; ++iteration) {
-        const double tauChi = ConformalTangent(tau, e);
-        const double step =
-            (tanChi - tauChi) * (1.0 + e2m * tau * tau) / (e2m * std::hypot(1.0, tau) * std::hypot(1.0, tauChi));
-        tau += step;
-        if (!std::isfinite(tau))
-            return false;
-        if (std::fabs(step) < stepTolerance) {
-            tanPhi = tau;
-            return true;
-        }
-    }
-    return false;
+    return ConformalNumerator(sinPhi, e) / cosPhi;
 }
 
 ConformalLatitudeSeries::ConformalLatitudeSeries(double e2)
@@ -58,14 +30,30 @@ ConformalLatitudeSeries::ConformalLatitudeSeries(double e2)
 
 double ConformalLatitudeSeries::Latitude(double chi) const
 {
-    // sin 2kχ by the double-angle recurrences, from one sine and cosine.
-    const double s2 = std::sin(2.0 * chi);
-    const double k2 = std::cos(2.0 * chi);
+    return Latitude(chi, std::sin(2.0 * chi), std::cos(2.0 * chi));
+}
+
+double ConformalLatitudeSeries::LatitudeFromTangent(double tanChi) const
+{
+    const double t2 = tanChi * tanChi;
+    if (!std::isfinite(t2))
+        return std::atan(tanChi);  // the pole, or not a number
+    return Latitude(std::atan(tanChi), 2.0 * tanChi / (1.0 + t2), (1.0 - t2) / (1.0 + t2));
+}
+
+double ConformalLatitudeSeries::Latitude(double chi, double s2, double k2) const
+{
+    return chi + Correction(s2, k2);
+}
+
+double ConformalLatitudeSeries::Correction(double s2, double k2) const
+{
+    // sin 2kχ by the double-angle recurrences.
     const double s4 = 2.0 * s2 * k2;
     const double k4 = 2.0 * k2 * k2 - 1.0;
     const double s6 = s4 * k2 + k4 * s2;
     const double s8 = 2.0 * s4 * k4;
-    return chi + c2 * s2 + c4 * s4 + c6 * s6 + c8 * s8;
+    return c2 * s2 + c4 * s4 + c6 * s6 + c8 * s8;
 }
 
 }  // namespace Domain::EPSG

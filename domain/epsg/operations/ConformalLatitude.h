@@ -2,18 +2,70 @@
 // Conformal and isometric latitude on an ellipsoid of eccentricity e: the
 // pieces the conformal projections share.
 
+#include <cmath>
+
 namespace Domain::EPSG {
+
+// e·atanh(e·x) for |x| ≤ 1. For the eccentricities of real ellipsoids (e² at
+// most 0.01) the Taylor series in (e·x)² reaches rounding within seven terms
+// and costs less than a logarithm; flatter shapes take the library function.
+inline double EccentricAtanh(double e, double x)
+{
+    const double ex = e * x;
+    const double z = ex * ex;
+    if (e * e > 0.01)
+        return e * std::atanh(ex);
+    // The last term kept, z⁶/13, is 5e-17 of the sum at e² = 0.01. Estrin's
+    // scheme: short dependency chains matter more here than operation count.
+    const double z2 = z * z;
+    const double sum = (1.0 + z / 3) + z2 * ((1.0 / 5 + z / 7) + z2 * ((1.0 / 9 + z / 11) + z2 / 13));
+    return e * ex * sum;
+}
+
+// sin x and cos x of a small x (|x| ≤ 0.1), to rounding: the first terms
+// left out, x¹¹/11! and x¹⁰/10!, stay below 3e-17.
+inline void SmallSinCos(double x, double& sinX, double& cosX)
+{
+    const double x2 = x * x;
+    sinX = x * (1.0 - x2 * (1.0 / 6 - x2 * (1.0 / 120 - x2 * (1.0 / 5040 - x2 / 362880))));
+    cosX = 1.0 - x2 * (0.5 - x2 * (1.0 / 24 - x2 * (1.0 / 720 - x2 / 40320)));
+}
+
+// exp x of a small x (|x| ≤ 0.05), to rounding.
+inline double SmallExp(double x)
+{
+    const double tail = 1.0 / 120 + x * (1.0 / 720 + x * (1.0 / 5040 + x / 40320));
+    return 1.0 + x * (1.0 + x * (0.5 + x * (1.0 / 6 + x * (1.0 / 24 + x * tail))));
+}
+
+// sinh x and cosh x of a small x (|x| ≤ 0.01), to rounding: the next terms,
+// x⁶/5040 and x⁶/720, stay below 1.5e-16.
+inline void SmallSinhCosh(double x, double& sinhX, double& coshX)
+{
+    const double x2 = x * x;
+    sinhX = x + x * x2 * (1.0 / 6 + x2 / 120);
+    coshX = 1.0 + x2 * (0.5 + x2 / 24);
+}
 
 // Isometric latitude ψ = asinh(tan φ) − e·atanh(e·sin φ); exp(−ψ) is the
 // guidance note's t(φ) of the Lambert, Mercator and polar stereographic methods.
 double IsometricLatitude(double phi, double e);
 
-// tan χ of the conformal latitude χ for tan φ.
-double ConformalTangent(double tanPhi, double e);
+// sin φ·cosh x − sinh x with x = e·atanh(e·sin φ): the conformal latitude's
+// tangent is this over cos φ.
+inline double ConformalNumerator(double sinPhi, double e)
+{
+    const double x = EccentricAtanh(e, sinPhi);
+    if (std::fabs(x) > 0.01)
+        return sinPhi * std::cosh(x) - std::sinh(x);
+    double sinhX = 0.0;
+    double coshX = 0.0;
+    SmallSinhCosh(x, sinhX, coshX);
+    return sinPhi * coshX - sinhX;
+}
 
-// tan φ for the tangent of a conformal latitude, by Newton's method.
-// False when the iteration does not settle (non-finite input).
-bool GeodeticTangentFromConformal(double tanChi, double e, double& tanPhi);
+// tan χ of the conformal latitude χ for sin φ and cos φ.
+double ConformalTangent(double sinPhi, double cosPhi, double e);
 
 // The closed series from conformal latitude χ to geodetic latitude φ:
 // φ = χ + c2·sin 2χ + c4·sin 4χ + c6·sin 6χ + c8·sin 8χ, the coefficients
@@ -24,6 +76,12 @@ public:
     explicit ConformalLatitudeSeries(double e2);
 
     double Latitude(double chi) const;
+    // From tan χ, without evaluating a sine or cosine.
+    double LatitudeFromTangent(double tanChi) const;
+    // From χ with sin 2χ and cos 2χ already known.
+    double Latitude(double chi, double sin2Chi, double cos2Chi) const;
+    // φ − χ from sin 2χ and cos 2χ.
+    double Correction(double sin2Chi, double cos2Chi) const;
 
     double c2 = 0.0;
     double c4 = 0.0;

@@ -87,6 +87,8 @@ public:
     // direction of application) and its parameter values in base units.
     static bool ReadDefinition(const CoordOp* operation, bool reverse, TransformationDefinition& definition,
                                std::string& errorText);
+    // The 28 transformation method codes of the system and 9602; NADCON (9613)
+    // and NTv2 (9615) count, though their classes are not built here yet.
     static bool IsSupportedMethod(int methodCode);
     // EPSG unit 1029 "year" in seconds, the base unit of the reference epoch.
     static constexpr double SecondsPerYear = 31556925.445;
@@ -137,6 +139,8 @@ public:
 
 protected:
     CoordinateTransformation(const TransformationDefinition& definition, bool reverse);
+    // Reads the operation through ReadDefinition; its failure becomes the error.
+    CoordinateTransformation(const CoordOp* operation, bool reverse);
 
     virtual void LoadParameters() = 0;
     // Transforms one point; a failure throws (Fail, RequireFinite) or returns
@@ -154,7 +158,6 @@ protected:
     static void RequireFinite(const char* what, double a, double b, double c = 0.0);
 
 private:
-    friend class TransformationFactory;
     void ReadParameters();
 
     TransformationDefinition definition_;

@@ -42,7 +42,7 @@ bool GeocentricToGeographic(const EllipsoidShape& ellipsoid, double primeMeridia
         return false;
     const double a = ellipsoid.a;
     const double b = ellipsoid.b;
-    const double p = std::hypot(X, Y);
+    const double p = std::sqrt(X * X + Y * Y);
     if (p == 0.0) {
         // On the polar axis the longitude is undefined; report 0 and the pole.
         if (Z == 0.0)
@@ -58,7 +58,7 @@ bool GeocentricToGeographic(const EllipsoidShape& ellipsoid, double primeMeridia
     const double sinTheta = tanTheta * cosTheta;
     const double numerator = Z + ellipsoid.ep2 * b * sinTheta * sinTheta * sinTheta;
     const double denominator = p - ellipsoid.e2 * a * cosTheta * cosTheta * cosTheta;
-    const double hyp = std::hypot(numerator, denominator);
+    const double hyp = std::sqrt(numerator * numerator + denominator * denominator);
     const double sinPhi = numerator / hyp;
     const double cosPhi = denominator / hyp;
     const double nu = a / std::sqrt(1.0 - ellipsoid.e2 * sinPhi * sinPhi);

@@ -21,15 +21,6 @@ bool IsGeographicInput(double lat, double lon)
 
 }  // namespace
 
-double ReduceLongitudeOnce(double lambda)
-{
-    if (lambda > App::Pi)
-        return lambda - 2.0 * App::Pi;
-    if (lambda < -App::Pi)
-        return lambda + 2.0 * App::Pi;
-    return lambda;
-}
-
 Projection::Projection(const ProjectionDefinition& definition) : definition_(definition)
 {
     if (definition_.ellipsoid.a <= 0.0 || !std::isfinite(definition_.ellipsoid.a))

@@ -130,6 +130,14 @@ private:
 
 // One reduction of a longitude or longitude difference towards [−π, π]:
 // above π subtract 2π, below −π add 2π, once.
-double ReduceLongitudeOnce(double lambda);
+inline double ReduceLongitudeOnce(double lambda)
+{
+    constexpr double Pi = 3.141592653589793;
+    if (lambda > Pi)
+        return lambda - 2.0 * Pi;
+    if (lambda < -Pi)
+        return lambda + 2.0 * Pi;
+    return lambda;
+}
 
 }  // namespace Domain::EPSG

@@ -2,9 +2,15 @@
 
 #include <array>
 
+#include "domain/epsg/operations/Albers_EA_Projection.h"
+#include "domain/epsg/operations/AmPoly_Projection.h"
 #include "domain/epsg/operations/CS_Projection.h"
+#include "domain/epsg/operations/Lambert_Az_EA_Projection.h"
 #include "domain/epsg/operations/Lambert_Projection.h"
 #include "domain/epsg/operations/Mercator_Projection.h"
+#include "domain/epsg/operations/NZMG_Projection.h"
+#include "domain/epsg/operations/OM_Projection.h"
+#include "domain/epsg/operations/OS_Projection.h"
 #include "domain/epsg/operations/PS_Projection.h"
 #include "domain/epsg/operations/Projection.h"
 #include "domain/epsg/operations/TM_Projection.h"
@@ -36,14 +42,14 @@ const std::array<MethodEntry, 17> MethodTable = {{
     {9806, "Cassini-Soldner", &Make<CS_Projection>},
     {9807, "Transverse Mercator", &Make<TM_Projection>},
     {9808, "Transverse Mercator (South Orientated)", &Make<TM_SO_Projection>},
-    {9809, "Oblique Stereographic", nullptr},
+    {9809, "Oblique Stereographic", &Make<OS_Projection>},
     {9810, "Polar Stereographic (variant A)", &Make<PS_Projection>},
-    {9811, "New Zealand Map Grid", nullptr},
-    {9812, "Hotine Oblique Mercator (variant A)", nullptr},
-    {9815, "Hotine Oblique Mercator (variant B)", nullptr},
-    {9818, "American Polyconic", nullptr},
-    {9820, "Lambert Azimuthal Equal Area", nullptr},
-    {9822, "Albers Equal Area", nullptr},
+    {9811, "New Zealand Map Grid", &Make<NZMG_Projection>},
+    {9812, "Hotine Oblique Mercator (variant A)", &Make<OM_Projection>},
+    {9815, "Hotine Oblique Mercator (variant B)", &Make<OM_Projection>},
+    {9818, "American Polyconic", &Make<AmPoly_Projection>},
+    {9820, "Lambert Azimuthal Equal Area", &Make<Lambert_Az_EA_Projection>},
+    {9822, "Albers Equal Area", &Make<Albers_EA_Projection>},
     {9829, "Polar Stereographic (variant B)", &Make<PS_Projection>},
     {9830, "Polar Stereographic (variant C)", &Make<PS_Projection>},
 }};

@@ -11,23 +11,20 @@ namespace {
 
 constexpr int SeriesOrder = 4;
 
-// Beyond |η| = 1.5 (about 60° of longitude from the central meridian at the
-// equator) the neglected n⁵ terms of the series exceed a decimetre and grow
-// with cosh 10η; points out there are rejected rather than returned wrong.
-constexpr double MaxEta = 1.5;
+// Within |η| = 1.05 (about 51° of longitude from the central meridian at the
+// equator, more at higher latitudes) the n⁴ series stay within half a
+// millimetre of the exact projection; beyond, the neglected terms grow with
+// cosh 10η (8 mm at 60°), so such points are rejected rather than returned wrong.
+constexpr double MaxEta = 1.05;
 
-// Σ h_j·sin(2jζ) for the complex ζ = ξ + iη by Clenshaw's summation, from one
-// sine, cosine, sinh and cosh; returns the real part in dXi and the imaginary in dEta.
-void KruegerSeries(const double (&h)[SeriesOrder], double xi, double eta, double& dXi, double& dEta)
+// Σ h_j·sin(2jζ) for the complex ζ = ξ + iη by Clenshaw's summation, given
+// sin 2ξ, cos 2ξ, sinh 2η and cosh 2η; the real part goes to dXi and the imaginary to dEta.
+void KruegerSeries(const double (&h)[SeriesOrder], double sin2Xi, double cos2Xi, double sh0, double ch0, double& dXi,
+                   double& dEta)
 {
-    const double s0 = std::sin(2.0 * xi);
-    const double c0 = std::cos(2.0 * xi);
-    const double expTwoEta = std::exp(2.0 * eta);
-    const double sh0 = (expTwoEta - 1.0 / expTwoEta) / 2.0;
-    const double ch0 = (expTwoEta + 1.0 / expTwoEta) / 2.0;
     // A = 2·cos 2ζ
-    const double ar = 2.0 * c0 * ch0;
-    const double ai = -2.0 * s0 * sh0;
+    const double ar = 2.0 * cos2Xi * ch0;
+    const double ai = -2.0 * sin2Xi * sh0;
     double b1r = 0.0, b1i = 0.0;  // b_{k+1}
     double b2r = 0.0, b2i = 0.0;  // b_{k+2}
     for (int k = SeriesOrder - 1; k >= 0; --k) {
@@ -39,8 +36,8 @@ void KruegerSeries(const double (&h)[SeriesOrder], double xi, double eta, double
         b1i = bi;
     }
     // b_1·sin 2ζ, sin 2ζ = sin 2ξ·cosh 2η + i·cos 2ξ·sinh 2η
-    const double sr = s0 * ch0;
-    const double si = c0 * sh0;
+    const double sr = sin2Xi * ch0;
+    const double si = cos2Xi * sh0;
     dXi = b1r * sr - b1i * si;
     dEta = b1r * si + b1i * sr;
 }
@@ -97,12 +94,13 @@ void TM_Projection::ComputeConstants()
         M0_ = -B_ * App::Pi / 2.0;
     } else {
         // ξ0 on the central meridian is the conformal latitude β0 plus the series.
-        const double beta0 = std::atan(ConformalTangent(std::tan(phi0_), ellipsoid.e));
+        const double beta0 = std::atan(ConformalTangent(std::sin(phi0_), std::cos(phi0_), ellipsoid.e));
         double dXi = 0.0;
         double dEta = 0.0;
-        KruegerSeries(h_, beta0, 0.0, dXi, dEta);
+        KruegerSeries(h_, std::sin(2.0 * beta0), std::cos(2.0 * beta0), 0.0, 1.0, dXi, dEta);
         M0_ = B_ * (beta0 + dXi);
     }
+    series_ = ConformalLatitudeSeries(ellipsoid.e2);
     CheckConstants({B_, M0_});
 }
 
@@ -120,26 +118,39 @@ bool TM_Projection::DoGeogToGrid(double lat, double lon, double& E, double& N, b
                                  double& convergence, double& scale) const
 {
     const double omega = ReduceLongitudeOnce(lon - lambda0_);
-    const double e = GetEllipsoid().e;
-    // Gauss-Schreiber: conformal latitude, then ξ0 and η0 on the sphere.
-    const double tanBeta = ConformalTangent(std::tan(lat), e);
+    const double sinPhi = std::sin(lat);
+    const double cosPhi = std::cos(lat);
+    // Gauss-Schreiber: the conformal latitude β (tan β = S/C), then on the sphere
+    // η0 = atanh(cos β·sin ω) and ξ0 = atan2(tan β, cos ω).
+    const double S = ConformalNumerator(sinPhi, GetEllipsoid().e);
+    const double C = cosPhi;
     const double sinOmega = std::sin(omega);
     const double cosOmega = std::cos(omega);
-    const double xi0 = std::atan2(tanBeta, cosOmega);
-    const double eta0 = std::asinh(sinOmega / std::hypot(tanBeta, cosOmega));
+    // With L² = S² + C² and y = cos β·sin ω = C·sin ω/L: sinh 2η0 = 2y/(1 − y²),
+    // cosh 2η0 = (1 + y²)/(1 − y²) and S² + C²·cos²ω = L²·(1 − y²), so two
+    // divisions serve every term.
+    const double inverseL = 1.0 / std::sqrt(S * S + C * C);
+    const double y = C * sinOmega * inverseL;
+    const double inverseOneMinusY2 = 1.0 / ((1.0 - y) * (1.0 + y));
+    const double eta0 = 0.5 * std::log1p(2.0 * y * (1.0 + y) * inverseOneMinusY2);
     if (!(std::fabs(eta0) <= MaxEta))
         return false;
+    const double CcosOmega = C * cosOmega;
+    const double xi0 = std::atan2(S, CcosOmega);
+    const double inverseD2 = inverseL * inverseL * inverseOneMinusY2;
+    const double sin2Xi = 2.0 * S * CcosOmega * inverseD2;
+    const double cos2Xi = (CcosOmega - S) * (CcosOmega + S) * inverseD2;
+    const double sinhTwoEta = 2.0 * y * inverseOneMinusY2;
+    const double coshTwoEta = (1.0 + y * y) * inverseOneMinusY2;
     double dXi = 0.0;
     double dEta = 0.0;
-    KruegerSeries(h_, xi0, eta0, dXi, dEta);
+    KruegerSeries(h_, sin2Xi, cos2Xi, sinhTwoEta, coshTwoEta, dXi, dEta);
     E = FE_ + orientation_ * k0_ * B_ * (eta0 + dEta);
     N = FN_ + orientation_ * k0_ * (B_ * (xi0 + dXi) - M0_);
 
     if (wantFactors) {
         const EllipsoidShape& ellipsoid = GetEllipsoid();
-        const double sinPhi = std::sin(lat);
-        const double cosPhi = std::cos(lat);
-        const double t = std::tan(lat);
+        const double t = sinPhi / cosPhi;
         const double t2 = t * t;
         const double psi = (1.0 - ellipsoid.e2 * sinPhi * sinPhi) / (1.0 - ellipsoid.e2);
         const double w2 = omega * omega;
@@ -159,19 +170,41 @@ bool TM_Projection::DoGridToGeog(double E, double N, double& lat, double& lon) c
     const double xiPrime = (orientation_ * (N - FN_) + k0_ * M0_) / (B_ * k0_);
     if (!(std::fabs(etaPrime) <= MaxEta))
         return false;
+    const double sinXiPrime = std::sin(xiPrime);
+    const double cosXiPrime = std::cos(xiPrime);
+    const double expEtaPrime = std::exp(etaPrime);
+    const double inverseExpEtaPrime = 1.0 / expEtaPrime;
+    const double exp2 = expEtaPrime * expEtaPrime;
+    const double inverseExp2 = inverseExpEtaPrime * inverseExpEtaPrime;
     double dXi = 0.0;
     double dEta = 0.0;
-    KruegerSeries(hInverse_, xiPrime, etaPrime, dXi, dEta);
-    const double xi0 = xiPrime - dXi;
-    const double eta0 = etaPrime - dEta;
-    const double sinhEta0 = std::sinh(eta0);
-    const double cosXi0 = std::cos(xi0);
-    // tan β′ and λ − λ0 on the sphere, then the geodetic latitude from β′.
-    const double tanBeta = std::sin(xi0) / std::hypot(sinhEta0, cosXi0);
-    double tanPhi = 0.0;
-    if (!GeodeticTangentFromConformal(tanBeta, GetEllipsoid().e, tanPhi))
-        return false;
-    lat = std::atan(tanPhi);
+    KruegerSeries(hInverse_, 2.0 * sinXiPrime * cosXiPrime, (cosXiPrime - sinXiPrime) * (cosXiPrime + sinXiPrime),
+                  (exp2 - inverseExp2) / 2.0, (exp2 + inverseExp2) / 2.0, dXi, dEta);
+    // ξ0 = ξ′ − dXi and η0 = η′ − dEta; the corrections are small, so their
+    // sine, cosine and exponential come from short series.
+    constexpr double SmallCorrection = 0.05;
+    double sinD = 0.0;
+    double cosD = 0.0;
+    double expMinusD = 0.0;
+    double expPlusD = 0.0;
+    if (std::fabs(dXi) <= SmallCorrection && std::fabs(dEta) <= SmallCorrection) {
+        SmallSinCos(dXi, sinD, cosD);
+        expMinusD = SmallExp(-dEta);
+        expPlusD = SmallExp(dEta);
+    } else {
+        sinD = std::sin(dXi);
+        cosD = std::cos(dXi);
+        expMinusD = std::exp(-dEta);
+        expPlusD = 1.0 / expMinusD;
+    }
+    const double sinXi0 = sinXiPrime * cosD - cosXiPrime * sinD;
+    const double cosXi0 = cosXiPrime * cosD + sinXiPrime * sinD;
+    const double sinhEta0 = (expEtaPrime * expMinusD - inverseExpEtaPrime * expPlusD) / 2.0;
+    // tan β′ and λ − λ0 on the sphere, then the geodetic latitude from β′ by
+    // the closed series in e² (within 2e-12 rad, 13 µm, everywhere): no
+    // iteration is left to fail to converge.
+    const double tanBeta = sinXi0 / std::sqrt(sinhEta0 * sinhEta0 + cosXi0 * cosXi0);
+    lat = series_.LatitudeFromTangent(tanBeta);
     lon = ReduceLongitudeOnce(lambda0_ + std::atan2(sinhEta0, cosXi0));
     return true;
 }

@@ -2,6 +2,7 @@
 // EPSG 9807 "Transverse Mercator" and 9808 "Transverse Mercator (South
 // Orientated)": Krüger's series in the third flattening to n⁴.
 
+#include "domain/epsg/operations/ConformalLatitude.h"
 #include "domain/epsg/operations/Projection.h"
 
 namespace Domain::EPSG {
@@ -41,6 +42,7 @@ private:
     double hInverse_[4] = {};  // h1′..h4′
     double B_ = 0.0;
     double M0_ = 0.0;
+    ConformalLatitudeSeries series_;
 };
 
 class TM_SO_Projection : public TM_Projection {

@@ -155,3 +155,21 @@ TEST(RoundTrip, PolesOfThePolarStereographicVariants)
 }
 
 }  // namespace
+
+namespace {
+
+// Far from the central meridian the fourth-order series drift from the exact
+// projection by more than a millimetre; such points fail instead.
+TEST(RoundTrip, TransverseMercatorRejectsPointsBeyondItsAccurateDomain)
+{
+    auto tm = Make(Definition(9807, WGS84a, WGS84rf,
+                              {{8801, 0.0}, {8802, 0.0}, {8805, 1.0}, {8806, 0.0}, {8807, 0.0}}));
+    double E = 0, N = 0, lat = 0, lon = 0;
+    EXPECT_TRUE(tm->GeogToGridMetres(0.0, 45.0 * Deg, E, N));
+    EXPECT_TRUE(tm->GridToGeogMetres(E, N, lat, lon));
+    EXPECT_TRUE(tm->GeogToGridMetres(60.0 * Deg, 80.0 * Deg, E, N));
+    EXPECT_FALSE(tm->GeogToGridMetres(0.0, 60.0 * Deg, E, N));
+    EXPECT_FALSE(tm->GridToGeogMetres(8000000.0, 0.0, lat, lon));
+}
+
+}  // namespace

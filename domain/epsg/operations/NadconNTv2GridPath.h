@@ -1,0 +1,18 @@
+#pragma once
+// Grid files named by a coordinate operation are looked up only inside their
+// grid folder (the Nadcon or NTv2 folder of the databases folder).
+
+#include <string>
+
+namespace Domain::EPSG {
+
+// The path of the grid file inside the folder. The stored name is reduced to
+// its base name first (names stored by older data carry Windows folders), so
+// no name can lead out of the folder; when no file of exactly that name
+// exists, a file whose name differs only in ASCII case is taken, since stored
+// names follow a case-insensitive file system. When neither exists the path
+// of the base name in the folder is returned (for the caller's message); an
+// empty or unusable name or folder gives an empty text.
+std::string FindGridFile(const std::string& folder, const std::string& fileReference);
+
+}  // namespace Domain::EPSG

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "domain/epsg/operations/NadconGrid.h"
+#include "domain/epsg/operations/tests/NTv2TestSupport.h"
+#include "domain/epsg/operations/tests/NadconTestSupport.h"
+
+using Domain::EPSG::NadCon;
+using Domain::EPSG::NadConGridHeader;
+using namespace NadconTest;
+
+namespace {
+
+constexpr double DegToRad = 0.017453292519943295;
+
+class NadconShiftTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = NTv2Test::MakeTempFolder("nadcon");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    void WritePair(const std::string& lasName, const std::string& losName, const GridSpec& lat,
+                   const GridSpec& lon)
+    {
+        Write(folder / lasName, GridBytes(lat));
+        Write(folder / losName, GridBytes(lon));
+    }
+
+    // Shift in degrees; false when the grid object refused.
+    static bool Shift(NadCon& nadcon, double& lon, double& lat, int direction)
+    {
+        double la = lat * DegToRad, lo = lon * DegToRad;
+        if (!nadcon.Shift(la, lo, direction))
+            return false;
+        lat = la / DegToRad;
+        lon = lo / DegToRad;
+        return true;
+    }
+
+    std::filesystem::path folder;
+};
+
+}  // namespace
+
+TEST_F(NadconShiftTest, ForwardAddsTheLatitudeShiftAndSubtractsTheLongitudeShift)
+{
+    WritePair("conus.las", "conus.los", LatitudeGrid(), LongitudeGrid());
+    bool success = false;
+    NadCon nadcon(folder.string(), success);
+    ASSERT_TRUE(success);
+    EXPECT_EQ(nadcon.GetAreaCount(), 1);
+    struct Case {
+        double lon, lat;
+    };
+    // Inside a cell, and in the last cell below xmax and ymax.
+    const Case cases[] = {{-99.6, 30.3}, {-94.3, 30.7}, {-99.99, 30.01}};
+    for (const Case& c : cases) {
+        const double fx = (c.lon + 100.0) / 0.25, fy = (c.lat - 30.0) / 0.25;
+        const double latShift = 0.5 + 0.1 * fy + 0.2 * fx;
+        const double lonShift = 1.0 - 0.3 * fy + 0.05 * fx;
+        double lon = c.lon, lat = c.lat;
+        ASSERT_TRUE(Shift(nadcon, lon, lat, 1)) << c.lon << " " << c.lat;
+        EXPECT_NEAR(lat, c.lat + latShift / 3600.0, 1e-10);  // float grid values
+        EXPECT_NEAR(lon, c.lon - lonShift / 3600.0, 1e-10);
+        EXPECT_EQ(nadcon.GetCurrentAreaName(), "Conus");
+        // The inverse brings it back within the iteration's tolerance.
+        ASSERT_TRUE(Shift(nadcon, lon, lat, -1));
+        EXPECT_NEAR(lat, c.lat, 1e-9);
+        EXPECT_NEAR(lon, c.lon, 1e-9);
+    }
+    // The worked cell: (-99.6, 30.3) shifts by 0.94" north and 0.72" west.
+    double lon = -99.6, lat = 30.3;
+    ASSERT_TRUE(Shift(nadcon, lon, lat, 1));
+    EXPECT_NEAR((lat - 30.3) * 3600.0, 0.94, 1e-6);
+    EXPECT_NEAR((lon + 99.6) * 3600.0, -0.72, 1e-6);
+}
+
+TEST_F(NadconShiftTest, PointsOnOrBeyondTheOuterLimitsAreNotShifted)
+{
+    WritePair("conus.las", "conus.los", LatitudeGrid(), LongitudeGrid());
+    bool success = false;
+    NadCon nadcon(folder.string(), success);
+    ASSERT_TRUE(success);
+    // xmin, xmax (the last column, not one spacing beyond), ymin, ymax, outside.
+    const double points[][2] = {{-100.0, 30.3}, {-94.25, 30.3}, {-99.0, 30.0}, {-99.0, 30.75}, {-120.0, 45.0}};
+    for (const auto& p : points) {
+        double la = p[1] * DegToRad, lo = p[0] * DegToRad;
+        const double startLat = la, startLon = lo;
+        EXPECT_FALSE(nadcon.Shift(la, lo, 1)) << p[0] << " " << p[1];
+        EXPECT_FALSE(nadcon.Shift(la, lo, -1)) << p[0] << " " << p[1];
+        EXPECT_EQ(la, startLat);
+        EXPECT_EQ(lo, startLon);
+    }
+}
+
+TEST_F(NadconShiftTest, EarlierAreaOfTheTableServesOverlappingGrids)
+{
+    GridSpec alaskaLat = LatitudeGrid();
+    alaskaLat.value = [](int, int) { return 99.0f; };
+    WritePair("alaska.las", "alaska.los", alaskaLat, alaskaLat);
+    WritePair("conus.las", "conus.los", LatitudeGrid(), LongitudeGrid());
+    bool success = false;
+    NadCon nadcon(folder.string(), success);
+    ASSERT_TRUE(success);
+    EXPECT_EQ(nadcon.GetAreaCount(), 2);
+    double lon = -99.6, lat = 30.3;
+    ASSERT_TRUE(Shift(nadcon, lon, lat, 1));
+    EXPECT_EQ(nadcon.GetCurrentAreaName(), "Conus");
+    EXPECT_NEAR((lat - 30.3) * 3600.0, 0.94, 1e-6);
+}
+
+TEST_F(NadconShiftTest, FindsPairsWhoseNamesDifferInCase)
+{
+    WritePair("CONUS.LAS", "Conus.Los", LatitudeGrid(), LongitudeGrid());
+    bool success = false;
+    NadCon nadcon(folder.string(), success);
+    EXPECT_TRUE(success);
+    double lon = -99.6, lat = 30.3;
+    EXPECT_TRUE(Shift(nadcon, lon, lat, 1));
+}
+
+TEST_F(NadconShiftTest, RefusesAreasWhoseFilesDoNotMakeAUsablePair)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"only .las files", [&] { Write(folder / "conus.las", GridBytes(LatitudeGrid())); }},
+        {"headers differ in dx",
+         [&] {
+             GridSpec other = LongitudeGrid();
+             other.dx = 0.5f;
+             WritePair("conus.las", "conus.los", LatitudeGrid(), other);
+         }},
+        {"headers differ in rows",
+         [&] {
+             GridSpec other = LongitudeGrid();
+             other.rows = 5;
+             WritePair("conus.las", "conus.los", LatitudeGrid(), other);
+         }},
+        // Column and row counts are checked against the real size first.
+        {"rows beyond the file",
+         [&] {
+             auto lat = GridBytes(LatitudeGrid());
+             auto lon = GridBytes(LongitudeGrid());
+             PutWord(lat, 68, 1000000);
+             PutWord(lon, 68, 1000000);
+             Write(folder / "conus.las", lat);
+             Write(folder / "conus.los", lon);
+         }},
+        {"truncated files",
+         [&] {
+             auto lat = GridBytes(LatitudeGrid());
+             auto lon = GridBytes(LongitudeGrid());
+             lat.resize(lat.size() - 8);
+             lon.resize(lon.size() - 8);
+             Write(folder / "conus.las", lat);
+             Write(folder / "conus.los", lon);
+         }},
+        {"header shorter than 96 bytes",
+         [&] {
+             Write(folder / "conus.las", std::vector<char>(40, 0));
+             Write(folder / "conus.los", std::vector<char>(40, 0));
+         }},
+        {"zero spacing",
+         [&] {
+             GridSpec lat = LatitudeGrid(), lon = LongitudeGrid();
+             lat.dy = lon.dy = 0.0f;
+             WritePair("conus.las", "conus.los", lat, lon);
+         }},
+        {"records shorter than the header",
+         [&] {
+             GridSpec lat = LatitudeGrid(), lon = LongitudeGrid();
+             lat.columns = lon.columns = 5;
+             WritePair("conus.las", "conus.los", lat, lon);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        c.arrange();
+        bool success = true;
+        NadCon nadcon(folder.string(), success);
+        EXPECT_FALSE(success) << c.what;
+        EXPECT_EQ(nadcon.GetAreaCount(), 0) << c.what;
+        double la = 0.5, lo = -1.7;
+        EXPECT_FALSE(nadcon.Shift(la, lo, 1)) << c.what;
+    }
+    bool success = true;
+    NadCon none((folder / "no_such_folder").string(), success);
+    EXPECT_FALSE(success);
+}
+
+TEST_F(NadconShiftTest, InverseThatDoesNotMeetTheToleranceInTenStepsFails)
+{
+    // Latitude shift of -0.95 degrees per degree north of ymin: each inverse
+    // step closes only 5 % of the gap.
+    GridSpec lat = LatitudeGrid();
+    lat.rows = 40;
+    lat.value = [](int r, int) { return -855.0f * static_cast<float>(r); };
+    GridSpec lon = lat;
+    lon.value = [](int, int) { return 0.0f; };
+    WritePair("conus.las", "conus.los", lat, lon);
+    bool success = false;
+    NadCon nadcon(folder.string(), success);
+    ASSERT_TRUE(success);
+    double x = -99.6, y = 35.0;
+    ASSERT_TRUE(Shift(nadcon, x, y, 1));
+    EXPECT_NEAR(y, 30.25, 1e-9);
+    EXPECT_FALSE(Shift(nadcon, x, y, -1));
+    EXPECT_NEAR(y, 30.25, 1e-9) << "the point is left unchanged";
+}
+
+TEST_F(NadconShiftTest, ReadsAGridHeaderForDisplay)
+{
+    Write(folder / "conus.las", GridBytes(LatitudeGrid()));
+    NadConGridHeader header;
+    ASSERT_TRUE(NadCon::ReadGridHeader(header, (folder / "conus.las").string()));
+    EXPECT_TRUE(header.read);
+    EXPECT_EQ(header.identification, "NADCON TEST GRID");
+    EXPECT_EQ(header.programName, "NADGRD  ");
+    EXPECT_EQ(header.columns, 24);
+    EXPECT_EQ(header.rows, 4);
+    EXPECT_EQ(header.zCount, 1);
+    EXPECT_DOUBLE_EQ(header.GetXMin(), -100.0);
+    EXPECT_DOUBLE_EQ(header.GetXMax(), -94.25);
+    EXPECT_DOUBLE_EQ(header.GetYMin(), 30.0);
+    EXPECT_DOUBLE_EQ(header.GetYMax(), 30.75);
+
+    Write(folder / "short.las", std::vector<char>(64, 'A'));
+    ASSERT_TRUE(NadCon::ReadGridHeader(header, (folder / "short.las").string()));
+    EXPECT_EQ(header.columns, 0) << "fields a short file does not supply stay zero";
+    EXPECT_FALSE(NadCon::ReadGridHeader(header, (folder / "missing.las").string()));
+    EXPECT_FALSE(header.read);
+    EXPECT_EQ(header.columns, 0);
+}

@@ -1,0 +1,40 @@
+#include "domain/epsg/store/DBMapper.h"
+
+#include "domain/epsg/entities/EntityRecords.h"
+
+namespace Domain::EPSG {
+
+void DBMapper::ReadMetaData(const DB::SQLiteResult& row, EntityMetaData& metadata, int firstColumn,
+                            bool withRemarks)
+{
+    int column = firstColumn;
+    if (withRemarks)
+        metadata.remarks = row.GetText(column++);
+    metadata.informationSource = row.GetText(column);
+    metadata.dataSource = row.GetText(column + 1);
+    metadata.revisionDate = ParseRevisionDate(row.GetText(column + 2));
+    metadata.changeId = row.GetText(column + 3);
+    metadata.deprecated = row.GetInt(column + 4) > 0;
+}
+
+void DBMapper::BindMetaData(DB::SQLiteQuery& statement, const EntityMetaData& metadata, bool withRemarks)
+{
+    if (withRemarks)
+        statement.BindText(metadata.remarks);
+    statement.BindText(metadata.informationSource);
+    statement.BindText(metadata.dataSource);
+    statement.BindText(FormatRevisionDate(metadata.revisionDate));
+    statement.BindText(metadata.changeId);
+    statement.BindInt(metadata.deprecated ? 1 : 0);
+}
+
+std::string DBMapper::GetMetaDataUpdateSql(bool withRemarks, bool isLast)
+{
+    std::string sql = withRemarks ? "remarks = ?, " : "";
+    sql += "information_source = ?, data_source = ?, revision_date = ?, change_id = ?, deprecated = ? ";
+    if (!isLast)
+        sql += ",";
+    return sql;
+}
+
+}  // namespace Domain::EPSG

@@ -1,0 +1,177 @@
+// Templates (".kvtmpl": the chosen sections of a project under their version-1
+// names) and the maintenance of project files: the multi-user flag, relinking
+// input files after unpacking, and the output folders of all versions.
+// Paths read from these files are data: they are only ever used as file names.
+
+#include "domain/project/model/KorvatelProjectManager.h"
+
+#include "app/FileUtils.h"
+#include "app/IniSettings.h"
+#include "app/StringUtils.h"
+#include "domain/project/model/KorvatelProject.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Domain {
+
+namespace {
+
+const char* const MultiuserSection = "MULTIUSER";
+
+bool IsExistingFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+bool IsIncluded(ProjectTemplate& projectTemplate, ProjectSection section)
+{
+    return projectTemplate.sections.try_emplace(section, false).first->second;
+}
+
+// Points a stored path into the input folder when its file name is the given name.
+void Relink(std::string& stored, const std::string& givenName, const std::string& inputDir)
+{
+    const std::string storedName = Utils::GetFileName(stored);
+    if (storedName.empty() || givenName.empty() || !Utils::SameText(storedName, givenName))
+        return;
+    stored = Utils::CombinePath(inputDir, Utils::MakeValidFileName(storedName));
+}
+
+}  // namespace
+
+bool KorvatelProjectManager::WriteTemplate(const std::string& path, const KorvatelProject& project,
+                                           ProjectTemplate& projectTemplate)
+{
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::remove(path, error)) {
+        AddError("could not save the template " + path + ": " + error.message());
+        return false;
+    }
+    App::IniSettings ini(path, false, App::IniSettings::DefaultMaxListLength);
+    if (!ini.IsOk()) {
+        AddError("could not save the template " + path + ": " + ini.GetErrorText());
+        return false;
+    }
+    SetVersion(1);
+    for (ProjectSection section : GetAllProjectSections()) {
+        if (IsIncluded(projectTemplate, section))
+            WriteSection(ini, project, section);
+    }
+    if (!ini.UpdateFile()) {
+        AddError("could not save the template " + path + ": " + ini.GetErrorText());
+        return false;
+    }
+    return true;
+}
+
+bool KorvatelProjectManager::ReadTemplateSections(const std::string& path, ProjectTemplate& projectTemplate)
+{
+    // Read-only, and only an existing file: looking at a template never creates or changes one.
+    if (!IsExistingFile(path)) {
+        AddError("template not found: " + path);
+        return false;
+    }
+    const App::IniSettings ini(path, true, App::IniSettings::DefaultMaxListLength);
+    if (!ini.IsOk()) {
+        AddError("could not read the template " + path + ": " + ini.GetErrorText());
+        return false;
+    }
+    SetVersion(1);
+    for (ProjectSection section : GetAllProjectSections())
+        projectTemplate.sections[section] = ini.SectionExists(GetSectionName(section));
+    return true;
+}
+
+bool KorvatelProjectManager::ApplyTemplate(const std::string& path, KorvatelProject& project,
+                                           ProjectTemplate& projectTemplate)
+{
+    if (!IsExistingFile(path)) {
+        AddError("template not found: " + path);
+        return false;
+    }
+    const App::IniSettings ini(path, true, App::IniSettings::DefaultMaxListLength);
+    if (!ini.IsOk()) {
+        AddError("could not read the template " + path + ": " + ini.GetErrorText());
+        return false;
+    }
+    SetVersion(1);
+    for (ProjectSection section : GetAllProjectSections()) {
+        if (IsIncluded(projectTemplate, section))
+            ReadSection(ini, project, section);
+    }
+    return true;
+}
+
+bool KorvatelProjectManager::ReadMultiuserFlag(const std::string& path)
+{
+    if (!IsExistingFile(path))
+        return false;
+    const App::IniSettings ini(path, true, App::IniSettings::DefaultMaxListLength);
+    return ini.IsOk() && ini.ReadBool(MultiuserSection, "multiuser", false);
+}
+
+bool KorvatelProjectManager::WriteMultiuserFlag(const KorvatelProject& project)
+{
+    // Only into an existing project file: a file holding nothing but the flag is no project.
+    if (!IsExistingFile(project.path)) {
+        AddError("could not save the project file " + project.path + ": file not found");
+        return false;
+    }
+    App::IniSettings ini(project.path, false, App::IniSettings::DefaultMaxListLength);
+    if (ReportOpenFailure(ini))
+        return false;
+    ini.WriteBool(MultiuserSection, "multiuser", project.multiuser);
+    return Commit(ini);
+}
+
+bool KorvatelProjectManager::RelinkInputFiles(const std::string& path, const std::vector<std::string>& files)
+{
+    if (!IsExistingFile(path)) {
+        AddError("project file not found: " + path);
+        return false;
+    }
+    KorvatelProject project;
+    if (!ReadProject(path, project))
+        return false;
+    const int currentVersion = project.current_version;
+    std::vector<std::string> givenNames;
+    for (const std::string& file : files)
+        givenNames.push_back(Utils::GetFileName(file));
+
+    bool ok = true;
+    for (int version : GetVersionList(project)) {
+        if (!SetCurrentVersion(project, version)) {
+            ok = false;
+            break;
+        }
+        const std::string inputDir = project.GetInputDir();
+        for (const std::string& name : givenNames) {
+            Relink(project.geometry.polyfile_parms.data_file_path, name, inputDir);
+            for (ExdatParms& exclusion : project.geometry.excl_polyfile_parms)
+                Relink(exclusion.data_file_path, name, inputDir);
+            Relink(project.geometry.linefile_parms.data_file_path, name, inputDir);
+            Relink(project.obn.nodefile_parms.data_file_path, name, inputDir);
+            Relink(project.obn.poly_file, name, inputDir);
+        }
+        if (!WriteProject(project)) {
+            ok = false;
+            break;
+        }
+    }
+    // Visiting the versions switched the file's open version; the user's stays open.
+    if (project.current_version != currentVersion && !SetCurrentVersion(project, currentVersion))
+        ok = false;
+    return ok;
+}
+
+std::vector<std::string> KorvatelProjectManager::GetVersionOutputDirs(const KorvatelProject& project)
+{
+    std::vector<std::string> folders;
+    for (int version : GetVersionList(project))
+        folders.push_back(project.GetOutputDirOfVersion(version));
+    return folders;
+}
+
+}  // namespace Domain
