@@ -274,6 +274,14 @@ std::string GetHomePath()
     return std::string(home != nullptr && *home != '\0' ? home : ".") + "/.local/share";
 }
 
+std::string GetConfigHome()
+{
+    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); configHome != nullptr && *configHome != '\0')
+        return configHome;
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.config";
+}
+
 std::string GetUserDataFolder(std::string_view subPath)
 {
     return GetHomePath() + "/Vorn/" + std::string(subPath);

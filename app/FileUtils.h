@@ -61,6 +61,8 @@ std::string GetProgramName();
 std::string GetProgramFolder();
 // The user's application data folder: $XDG_DATA_HOME, else ~/.local/share.
 std::string GetHomePath();
+// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config.
+std::string GetConfigHome();
 // GetHomePath() + "/Vorn/" + subPath.
 std::string GetUserDataFolder(std::string_view subPath);
 // Names (no folder) of every entry of the folder (files, folders, hidden

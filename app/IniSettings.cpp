@@ -292,14 +292,6 @@ int ListIndex(const std::string& entryKey, const std::string& listKey)
     return result.ec == std::errc() && result.ptr == digits.data() + digits.size() ? index : -1;
 }
 
-std::string ConfigHome()
-{
-    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); configHome != nullptr && *configHome != '\0')
-        return configHome;
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.config";
-}
-
 bool FileExists(const std::string& path)
 {
     std::error_code error;
@@ -781,7 +773,7 @@ WindowPlacement IniSettings::ReadWindowPlacement(const std::string& section, con
 
 std::string GetSettingsFileName() { return std::string(ProgramName) + ".ini"; }
 
-std::string GetUserSettingsFolder() { return ConfigHome() + "/" + ProgramName; }
+std::string GetUserSettingsFolder() { return Utils::GetConfigHome() + "/" + ProgramName; }
 
 std::string GetSettingsFolder()
 {

@@ -3,7 +3,6 @@
 #include "app/FileUtils.h"
 #include "app/StringUtils.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,13 +16,7 @@ namespace {
 constexpr const char* DefaultEntryName = "korvatel";
 constexpr const char* DisplayName = "Korvatel";
 
-std::string DefaultAutostartFolder()
-{
-    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); configHome != nullptr && *configHome != '\0')
-        return std::string(configHome) + "/autostart";
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.config/autostart";
-}
+std::string DefaultAutostartFolder() { return Utils::GetConfigHome() + "/autostart"; }
 
 // The general string escapes of a desktop-entry value.
 std::string EscapeStringValue(const std::string& text)

@@ -139,16 +139,24 @@ bool ParseFloat(std::string_view text, double& value)
     return true;
 }
 
-bool ParseInt(std::string_view text, int& value)
+// The index after the leading white space and an optional sign, as C's integer reading skips them.
+std::size_t SkipBlanksAndSign(std::string_view text, bool& negative)
 {
     std::size_t i = 0;
     while (i < text.size() && IsCSpace(text[i]))
         ++i;
-    bool negative = false;
+    negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
+    return i;
+}
+
+bool ParseInt(std::string_view text, int& value)
+{
+    bool negative = false;
+    std::size_t i = SkipBlanksAndSign(text, negative);
     if (i >= text.size())
         return false;
     bool hex = false;
@@ -311,14 +319,8 @@ int StrToIntDef(std::string_view text, int defaultValue)
 
 int TextToIntSkipBlanks(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && IsCSpace(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    std::size_t i = SkipBlanksAndSign(text, negative);
     long long value = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
         value = value * 10 + (text[i] - '0');

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "app/AngleUtils.h"
 #include "app/AppTypes.h"
+#include "app/tests/TestSupport.h"
 
 namespace {
 
@@ -86,14 +86,19 @@ TEST(AngleUtils, NonFiniteAnglesGiveEmptyTexts)
 
 TEST(AngleUtils, TextsUseDecimalPointUnderCommaLocale)
 {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
-    const std::string dms = Utils::FormatDMS(-33.8568, 0, true);
-    const std::string dm = Utils::FormatDM(-33.8568, 0, true);
-    const std::string bearing = Utils::FormatBearingDMS(45.5 * App::DegToRad);
-    const double parsed = Utils::ParseFixedDMSText("033" + Deg + " 51' 24.480\"S");
-    std::setlocale(LC_ALL, saved.c_str());
+    std::string dms;
+    std::string dm;
+    std::string bearing;
+    double parsed = 0.0;
+    {
+        TestSupport::CommaLocale comma;
+        if (!comma.Active())
+            GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+        dms = Utils::FormatDMS(-33.8568, 0, true);
+        dm = Utils::FormatDM(-33.8568, 0, true);
+        bearing = Utils::FormatBearingDMS(45.5 * App::DegToRad);
+        parsed = Utils::ParseFixedDMSText("033" + Deg + " 51' 24.480\"S");
+    }
     EXPECT_EQ(dms, "33 51 24.480 S");
     EXPECT_EQ(dm, "33 51.4080 S");
     EXPECT_EQ(bearing, "045" + Deg + " 30' 0.0000\"");

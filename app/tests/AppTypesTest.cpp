@@ -1,9 +1,10 @@
 #include "app/AppTypes.h"
 #include "app/MathUtils.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 
 TEST(AppTypes, UnsetValuesAndArcSecondFactors)
 {
@@ -64,12 +65,13 @@ TEST(AppTypes, ExtentValiditySnapAndText)
 
 TEST(AppTypes, ExtentTextUsesAPeriodUnderACommaLocale)
 {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "de_DE.UTF-8 locale not generated";
-    const std::string text = App::FormatExtent(App::MakeExtent(1.5, 2.25, -3.125, 4));
-    std::setlocale(LC_ALL, saved.c_str());
+    std::string text;
+    {
+        TestSupport::CommaLocale comma;
+        if (!comma.Active())
+            GTEST_SKIP() << "de_DE.UTF-8 locale not generated";
+        text = App::FormatExtent(App::MakeExtent(1.5, 2.25, -3.125, 4));
+    }
     EXPECT_EQ(text, "Emin=1.50,Emax=2.25,Nmin=-3.12,Nmax=4.00");
 }
 

@@ -1,13 +1,13 @@
 #include "app/AppUtils.h"
 
 #include "app/FileUtils.h"
+#include "app/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -45,8 +45,8 @@ TEST(AppUtils, ApplicationFolderIsTheProgramFolder)
 
 TEST(AppUtils, ProgramCopyAtStartUpDoesNothingOnLinux)
 {
-    const fs::path folder = fs::temp_directory_path() / ("korvatel_copy_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const TestSupport::TempFolder scratch("korvatel_copy");
+    const fs::path folder = scratch.Path();
     const fs::path before = fs::current_path();
     fs::current_path(folder);
     std::ofstream("Korvatel.exe") << "program";
@@ -54,7 +54,6 @@ TEST(AppUtils, ProgramCopyAtStartUpDoesNothingOnLinux)
     EXPECT_NO_THROW(Utils::EnsureProgramCopy("Missing", "1.15"));
     EXPECT_FALSE(fs::exists("Korvatel.1.15"));
     fs::current_path(before);
-    fs::remove_all(folder);
 }
 
 TEST(AppUtils, ShellOpenPassesAnArgumentListToTheOpener)
@@ -86,17 +85,12 @@ TEST(AppUtils, ShellOpenFailuresReturnShellErrorCodes)
 
 TEST(AppUtils, DesktopFolderFollowsXdgSettings)
 {
-    const std::string savedHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
-    const char* savedDesktop = std::getenv("XDG_DESKTOP_DIR");
-    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string keepDesktop = savedDesktop != nullptr ? savedDesktop : "";
-    const std::string keepConfig = savedConfig != nullptr ? savedConfig : "";
-
-    const fs::path home = fs::temp_directory_path() / ("korvatel_home_" + std::to_string(::getpid()));
+    const TestSupport::TempFolder folder("korvatel_home");
+    const fs::path home = folder.Path();
     fs::create_directories(home / ".config");
-    ::setenv("HOME", home.c_str(), 1);
-    ::unsetenv("XDG_DESKTOP_DIR");
-    ::unsetenv("XDG_CONFIG_HOME");
+    const TestSupport::ScopedEnvironment homeVariable("HOME", home.c_str());
+    const TestSupport::ScopedEnvironment desktopVariable("XDG_DESKTOP_DIR", nullptr);
+    const TestSupport::ScopedEnvironment configVariable("XDG_CONFIG_HOME", nullptr);
     EXPECT_EQ(Utils::GetDesktopFolder(), "");
     fs::create_directories(home / "Desktop");
     EXPECT_EQ(Utils::GetDesktopFolder(), (home / "Desktop").string());
@@ -104,11 +98,6 @@ TEST(AppUtils, DesktopFolderFollowsXdgSettings)
     EXPECT_EQ(Utils::GetDesktopFolder(), (home / "Schreibtisch").string());
     ::setenv("XDG_DESKTOP_DIR", "/srv/desk", 1);
     EXPECT_EQ(Utils::GetDesktopFolder(), "/srv/desk");
-
-    ::setenv("HOME", savedHome.c_str(), 1);
-    savedDesktop != nullptr ? ::setenv("XDG_DESKTOP_DIR", keepDesktop.c_str(), 1) : ::unsetenv("XDG_DESKTOP_DIR");
-    savedConfig != nullptr ? ::setenv("XDG_CONFIG_HOME", keepConfig.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(home);
 }
 
 }  // namespace

@@ -1,42 +1,20 @@
 #include "app/FileUtils.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder under the system temporary folder, removed afterwards.
-class FileUtilsTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / (std::string("korvatel_fileutils_") + info->name() + "_" +
-                                               std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string WriteFile(const std::string& name, const std::string& content)
-    {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
-    fs::path folder_;
-};
+class FileUtilsTest : public TestSupport::FolderTest {};
 
 TEST(PathPartsTest, ExtensionsOfWindowsAndPosixPaths)
 {
@@ -169,49 +147,49 @@ TEST(PathPartsTest, StepsThroughNumberedFileSeries)
 
 TEST_F(FileUtilsTest, EnsureFolderCreatesMissingParents)
 {
-    const std::string nested = (folder_ / "a" / "b" / "c").string();
+    const std::string nested = (folder / "a" / "b" / "c").string();
     EXPECT_TRUE(Utils::EnsureFolder(nested));
     EXPECT_TRUE(fs::is_directory(nested));
     EXPECT_TRUE(Utils::EnsureFolder(nested));
     EXPECT_FALSE(Utils::EnsureFolder(""));
     // A file where a folder should be: false, and nothing thrown.
-    const std::string file = WriteFile("plain", "x");
+    const std::string file = Write("plain", "x");
     EXPECT_FALSE(Utils::EnsureFolder(file + "/sub"));
     EXPECT_FALSE(Utils::EnsureFolder(file));
 }
 
 TEST_F(FileUtilsTest, EnsureFolderAcceptsBackslashes)
 {
-    const std::string stored = folder_.string() + "\\Output\\V1";
+    const std::string stored = folder.string() + "\\Output\\V1";
     EXPECT_TRUE(Utils::EnsureFolder(stored));
-    EXPECT_TRUE(fs::is_directory(folder_ / "Output" / "V1"));
+    EXPECT_TRUE(fs::is_directory(folder / "Output" / "V1"));
 }
 
 TEST_F(FileUtilsTest, ListFilesMatchesWildcards)
 {
-    const std::string empty = (folder_ / "empty").string();
+    const std::string empty = (folder / "empty").string();
     fs::create_directories(empty);
     EXPECT_TRUE(Utils::ListFiles(empty, "*.*").empty());
-    EXPECT_TRUE(Utils::ListFiles((folder_ / "missing").string(), "*.*").empty());
+    EXPECT_TRUE(Utils::ListFiles((folder / "missing").string(), "*.*").empty());
 
-    WriteFile("b.p190", "");
-    WriteFile("a.P190", "");
-    WriteFile(".hidden", "");
-    WriteFile("readme", "");
-    fs::create_directories(folder_ / "sub.p190");
-    EXPECT_EQ(Utils::ListFiles(folder_.string(), "*.p190"), (std::vector<std::string>{"a.P190", "b.p190", "sub.p190"}));
-    EXPECT_EQ(Utils::ListFiles(folder_.string(), "*.*"),
+    Write("b.p190", "");
+    Write("a.P190", "");
+    Write(".hidden", "");
+    Write("readme", "");
+    fs::create_directories(folder / "sub.p190");
+    EXPECT_EQ(Utils::ListFiles(folder.string(), "*.p190"), (std::vector<std::string>{"a.P190", "b.p190", "sub.p190"}));
+    EXPECT_EQ(Utils::ListFiles(folder.string(), "*.*"),
               (std::vector<std::string>{".hidden", "a.P190", "b.p190", "empty", "readme", "sub.p190"}));
-    EXPECT_EQ(Utils::ListFiles(folder_.string(), "?.p190"), (std::vector<std::string>{"a.P190", "b.p190"}));
-    EXPECT_EQ(Utils::ListFiles(folder_.string(), "read*"), (std::vector<std::string>{"readme"}));
+    EXPECT_EQ(Utils::ListFiles(folder.string(), "?.p190"), (std::vector<std::string>{"a.P190", "b.p190"}));
+    EXPECT_EQ(Utils::ListFiles(folder.string(), "read*"), (std::vector<std::string>{"readme"}));
 }
 
 TEST_F(FileUtilsTest, FileSizesAndCStreams)
 {
-    const std::string path = WriteFile("data.bin", std::string(1234, 'x'));
+    const std::string path = Write("data.bin", std::string(1234, 'x'));
     EXPECT_EQ(Utils::GetFileSize(path), 1234);
-    EXPECT_EQ(Utils::GetFileSize((folder_ / "missing").string()), 0);
-    EXPECT_EQ(Utils::GetFileSize(folder_.string()), 0);
+    EXPECT_EQ(Utils::GetFileSize((folder / "missing").string()), 0);
+    EXPECT_EQ(Utils::GetFileSize(folder.string()), 0);
 
     std::FILE* file = Utils::OpenCFile(path, "rb");
     ASSERT_NE(file, nullptr);
@@ -223,12 +201,12 @@ TEST_F(FileUtilsTest, FileSizesAndCStreams)
     Utils::CloseCFile(file);
     EXPECT_EQ(Utils::GetOpenFileSize(nullptr), 0);
 
-    EXPECT_EQ(Utils::OpenCFile((folder_ / "missing").string(), "r"), nullptr);
+    EXPECT_EQ(Utils::OpenCFile((folder / "missing").string(), "r"), nullptr);
     // Writing creates the file.
-    std::FILE* created = Utils::OpenCFileNarrow((folder_ / "new.txt").string(), "w");
+    std::FILE* created = Utils::OpenCFileNarrow((folder / "new.txt").string(), "w");
     ASSERT_NE(created, nullptr);
     Utils::CloseCFile(created);
-    EXPECT_TRUE(fs::exists(folder_ / "new.txt"));
+    EXPECT_TRUE(fs::exists(folder / "new.txt"));
 }
 
 TEST(FileNameTest, StripToFileNameHandlesLongPaths)
@@ -250,15 +228,20 @@ TEST(ProgramPathTest, ProgramAndUserFolders)
     EXPECT_EQ(Utils::GetProgramName(), "korvatel_app_FileUtilsTest");
     EXPECT_EQ(Utils::GetProgramFolder(), fs::path(program).parent_path().string());
 
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string savedValue = saved != nullptr ? saved : "";
-    ::setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
+    const TestSupport::ScopedEnvironment dataHome("XDG_DATA_HOME", "/tmp/xdg-data");
     EXPECT_EQ(Utils::GetHomePath(), "/tmp/xdg-data");
     EXPECT_EQ(Utils::GetUserDataFolder("korvatel"), "/tmp/xdg-data/Vorn/korvatel");
-    if (saved != nullptr)
-        ::setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(ProgramPathTest, ConfigHomeFollowsXdgConfigHomeElseHome)
+{
+    const TestSupport::ScopedEnvironment home("HOME", "/tmp/home");
+    {
+        const TestSupport::ScopedEnvironment configHome("XDG_CONFIG_HOME", "/tmp/xdg-config");
+        EXPECT_EQ(Utils::GetConfigHome(), "/tmp/xdg-config");
+    }
+    const TestSupport::ScopedEnvironment emptyConfigHome("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(Utils::GetConfigHome(), "/tmp/home/.config");
 }
 
 }  // namespace

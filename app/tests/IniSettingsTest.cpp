@@ -1,13 +1,12 @@
 #include "app/IniSettings.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -15,60 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        path_ = fs::temp_directory_path() /
-                ("korvatel-ini-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(path_, error);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
-};
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-// Runs the body with the process in a comma-decimal locale, as a Qt program is
-// after setlocale(LC_ALL, "").
-class CommaLocale {
-public:
-    CommaLocale() : previous_(std::setlocale(LC_ALL, nullptr)) { active_ = std::setlocale(LC_ALL, "de_DE.UTF-8"); }
-    ~CommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
-    bool Active() const { return active_ != nullptr; }
-
-private:
-    std::string previous_;
-    const char* active_ = nullptr;
-};
+using TestSupport::CommaLocale;
+using TestSupport::ReadFile;
+using TestSupport::TempFolder;
+using TestSupport::WriteFile;
 
 TEST(IniSettings, WritesTheNormalisedFormatWithCrLf)
 {
     TempFolder folder;
     const std::string path = folder.File("a.ini");
-    WriteBytes(path,
+    WriteFile(path,
                "stray=before any section\n"
                "; a comment\n"
                "[ APPLICATION ]\n"
@@ -87,7 +42,7 @@ TEST(IniSettings, WritesTheNormalisedFormatWithCrLf)
         ini.WriteInteger("window", "top", 6);
         ini.WriteString("NEW", "Key", "v");
     }
-    EXPECT_EQ(ReadBytes(path),
+    EXPECT_EQ(ReadFile(path),
               "[APPLICATION]\r\nFolder=/data/x\r\nNoValue=\r\n\r\n"
               "[WINDOW]\r\nTop=6\r\nLeft=7\r\n\r\n"
               "[NEW]\r\nKey=v\r\n\r\n");
@@ -97,25 +52,25 @@ TEST(IniSettings, ReadsAndWritesBackByteOrderMarkedFiles)
 {
     TempFolder folder;
     const std::string utf8 = folder.File("utf8.ini");
-    WriteBytes(utf8, "\xEF\xBB\xBF[S]\r\nName=Gr\xC3\xBC\xC3\x9F\r\n");
+    WriteFile(utf8, "\xEF\xBB\xBF[S]\r\nName=Gr\xC3\xBC\xC3\x9F\r\n");
     {
         App::IniSettings ini(utf8, false);
         EXPECT_EQ(ini.ReadString("S", "Name", ""), "Gr\xC3\xBC\xC3\x9F");
     }
-    EXPECT_EQ(ReadBytes(utf8), "\xEF\xBB\xBF[S]\r\nName=Gr\xC3\xBC\xC3\x9F\r\n\r\n");
+    EXPECT_EQ(ReadFile(utf8), "\xEF\xBB\xBF[S]\r\nName=Gr\xC3\xBC\xC3\x9F\r\n\r\n");
 
     const std::string utf16 = folder.File("utf16.ini");
     // "[S]\r\nA=°\r\n" in UTF-16 LE with its mark.
     const std::string le("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0\xB0\0\r\0\n\0", 22);
-    WriteBytes(utf16, le);
+    WriteFile(utf16, le);
     {
         App::IniSettings ini(utf16, false);
         EXPECT_EQ(ini.ReadString("S", "A", ""), "\xC2\xB0");
     }
-    EXPECT_EQ(ReadBytes(utf16), le + std::string("\r\0\n\0", 4));
+    EXPECT_EQ(ReadFile(utf16), le + std::string("\r\0\n\0", 4));
 
     const std::string ansi = folder.File("ansi.ini");
-    WriteBytes(ansi, "[S]\r\nUnit=\xB0\r\n");  // Windows-1252 degree sign
+    WriteFile(ansi, "[S]\r\nUnit=\xB0\r\n");  // Windows-1252 degree sign
     App::IniSettings ini(ansi, true);
     EXPECT_EQ(ini.ReadString("S", "Unit", ""), "\xC2\xB0");
 }
@@ -129,7 +84,7 @@ TEST(IniSettings, QuotedTextsKeepTheirBlanks)
         ini.WriteString("S", "Plain", "  ab  ");
         ini.WriteString("S", "Quoted", "  ab  ", true);
     }
-    EXPECT_NE(ReadBytes(path).find("Quoted=<<  ab  >>\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(path).find("Quoted=<<  ab  >>\r\n"), std::string::npos);
     App::IniSettings ini(path, true);
     EXPECT_EQ(ini.ReadString("S", "Plain", ""), "ab");
     EXPECT_EQ(ini.ReadString("S", "Quoted", "", true), "  ab  ");
@@ -175,7 +130,7 @@ TEST(IniSettings, ValuesWithLineBreaksSurviveASaveAndReload)
     EXPECT_EQ(ini.ReadString("S", "Remarks", ""), remarks);
     EXPECT_EQ(ini.ReadString("S", "Q", ""), quotedLooking);
     EXPECT_EQ(ini.ReadString("S", "Path", ""), "C:\\data\\new");
-    EXPECT_NE(ReadBytes(path).find("Path=C:\\data\\new\r\n"), std::string::npos) << "plain values are not escaped";
+    EXPECT_NE(ReadFile(path).find("Path=C:\\data\\new\r\n"), std::string::npos) << "plain values are not escaped";
 }
 
 TEST(IniSettings, WritesHexAndFloatsWithADotInAnyLocale)
@@ -196,7 +151,7 @@ TEST(IniSettings, WritesHexAndFloatsWithADotInAnyLocale)
         ini.WriteFloat("S", "Whole", 2.0, 0);
         EXPECT_EQ(ini.ReadFloat("S", "Half", 0.0), 1.5);
     }
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadFile(path);
     for (const char* line : {"Hex=0x000000FF\r\n", "Colour=0x00FF8000\r\n", "Half=1.500000\r\n",
                              "Ten=-0.1234567890\r\n", "Up=0.13\r\n", "Zero=0.000\r\n", "Whole=2\r\n"})
         EXPECT_NE(bytes.find(line), std::string::npos) << line << " in\n" << bytes;
@@ -210,7 +165,7 @@ TEST(IniSettings, ReadsTypedValuesWithTheirDefaults)
 {
     TempFolder folder;
     const std::string path = folder.File("t.ini");
-    WriteBytes(path,
+    WriteFile(path,
                "[S]\nWord=abc\nEmpty=\nHexInt=0x1F\nNeg=-12\nBoolTwo=2\nBoolWord=yes\nFloat=2.25\n"
                "Comma=1,5\nChar=xyz\n");
     App::IniSettings ini(path, true);
@@ -235,7 +190,7 @@ TEST(IniSettings, WritesDatesIsoAndStillReadsTheRegionalForm)
     TempFolder folder;
     const std::string path = folder.File("d.ini");
     const App::TDateTime stamp = *App::TryEncodeDateTime({2023, 2, 5}, {14, 3, 9, 45});
-    WriteBytes(path,
+    WriteFile(path,
                "[S]\nUK=05/02/2023 14:03:09\nDots=05.02.2023\nUS=2/25/2023 2:03:09 PM\nBad=32/13/2023\n");
     {
         App::IniSettings ini(path, false);
@@ -246,7 +201,7 @@ TEST(IniSettings, WritesDatesIsoAndStillReadsTheRegionalForm)
         EXPECT_EQ(ini.ReadDateTime("S", "Missing", 2.5), 2.5);
         ini.WriteDateTime("S", "Stamp", stamp);
     }
-    EXPECT_NE(ReadBytes(path).find("Stamp=2023-02-05 14:03:09.045\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(path).find("Stamp=2023-02-05 14:03:09.045\r\n"), std::string::npos);
     App::IniSettings ini(path, true);
     EXPECT_EQ(App::FormatDateTimeISO(ini.ReadDateTime("S", "Stamp", 0.0)), "2023-02-05 14:03:09.045");
 }
@@ -255,7 +210,7 @@ TEST(IniSettings, ListWithoutCountReadsEveryPresentIndexWithoutGaps)
 {
     TempFolder folder;
     const std::string path = folder.File("l.ini");
-    WriteBytes(path, "[S]\nFiles_0=a\nFiles_1=b\nFiles_5=f\nFiles_100=beyond the limit\nFiles_01=not an index\n");
+    WriteFile(path, "[S]\nFiles_0=a\nFiles_1=b\nFiles_5=f\nFiles_100=beyond the limit\nFiles_01=not an index\n");
     App::IniSettings ini(path, true);
     EXPECT_EQ(ini.ReadStringList("S", "Files"), (std::vector<std::string>{"a", "b", "f"}));
     EXPECT_TRUE(ini.ValueExists("S", "Files"));
@@ -282,7 +237,7 @@ TEST(IniSettings, HugeStoredCountDoesNotHang)
 {
     TempFolder folder;
     const std::string path = folder.File("c.ini");
-    WriteBytes(path, "[S]\nL_Count=2147483647\nL_0=x\n");
+    WriteFile(path, "[S]\nL_Count=2147483647\nL_0=x\n");
     App::IniSettings ini(path, false);
     EXPECT_EQ(ini.ReadStringList("S", "L"), std::vector<std::string>{"x"});
     ini.WriteStringList("S", "L", {"y"});
@@ -298,7 +253,7 @@ TEST(IniSettings, RoundTripsAWindowPlacementInItsSixEntries)
         App::IniSettings ini(path, false);
         ini.WriteWindowPlacement("WINDOW", "Main", placement);
     }
-    EXPECT_EQ(ReadBytes(path),
+    EXPECT_EQ(ReadFile(path),
               "[WINDOW]\r\nMain_Top=10\r\nMain_Left=20\r\nMain_Height=300\r\nMain_Width=400\r\nMain_State=2\r\n"
               "Main_Visible=1\r\n\r\n");
     App::IniSettings ini(path, true);
@@ -328,7 +283,7 @@ TEST(IniSettings, CreatesAMissingFileAndFolderAtOnce)
 TEST(IniSettings, UnwritableFileIsReportedNotThrown)
 {
     TempFolder folder;
-    WriteBytes(folder.File("blocker"), "a file where a folder is needed");
+    WriteFile(folder.File("blocker"), "a file where a folder is needed");
     App::IniSettings ini(folder.File("blocker/s.ini"), false);
     EXPECT_FALSE(ini.IsOk());
     EXPECT_FALSE(ini.GetErrorText().empty());
@@ -336,23 +291,8 @@ TEST(IniSettings, UnwritableFileIsReportedNotThrown)
 
 class SettingsLocation : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* previous = std::getenv("XDG_CONFIG_HOME");
-        hadPrevious_ = previous != nullptr;
-        previous_ = previous != nullptr ? previous : "";
-        ::setenv("XDG_CONFIG_HOME", folder_.File("config").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (hadPrevious_)
-            ::setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-    }
     TempFolder folder_;
-    bool hadPrevious_ = false;
-    std::string previous_;
+    TestSupport::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", folder_.File("config").c_str()};
 };
 
 TEST_F(SettingsLocation, DefaultPathIsInTheUserConfigFolder)
@@ -370,13 +310,13 @@ TEST_F(SettingsLocation, MoveKeepsAnExistingDestinationAsBackup)
     const std::string destination = folder_.File("user/korvatel.ini");
     fs::create_directories(folder_.File("program"));
     fs::create_directories(folder_.File("user"));
-    WriteBytes(source, "[APPLICATION]\r\nFolder=/new\r\n\r\n");
-    WriteBytes(destination, "[APPLICATION]\r\nFolder=/old\r\n\r\n");
+    WriteFile(source, "[APPLICATION]\r\nFolder=/new\r\n\r\n");
+    WriteFile(destination, "[APPLICATION]\r\nFolder=/old\r\n\r\n");
 
     ASSERT_TRUE(App::MoveSettingsFileChecked(source, destination));
     EXPECT_FALSE(fs::exists(source));
-    EXPECT_EQ(ReadBytes(destination), "[APPLICATION]\r\nFolder=/new\r\n\r\n");
-    EXPECT_EQ(ReadBytes(destination + ".bak"), "[APPLICATION]\r\nFolder=/old\r\n\r\n");
+    EXPECT_EQ(ReadFile(destination), "[APPLICATION]\r\nFolder=/new\r\n\r\n");
+    EXPECT_EQ(ReadFile(destination + ".bak"), "[APPLICATION]\r\nFolder=/old\r\n\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.File("user")), fs::directory_iterator()), 2)
         << "no write-test file stays behind";
 }
@@ -385,13 +325,13 @@ TEST_F(SettingsLocation, MoveToAnUnwritableFolderChangesNothing)
 {
     const std::string source = folder_.File("program/korvatel.ini");
     fs::create_directories(folder_.File("program"));
-    WriteBytes(source, "[A]\r\nB=1\r\n\r\n");
-    WriteBytes(folder_.File("blocker"), "a file where a folder is needed");
+    WriteFile(source, "[A]\r\nB=1\r\n\r\n");
+    WriteFile(folder_.File("blocker"), "a file where a folder is needed");
 
     EXPECT_FALSE(App::MoveSettingsFileChecked(source, folder_.File("blocker/korvatel.ini")));
     EXPECT_FALSE(App::MoveSettingsFileChecked(source, folder_.File("blocker/sub/korvatel.ini")));
-    EXPECT_EQ(ReadBytes(source), "[A]\r\nB=1\r\n\r\n");
-    EXPECT_EQ(ReadBytes(folder_.File("blocker")), "a file where a folder is needed");
+    EXPECT_EQ(ReadFile(source), "[A]\r\nB=1\r\n\r\n");
+    EXPECT_EQ(ReadFile(folder_.File("blocker")), "a file where a folder is needed");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.File("program")), fs::directory_iterator()), 1);
 }
 
@@ -399,7 +339,7 @@ TEST_F(SettingsLocation, RefusesADestinationThatIsAFolder)
 {
     const std::string source = folder_.File("program/korvatel.ini");
     fs::create_directories(folder_.File("program"));
-    WriteBytes(source, "[A]\r\nB=1\r\n\r\n");
+    WriteFile(source, "[A]\r\nB=1\r\n\r\n");
     fs::create_directories(folder_.File("new/deeper/korvatel.ini/inside"));
     EXPECT_FALSE(App::MoveSettingsFileChecked(source, folder_.File("new/deeper/korvatel.ini")));
     EXPECT_TRUE(fs::exists(source));
@@ -410,7 +350,7 @@ TEST_F(SettingsLocation, MoveWithoutASourceLeavesAnEmptyFileAtTheNewPlace)
 {
     const std::string destination = folder_.File("config/korvatel/korvatel.ini");
     ASSERT_TRUE(App::MoveSettingsFileChecked(folder_.File("nowhere/korvatel.ini"), destination));
-    EXPECT_EQ(ReadBytes(destination), "");
+    EXPECT_EQ(ReadFile(destination), "");
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #include "app/ListUtils.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using TestSupport::ReadFile;
 
 class VectorList final : public Utils::StringListAccess {
 public:
@@ -20,31 +21,7 @@ public:
     std::vector<std::string> items;
 };
 
-class LineFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("korvatel_lines_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-        return (folder / name).string();
-    }
-    std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    fs::path folder;
-};
+class LineFiles : public TestSupport::FolderTest {};
 
 TEST(ListUtils, CopiesBetweenVectorAndStringList)
 {

@@ -1,6 +1,8 @@
 #include "app/StreamFilter.h"
 #include "app/StreamSource.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -12,31 +14,13 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class StreamSourceFiles : public ::testing::Test {
+class StreamSourceFiles : public TestSupport::FolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("korvatel_source_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const fs::path path = folder / name;
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-        return path.string();
-    }
     // A zip archive holding the given entries, made with minizip.
     std::string WriteZip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries)
     {
@@ -68,7 +52,6 @@ protected:
         }
         return lines;
     }
-    fs::path folder;
 };
 
 TEST_F(StreamSourceFiles, ReadsLinesEndingInLfOrCrLfAndKeepsLoneCr)

@@ -2,39 +2,21 @@
 
 #include "app/DateTime.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class StreamWriterFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("korvatel_writer_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    static std::string ReadFile(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    fs::path folder;
-};
+using TestSupport::ReadFile;
+
+class StreamWriterFiles : public TestSupport::FolderTest {};
 
 TEST_F(StreamWriterFiles, TextWriterEndsLinesWithCrLfInWindows1252)
 {

@@ -2,34 +2,21 @@
 
 #include "app/AppTypes.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Switches the process to a comma-decimal locale for the life of the object,
-// as a Qt application does with setlocale(LC_ALL, "") for a German user.
-class CommaLocale {
-public:
-    CommaLocale()
-    {
-        const char* current = std::setlocale(LC_ALL, nullptr);
-        saved_ = current != nullptr ? current : "C";
-        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-    bool Active() const { return active_; }
-
-private:
-    std::string saved_;
-    bool active_ = false;
-};
+using TestSupport::CommaLocale;
 
 struct FloatCase {
     const char* text;
@@ -194,6 +181,52 @@ TEST(StringUtilsTest, TextConversionsTrimFirst)
     EXPECT_EQ(Utils::TextToFloat("", -1.0), -1.0);
     EXPECT_EQ(Utils::TextToInt(" 42 ", 0), 42);
     EXPECT_EQ(Utils::TextToInt("4 2", -1), -1);
+}
+
+TEST(StringUtilsTest, ParseIntegerReadsTheWholeTextOnly)
+{
+    EXPECT_EQ(Utils::ParseInteger("42"), 42);
+    EXPECT_EQ(Utils::ParseInteger(" \t+7\r\n"), 7);
+    EXPECT_EQ(Utils::ParseInteger("-2147483648"), INT_MIN);
+    EXPECT_EQ(Utils::ParseInteger("2147483648"), std::nullopt);
+    EXPECT_EQ(Utils::ParseInteger("12a"), std::nullopt);
+    EXPECT_EQ(Utils::ParseInteger("1.5"), std::nullopt);
+    EXPECT_EQ(Utils::ParseInteger("$1F"), std::nullopt);
+    EXPECT_EQ(Utils::ParseInteger(""), std::nullopt);
+    EXPECT_EQ(Utils::ParseInteger("+"), std::nullopt);
+}
+
+TEST(StringUtilsTest, ReadLeadingNumberReadsTheStartOnly)
+{
+    EXPECT_EQ(Utils::ReadLeadingNumber("24.480\""), 24.48);
+    EXPECT_EQ(Utils::ReadLeadingNumber("-1.5e2 rest"), -150.0);
+    EXPECT_EQ(Utils::ReadLeadingNumber("+.5"), 0.5);
+    EXPECT_EQ(Utils::ReadLeadingNumber("+-5"), std::nullopt);
+    EXPECT_EQ(Utils::ReadLeadingNumber(" 5"), std::nullopt) << "no blanks skipped";
+    EXPECT_EQ(Utils::ReadLeadingNumber("inf"), std::nullopt);
+    EXPECT_EQ(Utils::ReadLeadingNumber("1e999"), std::nullopt);
+    EXPECT_EQ(Utils::ReadLeadingNumber("N"), std::nullopt);
+    EXPECT_EQ(Utils::ReadLeadingNumber(""), std::nullopt);
+}
+
+TEST(StringUtilsTest, ZeroPaddedNumbersPadAfterTheSign)
+{
+    EXPECT_EQ(Utils::FormatIntZeroPadded(7, 3), "007");
+    EXPECT_EQ(Utils::FormatIntZeroPadded(-7, 3), "-07");
+    EXPECT_EQ(Utils::FormatIntZeroPadded(1234, 2), "1234");
+    EXPECT_EQ(Utils::FormatFixedZeroPadded(7.123456789, 10, 5), "0007.12346");
+    EXPECT_EQ(Utils::FormatFixedZeroPadded(-7.5, 10, 5), "-007.50000");
+    EXPECT_EQ(Utils::FormatFixedZeroPadded(5.25, 7, 4), "05.2500");
+    EXPECT_EQ(Utils::FormatFixedZeroPadded(-0.0, 3, 0), "-00");
+    EXPECT_EQ(Utils::FormatFixedZeroPadded(123.5, 2, 1), "123.5");
+}
+
+TEST(StringUtilsTest, ZeroPaddedNumbersUseAPointUnderCommaLocale)
+{
+    CommaLocale locale;
+    ASSERT_TRUE(locale.Active()) << "de_DE.UTF-8 is not installed";
+    EXPECT_EQ(Utils::FormatFixedZeroPadded(2.5, 6, 2), "002.50");
+    EXPECT_EQ(Utils::ReadLeadingNumber("2.5"), 2.5);
 }
 
 TEST(StringUtilsTest, GetTrailingNumber)

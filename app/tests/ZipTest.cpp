@@ -1,5 +1,7 @@
 #include "app/Zip.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -9,13 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using TestSupport::ReadFile;
 
 class RecordingObserver final : public App::ZlibObserver {
 public:
@@ -25,18 +28,8 @@ public:
     int finished = 0;
 };
 
-class ZipFiles : public ::testing::Test {
+class ZipFiles : public TestSupport::FolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("korvatel_zip_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // An archive made with minizip; method 0 stores the bytes as they are.
     std::string MakeZip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries,
                         int method = Z_DEFLATED)
@@ -66,14 +59,6 @@ protected:
         out << bytes;
         return path.string();
     }
-    static std::string ReadFile(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    fs::path folder;
 };
 
 TEST_F(ZipFiles, ExtractsFilesAndFoldersWithProgressZeroAndFifty)

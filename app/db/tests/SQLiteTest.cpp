@@ -2,6 +2,9 @@
 
 #include "app/DateTime.h"
 
+#include "app/db/tests/StatementTrace.h"
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -13,46 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records every statement text the engine runs on a connection.
-class StatementTrace {
-public:
-    explicit StatementTrace(DB::SQLite& db)
-    {
-        sqlite3_trace_v2(db.GetHandle(), SQLITE_TRACE_STMT, &StatementTrace::Callback, this);
-    }
-    int CountOf(const std::string& sql) const
-    {
-        int count = 0;
-        for (const auto& text : statements_)
-            count += text == sql ? 1 : 0;
-        return count;
-    }
-
-private:
-    static int Callback(unsigned, void* context, void*, void* x)
-    {
-        static_cast<StatementTrace*>(context)->statements_.emplace_back(static_cast<const char*>(x));
-        return 0;
-    }
-    std::vector<std::string> statements_;
-};
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        path_ = fs::temp_directory_path() / ("korvatel-sqlite-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(counter_++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
-};
+using TestSupport::TempFolder;
 
 std::string MessageOf(const std::function<void()>& action)
 {

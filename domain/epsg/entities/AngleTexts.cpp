@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/MathUtils.h"
-#include "domain/epsg/entities/NumberText.h"
+#include "app/StringUtils.h"
 
 namespace Domain::EPSG {
 
@@ -48,7 +48,7 @@ public:
 
     double Number() const {
         if (position >= text.size()) return 0.0;
-        return NumberText::ReadLeading(std::string_view(text).substr(position)).value_or(0.0);
+        return Utils::ReadLeadingNumber(std::string_view(text).substr(position)).value_or(0.0);
     }
     bool StartsWithMinus() const { return position < text.size() && text[position] == '-'; }
     char UpperLetter() const {
@@ -139,14 +139,14 @@ std::string LetterFirst(const std::string& text, int kind) {
 std::string FormatDMSHemisphere(double degrees, int kind) {
     const double x = PrepareValue(degrees, kind);
     const Sexagesimal parts = SplitDMS(std::fabs(x));
-    const std::string minutesAndSeconds = " " + NumberText::FixedPadded(parts.minutes, 2, 0) +
-                                          " " + NumberText::FixedPadded(parts.seconds, 2, 5);
+    const std::string minutesAndSeconds = " " + Utils::FormatFixedZeroPadded(parts.minutes, 2, 0) +
+                                          " " + Utils::FormatFixedZeroPadded(parts.seconds, 2, 5);
     if (kind == 1 || kind == 2) {
-        return NumberText::FixedPadded(parts.degrees, kind == 1 ? 2 : 3, 0) + minutesAndSeconds +
+        return Utils::FormatFixedZeroPadded(parts.degrees, kind == 1 ? 2 : 3, 0) + minutesAndSeconds +
                " " + HemisphereLetter(x, kind);
     }
     const double sign = x < 0.0 ? -1.0 : 1.0;
-    return NumberText::FixedPadded(parts.degrees * sign, 3, 0) + minutesAndSeconds;
+    return Utils::FormatFixedZeroPadded(parts.degrees * sign, 3, 0) + minutesAndSeconds;
 }
 
 std::string FormatDMHemisphere(double degrees, int kind) {
@@ -160,23 +160,23 @@ std::string FormatDMHemisphere(double degrees, int kind) {
         wholeDegrees += 1.0;
     }
     CarryDegrees(wholeDegrees);
-    const std::string minutesText = " " + NumberText::FixedPadded(minutes, 2, 5);
+    const std::string minutesText = " " + Utils::FormatFixedZeroPadded(minutes, 2, 5);
     if (kind == 1 || kind == 2) {
-        return NumberText::FixedPadded(wholeDegrees, kind == 1 ? 2 : 3, 0) + minutesText + " " +
+        return Utils::FormatFixedZeroPadded(wholeDegrees, kind == 1 ? 2 : 3, 0) + minutesText + " " +
                HemisphereLetter(x, kind);
     }
     const double sign = x < 0.0 ? -1.0 : 1.0;
-    return NumberText::FixedPadded(wholeDegrees * sign, 3, 0) + minutesText;
+    return Utils::FormatFixedZeroPadded(wholeDegrees * sign, 3, 0) + minutesText;
 }
 
 std::string FormatDegreesHemisphere(double degrees, int kind) {
     const double x = PrepareValue(degrees, kind);
     double absolute = Utils::RoundTo(std::fabs(x), 5);
     CarryDegrees(absolute);
-    if (kind == 1) return NumberText::FixedPadded(absolute, 8, 5) + " " + HemisphereLetter(x, kind);
-    if (kind == 2) return NumberText::FixedPadded(absolute, 9, 5) + " " + HemisphereLetter(x, kind);
+    if (kind == 1) return Utils::FormatFixedZeroPadded(absolute, 8, 5) + " " + HemisphereLetter(x, kind);
+    if (kind == 2) return Utils::FormatFixedZeroPadded(absolute, 9, 5) + " " + HemisphereLetter(x, kind);
     const double sign = x < 0.0 ? -1.0 : 1.0;
-    return NumberText::FixedPadded(absolute * sign, 10, 5);
+    return Utils::FormatFixedZeroPadded(absolute * sign, 10, 5);
 }
 
 std::string FormatSignedDMS(double degrees) { return FormatDMSHemisphere(degrees, 0); }
@@ -229,7 +229,7 @@ bool AngleTextHasNumber(const std::string& text, bool hemisphereFirst) {
         if (prepared.empty()) return false;
         prepared = PrepareText(prepared.substr(1));
     }
-    return NumberText::ReadLeading(prepared).has_value();
+    return Utils::ReadLeadingNumber(prepared).has_value();
 }
 
 }  // namespace Domain::EPSG

@@ -197,9 +197,15 @@ Domain::TransformationSummary CoordOp::GetTransformationSummary() const {
         summary.method.name = Domain::ConcatenatedMethodName;
         return summary;
     }
-    if (!method) return summary;
-    summary.method.code = method->GetCode();
-    summary.method.name = method->GetName();
+    SummariseMethod(summary.method, summary.parameters);
+    return summary;
+}
+
+void CoordOp::SummariseMethod(Domain::EntitySummary& methodSummary,
+                              std::vector<Domain::ParmSummary>& parameters) const {
+    if (!method) return;
+    methodSummary.code = method->GetCode();
+    methodSummary.name = method->GetName();
     for (const CoordOpParm* parameter : method->GetParameters()) {
         Domain::ParmSummary parm;
         if (parameter) {
@@ -207,9 +213,8 @@ Domain::TransformationSummary CoordOp::GetTransformationSummary() const {
             parm.parameter.name = parameter->GetName();
             parm.value = parameter->FormatValue(FindParameterValue(parameter->parameter_code));
         }
-        summary.parameters.push_back(parm);
+        parameters.push_back(parm);
     }
-    return summary;
 }
 
 void CoordOp::SetTypeText(const std::string& text) {

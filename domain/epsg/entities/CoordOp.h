@@ -14,6 +14,8 @@ struct DatumShiftParms;
 struct PolynomialParms;
 struct BinGridParms;
 struct TransformationSummary;
+struct EntitySummary;
+struct ParmSummary;
 }  // namespace Domain
 
 namespace Domain::EPSG {
@@ -135,6 +137,9 @@ public:
     Domain::PolynomialParms GetPolynomialParameters() const;
     Domain::BinGridParms GetBinGridParameters() const;
     Domain::TransformationSummary GetTransformationSummary() const;
+    // The method's code and name, and each of its parameters with this operation's value
+    // in the method's order; both are left as they are when there is no method.
+    void SummariseMethod(Domain::EntitySummary& methodSummary, std::vector<Domain::ParmSummary>& parameters) const;
 
     void SetTypeText(const std::string& text);
     std::string GetTypeText() const;

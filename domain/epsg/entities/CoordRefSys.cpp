@@ -98,20 +98,7 @@ Domain::ProjectionSummary CoordRefSys::GetProjectionSummary() const {
     if (projection) {
         summary.projection.code = projection->GetCode();
         summary.projection.name = projection->GetName();
-        if (const CoordOpMethod* method = projection->GetMethod()) {
-            summary.method.code = method->GetCode();
-            summary.method.name = method->GetName();
-            for (const CoordOpParm* parameter : method->GetParameters()) {
-                Domain::ParmSummary parm;
-                if (parameter) {
-                    parm.parameter.code = parameter->GetCode();
-                    parm.parameter.name = parameter->GetName();
-                    parm.value = parameter->FormatValue(
-                        projection->FindParameterValue(parameter->parameter_code));
-                }
-                summary.parameters.push_back(parm);
-            }
-        }
+        projection->SummariseMethod(summary.method, summary.parameters);
     }
     summary.linearUnitFactor = GetLinearUnitFactor();
     return summary;

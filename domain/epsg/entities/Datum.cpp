@@ -7,7 +7,6 @@
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/Extents.h"
-#include "domain/epsg/entities/NumberText.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
 
 namespace Domain::EPSG {
@@ -52,7 +51,7 @@ App::TDateTime Datum::GetEpochDate(std::string* error) const {
     const std::vector<std::string> parts = Utils::Split(text, '-', true);
     const auto part = [&](std::size_t index) {
         if (index >= parts.size()) return 1;
-        return NumberText::ReadInteger(parts[index]).value_or(1);
+        return Utils::ParseInteger(parts[index]).value_or(1);
     };
     if (const auto date = App::TryEncodeDate(part(0), part(1), part(2))) return *date;
     return Impossible(text, error);

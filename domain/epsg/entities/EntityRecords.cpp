@@ -5,7 +5,6 @@
 #include "app/AppTypes.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/EPSGUtils.h"
-#include "domain/epsg/entities/NumberText.h"
 
 namespace Domain::EPSG {
 
@@ -16,7 +15,7 @@ int DatePart(const std::string& text, std::size_t first, std::size_t count, int 
     if (text.size() < first) return fallback;
     const std::string part = text.substr(first - 1, count);
     if (part.size() != count) return fallback;
-    return NumberText::ReadInteger(part).value_or(fallback);
+    return Utils::ParseInteger(part).value_or(fallback);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <tuple>
 #include <vector>
 
-#include "domain/epsg/entities/NumberText.h"
+#include "app/StringUtils.h"
 
 namespace Domain::EPSG {
 
@@ -17,7 +17,7 @@ FullVersion::FullVersion(const std::string& text) : text(text) {
         }
         const std::size_t start = pos;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-        numbers.push_back(NumberText::ReadInteger(text.substr(start, pos - start)).value_or(0));
+        numbers.push_back(Utils::ParseInteger(text.substr(start, pos - start)).value_or(0));
     }
     if (numbers.size() > 0) major = numbers[0];
     if (numbers.size() > 1) minor = numbers[1];

@@ -4,10 +4,12 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/AppTypes.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/CoordSys.h"
 #include "domain/epsg/entities/Datum.h"
+#include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/MethodCodes.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
@@ -16,6 +18,8 @@
 #include "domain/epsg/operations/Concatenated_CoordinateTransformation.h"
 #include "domain/epsg/operations/GeographicCoordinateTransformations.h"
 #include "domain/epsg/operations/Molodensky_Badekas_CoordinateTransformation.h"
+#include "domain/epsg/operations/NTv2Transformation.h"
+#include "domain/epsg/operations/NadconTransformation.h"
 #include "domain/epsg/operations/Poly4_CoordinateTransformation.h"
 #include "domain/epsg/operations/SeismicBinGridCoordinateTransformation.h"
 
@@ -244,7 +248,6 @@ std::unique_ptr<CoordinateTransformation> CoordinateTransformation::Create(const
                                                                            std::string& errorText,
                                                                            const std::string& databasesFolder)
 {
-    (void)databasesFolder;  // the grid classes take it
     if (!operation) {
         errorText = "invalid coordinate operation";
         return nullptr;
@@ -273,14 +276,25 @@ std::unique_ptr<CoordinateTransformation> CoordinateTransformation::Create(const
         errorText = method->GetName() + "\n\nMethod not supported - contact Vorn";
         return nullptr;
     }
-    if (method->GetCode() == NadconMethod || method->GetCode() == NTv2Method) {
-        // Their classes read grid files and are added to this factory with them.
-        errorText = method->GetName() + "\n\nGrid shift transformations are not available yet";
-        return nullptr;
-    }
     TransformationDefinition definition;
     if (!ReadDefinition(operation, reverse, definition, errorText))
         return nullptr;
+    if (method->GetCode() == NadconMethod || method->GetCode() == NTv2Method) {
+        // Grid files are looked up only inside the grid folders of the databases folder.
+        const std::string folder = databasesFolder.empty() ? App::DefaultDatabasesFolder() : databasesFolder;
+        std::unique_ptr<CoordinateTransformation> grid;
+        if (method->GetCode() == NadconMethod)
+            grid = std::make_unique<Nadcon_CoordinateTransformation>(definition, reverse, GetNadconFolder(folder));
+        else
+            grid = std::make_unique<NTv2_CoordinateTransformation>(definition, reverse, GetNTv2Folder(folder));
+        if (!grid->HasError())
+            grid->ReadParameters();
+        if (grid->HasError()) {
+            errorText = grid->GetErrorText();
+            return nullptr;
+        }
+        return grid;
+    }
     return Create(definition, reverse, errorText);
 }
 

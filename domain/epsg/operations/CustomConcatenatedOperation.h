@@ -101,7 +101,7 @@ private:
         bool reverse = false;
     };
 
-    void Build(const std::vector<const CoordOp*>& candidates);
+    void Build(const std::vector<const CoordOp*>& candidates, bool throughWGS84);
     std::unique_ptr<Projection> CreateProjection(const CoordRefSys* crs, const std::string& text);
     bool CreateStepTransformation(ConcatOp& step);
     bool ApplyStep(const ConcatOp& step, double& lat, double& lon, double& h);

@@ -11,6 +11,7 @@
 
 #include "app/FileUtils.h"
 #include "app/MathUtils.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/operations/NadconNTv2GridPath.h"
 
 namespace Domain::EPSG {
@@ -144,8 +145,8 @@ double NadConGridHeader::GetYMax() const
 NadCon::NadCon(const std::string& folder, bool& success)
 {
     for (const AreaName& entry : AreaTable) {
-        const std::string stem = Utils::GetFileName(std::string(entry.stem));
-        if (stem.find_first_not_of(" \t") == std::string::npos)
+        const std::string stem = Utils::Trim(entry.stem);
+        if (stem.empty())
             continue;
         const std::string latitudePath = FindGridFile(folder, stem + ".las");
         if (!FileExists(latitudePath))

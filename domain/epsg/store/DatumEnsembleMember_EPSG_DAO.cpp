@@ -82,9 +82,15 @@ bool DatumEnsembleMember_EPSG_DAO::Update(DatumEnsembleMember* member)
 {
     if (!member)
         return false;
-    if (ExistsMembership(member->datum_ensemble_code, member->datum_code))
-        return GetMapper().Update(*member);
-    return GetMapper().Insert(*member);
+    const bool written = ExistsMembership(member->datum_ensemble_code, member->datum_code)
+                             ? GetMapper().Update(*member)
+                             : GetMapper().Insert(*member);
+    // The cache slot is the datum's, shared by all its memberships: the saved
+    // record takes it over instead of its values being copied into the record
+    // of another ensemble's membership.
+    if (written && IsCacheEnabled() && !OwnsRecord(member))
+        AddToCache(member);
+    return written;
 }
 
 bool DatumEnsembleMember_EPSG_DAO::Insert(DatumEnsembleMember* member)

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/AppTypes.h"
 #include "app/FileUtils.h"
 #include "app/db/SQLite.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/CoordSys.h"
 #include "domain/epsg/entities/Datum.h"
+#include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/Extents.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
@@ -111,6 +113,26 @@ std::unique_ptr<EPSG_DB> EPSG_DB::OpenWorking(const std::string& path, const std
 std::unique_ptr<EPSG_DB> EPSG_DB::CreateInMemory(const std::string& databasesFolder)
 {
     return std::make_unique<EPSG_DB>(StoreKind::Working, std::string{}, databasesFolder, true, false);
+}
+
+std::unique_ptr<EPSG_DB> EPSG_DB::OpenReferenceStore(const std::string& databasesFolder)
+{
+    return OpenReference(GetReferenceDBPath(databasesFolder), databasesFolder);
+}
+
+std::unique_ptr<EPSG_DB> EPSG_DB::OpenReferenceStore()
+{
+    return OpenReferenceStore(App::DefaultDatabasesFolder());
+}
+
+std::unique_ptr<EPSG_DB> EPSG_DB::OpenUserStore(const std::string& databasesFolder, bool readOnly)
+{
+    return OpenUser(GetUserDBPath(databasesFolder), databasesFolder, readOnly);
+}
+
+std::unique_ptr<EPSG_DB> EPSG_DB::OpenUserStore(bool readOnly)
+{
+    return OpenUserStore(App::DefaultDatabasesFolder(), readOnly);
 }
 
 EPSG_DB::EPSG_DB(StoreKind storeKind, const std::string& storePath, const std::string& folder, bool memory,
@@ -399,6 +421,8 @@ void EPSG_DB::ClearCaches()
 
 int EPSG_DB::GetUserVersion() const
 {
+    if (!connection)
+        return 0;
     return connection->ExecuteScalar(SqlUserVersion);
 }
 
@@ -440,7 +464,8 @@ Entity* EPSG_DB::CreateEntity(std::unique_ptr<Entity> entity)
     case EntityType::CoordOpParm:
         return CreateThrough<CoordOpParm_EPSG_DAO, CoordOpParm>(parmDAO.get(), std::move(entity));
     case EntityType::CoordOpParmVal:
-        return CreateThrough<CoordOpParmVal_EPSG_DAO, CoordOpParmVal>(parmValDAO.get(), std::move(entity));
+        // A value has no code of its own: it is stored only with its operation's list.
+        return nullptr;
     case EntityType::CoordRefSys:
         return CreateThrough<CoordRefSys_EPSG_DAO, CoordRefSys>(crsDAO.get(), std::move(entity));
     case EntityType::CoordSys:
@@ -475,6 +500,8 @@ void EPSG_DB::RemoveObserver(EPSG_DB_Observer* observer)
 
 void EPSG_DB::BeginTransaction()
 {
+    if (!connection)
+        throw DB::SQLiteException("begin transaction failed - the EPSG store is not open");
     if (transactionDepth == 0) {
         pendingTypes.clear();
         transactionDoomed = false;
@@ -489,7 +516,7 @@ void EPSG_DB::EndTransaction(bool force)
         transactionDepth = 0;
     else if (transactionDepth > 0)
         --transactionDepth;
-    if (transactionDepth != 0)
+    if (transactionDepth != 0 || !connection)
         return;
 
     if (transactionDoomed) {

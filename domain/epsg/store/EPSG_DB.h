@@ -49,6 +49,13 @@ public:
     static std::unique_ptr<EPSG_DB> OpenWorking(const std::string& path, const std::string& databasesFolder,
                                                 bool readOnly);
     static std::unique_ptr<EPSG_DB> CreateInMemory(const std::string& databasesFolder);
+    // The stores of a databases folder: <folder>/EPSG/epsg_v10.db (else
+    // epsg.db) and <folder>/EPSG/epsg_user_v10.db (carried forward from an
+    // older epsg_user.db). Without a folder, App::DefaultDatabasesFolder().
+    static std::unique_ptr<EPSG_DB> OpenReferenceStore(const std::string& databasesFolder);
+    static std::unique_ptr<EPSG_DB> OpenReferenceStore();
+    static std::unique_ptr<EPSG_DB> OpenUserStore(const std::string& databasesFolder, bool readOnly);
+    static std::unique_ptr<EPSG_DB> OpenUserStore(bool readOnly);
 
     EPSG_DB(StoreKind kind, const std::string& path, const std::string& databasesFolder, bool inMemory,
             bool readOnly);

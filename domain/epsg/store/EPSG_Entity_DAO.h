@@ -148,10 +148,16 @@ public:
     {
         if (!Exists(code))
             return false;
-        if (!CanDelete(code))
+        // The dependent rows CanDelete clears and the row itself go together or not at all.
+        DB::TransactionGuard transaction(*GetConnection());
+        if (!CanDelete(code)) {
+            // A refusal changed nothing: close our level without dooming a caller's transaction.
+            transaction.Commit();
             return false;
+        }
         GetConnection()->Execute("delete from " + GetTableName() + " where " + GetCodeColumn() + " = " +
                                  std::to_string(code));
+        transaction.Commit();
         const auto found = cache.find(code);
         if (found != cache.end()) {
             if (found->second) {

@@ -30,6 +30,24 @@ bool IsIncluded(ProjectTemplate& projectTemplate, ProjectSection section)
     return projectTemplate.sections.try_emplace(section, false).first->second;
 }
 
+// Opens an existing template read-only and hands it to use: looking at a template never
+// creates or changes one. False, with the reason added to errors, when it cannot be read.
+template <typename Use>
+bool UseExistingTemplate(App::ModuleErrorHandler& errors, const std::string& path, Use use)
+{
+    if (!IsExistingFile(path)) {
+        errors.AddError("template not found: " + path);
+        return false;
+    }
+    const App::IniSettings ini(path, true, App::IniSettings::DefaultMaxListLength);
+    if (!ini.IsOk()) {
+        errors.AddError("could not read the template " + path + ": " + ini.GetErrorText());
+        return false;
+    }
+    use(ini);
+    return true;
+}
+
 // Points a stored path into the input folder when its file name is the given name.
 void Relink(std::string& stored, const std::string& givenName, const std::string& inputDir)
 {
@@ -68,40 +86,23 @@ bool KorvatelProjectManager::WriteTemplate(const std::string& path, const Korvat
 
 bool KorvatelProjectManager::ReadTemplateSections(const std::string& path, ProjectTemplate& projectTemplate)
 {
-    // Read-only, and only an existing file: looking at a template never creates or changes one.
-    if (!IsExistingFile(path)) {
-        AddError("template not found: " + path);
-        return false;
-    }
-    const App::IniSettings ini(path, true, App::IniSettings::DefaultMaxListLength);
-    if (!ini.IsOk()) {
-        AddError("could not read the template " + path + ": " + ini.GetErrorText());
-        return false;
-    }
-    SetVersion(1);
-    for (ProjectSection section : GetAllProjectSections())
-        projectTemplate.sections[section] = ini.SectionExists(GetSectionName(section));
-    return true;
+    return UseExistingTemplate(*this, path, [&](const App::IniSettings& ini) {
+        SetVersion(1);
+        for (ProjectSection section : GetAllProjectSections())
+            projectTemplate.sections[section] = ini.SectionExists(GetSectionName(section));
+    });
 }
 
 bool KorvatelProjectManager::ApplyTemplate(const std::string& path, KorvatelProject& project,
                                            ProjectTemplate& projectTemplate)
 {
-    if (!IsExistingFile(path)) {
-        AddError("template not found: " + path);
-        return false;
-    }
-    const App::IniSettings ini(path, true, App::IniSettings::DefaultMaxListLength);
-    if (!ini.IsOk()) {
-        AddError("could not read the template " + path + ": " + ini.GetErrorText());
-        return false;
-    }
-    SetVersion(1);
-    for (ProjectSection section : GetAllProjectSections()) {
-        if (IsIncluded(projectTemplate, section))
-            ReadSection(ini, project, section);
-    }
-    return true;
+    return UseExistingTemplate(*this, path, [&](const App::IniSettings& ini) {
+        SetVersion(1);
+        for (ProjectSection section : GetAllProjectSections()) {
+            if (IsIncluded(projectTemplate, section))
+                ReadSection(ini, project, section);
+        }
+    });
 }
 
 bool KorvatelProjectManager::ReadMultiuserFlag(const std::string& path)

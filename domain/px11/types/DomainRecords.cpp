@@ -1,5 +1,7 @@
 #include "domain/px11/types/DomainRecords.h"
 
+#include "domain/px11/types/Px11CodeLists.h"
+
 namespace Domain {
 
 bool BinGridParms::Equals(const BinGridParms& other) const
@@ -21,15 +23,11 @@ std::string BinGridDefinition::GetMethodText() const
 
 std::string SurveyPerimeter::GetTypeName(std::int32_t type)
 {
-    static constexpr const char* names[] = {"None",
-                                            "Data Extent",
-                                            "Total Coverage",
-                                            "Full Fold Coverage",
-                                            "Null Full Fold Coverage",
-                                            "Null Coverage",
-                                            "Merged Survey Outline"};
-    const auto index = static_cast<std::uint32_t>(type);
-    return index < std::size(names) ? names[index] : std::string{};
+    // 0 is a perimeter not given a type; the exchange-format code list names 1 to 6.
+    constexpr std::int32_t LastPerimeterType = 6;
+    if (type == 0)
+        return "None";
+    return type >= 1 && type <= LastPerimeterType ? Px11::GetPerimeterTypeName(type) : std::string{};
 }
 
 bool IsSPSFileType(int fileType) { return fileType == 1 || fileType == 2; }

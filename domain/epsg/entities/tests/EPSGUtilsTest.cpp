@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/CoordSys.h"
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/UOM.h"
+#include "domain/epsg/entities/tests/UnitFixtures.h"
+#include "app/tests/TestSupport.h"
 
 using namespace Domain::EPSG;
 namespace fs = std::filesystem;
@@ -65,23 +66,10 @@ TEST(EPSGUtils, UTMZoneTextIsWhatFollowsTheMatch) {
     EXPECT_EQ(GetUTMZoneText(""), "");
 }
 
-namespace {
-
-UOM LengthUnit(int code, double factor) {
-    UOM unit;
-    unit.uom_code = code;
-    unit.unit_of_meas_type = 0;
-    unit.target_uom_code = 9001;
-    unit.factor_b = factor;
-    unit.factor_c = 1.0;
-    return unit;
-}
-
-}  // namespace
 
 TEST(EPSGUtils, CRSResolutionByKind) {
-    UOM metre = LengthUnit(9001, 1.0);
-    UOM foot = LengthUnit(9002, 0.3048);
+    UOM metre = TestSupport::MakeLength(9001, "", 1.0);
+    UOM foot = TestSupport::MakeLength(9002, "", 0.3048);
     CoordAxis axis;
     axis.SetUOM(&metre);
     CoordSys cartesian;
@@ -136,28 +124,17 @@ TEST(EPSGUtils, CRSResolutionByKind) {
     EXPECT_EQ(GetCRSResolution(nullptr, 0.01, {}), 0.01);
 }
 
-class StorePaths : public ::testing::Test {
+class StorePaths : public TestSupport::FolderTest {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvatel_epsg_paths_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        FolderTest::SetUp();
         fs::create_directories(folder / "EPSG");
     }
-    void TearDown() override { fs::remove_all(folder); }
-    void Write(const fs::path& path, const char* content) { std::ofstream(path) << content; }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    fs::path folder;
 };
 
 TEST_F(StorePaths, ReferenceStoreFallsBackToTheOlderName) {
     EXPECT_EQ(GetReferenceDBPath(folder.string()), (folder / "EPSG" / "epsg.db").string());
-    Write(folder / "EPSG" / "epsg_v10.db", "v10");
+    TestSupport::WriteFile(folder / "EPSG" / "epsg_v10.db", "v10");
     EXPECT_EQ(GetReferenceDBPath(folder.string()), (folder / "EPSG" / "epsg_v10.db").string());
 }
 
@@ -165,13 +142,13 @@ TEST_F(StorePaths, OlderUserStoreIsCarriedForwardOnce) {
     const fs::path current = folder / "EPSG" / "epsg_user_v10.db";
     EXPECT_EQ(GetUserDBPath(folder.string()), current.string());
     EXPECT_FALSE(fs::exists(current));
-    Write(folder / "EPSG" / "epsg_user.db", "old");
+    TestSupport::WriteFile(folder / "EPSG" / "epsg_user.db", "old");
     EXPECT_EQ(GetUserDBPath(folder.string()), current.string());
-    EXPECT_EQ(Read(current), "old");
-    Write(current, "new");
+    EXPECT_EQ(TestSupport::ReadFile(current), "old");
+    TestSupport::WriteFile(current, "new");
     GetUserDBPath(folder.string());
-    EXPECT_EQ(Read(current), "new");
-    EXPECT_EQ(Read(folder / "EPSG" / "epsg_user.db"), "old");
+    EXPECT_EQ(TestSupport::ReadFile(current), "new");
+    EXPECT_EQ(TestSupport::ReadFile(folder / "EPSG" / "epsg_user.db"), "old");
 }
 
 TEST_F(StorePaths, GridFileNamesStayInsideTheirFolder) {

@@ -6,21 +6,13 @@
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
+#include "domain/epsg/entities/tests/UnitFixtures.h"
 
 using namespace Domain::EPSG;
 
 namespace {
 
-UOM MakeLength(int code, const char* name, double b) {
-    UOM unit;
-    unit.uom_code = code;
-    unit.unit_of_meas_name = name;
-    unit.unit_of_meas_type = 0;
-    unit.target_uom_code = 9001;
-    unit.factor_b = b;
-    unit.factor_c = 1.0;
-    return unit;
-}
+using TestSupport::MakeLength;
 
 class EllipsoidTest : public ::testing::Test {
 protected:

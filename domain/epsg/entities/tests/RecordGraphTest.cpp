@@ -9,9 +9,11 @@
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
+#include "domain/epsg/entities/tests/UnitFixtures.h"
 #include "domain/px11/types/DomainRecords.h"
 
 using namespace Domain::EPSG;
+using TestSupport::MakeUnit;
 
 namespace {
 
@@ -19,13 +21,13 @@ namespace {
 class RecordGraph : public ::testing::Test {
 protected:
     void SetUp() override {
-        metre = Unit(9001, "metre", 0, 9001, 1, 1);
-        foot = Unit(9003, "US survey foot", 0, 9001, 12, 39.37);
-        degree = Unit(9102, "degree", 1, 9101, 3.14159265358979, 180);
-        dmsh = Unit(9108, "degree minute second hemisphere", 1, 9102, 0, 0);
-        unity = Unit(9201, "unity", 2, 9201, 1, 1);
-        arcSecond = Unit(9104, "arc-second", 1, 9101, 3.14159265358979, 648000);
-        ppm = Unit(9202, "parts per million", 2, 9201, 1, 1000000);
+        metre = MakeUnit(9001, "metre", 0, 9001, 1, 1);
+        foot = MakeUnit(9003, "US survey foot", 0, 9001, 12, 39.37);
+        degree = MakeUnit(9102, "degree", 1, 9101, 3.14159265358979, 180);
+        dmsh = MakeUnit(9108, "degree minute second hemisphere", 1, 9102, 0, 0);
+        unity = MakeUnit(9201, "unity", 2, 9201, 1, 1);
+        arcSecond = MakeUnit(9104, "arc-second", 1, 9101, 3.14159265358979, 648000);
+        ppm = MakeUnit(9202, "parts per million", 2, 9201, 1, 1000000);
 
         easting.coord_axis_name_code = 9906;
         easting.coord_axis_name = "Easting";
@@ -90,17 +92,6 @@ protected:
         projected.SetCoordSys(&cartesian);
         projected.SetBaseCRS(&geographic);
         projected.SetProjection(&utm);
-    }
-
-    static UOM Unit(int code, const char* name, int type, int target, double b, double c) {
-        UOM unit;
-        unit.uom_code = code;
-        unit.unit_of_meas_name = name;
-        unit.unit_of_meas_type = type;
-        unit.target_uom_code = target;
-        unit.factor_b = b;
-        unit.factor_c = c;
-        return unit;
     }
 
     static CoordAxis Axis(int order, CoordAxisName* name, const char* orientation,
@@ -329,7 +320,7 @@ TEST_F(RecordGraph, ProjectionSummaryOfAProjectedCRS) {
 }
 
 TEST_F(RecordGraph, ParisMeridianInGradsReachesDegrees) {
-    UOM grad = Unit(9105, "grad", 1, 9101, 3.14159265358979, 200);
+    UOM grad = MakeUnit(9105, "grad", 1, 9101, 3.14159265358979, 200);
     greenwich.greenwich_longitude = 2.5969213;
     greenwich.SetUOM(&grad);
     EXPECT_NEAR(projected.GetProjectionSummary().primeMeridian.longitude, 2.33722917, 1e-8);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "domain/epsg/entities/UOM.h"
+#include "domain/epsg/entities/tests/UnitFixtures.h"
+#include "app/tests/TestSupport.h"
 
 using namespace Domain::EPSG;
 
@@ -11,16 +13,7 @@ namespace {
 
 constexpr double DegToRad = 0.017453292519943295;
 
-UOM MakeUnit(int code, const char* name, int type, int target, double b, double c) {
-    UOM unit;
-    unit.uom_code = code;
-    unit.unit_of_meas_name = name;
-    unit.unit_of_meas_type = type;
-    unit.target_uom_code = target;
-    unit.factor_b = b;
-    unit.factor_c = c;
-    return unit;
-}
+using TestSupport::MakeUnit;
 
 UOM Metre() { return MakeUnit(9001, "metre", 0, 9001, 1, 1); }
 UOM Foot() { return MakeUnit(9002, "foot", 0, 9001, 0.3048, 1); }
@@ -103,13 +96,11 @@ TEST(UOM, FormatsValuesByUnit) {
 
 TEST(UOM, NumberTextsUseAPointWhateverTheLocale) {
     // A decimal-comma locale must not change what is written or read.
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) std::setlocale(LC_ALL, "C");
+    TestSupport::CommaLocale comma;
+    if (!comma.Active()) std::setlocale(LC_ALL, "C");
     EXPECT_EQ(Metre().FormatValue(1.5, 0), "1.500");
     EXPECT_EQ(Metre().ParseValue("1.5"), 1.5);
     EXPECT_EQ(TextUnit(9110).FormatValue(45.3015, 0), "45.3015");
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(UOM, ParseValueReportsTextThatIsNoNumber) {

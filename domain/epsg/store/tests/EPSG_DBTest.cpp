@@ -437,3 +437,36 @@ TEST_F(StoreNotices, DestroyingTheStoreAnnouncesClosingOnlyEvenInsideATransactio
     EXPECT_EQ(observer.notices, (std::vector<std::string>{"closing"}));
     EXPECT_EQ(CommittedCRSs(), 0);
 }
+
+// ---------------------------------------------------------------------------
+// The stores of a databases folder
+
+TEST(DatabasesFolderStores, ReferencePrefersTheVersion10File)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.File("EPSG"));
+    { DB::SQLite raw(folder.File("EPSG/epsg.db"), DB::SQLite::ModeReadWrite); raw.Execute("create table t (x)"); }
+    auto older = EPSG_DB::OpenReferenceStore(folder.Path());
+    ASSERT_FALSE(older->HasError()) << older->GetErrorText();
+    EXPECT_EQ(older->GetPath(), folder.File("EPSG/epsg.db"));
+    EXPECT_EQ(older->GetDatabasesFolder(), folder.Path());
+
+    { DB::SQLite raw(folder.File("EPSG/epsg_v10.db"), DB::SQLite::ModeReadWrite); raw.Execute("create table t (x)"); }
+    EXPECT_EQ(EPSG_DB::OpenReferenceStore(folder.Path())->GetPath(), folder.File("EPSG/epsg_v10.db"));
+}
+
+TEST(DatabasesFolderStores, UserStoreIsCreatedOrCarriedForward)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.File("EPSG"));
+    {
+        DB::SQLite raw(folder.File("EPSG/epsg_user.db"), DB::SQLite::ModeReadWrite);
+        raw.Execute("create table t (x)");
+        raw.Execute("pragma user_version = 10;");
+    }
+    auto store = EPSG_DB::OpenUserStore(folder.Path(), false);
+    ASSERT_FALSE(store->HasError()) << store->GetErrorText();
+    EXPECT_EQ(store->GetPath(), folder.File("EPSG/epsg_user_v10.db"));
+    EXPECT_TRUE(store->IsUser());
+    EXPECT_EQ(RowCount(store->GetPath(), "t"), 0);  // the carried-forward file's own table
+}

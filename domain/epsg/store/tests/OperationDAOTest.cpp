@@ -280,6 +280,22 @@ TEST_F(OperationStore, RemovingAnOperationTakesItsValuesAndOwnPathWithIt)
     EXPECT_EQ(Count("select count(*) from epsg_coordoperationpath where concat_operation_code = 35020"), 1);
 }
 
+TEST_F(OperationStore, ARemovalThatFailsKeepsTheValuesAndPathOfTheOperation)
+{
+    CoordOp* step = SavedOperation(35001, CRSA, CRSB, ReversibleMethod);
+    CoordOp* chain = NewOperation(35010, CRSA, CRSB, ReversibleMethod, "concatenated operation");
+    chain->SetParameterValues({Value(37001, 1.0)});
+    chain->SetSteps({step});
+    ASSERT_NE(store->GetCoordOpDAO()->Create(chain), nullptr);
+    db->Execute("create trigger refuse_delete before delete on epsg_coordoperation "
+                "begin select raise(abort, 'refused'); end");
+
+    EXPECT_THROW(store->GetCoordOpDAO()->Remove(35010), DB::SQLiteException);
+    EXPECT_EQ(Count("select count(*) from epsg_coordoperation where coord_op_code = 35010"), 1);
+    EXPECT_EQ(Count("select count(*) from epsg_coordoperationparamvalue where coord_op_code = 35010"), 1);
+    EXPECT_EQ(Count("select count(*) from epsg_coordoperationpath where concat_operation_code = 35010"), 1);
+}
+
 TEST_F(OperationStore, AChainThatLeadsBackToItselfLoadsWithoutEndlessRecursion)
 {
     db->ExecuteScript(
@@ -324,6 +340,12 @@ TEST_F(OperationStore, EnsembleMembershipIsKeyedByEnsembleAndDatum)
     EXPECT_EQ(Count("select count(*) from epsg_datumensemblemember"), 2);
     EXPECT_EQ(Count("select datum_sequence from epsg_datumensemblemember where datum_ensemble_code = 42010"), 5);
     EXPECT_EQ(Count("select datum_sequence from epsg_datumensemblemember where datum_ensemble_code = 42011"), 2);
+    const std::vector<DatumEnsembleMember*> first = members.GetMembers(42010);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]->datum_sequence, 5);
+    const std::vector<DatumEnsembleMember*> second = members.GetMembers(42011);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0]->datum_sequence, 2);
 }
 
 TEST_F(OperationStore, EnsembleTakesEllipsoidFromItsLowestSequenceMember)

@@ -2,6 +2,8 @@
 #include "domain/project/model/ExternalData.h"
 #include "domain/project/model/ExternalDataParmsFile.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,19 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ExternalDataParmsFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("korvatel_exdat_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
-};
+class ExternalDataParmsFileTest : public TestSupport::FolderTest {};
 
 TEST_F(ExternalDataParmsFileTest, SavesEveryKeyWithQuotedTexts)
 {
@@ -60,8 +50,7 @@ TEST_F(ExternalDataParmsFileTest, SavesEveryKeyWithQuotedTexts)
     EXPECT_EQ(ini.ReadString(s, "SHPDBFSPField", "", true), "FSP");
     EXPECT_EQ(ini.ReadString(s, "SHPDBLSPField", "", true), "LSP");
 
-    std::ifstream file(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = TestSupport::ReadFile(path);
     EXPECT_NE(text.find("DataFilePath=<</data/lines 2D.txt>>"), std::string::npos) << text;
 }
 

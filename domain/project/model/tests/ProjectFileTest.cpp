@@ -4,47 +4,25 @@
 #include "app/IniSettings.h"
 #include "domain/project/model/KorvatelProject.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 using Domain::KorvatelProject;
 using Domain::KorvatelProjectManager;
 using Domain::ProjectSection;
 
-class ProjectFile : public ::testing::Test {
+class ProjectFile : public TestSupport::FolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("korvatel_projectfile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string PathOf(const std::string& name) const { return (folder / name).string(); }
-
-    void WriteText(const std::string& path, const std::string& text) const
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-    }
-
-    static std::string ReadText(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     KorvatelProject ReadBack(const std::string& path)
     {
         KorvatelProject project;
@@ -52,8 +30,6 @@ protected:
         EXPECT_TRUE(manager.ReadProject(path, project));
         return project;
     }
-
-    fs::path folder;
 };
 
 App::TDateTime Date(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0)
@@ -277,9 +253,9 @@ TEST_F(ProjectFile, FullProjectIsWrittenAsTheGoldenFile)
     const std::string path = PathOf("block7.kvprj");
     KorvatelProjectManager manager;
     ASSERT_TRUE(manager.WriteProject(MakeFullProject(path)));
-    const std::string golden = ReadText(std::string(KORVATEL_TEST_DATA_DIR) + "/full_project.kvprj");
+    const std::string golden = ReadFile(std::string(KORVATEL_TEST_DATA_DIR) + "/full_project.kvprj");
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(ReadText(path), golden);
+    EXPECT_EQ(ReadFile(path), golden);
 }
 
 TEST_F(ProjectFile, RoundTripsEveryProjectKey)
@@ -312,7 +288,7 @@ TEST_F(ProjectFile, DoublesAreWrittenWithTheirKeysDecimals)
     project.bin_grid.orientation = 1.23456789012345;
     KorvatelProjectManager manager;
     ASSERT_TRUE(manager.WriteProject(project));
-    const std::string text = ReadText(path);
+    const std::string text = ReadFile(path);
     EXPECT_NE(text.find("bin_len=6.250000\r\n"), std::string::npos);
     EXPECT_NE(text.find("bin_wid=0.123457\r\n"), std::string::npos);
     EXPECT_NE(text.find("orientation=1.2345678901\r\n"), std::string::npos);
@@ -381,7 +357,7 @@ TEST_F(ProjectFile, VersionsAreListedHighestFirstAndDeletedWithTheirSections)
 TEST_F(ProjectFile, VersionsAboveMaxVersionAreNotListed)
 {
     const std::string path = PathOf("max.kvprj");
-    WriteText(path, "[VERSION]\nmax_version=2\n[2_GENERAL]\nsurvey_type=1\n[3_GENERAL]\nsurvey_type=2\n");
+    WriteFile(path, "[VERSION]\nmax_version=2\n[2_GENERAL]\nsurvey_type=1\n[3_GENERAL]\nsurvey_type=2\n");
     KorvatelProject project = ReadBack(path);
     KorvatelProjectManager manager;
     EXPECT_EQ(manager.GetVersionList(project), (std::vector<int>{2, 1}));
@@ -437,7 +413,7 @@ TEST_F(ProjectFile, LegacyStreamerKeysBuildTheStreamers)
     };
     for (const Case& c : cases) {
         const std::string path = PathOf("legacy.kvprj");
-        WriteText(path, "[GENERAL]\n" + c.general + "[VESSEL]\n" + c.vessel);
+        WriteFile(path, "[GENERAL]\n" + c.general + "[VESSEL]\n" + c.vessel);
         const KorvatelProject project = ReadBack(path);
         SCOPED_TRACE(c.name);
         ASSERT_EQ(project.vessel.GetNumStreamers(), c.streamers);
@@ -457,7 +433,7 @@ TEST_F(ProjectFile, LegacyStreamerKeysBuildTheStreamers)
 TEST_F(ProjectFile, AbsentKeysTakeTheirDefaults)
 {
     const std::string path = PathOf("sparse.kvprj");
-    WriteText(path, "[PX_HEADER]\nclient=X\n[MAP]\ncoastlines_auto_limit_border_deg=7.9\n"
+    WriteFile(path, "[PX_HEADER]\nclient=X\n[MAP]\ncoastlines_auto_limit_border_deg=7.9\n"
                     "[IMPORT]\nGraphicsFileCount=2\nGraphicsFile_path_0=a.dxf\nGraphicsFile_path_1=b.dxf\n"
                     "[GENERAL_INFO]\nInfoCount=3\nInfo_title_0=T\nInfo_text_0=X\n");
     const KorvatelProject project = ReadBack(path);
@@ -487,7 +463,7 @@ TEST_F(ProjectFile, InstrumentCodesKeepABlank)
     const std::vector<Case> cases{{nullptr, 'R'}, {"SR", 'S'}, {"", ' '}, {"<< >>", ' '}, {"G", 'G'}};
     for (const Case& c : cases) {
         const std::string path = PathOf("codes.kvprj");
-        WriteText(path, std::string("[SHOT_POINTS]\n") +
+        WriteFile(path, std::string("[SHOT_POINTS]\n") +
                             (c.stored ? std::string("instrument_code_rcvr=") + c.stored + "\n" : ""));
         EXPECT_EQ(ReadBack(path).shot_points.instrument_code_rcvr, c.expected) << (c.stored ? c.stored : "absent");
     }
@@ -521,7 +497,7 @@ TEST_F(ProjectFile, EachExternalDataBlockKeepsItsOwnShapefileFields)
 
     // Older files: one unprefixed set shared by every block of the section.
     const std::string old = PathOf("old.kvprj");
-    WriteText(old, "[GEOMETRY]\npolyfile_parms_format=<<  EE NN>>\nshpdb_fsp_field=<<FSP>>\n"
+    WriteFile(old, "[GEOMETRY]\npolyfile_parms_format=<<  EE NN>>\nshpdb_fsp_field=<<FSP>>\n"
                    "linefile_parms_delimiter=<<;\n");
     const KorvatelProject legacy = ReadBack(old);
     EXPECT_EQ(legacy.geometry.polyfile_parms.shpdb_fsp_field, "FSP");
@@ -534,7 +510,7 @@ TEST_F(ProjectFile, EachExternalDataBlockKeepsItsOwnShapefileFields)
 TEST_F(ProjectFile, StoredWindowsPathsReadWithForwardSlashes)
 {
     const std::string path = PathOf("win.kvprj");
-    WriteText(path, "[GEOMETRY]\npolyfile_parms_data_file_path=C:\\Surveys\\Input\\outline.txt\n"
+    WriteFile(path, "[GEOMETRY]\npolyfile_parms_data_file_path=C:\\Surveys\\Input\\outline.txt\n"
                     "[OBN]\npoly_file=D:\\src\\poly.txt\n"
                     "[IMPORT]\nGraphicsFileCount=1\nGraphicsFile_path_0=E:\\o\\wells.shp\n");
     const KorvatelProject project = ReadBack(path);
@@ -585,7 +561,7 @@ TEST_F(ProjectFile, MissingVersionsCannotBeDeletedOrOpened)
 TEST_F(ProjectFile, DamagedListCountsAreBoundedByTheSection)
 {
     const std::string path = PathOf("damaged.kvprj");
-    WriteText(path, "[VESSEL]\nSourceDefinitionCount=2000000000\nSourceDefinition_id_0=1\n"
+    WriteFile(path, "[VESSEL]\nSourceDefinitionCount=2000000000\nSourceDefinition_id_0=1\n"
                     "StreamerDefinitionCount=-4\n[GENERAL_INFO]\nInfoCount=2147483647\n");
     const KorvatelProject project = ReadBack(path);
     EXPECT_LE(project.vessel.sources.size(), 3u);

@@ -3,43 +3,24 @@
 #include "app/IniSettings.h"
 #include "domain/project/model/KorvatelProject.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using TestSupport::WriteFile;
 using Domain::KorvatelProject;
 using Domain::KorvatelProjectManager;
 using Domain::ProjectSection;
 using Domain::ProjectTemplate;
 
-class ProjectTemplates : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("korvatel_template_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string PathOf(const std::string& name) const { return (folder / name).string(); }
-
-    static void WriteText(const std::string& path, const std::string& text)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-    }
-
-    fs::path folder;
-};
+class ProjectTemplates : public TestSupport::FolderTest {};
 
 ProjectTemplate Including(std::initializer_list<ProjectSection> sections)
 {
@@ -52,7 +33,7 @@ ProjectTemplate Including(std::initializer_list<ProjectSection> sections)
 TEST_F(ProjectTemplates, TemplateHoldsOnlyItsSectionsUnprefixed)
 {
     const std::string path = PathOf("vessel.kvtmpl");
-    WriteText(path, "[OLD]\nkey=1\n");
+    WriteFile(path, "[OLD]\nkey=1\n");
     KorvatelProject project;
     project.current_version = 3;
     project.max_version = 3;
@@ -73,7 +54,7 @@ TEST_F(ProjectTemplates, TemplateHoldsOnlyItsSectionsUnprefixed)
 TEST_F(ProjectTemplates, ReadingSectionsSetsExactlyThePresentOnes)
 {
     const std::string path = PathOf("geo.kvtmpl");
-    WriteText(path, "[GEOMETRY]\nline_direction=10\n[MAP]\nsize=8\n");
+    WriteFile(path, "[GEOMETRY]\nline_direction=10\n[MAP]\nsize=8\n");
     ProjectTemplate projectTemplate = Including({ProjectSection::Vessel});
     KorvatelProjectManager manager;
     ASSERT_TRUE(manager.ReadTemplateSections(path, projectTemplate));
@@ -86,7 +67,7 @@ TEST_F(ProjectTemplates, ReadingSectionsSetsExactlyThePresentOnes)
 TEST_F(ProjectTemplates, ApplyingReplacesIncludedSectionsOnly)
 {
     const std::string path = PathOf("apply.kvtmpl");
-    WriteText(path, "[VESSEL]\nstreamer_sep=50\n[MAP]\nsize=8\n");
+    WriteFile(path, "[VESSEL]\nstreamer_sep=50\n[MAP]\nsize=8\n");
     KorvatelProject project;
     project.vessel.rx_interval = 25.0;
     project.map.size = 14;
@@ -119,21 +100,20 @@ TEST_F(ProjectTemplates, ReadingATemplateLeavesItsFileUntouched)
 {
     const std::string path = PathOf("keep.kvtmpl");
     const std::string text = "[MAP]\nsize=8\n";
-    WriteText(path, text);
+    WriteFile(path, text);
     ProjectTemplate projectTemplate;
     KorvatelProject project;
     KorvatelProjectManager manager;
     ASSERT_TRUE(manager.ReadTemplateSections(path, projectTemplate));
     ASSERT_TRUE(manager.ApplyTemplate(path, project, projectTemplate));
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    EXPECT_EQ(TestSupport::ReadFile(path), text);
 }
 
 TEST_F(ProjectTemplates, MultiuserFlagIsReadAndWrittenAlone)
 {
     const std::string path = PathOf("multi.kvprj");
     EXPECT_FALSE(KorvatelProjectManager::ReadMultiuserFlag(path));
-    WriteText(path, "[VESSEL]\nid=4\n");
+    WriteFile(path, "[VESSEL]\nid=4\n");
     EXPECT_FALSE(KorvatelProjectManager::ReadMultiuserFlag(path));
     KorvatelProject project;
     project.path = path;

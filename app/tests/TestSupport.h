@@ -1,0 +1,141 @@
+#pragma once
+// Fixtures the test programs share: scratch folders made and removed by the test,
+// whole-file reads and writes, environment variables set for one test, and the
+// decimal-comma locale a Qt program runs in.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace TestSupport {
+
+// The file's bytes as they are on disk; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes the bytes as they are (no line-end translation), replacing the file.
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// A fresh folder under the system temporary folder, removed with everything in it when
+// the object goes; entries a test made read-only are made writable first so that they go too.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "korvatel-test")
+        : path_(std::filesystem::temp_directory_path() /
+                (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++)))
+    {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder()
+    {
+        std::error_code error;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(path_, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path path_;
+};
+
+// A test fixture with a fresh folder of its own for every test, named after the test.
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("korvatel_") + info->test_suite_name() + "_" + info->name() + "_" +
+                           std::to_string(::getpid());
+        // Parameterised tests have "/" in their names.
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string PathOf(const std::string& name) const { return (folder / name).string(); }
+    // Writes the bytes to the named file in the folder and returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        WriteFile(folder / name, bytes);
+        return PathOf(name);
+    }
+
+    std::filesystem::path folder;
+};
+
+// An environment variable set (or, with a null value, removed) for the life of the object;
+// its previous value, or its absence, comes back after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name)
+    {
+        const char* previous = std::getenv(name);
+        hadPrevious_ = previous != nullptr;
+        previous_ = hadPrevious_ ? previous : "";
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (hadPrevious_)
+            ::setenv(name_.c_str(), previous_.c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    bool hadPrevious_ = false;
+    std::string previous_;
+};
+
+// The process in a decimal-comma locale for the life of the object, as a Qt program is
+// after setlocale(LC_ALL, "") for a German user; the previous locale comes back after.
+class CommaLocale {
+public:
+    CommaLocale()
+    {
+        const char* current = std::setlocale(LC_ALL, nullptr);
+        saved_ = current != nullptr ? current : "C";
+        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+
+    // False when the locale is not installed; the process locale is then unchanged.
+    bool Active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool active_ = false;
+};
+
+}  // namespace TestSupport

@@ -1,0 +1,368 @@
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/entities/Datum.h"
+#include "domain/epsg/entities/EPSGUtils.h"
+#include "domain/epsg/entities/Ellipsoid.h"
+#include "domain/epsg/entities/EntityRecords.h"
+#include "domain/epsg/entities/UOM.h"
+#include "domain/epsg/operations/CoordinateTransformation.h"
+#include "domain/epsg/operations/CustomConcatenatedOperation.h"
+#include "domain/epsg/operations/Projection.h"
+#include "domain/epsg/static/EPSG_DB_Populator.h"
+#include "domain/epsg/store/CoordOp_EPSG_DAO.h"
+#include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/Filter.h"
+
+namespace Domain::EPSG {
+
+namespace {
+
+// SimpleFilter numbers of the lists read here.
+constexpr int GeographicCRSFilter = 1;
+constexpr int ProjectedCRSFilter = 4;
+constexpr int ConversionFilter = 10;
+constexpr int TransformationCandidateFilter = 13;
+constexpr std::int32_t Geographic3DTo2DMethod = 9659;
+
+Ellipsoid* FindEllipsoid(const CoordRefSys* crs)
+{
+    const Datum* datum = crs ? crs->GetDatum() : nullptr;
+    return datum ? datum->GetEllipsoid() : nullptr;
+}
+
+bool Links(const CoordOp& operation, std::int32_t codeA, std::int32_t codeB)
+{
+    return (operation.source_crs_code == codeA && operation.target_crs_code == codeB) ||
+           (operation.source_crs_code == codeB && operation.target_crs_code == codeA);
+}
+
+}  // namespace
+
+EPSG_ModuleData::EPSG_ModuleData(std::int32_t projectCRSCode, const std::string& databasesFolder)
+    : projectCRSCode(projectCRSCode), databasesFolder(databasesFolder)
+{
+}
+
+EPSG_ModuleData::~EPSG_ModuleData()
+{
+    projection.reset();
+    referenceDB.reset();
+    userDB.reset();
+}
+
+bool EPSG_ModuleData::OpenReferenceDB()
+{
+    // Without a databases folder the path would be taken relative to
+    // wherever the program happens to run.
+    const std::string path = databasesFolder.empty() ? std::string() : GetReferenceDBPath(databasesFolder);
+    if (path.empty()) {
+        AddError("Unable to find reference EPSG DB (path not specified)");
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        AddError("Unable to find reference EPSG DB: " + path);
+        return false;
+    }
+    std::unique_ptr<EPSG_DB> store = EPSG_DB::OpenReference(path, databasesFolder);
+    if (!store || store->HasError()) {
+        AddError("Unable to open ref EPSG_DB: " + (store ? store->GetErrorText() : std::string()));
+        return false;
+    }
+    referenceDB = std::move(store);
+    return true;
+}
+
+bool EPSG_ModuleData::OpenUserDB()
+{
+    std::string path;
+    try {
+        // Carrying an older user store forward copies a file, which can fail.
+        if (!databasesFolder.empty())
+            path = GetUserDBPath(databasesFolder);
+    } catch (const std::exception& e) {
+        AddError(std::string("Unable to open user EPSG_DB: ") + e.what());
+        return false;
+    }
+    if (path.empty()) {
+        AddError("Unable to find user EPSG DB (path not specified)");
+        return false;
+    }
+    std::unique_ptr<EPSG_DB> store = EPSG_DB::OpenUser(path, databasesFolder, false);
+    if (!store || store->HasError()) {
+        AddError("Unable to open user EPSG_DB: " + (store ? store->GetErrorText() : std::string()));
+        return false;
+    }
+    if (!skipPopulate && !Populate(*store, "user"))
+        return false;
+    userDB = std::move(store);
+    return true;
+}
+
+bool EPSG_ModuleData::SetWorkingDB(EPSG_DB* store)
+{
+    // A store in error has no tables to read: keeping it would let the loads
+    // below run against it as if it were usable.
+    workingDB = nullptr;
+    if (!store || store->HasError()) {
+        AddError("Unable to open working EPSG_DB: " + (store ? store->GetErrorText() : std::string()));
+        return false;
+    }
+    // A read-only store (a project opened for viewing) cannot take rows.
+    if (!skipPopulate && !store->IsReadOnly() && !Populate(*store, "working"))
+        return false;
+    workingDB = store;
+    return true;
+}
+
+bool EPSG_ModuleData::Populate(EPSG_DB& store, const std::string& storeLabel)
+{
+    try {
+        EPSG_DB_Populator(store).Run();
+    } catch (const std::exception& e) {
+        AddError("Unable to fill the fixed tables of the " + storeLabel + " EPSG_DB: " + e.what());
+        return false;
+    }
+    return true;
+}
+
+bool EPSG_ModuleData::InitialiseCRS()
+{
+    const bool projectLoaded = LoadProjectCRS();
+    const bool wgs84Loaded = LoadWGS84CRSs();
+    const bool projectionCreated = CreateProjection();
+    return projectLoaded && wgs84Loaded && projectionCreated;
+}
+
+bool EPSG_ModuleData::LoadProjectCRS()
+{
+    projectCRS = nullptr;
+    baseGeographicCRS = nullptr;
+    const std::int32_t askedCode = projectCRSCode;
+    std::int32_t keptCode = 0;
+    bool missingCode = false;
+    CoordRefSys_EPSG_DAO* crsDAO = workingDB ? workingDB->GetCoordRefSysDAO() : nullptr;
+    CoordRefSys* crs = nullptr;
+    if (crsDAO) {
+        if (askedCode != 0 && crsDAO->Exists(askedCode)) {
+            crs = crsDAO->Get(askedCode);
+        } else if (askedCode != 0) {
+            // Falling back to another CRS would compute the survey in a
+            // coordinate system the user never chose.
+            missingCode = true;
+        } else {
+            // No CRS chosen yet: the store's first projected CRS serves.
+            std::vector<EntitySummary> projected;
+            crsDAO->GetSummaries(projected, SimpleFilter(ProjectedCRSFilter));
+            if (!projected.empty())
+                crs = crsDAO->Get(projected.front().code);
+        }
+    }
+
+    std::string reason;
+    if (crs) {
+        keptCode = crs->GetCode();
+        projectCRS = crs;
+        baseGeographicCRS = crs->GetBaseGeographicCRS();
+        linearUnitFactor = crs->GetLinearUnitFactor();
+        projection = Projection::Create(crs, reason);
+        if (Ellipsoid* ellipsoid = FindEllipsoid(baseGeographicCRS))
+            ellipsoid->ComputeConstants();
+    }
+    projectCRSCode = keptCode;
+
+    if (missingCode)
+        AddError("Project CRS " + std::to_string(askedCode) + " is not in the working EPSG database");
+    if (!projectCRS)
+        AddError("Unable to read projected CRS from EPSG database");
+    if (!baseGeographicCRS)
+        AddError("Unable to read base geographic CRS from EPSG database");
+    if (!projection) {
+        std::string text = "Unable to create projection from EPSG database";
+        if (!reason.empty())
+            text += " (" + reason + ")";
+        AddError(text);
+    }
+    return projectCRS && baseGeographicCRS && projection;
+}
+
+bool EPSG_ModuleData::LoadWGS84CRSs()
+{
+    wgs84CRS2D = nullptr;
+    wgs84CRS3D = nullptr;
+    CoordRefSys_EPSG_DAO* crsDAO = workingDB ? workingDB->GetCoordRefSysDAO() : nullptr;
+    if (crsDAO) {
+        std::vector<EntitySummary> geographic;
+        crsDAO->GetSummaries(geographic, SimpleFilter(GeographicCRSFilter));
+        for (const EntitySummary& summary : geographic) {
+            if (wgs84CRS2D && wgs84CRS3D)
+                break;
+            if (!summary.IsWGS84())
+                continue;
+            CoordRefSys* crs = crsDAO->Get(summary.code);
+            if (!crs)
+                continue;
+            if (crs->coord_ref_sys_kind == 3)
+                wgs84CRS2D = crs;
+            else if (crs->coord_ref_sys_kind == 4)
+                wgs84CRS3D = crs;
+        }
+    }
+    const auto computeEllipsoid = [this](CoordRefSys* crs, const char* label) {
+        if (!crs)
+            return;
+        if (Ellipsoid* ellipsoid = FindEllipsoid(crs))
+            ellipsoid->ComputeConstants();
+        else
+            AddError(std::string("Unable to find ellipsoid for WGS84 ") + label + " CRS");
+    };
+    computeEllipsoid(wgs84CRS2D, "2D");
+    computeEllipsoid(wgs84CRS3D, "3D");
+    if (!wgs84CRS2D && !wgs84CRS3D) {
+        AddError("Unable to find WGS84 CRS");
+        return false;
+    }
+    return true;
+}
+
+bool EPSG_ModuleData::CreateProjection()
+{
+    projection.reset();
+    std::string reason;
+    if (projectCRS)
+        projection = Projection::Create(projectCRS, reason);
+    if (!projection) {
+        AddError("Unable to create projection from EPSG database: " + reason);
+        return false;
+    }
+    return true;
+}
+
+bool EPSG_ModuleData::SetProjectCRS(std::int32_t code, std::string& errorText)
+{
+    // A code asked for at construction but never loaded still needs its load.
+    if (code == projectCRSCode && (code == 0 || projectCRS))
+        return true;
+    const std::int32_t previousCode = projectCRSCode;
+    projectCRSCode = code;
+    if (LoadProjectCRS()) {
+        (void)LoadWGS84CRSs();
+        return projectCRSCode == code;
+    }
+    errorText = GetErrorText();
+    projectCRSCode = previousCode;
+    (void)LoadProjectCRS();
+    return false;
+}
+
+std::vector<CoordOp*> EPSG_ModuleData::GetTransformations() const
+{
+    std::vector<CoordOp*> operations;
+    if (CoordOp_EPSG_DAO* operationDAO = workingDB ? workingDB->GetCoordOpDAO() : nullptr)
+        operationDAO->LoadFiltered(operations, SimpleFilter(TransformationCandidateFilter));
+    return operations;
+}
+
+std::unique_ptr<CustomConcatenatedOperation> EPSG_ModuleData::CreateChainToWGS84(bool use3D)
+{
+    return CreateChain(false, use3D);
+}
+
+std::unique_ptr<CustomConcatenatedOperation> EPSG_ModuleData::CreateChainFromWGS84(bool use3D)
+{
+    return CreateChain(true, use3D);
+}
+
+std::unique_ptr<CustomConcatenatedOperation> EPSG_ModuleData::CreateChain(bool fromWGS84, bool use3D)
+{
+    const CoordRefSys* wgs84 = use3D && wgs84CRS3D ? wgs84CRS3D : wgs84CRS2D;
+    const CoordRefSys* source = fromWGS84 ? wgs84 : baseGeographicCRS;
+    const CoordRefSys* target = fromWGS84 ? baseGeographicCRS : wgs84;
+    auto chain =
+        std::make_unique<CustomConcatenatedOperation>(GetTransformations(), source, target, databasesFolder, false);
+    if (chain->HasError()) {
+        AddError(chain->GetErrorText());
+        return nullptr;
+    }
+    return chain;
+}
+
+CoordOp* EPSG_ModuleData::FindTransformationToWGS84() const
+{
+    if (!baseGeographicCRS || !wgs84CRS2D)
+        return nullptr;
+    for (CoordOp* operation : GetTransformations()) {
+        if (operation && Links(*operation, baseGeographicCRS->GetCode(), wgs84CRS2D->GetCode()))
+            return operation;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CoordinateTransformation> EPSG_ModuleData::CreateTransformation(bool fromWGS84) const
+{
+    const CoordOp* operation = FindTransformationToWGS84();
+    if (!operation)
+        return nullptr;
+    const bool storedFromWGS84 = operation->source_crs_code == wgs84CRS2D->GetCode();
+    // Applied against its stored direction when the stored direction is the other way round.
+    const bool reverse = fromWGS84 ? !storedFromWGS84 : storedFromWGS84;
+    std::string reason;
+    return CoordinateTransformation::Create(operation, reverse, reason, databasesFolder);
+}
+
+std::unique_ptr<CoordinateTransformation> EPSG_ModuleData::CreateTransformationToWGS84() const
+{
+    return CreateTransformation(false);
+}
+
+std::unique_ptr<CoordinateTransformation> EPSG_ModuleData::CreateTransformationFromWGS84() const
+{
+    return CreateTransformation(true);
+}
+
+Domain::DatumShiftParms EPSG_ModuleData::GetToWGS84Parameters() const
+{
+    Domain::DatumShiftParms parms;
+    const std::unique_ptr<CoordinateTransformation> transformation = CreateTransformationToWGS84();
+    if (!transformation)
+        return parms;
+    std::vector<ParmDetail> details;
+    transformation->GetParameterDetails(details);
+    for (const ParmDetail& detail : details) {
+        const auto rotation = [&detail]() { return detail.unit ? detail.unit->ToBase(detail.value) : detail.value; };
+        switch (detail.code) {
+        case 8605: parms.xTranslation = detail.value; break;
+        case 8606: parms.yTranslation = detail.value; break;
+        case 8607: parms.zTranslation = detail.value; break;
+        case 8608: parms.xRotation = rotation(); break;
+        case 8609: parms.yRotation = rotation(); break;
+        case 8610: parms.zRotation = rotation(); break;
+        case 8611: parms.scaleDifference = detail.value; break;
+        default: break;
+        }
+    }
+    return parms;
+}
+
+CoordOp* EPSG_ModuleData::FindGeographic3DTo2DConversion() const
+{
+    CoordOp_EPSG_DAO* operationDAO = workingDB ? workingDB->GetCoordOpDAO() : nullptr;
+    if (!operationDAO)
+        return nullptr;
+    std::vector<CoordOp*> conversions;
+    operationDAO->LoadFiltered(conversions, SimpleFilter(ConversionFilter));
+    CoordOp* found = nullptr;
+    for (CoordOp* operation : conversions) {
+        if (operation && operation->coord_op_method_code == Geographic3DTo2DMethod)
+            found = operation;
+    }
+    return found;
+}
+
+}  // namespace Domain::EPSG

@@ -1,0 +1,130 @@
+#pragma once
+// The EPSG state of one project, or of one form that converts coordinates
+// between CRSs: the reference and user stores it opens and owns, the working
+// store lent by whoever opened it, the project CRS with its base geographic
+// CRS and projection, the WGS 84 geographic 2D and 3D CRSs, and, on request,
+// the operations, chains and transformations between the project's base
+// geographic CRS and WGS 84.
+//
+// Failures are gathered as error texts (never cleared here; they accumulate
+// over the object's lifetime) and each operation reports success, so callers
+// must test what InitialiseCRS and the other loads return before using the
+// CRSs: a project whose CRS cannot be loaded must not be computed.
+//
+// Calling sequences: construct with the project CRS code and the databases
+// folder, SetWorkingDB, InitialiseCRS (the project model, the preplot run,
+// the overlay converter); or DisablePopulate, SetWorkingDB, OpenUserDB,
+// OpenReferenceDB, InitialiseCRS (the multi-CRS selection form).
+//
+// The CRS records live in the working store's caches: they, and everything
+// taken from this object, are valid only while that store lives.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ModuleErrorHandler.h"
+#include "domain/px11/types/DomainRecords.h"
+
+namespace Domain::EPSG {
+
+class EPSG_DB;
+class CoordRefSys;
+class CoordOp;
+class Projection;
+class CoordinateTransformation;
+class CustomConcatenatedOperation;
+
+class EPSG_ModuleData : public App::ModuleErrorHandler {
+public:
+    // No store is opened here.
+    EPSG_ModuleData(std::int32_t projectCRSCode, const std::string& databasesFolder);
+    // Drops the projection and closes the reference and user stores; the
+    // working store stays with its giver.
+    ~EPSG_ModuleData();
+    EPSG_ModuleData(const EPSG_ModuleData&) = delete;
+    EPSG_ModuleData& operator=(const EPSG_ModuleData&) = delete;
+
+    // Meant to be called once. A store that fails to open is not kept.
+    [[nodiscard]] bool OpenReferenceDB();
+    // Creates the user store when it is missing and fills its fixed tables
+    // unless populating is disabled.
+    [[nodiscard]] bool OpenUserDB();
+    // Borrows a store the caller opened and fills its fixed tables unless
+    // populating is disabled or the store is read-only. A missing store, or
+    // one in error, is refused: the working store is then none.
+    [[nodiscard]] bool SetWorkingDB(EPSG_DB* store);
+    void DisablePopulate() { skipPopulate = true; }
+
+    // LoadProjectCRS, LoadWGS84CRSs and CreateProjection, each run even when
+    // an earlier one failed; true only when all three succeed.
+    [[nodiscard]] bool InitialiseCRS();
+    // Switches to another project CRS and reloads the WGS 84 CRSs. A code the
+    // working store does not hold is refused: errorText tells why and the
+    // previous CRS stays loaded.
+    [[nodiscard]] bool SetProjectCRS(std::int32_t code, std::string& errorText);
+    // Loads the CRS of the project CRS code with its base geographic CRS,
+    // linear unit factor and projection. A code the working store does not
+    // hold is an error; only code 0 (none chosen yet) takes the store's
+    // lowest-coded projected CRS.
+    [[nodiscard]] bool LoadProjectCRS();
+    [[nodiscard]] bool LoadWGS84CRSs();
+    [[nodiscard]] bool CreateProjection();
+
+    // Transformations, concatenated operations and geographic 3D to 2D
+    // conversions (method 9659) of the working store, in code order; the
+    // records belong to the store's cache. Empty without a working store.
+    std::vector<CoordOp*> GetTransformations() const;
+    // Chains between the base geographic CRS and WGS 84 (3D when asked and
+    // found, else 2D); null, with the chain's error added, when none is found.
+    std::unique_ptr<CustomConcatenatedOperation> CreateChainToWGS84(bool use3D);
+    std::unique_ptr<CustomConcatenatedOperation> CreateChainFromWGS84(bool use3D);
+    // The first stored operation, in code order, between the base geographic
+    // CRS and WGS 84 2D in either direction; null when there is none.
+    CoordOp* FindTransformationToWGS84() const;
+    std::unique_ptr<CoordinateTransformation> CreateTransformationToWGS84() const;
+    std::unique_ptr<CoordinateTransformation> CreateTransformationFromWGS84() const;
+    // Parameters 8605 to 8611 of the operation to WGS 84: translations and
+    // scale difference in their stored units (as a TOWGS84 clause writes
+    // them), rotations in radians. All zero without such an operation.
+    Domain::DatumShiftParms GetToWGS84Parameters() const;
+    // The last conversion of method 9659 of the working store; null when none.
+    CoordOp* FindGeographic3DTo2DConversion() const;
+
+    EPSG_DB* GetReferenceDB() const { return referenceDB.get(); }
+    EPSG_DB* GetUserDB() const { return userDB.get(); }
+    EPSG_DB* GetWorkingDB() const { return workingDB; }
+    // The code asked for; after a load the code of the CRS loaded, or 0.
+    std::int32_t GetProjectCRSCode() const { return projectCRSCode; }
+    CoordRefSys* GetProjectCRS() const { return projectCRS; }
+    CoordRefSys* GetBaseGeographicCRS() const { return baseGeographicCRS; }
+    CoordRefSys* GetWGS84CRS2D() const { return wgs84CRS2D; }
+    CoordRefSys* GetWGS84CRS3D() const { return wgs84CRS3D; }
+    Projection* GetProjection() const { return projection.get(); }
+    // Metres per unit of the project CRS's first axis.
+    double GetLinearUnitFactor() const { return linearUnitFactor; }
+    const std::string& GetDatabasesFolder() const { return databasesFolder; }
+    bool IsPopulateDisabled() const { return skipPopulate; }
+
+private:
+    // Fills the fixed tables; false, with the message added, when that fails.
+    bool Populate(EPSG_DB& store, const std::string& storeLabel);
+    std::unique_ptr<CustomConcatenatedOperation> CreateChain(bool fromWGS84, bool use3D);
+    std::unique_ptr<CoordinateTransformation> CreateTransformation(bool fromWGS84) const;
+
+    std::unique_ptr<EPSG_DB> referenceDB;
+    std::unique_ptr<EPSG_DB> userDB;
+    EPSG_DB* workingDB = nullptr;  // lent by the caller of SetWorkingDB
+    std::int32_t projectCRSCode = 0;
+    CoordRefSys* projectCRS = nullptr;  // these four live in the working store's cache
+    CoordRefSys* baseGeographicCRS = nullptr;
+    CoordRefSys* wgs84CRS2D = nullptr;
+    CoordRefSys* wgs84CRS3D = nullptr;
+    std::unique_ptr<Projection> projection;
+    double linearUnitFactor = 1.0;
+    std::string databasesFolder;
+    bool skipPopulate = false;
+};
+
+}  // namespace Domain::EPSG

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/operations/CoordinateTransformation.h"
+#include "domain/epsg/operations/CustomConcatenatedOperation.h"
+#include "domain/epsg/operations/Projection.h"
+#include "EPSGTestStores.h"
+
+using namespace EPSGTestStores;
+using Domain::EPSG::EPSG_ModuleData;
+
+namespace {
+
+constexpr double ArcSecond = 3.14159265358979323846 / 648000.0;
+
+class ModuleDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store = builder.MakeStore(folder.Path(), true);
+        builder.AddUTM(*store, 32631, "WGS 84 / UTM zone 31N", 4326, 16031, 3.0);
+    }
+
+    TempFolder folder;
+    StoreBuilder builder;
+    std::unique_ptr<EPSG_DB> store;
+};
+
+}  // namespace
+
+TEST(ModuleDataWithoutStoreTest, InitialiseCRSWithoutWorkingStoreAddsFiveMessagesInOrder)
+{
+    EPSG_ModuleData data(32631, "/nonexistent");
+    EXPECT_FALSE(data.InitialiseCRS());
+    EXPECT_EQ(data.GetErrors(), (std::vector<std::string>{
+                                    "Unable to read projected CRS from EPSG database",
+                                    "Unable to read base geographic CRS from EPSG database",
+                                    "Unable to create projection from EPSG database",
+                                    "Unable to find WGS84 CRS",
+                                    "Unable to create projection from EPSG database: ",
+                                }));
+    EXPECT_EQ(data.GetProjectCRSCode(), 0);
+    EXPECT_EQ(data.GetProjectCRS(), nullptr);
+}
+
+TEST_F(ModuleDataTest, LoadsProjectCRSWithBaseProjectionAndWGS84)
+{
+    EPSG_ModuleData data(32631, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get())) << data.GetErrorText();
+    ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+    ASSERT_NE(data.GetProjectCRS(), nullptr);
+    EXPECT_EQ(data.GetProjectCRS()->GetCode(), 32631);
+    ASSERT_NE(data.GetBaseGeographicCRS(), nullptr);
+    EXPECT_EQ(data.GetBaseGeographicCRS()->GetCode(), 4326);
+    ASSERT_NE(data.GetWGS84CRS2D(), nullptr);
+    EXPECT_EQ(data.GetWGS84CRS2D()->GetCode(), 4326);
+    EXPECT_EQ(data.GetWGS84CRS3D(), nullptr);
+    EXPECT_NE(data.GetProjection(), nullptr);
+    EXPECT_DOUBLE_EQ(data.GetLinearUnitFactor(), 1.0);
+    EXPECT_FALSE(data.HasErrors());
+}
+
+TEST_F(ModuleDataTest, CodeZeroTakesTheLowestCodedProjectedCRS)
+{
+    builder.AddUTM(*store, 32632, "WGS 84 / UTM zone 32N", 4326, 16032, 9.0);
+    EPSG_ModuleData data(0, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+    EXPECT_EQ(data.GetProjectCRSCode(), 32631);
+}
+
+TEST_F(ModuleDataTest, ProjectCRSCodeMissingFromStoreIsAnErrorWithoutFallBack)
+{
+    EPSG_ModuleData data(23031, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    EXPECT_FALSE(data.InitialiseCRS());
+    EXPECT_EQ(data.GetProjectCRS(), nullptr);
+    EXPECT_EQ(data.GetProjectCRSCode(), 0);
+    const std::vector<std::string> errors = data.GetErrors();
+    ASSERT_GE(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Project CRS 23031 is not in the working EPSG database");
+    EXPECT_EQ(errors[1], "Unable to read projected CRS from EPSG database");
+}
+
+TEST_F(ModuleDataTest, SetProjectCRSSwitchesOrKeepsThePreviousCRS)
+{
+    builder.AddED50(*store);
+    builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
+    EPSG_ModuleData data(32631, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS());
+
+    std::string errorText = "untouched";
+    EXPECT_TRUE(data.SetProjectCRS(32631, errorText));
+    EXPECT_EQ(errorText, "untouched");
+    EXPECT_FALSE(data.HasErrors());
+
+    EXPECT_FALSE(data.SetProjectCRS(25831, errorText));
+    EXPECT_NE(errorText.find("Project CRS 25831 is not in the working EPSG database\n"), std::string::npos);
+    EXPECT_EQ(data.GetProjectCRSCode(), 32631);
+    ASSERT_NE(data.GetProjectCRS(), nullptr);
+    EXPECT_EQ(data.GetProjectCRS()->GetCode(), 32631);
+
+    EXPECT_TRUE(data.SetProjectCRS(23031, errorText));
+    EXPECT_EQ(data.GetProjectCRSCode(), 23031);
+    EXPECT_EQ(data.GetBaseGeographicCRS()->GetCode(), 4230);
+}
+
+TEST_F(ModuleDataTest, GeographicProjectCRSHasNoBaseNorProjection)
+{
+    EPSG_ModuleData data(4326, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    EXPECT_FALSE(data.InitialiseCRS());
+    const std::vector<std::string> errors = data.GetErrors();
+    ASSERT_GE(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Unable to read base geographic CRS from EPSG database");
+    EXPECT_EQ(errors[1].rfind("Unable to create projection from EPSG database (", 0), 0u) << errors[1];
+    EXPECT_EQ(data.GetProjectCRSCode(), 4326);
+}
+
+TEST_F(ModuleDataTest, RefusesMissingOrFailedWorkingStore)
+{
+    EPSG_ModuleData data(32631, folder.Path());
+    EXPECT_FALSE(data.SetWorkingDB(nullptr));
+    EXPECT_EQ(data.GetErrors(), std::vector<std::string>{"Unable to open working EPSG_DB: "});
+
+    const std::string garbage = folder.File("broken.gpf");
+    {
+        std::ofstream out(garbage, std::ios::binary);
+        out << std::string(4096, 'x');
+    }
+    std::unique_ptr<EPSG_DB> broken = EPSG_DB::OpenWorking(garbage, folder.Path(), false);
+    ASSERT_TRUE(broken->HasError());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    EXPECT_FALSE(data.SetWorkingDB(broken.get()));
+    EXPECT_EQ(data.GetErrors().back(), "Unable to open working EPSG_DB: " + broken->GetErrorText());
+    EXPECT_EQ(data.GetWorkingDB(), nullptr);
+    EXPECT_FALSE(data.InitialiseCRS());
+}
+
+TEST_F(ModuleDataTest, FindsStoredOperationFromWGS84AndAppliesItInBothDirections)
+{
+    builder.AddED50(*store);
+    builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
+    // Stored from WGS 84 to ED50, rotations in arc-seconds and scale in ppm.
+    builder.AddOperation(*store, 1999, "WGS 84 to ED50 (test)", 1, 9606, 4326, 4230,
+                         {{8605, 87.0, 9001},
+                          {8606, 98.0, 9001},
+                          {8607, 121.0, 9001},
+                          {8608, 0.5, 9104},
+                          {8609, -0.25, 9104},
+                          {8610, 1.0, 9104},
+                          {8611, 1.5, 9202}});
+    EPSG_ModuleData data(23031, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+
+    const CoordOp* found = data.FindTransformationToWGS84();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetCode(), 1999);
+    const auto toWGS84 = data.CreateTransformationToWGS84();
+    ASSERT_NE(toWGS84, nullptr);
+    EXPECT_TRUE(toWGS84->IsReverse());
+    const auto fromWGS84 = data.CreateTransformationFromWGS84();
+    ASSERT_NE(fromWGS84, nullptr);
+    EXPECT_FALSE(fromWGS84->IsReverse());
+
+    const Domain::DatumShiftParms parms = data.GetToWGS84Parameters();
+    EXPECT_DOUBLE_EQ(parms.xTranslation, 87.0);
+    EXPECT_DOUBLE_EQ(parms.yTranslation, 98.0);
+    EXPECT_DOUBLE_EQ(parms.zTranslation, 121.0);
+    EXPECT_NEAR(parms.xRotation, 0.5 * ArcSecond, 1e-18);
+    EXPECT_NEAR(parms.yRotation, -0.25 * ArcSecond, 1e-18);
+    EXPECT_NEAR(parms.zRotation, 1.0 * ArcSecond, 1e-18);
+    EXPECT_DOUBLE_EQ(parms.scaleDifference, 1.5);
+}
+
+TEST_F(ModuleDataTest, ToWGS84ParametersAreZeroWithoutStoredOperation)
+{
+    EPSG_ModuleData data(32631, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS());
+    // The base CRS is WGS 84 itself: no operation links it to WGS 84.
+    EXPECT_EQ(data.FindTransformationToWGS84(), nullptr);
+    const Domain::DatumShiftParms parms = data.GetToWGS84Parameters();
+    for (double value : {parms.xTranslation, parms.yTranslation, parms.zTranslation, parms.xRotation,
+                         parms.yRotation, parms.zRotation, parms.scaleDifference})
+        EXPECT_EQ(value, 0.0);
+}
+
+TEST_F(ModuleDataTest, ChainToWGS84FallsBackTo2DWhen3DIsMissing)
+{
+    builder.AddED50(*store);
+    builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
+    builder.AddOperation(*store, 1133, "ED50 to WGS 84 (1)", 1, 9603, 4230, 4326,
+                         {{8605, -87.0, 9001}, {8606, -98.0, 9001}, {8607, -121.0, 9001}});
+    EPSG_ModuleData data(23031, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+    const auto chain = data.CreateChainToWGS84(true);
+    ASSERT_NE(chain, nullptr) << data.GetErrorText();
+    EXPECT_EQ(chain->GetTargetCRS(), data.GetWGS84CRS2D());
+    EXPECT_EQ(chain->GetSourceCRS(), data.GetBaseGeographicCRS());
+    const auto back = data.CreateChainFromWGS84(false);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSourceCRS(), data.GetWGS84CRS2D());
+}
+
+TEST_F(ModuleDataTest, ChainWithoutOperationsAddsTheChainError)
+{
+    builder.AddED50(*store);
+    builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
+    EPSG_ModuleData data(23031, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS());
+    EXPECT_EQ(data.CreateChainToWGS84(false), nullptr);
+    ASSERT_TRUE(data.HasErrors());
+    EXPECT_EQ(data.GetErrors().back().rfind("Unable to find operations to convert between ", 0), 0u)
+        << data.GetErrors().back();
+}
+
+TEST_F(ModuleDataTest, Geographic3DTo2DConversionIsTheHighestCoded)
+{
+    CreateWGS84CRS(*store, true);
+    builder.AddOperation(*store, 15593, "geog3D to geog2D A", 0, 9659, 4979, 4326, {});
+    builder.AddOperation(*store, 15594, "geog3D to geog2D B", 0, 9659, 4979, 4326, {});
+    EPSG_ModuleData data(32631, folder.Path());
+    EXPECT_EQ(data.FindGeographic3DTo2DConversion(), nullptr);
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    const CoordOp* conversion = data.FindGeographic3DTo2DConversion();
+    ASSERT_NE(conversion, nullptr);
+    EXPECT_EQ(conversion->GetCode(), 15594);
+    ASSERT_TRUE(data.InitialiseCRS());
+    ASSERT_NE(data.GetWGS84CRS3D(), nullptr);
+    EXPECT_EQ(data.GetWGS84CRS3D()->GetCode(), 4979);
+}
+
+TEST_F(ModuleDataTest, OpensUserStoreAndReportsMissingReferenceStore)
+{
+    std::filesystem::create_directories(folder.File("EPSG"));
+    EPSG_ModuleData data(0, folder.Path());
+    ASSERT_TRUE(data.OpenUserDB()) << data.GetErrorText();
+    ASSERT_NE(data.GetUserDB(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("EPSG/epsg_user_v10.db")));
+
+    EXPECT_FALSE(data.OpenReferenceDB());
+    EXPECT_EQ(data.GetErrors(), std::vector<std::string>{"Unable to find reference EPSG DB: " +
+                                                         folder.File("EPSG/epsg.db")});
+    EXPECT_EQ(data.GetReferenceDB(), nullptr);
+
+    EPSG_ModuleData withoutFolder(0, "");
+    EXPECT_FALSE(withoutFolder.OpenReferenceDB());
+    EXPECT_FALSE(withoutFolder.OpenUserDB());
+    EXPECT_EQ(withoutFolder.GetErrors(), (std::vector<std::string>{
+                                             "Unable to find reference EPSG DB (path not specified)",
+                                             "Unable to find user EPSG DB (path not specified)"}));
+}
+
+TEST_F(ModuleDataTest, FailedReferenceStoreIsNotAdopted)
+{
+    std::filesystem::create_directories(folder.File("EPSG"));
+    {
+        std::ofstream out(folder.File("EPSG/epsg_v10.db"), std::ios::binary);
+        out << std::string(4096, 'x');
+    }
+    EPSG_ModuleData data(0, folder.Path());
+    EXPECT_FALSE(data.OpenReferenceDB());
+    EXPECT_EQ(data.GetReferenceDB(), nullptr);
+    ASSERT_EQ(data.GetErrors().size(), 1u);
+    EXPECT_EQ(data.GetErrors()[0].rfind("Unable to open ref EPSG_DB: ", 0), 0u);
+}
