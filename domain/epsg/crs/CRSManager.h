@@ -7,7 +7,9 @@
 // Every creation and every deletion is one store transaction: when any step
 // fails (a referenced record that cannot be imported, a row that cannot be
 // written, a dependent found) nothing of it stays in the store, and the
-// observer hears only of what was stored.
+// observer hears only of what was stored. Inside a caller's own store
+// transaction a failure dooms that transaction: its end then rolls back and
+// throws DB::SQLiteException, so a half-made record is never committed.
 
 #include <cstdint>
 #include <memory>

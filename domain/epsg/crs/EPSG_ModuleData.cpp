@@ -17,6 +17,7 @@
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/EPSG_DB_Observer.h"
 #include "domain/epsg/store/Filter.h"
 
 namespace Domain::EPSG {
@@ -44,6 +45,33 @@ bool Links(const CoordOp& operation, std::int32_t codeA, std::int32_t codeB)
 
 }  // namespace
 
+class EPSG_ModuleData::WorkingStoreWatch final : public EPSG_DB_Observer {
+public:
+    WorkingStoreWatch(EPSG_ModuleData& data, EPSG_DB& store) : data(data), store(&store) { store.AddObserver(this); }
+    ~WorkingStoreWatch()
+    {
+        if (store)
+            store->RemoveObserver(this);
+    }
+    WorkingStoreWatch(const WorkingStoreWatch&) = delete;
+    WorkingStoreWatch& operator=(const WorkingStoreWatch&) = delete;
+
+    // Saved records are refreshed in place and removed ones retired, so only
+    // a dropped cache leaves the module data's records behind.
+    void EntitiesChanged(EntityType) override {}
+    void AllEntitiesChanged() override { data.RefreshRecords(); }
+    void StoreClosing() override
+    {
+        // The store is walking its observer list: forget it, do not unregister.
+        store = nullptr;
+        data.ForgetWorkingStore();
+    }
+
+private:
+    EPSG_ModuleData& data;
+    EPSG_DB* store;
+};
+
 EPSG_ModuleData::EPSG_ModuleData(std::int32_t projectCRSCode, const std::string& databasesFolder)
     : projectCRSCode(projectCRSCode), databasesFolder(databasesFolder)
 {
@@ -51,6 +79,7 @@ EPSG_ModuleData::EPSG_ModuleData(std::int32_t projectCRSCode, const std::string&
 
 EPSG_ModuleData::~EPSG_ModuleData()
 {
+    workingWatch.reset();
     projection.reset();
     referenceDB.reset();
     userDB.reset();
@@ -107,9 +136,10 @@ bool EPSG_ModuleData::OpenUserDB()
 
 bool EPSG_ModuleData::SetWorkingDB(EPSG_DB* store)
 {
+    workingWatch.reset();
+    ForgetWorkingStore();
     // A store in error has no tables to read: keeping it would let the loads
     // below run against it as if it were usable.
-    workingDB = nullptr;
     if (!store || store->HasError()) {
         AddError("Unable to open working EPSG_DB: " + (store ? store->GetErrorText() : std::string()));
         return false;
@@ -118,7 +148,40 @@ bool EPSG_ModuleData::SetWorkingDB(EPSG_DB* store)
     if (!skipPopulate && !store->IsReadOnly() && !Populate(*store, "working"))
         return false;
     workingDB = store;
+    workingWatch = std::make_unique<WorkingStoreWatch>(*this, *store);
     return true;
+}
+
+void EPSG_ModuleData::ForgetWorkingStore()
+{
+    // The watch stays: a closing store may still send notices to it.
+    workingDB = nullptr;
+    projectCRS = nullptr;
+    baseGeographicCRS = nullptr;
+    wgs84CRS2D = nullptr;
+    wgs84CRS3D = nullptr;
+    projection.reset();
+}
+
+void EPSG_ModuleData::RefreshRecords()
+{
+    CoordRefSys_EPSG_DAO* crsDAO = workingDB ? workingDB->GetCoordRefSysDAO() : nullptr;
+    if (!crsDAO)
+        return;
+    const bool hadProjection = projection != nullptr;
+    projection.reset();
+    projectCRS = projectCRSCode != 0 ? crsDAO->Get(projectCRSCode) : nullptr;
+    baseGeographicCRS = projectCRS ? projectCRS->GetBaseGeographicCRS() : nullptr;
+    wgs84CRS2D = wgs84Code2D != 0 ? crsDAO->Get(wgs84Code2D) : nullptr;
+    wgs84CRS3D = wgs84Code3D != 0 ? crsDAO->Get(wgs84Code3D) : nullptr;
+    for (CoordRefSys* crs : {baseGeographicCRS, wgs84CRS2D, wgs84CRS3D}) {
+        if (Ellipsoid* ellipsoid = FindEllipsoid(crs))
+            ellipsoid->ComputeConstants();
+    }
+    if (hadProjection && projectCRS) {
+        std::string reason;
+        projection = Projection::Create(projectCRS, reason);
+    }
 }
 
 bool EPSG_ModuleData::Populate(EPSG_DB& store, const std::string& storeLabel)
@@ -196,6 +259,8 @@ bool EPSG_ModuleData::LoadWGS84CRSs()
 {
     wgs84CRS2D = nullptr;
     wgs84CRS3D = nullptr;
+    wgs84Code2D = 0;
+    wgs84Code3D = 0;
     CoordRefSys_EPSG_DAO* crsDAO = workingDB ? workingDB->GetCoordRefSysDAO() : nullptr;
     if (crsDAO) {
         std::vector<EntitySummary> geographic;
@@ -214,6 +279,8 @@ bool EPSG_ModuleData::LoadWGS84CRSs()
                 wgs84CRS3D = crs;
         }
     }
+    wgs84Code2D = wgs84CRS2D ? wgs84CRS2D->GetCode() : 0;
+    wgs84Code3D = wgs84CRS3D ? wgs84CRS3D->GetCode() : 0;
     const auto computeEllipsoid = [this](CoordRefSys* crs, const char* label) {
         if (!crs)
             return;

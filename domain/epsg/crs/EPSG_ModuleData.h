@@ -17,7 +17,9 @@
 // OpenReferenceDB, InitialiseCRS (the multi-CRS selection form).
 //
 // The CRS records live in the working store's caches: they, and everything
-// taken from this object, are valid only while that store lives.
+// taken from this object, are valid only while that store lives. When the
+// store drops its caches (a rolled-back transaction) the records are looked
+// up again by code; when it closes, they are forgotten.
 
 #include <cstdint>
 #include <memory>
@@ -108,11 +110,17 @@ public:
     bool IsPopulateDisabled() const { return skipPopulate; }
 
 private:
+    class WorkingStoreWatch;
+
+    // After the working store dropped its caches: the same codes read again.
+    void RefreshRecords();
+    void ForgetWorkingStore();
     // Fills the fixed tables; false, with the message added, when that fails.
     bool Populate(EPSG_DB& store, const std::string& storeLabel);
     std::unique_ptr<CustomConcatenatedOperation> CreateChain(bool fromWGS84, bool use3D);
     std::unique_ptr<CoordinateTransformation> CreateTransformation(bool fromWGS84) const;
 
+    std::unique_ptr<WorkingStoreWatch> workingWatch;
     std::unique_ptr<EPSG_DB> referenceDB;
     std::unique_ptr<EPSG_DB> userDB;
     EPSG_DB* workingDB = nullptr;  // lent by the caller of SetWorkingDB
@@ -122,6 +130,9 @@ private:
     CoordRefSys* wgs84CRS2D = nullptr;
     CoordRefSys* wgs84CRS3D = nullptr;
     std::unique_ptr<Projection> projection;
+    // The codes of the records above, to find them again without touching a dropped record.
+    std::int32_t wgs84Code2D = 0;
+    std::int32_t wgs84Code3D = 0;
     double linearUnitFactor = 1.0;
     std::string databasesFolder;
     bool skipPopulate = false;

@@ -77,8 +77,11 @@ struct TransformationSummary {
 
 constexpr const char* ConcatenatedMethodName = "<concatenated>";
 
-// EPSG parameters 8605 to 8611, all in base units: metres, radians and the scale
-// difference as a pure ratio (multiply by 1e6 for parts per million).
+// EPSG parameters 8605 to 8611. A transformation's Helmert parameters come in base
+// units: metres, radians and the scale difference as a pure ratio (multiply by 1e6
+// for parts per million). The project's to-WGS 84 values, written into projection
+// texts, keep translations and scale as the operation stores them and only turn the
+// rotations into radians.
 struct DatumShiftParms {
     double xTranslation = 0.0;
     double yTranslation = 0.0;

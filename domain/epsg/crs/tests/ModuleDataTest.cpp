@@ -275,3 +275,30 @@ TEST_F(ModuleDataTest, FailedReferenceStoreIsNotAdopted)
     ASSERT_EQ(data.GetErrors().size(), 1u);
     EXPECT_EQ(data.GetErrors()[0].rfind("Unable to open ref EPSG_DB: ", 0), 0u);
 }
+
+TEST_F(ModuleDataTest, FindsItsRecordsAgainWhenTheWorkingStoreDropsItsCaches)
+{
+    EPSG_ModuleData data(32631, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS());
+    store->ClearCaches();
+    ASSERT_NE(data.GetProjectCRS(), nullptr);
+    EXPECT_EQ(data.GetProjectCRS(), store->GetCoordRefSysDAO()->FindCached(32631));
+    EXPECT_EQ(data.GetBaseGeographicCRS()->GetCode(), 4326);
+    EXPECT_EQ(data.GetWGS84CRS2D(), store->GetCoordRefSysDAO()->FindCached(4326));
+    EXPECT_NE(data.GetProjection(), nullptr);
+}
+
+TEST_F(ModuleDataTest, ForgetsAWorkingStoreThatCloses)
+{
+    EPSG_ModuleData data(32631, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS());
+    store.reset();
+    EXPECT_EQ(data.GetWorkingDB(), nullptr);
+    EXPECT_EQ(data.GetProjectCRS(), nullptr);
+    EXPECT_EQ(data.GetWGS84CRS2D(), nullptr);
+    EXPECT_EQ(data.GetProjection(), nullptr);
+    EXPECT_FALSE(data.InitialiseCRS());
+    EXPECT_TRUE(data.GetTransformations().empty());
+}

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "domain/epsg/crs/EntityTreeWalker.h"
+#include "domain/epsg/crs/Importer.h"
 #include "domain/epsg/crs/tests/CRSTestStores.h"
 #include "domain/epsg/entities/UOM.h"
+#include "domain/epsg/store/CoordOpMethod_EPSG_DAO.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
 
 namespace {
@@ -104,6 +108,64 @@ TEST_F(TreeWalkerTest, UnitInUSSurveyFeetListsTheMetreBelowIt)
     TreeNodeList nodes;
     UOMTreeWalker(foot, "UOM").Walk(nodes, 1);
     EXPECT_EQ(Lines(nodes), (std::vector<std::string>{"1 UOM: 9003 US survey foot", "2 Target UOM: 9001 metre"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TreeWalkerTest, ConcatenatedOperationListsItsStepsInOrder)
+{
+    CRSTest::AddUTMConversion(*user, 33001, "Step A", 3.0);
+    CRSTest::AddUTMConversion(*user, 33002, "Step B", 9.0);
+    auto chain = std::make_unique<CoordOp>();
+    chain->coord_op_code = 33003;
+    chain->coord_op_name = "Chain";
+    chain->coord_op_type = 2;
+    chain->SetSteps({user->GetCoordOpDAO()->Get(33001), user->GetCoordOpDAO()->Get(33002)});
+    CRSTest::Put(user->GetCoordOpDAO(), std::move(chain));
+
+    TreeNodeList nodes;
+    CoordOpTreeWalker(user->GetCoordOpDAO()->Get(33003), "Transformation").Walk(nodes, 1);
+    EXPECT_EQ(Lines(nodes), (std::vector<std::string>{"1 Transformation: 33003 Chain",
+                                                      "2 Concatenated Step 1: 33001 Step A",
+                                                      "3 Method: 9807 Transverse Mercator",
+                                                      "2 Concatenated Step 2: 33002 Step B",
+                                                      "3 Method: 9807 Transverse Mercator"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TreeWalkerTest, BinGridOperationIsListedUnderItsEngineeringCRSAndUnderTheHeading)
+{
+    ASSERT_EQ(Importer(reference.get(), user.get()).Import(32631, EntityType::CoordRefSys), 32631);
+    auto binGrid = std::make_unique<CoordRefSys>();
+    binGrid->coord_ref_sys_code = 33010;
+    binGrid->coord_ref_sys_name = "Bin grid";
+    binGrid->coord_ref_sys_kind = 1;
+    CRSTest::Put(user->GetCoordRefSysDAO(), std::move(binGrid));
+    auto operation = std::make_unique<CoordOp>();
+    operation->coord_op_code = 33011;
+    operation->coord_op_name = "Bin grid to UTM";
+    operation->coord_op_type = 1;
+    operation->coord_op_method_code = 9666;
+    operation->source_crs_code = 33010;
+    operation->target_crs_code = 32631;
+    CRSTest::Put(user->GetCoordOpDAO(), std::move(operation));
+
+    TreeNodeList nodes;
+    const CoordRefSys* crs = user->GetCoordRefSysDAO()->Get(32631);
+    CoordRefSysTreeWalker(crs, "UTM", user.get()).Walk(nodes, 0);
+    std::vector<std::string> lines = Lines(nodes);
+    const auto engineering = std::find(lines.begin(), lines.end(), "1 Engineering CRS: 33010 Bin grid");
+    ASSERT_NE(engineering, lines.end());
+    const std::vector<std::string> tail(engineering, lines.end());
+    const std::string method = "3 Method: 9666 " + user->GetCoordOpMethodDAO()->Get(9666)->coord_op_method_name;
+    EXPECT_EQ(tail, (std::vector<std::string>{"1 Engineering CRS: 33010 Bin grid", "2 Transformation: 33011 Bin grid to UTM",
+                                              method, "1 : 0 Transformations",
+                                              "2 Transformation: 33011 Bin grid to UTM", method}));
 }
 
 }  // namespace

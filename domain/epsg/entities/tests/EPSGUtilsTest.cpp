@@ -66,7 +66,6 @@ TEST(EPSGUtils, UTMZoneTextIsWhatFollowsTheMatch) {
     EXPECT_EQ(GetUTMZoneText(""), "");
 }
 
-
 TEST(EPSGUtils, CRSResolutionByKind) {
     UOM metre = TestSupport::MakeLength(9001, "", 1.0);
     UOM foot = TestSupport::MakeLength(9002, "", 0.3048);

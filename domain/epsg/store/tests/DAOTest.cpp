@@ -457,6 +457,39 @@ TEST_F(StoreTables, AxisSummaryShowsAbbreviationNameOrientationAndUnit)
     EXPECT_EQ(unfiltered.substr(unfiltered.size() - ending.size()), ending);
 }
 
+TEST_F(StoreTables, NullsAndUnknownTypesAreWrittenBackAsZeroOrEmptyText)
+{
+    db->Execute("insert into epsg_coordinateaxis values (40000, 4400, 9906, 'east', 'E', null, 1)");
+    CoordAxis* axis = axes->Get(40000);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->uom_code, 0);
+    EXPECT_EQ(axis->GetUOM(), nullptr);
+    ASSERT_TRUE(axes->Save(axis));
+    EXPECT_EQ(db->ExecuteScalar("select count(*) from epsg_coordinateaxis where coord_axis_code = 40000 and "
+                                "typeof(uom_code) = 'integer' and uom_code = 0"),
+              1);
+
+    db->Execute("insert into epsg_unitofmeasure values (45000, 'odd', 'length', 45000, null, null, '', '', 'EPSG', "
+                "'2020-01-01', '', 0)");
+    UOM* unit = uoms->Get(45000);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->factor_b, 0.0);
+    unit->unit_of_meas_type = -1;
+    ASSERT_TRUE(uoms->Save(unit));
+    EXPECT_EQ(db->ExecuteScalar("select count(*) from epsg_unitofmeasure where uom_code = 45000 and "
+                                "unit_of_meas_type = '' and factor_b = 0 and factor_c = 0"),
+              1);
+
+    auto* system = new CoordSys();
+    system->coord_sys_code = 41000;
+    system->coord_sys_name = "no type";
+    system->coord_sys_type = -1;
+    ASSERT_NE(systems->Create(system), nullptr);
+    EXPECT_EQ(db->ExecuteScalar("select count(*) from epsg_coordinatesystem where coord_sys_code = 41000 and "
+                                "coord_sys_type = ''"),
+              1);
+}
+
 // ---------------------------------------------------------------------------
 // Extents, scopes and usages
 

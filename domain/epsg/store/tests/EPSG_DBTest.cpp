@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,23 @@
 #include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/store/Area_EPSG_DAO.h"
+#include "domain/epsg/store/CoordAxisName_EPSG_DAO.h"
+#include "domain/epsg/store/CoordAxis_EPSG_DAO.h"
+#include "domain/epsg/store/CoordOpMethod_EPSG_DAO.h"
+#include "domain/epsg/store/CoordOpParmVal_EPSG_DAO.h"
+#include "domain/epsg/store/CoordOpParm_EPSG_DAO.h"
+#include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+#include "domain/epsg/store/CoordSys_EPSG_DAO.h"
+#include "domain/epsg/store/DatumEnsembleMember_EPSG_DAO.h"
 #include "domain/epsg/store/Datum_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Ellipsoid_EPSG_DAO.h"
+#include "domain/epsg/store/Extent_EPSG_DAO.h"
 #include "domain/epsg/store/PrimeMeridian_EPSG_DAO.h"
 #include "domain/epsg/store/Scope_EPSG_DAO.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
+#include "domain/epsg/store/Usage_EPSG_DAO.h"
 #include "domain/epsg/store/tests/StoreTestSupport.h"
 
 using namespace Domain::EPSG;
@@ -268,6 +279,55 @@ TEST(StoreIdentity, GetDAOLeavesOutEnsembleMembersAndUnknownTypes)
     EXPECT_EQ(store->GetDAO(EntityType::DatumEnsembleMember), nullptr);
     EXPECT_EQ(store->GetDAO(static_cast<EntityType>(17)), nullptr);
     EXPECT_EQ(store->GetDAO(static_cast<EntityType>(-1)), nullptr);
+}
+
+TEST(StoreIdentity, EveryTableAccessHasItsTableColumnsAndFirstUserCode)
+{
+    auto store = EPSG_DB::CreateInMemory("");
+    ASSERT_FALSE(store->HasError());
+    struct Case {
+        const EPSG_DAO* dao;
+        const char* table;
+        const char* codeColumn;
+        const char* nameColumn;
+        const char* descriptionColumn;
+        bool hasDeprecated;
+        std::int32_t firstUserCode;
+    };
+    const std::vector<Case> cases = {
+        {store->GetAreaDAO(), "epsg_area", "area_code", "area_name", "", true, 46000},
+        {store->GetCoordAxisDAO(), "epsg_coordinateaxis", "coord_axis_code", "coord_axis_name_code", "", false, 33000},
+        {store->GetCoordAxisNameDAO(), "epsg_coordinateaxisname", "coord_axis_name_code", "coord_axis_name", "", true,
+         34000},
+        {store->GetCoordOpDAO(), "epsg_coordoperation", "coord_op_code", "coord_op_name", "", true, 35000},
+        {store->GetCoordOpMethodDAO(), "epsg_coordoperationmethod", "coord_op_method_code", "coord_op_method_name", "",
+         true, 36000},
+        {store->GetCoordOpParmDAO(), "epsg_coordoperationparam", "parameter_code", "parameter_name", "", true, 37000},
+        {store->GetCoordOpParmValDAO(), "epsg_coordoperationparamvalue", "", "", "", false, -1},
+        {store->GetCoordRefSysDAO(), "epsg_coordinatereferencesystem", "coord_ref_sys_code", "coord_ref_sys_name",
+         "coord_ref_sys_kind", true, 40000},
+        {store->GetCoordSysDAO(), "epsg_coordinatesystem", "coord_sys_code", "coord_sys_name", "", true, 41000},
+        {store->GetDatumDAO(), "epsg_datum", "datum_code", "datum_name", "", true, 42000},
+        {store->GetDatumEnsembleMemberDAO(), "epsg_datumensemblemember", "datum_code", "", "", false, 50000},
+        {store->GetEllipsoidDAO(), "epsg_ellipsoid", "ellipsoid_code", "ellipsoid_name", "", true, 43000},
+        {store->GetExtentDAO(), "epsg_extent", "extent_code", "extent_name", "", true, 47000},
+        {store->GetPrimeMeridianDAO(), "epsg_primemeridian", "prime_meridian_code", "prime_meridian_name", "", true,
+         44000},
+        {store->GetScopeDAO(), "epsg_scope", "scope_code", "scope", "", true, 48000},
+        {store->GetUOMDAO(), "epsg_unitofmeasure", "uom_code", "unit_of_meas_name", "", true, 45000},
+        {store->GetUsageDAO(), "epsg_usage", "usage_code", "object_table_name", "", false, 49000},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.dao, nullptr) << c.table;
+        EXPECT_EQ(c.dao->GetTableName(), c.table);
+        EXPECT_EQ(c.dao->GetCodeColumn(), c.codeColumn) << c.table;
+        EXPECT_EQ(c.dao->GetNameColumn(), c.nameColumn) << c.table;
+        EXPECT_EQ(c.dao->GetDescriptionColumn(), c.descriptionColumn) << c.table;
+        EXPECT_EQ(c.dao->HasDeprecated(), c.hasDeprecated) << c.table;
+        EXPECT_EQ(c.dao->GetFirstUserCode(), c.firstUserCode) << c.table;
+    }
+    EXPECT_EQ(store->GetDatumEnsembleMemberDAO()->GetOrderColumn(), "datum_sequence");
+    EXPECT_EQ(store->GetCoordRefSysDAO()->GetOrderColumn(), "coord_ref_sys_code");
 }
 
 TEST(StoreIdentity, CreateEntityStoresThroughTheTypesAccess)

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "app/db/SQLite.h"
 #include "domain/epsg/entities/EntityRecords.h"
 #include "domain/epsg/store/Area_EPSG_DAO.h"
 #include "domain/epsg/store/CoordAxisName_EPSG_DAO.h"
 #include "domain/epsg/store/CoordAxis_EPSG_DAO.h"
+#include "domain/epsg/store/CoordOpMethod_EPSG_DAO.h"
+#include "domain/epsg/store/CoordOpParmVal_EPSG_DAO.h"
+#include "domain/epsg/store/CoordOpParm_EPSG_DAO.h"
+#include "domain/epsg/store/CoordOp_EPSG_DAO.h"
+#include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/CoordSys_EPSG_DAO.h"
+#include "domain/epsg/store/DatumEnsembleMember_EPSG_DAO.h"
+#include "domain/epsg/store/Datum_EPSG_DAO.h"
 #include "domain/epsg/store/DBMapper.h"
 #include "domain/epsg/store/EPSGSchema.h"
 #include "domain/epsg/store/Ellipsoid_EPSG_DAO.h"
@@ -28,14 +38,22 @@ protected:
 
     // Binds a record through the mapper and proves that exactly as many values
     // were bound as the text has "?": one more bind must fall out of range.
+    // A mapper without an UPDATE text (parameter values) is checked in its insert form only.
     template <class Mapper, class Record>
     void ExpectBindsEveryPlaceholder(const char* name)
     {
+        ExpectBindsEveryPlaceholder<Record>(name, Mapper(&db));
+    }
+
+    template <class Record, class Mapper>
+    void ExpectBindsEveryPlaceholder(const char* name, const Mapper& mapper)
+    {
         SCOPED_TRACE(name);
-        Mapper mapper(&db);
         Record record;
         for (bool updateForm : {false, true}) {
             const std::string sql = updateForm ? mapper.GetUpdateSql() : mapper.GetInsertSql();
+            if (updateForm && sql.empty() && std::is_same_v<Record, CoordOpParmVal>)
+                continue;
             ASSERT_FALSE(sql.empty());
             const auto placeholders = std::count(sql.begin(), sql.end(), '?');
             auto statement = db.GetQuery(sql);
@@ -59,6 +77,68 @@ TEST_F(RowMapping, EveryMapperBindsOneValuePerPlaceholder)
     ExpectBindsEveryPlaceholder<Extent_DBMapper, Extent>("extent");
     ExpectBindsEveryPlaceholder<Scope_DBMapper, Scope>("scope");
     ExpectBindsEveryPlaceholder<Usage_DBMapper, Usage>("usage");
+    ExpectBindsEveryPlaceholder<CoordOp_DBMapper, CoordOp>("operation");
+    ExpectBindsEveryPlaceholder<CoordOpMethod_DBMapper, CoordOpMethod>("method");
+    ExpectBindsEveryPlaceholder<CoordOpParm_DBMapper, CoordOpParm>("parameter");
+    ExpectBindsEveryPlaceholder<CoordOpParmVal_DBMapper, CoordOpParmVal>("parameter value");
+    ExpectBindsEveryPlaceholder<DatumEnsembleMember_DBMapper, DatumEnsembleMember>("ensemble member");
+    ExpectBindsEveryPlaceholder<CoordRefSys>("CRS", CoordRefSys_DBMapper(&db, true));
+    ExpectBindsEveryPlaceholder<Datum>("datum", Datum_DBMapper(&db, true));
+}
+
+TEST_F(RowMapping, OperationAndReferenceSystemTextsAreTheStoresOwn)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {CoordOp_DBMapper(&db).GetUpdateSql(),
+         "update epsg_coordoperation set coord_op_name = ?, coord_op_type = ?, source_crs_code = ?, "
+         "target_crs_code = ?, coord_tfm_version = ?, coord_op_variant = ?, area_of_use_code = ?, coord_op_scope = ?, "
+         "coord_op_accuracy = ?, coord_op_method_code = ?, uom_code_source_coord_diff = ?, "
+         "uom_code_target_coord_diff = ?, remarks = ?, information_source = ?, data_source = ?, revision_date = ?, "
+         "change_id = ?, show_operation = ?, deprecated = ? where coord_op_code = ?;"},
+        {CoordOp_DBMapper(&db).GetInsertSql(),
+         "insert into epsg_coordoperation values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"},
+        {CoordOpMethod_DBMapper(&db).GetUpdateSql(),
+         "update epsg_coordoperationmethod set coord_op_method_name = ?, reverse_op = ?, formula = ?, example = ?, "
+         "remarks = ?, information_source = ?, data_source = ?, revision_date = ?, change_id = ?, deprecated = ? "
+         "where coord_op_method_code = ?;"},
+        {CoordOpMethod_DBMapper(&db).GetInsertSql(),
+         "insert into epsg_coordoperationmethod values (?,?,?,?,?,?,?,?,?,?,?);"},
+        {CoordOpParm_DBMapper(&db).GetUpdateSql(),
+         "update epsg_coordoperationparam set parameter_name = ?, description = ?, information_source = ?, "
+         "data_source = ?, revision_date = ?, change_id = ?, deprecated = ? where parameter_code = ?;"},
+        {CoordOpParm_DBMapper(&db).GetInsertSql(), "insert into epsg_coordoperationparam values (?,?,?,?,?,?,?,?);"},
+        {CoordOpParmVal_DBMapper(&db).GetUpdateSql(), ""},
+        {CoordOpParmVal_DBMapper(&db).GetInsertSql(),
+         "insert into epsg_coordoperationparamvalue values (?,?,?,?,?,?);"},
+        {CoordRefSys_DBMapper(&db, true).GetUpdateSql(),
+         "update epsg_coordinatereferencesystem set coord_ref_sys_name = ?, area_of_use_code = ?, "
+         "coord_ref_sys_kind = ?, coord_sys_code = ?, datum_code = ?, base_crs_code = ?, projection_conv_code = ?, "
+         "cmpd_horizcrs_code = ?, cmpd_vertcrs_code = ?, crs_scope = ?, remarks = ?, information_source = ?, "
+         "data_source = ?, revision_date = ?, change_id = ?, deprecated = ?, show_crs = ? where coord_ref_sys_code = ?;"},
+        {CoordRefSys_DBMapper(&db, true).GetInsertSql(),
+         "insert into epsg_coordinatereferencesystem values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"},
+        {Datum_DBMapper(&db, true).GetUpdateSql(),
+         "update epsg_datum set datum_name = ?, datum_type = ?, origin_description = ?, realization_epoch = ?, "
+         "ellipsoid_code = ?, prime_meridian_code = ?, area_of_use_code = ?, datum_scope = ?, remarks = ?, "
+         "information_source = ?, data_source = ?, revision_date = ?, change_id = ?, deprecated = ? "
+         ",conventional_rs_code = ?, publication_date = ?, frame_reference_epoch = ?, realization_method_code = ? "
+         "where datum_code = ?;"},
+        {Datum_DBMapper(&db, true).GetInsertSql(),
+         "insert into epsg_datum values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);"},
+        // A datum may belong to several ensembles: the row is keyed by both codes.
+        {DatumEnsembleMember_DBMapper(&db).GetUpdateSql(),
+         "update epsg_datumensemblemember set datum_sequence = ? where datum_ensemble_code = ? and datum_code = ? ;"},
+        {DatumEnsembleMember_DBMapper(&db).GetInsertSql(), "insert into epsg_datumensemblemember values (?,?,?);"},
+        {Extent_DBMapper(&db).GetUpdateSql(),
+         "update epsg_extent set extent_name = ?, extent_description = ?, bbox_south_bound_lat = ?, "
+         "bbox_west_bound_lon = ?, bbox_north_bound_lat = ?, bbox_east_bound_lon = ?, area_polygon_file_ref = ?, "
+         "iso_a2_code = ?, iso_a3_code = ?, iso_n_code = ?, vertical_extent_min = ?, vertical_extent_max = ?, "
+         "vertical_extent_crs_code = ?, temporal_extent_begin = ?, temporal_extent_end = ?, remarks = ?, "
+         "information_source = ?, data_source = ?, revision_date = ?, change_id = ?, deprecated = ? where "
+         "extent_code = ? ;"},
+    };
+    for (const auto& [actual, expected] : cases)
+        EXPECT_EQ(actual, expected);
 }
 
 TEST_F(RowMapping, StatementTextsAreTheStoresOwn)

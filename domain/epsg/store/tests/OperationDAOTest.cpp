@@ -125,6 +125,31 @@ TEST_F(OperationStore, ValuesComeInTheMethodsParameterOrderWithTheirSignFlags)
     EXPECT_TRUE(method->GetParameters()[2]->sign_reversal);
 }
 
+TEST_F(OperationStore, ParameterUsagesAreWrittenOnceAndDeletedPerMethod)
+{
+    CoordOpParm_EPSG_DAO& parameters = *store->GetCoordOpParmDAO();
+    EXPECT_TRUE(parameters.InsertParameterUsage(OneWayMethod, 37001, 2, true));
+    EXPECT_TRUE(parameters.InsertParameterUsage(OneWayMethod, 37002, 3, false));
+    // The same method and parameter again: refused, the stored row stays as it was.
+    EXPECT_FALSE(parameters.InsertParameterUsage(OneWayMethod, 37001, 9, false));
+    {
+        const auto rows = db->Select("select group_concat(parameter_code || ':' || sort_order || ':' || "
+                                     "param_sign_reversal, ' ') from (select * from epsg_coordoperationparamusage "
+                                     "where coord_op_method_code = 36002 order by sort_order)");
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->GetText(0), "37009:1:No 37001:2:Yes 37002:3:No");
+    }
+
+    EXPECT_TRUE(parameters.DeleteParameterUsage(OneWayMethod));
+    EXPECT_EQ(Count("select count(*) from epsg_coordoperationparamusage where coord_op_method_code = 36002"), 0);
+    EXPECT_EQ(Count("select count(*) from epsg_coordoperationparamusage where coord_op_method_code = 36001"), 3);
+    EXPECT_TRUE(parameters.DeleteParameterUsage(OneWayMethod));  // nothing left to delete is no failure
+
+    db->Execute("drop table epsg_coordoperationparamusage");
+    EXPECT_FALSE(parameters.InsertParameterUsage(OneWayMethod, 37001, 1, false));
+    EXPECT_FALSE(parameters.DeleteParameterUsage(OneWayMethod));
+}
+
 TEST_F(OperationStore, SavingValuesReplacesEveryStoredValueOfTheOperation)
 {
     CoordOp* operation = NewOperation(35000, CRSA, CRSB, ReversibleMethod);
