@@ -46,8 +46,11 @@ void Split(TDateTime value, long long& days, long long& ms)
     double fraction = std::fabs(value - whole);
     ms = std::llround(fraction * static_cast<double>(MillisecondsPerDay));
     if (ms >= MillisecondsPerDay) {
+        // A time rounded up to midnight belongs to the next calendar day. Before
+        // 1899-12-30 the fraction counts forward from the day too (-1.75 is
+        // 1899-12-29 18:00), so that day is one up, not one down.
         ms -= MillisecondsPerDay;
-        whole += value < 0 ? -1.0 : 1.0;
+        whole += 1.0;
     }
     days = static_cast<long long>(whole);
 }

@@ -735,7 +735,9 @@ void CountFormatRuns(std::string_view format, int position, int length, int& fir
     const int count = static_cast<int>(characters.size());
     position = std::clamp(position, 0, count - 1);
     length = std::max(length, 0);
-    const int end = std::min(count - 1, position + std::max(length - 1, 0));
+    // In 64 bits: a selection length up to INT_MAX must not overflow the sum.
+    const int end = static_cast<int>(
+        std::min<long long>(count - 1, static_cast<long long>(position) + std::max(length - 1, 0)));
     int field = 0;
     for (int i = 1; i <= position; ++i) {
         if (characters[static_cast<std::size_t>(i)] != characters[static_cast<std::size_t>(i - 1)])

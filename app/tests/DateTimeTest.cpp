@@ -36,3 +36,30 @@ TEST(DateTime, DatabaseTextRoundTrips)
     EXPECT_FALSE(App::ParseDateTimeISO("05/02/2023"));
     EXPECT_EQ(App::DayOfYear(*App::TryEncodeDate(2021, 12, 31)), 365);
 }
+
+TEST(DateTime, TimeRoundedUpToMidnightMovesToTheNextCalendarDay)
+{
+    const double almostMidnight = 86399.9996 / 86400.0;
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {45000.0 + almostMidnight, "2023-03-16 00:00:00.000"},
+        {-1.75, "1899-12-29 18:00:00.000"},
+        {-1.0 - almostMidnight, "1899-12-30 00:00:00.000"},
+        {-2.0 - almostMidnight, "1899-12-29 00:00:00.000"},
+        {-almostMidnight, "1899-12-31 00:00:00.000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(App::FormatDateTimeISO(c.value), c.text) << c.value;
+        const auto back = App::ParseDateTimeISO(c.text);
+        ASSERT_TRUE(back) << c.text;
+        EXPECT_EQ(App::FormatDateTimeISO(*back), c.text);
+    }
+    const App::DateParts date = App::DecodeDate(-1.0 - almostMidnight);
+    const App::TimeParts time = App::DecodeTime(-1.0 - almostMidnight);
+    EXPECT_EQ(date.day, 30);
+    EXPECT_EQ(time.hour, 0);
+    EXPECT_EQ(time.millisecond, 0);
+}

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -88,6 +90,28 @@ TEST_F(StreamWriterFiles, ZipWriterMakesOneDeflatedEntryWithLfLines)
     EXPECT_EQ(unzCloseCurrentFile(archive), UNZ_OK);
     EXPECT_EQ(unzGoToNextFile(archive), UNZ_END_OF_LIST_OF_FILE);
     unzClose(archive);
+}
+
+TEST_F(StreamWriterFiles, ZipWriterReportsWriteFailureOnceAndDropsLaterLines)
+{
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    std::unique_ptr<App::StreamWriter> writer(App::CreateZipStreamWriter("/dev/full", "lines.txt"));
+    ASSERT_FALSE(writer->HasErrors()) << writer->GetErrorText();
+    // Lines that do not compress away, so that the deflated data outgrows every buffer.
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        for (int k = 0; k < 100; ++k) {
+            state = state * 1103515245u + 12345u;
+            line += static_cast<char>('!' + (state >> 16) % 90);
+        }
+        writer->WriteLine(line);
+    }
+    EXPECT_FALSE(writer->Close());
+    ASSERT_EQ(writer->GetErrors().size(), 1u) << writer->GetErrorText();
+    EXPECT_EQ(writer->GetErrors()[0], "Unable to write output zip file: /dev/full");
 }
 
 TEST_F(StreamWriterFiles, ZipWriterInMissingFolderReportsError)

@@ -429,6 +429,10 @@ TEST(StringUtilsTest, CountsFormatRuns)
     Utils::CountFormatRuns("EENNZZ", 1, 100, first, last);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(last, 2);
+    // A selection "to the end" given as the largest length.
+    Utils::CountFormatRuns("EENNZZ", 3, std::numeric_limits<int>::max(), first, last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 2);
     first = 7;
     last = 8;
     Utils::CountFormatRuns("", 0, 1, first, last);

@@ -315,6 +315,27 @@ TEST(SQLiteTransactions, InnerRollbackDoomsTheOuterTransaction)
     EXPECT_EQ(RowCount(db, "t"), 1);
 }
 
+TEST(SQLiteTransactions, CaughtStatementFailureLeavesTheOtherStatementsToTheCommit)
+{
+    // Without a rollback the engine undoes only the failing statement; a caller
+    // that catches the failure and still ends the transaction commits the rest.
+    DB::SQLite db(":memory:", DB::SQLite::ModeReadWrite);
+    db.Execute("create table t (n integer unique)");
+    StatementTrace trace(db);
+    db.BeginTransaction();
+    db.Execute("insert into t values (1)");
+    EXPECT_THROW(db.Execute("insert into t values (1)"), DB::SQLiteException);
+    db.Execute("insert into t values (2)");
+    EXPECT_EQ(db.GetTransactionDepth(), 1);
+    db.EndTransaction();
+
+    EXPECT_EQ(trace.CountOf("BEGIN TRANSACTION;"), 1);
+    EXPECT_EQ(trace.CountOf("END TRANSACTION;"), 1);
+    EXPECT_EQ(db.GetTransactionDepth(), 0);
+    EXPECT_EQ(sqlite3_get_autocommit(db.GetHandle()), 1);
+    EXPECT_EQ(RowCount(db, "t"), 2);
+}
+
 TEST(SQLiteTransactions, FailedCommitLeavesNoTransactionOpen)
 {
     DB::SQLite db(":memory:", DB::SQLite::ModeReadWrite);

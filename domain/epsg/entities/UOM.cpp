@@ -57,21 +57,24 @@ struct DMS {
     double seconds;
 };
 
-// Degrees, minutes and seconds of an angle in radians, with the carries that
-// keep seconds and minutes below 60 (a negative angle never carries).
+// Degrees, minutes and seconds of an angle in radians, all carrying the
+// angle's sign. Seconds or minutes that round to 60 carry into the next part
+// for negative angles too: without that, -179 02 00 would be packed as
+// -179.0160 (01 minute 60 seconds), a value no sexagesimal reader expects.
 DMS RadiansToDMS(double value) {
     const double g = Utils::RoundTo(value * RadiansToDegrees, 9);
     DMS parts{Whole(g), 0.0, 0.0};
     const double m = Utils::RoundTo(Fraction(g), 9) * 60.0;
     parts.minutes = Whole(m);
     parts.seconds = Utils::RoundTo(Fraction(m), 7) * 60.0;
-    if (parts.seconds >= 60.0) {
+    const double sign = g < 0.0 ? -1.0 : 1.0;
+    if (std::fabs(parts.seconds) >= 60.0) {
         parts.seconds = 0.0;
-        parts.minutes += 1.0;
+        parts.minutes += sign;
     }
-    if (parts.minutes >= 60.0) {
+    if (std::fabs(parts.minutes) >= 60.0) {
         parts.minutes = 0.0;
-        parts.degrees += 1.0;
+        parts.degrees += sign;
     }
     return parts;
 }
@@ -110,9 +113,9 @@ double UOM::FromBase(double value) const {
             const double g = Utils::RoundTo(value * RadiansToDegrees, 9);
             double degrees = Whole(g);
             double minutes = Utils::RoundTo(Fraction(g), 9) * 60.0;
-            if (minutes >= 60.0) {
+            if (std::fabs(minutes) >= 60.0) {
                 minutes = 0.0;
-                degrees += 1.0;
+                degrees += g < 0.0 ? -1.0 : 1.0;
             }
             return Utils::RoundTo(degrees + minutes / 100.0, 9);
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/AppTypes.h"
 #include "app/MathUtils.h"
 
 namespace Domain::EPSG {
@@ -66,32 +67,38 @@ bool AmPoly_Projection::DoGeogToGrid(double lat, double lon, double& E, double& 
     const double nu = a_ / std::sqrt(1.0 - e2_ * sin2);
     const double cotPhi = Utils::Cot(lat);
     const double Ebar = dLambda * sinPhi;
+    // 1 − cos Ē as 2·sin²(Ē/2): near the equator Ē is so small that 1 − cos Ē
+    // rounds to 0 while ν·cot φ is huge, and the northing lost millimetres
+    // (15 mm at 30° from the central meridian).
+    const double sinHalf = std::sin(Ebar / 2.0);
+    const double oneMinusCosEbar = 2.0 * sinHalf * sinHalf;
     E = FE_ + nu * cotPhi * std::sin(Ebar);
-    N = FN_ + M(lat) - M0_ + nu * cotPhi * (1.0 - std::cos(Ebar));
+    N = FN_ + M(lat) - M0_ + nu * cotPhi * oneMinusCosEbar;
     if (!wantFactors)
         return true;
 
     // The scale along the meridian; along the parallel it is 1.
-    const double secPhi = Utils::Sec(lat);
-    const double D = std::atan((Ebar - std::sin(Ebar)) /
-                               (secPhi * secPhi - std::cos(Ebar) - e2_ * sin2 / (1.0 - e2_ * sin2)));
-    const double sinHalf = std::sin(Ebar / 2.0);
+    // sec²φ − cos Ē written as tan²φ + (1 − cos Ē), which does not cancel near the equator.
     const double tanPhi = std::tan(lat);
+    const double D = std::atan((Ebar - std::sin(Ebar)) /
+                               (tanPhi * tanPhi + oneMinusCosEbar - e2_ * sin2 / (1.0 - e2_ * sin2)));
     scale = (1.0 - e2_ + 2.0 * (1.0 - e2_ * sin2) * sinHalf * sinHalf / (tanPhi * tanPhi)) /
             ((1.0 - e2_) * std::cos(D));
 
     // The meridian's direction from ∂E/∂φ and ∂N/∂φ.
     constexpr double Negligible = 1e-10;
-    if (std::fabs(dLambda) < Negligible || std::fabs(lat) < Negligible || std::fabs(1.0 - std::cos(Ebar)) < Negligible) {
+    if (std::fabs(dLambda) < Negligible || std::fabs(lat) < Negligible || oneMinusCosEbar < Negligible) {
         convergence = 0.0;
         return true;
     }
     const double nuPrime = a_ * e2_ * sinPhi * cosPhi / std::pow(1.0 - e2_ * sin2, 1.5);
     const double q = (1.0 / sin2) / cotPhi;
     const double xPhi = nu * cotPhi * std::sin(Ebar) * (nuPrime / nu - q + dLambda * cosPhi * Utils::Cot(Ebar));
-    const double yPhi = a_ * MPrime(lat) + nu * cotPhi * (1.0 - std::cos(Ebar)) *
-                                               (nuPrime / nu - q + std::sin(Ebar) * dLambda * cosPhi / (1.0 - std::cos(Ebar)));
-    convergence = std::atan(xPhi / yPhi);
+    const double yPhi = a_ * MPrime(lat) + nu * cotPhi * oneMinusCosEbar *
+                                               (nuPrime / nu - q + std::sin(Ebar) * dLambda * cosPhi / oneMinusCosEbar);
+    // Past the fold of the parallels the meridian runs southwards on the grid,
+    // which the arctangent of the quotient alone turned a half turn.
+    convergence = std::atan2(xPhi, yPhi);
     return true;
 }
 
@@ -138,8 +145,14 @@ bool AmPoly_Projection::DoGridToGeog(double E, double N, double& lat, double& lo
     // Beyond ±1 the grid point lies outside the projection's image.
     if (!(std::fabs(sinArgument) <= 1.0) || sinPhi == 0.0)
         return false;
+    // sin Ē alone cannot tell Ē from π − Ē: where the parallel's arc turns
+    // past a quarter circle (cos Ē = 1 − (ΔN + M0 − M(φ))·C/a below 0) the
+    // arcsine returned a point on the other side of the fold.
+    const double cosEbar = 1.0 - (y + M0_ - M(phi)) * C / a_;
+    const double Ebar =
+        cosEbar >= 0.0 ? std::asin(sinArgument) : std::copysign(App::Pi, sinArgument) - std::asin(sinArgument);
     lat = phi;
-    lon = ReduceLongitudeOnce(std::asin(sinArgument) / sinPhi + lambda0_);
+    lon = ReduceLongitudeOnce(Ebar / sinPhi + lambda0_);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Domain::EPSG {
 
@@ -35,6 +36,11 @@ bool LatitudeFromAuthalicQ(double q, double qP, double e, const AuthalicLatitude
     // Within this cosine of a pole dq/dφ vanishes and the series is already exact.
     constexpr double PoleCosine = 1e-9;
     constexpr double LatitudeTolerance = 1e-13;
+    // Near a pole q changes with cos φ, so a residual at the rounding of q
+    // still moves the latitude by more than LatitudeTolerance and the steps
+    // never settle (11 m from the pole no point inverted): a latitude whose q
+    // is q to within a few units of rounding is as good as q can give.
+    const double QTolerance = 4.0 * std::numeric_limits<double>::epsilon() * std::fabs(qP);
     constexpr int MaxIterations = 10;
     const double e2 = e * e;
     for (int iteration = 0; iteration < MaxIterations; ++iteration) {
@@ -43,10 +49,15 @@ bool LatitudeFromAuthalicQ(double q, double qP, double e, const AuthalicLatitude
             phi = latitude;
             return true;
         }
+        const double residual = q - AuthalicQ(latitude, e);
+        if (std::fabs(residual) <= QTolerance && iteration > 0) {
+            phi = latitude;
+            return true;
+        }
         const double sinPhi = std::sin(latitude);
         const double w = 1.0 - e2 * sinPhi * sinPhi;
         // Snyder, USGS Professional Paper 1395, eq. 3-16: dq/dφ = 2·(1 − e²)·cosφ / (1 − e²·sin²φ)².
-        const double step = (q - AuthalicQ(latitude, e)) * w * w / (2.0 * (1.0 - e2) * cosPhi);
+        const double step = residual * w * w / (2.0 * (1.0 - e2) * cosPhi);
         latitude += step;
         if (!std::isfinite(latitude))
             return false;

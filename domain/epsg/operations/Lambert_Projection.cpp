@@ -137,9 +137,11 @@ bool Lambert_Projection::DoGridToGeog(double E, double N, double& lat, double& l
     const double tPrime = std::pow(rPrime / (ellipsoid.a * F_), 1.0 / n_);
     const double chi = App::Pi / 2.0 - 2.0 * std::atan(tPrime);
     lat = series_.Latitude(chi);
-    // The plain arctangent of the quotient: r0 − ΔN has the sign of n on the
-    // usable part of the grid.
-    const double thetaPrime = std::atan(dE / (r0_ - dN));
+    // The two-argument arctangent with both arguments turned by the sign of n:
+    // the same as the plain arctangent of the quotient wherever r0 − ΔN has the
+    // sign of n, and right also where the cone is turned more than a quarter
+    // turn (|n·Δλ| > π/2), where the quotient alone put points a half turn wrong.
+    const double thetaPrime = std::atan2(s_ * dE, s_ * (r0_ - dN));
     lon = ReduceLongitudeOnce(thetaPrime / n_ + lambdaOrigin_);
     return true;
 }

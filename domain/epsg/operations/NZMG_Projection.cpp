@@ -107,9 +107,22 @@ bool NZMG_Projection::DoGridToGeog(double E, double N, double& lat, double& lon)
     Complex zeta;
     for (std::size_t k = C_.size(); k-- > 0;)
         zeta = Utils::ComplexMultiply(Utils::ComplexAdd(zeta, C_[k]), z);
-    // Two Newton steps on B(ζ) = z bring the first approximation to well under a millimetre.
+    // Two Newton steps on B(ζ) = z bring the first approximation to well under
+    // a millimetre inside the method's area. Far outside it they do not, and the
+    // point came out thousands of kilometres wrong as a success: more steps are
+    // taken only while the residual exceeds the tolerance, and a point that
+    // never meets it is refused.
     constexpr int NewtonSteps = 2;
-    for (int step = 0; step < NewtonSteps; ++step) {
+    constexpr int MaxNewtonSteps = 12;
+    constexpr double ResidualTolerance = 1e-12;  // in units of a: about 6 µm
+    for (int step = 0;; ++step) {
+        if (step >= NewtonSteps) {
+            const Complex residual = Utils::ComplexAdd(Polynomial(zeta), Utils::ComplexScale(z, -1.0));
+            if (std::hypot(residual.re, residual.im) <= ResidualTolerance)
+                break;
+            if (step >= MaxNewtonSteps)
+                return false;
+        }
         // ζ·B′(ζ) − B(ζ) + z over B′(ζ): the step in closed form.
         const Complex numerator = Utils::ComplexAdd(
             z, Utils::ComplexAdd(Utils::ComplexMultiply(zeta, Derivative(zeta)), Utils::ComplexScale(Polynomial(zeta), -1.0)));
@@ -117,9 +130,23 @@ bool NZMG_Projection::DoGridToGeog(double E, double N, double& lat, double& lon)
         if (!std::isfinite(zeta.re) || !std::isfinite(zeta.im))
             return false;
     }
-    lon = ReduceLongitudeOnce(lambda0_ + zeta.im);
+    const double lambda = ReduceLongitudeOnce(lambda0_ + zeta.im);
     const double dPhi = RealSeries(D_, zeta.re);
-    lat = phi0_ + (dPhi / LatitudeUnitsPerDegree) * RadiansPerDegree;
+    const double phi = phi0_ + (dPhi / LatitudeUnitsPerDegree) * RadiansPerDegree;
+    // The latitude series is the inverse of the forward one only near New
+    // Zealand: 1000 km out they disagree by millimetres, 4000 km out by
+    // kilometres. A point that does not project back onto the grid point is
+    // refused instead of being returned that far wrong.
+    constexpr double RoundTripTolerance = 0.001;  // metres
+    double checkE = 0.0;
+    double checkN = 0.0;
+    double unusedConvergence = 0.0;
+    double unusedScale = 0.0;
+    if (!DoGeogToGrid(phi, lambda, checkE, checkN, false, unusedConvergence, unusedScale) ||
+        !(std::hypot(checkE - E, checkN - N) <= RoundTripTolerance))
+        return false;
+    lat = phi;
+    lon = lambda;
     return true;
 }
 

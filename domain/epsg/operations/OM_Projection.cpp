@@ -161,7 +161,10 @@ double OM_Projection::Convergence(double Q, double S, double V, double U, double
     const double uPhi = uS * SQ;
     const double EPhi = std::cos(gammaR_) * vPhi + std::sin(gammaR_) * uPhi;
     const double NPhi = std::cos(gammaR_) * uPhi - std::sin(gammaR_) * vPhi;
-    return std::atan(EPhi / NPhi);
+    // The two-argument arctangent: where the meridian runs southwards on the
+    // grid (more than a quarter turn along the centre line) the quotient alone
+    // gave the convergence a half turn wrong.
+    return std::atan2(EPhi, NPhi);
 }
 
 // At a pole S/T tends to ±1, so U tends to ±sin γ0.

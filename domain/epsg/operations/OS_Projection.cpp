@@ -101,8 +101,10 @@ bool OS_Projection::DoGeogToGrid(double lat, double lon, double& E, double& N, b
     E = FE_ + 2.0 * R_ * k0_ * cosChi * std::sin(dLambda) / B;
     N = FN_ + 2.0 * R_ * k0_ * (sinChi * cosChi0 - cosChi * sinChi0 * std::cos(dLambda)) / B;
     if (wantFactors) {
-        convergence = -std::atan(std::sin(dLambda) * (sinChi + sinChi0) /
-                                 (cosChi0 * cosChi + (1.0 + sinChi * sinChi0) * std::cos(dLambda)));
+        // The two-argument arctangent: more than a quarter turn from the origin
+        // the quotient alone gave the convergence a half turn wrong.
+        convergence = -std::atan2(std::sin(dLambda) * (sinChi + sinChi0),
+                                  cosChi0 * cosChi + (1.0 + sinChi * sinChi0) * std::cos(dLambda));
         // Stereographic scale 2·k0/B on the sphere times the scale onto the sphere.
         scale = 2.0 * k0_ / B * SphereScale(lat, chi);
     }
@@ -115,8 +117,11 @@ bool OS_Projection::DoGridToGeog(double E, double N, double& lat, double& lon) c
     const double e2 = GetEllipsoid().e2;
     const double x = E - FE_;
     const double y = N - FN_;
-    const double i = std::atan(x / (h_ + y));
-    const double j = std::atan(x / (g_ - y)) - i;
+    // Two-argument arctangents: they equal the plain arctangents of the
+    // quotients wherever h + ΔN and g − ΔN are positive, and beyond (points more
+    // than a quarter turn from the origin) the quotients put points a world away.
+    const double i = std::atan2(x, h_ + y);
+    const double j = std::atan2(x, g_ - y) - i;
     const double chi = chi0_ + 2.0 * std::atan((y - x * std::tan(j / 2.0)) / (2.0 * R_ * k0_));
     const double Lambda = j + 2.0 * i + Lambda0_;
     lon = ReduceLongitudeOnce((Lambda - Lambda0_) / n_ + Lambda0_);

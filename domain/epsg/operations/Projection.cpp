@@ -148,7 +148,9 @@ bool Projection::GridToGeogMetres(double E, double N, double& lat, double& lon) 
         return false;
     double phi = 0.0;
     double lambda = 0.0;
-    if (!DoGridToGeog(E, N, phi, lambda) || !AllFinite(phi, lambda))
+    // A latitude beyond a pole is no position: an inverse that strays there
+    // has failed, whatever number it reached.
+    if (!DoGridToGeog(E, N, phi, lambda) || !AllFinite(phi, lambda) || std::fabs(phi) > LatitudeLimit)
         return false;
     lat = phi;
     lon = lambda;

@@ -69,6 +69,13 @@ bool Projection::ReadDefinition(const CoordRefSys* crs, ProjectionDefinition& de
         if (!value)
             continue;
         const UOM* unit = value->GetUOM();
+        // A value whose unit is named but missing or unusable would be taken as radians or
+        // metres as it stands (degrees as radians): refuse it instead.
+        if ((!unit && value->uom_code != 0) || (unit && !unit->CanConvert())) {
+            errorText = name + "\n\nUnit " + std::to_string(value->uom_code) + " of parameter " +
+                        std::to_string(value->parameter_code) + " undefined";
+            return false;
+        }
         result.parameters.emplace_back(value->parameter_code,
                                        unit ? unit->ToBase(value->parameter_value) : value->parameter_value);
     }

@@ -73,7 +73,7 @@ void CoordOp_DBMapper::ReadRow(const DB::SQLiteResult& row, CoordOp& operation)
     operation.metadata.remarks = row.GetText(13);
     operation.metadata.informationSource = row.GetText(14);
     operation.metadata.dataSource = row.GetText(15);
-    operation.metadata.revisionDate = ParseRevisionDate(row.GetText(16));
+    ReadRevisionDate(row.GetText(16), operation.metadata);
     operation.metadata.changeId = row.GetText(17);
     operation.show_operation = row.GetInt(18) > 0;
     operation.metadata.deprecated = row.GetInt(19) > 0;

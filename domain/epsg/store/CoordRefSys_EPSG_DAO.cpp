@@ -48,7 +48,7 @@ void CoordRefSys_DBMapper::ReadRow(const DB::SQLiteResult& row, CoordRefSys& crs
     crs.metadata.remarks = row.GetText(11);
     crs.metadata.informationSource = row.GetText(12);
     crs.metadata.dataSource = row.GetText(13);
-    crs.metadata.revisionDate = ParseRevisionDate(row.GetText(14));
+    ReadRevisionDate(row.GetText(14), crs.metadata);
     crs.metadata.changeId = row.GetText(15);
     // The older data model keeps show_crs before deprecated.
     const int deprecatedColumn = currentModel ? 16 : 17;

@@ -12,9 +12,17 @@ void DBMapper::ReadMetaData(const DB::SQLiteResult& row, EntityMetaData& metadat
         metadata.remarks = row.GetText(column++);
     metadata.informationSource = row.GetText(column);
     metadata.dataSource = row.GetText(column + 1);
-    metadata.revisionDate = ParseRevisionDate(row.GetText(column + 2));
+    ReadRevisionDate(row.GetText(column + 2), metadata);
     metadata.changeId = row.GetText(column + 3);
     metadata.deprecated = row.GetInt(column + 4) > 0;
+}
+
+void DBMapper::ReadRevisionDate(const std::string& text, EntityMetaData& metadata)
+{
+    std::string error;
+    metadata.revisionDate = ParseRevisionDate(text, &error);
+    if (!error.empty())
+        metadata.integrityMessages.push_back(error);
 }
 
 void DBMapper::BindMetaData(DB::SQLiteQuery& statement, const EntityMetaData& metadata, bool withRemarks)

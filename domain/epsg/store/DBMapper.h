@@ -19,6 +19,9 @@ public:
     // from firstColumn on. A null text reads as the empty text.
     static void ReadMetaData(const DB::SQLiteResult& row, EntityMetaData& metadata, int firstColumn,
                              bool withRemarks);
+    // A stored revision date that forms no calendar date reads as unset and leaves its
+    // message among the record's integrity messages, so the row still loads.
+    static void ReadRevisionDate(const std::string& text, EntityMetaData& metadata);
     // The same values, each bound to the statement's next parameter; deprecated as 1 or 0.
     static void BindMetaData(DB::SQLiteQuery& statement, const EntityMetaData& metadata, bool withRemarks);
     // "remarks = ?, information_source = ?, data_source = ?, revision_date = ?,

@@ -62,16 +62,15 @@ void Relink(std::string& stored, const std::string& givenName, const std::string
 bool KorvatelProjectManager::WriteTemplate(const std::string& path, const KorvatelProject& project,
                                            ProjectTemplate& projectTemplate)
 {
-    std::error_code error;
-    if (std::filesystem::exists(path, error) && !std::filesystem::remove(path, error)) {
-        AddError("could not save the template " + path + ": " + error.message());
-        return false;
-    }
     App::IniSettings ini(path, false, App::IniSettings::DefaultMaxListLength);
     if (!ini.IsOk()) {
         AddError("could not save the template " + path + ": " + ini.GetErrorText());
         return false;
     }
+    // The new template replaces the old one whole, but only when it has been written:
+    // the settings file is saved through a temporary file, so a failed write keeps the old template.
+    for (const std::string& section : ini.ReadSections())
+        ini.EraseSection(section);
     SetVersion(1);
     for (ProjectSection section : GetAllProjectSections()) {
         if (IsIncluded(projectTemplate, section))

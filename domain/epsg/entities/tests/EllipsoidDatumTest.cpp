@@ -2,11 +2,14 @@
 
 #include "app/AppTypes.h"
 #include "app/DateTime.h"
+#include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/entities/Extents.h"
 #include "domain/epsg/entities/Datum.h"
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/entities/tests/UnitFixtures.h"
+#include "app/tests/TestSupport.h"
 
 using namespace Domain::EPSG;
 
@@ -246,4 +249,48 @@ TEST(DatumEnsembleMember, DescribesItsCodes) {
     EXPECT_EQ(lines, (DescriptionLines{"0,Datum Ensemble Member,datum ensemble code,6326",
                                        "0,Datum Ensemble Member,datum code,1166",
                                        "0,Datum Ensemble Member,datum sequence,2"}));
+}
+
+TEST(DescriptionNumbers, UseAPointWhateverTheLocale) {
+    // Description lines, value texts and epochs are read back by other tools:
+    // a decimal-comma locale must not reach them.
+    TestSupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale installed";
+    UOM metre = MakeLength(9001, "metre", 1.0);
+    Ellipsoid ellipsoid;
+    ellipsoid.semi_major_axis = 6378137.5;
+    ellipsoid.inv_flattening = 298.257223563;
+    ellipsoid.SetUOM(&metre);
+    DescriptionLines lines;
+    ellipsoid.Describe(lines, 0);
+    EXPECT_EQ(lines[2], "0,Ellipsoid,semi major axis,6378137.5");
+    EXPECT_EQ(lines[3], "0,Ellipsoid,inverse flattening,298.257223563");
+
+    PrimeMeridian paris;
+    paris.greenwich_longitude = 2.5969213;
+    lines.clear();
+    paris.Describe(lines, 0);
+    EXPECT_EQ(lines[2], "0,Prime Meridian,longitude,2.5969213");
+
+    Extent extent;
+    extent.bbox_south_bound_lat = -12.25;
+    lines.clear();
+    extent.Describe(lines, 0);
+    EXPECT_EQ(lines[3], "0,Extent,bbox south lat,-12.25");
+
+    CoordOpParm scale, easting;
+    scale.parameter_code = 8805;
+    easting.parameter_code = 8806;
+    CoordOpParmVal value;
+    value.parameter_value = 0.9996;
+    EXPECT_EQ(scale.FormatValue(&value), "0.9996");
+    EXPECT_EQ(value.GetValueText(), "0.9996");
+    value.parameter_value = 400000.26;
+    EXPECT_EQ(easting.FormatValue(&value), "400000.3");
+
+    Datum dynamic;
+    dynamic.datum_type = 4;
+    dynamic.SetEpochText("2005.5");
+    EXPECT_EQ(dynamic.frame_reference_epoch, 2005.5);
+    EXPECT_EQ(dynamic.GetEpochText(false), "2005.5");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "app/AppTypes.h"
 #include "app/DateTime.h"
@@ -243,6 +244,23 @@ TEST(Extents, DescribeTheirBoxesInColumnOrder) {
     EXPECT_EQ(lines[4], "0,Area,area bound north lat,90");
     EXPECT_EQ(lines[5], "0,Area,area bound west lon,-180");
     EXPECT_EQ(lines[6], "0,Area,area bound east lon,180.25");
+}
+
+TEST(Extents, NeverReportIntegrityMessages) {
+    Area area;
+    Extent extent;
+    Scope scope;
+    Usage usage;
+    usage.extent_code = 1262;
+    usage.scope_code = 1024;
+    for (Entity* record : std::initializer_list<Entity*>{&area, &extent, &scope, &usage}) {
+        record->CheckIntegrity();
+        EXPECT_FALSE(record->HasIntegrityMessages()) << record->GetEntityTypeName();
+        IntegrityErrorList errors;
+        record->CollectIntegrityErrors(errors, 1);
+        ASSERT_EQ(errors.size(), 1u) << record->GetEntityTypeName();
+        EXPECT_EQ(errors[0].depth, 1);
+    }
 }
 
 TEST(Extents, UsageHasNoName) {

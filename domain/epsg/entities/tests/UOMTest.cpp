@@ -50,6 +50,25 @@ TEST(UOM, PackedSexagesimalDMS) {
     EXPECT_EQ(unit.FromBase((3.0 - 1e-10) * DegToRad), 3.0);
 }
 
+TEST(UOM, NegativePackedAnglesCarryLikePositiveOnes) {
+    // Minutes or seconds that round to 60 must carry whatever the sign, or the
+    // packed value comes out with 60 seconds in it.
+    const UOM dms = TextUnit(9110);
+    const UOM packed = TextUnit(9121);
+    for (double value : {-179.02, -179.05, -0.0001, -2.59, -45.3015, -89.5959}) {
+        EXPECT_EQ(dms.FromBase(dms.ToBase(value)), value) << value;
+        EXPECT_EQ(dms.FromBase(dms.ToBase(-value)), -value) << value;
+    }
+    for (double value : {-1790200.0, -1790500.0, -453015.5, -10.0}) {
+        EXPECT_NEAR(packed.FromBase(packed.ToBase(value)), value, 0.00001) << value;
+        EXPECT_NEAR(packed.FromBase(packed.ToBase(-value)), -value, 0.00001) << value;
+    }
+    const double justBelow = (2.0 + 59.0 / 60.0 - 1e-10) * DegToRad;
+    EXPECT_EQ(dms.FromBase(-justBelow), -2.59);
+    EXPECT_EQ(dms.FromBase(-(3.0 - 1e-10) * DegToRad), -3.0);
+    EXPECT_EQ(TextUnit(9111).FromBase(TextUnit(9111).ToBase(-179.02)), -179.02);
+}
+
 TEST(UOM, PackedSexagesimalDMAndDDDMMSS) {
     EXPECT_NEAR(TextUnit(9111).ToBase(-45.30), -45.5 * DegToRad, 1e-15);
     EXPECT_NEAR(TextUnit(9111).FromBase(45.5 * DegToRad), 45.30, 1e-12);

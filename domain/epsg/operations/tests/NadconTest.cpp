@@ -85,6 +85,44 @@ TEST_F(NadconShiftTest, ForwardAddsTheLatitudeShiftAndSubtractsTheLongitudeShift
     EXPECT_NEAR((lon + 99.6) * 3600.0, -0.72, 1e-6);
 }
 
+// Shifts that are not linear make interpolation in any cell but the one that
+// holds the point (or a cell left over from the previous point) visibly wrong.
+TEST_F(NadconShiftTest, InterpolatesInTheCellThatHoldsThePointWhicheverCellCameBefore)
+{
+    GridSpec lat = LatitudeGrid();
+    lat.value = [](int r, int c) { return 0.3f * static_cast<float>(r * r) + 0.02f * static_cast<float>(c * c); };
+    GridSpec lon = LongitudeGrid();
+    lon.value = [](int r, int c) { return 2.0f - 0.1f * static_cast<float>(r * c) - 0.01f * static_cast<float>(c * c); };
+    WritePair("conus.las", "conus.los", lat, lon);
+    bool success = false;
+    NadCon nadcon(folder.string(), success);
+    ASSERT_TRUE(success);
+
+    const auto bilinear = [](const GridSpec& g, double x, double y) {
+        const double fx = (x - g.xmin) / g.dx;
+        const double fy = (y - g.ymin) / g.dy;
+        const int i = static_cast<int>(std::floor(fx));
+        const int j = static_cast<int>(std::floor(fy));
+        const double u = fx - i;
+        const double v = fy - j;
+        const double T00 = g.value(j, i), T01 = g.value(j, i + 1), T10 = g.value(j + 1, i), T11 = g.value(j + 1, i + 1);
+        return T00 + (T01 - T00) * u + (T10 - T00) * v + (T11 - T01 - T10 + T00) * u * v;
+    };
+    // The first point after opening, the same cell again, the last cell below
+    // xmax and ymax, the first cell, a cell one row up, and back to the start.
+    const double points[][2] = {{-99.6, 30.3},  {-99.55, 30.45}, {-94.3, 30.7},
+                                {-99.99, 30.01}, {-99.99, 30.26}, {-99.6, 30.3}};
+    for (const auto& p : points) {
+        double x = p[0], y = p[1];
+        ASSERT_TRUE(Shift(nadcon, x, y, 1)) << p[0] << " " << p[1];
+        EXPECT_NEAR(y, p[1] + bilinear(lat, p[0], p[1]) / 3600.0, 1e-11) << p[0] << " " << p[1];
+        EXPECT_NEAR(x, p[0] - bilinear(lon, p[0], p[1]) / 3600.0, 1e-11) << p[0] << " " << p[1];
+        ASSERT_TRUE(Shift(nadcon, x, y, -1)) << p[0] << " " << p[1];
+        EXPECT_NEAR(y, p[1], 1e-9);
+        EXPECT_NEAR(x, p[0], 1e-9);
+    }
+}
+
 TEST_F(NadconShiftTest, PointsOnOrBeyondTheOuterLimitsAreNotShifted)
 {
     WritePair("conus.las", "conus.los", LatitudeGrid(), LongitudeGrid());

@@ -322,6 +322,31 @@ TEST(NewZealandMapGrid, InverseLongitudeBeyondTheAntimeridianIsWrapped)
     EXPECT_NEAR(lat, -44.0 * Deg, 1e-9);
 }
 
+TEST(NewZealandMapGrid, GridPointThatDoesNotProjectBackIsRefused)
+{
+    auto projection = Make(NZMapGrid);
+    // Across the grid's area the inverse projects back onto its grid point.
+    for (double dN : {-300000.0, 0.0, 300000.0}) {
+        for (double dE : {-300000.0, 0.0, 300000.0}) {
+            double lat = 0, lon = 0, E = 0, N = 0;
+            ASSERT_TRUE(projection->GridToGeogMetres(2510000.0 + dE, 6023150.0 + dN, lat, lon)) << dE << " " << dN;
+            ASSERT_TRUE(projection->GeogToGridMetres(lat, lon, E, N));
+            EXPECT_NEAR(E, 2510000.0 + dE, 0.001);
+            EXPECT_NEAR(N, 6023150.0 + dN, 0.001);
+        }
+    }
+    // Thousands of kilometres out the series no longer invert each other (the
+    // point came back kilometres wrong), or Newton's steps do not settle.
+    const double farPoints[][2] = {{0.0, 2.0e6}, {1.0e6, 4.0e6}, {3.0e6, 3.0e6}, {0.0, -6.0e6}, {6.0e6, 0.0}};
+    for (const auto& point : farPoints) {
+        double lat = 7, lon = 7;
+        EXPECT_FALSE(projection->GridToGeogMetres(2510000.0 + point[0], 6023150.0 + point[1], lat, lon))
+            << point[0] << " " << point[1];
+        EXPECT_EQ(lat, 7);
+        EXPECT_EQ(lon, 7);
+    }
+}
+
 // --- American polyconic -------------------------------------------------------
 
 TEST(AmericanPolyconic, RoundTripIsBetterThanOneHundredMillionthOfADegree)
@@ -348,6 +373,26 @@ TEST(AmericanPolyconic, EquatorIsStraightAndTrueToScaleInLongitude)
     ASSERT_TRUE(projection->GridToGeogMetres(E, N, lat, lon));
     EXPECT_EQ(lat, 0.0);
     EXPECT_NEAR(lon, -90.0 * Deg, 1e-15);
+}
+
+TEST(AmericanPolyconic, JustOffTheEquatorTheParallelStillCurves)
+{
+    // At 1e-6° from the equator 1 − cos(Δλ·sin φ) rounds to 0 in doubles while
+    // ν·cot φ is huge; the northing must keep the arc's rise, ν·Δλ²·sin φ·cos φ/2.
+    auto projection = Make(ClarkePolyconic);
+    const auto& shape = ClarkePolyconic.ellipsoid;
+    const double phi = 1e-6 * Deg;
+    for (double dLambdaDeg : {10.0, 30.0, -30.0}) {
+        const double dLambda = dLambdaDeg * Deg;
+        double E0 = 0, N0 = 0, E = 0, N = 0, lat = 0, lon = 0;
+        ASSERT_TRUE(projection->GeogToGridMetres(phi, -96.0 * Deg, E0, N0));
+        ASSERT_TRUE(projection->GeogToGridMetres(phi, -96.0 * Deg + dLambda, E, N));
+        const double nu = shape.a / std::sqrt(1.0 - shape.e2 * std::sin(phi) * std::sin(phi));
+        EXPECT_NEAR(N - N0, nu * dLambda * dLambda * std::sin(phi) * std::cos(phi) / 2.0, 1e-9) << dLambdaDeg;
+        ASSERT_TRUE(projection->GridToGeogMetres(E, N, lat, lon));
+        EXPECT_NEAR(lat, phi, 1e-12) << dLambdaDeg;
+        EXPECT_NEAR(lon, -96.0 * Deg + dLambda, 1e-12) << dLambdaDeg;
+    }
 }
 
 TEST(AmericanPolyconic, OriginOnTheEquatorMapsToFalseOrigin)
@@ -432,6 +477,26 @@ TEST(LambertAzimuthalEqualArea, PointsAcrossThePoleKeepTheirLongitude)
     ASSERT_TRUE(projection->GridToGeogMetres(E, N, lat, lon));
     EXPECT_NEAR(lat, 80.0 * Deg, 1e-10);
     EXPECT_NEAR(lon, 150.0 * Deg, 1e-10);
+}
+
+TEST(LambertAzimuthalEqualArea, PointsElevenMetresFromThePoleInvert)
+{
+    // Near a pole the authalic q changes with cos φ, so its rounding alone moves
+    // the latitude by more than the iteration's step tolerance; such points
+    // once failed to invert. sin β rounded to a double fixes β there only to
+    // ε/cos β, a few millimetres a metre from the pole, hence the centimetre.
+    auto projection = Make(Definition(9820, GRS80a, GRS80rf,
+                                      {{8801, 0.0}, {8802, 10.0 * Deg}, {8806, 4321000.0}, {8807, 3210000.0}}));
+    const double a = GRS80a;
+    for (double latDeg : {89.9999, -89.9999, 89.99999}) {
+        for (double lonDeg : {10.0, 11.0, 20.0, -0.0}) {
+            double E = 0, N = 0, lat = 0, lon = 0;
+            ASSERT_TRUE(projection->GeogToGridMetres(latDeg * Deg, lonDeg * Deg, E, N));
+            ASSERT_TRUE(projection->GridToGeogMetres(E, N, lat, lon)) << latDeg << " " << lonDeg;
+            EXPECT_LT(std::fabs(lat - latDeg * Deg) * a, 0.01) << latDeg << " " << lonDeg;
+            EXPECT_LT(std::fabs(lon - lonDeg * Deg) * std::cos(lat) * a, 0.01) << latDeg << " " << lonDeg;
+        }
+    }
 }
 
 TEST(LambertAzimuthalEqualArea, PointBeyondTheImageIsReportedNotReturned)

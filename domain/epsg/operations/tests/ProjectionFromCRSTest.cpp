@@ -171,6 +171,16 @@ TEST_F(BritishNationalGrid, FactoryReportsWhatIsMissing)
     EXPECT_EQ(error, "CRS 27700 OSGB36 / British National Grid does not have a projection operation");
 }
 
+TEST_F(BritishNationalGrid, RefusesAParameterWhoseNamedUnitIsMissing)
+{
+    // The latitude of origin in degrees must never be read as radians.
+    values[0]->SetUOM(nullptr);
+    values[0]->uom_code = 9102;
+    std::string error;
+    EXPECT_EQ(Projection::Create(&crs, error), nullptr);
+    EXPECT_EQ(error, "OSGB36 / British National Grid\n\nUnit 9102 of parameter 8801 undefined");
+}
+
 TEST_F(BritishNationalGrid, GeocentricConversionThroughTheDatumHonoursThePrimeMeridian)
 {
     double X0 = 0, Y0 = 0, Z0 = 0;

@@ -173,3 +173,70 @@ TEST(RoundTrip, TransverseMercatorRejectsPointsBeyondItsAccurateDomain)
 }
 
 }  // namespace
+
+namespace {
+
+// Far outside a grid's area a projection may refuse a point, but it must never
+// return another one: these once came back a half turn or a fold away (plain
+// arctangents of quotients whose denominators change sign, an arcsine that
+// cannot tell Ē from π − Ē, latitudes beyond the pole).
+struct WholeGlobe {
+    const char* name;
+    ProjectionDefinition definition;
+};
+
+std::ostream& operator<<(std::ostream& out, const WholeGlobe& g) { return out << g.name; }
+
+class WholeGlobeTest : public ::testing::TestWithParam<WholeGlobe> {};
+
+TEST_P(WholeGlobeTest, EveryPointIsRefusedOrReturnedWithTheMeridiansDirection)
+{
+    auto projection = Make(GetParam().definition);
+    int returned = 0;
+    for (double latDeg = -89.5; latDeg <= 89.5; latDeg += 2.5) {
+        for (double lonDeg = -179.5; lonDeg <= 180.0; lonDeg += 5.0) {
+            const double lat = latDeg * Deg;
+            const double lon = lonDeg * Deg;
+            double E = 0, N = 0, convergence = 0, scale = 0, lat2 = 0, lon2 = 0;
+            if (!projection->GeogToGridMetresEx(lat, lon, E, N, convergence, scale) ||
+                !projection->GridToGeogMetres(E, N, lat2, lon2))
+                continue;
+            ++returned;
+            const double dLon = std::remainder(lon2 - lon, 2.0 * M_PI);
+            EXPECT_LT(std::hypot(lat2 - lat, dLon * std::cos(lat)) * WGS84a, 0.001) << latDeg << " " << lonDeg;
+            // The convergence is the turn from grid north to the meridian's northward direction.
+            constexpr double Step = 1e-7;
+            double En = 0, Nn = 0, Es = 0, Ns = 0;
+            ASSERT_TRUE(projection->GeogToGridMetres(lat + Step, lon, En, Nn));
+            ASSERT_TRUE(projection->GeogToGridMetres(lat - Step, lon, Es, Ns));
+            const double meridian = std::atan2(En - Es, Nn - Ns);
+            EXPECT_NEAR(std::remainder(convergence - meridian, 2.0 * M_PI), 0.0, 1e-5) << latDeg << " " << lonDeg;
+        }
+    }
+    EXPECT_GT(returned, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FarOutside, WholeGlobeTest,
+    ::testing::Values(
+        WholeGlobe{"LambertSouthernCone", Definition(9802, 6378160.0, 298.25,
+                                                     {{8821, -37.0 * Deg}, {8822, 145.0 * Deg}, {8823, -36.0 * Deg},
+                                                      {8824, -38.0 * Deg}, {8826, 2500000.0}, {8827, 4500000.0}})},
+        WholeGlobe{"LambertSteepCone", Definition(9802, WGS84a, WGS84rf,
+                                                  {{8821, 65.0 * Deg}, {8822, 3.0 * Deg}, {8823, 60.0 * Deg},
+                                                   {8824, 70.0 * Deg}, {8826, 700000.0}, {8827, 6600000.0}})},
+        WholeGlobe{"ObliqueStereographic", Definition(9809, 6377397.155, 299.15281,
+                                                      {{8801, DMS(52, 9, 22.178)}, {8802, DMS(5, 23, 15.500)},
+                                                       {8805, 0.9999079}, {8806, 155000.0}, {8807, 463000.0}})},
+        WholeGlobe{"HotineA", Definition(9812, 6377298.556, 300.8017,
+                                         {{8811, 4.0 * Deg}, {8812, 115.0 * Deg}, {8813, DMS(53, 18, 56.9537)},
+                                          {8814, DMS(53, 7, 48.3685)}, {8815, 0.99984}, {8806, 0.0}, {8807, 0.0}})},
+        WholeGlobe{"HotineB", Definition(9815, 6377397.155, 299.1528128,
+                                         {{8811, DMS(46, 57, 8.66)}, {8812, DMS(7, 26, 22.50)}, {8813, 90.0 * Deg},
+                                          {8814, 90.0 * Deg}, {8815, 1.0}, {8816, 2600000.0}, {8817, 1200000.0}})},
+        WholeGlobe{"AmericanPolyconic", Definition(9818, 6378206.4, 294.9786982,
+                                                   {{8801, 30.0 * Deg}, {8802, -96.0 * Deg}, {8806, 0.0},
+                                                    {8807, 0.0}})}),
+    [](const ::testing::TestParamInfo<WholeGlobe>& info) { return std::string(info.param.name); });
+
+}  // namespace

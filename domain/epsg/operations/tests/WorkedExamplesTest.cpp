@@ -122,6 +122,56 @@ TEST(TransverseMercatorExample, GridPointFactorsAgreeWithForwardFactors)
     EXPECT_NEAR(scale, forwardScale, 1e-8);
 }
 
+TEST(TransverseMercatorOrigin, MeridionalArcOfEachKindOfLatitudeOfOrigin)
+{
+    constexpr double a = 6378137.0;
+    constexpr double rf = 298.257223563;
+    const auto make = [&](double phi0) {
+        return Make(Definition(9807, a, rf, {{8801, phi0}, {8802, 3.0 * Deg}, {8805, 0.9996}, {8806, 500000.0},
+                                             {8807, 100000.0}}));
+    };
+    const auto tmOf = [](const Domain::EPSG::Projection& projection) -> const Domain::EPSG::TM_Projection& {
+        return dynamic_cast<const Domain::EPSG::TM_Projection&>(projection);
+    };
+
+    // On the equator the origin is the false origin.
+    auto equator = make(0.0);
+    EXPECT_EQ(tmOf(*equator).GetM0(), 0.0);
+    double E = 0.0, N = 0.0;
+    ASSERT_TRUE(equator->GeogToGridMetres(0.0, 3.0 * Deg, E, N));
+    EXPECT_NEAR(E, 500000.0, 1e-9);
+    EXPECT_NEAR(N, 100000.0, 1e-9);
+
+    // At either pole the arc is the whole quadrant, and the pole is the false origin.
+    const double B = tmOf(*equator).GetB();
+    for (double pole : {App::Pi / 2.0, -App::Pi / 2.0}) {
+        auto polar = make(pole);
+        EXPECT_EQ(tmOf(*polar).GetM0(), (pole > 0.0 ? 1.0 : -1.0) * B * App::Pi / 2.0);
+        ASSERT_TRUE(polar->GeogToGridMetres(pole, 3.0 * Deg, E, N));
+        EXPECT_NEAR(N, 100000.0, 1e-6);
+    }
+
+    // Within 2" of the pole: about 40 m short of the quadrant, and within a
+    // millimetre of the meridian arc series in e².
+    const double phi0 = 1.5707900;
+    auto nearPole = make(phi0);
+    const double e2 = (2.0 - 1.0 / rf) / rf;
+    const double e4 = e2 * e2;
+    const double e6 = e4 * e2;
+    const double series = a * ((1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e6 / 256.0) * phi0 -
+                               (3.0 * e2 / 8.0 + 3.0 * e4 / 32.0 + 45.0 * e6 / 1024.0) * std::sin(2.0 * phi0) +
+                               (15.0 * e4 / 256.0 + 45.0 * e6 / 1024.0) * std::sin(4.0 * phi0) -
+                               35.0 * e6 / 3072.0 * std::sin(6.0 * phi0));
+    EXPECT_NEAR(tmOf(*nearPole).GetM0(), series, 0.001);
+    EXPECT_NEAR(B * App::Pi / 2.0 - tmOf(*nearPole).GetM0(), 40.49, 0.01);
+    double lat = 0.0, lon = 0.0;
+    ASSERT_TRUE(nearPole->GeogToGridMetres(phi0, 3.0 * Deg, E, N));
+    EXPECT_NEAR(N, 100000.0, 1e-6);
+    ASSERT_TRUE(nearPole->GridToGeogMetres(500000.0, 100000.0, lat, lon));
+    EXPECT_NEAR(lat, phi0, 1e-11);
+    EXPECT_NEAR(lon, 3.0 * Deg, 1e-11);
+}
+
 TEST(LambertExample, ConstantsMatchThePrintedValues)
 {
     auto jad = Make(JAD69);

@@ -144,6 +144,27 @@ TEST_F(PopulatorTest, KeepsPresentRowsAsTheUserLeftThem)
     EXPECT_EQ(Count("epsg_coordoperationparam"), 85);
 }
 
+TEST_F(PopulatorTest, WritesMissingParametersInFirstMetOrderWhateverTheMethodsHold)
+{
+    Populate();
+    Connection().Execute("DELETE FROM epsg_coordoperationparam WHERE parameter_code NOT IN (8806, 8807)");
+    Connection().Execute("UPDATE epsg_coordoperationparam SET parameter_name = 'mine' WHERE parameter_code = 8806");
+    // The parameter code is the rowid, so the order of writing is logged apart.
+    Connection().Execute("CREATE TEMP TABLE written (seq INTEGER PRIMARY KEY AUTOINCREMENT, code INTEGER)");
+    Connection().Execute("CREATE TEMP TRIGGER log_parameter AFTER INSERT ON epsg_coordoperationparam BEGIN "
+                         "INSERT INTO written (code) VALUES (new.parameter_code); END");
+    Populate();
+    EXPECT_EQ(Count("epsg_coordoperationparam"), 85);
+    EXPECT_EQ(Text("select parameter_name from epsg_coordoperationparam where parameter_code = 8806"), "mine");
+    EXPECT_EQ(Count("temp.written"), 83);
+    EXPECT_EQ(Text("select group_concat(code, ' ') from (select code from temp.written order by seq limit 6)"),
+              "8605 8606 8607 8608 8609 8610");
+    EXPECT_EQ(Text("select group_concat(code, ' ') from (select code from temp.written order by seq limit 13 "
+                   "offset 10)"),
+              "8733 8734 8735 8736 8737 8738 8739 8740 8741 8742 1040 1041 1042");
+    EXPECT_EQ(Text("select code from temp.written order by seq desc limit 1"), "8833");
+}
+
 TEST_F(PopulatorTest, RewritesTheUsagesOfBuiltinMethodsOnly)
 {
     Connection().Execute("INSERT INTO epsg_coordoperationparamusage VALUES (9659, 8801, 1, 'No')");

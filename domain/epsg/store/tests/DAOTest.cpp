@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "app/AppTypes.h"
 #include "app/db/SQLite.h"
 #include "domain/epsg/entities/EntityRecords.h"
 #include "domain/epsg/store/Area_EPSG_DAO.h"
@@ -334,6 +335,16 @@ TEST_F(StoreTables, UnitTypeOutsideTheVocabularyReadsAsMinusOne)
     AddUnit(45000, "odd", "strange", 45000);
     UOM* odd = uoms->Get(45000);
     EXPECT_EQ(odd->unit_of_meas_type, -1);
+}
+
+TEST_F(StoreTables, AnImpossibleRevisionDateReadsAsUnsetAndIsReported)
+{
+    db->Execute("insert into epsg_scope values (1, 'Not known.', '', '', 'EPSG', '2021-02-30', '', 0)");
+    Scope* scope = scopes->Get(1);
+    ASSERT_NE(scope, nullptr);
+    EXPECT_TRUE(App::IsUnset(scope->metadata.revisionDate));
+    ASSERT_EQ(scope->metadata.integrityMessages.size(), 1u);
+    EXPECT_EQ(scope->metadata.integrityMessages[0], "Invalid revision date \"2021-02-30\"");
 }
 
 TEST_F(StoreTables, EllipsoidNullFiguresReadAsZeroAndShapeAsAFlag)

@@ -354,6 +354,35 @@ TEST_F(ProjectFile, VersionsAreListedHighestFirstAndDeletedWithTheirSections)
     EXPECT_TRUE(App::IniSettings(project.path, true).SectionExists("GENERAL"));
 }
 
+TEST_F(ProjectFile, DeletingVersionOneLeavesAVersionOfDefaults)
+{
+    KorvatelProject project;
+    project.path = PathOf("first.kvprj");
+    project.auto_refresh = true;
+    project.vessel.streamer_sep = 80.0;
+    KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.WriteProject(project));
+    ASSERT_TRUE(manager.CreateNewVersion(project));
+    ASSERT_TRUE(manager.SetCurrentVersion(project, 1));
+
+    ASSERT_TRUE(manager.DeleteVersion(project, 1));
+    EXPECT_EQ(project.current_version, 2);
+    EXPECT_EQ(project.max_version, 2);
+    EXPECT_EQ(project.vessel.streamer_sep, 80.0);
+    // Version 1's sections are unprefixed: the GENERAL section goes, with the
+    // unversioned auto_refresh that shares it.
+    const App::IniSettings ini(project.path, true);
+    EXPECT_FALSE(ini.SectionExists("GENERAL"));
+    EXPECT_FALSE(ini.SectionExists("VESSEL"));
+    EXPECT_TRUE(ini.SectionExists("2_VESSEL"));
+    EXPECT_FALSE(project.auto_refresh);
+    EXPECT_EQ(manager.GetVersionList(project), (std::vector<int>{2, 1}));
+
+    ASSERT_TRUE(manager.SetCurrentVersion(project, 1));
+    EXPECT_EQ(project.vessel.streamer_sep, KorvatelProject().vessel.streamer_sep);
+    EXPECT_EQ(project.current_version, 1);
+}
+
 TEST_F(ProjectFile, VersionsAboveMaxVersionAreNotListed)
 {
     const std::string path = PathOf("max.kvprj");
