@@ -39,25 +39,27 @@ char ToLowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string_view TrimView(std::string_view text)
+std::string_view TrimViewIf(std::string_view text, bool (*isBlank)(char))
 {
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && IsBlankByte(text[first]))
+    while (first < last && isBlank(text[first]))
         ++first;
-    while (last > first && IsBlankByte(text[last - 1]))
+    while (last > first && isBlank(text[last - 1]))
         --last;
     return text.substr(first, last - first);
+}
+
+std::string_view TrimView(std::string_view text)
+{
+    return TrimViewIf(text, IsBlankByte);
 }
 
 // Checks the number grammar before from_chars sees it: from_chars alone would
 // accept "inf", "nan" and hexadecimal digits, and reject a leading "+".
 bool ParseFloat(std::string_view text, double& value)
 {
-    while (!text.empty() && IsCSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsCSpace(text.back()))
-        text.remove_suffix(1);
+    text = TrimViewIf(text, IsCSpace);
     if (text.empty())
         return false;
 
@@ -758,26 +760,15 @@ char* TrimNarrow(char* text)
 {
     if (text == nullptr)
         return nullptr;
-    std::size_t length = std::strlen(text);
-    std::size_t first = 0;
-    while (first < length && IsCSpace(text[first]))
-        ++first;
-    while (length > first && IsCSpace(text[length - 1]))
-        --length;
-    std::memmove(text, text + first, length - first);
-    text[length - first] = '\0';
-    return length == first ? nullptr : text;
+    const std::string_view trimmed = TrimViewIf(text, IsCSpace);
+    std::memmove(text, trimmed.data(), trimmed.size());
+    text[trimmed.size()] = '\0';
+    return trimmed.empty() ? nullptr : text;
 }
 
 void TrimNarrow(std::string& text)
 {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && IsCSpace(text[first]))
-        ++first;
-    while (last > first && IsCSpace(text[last - 1]))
-        --last;
-    text = text.substr(first, last - first);
+    text = std::string(TrimViewIf(text, IsCSpace));
 }
 
 void LowerCaseNarrow(char* text)

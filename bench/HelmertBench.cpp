@@ -10,10 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchPoints.h"
 #include "domain/epsg/operations/CoordinateTransformation.h"
 
 namespace {
@@ -22,9 +22,8 @@ using Domain::EPSG::CoordinateTransformation;
 using Domain::EPSG::EllipsoidShape;
 using Domain::EPSG::TransformationDefinition;
 
-constexpr std::size_t PointCount = 1000000;
-constexpr double Deg = 0.017453292519943295;
-constexpr double ArcSec = Deg / 3600.0;
+using Bench::PointCount;
+constexpr double ArcSec = Bench::Deg / 3600.0;
 
 // PROJ's form of operation 1314, radians in and out, heights carried.
 constexpr const char* ProjPipeline =
@@ -32,25 +31,12 @@ constexpr const char* ProjPipeline =
     "+step +proj=helmert +x=446.448 +y=-125.157 +z=542.06 +rx=0.15 +ry=0.247 +rz=0.842 +s=-20.489 "
     "+convention=position_vector +step +inv +proj=cart +ellps=WGS84";
 
-struct Points {
-    std::vector<double> lat, lon, h;
-};
+using Points = Bench::GeographicPoints;
 
 Points MakePoints()
 {
-    std::mt19937_64 random(20260101);
-    std::uniform_real_distribution<double> latitude(49.9 * Deg, 60.9 * Deg);
-    std::uniform_real_distribution<double> longitude(-8.2 * Deg, 1.8 * Deg);
-    std::uniform_real_distribution<double> height(-100.0, 1300.0);
     Points points;
-    points.lat.resize(PointCount);
-    points.lon.resize(PointCount);
-    points.h.resize(PointCount);
-    for (std::size_t i = 0; i < PointCount; ++i) {
-        points.lat[i] = latitude(random);
-        points.lon[i] = longitude(random);
-        points.h[i] = height(random);
-    }
+    Bench::FillRandomPoints(points, 49.9, 60.9, -8.2, 1.8, -100.0, 1300.0);
     return points;
 }
 

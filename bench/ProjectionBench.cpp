@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchPoints.h"
 #include "domain/epsg/operations/EllipsoidShape.h"
 #include "domain/epsg/operations/Geodetic.h"
 #include "domain/epsg/operations/Projection.h"
@@ -23,12 +23,11 @@ using Domain::EPSG::EllipsoidShape;
 using Domain::EPSG::Projection;
 using Domain::EPSG::ProjectionDefinition;
 
-constexpr std::size_t PointCount = 1000000;
-constexpr double Deg = 0.017453292519943295;
+using Bench::Deg;
+using Bench::PointCount;
 
-struct PointSet {
-    std::vector<double> lat, lon, h;  // radians, metres
-    std::vector<double> E, N;         // grid metres, or geocentric X and Y
+struct PointSet : Bench::GeographicPoints {
+    std::vector<double> E, N;  // grid metres, or geocentric X and Y
     std::vector<double> Z;
 };
 
@@ -49,22 +48,11 @@ EllipsoidShape Shape(double a, double rf)
 
 PointSet MakePoints(double latMin, double latMax, double lonMin, double lonMax)
 {
-    std::mt19937_64 random(20260101);
-    std::uniform_real_distribution<double> latitude(latMin * Deg, latMax * Deg);
-    std::uniform_real_distribution<double> longitude(lonMin * Deg, lonMax * Deg);
-    std::uniform_real_distribution<double> height(-100.0, 3000.0);
     PointSet set;
-    set.lat.resize(PointCount);
-    set.lon.resize(PointCount);
-    set.h.resize(PointCount);
+    Bench::FillRandomPoints(set, latMin, latMax, lonMin, lonMax, -100.0, 3000.0);
     set.E.resize(PointCount);
     set.N.resize(PointCount);
     set.Z.resize(PointCount);
-    for (std::size_t i = 0; i < PointCount; ++i) {
-        set.lat[i] = latitude(random);
-        set.lon[i] = longitude(random);
-        set.h[i] = height(random);
-    }
     return set;
 }
 

@@ -109,6 +109,17 @@ const char* RevisionDateOrDefault(const char* date)
     return (date && *date) ? date : DefaultRevisionDate;
 }
 
+// The columns every built-in table ends with, from information_source to deprecated.
+template <class Row>
+void BindSourceAndRevision(DB::SQLiteQuery& insert, const Row& row)
+{
+    insert.BindText(row.information_source);
+    insert.BindText(row.data_source);
+    insert.BindText(RevisionDateOrDefault(row.revision_date));
+    insert.BindText(row.change_id);
+    insert.BindInt(row.deprecated);
+}
+
 // A factor text of the built-in units ("3.14159265358979", "0.0") that
 // stands for a real factor, not for the dataset's empty one.
 bool IsRealFactor(const char* text)
@@ -162,11 +173,7 @@ void AddBuiltinAxisNames(DB::SQLite& connection)
         insert->BindText(row.coord_axis_name);
         insert->BindText(row.description);
         insert->BindText(row.remarks);
-        insert->BindText(row.information_source);
-        insert->BindText(row.data_source);
-        insert->BindText(RevisionDateOrDefault(row.revision_date));
-        insert->BindText(row.change_id);
-        insert->BindInt(row.deprecated);
+        BindSourceAndRevision(*insert, row);
         connection.ExecuteQuery(*insert);
     }
 }
@@ -182,11 +189,7 @@ void AddBuiltinCoordinateSystems(DB::SQLite& connection)
         insert->BindText(row.coord_sys_type);
         insert->BindInt(row.dimension);
         insert->BindText(row.remarks);
-        insert->BindText(row.information_source);
-        insert->BindText(row.data_source);
-        insert->BindText(RevisionDateOrDefault(row.revision_date));
-        insert->BindText(row.change_id);
-        insert->BindInt(row.deprecated);
+        BindSourceAndRevision(*insert, row);
         connection.ExecuteQuery(*insert);
         // proj.db keeps no coordinate system names.
         name->Reset();
@@ -226,11 +229,7 @@ void AddBuiltinMethods(DB::SQLite& connection)
         insert->BindText(row.formula);
         insert->BindText(row.example);
         insert->BindText(row.remarks);
-        insert->BindText(row.information_source);
-        insert->BindText(row.data_source);
-        insert->BindText(RevisionDateOrDefault(row.revision_date));
-        insert->BindText(row.change_id);
-        insert->BindInt(row.deprecated);
+        BindSourceAndRevision(*insert, row);
         connection.ExecuteQuery(*insert);
     }
 }
@@ -243,11 +242,7 @@ void AddBuiltinParameters(DB::SQLite& connection)
         insert->BindInt(row.parameter_code);
         insert->BindText(row.parameter_name);
         insert->BindText(row.description);
-        insert->BindText(row.information_source);
-        insert->BindText(row.data_source);
-        insert->BindText(RevisionDateOrDefault(row.revision_date));
-        insert->BindText(row.change_id);
-        insert->BindInt(row.deprecated);
+        BindSourceAndRevision(*insert, row);
         connection.ExecuteQuery(*insert);
     }
 }
@@ -269,11 +264,7 @@ void AddBuiltinUnits(DB::SQLite& connection)
         insert->BindText(row.factor_b);
         insert->BindText(row.factor_c);
         insert->BindText(row.remarks);
-        insert->BindText(row.information_source);
-        insert->BindText(row.data_source);
-        insert->BindText(RevisionDateOrDefault(row.revision_date));
-        insert->BindText(row.change_id);
-        insert->BindInt(row.deprecated);
+        BindSourceAndRevision(*insert, row);
         connection.ExecuteQuery(*insert);
 
         target->Reset();

@@ -43,6 +43,18 @@ void BindAll(SQLiteQuery& query, const SQLFilter* filter)
 
 std::string FilterText(const SQLFilter* filter) { return filter != nullptr ? filter->GetSQL() : std::string(); }
 
+// What the action gives; the fallback when it throws. For the statements whose
+// failure the caller may ignore.
+template <typename Result, typename Action>
+Result OrOnFailure(Result fallback, Action action)
+{
+    try {
+        return action();
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -205,31 +217,23 @@ void SQLiteDB::RollbackTransaction() noexcept
 
 bool SQLiteDB::Execute(const std::string& sql)
 {
-    try {
+    return OrOnFailure(false, [&] {
         OpenConnection().Execute(sql);
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool SQLiteDB::ExecuteScript(const std::string& script)
 {
-    try {
+    return OrOnFailure(false, [&] {
         OpenConnection().ExecuteScript(script);
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 int SQLiteDB::ExecuteScalar(const std::string& sql)
 {
-    try {
-        return OpenConnection().ExecuteScalar(sql);
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return OrOnFailure(0, [&] { return OpenConnection().ExecuteScalar(sql); });
 }
 
 void SQLiteDB::RegisterDao(std::unique_ptr<SQLiteDBDao> dao)

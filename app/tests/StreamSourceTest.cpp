@@ -11,9 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -310,16 +307,7 @@ TEST_F(StreamSourceFiles, ZipFilterSeeksByReadingForwardAndReportsEntryDate)
 TEST_F(StreamSourceFiles, PlainFileDateIsItsLastWriteTime)
 {
     const std::string path = Write("dated.txt", "x");
-    std::tm local{};
-    local.tm_year = 2021 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 7;
-    local.tm_hour = 8;
-    local.tm_min = 9;
-    local.tm_sec = 10;
-    local.tm_isdst = -1;
-    const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_EQ(TestSupport::SetFileLocalTime(path, 2021, 6, 7, 8, 9, 10), 0);
     App::UncompressedStreamFilter filter(path);
     const auto expected = *App::TryEncodeDate(2021, 6, 7) + *App::TryEncodeTime(8, 9, 10, 0);
     EXPECT_NEAR(filter.GetFileDate(), expected, 1e-9);

@@ -1,14 +1,17 @@
 #pragma once
 // Fixtures the test programs share: scratch folders made and removed by the test,
-// whole-file reads and writes, environment variables set for one test, and the
-// decimal-comma locale a Qt program runs in.
+// whole-file reads and writes, file times set by the test, environment variables set
+// for one test, and the decimal-comma locale a Qt program runs in.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +31,24 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+// Sets the file's access and modification times to the local date and time (month 1..12),
+// as if it had last been written then. 0 when done, as utimensat returns.
+inline int SetFileLocalTime(const std::string& path, int year, int month, int day, int hour,
+                            int minute, int second)
+{
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const std::time_t stamp = std::mktime(&local);
+    const timespec times[2] = {{stamp, 0}, {stamp, 0}};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 // A fresh folder under the system temporary folder, removed with everything in it when

@@ -6,12 +6,9 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -261,17 +258,7 @@ TEST_F(ZipFiles, PackFailsWhenAWriteFails)
 TEST_F(ZipFiles, EntryDateKeepsTwoSecondStepsOfDosTime)
 {
     const std::string path = Write(folder / "dated.txt", "x");
-    std::tm local{};
-    local.tm_year = 2023 - 1900;
-    local.tm_mon = 4;
-    local.tm_mday = 17;
-    local.tm_hour = 13;
-    local.tm_min = 45;
-    local.tm_sec = 31;
-    local.tm_isdst = -1;
-    const std::time_t stamp = std::mktime(&local);
-    const timespec times[2] = {{stamp, 0}, {stamp, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_EQ(TestSupport::SetFileLocalTime(path, 2023, 5, 17, 13, 45, 31), 0);
 
     const zip_fileinfo info = App::ZipInfoFromFile(path);
     EXPECT_EQ(info.tmz_date.tm_sec, 31u);

@@ -9,34 +9,25 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/db/SQLite.h"
+#include "app/tests/TestSupport.h"
 #include "tools/ReferenceStoreBuilder.h"
 
 namespace Domain::EPSG {
 namespace {
 
 namespace fs = std::filesystem;
+using TestSupport::ReadFile;
+using TestSupport::WriteFile;
 
 const std::string ToolPath = std::string(KORVATEL_BINARY_DIR) + "/tools/korvatel-epsg-build";
 
-class ReferenceStoreBuilderTest : public ::testing::Test {
+class ReferenceStoreBuilderTest : public TestSupport::FolderTest {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() /
-                 ("korvatel_refstore_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     static bool HaveProjDatabase() { return fs::exists(DefaultProjDatabasePath); }
 
     // A stand-in for proj.db: the metadata table with the version given, no data tables.
@@ -52,18 +43,6 @@ protected:
         return path;
     }
 
-    static std::string ReadFile(const fs::path& path)
-    {
-        std::ifstream stream(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    }
-
-    static void WriteFile(const fs::path& path, const std::string& text)
-    {
-        std::ofstream stream(path, std::ios::binary);
-        stream << text;
-    }
-
     // Only the store file itself: no temporary build file is left beside it.
     void ExpectNoPartialFiles() const
     {
@@ -76,8 +55,6 @@ protected:
         const int status = std::system((ToolPath + " " + arguments + " >/dev/null 2>&1").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-
-    fs::path folder;
 };
 
 struct FailureCase {

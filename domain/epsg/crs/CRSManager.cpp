@@ -235,16 +235,30 @@ CoordOp* CRSManager::StoreOperation(EPSG_DB& store, std::unique_ptr<CoordOp> ope
 {
     CoordOp_EPSG_DAO* operations = store.GetCoordOpDAO();
     CoordOp* stored = operations ? operations->Create(operation.release()) : nullptr;
-    CoordOpParmVal_EPSG_DAO* valueDAO = store.GetCoordOpParmValDAO();
-    for (std::unique_ptr<CoordOpParmVal>& value : pendingValues) {
-        if (valueDAO && valueDAO->OwnsRecord(value.get()))
-            value.release();
-        else
-            keptRecords.push_back(std::move(value));
-    }
-    pendingValues.clear();
+    SettlePendingValues(store.GetCoordOpParmValDAO(), pendingValues, keptRecords);
     if (stored && !operations->OwnsRecord(stored))
         Keep(stored);
+    return stored;
+}
+
+template <class Record, class Create>
+Record* CRSManager::CreateWithUsage(EPSG_DB& store, const std::string& tableName, const EntitySource& extent,
+                                    const std::string& scopeText, Create create)
+{
+    Record* stored = nullptr;
+    try {
+        StoreTransactionGuard transaction(store);
+        stored = create();
+        if (stored && !CreateUsage(store, tableName, stored->GetCode(), extent, scopeText))
+            stored = nullptr;
+        if (stored)
+            transaction.Commit();
+        else
+            transaction.Rollback();
+    } catch (const std::exception& error) {
+        lastError = error.what();
+        stored = nullptr;
+    }
     return stored;
 }
 
@@ -312,9 +326,8 @@ bool CRSManager::CreateCRS(EPSG_DB& store, CRSOptions& options)
         return false;
 
     const std::size_t logMark = log.size();
-    CoordRefSys* stored = nullptr;
-    try {
-        StoreTransactionGuard transaction(store);
+    auto build = [&]() -> CoordRefSys* {
+        CoordRefSys* created = nullptr;
         auto crs = std::make_unique<CoordRefSys>();
         crs->coord_ref_sys_name = options.name;
         crs->coord_ref_sys_kind = options.kind;
@@ -358,22 +371,15 @@ bool CRSManager::CreateCRS(EPSG_DB& store, CRSOptions& options)
         // the next user code of the CRS table.
         if (referenced) {
             CoordRefSys_EPSG_DAO* crss = store.GetCoordRefSysDAO();
-            stored = crss ? crss->Create(crs.release()) : nullptr;
-            if (!stored)
+            created = crss ? crss->Create(crs.release()) : nullptr;
+            if (!created)
                 lastError = "unable to save new CRS to database";
-            else if (!crss->OwnsRecord(stored))
-                Keep(stored);
+            else if (!crss->OwnsRecord(created))
+                Keep(created);
         }
-        if (stored && !CreateUsage(store, CRSTable, stored->coord_ref_sys_code, options.extent, options.scope))
-            stored = nullptr;
-        if (stored)
-            transaction.Commit();
-        else
-            transaction.Rollback();
-    } catch (const std::exception& error) {
-        lastError = error.what();
-        stored = nullptr;
-    }
+        return created;
+    };
+    CoordRefSys* stored = CreateWithUsage<CoordRefSys>(store, CRSTable, options.extent, options.scope, build);
     if (!stored) {
         log.resize(logMark);
         return false;
@@ -389,29 +395,20 @@ bool CRSManager::CreateCRS(EPSG_DB& store, CRSOptions& options)
 
 CoordOp* CRSManager::CreateProjection(EPSG_DB& store, ProjectionOptions& options)
 {
-    CoordOp* stored = nullptr;
-    try {
-        StoreTransactionGuard transaction(store);
+    auto build = [&]() -> CoordOp* {
+        CoordOp* created = nullptr;
         auto operation = std::make_unique<CoordOp>();
         operation->coord_op_name = options.name;
         operation->metadata = options.metadata;
         if (Bring(store, options.method, EntityType::CoordOpMethod, operation->coord_op_method_code)) {
             BuildParameterValues(store, options.parameters, *operation);
-            stored = StoreOperation(store, std::move(operation));
-            if (!stored)
+            created = StoreOperation(store, std::move(operation));
+            if (!created)
                 lastError = "unable to save new Projection to database";
         }
-        if (stored && !CreateUsage(store, CoordOpTable, stored->coord_op_code, options.extent, options.scope))
-            stored = nullptr;
-        if (stored)
-            transaction.Commit();
-        else
-            transaction.Rollback();
-    } catch (const std::exception& error) {
-        lastError = error.what();
-        stored = nullptr;
-    }
-    return stored;
+        return created;
+    };
+    return CreateWithUsage<CoordOp>(store, CoordOpTable, options.extent, options.scope, build);
 }
 
 bool CRSManager::ValidateTransformationOptions(TransformationOptions& options)
@@ -445,9 +442,8 @@ bool CRSManager::CreateTransformation(EPSG_DB& store, TransformationOptions& opt
         return false;
 
     const std::size_t logMark = log.size();
-    CoordOp* stored = nullptr;
-    try {
-        StoreTransactionGuard transaction(store);
+    auto build = [&]() -> CoordOp* {
+        CoordOp* created = nullptr;
         auto operation = std::make_unique<CoordOp>();
         operation->coord_op_name = options.name;
         operation->coord_op_type = options.kind;
@@ -475,20 +471,13 @@ bool CRSManager::CreateTransformation(EPSG_DB& store, TransformationOptions& opt
         if (referenced) {
             operation->metadata = options.metadata;
             BuildParameterValues(store, options.parameters, *operation);
-            stored = StoreOperation(store, std::move(operation));
-            if (!stored)
+            created = StoreOperation(store, std::move(operation));
+            if (!created)
                 lastError = "unable to save new Transformation to database";
         }
-        if (stored && !CreateUsage(store, CoordOpTable, stored->coord_op_code, options.extent, options.scope))
-            stored = nullptr;
-        if (stored)
-            transaction.Commit();
-        else
-            transaction.Rollback();
-    } catch (const std::exception& error) {
-        lastError = error.what();
-        stored = nullptr;
-    }
+        return created;
+    };
+    CoordOp* stored = CreateWithUsage<CoordOp>(store, CoordOpTable, options.extent, options.scope, build);
     if (!stored) {
         log.resize(logMark);
         return false;

@@ -108,6 +108,11 @@ private:
     // ImportIfForeign for a reference the new record cannot do without.
     bool Bring(EPSG_DB& store, const EntitySource& reference, EntityType type, std::int32_t& code);
     CoordOp* StoreOperation(EPSG_DB& store, std::unique_ptr<CoordOp> operation);
+    // Runs create in one store transaction together with the new record's
+    // usage row; when either fails all is rolled back and the result is null.
+    template <class Record, class Create>
+    Record* CreateWithUsage(EPSG_DB& store, const std::string& tableName, const EntitySource& extent,
+                            const std::string& scopeText, Create create);
     std::string DependentsMessage(const std::string& title, const UsageSummaryList& dependents) const;
     bool RemoveWithUsages(EPSG_DB& store, EntityType type, std::int32_t code);
     void CollectExclusiveReferences(EPSG_DB& store, EntityType type, std::int32_t code, UsageSummaryList& list,

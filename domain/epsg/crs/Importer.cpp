@@ -207,6 +207,14 @@ std::int32_t Importer::ImportEntity(EntityType type, std::int32_t code, EPSG_Ent
     return targetCode;
 }
 
+template <class T>
+std::int32_t Importer::ImportEntity(EntityType type, std::int32_t code, EPSG_Entity_DAO<T>* sourceDAO,
+                                    EPSG_Entity_DAO<T>* targetDAO)
+{
+    return ImportEntity(type, code, sourceDAO, targetDAO,
+                        [&](const T& source, T& target) { CopyFields(source, target); });
+}
+
 // ---------------------------------------------------------------------------
 // Per-type imports
 
@@ -270,85 +278,65 @@ std::int32_t Importer::ImportCoordAxisOf(std::int32_t code, std::int32_t targetC
 std::int32_t Importer::ImportCoordAxisName(std::int32_t code)
 {
     return ImportEntity<CoordAxisName>(EntityType::CoordAxisName, code, sourceStore->GetCoordAxisNameDAO(),
-                                       targetStore->GetCoordAxisNameDAO(),
-                                       [&](const CoordAxisName& source, CoordAxisName& target) {
-                                           CopyFields(source, target);
-                                       });
+                                       targetStore->GetCoordAxisNameDAO());
 }
 
 std::int32_t Importer::ImportCoordOp(std::int32_t code)
 {
-    const std::int32_t result =
-        ImportEntity<CoordOp>(EntityType::CoordOp, code, sourceStore->GetCoordOpDAO(), targetStore->GetCoordOpDAO(),
-                              [&](const CoordOp& source, CoordOp& target) { CopyFields(source, target); });
-    CoordOpParmVal_EPSG_DAO* valueDAO = targetStore->GetCoordOpParmValDAO();
-    for (std::unique_ptr<CoordOpParmVal>& value : pendingValues) {
-        if (valueDAO && valueDAO->OwnsRecord(value.get()))
-            value.release();
-        else
-            keptRecords.push_back(std::move(value));
-    }
-    pendingValues.clear();
+    const std::int32_t result = ImportEntity<CoordOp>(EntityType::CoordOp, code, sourceStore->GetCoordOpDAO(),
+                                                      targetStore->GetCoordOpDAO());
+    SettlePendingValues(targetStore->GetCoordOpParmValDAO(), pendingValues, keptRecords);
     return result;
 }
 
 std::int32_t Importer::ImportCoordOpMethod(std::int32_t code)
 {
     return ImportEntity<CoordOpMethod>(
-        EntityType::CoordOpMethod, code, sourceStore->GetCoordOpMethodDAO(), targetStore->GetCoordOpMethodDAO(),
-        [&](const CoordOpMethod& source, CoordOpMethod& target) { CopyFields(source, target); });
+        EntityType::CoordOpMethod, code, sourceStore->GetCoordOpMethodDAO(), targetStore->GetCoordOpMethodDAO());
 }
 
 std::int32_t Importer::ImportCoordRefSys(std::int32_t code)
 {
     return ImportEntity<CoordRefSys>(
-        EntityType::CoordRefSys, code, sourceStore->GetCoordRefSysDAO(), targetStore->GetCoordRefSysDAO(),
-        [&](const CoordRefSys& source, CoordRefSys& target) { CopyFields(source, target); });
+        EntityType::CoordRefSys, code, sourceStore->GetCoordRefSysDAO(), targetStore->GetCoordRefSysDAO());
 }
 
 std::int32_t Importer::ImportCoordSys(std::int32_t code)
 {
     return ImportEntity<CoordSys>(EntityType::CoordSys, code, sourceStore->GetCoordSysDAO(),
-                                  targetStore->GetCoordSysDAO(),
-                                  [&](const CoordSys& source, CoordSys& target) { CopyFields(source, target); });
+                                  targetStore->GetCoordSysDAO());
 }
 
 std::int32_t Importer::ImportDatum(std::int32_t code)
 {
-    return ImportEntity<Datum>(EntityType::Datum, code, sourceStore->GetDatumDAO(), targetStore->GetDatumDAO(),
-                               [&](const Datum& source, Datum& target) { CopyFields(source, target); });
+    return ImportEntity<Datum>(EntityType::Datum, code, sourceStore->GetDatumDAO(), targetStore->GetDatumDAO());
 }
 
 std::int32_t Importer::ImportEllipsoid(std::int32_t code)
 {
     return ImportEntity<Ellipsoid>(EntityType::Ellipsoid, code, sourceStore->GetEllipsoidDAO(),
-                                   targetStore->GetEllipsoidDAO(),
-                                   [&](const Ellipsoid& source, Ellipsoid& target) { CopyFields(source, target); });
+                                   targetStore->GetEllipsoidDAO());
 }
 
 std::int32_t Importer::ImportExtent(std::int32_t code)
 {
-    return ImportEntity<Extent>(EntityType::Extent, code, sourceStore->GetExtentDAO(), targetStore->GetExtentDAO(),
-                                [&](const Extent& source, Extent& target) { CopyFields(source, target); });
+    return ImportEntity<Extent>(EntityType::Extent, code, sourceStore->GetExtentDAO(), targetStore->GetExtentDAO());
 }
 
 std::int32_t Importer::ImportPrimeMeridian(std::int32_t code)
 {
     return ImportEntity<PrimeMeridian>(
-        EntityType::PrimeMeridian, code, sourceStore->GetPrimeMeridianDAO(), targetStore->GetPrimeMeridianDAO(),
-        [&](const PrimeMeridian& source, PrimeMeridian& target) { CopyFields(source, target); });
+        EntityType::PrimeMeridian, code, sourceStore->GetPrimeMeridianDAO(), targetStore->GetPrimeMeridianDAO());
 }
 
 std::int32_t Importer::ImportScope(std::int32_t code)
 {
-    return ImportEntity<Scope>(EntityType::Scope, code, sourceStore->GetScopeDAO(), targetStore->GetScopeDAO(),
-                               [&](const Scope& source, Scope& target) { CopyFields(source, target); });
+    return ImportEntity<Scope>(EntityType::Scope, code, sourceStore->GetScopeDAO(), targetStore->GetScopeDAO());
 }
 
 std::int32_t Importer::ImportUOM(std::int32_t code)
 {
-    return ImportEntity<UOM>(EntityType::UOM, code, sourceStore->GetUOMDAO(), targetStore->GetUOMDAO(),
-                             [&](const UOM& source, UOM& target) { CopyFields(source, target); });
+    return ImportEntity<UOM>(EntityType::UOM, code, sourceStore->GetUOMDAO(), targetStore->GetUOMDAO());
 }
 
 std::int32_t Importer::ImportUsage(std::int32_t code)

@@ -105,6 +105,10 @@ private:
     template <class T, class Copy>
     std::int32_t ImportEntity(EntityType type, std::int32_t code, EPSG_Entity_DAO<T>* sourceDAO,
                               EPSG_Entity_DAO<T>* targetDAO, Copy copyFields);
+    // With the record kind's own CopyFields.
+    template <class T>
+    std::int32_t ImportEntity(EntityType type, std::int32_t code, EPSG_Entity_DAO<T>* sourceDAO,
+                              EPSG_Entity_DAO<T>* targetDAO);
     // A reference the record being copied cannot do without: its import
     // failing fails the whole Import. Code 0 stays 0.
     std::int32_t Required(std::int32_t code, EntityType type, ImportFunction import);

@@ -6,7 +6,6 @@
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/EPSGUtils.h"
-#include "domain/epsg/entities/Extents.h"
 #include "domain/epsg/entities/MethodCodes.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/px11/types/DomainRecords.h"
@@ -45,8 +44,7 @@ bool CoordOpMethod::IsSeismicBinGridMethod() const {
 
 void CoordOpMethod::DoDescribe(DescriptionLines& lines, int level) const {
     static const char* const Title = "Coordinate Operation Method";
-    lines.push_back(DescriptionLine(level, Title, "code,", GetCodeText()));
-    lines.push_back(DescriptionLine(level, Title, "name,", coord_op_method_name));
+    DescribeCodeAndName(lines, level, Title);
     lines.push_back(DescriptionLine(level, Title, "is reversible,", reverse_op ? "Yes" : "No"));
     lines.push_back(DescriptionLine(level, Title, "number of parameters,", std::to_string(parameters.size())));
 }
@@ -101,7 +99,7 @@ std::string CoordOpParmVal::GetValueText() const {
 
 // ---------------------------------------------------------------- CoordOp
 
-CoordOp::CoordOp() : Entity(EntityType::CoordOp) {}
+CoordOp::CoordOp() : ScopedEntity(EntityType::CoordOp) {}
 
 bool CoordOp::IsConversion() const {
     return coord_op_type == 0 && coord_op_method_code != Geographic3DTo2DMethod;
@@ -131,7 +129,7 @@ bool CoordOp::IsReversible() const {
     });
 }
 
-std::string CoordOp::GetScopeText() const { return scope ? scope->scope : coord_op_scope; }
+std::string CoordOp::GetScopeText() const { return ScopeTextOr(coord_op_scope); }
 
 CoordOpParmVal* CoordOp::FindParameterValue(std::int32_t parameterCode) const {
     for (CoordOpParmVal* value : parameterValues) {
@@ -218,8 +216,7 @@ void CoordOp::SummariseMethod(Domain::EntitySummary& methodSummary,
 }
 
 void CoordOp::SetTypeText(const std::string& text) {
-    coord_op_type = GetCoordOpTypeIndex(text);
-    unknownTypeText = coord_op_type == -1 ? text : std::string();
+    coord_op_type = ClassificationFromText(text, &GetCoordOpTypeIndex, unknownTypeText);
 }
 
 std::string CoordOp::GetTypeText() const {
@@ -228,14 +225,12 @@ std::string CoordOp::GetTypeText() const {
 
 void CoordOp::DoDescribe(DescriptionLines& lines, int level) const {
     static const char* const Title = "Coordinate Operation";
-    lines.push_back(DescriptionLine(level, Title, "code,", GetCodeText()));
-    lines.push_back(DescriptionLine(level, Title, "name,", coord_op_name));
+    DescribeCodeAndName(lines, level, Title);
     lines.push_back(DescriptionLine(level, Title, "type,", GetCoordOpTypeName(coord_op_type)));
     if (sourceCRS) lines.push_back(DescriptionLine(level, Title, "source CRS,", sourceCRS->GetName()));
     if (targetCRS) lines.push_back(DescriptionLine(level, Title, "target CRS,", targetCRS->GetName()));
     if (method) lines.push_back(DescriptionLine(level, Title, "method,", method->GetName()));
-    DescribeChild(area, lines, level);
-    DescribeChild(extent, lines, level);
+    DescribeAreaAndExtent(lines, level);
     for (const CoordOp* step : steps) DescribeChild(step, lines, level);
     if (!method) return;
     // Values are matched to the method's parameters by code: a value list that
@@ -254,13 +249,9 @@ void CoordOp::DoDescribe(DescriptionLines& lines, int level) const {
 }
 
 void CoordOp::DoCollectChildIntegrityErrors(IntegrityErrorList& errors, int depth) const {
-    CollectChildIntegrityErrors(sourceCRS, errors, depth);
-    CollectChildIntegrityErrors(targetCRS, errors, depth);
-    CollectChildIntegrityErrors(area, errors, depth);
-    CollectChildIntegrityErrors(extent, errors, depth);
-    CollectChildIntegrityErrors(method, errors, depth);
-    CollectChildIntegrityErrors(sourceDifferenceUOM, errors, depth);
-    CollectChildIntegrityErrors(targetDifferenceUOM, errors, depth);
+    CollectChildIntegrityErrors({sourceCRS, targetCRS}, errors, depth);
+    CollectAreaAndExtentIntegrityErrors(errors, depth);
+    CollectChildIntegrityErrors({method, sourceDifferenceUOM, targetDifferenceUOM}, errors, depth);
     for (const CoordOp* step : steps) CollectChildIntegrityErrors(step, errors, depth);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "domain/epsg/entities/Entity.h"
+#include "domain/epsg/entities/ScopedEntity.h"
 
 namespace Domain {
 struct DatumShiftParms;
@@ -115,7 +115,7 @@ private:
     UOM* uom = nullptr;  // not owned
 };
 
-class CoordOp : public Entity {
+class CoordOp : public ScopedEntity {
 public:
     CoordOp();
 
@@ -148,12 +148,6 @@ public:
     void SetSourceCRS(CoordRefSys* value) { sourceCRS = value; }
     CoordRefSys* GetTargetCRS() const { return targetCRS; }
     void SetTargetCRS(CoordRefSys* value) { targetCRS = value; }
-    Area* GetArea() const { return area; }
-    void SetArea(Area* value) { area = value; }
-    Extent* GetExtent() const { return extent; }
-    void SetExtent(Extent* value) { extent = value; }
-    Scope* GetScope() const { return scope; }
-    void SetScope(Scope* value) { scope = value; }
     CoordOpMethod* GetMethod() const { return method; }
     void SetMethod(CoordOpMethod* value) { method = value; }
     UOM* GetSourceDifferenceUOM() const { return sourceDifferenceUOM; }
@@ -191,9 +185,6 @@ private:
 
     CoordRefSys* sourceCRS = nullptr;  // references not owned
     CoordRefSys* targetCRS = nullptr;
-    Area* area = nullptr;
-    Extent* extent = nullptr;
-    Scope* scope = nullptr;
     CoordOpMethod* method = nullptr;
     UOM* sourceDifferenceUOM = nullptr;
     UOM* targetDifferenceUOM = nullptr;

@@ -6,14 +6,13 @@
 #include "domain/epsg/entities/Datum.h"
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/Ellipsoid.h"
-#include "domain/epsg/entities/Extents.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/px11/types/DomainRecords.h"
 
 namespace Domain::EPSG {
 
-CoordRefSys::CoordRefSys() : Entity(EntityType::CoordRefSys) {}
+CoordRefSys::CoordRefSys() : ScopedEntity(EntityType::CoordRefSys) {}
 
 bool CoordRefSys::MatchesKindFilter(unsigned filter) const {
     const std::int32_t kind = coord_ref_sys_kind;
@@ -59,7 +58,7 @@ std::string CoordRefSys::GetLinearUnitName() const {
     return unit ? unit->GetName() : std::string("metre");
 }
 
-std::string CoordRefSys::GetScopeText() const { return scope ? scope->scope : crs_scope; }
+std::string CoordRefSys::GetScopeText() const { return ScopeTextOr(crs_scope); }
 
 void CoordRefSys::SetDisplayPrecision(std::int32_t decimals, double resolution) {
     displayDecimals = decimals;
@@ -105,8 +104,7 @@ Domain::ProjectionSummary CoordRefSys::GetProjectionSummary() const {
 }
 
 void CoordRefSys::SetKindText(const std::string& text) {
-    coord_ref_sys_kind = GetCRSKindIndex(text);
-    unknownKindText = coord_ref_sys_kind == -1 ? text : std::string();
+    coord_ref_sys_kind = ClassificationFromText(text, &GetCRSKindIndex, unknownKindText);
 }
 
 std::string CoordRefSys::GetKindText() const {
@@ -115,28 +113,18 @@ std::string CoordRefSys::GetKindText() const {
 
 void CoordRefSys::DoDescribe(DescriptionLines& lines, int level) const {
     static const char* const Title = "Coordinate Reference System";
-    lines.push_back(DescriptionLine(level, Title, "code,", GetCodeText()));
-    lines.push_back(DescriptionLine(level, Title, "name,", coord_ref_sys_name));
+    DescribeCodeAndName(lines, level, Title);
     lines.push_back(DescriptionLine(level, Title, "type,", GetCRSKindName(coord_ref_sys_kind)));
-    DescribeChild(area, lines, level);
-    DescribeChild(extent, lines, level);
-    DescribeChild(coordSys, lines, level);
-    DescribeChild(datum, lines, level);
+    DescribeAreaAndExtent(lines, level);
+    DescribeChildren({coordSys, datum}, lines, level);
     if (baseCRS) lines.push_back(DescriptionLine(level, Title, "base geographic CRS,", baseCRS->GetName()));
-    DescribeChild(projection, lines, level);
-    DescribeChild(horizontalCRS, lines, level);
-    DescribeChild(verticalCRS, lines, level);
+    DescribeChildren({projection, horizontalCRS, verticalCRS}, lines, level);
 }
 
 void CoordRefSys::DoCollectChildIntegrityErrors(IntegrityErrorList& errors, int depth) const {
-    CollectChildIntegrityErrors(area, errors, depth);
-    CollectChildIntegrityErrors(extent, errors, depth);
-    CollectChildIntegrityErrors(coordSys, errors, depth);
-    CollectChildIntegrityErrors(datum, errors, depth);
-    CollectChildIntegrityErrors(baseCRS, errors, depth);
-    CollectChildIntegrityErrors(projection, errors, depth);
-    CollectChildIntegrityErrors(horizontalCRS, errors, depth);
-    CollectChildIntegrityErrors(verticalCRS, errors, depth);
+    CollectAreaAndExtentIntegrityErrors(errors, depth);
+    CollectChildIntegrityErrors(
+        {coordSys, datum, baseCRS, projection, horizontalCRS, verticalCRS}, errors, depth);
 }
 
 void CoordRefSys::DoCheckIntegrity() {

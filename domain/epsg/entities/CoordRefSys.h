@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "domain/epsg/entities/Entity.h"
+#include "domain/epsg/entities/ScopedEntity.h"
 
 namespace Domain {
 struct ProjectionSummary;
@@ -21,7 +21,7 @@ class Datum;
 class CoordOp;
 class UOM;
 
-class CoordRefSys : public Entity {
+class CoordRefSys : public ScopedEntity {
 public:
     CoordRefSys();
 
@@ -56,16 +56,10 @@ public:
     void SetKindText(const std::string& text);
     std::string GetKindText() const;
 
-    Area* GetArea() const { return area; }
-    void SetArea(Area* value) { area = value; }
-    Extent* GetExtent() const { return extent; }
-    void SetExtent(Extent* value) { extent = value; }
     CoordSys* GetCoordSys() const { return coordSys; }
     void SetCoordSys(CoordSys* value) { coordSys = value; }
     Datum* GetDatum() const { return datum; }
     void SetDatum(Datum* value) { datum = value; }
-    Scope* GetScope() const { return scope; }
-    void SetScope(Scope* value) { scope = value; }
     CoordRefSys* GetBaseCRS() const { return baseCRS; }
     void SetBaseCRS(CoordRefSys* value) { baseCRS = value; }
     CoordOp* GetProjection() const { return projection; }
@@ -100,11 +94,8 @@ private:
     // The unit of the first axis of a projected CRS; null when any link is missing.
     const UOM* LinearUnit() const;
 
-    Area* area = nullptr;  // references not owned
-    Extent* extent = nullptr;
-    CoordSys* coordSys = nullptr;
+    CoordSys* coordSys = nullptr;  // references not owned
     Datum* datum = nullptr;
-    Scope* scope = nullptr;
     CoordRefSys* baseCRS = nullptr;
     CoordOp* projection = nullptr;
     CoordRefSys* horizontalCRS = nullptr;

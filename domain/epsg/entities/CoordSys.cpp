@@ -20,8 +20,7 @@ void CoordSys::SetAxis(int position, CoordAxis* axis) {
 }
 
 void CoordSys::SetTypeText(const std::string& text) {
-    coord_sys_type = GetCoordSysTypeIndex(text);
-    unknownTypeText = coord_sys_type == -1 ? text : std::string();
+    coord_sys_type = ClassificationFromText(text, &GetCoordSysTypeIndex, unknownTypeText);
 }
 
 std::string CoordSys::GetTypeText() const {
@@ -72,8 +71,7 @@ void CoordAxis::DoDescribe(DescriptionLines& lines, int level) const {
 }
 
 void CoordAxis::DoCollectChildIntegrityErrors(IntegrityErrorList& errors, int depth) const {
-    CollectChildIntegrityErrors(axisName, errors, depth);
-    CollectChildIntegrityErrors(uom, errors, depth);
+    CollectChildIntegrityErrors({axisName, uom}, errors, depth);
 }
 
 void CoordAxis::DoCheckIntegrity() {

@@ -6,7 +6,6 @@
 #include "app/AppTypes.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/Ellipsoid.h"
-#include "domain/epsg/entities/Extents.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
 
 namespace Domain::EPSG {
@@ -20,7 +19,7 @@ App::TDateTime Impossible(const std::string& text, std::string* error) {
 
 }  // namespace
 
-Datum::Datum() : Entity(EntityType::Datum) {}
+Datum::Datum() : ScopedEntity(EntityType::Datum) {}
 
 std::string Datum::GetEpochText(bool complete) const {
     if (IsDynamicGeodetic()) return Utils::FloatToStr(frame_reference_epoch);
@@ -74,8 +73,7 @@ void Datum::SetEpoch(double value) {
 }
 
 void Datum::SetTypeText(const std::string& text) {
-    datum_type = GetDatumTypeIndex(text);
-    unknownTypeText = datum_type == -1 ? text : std::string();
+    datum_type = ClassificationFromText(text, &GetDatumTypeIndex, unknownTypeText);
 }
 
 std::string Datum::GetTypeText() const {
@@ -84,20 +82,15 @@ std::string Datum::GetTypeText() const {
 
 void Datum::DoDescribe(DescriptionLines& lines, int level) const {
     static const char* const Title = "Datum";
-    lines.push_back(DescriptionLine(level, Title, "code,", GetCodeText()));
-    lines.push_back(DescriptionLine(level, Title, "name,", datum_name));
+    DescribeCodeAndName(lines, level, Title);
     lines.push_back(DescriptionLine(level, Title, "type,", GetDatumTypeName(datum_type)));
-    DescribeChild(area, lines, level);
-    DescribeChild(extent, lines, level);
-    DescribeChild(ellipsoid, lines, level);
-    DescribeChild(primeMeridian, lines, level);
+    DescribeAreaAndExtent(lines, level);
+    DescribeChildren({ellipsoid, primeMeridian}, lines, level);
 }
 
 void Datum::DoCollectChildIntegrityErrors(IntegrityErrorList& errors, int depth) const {
-    CollectChildIntegrityErrors(area, errors, depth);
-    CollectChildIntegrityErrors(extent, errors, depth);
-    CollectChildIntegrityErrors(ellipsoid, errors, depth);
-    CollectChildIntegrityErrors(primeMeridian, errors, depth);
+    CollectAreaAndExtentIntegrityErrors(errors, depth);
+    CollectChildIntegrityErrors({ellipsoid, primeMeridian}, errors, depth);
 }
 
 void Datum::DoCheckIntegrity() {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/DateTime.h"
-#include "domain/epsg/entities/Entity.h"
+#include "domain/epsg/entities/ScopedEntity.h"
 
 namespace Domain::EPSG {
 
@@ -15,7 +15,7 @@ class Area;
 class Extent;
 class Scope;
 
-class Datum : public Entity {
+class Datum : public ScopedEntity {
 public:
     Datum();
 
@@ -42,12 +42,6 @@ public:
     void SetEllipsoid(Ellipsoid* value) { ellipsoid = value; }
     PrimeMeridian* GetPrimeMeridian() const { return primeMeridian; }
     void SetPrimeMeridian(PrimeMeridian* value) { primeMeridian = value; }
-    Area* GetArea() const { return area; }
-    void SetArea(Area* value) { area = value; }
-    Extent* GetExtent() const { return extent; }
-    void SetExtent(Extent* value) { extent = value; }
-    Scope* GetScope() const { return scope; }
-    void SetScope(Scope* value) { scope = value; }
 
     std::int32_t datum_code = 0;
     std::string datum_name;
@@ -74,9 +68,6 @@ private:
 
     Ellipsoid* ellipsoid = nullptr;  // references not owned
     PrimeMeridian* primeMeridian = nullptr;
-    Area* area = nullptr;
-    Extent* extent = nullptr;
-    Scope* scope = nullptr;
     std::string unknownTypeText;
 };
 

@@ -7,15 +7,16 @@
 
 namespace Domain::EPSG {
 
-Ellipsoid::Ellipsoid() : Entity(EntityType::Ellipsoid) {}
+Ellipsoid::Ellipsoid() : MeasuredEntity(EntityType::Ellipsoid) {}
 
 bool Ellipsoid::InputsChangedSinceComputed() const {
     return semi_major_axis != computedSemiMajor || semi_minor_axis != computedSemiMinor ||
-           inv_flattening != computedInverseFlattening || uom != computedUOM ||
-           uom->ToBase(1.0) != computedUnitFactor;
+           inv_flattening != computedInverseFlattening || GetUOM() != computedUOM ||
+           GetUOM()->ToBase(1.0) != computedUnitFactor;
 }
 
 bool Ellipsoid::ComputeConstants() {
+    const UOM* const uom = GetUOM();
     if (!uom) return false;
     if (constantsComputed) {
         if (!InputsChangedSinceComputed()) return true;
@@ -101,22 +102,11 @@ void Ellipsoid::ResetConstants() {
 
 void Ellipsoid::DoDescribe(DescriptionLines& lines, int level) const {
     static const char* const Title = "Ellipsoid";
-    lines.push_back(DescriptionLine(level, Title, "code,", GetCodeText()));
-    lines.push_back(DescriptionLine(level, Title, "name,", ellipsoid_name));
+    DescribeCodeAndName(lines, level, Title);
     lines.push_back(DescriptionLine(level, Title, "semi major axis,", Utils::FloatToStr(semi_major_axis)));
     lines.push_back(DescriptionLine(level, Title, "inverse flattening,", Utils::FloatToStr(inv_flattening)));
     lines.push_back(DescriptionLine(level, Title, "semi minor axis,", Utils::FloatToStr(semi_minor_axis)));
-    if (uom) {
-        lines.push_back(DescriptionLine(level, Title, "UOM,", uom->GetCodeText() + "," + uom->GetName()));
-    }
-}
-
-void Ellipsoid::DoCollectChildIntegrityErrors(IntegrityErrorList& errors, int depth) const {
-    CollectChildIntegrityErrors(uom, errors, depth);
-}
-
-void Ellipsoid::DoCheckIntegrity() {
-    if (!uom) AddIntegrityMessage("UOM is missing");
+    DescribeUnit(lines, level, Title);
 }
 
 }  // namespace Domain::EPSG

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "domain/epsg/entities/Entity.h"
+#include "domain/epsg/entities/MeasuredEntity.h"
 
 namespace Domain::EPSG {
 
 class UOM;
 
-class Ellipsoid : public Entity {
+class Ellipsoid : public MeasuredEntity {
 public:
     Ellipsoid();
 
@@ -39,9 +39,6 @@ public:
     double GetN() const { return n; }
     double GetE1() const { return e1; }
 
-    UOM* GetUOM() const { return uom; }
-    void SetUOM(UOM* unit) { uom = unit; }
-
     std::int32_t ellipsoid_code = 0;
     std::string ellipsoid_name;
     double semi_major_axis = 0.0;
@@ -56,12 +53,9 @@ private:
     std::string DoGetName() const override { return ellipsoid_name; }
     void DoSetName(const std::string& name) override { ellipsoid_name = name; }
     void DoDescribe(DescriptionLines& lines, int level) const override;
-    void DoCollectChildIntegrityErrors(IntegrityErrorList& errors, int depth) const override;
-    void DoCheckIntegrity() override;
 
     bool InputsChangedSinceComputed() const;
 
-    UOM* uom = nullptr;  // not owned
     bool semiMajorDerived = false;
     bool semiMinorDerived = false;
     bool inverseFlatteningDerived = false;

@@ -56,4 +56,19 @@ void Entity::DescribeChild(const Entity* child, DescriptionLines& lines, int lev
     if (child) child->Describe(lines, level + 1);
 }
 
+void Entity::CollectChildIntegrityErrors(std::initializer_list<const Entity*> children,
+                                         IntegrityErrorList& errors, int depth) {
+    for (const Entity* child : children) CollectChildIntegrityErrors(child, errors, depth);
+}
+
+void Entity::DescribeChildren(std::initializer_list<const Entity*> children,
+                              DescriptionLines& lines, int level) {
+    for (const Entity* child : children) DescribeChild(child, lines, level);
+}
+
+void Entity::DescribeCodeAndName(DescriptionLines& lines, int level, const char* title) const {
+    lines.push_back(DescriptionLine(level, title, "code,", GetCodeText()));
+    lines.push_back(DescriptionLine(level, title, "name,", GetName()));
+}
+
 }  // namespace Domain::EPSG

@@ -5,6 +5,7 @@
 // save, and they resolve the references.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,19 @@ protected:
     // For the concrete classes: the child's report at depth + 1; nothing for an empty reference.
     static void CollectChildIntegrityErrors(const Entity* child, IntegrityErrorList& errors,
                                             int depth);
+    // The same for each reference in turn, in the order given.
+    static void CollectChildIntegrityErrors(std::initializer_list<const Entity*> children,
+                                            IntegrityErrorList& errors, int depth);
     // "<level>,<title>,<label><value>"; the label carries its trailing comma.
     static std::string DescriptionLine(int level, const char* title, const std::string& label,
                                        const std::string& value);
     // Describes the reference at level + 1 when it is resolved.
     static void DescribeChild(const Entity* child, DescriptionLines& lines, int level);
+    // The same for each reference in turn, in the order given.
+    static void DescribeChildren(std::initializer_list<const Entity*> children,
+                                 DescriptionLines& lines, int level);
+    // The "code," and "name," lines that open the description of a named record.
+    void DescribeCodeAndName(DescriptionLines& lines, int level, const char* title) const;
 
 private:
     virtual std::int32_t DoGetCode() const = 0;

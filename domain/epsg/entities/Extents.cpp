@@ -14,8 +14,7 @@ Area::Area() : Entity(EntityType::Area) {}
 
 void Area::DoDescribe(DescriptionLines& lines, int level) const {
     static const char* const Title = "Area";
-    lines.push_back(DescriptionLine(level, Title, "code,", GetCodeText()));
-    lines.push_back(DescriptionLine(level, Title, "name,", area_name));
+    DescribeCodeAndName(lines, level, Title);
     lines.push_back(DescriptionLine(level, Title, "area of use,", area_of_use));
     lines.push_back(DescriptionLine(level, Title, "area bound south lat,", Number(area_south_bound_lat)));
     lines.push_back(DescriptionLine(level, Title, "area bound north lat,", Number(area_north_bound_lat)));
@@ -31,8 +30,7 @@ Extent::Extent() : Entity(EntityType::Extent) {}
 
 void Extent::DoDescribe(DescriptionLines& lines, int level) const {
     static const char* const Title = "Extent";
-    lines.push_back(DescriptionLine(level, Title, "code,", GetCodeText()));
-    lines.push_back(DescriptionLine(level, Title, "name,", extent_name));
+    DescribeCodeAndName(lines, level, Title);
     lines.push_back(DescriptionLine(level, Title, "description,", extent_description));
     lines.push_back(DescriptionLine(level, Title, "bbox south lat,", Number(bbox_south_bound_lat)));
     lines.push_back(DescriptionLine(level, Title, "bbox west lon,", Number(bbox_west_bound_lon)));

@@ -4,18 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "domain/epsg/entities/Entity.h"
+#include "domain/epsg/entities/MeasuredEntity.h"
 
 namespace Domain::EPSG {
 
 class UOM;
 
-class PrimeMeridian : public Entity {
+class PrimeMeridian : public MeasuredEntity {
 public:
     PrimeMeridian();
-
-    UOM* GetUOM() const { return uom; }
-    void SetUOM(UOM* unit) { uom = unit; }
 
     std::int32_t prime_meridian_code = 0;
     std::string prime_meridian_name;
@@ -28,10 +25,6 @@ private:
     std::string DoGetName() const override { return prime_meridian_name; }
     void DoSetName(const std::string& name) override { prime_meridian_name = name; }
     void DoDescribe(DescriptionLines& lines, int level) const override;
-    void DoCollectChildIntegrityErrors(IntegrityErrorList& errors, int depth) const override;
-    void DoCheckIntegrity() override;
-
-    UOM* uom = nullptr;  // not owned
 };
 
 }  // namespace Domain::EPSG

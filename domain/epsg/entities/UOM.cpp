@@ -213,8 +213,7 @@ std::string UOM::ConvertText(const UOM& from, const UOM& to, const std::string& 
 }
 
 void UOM::SetTypeText(const std::string& text) {
-    unit_of_meas_type = GetUOMTypeIndex(text);
-    unknownTypeText = unit_of_meas_type == -1 ? text : std::string();
+    unit_of_meas_type = ClassificationFromText(text, &GetUOMTypeIndex, unknownTypeText);
 }
 
 std::string UOM::GetTypeText() const {
@@ -222,8 +221,7 @@ std::string UOM::GetTypeText() const {
 }
 
 void UOM::DoDescribe(DescriptionLines& lines, int level) const {
-    lines.push_back(DescriptionLine(level, "UOM", "code,", GetCodeText()));
-    lines.push_back(DescriptionLine(level, "UOM", "name,", unit_of_meas_name));
+    DescribeCodeAndName(lines, level, "UOM");
 }
 
 void UOM::DoCollectChildIntegrityErrors(IntegrityErrorList& errors, int depth) const {

@@ -88,4 +88,11 @@ std::string ClassificationToText(int index, const std::string& unknownText,
     return nameOf(index);
 }
 
+int ClassificationFromText(const std::string& text, int (*indexOf)(const std::string&),
+                           std::string& unknownText) {
+    const int index = indexOf(text);
+    unknownText = index == -1 ? text : std::string();
+    return index;
+}
+
 }  // namespace Domain::EPSG

@@ -65,5 +65,9 @@ NameList GetUOMTypeNames();
 // for a known index; for -1 the text that was read, so that a value outside the
 // vocabulary is written back unchanged instead of as an empty text.
 std::string ClassificationToText(int index, const std::string& unknownText, std::string (*nameOf)(int));
+// Its reverse: the index of the text, with the text kept in unknownText when
+// it is none of the vocabulary's (index -1) and unknownText cleared otherwise.
+int ClassificationFromText(const std::string& text, int (*indexOf)(const std::string&),
+                           std::string& unknownText);
 
 }  // namespace Domain::EPSG

@@ -6,16 +6,6 @@
 
 namespace Domain::EPSG {
 
-namespace {
-
-double M(double phi, double e2)
-{
-    const double sinPhi = std::sin(phi);
-    return std::cos(phi) / std::sqrt(1.0 - e2 * sinPhi * sinPhi);
-}
-
-}  // namespace
-
 Albers_EA_Projection::Albers_EA_Projection(const ProjectionDefinition& definition) : Projection(definition)
 {
     SetRequiredParameterCount(6);
@@ -45,8 +35,8 @@ void Albers_EA_Projection::ComputeConstants()
     const double alphaF = AuthalicQ(phiF_, e);
     const double alpha1 = AuthalicQ(phi1_, e);
     const double alpha2 = AuthalicQ(phi2_, e);
-    const double m1 = M(phi1_, e2);
-    const double m2 = M(phi2_, e2);
+    const double m1 = ParallelRadius(phi1_, e2);
+    const double m2 = ParallelRadius(phi2_, e2);
     // One standard parallel (φ1 = φ2) is the tangent cone, the limit of the quotient.
     n_ = phi1_ == phi2_ ? std::sin(phi1_) : (m1 * m1 - m2 * m2) / (alpha2 - alpha1);
     if (n_ == 0.0) {
@@ -79,7 +69,7 @@ bool Albers_EA_Projection::DoGeogToGrid(double lat, double lon, double& E, doubl
         // The meridians run straight to the apex, turned by θ from grid north.
         convergence = -theta;
         // Along the parallel; along the meridian it is the reciprocal.
-        scale = std::sqrt(radicand) / M(lat, ellipsoid.e2);
+        scale = std::sqrt(radicand) / ParallelRadius(lat, ellipsoid.e2);
     }
     return true;
 }

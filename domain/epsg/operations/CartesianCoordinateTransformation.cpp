@@ -15,6 +15,26 @@ constexpr int RateTranslationX = 1040, RateTranslationY = 1041, RateTranslationZ
 constexpr int RateRotationX = 1043, RateRotationY = 1044, RateRotationZ = 1045, RateScaleDifference = 1046;
 constexpr int ReferenceEpoch = 1047;
 
+// The codes of a Helmert's seven values, and of their rates of change, in
+// the order tX, tY, tZ, rX, rY, rZ, dS.
+constexpr int HelmertValueCodes[7] = {TranslationX, TranslationY, TranslationZ, RotationX,
+                                      RotationY,    RotationZ,    ScaleDifference};
+constexpr int HelmertRateCodes[7] = {RateTranslationX, RateTranslationY, RateTranslationZ, RateRotationX,
+                                     RateRotationY,    RateRotationZ,    RateScaleDifference};
+
+HelmertParameters ReadHelmert(const CoordinateTransformation& transformation, const int (&codes)[7])
+{
+    HelmertParameters p;
+    p.tX = transformation.GetParameterValue(codes[0]);
+    p.tY = transformation.GetParameterValue(codes[1]);
+    p.tZ = transformation.GetParameterValue(codes[2]);
+    p.rX = transformation.GetParameterValue(codes[3]);
+    p.rY = transformation.GetParameterValue(codes[4]);
+    p.rZ = transformation.GetParameterValue(codes[5]);
+    p.dS = transformation.GetParameterValue(codes[6]);
+    return p;
+}
+
 void ToGeocentric(const TransformationEnd& end, const std::string& name, double lat, double lon, double h,
                   double& X, double& Y, double& Z)
 {
@@ -122,13 +142,7 @@ Parm7_CoordinateTransformation::Parm7_CoordinateTransformation(const Transformat
 
 void Parm7_CoordinateTransformation::LoadParameters()
 {
-    helmert.tX = GetParameterValue(TranslationX);
-    helmert.tY = GetParameterValue(TranslationY);
-    helmert.tZ = GetParameterValue(TranslationZ);
-    helmert.dS = GetParameterValue(ScaleDifference);
-    helmert.rX = GetParameterValue(RotationX);
-    helmert.rY = GetParameterValue(RotationY);
-    helmert.rZ = GetParameterValue(RotationZ);
+    helmert = ReadHelmert(*this, HelmertValueCodes);
 }
 
 void Parm7_CoordinateTransformation::ApplyGeocentric(double& X, double& Y, double& Z) const
@@ -145,20 +159,8 @@ TD_Geocen_CoordinateTransformation::TD_Geocen_CoordinateTransformation(const Tra
 
 void TD_Geocen_CoordinateTransformation::LoadParameters()
 {
-    helmert.tX = GetParameterValue(TranslationX);
-    helmert.tY = GetParameterValue(TranslationY);
-    helmert.tZ = GetParameterValue(TranslationZ);
-    helmert.rX = GetParameterValue(RotationX);
-    helmert.rY = GetParameterValue(RotationY);
-    helmert.rZ = GetParameterValue(RotationZ);
-    helmert.dS = GetParameterValue(ScaleDifference);
-    rates.tX = GetParameterValue(RateTranslationX);
-    rates.tY = GetParameterValue(RateTranslationY);
-    rates.tZ = GetParameterValue(RateTranslationZ);
-    rates.rX = GetParameterValue(RateRotationX);
-    rates.rY = GetParameterValue(RateRotationY);
-    rates.rZ = GetParameterValue(RateRotationZ);
-    rates.dS = GetParameterValue(RateScaleDifference);
+    helmert = ReadHelmert(*this, HelmertValueCodes);
+    rates = ReadHelmert(*this, HelmertRateCodes);
     referenceEpoch = GetParameterValue(ReferenceEpoch);
 }
 

@@ -21,20 +21,6 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
-int SourceCode(const CoordOp& operation)
-{
-    if (operation.source_crs_code != 0)
-        return operation.source_crs_code;
-    return operation.GetSourceCRS() ? operation.GetSourceCRS()->GetCode() : 0;
-}
-
-int TargetCode(const CoordOp& operation)
-{
-    if (operation.target_crs_code != 0)
-        return operation.target_crs_code;
-    return operation.GetTargetCRS() ? operation.GetTargetCRS()->GetCode() : 0;
-}
-
 }  // namespace
 
 Concatenated_CoordinateTransformation::Concatenated_CoordinateTransformation(const CoordOp* operation, bool reverse,
@@ -56,15 +42,15 @@ Concatenated_CoordinateTransformation::Concatenated_CoordinateTransformation(con
 std::vector<bool> Concatenated_CoordinateTransformation::FindStepDirections(const CoordOp& operation)
 {
     std::vector<bool> reversed;
-    int reached = SourceCode(operation);
+    int reached = SourceCRSCode(operation);
     for (const CoordOp* step : operation.GetSteps()) {
         if (!step) {
             reversed.push_back(false);
             reached = 0;
             continue;
         }
-        const int source = SourceCode(*step);
-        const int target = TargetCode(*step);
+        const int source = SourceCRSCode(*step);
+        const int target = TargetCRSCode(*step);
         const bool turn = reached != 0 && source != reached && target == reached;
         reversed.push_back(turn);
         reached = turn ? source : target;

@@ -426,4 +426,18 @@ void CoordinateTransformation::RequireFinite(const char* what, double a, double 
         Fail(std::string(what) + ": result is not finite");
 }
 
+int SourceCRSCode(const CoordOp& operation)
+{
+    if (operation.source_crs_code != 0)
+        return operation.source_crs_code;
+    return operation.GetSourceCRS() ? operation.GetSourceCRS()->GetCode() : 0;
+}
+
+int TargetCRSCode(const CoordOp& operation)
+{
+    if (operation.target_crs_code != 0)
+        return operation.target_crs_code;
+    return operation.GetTargetCRS() ? operation.GetTargetCRS()->GetCode() : 0;
+}
+
 }  // namespace Domain::EPSG

@@ -173,4 +173,9 @@ private:
     mutable std::string failureText_;
 };
 
+// The code of an operation's source (target) CRS: the stored code, or when
+// none is stored the code of the linked CRS record; 0 when neither is known.
+int SourceCRSCode(const CoordOp& operation);
+int TargetCRSCode(const CoordOp& operation);
+
 }  // namespace Domain::EPSG

@@ -16,20 +16,6 @@ namespace {
 constexpr int SourceSide = 0;
 constexpr int TargetSide = 1;
 
-int SourceCode(const CoordOp& operation)
-{
-    if (operation.source_crs_code != 0)
-        return operation.source_crs_code;
-    return operation.GetSourceCRS() ? operation.GetSourceCRS()->GetCode() : 0;
-}
-
-int TargetCode(const CoordOp& operation)
-{
-    if (operation.target_crs_code != 0)
-        return operation.target_crs_code;
-    return operation.GetTargetCRS() ? operation.GetTargetCRS()->GetCode() : 0;
-}
-
 bool IsWGS84(const CoordRefSys* crs) { return crs && crs->IsWGS84(); }
 
 std::vector<const CoordOp*> AsConst(const std::vector<CoordOp*>& candidates)
@@ -216,8 +202,8 @@ bool CustomConcatenatedOperation::SelectPath(const std::vector<const CoordOp*>& 
                 const CoordOp* candidate = candidates[index];
                 if (!candidate)
                     continue;
-                const int candidateSource = SourceCode(*candidate);
-                const int candidateTarget = TargetCode(*candidate);
+                const int candidateSource = SourceCRSCode(*candidate);
+                const int candidateTarget = TargetCRSCode(*candidate);
                 if (candidateSource == 0 || candidateTarget == 0)
                     continue;
                 int arrival = 0;
@@ -262,11 +248,11 @@ bool CustomConcatenatedOperation::FindBinGridOperation(const std::vector<const C
             continue;
         const CoordRefSys* projected = nullptr;
         bool reverse = false;
-        if (SourceCode(*candidate) == code) {
+        if (SourceCRSCode(*candidate) == code) {
             projected = candidate->GetTargetCRS();
             reverse = side == TargetSide;
         }
-        else if (TargetCode(*candidate) == code) {
+        else if (TargetCRSCode(*candidate) == code) {
             projected = candidate->GetSourceCRS();
             reverse = side == SourceSide;
         }
@@ -294,15 +280,15 @@ bool CustomConcatenatedOperation::BuildPathThroughWGS84(const std::vector<const 
     const CoordOp* b = candidates[1];
     bool aFound = false;
     bool aReverse = false;
-    if (SourceCode(*a) == code && IsWGS84(a->GetTargetCRS()))
+    if (SourceCRSCode(*a) == code && IsWGS84(a->GetTargetCRS()))
         aFound = true;
-    else if (TargetCode(*a) == code && IsWGS84(a->GetSourceCRS()))
+    else if (TargetCRSCode(*a) == code && IsWGS84(a->GetSourceCRS()))
         aFound = aReverse = true;
     bool bFound = false;
     bool bReverse = false;
-    if (IsWGS84(b->GetSourceCRS()) && TargetCode(*b) == code)
+    if (IsWGS84(b->GetSourceCRS()) && TargetCRSCode(*b) == code)
         bFound = true;
-    else if (IsWGS84(b->GetTargetCRS()) && SourceCode(*b) == code)
+    else if (IsWGS84(b->GetTargetCRS()) && SourceCRSCode(*b) == code)
         bFound = bReverse = true;
     if (!aFound || !bFound) {
         SetError(failure);

@@ -3,6 +3,7 @@
 // work from, derived once from the defining semi-major axis and inverse
 // flattening (or semi-minor axis).
 
+#include <cmath>
 #include <string>
 
 namespace Domain::EPSG {
@@ -31,5 +32,13 @@ struct EllipsoidShape {
     double n = 0.0;                  // third flattening f/(2 − f)
     double e1 = 0.0;                 // footpoint constant (1 − √(1 − e²))/(1 + √(1 − e²))
 };
+
+// m = cos φ/(1 − e²·sin²φ)^½ of the guidance note: the radius of the parallel
+// at φ in units of a.
+inline double ParallelRadius(double phi, double e2)
+{
+    const double sinPhi = std::sin(phi);
+    return std::cos(phi) / std::sqrt(1.0 - e2 * sinPhi * sinPhi);
+}
 
 }  // namespace Domain::EPSG

@@ -6,16 +6,6 @@
 
 namespace Domain::EPSG {
 
-namespace {
-
-double M(double phi, double e2)
-{
-    const double sinPhi = std::sin(phi);
-    return std::cos(phi) / std::sqrt(1.0 - e2 * sinPhi * sinPhi);
-}
-
-}  // namespace
-
 Lambert_Projection::Lambert_Projection(const ProjectionDefinition& definition) : Projection(definition)
 {
     if (definition.methodCode == 9802) {
@@ -69,7 +59,7 @@ void Lambert_Projection::ComputeConstants()
         }
         n_ = std::sin(phi0_);
         const double t0n = std::exp(-n_ * IsometricLatitude(phi0_, e));
-        F_ = M(phi0_, e2) * k0_ / (n_ * t0n);
+        F_ = ParallelRadius(phi0_, e2) * k0_ / (n_ * t0n);
         r0_ = a * F_ * t0n;
         E0_ = FE_;
         N0_ = FN_;
@@ -87,14 +77,14 @@ void Lambert_Projection::ComputeConstants()
             // two-parallel formula leaves as 0/0.
             n_ = std::sin(phi1_);
         } else {
-            n_ = (std::log(M(phi1_, e2)) - std::log(M(phi2_, e2))) /
+            n_ = (std::log(ParallelRadius(phi1_, e2)) - std::log(ParallelRadius(phi2_, e2))) /
                  (IsometricLatitude(phi2_, e) - IsometricLatitude(phi1_, e));
         }
         if (n_ == 0.0 || !std::isfinite(n_)) {
             SetError(name + "\n\nStandard parallels symmetric about the equator do not define a cone");
             return;
         }
-        F_ = M(phi1_, e2) / (n_ * std::exp(-n_ * IsometricLatitude(phi1_, e)));
+        F_ = ParallelRadius(phi1_, e2) / (n_ * std::exp(-n_ * IsometricLatitude(phi1_, e)));
         r0_ = a * F_ * std::exp(-n_ * IsometricLatitude(phiF_, e));
         E0_ = EF_;
         N0_ = NF_;
@@ -116,7 +106,7 @@ bool Lambert_Projection::DoGeogToGrid(double lat, double lon, double& E, double&
     E = E0_ + r * std::sin(theta);
     N = N0_ + r0_ - r * std::cos(theta);
     if (wantFactors) {
-        scale = r * n_ / (ellipsoid.a * M(lat, ellipsoid.e2));
+        scale = r * n_ / (ellipsoid.a * ParallelRadius(lat, ellipsoid.e2));
         convergence = -theta;
     }
     return true;

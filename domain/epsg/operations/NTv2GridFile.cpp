@@ -209,6 +209,34 @@ int FillRecord(NTv2GridFile& handle, NTv2SubGrid& record, const NTv2SubGridHeade
     return NTv2GridFile::NoError;
 }
 
+// Room for the sub-grids the overview announces, and for the headers when
+// they are kept.
+int AllocateSubGrids(NTv2GridFile& handle, const NTv2OverviewHeader& overview)
+{
+    handle.subGridCount = overview.numFile;
+    try {
+        handle.subGrids.resize(static_cast<std::size_t>(overview.numFile));
+        if (handle.keepHeaders) {
+            handle.overviewCopy = std::make_unique<NTv2OverviewHeader>(overview);
+            handle.subGridCopies.resize(static_cast<std::size_t>(overview.numFile));
+        }
+    } catch (const std::bad_alloc&) {
+        return NTv2GridFile::NoMemory;
+    }
+    return NTv2GridFile::NoError;
+}
+
+// The header as read, with its names as normalised into the record.
+void KeepHeader(NTv2GridFile& handle, const NTv2SubGrid& record, const NTv2SubGridHeader& header)
+{
+    if (!handle.keepHeaders)
+        return;
+    NTv2SubGridHeader& copy = handle.subGridCopies[static_cast<std::size_t>(record.index)];
+    copy = header;
+    copy.subName = record.name;
+    copy.parent = record.parentName;
+}
+
 int SetGsType(NTv2GridFile& handle, NTv2OverviewHeader& overview)
 {
     handle.gsType = NormaliseStrict(overview.gsType, handle.repairFlags);
@@ -466,16 +494,8 @@ int ReadBinary(NTv2GridFile& handle, bool loadData, const NTv2Extent* extent)
     const std::int64_t subHeaderSize = handle.paddedIntegers ? HeaderSize : HeaderSize - 4;
     if (overview.numFile > (fileSize - Tell(file)) / (subHeaderSize + RecordSize))
         return NTv2GridFile::InvalidNumFile;
-    handle.subGridCount = overview.numFile;
-    try {
-        handle.subGrids.resize(static_cast<std::size_t>(overview.numFile));
-        if (handle.keepHeaders) {
-            handle.overviewCopy = std::make_unique<NTv2OverviewHeader>(overview);
-            handle.subGridCopies.resize(static_cast<std::size_t>(overview.numFile));
-        }
-    } catch (const std::bad_alloc&) {
-        return NTv2GridFile::NoMemory;
-    }
+    if (int code = AllocateSubGrids(handle, overview); code != NTv2GridFile::NoError)
+        return code;
 
     for (int i = 0; i < overview.numFile; ++i) {
         NTv2SubGridHeader header;
@@ -498,11 +518,7 @@ int ReadBinary(NTv2GridFile& handle, bool loadData, const NTv2Extent* extent)
         if (int code = FillRecord(handle, record, header, i); code != NTv2GridFile::NoError)
             return code;
         record.dataOffset = dataOffset;
-        if (handle.keepHeaders) {
-            header.subName = record.name;
-            header.parent = record.parentName;
-            handle.subGridCopies[static_cast<std::size_t>(i)] = header;
-        }
+        KeepHeader(handle, record, header);
         if (!SeekTo(file, dataOffset + static_cast<std::int64_t>(header.gsCount) * RecordSize))
             return NTv2GridFile::IOError;
     }
@@ -693,16 +709,8 @@ int ReadText(NTv2GridFile& handle, bool loadData)
     // A sub-file takes at least eleven header lines and one node line.
     if (overview.numFile > in.Remaining() / 40)
         return NTv2GridFile::InvalidNumFile;
-    handle.subGridCount = overview.numFile;
-    try {
-        handle.subGrids.resize(static_cast<std::size_t>(overview.numFile));
-        if (handle.keepHeaders) {
-            handle.overviewCopy = std::make_unique<NTv2OverviewHeader>(overview);
-            handle.subGridCopies.resize(static_cast<std::size_t>(overview.numFile));
-        }
-    } catch (const std::bad_alloc&) {
-        return NTv2GridFile::NoMemory;
-    }
+    if ((code = AllocateSubGrids(handle, overview)) != NTv2GridFile::NoError)
+        return code;
 
     std::vector<std::string> fields;
     for (int i = 0; i < overview.numFile; ++i) {
@@ -726,11 +734,7 @@ int ReadText(NTv2GridFile& handle, bool loadData)
         NTv2SubGrid& record = handle.subGrids[static_cast<std::size_t>(i)];
         if ((code = FillRecord(handle, record, header, i)) != NTv2GridFile::NoError)
             return code;
-        if (handle.keepHeaders) {
-            header.subName = record.name;
-            header.parent = record.parentName;
-            handle.subGridCopies[static_cast<std::size_t>(i)] = header;
-        }
+        KeepHeader(handle, record, header);
         if (loadData) {
             try {
                 record.shifts.assign(static_cast<std::size_t>(record.nodeCount) * 2, 0.0f);

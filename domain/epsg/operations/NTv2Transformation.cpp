@@ -1,9 +1,5 @@
 #include "domain/epsg/operations/NTv2Transformation.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "app/FileUtils.h"
 #include "domain/epsg/operations/NTv2GridFile.h"
 #include "domain/epsg/operations/NadconNTv2GridPath.h"
 #include "domain/epsg/operations/NadconTransformation.h"
@@ -29,11 +25,8 @@ void NTv2_CoordinateTransformation::LoadParameters()
         return;
     }
     const std::string reference = fileReferences.empty() ? std::string() : fileReferences[0];
-    std::string path = FindGridFile(gridFolder, reference);
-    if (path.empty())
-        path = Utils::CombinePath(gridFolder, Utils::GetFileName(reference));
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(Utils::ToForwardSlashes(path)), error)) {
+    const std::string path = GridFilePath(gridFolder, reference);
+    if (!GridFileExists(path)) {
         SetError("NTv2 gridfile not found:\n\n" + path);
         return;
     }

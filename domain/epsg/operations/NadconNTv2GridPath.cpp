@@ -14,17 +14,29 @@ std::string FindGridFile(const std::string& folder, const std::string& fileRefer
     if (folder.empty() || name.empty() || name == "." || name == "..")
         return {};
     const std::string path = Utils::CombinePath(folder, name);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::path(Utils::ToForwardSlashes(path)), error))
+    if (GridFileExists(path))
         return path;
     for (const std::string& candidate : Utils::ListFiles(folder, "*")) {
         if (Utils::SameText(candidate, name)) {
             const std::string found = Utils::CombinePath(folder, candidate);
-            if (std::filesystem::is_regular_file(std::filesystem::path(Utils::ToForwardSlashes(found)), error))
+            if (GridFileExists(found))
                 return found;
         }
     }
     return path;
+}
+
+std::string GridFilePath(const std::string& folder, const std::string& fileReference)
+{
+    const std::string found = FindGridFile(folder, fileReference);
+    return found.empty() ? Utils::CombinePath(folder, Utils::GetFileName(fileReference)) : found;
+}
+
+bool GridFileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() &&
+           std::filesystem::is_regular_file(std::filesystem::path(Utils::ToForwardSlashes(path)), error);
 }
 
 }  // namespace Domain::EPSG

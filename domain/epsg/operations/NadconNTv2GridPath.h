@@ -15,4 +15,12 @@ namespace Domain::EPSG {
 // empty or unusable name or folder gives an empty text.
 std::string FindGridFile(const std::string& folder, const std::string& fileReference);
 
+// FindGridFile, or when that finds no usable name the base name inside the
+// folder, also when the stored name carried folders of its own: the path a
+// "not found" message names.
+std::string GridFilePath(const std::string& folder, const std::string& fileReference);
+
+// True when the path names a regular file; an empty path names none.
+bool GridFileExists(const std::string& path);
+
 }  // namespace Domain::EPSG

@@ -1,33 +1,10 @@
 #include "domain/epsg/operations/NadconTransformation.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "app/FileUtils.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/operations/NadconGrid.h"
 #include "domain/epsg/operations/NadconNTv2GridPath.h"
 
 namespace Domain::EPSG {
-
-namespace {
-
-bool GridFileExists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() &&
-           std::filesystem::is_regular_file(std::filesystem::path(Utils::ToForwardSlashes(path)), error);
-}
-
-// The path the message names: the base name inside the folder, also when the
-// stored name carried folders of its own.
-std::string GridPath(const std::string& folder, const std::string& reference)
-{
-    const std::string found = FindGridFile(folder, reference);
-    return found.empty() ? Utils::CombinePath(folder, Utils::GetFileName(reference)) : found;
-}
-
-}  // namespace
 
 std::vector<std::string> GetGridFileReferences(const TransformationDefinition& definition)
 {
@@ -65,8 +42,8 @@ void Nadcon_CoordinateTransformation::LoadParameters()
     }
     // The files are only tested for existence: the shift uses every area the
     // grid object found in the folder.
-    const std::string latitudePath = GridPath(gridFolder, fileReferences.size() > 0 ? fileReferences[0] : "");
-    const std::string longitudePath = GridPath(gridFolder, fileReferences.size() > 1 ? fileReferences[1] : "");
+    const std::string latitudePath = GridFilePath(gridFolder, fileReferences.size() > 0 ? fileReferences[0] : "");
+    const std::string longitudePath = GridFilePath(gridFolder, fileReferences.size() > 1 ? fileReferences[1] : "");
     if (!GridFileExists(latitudePath))
         SetError("File not found:\n\n" + latitudePath);
     else if (!GridFileExists(longitudePath))

@@ -6,16 +6,6 @@
 
 namespace Domain::EPSG {
 
-namespace {
-
-double M(double phi, double e2)
-{
-    const double sinPhi = std::sin(phi);
-    return std::cos(phi) / std::sqrt(1.0 - e2 * sinPhi * sinPhi);
-}
-
-}  // namespace
-
 PS_Projection::PS_Projection(const ProjectionDefinition& definition) : Projection(definition)
 {
     if (definition.methodCode == 9829) {
@@ -96,7 +86,7 @@ void PS_Projection::ComputeConstants()
         N0_ = GetVariant() == VariantB ? FN_ : NF_;
         lambdaOrigin_ = lambdaOfOrigin_;
         tF_ = T(phiF_);
-        mF_ = M(phiF_, ellipsoid.e2);
+        mF_ = ParallelRadius(phiF_, ellipsoid.e2);
         rhoF_ = ellipsoid.a * mF_;
         // A standard parallel at the pole is the tangent plane, scale 1 there.
         K_ = std::fabs(phiF_) == App::Pi / 2.0 ? 1.0 : mF_ * q_ / (2.0 * tF_);
@@ -118,7 +108,7 @@ bool PS_Projection::DoGeogToGrid(double lat, double lon, double& E, double& N, b
     else
         N = south_ ? N0_ + rhoCosTheta : N0_ - rhoCosTheta;
     if (wantFactors) {
-        const double m = M(lat, ellipsoid.e2);
+        const double m = ParallelRadius(lat, ellipsoid.e2);
         // At the pole itself ρ/(a·m) is 0/0; its limit is the scale at the pole.
         scale = m == 0.0 || rho == 0.0 ? K_ : rho / (ellipsoid.a * m);
         convergence = south_ ? theta : -theta;

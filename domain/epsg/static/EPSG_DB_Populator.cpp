@@ -28,7 +28,8 @@ std::string GuardedScript(const Rows& rows, EPSG_DB_Populator::PresentCodes& pre
     return script;
 }
 
-EPSG_DAO& RequireDAO(EPSG_DAO* dao)
+template <class DAO>
+DAO& RequireDAO(DAO* dao)
 {
     if (dao == nullptr)
         throw DB::SQLiteException("the store has no table access to populate");
@@ -99,10 +100,7 @@ EPSG_DB_Populator::PresentCodes EPSG_DB_Populator::GetExistingAxisCSCodes(CoordA
 
 void EPSG_DB_Populator::AddCoordinateAxes()
 {
-    CoordAxis_EPSG_DAO* axisDAO = store.GetCoordAxisDAO();
-    if (axisDAO == nullptr)
-        throw DB::SQLiteException("the store has no table access to populate");
-    PresentCodes present = GetExistingAxisCSCodes(*axisDAO);
+    PresentCodes present = GetExistingAxisCSCodes(RequireDAO(store.GetCoordAxisDAO()));
     ExecuteScript(GuardedScript(Builtin::CoordinateAxes(), present,
                                 [](const Builtin::CoordAxisRow& row) { return row.coord_sys_code; }));
 }

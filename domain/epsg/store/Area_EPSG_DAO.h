@@ -20,8 +20,6 @@ public:
     explicit Area_EPSG_DAO(DB::SQLite* connection);
 
     void ResolveReferences(Area*) override {}
-    bool Update(Area*) override { return false; }
-    bool Insert(Area*) override { return false; }
 };
 
 }  // namespace Domain::EPSG

@@ -43,8 +43,4 @@ CoordAxisName_EPSG_DAO::CoordAxisName_EPSG_DAO(DB::SQLite* connection)
 {
 }
 
-bool CoordAxisName_EPSG_DAO::Update(CoordAxisName* record) { return GetMapper().Update(*record); }
-
-bool CoordAxisName_EPSG_DAO::Insert(CoordAxisName* record) { return GetMapper().Insert(*record); }
-
 }  // namespace Domain::EPSG

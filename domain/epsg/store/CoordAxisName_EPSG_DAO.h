@@ -21,8 +21,6 @@ public:
     explicit CoordAxisName_EPSG_DAO(DB::SQLite* connection);
 
     void ResolveReferences(CoordAxisName*) override {}
-    bool Update(CoordAxisName* record) override;
-    bool Insert(CoordAxisName* record) override;
 };
 
 }  // namespace Domain::EPSG

@@ -80,10 +80,8 @@ CoordAxis* CoordAxis_EPSG_DAO::GetAxis(std::int32_t coordSysCode, int order)
         " order by coord_axis_code");
     if (!result)
         return nullptr;
-    CoordAxis* axis = ReadRecord(*result);
     // With the cache switch off the per-system lookup is the only holder.
-    if (!IsCacheEnabled())
-        Retain(axis);
+    CoordAxis* axis = ReadKept(*result);
     bySystem[coordSysCode] = axis;
     return axis;
 }
@@ -108,10 +106,6 @@ void CoordAxis_EPSG_DAO::ResolveReferences(CoordAxis* record)
     record->SetAxisName(axisNameDAO ? axisNameDAO->GetReferenced(record->coord_axis_name_code) : nullptr);
     record->SetUOM(uomDAO ? uomDAO->GetReferenced(record->uom_code) : nullptr);
 }
-
-bool CoordAxis_EPSG_DAO::Update(CoordAxis* record) { return GetMapper().Update(*record); }
-
-bool CoordAxis_EPSG_DAO::Insert(CoordAxis* record) { return GetMapper().Insert(*record); }
 
 void CoordAxis_EPSG_DAO::OnCacheCleared()
 {

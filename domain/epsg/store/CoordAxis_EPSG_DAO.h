@@ -40,8 +40,6 @@ public:
     // "E - Easting(east) - metre" per axis, always ordered by axis code.
     std::string BuildSummaryQuery(const std::string& clause) const override;
     void ResolveReferences(CoordAxis* record) override;
-    bool Update(CoordAxis* record) override;
-    bool Insert(CoordAxis* record) override;
 
 protected:
     void OnCacheCleared() override;

@@ -71,14 +71,4 @@ void CoordOpMethod_EPSG_DAO::ResolveReferences(CoordOpMethod* method)
     method->SetParameters(std::move(list));
 }
 
-bool CoordOpMethod_EPSG_DAO::Update(CoordOpMethod* method)
-{
-    return method && GetMapper().Update(*method);
-}
-
-bool CoordOpMethod_EPSG_DAO::Insert(CoordOpMethod* method)
-{
-    return method && GetMapper().Insert(*method);
-}
-
 }  // namespace Domain::EPSG

@@ -23,8 +23,6 @@ public:
     CoordOpMethod_EPSG_DAO(DB::SQLite* connection, CoordOpParm_EPSG_DAO* parameters);
 
     void ResolveReferences(CoordOpMethod* method) override;
-    bool Update(CoordOpMethod* method) override;
-    bool Insert(CoordOpMethod* method) override;
 
 private:
     CoordOpParm_EPSG_DAO* parameters;  // not owned

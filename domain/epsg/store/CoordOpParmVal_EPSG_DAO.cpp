@@ -71,17 +71,6 @@ void CoordOpParmVal_EPSG_DAO::ResolveReferences(CoordOpParmVal* value)
         value->SetUOM(units->GetReferenced(value->uom_code));
 }
 
-void CoordOpParmVal_EPSG_DAO::Keep(CoordOpParmVal* value)
-{
-    // The cache holds one value per parameter code; the values of other
-    // operations it displaces are retired, not freed, so every operation's
-    // list stays valid.
-    if (IsCacheEnabled())
-        AddToCache(value);
-    else
-        Retain(value);
-}
-
 void CoordOpParmVal_EPSG_DAO::GetValues(std::int32_t operationCode, std::int32_t methodCode,
                                         std::vector<CoordOpParmVal*>& list)
 {
@@ -95,6 +84,9 @@ void CoordOpParmVal_EPSG_DAO::GetValues(std::int32_t operationCode, std::int32_t
         GetMapper().ReadRow(*result, *value);
         ResolveReferences(value.get());
         list.push_back(value.get());
+        // The cache holds one value per parameter code; the values of other
+        // operations it displaces are retired, not freed, so every operation's
+        // list stays valid.
         Keep(value.release());
     } while (result->Next());
 }
@@ -129,12 +121,19 @@ bool CoordOpParmVal_EPSG_DAO::HasValues(std::int32_t operationCode)
 
 bool CoordOpParmVal_EPSG_DAO::DeleteValues(std::int32_t operationCode)
 {
-    try {
-        GetConnection()->Execute(SqlDeleteValues + std::to_string(operationCode));
-        return true;
-    } catch (const DB::SQLiteException&) {
-        return false;
+    return TryExecute(SqlDeleteValues + std::to_string(operationCode));
+}
+
+void SettlePendingValues(const CoordOpParmVal_EPSG_DAO* values, std::vector<std::unique_ptr<CoordOpParmVal>>& pending,
+                         std::vector<std::unique_ptr<Entity>>& kept)
+{
+    for (std::unique_ptr<CoordOpParmVal>& value : pending) {
+        if (values && values->OwnsRecord(value.get()))
+            value.release();
+        else
+            kept.push_back(std::move(value));
     }
+    pending.clear();
 }
 
 }  // namespace Domain::EPSG

@@ -5,6 +5,7 @@
 // single code column, so the code-based typed operations are not used on it.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "domain/epsg/entities/CoordOp.h"
@@ -46,10 +47,13 @@ public:
     bool DeleteValues(std::int32_t operationCode);
 
 private:
-    void Keep(CoordOpParmVal* value);
-
     CoordOpParm_EPSG_DAO* parameters;  // not owned
     UOM_EPSG_DAO* units;               // not owned
 };
+
+// After an operation's save: the values the access object (which may be null)
+// saved are its own now and are released; the others move to kept.
+void SettlePendingValues(const CoordOpParmVal_EPSG_DAO* values, std::vector<std::unique_ptr<CoordOpParmVal>>& pending,
+                         std::vector<std::unique_ptr<Entity>>& kept);
 
 }  // namespace Domain::EPSG

@@ -65,16 +65,6 @@ CoordOpParm_EPSG_DAO::CoordOpParm_EPSG_DAO(DB::SQLite* connection)
 {
 }
 
-bool CoordOpParm_EPSG_DAO::Update(CoordOpParm* parameter)
-{
-    return parameter && GetMapper().Update(*parameter);
-}
-
-bool CoordOpParm_EPSG_DAO::Insert(CoordOpParm* parameter)
-{
-    return parameter && GetMapper().Insert(*parameter);
-}
-
 void CoordOpParm_EPSG_DAO::GetParametersOfMethod(std::int32_t methodCode, std::vector<CoordOpParm*>& list)
 {
     list.clear();
@@ -90,10 +80,7 @@ void CoordOpParm_EPSG_DAO::GetParametersOfMethod(std::int32_t methodCode, std::v
         parameter->sign_reversal = result->GetText(3) == SignReversedText;
         DBMapper::ReadMetaData(*result, parameter->metadata, 4, false);
         list.push_back(parameter);
-        if (IsCacheEnabled())
-            AddToCache(parameter);
-        else
-            Retain(parameter);
+        Keep(parameter);
     } while (result->Next());
 }
 
@@ -115,12 +102,7 @@ bool CoordOpParm_EPSG_DAO::InsertParameterUsage(std::int32_t methodCode, std::in
 
 bool CoordOpParm_EPSG_DAO::DeleteParameterUsage(std::int32_t methodCode)
 {
-    try {
-        GetConnection()->Execute(SqlDeleteUsage + std::to_string(methodCode));
-        return true;
-    } catch (const DB::SQLiteException&) {
-        return false;
-    }
+    return TryExecute(SqlDeleteUsage + std::to_string(methodCode));
 }
 
 }  // namespace Domain::EPSG

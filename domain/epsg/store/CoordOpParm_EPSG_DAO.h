@@ -26,8 +26,6 @@ public:
     explicit CoordOpParm_EPSG_DAO(DB::SQLite* connection);
 
     void ResolveReferences(CoordOpParm*) override {}
-    bool Update(CoordOpParm* parameter) override;
-    bool Insert(CoordOpParm* parameter) override;
 
     // The method's parameters in usage sort order, with the usage rows'
     // sign-reversal flags. The records belong to this object.

@@ -154,14 +154,6 @@ void CoordOp_EPSG_DAO::ResolveReferences(CoordOp* operation)
     LoadSteps(*operation);
 }
 
-CoordOp* CoordOp_EPSG_DAO::ReadKept(const DB::SQLiteResult& row)
-{
-    CoordOp* record = ReadRecord(row);
-    if (!IsCacheEnabled())
-        Retain(record);
-    return record;
-}
-
 void CoordOp_EPSG_DAO::LoadSteps(CoordOp& operation)
 {
     operation.SetSteps({});
@@ -244,37 +236,22 @@ bool CoordOp_EPSG_DAO::CanDelete(std::int32_t code)
     return true;
 }
 
-void CoordOp_EPSG_DAO::FillSummaries(const std::string& sql, std::vector<EntitySummary>& list)
-{
-    list.clear();
-    const auto result = GetConnection()->Select(sql);
-    if (!result)
-        return;
-    do {
-        EntitySummary summary;
-        summary.code = result->GetInt(0);
-        summary.name = result->GetText(1);
-        summary.deprecated = result->GetInt(2) > 0;
-        list.push_back(summary);
-    } while (result->Next());
-}
-
 void CoordOp_EPSG_DAO::GetSummariesForCRS(std::int32_t crsCode, std::vector<EntitySummary>& list,
                                           bool includeDeprecated)
 {
-    FillSummaries(SqlForCRS(crsCode, includeDeprecated), list);
+    ReadSummaries(SqlForCRS(crsCode, includeDeprecated), {}, list);
 }
 
 void CoordOp_EPSG_DAO::GetSummariesForCRSOrTransformations(std::int32_t crsCode, std::vector<EntitySummary>& list,
                                                            bool includeDeprecated)
 {
     if (crsCode != 0) {
-        FillSummaries(SqlForCRS(crsCode, includeDeprecated), list);
+        ReadSummaries(SqlForCRS(crsCode, includeDeprecated), {}, list);
         return;
     }
-    FillSummaries(std::string{SqlSummariesColumns} + SqlTransformationsOnly +
+    ReadSummaries(std::string{SqlSummariesColumns} + SqlTransformationsOnly +
                       (includeDeprecated ? "" : SqlNotDeprecated) + " " + SqlOrderByCode,
-                  list);
+                  {}, list);
 }
 
 void CoordOp_EPSG_DAO::GetOperationsBetween(std::int32_t crsCodeA, std::int32_t crsCodeB,

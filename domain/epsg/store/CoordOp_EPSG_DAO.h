@@ -60,9 +60,6 @@ public:
 private:
     bool Write(CoordOp* operation, bool update);
     void LoadSteps(CoordOp& operation);
-    // A record read from a list query, kept by this object whatever the cache switch.
-    CoordOp* ReadKept(const DB::SQLiteResult& row);
-    void FillSummaries(const std::string& sql, std::vector<EntitySummary>& list);
 
     bool currentModel;
     Area_EPSG_DAO* areas;  // none owned

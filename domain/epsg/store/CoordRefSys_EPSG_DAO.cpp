@@ -131,14 +131,4 @@ void CoordRefSys_EPSG_DAO::ResolveReferences(CoordRefSys* crs)
     resolving.erase(code);
 }
 
-bool CoordRefSys_EPSG_DAO::Update(CoordRefSys* crs)
-{
-    return crs && GetMapper().Update(*crs);
-}
-
-bool CoordRefSys_EPSG_DAO::Insert(CoordRefSys* crs)
-{
-    return crs && GetMapper().Insert(*crs);
-}
-
 }  // namespace Domain::EPSG

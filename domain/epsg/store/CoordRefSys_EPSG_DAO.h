@@ -40,8 +40,6 @@ public:
     void SetCoordOpDAO(CoordOp_EPSG_DAO* operations) { coordOps = operations; }
 
     void ResolveReferences(CoordRefSys* crs) override;
-    bool Update(CoordRefSys* crs) override;
-    bool Insert(CoordRefSys* crs) override;
 
 private:
     bool currentModel;

@@ -59,8 +59,4 @@ void CoordSys_EPSG_DAO::ResolveReferences(CoordSys* record)
     }
 }
 
-bool CoordSys_EPSG_DAO::Update(CoordSys* record) { return GetMapper().Update(*record); }
-
-bool CoordSys_EPSG_DAO::Insert(CoordSys* record) { return GetMapper().Insert(*record); }
-
 }  // namespace Domain::EPSG

@@ -25,8 +25,6 @@ public:
     CoordSys_EPSG_DAO(DB::SQLite* connection, CoordAxis_EPSG_DAO* axisDAO);
 
     void ResolveReferences(CoordSys* record) override;
-    bool Update(CoordSys* record) override;
-    bool Insert(CoordSys* record) override;
 
 private:
     CoordAxis_EPSG_DAO* axisDAO;  // not owned

@@ -93,9 +93,4 @@ bool DatumEnsembleMember_EPSG_DAO::Update(DatumEnsembleMember* member)
     return written;
 }
 
-bool DatumEnsembleMember_EPSG_DAO::Insert(DatumEnsembleMember* member)
-{
-    return member && GetMapper().Insert(*member);
-}
-
 }  // namespace Domain::EPSG

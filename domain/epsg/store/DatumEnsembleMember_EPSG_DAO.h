@@ -33,7 +33,6 @@ public:
     void ResolveReferences(DatumEnsembleMember*) override {}
     // The row of the same pair when there is one, else a new row.
     bool Update(DatumEnsembleMember* member) override;
-    bool Insert(DatumEnsembleMember* member) override;
 };
 
 }  // namespace Domain::EPSG

@@ -133,14 +133,4 @@ void Datum_EPSG_DAO::ResolveReferences(Datum* datum)
     }
 }
 
-bool Datum_EPSG_DAO::Update(Datum* datum)
-{
-    return datum && GetMapper().Update(*datum);
-}
-
-bool Datum_EPSG_DAO::Insert(Datum* datum)
-{
-    return datum && GetMapper().Insert(*datum);
-}
-
 }  // namespace Domain::EPSG

@@ -38,8 +38,6 @@ public:
                    DatumEnsembleMember_EPSG_DAO* members, Extent_EPSG_DAO* extents, Scope_EPSG_DAO* scopes);
 
     void ResolveReferences(Datum* datum) override;
-    bool Update(Datum* datum) override;
-    bool Insert(Datum* datum) override;
 
 private:
     // An ensemble takes ellipsoid, prime meridian, origin and epoch from its first member.

@@ -59,6 +59,16 @@ std::unique_ptr<DB::SQLiteResult> EPSG_DAO::SelectBound(const std::string& sql,
     return connection->SelectPrepared(*query);
 }
 
+bool EPSG_DAO::TryExecute(const std::string& sql) const
+{
+    try {
+        connection->Execute(sql);
+        return true;
+    } catch (const DB::SQLiteException&) {
+        return false;
+    }
+}
+
 bool EPSG_DAO::IsFirstCode(std::int32_t code)
 {
     return SelectFirstCode("select " + codeColumn + " from " + tableName + " order by " + codeColumn + " LIMIT 1") ==
@@ -125,7 +135,12 @@ std::string EPSG_DAO::BuildSummaryQuery(const std::string& clause) const
 void EPSG_DAO::FillSummaries(std::vector<EntitySummary>& list, const std::string& clause,
                              const std::vector<DB::SQLValue>& values)
 {
-    const std::string sql = BuildSummaryQuery(clause);
+    ReadSummaries(BuildSummaryQuery(clause), values, list);
+}
+
+void EPSG_DAO::ReadSummaries(const std::string& sql, const std::vector<DB::SQLValue>& values,
+                             std::vector<EntitySummary>& list) const
+{
     list.clear();
     std::unique_ptr<DB::SQLiteQuery> query;
     const std::unique_ptr<DB::SQLiteResult> result = SelectBound(sql, values, query);

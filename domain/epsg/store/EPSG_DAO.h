@@ -89,6 +89,12 @@ protected:
     // must outlive the result, which borrows its statement.
     std::unique_ptr<DB::SQLiteResult> SelectBound(const std::string& sql, const std::vector<DB::SQLValue>& values,
                                                   std::unique_ptr<DB::SQLiteQuery>& query) const;
+    // Runs the statement; false when the engine refuses it.
+    bool TryExecute(const std::string& sql) const;
+    // Replaces the list's entries with the rows of a query whose columns are
+    // those of BuildSummaryQuery; values are bound to its "?" in order.
+    void ReadSummaries(const std::string& sql, const std::vector<DB::SQLValue>& values,
+                       std::vector<EntitySummary>& list) const;
 
 private:
     // Column 0 of the first row as an integer; 0 when there is no row.

@@ -215,8 +215,9 @@ public:
     }
 
     virtual void ResolveReferences(T* record) = 0;
-    virtual bool Update(T* record) = 0;
-    virtual bool Insert(T* record) = 0;
+    // Writes through the table's row mapper; a table written otherwise, or not at all, overrides them.
+    virtual bool Update(T* record) { return record && mapper->Update(*record); }
+    virtual bool Insert(T* record) { return record && mapper->Insert(*record); }
     virtual bool CanDelete(std::int32_t) { return true; }
 
 protected:
@@ -241,6 +242,33 @@ protected:
     {
         if (record && !OwnsRecord(record))
             retired.emplace(record, std::unique_ptr<T>(record));
+    }
+
+    // A record made here that stays this object's: cached while the cache
+    // switch is on, else retained.
+    void Keep(T* record)
+    {
+        if (IsCacheEnabled())
+            AddToCache(record);
+        else
+            Retain(record);
+    }
+
+    // A record read from the current row that stays this object's whatever the cache switch.
+    T* ReadKept(const DB::SQLiteResult& row)
+    {
+        T* record = ReadRecord(row);
+        if (!IsCacheEnabled())
+            Retain(record);
+        return record;
+    }
+
+    // The first row of a bound select as a record this object keeps; null when there is none.
+    T* SelectKept(const std::string& sql, const std::vector<DB::SQLValue>& values)
+    {
+        std::unique_ptr<DB::SQLiteQuery> query;
+        const std::unique_ptr<DB::SQLiteResult> result = SelectBound(sql, values, query);
+        return result ? ReadKept(*result) : nullptr;
     }
 
     static EntityType EntityTypeOfTable()

@@ -59,8 +59,4 @@ void Ellipsoid_EPSG_DAO::ResolveReferences(Ellipsoid* record)
         record->SetUOM(uomDAO ? uomDAO->GetReferenced(record->uom_code) : nullptr);
 }
 
-bool Ellipsoid_EPSG_DAO::Update(Ellipsoid* record) { return GetMapper().Update(*record); }
-
-bool Ellipsoid_EPSG_DAO::Insert(Ellipsoid* record) { return GetMapper().Insert(*record); }
-
 }  // namespace Domain::EPSG

@@ -24,8 +24,6 @@ public:
     Ellipsoid_EPSG_DAO(DB::SQLite* connection, UOM_EPSG_DAO* uomDAO);
 
     void ResolveReferences(Ellipsoid* record) override;
-    bool Update(Ellipsoid* record) override;
-    bool Insert(Ellipsoid* record) override;
 
 private:
     UOM_EPSG_DAO* uomDAO;  // not owned

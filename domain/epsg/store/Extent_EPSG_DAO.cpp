@@ -78,18 +78,7 @@ Extent_EPSG_DAO::Extent_EPSG_DAO(DB::SQLite* connection)
 
 Extent* Extent_EPSG_DAO::GetForObject(const std::string& objectTableName, std::int32_t objectCode)
 {
-    std::unique_ptr<DB::SQLiteQuery> query;
-    const std::unique_ptr<DB::SQLiteResult> result =
-        SelectBound(ExtentForObjectSql, {std::int64_t{objectCode}, objectTableName}, query);
-    if (!result)
-        return nullptr;
-    Extent* extent = ReadRecord(*result);
-    Retain(extent);
-    return extent;
+    return SelectKept(ExtentForObjectSql, {std::int64_t{objectCode}, objectTableName});
 }
-
-bool Extent_EPSG_DAO::Update(Extent* record) { return GetMapper().Update(*record); }
-
-bool Extent_EPSG_DAO::Insert(Extent* record) { return GetMapper().Insert(*record); }
 
 }  // namespace Domain::EPSG

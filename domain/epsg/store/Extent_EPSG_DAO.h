@@ -27,8 +27,6 @@ public:
     Extent* GetForObject(const std::string& objectTableName, std::int32_t objectCode);
 
     void ResolveReferences(Extent*) override {}
-    bool Update(Extent* record) override;
-    bool Insert(Extent* record) override;
 };
 
 }  // namespace Domain::EPSG

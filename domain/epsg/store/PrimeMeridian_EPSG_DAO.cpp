@@ -55,8 +55,4 @@ void PrimeMeridian_EPSG_DAO::ResolveReferences(PrimeMeridian* record)
         record->SetUOM(uomDAO ? uomDAO->GetReferenced(record->uom_code) : nullptr);
 }
 
-bool PrimeMeridian_EPSG_DAO::Update(PrimeMeridian* record) { return GetMapper().Update(*record); }
-
-bool PrimeMeridian_EPSG_DAO::Insert(PrimeMeridian* record) { return GetMapper().Insert(*record); }
-
 }  // namespace Domain::EPSG

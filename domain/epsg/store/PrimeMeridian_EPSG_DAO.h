@@ -24,8 +24,6 @@ public:
     PrimeMeridian_EPSG_DAO(DB::SQLite* connection, UOM_EPSG_DAO* uomDAO);
 
     void ResolveReferences(PrimeMeridian* record) override;
-    bool Update(PrimeMeridian* record) override;
-    bool Insert(PrimeMeridian* record) override;
 
 private:
     UOM_EPSG_DAO* uomDAO;  // not owned

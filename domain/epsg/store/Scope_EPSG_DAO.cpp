@@ -45,18 +45,7 @@ Scope_EPSG_DAO::Scope_EPSG_DAO(DB::SQLite* connection)
 
 Scope* Scope_EPSG_DAO::GetForObject(const std::string& objectTableName, std::int32_t objectCode)
 {
-    std::unique_ptr<DB::SQLiteQuery> query;
-    const std::unique_ptr<DB::SQLiteResult> result =
-        SelectBound(ScopeForObjectSql, {std::int64_t{objectCode}, objectTableName}, query);
-    if (!result)
-        return nullptr;
-    Scope* scope = ReadRecord(*result);
-    Retain(scope);
-    return scope;
+    return SelectKept(ScopeForObjectSql, {std::int64_t{objectCode}, objectTableName});
 }
-
-bool Scope_EPSG_DAO::Update(Scope* record) { return GetMapper().Update(*record); }
-
-bool Scope_EPSG_DAO::Insert(Scope* record) { return GetMapper().Insert(*record); }
 
 }  // namespace Domain::EPSG

@@ -26,8 +26,6 @@ public:
     Scope* GetForObject(const std::string& objectTableName, std::int32_t objectCode);
 
     void ResolveReferences(Scope*) override {}
-    bool Update(Scope* record) override;
-    bool Insert(Scope* record) override;
 };
 
 }  // namespace Domain::EPSG

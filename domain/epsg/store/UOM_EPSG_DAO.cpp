@@ -71,8 +71,4 @@ void UOM_EPSG_DAO::ResolveReferences(UOM* record)
     resolving.erase(record->uom_code);
 }
 
-bool UOM_EPSG_DAO::Update(UOM* record) { return GetMapper().Update(*record); }
-
-bool UOM_EPSG_DAO::Insert(UOM* record) { return GetMapper().Insert(*record); }
-
 }  // namespace Domain::EPSG

@@ -24,8 +24,6 @@ public:
     explicit UOM_EPSG_DAO(DB::SQLite* connection);
 
     void ResolveReferences(UOM* record) override;
-    bool Update(UOM* record) override;
-    bool Insert(UOM* record) override;
 
 private:
     // Units whose target chain is being followed: two user units naming each

@@ -84,8 +84,4 @@ Usage* Usage_EPSG_DAO::GetOrCreateUsage(const char* objectTableName, std::int32_
     return usage.release();
 }
 
-bool Usage_EPSG_DAO::Update(Usage* record) { return GetMapper().Update(*record); }
-
-bool Usage_EPSG_DAO::Insert(Usage* record) { return GetMapper().Insert(*record); }
-
 }  // namespace Domain::EPSG

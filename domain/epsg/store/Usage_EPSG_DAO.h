@@ -29,8 +29,6 @@ public:
     Usage* GetOrCreateCoordOpUsage(std::int32_t coordOpCode);
 
     void ResolveReferences(Usage*) override {}
-    bool Update(Usage* record) override;
-    bool Insert(Usage* record) override;
 
 private:
     Usage* GetOrCreateUsage(const char* objectTableName, std::int32_t objectCode);

@@ -8,10 +8,13 @@
 #include "app/DateTime.h"
 #include "app/StringUtils.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/ProjectFileKeys.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <type_traits>
+#include <variant>
 
 namespace Domain {
 
@@ -53,6 +56,26 @@ std::string ListText(const std::vector<T>& list, const std::function<std::string
     return text;
 }
 
+// A file key's value as the log shows it; a list as ListText shows it.
+template <class T>
+std::string ValueText(ProjectKeys::KeyKind kind, const T& value)
+{
+    if constexpr (std::is_same_v<T, int>)
+        return Utils::IntToStr(value);
+    else if constexpr (std::is_same_v<T, double>)
+        return kind == ProjectKeys::KeyKind::Date ? DateTimeText(value) : NumberText(value);
+    else if constexpr (std::is_same_v<T, bool>)
+        return FlagText(value);
+    else if constexpr (std::is_same_v<T, char>)
+        return CharText(value);
+    else if constexpr (std::is_same_v<T, std::string>)
+        return value;
+    else if constexpr (std::is_same_v<T, std::vector<int>>)
+        return ListText<int>(value, [](const int& element) { return Utils::IntToStr(element); });
+    else
+        return ListText<std::string>(value, [](const std::string& element) { return element; });
+}
+
 class Comparer {
 public:
     explicit Comparer(ProjectChange& result) : result_(result) {}
@@ -70,6 +93,15 @@ public:
     void Enum(const std::string& name, int a, int b, std::string (*text)(int))
     {
         Add(name, text(a), text(b));
+    }
+
+    // Each key of a section under its own name.
+    template <class Record>
+    void Keys(ProjectKeys::Keys<Record> keys, const Record& a, const Record& b)
+    {
+        for (const ProjectKeys::Key<Record>& k : keys)
+            std::visit([&](auto field) { Add(k.key, ValueText(k.kind, a.*field), ValueText(k.kind, b.*field)); },
+                       k.field);
     }
 
     // Compared by the elements' equality first: lists that differ only in a
@@ -92,26 +124,6 @@ template <class T>
 bool Same(const T& a, const T& b)
 {
     return a == b;
-}
-
-std::string MethodText(int v) { return GetBinGridMethodText(v); }
-
-std::string PaperSizeText(int v)
-{
-    static const char* const names[] = {"A0", "A1", "A2", "A3", "A4"};
-    return v >= 0 && v < 5 ? names[v] : "";
-}
-
-std::string InfoPositionText(int v)
-{
-    static const char* const names[] = {"Automatic", "Side", "Bottom"};
-    return v >= 0 && v < 3 ? names[v] : "";
-}
-
-std::string ResolutionText(int v)
-{
-    static const char* const names[] = {"Low", "Medium", "High"};
-    return v >= 0 && v < 3 ? names[v] : "";
 }
 
 }  // namespace
@@ -160,7 +172,7 @@ ProjectChange KorvatelProjectManager::CompareProjects(const KorvatelProject& a, 
     c.SetSection(ProjectSection::BinningGrid);
     const BinGridParms& ba = a.bin_grid;
     const BinGridParms& bb = b.bin_grid;
-    c.Enum("method", ba.method, bb.method, MethodText);
+    c.Enum("method", ba.method, bb.method, GetBinGridMethodText);
     c.Number("I0", ba.i_0, bb.i_0);
     c.Number("J0", ba.j_0, bb.j_0);
     c.Number("I inc", ba.i_inc, bb.i_inc);
@@ -245,12 +257,7 @@ ProjectChange KorvatelProjectManager::CompareProjects(const KorvatelProject& a, 
     c.Number("dither_range", sa.dither_range, sb.dither_range);
 
     c.SetSection(ProjectSection::SurveyOffset);
-    c.Flag("apply_to_survey_polygon", a.survey_offset.apply_to_survey_polygon,
-           b.survey_offset.apply_to_survey_polygon);
-    c.Flag("apply_to_exclusion_polygon", a.survey_offset.apply_to_exclusion_polygon,
-           b.survey_offset.apply_to_exclusion_polygon);
-    c.Number("range", a.survey_offset.range, b.survey_offset.range);
-    c.Number("bearing", a.survey_offset.bearing, b.survey_offset.bearing);
+    c.Keys(ProjectKeys::SurveyOffset(), a.survey_offset, b.survey_offset);
 
     c.SetSection(ProjectSection::LineName);
     const LineNameParms& la = a.line_name;
@@ -268,26 +275,7 @@ ProjectChange KorvatelProjectManager::CompareProjects(const KorvatelProject& a, 
     c.SetSection(ProjectSection::GeneralInfo);
     const InfoParms& ia = a.info;
     const InfoParms& ib = b.info;
-    c.Add("project_id", ia.project_id, ib.project_id);
-    c.Add("survey_area", ia.survey_area, ib.survey_area);
-    c.Add("survey_details", ia.survey_details, ib.survey_details);
-    c.Add("survey_layout_description", ia.survey_layout_description, ib.survey_layout_description);
-    c.Int("country_code_numeric", ia.country_code_numeric, ib.country_code_numeric);
-    c.Add("country_code_text", ia.country_code_text, ib.country_code_text);
-    c.Add("start_date", DateTimeText(ia.start_date), DateTimeText(ib.start_date));
-    c.Add("issue_date", DateTimeText(ia.issue_date), DateTimeText(ib.issue_date));
-    c.Add("tape_version", ia.tape_version, ib.tape_version);
-    c.Add("client", ia.client, ib.client);
-    c.Add("geophysical_contractor", ia.geophysical_contractor, ib.geophysical_contractor);
-    c.Add("positioning_contractor", ia.positioning_contractor, ib.positioning_contractor);
-    c.Add("position_processing_contractor", ia.position_processing_contractor, ib.position_processing_contractor);
-    c.Int("rx_groups_per_shot", ia.rx_groups_per_shot, ib.rx_groups_per_shot);
-    c.Add("vertical_datum", ia.vertical_datum, ib.vertical_datum);
-    c.Add("field_computer", ia.field_computer, ib.field_computer);
-    c.Add("coordinate_position", ia.coordinate_position, ib.coordinate_position);
-    c.Add("offset_from_coordinate_position", ia.offset_from_coordinate_position,
-          ib.offset_from_coordinate_position);
-    c.Add("clock_time", ia.clock_time, ib.clock_time);
+    c.Keys<InfoHeader>(ProjectKeys::PxHeader(), ia, ib);
     c.List<App::TextPair>("general information", ia.general_info, ib.general_info, App::TextPairEquals,
                           [](const App::TextPair& line) { return line.title + "," + line.text; });
     c.List<std::string>("header comments", ia.header_client_comment, ib.header_client_comment, Same<std::string>,
@@ -354,9 +342,9 @@ ProjectChange KorvatelProjectManager::CompareProjects(const KorvatelProject& a, 
         "coastline layer", "imported graphics layer", "full-fold polygon layer"};
     for (std::size_t i = 0; i < ma.layer.size(); ++i)
         c.Flag(layerNames[i], ma.layer[i], mb.layer[i]);
-    c.Enum("paper_size", ma.paper_size, mb.paper_size, PaperSizeText);
+    c.Enum("paper_size", ma.paper_size, mb.paper_size, App::GetPaperSizeName);
     c.Number("grid_spacing", ma.grid_spacing, mb.grid_spacing);
-    c.Enum("info_pos", ma.info_pos, mb.info_pos, InfoPositionText);
+    c.Enum("info_pos", ma.info_pos, mb.info_pos, App::GetInfoPositionName);
     c.Number("l_margin", ma.l_margin, mb.l_margin);
     c.Number("r_margin", ma.r_margin, mb.r_margin);
     c.Number("t_margin", ma.t_margin, mb.t_margin);
@@ -367,7 +355,7 @@ ProjectChange KorvatelProjectManager::CompareProjects(const KorvatelProject& a, 
     c.Flag("annotate tick", ma.tick, mb.tick);
     c.Int("annotate tick interval", ma.tick_interval, mb.tick_interval);
     c.Int("annotation size", ma.size, mb.size);
-    c.Enum("coastline_resolution", ma.coastline_resolution, mb.coastline_resolution, ResolutionText);
+    c.Enum("coastline_resolution", ma.coastline_resolution, mb.coastline_resolution, App::GetResolutionName);
     c.Enum("coastline_limits_mode", ma.coastline_limits_mode, mb.coastline_limits_mode, GetCoastlineLimitsModeText);
     c.Add("coastline_limits_deg", App::FormatExtent(ma.coastline_limits), App::FormatExtent(mb.coastline_limits));
     c.Int("coastlines_auto_limit_border_deg", ma.coastlines_auto_limit_border_deg,

@@ -68,15 +68,8 @@ std::string GetCSTypeName(std::int32_t code)
 // its unknown text.
 std::string GetEventAttributeExtensionName(std::int32_t code)
 {
-    static constexpr const char* names[] = {nullptr,
-                                            "FFID",
-                                            "Unit Variance",
-                                            "External Reliability (MDE)",
-                                            "Degrees of Freedom",
-                                            "Number of Observations",
-                                            "Streamer Rotation",
-                                            "Misclosure"};
-    return Lookup(names, code, "<unknown shot event ext ref>");
+    constexpr std::int32_t Misclosure = 7;
+    return code == Misclosure ? "Misclosure" : GetShotEventExtensionName(code);
 }
 
 std::string GetFormatName(std::int32_t code)

@@ -49,15 +49,7 @@ protected:
 
     CRSOptions GeographicOptions()
     {
-        CRSOptions options;
-        options.kind = 3;
-        options.name = "My WGS 84";
-        options.coordinateSystem.code = 6422;
-        options.coordinateSystem.store = user.get();
-        options.geodeticDatum.code = 6326;
-        options.geodeticDatum.store = reference.get();
-        options.extent.code = 1262;
-        options.extent.store = reference.get();
+        CRSOptions options = StoresTest::GeographicOptions("My WGS 84");
         options.scope = "Testing.";
         return options;
     }

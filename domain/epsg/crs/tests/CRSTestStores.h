@@ -6,12 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/db/SQLite.h"
 #include "domain/epsg/entities/CoordOp.h"
@@ -30,35 +26,15 @@
 #include "domain/epsg/store/PrimeMeridian_EPSG_DAO.h"
 #include "domain/epsg/store/Scope_EPSG_DAO.h"
 #include "domain/epsg/store/Usage_EPSG_DAO.h"
+#include "domain/epsg/crs/CRSManager.h"
+#include "domain/epsg/crs/tests/EPSGTestStores.h"
+#include "domain/epsg/store/tests/StoreTestSupport.h"
 
 namespace CRSTest {
 
 using namespace Domain::EPSG;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("korvatel_crsmgmt_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (folder / name).string(); }
-    std::string Path() const { return folder.string(); }
-
-private:
-    std::filesystem::path folder;
-};
+using StoreTest::TempFolder;
 
 // Saves a new record through its table's access object, which keeps it.
 template <class T, class DAO>
@@ -106,12 +82,7 @@ inline void AddDatum(EPSG_DB& store, std::int32_t code, const std::string& name,
 
 inline void AddGeographicCRS(EPSG_DB& store, std::int32_t code, const std::string& name, std::int32_t datum)
 {
-    auto crs = std::make_unique<CoordRefSys>();
-    crs->coord_ref_sys_code = code;
-    crs->coord_ref_sys_name = name;
-    crs->coord_ref_sys_kind = 3;
-    crs->coord_sys_code = 6422;
-    crs->datum_code = datum;
+    auto crs = EPSGTestStores::NewCRS(code, name, 3, 6422, datum, 0, 0);
     crs->metadata = EPSGMetaData();
     Put(store.GetCoordRefSysDAO(), std::move(crs));
 }
@@ -119,50 +90,26 @@ inline void AddGeographicCRS(EPSG_DB& store, std::int32_t code, const std::strin
 inline void AddProjectedCRS(EPSG_DB& store, std::int32_t code, const std::string& name, std::int32_t base,
                             std::int32_t conversion)
 {
-    auto crs = std::make_unique<CoordRefSys>();
-    crs->coord_ref_sys_code = code;
-    crs->coord_ref_sys_name = name;
-    crs->coord_ref_sys_kind = 6;
-    crs->coord_sys_code = 4400;
-    crs->base_crs_code = base;
-    crs->projection_conv_code = conversion;
+    auto crs = EPSGTestStores::NewCRS(code, name, 6, 4400, 0, base, conversion);
     crs->metadata = EPSGMetaData();
     Put(store.GetCoordRefSysDAO(), std::move(crs));
-}
-
-inline std::unique_ptr<CoordOpParmVal> Value(std::int32_t parameter, double value, std::int32_t uom)
-{
-    auto parameterValue = std::make_unique<CoordOpParmVal>();
-    parameterValue->parameter_code = parameter;
-    parameterValue->parameter_value = value;
-    parameterValue->uom_code = uom;
-    return parameterValue;
 }
 
 // A Transverse Mercator conversion; the values are handed to the store with it.
 inline void AddUTMConversion(EPSG_DB& store, std::int32_t code, const std::string& name, double centralMeridian,
                              std::int32_t sourceCRS = 0)
 {
-    auto conversion = std::make_unique<CoordOp>();
-    conversion->coord_op_code = code;
-    conversion->coord_op_name = name;
-    conversion->coord_op_type = 0;
-    conversion->coord_op_method_code = 9807;
-    conversion->source_crs_code = sourceCRS;
+    auto conversion =
+        EPSGTestStores::NewOperation(code, name, 0, 9807, sourceCRS, 0, EPSGTestStores::UTMParameters(centralMeridian));
     conversion->metadata = EPSGMetaData();
-    std::vector<std::unique_ptr<CoordOpParmVal>> owned;
-    owned.push_back(Value(8801, 0.0, 9102));
-    owned.push_back(Value(8802, centralMeridian, 9102));
-    owned.push_back(Value(8805, 0.9996, 9201));
-    owned.push_back(Value(8806, 500000.0, 9001));
-    owned.push_back(Value(8807, 0.0, 9001));
-    std::vector<CoordOpParmVal*> values;
-    for (auto& value : owned)
-        values.push_back(value.get());
-    conversion->SetParameterValues(values);
     Put(store.GetCoordOpDAO(), std::move(conversion));
-    for (auto& value : owned)
-        value.release();  // the value access keeps what it saved
+}
+
+// A transformation between two CRSs, without parameter values or metadata.
+inline void AddTransformation(EPSG_DB& store, std::int32_t code, const std::string& name, std::int32_t method,
+                              std::int32_t sourceCRS, std::int32_t targetCRS)
+{
+    Put(store.GetCoordOpDAO(), EPSGTestStores::NewOperation(code, name, 1, method, sourceCRS, targetCRS, {}));
 }
 
 inline void AddUsage(EPSG_DB& store, std::int32_t code, const std::string& table, std::int32_t object,
@@ -233,22 +180,32 @@ inline void FillReferenceRows(EPSG_DB& store)
     store.GetConnection()->Execute("insert into epsg_versionhistory values (2, '10.076')");
 }
 
-class StoresTest : public ::testing::Test {
+// A reference store the deriving fixture opens and an empty user store
+// beside it, in the test's own folder.
+class UserStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The user store, with the built-in static rows.
+    void OpenUserStore()
     {
-        const std::string referencePath = folder.File("epsg_v10.db");
-        {
-            auto writable = EPSG_DB::OpenUser(referencePath, folder.Path(), false);
-            ASSERT_FALSE(writable->HasError()) << writable->GetErrorText();
-            FillReferenceRows(*writable);
-        }
-        reference = EPSG_DB::OpenReference(referencePath, folder.Path());
-        ASSERT_FALSE(reference->HasError()) << reference->GetErrorText();
-        ASSERT_TRUE(reference->IsV10Model());
         user = EPSG_DB::OpenUser(folder.File("epsg_user_v10.db"), folder.Path(), false);
         ASSERT_FALSE(user->HasError()) << user->GetErrorText();
         EPSG_DB_Populator(*user).Run();
+    }
+
+    // A geographic 2D CRS on the reference store's WGS 84 datum (6326) over
+    // the world (1262), with the user store's ellipsoidal 2D system (6422).
+    CRSOptions GeographicOptions(const std::string& name)
+    {
+        CRSOptions options;
+        options.kind = 3;
+        options.name = name;
+        options.coordinateSystem.code = 6422;
+        options.coordinateSystem.store = user.get();
+        options.geodeticDatum.code = 6326;
+        options.geodeticDatum.store = reference.get();
+        options.extent.code = 1262;
+        options.extent.store = reference.get();
+        return options;
     }
 
     int Count(EPSG_DB& store, const std::string& sql) { return store.GetConnection()->ExecuteScalar(sql); }
@@ -261,6 +218,23 @@ protected:
     TempFolder folder;
     std::unique_ptr<EPSG_DB> reference;
     std::unique_ptr<EPSG_DB> user;
+};
+
+class StoresTest : public UserStoreTest {
+protected:
+    void SetUp() override
+    {
+        const std::string referencePath = folder.File("epsg_v10.db");
+        {
+            auto writable = EPSG_DB::OpenUser(referencePath, folder.Path(), false);
+            ASSERT_FALSE(writable->HasError()) << writable->GetErrorText();
+            FillReferenceRows(*writable);
+        }
+        reference = EPSG_DB::OpenReference(referencePath, folder.Path());
+        ASSERT_FALSE(reference->HasError()) << reference->GetErrorText();
+        ASSERT_TRUE(reference->IsV10Model());
+        OpenUserStore();
+    }
 };
 
 }  // namespace CRSTest

@@ -3,13 +3,9 @@
 // filled with the fixed tables and WGS 84, and helpers that save the few
 // records a test needs with their EPSG codes and values.
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
@@ -22,41 +18,77 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Ellipsoid_EPSG_DAO.h"
 #include "domain/epsg/store/WGS84Records.h"
+#include "domain/epsg/store/tests/StoreTestSupport.h"
 
 namespace EPSGTestStores {
 
 using namespace Domain::EPSG;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("korvatel_moduledata_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (folder / name).string(); }
-    std::string Path() const { return folder.string(); }
-
-private:
-    std::filesystem::path folder;
-};
+using StoreTest::TempFolder;
 
 struct ParameterSpec {
     std::int32_t code;
     double value;
     std::int32_t uomCode;
 };
+
+// The Transverse Mercator parameters (method 9807) of a UTM zone: latitude
+// and longitude of origin, scale factor, false easting and false northing.
+inline std::vector<ParameterSpec> UTMParameters(double centralMeridian)
+{
+    return {{8801, 0.0, 9102}, {8802, centralMeridian, 9102}, {8805, 0.9996, 9201}, {8806, 500000.0, 9001},
+            {8807, 0.0, 9001}};
+}
+
+// New values for the operation's parameters; the store that saves the operation takes them over.
+inline std::vector<CoordOpParmVal*> NewParameterValues(std::int32_t operationCode, std::int32_t methodCode,
+                                                       const std::vector<ParameterSpec>& parameters)
+{
+    std::vector<CoordOpParmVal*> values;
+    for (const ParameterSpec& parameter : parameters) {
+        auto* value = new CoordOpParmVal();
+        value->parameter_code = parameter.code;
+        value->coord_op_code = operationCode;
+        value->coord_op_method_code = methodCode;
+        value->parameter_value = parameter.value;
+        value->uom_code = parameter.uomCode;
+        values.push_back(value);
+    }
+    return values;
+}
+
+// A CRS record, not yet saved; codes of 0 leave the reference empty.
+inline std::unique_ptr<CoordRefSys> NewCRS(std::int32_t code, const std::string& name, std::int32_t kind,
+                                           std::int32_t coordSysCode, std::int32_t datumCode, std::int32_t baseCode,
+                                           std::int32_t conversionCode)
+{
+    auto crs = std::make_unique<CoordRefSys>();
+    crs->coord_ref_sys_code = code;
+    crs->coord_ref_sys_name = name;
+    crs->coord_ref_sys_kind = kind;
+    crs->coord_sys_code = coordSysCode;
+    crs->datum_code = datumCode;
+    crs->base_crs_code = baseCode;
+    crs->projection_conv_code = conversionCode;
+    return crs;
+}
+
+// An operation record with its parameter values, not yet saved. Type 0
+// conversion, 1 transformation, 2 concatenated operation.
+inline std::unique_ptr<CoordOp> NewOperation(std::int32_t code, const std::string& name, std::int32_t type,
+                                             std::int32_t methodCode, std::int32_t sourceCode, std::int32_t targetCode,
+                                             const std::vector<ParameterSpec>& parameters)
+{
+    auto operation = std::make_unique<CoordOp>();
+    operation->coord_op_code = code;
+    operation->coord_op_name = name;
+    operation->coord_op_type = type;
+    operation->coord_op_method_code = methodCode;
+    operation->source_crs_code = sourceCode;
+    operation->target_crs_code = targetCode;
+    operation->SetParameterValues(NewParameterValues(code, methodCode, parameters));
+    return operation;
+}
 
 // The stores take over the records saved through these helpers (their caches
 // are on), parameter values included.
@@ -99,15 +131,8 @@ public:
                         std::int32_t coordSysCode, std::int32_t datumCode, std::int32_t baseCode,
                         std::int32_t conversionCode)
     {
-        auto crs = std::make_unique<CoordRefSys>();
-        crs->coord_ref_sys_code = code;
-        crs->coord_ref_sys_name = name;
-        crs->coord_ref_sys_kind = kind;
-        crs->coord_sys_code = coordSysCode;
-        crs->datum_code = datumCode;
-        crs->base_crs_code = baseCode;
-        crs->projection_conv_code = conversionCode;
-        return store.GetCoordRefSysDAO()->Create(crs.release());
+        return store.GetCoordRefSysDAO()->Create(
+            NewCRS(code, name, kind, coordSysCode, datumCode, baseCode, conversionCode).release());
     }
 
     // A UTM conversion (method 9807) and the projected CRS on it, axes E and N in metres (4400).
@@ -116,40 +141,17 @@ public:
     {
         if (!store.GetCoordOpDAO()->Exists(conversionCode)) {
             AddOperation(store, conversionCode, "UTM zone " + std::to_string(conversionCode - 16000) + "N", 0, 9807, 0,
-                         0,
-                         {{8801, 0.0, 9102},
-                          {8802, centralMeridian, 9102},
-                          {8805, 0.9996, 9201},
-                          {8806, 500000.0, 9001},
-                          {8807, 0.0, 9001}});
+                         0, UTMParameters(centralMeridian));
         }
         return AddCRS(store, code, name, 6, 4400, 0, baseCode, conversionCode);
     }
 
-    // Type 0 conversion, 1 transformation, 2 concatenated operation.
     CoordOp* AddOperation(EPSG_DB& store, std::int32_t code, const std::string& name, std::int32_t type,
                           std::int32_t methodCode, std::int32_t sourceCode, std::int32_t targetCode,
                           const std::vector<ParameterSpec>& parameters)
     {
-        auto operation = std::make_unique<CoordOp>();
-        operation->coord_op_code = code;
-        operation->coord_op_name = name;
-        operation->coord_op_type = type;
-        operation->coord_op_method_code = methodCode;
-        operation->source_crs_code = sourceCode;
-        operation->target_crs_code = targetCode;
-        std::vector<CoordOpParmVal*> values;
-        for (const ParameterSpec& spec : parameters) {
-            auto* value = new CoordOpParmVal();
-            value->parameter_code = spec.code;
-            value->coord_op_code = code;
-            value->coord_op_method_code = methodCode;
-            value->parameter_value = spec.value;
-            value->uom_code = spec.uomCode;
-            values.push_back(value);
-        }
-        operation->SetParameterValues(values);
-        return store.GetCoordOpDAO()->Create(operation.release());
+        return store.GetCoordOpDAO()->Create(
+            NewOperation(code, name, type, methodCode, sourceCode, targetCode, parameters).release());
     }
 };
 

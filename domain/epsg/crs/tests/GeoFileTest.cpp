@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/TestSupport.h"
 #include "domain/epsg/crs/GeoFileReader.h"
 #include "domain/epsg/crs/GeodeticRecords.h"
 
@@ -18,18 +19,14 @@ namespace {
 
 constexpr double DegToRad = 0.017453292519943295;
 
-class GeoFileTest : public ::testing::Test {
+class GeoFileTest : public TestSupport::FolderTest {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("korvatel_geofile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        FolderTest::SetUp();
         datum.Clear();
         projection.Clear();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // Lines by number from 0; lines not given are empty.
     std::string WriteFile(const std::vector<std::pair<int, std::string>>& values, const std::string& eol = "\r\n")
@@ -49,7 +46,6 @@ protected:
 
     bool ReadFile(const std::string& path) { return reader.Read(path, datum, projection); }
 
-    fs::path folder;
     GeoFileReader reader;
     datum_struct datum;
     projection_struct projection;

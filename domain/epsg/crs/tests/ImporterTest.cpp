@@ -41,14 +41,7 @@ protected:
         CRSTest::AddDatum(*user, 33002, "User datum B", 33001);
         CRSTest::AddGeographicCRS(*user, 33001, "User CRS A", 33001);
         CRSTest::AddGeographicCRS(*user, 33002, "User CRS B", 33002);
-        auto operation = std::make_unique<CoordOp>();
-        operation->coord_op_code = 33001;
-        operation->coord_op_name = "A to B";
-        operation->coord_op_type = 1;
-        operation->coord_op_method_code = 9603;
-        operation->source_crs_code = 33001;
-        operation->target_crs_code = 33002;
-        CRSTest::Put(user->GetCoordOpDAO(), std::move(operation));
+        CRSTest::AddTransformation(*user, 33001, "A to B", 9603, 33001, 33002);
         return 33001;
     }
 

@@ -15,7 +15,7 @@ using namespace Domain::EPSG;
 
 constexpr const char* BuiltStore = KORVATEL_BINARY_DIR "/epsg/epsg_v10.db";
 
-class RealReferenceStoreTest : public ::testing::Test {
+class RealReferenceStoreTest : public CRSTest::UserStoreTest {
 protected:
     void SetUp() override
     {
@@ -23,21 +23,8 @@ protected:
             GTEST_SKIP() << "no reference store at " << BuiltStore;
         reference = EPSG_DB::OpenReference(BuiltStore, folder.Path());
         ASSERT_FALSE(reference->HasError()) << reference->GetErrorText();
-        user = EPSG_DB::OpenUser(folder.File("epsg_user_v10.db"), folder.Path(), false);
-        ASSERT_FALSE(user->HasError()) << user->GetErrorText();
-        EPSG_DB_Populator(*user).Run();
+        OpenUserStore();
     }
-
-    int Count(EPSG_DB& store, const std::string& sql) { return store.GetConnection()->ExecuteScalar(sql); }
-    std::string Text(EPSG_DB& store, const std::string& sql)
-    {
-        const auto result = store.GetConnection()->Select(sql);
-        return result ? result->GetText(0) : std::string("<no row>");
-    }
-
-    CRSTest::TempFolder folder;
-    std::unique_ptr<EPSG_DB> reference;
-    std::unique_ptr<EPSG_DB> user;
 };
 
 TEST_F(RealReferenceStoreTest, ImportsUTMZone31NWithItsWholeChain)
@@ -89,15 +76,7 @@ TEST_F(RealReferenceStoreTest, ImportsUTMZone31NWithItsWholeChain)
 TEST_F(RealReferenceStoreTest, CreatesUserCRSOnReferenceDatum)
 {
     CRSManager manager;
-    CRSOptions options;
-    options.kind = 3;
-    options.name = "WGS 84 (mine)";
-    options.coordinateSystem.code = 6422;
-    options.coordinateSystem.store = user.get();
-    options.geodeticDatum.code = 6326;
-    options.geodeticDatum.store = reference.get();
-    options.extent.code = 1262;
-    options.extent.store = reference.get();
+    CRSOptions options = GeographicOptions("WGS 84 (mine)");
     ASSERT_TRUE(manager.CreateCRS(*user, options)) << manager.GetLastError();
     EXPECT_EQ(Count(*user, "select count(*) from epsg_coordinatereferencesystem where coord_ref_sys_code between "
                            "33000 and 59999999"),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/IniSettings.h"
+#include "app/tests/TestSupport.h"
 #include "domain/epsg/crs/RecentCodes.h"
 
 namespace fs = std::filesystem;
@@ -15,17 +16,13 @@ using Domain::EPSG::RecentCodes;
 
 namespace {
 
-class RecentCodesTest : public ::testing::Test {
+class RecentCodesTest : public TestSupport::FolderTest {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("korvatel_recent_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        path = (folder / "recent_codes.ini").string();
+        FolderTest::SetUp();
+        path = PathOf("recent_codes.ini");
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     std::string ReadValue(const std::string& section, const std::string& key) const
     {
@@ -33,7 +30,6 @@ protected:
         return ini.ReadString(section, key, "<missing>");
     }
 
-    fs::path folder;
     std::string path;
 };
 

@@ -146,14 +146,7 @@ TEST_F(TreeWalkerTest, BinGridOperationIsListedUnderItsEngineeringCRSAndUnderThe
     binGrid->coord_ref_sys_name = "Bin grid";
     binGrid->coord_ref_sys_kind = 1;
     CRSTest::Put(user->GetCoordRefSysDAO(), std::move(binGrid));
-    auto operation = std::make_unique<CoordOp>();
-    operation->coord_op_code = 33011;
-    operation->coord_op_name = "Bin grid to UTM";
-    operation->coord_op_type = 1;
-    operation->coord_op_method_code = 9666;
-    operation->source_crs_code = 33010;
-    operation->target_crs_code = 32631;
-    CRSTest::Put(user->GetCoordOpDAO(), std::move(operation));
+    CRSTest::AddTransformation(*user, 33011, "Bin grid to UTM", 9666, 33010, 32631);
 
     TreeNodeList nodes;
     const CoordRefSys* crs = user->GetCoordRefSysDAO()->Get(32631);

@@ -11,6 +11,7 @@
 
 using namespace Domain::EPSG;
 using TransformationTest::Deg;
+using TransformationTest::Build;
 using TransformationTest::Fixture;
 using TransformationTest::ParameterSpec;
 
@@ -63,14 +64,6 @@ struct BinGridFixture : Fixture {
     CoordRefSys* binGrid = nullptr;
     CoordRefSys* projected = nullptr;
 };
-
-std::unique_ptr<CoordinateTransformation> Build(const CoordOp* operation, bool reverse)
-{
-    std::string error;
-    auto transformation = CoordinateTransformation::Create(operation, reverse, error, "");
-    EXPECT_NE(transformation, nullptr) << error;
-    return transformation;
-}
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 using namespace Domain::EPSG;
 using TransformationTest::ArcSec;
 using TransformationTest::Deg;
+using TransformationTest::Build;
 using TransformationTest::Fixture;
 
 namespace {
@@ -80,14 +81,6 @@ struct DatumShiftFixture : Fixture {
     CoordRefSys* osgb36 = nullptr;
     CoordRefSys* wgs84 = nullptr;
 };
-
-std::unique_ptr<CoordinateTransformation> Build(const CoordOp* operation, bool reverse)
-{
-    std::string error;
-    auto transformation = CoordinateTransformation::Create(operation, reverse, error, "");
-    EXPECT_NE(transformation, nullptr) << error;
-    return transformation;
-}
 
 }  // namespace
 

@@ -14,20 +14,6 @@ using namespace NTv2Test;
 
 namespace {
 
-// Parent 1..3 E, 0..2 N at 1 degree; a child at half a degree in its north-east
-// quarter; a second top-level grid 4..6 E with zero shifts.
-FileSpec ThreeGridFile()
-{
-    FileSpec spec;
-    SubGridSpec a{"GRIDA", "NONE", 0.0, 7200.0, -10800.0, -3600.0, 3600.0, 3600.0};
-    a.value = [](int r, int c) { return std::make_pair(1.0f + 2.0f * r + 3.0f * c, 4.0f - r + 0.5f * c); };
-    SubGridSpec child{"CHILD", "GRIDA", 3600.0, 7200.0, -10800.0, -7200.0, 1800.0, 1800.0};
-    child.value = [](int, int) { return std::make_pair(100.0f, 50.0f); };
-    SubGridSpec b{"GRIDB", "NONE", 0.0, 7200.0, -21600.0, -14400.0, 3600.0, 3600.0};
-    spec.subGrids = {a, child, b};
-    return spec;
-}
-
 class NTv2ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override { folder = MakeTempFolder("ntv2_reader"); }

@@ -21,22 +21,7 @@ namespace {
 constexpr double Second = 1.0 / 3600.0;
 constexpr double DegToRad = 0.017453292519943295;
 
-// Parent 1..3 E, 0..2 N at 1 degree with shifts linear in row and column (so
-// bilinear interpolation is exact); a child at half a degree over 2..3 E,
-// 1..2 N with constant shifts; a second top-level grid 4..6 E with zero shifts.
-FileSpec TestFile()
-{
-    FileSpec spec;
-    SubGridSpec a{"GRIDA", "NONE", 0.0, 7200.0, -10800.0, -3600.0, 3600.0, 3600.0};
-    a.value = [](int r, int c) { return std::make_pair(1.0f + 2.0f * r + 3.0f * c, 4.0f - r + 0.5f * c); };
-    SubGridSpec child{"CHILD", "GRIDA", 3600.0, 7200.0, -10800.0, -7200.0, 1800.0, 1800.0};
-    child.value = [](int, int) { return std::make_pair(100.0f, 50.0f); };
-    SubGridSpec b{"GRIDB", "NONE", 0.0, 7200.0, -21600.0, -14400.0, 3600.0, 3600.0};
-    spec.subGrids = {a, child, b};
-    return spec;
-}
-
-// GRIDA's shifts at (lon, lat) in seconds: latitude north, longitude west positive.
+// ThreeGridFile's GRIDA shifts at (lon, lat) in seconds: latitude north, longitude west positive.
 double LatShiftA(double lon, double lat) { return 1.0 + 2.0 * lat + 3.0 * (3.0 - lon); }
 double LonShiftWestA(double lon, double lat) { return 4.0 - lat + 0.5 * (3.0 - lon); }
 
@@ -46,7 +31,7 @@ protected:
     {
         folder = MakeTempFolder("ntv2_shift");
         int code = -1;
-        grid = NTv2GridFile::Open(WriteBytes(folder / "test.gsb", GsbBytes(TestFile())), true, true, nullptr, code);
+        grid = NTv2GridFile::Open(WriteBytes(folder / "test.gsb", GsbBytes(ThreeGridFile())), true, true, nullptr, code);
         ASSERT_TRUE(grid) << NTv2GridFile::GetErrorText(code);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -169,7 +154,7 @@ TEST(NTv2Object, ShiftsInRadiansAndReportsOpenFailures)
 {
     const auto folder = MakeTempFolder("ntv2_object");
     bool success = false;
-    NTv2 ntv2(WriteBytes(folder / "test.gsb", GsbBytes(TestFile())), success);
+    NTv2 ntv2(WriteBytes(folder / "test.gsb", GsbBytes(ThreeGridFile())), success);
     ASSERT_TRUE(success);
     double lat = 0.5 * DegToRad, lon = 2.5 * DegToRad;
     ASSERT_TRUE(ntv2.Shift(lat, lon, false));

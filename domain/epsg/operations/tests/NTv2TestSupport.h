@@ -45,6 +45,28 @@ struct FileSpec {
     std::vector<SubGridSpec> subGrids;
 };
 
+using NodeShifts = std::function<std::pair<float, float>(int, int)>;
+
+// Parent GRIDA 1..3 E, 0..2 N at 1 degree; a child at half a degree over its
+// north-east quarter, 2..3 E, 1..2 N; a second top-level grid GRIDB 4..6 E
+// with zero shifts. By default GRIDA's shifts are linear in row and column
+// (so bilinear interpolation is exact) and the child's are constant.
+inline FileSpec ThreeGridFile(NodeShifts parentShifts =
+                                  [](int r, int c) {
+                                      return std::make_pair(1.0f + 2.0f * r + 3.0f * c, 4.0f - r + 0.5f * c);
+                                  },
+                              NodeShifts childShifts = [](int, int) { return std::make_pair(100.0f, 50.0f); })
+{
+    FileSpec spec;
+    SubGridSpec a{"GRIDA", "NONE", 0.0, 7200.0, -10800.0, -3600.0, 3600.0, 3600.0};
+    a.value = std::move(parentShifts);
+    SubGridSpec child{"CHILD", "GRIDA", 3600.0, 7200.0, -10800.0, -7200.0, 1800.0, 1800.0};
+    child.value = std::move(childShifts);
+    SubGridSpec b{"GRIDB", "NONE", 0.0, 7200.0, -21600.0, -14400.0, 3600.0, 3600.0};
+    spec.subGrids = {a, child, b};
+    return spec;
+}
+
 class ByteWriter {
 public:
     ByteWriter(bool bigEndian, bool padded) : big_(bigEndian), padded_(padded) {}

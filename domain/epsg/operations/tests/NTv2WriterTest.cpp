@@ -16,16 +16,12 @@ using namespace NTv2Test;
 
 namespace {
 
+// Shifts that are not whole seconds, in the child too, so that every value
+// the writers round or reorder shows.
 FileSpec TestFile()
 {
-    FileSpec spec;
-    SubGridSpec a{"GRIDA", "NONE", 0.0, 7200.0, -10800.0, -3600.0, 3600.0, 3600.0};
-    a.value = [](int r, int c) { return std::make_pair(1.0f / 3.0f + r, 0.1f * c - 2.5f); };
-    SubGridSpec child{"CHILD", "GRIDA", 3600.0, 7200.0, -10800.0, -7200.0, 1800.0, 1800.0};
-    child.value = [](int r, int c) { return std::make_pair(100.125f + r, 50.0f - c); };
-    SubGridSpec b{"GRIDB", "NONE", 0.0, 7200.0, -21600.0, -14400.0, 3600.0, 3600.0};
-    spec.subGrids = {a, child, b};
-    return spec;
+    return ThreeGridFile([](int r, int c) { return std::make_pair(1.0f / 3.0f + r, 0.1f * c - 2.5f); },
+                         [](int r, int c) { return std::make_pair(100.125f + r, 50.0f - c); });
 }
 
 class NTv2WriterTest : public ::testing::Test {

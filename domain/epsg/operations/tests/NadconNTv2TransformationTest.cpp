@@ -132,8 +132,8 @@ TEST_F(GridTransformationTest, RealNTv2GridThroughTheTransformation)
 TEST_F(GridTransformationTest, NadconShiftsForwardAndTheReverseReturns)
 {
     using namespace NadconTest;
-    Write(std::filesystem::path(nadconFolder) / "conus.las", GridBytes(LatitudeGrid()));
-    Write(std::filesystem::path(nadconFolder) / "conus.los", GridBytes(LongitudeGrid()));
+    NTv2Test::WriteBytes(std::filesystem::path(nadconFolder) / "conus.las", GridBytes(LatitudeGrid()));
+    NTv2Test::WriteBytes(std::filesystem::path(nadconFolder) / "conus.los", GridBytes(LongitudeGrid()));
     const std::vector<std::string> files{"conus.las", "conus.los"};
     Built<Nadcon_CoordinateTransformation> forward(GridDefinition(9613, 2), false, nadconFolder, files);
     ASSERT_FALSE(forward.HasError()) << forward.GetErrorText();
@@ -155,8 +155,8 @@ TEST_F(GridTransformationTest, NadconShiftsForwardAndTheReverseReturns)
 TEST_F(GridTransformationTest, NadconReportsWhyItCannotBeBuilt)
 {
     using namespace NadconTest;
-    Write(std::filesystem::path(nadconFolder) / "conus.las", GridBytes(LatitudeGrid()));
-    Write(std::filesystem::path(nadconFolder) / "conus.los", GridBytes(LongitudeGrid()));
+    NTv2Test::WriteBytes(std::filesystem::path(nadconFolder) / "conus.las", GridBytes(LatitudeGrid()));
+    NTv2Test::WriteBytes(std::filesystem::path(nadconFolder) / "conus.los", GridBytes(LongitudeGrid()));
     struct Case {
         std::vector<std::string> files;
         std::string error;

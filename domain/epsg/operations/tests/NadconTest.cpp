@@ -32,8 +32,8 @@ protected:
     void WritePair(const std::string& lasName, const std::string& losName, const GridSpec& lat,
                    const GridSpec& lon)
     {
-        Write(folder / lasName, GridBytes(lat));
-        Write(folder / losName, GridBytes(lon));
+        NTv2Test::WriteBytes(folder / lasName, GridBytes(lat));
+        NTv2Test::WriteBytes(folder / losName, GridBytes(lon));
     }
 
     // Shift in degrees; false when the grid object refused.
@@ -174,7 +174,7 @@ TEST_F(NadconShiftTest, RefusesAreasWhoseFilesDoNotMakeAUsablePair)
         std::function<void()> arrange;
     };
     const Case cases[] = {
-        {"only .las files", [&] { Write(folder / "conus.las", GridBytes(LatitudeGrid())); }},
+        {"only .las files", [&] { NTv2Test::WriteBytes(folder / "conus.las", GridBytes(LatitudeGrid())); }},
         {"headers differ in dx",
          [&] {
              GridSpec other = LongitudeGrid();
@@ -194,8 +194,8 @@ TEST_F(NadconShiftTest, RefusesAreasWhoseFilesDoNotMakeAUsablePair)
              auto lon = GridBytes(LongitudeGrid());
              PutWord(lat, 68, 1000000);
              PutWord(lon, 68, 1000000);
-             Write(folder / "conus.las", lat);
-             Write(folder / "conus.los", lon);
+             NTv2Test::WriteBytes(folder / "conus.las", lat);
+             NTv2Test::WriteBytes(folder / "conus.los", lon);
          }},
         {"truncated files",
          [&] {
@@ -203,13 +203,13 @@ TEST_F(NadconShiftTest, RefusesAreasWhoseFilesDoNotMakeAUsablePair)
              auto lon = GridBytes(LongitudeGrid());
              lat.resize(lat.size() - 8);
              lon.resize(lon.size() - 8);
-             Write(folder / "conus.las", lat);
-             Write(folder / "conus.los", lon);
+             NTv2Test::WriteBytes(folder / "conus.las", lat);
+             NTv2Test::WriteBytes(folder / "conus.los", lon);
          }},
         {"header shorter than 96 bytes",
          [&] {
-             Write(folder / "conus.las", std::vector<char>(40, 0));
-             Write(folder / "conus.los", std::vector<char>(40, 0));
+             NTv2Test::WriteBytes(folder / "conus.las", std::vector<char>(40, 0));
+             NTv2Test::WriteBytes(folder / "conus.los", std::vector<char>(40, 0));
          }},
         {"zero spacing",
          [&] {
@@ -262,7 +262,7 @@ TEST_F(NadconShiftTest, InverseThatDoesNotMeetTheToleranceInTenStepsFails)
 
 TEST_F(NadconShiftTest, ReadsAGridHeaderForDisplay)
 {
-    Write(folder / "conus.las", GridBytes(LatitudeGrid()));
+    NTv2Test::WriteBytes(folder / "conus.las", GridBytes(LatitudeGrid()));
     NadConGridHeader header;
     ASSERT_TRUE(NadCon::ReadGridHeader(header, (folder / "conus.las").string()));
     EXPECT_TRUE(header.read);
@@ -276,7 +276,7 @@ TEST_F(NadconShiftTest, ReadsAGridHeaderForDisplay)
     EXPECT_DOUBLE_EQ(header.GetYMin(), 30.0);
     EXPECT_DOUBLE_EQ(header.GetYMax(), 30.75);
 
-    Write(folder / "short.las", std::vector<char>(64, 'A'));
+    NTv2Test::WriteBytes(folder / "short.las", std::vector<char>(64, 'A'));
     ASSERT_TRUE(NadCon::ReadGridHeader(header, (folder / "short.las").string()));
     EXPECT_EQ(header.columns, 0) << "fields a short file does not supply stay zero";
     EXPECT_FALSE(NadCon::ReadGridHeader(header, (folder / "missing.las").string()));

@@ -3,8 +3,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,12 +51,6 @@ inline std::vector<char> GridBytes(const GridSpec& g)
             PutWord(bytes, start + 4 + 4 * static_cast<std::size_t>(c), std::bit_cast<std::uint32_t>(g.value(r, c)));
     }
     return bytes;
-}
-
-inline void Write(const std::filesystem::path& path, const std::vector<char>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Shifts linear in row and column, so bilinear interpolation is exact.

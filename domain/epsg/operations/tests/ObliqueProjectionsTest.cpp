@@ -63,41 +63,16 @@ const ProjectionDefinition ClarkePolyconic = Definition(9818, 6378206.4, 294.978
 
 // --- Worked examples ---------------------------------------------------------
 
-struct Example {
-    const char* name;
-    ProjectionDefinition definition;
-    double lat;
-    double lon;
-    double E;
-    double N;
-    double gridTolerance;
-    double convergence = App::UnsetDouble;
-    double scale = App::UnsetDouble;
-};
-
-std::ostream& operator<<(std::ostream& out, const Example& example) { return out << example.name; }
-
-class ObliqueWorkedExample : public ::testing::TestWithParam<Example> {};
+class ObliqueWorkedExample : public ::testing::TestWithParam<WorkedExample> {};
 
 TEST_P(ObliqueWorkedExample, ForwardGivesPrintedGridCoordinatesAndFactors)
 {
-    const Example& example = GetParam();
-    auto projection = Make(example.definition);
-    double E = 0.0, N = 0.0, convergence = 0.0, scale = 0.0;
-    ASSERT_TRUE(projection->GeogToGridEx(example.lat, example.lon, E, N, convergence, scale));
-    EXPECT_NEAR(E, example.E, example.gridTolerance);
-    EXPECT_NEAR(N, example.N, example.gridTolerance);
-    if (!App::IsUnset(example.convergence)) {
-        EXPECT_NEAR(convergence, example.convergence, 5e-8);
-    }
-    if (!App::IsUnset(example.scale)) {
-        EXPECT_NEAR(scale, example.scale, 5e-8);
-    }
+    ExpectForwardGivesPrintedValues(GetParam());
 }
 
 TEST_P(ObliqueWorkedExample, InverseOfPrintedGridCoordinatesReturnsThePoint)
 {
-    const Example& example = GetParam();
+    const WorkedExample& example = GetParam();
     auto projection = Make(example.definition);
     double lat = 0.0, lon = 0.0;
     ASSERT_TRUE(projection->GridToGeog(example.E, example.N, lat, lon));
@@ -110,27 +85,30 @@ TEST_P(ObliqueWorkedExample, InverseOfPrintedGridCoordinatesReturnsThePoint)
 INSTANTIATE_TEST_SUITE_P(
     EPSG, ObliqueWorkedExample,
     ::testing::Values(
-        Example{"Borneo_HotineA", BorneoA, DMS(5, 23, 14.1129), DMS(115, 48, 19.8196), 679245.73, 596562.78, 0.005,
-                -0.0042510, 0.9999001},
-        Example{"Borneo_HotineB", BorneoB, DMS(5, 23, 14.1129), DMS(115, 48, 19.8196), 679245.73, 596562.78, 0.005,
-                -0.0042510, 0.9999001},
-        Example{"RDNew_ObliqueStereographic", RDNew, 53.0 * Deg, 6.0 * Deg, 196105.283, 557057.739, 0.0005,
-                -0.0084883},
-        Example{"GreatLakes_Albers", GreatLakesAlbers, DMS(42, 45, 0), DMS(-78, 45, 0), 1466493.492, 702903.006,
-                0.0005},
+        WorkedExample{"Borneo_HotineA", BorneoA, DMS(5, 23, 14.1129), DMS(115, 48, 19.8196), 679245.73,
+                      596562.78, 0.005, -0.0042510, 0.9999001},
+        WorkedExample{"Borneo_HotineB", BorneoB, DMS(5, 23, 14.1129), DMS(115, 48, 19.8196), 679245.73,
+                      596562.78, 0.005, -0.0042510, 0.9999001},
+        WorkedExample{"RDNew_ObliqueStereographic", RDNew, 53.0 * Deg, 6.0 * Deg, 196105.283, 557057.739, 0.0005,
+                      -0.0084883},
+        WorkedExample{"GreatLakes_Albers", GreatLakesAlbers, DMS(42, 45, 0), DMS(-78, 45, 0), 1466493.492,
+                      702903.006, 0.0005},
         // The method text prints 1408623.196 and 1507641.482; it agrees to a centimetre.
-        Example{"Southern_Albers", SouthernAlbers, DMS(-18, 30, 2.016), DMS(-46, 0, 1.538), 1408623.19, 1507641.49,
-                0.01},
-        Example{"ETRS_LAEA", EtrsLaea, 50.0 * Deg, 5.0 * Deg, 3962799.45, 2999718.85, 0.005},
+        WorkedExample{"Southern_Albers", SouthernAlbers, DMS(-18, 30, 2.016), DMS(-46, 0, 1.538), 1408623.19,
+                      1507641.49, 0.01},
+        WorkedExample{"ETRS_LAEA", EtrsLaea, 50.0 * Deg, 5.0 * Deg, 3962799.45, 2999718.85, 0.005},
         // Golden values computed once with PROJ 9.
-        Example{"NZMG_North", NZMapGrid, -34.444066 * Deg, 172.739194 * Deg, 2487100.66443, 6751049.75431, 0.001},
-        Example{"NZMG_South", NZMapGrid, -45.0 * Deg, 170.0 * Deg, 2273467.50132, 5574533.66818, 0.001},
-        Example{"NZMG_East", NZMapGrid, -37.5 * Deg, 178.5 * Deg, 2996321.76159, 6396721.13418, 0.001},
-        Example{"Polyconic_NorthEast", ClarkePolyconic, 40.0 * Deg, -75.0 * Deg, 1776774.54024, 1319657.77598, 0.001},
-        Example{"Polyconic_SouthWest", ClarkePolyconic, 25.0 * Deg, -100.0 * Deg, -403748.85312, -548080.42844, 0.001},
-        Example{"Polyconic_CentralMeridian", ClarkePolyconic, 45.0 * Deg, -96.0 * Deg, 0.0, 1664793.80095, 0.001,
-                0.0}),
-    [](const ::testing::TestParamInfo<Example>& info) { return std::string(info.param.name); });
+        WorkedExample{"NZMG_North", NZMapGrid, -34.444066 * Deg, 172.739194 * Deg, 2487100.66443, 6751049.75431,
+                      0.001},
+        WorkedExample{"NZMG_South", NZMapGrid, -45.0 * Deg, 170.0 * Deg, 2273467.50132, 5574533.66818, 0.001},
+        WorkedExample{"NZMG_East", NZMapGrid, -37.5 * Deg, 178.5 * Deg, 2996321.76159, 6396721.13418, 0.001},
+        WorkedExample{"Polyconic_NorthEast", ClarkePolyconic, 40.0 * Deg, -75.0 * Deg, 1776774.54024,
+                      1319657.77598, 0.001},
+        WorkedExample{"Polyconic_SouthWest", ClarkePolyconic, 25.0 * Deg, -100.0 * Deg, -403748.85312,
+                      -548080.42844, 0.001},
+        WorkedExample{"Polyconic_CentralMeridian", ClarkePolyconic, 45.0 * Deg, -96.0 * Deg, 0.0, 1664793.80095,
+                      0.001, 0.0}),
+    [](const ::testing::TestParamInfo<WorkedExample>& info) { return std::string(info.param.name); });
 
 TEST(HotineObliqueMercator, ConstantsMatchThePrintedValues)
 {

@@ -1,13 +1,17 @@
 #pragma once
 // Small builders shared by the projection tests.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <initializer_list>
-#include <stdexcept>
 #include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "app/AppTypes.h"
 #include "domain/epsg/operations/Projection.h"
 
 namespace ProjectionTest {
@@ -41,6 +45,39 @@ inline std::unique_ptr<Domain::EPSG::Projection> Make(const Domain::EPSG::Projec
     if (!projection)
         throw std::runtime_error("projection not created: " + error);
     return projection;
+}
+
+// A printed example of a method: a point, its grid coordinates and, where
+// printed, the convergence (radians) and point scale factor there.
+struct WorkedExample {
+    const char* name;
+    Domain::EPSG::ProjectionDefinition definition;
+    double lat;
+    double lon;
+    double E;
+    double N;
+    double gridTolerance;  // half a unit of the last printed decimal unless the case says otherwise
+    double convergence = App::UnsetDouble;
+    double scale = App::UnsetDouble;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const WorkedExample& example) { return out << example.name; }
+
+// The forward projection of the example's point gives its printed grid
+// coordinates, convergence and scale.
+inline void ExpectForwardGivesPrintedValues(const WorkedExample& example)
+{
+    auto projection = Make(example.definition);
+    double E = 0.0, N = 0.0, convergence = 0.0, scale = 0.0;
+    ASSERT_TRUE(projection->GeogToGridEx(example.lat, example.lon, E, N, convergence, scale));
+    EXPECT_NEAR(E, example.E, example.gridTolerance);
+    EXPECT_NEAR(N, example.N, example.gridTolerance);
+    if (!App::IsUnset(example.convergence)) {
+        EXPECT_NEAR(convergence, example.convergence, 5e-8);
+    }
+    if (!App::IsUnset(example.scale)) {
+        EXPECT_NEAR(scale, example.scale, 5e-8);
+    }
 }
 
 }  // namespace ProjectionTest

@@ -2,6 +2,8 @@
 // Builders of small entity-model fixtures for the transformation tests: units,
 // ellipsoids, datums, CRSs and operations held by one owner.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
+#include "domain/epsg/operations/CoordinateTransformation.h"
 
 namespace TransformationTest {
 
@@ -149,5 +152,15 @@ public:
 private:
     std::vector<std::unique_ptr<Entity>> records;
 };
+
+// The transformation of the operation without a grid folder; a failure to
+// build it fails the test with the factory's message.
+inline std::unique_ptr<Domain::EPSG::CoordinateTransformation> Build(const CoordOp* operation, bool reverse)
+{
+    std::string error;
+    auto transformation = Domain::EPSG::CoordinateTransformation::Create(operation, reverse, error, "");
+    EXPECT_NE(transformation, nullptr) << error;
+    return transformation;
+}
 
 }  // namespace TransformationTest

@@ -17,6 +17,7 @@
 using namespace Domain::EPSG;
 using TransformationTest::ArcSec;
 using TransformationTest::Deg;
+using TransformationTest::Build;
 using TransformationTest::Fixture;
 using TransformationTest::ParameterSpec;
 
@@ -45,14 +46,6 @@ struct GeographicFixture : Fixture {
     CoordRefSys* source = nullptr;
     CoordRefSys* target = nullptr;
 };
-
-std::unique_ptr<CoordinateTransformation> Build(const CoordOp* operation, bool reverse)
-{
-    std::string error;
-    auto transformation = CoordinateTransformation::Create(operation, reverse, error, "");
-    EXPECT_NE(transformation, nullptr) << error;
-    return transformation;
-}
 
 std::string CreateError(const CoordOp* operation, bool reverse = false)
 {

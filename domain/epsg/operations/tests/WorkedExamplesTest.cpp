@@ -16,20 +16,6 @@ using Domain::EPSG::ProjectionDefinition;
 
 namespace {
 
-struct WorkedExample {
-    const char* name;
-    ProjectionDefinition definition;
-    double lat;
-    double lon;
-    double E;
-    double N;
-    double gridTolerance;  // half a unit of the last printed decimal
-    double convergence = App::UnsetDouble;
-    double scale = App::UnsetDouble;
-};
-
-std::ostream& operator<<(std::ostream& out, const WorkedExample& example) { return out << example.name; }
-
 const ProjectionDefinition OSGB = Definition(9807, 6377563.396, 299.32496,
     {{8801, 49.0 * Deg}, {8802, -2.0 * Deg}, {8805, 0.9996013}, {8806, 400000.0}, {8807, -100000.0}});
 const ProjectionDefinition JAD69 = Definition(9801, 6378206.400, 294.97870,
@@ -54,18 +40,7 @@ class WorkedExampleTest : public ::testing::TestWithParam<WorkedExample> {};
 
 TEST_P(WorkedExampleTest, ForwardGivesPrintedGridCoordinatesAndFactors)
 {
-    const WorkedExample& example = GetParam();
-    auto projection = Make(example.definition);
-    double E = 0.0, N = 0.0, convergence = 0.0, scale = 0.0;
-    ASSERT_TRUE(projection->GeogToGridEx(example.lat, example.lon, E, N, convergence, scale));
-    EXPECT_NEAR(E, example.E, example.gridTolerance);
-    EXPECT_NEAR(N, example.N, example.gridTolerance);
-    if (!App::IsUnset(example.convergence)) {
-        EXPECT_NEAR(convergence, example.convergence, 5e-8);
-    }
-    if (!App::IsUnset(example.scale)) {
-        EXPECT_NEAR(scale, example.scale, 5e-8);
-    }
+    ExpectForwardGivesPrintedValues(GetParam());
 }
 
 TEST_P(WorkedExampleTest, InverseOfPrintedGridCoordinatesReturnsThePoint)

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/AppTypes.h"
 #include "app/db/SQLite.h"
@@ -22,22 +18,18 @@
 #include "domain/epsg/store/Scope_EPSG_DAO.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
 #include "domain/epsg/store/Usage_EPSG_DAO.h"
+#include "domain/epsg/store/tests/StoreTestSupport.h"
 
 namespace {
 
 using namespace Domain::EPSG;
-namespace fs = std::filesystem;
 
 // A store file of the test's own, with the access objects wired as a store wires them.
 class StoreTables : public ::testing::Test {
 public:
     StoreTables()
     {
-        static std::atomic<int> counter{0};
-        path = fs::temp_directory_path() /
-               ("korvatel_store_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".db");
-        fs::remove(path);
-        db = std::make_unique<DB::SQLite>(path.string(), DB::SQLite::ModeReadWrite);
+        db = std::make_unique<DB::SQLite>(folder.File("epsg_store.db"), DB::SQLite::ModeReadWrite);
         db->ExecuteScript(EPSGSchemaScript);
         uoms = std::make_unique<UOM_EPSG_DAO>(db.get());
         axisNames = std::make_unique<CoordAxisName_EPSG_DAO>(db.get());
@@ -62,7 +54,6 @@ public:
         axisNames.reset();
         uoms.reset();
         db.reset();
-        fs::remove(path);
     }
 
     void ClearAllCaches()
@@ -94,7 +85,7 @@ public:
         db->ExecuteQuery(*query);
     }
 
-    fs::path path;
+    StoreTest::TempFolder folder;
     std::unique_ptr<DB::SQLite> db;
     std::unique_ptr<UOM_EPSG_DAO> uoms;
     std::unique_ptr<CoordAxisName_EPSG_DAO> axisNames;

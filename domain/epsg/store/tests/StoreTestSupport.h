@@ -1,40 +1,22 @@
 #pragma once
 // Temporary folders and a recording store observer for the store tests.
 
-#include <atomic>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "app/tests/TestSupport.h"
 #include "domain/epsg/store/EPSG_DB_Observer.h"
 
 namespace StoreTest {
 
+// The shared scratch folder, its paths given as text as the store calls take them.
 class TempFolder {
 public:
-    TempFolder()
-    {
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("korvatel_store2_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (folder / name).string(); }
-    std::string Path() const { return folder.string(); }
+    std::string File(const std::string& name) const { return folder.File(name); }
+    std::string Path() const { return folder.Path().string(); }
 
 private:
-    std::filesystem::path folder;
+    TestSupport::TempFolder folder{"korvatel-epsg-store"};
 };
 
 // Each notice as one text: "changed 7", "all", "closing".

@@ -1,0 +1,341 @@
+#include "domain/project/model/ProjectFileKeys.h"
+
+#include "domain/project/model/KorvatelProject.h"
+
+namespace Domain::ProjectKeys {
+
+namespace {
+
+template <class Record>
+Key<Record> TextKey(const char* key, std::string Record::*field) { return {key, KeyKind::Text, field}; }
+
+template <class Record>
+Key<Record> PathKey(const char* key, std::string Record::*field) { return {key, KeyKind::Path, field}; }
+
+template <class Record>
+Key<Record> IntKey(const char* key, int Record::*field) { return {key, KeyKind::Int, field}; }
+
+template <class Record>
+Key<Record> FloatKey(const char* key, double Record::*field, int decimals = Decimals)
+{
+    return {key, KeyKind::Float, field, decimals};
+}
+
+template <class Record>
+Key<Record> BoolKey(const char* key, bool Record::*field) { return {key, KeyKind::Bool, field}; }
+
+template <class Record>
+Key<Record> DateKey(const char* key, App::TDateTime Record::*field) { return {key, KeyKind::Date, field}; }
+
+template <class Record>
+Key<Record> CodeKey(const char* key, char Record::*field) { return {key, KeyKind::Code, field}; }
+
+template <class Record>
+Key<Record> IntListKey(const char* key, std::vector<int> Record::*field) { return {key, KeyKind::IntList, field}; }
+
+template <class Record>
+Key<Record> TextListKey(const char* key, std::vector<std::string> Record::*field)
+{
+    return {key, KeyKind::TextList, field};
+}
+
+const Key<KorvatelProject> VersionKeys[] = {
+    IntKey("current_version", &KorvatelProject::current_version),
+    IntKey("max_version", &KorvatelProject::max_version),
+    IntKey("final_version", &KorvatelProject::final_version),
+};
+
+const Key<KorvatelProject> VersionStampKeys[] = {
+    DateKey("version_date", &KorvatelProject::version_date),
+    TextKey("version_author", &KorvatelProject::version_author),
+};
+
+const Key<GeneralParms> GeneralKeys[] = {
+    TextKey("version_description", &GeneralParms::version_description),
+    IntKey("survey_type", &GeneralParms::survey_type),
+    BoolKey("is_4d_base", &GeneralParms::is_4d_base),
+};
+
+const Key<KorvatelProject> VersionDateKeys[] = {
+    DateKey("parms_changed_date", &KorvatelProject::parms_changed_date),
+    DateKey("preplot_last_run_date", &KorvatelProject::preplot_last_run_date),
+};
+
+const Key<GeodeticParms> GeodeticKeys[] = {
+    IntKey("selected_crs_code", &GeodeticParms::selected_crs_code),
+    IntKey("selected_crs_code_2", &GeodeticParms::selected_crs_code_2),
+    IntKey("selected_op_code", &GeodeticParms::selected_op_code),
+    BoolKey("apply_wgs84_trans", &GeodeticParms::apply_wgs84_trans),
+    IntKey("selected_op_wgs84_input_code", &GeodeticParms::selected_op_wgs84_input_code),
+    IntKey("selected_op_wgs84_output_code", &GeodeticParms::selected_op_wgs84_output_code),
+    BoolKey("second_crs_active", &GeodeticParms::second_crs_active),
+    TextKey("crs_id_1", &GeodeticParms::crs_id_1),
+    TextKey("crs_id_2", &GeodeticParms::crs_id_2),
+};
+
+const Key<BinGridParms> BinGridKeys[] = {
+    IntKey("method", &BinGridParms::method),
+    FloatKey("i_0", &BinGridParms::i_0),
+    FloatKey("j_0", &BinGridParms::j_0),
+    FloatKey("i_inc", &BinGridParms::i_inc),
+    FloatKey("j_inc", &BinGridParms::j_inc),
+    FloatKey("origin_E", &BinGridParms::origin_E),
+    FloatKey("origin_N", &BinGridParms::origin_N),
+    FloatKey("origin_lat", &BinGridParms::origin_lat, AngleDecimals),
+    FloatKey("origin_lon", &BinGridParms::origin_lon, AngleDecimals),
+    FloatKey("bin_wid", &BinGridParms::bin_wid),
+    FloatKey("bin_len", &BinGridParms::bin_len),
+    FloatKey("orientation", &BinGridParms::orientation, AngleDecimals),
+    IntKey("definition_source", &BinGridParms::definition_source),
+    IntKey("bin_wid_calc_mode", &BinGridParms::bin_wid_calc_mode),
+    IntKey("target_alignment", &BinGridParms::target_alignment),
+    IntKey("origin_coords_type", &BinGridParms::origin_coords_type),
+    IntKey("origin_location", &BinGridParms::origin_location),
+    IntKey("extent_mode", &BinGridParms::extent_mode),
+    IntKey("i_offset", &BinGridParms::i_offset),
+    IntKey("j_offset", &BinGridParms::j_offset),
+    FloatKey("i_max", &BinGridParms::i_max),
+    FloatKey("j_max", &BinGridParms::j_max),
+    BoolKey("iaxis_inline", &BinGridParms::iaxis_inline),
+    BoolKey("auto_grid_orientation", &BinGridParms::auto_grid_orientation),
+    IntKey("polygon_alignment", &BinGridParms::polygon_alignment),
+};
+
+const Key<VesselParms> VesselKeys[] = {
+    IntKey("id", &VesselParms::id),
+    FloatKey("streamer_sep", &VesselParms::streamer_sep),
+    FloatKey("rx_interval", &VesselParms::rx_interval),
+    IntKey("dflt_num_streamers", &VesselParms::dflt_num_streamers),
+    IntKey("dflt_streamer_start_id", &VesselParms::dflt_streamer_start_id),
+    IntKey("dflt_num_rx_per_streamer", &VesselParms::dflt_num_rx_per_streamer),
+    FloatKey("dflt_streamer_Y_offset", &VesselParms::dflt_streamer_Y_offset),
+};
+
+const Key<SourceDefinition> SourceDefinitionKeys[] = {
+    IntKey("SourceDefinition_id", &SourceDefinition::id),
+    FloatKey("SourceDefinition_X", &SourceDefinition::X, OffsetDecimals),
+    FloatKey("SourceDefinition_Y", &SourceDefinition::Y, OffsetDecimals),
+};
+
+const Key<StreamerDefinition> StreamerDefinitionKeys[] = {
+    IntKey("StreamerDefinition_id", &StreamerDefinition::id),
+    IntKey("StreamerDefinition_num_rx", &StreamerDefinition::num_rx),
+    FloatKey("StreamerDefinition_X", &StreamerDefinition::X, OffsetDecimals),
+    FloatKey("StreamerDefinition_Y", &StreamerDefinition::Y, OffsetDecimals),
+};
+
+const Key<GeometryParms> GeometryKeys[] = {
+    FloatKey("line_direction", &GeometryParms::line_direction, AngleDecimals),
+    IntKey("sail_line_separation_mode", &GeometryParms::sail_line_separation_mode),
+    FloatKey("sail_line_separation", &GeometryParms::sail_line_separation),
+    FloatKey("spiral_E0", &GeometryParms::spiral_E0),
+    FloatKey("spiral_N0", &GeometryParms::spiral_N0),
+    FloatKey("spiral_max_radius", &GeometryParms::spiral_max_radius),
+    FloatKey("spiral_min_radius", &GeometryParms::spiral_min_radius),
+    FloatKey("spiral_azimuth", &GeometryParms::spiral_azimuth),
+    BoolKey("spiral_dir", &GeometryParms::spiral_dir),
+    FloatKey("spiral_spacing", &GeometryParms::spiral_spacing),
+    FloatKey("spiral_E1", &GeometryParms::spiral_E1),
+    FloatKey("spiral_N1", &GeometryParms::spiral_N1),
+    FloatKey("spiral_coil_spacing", &GeometryParms::spiral_coil_spacing),
+    IntKey("max_sps_per_line", &GeometryParms::max_sps_per_line),
+    IntListKey("segment_direction_nodes", &GeometryParms::segment_direction_nodes),
+    IntKey("segment_border_calculation_type", &GeometryParms::segment_border_calculation_type),
+    FloatKey("min_segment_gap", &GeometryParms::min_segment_gap),
+};
+
+const Key<OBNParms> OBNKeys[] = {
+    FloatKey("offset_radius", &OBNParms::offset_radius),
+    FloatKey("max_rcvr_dist", &OBNParms::max_rcvr_dist),
+    IntKey("source_polygon", &OBNParms::source_polygon),
+    PathKey("poly_file", &OBNParms::poly_file),
+    FloatKey("angular_interpolation", &OBNParms::angular_interpolation),
+};
+
+const Key<ShotPointParms> ShotPointKeys[] = {
+    IntKey("distance_mode", &ShotPointParms::distance_mode),
+    FloatKey("first_num", &ShotPointParms::first_num),
+    FloatKey("inc", &ShotPointParms::inc),
+    IntKey("ndp", &ShotPointParms::ndp),
+    FloatKey("interval", &ShotPointParms::interval),
+    IntKey("output_interval", &ShotPointParms::output_interval),
+    IntKey("record_type", &ShotPointParms::record_type),
+    IntKey("shooting_point", &ShotPointParms::shooting_point),
+    CodeKey("instrument_code_src", &ShotPointParms::instrument_code_src),
+    CodeKey("instrument_code_rcvr", &ShotPointParms::instrument_code_rcvr),
+    BoolKey("align_sps", &ShotPointParms::align_sps),
+    IntKey("run_in", &ShotPointParms::run_in),
+    IntKey("run_out", &ShotPointParms::run_out),
+    BoolKey("dithering", &ShotPointParms::dithering),
+    FloatKey("dither_range", &ShotPointParms::dither_range),
+};
+
+const Key<SurveyOffsetParms> SurveyOffsetKeys[] = {
+    BoolKey("apply_to_survey_polygon", &SurveyOffsetParms::apply_to_survey_polygon),
+    BoolKey("apply_to_exclusion_polygon", &SurveyOffsetParms::apply_to_exclusion_polygon),
+    FloatKey("range", &SurveyOffsetParms::range),
+    FloatKey("bearing", &SurveyOffsetParms::bearing),
+};
+
+const Key<LineNameParms> LineNameKeys[] = {
+    TextKey("name", &LineNameParms::name),
+    IntKey("pos", &LineNameParms::pos),
+    IntKey("numbering_mode", &LineNameParms::numbering_mode),
+    FloatKey("first_sail_line_number", &LineNameParms::first_sail_line_number),
+    FloatKey("sail_line_number_increment", &LineNameParms::sail_line_number_increment),
+    IntKey("cmp_for_line_numbering", &LineNameParms::cmp_for_line_numbering),
+    BoolKey("include_dir_in_linename", &LineNameParms::include_dir_in_linename),
+};
+
+const Key<InfoHeader> PxHeaderKeys[] = {
+    TextKey("project_id", &InfoHeader::project_id),
+    TextKey("survey_area", &InfoHeader::survey_area),
+    TextKey("survey_details", &InfoHeader::survey_details),
+    TextKey("survey_layout_description", &InfoHeader::survey_layout_description),
+    IntKey("country_code_numeric", &InfoHeader::country_code_numeric),
+    TextKey("country_code_text", &InfoHeader::country_code_text),
+    DateKey("start_date", &InfoHeader::start_date),
+    DateKey("issue_date", &InfoHeader::issue_date),
+    TextKey("tape_version", &InfoHeader::tape_version),
+    TextKey("client", &InfoHeader::client),
+    TextKey("geophysical_contractor", &InfoHeader::geophysical_contractor),
+    TextKey("positioning_contractor", &InfoHeader::positioning_contractor),
+    TextKey("position_processing_contractor", &InfoHeader::position_processing_contractor),
+    IntKey("rx_groups_per_shot", &InfoHeader::rx_groups_per_shot),
+    TextKey("vertical_datum", &InfoHeader::vertical_datum),
+    TextKey("field_computer", &InfoHeader::field_computer),
+    TextKey("coordinate_position", &InfoHeader::coordinate_position),
+    TextKey("offset_from_coordinate_position", &InfoHeader::offset_from_coordinate_position),
+    TextKey("clock_time", &InfoHeader::clock_time),
+};
+
+const Key<App::TextPair> GeneralInfoKeys[] = {
+    TextKey("Info_title", &App::TextPair::title),
+    TextKey("Info_text", &App::TextPair::text),
+};
+
+const Key<GraphicsFileInfo> GraphicsFileKeys[] = {
+    PathKey("GraphicsFile_path", &GraphicsFileInfo::path),
+    IntKey("GraphicsFile_colour", &GraphicsFileInfo::colour),
+    BoolKey("GraphicsFile_plot", &GraphicsFileInfo::plot),
+    BoolKey("GraphicsFile_report_plot", &GraphicsFileInfo::report_plot),
+};
+
+const Key<OutputParms> OutputKeys[] = {
+    TextKey("root_file_name", &OutputParms::root_file_name),
+    IntKey("file_type", &OutputParms::file_type),
+    IntKey("sps_format_revision", &OutputParms::sps_format_revision),
+    BoolKey("dmm", &OutputParms::dmm),
+    BoolKey("crs_id_in_file_name", &OutputParms::crs_id_in_file_name),
+    BoolKey("output_sail_lines_p190", &OutputParms::output_sail_lines_p190),
+    BoolKey("output_sail_lines_p111", &OutputParms::output_sail_lines_p111),
+    BoolKey("output_sail_lines_sps", &OutputParms::output_sail_lines_sps),
+    TextKey("sail_line_file_name_suffix", &OutputParms::sail_line_file_name_suffix),
+    BoolKey("output_cmp_lines_p190", &OutputParms::output_cmp_lines_p190),
+    BoolKey("output_cmp_lines_p111", &OutputParms::output_cmp_lines_p111),
+    BoolKey("output_cmp_lines_sps", &OutputParms::output_cmp_lines_sps),
+    TextKey("cmp_line_file_name_suffix", &OutputParms::cmp_line_file_name_suffix),
+    BoolKey("output_line_length_p190", &OutputParms::output_line_length_p190),
+    BoolKey("output_feather_p190", &OutputParms::output_feather_p190),
+    BoolKey("output_bin_definition_p698", &OutputParms::output_bin_definition_p698),
+    BoolKey("output_bin_definition_p611", &OutputParms::output_bin_definition_p611),
+    BoolKey("output_report_pdf", &OutputParms::output_report_pdf),
+    BoolKey("output_report_txt", &OutputParms::output_report_txt),
+    PathKey("logo_file_path_1", &OutputParms::logo_file_path_1),
+    PathKey("logo_file_path_2", &OutputParms::logo_file_path_2),
+    TextKey("report_header", &OutputParms::report_header),
+    BoolKey("output_shapefile_polylineM", &OutputParms::output_shapefile_polylineM),
+    BoolKey("legs_as_separate_lines_in_polylineM", &OutputParms::legs_as_separate_lines_in_polylineM),
+    BoolKey("output_shapefile_pointM", &OutputParms::output_shapefile_pointM),
+    BoolKey("output_shapefile_polygon", &OutputParms::output_shapefile_polygon),
+    IntKey("shapefile_output_sp_interval", &OutputParms::shapefile_output_sp_interval),
+    IntKey("shapefile_output_label_interval", &OutputParms::shapefile_output_label_interval),
+    BoolKey("output_dxf", &OutputParms::output_dxf),
+    BoolKey("output_map_pdf", &OutputParms::output_map_pdf),
+    BoolKey("output_kml", &OutputParms::output_kml),
+    IntKey("kml_point_interval", &OutputParms::kml_point_interval),
+    BoolKey("kml_zip", &OutputParms::kml_zip),
+    BoolKey("output_seisintel", &OutputParms::output_seisintel),
+};
+
+const Key<MapParms> MapKeys[] = {
+    IntKey("paper_size", &MapParms::paper_size),
+    FloatKey("grid_spacing", &MapParms::grid_spacing),
+    IntKey("info_pos", &MapParms::info_pos),
+    FloatKey("l_margin", &MapParms::l_margin),
+    FloatKey("r_margin", &MapParms::r_margin),
+    FloatKey("t_margin", &MapParms::t_margin),
+    FloatKey("b_margin", &MapParms::b_margin),
+    BoolKey("sp", &MapParms::sp),
+    FloatKey("sp_interval", &MapParms::sp_interval),
+    BoolKey("sp_modulus_interval", &MapParms::sp_modulus_interval),
+    BoolKey("tick", &MapParms::tick),
+    IntKey("tick_interval", &MapParms::tick_interval),
+    IntKey("size", &MapParms::size),
+    IntKey("coastline_resolution", &MapParms::coastline_resolution),
+    IntKey("coastline_limits_mode", &MapParms::coastline_limits_mode),
+};
+
+const Key<extent_struct> CoastlineLimitKeys[] = {
+    FloatKey("coastline_limit_max_lat", &extent_struct::Nmax),
+    FloatKey("coastline_limit_min_lat", &extent_struct::Nmin),
+    FloatKey("coastline_limit_max_lon", &extent_struct::Emax),
+    FloatKey("coastline_limit_min_lon", &extent_struct::Emin),
+};
+
+const Key<PlotLayerFlags> PlotLayerKeys[] = {
+    BoolKey("lines", &PlotLayerFlags::lines),
+    BoolKey("lines_sail", &PlotLayerFlags::lines_sail),
+    BoolKey("lines_sail_for", &PlotLayerFlags::lines_sail_for),
+    BoolKey("lines_sail_rev", &PlotLayerFlags::lines_sail_rev),
+    BoolKey("lines_cmp", &PlotLayerFlags::lines_cmp),
+    BoolKey("lines_cmp_for", &PlotLayerFlags::lines_cmp_for),
+    BoolKey("lines_cmp_rev", &PlotLayerFlags::lines_cmp_rev),
+    BoolKey("lines_labels", &PlotLayerFlags::lines_labels),
+    BoolKey("bin_grid", &PlotLayerFlags::bin_grid),
+    BoolKey("bin_grid_outline", &PlotLayerFlags::bin_grid_outline),
+    BoolKey("bin_grid_lines", &PlotLayerFlags::bin_grid_lines),
+    BoolKey("bin_grid_labels", &PlotLayerFlags::bin_grid_labels),
+    BoolKey("polygon", &PlotLayerFlags::polygon),
+    BoolKey("polygon_node", &PlotLayerFlags::polygon_node),
+    BoolKey("polygon_node_adjusted", &PlotLayerFlags::polygon_node_adjusted),
+    BoolKey("polygon_excl", &PlotLayerFlags::polygon_excl),
+    BoolKey("polygon_excl_adjusted", &PlotLayerFlags::polygon_excl_adjusted),
+    BoolKey("polygon_ff_node", &PlotLayerFlags::polygon_ff_node),
+    BoolKey("polygon_ff_excl", &PlotLayerFlags::polygon_ff_excl),
+    BoolKey("polygon_src", &PlotLayerFlags::polygon_src),
+    BoolKey("polygon_rx", &PlotLayerFlags::polygon_rx),
+    BoolKey("obn_nodes", &PlotLayerFlags::obn_nodes),
+    BoolKey("import", &PlotLayerFlags::import),
+    BoolKey("coastlines", &PlotLayerFlags::coastlines),
+    BoolKey("lines_expanded", &PlotLayerFlags::lines_expanded),
+    BoolKey("bin_grid_expanded", &PlotLayerFlags::bin_grid_expanded),
+    BoolKey("polygon_expanded", &PlotLayerFlags::polygon_expanded),
+    BoolKey("import_expanded", &PlotLayerFlags::import_expanded),
+};
+
+}  // namespace
+
+Keys<KorvatelProject> Version() { return VersionKeys; }
+Keys<KorvatelProject> VersionStamp() { return VersionStampKeys; }
+Keys<GeneralParms> General() { return GeneralKeys; }
+Keys<KorvatelProject> VersionDates() { return VersionDateKeys; }
+Keys<GeodeticParms> Geodetic() { return GeodeticKeys; }
+Keys<BinGridParms> BinGrid() { return BinGridKeys; }
+Keys<VesselParms> Vessel() { return VesselKeys; }
+Keys<SourceDefinition> SourceDefinitions() { return SourceDefinitionKeys; }
+Keys<StreamerDefinition> StreamerDefinitions() { return StreamerDefinitionKeys; }
+Keys<GeometryParms> Geometry() { return GeometryKeys; }
+Keys<OBNParms> OBN() { return OBNKeys; }
+Keys<ShotPointParms> ShotPoints() { return ShotPointKeys; }
+Keys<SurveyOffsetParms> SurveyOffset() { return SurveyOffsetKeys; }
+Keys<LineNameParms> LineName() { return LineNameKeys; }
+Keys<InfoHeader> PxHeader() { return PxHeaderKeys; }
+Keys<App::TextPair> GeneralInfo() { return GeneralInfoKeys; }
+Keys<GraphicsFileInfo> GraphicsFiles() { return GraphicsFileKeys; }
+Keys<OutputParms> Output() { return OutputKeys; }
+Keys<MapParms> Map() { return MapKeys; }
+Keys<extent_struct> CoastlineLimits() { return CoastlineLimitKeys; }
+Keys<PlotLayerFlags> PlotLayers() { return PlotLayerKeys; }
+
+}  // namespace Domain::ProjectKeys
