@@ -252,10 +252,13 @@ void EPSG_DB::OpenOrCreateFile()
         const bool existed = FileExists(path);
         connection = std::make_unique<DB::SQLite>(path, readOnly ? DB::SQLite::ModeReadOnly
                                                                   : DB::SQLite::ModeReadWrite);
-        ApplyPragmas(readOnly);
-        if (readOnly)
+        if (readOnly) {
+            ApplyPragmas(true);
             return;
+        }
 
+        // The version is read before any pragma: setting our journal mode would
+        // already change a newer program's file (say, out of WAL).
         const int version = GetUserVersion();
         if (version > CurrentModelVersion) {
             // A newer program's file: its tables may hold columns this program
@@ -266,6 +269,7 @@ void EPSG_DB::OpenOrCreateFile()
             ApplyPragmas(true);
             return;
         }
+        ApplyPragmas(false);
         // A file without tables (an empty file, or one a failed first open
         // left behind) is a new store, not an older model.
         const bool hasTables = connection->ExecuteScalar(SqlCountTables) > 0;

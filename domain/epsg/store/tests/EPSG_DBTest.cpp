@@ -182,6 +182,11 @@ TEST(StoreOpening, NewerModelFileIsOpenedReadOnlyAndNeverStampedDown)
         store->SetUserVersion(11);
     }
     {
+        // The newer program keeps its file in WAL mode; opening must not change that.
+        DB::SQLite db(path, DB::SQLite::ModeReadWrite);
+        ASSERT_TRUE(db.Select("pragma journal_mode = wal"));
+    }
+    {
         auto store = EPSG_DB::OpenUser(path, folder.Path(), false);
         ASSERT_FALSE(store->HasError()) << store->GetErrorText();
         EXPECT_TRUE(store->IsReadOnly());
@@ -190,6 +195,10 @@ TEST(StoreOpening, NewerModelFileIsOpenedReadOnlyAndNeverStampedDown)
     }
     EXPECT_EQ(UserVersionOf(path), 11);
     EXPECT_EQ(RowCount(path, "epsg_coordinatereferencesystem"), 0);
+    DB::SQLite db(path, DB::SQLite::ModeReadOnly);
+    const auto mode = db.Select("pragma journal_mode");
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(mode->GetText(0), "wal");
 }
 
 TEST(StoreOpening, EmptyFileIsANewStoreNotAnOlderModel)
