@@ -79,7 +79,7 @@ SQLiteDB::SQLiteDB(const std::string& path, int mode) : path_(path)
         }
     }
     connection_ = std::make_unique<SQLite>(path, mode);
-    ApplyPragmas();
+    ApplyPragmas(connection_->IsInMemory());
 }
 
 SQLiteDB::~SQLiteDB()
@@ -98,12 +98,15 @@ SQLite& SQLiteDB::OpenConnection() const
 
 bool SQLiteDB::IsReadOnly() const { return connection_ != nullptr && connection_->IsReadOnly(); }
 
-void SQLiteDB::ApplyPragmas()
+void SQLiteDB::ApplyPragmas(bool withJournalMode)
 {
     if (!connection_)
         return;
     const bool inMemory = connection_->IsInMemory();
+    constexpr int JournalModePragma = 2;
     for (int i = 0; i < 7; ++i) {
+        if (i == JournalModePragma && !withJournalMode)
+            continue;
         try {
             RunPragma(*connection_, inMemory ? MemoryPragmas[i] : FilePragmas[i]);
         } catch (const std::exception&) {
@@ -129,7 +132,7 @@ void SQLiteDB::ReopenReadOnly()
     connection_ = std::make_unique<SQLite>(path_, SQLite::ModeReadOnly);
     for (auto& dao : daos_)
         dao->SetConnection(connection_.get());
-    ApplyPragmas();
+    ApplyPragmas(false);
 }
 
 bool SQLiteDB::OpenSchema(const std::string& createScript, int currentVersion, const Migration& migration)

@@ -39,7 +39,9 @@ public:
     // Files get a durable rollback journal on disk with full syncs (works on
     // network shares, where WAL does not); only in-memory databases get the
     // fast settings.
-    void ApplyPragmas();
+    // The journal mode is persistent in a file: it is set only once the schema version
+    // is known not to belong to a newer program (see OpenSchema and CreateSchema).
+    void ApplyPragmas(bool withJournalMode = true);
     // The create-or-migrate protocol in one call:
     // - version 0 (new) or current: the create script (all "if not exists");
     // - older: the migration, then the create script;

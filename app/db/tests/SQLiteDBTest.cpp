@@ -117,9 +117,14 @@ TEST(SQLiteDB, NewerFileIsOpenedReadOnlyAndNeverStampedDown)
         DB::SQLite raw(path, DB::SQLite::ModeReadWrite);
         raw.Execute("create table future (n integer)");
         raw.Execute("pragma user_version = 9;");
+        // The newer program keeps its file in WAL mode; opening must not change that.
+        ASSERT_NE(raw.Select("pragma journal_mode = wal"), nullptr);
     }
     DB::SQLiteDB db(path, DB::SQLite::ModeReadWrite);
     EXPECT_TRUE(db.OpenSchema(CreateScriptV2, 2));
+    const auto journal = db.GetConnection().Select("pragma journal_mode");
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(journal->GetText(0), "wal");
     EXPECT_FALSE(db.HasErrors());
     EXPECT_TRUE(db.HasWarnings());
     EXPECT_TRUE(db.IsReadOnly());
