@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -438,12 +439,23 @@ bool KorvatelProjectManager::WriteVersionDates(const KorvatelProject& project)
 
 std::vector<int> KorvatelProjectManager::ScanVersions(const App::IniSettings& ini, const KorvatelProject& project)
 {
+    // The list comes from the "<n>_GENERAL" sections the file really holds, so the
+    // work never grows with max_version, a number read from the file.
+    SetVersion(1);
+    const std::string suffix = "_" + GetSectionName(ProjectSection::General);
     std::vector<int> versions;
-    for (int n = project.max_version; n >= 2; --n) {
-        SetVersion(n);
-        if (ini.SectionExists(GetSectionName(ProjectSection::General)))
+    for (const std::string& section : ini.ReadSections()) {
+        if (section.size() <= suffix.size() || !Utils::SameText(section.substr(section.size() - suffix.size()), suffix))
+            continue;
+        const std::string number = section.substr(0, section.size() - suffix.size());
+        if (number.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const int n = Utils::StrToIntDef(number, 0);
+        if (n >= 2 && n <= project.max_version)
             versions.push_back(n);
     }
+    std::sort(versions.begin(), versions.end(), std::greater<int>());
+    versions.erase(std::unique(versions.begin(), versions.end()), versions.end());
     versions.push_back(1);
     return versions;
 }
@@ -484,6 +496,10 @@ bool KorvatelProjectManager::SetCurrentVersion(KorvatelProject& project, int ver
 
 bool KorvatelProjectManager::CreateNewVersion(KorvatelProject& project)
 {
+    if (project.max_version >= std::numeric_limits<int>::max()) {
+        AddError("there can be no version after " + Utils::IntToStr(project.max_version));
+        return false;
+    }
     KorvatelProject created = project;
     created.max_version = project.max_version + 1;
     created.current_version = created.max_version;

@@ -392,6 +392,20 @@ TEST_F(ProjectFile, VersionsAboveMaxVersionAreNotListed)
     EXPECT_EQ(manager.GetVersionList(project), (std::vector<int>{2, 1}));
 }
 
+TEST_F(ProjectFile, HugeMaxVersionListsOnlyTheVersionSectionsPresent)
+{
+    // Every open of the version list once stepped down from max_version.
+    const std::string path = PathOf("huge.kvprj");
+    WriteFile(path, "[VERSION]\nmax_version=2147483647\n[GENERAL]\nsurvey_type=1\n[2_GENERAL]\nsurvey_type=1\n"
+                    "[7_GENERAL]\nsurvey_type=2\n[x7_GENERAL]\n[7_GENERALS]\n");
+    KorvatelProject project = ReadBack(path);
+    EXPECT_EQ(project.max_version, 2147483647);
+    KorvatelProjectManager manager;
+    EXPECT_EQ(manager.GetVersionList(project), (std::vector<int>{7, 2, 1}));
+    EXPECT_FALSE(manager.CreateNewVersion(project));
+    EXPECT_TRUE(manager.HasErrors());
+}
+
 TEST_F(ProjectFile, FailedSaveIsReportedAndLeavesProjectAndFileUnchanged)
 {
     // A folder where the file should be: it can be neither written nor replaced.
