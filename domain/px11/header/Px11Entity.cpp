@@ -1,0 +1,24 @@
+#include "domain/px11/header/Px11Entity.h"
+
+#include <utility>
+
+namespace Domain::Px11 {
+
+Px11Entity::Px11Entity(Px11::RecordType recordType, std::string lineText, std::int32_t lineNumber,
+    std::int32_t referenceNumber, std::string referenceName)
+    : RecordType(recordType), LineText(std::move(lineText)), LineNumber(lineNumber),
+      ReferenceNumber(referenceNumber), ReferenceName(std::move(referenceName))
+{
+}
+
+std::int32_t Px11Entity::GetEPSGCode() const
+{
+    return 0;
+}
+
+void Px11Entity::SetAuxText(std::string text)
+{
+    AuxText = std::move(text);
+}
+
+}  // namespace Domain::Px11
