@@ -1,0 +1,349 @@
+#include "domain/project/data/CoordsFiles.h"
+
+#include "app/AppTypes.h"
+#include "app/FileUtils.h"
+#include "app/ListUtils.h"
+#include "app/MathUtils.h"
+#include "app/StringUtils.h"
+#include "domain/project/data/CoordsFilesModel.h"
+#include "domain/project/data/ExternalDataReader.h"
+#include "domain/project/data/ExternalDataWriter.h"
+#include "domain/project/model/ExternalData.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/PreplotRecords.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Domain {
+
+namespace {
+
+constexpr double MinimumLegLength = 10.0;  // grid units
+constexpr int DelimitedDecimals = 6;
+
+std::string GeodeticError(const std::string& path)
+{
+    return "Unable to read file: " + path + "\n\nError in geodetic parms";
+}
+
+// Reads the file's records with the reader's messages added to the handler.
+bool ReadRecords(ExternalDataReader& reader, App::ModuleErrorHandler& handler, std::vector<ExdatData>& records)
+{
+    const bool read = reader.Read(records);
+    handler.AddMessagesFrom(reader);
+    return read && !reader.HasErrors();
+}
+
+// The change of direction from the azimuth a to b, in (-pi, pi].
+double TurnAngle(double a, double b)
+{
+    double turn = std::fmod(b - a, 2.0 * App::Pi);
+    if (turn > App::Pi)
+        turn -= 2.0 * App::Pi;
+    else if (turn <= -App::Pi)
+        turn += 2.0 * App::Pi;
+    return turn;
+}
+
+double SegmentAzimuth(const PreplotLineSegment& segment)
+{
+    return Utils::SafeAtan2(segment.E2 - segment.E1, segment.N2 - segment.N1);
+}
+
+void SavePolygonNodes(PreplotPolygon& polygon, std::vector<ExdatData>& records)
+{
+    // Written without the survey offset, which is put back as it was.
+    const bool offsetApplied = polygon.offset_applied;
+    polygon.RemoveOffset();
+    records.clear();
+    for (const poly_node_struct& node : polygon.nodes) {
+        ExdatData record;
+        record.e = node.E;
+        record.n = node.N;
+        records.push_back(record);
+    }
+    if (offsetApplied)
+        polygon.ApplyOffset();
+    polygon.file_nodes = polygon.nodes;
+}
+
+}  // namespace
+
+CoordsFiles::CoordsFiles(CoordsFilesModel& modelIn) : model(modelIn) {}
+
+bool CoordsFiles::RecordsToNodes(const std::vector<ExdatData>& records, NodeVec& nodes) const
+{
+    nodes.clear();
+    nodes.reserve(records.size());
+    for (const ExdatData& record : records) {
+        double e = record.e;
+        double n = record.n;
+        if (record.geographic == 1 &&
+            !model.GeographicToGrid(record.n * App::DegToRad, record.e * App::DegToRad, e, n))
+            return false;
+        nodes.push_back(poly_node_struct::Make(e, n));
+    }
+    return true;
+}
+
+bool CoordsFiles::ReadPolygonFile(const ExdatParms& parms, PreplotPolygon& polygon)
+{
+    polygon.Clear();
+    const std::string& path = parms.data_file_path;
+    if (Utils::Trim(path).empty())
+        return false;
+
+    std::vector<ExdatData> records;
+    ExternalDataReader reader(parms);
+    if (!ReadRecords(reader, *this, records))
+        return false;
+    if (records.size() >= 2 && records.front().e == records.back().e && records.front().n == records.back().n)
+        records.pop_back();
+    if (records.size() < 3) {
+        AddError("File: " + path + "\nPolygon has less than 3 nodes");
+        return false;
+    }
+    if (records.front().geographic == 1 && !geodeticsChecked) {
+        std::string message;
+        if (!model.CheckGeodetics(message)) {
+            AddError(GeodeticError(path));
+            return false;
+        }
+        geodeticsChecked = true;
+    }
+    NodeVec nodes;
+    if (!RecordsToNodes(records, nodes)) {
+        AddError(GeodeticError(path));
+        return false;
+    }
+    polygon.nodes = std::move(nodes);
+    polygon.file_nodes = polygon.nodes;
+    CheckDuplicateNodes(polygon.nodes);
+    return true;
+}
+
+bool CoordsFiles::ReadLineFile()
+{
+    model.SetLineFileHasFSP(false);
+    const ExdatParms& parms = model.GetProjectParms().geometry.linefile_parms;
+    if (Utils::Trim(parms.data_file_path).empty()) {
+        AddError("Line file not set, line data will not be read");
+        return false;
+    }
+    std::vector<ExdatData> records;
+    ExternalDataReader reader(parms);
+    reader.DisableSPIncrementCheck();
+    if (!ReadRecords(reader, *this, records))
+        return false;
+    if (records.empty()) {
+        AddError("No line data");
+        return false;
+    }
+
+    // Runs of consecutive records with the same name, as [first, last] indexes.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (runs.empty() || records[i].name != records[runs.back().first].name)
+            runs.emplace_back(i, i);
+        else
+            runs.back().second = i;
+    }
+    std::vector<PreplotLine>& lines = model.GetSailLines();
+    lines.clear();
+    for (const auto& [first, last] : runs) {
+        if (first == last) {
+            AddError("Line " + records[first].name + " has only one waypoint defined");
+            lines.clear();
+            return false;
+        }
+    }
+
+    bool hasFSP = false;
+    for (const auto& [first, last] : runs) {
+        PreplotLine& line = lines.emplace_back();
+        line.name = records[first].name;
+        line.num = std::max(0, Utils::GetTrailingNumber(line.name));
+        line.segments.resize(last - first);
+        // The first SP of a line comes from its own waypoints only: a line
+        // without SP numbers has none (0), whatever the lines before it had.
+        double firstSP = 0.0;
+        for (std::size_t j = first + 1; j <= last; ++j) {
+            const ExdatData& from = records[j - 1];
+            const ExdatData& to = records[j];
+            if (to.sp != 0.0)
+                firstSP = to.sp;
+            else if (from.sp != 0.0)
+                firstSP = from.sp;
+            if (firstSP != 0.0 || hasFSP) {
+                line.segments.front().fsp = firstSP;
+                hasFSP = true;
+            }
+            PreplotLineSegment& segment = line.segments[j - 1 - first];
+            if (from.geographic == 1) {
+                if (!model.GeographicToGrid(from.n * App::DegToRad, from.e * App::DegToRad, segment.E1, segment.N1) ||
+                    !model.GeographicToGrid(to.n * App::DegToRad, to.e * App::DegToRad, segment.E2, segment.N2)) {
+                    AddError(GeodeticError(parms.data_file_path));
+                    lines.clear();
+                    return false;
+                }
+            } else {
+                segment.E1 = from.e;
+                segment.N1 = from.n;
+                segment.E2 = to.e;
+                segment.N2 = to.n;
+            }
+        }
+        line.segments.front().grid_az = SegmentAzimuth(line.segments.front());
+        line.segments.back().grid_az = SegmentAzimuth(line.segments.back());
+    }
+    model.SetLineFileHasFSP(hasFSP);
+
+    for (const PreplotLine& line : lines) {
+        const std::string lineLabel = "Warning: Line " + std::to_string(line.num);
+        for (std::size_t k = 1; k < line.segments.size(); ++k) {
+            const PreplotLineSegment& previous = line.segments[k - 1];
+            const PreplotLineSegment& leg = line.segments[k];
+            const std::string legNumber = std::to_string(k + 1);
+            if (std::hypot(leg.E2 - leg.E1, leg.N2 - leg.N1) < MinimumLegLength)
+                AddWarning(lineLabel + " leg " + legNumber + " < 10 grid units long");
+            if (std::fabs(TurnAngle(SegmentAzimuth(previous), SegmentAzimuth(leg))) > App::Pi / 2.0)
+                AddWarning(lineLabel + " waypoint " + legNumber + " dogleg angle > 90\u00B0");
+        }
+    }
+    return true;
+}
+
+bool CoordsFiles::WritePolygonFile(const ExdatParms& parms, PreplotPolygon& polygon)
+{
+    std::vector<ExdatData> records;
+    SavePolygonNodes(polygon, records);
+    return WriteExdatRecords(parms, records);
+}
+
+bool CoordsFiles::WriteLineFile(const ExdatParms& parms)
+{
+    std::vector<ExdatData> records;
+    for (const PreplotLine& line : model.GetSailLines()) {
+        // A line without segments has no waypoint to write.
+        if (line.segments.empty())
+            continue;
+        ExdatData start;
+        start.name = line.name;
+        start.e = line.segments.front().E1;
+        start.n = line.segments.front().N1;
+        records.push_back(start);
+        for (const PreplotLineSegment& segment : line.segments) {
+            ExdatData end;
+            end.name = line.name;
+            end.e = segment.E2;
+            end.n = segment.N2;
+            records.push_back(end);
+        }
+    }
+    return WriteExdatRecords(parms, records);
+}
+
+bool CoordsFiles::WriteExdatRecords(const ExdatParms& parms, const std::vector<ExdatData>& records)
+{
+    ExternalDataWriter writer(parms);
+    writer.SetDecimals(records, DelimitedDecimals);
+    const bool written = writer.Write(records);
+    AddMessagesFrom(writer);
+    return written;
+}
+
+bool CoordsFiles::ReadNodeFile()
+{
+    const ExdatParms& parms = model.GetProjectParms().obn.nodefile_parms;
+    std::vector<ExdatData> records;
+    ExternalDataReader reader(parms);
+    if (!ReadRecords(reader, *this, records))
+        return false;
+    if (records.empty()) {
+        AddError("No nodes defined");
+        return false;
+    }
+    NodeVec& nodes = model.GetObnNodes();
+    if (!RecordsToNodes(records, nodes)) {
+        nodes.clear();
+        AddError(GeodeticError(parms.data_file_path));
+        return false;
+    }
+    CheckDuplicateNodes(nodes);
+    return true;
+}
+
+bool CoordsFiles::ReadSourcePolygonFile()
+{
+    const std::string& path = model.GetProjectParms().obn.poly_file;
+    std::vector<std::string> lines;
+    if (!Utils::ReadLinesFromFile(path, lines)) {
+        AddError("Unable to read file: " + path);
+        return false;
+    }
+    PreplotPolygon& polygon = model.GetSurveyPolygon();
+    polygon.Clear();
+    NodeVec nodes;
+    nodes.reserve(lines.size());
+    for (const std::string& line : lines) {
+        const std::vector<std::string> parts = Utils::Split(line, ',', true);
+        if (parts.size() < 2) {
+            AddError("Error reading source polygon\n\nCheck that coordinates are comma delimited");
+            return false;
+        }
+        nodes.push_back(poly_node_struct::Make(Utils::StrToFloatDef(parts[0], 0.0), Utils::StrToFloatDef(parts[1], 0.0)));
+    }
+    polygon.nodes = std::move(nodes);
+    polygon.file_nodes = polygon.nodes;
+    CheckDuplicateNodes(polygon.nodes);
+    return true;
+}
+
+bool CoordsFiles::WriteSurveyPolygonFile()
+{
+    const std::string& path = model.GetProjectParms().obn.poly_file;
+    PreplotPolygon& polygon = model.GetSurveyPolygon();
+    std::vector<ExdatData> records;
+    SavePolygonNodes(polygon, records);
+    std::vector<std::string> lines;
+    lines.reserve(records.size());
+    for (const ExdatData& record : records)
+        lines.push_back(Utils::PadText(Utils::FormatFloat(record.e, 3), 11, true) + "," +
+                        Utils::PadText(Utils::FormatFloat(record.n, 3), 11, true));
+    if (!Utils::WriteLinesToFile(path, lines, false)) {
+        AddError("Cannot write file: " + path);
+        return false;
+    }
+    return true;
+}
+
+bool CoordsFiles::ConvertPolygonFileToCSV(ExdatParms& parms, std::string& message)
+{
+    // Only graphics files are converted: a CSV polygon file is already text, and
+    // rewriting it under its own name would change the original file.
+    const App::GraphicsFileAttributes attributes(parms.data_file_path, false, 0, 0);
+    if (!attributes.IsDxf() && !attributes.IsShapefile())
+        return true;
+    message = "The file:\n\n " + parms.data_file_path +
+              "\n\nwill be changed to CSV format. The original file will not be changed";
+    parms.data_file_path = Utils::GetFullPathWithoutExtension(parms.data_file_path) + ".csv";
+    parms.format = "nxy";
+    parms.delimited = true;
+    parms.delimiter = ",";
+    return false;
+}
+
+void CoordsFiles::CheckDuplicateNodes(const NodeVec& nodes)
+{
+    // Sorted, equal nodes are neighbours: the same answer as comparing every pair.
+    std::vector<std::pair<double, double>> points;
+    points.reserve(nodes.size());
+    for (const poly_node_struct& node : nodes)
+        points.emplace_back(node.E, node.N);
+    std::sort(points.begin(), points.end());
+    if (std::adjacent_find(points.begin(), points.end()) != points.end())
+        AddWarning("Polygon contains duplicate nodes.");
+}
+
+}  // namespace Domain

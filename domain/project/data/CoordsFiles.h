@@ -1,0 +1,59 @@
+#pragma once
+// The coordinate files of a project: polygon files (survey and exclusion
+// polygons), the 2D line file of waypoints and the OBN node file, read and
+// written as external data files, and the OBN source polygon file (plain
+// "E,N" lines). Problems go to the error and warning lists.
+
+#include "app/GeometryUtils.h"
+#include "app/ModuleErrorHandler.h"
+
+#include <string>
+#include <vector>
+
+namespace Domain {
+
+class CoordsFilesModel;
+struct ExdatData;
+struct ExdatParms;
+struct PreplotPolygon;
+
+class CoordsFiles : public App::ModuleErrorHandler {
+public:
+    // The model is not owned and must outlive this object.
+    explicit CoordsFiles(CoordsFilesModel& model);
+
+    // The polygon is cleared first. A ring whose last node repeats the first is
+    // stored open; latitude and longitude files are converted to grid once the
+    // geodetic set-up has passed its check (checked once per object).
+    bool ReadPolygonFile(const ExdatParms& parms, PreplotPolygon& polygon);
+    // The model's line file into its sail lines, one line per run of waypoints
+    // with the same name; warns about short legs and doglegs.
+    bool ReadLineFile();
+    bool WritePolygonFile(const ExdatParms& parms, PreplotPolygon& polygon);
+    // The model's sail lines, one waypoint per segment end.
+    bool WriteLineFile(const ExdatParms& parms);
+    bool WriteExdatRecords(const ExdatParms& parms, const std::vector<ExdatData>& records);
+    // The OBN node file into the model's OBN nodes.
+    bool ReadNodeFile();
+    // The OBN source polygon file into the model's survey polygon; on failure
+    // the polygon is left empty, never partly filled.
+    bool ReadSourcePolygonFile();
+    // The model's survey polygon into the OBN source polygon file.
+    bool WriteSurveyPolygonFile();
+    // For a DXF or shapefile polygon file: the parms now name a CSV file beside
+    // it (format "nxy", comma delimited), the message says so, and the result is
+    // false. Otherwise nothing changes and the result is true.
+    bool ConvertPolygonFileToCSV(ExdatParms& parms, std::string& message);
+    // At most one warning, "Polygon contains duplicate nodes.", when two nodes
+    // have exactly the same easting and northing.
+    void CheckDuplicateNodes(const NodeVec& nodes);
+
+private:
+    // Grid nodes of the records; false when a geographic record cannot be converted.
+    bool RecordsToNodes(const std::vector<ExdatData>& records, NodeVec& nodes) const;
+
+    CoordsFilesModel& model;
+    bool geodeticsChecked = false;
+};
+
+}  // namespace Domain
