@@ -434,6 +434,10 @@ int LoadBinaryData(NTv2GridFile& handle)
                     s.accuracies[node * 2] = FloatFromFile(record[3], handle.byteSwapped);
                     s.accuracies[node * 2 + 1] = FloatFromFile(record[2], handle.byteSwapped);
                 }
+                for (int k = 0; k < 4; ++k) {
+                    if (!std::isfinite(FloatFromFile(record[k], handle.byteSwapped)))
+                        return NTv2GridFile::InvalidNodeValue;
+                }
             }
             if (s.skipRowEnd && std::fseek(handle.file, static_cast<long>(s.skipRowEnd), SEEK_CUR) != 0)
                 return NTv2GridFile::IOError;
@@ -753,6 +757,9 @@ int ReadText(NTv2GridFile& handle, bool loadData)
             for (std::size_t k = 0; k < fields.size(); ++k) {
                 if (!ParseDouble(fields[k], values[k]))
                     return NTv2GridFile::InvalidLine;
+                // Nodes are kept as floats: a value such as 5e68 is finite as a double only.
+                if (!std::isfinite(static_cast<float>(values[k])))
+                    return NTv2GridFile::InvalidNodeValue;
             }
             if (loadData) {
                 const auto node = static_cast<std::size_t>(n);
@@ -798,6 +805,9 @@ NTv2GridFile::~NTv2GridFile()
 
 bool NTv2GridFile::Equal(double a, double b)
 {
+    // An infinite value is never a match for a bound, not even for itself.
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return false;
     return a == b || std::fabs(a - b) <= ((std::fabs(a) + std::fabs(b)) / 2.0 + 1.0) * Tolerance;
 }
 
@@ -881,6 +891,7 @@ std::string NTv2GridFile::GetErrorText(int code, std::string* buffer)
         {321, "Cannot open file"},
         {322, "Unexpected EOF"},
         {323, "Invalid line"},
+        {324, "Node shift or accuracy is not a finite number"},
     };
     std::string text;
     for (const auto& [number, message] : texts) {

@@ -154,6 +154,7 @@ public:
         CannotOpenFile = 321,
         UnexpectedEOF = 322,
         InvalidLine = 323,
+        InvalidNodeValue = 324,
     };
     enum FileType { Binary = 1, Text = 2 };
     // Repair flags: what the readers mended while reading.

@@ -217,6 +217,9 @@ int NTv2GridFile::ShiftForward(const NTv2GridFile& handle, double factor, int co
             continue;
         double lonShift = 0.0, latShift = 0.0;
         Interpolate(handle, *s, lon, lat, position, lonShift, latShift);
+        // A node read lazily from a damaged file: the point is not shifted.
+        if (!std::isfinite(lonShift) || !std::isfinite(latShift))
+            continue;
         point.lon = (lon + lonShift) / factor;
         point.lat = (lat + latShift) / factor;
         ++shifted;
@@ -242,6 +245,10 @@ int NTv2GridFile::ShiftInverse(const NTv2GridFile& handle, double factor, int co
             }
             double lonShift = 0.0, latShift = 0.0;
             Interpolate(handle, *s, lon, lat, position, lonShift, latShift);
+            if (!std::isfinite(lonShift) || !std::isfinite(latShift)) {
+                converged = false;
+                break;
+            }
             const double imageLon = lon + lonShift;
             const double imageLat = lat + latShift;
             const double dLon = imageLon - targetLon;

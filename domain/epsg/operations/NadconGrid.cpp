@@ -94,11 +94,15 @@ bool FitsFile(const NadConGridHeader& header, std::FILE* file)
         !std::isfinite(header.dx) || !std::isfinite(header.dy) || !std::isfinite(header.xmin) ||
         !std::isfinite(header.ymin))
         return false;
-    const std::int64_t needed =
-        (static_cast<std::int64_t>(header.rows) + 1) * (static_cast<std::int64_t>(header.columns) + 1) * 4;
+    // Rows and columns are bounded by the real file size before they are multiplied:
+    // a damaged header with counts near 2^31 would overflow the product.
+    const std::int64_t fileSize = std::min<std::int64_t>(Utils::GetOpenFileSize(file), 0x7FFFFFFF);
     // Record 0 holds the 96 header bytes, so a record cannot be shorter.
     const std::int64_t recordLength = (static_cast<std::int64_t>(header.columns) + 1) * 4;
-    return recordLength >= HeaderSize && needed <= Utils::GetOpenFileSize(file) && needed <= 0x7FFFFFFF;
+    if (recordLength < HeaderSize || recordLength > fileSize)
+        return false;
+    const std::int64_t records = static_cast<std::int64_t>(header.rows) + 1;
+    return records <= fileSize / recordLength;
 }
 
 bool FileExists(const std::string& path)
@@ -129,7 +133,7 @@ double NadConGridHeader::GetXMin() const
 
 double NadConGridHeader::GetXMax() const
 {
-    return Utils::RoundTo(static_cast<double>(xmin) + (columns - 1) * static_cast<double>(dx), 2);
+    return Utils::RoundTo(static_cast<double>(xmin) + (static_cast<double>(columns) - 1.0) * static_cast<double>(dx), 2);
 }
 
 double NadConGridHeader::GetYMin() const
@@ -139,7 +143,7 @@ double NadConGridHeader::GetYMin() const
 
 double NadConGridHeader::GetYMax() const
 {
-    return Utils::RoundTo(static_cast<double>(ymin) + (rows - 1) * static_cast<double>(dy), 2);
+    return Utils::RoundTo(static_cast<double>(ymin) + (static_cast<double>(rows) - 1.0) * static_cast<double>(dy), 2);
 }
 
 NadCon::NadCon(const std::string& folder, bool& success)
@@ -178,9 +182,9 @@ NadCon::NadCon(const std::string& folder, bool& success)
         area.dx = std::fabs(static_cast<double>(latitudeHeader.dx));
         area.dy = std::fabs(static_cast<double>(latitudeHeader.dy));
         area.xmin = latitudeHeader.xmin;
-        area.xmax = area.xmin + (latitudeHeader.columns - 1) * static_cast<double>(latitudeHeader.dx);
+        area.xmax = area.xmin + (static_cast<double>(latitudeHeader.columns) - 1.0) * static_cast<double>(latitudeHeader.dx);
         area.ymin = latitudeHeader.ymin;
-        area.ymax = area.ymin + (latitudeHeader.rows - 1) * static_cast<double>(latitudeHeader.dy);
+        area.ymax = area.ymin + (static_cast<double>(latitudeHeader.rows) - 1.0) * static_cast<double>(latitudeHeader.dy);
         area.columns = latitudeHeader.columns;
     }
     success = areaCount_ >= 1;

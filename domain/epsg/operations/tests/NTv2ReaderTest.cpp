@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "domain/epsg/operations/NTv2GridFile.h"
@@ -271,6 +272,9 @@ TEST_F(NTv2ReaderTest, RefusesBadTextFilesWithTheirErrorText)
         {"GS_COUNT beyond the file", replaceFirst("GS_COUNT 9", "GS_COUNT 900000000"), "Invalid GS_COUNT"},
         {"NUM_FILE beyond the file", replaceFirst("NUM_FILE 3", "NUM_FILE 2000000000"), "Invalid NUM_FILE"},
         {"NUM_OREC not 11", replaceFirst("NUM_OREC 11", "NUM_OREC 12"), "Invalid NUM_OREC"},
+        // Finite as a double, infinite once stored as the grid's float.
+        {"node shift beyond float range", replaceFirst(" 0.25 0.5  # node", " 5e68 0.5"),
+         "Node shift or accuracy is not a finite number"},
     };
     for (const Case& c : cases) {
         int code = -1;
@@ -347,6 +351,30 @@ TEST_F(NTv2ReaderTest, NodesReadOnDemandEqualTheLoadedNodes)
             for (int k = 0; k < 2; ++k)
                 EXPECT_EQ(NTv2GridFile::GetNodeValue(*onDemand, s, r, c, k),
                           NTv2GridFile::GetNodeValue(*loaded, loaded->subGrids[0], r, c, k));
+}
+
+TEST_F(NTv2ReaderTest, NodesThatAreNotFiniteAreRefusedOrLeaveThePointUnshifted)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    const FileSpec spec = ThreeGridFile([&](int, int) { return std::make_pair(infinity, 1.0f); });
+    const std::string path = WriteBytes(folder / "inf.gsb", GsbBytes(spec));
+    int code = -1;
+    EXPECT_FALSE(OpenFile(path, code));
+    EXPECT_EQ(NTv2GridFile::GetErrorText(code), "Node shift or accuracy is not a finite number");
+
+    // Nodes read on demand are met only by the shift: neither direction moves the point.
+    auto onDemand = NTv2GridFile::Open(path, false, false, nullptr, code);
+    ASSERT_TRUE(onDemand);
+    for (const bool forward : {true, false}) {
+        Domain::EPSG::NTv2GridPoint point{1.5, 0.5};
+        EXPECT_EQ(NTv2GridFile::Shift(onDemand.get(), 1.0, 1, &point, forward), 0) << forward;
+        EXPECT_EQ(point.lon, 1.5);
+        EXPECT_EQ(point.lat, 0.5);
+    }
+    EXPECT_FALSE(NTv2GridFile::Equal(std::numeric_limits<double>::infinity(), 2.0));
+    EXPECT_FALSE(NTv2GridFile::Equal(std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::infinity()));
+    EXPECT_TRUE(NTv2GridFile::Equal(2.0, 2.0));
 }
 
 TEST(NTv2ErrorText, UnknownCodesGiveTheirNumberOnlyWithABuffer)

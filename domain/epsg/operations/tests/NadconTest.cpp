@@ -217,6 +217,18 @@ TEST_F(NadconShiftTest, RefusesAreasWhoseFilesDoNotMakeAUsablePair)
              lat.dy = lon.dy = 0.0f;
              WritePair("conus.las", "conus.los", lat, lon);
          }},
+        // Only the 96-byte header, counts 0x7FFFFFFF: (rows + 1) x (columns + 1) x 4
+        // once wrapped round in 64 bits and the pair was taken as a huge grid.
+        {"counts near 2^31 in a bare header",
+         [&] {
+             std::vector<char> header(96, 0);
+             PutWord(header, 64, 0x7FFFFFFF);
+             PutWord(header, 68, 0x7FFFFFFF);
+             PutWord(header, 80, std::bit_cast<std::uint32_t>(1.0f));
+             PutWord(header, 88, std::bit_cast<std::uint32_t>(1.0f));
+             NTv2Test::WriteBytes(folder / "conus.las", header);
+             NTv2Test::WriteBytes(folder / "conus.los", header);
+         }},
         {"records shorter than the header",
          [&] {
              GridSpec lat = LatitudeGrid(), lon = LongitudeGrid();
@@ -279,6 +291,16 @@ TEST_F(NadconShiftTest, ReadsAGridHeaderForDisplay)
     NTv2Test::WriteBytes(folder / "short.las", std::vector<char>(64, 'A'));
     ASSERT_TRUE(NadCon::ReadGridHeader(header, (folder / "short.las").string()));
     EXPECT_EQ(header.columns, 0) << "fields a short file does not supply stay zero";
+    // Extreme counts give finite maxima, computed without 32-bit overflow.
+    std::vector<char> extreme(96, 0);
+    PutWord(extreme, 64, 0x80000000u);
+    PutWord(extreme, 68, 0x80000000u);
+    PutWord(extreme, 80, std::bit_cast<std::uint32_t>(1.0f));
+    PutWord(extreme, 88, std::bit_cast<std::uint32_t>(1.0f));
+    NTv2Test::WriteBytes(folder / "extreme.las", extreme);
+    ASSERT_TRUE(NadCon::ReadGridHeader(header, (folder / "extreme.las").string()));
+    EXPECT_DOUBLE_EQ(header.GetXMax(), -2147483649.0);
+    EXPECT_DOUBLE_EQ(header.GetYMax(), -2147483649.0);
     EXPECT_FALSE(NadCon::ReadGridHeader(header, (folder / "missing.las").string()));
     EXPECT_FALSE(header.read);
     EXPECT_EQ(header.columns, 0);
