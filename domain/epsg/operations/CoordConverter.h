@@ -11,9 +11,15 @@
 
 #include "domain/epsg/entities/EntityRecords.h"
 
+namespace App {
+class RichTextDocument;
+}  // namespace App
+
 namespace Domain::EPSG {
+class CoordOp;
 class CoordRefSys;
 class CoordSys;
+class Datum;
 class EPSG_DB;
 }  // namespace Domain::EPSG
 
@@ -81,6 +87,20 @@ public:
     const EPSG::CoordRefSys* GetLastToCRS() const { return lastToCRS; }
     const std::string& GetDatabasesFolder() const { return databasesFolder; }
     EPSG::EPSG_DB* GetStore() const { return store.get(); }
+
+    // The "Coordinate Conversion" report of the last successful conversion,
+    // appended to the document; false, writing nothing, before any conversion.
+    // These are defined in the report library (domain/preplot/output/report),
+    // which links this one: the converter itself never depends on the output layer.
+    bool WriteReport(App::RichTextDocument& target, const std::string& projectName) const;
+    static std::vector<std::string> GetDatumLabels();
+    // Name, ellipsoid name, semi-major axis (6 decimals), inverse flattening (9 decimals).
+    static std::vector<std::string> GetDatumValues(const EPSG::Datum* datum);
+    static void GetProjectionRows(const EPSG::CoordOp* projection, std::vector<std::string>& labels,
+                                  std::vector<std::string>& values);
+    static std::vector<std::string> FormatPointRows(const std::vector<CoordStr>& texts, bool projected);
+    static std::string FormatNumber(double value, int decimals);
+    static std::string FormatRowNumber(int number);
 
     // 0: signed decimal degrees ("[-]Decimal degrees"); any other value: DMSH.
     int degreeFormat = 0;

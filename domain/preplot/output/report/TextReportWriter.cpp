@@ -1,0 +1,169 @@
+#include "domain/preplot/output/report/TextReportWriter.h"
+
+#include "app/ListUtils.h"
+#include "domain/preplot/output/report/RTFReader.h"
+#include "domain/preplot/output/report/RichTextDocument.h"
+
+namespace App {
+
+namespace {
+
+const std::string PageRule(80, '=');
+const std::string SeparatorRule(80, '-');
+const std::string ContentsRule(27, '-');
+const std::string PartGap(10, ' ');
+const std::string ContentsIndent(4, ' ');
+constexpr const char* ContentsTitle = "TABLE OF CONTENTS";
+constexpr double PixelsPerInch = 96.0;
+constexpr double PageWidth = 8.3;
+constexpr double PageHeight = 11.7;
+
+}  // namespace
+
+TextReportWriter::TextReportWriter(const std::string& outputPath) : ReportWriter(outputPath) {}
+
+TextReportWriter::~TextReportWriter() = default;
+
+void TextReportWriter::SetDocumentInfo(const std::string&, const std::string&, const std::string&,
+                                       const std::string&)
+{
+}
+
+void TextReportWriter::BeginDocument()
+{
+    WriteLine(PageRule);
+    WriteLine(headerLeftText + PartGap + headerTitleText + PartGap + headerRightText);
+    WriteLine(PageRule);
+    for (int i = 0; i < 3; ++i)
+        NewParagraph();
+    if (contentsEnabled) {
+        WriteLine(ContentsRule);
+        WriteLine(ContentsTitle);
+        WriteLine(ContentsRule);
+        NewParagraph();
+        contentsIndex = lines.size();
+    }
+}
+
+bool TextReportWriter::EndDocument()
+{
+    if (contentsEnabled) {
+        InsertAtContents("");
+        InsertAtContents(ContentsRule);
+        for (int i = 0; i < 3; ++i)
+            InsertAtContents("");
+    }
+    for (int i = 0; i < 3; ++i)
+        NewParagraph();
+    WriteLine(PageRule);
+    WriteLine(footerLeftText + PartGap + footerCentreText + PartGap + footerRightText);
+    WriteLine(PageRule);
+    // A failed save was silent once; the caller now learns of it as from every back end.
+    if (!Utils::WriteLinesToFile(outputPath, lines, false))
+        return ReportWriteFailure(outputPath);
+    return true;
+}
+
+int TextReportWriter::InchesToPixels(double inches) const { return static_cast<int>(inches * PixelsPerInch); }
+
+double TextReportWriter::PixelsToInches(int pixels) const { return pixels / PixelsPerInch; }
+
+void TextReportWriter::WriteSeparator() { WriteLine(SeparatorRule); }
+
+void TextReportWriter::NewPage(int force)
+{
+    if (force == 0)
+        return;
+    for (int i = 0; i < 3; ++i)
+        NewParagraph();
+    WriteLine(PageRule);
+    for (int i = 0; i < 3; ++i)
+        NewParagraph();
+}
+
+void TextReportWriter::SetLandscape(int) {}
+
+double TextReportWriter::PageWidthInches() const { return PageWidth; }
+
+double TextReportWriter::PageHeightInches() const { return PageHeight; }
+
+void TextReportWriter::WriteText(const std::string& text)
+{
+    SetStyle(currentStyleName);
+    if (lineComplete || lines.empty())
+        lines.push_back(text);
+    else
+        lines.back() += text;
+    lineComplete = false;
+}
+
+void TextReportWriter::WriteLine(const std::string& text)
+{
+    SetStyle(currentStyleName);
+    lines.push_back(text);
+    lineComplete = true;
+}
+
+void TextReportWriter::NewParagraph()
+{
+    if (lineComplete)
+        WriteLine("");
+    lineComplete = true;
+}
+
+int TextReportWriter::LinesLeftOnPage() const { return 0; }
+
+bool TextReportWriter::IncludeTextFile(const std::string& path)
+{
+    std::vector<std::string> fileLines;
+    if (!Utils::ReadLinesFromFile(path, fileLines))
+        return false;
+    for (const std::string& line : fileLines)
+        WriteLine(line);
+    return true;
+}
+
+bool TextReportWriter::IncludeRichTextFile(const std::string& path)
+{
+    RichTextDocument included;
+    if (!ReadRTFFile(path, included))
+        return false;
+    for (const RichTextParagraph& paragraph : included.Paragraphs())
+        WriteLine(paragraph.Text());
+    return true;
+}
+
+bool TextReportWriter::SupportsGraphics() const { return false; }
+
+void TextReportWriter::WritePictureGap()
+{
+    for (int i = 0; i < 3; ++i)
+        WriteLine("");
+}
+
+void TextReportWriter::DrawPictureFile(const std::string&, double, int, bool) { WritePictureGap(); }
+
+void TextReportWriter::DrawBitmap(const ReportBitmap&, double, int, bool) { WritePictureGap(); }
+
+ReportCanvas* TextReportWriter::GetCanvas()
+{
+    WritePictureGap();
+    return nullptr;
+}
+
+void TextReportWriter::AdvanceToPixelY(int) {}
+
+void TextReportWriter::ApplyStyle(const std::string&) {}
+
+void TextReportWriter::WriteContentsEntry(const std::string& text, int level)
+{
+    InsertAtContents(level == 2 ? ContentsIndent + text : text);
+}
+
+void TextReportWriter::InsertAtContents(const std::string& text)
+{
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(contentsIndex), text);
+    ++contentsIndex;
+}
+
+}  // namespace App
