@@ -507,6 +507,77 @@ std::string LowerCase(std::string_view text)
     return result;
 }
 
+namespace {
+
+// Unicode simple lower-case mapping of the blocks LowerCaseUnicode covers.
+char32_t ToLowerUnicode(char32_t c)
+{
+    const auto evenUpper = [c](char32_t first, char32_t last) {
+        return c >= first && c <= last && (c - first) % 2 == 0;
+    };
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)  // Latin-1 letters; 0xD7 is the multiplication sign
+        return c + 32;
+    if (c == 0x130)  // capital I with dot above
+        return 'i';
+    if (c == 0x178)  // capital Y with diaeresis; its small letter is in Latin-1
+        return 0xFF;
+    if (evenUpper(0x100, 0x12E) || evenUpper(0x132, 0x136) || evenUpper(0x14A, 0x176))
+        return c + 1;
+    if ((c >= 0x139 && c <= 0x147 && c % 2 == 1) || (c >= 0x179 && c <= 0x17D && c % 2 == 1))
+        return c + 1;
+    // Greek
+    if (c == 0x386)
+        return 0x3AC;
+    if (c >= 0x388 && c <= 0x38A)
+        return c + 37;
+    if (c == 0x38C)
+        return 0x3CC;
+    if (c == 0x38E || c == 0x38F)
+        return c + 63;
+    if ((c >= 0x391 && c <= 0x3A1) || (c >= 0x3A3 && c <= 0x3AB))
+        return c + 32;
+    // Cyrillic
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 80;
+    if (c >= 0x410 && c <= 0x42F)
+        return c + 32;
+    if (evenUpper(0x460, 0x480) || evenUpper(0x48A, 0x4BE) || evenUpper(0x4D0, 0x52E))
+        return c + 1;
+    if (c == 0x4C0)
+        return 0x4CF;
+    if (c >= 0x4C1 && c <= 0x4CD && c % 2 == 1)
+        return c + 1;
+    return c;
+}
+
+}  // namespace
+
+std::string LowerCaseUnicode(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const char32_t c = Utf8Next(text, pos);
+        const char32_t lower = ToLowerUnicode(c);
+        // An invalid byte comes back as its own value: keep the byte, never re-encode it.
+        const bool invalidByte = pos - start == 1 && c >= 0x80;
+        if (lower == c || invalidByte)
+            result.append(text.substr(start, pos - start));
+        else
+            AppendUtf8(result, lower);
+    }
+    return result;
+}
+
+bool SameTextUnicode(std::string_view a, std::string_view b)
+{
+    return LowerCaseUnicode(a) == LowerCaseUnicode(b);
+}
+
 bool SameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

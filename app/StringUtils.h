@@ -85,6 +85,13 @@ std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 // Equal ignoring the case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
+// Every upper-case letter of Basic Latin, Latin-1, Latin Extended-A, Greek and
+// Cyrillic lowered by the Unicode simple case mapping ("HEROÍSMO" -> "heroísmo",
+// "İ" -> "i"), the same on every locale; other characters and invalid bytes unchanged.
+std::string LowerCaseUnicode(std::string_view text);
+// Equal after LowerCaseUnicode of both: the case-blind comparison of names and
+// values that hold accented, Greek or Cyrillic letters.
+bool SameTextUnicode(std::string_view a, std::string_view b);
 bool StartsWith(std::string_view text, std::string_view prefix);
 // True when the text ends with the suffix (case-sensitive); false when either is empty.
 bool EndsWith(std::string_view text, std::string_view suffix);

@@ -344,6 +344,29 @@ TEST(StringUtilsTest, TrimCaseAndComparisons)
     EXPECT_TRUE(Utils::StartsWith("H1", "H"));
 }
 
+TEST(StringUtilsTest, LowerCaseUnicodeLowersLatinGreekAndCyrillicLetters)
+{
+    const struct {
+        const char* text;
+        const char* lower;
+    } cases[] = {
+        {"HERO\xC3\x8DSMO", "hero\xC3\xADsmo"},                    // HEROÍSMO -> heroísmo
+        {"\xC3\x80\xC3\x9E\xC3\x97", "\xC3\xA0\xC3\xBE\xC3\x97"},  // ÀÞ lowered, × kept
+        {"\xC5\x81\xC3\x93" "D\xC5\xB9", "\xC5\x82\xC3\xB3" "d\xC5\xBA"},  // ŁÓDŹ -> łódź
+        {"\xC4\xB0\xC5\xB8", "i\xC3\xBF"},                          // İŸ -> iÿ
+        {"\xCE\x91\xCE\x98\xCE\x89\xCE\x9D\xCE\x91", "\xCE\xB1\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1"},  // ΑΘΉΝΑ
+        {"\xD0\x9F\xD1\x83\xD0\x9B\xD0\x9A\xD0\x9E\xD0\x92\xD0\x9E \xD0\x81",
+         "\xD0\xBF\xD1\x83\xD0\xBB\xD0\xBA\xD0\xBE\xD0\xB2\xD0\xBE \xD1\x91"},  // ПуЛКОВО Ё
+        {"\xC2\xB0 \xE2\x84\xA2 \xC2\xB6", "\xC2\xB0 \xE2\x84\xA2 \xC2\xB6"},  // °, ™, ¶ have no case
+        {"A\xC9Z", "a\xC9z"},  // an invalid byte stays as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utils::LowerCaseUnicode(c.text), c.lower) << c.text;
+    EXPECT_TRUE(Utils::SameTextUnicode("Cais da Figueirinha - Angra do HERO\xC3\x8DSMO",
+                                       "cais da figueirinha - angra do hero\xC3\xADsmo"));
+    EXPECT_FALSE(Utils::SameTextUnicode("Heroismo", "Hero\xC3\xADsmo"));
+}
+
 TEST(StringUtilsTest, ReplaceAndRemove)
 {
     EXPECT_EQ(Utils::ReplaceChars("a/b:c", "/:", "_"), "a_b_c");
