@@ -1,0 +1,107 @@
+#include "domain/project/data/ProjectChecker.h"
+
+#include "domain/project/model/KorvatelProject.h"
+
+namespace App {
+
+namespace {
+
+bool IsBlankCode(char code) { return code == '\0' || code == ' '; }
+
+}  // namespace
+
+void KorvatelProjectChecker::AddSectionError(const std::string& section, const std::string& message)
+{
+    AddError(section + ": " + message);
+}
+
+void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project, bool hasBinGridCRS,
+                                          bool hasBinGridTransformation)
+{
+    using namespace Domain;
+    const GeneralParms& general = project.general;
+    const GeodeticParms& geodetic = project.geodetic;
+    const VesselParms& vessel = project.vessel;
+    const GeometryParms& geometry = project.geometry;
+    const BinGridParms& binGrid = project.bin_grid;
+    const ShotPointParms& shotPoints = project.shot_points;
+    const OutputParms& output = project.output;
+    const int surveyType = general.survey_type;
+
+    if (geodetic.second_crs_active && !output.crs_id_in_file_name)
+        AddSectionError("General", "You must specify a CRS Id when outputting a secondary CRS.");
+    if (geodetic.selected_crs_code == 0)
+        AddSectionError("Geodetic", "No survey CRS selected");
+    if (geodetic.second_crs_active && geodetic.crs_id_1 == geodetic.crs_id_2)
+        AddSectionError("Geodetic", "You must specify a different CRS Id for the secondary CRS.");
+
+    if (surveyType == SurveyType::ThreeD || surveyType == SurveyType::ThreeDSegmented) {
+        if (vessel.GetNumStreamers() == 0)
+            AddSectionError("Vessel", "Number of streamers must be a positive number");
+        if (vessel.GetNumStreamers() > 1 && vessel.streamer_sep <= 0.0)
+            AddSectionError("Vessel", "Streamer separation must be a positive number");
+    }
+    if (vessel.GetNumSources() > 1 && project.GetSourceSeparation() <= 0.0)
+        AddSectionError("Vessel", "Source separation must be a positive number");
+
+    // The file in question is the OBN source polygon, not the survey polygon.
+    if (project.IsOBN() && project.obn.source_polygon == SourcePolygonMode::FromFile && project.obn.poly_file.empty())
+        AddSectionError("OBN", "No source polygon file");
+    if (project.Is2D() && geometry.linefile_parms.data_file_path.empty())
+        AddSectionError("Geometry", "No line file");
+    if (project.Is3DSegmented()) {
+        if (geometry.segment_direction_nodes.size() < 2)
+            AddSectionError("Geometry", "Segment direction nodes have not been defined");
+        if (geometry.min_segment_gap <= 0.0)
+            AddSectionError("Geometry", "Minimum segment gap between lines must be a positive number");
+    }
+    if (project.IsSpiral() && geometry.spiral_spacing <= 0.0)
+        AddSectionError("Geometry", "Spiral spacing must be a positive number");
+    if (project.IsCoil() && geometry.spiral_coil_spacing <= 0.0)
+        AddSectionError("Geometry", "Spiral coil spacing must be a positive number");
+    // A circle of no radius has no line to lay out.
+    if (project.IsCircle() && geometry.spiral_max_radius <= 0.0)
+        AddSectionError("Geometry", "Circle radius must be a positive number");
+
+    if (project.UsesBinGrid()) {
+        if (!hasBinGridCRS || !hasBinGridTransformation)
+            AddSectionError("Geodetic", "bin grid CRS or transformation incomplete");
+        if (binGrid.bin_wid_calc_mode == BinWidCalcMode::Manual && binGrid.bin_wid <= 0.0)
+            AddSectionError("Binning Grid", "Bin Width must be a positive number");
+        if (binGrid.bin_len <= 0.0)
+            AddSectionError("Binning Grid", "Bin Length must be a positive number");
+        // A negative increment would number the bins backwards through the grid.
+        if (binGrid.i_inc <= 0.0)
+            AddSectionError("Binning Grid", "Bin number increment I must be a positive number");
+        if (binGrid.j_inc <= 0.0)
+            AddSectionError("Binning Grid", "Bin number increment J must be a positive number");
+        if (binGrid.extent_mode == BinGridExtentMode::Manual && (binGrid.i_max <= 0.0 || binGrid.j_max <= 0.0))
+            AddSectionError("Binning Grid", "Bin grid extents must be positive numbers");
+    }
+    if (project.IsOBN() && project.obn.nodefile_parms.data_file_path.empty())
+        AddSectionError("OBN", "No node coordinate file");
+
+    if (shotPoints.interval <= 0.0)
+        AddSectionError("Shotpoints", "SP Interval must be a positive number");
+    if (shotPoints.dithering) {
+        if (shotPoints.output_interval != 1)
+            AddSectionError("Shotpoints", "Output SP interval must be 1 for dithering");
+        if (output.file_type == OutputFileType::P1 && shotPoints.record_type != OutputRecordType::Source)
+            AddSectionError("Shotpoints", "Record type must be 'Source' for dithering");
+        if (shotPoints.dither_range < 0.0)
+            AddSectionError("Shotpoints", "Dither distance must be a positive number");
+    }
+    if (shotPoints.inc <= 0.0)
+        AddSectionError("Shotpoints", "SP Number Increment must be a positive number");
+    if ((output.file_type == OutputFileType::SPS_S || output.file_type == OutputFileType::SPS_Pair) &&
+        IsBlankCode(shotPoints.instrument_code_src))
+        AddSectionError("Shotpoints", "Instrument code source required.");
+    if ((output.file_type == OutputFileType::SPS_R || output.file_type == OutputFileType::SPS_Pair) &&
+        IsBlankCode(shotPoints.instrument_code_rcvr))
+        AddSectionError("Shotpoints", "Instrument code receiver required.");
+
+    if (project.UsesBinGrid() && output.sail_line_file_name_suffix == output.cmp_line_file_name_suffix)
+        AddSectionError("Output", "You must specify different file name suffixes for sail lines and CMP lines.");
+}
+
+}  // namespace App
