@@ -1,0 +1,322 @@
+#include "domain/project/data/ExternalDataReader.h"
+
+#include "app/AppTypes.h"
+#include "app/DateTime.h"
+#include "app/tests/TestSupport.h"
+#include "domain/project/model/ExternalData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Domain::ExdatData;
+using Domain::ExdatParms;
+using Domain::ExternalDataReader;
+namespace ExdatType = Domain::ExdatType;
+
+class ExternalDataReaderTest : public TestSupport::FolderTest {
+protected:
+    ExdatParms Parms(int type, const std::string& format, const std::string& bytes, bool delimited = false,
+                     const std::string& delimiter = ",")
+    {
+        ExdatParms parms;
+        parms.Type = type;
+        parms.format = format;
+        parms.delimited = delimited;
+        parms.delimiter = delimiter;
+        parms.data_file_path = Write("data.txt", bytes);
+        return parms;
+    }
+
+    // Reads with the reference year 2026; the records, or an empty list on failure.
+    std::vector<ExdatData> ReadAll(const ExdatParms& parms, ExternalDataReader* usedReader = nullptr)
+    {
+        ExternalDataReader local(parms);
+        ExternalDataReader& reader = usedReader != nullptr ? *usedReader : local;
+        reader.SetReferenceYear(2026);
+        std::vector<ExdatData> records;
+        read = reader.Read(records);
+        errors = reader.GetErrors();
+        warnings = reader.GetWarnings();
+        return records;
+    }
+
+    bool read = false;
+    App::StringList errors;
+    App::StringList warnings;
+};
+
+App::TDateTime Time(int year, int month, int day, int hour, int minute, int second)
+{
+    return *App::TryEncodeDateTime({year, month, day}, {hour, minute, second, 0});
+}
+
+TEST_F(ExternalDataReaderTest, ReadsDegreesMinutesSecondsWithHemispheres)
+{
+    struct Case {
+        const char* line;
+        double latitude;
+        double longitude;
+    };
+    const Case cases[] = {
+        {"50 10 12.3 N 003 23 45.6 E", 50.0 + 10.0 / 60.0 + 12.3 / 3600.0, 3.396},
+        {"50 10 12.3 s 003 23 45.6 w", -(50.0 + 10.0 / 60.0 + 12.3 / 3600.0), -3.396},
+        {"50 10 12.3 S 003 23 45.6 W", -(50.0 + 10.0 / 60.0 + 12.3 / 3600.0), -3.396},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto records = ReadAll(Parms(ExdatType::Coords, "DD MM SSSS H ddd mm ssss h", std::string(c.line) + "\r\n"));
+        ASSERT_TRUE(read);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_NEAR(records[0].n, c.latitude, 1e-12);
+        EXPECT_NEAR(records[0].n, c.latitude > 0 ? 50.170083 : -50.170083, 1e-6);
+        EXPECT_NEAR(records[0].e, c.longitude, 1e-12);
+        EXPECT_EQ(records[0].geographic, 1);
+    }
+}
+
+TEST_F(ExternalDataReaderTest, ReadsSignedDecimalDegreesWithoutHemisphere)
+{
+    const auto records = ReadAll(Parms(ExdatType::Coords, "DDDDDDD ddddddd", "-12.345 -56.789\n"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_DOUBLE_EQ(records[0].n, -12.345);
+    EXPECT_DOUBLE_EQ(records[0].e, -56.789);
+    EXPECT_EQ(records[0].geographic, 1);
+}
+
+TEST_F(ExternalDataReaderTest, ReadsDayOfYearTimeDroppingTheFractionOfTheSecond)
+{
+    const auto records = ReadAll(Parms(ExdatType::Data, "yyyy ddd hh mm ssss xxxxx", "2001 306  6:24:09.3 294.5\r\n"));
+    ASSERT_TRUE(read) << errors.front();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_DOUBLE_EQ(records[0].time, Time(2001, 11, 2, 6, 24, 9));
+    EXPECT_DOUBLE_EQ(records[0].value, 294.5);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(ExternalDataReaderTest, DatesRecordsFromTheReferenceYear)
+{
+    // Two-digit year 01 is 2001 with the reference year 2026; no year field dates in 2026.
+    auto records = ReadAll(Parms(ExdatType::Data, "yMdhmsx", "01,Aug,31,6,24,9.9,5.5\n", true));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_DOUBLE_EQ(records[0].time, Time(2001, 8, 31, 6, 24, 9));
+    records = ReadAll(Parms(ExdatType::Data, "Mdhmsx", "December,31,23,59,59,1\n", true));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_DOUBLE_EQ(records[0].time, Time(2026, 12, 31, 23, 59, 59));
+    records = ReadAll(Parms(ExdatType::Data, "yMdhmsx", "99,1,1,0,0,0,1\n", true));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_DOUBLE_EQ(records[0].time, Time(2099, 1, 1, 0, 0, 0));
+}
+
+TEST_F(ExternalDataReaderTest, ParsesMonthNamesAndNumbers)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"Aug", 8}, {"August", 8}, {"Ma", 3},  {"aug", 1}, {"Augustus", 1}, {"", 1},
+        {" 7 ", 7}, {"12", 12},    {"13", 1},  {"0", 1},   {"Dec", 12},     {"J", 1},
+    };
+    for (const auto& [text, month] : cases)
+        EXPECT_EQ(ExternalDataReader::ParseMonth(text), month) << '"' << text << '"';
+}
+
+TEST_F(ExternalDataReaderTest, LeavesOutRecordsThatDoNotFollowInTime)
+{
+    const auto records = ReadAll(Parms(ExdatType::Data, "yyyy ddd hh mm ss xxx",
+                                       "2001 306 06 24 09 1.0\n2001 306 06 24 09 2.0\n2001 306 06 24 09 3.0\n"));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_DOUBLE_EQ(records[0].value, 1.0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "2 time exceptions found, first is record 2, these records were not imported.");
+}
+
+TEST_F(ExternalDataReaderTest, ChecksTheShotIncrementFromTheThirdRecordOn)
+{
+    auto records = ReadAll(Parms(ExdatType::Data, "px", "100,1\n102,2\n104,3\n103,4\n", true));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(records.size(), 3u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "1 shot increment exception found, first is record 4, these records were not imported.");
+
+    // The third record only sets the increment; it is not tested itself.
+    records = ReadAll(Parms(ExdatType::Data, "px", "100,1\n102,2\n101,3\n", true));
+    EXPECT_EQ(records.size(), 3u);
+    EXPECT_TRUE(warnings.empty());
+
+    ExternalDataReader unchecked(Parms(ExdatType::Data, "px", "100,1\n102,2\n104,3\n103,4\n", true));
+    unchecked.DisableSPIncrementCheck();
+    records = ReadAll(Parms(ExdatType::Data, "px", "100,1\n102,2\n104,3\n103,4\n", true), &unchecked);
+    EXPECT_EQ(records.size(), 4u);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(ExternalDataReaderTest, WarnsAboutLinesWithTooFewFields)
+{
+    // A short line, a blank line, and a line ending inside the last field (kept, shorter).
+    const auto records = ReadAll(Parms(ExdatType::Coords, "xxxxxxx yyyyyyy",
+                                       "12345.6 34567.8\n12345.6\n\n22345.6 44567\n"));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_DOUBLE_EQ(records[1].n, 44567.0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Wrong number of fields found 2 times, first is record 2, these records were not imported.");
+
+    // One more blank at the end of the format: every 15-character line is short.
+    const auto none = ReadAll(Parms(ExdatType::Coords, "xxxxxxx yyyyyyy ", "12345.6 34567.8\n12345.6 34567.8\n"));
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(none.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Wrong number of fields found 2 times, first is record 1, these records were not imported.");
+}
+
+TEST_F(ExternalDataReaderTest, StartsAtTheStartRecord)
+{
+    const std::string bytes = "Header\nAnother\n1.0 2.0\n3.0 4.0\n";
+    for (const auto& [start, count] : {std::pair{3, 2u}, std::pair{0, 2u}, std::pair{-5, 2u}}) {
+        ExdatParms parms = Parms(ExdatType::Coords, "xy", bytes, true, " ");
+        parms.start_record = start;
+        const auto records = ReadAll(parms);
+        SCOPED_TRACE(start);
+        // From the first line the two header lines are short records.
+        EXPECT_EQ(records.size(), count);
+        EXPECT_EQ(warnings.empty(), start == 3);
+    }
+}
+
+TEST_F(ExternalDataReaderTest, SplitsDelimitedLines)
+{
+    ExdatParms parms;
+    parms.Type = ExdatType::Data;
+    parms.format = "ydhmsx";
+    const Domain::ExternalDataFormat format(parms);
+    struct Case {
+        const char* line;
+        const char* delimiter;
+        bool colon;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"2001,306,16:24:09.3,294.5", ",", true, {"2001", "306", "16", "24", "09.3", "294.5"}},
+        {"2001,306,16,24,9.3:294.5", ",", true, {"2001", "306", "16", "24", "9.3", "294.5"}},
+        {"2001,306,16:24:09.3,294.5", ",", false, {"2001", "306", "16:24:09.3", "294.5"}},
+        {"a, b, c, ", ", ", false, {"a", "b", "c"}},
+        {"1001,,22345.6,44567.8", ",", false, {"1001", "", "22345.6", "44567.8"}},
+        {"", ",", false, {}},
+        {"a,b", "", false, {"a,b"}},
+        {"a\tb", "\t", false, {"a", "b"}},
+    };
+    std::vector<std::string_view> texts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ExternalDataReader::SplitLine(c.line, format.GetFields(), true, c.delimiter, c.colon, texts);
+        EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.end()), c.texts);
+    }
+}
+
+TEST_F(ExternalDataReaderTest, ReadsDelimitedLineFilesWithOptionalShotPoints)
+{
+    const auto records =
+        ReadAll(Parms(ExdatType::Lines, "npxy", "1001,200,12345.6,34567.8\r\n1001,,22345.6,44567.8\r\n", true));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "1001");
+    EXPECT_DOUBLE_EQ(records[0].sp, 200.0);
+    EXPECT_DOUBLE_EQ(records[1].sp, 0.0);
+    EXPECT_DOUBLE_EQ(records[1].e, 22345.6);
+    EXPECT_DOUBLE_EQ(records[1].n, 44567.8);
+    EXPECT_EQ(records[1].geographic, 0);
+
+    // "^t" stands for a tab.
+    const auto tabbed = ReadAll(Parms(ExdatType::Lines, "nxy", "L1\t1\t2\n", true, "^t"));
+    ASSERT_EQ(tabbed.size(), 1u);
+    EXPECT_DOUBLE_EQ(tabbed[0].n, 2.0);
+}
+
+TEST_F(ExternalDataReaderTest, ReadsLineNamesWholeAndTrimmed)
+{
+    const std::string longName(5000, 'L');
+    const auto records = ReadAll(Parms(ExdatType::Lines, "nxy", "  " + longName + "  ,1,2\n", true));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name, longName);
+}
+
+TEST_F(ExternalDataReaderTest, DecodesWindows1252AndCountsColumnsInCharacters)
+{
+    // 0xB0 is the degree sign and 0xFC a u umlaut: each one column.
+    const char second[] = "B\x81\x00 13.5 98.5\r\n";
+    const std::string bytes = std::string("A\xB0\xFC 12.5 99.5\r\n") + std::string(second, sizeof second - 1);
+    const auto records = ReadAll(Parms(ExdatType::Lines, "nnn xxxx yyyy", bytes));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "A\u00B0\u00FC");
+    EXPECT_DOUBLE_EQ(records[0].e, 12.5);
+    EXPECT_DOUBLE_EQ(records[0].n, 99.5);
+    EXPECT_DOUBLE_EQ(records[1].e, 13.5);
+}
+
+TEST_F(ExternalDataReaderTest, ReadsLinesOfAnyLength)
+{
+    const std::string longLine(300000, 'x');
+    const auto records = ReadAll(Parms(ExdatType::Coords, "xy", longLine + "\n1,2\n" + longLine + ",5", true));
+    EXPECT_TRUE(read);
+    ASSERT_EQ(records.size(), 2u);  // the long texts read as 0
+    EXPECT_DOUBLE_EQ(records[0].n, 2.0);
+    EXPECT_DOUBLE_EQ(records[1].n, 5.0);
+}
+
+TEST_F(ExternalDataReaderTest, LeavesOutRecordsOutsideAValidExtent)
+{
+    ExternalDataReader reader(Parms(ExdatType::Coords, "xy", "5,5\n10,10\n11,5\n5,-1\n", true));
+    std::vector<ExdatData> records;
+    ASSERT_TRUE(reader.Read(records, App::MakeExtent(0, 10, 0, 10)));
+    EXPECT_EQ(records.size(), 2u);  // bounds included
+    EXPECT_FALSE(reader.HasWarnings());
+    ASSERT_TRUE(reader.Read(records, extent_struct{}));
+    EXPECT_EQ(records.size(), 4u);
+}
+
+TEST_F(ExternalDataReaderTest, ReportsFilesThatCannotBeRead)
+{
+    std::vector<ExdatData> records(2);
+    ExdatParms parms;
+    parms.Type = ExdatType::Coords;
+    parms.format = "xy";
+    parms.delimited = true;
+
+    parms.data_file_path = PathOf("missing.txt");
+    ExternalDataReader missing(parms);
+    EXPECT_FALSE(missing.Read(records));
+    EXPECT_EQ(missing.GetErrors(), App::StringList{parms.data_file_path + ": data file not found"});
+    EXPECT_EQ(records.size(), 2u);
+
+    parms.data_file_path = Write("empty.txt", "");
+    ExternalDataReader empty(parms);
+    EXPECT_FALSE(empty.Read(records));
+    EXPECT_EQ(empty.GetErrors(), App::StringList{parms.data_file_path + ": no data found in file"});
+    EXPECT_TRUE(records.empty());
+
+    parms.data_file_path = Write("bad-format.txt", "1,2\n");
+    parms.format = "xq";
+    ExternalDataReader badFormat(parms);
+    EXPECT_FALSE(badFormat.Read(records));
+    EXPECT_EQ(badFormat.GetErrors(),
+              App::StringList{"Format must contain either EN <xy> or lat/lon <DMSHdmsh> coordinates."});
+}
+
+TEST_F(ExternalDataReaderTest, AnswersFormatNotAvailableForGraphicsFiles)
+{
+    for (const char* name : {"polygon.dxf", "polygon.SHP"}) {
+        ExdatParms parms;
+        parms.Type = ExdatType::Coords;
+        parms.data_file_path = Write(name, "0\nSECTION\n");
+        std::vector<ExdatData> records(1);
+        ExternalDataReader reader(parms);
+        EXPECT_FALSE(reader.Read(records));
+        ASSERT_EQ(reader.GetErrors().size(), 1u);
+        EXPECT_EQ(reader.GetErrors()[0], "Error reading " + parms.data_file_path +
+                                             ": format not available (DXF and shapefile data files cannot be read yet)");
+        EXPECT_EQ(records.size(), 1u);
+    }
+}
+
+}  // namespace
