@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Turns the tables under data/ into the generated C++ of this folder.
 
-Run from anywhere:  python3 gen/generate_tables.py [--check]
+Run from anywhere:  python3 gen/generate_tables.py [--check] [--data FOLDER]
 Inputs:  data/record_types.tsv, data/record_fields.tsv, data/posc_uom_2.2.tsv,
          data/energistics_uom_1.0.1.tsv
 Outputs: Px11RecordTypes.h, Px11RecordTypeTable.cpp, UomTables.cpp and, in ../header/,
          the record entities (Px11Entities*.h/.cpp, Px11EntityVisit.h) and the header
          containers (Px11HeaderRecords.h/.cpp).
---check writes nothing and fails when a committed output differs from a fresh run.
+--check writes nothing and fails when a committed output differs from a fresh run;
+--data reads the tables from another folder. A table that does not hold together
+(id gaps, field numbers, repeat groups, presets, member names) stops the run.
 """
 import csv
 import pathlib
@@ -15,9 +17,10 @@ import re
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent.parent
-DATA = HERE / "data"
+ARGS = sys.argv[1:]
+DATA = pathlib.Path(ARGS[ARGS.index("--data") + 1]) if "--data" in ARGS else HERE / "data"
 HEADER = HERE.parent / "header"
-CHECK = "--check" in sys.argv[1:]
+CHECK = "--check" in ARGS
 stale = []
 
 
@@ -152,6 +155,21 @@ const std::array<ENERGISTICS_UOM, ENERGISTICS_UOMCount> ENERGISTICS_UOMTable = {
 # ---------------------------------------------------------------------------
 # Record layouts: record_types.tsv (one row per record) and record_fields.tsv
 # (one row per field) give the entity classes and the header containers.
+#
+# record_types.tsv, after id, identifier, title, format:
+#   entity_class      Domain::Px11 class of the record's entities
+#   container         HC, P1, P2 or P6: the header container with a vector for it; none
+#   preset            text of the FixedDescription field 5, and its expected text
+#   epsg_code_field   the field GetEPSGCode returns; empty for the base's 0
+#   field_count       F, identifier fields counted
+#   group_start       G: first field of the repeat group (G = F: the last field repeats); 0 none
+#   group_trailer     T: fields of the first group that further groups leave out
+#   last_field_optional, deferred   record-class settings (yes or empty)
+#   pad_field5        yes when the writer pads field 5 to 50 characters
+# record_fields.tsv, one row per field from the first field after the identifier:
+#   record_id, field, name (as quoted in messages), kind (the 16 field kinds), member,
+#   role (group: in the repeat group; repeat: the repeating last field; empty otherwise),
+#   mandatory (yes or empty), formatter and decimals (the writer's formatter and its code).
 
 # Field kind: member type and the value a new entity starts with (a blank field's value).
 KINDS = {

@@ -1,0 +1,43 @@
+#include "domain/px11/header/Px11Header.h"
+
+namespace Domain {
+namespace {
+
+// CRS type codes of "HC,1,4,0".
+constexpr std::int32_t ProjectedCRSType = 1;
+constexpr std::int32_t EngineeringCRSType = 6;
+
+}  // namespace
+
+bool Px11Header::FindCRSIdentification(std::int32_t crsNumber,
+    Px11::HC_CoordinateReferenceSystemImplicitIdentification& identification) const
+{
+    for (const auto& entity : HCRecords.HC_CoordinateReferenceSystemImplicitIdentification) {
+        if (entity.CRSNumber == crsNumber) {
+            identification = entity;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Px11Header::HasCRSOfType(std::int32_t crsTypeCode, std::int32_t crsNumber) const
+{
+    for (const auto& entity : HCRecords.HC_CoordinateReferenceSystemDetails_ExplicitDefinition) {
+        if (entity.CRSNumber == crsNumber && entity.CRSTypeCode == crsTypeCode)
+            return true;
+    }
+    return false;
+}
+
+bool Px11Header::IsProjectedCRS(std::int32_t crsNumber) const
+{
+    return HasCRSOfType(ProjectedCRSType, crsNumber);
+}
+
+bool Px11Header::IsEngineeringCRS(std::int32_t crsNumber) const
+{
+    return HasCRSOfType(EngineeringCRSType, crsNumber);
+}
+
+}  // namespace Domain
