@@ -1,0 +1,276 @@
+#include "domain/project/data/ProjectChecker.h"
+
+#include "domain/project/model/KorvatelProject.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using Domain::KorvatelProject;
+
+namespace {
+
+// A 3D project that passes every check.
+KorvatelProject CompleteProject()
+{
+    KorvatelProject project;
+    project.general.survey_type = Domain::SurveyType::ThreeD;
+    project.geodetic.selected_crs_code = 23031;
+    project.geometry.linefile_parms.data_file_path = "lines.txt";
+    project.obn.nodefile_parms.data_file_path = "nodes.txt";
+    project.geometry.spiral_spacing = 100.0;
+    project.geometry.spiral_coil_spacing = 100.0;
+    project.geometry.spiral_max_radius = 1000.0;
+    project.geometry.segment_direction_nodes = {0, 1};
+    return project;
+}
+
+std::vector<std::string> Check(const KorvatelProject& project, bool binGridCRS = true, bool binGridTransformation = true)
+{
+    App::KorvatelProjectChecker checker;
+    checker.CheckProject(project, binGridCRS, binGridTransformation);
+    return checker.GetErrors();
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(KorvatelProject&)> change;
+    std::string error;  // the one error expected
+    bool binGridCRS = true;
+};
+
+void SetType(KorvatelProject& p, int type) { p.general.survey_type = type; }
+
+}  // namespace
+
+TEST(ProjectCheckerTest, CompleteProjectOfEverySurveyTypePasses)
+{
+    for (int type = 0; type <= 6; ++type) {
+        KorvatelProject project = CompleteProject();
+        SetType(project, type);
+        EXPECT_TRUE(Check(project).empty()) << "survey type " << type << ": " << ::testing::PrintToString(Check(project));
+    }
+}
+
+TEST(ProjectCheckerTest, EachFailedCheckGivesItsSectionAndMessage)
+{
+    using namespace Domain;
+    const std::vector<CheckCase> cases = {
+        {"1 secondary CRS without id in file name",
+         [](auto& p) {
+             p.geodetic.second_crs_active = true;
+             p.output.crs_id_in_file_name = false;
+             p.geodetic.crs_id_1 = "ED50";
+             p.geodetic.crs_id_2 = "WGS84";
+         },
+         "General: You must specify a CRS Id when outputting a secondary CRS."},
+        {"2 no survey CRS", [](auto& p) { p.geodetic.selected_crs_code = 0; }, "Geodetic: No survey CRS selected"},
+        {"3 same CRS ids",
+         [](auto& p) {
+             p.geodetic.second_crs_active = true;
+             p.geodetic.crs_id_1 = "ED50";
+             p.geodetic.crs_id_2 = "ED50";
+         },
+         "Geodetic: You must specify a different CRS Id for the secondary CRS."},
+        {"4 no streamers", [](auto& p) { p.vessel.streamers.clear(); },
+         "Vessel: Number of streamers must be a positive number"},
+        {"5 streamer separation",
+         [](auto& p) {
+             p.vessel.streamers.resize(2);
+             p.vessel.streamer_sep = 0.0;
+         },
+         "Vessel: Streamer separation must be a positive number"},
+        {"6 source separation",
+         [](auto& p) { p.vessel.sources = {SourceDefinition{1, 25.0, 0.0}, SourceDefinition{2, 25.0, 0.0}}; },
+         "Vessel: Source separation must be a positive number"},
+        {"7 OBN source polygon file",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.obn.source_polygon = SourcePolygonMode::FromFile;
+         },
+         "OBN: No source polygon file"},
+        {"8 2D line file",
+         [](auto& p) {
+             SetType(p, SurveyType::TwoD);
+             p.geometry.linefile_parms.data_file_path.clear();
+         },
+         "Geometry: No line file"},
+        {"9 segment direction nodes",
+         [](auto& p) {
+             SetType(p, SurveyType::ThreeDSegmented);
+             p.geometry.segment_direction_nodes = {4};
+         },
+         "Geometry: Segment direction nodes have not been defined"},
+        {"10 segment gap",
+         [](auto& p) {
+             SetType(p, SurveyType::ThreeDSegmented);
+             p.geometry.min_segment_gap = 0.0;
+         },
+         "Geometry: Minimum segment gap between lines must be a positive number"},
+        {"11 spiral spacing",
+         [](auto& p) {
+             SetType(p, SurveyType::Spiral);
+             p.geometry.spiral_spacing = -5.0;
+         },
+         "Geometry: Spiral spacing must be a positive number"},
+        {"12 coil spacing",
+         [](auto& p) {
+             SetType(p, SurveyType::Coil);
+             p.geometry.spiral_coil_spacing = 0.0;
+         },
+         "Geometry: Spiral coil spacing must be a positive number"},
+        {"circle radius",
+         [](auto& p) {
+             SetType(p, SurveyType::Circle);
+             p.geometry.spiral_max_radius = 0.0;
+         },
+         "Geometry: Circle radius must be a positive number"},
+        {"13 bin grid CRS", [](auto&) {}, "Geodetic: bin grid CRS or transformation incomplete", false},
+        {"14 bin width",
+         [](auto& p) {
+             p.bin_grid.bin_wid_calc_mode = BinWidCalcMode::Manual;
+             p.bin_grid.bin_wid = 0.0;
+         },
+         "Binning Grid: Bin Width must be a positive number"},
+        {"15 bin length", [](auto& p) { p.bin_grid.bin_len = 0.0; }, "Binning Grid: Bin Length must be a positive number"},
+        {"16 I increment 0", [](auto& p) { p.bin_grid.i_inc = 0.0; },
+         "Binning Grid: Bin number increment I must be a positive number"},
+        {"16 I increment negative", [](auto& p) { p.bin_grid.i_inc = -1.0; },
+         "Binning Grid: Bin number increment I must be a positive number"},
+        {"17 J increment 0", [](auto& p) { p.bin_grid.j_inc = 0.0; },
+         "Binning Grid: Bin number increment J must be a positive number"},
+        {"17 J increment negative", [](auto& p) { p.bin_grid.j_inc = -1.0; },
+         "Binning Grid: Bin number increment J must be a positive number"},
+        {"18 manual extents",
+         [](auto& p) {
+             p.bin_grid.extent_mode = BinGridExtentMode::Manual;
+             p.bin_grid.i_max = 100.0;
+             p.bin_grid.j_max = 0.0;
+         },
+         "Binning Grid: Bin grid extents must be positive numbers"},
+        {"19 node file",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.obn.nodefile_parms.data_file_path.clear();
+         },
+         "OBN: No node coordinate file"},
+        {"20 SP interval", [](auto& p) { p.shot_points.interval = 0.0; },
+         "Shotpoints: SP Interval must be a positive number"},
+        {"21 dithering output interval",
+         [](auto& p) {
+             p.shot_points.dithering = true;
+             p.shot_points.output_interval = 2;
+             p.shot_points.record_type = OutputRecordType::Source;
+         },
+         "Shotpoints: Output SP interval must be 1 for dithering"},
+        {"22 dithering record type",
+         [](auto& p) {
+             p.shot_points.dithering = true;
+             p.shot_points.output_interval = 1;
+             p.shot_points.record_type = OutputRecordType::CMP;
+         },
+         "Shotpoints: Record type must be 'Source' for dithering"},
+        {"23 dither range",
+         [](auto& p) {
+             p.shot_points.dithering = true;
+             p.shot_points.output_interval = 1;
+             p.shot_points.record_type = OutputRecordType::Source;
+             p.shot_points.dither_range = -0.5;
+         },
+         "Shotpoints: Dither distance must be a positive number"},
+        {"24 SP increment", [](auto& p) { p.shot_points.inc = 0.0; },
+         "Shotpoints: SP Number Increment must be a positive number"},
+        {"25 source instrument code",
+         [](auto& p) {
+             p.output.file_type = OutputFileType::SPS_S;
+             p.shot_points.instrument_code_src = ' ';
+         },
+         "Shotpoints: Instrument code source required."},
+        {"26 receiver instrument code",
+         [](auto& p) {
+             p.output.file_type = OutputFileType::SPS_R;
+             p.shot_points.instrument_code_rcvr = '\0';
+         },
+         "Shotpoints: Instrument code receiver required."},
+        {"27 file name suffixes",
+         [](auto& p) {
+             p.output.sail_line_file_name_suffix.clear();
+             p.output.cmp_line_file_name_suffix.clear();
+         },
+         "Output: You must specify different file name suffixes for sail lines and CMP lines."},
+    };
+    for (const CheckCase& c : cases) {
+        KorvatelProject project = CompleteProject();
+        c.change(project);
+        EXPECT_EQ(Check(project, c.binGridCRS), std::vector<std::string>{c.error}) << c.name;
+    }
+}
+
+TEST(ProjectCheckerTest, ChecksApplyOnlyToTheirSurveyTypes)
+{
+    using namespace Domain;
+    // 2D: no streamer checks, but two sources at the same offset still fail.
+    KorvatelProject twoD = CompleteProject();
+    SetType(twoD, SurveyType::TwoD);
+    twoD.vessel.streamers.clear();
+    twoD.vessel.sources = {SourceDefinition{1, 0.0, 0.0}, SourceDefinition{2, 0.0, 0.0}};
+    EXPECT_EQ(Check(twoD), std::vector<std::string>{"Vessel: Source separation must be a positive number"});
+
+    // One streamer needs no separation.
+    KorvatelProject oneStreamer = CompleteProject();
+    oneStreamer.vessel.streamers.resize(1);
+    oneStreamer.vessel.streamer_sep = 0.0;
+    EXPECT_TRUE(Check(oneStreamer).empty());
+
+    // A spiral has no bin grid: none of the bin grid checks run.
+    KorvatelProject spiral = CompleteProject();
+    SetType(spiral, SurveyType::Spiral);
+    spiral.bin_grid.bin_len = 0.0;
+    spiral.bin_grid.i_inc = 0.0;
+    spiral.output.cmp_line_file_name_suffix = spiral.output.sail_line_file_name_suffix;
+    EXPECT_TRUE(Check(spiral, false, false).empty());
+
+    // A circle's spacing is never looked at.
+    KorvatelProject circle = CompleteProject();
+    SetType(circle, SurveyType::Circle);
+    circle.geometry.spiral_spacing = 0.0;
+    EXPECT_TRUE(Check(circle).empty());
+
+    // OBN computing its source polygon needs no polygon file; a dither range of 0 passes.
+    KorvatelProject obn = CompleteProject();
+    SetType(obn, SurveyType::OBN);
+    obn.obn.source_polygon = SourcePolygonMode::Compute;
+    obn.shot_points.dithering = true;
+    obn.shot_points.output_interval = 1;
+    obn.shot_points.record_type = OutputRecordType::Source;
+    obn.shot_points.dither_range = 0.0;
+    EXPECT_TRUE(Check(obn).empty());
+
+    // SPS pair needs both instrument codes.
+    KorvatelProject pair = CompleteProject();
+    pair.output.file_type = OutputFileType::SPS_Pair;
+    pair.shot_points.instrument_code_src = ' ';
+    pair.shot_points.instrument_code_rcvr = ' ';
+    EXPECT_EQ(Check(pair), (std::vector<std::string>{"Shotpoints: Instrument code source required.",
+                                                    "Shotpoints: Instrument code receiver required."}));
+}
+
+TEST(ProjectCheckerTest, ErrorsKeepCheckOrderAndAccumulateOverCalls)
+{
+    KorvatelProject project = CompleteProject();
+    project.geodetic.second_crs_active = true;
+    project.output.crs_id_in_file_name = false;
+    const std::vector<std::string> expected = {
+        "General: You must specify a CRS Id when outputting a secondary CRS.",
+        "Geodetic: You must specify a different CRS Id for the secondary CRS."};
+    EXPECT_EQ(Check(project), expected);
+
+    App::KorvatelProjectChecker checker;
+    checker.CheckProject(project, true, true);
+    checker.CheckProject(project, true, true);
+    EXPECT_EQ(checker.GetErrors().size(), 4u);
+    EXPECT_TRUE(checker.GetWarnings().empty());
+    EXPECT_EQ(checker.GetErrorText(), expected[0] + "\n" + expected[1] + "\n" + expected[0] + "\n" + expected[1] + "\n");
+}
