@@ -226,6 +226,9 @@ def load_layouts():
             role = "" if not G or f["field"] < G else "repeat" if G == F else "group"
             assert f["role"] == role, f"{where} field {f['field']}: role must be '{role}'"
             assert f["kind"] in KINDS, f"{where} field {f['field']}: unknown kind {f['kind']}"
+        for f in fields:
+            assert f["mandatory"] in ("", "yes") and re.fullmatch(r"\d*", f["decimals"]), f"{where}: bad writer column"
+        assert all(r[k] in ("", "yes") for k in ("last_field_optional", "deferred", "pad_field5")), f"{where}: flags"
         fixed = [f for f in fields if f["kind"] == "FixedDescription"]
         assert len(fixed) == (1 if r["preset"] else 0), f"{where}: a preset goes with one FixedDescription field"
         members = [f["member"] for f in fields]
