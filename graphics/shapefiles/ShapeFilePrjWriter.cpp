@@ -1,0 +1,205 @@
+// The .prj beside a written shapefile: the CRS as ESRI well-known text. Numbers are
+// formatted here with "." whatever the locale.
+
+#include "graphics/shapefiles/ShapeFileWriter.h"
+
+#include "app/Cp1252.h"
+#include "app/FileUtils.h"
+#include "app/MathUtils.h"
+#include "app/StringUtils.h"
+#include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/entities/UOM.h"
+#include "domain/px11/types/DomainRecords.h"
+#include "graphics/shapefiles/ShapeLibWrapper.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace App::Shapefiles {
+
+namespace {
+
+// printf's "%.12g" with "." whatever the locale.
+std::string General12(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
+    return std::string(buffer, result.ptr);
+}
+
+// A name in WKT quotes: a quote inside it is doubled.
+std::string Quoted(const std::string& name) {
+    return "\"" + Utils::ReplaceAll(name, "\"", "\"\"") + "\"";
+}
+
+std::string EsriName(const std::string& name) {
+    return Utils::LowerCase(Utils::ReplaceAll(name, " ", "_"));
+}
+
+constexpr int DegreeUnitCode = 9102;
+
+bool HasProjection(const Domain::ProjectionSummary& summary) {
+    return summary.hasProjection || !summary.method.name.empty();
+}
+
+class PrjBuilder {
+public:
+    explicit PrjBuilder(bool multiLine) : multiLine(multiLine) {}
+    void Piece(int indentation, const std::string& content) {
+        if (multiLine) text.append(static_cast<std::size_t>(indentation), ' ');
+        text += content;
+        if (multiLine) text += "\r\n";
+    }
+    std::string text;
+
+private:
+    bool multiLine;
+};
+
+}  // namespace
+
+std::string ShapeFileWriter::EsriParameterName(const std::string& parameterName, int parameterCode) {
+    switch (parameterCode) {
+        case 8801: case 8821: return "latitude_of_origin";
+        case 8802: case 8822: case 8833: return "central_meridian";
+        case 8805: case 8815: return "scale_factor";
+        case 8806: case 8816: case 8826: return "false_easting";
+        case 8807: case 8817: case 8827: return "false_northing";
+        case 8811: return "latitude_of_center";
+        case 8812: return "longitude_of_center";
+        case 8813: return "azimuth";
+        case 8814: return "angle_from_rectified_to_skew_grid";
+        case 8823: case 8832: return "standard_parallel_1";
+        case 8824: return "standard_parallel_2";
+        default: return EsriName(parameterName);
+    }
+}
+
+std::string ShapeFileWriter::PrjText(const Domain::ProjectionSummary& summary, bool multiLine) {
+    PrjBuilder prj(multiLine);
+    const Domain::ToWGS84Parms& shift = summary.toWGS84;
+    // Rotations go out in arc-seconds, rounded to 6 decimals.
+    auto arcSeconds = [](double radians) { return Utils::RoundTo(radians * App::RadToArcSec, 6); };
+
+    prj.Piece(0, "PROJCS");
+    prj.Piece(0, "[");
+    prj.Piece(4, Quoted(summary.crs.name) + ",");
+    prj.Piece(4, "GEOGCS");
+    prj.Piece(4, "[");
+    prj.Piece(8, Quoted(summary.geographicCRS.name) + ",");
+    prj.Piece(8, "DATUM");
+    prj.Piece(8, "[");
+    prj.Piece(12, Quoted(summary.datum.name) + ",");
+    prj.Piece(12, "SPHEROID");
+    prj.Piece(12, "[");
+    prj.Piece(16, Quoted(summary.ellipsoid.ellipsoid.name) + "," + General12(summary.ellipsoid.semiMajorAxis) + "," +
+                      General12(summary.ellipsoid.inverseFlattening));
+    prj.Piece(12, "],");
+    prj.Piece(4, "TOWGS84");
+    prj.Piece(4, "[");
+    prj.Piece(8, General12(shift.xTranslation) + "," + General12(shift.yTranslation) + "," +
+                     General12(shift.zTranslation) + "," + General12(arcSeconds(shift.xRotation)) + "," +
+                     General12(arcSeconds(shift.yRotation)) + "," + General12(arcSeconds(shift.zRotation)) + "," +
+                     General12(shift.scaleDifference));
+    prj.Piece(4, "]");
+    prj.Piece(8, "],");
+    prj.Piece(8, "PRIMEM");
+    prj.Piece(8, "[");
+    prj.Piece(12, Quoted(summary.primeMeridian.primeMeridian.name) + "," +
+                      Utils::FloatToStr(summary.primeMeridian.longitude));
+    prj.Piece(8, "],");
+    prj.Piece(8, "UNIT");
+    prj.Piece(8, "[");
+    prj.Piece(12, "\"Degree\",0.0174532925199433");
+    prj.Piece(8, "]");
+    prj.Piece(4, "],");
+    prj.Piece(4, "PROJECTION");
+    prj.Piece(4, "[");
+    prj.Piece(8, Quoted(EsriName(summary.method.name)));
+    prj.Piece(4, "],");
+    for (const Domain::ParmSummary& parameter : summary.parameters) {
+        prj.Piece(4, "PARAMETER");
+        prj.Piece(4, "[");
+        prj.Piece(8, Quoted(EsriParameterName(parameter.parameter.name, parameter.parameter.code)) + "," +
+                         parameter.value);
+        prj.Piece(4, "],");
+    }
+    prj.Piece(4, "UNIT");
+    prj.Piece(4, "[");
+    prj.Piece(8, summary.linearUnitFactor == 1.0 ? std::string("\"Meter\",1")
+                                                 : "\"Other_unit\"," + Utils::FloatToStr(summary.linearUnitFactor));
+    prj.Piece(4, "]");
+    prj.Piece(0, "]");
+    return prj.text;
+}
+
+bool ShapeFileWriter::FormatPrj(const std::string& shapePath, Domain::ProjectionSummary summary, bool multiLine) {
+    const std::string prjPath = Utils::ChangeExtension(shapePath, "prj");
+    if (!HasProjection(summary)) {
+        AddError("Unable to write projection file " + prjPath + ": the coordinate reference system has no projection");
+        return false;
+    }
+    const std::string text = Utils::Utf8ToCp1252(PrjText(summary, multiLine));
+    std::FILE* file = std::fopen(prjPath.c_str(), "wb");
+    if (!file) {
+        AddError("Cannot open file: " + prjPath);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closedOk = std::fclose(file) == 0;
+    if (!written || !closedOk) {
+        AddError("Unable to write projection file " + prjPath);
+        return false;
+    }
+    return true;
+}
+
+bool ShapeFileWriter::WritePrj(Domain::ProjectionSummary summary, bool multiLine) {
+    if (!wrapper) return false;
+    return FormatPrj(wrapper->GetFileName(), std::move(summary), multiLine);
+}
+
+Domain::ProjectionSummary ShapeFileWriter::PrjSummary(const Domain::EPSG::CoordRefSys& crs,
+                                                      const Domain::ToWGS84Parms& toWGS84) {
+    Domain::ProjectionSummary summary = crs.GetProjectionSummary();
+    summary.toWGS84 = toWGS84;
+    const Domain::EPSG::CoordOp* projection = crs.GetProjection();
+    if (!projection) return summary;
+    const double linearUnitFactor = summary.linearUnitFactor != 0.0 ? summary.linearUnitFactor : 1.0;
+    for (Domain::ParmSummary& parameter : summary.parameters) {
+        const Domain::EPSG::CoordOpParmVal* stored = projection->FindParameterValue(parameter.parameter.code);
+        const Domain::EPSG::UOM* unit = stored ? stored->GetUOM() : nullptr;
+        if (!unit || !unit->CanConvert()) continue;
+        // ToBase gives metres, radians or unity, the packed sexagesimal units included.
+        // A value already in the unit written is taken as stored, so it comes out exact.
+        const double value = stored->parameter_value;
+        const double base = unit->ToBase(value);
+        switch (unit->unit_of_meas_type) {
+            case 0:  // length, in the linear unit the .prj names
+                parameter.value = Utils::FloatToStrRoundTrip(
+                    unit->uom_code == crs.GetLinearUnitCode() ? value : base / linearUnitFactor);
+                parameter.uomCode = 9001;
+                break;
+            case 1:  // angle, in degrees; other units rounded at 1e-12 degree so that a
+                     // sexagesimal 52.3 (52 deg 30 min) is written 52.5, not one bit off
+                parameter.value = Utils::FloatToStrRoundTrip(
+                    unit->uom_code == DegreeUnitCode ? value : Utils::RoundTo(base * App::RadToDeg, 12));
+                parameter.uomCode = DegreeUnitCode;
+                break;
+            case 2:  // scale
+                parameter.value = Utils::FloatToStrRoundTrip(base);
+                parameter.uomCode = 9201;
+                break;
+            default:
+                break;
+        }
+    }
+    return summary;
+}
+
+bool ShapeFileWriter::WritePrj(const Domain::EPSG::CoordRefSys& crs, const Domain::ToWGS84Parms& toWGS84,
+                               bool multiLine) {
+    return WritePrj(PrjSummary(crs, toWGS84), multiLine);
+}
+
+}  // namespace App::Shapefiles

@@ -1,0 +1,192 @@
+#include "graphics/shapefiles/ShapeFileWriter.h"
+
+#include "graphics/shapefiles/ShapeLibWrapper.h"
+
+namespace App::Shapefiles {
+
+namespace {
+
+struct Column {
+    const char* name;
+    int kind;  // 0 text, 1 integer, 2 double
+    int width;
+    int decimals;
+};
+
+constexpr int Text = 0;
+constexpr int Integer = 1;
+constexpr int Double = 2;
+
+const Column P1PointColumns[] = {
+    {"Record", Text, 1, 0},       {"LineName", Text, 12, 0},   {"VesselID", Integer, 1, 0},
+    {"SourceID", Integer, 1, 0},  {"OtherID", Text, 1, 0},     {"SP", Double, 11, 3},
+    {"Latitude", Text, 12, 0},    {"Longitude", Text, 13, 0},  {"Easting", Double, 11, 1},
+    {"Northing", Double, 11, 1},  {"WaterDepth", Double, 6, 1}, {"DayofYear", Integer, 3, 0},
+    {"Time", Text, 8, 0},
+};
+
+const Column SPSPointColumns[] = {
+    {"Type", Text, 1, 0},          {"LineName", Text, 16, 0},      {"ID", Double, 11, 2},
+    {"Index", Integer, 2, 0},      {"Code", Text, 2, 0},           {"StaticCorr", Integer, 4, 0},
+    {"PointDepth", Double, 5, 0},  {"SeisDatum", Integer, 4, 0},   {"UpholeTime", Integer, 2, 0},
+    {"WaterDepth", Double, 5, 1},  {"Easting", Double, 11, 1},     {"Northing", Double, 11, 1},
+    {"SurfElev", Double, 5, 1},    {"DayofYear", Integer, 3, 0},   {"Time", Text, 8, 0},
+};
+
+// present: 'A' always, 'G' with the geographic columns, 'R' with the grid columns.
+struct LegColumn {
+    Column column;
+    char present;
+};
+
+const LegColumn LineLegColumns[] = {
+    {{"Record", Text, 1, 0}, 'A'},       {{"LineName", Text, 12, 0}, 'A'},  {{"Leg", Integer, 3, 0}, 'A'},
+    {{"FSP", Double, 11, 3}, 'A'},       {{"SOL_Lat", Text, 12, 0}, 'G'},   {{"SOL_Lon", Text, 13, 0}, 'G'},
+    {{"SOL_E", Double, 11, 1}, 'A'},     {{"SOL_N", Double, 11, 1}, 'A'},   {{"LSP", Double, 11, 3}, 'A'},
+    {{"EOL_Lat", Text, 12, 0}, 'G'},     {{"EOL_Lon", Text, 13, 0}, 'G'},   {{"EOL_E", Double, 11, 1}, 'A'},
+    {{"EOL_N", Double, 11, 1}, 'A'},     {{"Grd_Dist", Double, 11, 1}, 'R'}, {{"Grd_Az", Double, 11, 1}, 'R'},
+    {{"Grd_DeltAz", Double, 11, 1}, 'R'},
+};
+
+const Column PolygonColumns[] = {
+    {"NumNodes", Integer, 3, 0},
+    {"Units", Text, 17, 0},
+    {"Perimeter", Double, 13, 3},
+    {"Area", Double, 16, 3},
+};
+
+// Writes the cells of one row by column index, every cell attempted.
+class RowWriter {
+public:
+    RowWriter(ShapeLibWrapper& wrapper, int row) : wrapper(wrapper), row(row) {}
+    RowWriter& Text(const std::string& value) { return Done(wrapper.WriteStringAttribute(row, field, value)); }
+    RowWriter& Integer(int value) { return Done(wrapper.WriteIntegerAttribute(row, field, value)); }
+    RowWriter& Double(double value) { return Done(wrapper.WriteDoubleAttribute(row, field, value)); }
+    bool Succeeded() const { return succeeded; }
+
+private:
+    RowWriter& Done(bool written) {
+        succeeded = succeeded && written;
+        ++field;
+        return *this;
+    }
+    ShapeLibWrapper& wrapper;
+    int row;
+    int field = 0;
+    bool succeeded = true;
+};
+
+}  // namespace
+
+ShapeFileWriter::ShapeFileWriter(const std::string& path, int shapeKind, int dimension)
+    : wrapper(std::make_unique<ShapeLibWrapper>(path)), shapeKind(shapeKind), path(path) {
+    if (!wrapper->CreateSHP(shapeKind, dimension)) AddError("Unable to open shapefile " + path);
+}
+
+ShapeFileWriter::~ShapeFileWriter() { Close(); }
+
+void ShapeFileWriter::ReportWriteFailure() {
+    if (writeFailureReported) return;
+    writeFailureReported = true;
+    AddError("Unable to write shapefile " + path);
+}
+
+bool ShapeFileWriter::WriteShape(tagSHPObject* object) {
+    if (!object) return false;
+    const int record = wrapper->WriteObject(object);
+    ShapeLibWrapper::DestroyObject(object);
+    if (record < 0 || wrapper->WriteFailed()) {
+        ReportWriteFailure();
+        return false;
+    }
+    return true;
+}
+
+bool ShapeFileWriter::WritePoint(int shapeId, const shPoint_struct& point) {
+    if (HasErrors() || closed || shapeKind != 1) return false;
+    return WriteShape(wrapper->CreatePointObject(shapeId, point));
+}
+
+bool ShapeFileWriter::WritePolyline(int shapeId, const shPolyline_struct& polyline) {
+    if (HasErrors() || closed || shapeKind != 2) return false;
+    return WriteShape(wrapper->CreatePolylineObject(shapeId, polyline));
+}
+
+bool ShapeFileWriter::WritePolygon(int shapeId, const shPolygon_struct& polygon) {
+    if (HasErrors() || closed || shapeKind != 3) return false;
+    return WriteShape(wrapper->CreatePolygonObject(shapeId, polygon));
+}
+
+bool ShapeFileWriter::CreateAttributeTable(int layout, bool geographic, bool grid) {
+    attributeLayout = layout;
+    geographicColumns = geographic;
+    gridColumns = grid;
+    if (!wrapper || closed || !wrapper->CreateDBF()) return false;
+    AddAttributeFields();
+    HasAttributeTable = true;
+    return true;
+}
+
+void ShapeFileWriter::AddAttributeFields() {
+    auto add = [this](const Column& column) {
+        wrapper->AddField(column.kind, column.name, column.width, column.decimals);
+    };
+    switch (attributeLayout) {
+        case P1PointLayout:
+            for (const Column& column : P1PointColumns) add(column);
+            break;
+        case SPSPointLayout:
+            for (const Column& column : SPSPointColumns) add(column);
+            break;
+        case LineLegLayout:
+            for (const LegColumn& leg : LineLegColumns) {
+                if (leg.present == 'A' || (leg.present == 'G' && geographicColumns) ||
+                    (leg.present == 'R' && gridColumns))
+                    add(leg.column);
+            }
+            break;
+        case PolygonLayout:
+            for (const Column& column : PolygonColumns) add(column);
+            break;
+        default:
+            break;
+    }
+}
+
+bool ShapeFileWriter::WriteP1PointRecord(int row, const DBRecordP1Point& record) {
+    RowWriter cells(*wrapper, row);
+    cells.Text(record.Record).Text(record.LineName).Integer(record.VesselID).Integer(record.SourceID);
+    cells.Text(record.OtherID).Double(record.SP).Text(record.Latitude).Text(record.Longitude);
+    cells.Double(record.Easting).Double(record.Northing).Double(record.WaterDepth).Integer(record.DayofYear);
+    cells.Text(record.Time);
+    return cells.Succeeded();
+}
+
+bool ShapeFileWriter::WritePolylineLegRecord(int row, const DBRecordPolylineLeg& record) {
+    RowWriter cells(*wrapper, row);
+    cells.Text(record.Record).Text(record.LineName).Integer(record.Leg).Double(record.FSP);
+    if (geographicColumns) cells.Text(record.SOL_Lat).Text(record.SOL_Lon);
+    cells.Double(record.SOL_E).Double(record.SOL_N).Double(record.LSP);
+    if (geographicColumns) cells.Text(record.EOL_Lat).Text(record.EOL_Lon);
+    cells.Double(record.EOL_E).Double(record.EOL_N);
+    if (gridColumns) cells.Double(record.Grd_Dist).Double(record.Grd_Az).Double(record.Grd_DeltAz);
+    return cells.Succeeded();
+}
+
+bool ShapeFileWriter::WritePolygonRecord(int row, const DBRecordPolygon& record) {
+    RowWriter cells(*wrapper, row);
+    cells.Integer(record.NumNodes).Text(record.Units).Double(record.Perimeter).Double(record.Area);
+    return cells.Succeeded();
+}
+
+bool ShapeFileWriter::Close() {
+    if (closed) return !HasErrors();
+    closed = true;
+    if (!HasAttributeTable) wrapper->CreateDBF();
+    wrapper->CloseSHP();
+    wrapper->CloseDBF();
+    if (wrapper->WriteFailed()) ReportWriteFailure();
+    return !HasErrors();
+}
+
+}  // namespace App::Shapefiles

@@ -1,0 +1,379 @@
+#include "graphics/shapefiles/ShapeLibWrapper.h"
+
+#include "app/Cp1252.h"
+#include "app/FileUtils.h"
+#include "app/StringUtils.h"
+
+#include <shapefil.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace App::Shapefiles {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// I/O hooks. The library's hooks carry no context, so the failure flag of the
+// wrapper that opens a file is handed over in a thread-local for the duration of the
+// open call and then kept with the file.
+
+thread_local bool* openingWrapperFailureFlag = nullptr;
+
+struct HookFile {
+    std::FILE* file = nullptr;
+    bool* failed = nullptr;
+};
+
+class FailureFlagScope {
+public:
+    explicit FailureFlagScope(bool& flag) : previous(openingWrapperFailureFlag) { openingWrapperFailureFlag = &flag; }
+    ~FailureFlagScope() { openingWrapperFailureFlag = previous; }
+    FailureFlagScope(const FailureFlagScope&) = delete;
+    FailureFlagScope& operator=(const FailureFlagScope&) = delete;
+
+private:
+    bool* previous;
+};
+
+HookFile* AsHookFile(SAFile file) { return reinterpret_cast<HookFile*>(file); }
+
+void MarkFailed(HookFile* hookFile) {
+    if (hookFile->failed) *hookFile->failed = true;
+}
+
+SAFile HookOpen(const char* fileName, const char* access) {
+    std::FILE* file = std::fopen(fileName, access);
+    if (!file) return nullptr;
+    return reinterpret_cast<SAFile>(new HookFile{file, openingWrapperFailureFlag});
+}
+
+SAOffset HookRead(void* buffer, SAOffset size, SAOffset count, SAFile file) {
+    return std::fread(buffer, size, count, AsHookFile(file)->file);
+}
+
+SAOffset HookWrite(void* buffer, SAOffset size, SAOffset count, SAFile file) {
+    HookFile* hookFile = AsHookFile(file);
+    const SAOffset written = std::fwrite(buffer, size, count, hookFile->file);
+    if (written != count) MarkFailed(hookFile);
+    return written;
+}
+
+SAOffset HookSeek(SAFile file, SAOffset offset, int whence) {
+    return static_cast<SAOffset>(fseeko(AsHookFile(file)->file, static_cast<off_t>(offset), whence));
+}
+
+SAOffset HookTell(SAFile file) {
+    return static_cast<SAOffset>(ftello(AsHookFile(file)->file));
+}
+
+int HookFlush(SAFile file) {
+    HookFile* hookFile = AsHookFile(file);
+    const int result = std::fflush(hookFile->file);
+    if (result != 0) MarkFailed(hookFile);
+    return result;
+}
+
+int HookClose(SAFile file) {
+    HookFile* hookFile = AsHookFile(file);
+    const bool hadError = std::ferror(hookFile->file) != 0;
+    const int result = std::fclose(hookFile->file);
+    if (result != 0 || hadError) MarkFailed(hookFile);
+    delete hookFile;
+    return result;
+}
+
+int HookRemove(const char* fileName) { return std::remove(fileName); }
+
+// The library's messages are not shown: every failure reaches the caller as a result.
+void HookError(const char*) {}
+
+// Leading blanks skipped, then the longest numeric prefix, with "." whatever the locale.
+double HookAtof(const char* text) {
+    return Utils::ReadLeadingNumber(Utils::TrimLeft(text ? text : "")).value_or(0.0);
+}
+
+SAHooks* Hooks() {
+    static SAHooks hooks = [] {
+        SAHooks result;
+        SASetupDefaultHooks(&result);
+        result.FOpen = HookOpen;
+        result.FRead = HookRead;
+        result.FWrite = HookWrite;
+        result.FSeek = HookSeek;
+        result.FTell = HookTell;
+        result.FFlush = HookFlush;
+        result.FClose = HookClose;
+        result.Remove = HookRemove;
+        result.Error = HookError;
+        result.Atof = HookAtof;
+        return result;
+    }();
+    return &hooks;
+}
+
+// ---------------------------------------------------------------------------
+
+int ShapeKindOfType(int type) {
+    switch (type) {
+        case SHPT_POINT: case SHPT_POINTZ: case SHPT_POINTM: return 1;
+        case SHPT_ARC: case SHPT_ARCZ: case SHPT_ARCM: return 2;
+        case SHPT_POLYGON: case SHPT_POLYGONZ: case SHPT_POLYGONM: return 3;
+        case SHPT_MULTIPOINT: case SHPT_MULTIPOINTZ: case SHPT_MULTIPOINTM: return 4;
+        default: return 0;
+    }
+}
+
+int TypeOfShapeKind(int kind, int dimension) {
+    static const int types[4][3] = {{SHPT_POINT, SHPT_POINTM, SHPT_POINTZ},
+                                    {SHPT_ARC, SHPT_ARCM, SHPT_ARCZ},
+                                    {SHPT_POLYGON, SHPT_POLYGONM, SHPT_POLYGONZ},
+                                    {SHPT_MULTIPOINT, SHPT_MULTIPOINTM, SHPT_MULTIPOINTZ}};
+    if (kind < 1 || kind > 4 || dimension < 0 || dimension > 3) return 0;
+    return types[kind - 1][dimension == 3 ? 2 : dimension];
+}
+
+// Starts inside the vertices and strictly increasing: what a part table must be to
+// be walked without reading outside the vertex arrays.
+bool PartsFitVertices(const int* starts, int partCount, int vertexCount) {
+    for (int i = 0; i < partCount; ++i) {
+        if (starts[i] < 0 || starts[i] >= vertexCount) return false;
+        if (i > 0 && starts[i] <= starts[i - 1]) return false;
+    }
+    return true;
+}
+
+template <typename Shape>
+ShapeObject* CreateMultiVertexObject(int type, int shapeId, const Shape& shape) {
+    const int count = static_cast<int>(shape.points.size());
+    const int partCount = static_cast<int>(shape.parts.size());
+    if (partCount > 0 && !PartsFitVertices(shape.parts.data(), partCount, count)) return nullptr;
+    std::vector<double> x(count), y(count), z(count), m(count);
+    for (int i = 0; i < count; ++i) {
+        x[i] = shape.points[i].x;
+        y[i] = shape.points[i].y;
+        z[i] = shape.points[i].z;
+        m[i] = shape.points[i].m;
+    }
+    static const int onePart = 0;
+    return SHPCreateObject(type, shapeId, partCount > 0 ? partCount : 1,
+                           partCount > 0 ? shape.parts.data() : &onePart, nullptr, count, x.data(), y.data(),
+                           z.data(), m.data());
+}
+
+DBFFieldType FieldTypeOfKind(int kind) {
+    switch (kind) {
+        case 0: return FTString;
+        case 1: return FTInteger;
+        case 2: return FTDouble;
+        default: return FTLogical;
+    }
+}
+
+}  // namespace
+
+struct ShapeLibWrapper::Handles {
+    SHPHandle shape = nullptr;
+    DBFHandle table = nullptr;
+};
+
+ShapeLibWrapper::ShapeLibWrapper(const std::string& fileName)
+    : fileName(fileName), handles(std::make_unique<Handles>()) {}
+
+ShapeLibWrapper::~ShapeLibWrapper() {
+    CloseSHP();
+    CloseDBF();
+}
+
+bool ShapeLibWrapper::OpenSHP() {
+    shapeType = 0;
+    CloseSHP();
+    FailureFlagScope scope(writeFailed);
+    handles->shape = SHPOpenLL(fileName.c_str(), "rb", Hooks());
+    if (!handles->shape) return false;
+    int type = 0;
+    SHPGetInfo(handles->shape, &entityCount, &type, nullptr, nullptr);
+    shapeType = type;
+    shapeKind = ShapeKindOfType(type);
+    return true;
+}
+
+bool ShapeLibWrapper::CreateSHP(int kind, int dimension) {
+    shapeType = TypeOfShapeKind(kind, dimension);
+    if (shapeType == 0) return false;
+    CloseSHP();
+    FailureFlagScope scope(writeFailed);
+    handles->shape = SHPCreateLL(fileName.c_str(), shapeType, Hooks());
+    if (!handles->shape) return false;
+    shapeKind = kind;
+    return true;
+}
+
+void ShapeLibWrapper::CloseSHP() {
+    if (!handles->shape) return;
+    SHPClose(handles->shape);
+    handles->shape = nullptr;
+}
+
+bool ShapeLibWrapper::HasZOrM() const {
+    switch (shapeType) {
+        case SHPT_POINTZ: case SHPT_ARCZ: case SHPT_POLYGONZ: case SHPT_MULTIPOINTZ:
+        case SHPT_POINTM: case SHPT_ARCM: case SHPT_POLYGONM: case SHPT_MULTIPOINTM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+ShapeObject* ShapeLibWrapper::ReadObject(int shapeNumber) {
+    if (!handles->shape || shapeNumber < 0 || shapeNumber >= entityCount) return nullptr;
+    return SHPReadObject(handles->shape, shapeNumber);
+}
+
+shPoint_struct ShapeLibWrapper::GetVertex(const ShapeObject* object, int vertexNumber) const {
+    shPoint_struct point;
+    if (!object || vertexNumber < 0 || vertexNumber >= object->nVertices) return point;
+    if (object->padfX) point.x = object->padfX[vertexNumber];
+    if (object->padfY) point.y = object->padfY[vertexNumber];
+    if (object->padfZ) point.z = object->padfZ[vertexNumber];
+    if (object->padfM) point.m = object->padfM[vertexNumber];
+    return point;
+}
+
+int ShapeLibWrapper::GetObjectShapeType(const ShapeObject* object) { return object ? object->nSHPType : 0; }
+
+int ShapeLibWrapper::GetVertexCount(const ShapeObject* object) { return object ? object->nVertices : 0; }
+
+bool ShapeLibWrapper::GetPartStarts(const ShapeObject* object, std::vector<int>& parts) {
+    parts.clear();
+    if (!object || object->nParts <= 0) return true;
+    if (!object->panPartStart || !PartsFitVertices(object->panPartStart, object->nParts, object->nVertices))
+        return false;
+    parts.assign(object->panPartStart, object->panPartStart + object->nParts);
+    return true;
+}
+
+void ShapeLibWrapper::GetVertices(const ShapeObject* object, std::vector<shPoint_struct>& points) {
+    points.clear();
+    if (!object || object->nVertices <= 0) return;
+    points.resize(object->nVertices);
+    for (int i = 0; i < object->nVertices; ++i) {
+        shPoint_struct& point = points[i];
+        if (object->padfX) point.x = object->padfX[i];
+        if (object->padfY) point.y = object->padfY[i];
+        if (object->padfZ) point.z = object->padfZ[i];
+        if (object->padfM) point.m = object->padfM[i];
+    }
+}
+
+extent_struct ShapeLibWrapper::GetBounds(const ShapeObject* object) {
+    if (!object) return extent_struct();
+    return App::MakeExtent(object->dfXMin, object->dfXMax, object->dfYMin, object->dfYMax);
+}
+
+ShapeObject* ShapeLibWrapper::CreatePointObject(int shapeId, const shPoint_struct& point) const {
+    double x = point.x, y = point.y, z = point.z, m = point.m;
+    return SHPCreateObject(shapeType, shapeId, 0, nullptr, nullptr, 1, &x, &y, &z, &m);
+}
+
+ShapeObject* ShapeLibWrapper::CreatePolylineObject(int shapeId, const shPolyline_struct& polyline) const {
+    return CreateMultiVertexObject(shapeType, shapeId, polyline);
+}
+
+ShapeObject* ShapeLibWrapper::CreatePolygonObject(int shapeId, const shPolygon_struct& polygon) const {
+    return CreateMultiVertexObject(shapeType, shapeId, polygon);
+}
+
+int ShapeLibWrapper::WriteObject(ShapeObject* object) {
+    if (!handles->shape || !object) return -1;
+    return SHPWriteObject(handles->shape, -1, object);
+}
+
+void ShapeLibWrapper::DestroyObject(ShapeObject* object) {
+    if (object) SHPDestroyObject(object);
+}
+
+bool ShapeLibWrapper::OpenDBF() {
+    CloseDBF();
+    FailureFlagScope scope(writeFailed);
+    handles->table = DBFOpenLL(Utils::ChangeExtension(fileName, "dbf").c_str(), "rb", Hooks());
+    return handles->table != nullptr;
+}
+
+bool ShapeLibWrapper::CreateDBF() {
+    CloseDBF();
+    FailureFlagScope scope(writeFailed);
+    // The library's default code page mark, as DBFCreate gives it.
+    handles->table = DBFCreateLL(Utils::ChangeExtension(fileName, "dbf").c_str(), "LDID/87", Hooks());
+    return handles->table != nullptr;
+}
+
+void ShapeLibWrapper::CloseDBF() {
+    if (!handles->table) return;
+    DBFClose(handles->table);
+    handles->table = nullptr;
+}
+
+int ShapeLibWrapper::GetFieldCount() const { return handles->table ? DBFGetFieldCount(handles->table) : 0; }
+
+int ShapeLibWrapper::GetRecordCount() const { return handles->table ? DBFGetRecordCount(handles->table) : 0; }
+
+void ShapeLibWrapper::GetFieldNames(std::vector<std::string>& names) const {
+    names.clear();
+    if (!handles->table) return;
+    const int count = DBFGetFieldCount(handles->table);
+    for (int i = 0; i < count; ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        DBFGetFieldInfo(handles->table, i, name, nullptr, nullptr);
+        names.push_back(Utils::Cp1252ToUtf8(name));
+    }
+}
+
+int ShapeLibWrapper::AddField(int fieldKind, const std::string& name, int width, int decimals) {
+    if (!handles->table) return -1;
+    return DBFAddField(handles->table, Utils::Utf8ToCp1252(name).c_str(), FieldTypeOfKind(fieldKind), width,
+                       decimals);
+}
+
+bool ShapeLibWrapper::WriteStringAttribute(int row, int field, const std::string& text) {
+    if (!handles->table) return false;
+    return DBFWriteStringAttribute(handles->table, row, field, Utils::Utf8ToCp1252(text).c_str()) != 0;
+}
+
+// Right-aligned in the field as the format wants numbers; a number that does not fit is
+// not cut to other digits: the cell is left blank and the write fails.
+bool ShapeLibWrapper::WriteNumberCell(int row, int field, const std::string& digits) {
+    if (!handles->table || field < 0 || field >= DBFGetFieldCount(handles->table)) return false;
+    int width = 0;
+    DBFGetFieldInfo(handles->table, field, nullptr, &width, nullptr);
+    const bool fits = !digits.empty() && static_cast<int>(digits.size()) <= width;
+    std::string cell = fits ? std::string(width - digits.size(), ' ') + digits : std::string();
+    const int written = DBFWriteAttributeDirectly(handles->table, row, field, cell.data());
+    return fits && written != 0;
+}
+
+bool ShapeLibWrapper::WriteIntegerAttribute(int row, int field, int value) {
+    return WriteNumberCell(row, field, std::to_string(value));
+}
+
+bool ShapeLibWrapper::WriteDoubleAttribute(int row, int field, double value) {
+    if (!handles->table || field < 0 || field >= DBFGetFieldCount(handles->table)) return false;
+    int decimals = 0;
+    DBFGetFieldInfo(handles->table, field, nullptr, nullptr, &decimals);
+    return WriteNumberCell(row, field, std::isfinite(value) ? Utils::FormatFloat(value, decimals) : std::string());
+}
+
+bool ShapeLibWrapper::ReadStringAttribute(int row, int field, std::string& text) const {
+    if (!handles->table) return false;
+    const char* cell = DBFReadStringAttribute(handles->table, row, field);
+    text = cell ? Utils::Cp1252ToUtf8(cell) : std::string();
+    return true;
+}
+
+bool ShapeLibWrapper::ReadDoubleAttribute(int row, int field, double& value) const {
+    if (!handles->table) return false;
+    value = DBFReadDoubleAttribute(handles->table, row, field);
+    return true;
+}
+
+}  // namespace App::Shapefiles
