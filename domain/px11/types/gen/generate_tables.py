@@ -30,6 +30,11 @@ def read_tsv(name):
     return rows[1:]
 
 
+def require(condition, message):
+    if not condition:
+        sys.exit("Inconsistent table: " + message)
+
+
 def quoted(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -49,7 +54,7 @@ def write(name, text, folder=HERE):
 
 def records():
     rows = read_tsv("record_types.tsv")
-    assert [int(r[0]) for r in rows] == list(range(len(rows))), "record ids must run from 0 without gaps"
+    require([int(r[0]) for r in rows] == list(range(len(rows))), "record ids must run from 0 without gaps")
     enum = "\n".join(f"    {r[1].replace(',', '')} = {r[0]}," for r in rows)
     write("Px11RecordTypes.h", banner(["record_types.tsv"]) + f"""#pragma once
 // The record kinds of the P1/11, P2/11 and P6/11 formats: one id per kind, the key
@@ -212,6 +217,7 @@ def load_layouts():
     by_id = {r["id"]: r for r in records}
     for f in read_table("record_fields.tsv"):
         f["field"] = int(f["field"])
+        require(int(f["record_id"]) in by_id, f"fields of an unknown record id {f['record_id']}")
         by_id[int(f["record_id"])]["fields"].append(f)
     for r in records[1:]:
         where = r["identifier"]
@@ -219,27 +225,26 @@ def load_layouts():
         # one ("P1", "N1,0") fills field 1 only.
         first = 5 if len(r["identifier"].split(",")) == 4 else 2
         fields, F, G, T = r["fields"], r["F"], r["G"], r["T"]
-        assert [f["field"] for f in fields] == list(range(first, F + 1)), f"{where}: fields must run from {first} to {F}"
-        assert G == 0 or first <= G <= F, f"{where}: group start {G} outside the fields"
-        assert T == 0 or (G and 0 < T < F - G + 1), f"{where}: trailer {T} does not fit the group"
+        require([f["field"] for f in fields] == list(range(first, F + 1)), f"{where}: fields must run from {first} to {F}")
+        require(G == 0 or first <= G <= F, f"{where}: group start {G} outside the fields")
+        require(T == 0 or (G and 0 < T < F - G + 1), f"{where}: trailer {T} does not fit the group")
         for f in fields:
             role = "" if not G or f["field"] < G else "repeat" if G == F else "group"
-            assert f["role"] == role, f"{where} field {f['field']}: role must be '{role}'"
-            assert f["kind"] in KINDS, f"{where} field {f['field']}: unknown kind {f['kind']}"
-        for f in fields:
-            assert f["mandatory"] in ("", "yes") and re.fullmatch(r"\d*", f["decimals"]), f"{where}: bad writer column"
-        assert all(r[k] in ("", "yes") for k in ("last_field_optional", "deferred", "pad_field5")), f"{where}: flags"
+            require(f["role"] == role, f"{where} field {f['field']}: role must be '{role}'")
+            require(f["kind"] in KINDS, f"{where} field {f['field']}: unknown kind {f['kind']}")
+            require(f["mandatory"] in ("", "yes") and re.fullmatch(r"\d*", f["decimals"]), f"{where}: bad writer column")
+        require(all(r[k] in ("", "yes") for k in ("last_field_optional", "deferred", "pad_field5")), f"{where}: flags")
         fixed = [f for f in fields if f["kind"] == "FixedDescription"]
-        assert len(fixed) == (1 if r["preset"] else 0), f"{where}: a preset goes with one FixedDescription field"
+        require(len(fixed) == (1 if r["preset"] else 0), f"{where}: a preset goes with one FixedDescription field")
         members = [f["member"] for f in fields]
-        assert all(re.fullmatch(r"[A-Z][A-Za-z0-9_]*", m) for m in members), f"{where}: bad member name"
-        assert len(set(members)) == len(members) and not BASE_MEMBERS & set(members), f"{where}: duplicate member"
+        require(all(re.fullmatch(r"[A-Z][A-Za-z0-9_]*", m) for m in members), f"{where}: bad member name")
+        require(len(set(members)) == len(members) and not BASE_MEMBERS & set(members), f"{where}: duplicate member")
         if r["epsg_code_field"]:
             code = [f for f in fields if str(f["field"]) == r["epsg_code_field"]]
-            assert code and code[0]["kind"] == "Integer", f"{where}: the EPSG code field must be an Integer field"
+            require(code and code[0]["kind"] == "Integer", f"{where}: the EPSG code field must be an Integer field")
     for family in FAMILIES:
         ids = [r["id"] for r in records if r["container"] == family]
-        assert ids == list(range(ids[0], ids[-1] + 1)), f"container {family} must hold consecutive ids"
+        require(ids and ids == list(range(ids[0], ids[-1] + 1)), f"container {family} must hold consecutive ids")
     return records[1:]
 
 
