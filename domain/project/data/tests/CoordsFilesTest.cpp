@@ -1,0 +1,329 @@
+#include "domain/project/data/CoordsFiles.h"
+
+#include "app/AppTypes.h"
+#include "app/tests/TestSupport.h"
+#include "domain/project/data/CoordsFilesModel.h"
+#include "domain/project/data/ExternalDataReader.h"
+#include "domain/project/model/ExternalData.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/PreplotRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Domain::CoordsFiles;
+using Domain::ExdatData;
+using Domain::ExdatParms;
+using Domain::PreplotLine;
+using Domain::PreplotPolygon;
+namespace ExdatType = Domain::ExdatType;
+
+// A model whose "projection" scales radians by a million, so that conversions are easy to check.
+class TestModel : public Domain::CoordsFilesModel {
+public:
+    const Domain::KorvatelProject& GetProjectParms() const override { return project; }
+    PreplotPolygon& GetSurveyPolygon() override { return surveyPolygon; }
+    std::vector<PreplotLine>& GetSailLines() override { return sailLines; }
+    NodeVec& GetObnNodes() override { return obnNodes; }
+    void SetLineFileHasFSP(bool hasFSP) override { lineFileHasFSP = hasFSP; }
+    bool GetLineFileHasFSP() const override { return lineFileHasFSP; }
+    bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const override
+    {
+        if (!geodeticsComplete)
+            return false;
+        easting = longitude * 1e6;
+        northing = latitude * 1e6;
+        return true;
+    }
+    bool CheckGeodetics(std::string& message) override
+    {
+        ++geodeticChecks;
+        if (!geodeticsComplete)
+            message = "No projection";
+        return geodeticsComplete;
+    }
+
+    Domain::KorvatelProject project;
+    PreplotPolygon surveyPolygon;
+    std::vector<PreplotLine> sailLines;
+    NodeVec obnNodes;
+    bool lineFileHasFSP = false;
+    bool geodeticsComplete = true;
+    int geodeticChecks = 0;
+};
+
+class CoordsFilesTest : public TestSupport::FolderTest {
+protected:
+    ExdatParms Parms(int type, const std::string& format, const std::string& name, const std::string& bytes)
+    {
+        ExdatParms parms;
+        parms.Type = type;
+        parms.format = format;
+        parms.delimited = true;
+        parms.delimiter = ",";
+        parms.data_file_path = Write(name, bytes);
+        return parms;
+    }
+
+    // Reads the model's line file from the given "name,sp,e,n" lines.
+    bool ReadLines(CoordsFiles& files, const std::string& bytes)
+    {
+        model.project.geometry.linefile_parms = Parms(ExdatType::Lines, "npxy", "lines.csv", bytes);
+        return files.ReadLineFile();
+    }
+
+    TestModel model;
+};
+
+// Waypoints of one line leaving (0, 0) along the given headings (degrees), each leg of the given length.
+std::string LineAlongHeadings(const std::string& name, const std::vector<double>& headings, double length)
+{
+    double e = 0.0, n = 0.0;
+    std::string bytes = name + ",,0,0\n";
+    for (const double heading : headings) {
+        e += length * std::sin(heading * App::DegToRad);
+        n += length * std::cos(heading * App::DegToRad);
+        bytes += name + ",," + std::to_string(e) + "," + std::to_string(n) + "\n";
+    }
+    return bytes;
+}
+
+TEST_F(CoordsFilesTest, StoresAClosedPolygonRingOpen)
+{
+    CoordsFiles files(model);
+    PreplotPolygon polygon;
+    ASSERT_TRUE(files.ReadPolygonFile(
+        Parms(ExdatType::Coords, "xy", "poly.csv", "0,0\n100,0\n100,100\n0,0\n"), polygon));
+    ASSERT_EQ(polygon.GetNodeCount(), 3);
+    EXPECT_EQ(polygon.nodes[2].E, 100.0);
+    EXPECT_EQ(polygon.nodes[2].N, 100.0);
+    EXPECT_EQ(polygon.GetSecondNodeCount(), 3);
+    EXPECT_FALSE(files.HasMessages());
+
+    const ExdatParms two = Parms(ExdatType::Coords, "xy", "two.csv", "0,0\n100,0\n0,0\n");
+    EXPECT_FALSE(files.ReadPolygonFile(two, polygon));
+    EXPECT_EQ(files.GetErrors(), App::StringList{"File: " + two.data_file_path + "\nPolygon has less than 3 nodes"});
+    EXPECT_TRUE(polygon.IsEmpty());
+}
+
+TEST_F(CoordsFilesTest, WarnsOnceAboutDuplicatePolygonNodes)
+{
+    CoordsFiles files(model);
+    PreplotPolygon polygon;
+    ASSERT_TRUE(files.ReadPolygonFile(
+        Parms(ExdatType::Coords, "xy", "poly.csv", "0,0\n100,0\n0,0\n100,0\n50,50\n"), polygon));
+    EXPECT_EQ(files.GetWarnings(), App::StringList{"Polygon contains duplicate nodes."});
+}
+
+TEST_F(CoordsFilesTest, ConvertsGeographicPolygonsAfterOneGeodeticCheck)
+{
+    ExdatParms parms =
+        Parms(ExdatType::Coords, "DDDDDDD ddddddd", "geo.txt", "1.00000 2.00000\n1.50000 2.00000\n1.50000 2.50000\n");
+    parms.delimited = false;
+    model.geodeticsComplete = false;
+    CoordsFiles refused(model);
+    PreplotPolygon polygon;
+    EXPECT_FALSE(refused.ReadPolygonFile(parms, polygon));
+    EXPECT_EQ(refused.GetErrors(),
+              App::StringList{"Unable to read file: " + parms.data_file_path + "\n\nError in geodetic parms"});
+
+    model.geodeticsComplete = true;
+    model.geodeticChecks = 0;
+    CoordsFiles files(model);
+    ASSERT_TRUE(files.ReadPolygonFile(parms, polygon));
+    ASSERT_TRUE(files.ReadPolygonFile(parms, polygon));
+    EXPECT_EQ(model.geodeticChecks, 1);
+    ASSERT_EQ(polygon.GetNodeCount(), 3);
+    EXPECT_NEAR(polygon.nodes[1].N, 1.5 * App::DegToRad * 1e6, 1e-6);
+    EXPECT_NEAR(polygon.nodes[1].E, 2.0 * App::DegToRad * 1e6, 1e-6);
+}
+
+TEST_F(CoordsFilesTest, ReadsOneLinePerRunOfNames)
+{
+    CoordsFiles files(model);
+    ASSERT_TRUE(ReadLines(files, "A,,0,0\nA,,0,100\nB,,100,0\nB,,100,100\nA,,200,0\nA,,200,100\n"));
+    ASSERT_EQ(model.sailLines.size(), 3u);
+    EXPECT_EQ(model.sailLines[0].name, "A");
+    EXPECT_EQ(model.sailLines[1].name, "B");
+    EXPECT_EQ(model.sailLines[2].name, "A");
+    const Domain::PreplotLineSegment& segment = model.sailLines[2].segments.at(0);
+    EXPECT_EQ(segment.E1, 200.0);
+    EXPECT_EQ(segment.N2, 100.0);
+    EXPECT_DOUBLE_EQ(segment.grid_az, 0.0);
+    EXPECT_FALSE(model.lineFileHasFSP);
+    EXPECT_FALSE(files.HasMessages());
+}
+
+TEST_F(CoordsFilesTest, RefusesALineWithOneWaypoint)
+{
+    CoordsFiles files(model);
+    model.sailLines.resize(4);
+    EXPECT_FALSE(ReadLines(files, "A,,0,0\nA,,0,100\nB,,100,0\n"));
+    EXPECT_EQ(files.GetErrors(), App::StringList{"Line B has only one waypoint defined"});
+    EXPECT_TRUE(model.sailLines.empty());
+}
+
+TEST_F(CoordsFilesTest, TakesFirstShotPointsFromEachLinesOwnWaypoints)
+{
+    CoordsFiles files(model);
+    ASSERT_TRUE(ReadLines(files, "1000,,0,0\n1000,,0,100\n"
+                                 "1001,200,100,0\n1001,,100,100\n1001,,100,200\n"
+                                 "1002,,200,0\n1002,,200,100\n"));
+    ASSERT_EQ(model.sailLines.size(), 3u);
+    EXPECT_TRUE(model.lineFileHasFSP);
+    EXPECT_EQ(model.sailLines[0].segments[0].fsp, 0.0);
+    EXPECT_EQ(model.sailLines[1].segments[0].fsp, 200.0);
+    EXPECT_EQ(model.sailLines[1].num, 1001);
+    // Without SP numbers of its own a line has none, not the line before's.
+    EXPECT_EQ(model.sailLines[2].segments[0].fsp, 0.0);
+}
+
+TEST_F(CoordsFilesTest, WarnsAboutDoglegsAndShortLegs)
+{
+    struct Case {
+        std::vector<double> headings;
+        double length;
+        App::StringList warnings;
+    };
+    const Case cases[] = {
+        {{10.0, 120.0}, 100.0, {"Warning: Line 7 waypoint 2 dogleg angle > 90\u00B0"}},
+        {{179.0, 181.0}, 100.0, {}},
+        {{350.0, 70.0}, 100.0, {}},  // a turn of 80 degrees across north
+        {{350.0, 250.0}, 100.0, {"Warning: Line 7 waypoint 2 dogleg angle > 90\u00B0"}},
+        {{0.0, 0.0}, 5.0, {"Warning: Line 7 leg 2 < 10 grid units long"}},
+        {{0.0}, 5.0, {}},  // a short first leg is not measured
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headings.back());
+        CoordsFiles files(model);
+        ASSERT_TRUE(ReadLines(files, LineAlongHeadings("L7", c.headings, c.length)));
+        EXPECT_EQ(files.GetWarnings(), c.warnings);
+    }
+}
+
+TEST_F(CoordsFilesTest, ReportsAMissingLineFileOrNoLines)
+{
+    CoordsFiles files(model);
+    EXPECT_FALSE(files.ReadLineFile());
+    EXPECT_EQ(files.GetErrors(), App::StringList{"Line file not set, line data will not be read"});
+
+    CoordsFiles empty(model);
+    EXPECT_FALSE(ReadLines(empty, "header only\n"));
+    EXPECT_EQ(empty.GetErrors(), App::StringList{"No line data"});
+    EXPECT_EQ(empty.GetWarnings().size(), 1u);  // the short line
+}
+
+TEST_F(CoordsFilesTest, WritesLinesAndPolygonsReadBackByTheReader)
+{
+    CoordsFiles files(model);
+    ASSERT_TRUE(ReadLines(files, "A,,0,0\nA,,0,100.5\nA,,50,200\nB,,100,0\nB,,100,100\n"));
+    ExdatParms out = Parms(ExdatType::Lines, "nxy", "out.csv", "");
+    ASSERT_TRUE(files.WriteLineFile(out));
+    EXPECT_EQ(TestSupport::ReadFile(out.data_file_path).substr(0, 33), "A,0.000000,0.000000\r\nA,0.000000,1");
+    CoordsFiles again(model);
+    model.project.geometry.linefile_parms = out;
+    ASSERT_TRUE(again.ReadLineFile());
+    ASSERT_EQ(model.sailLines.size(), 2u);
+    EXPECT_EQ(model.sailLines[0].segments.size(), 2u);
+    EXPECT_EQ(model.sailLines[0].segments[1].E2, 50.0);
+
+    PreplotPolygon polygon;
+    polygon.nodes = {poly_node_struct::Make(0, 0), poly_node_struct::Make(100, 0), poly_node_struct::Make(100, 100)};
+    polygon.offset_range = 10.0;
+    polygon.offset_bearing = 90.0;
+    polygon.ApplyOffset();
+    ExdatParms polygonFile = Parms(ExdatType::Coords, "xxxxxxxxxx yyyyyyyyyy", "poly.txt", "");
+    polygonFile.delimited = false;
+    ASSERT_TRUE(files.WritePolygonFile(polygonFile, polygon));
+    EXPECT_NEAR(polygon.nodes[0].E, 10.0, 1e-9);  // the offset is back on
+    EXPECT_TRUE(polygon.offset_applied);
+    PreplotPolygon read;
+    ASSERT_TRUE(files.ReadPolygonFile(polygonFile, read));
+    ASSERT_EQ(read.GetNodeCount(), 3);
+    EXPECT_NEAR(read.nodes[0].E, 0.0, 1e-9);  // written without the offset
+    EXPECT_NEAR(read.nodes[2].N, 100.0, 1e-9);
+}
+
+TEST_F(CoordsFilesTest, ReadsNodeFiles)
+{
+    CoordsFiles files(model);
+    model.project.obn.nodefile_parms = Parms(ExdatType::Coords, "xy", "nodes.csv", "1,2\n3,4\n1,2\n");
+    ASSERT_TRUE(files.ReadNodeFile());
+    EXPECT_EQ(model.obnNodes.size(), 3u);
+    EXPECT_EQ(files.GetWarnings(), App::StringList{"Polygon contains duplicate nodes."});
+
+    CoordsFiles none(model);
+    model.project.obn.nodefile_parms = Parms(ExdatType::Coords, "xy", "nodes.csv", "bad\n");
+    EXPECT_FALSE(none.ReadNodeFile());
+    EXPECT_EQ(none.GetErrors(), App::StringList{"No nodes defined"});
+}
+
+TEST_F(CoordsFilesTest, ReadsAndWritesTheSourcePolygonFile)
+{
+    model.project.obn.poly_file = Write("source.txt", "500000.125, 6000000\n500100,6000000\n500100,6000100\n");
+    CoordsFiles files(model);
+    ASSERT_TRUE(files.ReadSourcePolygonFile());
+    ASSERT_EQ(model.surveyPolygon.GetNodeCount(), 3);
+    EXPECT_EQ(model.surveyPolygon.nodes[0].E, 500000.125);
+
+    model.project.obn.poly_file = PathOf("written.txt");
+    ASSERT_TRUE(files.WriteSurveyPolygonFile());
+    EXPECT_EQ(TestSupport::ReadFile(model.project.obn.poly_file),
+              " 500000.125,6000000.000\r\n 500100.000,6000000.000\r\n 500100.000,6000100.000\r\n");
+    ASSERT_TRUE(files.ReadSourcePolygonFile());
+    EXPECT_EQ(model.surveyPolygon.GetNodeCount(), 3);
+
+    model.project.obn.poly_file = PathOf("no-folder/written.txt");
+    EXPECT_FALSE(files.WriteSurveyPolygonFile());
+    EXPECT_EQ(files.GetErrors(), App::StringList{"Cannot write file: " + model.project.obn.poly_file});
+}
+
+TEST_F(CoordsFilesTest, LeavesNoPartlyReadSourcePolygon)
+{
+    model.project.obn.poly_file = Write("source.txt", "500000,6000000\n500100;6000000\n500100,6000100\n");
+    model.surveyPolygon.nodes = {poly_node_struct::Make(1, 1)};
+    CoordsFiles files(model);
+    EXPECT_FALSE(files.ReadSourcePolygonFile());
+    EXPECT_EQ(files.GetErrors(),
+              App::StringList{"Error reading source polygon\n\nCheck that coordinates are comma delimited"});
+    EXPECT_TRUE(model.surveyPolygon.IsEmpty());
+
+    model.project.obn.poly_file = PathOf("missing.txt");
+    CoordsFiles missing(model);
+    EXPECT_FALSE(missing.ReadSourcePolygonFile());
+    EXPECT_EQ(missing.GetErrors(), App::StringList{"Unable to read file: " + model.project.obn.poly_file});
+}
+
+TEST_F(CoordsFilesTest, ConvertsGraphicsPolygonFileReferencesToCSV)
+{
+    CoordsFiles files(model);
+    ExdatParms parms;
+    parms.data_file_path = "/data/survey/polygon.shp";
+    parms.format = "xy";
+    std::string message;
+    EXPECT_FALSE(files.ConvertPolygonFileToCSV(parms, message));
+    EXPECT_EQ(parms.data_file_path, "/data/survey/polygon.csv");
+    EXPECT_EQ(parms.format, "nxy");
+    EXPECT_TRUE(parms.delimited);
+    EXPECT_EQ(parms.delimiter, ",");
+    EXPECT_EQ(message, "The file:\n\n /data/survey/polygon.shp\n\nwill be changed to CSV format. The original file "
+                       "will not be changed");
+
+    for (const char* path : {"/data/survey/polygon.txt", "/data/survey/polygon.csv"}) {
+        ExdatParms text;
+        text.data_file_path = path;
+        text.format = "xy";
+        message.clear();
+        EXPECT_TRUE(files.ConvertPolygonFileToCSV(text, message));
+        EXPECT_EQ(text.data_file_path, path);
+        EXPECT_EQ(text.format, "xy");
+        EXPECT_TRUE(message.empty());
+    }
+}
+
+}  // namespace
