@@ -129,13 +129,14 @@ bool Reader::Read(RichTextDocument& document, std::string& error)
             AddByte(static_cast<unsigned char>(c));
         }
     }
-    if (!closed) {
+    // Blanks or padding may follow the document, another group may not.
+    if (!closed || input.find_first_of("{}", pos) != std::string_view::npos) {
         error = "Unbalanced groups";
         return false;
     }
     FlushText();
     if (!paragraph.runs.empty())
-        EndParagraph();
+        paragraphs.push_back(std::move(paragraph));
     for (RichTextParagraph& finished : paragraphs)
         document.AddParagraph(std::move(finished));
     return true;

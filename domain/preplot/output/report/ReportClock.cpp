@@ -45,7 +45,8 @@ std::string FormatReportLongDate(TDateTime value)
 {
     const DateParts date = DecodeDate(value);
     const TimeParts time = DecodeTime(value);
-    const long long day = static_cast<long long>(std::floor(value));
+    // Before day 0 the whole part counts toward zero; the fraction is still the time.
+    const long long day = static_cast<long long>(std::trunc(value));
     const int weekday = static_cast<int>(((day % 7) + 7) % 7);
     const int hour12 = time.hour % 12 == 0 ? 12 : time.hour % 12;
     const char* month = date.month >= 1 && date.month <= 12 ? MonthNames[date.month - 1] : "";
