@@ -1,0 +1,211 @@
+#include "graphics/shapefiles/ShapeLibWrapper.h"
+
+#include "app/tests/TestSupport.h"
+#include "graphics/shapefiles/tests/ShapefileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+using namespace App::Shapefiles;
+using namespace ShapefileTest;
+
+namespace {
+
+class ShapeLibWrapperTest : public TestSupport::FolderTest {};
+
+shPoint_struct Point(double x, double y, double z = 0, double m = 0) { return shPoint_struct{x, y, z, m}; }
+
+}  // namespace
+
+TEST_F(ShapeLibWrapperTest, CreatesTheTypeOfEachKindAndDimension) {
+    struct Case {
+        int kind, dimension, type;
+    };
+    const Case cases[] = {{1, 0, 1},  {1, 1, 21}, {1, 2, 11}, {1, 3, 11}, {2, 0, 3},  {2, 1, 23},
+                          {3, 0, 5},  {3, 2, 15}, {4, 0, 8},  {4, 1, 28}, {4, 3, 18}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = PathOf("kind" + std::to_string(n++) + ".shp");
+        {
+            ShapeLibWrapper wrapper(path);
+            ASSERT_TRUE(wrapper.CreateSHP(c.kind, c.dimension));
+            EXPECT_EQ(wrapper.shapeType, c.type);
+            EXPECT_EQ(wrapper.GetShapeKind(), c.kind);
+        }
+        EXPECT_EQ(ReadInfo(path).type, c.type);
+    }
+    const Case refused[] = {{0, 0, 0}, {5, 0, 0}, {1, 4, 0}, {2, -1, 0}};
+    for (const Case& c : refused) {
+        ShapeLibWrapper wrapper(PathOf("refused.shp"));
+        EXPECT_FALSE(wrapper.CreateSHP(c.kind, c.dimension));
+        EXPECT_EQ(wrapper.shapeType, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("refused.shp")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("refused.shx")));
+}
+
+TEST_F(ShapeLibWrapperTest, OpensAnyTypeAndTellsZOrM) {
+    const std::string multipatch = PathOf("patch.shp");
+    WriteRawShapefile(multipatch, SHPT_MULTIPATCH, {});
+    ShapeLibWrapper patch(multipatch);
+    ASSERT_TRUE(patch.OpenSHP());
+    EXPECT_EQ(patch.GetShapeKind(), 0);
+    EXPECT_FALSE(patch.HasZOrM());
+
+    const std::string pointM = PathOf("pointm.shp");
+    RawShape point;
+    point.x = {1};
+    point.y = {2};
+    point.m = {3};
+    WriteRawShapefile(pointM, SHPT_POINTM, {point, point});
+    ShapeLibWrapper wrapper(pointM);
+    ASSERT_TRUE(wrapper.OpenSHP());
+    EXPECT_TRUE(wrapper.HasZOrM());
+    EXPECT_EQ(wrapper.GetEntityCount(), 2);
+    ShapeObject* object = wrapper.ReadObject(1);
+    ASSERT_NE(object, nullptr);
+    const shPoint_struct vertex = wrapper.GetVertex(object, 0);
+    EXPECT_EQ(vertex.x, 1.0);
+    EXPECT_EQ(vertex.m, 3.0);
+    ShapeLibWrapper::DestroyObject(object);
+    EXPECT_EQ(wrapper.ReadObject(2), nullptr);
+    EXPECT_EQ(wrapper.ReadObject(-1), nullptr);
+
+    const std::string polygon = PathOf("polygon.shp");
+    WriteRawShapefile(polygon, SHPT_POLYGON, {Square(0, 0, 1)});
+    ShapeLibWrapper plain(polygon);
+    ASSERT_TRUE(plain.OpenSHP());
+    EXPECT_FALSE(plain.HasZOrM());
+    EXPECT_FALSE(ShapeLibWrapper(PathOf("missing.shp")).OpenSHP());
+}
+
+TEST_F(ShapeLibWrapperTest, KeepsThePartsOfPolylinesAndPolygons) {
+    const std::string path = PathOf("lines.shp");
+    {
+        ShapeLibWrapper wrapper(path);
+        ASSERT_TRUE(wrapper.CreateSHP(2, 0));
+        shPolyline_struct twoParts;
+        twoParts.parts = {0, 2};
+        twoParts.points = {Point(0, 0), Point(1, 1), Point(5, 5), Point(6, 6)};
+        shPolyline_struct noParts;
+        noParts.points = {Point(0, 0), Point(1, 1), Point(2, 2)};
+        for (const shPolyline_struct* line : {&twoParts, &noParts}) {
+            ShapeObject* object = wrapper.CreatePolylineObject(0, *line);
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(wrapper.WriteObject(object), line == &twoParts ? 0 : 1);
+            ShapeLibWrapper::DestroyObject(object);
+        }
+        // A part table that does not fit the points makes no object.
+        shPolyline_struct bad;
+        bad.parts = {0, 7};
+        bad.points = {Point(0, 0), Point(1, 1)};
+        EXPECT_EQ(wrapper.CreatePolylineObject(0, bad), nullptr);
+        bad.parts = {1, 0};
+        EXPECT_EQ(wrapper.CreatePolylineObject(0, bad), nullptr);
+    }
+    SHPHandle handle = SHPOpen(path.c_str(), "rb");
+    ASSERT_NE(handle, nullptr);
+    SHPObject* first = SHPReadObject(handle, 0);
+    ASSERT_EQ(first->nParts, 2);
+    EXPECT_EQ(first->panPartStart[1], 2);
+    SHPObject* second = SHPReadObject(handle, 1);
+    EXPECT_EQ(second->nParts, 1);
+    EXPECT_EQ(second->nVertices, 3);
+    SHPDestroyObject(first);
+    SHPDestroyObject(second);
+    SHPClose(handle);
+}
+
+TEST_F(ShapeLibWrapperTest, TableOperationsNeedATable) {
+    ShapeLibWrapper wrapper(PathOf("table.shp"));
+    EXPECT_EQ(wrapper.GetFieldCount(), 0);
+    EXPECT_EQ(wrapper.GetRecordCount(), 0);
+    EXPECT_EQ(wrapper.AddField(0, "Name", 10, 0), -1);
+    EXPECT_FALSE(wrapper.WriteStringAttribute(0, 0, "x"));
+    std::string text = "kept";
+    EXPECT_FALSE(wrapper.ReadStringAttribute(0, 0, text));
+    EXPECT_EQ(text, "kept");
+    double value = 7;
+    EXPECT_FALSE(wrapper.ReadDoubleAttribute(0, 0, value));
+    EXPECT_EQ(value, 7.0);
+    std::vector<std::string> names{"old"};
+    wrapper.GetFieldNames(names);
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(wrapper.OpenDBF());
+}
+
+TEST_F(ShapeLibWrapperTest, WritesAndReadsCellsWithAPointInAnyLocale) {
+    TestSupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale installed";
+    const std::string path = PathOf("cells.shp");
+    {
+        ShapeLibWrapper wrapper(path);
+        ASSERT_TRUE(wrapper.CreateDBF());
+        EXPECT_EQ(wrapper.AddField(0, "LineName", 12, 0), 0);
+        EXPECT_EQ(wrapper.AddField(1, "Count", 3, 0), 1);
+        EXPECT_EQ(wrapper.AddField(2, "Depth", 8, 2), 2);
+        EXPECT_TRUE(wrapper.WriteStringAttribute(0, 0, "Ærø 1001"));
+        EXPECT_TRUE(wrapper.WriteIntegerAttribute(0, 1, 42));
+        EXPECT_TRUE(wrapper.WriteDoubleAttribute(0, 2, 1234.567));
+        // Too wide: left blank, never cut to other digits.
+        EXPECT_FALSE(wrapper.WriteIntegerAttribute(1, 1, 1000));
+        EXPECT_FALSE(wrapper.WriteDoubleAttribute(1, 2, 123456.78));
+        EXPECT_FALSE(wrapper.WriteStringAttribute(1, 0, "A line name too long"));
+        EXPECT_FALSE(wrapper.WriteIntegerAttribute(5, 1, 1));  // beyond the next row
+    }
+    const std::string dbf = PathOf("cells.dbf");
+    EXPECT_EQ(ReadRawCell(dbf, 0, 2), " 1234.57");
+    EXPECT_EQ(ReadRawCell(dbf, 0, 1), " 42");
+    EXPECT_EQ(ReadRawCell(dbf, 1, 1), "   ");
+    EXPECT_EQ(ReadRawCell(dbf, 1, 2), "        ");
+    EXPECT_EQ(ReadRawCell(dbf, 1, 0), "A line name ");
+
+    ShapeLibWrapper reader(path);
+    ASSERT_TRUE(reader.OpenDBF());
+    EXPECT_EQ(reader.GetRecordCount(), 2);
+    std::vector<std::string> names;
+    reader.GetFieldNames(names);
+    reader.GetFieldNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"LineName", "Count", "Depth"}));
+    std::string text;
+    EXPECT_TRUE(reader.ReadStringAttribute(0, 0, text));
+    EXPECT_EQ(text, "Ærø 1001");
+    double value = 0;
+    EXPECT_TRUE(reader.ReadDoubleAttribute(0, 2, value));
+    EXPECT_EQ(value, 1234.57);
+    // Out of range: empty and 0, still true.
+    EXPECT_TRUE(reader.ReadStringAttribute(9, 0, text));
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(reader.ReadDoubleAttribute(9, 2, value));
+    EXPECT_EQ(value, 0.0);
+}
+
+TEST_F(ShapeLibWrapperTest, RemembersAFailedWrite) {
+    // A file size limit makes the writes beyond it fail, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    bool failed = false;
+    {
+        ShapeLibWrapper wrapper(PathOf("full.shp"));
+        ASSERT_TRUE(wrapper.CreateSHP(1, 1));
+        EXPECT_FALSE(wrapper.WriteFailed());
+        rlimit limit = saved;
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        for (int i = 0; i < 2000; ++i) {
+            ShapeObject* object = wrapper.CreatePointObject(i, Point(i, i, 0, i));
+            wrapper.WriteObject(object);
+            ShapeLibWrapper::DestroyObject(object);
+        }
+        wrapper.CloseSHP();
+        failed = wrapper.WriteFailed();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_TRUE(failed);
+}
