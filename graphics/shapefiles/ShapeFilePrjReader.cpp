@@ -7,6 +7,7 @@
 #include "app/Cp1252.h"
 #include "app/FileUtils.h"
 #include "app/StringUtils.h"
+#include "graphics/shapefiles/PrjNumbers.h"
 
 #include <array>
 #include <cmath>
@@ -304,7 +305,7 @@ void ShapeFileReader::ReadPrj() {
         summary.parameter.code = MapParameterName(methodCode, entry.name);
         summary.parameter.name = entry.name;
         summary.uomCode = GetParameterUnit(summary.parameter.code);
-        summary.value = Utils::FloatToStrRoundTrip(
+        summary.value = PrjNumberText(
             ToParameterUnit(summary.uomCode, entry.value, prj.linearUnitFactor, angularUnitFactor));
         prj.parameters.push_back(summary);
     }

@@ -11,6 +11,7 @@
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/px11/types/DomainRecords.h"
+#include "graphics/shapefiles/PrjNumbers.h"
 #include "graphics/shapefiles/ShapeLibWrapper.h"
 
 #include <charconv>
@@ -176,18 +177,18 @@ Domain::ProjectionSummary ShapeFileWriter::PrjSummary(const Domain::EPSG::CoordR
         const double base = unit->ToBase(value);
         switch (unit->unit_of_meas_type) {
             case 0:  // length, in the linear unit the .prj names
-                parameter.value = Utils::FloatToStrRoundTrip(
+                parameter.value = PrjNumberText(
                     unit->uom_code == crs.GetLinearUnitCode() ? value : base / linearUnitFactor);
                 parameter.uomCode = 9001;
                 break;
             case 1:  // angle, in degrees; other units rounded at 1e-12 degree so that a
                      // sexagesimal 52.3 (52 deg 30 min) is written 52.5, not one bit off
-                parameter.value = Utils::FloatToStrRoundTrip(
+                parameter.value = PrjNumberText(
                     unit->uom_code == DegreeUnitCode ? value : Utils::RoundTo(base * App::RadToDeg, 12));
                 parameter.uomCode = DegreeUnitCode;
                 break;
             case 2:  // scale
-                parameter.value = Utils::FloatToStrRoundTrip(base);
+                parameter.value = PrjNumberText(base);
                 parameter.uomCode = 9201;
                 break;
             default:
