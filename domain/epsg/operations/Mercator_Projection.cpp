@@ -67,7 +67,9 @@ bool Mercator_Projection::DoGeogToGrid(double lat, double lon, double& E, double
         return false;
     const EllipsoidShape& ellipsoid = GetEllipsoid();
     const double aK = ellipsoid.a * K_;
-    E = FE_ + aK * (lon - lambda0_);
+    // Reduced, so that a CRS used across the antimeridian (λ0 = 150°E over the
+    // Pacific) does not put points east of 180° a whole circumference west.
+    E = FE_ + aK * ReduceLongitudeOnce(lon - lambda0_);
     N = FN_ + aK * IsometricLatitude(lat, ellipsoid.e);
     if (wantFactors) {
         convergence = 0.0;

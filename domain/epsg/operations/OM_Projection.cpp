@@ -13,6 +13,19 @@ namespace {
 
 double Sign(double x) { return x < 0.0 ? -1.0 : x > 0.0 ? 1.0 : 0.0; }
 
+// asin(G·tan γ0) = B·(λc − λ0). Where the initial line runs east-west (αc at
+// 90°, the Hungarian and Swiss grids) G·tan γ0 is 1, and asin there turns one
+// unit of rounding in its argument into 1.5e-8 rad, 4 cm on the ground (90°
+// read through the dataset's degree factor is also 2e-15 rad short of π/2).
+// Off the equator G² = D² − 1 and sin γ0 = sin αc/D, so the same angle is
+// atan2(G·sin αc, D·|cos αc|), which loses nothing near 90°.
+double NaturalOriginAngle(double G, double D, double phiC, double alphaC, double gamma0)
+{
+    if (phiC == 0.0 || D * D < 1.0)  // F = D there, and G is not √(D² − 1)
+        return std::asin(G * std::tan(gamma0));
+    return std::atan2(G * std::sin(alphaC), D * std::fabs(std::cos(alphaC)));
+}
+
 }  // namespace
 
 OM_Projection::OM_Projection(const ProjectionDefinition& definition) : Projection(definition)
@@ -75,8 +88,10 @@ void OM_Projection::ComputeConstants()
         return;
     }
     gamma0_ = std::asin(std::clamp(sinGamma0, -1.0, 1.0));
-    lambda0_ = lambdaC_ - std::asin(G * std::tan(gamma0_)) / B_;
-    if (std::fabs(alphaC_) == App::Pi / 2.0)
+    lambda0_ = lambdaC_ - NaturalOriginAngle(G, D, phiC_, alphaC_, gamma0_) / B_;
+    // 90° as the dataset gives it is π/2 only to rounding; both forms agree there.
+    constexpr double RightAngleTolerance = 1e-12;
+    if (std::fabs(std::fabs(alphaC_) - App::Pi / 2.0) <= RightAngleTolerance)
         uc_ = A_ * (lambdaC_ - lambda0_);
     else
         uc_ = (A_ / B_) * std::atan(std::sqrt(D2 - 1.0) / std::cos(alphaC_)) * Sign(phiC_);

@@ -484,14 +484,18 @@ TEST(LambertAzimuthalEqualArea, PointBeyondTheImageIsReportedNotReturned)
     EXPECT_FALSE(projection->GridToGeogMetres(4321000.0 + 2.6e7, 3210000.0, lat, lon));
 }
 
-TEST(LambertAzimuthalEqualArea, PolarAspectIsRefusedWithAReason)
+TEST(LambertAzimuthalEqualArea, OriginAtAPoleTakesThePolarAspectWhateverItsRounding)
 {
-    std::string error;
-    EXPECT_EQ(Projection::Create(Definition(9820, GRS80a, GRS80rf,
-                                            {{8801, 90.0 * Deg}, {8802, 0.0}, {8806, 0.0}, {8807, 0.0}}),
-                                 error),
-              nullptr);
-    EXPECT_NE(error.find("polar aspect"), std::string::npos);
+    // π/2 exactly, and 90° through the dataset's degree factor (2e-15 rad short).
+    for (double phi0 : {App::Pi / 2.0, 90.0 * 3.14159265358979 / 180.0}) {
+        auto projection = Make(Definition(9820, GRS80a, GRS80rf, {{8801, phi0}, {8802, 0.0}, {8806, 0.0}, {8807, 0.0}}));
+        EXPECT_TRUE(dynamic_cast<const Domain::EPSG::Lambert_Az_EA_Projection&>(*projection).IsPolarAspect());
+        double E = 0, N = 0;
+        ASSERT_TRUE(projection->GeogToGridMetres(80.0 * Deg, 90.0 * Deg, E, N));
+        EXPECT_NEAR(N, 0.0, 1e-9);
+        EXPECT_NEAR(E, 1115409.0, 1.0);  // about 10° of meridian from the pole
+    }
+    EXPECT_FALSE(dynamic_cast<const Domain::EPSG::Lambert_Az_EA_Projection&>(*Make(EtrsLaea)).IsPolarAspect());
 }
 
 // --- Longitudes written a turn away --------------------------------------------

@@ -129,8 +129,12 @@ TEST(RoundTrip, LongitudesAreReducedOnceIntoPlusMinusPi)
     auto mercator = Make(Definition(9804, WGS84a, WGS84rf,
                                     {{8801, 0.0}, {8802, 160.0 * Deg}, {8805, 1.0}, {8806, 0.0}, {8807, 0.0}}));
     double E = 0, N = 0, lat = 0, lon = 0;
+    // 190° east of the origin is 170° west of it, as for every other method.
     ASSERT_TRUE(mercator->GeogToGridMetres(10.0 * Deg, 350.0 * Deg, E, N));
-    EXPECT_GT(E, M_PI * WGS84a);  // the forward does not wrap
+    ASSERT_TRUE(mercator->GeogToGridMetres(10.0 * Deg, -10.0 * Deg, E2, N2));
+    EXPECT_NEAR(E, -170.0 * Deg * WGS84a, 1e-6);
+    EXPECT_NEAR(E2, E, 1e-6);
+    EXPECT_NEAR(N2, N, 1e-6);
     ASSERT_TRUE(mercator->GridToGeogMetres(E, N, lat, lon));
     EXPECT_NEAR(lon, -10.0 * Deg, 1e-12);
 }
