@@ -1,0 +1,162 @@
+// Writes the small valid seed files of every fuzz target into <folder>/<target>/.
+// The NTv2 seeds are crops of the grids Debian's proj-data ships, made with the
+// program's own cropping and writers; the other seeds are made here.
+//   korvatel_fuzz_seeds <folder>
+
+#include "app/AppTypes.h"
+#include "app/Zip.h"
+#include "domain/epsg/operations/NTv2GridFile.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectSection.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Domain::EPSG::NTv2Extent;
+using Domain::EPSG::NTv2GridFile;
+
+namespace {
+
+void Write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A crop of 2 x half degrees around the given point, binary and text.
+void CropGrid(const fs::path& out, const std::string& grid, double lon, double lat, double half = 0.3)
+{
+    const std::string source = "/usr/share/proj/" + grid;
+    if (!fs::exists(source)) {
+        std::fprintf(stderr, "not found, no seed: %s\n", source.c_str());
+        return;
+    }
+    const NTv2Extent extent{lon - half, lat - half, lon + half, lat + half};
+    int code = 0;
+    auto crop = NTv2GridFile::Open(source, true, true, &extent, code);
+    if (!crop) {
+        std::fprintf(stderr, "%s: %s\n", grid.c_str(), NTv2GridFile::GetErrorText(code).c_str());
+        return;
+    }
+    fs::create_directories(out / "ntv2_gsb");
+    fs::create_directories(out / "ntv2_gsa");
+    const std::string stem = fs::path(grid).stem().string();
+    NTv2GridFile::WriteBinary(*crop, (out / "ntv2_gsb" / (stem + ".gsb")).string(), 0);
+    NTv2GridFile::WriteText(*crop, (out / "ntv2_gsa" / (stem + ".gsa")).string());
+}
+
+void PutWord(std::string& bytes, std::size_t offset, std::uint32_t word)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>(word >> (8 * i));
+}
+
+// A 4 x 3 NADCON grid file: records of (columns + 1) x 4 bytes, record 0 the header.
+std::string NadconGrid(float base)
+{
+    const int columns = 24, rows = 4;
+    const std::size_t record = (columns + 1) * 4;
+    std::string bytes(record * (rows + 1), '\0');
+    bytes.replace(0, 16, "NADCON SEED GRID");
+    bytes.replace(56, 8, "NADGRD  ");
+    PutWord(bytes, 64, columns);
+    PutWord(bytes, 68, rows);
+    PutWord(bytes, 72, 1);
+    PutWord(bytes, 76, std::bit_cast<std::uint32_t>(-100.0f));
+    PutWord(bytes, 80, std::bit_cast<std::uint32_t>(0.25f));
+    PutWord(bytes, 84, std::bit_cast<std::uint32_t>(30.0f));
+    PutWord(bytes, 88, std::bit_cast<std::uint32_t>(0.25f));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            PutWord(bytes, record * (r + 1) + 4 + 4 * c, std::bit_cast<std::uint32_t>(base + 0.1f * r + 0.2f * c));
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: korvatel_fuzz_seeds <folder>\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    fs::create_directories(out);
+
+    CropGrid(out, "BETA2007.gsb", 9.0, 51.0);
+    CropGrid(out, "ntf_r93.gsb", 2.3, 48.8);
+    CropGrid(out, "nzgd2kgrid0005.gsb", 174.8, -41.3);
+    CropGrid(out, "CHENYX06.gsb", 7.4, 46.9, 0.05);
+
+    Write(out / "nadcon" / "pair", NadconGrid(0.5f) + "|LOS|" + NadconGrid(-1.5f));
+
+    // Line by line from 0: datum shifts, rotations, scale, ellipsoid, datum name and
+    // number, then a transverse Mercator projection (type 9).
+    Write(out / "geo_file" / "ed50.geo",
+          "\r\n-87.0\r\n-98.0\r\n-121.0\r\n1\r\n1\r\n1\r\n1.5\r\n6378388.0\r\n297.0\r\n0\r\nED50\r\n21\r\n"
+          "\r\n9\r\n\r\n1\r\n\r\n\r\n\r\n 10  00  00.0000N\r\n0.9996\r\n\r\n\r\n\r\n7\r\n");
+
+    Write(out / "ini_settings" / "settings.ini",
+          "\xEF\xBB\xBF[General]\nName=\"A \\\"quoted\\\" text\"\nCount=12\nRatio=0.25\nFlag=1\nColour=0x000000FF\n"
+          "When=2023-02-05 14:03:09\nList_Count=2\nList_0=a\nList_1=b\n[Other]\nKey = value \n");
+
+    {
+        // A real project file of two versions, written by the program itself.
+        Domain::KorvatelProject project;
+        project.path = (out / "project_file" / "survey.kvprj").string();
+        fs::create_directories(out / "project_file");
+        Domain::KorvatelProjectManager manager;
+        manager.WriteProject(project);
+        manager.CreateNewVersion(project);
+        Domain::ProjectTemplate projectTemplate;
+        projectTemplate.name = "seed";
+        for (const Domain::ProjectSection section : Domain::GetAllProjectSections())
+            projectTemplate.sections[section] = static_cast<int>(section) % 2 == 0;
+        manager.WriteTemplate((out / "project_file" / "survey.kvtmpl").string(), project, projectTemplate);
+    }
+
+    Write(out / "external_data_format" / "dms", "DD MM SSSS H ddd mm ssss h");
+    Write(out / "external_data_format" / "fixed", "LLLLLLLL PPPPPP EEEEEEEEE NNNNNNNNNN");
+    Write(out / "external_data_format" / "time", "YYYY JJJ hh:mm:ss.s");
+
+    {
+        const fs::path files = out / "zip_files";
+        Write(files / "a.txt", "line one\r\nline two\n");
+        Write(files / "sub" / "b.txt", std::string(200, 'x'));
+        fs::create_directories(out / "zip");
+        App::ZLibWriter writer;
+        writer.Pack((out / "zip" / "archive.zip").string(), {"a.txt", "sub/b.txt"}, 0, files.string());
+        fs::create_directories(out / "stream_source");
+        fs::copy_file(out / "zip" / "archive.zip", out / "stream_source" / "archive.zip",
+                      fs::copy_options::overwrite_existing);
+        fs::remove_all(files);
+    }
+    Write(out / "stream_source" / "nav.txt", "S1001 1001 500000.0 6000000.0\r\nS1001 1002 500025.0 6000000.0\n" +
+                                                 std::string(80, 'H') + std::string(40, 'R'));
+
+    Write(out / "px11_value" / "date", "2023:01:02:03:04:05.5");
+    Write(out / "px11_value" / "angle", "E 012 30 36.0000");
+    Write(out / "px11_value" / "ref", "*7 ; 1 & 2 ;Water depth ; 3*");
+    Write(out / "px11_value" / "number", "-12.5125");
+
+    Write(out / "angle_text" / "dms", "52 30 0.00000 N");
+    Write(out / "angle_text" / "hemisphere_first", "E 151 12 33.48000");
+    Write(out / "angle_text" / "fixed", "033\xB0 51' 24.480\"S");
+    Write(out / "angle_text" / "list", "1,2.5,-3e2,4");
+
+    Write(out / "point_converter" / "points", "51.5\t1.5\t500000\t6000000\n\t\t\t\n52 30 0.0 N\t003 00 0.0 E\t\t\n");
+    return 0;
+}
