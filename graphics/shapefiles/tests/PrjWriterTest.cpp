@@ -1,0 +1,273 @@
+#include "graphics/shapefiles/ShapeFileWriter.h"
+
+#include "app/tests/TestSupport.h"
+#include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/entities/CoordSys.h"
+#include "domain/epsg/entities/Datum.h"
+#include "domain/epsg/entities/Ellipsoid.h"
+#include "domain/epsg/entities/PrimeMeridian.h"
+#include "domain/epsg/entities/UOM.h"
+#include "domain/epsg/entities/tests/UnitFixtures.h"
+#include "domain/px11/types/DomainRecords.h"
+#include "graphics/shapefiles/ShapeFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+using namespace App::Shapefiles;
+
+namespace {
+
+Domain::ParmSummary Parm(int code, const char* name, const char* value, int uom) {
+    Domain::ParmSummary parm;
+    parm.parameter.code = code;
+    parm.parameter.name = name;
+    parm.value = value;
+    parm.uomCode = uom;
+    return parm;
+}
+
+Domain::ProjectionSummary Utm31() {
+    Domain::ProjectionSummary summary;
+    summary.hasGeographic = true;
+    summary.hasProjection = true;
+    summary.crs.name = "WGS 84 / UTM zone 31N";
+    summary.geographicCRS.name = "WGS 84";
+    summary.datum.name = "World Geodetic System 1984";
+    summary.ellipsoid.ellipsoid.name = "WGS 84";
+    summary.ellipsoid.semiMajorAxis = 6378137.0;
+    summary.ellipsoid.inverseFlattening = 298.257223563;
+    summary.primeMeridian.primeMeridian.name = "Greenwich";
+    summary.method.code = 9807;
+    summary.method.name = "Transverse Mercator";
+    summary.parameters = {Parm(8801, "Latitude of natural origin", "0", 9102),
+                          Parm(8802, "Longitude of natural origin", "3", 9102),
+                          Parm(8805, "Scale factor at natural origin", "0.9996", 9201),
+                          Parm(8806, "False easting", "500000", 9001), Parm(8807, "False northing", "0", 9001)};
+    return summary;
+}
+
+const char* const Utm31Text =
+    "PROJCS[\"WGS 84 / UTM zone 31N\",GEOGCS[\"WGS 84\",DATUM[\"World Geodetic System 1984\","
+    "SPHEROID[\"WGS 84\",6378137,298.257223563],TOWGS84[0,0,0,0,0,0,0]],PRIMEM[\"Greenwich\",0],"
+    "UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"transverse_mercator\"],"
+    "PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],"
+    "PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],UNIT[\"Meter\",1]]";
+
+class PrjWriterTest : public TestSupport::FolderTest {
+protected:
+    std::string WriteAndRead(const Domain::ProjectionSummary& summary, bool multiLine = false) {
+        ShapeFileWriter writer(PathOf("out.shp"), 1, 0);
+        EXPECT_TRUE(writer.WritePrj(summary, multiLine)) << writer.GetErrorText();
+        return TestSupport::ReadFile(PathOf("out.prj"));
+    }
+};
+
+}  // namespace
+
+TEST_F(PrjWriterTest, WritesTheEsriTextOnOneLine) {
+    TestSupport::CommaLocale comma;  // numbers keep their point whatever the locale
+    EXPECT_EQ(WriteAndRead(Utm31()), Utm31Text);
+}
+
+TEST_F(PrjWriterTest, ShiftUnitsAndParameterlessProjection) {
+    Domain::ProjectionSummary summary = Utm31();
+    summary.parameters.clear();
+    summary.linearUnitFactor = 0.3048;
+    summary.toWGS84 = {-87, -98, -121, 1e-6, 0, -2e-6, 4.5};
+    summary.primeMeridian.longitude = 2.33722917;
+    const std::string text = WriteAndRead(summary);
+    EXPECT_NE(text.find("TOWGS84[-87,-98,-121,0.206265,0,-0.41253,4.5]"), std::string::npos) << text;
+    EXPECT_NE(text.find("PROJECTION[\"transverse_mercator\"],UNIT[\"Other_unit\",0.3048]]"), std::string::npos);
+    EXPECT_NE(text.find("PRIMEM[\"Greenwich\",2.33722917]"), std::string::npos);
+}
+
+TEST_F(PrjWriterTest, MultiLineLayoutAndReplacement) {
+    Write("out.prj", std::string(5000, 'x'));
+    const std::string text = WriteAndRead(Utm31(), true);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 36 + 4 * 5);
+    EXPECT_EQ(text.substr(text.size() - 3), "]\r\n");
+    EXPECT_EQ(text.substr(0, 22), "PROJCS\r\n[\r\n    \"WGS 84");
+    EXPECT_NE(text.find("\r\n                \"WGS 84\",6378137,298.257223563\r\n"), std::string::npos);
+    EXPECT_EQ(WriteAndRead(Utm31(), false), Utm31Text);
+}
+
+TEST_F(PrjWriterTest, EsriParameterNames) {
+    struct Case {
+        int code;
+        const char* name;
+    };
+    const Case cases[] = {{8805, "scale_factor"},         {8815, "scale_factor"},      {8806, "false_easting"},
+                          {8816, "false_easting"},        {8826, "false_easting"},     {8822, "central_meridian"},
+                          {8833, "central_meridian"},     {8832, "standard_parallel_1"}, {8824, "standard_parallel_2"},
+                          {8814, "angle_from_rectified_to_skew_grid"}};
+    for (const Case& c : cases) EXPECT_EQ(ShapeFileWriter::EsriParameterName("x", c.code), c.name) << c.code;
+    EXPECT_EQ(ShapeFileWriter::EsriParameterName("Latitude of pseudo standard parallel", 8818),
+              "latitude_of_pseudo_standard_parallel");
+}
+
+TEST_F(PrjWriterTest, QuotesInNamesAreDoubledAndReadBack) {
+    Domain::ProjectionSummary summary = Utm31();
+    summary.crs.name = "Grid \"A\" Ærø";
+    const std::string text = WriteAndRead(summary);
+    EXPECT_NE(text.find("PROJCS[\"Grid \"\"A\"\" \xC6r\xF8\","), std::string::npos);  // Windows-1252
+    ShapeFileReader reader(PathOf("out.shp"), extent_struct{});
+    EXPECT_EQ(reader.prj.crs.name, "Grid \"A\" Ærø");
+}
+
+TEST_F(PrjWriterTest, RoundTripsThroughTheReader) {
+    Domain::ProjectionSummary summary = Utm31();
+    summary.toWGS84 = {-87, -98, -121, 1e-6, 2e-6, 3e-6, 4.5};
+    WriteAndRead(summary);
+    ShapeFileReader reader(PathOf("out.shp"), extent_struct{});
+    EXPECT_FALSE(reader.HasWarnings()) << reader.GetWarningText();
+    const Domain::ProjectionSummary& read = reader.prj;
+    EXPECT_TRUE(read.hasGeographic);
+    EXPECT_TRUE(read.hasProjection);
+    EXPECT_EQ(read.crs.name, summary.crs.name);
+    EXPECT_EQ(read.geographicCRS.name, summary.geographicCRS.name);
+    EXPECT_EQ(read.datum.name, summary.datum.name);
+    EXPECT_EQ(read.ellipsoid.semiMajorAxis, summary.ellipsoid.semiMajorAxis);
+    EXPECT_EQ(read.ellipsoid.inverseFlattening, summary.ellipsoid.inverseFlattening);
+    EXPECT_EQ(read.toWGS84.xTranslation, -87.0);
+    EXPECT_NEAR(read.toWGS84.zRotation, 3e-6, 5e-12);  // written in arc-seconds to 6 decimals
+    EXPECT_EQ(read.method.code, 9807);
+    EXPECT_EQ(read.linearUnitFactor, 1.0);
+    ASSERT_EQ(read.parameters.size(), summary.parameters.size());
+    for (std::size_t i = 0; i < summary.parameters.size(); ++i) {
+        EXPECT_EQ(read.parameters[i].parameter.code, summary.parameters[i].parameter.code);
+        EXPECT_EQ(read.parameters[i].value, summary.parameters[i].value);
+        EXPECT_EQ(read.parameters[i].uomCode, summary.parameters[i].uomCode);
+    }
+}
+
+TEST_F(PrjWriterTest, RefusesASummaryWithoutProjectionAndReportsOpenFailures) {
+    ShapeFileWriter writer(PathOf("geo.shp"), 1, 0);
+    EXPECT_FALSE(writer.WritePrj(Domain::ProjectionSummary(), false));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("geo.prj")));
+    ASSERT_EQ(writer.GetErrors().size(), 1u);
+    EXPECT_EQ(writer.GetErrors()[0].rfind("Unable to write projection file " + PathOf("geo.prj"), 0), 0u);
+
+    ShapeFileWriter elsewhere(PathOf("out.shp"), 1, 0);
+    EXPECT_FALSE(elsewhere.FormatPrj(PathOf("missing/out.shp"), Utm31(), false));
+    EXPECT_EQ(elsewhere.GetErrors(), App::StringList{"Cannot open file: " + PathOf("missing/out.prj")});
+}
+
+namespace {
+
+using namespace Domain::EPSG;
+using TestSupport::MakeUnit;
+
+// A transverse Mercator CRS built by hand as the store resolves it, with values stored
+// in degree-hemisphere, sexagesimal DMS, US survey feet and metres.
+class PrjFromCRS : public TestSupport::FolderTest {
+protected:
+    void SetUp() override {
+        TestSupport::FolderTest::SetUp();
+        metre = MakeUnit(9001, "metre", 0, 9001, 1, 1);
+        foot = MakeUnit(9003, "US survey foot", 0, 9001, 12, 39.37);
+        degree = MakeUnit(9102, "degree", 1, 9101, 3.14159265358979, 180);
+        dmsh = MakeUnit(9108, "degree minute second hemisphere", 1, 9102, 0, 0);
+        sexagesimal = MakeUnit(9110, "sexagesimal DMS", 1, 9102, 0, 0);
+        unity = MakeUnit(9201, "unity", 2, 9201, 1, 1);
+
+        axisE.coord_axis_order = 1;
+        axisE.SetUOM(&foot);
+        axisN.coord_axis_order = 2;
+        axisN.SetUOM(&foot);
+        cartesian.coord_sys_type = 0;
+        cartesian.dimension = 2;
+        cartesian.SetAxis(1, &axisE);
+        cartesian.SetAxis(2, &axisN);
+
+        ellipsoid.ellipsoid_name = "GRS 1980";
+        ellipsoid.semi_major_axis = 6378137.0;
+        ellipsoid.inv_flattening = 298.257222101;
+        ellipsoid.SetUOM(&metre);
+        greenwich.prime_meridian_name = "Greenwich";
+        greenwich.SetUOM(&degree);
+        datum.datum_name = "North American Datum 1983";
+        datum.SetEllipsoid(&ellipsoid);
+        datum.SetPrimeMeridian(&greenwich);
+        geographic.coord_ref_sys_name = "NAD83";
+        geographic.coord_ref_sys_kind = 3;
+        geographic.SetDatum(&datum);
+
+        const std::pair<int, const char*> parameters[] = {
+            {8801, "Latitude of natural origin"}, {8802, "Longitude of natural origin"},
+            {8805, "Scale factor at natural origin"}, {8806, "False easting"}, {8807, "False northing"}};
+        for (const auto& [code, name] : parameters) {
+            auto parameter = std::make_unique<CoordOpParm>();
+            parameter->parameter_code = code;
+            parameter->parameter_name = name;
+            methodParameters.push_back(parameter.get());
+            owned.push_back(std::move(parameter));
+        }
+        method.coord_op_method_code = 9807;
+        method.coord_op_method_name = "Transverse Mercator";
+        method.SetParameters(methodParameters);
+        conversion.coord_op_name = "Test zone";
+        conversion.SetMethod(&method);
+        conversion.SetParameterValues({Value(8801, 31.3, &sexagesimal), Value(8802, -110.1666666667, &dmsh),
+                                       Value(8805, 0.9999, &unity), Value(8806, 700000, &metre),
+                                       Value(8807, 1000.25, &foot)});
+
+        projected.coord_ref_sys_name = "NAD83 / Test zone (ftUS)";
+        projected.coord_ref_sys_kind = 6;
+        projected.SetCoordSys(&cartesian);
+        projected.SetBaseCRS(&geographic);
+        projected.SetProjection(&conversion);
+    }
+
+    CoordOpParmVal* Value(int code, double value, UOM* unit) {
+        auto record = std::make_unique<CoordOpParmVal>();
+        record->parameter_code = code;
+        record->parameter_value = value;
+        record->uom_code = unit->uom_code;
+        record->SetUOM(unit);
+        CoordOpParmVal* raw = record.get();
+        owned.push_back(std::move(record));
+        return raw;
+    }
+
+    std::vector<std::unique_ptr<Entity>> owned;
+    UOM metre, foot, degree, dmsh, sexagesimal, unity;
+    CoordAxis axisE, axisN;
+    CoordSys cartesian;
+    Ellipsoid ellipsoid;
+    PrimeMeridian greenwich;
+    Datum datum;
+    CoordRefSys geographic;
+    std::vector<CoordOpParm*> methodParameters;
+    CoordOpMethod method;
+    CoordOp conversion;
+    CoordRefSys projected;
+};
+
+}  // namespace
+
+TEST_F(PrjFromCRS, ConvertsStoredValuesAtFullPrecision) {
+    const Domain::ProjectionSummary summary = ShapeFileWriter::PrjSummary(projected, Domain::ToWGS84Parms{});
+    ASSERT_EQ(summary.parameters.size(), 5u);
+    EXPECT_EQ(summary.parameters[0].value, "31.5");             // 31°30' packed as 31.3
+    EXPECT_EQ(summary.parameters[1].value, "-110.1666666667");  // not rounded for display
+    EXPECT_EQ(summary.parameters[1].uomCode, 9102);
+    EXPECT_EQ(summary.parameters[2].value, "0.9999");
+    // Metres into the CRS's US survey feet; feet as stored.
+    EXPECT_NEAR(std::stod(summary.parameters[3].value), 700000 * 39.37 / 12, 1e-6);
+    EXPECT_EQ(summary.parameters[4].value, "1000.25");
+    EXPECT_EQ(summary.parameters[4].uomCode, 9001);
+
+    ShapeFileWriter writer(PathOf("crs.shp"), 1, 0);
+    ASSERT_TRUE(writer.WritePrj(projected, Domain::ToWGS84Parms{}, false));
+    ShapeFileReader reader(PathOf("crs.shp"), extent_struct{});
+    EXPECT_FALSE(reader.HasWarnings()) << reader.GetWarningText();
+    EXPECT_NEAR(reader.prj.linearUnitFactor, 12 / 39.37, 1e-15);
+    // Read back and brought to metres: the stored 700000 metres again.
+    EXPECT_NEAR(std::stod(reader.prj.parameters[3].value), 700000, 1e-6);
+    EXPECT_EQ(reader.prj.parameters[1].value, "-110.1666666667");
+}
