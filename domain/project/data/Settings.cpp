@@ -25,35 +25,116 @@ KorvatelSettings AbsentKeyValues()
     return values;
 }
 
+// How each kind of value is read from and written to the file.
+struct TextKey {
+    static std::string Read(const IniSettings& ini, const char* section, const char* key, const std::string& absent)
+    {
+        return ini.ReadString(section, key, absent);
+    }
+    static void Write(IniSettings& ini, const char* section, const char* key, const std::string& value)
+    {
+        ini.WriteString(section, key, value);
+    }
+    static bool Exists(const IniSettings& ini, const char* section, const char* key)
+    {
+        return ini.ValueExists(section, key);
+    }
+};
+struct IntegerKey : TextKey {
+    static int Read(const IniSettings& ini, const char* section, const char* key, int absent)
+    {
+        return ini.ReadInteger(section, key, absent);
+    }
+    static void Write(IniSettings& ini, const char* section, const char* key, int value)
+    {
+        ini.WriteInteger(section, key, value);
+    }
+};
+struct BoolKey : TextKey {
+    static bool Read(const IniSettings& ini, const char* section, const char* key, bool absent)
+    {
+        return ini.ReadBool(section, key, absent);
+    }
+    static void Write(IniSettings& ini, const char* section, const char* key, bool value)
+    {
+        ini.WriteBool(section, key, value);
+    }
+};
+struct DateTimeKey : TextKey {
+    static TDateTime Read(const IniSettings& ini, const char* section, const char* key, TDateTime absent)
+    {
+        return ini.ReadDateTime(section, key, absent);
+    }
+    static void Write(IniSettings& ini, const char* section, const char* key, TDateTime value)
+    {
+        ini.WriteDateTime(section, key, value);
+    }
+};
+// "0x%08X".
+struct ColourKey : TextKey {
+    static int Read(const IniSettings& ini, const char* section, const char* key, int absent)
+    {
+        return ini.ReadColour(section, key, absent);
+    }
+    static void Write(IniSettings& ini, const char* section, const char* key, int value)
+    {
+        ini.WriteColour(section, key, value);
+    }
+};
+// A count under key + "_Count" and the entries under key + "_" + index.
+struct ListKey {
+    using List = std::vector<std::string>;
+    static List Read(const IniSettings& ini, const char* section, const char* key, const List&)
+    {
+        return ini.ReadStringList(section, key);
+    }
+    static void Write(IniSettings& ini, const char* section, const char* key, const List& value)
+    {
+        ini.WriteStringList(section, key, value);
+    }
+    static bool Exists(const IniSettings& ini, const char* section, const char* key)
+    {
+        return ini.ValueExists(section, IniSettings::GetCountKey(key));
+    }
+};
+
 // Every key of the file in its order, each with the field that holds it.
 template <class Visitor>
 void ForEachKey(Visitor& v)
 {
-    v.Text(Application, "DatabasesPath", [](auto& s) -> auto& { return s.DatabasesPath; });
-    v.Integer(Application, "UpdateCheckFrequency", [](auto& s) -> auto& { return s.UpdateCheckFrequency; });
-    v.DateTime(Application, "LastUpdateCheck", [](auto& s) -> auto& { return s.LastUpdateCheck; });
-    v.Bool(Application, "UseAppDataPath", [](auto& s) -> auto& { return s.UseAppDataPath; });
-    v.Text(Application, "CurrentProject", [](auto& s) -> auto& { return s.CurrentProject; });
-    v.List(Application, "RecentProjects", [](auto& s) -> auto& { return s.RecentProjects; });
-    v.Text(Application, "CompanyName", [](auto& s) -> auto& { return s.CompanyName; });
-    v.Text(Application, "MasterProjectsDir", [](auto& s) -> auto& { return s.MasterProjectsDir; });
-    v.Text(Application, "TemplatesDir", [](auto& s) -> auto& { return s.TemplatesDir; });
-    v.Bool(Application, "MultiuserMode", [](auto& s) -> auto& { return s.MultiuserMode; });
-    v.Text(Application, "MultiuserDBDir", [](auto& s) -> auto& { return s.MultiuserDBDir; });
-    v.Text(Application, "CurrentUser", [](auto& s) -> auto& { return s.CurrentUser; });
-    v.Bool(Window, "PlotShowing", [](auto& s) -> auto& { return s.PlotShowing; });
-    v.Bool(Window, "LogShowing", [](auto& s) -> auto& { return s.LogShowing; });
-    v.Colour(Plot, "colour_background", [](auto& s) -> auto& { return s.PlotOptions.BackgroundColour; });
-    v.Colour(Plot, "colour_bin_grid", [](auto& s) -> auto& { return s.PlotOptions.BinGridColour; });
-    v.Colour(Plot, "colour_sail_lines", [](auto& s) -> auto& { return s.PlotOptions.SailLinesColour; });
-    v.Colour(Plot, "colour_cmp_lines", [](auto& s) -> auto& { return s.PlotOptions.CMPLinesColour; });
-    v.Colour(Plot, "colour_rx_lines", [](auto& s) -> auto& { return s.PlotOptions.ReceiverLinesColour; });
-    v.Colour(Plot, "colour_polygon", [](auto& s) -> auto& { return s.PlotOptions.PolygonColour; });
-    v.Colour(Plot, "colour_adj_polygon", [](auto& s) -> auto& { return s.PlotOptions.AdjustedPolygonColour; });
-    v.Colour(Plot, "colour_ff_polygon", [](auto& s) -> auto& { return s.PlotOptions.FullFoldPolygonColour; });
-    v.Colour(Plot, "colour_coastlines", [](auto& s) -> auto& { return s.PlotOptions.CoastlinesColour; });
-    v.List(Plot, "custom_colours", [](auto& s) -> auto& { return s.PlotOptions.CustomColours; });
-    v.Integer(Plot, "layers_panel_width", [](auto& s) -> auto& { return s.PlotOptions.LayersPanelWidth; });
+    v.template Key<TextKey>(Application, "DatabasesPath", [](auto& s) -> auto& { return s.DatabasesPath; });
+    v.template Key<IntegerKey>(Application, "UpdateCheckFrequency",
+                               [](auto& s) -> auto& { return s.UpdateCheckFrequency; });
+    v.template Key<DateTimeKey>(Application, "LastUpdateCheck", [](auto& s) -> auto& { return s.LastUpdateCheck; });
+    v.template Key<BoolKey>(Application, "UseAppDataPath", [](auto& s) -> auto& { return s.UseAppDataPath; });
+    v.template Key<TextKey>(Application, "CurrentProject", [](auto& s) -> auto& { return s.CurrentProject; });
+    v.template Key<ListKey>(Application, "RecentProjects", [](auto& s) -> auto& { return s.RecentProjects; });
+    v.template Key<TextKey>(Application, "CompanyName", [](auto& s) -> auto& { return s.CompanyName; });
+    v.template Key<TextKey>(Application, "MasterProjectsDir", [](auto& s) -> auto& { return s.MasterProjectsDir; });
+    v.template Key<TextKey>(Application, "TemplatesDir", [](auto& s) -> auto& { return s.TemplatesDir; });
+    v.template Key<BoolKey>(Application, "MultiuserMode", [](auto& s) -> auto& { return s.MultiuserMode; });
+    v.template Key<TextKey>(Application, "MultiuserDBDir", [](auto& s) -> auto& { return s.MultiuserDBDir; });
+    v.template Key<TextKey>(Application, "CurrentUser", [](auto& s) -> auto& { return s.CurrentUser; });
+    v.template Key<BoolKey>(Window, "PlotShowing", [](auto& s) -> auto& { return s.PlotShowing; });
+    v.template Key<BoolKey>(Window, "LogShowing", [](auto& s) -> auto& { return s.LogShowing; });
+    v.template Key<ColourKey>(Plot, "colour_background",
+                              [](auto& s) -> auto& { return s.PlotOptions.BackgroundColour; });
+    v.template Key<ColourKey>(Plot, "colour_bin_grid", [](auto& s) -> auto& { return s.PlotOptions.BinGridColour; });
+    v.template Key<ColourKey>(Plot, "colour_sail_lines",
+                              [](auto& s) -> auto& { return s.PlotOptions.SailLinesColour; });
+    v.template Key<ColourKey>(Plot, "colour_cmp_lines", [](auto& s) -> auto& { return s.PlotOptions.CMPLinesColour; });
+    v.template Key<ColourKey>(Plot, "colour_rx_lines",
+                              [](auto& s) -> auto& { return s.PlotOptions.ReceiverLinesColour; });
+    v.template Key<ColourKey>(Plot, "colour_polygon", [](auto& s) -> auto& { return s.PlotOptions.PolygonColour; });
+    v.template Key<ColourKey>(Plot, "colour_adj_polygon",
+                              [](auto& s) -> auto& { return s.PlotOptions.AdjustedPolygonColour; });
+    v.template Key<ColourKey>(Plot, "colour_ff_polygon",
+                              [](auto& s) -> auto& { return s.PlotOptions.FullFoldPolygonColour; });
+    v.template Key<ColourKey>(Plot, "colour_coastlines",
+                              [](auto& s) -> auto& { return s.PlotOptions.CoastlinesColour; });
+    v.template Key<ListKey>(Plot, "custom_colours", [](auto& s) -> auto& { return s.PlotOptions.CustomColours; });
+    v.template Key<IntegerKey>(Plot, "layers_panel_width",
+                               [](auto& s) -> auto& { return s.PlotOptions.LayersPanelWidth; });
 }
 
 struct Loader {
@@ -61,35 +142,10 @@ struct Loader {
     KorvatelSettings& settings;
     const KorvatelSettings& absent;
 
-    template <class F>
-    void Text(const char* section, const char* key, F field)
+    template <class Kind, class Field>
+    void Key(const char* section, const char* key, Field field)
     {
-        field(settings) = ini.ReadString(section, key, field(absent));
-    }
-    template <class F>
-    void Integer(const char* section, const char* key, F field)
-    {
-        field(settings) = ini.ReadInteger(section, key, field(absent));
-    }
-    template <class F>
-    void Bool(const char* section, const char* key, F field)
-    {
-        field(settings) = ini.ReadBool(section, key, field(absent));
-    }
-    template <class F>
-    void DateTime(const char* section, const char* key, F field)
-    {
-        field(settings) = ini.ReadDateTime(section, key, field(absent));
-    }
-    template <class F>
-    void Colour(const char* section, const char* key, F field)
-    {
-        field(settings) = ini.ReadColour(section, key, field(absent));
-    }
-    template <class F>
-    void List(const char* section, const char* key, F field)
-    {
-        field(settings) = ini.ReadStringList(section, key);
+        field(settings) = Kind::Read(ini, section, key, field(absent));
     }
 };
 
@@ -100,46 +156,11 @@ struct Saver {
     const KorvatelSettings& settings;
     const KorvatelSettings& loaded;
 
-    template <class F>
-    bool Needed(const char* section, const char* key, F field) const
+    template <class Kind, class Field>
+    void Key(const char* section, const char* key, Field field)
     {
-        return field(settings) != field(loaded) || !ini.ValueExists(section, key);
-    }
-    template <class F>
-    void Text(const char* section, const char* key, F field)
-    {
-        if (Needed(section, key, field))
-            ini.WriteString(section, key, field(settings));
-    }
-    template <class F>
-    void Integer(const char* section, const char* key, F field)
-    {
-        if (Needed(section, key, field))
-            ini.WriteInteger(section, key, field(settings));
-    }
-    template <class F>
-    void Bool(const char* section, const char* key, F field)
-    {
-        if (Needed(section, key, field))
-            ini.WriteBool(section, key, field(settings));
-    }
-    template <class F>
-    void DateTime(const char* section, const char* key, F field)
-    {
-        if (Needed(section, key, field))
-            ini.WriteDateTime(section, key, field(settings));
-    }
-    template <class F>
-    void Colour(const char* section, const char* key, F field)
-    {
-        if (Needed(section, key, field))
-            ini.WriteColour(section, key, field(settings));
-    }
-    template <class F>
-    void List(const char* section, const char* key, F field)
-    {
-        if (field(settings) != field(loaded) || !ini.ValueExists(section, IniSettings::GetCountKey(key)))
-            ini.WriteStringList(section, key, field(settings));
+        if (field(settings) != field(loaded) || !Kind::Exists(ini, section, key))
+            Kind::Write(ini, section, key, field(settings));
     }
 };
 

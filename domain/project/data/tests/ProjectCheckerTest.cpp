@@ -27,7 +27,8 @@ KorvatelProject CompleteProject()
     return project;
 }
 
-std::vector<std::string> Check(const KorvatelProject& project, bool binGridCRS = true, bool binGridTransformation = true)
+std::vector<std::string> Check(const KorvatelProject& project, bool binGridCRS = true,
+                               bool binGridTransformation = true)
 {
     App::KorvatelProjectChecker checker;
     checker.CheckProject(project, binGridCRS, binGridTransformation);
@@ -50,7 +51,8 @@ TEST(ProjectCheckerTest, CompleteProjectOfEverySurveyTypePasses)
     for (int type = 0; type <= 6; ++type) {
         KorvatelProject project = CompleteProject();
         SetType(project, type);
-        EXPECT_TRUE(Check(project).empty()) << "survey type " << type << ": " << ::testing::PrintToString(Check(project));
+        EXPECT_TRUE(Check(project).empty())
+            << "survey type " << type << ": " << ::testing::PrintToString(Check(project));
     }
 }
 
@@ -134,7 +136,8 @@ TEST(ProjectCheckerTest, EachFailedCheckGivesItsSectionAndMessage)
              p.bin_grid.bin_wid = 0.0;
          },
          "Binning Grid: Bin Width must be a positive number"},
-        {"15 bin length", [](auto& p) { p.bin_grid.bin_len = 0.0; }, "Binning Grid: Bin Length must be a positive number"},
+        {"15 bin length", [](auto& p) { p.bin_grid.bin_len = 0.0; },
+         "Binning Grid: Bin Length must be a positive number"},
         {"16 I increment 0", [](auto& p) { p.bin_grid.i_inc = 0.0; },
          "Binning Grid: Bin number increment I must be a positive number"},
         {"16 I increment negative", [](auto& p) { p.bin_grid.i_inc = -1.0; },
@@ -272,5 +275,6 @@ TEST(ProjectCheckerTest, ErrorsKeepCheckOrderAndAccumulateOverCalls)
     checker.CheckProject(project, true, true);
     EXPECT_EQ(checker.GetErrors().size(), 4u);
     EXPECT_TRUE(checker.GetWarnings().empty());
-    EXPECT_EQ(checker.GetErrorText(), expected[0] + "\n" + expected[1] + "\n" + expected[0] + "\n" + expected[1] + "\n");
+    EXPECT_EQ(checker.GetErrorText(),
+              expected[0] + "\n" + expected[1] + "\n" + expected[0] + "\n" + expected[1] + "\n");
 }
