@@ -758,18 +758,31 @@ std::string DecodeUnicodeEscapes(std::string_view text)
 
 std::string EncodeUnicodeEscapes(std::string_view text)
 {
-    std::string escaped = ReplaceAll(text, ",", "\\u002C");
-    escaped = ReplaceAll(escaped, ";", "\\u003B");
-    escaped = ReplaceAll(escaped, ":", "\\u003A");
-    escaped = ReplaceAll(escaped, "&", "\\u0026");
-    escaped = ReplaceAll(escaped, DegreeSign, "\\u00B0");
     std::string result;
-    result.reserve(escaped.size());
-    for (const char c : escaped) {
-        if (static_cast<unsigned char>(c) <= 126)
-            result += c;
-    }
+    result.reserve(text.size());
+    AppendUnicodeEscapes(result, text);
     return result;
+}
+
+void AppendUnicodeEscapes(std::string& out, std::string_view text)
+{
+    const std::string_view degreeSign = DegreeSign;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (c) {
+        case ',': out += "\\u002C"; break;
+        case ';': out += "\\u003B"; break;
+        case ':': out += "\\u003A"; break;
+        case '&': out += "\\u0026"; break;
+        default:
+            if (text.substr(i, degreeSign.size()) == degreeSign) {
+                out += "\\u00B0";
+                i += degreeSign.size() - 1;
+            } else if (static_cast<unsigned char>(c) <= 126) {
+                out += c;
+            }
+        }
+    }
 }
 
 void LocateDelimitedFields(std::string_view line, std::string_view delimiter, bool colonIsDelimiter,

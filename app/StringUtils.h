@@ -131,6 +131,8 @@ std::string FormatCount(int count, const std::string& singular, const std::strin
 std::string DecodeUnicodeEscapes(std::string_view text);
 // Escapes the delimiters and the degree sign, then drops every character above code 126.
 std::string EncodeUnicodeEscapes(std::string_view text);
+// The same escaped text appended to out, for writers that build a line in one string.
+void AppendUnicodeEscapes(std::string& out, std::string_view text);
 
 // Start (0-based character index) and length of fields first..last (0-based) of a
 // delimited data line. "^t" in the delimiter stands for a tab; with colonIsDelimiter

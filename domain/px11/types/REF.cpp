@@ -42,12 +42,17 @@ REF REF::FromText(std::string text)
 std::string REF::ToString() const
 {
     std::string joined;
+    AppendTo(joined);
+    return joined;
+}
+
+void REF::AppendTo(std::string& out) const
+{
     for (std::size_t i = 0; i < Values.size(); ++i) {
         if (i > 0)
-            joined += ';';
-        joined += Values[i].GetText();
+            out += ';';
+        out += Values[i].GetText();
     }
-    return joined;
 }
 
 }  // namespace Domain::Px11

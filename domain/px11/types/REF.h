@@ -38,6 +38,8 @@ public:
 
     // The texts of the values joined by ";".
     std::string ToString() const;
+    // The same text appended to out, for writers that build a line in one string.
+    void AppendTo(std::string& out) const;
 
     std::vector<Variant> Values;
     bool Present = false;

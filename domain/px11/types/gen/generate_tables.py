@@ -4,9 +4,10 @@
 Run from anywhere:  python3 gen/generate_tables.py [--check] [--data FOLDER]
 Inputs:  data/record_types.tsv, data/record_fields.tsv, data/posc_uom_2.2.tsv,
          data/energistics_uom_1.0.1.tsv
-Outputs: Px11RecordTypes.h, Px11RecordTypeTable.cpp, UomTables.cpp and, in ../header/,
+Outputs: Px11RecordTypes.h, Px11RecordTypeTable.cpp, UomTables.cpp; in ../header/,
          the record entities (Px11Entities*.h/.cpp, Px11EntityVisit.h) and the header
-         containers (Px11HeaderRecords.h/.cpp).
+         containers (Px11HeaderRecords.h/.cpp); in ../generated/, the record line
+         writers (PxRecordWriters*.h/.cpp, PxRecordWriterVisit.h).
 --check writes nothing and fails when a committed output differs from a fresh run;
 --data reads the tables from another folder. A table that does not hold together
 (id gaps, field numbers, repeat groups, presets, member names) stops the run.
@@ -20,6 +21,7 @@ HERE = pathlib.Path(__file__).resolve().parent.parent
 ARGS = sys.argv[1:]
 DATA = pathlib.Path(ARGS[ARGS.index("--data") + 1]) if "--data" in ARGS else HERE / "data"
 HEADER = HERE.parent / "header"
+GENERATED = HERE.parent / "generated"
 CHECK = "--check" in ARGS
 stale = []
 
@@ -171,10 +173,15 @@ const std::array<ENERGISTICS_UOM, ENERGISTICS_UOMCount> ENERGISTICS_UOMTable = {
 #   group_trailer     T: fields of the first group that further groups leave out
 #   last_field_optional, deferred   record-class settings (yes or empty)
 #   pad_field5        yes when the writer pads field 5 to 50 characters
+#   written           yes for the record types the system writes: each gets a line writer
 # record_fields.tsv, one row per field from the first field after the identifier:
 #   record_id, field, name (as quoted in messages), kind (the 16 field kinds), member,
 #   role (group: in the repeat group; repeat: the repeating last field; empty otherwise),
 #   mandatory (yes or empty), formatter and decimals (the writer's formatter and its code).
+#   The kind chooses the formatter (WRITE_CALLS); formatter "none" marks a member the
+#   writer does not write (the N1 record identifier, written as part of the identifier).
+#   decimals: the code of a Float field (empty: 6) or of a Variant field (empty: 0,
+#   the Variant's own text).
 
 # Field kind: member type and the value a new entity starts with (a blank field's value).
 KINDS = {
@@ -233,7 +240,18 @@ def load_layouts():
             require(f["role"] == role, f"{where} field {f['field']}: role must be '{role}'")
             require(f["kind"] in KINDS, f"{where} field {f['field']}: unknown kind {f['kind']}")
             require(f["mandatory"] in ("", "yes") and re.fullmatch(r"\d*", f["decimals"]), f"{where}: bad writer column")
-        require(all(r[k] in ("", "yes") for k in ("last_field_optional", "deferred", "pad_field5")), f"{where}: flags")
+        require(all(r[k] in ("", "yes") for k in ("last_field_optional", "deferred", "pad_field5", "written")),
+                f"{where}: flags")
+        for f in fields:
+            require(f["formatter"] in ("", "none"), f"{where} field {f['field']}: formatter must be empty or none")
+            require(not f["decimals"] or f["kind"] in ("Float", "Variant"), f"{where}: decimals on a {f['kind']} field")
+        if r["written"]:
+            for f in fields:
+                if f["formatter"] != "none":
+                    require(f["kind"] in WRITE_CALLS and (f["kind"] != "REFDefinition" or f["role"] == "repeat"),
+                            f"{where} field {f['field']}: no writer for a {f['kind']} field")
+        padded = [f for f in fields if f["field"] == 5 and f["kind"] in ("Description", "FixedDescription")]
+        require(not r["pad_field5"] or (r["written"] and padded), f"{where}: pad_field5 needs a written description field 5")
         fixed = [f for f in fields if f["kind"] == "FixedDescription"]
         require(len(fixed) == (1 if r["preset"] else 0), f"{where}: a preset goes with one FixedDescription field")
         members = [f["member"] for f in fields]
@@ -406,9 +424,128 @@ namespace Domain {{
 """, HEADER)
 
 
+# ---------------------------------------------------------------------------
+# Record line writers: one Domain::PxRecord_out_<entity class> per written record.
+
+# Field kind: the PxRecord_out formatter that writes it, and its default decimals code.
+WRITE_CALLS = {
+    "Integer": ("FormatInteger", None),
+    "Float": ("FormatFloat", "6"),
+    "Date": ("FormatDate", None),
+    "Time": ("FormatTime", None),
+    "Text": ("FormatText", None),
+    "Comment": ("FormatText", None),
+    "Description": ("FormatText", None),
+    "FixedDescription": ("FormatText", None),
+    "Variant": ("FormatVariant", "0"),
+    "REF": ("FormatREF", None),
+    "REFDefinition": ("FormatREFDefinitions", None),
+    "IntegerList": ("FormatIntegerList", None),
+    "FloatList": ("FormatFloatList", None),
+    "TextList": ("FormatTextList", None),
+}
+
+
+def write_call(r, f):
+    call, default = WRITE_CALLS[f["kind"]]
+    if f["field"] == 5 and r["pad_field5"]:
+        call = "FormatDescription"
+    code = f", {f['decimals'] or default}" if default else ""
+    return f"    {call}(NextField(line), entity->{f['member']}{code});"
+
+
+def writer_class(r):
+    c = r["entity_class"]
+    return (f'// {r["id"]} "{r["identifier"]}" {r["title"]}\n'
+            f"class PxRecord_out_{c} final : public PxRecord_out {{\n"
+            "public:\n"
+            f"    // The entity is read, not owned: it must outlive the writer.\n"
+            f"    explicit PxRecord_out_{c}(const Px11::{c}* entity);\n\n"
+            "protected:\n"
+            "    std::string BuildRecordText() const override;\n\n"
+            "private:\n"
+            f"    const Px11::{c}* entity;\n"
+            "};\n")
+
+
+def writer_source(r):
+    c = r["entity_class"]
+    calls = "\n".join(write_call(r, f) for f in r["fields"] if f["formatter"] != "none")
+    return (f"PxRecord_out_{c}::PxRecord_out_{c}(const Px11::{c}* entity)\n"
+            f"    : PxRecord_out(Px11::{r['identifier'].replace(',', '')}), entity(entity)\n{{\n}}\n\n"
+            f"std::string PxRecord_out_{c}::BuildRecordText() const\n{{\n"
+            f"    std::string line = StartLine({quoted(r['identifier'])});\n{calls}\n    return line;\n}}\n")
+
+
+def writers():
+    records = [r for r in load_layouts() if r["written"]]
+    families = [f for f in FAMILIES if any(r["entity_class"].startswith(f + "_") for r in records)]
+    for family in families:
+        mine = [r for r in records if r["entity_class"].startswith(family + "_")]
+        declarations = "\n".join(f"class {r['entity_class']};" for r in mine)
+        classes = "\n".join(writer_class(r) for r in mine)
+        write(f"PxRecordWriters{family}.h", HEADER_BANNER + f"""#pragma once
+// The line writers of the written {family} records: one class per record type, its
+// fields in field order, each through its PxRecord_out formatter. A writer is made
+// on one entity; GetRecordText gives the line.
+
+#include "domain/px11/records/PxRecord_out.h"
+
+#include <string>
+
+namespace Domain::Px11 {{
+{declarations}
+}}  // namespace Domain::Px11
+
+namespace Domain {{
+
+{classes}
+}}  // namespace Domain
+""", GENERATED)
+        sources = "\n".join(writer_source(r) for r in mine)
+        write(f"PxRecordWriters{family}.cpp", HEADER_BANNER + f"""
+#include "domain/px11/generated/PxRecordWriters{family}.h"
+
+#include "domain/px11/header/Px11Entities{family}.h"
+
+namespace Domain {{
+
+{sources}
+}}  // namespace Domain
+""", GENERATED)
+    includes = "\n".join(f'#include "domain/px11/generated/PxRecordWriters{f}.h"' for f in families)
+    cases = "\n".join(f'    case {r["id"]}: {{ Px11::{r["entity_class"]} entity; '
+                      f'PxRecord_out_{r["entity_class"]} writer(&entity); visit(entity, writer); return true; }}'
+                      for r in records)
+    write("PxRecordWriterVisit.h", HEADER_BANNER + f"""#pragma once
+// Reaches the writer class of a record type id at run time, for tables and tests
+// that treat every written record alike. Writers themselves are always named by
+// their caller. Includes every entity and writer class.
+
+#include "domain/px11/header/Px11EntityVisit.h"
+{includes}
+
+namespace Domain {{
+
+// Calls visit(entity, writer) with a new entity of the class of recordType and its
+// writer; false (no call) for a record type that has no writer.
+template <typename Visit>
+bool VisitNewWriter(int recordType, Visit&& visit)
+{{
+    switch (recordType) {{
+{cases}
+    default: return false;
+    }}
+}}
+
+}}  // namespace Domain
+""", GENERATED)
+
+
 if __name__ == "__main__":
     records()
     units()
     layouts()
+    writers()
     if stale:
         sys.exit("Out of date, run gen/generate_tables.py: " + ", ".join(stale))
