@@ -2,7 +2,9 @@
 
 #include "app/Cp1252.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <fstream>
 
 namespace Utils {
@@ -33,9 +35,12 @@ bool WriteLinesToFile(const std::string& path, const std::vector<std::string>& t
         return false;
     }
     bool written = true;
+    std::string bytes;
     for (const std::string& text : texts) {
-        const std::string bytes = Utf8ToCp1252(text) + "\r\n";
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        // ASCII is the same in both encodings: only other lines need converting.
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+        const std::string_view line = ascii ? std::string_view(text) : std::string_view(bytes = Utf8ToCp1252(text));
+        if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fwrite("\r\n", 1, 2, file) != 2) {
             written = false;
             break;
         }

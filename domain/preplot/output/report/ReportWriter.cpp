@@ -101,11 +101,16 @@ Style ReportWriter::GetStyle(const std::string& name) { return styles[name]; }
 
 void ReportWriter::SetStyle(const std::string& name)
 {
-    // The back ends call this before every write with the current name, so it
-    // avoids copying the style: the table entry is made when missing, nothing more.
-    if (&name != &currentStyleName)
+    // The back ends call this before every write with the current name: once its
+    // table entry is known to exist (styles are never removed) there is nothing to look up.
+    if (&name != &currentStyleName) {
         currentStyleName = name;
-    styles.try_emplace(currentStyleName);
+        currentStyleInTable = false;
+    }
+    if (!currentStyleInTable) {
+        styles.try_emplace(currentStyleName);
+        currentStyleInTable = true;
+    }
     ApplyStyle(currentStyleName);
 }
 

@@ -178,6 +178,9 @@ protected:
     bool contentsEnabled = false;
     std::string outputPath;
     std::map<std::string, Style> styles;
+
+private:
+    bool currentStyleInTable = false;  // the table holds currentStyleName
 };
 
 }  // namespace App
