@@ -134,6 +134,7 @@ void BM_StoreVersionThroughDataAccessObjects(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * LineCount);
+    std::filesystem::remove(BenchPath());
 }
 
 void BM_StoreVersionBareInsertLoop(benchmark::State& state)
@@ -149,6 +150,7 @@ void BM_StoreVersionBareInsertLoop(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * LineCount);
+    std::filesystem::remove(BenchPath());
 }
 
 }  // namespace
