@@ -30,7 +30,10 @@ std::string General12(double value) {
 
 // A name in WKT quotes: a quote inside it is doubled.
 std::string Quoted(const std::string& name) {
-    return "\"" + Utils::ReplaceAll(name, "\"", "\"\"") + "\"";
+    std::string quoted(1, '"');
+    quoted += Utils::ReplaceAll(name, "\"", "\"\"");
+    quoted += '"';
+    return quoted;
 }
 
 std::string EsriName(const std::string& name) {
@@ -128,7 +131,7 @@ std::string ShapeFileWriter::PrjText(const Domain::ProjectionSummary& summary, b
     prj.Piece(4, "UNIT");
     prj.Piece(4, "[");
     prj.Piece(8, summary.linearUnitFactor == 1.0 ? std::string("\"Meter\",1")
-                                                 : "\"Other_unit\"," + Utils::FloatToStr(summary.linearUnitFactor));
+                                                 : std::string("\"Other_unit\",").append(Utils::FloatToStr(summary.linearUnitFactor)));
     prj.Piece(4, "]");
     prj.Piece(0, "]");
     return prj.text;
