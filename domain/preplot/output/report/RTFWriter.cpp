@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/Cp1252.h"
-#include "app/ListUtils.h"
 #include "app/StringUtils.h"
 #include "domain/preplot/output/report/RTFReader.h"
 
@@ -15,9 +14,6 @@ namespace {
 
 const std::string SeparatorRule(40, '-');
 const std::string PageRule(40, '=');
-constexpr double PixelsPerInch = 96.0;
-constexpr double PageWidth = 8.3;
-constexpr double PageHeight = 11.7;
 
 // Text as RTF: the three characters that steer the format are escaped, tabs and
 // line feeds become control words, other control characters are dropped, and
@@ -73,7 +69,7 @@ void AppendEscaped(std::string& out, std::string_view text)
 }  // namespace
 
 RTFWriter::RTFWriter(RichTextDocument* document, const std::string& outputPath)
-    : ReportWriter(outputPath), document(document)
+    : LineReportWriter(outputPath), document(document)
 {
     if (!this->document) {
         ownedDocument = std::make_unique<RichTextDocument>();
@@ -82,8 +78,6 @@ RTFWriter::RTFWriter(RichTextDocument* document, const std::string& outputPath)
 }
 
 RTFWriter::~RTFWriter() = default;
-
-void RTFWriter::SetDocumentInfo(const std::string&, const std::string&, const std::string&, const std::string&) {}
 
 void RTFWriter::BeginDocument() {}
 
@@ -102,10 +96,6 @@ bool RTFWriter::EndDocument()
     return true;
 }
 
-int RTFWriter::InchesToPixels(double inches) const { return static_cast<int>(inches * PixelsPerInch); }
-
-double RTFWriter::PixelsToInches(int pixels) const { return pixels / PixelsPerInch; }
-
 void RTFWriter::WriteSeparator() { WriteLine(SeparatorRule); }
 
 // There is no notion of an empty page here: the rule is written whatever the force.
@@ -120,12 +110,6 @@ void RTFWriter::NewPage(int)
         SetStyle(remembered);
     }
 }
-
-void RTFWriter::SetLandscape(int) {}
-
-double RTFWriter::PageWidthInches() const { return PageWidth; }
-
-double RTFWriter::PageHeightInches() const { return PageHeight; }
 
 void RTFWriter::WriteText(const std::string& text)
 {
@@ -144,26 +128,6 @@ void RTFWriter::WriteLine(const std::string& text)
     lineComplete = true;
 }
 
-void RTFWriter::NewParagraph()
-{
-    if (lineComplete)
-        WriteLine("");
-    lineComplete = true;
-}
-
-int RTFWriter::LinesLeftOnPage() const { return 0; }
-
-bool RTFWriter::IncludeTextFile(const std::string& path)
-{
-    std::vector<std::string> fileLines;
-    if (!Utils::ReadLinesFromFile(path, fileLines))
-        return false;
-    SetStyle(currentStyleName);
-    for (const std::string& line : fileLines)
-        WriteLine(line);
-    return true;
-}
-
 bool RTFWriter::IncludeRichTextFile(const std::string& path)
 {
     RichTextDocument included;
@@ -173,26 +137,6 @@ bool RTFWriter::IncludeRichTextFile(const std::string& path)
     lineComplete = true;
     return true;
 }
-
-bool RTFWriter::SupportsGraphics() const { return false; }
-
-void RTFWriter::WritePictureGap()
-{
-    for (int i = 0; i < 3; ++i)
-        WriteLine("");
-}
-
-void RTFWriter::DrawPictureFile(const std::string&, double, int, bool) { WritePictureGap(); }
-
-void RTFWriter::DrawBitmap(const ReportBitmap&, double, int, bool) { WritePictureGap(); }
-
-ReportCanvas* RTFWriter::GetCanvas()
-{
-    WritePictureGap();
-    return nullptr;
-}
-
-void RTFWriter::AdvanceToPixelY(int) {}
 
 void RTFWriter::ApplyStyle(const std::string& name)
 {

@@ -10,42 +10,27 @@
 #include <memory>
 #include <string>
 
-#include "domain/preplot/output/report/ReportWriter.h"
+#include "domain/preplot/output/report/LineReportWriter.h"
 #include "domain/preplot/output/report/RichTextDocument.h"
 
 namespace App {
 
-class RTFWriter : public ReportWriter {
+class RTFWriter : public LineReportWriter {
 public:
     // A null document: the writer makes and owns its own.
     RTFWriter(RichTextDocument* document, const std::string& outputPath);
     ~RTFWriter() override;
 
-    void SetDocumentInfo(const std::string& author, const std::string& keywords, const std::string& subject,
-                         const std::string& title) override;
     void BeginDocument() override;
     // With an empty output path nothing is saved and the result is true.
     bool EndDocument() override;
-    int InchesToPixels(double inches) const override;
-    double PixelsToInches(int pixels) const override;
     void WriteSeparator() override;
     void NewPage(int force) override;
-    void SetLandscape(int orientation) override;
-    double PageWidthInches() const override;
-    double PageHeightInches() const override;
     void WriteText(const std::string& text) override;
     void WriteLine(const std::string& text) override;
-    void NewParagraph() override;
-    int LinesLeftOnPage() const override;
-    bool IncludeTextFile(const std::string& path) override;
     // Parsed by the RTF reader, never pasted: a file the reader refuses inserts
     // nothing and gives false. The file's paragraphs start a new line.
     bool IncludeRichTextFile(const std::string& path) override;
-    bool SupportsGraphics() const override;
-    void DrawPictureFile(const std::string& path, double scale, int alignment, bool advance) override;
-    void DrawBitmap(const ReportBitmap& bitmap, double scale, int alignment, bool advance) override;
-    ReportCanvas* GetCanvas() override;
-    void AdvanceToPixelY(int pixels) override;
     void ApplyStyle(const std::string& name) override;
     void WriteContentsEntry(const std::string& text, int level) override;
 
@@ -57,12 +42,9 @@ public:
     static std::string ToRTF(const RichTextDocument& document);
 
 private:
-    void WritePictureGap();
-
     RichTextDocument* document;
     std::unique_ptr<RichTextDocument> ownedDocument;
     RichTextFormat currentFormat;
-    bool lineComplete = true;
 };
 
 }  // namespace App

@@ -14,20 +14,12 @@ const std::string ContentsRule(27, '-');
 const std::string PartGap(10, ' ');
 const std::string ContentsIndent(4, ' ');
 constexpr const char* ContentsTitle = "TABLE OF CONTENTS";
-constexpr double PixelsPerInch = 96.0;
-constexpr double PageWidth = 8.3;
-constexpr double PageHeight = 11.7;
 
 }  // namespace
 
-TextReportWriter::TextReportWriter(const std::string& outputPath) : ReportWriter(outputPath) {}
+TextReportWriter::TextReportWriter(const std::string& outputPath) : LineReportWriter(outputPath) {}
 
 TextReportWriter::~TextReportWriter() = default;
-
-void TextReportWriter::SetDocumentInfo(const std::string&, const std::string&, const std::string&,
-                                       const std::string&)
-{
-}
 
 void TextReportWriter::BeginDocument()
 {
@@ -64,10 +56,6 @@ bool TextReportWriter::EndDocument()
     return true;
 }
 
-int TextReportWriter::InchesToPixels(double inches) const { return static_cast<int>(inches * PixelsPerInch); }
-
-double TextReportWriter::PixelsToInches(int pixels) const { return pixels / PixelsPerInch; }
-
 void TextReportWriter::WriteSeparator() { WriteLine(SeparatorRule); }
 
 void TextReportWriter::NewPage(int force)
@@ -80,12 +68,6 @@ void TextReportWriter::NewPage(int force)
     for (int i = 0; i < 3; ++i)
         NewParagraph();
 }
-
-void TextReportWriter::SetLandscape(int) {}
-
-double TextReportWriter::PageWidthInches() const { return PageWidth; }
-
-double TextReportWriter::PageHeightInches() const { return PageHeight; }
 
 void TextReportWriter::WriteText(const std::string& text)
 {
@@ -104,25 +86,6 @@ void TextReportWriter::WriteLine(const std::string& text)
     lineComplete = true;
 }
 
-void TextReportWriter::NewParagraph()
-{
-    if (lineComplete)
-        WriteLine("");
-    lineComplete = true;
-}
-
-int TextReportWriter::LinesLeftOnPage() const { return 0; }
-
-bool TextReportWriter::IncludeTextFile(const std::string& path)
-{
-    std::vector<std::string> fileLines;
-    if (!Utils::ReadLinesFromFile(path, fileLines))
-        return false;
-    for (const std::string& line : fileLines)
-        WriteLine(line);
-    return true;
-}
-
 bool TextReportWriter::IncludeRichTextFile(const std::string& path)
 {
     RichTextDocument included;
@@ -132,26 +95,6 @@ bool TextReportWriter::IncludeRichTextFile(const std::string& path)
         WriteLine(paragraph.Text());
     return true;
 }
-
-bool TextReportWriter::SupportsGraphics() const { return false; }
-
-void TextReportWriter::WritePictureGap()
-{
-    for (int i = 0; i < 3; ++i)
-        WriteLine("");
-}
-
-void TextReportWriter::DrawPictureFile(const std::string&, double, int, bool) { WritePictureGap(); }
-
-void TextReportWriter::DrawBitmap(const ReportBitmap&, double, int, bool) { WritePictureGap(); }
-
-ReportCanvas* TextReportWriter::GetCanvas()
-{
-    WritePictureGap();
-    return nullptr;
-}
-
-void TextReportWriter::AdvanceToPixelY(int) {}
 
 void TextReportWriter::ApplyStyle(const std::string&) {}
 

@@ -7,37 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "domain/preplot/output/report/ReportWriter.h"
+#include "domain/preplot/output/report/LineReportWriter.h"
 
 namespace App {
 
-class TextReportWriter : public ReportWriter {
+class TextReportWriter : public LineReportWriter {
 public:
     explicit TextReportWriter(const std::string& outputPath);
     ~TextReportWriter() override;
 
-    void SetDocumentInfo(const std::string& author, const std::string& keywords, const std::string& subject,
-                         const std::string& title) override;
     void BeginDocument() override;
     bool EndDocument() override;
-    int InchesToPixels(double inches) const override;
-    double PixelsToInches(int pixels) const override;
     void WriteSeparator() override;
     void NewPage(int force) override;
-    void SetLandscape(int orientation) override;
-    double PageWidthInches() const override;
-    double PageHeightInches() const override;
     void WriteText(const std::string& text) override;
     void WriteLine(const std::string& text) override;
-    void NewParagraph() override;
-    int LinesLeftOnPage() const override;
-    bool IncludeTextFile(const std::string& path) override;
     bool IncludeRichTextFile(const std::string& path) override;
-    bool SupportsGraphics() const override;
-    void DrawPictureFile(const std::string& path, double scale, int alignment, bool advance) override;
-    void DrawBitmap(const ReportBitmap& bitmap, double scale, int alignment, bool advance) override;
-    ReportCanvas* GetCanvas() override;
-    void AdvanceToPixelY(int pixels) override;
     void ApplyStyle(const std::string& name) override;
     void WriteContentsEntry(const std::string& text, int level) override;
 
@@ -45,10 +30,8 @@ public:
     const std::vector<std::string>& GetLines() const { return lines; }
 
 private:
-    void WritePictureGap();
     void InsertAtContents(const std::string& text);
 
-    bool lineComplete = true;
     std::size_t contentsIndex = 0;
     std::vector<std::string> lines;
 };
