@@ -161,6 +161,16 @@ ShapeObject* CreateMultiVertexObject(int type, int shapeId, const Shape& shape) 
                            z.data(), m.data());
 }
 
+// A component whose array the object lacks is 0.
+shPoint_struct VertexAt(const ShapeObject* object, int i) {
+    shPoint_struct point;
+    if (object->padfX) point.x = object->padfX[i];
+    if (object->padfY) point.y = object->padfY[i];
+    if (object->padfZ) point.z = object->padfZ[i];
+    if (object->padfM) point.m = object->padfM[i];
+    return point;
+}
+
 DBFFieldType FieldTypeOfKind(int kind) {
     switch (kind) {
         case 0: return FTString;
@@ -231,13 +241,8 @@ ShapeObject* ShapeLibWrapper::ReadObject(int shapeNumber) {
 }
 
 shPoint_struct ShapeLibWrapper::GetVertex(const ShapeObject* object, int vertexNumber) const {
-    shPoint_struct point;
-    if (!object || vertexNumber < 0 || vertexNumber >= object->nVertices) return point;
-    if (object->padfX) point.x = object->padfX[vertexNumber];
-    if (object->padfY) point.y = object->padfY[vertexNumber];
-    if (object->padfZ) point.z = object->padfZ[vertexNumber];
-    if (object->padfM) point.m = object->padfM[vertexNumber];
-    return point;
+    if (!object || vertexNumber < 0 || vertexNumber >= object->nVertices) return shPoint_struct();
+    return VertexAt(object, vertexNumber);
 }
 
 int ShapeLibWrapper::GetObjectShapeType(const ShapeObject* object) { return object ? object->nSHPType : 0; }
@@ -257,13 +262,7 @@ void ShapeLibWrapper::GetVertices(const ShapeObject* object, std::vector<shPoint
     points.clear();
     if (!object || object->nVertices <= 0) return;
     points.resize(object->nVertices);
-    for (int i = 0; i < object->nVertices; ++i) {
-        shPoint_struct& point = points[i];
-        if (object->padfX) point.x = object->padfX[i];
-        if (object->padfY) point.y = object->padfY[i];
-        if (object->padfZ) point.z = object->padfZ[i];
-        if (object->padfM) point.m = object->padfM[i];
-    }
+    for (int i = 0; i < object->nVertices; ++i) points[i] = VertexAt(object, i);
 }
 
 extent_struct ShapeLibWrapper::GetBounds(const ShapeObject* object) {
