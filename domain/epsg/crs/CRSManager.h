@@ -86,6 +86,27 @@ public:
     // The operation's parameter values in the order of its method's parameters.
     void BuildParameterValues(EPSG_DB& store, ParmOptionsMap& parameters, CoordOp& operation);
 
+    // Geodetic parameter files (*.geo). The names an import would give: the
+    // datum's, the projection's, the transformation's ("From <datum> to WGS 84",
+    // or "From WGS 84 to <datum>" when the file refers the shift to another
+    // datum; empty for WGS 84 or an unnamed datum) and the ellipsoid's. False,
+    // with every name empty and the reason in GetLastError, when the file
+    // cannot be read.
+    bool ReadGeoFileNames(const std::string& fileName, std::string& geographicCRSName, std::string& projectedCRSName,
+                          std::string& transformationName, std::string& ellipsoidName);
+    // Stores the file's datum and projection as EPSG entities of the store,
+    // under the given names (an empty one asks for the default). False with
+    // GetLastError when the file cannot be read or its definition is refused;
+    // nothing of it is stored then.
+    bool ImportGeoFile(EPSG_DB& store, const std::string& fileName, const std::string& geographicCRSName,
+                       const std::string& projectedCRSName, const std::string& transformationName,
+                       const std::string& ellipsoidName);
+    // Copies the record, with what it references, from one store into another;
+    // a user CRS imported before through this manager is written over its
+    // earlier copy. The record's code in the target, 0 when nothing was
+    // imported; the manager's log grows by the importer's lines either way.
+    std::int32_t ImportEntity(EPSG_DB& source, EPSG_DB& target, EntityType type, std::int32_t code);
+
     // Deletion.
     bool DeleteEntity(EPSG_DB& store, EntityType type, std::int32_t code);
     // Type by type (operations, CRSs, datums, ellipsoids, prime meridians,
