@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -11,7 +14,9 @@
 #include <system_error>
 
 #include "app/FileUtils.h"
+#include "app/StringUtils.h"
 #include "app/db/SQLite.h"
+#include "domain/epsg/operations/NadconNTv2GridPath.h"
 #include "domain/epsg/static/BuiltinTables.h"
 #include "domain/epsg/store/EPSGSchema.h"
 #include "tools/EPSGFromProjScript.h"
@@ -33,6 +38,15 @@ constexpr const char* SqlDetachProj = "DETACH DATABASE proj;";
 constexpr const char* SqlProjVersion = "select value from proj.metadata where key = 'EPSG.VERSION'";
 constexpr const char* SqlStoreVersion =
     "select version_number from epsg_versionhistory order by version_history_code desc limit 1";
+constexpr int NTv2MethodCode = 9615;
+constexpr const char* SqlNTv2OperationGrids =
+    "select v.param_value_file_ref, v.coord_op_code from epsg_coordoperationparamvalue v "
+    "join epsg_coordoperation o on o.coord_op_code = v.coord_op_code "
+    "where o.coord_op_method_code = ? and v.param_value_file_ref is not null and v.param_value_file_ref <> '' "
+    "order by v.param_value_file_ref, v.coord_op_code";
+constexpr const char* SqlGridAlternatives =
+    "select old_proj_grid_name, proj_grid_name, inverse_direction from proj.grid_alternatives "
+    "where lower(original_grid_name) = lower(?) order by original_grid_name";
 constexpr const char* SqlHasVersionHistory =
     "select count(*) from sqlite_master where name = 'epsg_versionhistory' and type = 'table'";
 
@@ -360,9 +374,15 @@ void RemoveQuietly(const fs::path& path)
 
 }  // namespace
 
-std::vector<std::string> NTv2GridFileNames()
+std::vector<std::string> NTv2GridFileNames(const std::string& gridFolder)
 {
-    return {"BETA2007.gsb", "ntf_r93.gsb", "nzgd2kgrid0005.gsb", "CHENYX06.gsb"};
+    std::vector<std::string> names;
+    for (const std::string& name : Utils::ListFiles(gridFolder, "*.gsb")) {
+        std::error_code status;
+        if (fs::is_regular_file(Utils::CombinePath(gridFolder, name), status))
+            names.push_back(name);
+    }
+    return names;
 }
 
 std::string ReferenceStorePath(const std::string& databasesFolder)
@@ -467,38 +487,156 @@ bool IsReferenceStoreCurrent(const std::string& storePath)
     }
 }
 
-bool LinkNTv2Grids(const std::string& gridFolder, const std::string& databasesFolder, InstallResult& result,
-                   std::string& error)
+std::vector<OperationGrid> ReadOperationGrids(const std::string& storePath, const std::string& projDatabasePath)
+{
+    DB::SQLite connection(storePath, DB::SQLite::ModeReadOnly);
+    std::error_code status;
+    const bool haveProj = fs::is_regular_file(projDatabasePath, status);
+    if (haveProj)
+        AttachProj(connection, projDatabasePath);
+
+    std::vector<OperationGrid> grids;
+    std::unique_ptr<DB::SQLiteQuery> operations = connection.GetQuery(SqlNTv2OperationGrids);
+    operations->BindInt(NTv2MethodCode);
+    while (operations->Step() == DB::StepResult::Row) {
+        // Older data stored Windows folders with the name; operations look up the base name.
+        const std::string name = Utils::GetFileName(Utils::Trim(operations->GetText(0)));
+        if (name.empty())
+            continue;
+        auto grid = std::find_if(grids.begin(), grids.end(), [&](const OperationGrid& g) { return g.name == name; });
+        if (grid == grids.end()) {
+            grids.push_back(OperationGrid{name, {}, {{name, false}}});
+            grid = std::prev(grids.end());
+        }
+        grid->operations.push_back(operations->GetInt(1));
+    }
+    if (haveProj) {
+        std::unique_ptr<DB::SQLiteQuery> alternatives = connection.GetQuery(SqlGridAlternatives);
+        for (OperationGrid& grid : grids) {
+            alternatives->Reset();
+            alternatives->BindText(grid.name);
+            while (alternatives->Step() == DB::StepResult::Row) {
+                const bool reversed = alternatives->GetInt(2) != 0;
+                for (int column : {0, 1}) {
+                    const std::string fileName = alternatives->GetText(column);
+                    if (!fileName.empty())
+                        grid.alternatives.push_back({fileName, reversed});
+                }
+            }
+        }
+        operations.reset();
+        alternatives.reset();
+        connection.Execute(SqlDetachProj);
+    }
+    std::sort(grids.begin(), grids.end(), [](const OperationGrid& a, const OperationGrid& b) { return a.name < b.name; });
+    return grids;
+}
+
+namespace {
+
+enum class LinkOutcome { Made, Present, UsersOwnFile };
+
+// A symbolic link to the source under the name; one pointing elsewhere is renewed.
+bool LinkGridFile(const fs::path& source, const fs::path& link, LinkOutcome& outcome, std::string& error)
+{
+    std::error_code status;
+    const fs::file_status present = fs::symlink_status(link, status);
+    if (fs::is_symlink(present)) {
+        if (fs::read_symlink(link, status) == source) {
+            outcome = LinkOutcome::Present;
+            return true;
+        }
+        fs::remove(link, status);
+    } else if (fs::exists(present)) {
+        outcome = LinkOutcome::UsersOwnFile;
+        return true;
+    }
+    fs::create_symlink(source, link, status);
+    if (status) {
+        error = "cannot link " + link.string() + " to " + source.string() + ": " + status.message();
+        return false;
+    }
+    outcome = LinkOutcome::Made;
+    return true;
+}
+
+// The reversed-grid list the NTv2 operations read; none when no name is reversed.
+bool WriteReversedGridList(const std::string& folder, const std::vector<std::string>& names, std::string& error)
+{
+    const std::string path = Utils::CombinePath(folder, ReversedGridListName);
+    std::error_code status;
+    if (names.empty()) {
+        fs::remove(path, status);
+        return true;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "# Written by korvatel-epsg-build --install: these names link a grid file made for the\n"
+           "# opposite direction, which the operations naming them apply reversed.\n";
+    for (const std::string& name : names)
+        out << name << "\n";
+    out.close();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LinkNTv2Grids(const std::string& gridFolder, const std::string& databasesFolder,
+                   const std::vector<OperationGrid>& operationGrids, InstallResult& result, std::string& error)
 {
     const std::string folder = NTv2Folder(databasesFolder);
     if (!Utils::EnsureFolder(folder)) {
         error = "cannot create the folder " + folder;
         return false;
     }
-    for (const std::string& name : NTv2GridFileNames()) {
-        const fs::path source = fs::absolute(Utils::CombinePath(gridFolder, name));
-        const fs::path link = Utils::CombinePath(folder, name);
-        std::error_code status;
-        if (!fs::is_regular_file(source, status)) {
-            result.missingGrids.push_back(source.string());
-            continue;
-        }
-        const fs::file_status present = fs::symlink_status(link, status);
-        if (fs::is_symlink(present)) {
-            if (fs::read_symlink(link, status) == source)
-                continue;
-            fs::remove(link, status);
-        } else if (fs::exists(present)) {
-            continue;
-        }
-        fs::create_symlink(source, link, status);
-        if (status) {
-            error = "cannot link " + link.string() + " to " + source.string() + ": " + status.message();
+    const std::vector<std::string> shipped = NTv2GridFileNames(gridFolder);
+    const auto link = [&](const std::string& fileName, const std::string& name, LinkOutcome& outcome) {
+        const fs::path source = fs::absolute(Utils::CombinePath(gridFolder, fileName));
+        const fs::path target = Utils::CombinePath(folder, name);
+        if (!LinkGridFile(source, target, outcome, error))
             return false;
-        }
-        result.linkedGrids.push_back(link.string());
+        if (outcome == LinkOutcome::Made)
+            result.linkedGrids.push_back(target.string());
+        return true;
+    };
+
+    LinkOutcome outcome = LinkOutcome::Present;
+    for (const std::string& fileName : shipped) {
+        if (!link(fileName, fileName, outcome))
+            return false;
     }
-    return true;
+    for (const OperationGrid& grid : operationGrids) {
+        const std::string* found = nullptr;
+        bool reversed = false;
+        for (const OperationGrid::Alternative& alternative : grid.alternatives) {
+            for (const std::string& fileName : shipped) {
+                if (Utils::SameText(fileName, alternative.fileName)) {
+                    found = &fileName;
+                    reversed = alternative.reversed;
+                    break;
+                }
+            }
+            if (found)
+                break;
+        }
+        if (!found) {
+            // The user may have put the grid there under the operation's name.
+            if (GridFileExists(FindGridFile(folder, grid.name)))
+                continue;
+            result.unavailableGrids.push_back(grid);
+            continue;
+        }
+        if (*found == grid.name)
+            continue;  // linked under its own name above
+        if (!link(*found, grid.name, outcome))
+            return false;
+        if (reversed && outcome != LinkOutcome::UsersOwnFile)
+            result.reversedGrids.push_back(grid.name);
+    }
+    return WriteReversedGridList(folder, result.reversedGrids, error);
 }
 
 bool InstallReferenceData(const std::string& databasesFolder, const ReferenceStoreBuilder& builder,
@@ -511,7 +649,14 @@ bool InstallReferenceData(const std::string& databasesFolder, const ReferenceSto
             return false;
         result.storeBuilt = true;
     }
-    return LinkNTv2Grids(gridFolder, databasesFolder, result, error);
+    std::vector<OperationGrid> operationGrids;
+    try {
+        operationGrids = ReadOperationGrids(result.storePath, builder.GetProjDatabasePath());
+    } catch (const std::runtime_error& failure) {
+        error = std::string("cannot read the grid names of the store's operations: ") + failure.what();
+        return false;
+    }
+    return LinkNTv2Grids(gridFolder, databasesFolder, operationGrids, result, error);
 }
 
 }  // namespace Domain::EPSG

@@ -25,7 +25,8 @@ inline constexpr const char* ReferenceStoreVersion = "10.076";
 inline constexpr const char* DefaultRevisionDate = "2022-08-31";
 // The folder of proj-data's grid files and the NTv2 grids linked from it.
 inline constexpr const char* DefaultProjGridFolder = "/usr/share/proj";
-std::vector<std::string> NTv2GridFileNames();
+// The NTv2 grid files (*.gsb, any case) of the grid folder, sorted by name.
+std::vector<std::string> NTv2GridFileNames(const std::string& gridFolder);
 
 // <databases folder>/EPSG/epsg_v10.db
 std::string ReferenceStorePath(const std::string& databasesFolder);
@@ -70,24 +71,49 @@ private:
 // data model, made by a builder with this tool's stamp.
 bool IsReferenceStoreCurrent(const std::string& storePath);
 
+// One file name that the store's NTv2 operations give a grid, with the
+// operations giving it and the other names proj.db knows the grid by
+// (grid_alternatives). A name may stand for a file made for the opposite
+// direction: EPSG's "rgf93_ntf.gsb" is proj-data's "ntf_r93.gsb", which
+// shifts from NTF to RGF93.
+struct OperationGrid {
+    struct Alternative {
+        std::string fileName;
+        bool reversed = false;
+    };
+    std::string name;
+    std::vector<int> operations;
+    std::vector<Alternative> alternatives;  // the name itself first
+};
+
+// The grid names of every NTv2 operation of the store, sorted by name, with
+// the alternatives of proj.db (none when it is absent). Throws
+// DB::SQLiteException when the store cannot be read.
+std::vector<OperationGrid> ReadOperationGrids(const std::string& storePath, const std::string& projDatabasePath);
+
 struct InstallResult {
-    bool storeBuilt = false;             // false: the installed store was current
+    bool storeBuilt = false;  // false: the installed store was current
     std::string storePath;
-    std::vector<std::string> linkedGrids;   // links made or renewed
-    std::vector<std::string> missingGrids;  // grid files proj-data lacks
+    std::vector<std::string> linkedGrids;         // links made or renewed
+    std::vector<std::string> reversedGrids;       // names that link a file made for the opposite direction
+    std::vector<OperationGrid> unavailableGrids;  // names no file of the grid folder answers
 };
 
 // Builds <databases folder>/EPSG/epsg_v10.db when it is missing or not
 // current, and links the NTv2 grids of the grid folder into
-// <databases folder>/NTv2. False with the reason in error; grid files the
-// grid folder lacks are skipped, not an error.
+// <databases folder>/NTv2 under their own names and the names the store's
+// operations give them. False with the reason in error; grids that no file
+// of the grid folder answers are listed, not an error.
 bool InstallReferenceData(const std::string& databasesFolder, const ReferenceStoreBuilder& builder,
                           const std::string& gridFolder, InstallResult& result, std::string& error);
 
-// Symbolic links in the NTv2 folder to each grid of the list found in the
-// grid folder. An existing link is renewed; a regular file of the same name
-// (the user's own copy) is kept.
-bool LinkNTv2Grids(const std::string& gridFolder, const std::string& databasesFolder, InstallResult& result,
-                   std::string& error);
+// Symbolic links in the NTv2 folder to each NTv2 grid file of the grid
+// folder, under its own name and under the name of each operation grid one
+// of whose alternatives it is (file names compared in any ASCII case). An
+// existing link is renewed; a regular file of the same name (the user's own
+// copy) is kept. Names linked to a file made for the opposite direction are
+// written to the folder's reversed-grid list, which the NTv2 operations read.
+bool LinkNTv2Grids(const std::string& gridFolder, const std::string& databasesFolder,
+                   const std::vector<OperationGrid>& operationGrids, InstallResult& result, std::string& error);
 
 }  // namespace Domain::EPSG

@@ -2,6 +2,7 @@
 //
 //   korvatel-epsg-build --output <file> [--proj-db <path>]
 //   korvatel-epsg-build --install [--databases-folder <dir>] [--proj-db <path>]
+//   korvatel-epsg-build --help
 
 #include <chrono>
 #include <cstdio>
@@ -23,16 +24,20 @@ constexpr int ExitUsage = 2;
 constexpr const char* Usage =
     "usage: korvatel-epsg-build --output <file> [--proj-db <path>]\n"
     "       korvatel-epsg-build --install [--databases-folder <dir>] [--proj-db <path>]\n"
+    "       korvatel-epsg-build --help\n"
     "\n"
     "Builds the reference EPSG store (EPSG 10.076) from PROJ's proj.db.\n"
     "  --output <file>            build a store into the file\n"
     "  --install                  build <databases folder>/EPSG/epsg_v10.db when it is missing\n"
     "                             or made by another build of this tool, and link proj-data's\n"
-    "                             NTv2 grids into <databases folder>/NTv2\n"
+    "                             NTv2 grids into <databases folder>/NTv2, under their own names\n"
+    "                             and the names the store's operations give them\n"
     "  --databases-folder <dir>   the databases folder (default: the program's own)\n"
-    "  --proj-db <path>           the proj.db to read (default: /usr/share/proj/proj.db)\n";
+    "  --proj-db <path>           the proj.db to read (default: /usr/share/proj/proj.db)\n"
+    "  --help                     print this text\n";
 
 struct Options {
+    bool help = false;
     bool install = false;
     std::string output;
     std::string databasesFolder;
@@ -51,7 +56,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
             target = argv[++i];
             return true;
         };
-        if (argument == "--install") {
+        if (argument == "--help") {
+            options.help = true;
+            return true;
+        } else if (argument == "--install") {
             options.install = true;
         } else if (argument == "--output") {
             if (!value(options.output))
@@ -128,8 +136,15 @@ int Install(const Options& options)
                     result.storePath.c_str());
     for (const std::string& link : result.linkedGrids)
         std::printf("linked NTv2 grid %s\n", link.c_str());
-    for (const std::string& missing : result.missingGrids)
-        std::printf("NTv2 grid not found, skipped: %s\n", missing.c_str());
+    for (const std::string& name : result.reversedGrids)
+        std::printf("NTv2 grid %s is made for the opposite direction: its operations apply it reversed\n",
+                    name.c_str());
+    for (const Domain::EPSG::OperationGrid& grid : result.unavailableGrids) {
+        std::string operations;
+        for (int code : grid.operations)
+            operations += (operations.empty() ? "" : ", ") + std::to_string(code);
+        std::printf("NTv2 grid not available: %s (operations %s)\n", grid.name.c_str(), operations.c_str());
+    }
     return ExitSuccess;
 }
 
@@ -142,6 +157,10 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "korvatel-epsg-build: %s\n\n%s", error.c_str(), Usage);
         return ExitUsage;
+    }
+    if (options.help) {
+        std::fputs(Usage, stdout);
+        return ExitSuccess;
     }
     try {
         return options.install ? Install(options) : BuildInto(options);

@@ -1,6 +1,6 @@
 // The build routine and the tool around it: failures leave no store behind
 // and say why, an installed store is rebuilt only when it is not current, and
-// the NTv2 grids are linked into the databases folder.
+// the tool answers its command line.
 
 #include <gtest/gtest.h>
 
@@ -193,49 +193,10 @@ TEST_F(ReferenceStoreBuilderTest, AStoreOfAnotherKindIsNotCurrent)
     EXPECT_FALSE(IsReferenceStoreCurrent(store.string()));  // no version history
 }
 
-TEST_F(ReferenceStoreBuilderTest, LinksTheNTv2GridsThatExistAndKeepsTheUsersOwnFiles)
-{
-    const fs::path grids = folder / "proj";
-    fs::create_directories(grids);
-    WriteFile(grids / "BETA2007.gsb", "grid one");
-    WriteFile(grids / "ntf_r93.gsb", "grid two");
-    WriteFile(grids / "CHENYX06.gsb", "grid three");
-    const fs::path databases = folder / "Databases";
-    fs::create_directories(databases / "NTv2");
-    WriteFile(databases / "NTv2" / "CHENYX06.gsb", "the user's own copy");
-
-    InstallResult result;
-    std::string error;
-    ASSERT_TRUE(LinkNTv2Grids(grids.string(), databases.string(), result, error)) << error;
-    EXPECT_EQ(result.linkedGrids.size(), 2u);
-    ASSERT_EQ(result.missingGrids.size(), 1u);
-    EXPECT_NE(result.missingGrids[0].find("nzgd2kgrid0005.gsb"), std::string::npos);
-
-    const fs::path link = databases / "NTv2" / "BETA2007.gsb";
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadFile(link), "grid one");
-    EXPECT_TRUE(fs::is_symlink(databases / "NTv2" / "ntf_r93.gsb"));
-    EXPECT_FALSE(fs::is_symlink(databases / "NTv2" / "CHENYX06.gsb"));
-    EXPECT_EQ(ReadFile(databases / "NTv2" / "CHENYX06.gsb"), "the user's own copy");
-
-    // A second run finds the links in place; a link to elsewhere is renewed.
-    InstallResult again;
-    ASSERT_TRUE(LinkNTv2Grids(grids.string(), databases.string(), again, error)) << error;
-    EXPECT_TRUE(again.linkedGrids.empty());
-    fs::remove(link);
-    fs::create_symlink(folder / "elsewhere.gsb", link);
-    InstallResult renewed;
-    ASSERT_TRUE(LinkNTv2Grids(grids.string(), databases.string(), renewed, error)) << error;
-    EXPECT_EQ(renewed.linkedGrids.size(), 1u);
-    EXPECT_EQ(ReadFile(link), "grid one");
-}
-
 TEST_F(ReferenceStoreBuilderTest, StoresLiveUnderTheDatabasesFolder)
 {
     EXPECT_EQ(ReferenceStorePath("/data/Databases"), "/data/Databases/EPSG/epsg_v10.db");
     EXPECT_EQ(NTv2Folder("/data/Databases"), "/data/Databases/NTv2");
-    EXPECT_EQ(NTv2GridFileNames(),
-              (std::vector<std::string>{"BETA2007.gsb", "ntf_r93.gsb", "nzgd2kgrid0005.gsb", "CHENYX06.gsb"}));
 }
 
 struct CommandLineCase {

@@ -37,11 +37,12 @@ void NTv2_CoordinateTransformation::LoadParameters()
         return;
     }
     grid = std::move(opened);
+    gridReversed = IsGridListedReversed(gridFolder, reference);
 }
 
 bool NTv2_CoordinateTransformation::Transform(double& lat, double& lon, double&, double&, double&, double&) const
 {
-    return grid && grid->Shift(lat, lon, IsReverse());
+    return grid && grid->Shift(lat, lon, IsReverse() != gridReversed);
 }
 
 }  // namespace Domain::EPSG

@@ -29,6 +29,8 @@ private:
     std::string gridFolder;
     std::vector<std::string> fileReferences;
     std::unique_ptr<NTv2> grid;
+    // The file found was made for the opposite direction (IsGridListedReversed).
+    bool gridReversed = false;
 };
 
 }  // namespace Domain::EPSG

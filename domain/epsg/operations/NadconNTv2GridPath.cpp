@@ -1,6 +1,7 @@
 #include "domain/epsg/operations/NadconNTv2GridPath.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "app/FileUtils.h"
@@ -37,6 +38,21 @@ bool GridFileExists(const std::string& path)
     std::error_code error;
     return !path.empty() &&
            std::filesystem::is_regular_file(std::filesystem::path(Utils::ToForwardSlashes(path)), error);
+}
+
+bool IsGridListedReversed(const std::string& folder, const std::string& fileReference)
+{
+    const std::string name = Utils::GetFileName(Utils::Trim(fileReference));
+    if (folder.empty() || name.empty())
+        return false;
+    std::ifstream list(std::filesystem::path(Utils::ToForwardSlashes(Utils::CombinePath(folder, ReversedGridListName))));
+    std::string line;
+    while (std::getline(list, line)) {
+        const std::string listed = Utils::Trim(line);
+        if (!listed.empty() && listed[0] != '#' && Utils::SameText(listed, name))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace Domain::EPSG

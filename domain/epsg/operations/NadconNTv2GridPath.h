@@ -23,4 +23,14 @@ std::string GridFilePath(const std::string& folder, const std::string& fileRefer
 // True when the path names a regular file; an empty path names none.
 bool GridFileExists(const std::string& path);
 
+// The list, in the NTv2 folder, of grid names that name a file made for the
+// opposite direction: the grid an operation calls "rgf93_ntf.gsb" is published
+// as "ntf_r93.gsb", from NTF to RGF93. One name per line; "#" starts a comment.
+inline constexpr const char* ReversedGridListName = "reversed_grids.txt";
+
+// True when the folder's reversed-grid list holds the base name of the file
+// reference (in any ASCII case): the operation then applies that file with
+// its direction swapped.
+bool IsGridListedReversed(const std::string& folder, const std::string& fileReference);
+
 }  // namespace Domain::EPSG
