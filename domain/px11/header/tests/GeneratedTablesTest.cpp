@@ -60,6 +60,13 @@ TEST(GeneratedTables, GeneratorRejectsAnInconsistentTable)
          "\tHC_ProjectName\tHC\t\t", "preset"},
         {"duplicate member", "record_fields.tsv", "\tDescription\tText\tUnitDescription\t",
          "\tDescription\tText\tDescription\t", "duplicate member"},
+        {"decimals on an Integer field", "record_fields.tsv", "\n10\t6\tUnit Number\tInteger\tUnitNumber\t\t\t\t\n",
+         "\n10\t6\tUnit Number\tInteger\tUnitNumber\t\t\t\t3\n", "decimals on"},
+        {"unknown formatter", "record_fields.tsv", "\n60\t2\tRecord Identifier\tInteger\tRecordIdentifier\t\t\tnone\t",
+         "\n60\t2\tRecord Identifier\tInteger\tRecordIdentifier\t\t\tskip\t", "formatter must be"},
+        {"padding without a description field", "record_types.tsv",
+         "\tP1_SurveyPerimeterPositions\tP1\t\t\t13\t5\t0\t\t\t\tyes\n",
+         "\tP1_SurveyPerimeterPositions\tP1\t\t\t13\t5\t0\t\t\tyes\tyes\n", "pad_field5"},
     };
     TestSupport::TempFolder scratch;
     const fs::path data = scratch.Path() / "data";
