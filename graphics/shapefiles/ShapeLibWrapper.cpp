@@ -176,7 +176,7 @@ DBFFieldType FieldTypeOfKind(int kind) {
         case 0: return FTString;
         case 1: return FTInteger;
         case 2: return FTDouble;
-        default: return FTLogical;
+        default: return FTDate;  // type code 4; no caller uses it
     }
 }
 

@@ -144,7 +144,8 @@ TEST(ValueBaselines, AreGeneratedFromTheCurrentDataFiles)
     const std::string command = "/usr/bin/python3 '" + (LibraryFolder / "gen" / "generate_value_baselines.py").string() +
                                 "' '" + out.Path().string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (const char* file : {"KnownDatasetVersionsTable.cpp", "ValueBaselinesTable.cpp", "ValueBaselinesCopyTable.cpp"})
+    for (const char* file : {"KnownDatasetVersionsTable.cpp", "ValueBaselineRows.inc", "ValueBaselinesTable.cpp",
+                             "ValueBaselinesCopyTable.cpp"})
         EXPECT_EQ(TestSupport::ReadFile(out.Path() / file), TestSupport::ReadFile(LibraryFolder / file))
             << file << " differs from a fresh run of the generator";
 }
@@ -152,27 +153,95 @@ TEST(ValueBaselines, AreGeneratedFromTheCurrentDataFiles)
 TEST(ValueBaselines, FullHistoryHasItsCounts)
 {
     SKIP_WITHOUT_FULL_HISTORY();
+    const struct {
+        const char* table;
+        const char* column;
+        std::size_t rows;
+        std::size_t fieldKeys;
+        std::size_t empty;
+    } columnCounts[] = {
+        {"epsg_coordinateaxis", "coord_axis_code", 74, 37, 0},
+        {"epsg_coordinateaxis", "coord_sys_code", 70, 35, 0},
+        {"epsg_coordinateaxis", "coord_axis_name_code", 70, 35, 0},
+        {"epsg_coordinateaxis", "coord_axis_orientation", 92, 40, 0},
+        {"epsg_coordinateaxis", "coord_axis_abbreviation", 96, 48, 0},
+        {"epsg_coordinateaxis", "uom_code", 28, 14, 8},
+        {"epsg_coordinateaxis", "coord_axis_order", 42, 21, 0},
+        {"epsg_coordinatereferencesystem", "coord_ref_sys_code", 8, 4, 0},
+        {"epsg_coordinatereferencesystem", "coord_ref_sys_name", 406, 202, 0},
+        {"epsg_coordinatereferencesystem", "coord_ref_sys_kind", 4, 2, 0},
+        {"epsg_coordinatereferencesystem", "coord_sys_code", 16, 8, 1},
+        {"epsg_coordinatereferencesystem", "datum_code", 9710, 2618, 4854},
+        {"epsg_coordinatereferencesystem", "projection_conv_code", 76, 35, 30},
+        {"epsg_coordinatereferencesystem", "cmpd_horizcrs_code", 6, 3, 1},
+        {"epsg_coordinatereferencesystem", "cmpd_vertcrs_code", 2, 1, 1},
+        {"epsg_coordinatesystem", "coord_sys_name", 12, 6, 0},
+        {"epsg_coordinatesystem", "coord_sys_type", 4, 2, 0},
+        {"epsg_coordoperation", "coord_op_name", 390, 182, 0},
+        {"epsg_coordoperation", "coord_op_type", 6, 3, 0},
+        {"epsg_coordoperation", "source_crs_code", 30, 15, 0},
+        {"epsg_coordoperation", "target_crs_code", 46, 16, 0},
+        {"epsg_coordoperation", "coord_op_method_code", 16, 8, 0},
+        {"epsg_coordoperationmethod", "coord_op_method_name", 56, 24, 0},
+        {"epsg_coordoperationmethod", "reverse_op", 2, 1, 0},
+        {"epsg_coordoperationparam", "parameter_name", 34, 13, 0},
+        {"epsg_coordoperationparamusage", "sort_order", 20, 3, 0},
+        {"epsg_coordoperationparamusage", "param_sign_reversal", 8, 3, 2},
+        {"epsg_coordoperationparamvalue", "parameter_value", 312, 145, 135},
+        {"epsg_coordoperationparamvalue", "param_value_file_ref", 348, 162, 135},
+        {"epsg_coordoperationparamvalue", "uom_code", 234, 109, 115},
+        {"epsg_datum", "datum_name", 82, 41, 0},
+        {"epsg_datum", "datum_type", 106, 53, 0},
+        {"epsg_datum", "origin_description", 240, 101, 9},
+        {"epsg_datum", "publication_date", 550, 213, 49},
+        {"epsg_datum", "ellipsoid_code", 8, 4, 2},
+        {"epsg_datum", "prime_meridian_code", 4, 2, 2},
+        {"epsg_primemeridian", "greenwich_longitude", 2, 1, 0},
+        {"epsg_unitofmeasure", "uom_code", 6, 3, 0},
+        {"epsg_unitofmeasure", "unit_of_meas_name", 12, 6, 0},
+        {"epsg_unitofmeasure", "unit_of_meas_type", 6, 3, 0},
+        {"epsg_unitofmeasure", "target_uom_code", 8, 4, 0},
+        {"epsg_unitofmeasure", "factor_b", 4, 2, 0},
+        {"epsg_unitofmeasure", "factor_c", 4, 2, 0},
+    };
+    // Pairs per change step, by the step's older version.
+    const std::map<std::string_view, std::size_t> stepPairs = {
+        {"8.1", 44}, {"8.2", 41}, {"8.3", 8}, {"8.4", 13}, {"8.5", 34}, {"8.6", 21}, {"8.7", 51}, {"8.8", 6},
+        {"8.9", 101}, {"9.0", 4}, {"9.1", 15}, {"9.2", 47}, {"9.3", 17}, {"9.4", 29}, {"9.5", 9}, {"9.6", 9},
+        {"9.7", 47}, {"9.8.2", 1}, {"9.8.3", 34}, {"9.8.7", 24}, {"9.8.9", 11}, {"9.8.11", 1}, {"9.8.12", 9},
+        {"9.8.13", 19}, {"9.8.15", 8}, {"9.9.1", 373}, {"10.003", 7}, {"10.005", 2}, {"10.007", 8}, {"10.008", 34},
+        {"10.011", 32}, {"10.013", 8}, {"10.015", 59}, {"10.018", 44}, {"10.019", 20}, {"10.021", 8}, {"10.022", 250},
+        {"10.024", 3}, {"10.026", 12}, {"10.028", 193}, {"10.031", 2}, {"10.033", 47}, {"10.034", 8}, {"10.035", 6},
+        {"10.037", 3}, {"10.038", 7}, {"10.039", 332}, {"10.047", 2}, {"10.051", 2246}, {"10.054", 4}, {"10.058", 1},
+        {"10.059", 6}, {"10.063", 21}, {"10.068", 2284},
+    };
     const auto rows = ValueBaselines();
     std::set<FieldKey> fieldKeys;
-    std::set<std::pair<std::string_view, std::string_view>> columns;
+    std::map<std::pair<std::string_view, std::string_view>, std::set<FieldKey>> keysPerColumn;
+    std::map<std::pair<std::string_view, std::string_view>, std::size_t> rowsPerColumn, emptyPerColumn;
     std::size_t empty = 0;
     std::map<std::string_view, std::size_t> pairsPerStep;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto column = std::make_pair(rows[i].tableName, rows[i].columnName);
         fieldKeys.insert(KeyOf(rows[i]));
-        columns.emplace(rows[i].tableName, rows[i].columnName);
+        keysPerColumn[column].insert(KeyOf(rows[i]));
+        ++rowsPerColumn[column];
+        emptyPerColumn[column] += rows[i].value.empty();
         empty += rows[i].value.empty();
         if (i % 2 == 0)
             ++pairsPerStep[rows[i].version];
     }
     EXPECT_EQ(rows.size() / 2, 6625u);
     EXPECT_EQ(fieldKeys.size(), 4230u);
-    EXPECT_EQ(columns.size(), 43u);
     EXPECT_EQ(empty, 5344u);
-    EXPECT_EQ(pairsPerStep.size(), 54u);
-    EXPECT_EQ(pairsPerStep["10.068"], 2284u);
-    EXPECT_EQ(pairsPerStep["10.051"], 2246u);
-    EXPECT_EQ(pairsPerStep["9.9.1"], 373u);
-    EXPECT_EQ(pairsPerStep["10.039"], 332u);
+    EXPECT_EQ(rowsPerColumn.size(), std::size(columnCounts));
+    for (const auto& c : columnCounts) {
+        const auto column = std::make_pair(std::string_view(c.table), std::string_view(c.column));
+        EXPECT_EQ(rowsPerColumn[column], c.rows) << c.table << "." << c.column;
+        EXPECT_EQ(keysPerColumn[column].size(), c.fieldKeys) << c.table << "." << c.column;
+        EXPECT_EQ(emptyPerColumn[column], c.empty) << c.table << "." << c.column;
+    }
+    EXPECT_EQ(pairsPerStep, stepPairs);
 }
 
 TEST(ValueBaselines, FullHistoryHasTheTellingRowsInPlace)
