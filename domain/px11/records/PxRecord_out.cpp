@@ -52,6 +52,17 @@ void AppendDigits(std::string& line, long long value, int width)
     line.append(buffer, end);
 }
 
+// "first:second:third", as dates and times are written: the colons are literal,
+// whatever separators the user's locale has.
+void AppendColonParts(std::string& line, int first, int firstWidth, int second, int third)
+{
+    AppendDigits(line, first, firstWidth);
+    line += ':';
+    AppendDigits(line, second, 2);
+    line += ':';
+    AppendDigits(line, third, 2);
+}
+
 }  // namespace
 
 PxRecord_out::PxRecord_out(Px11::RecordType recordType) : recordType(recordType)
@@ -132,21 +143,13 @@ void PxRecord_out::FormatDate(std::string& line, double dateTime)
     if (dateTime == 0.0)
         return;
     const App::DateParts date = App::DecodeDate(dateTime);
-    AppendDigits(line, date.year, 4);
-    line += ':';
-    AppendDigits(line, date.month, 2);
-    line += ':';
-    AppendDigits(line, date.day, 2);
+    AppendColonParts(line, date.year, 4, date.month, date.day);
 }
 
 void PxRecord_out::FormatTime(std::string& line, double dateTime)
 {
     const App::TimeParts time = App::DecodeTime(dateTime);
-    AppendDigits(line, time.hour, 2);
-    line += ':';
-    AppendDigits(line, time.minute, 2);
-    line += ':';
-    AppendDigits(line, time.second, 2);
+    AppendColonParts(line, time.hour, 2, time.minute, time.second);
 }
 
 void PxRecord_out::FormatIntegerList(std::string& line, const std::vector<std::int32_t>& values)

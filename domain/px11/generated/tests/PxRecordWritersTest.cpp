@@ -38,6 +38,12 @@ Variant Text(const char* text, std::int32_t dataType = NoDataType)
     return Variant::FromText(text, dataType);
 }
 
+const std::string IdentificationLine = "OGP,OGP P1,1,1.1,1,2023:02:14,09:30:05,Survey_V3.P111,Vorn Limited";
+// Factors A and D unset.
+const std::string FootLine =
+    "HC,1,1,0,Unit of Measure" + Blanks(35) + ",3,foot,length,2,1,,0.3048,1.0,,International foot,9002,,,";
+const std::string EllipsoidLine = "HC,1,4,6,Ellipsoid" + Blanks(41) + ",1,7030,WGS 84,6378137.0,1,metre,298.257223563";
+
 HC_FileIdentificationRecord Identification()
 {
     HC_FileIdentificationRecord entity;
@@ -158,7 +164,7 @@ TEST(PxRecordWriters, FileIdentificationRecord)
 {
     const HC_FileIdentificationRecord entity = Identification();
     EXPECT_EQ(PxRecord_out_HC_FileIdentificationRecord(&entity).GetRecordText(),
-        "OGP,OGP P1,1,1.1,1,2023:02:14,09:30:05,Survey_V3.P111,Vorn Limited");
+        IdentificationLine);
 }
 
 TEST(PxRecordWriters, FloatsTakeTheDecimalsOfTheirField)
@@ -173,12 +179,11 @@ TEST(PxRecordWriters, FloatsTakeTheDecimalsOfTheirField)
 
     const HC_EllipsoidDetails ellipsoid = Ellipsoid();
     EXPECT_EQ(PxRecord_out_HC_EllipsoidDetails(&ellipsoid).GetRecordText(),
-        "HC,1,4,6,Ellipsoid" + Blanks(41) + ",1,7030,WGS 84,6378137.0,1,metre,298.257223563");
+        EllipsoidLine);
 
-    // Factors A and D unset.
     const HC_UnitsofMeasureDefinition foot = Foot();
     EXPECT_EQ(PxRecord_out_HC_UnitsofMeasureDefinition(&foot).GetRecordText(),
-        "HC,1,1,0,Unit of Measure" + Blanks(35) + ",3,foot,length,2,1,,0.3048,1.0,,International foot,9002,,,");
+        FootLine);
 
     HC_ExampleUnitConversion example;
     example.ExampleNumber = 1;
@@ -335,13 +340,13 @@ TEST_P(PxRecordWritersLocale, LinesDoNotDependOnTheLocale)
 {
     const HC_FileIdentificationRecord identification = Identification();
     EXPECT_EQ(PxRecord_out_HC_FileIdentificationRecord(&identification).GetRecordText(),
-        "OGP,OGP P1,1,1.1,1,2023:02:14,09:30:05,Survey_V3.P111,Vorn Limited");
+        IdentificationLine);
     const HC_EllipsoidDetails ellipsoid = Ellipsoid();
     EXPECT_EQ(PxRecord_out_HC_EllipsoidDetails(&ellipsoid).GetRecordText(),
-        "HC,1,4,6,Ellipsoid" + Blanks(41) + ",1,7030,WGS 84,6378137.0,1,metre,298.257223563");
+        EllipsoidLine);
     const HC_UnitsofMeasureDefinition foot = Foot();
     EXPECT_EQ(PxRecord_out_HC_UnitsofMeasureDefinition(&foot).GetRecordText(),
-        "HC,1,1,0,Unit of Measure" + Blanks(35) + ",3,foot,length,2,1,,0.3048,1.0,,International foot,9002,,,");
+        FootLine);
 }
 
 // fi_FI writes decimal commas and separates times with ".".
