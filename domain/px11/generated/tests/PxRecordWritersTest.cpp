@@ -160,13 +160,6 @@ TEST(PxRecordWriters, AttributeRecordTypeDefinitionIsNotPaddedAndEndsWithItsDefi
         "HC,2,1,3,Gravity,1,2,3,4,2,1;1&2;Water depth;3,2;;Heading;4");
 }
 
-TEST(PxRecordWriters, FileIdentificationRecord)
-{
-    const HC_FileIdentificationRecord entity = Identification();
-    EXPECT_EQ(PxRecord_out_HC_FileIdentificationRecord(&entity).GetRecordText(),
-        IdentificationLine);
-}
-
 TEST(PxRecordWriters, FloatsTakeTheDecimalsOfTheirField)
 {
     HC_GeographicExtent extent;
@@ -177,14 +170,7 @@ TEST(PxRecordWriters, FloatsTakeTheDecimalsOfTheirField)
     EXPECT_EQ(PxRecord_out_HC_GeographicExtent(&extent).GetRecordText(),
         "HC,0,3,0,Geographic Extent" + Blanks(33) + ",1.23,2.0,-60.0,62.0");
 
-    const HC_EllipsoidDetails ellipsoid = Ellipsoid();
-    EXPECT_EQ(PxRecord_out_HC_EllipsoidDetails(&ellipsoid).GetRecordText(),
-        EllipsoidLine);
-
-    const HC_UnitsofMeasureDefinition foot = Foot();
-    EXPECT_EQ(PxRecord_out_HC_UnitsofMeasureDefinition(&foot).GetRecordText(),
-        FootLine);
-
+    // The ellipsoid (codes 6 and 9) and unit factors (code 14): in every locale, below.
     HC_ExampleUnitConversion example;
     example.ExampleNumber = 1;
     example.UnitNumber = 3;
@@ -336,7 +322,7 @@ TEST(PxRecordWriters, EveryWrittenRecordHasTheTablesFields)
 class PxRecordWritersLocale : public CommaLocaleTest {
 };
 
-TEST_P(PxRecordWritersLocale, LinesDoNotDependOnTheLocale)
+TEST_P(PxRecordWritersLocale, IdentificationEllipsoidAndUnitLinesAreTheSameInEveryLocale)
 {
     const HC_FileIdentificationRecord identification = Identification();
     EXPECT_EQ(PxRecord_out_HC_FileIdentificationRecord(&identification).GetRecordText(),
