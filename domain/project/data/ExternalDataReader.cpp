@@ -8,11 +8,13 @@
 #include "app/StringUtils.h"
 #include "domain/project/model/ExternalData.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace Domain {
 
@@ -22,25 +24,6 @@ namespace {
 // this build does not have yet.
 const char* const FormatNotAvailable = ": format not available (DXF and shapefile data files cannot be read yet)";
 
-// The file's bytes, read whole; false when it cannot be opened or read.
-bool ReadFileBytes(const std::string& path, std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    bytes.clear();
-    const std::int64_t size = Utils::GetOpenFileSize(file);
-    if (size > 0)
-        bytes.reserve(static_cast<std::size_t>(size));
-    std::array<char, 1 << 16> chunk{};
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-        bytes.append(chunk.data(), got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
-
 bool IsAscii(std::string_view text)
 {
     for (const char c : text) {
@@ -49,6 +32,114 @@ bool IsAscii(std::string_view text)
     }
     return true;
 }
+
+// The lines of a file, read through one reused buffer so that a large file is
+// never held whole: LF or CR LF ends a line, a last line without one counts
+// too, and a line longer than the buffer is gathered whole. Bytes come as they
+// are on disk.
+class FileLines {
+public:
+    explicit FileLines(const std::string& path) : file_(std::fopen(path.c_str(), "rb"))
+    {
+        if (file_ != nullptr) {
+            size_ = Utils::GetOpenFileSize(file_);
+            buffer_.resize(BufferSize);
+            Refill();
+        }
+    }
+    ~FileLines()
+    {
+        if (file_ != nullptr)
+            std::fclose(file_);
+    }
+    FileLines(const FileLines&) = delete;
+    FileLines& operator=(const FileLines&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    bool Failed() const { return failed_; }
+
+    // The number of lines the file will give, judged from the first buffer.
+    std::size_t EstimateLineCount() const
+    {
+        if (length_ == 0)
+            return 0;
+        const auto lines = static_cast<double>(std::count(buffer_.data(), buffer_.data() + length_, '\n') + 1);
+        const double estimate = static_cast<double>(size_) * lines / static_cast<double>(length_);
+        return static_cast<std::size_t>(std::min(estimate * 1.05 + 16.0, 1e8));
+    }
+
+    // The next line without its end; false after the last one. ascii tells that
+    // the line has no byte above 127.
+    bool Next(std::string_view& line, bool& ascii)
+    {
+        if (returnedLong_) {
+            longLine_.clear();
+            returnedLong_ = false;
+        }
+        for (;;) {
+            if (position_ < length_) {
+                const char* begin = buffer_.data() + position_;
+                const void* found = std::memchr(begin, '\n', length_ - position_);
+                if (found != nullptr) {
+                    const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
+                    if (longLine_.empty()) {
+                        line = std::string_view(begin, end - position_);
+                        ascii = bufferAscii_ || IsAscii(line);
+                    } else {
+                        longLine_.append(begin, end - position_);
+                        line = longLine_;
+                        ascii = IsAscii(line);
+                        returnedLong_ = true;
+                    }
+                    position_ = end + 1;
+                    StripCarriageReturn(line);
+                    return true;
+                }
+                longLine_.append(begin, length_ - position_);
+                position_ = length_;
+            }
+            if (!Refill()) {
+                if (longLine_.empty())
+                    return false;
+                line = longLine_;
+                ascii = IsAscii(line);
+                returnedLong_ = true;
+                StripCarriageReturn(line);
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t BufferSize = 1 << 20;
+
+    static void StripCarriageReturn(std::string_view& line)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+    }
+
+    bool Refill()
+    {
+        position_ = 0;
+        length_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        // One test for the whole buffer spares a test per line in the usual plain-ASCII file.
+        bufferAscii_ = IsAscii(std::string_view(buffer_.data(), length_));
+        if (length_ == 0)
+            failed_ = failed_ || std::ferror(file_) != 0;
+        return length_ > 0;
+    }
+
+    std::FILE* file_ = nullptr;
+    std::int64_t size_ = 0;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t length_ = 0;
+    std::string longLine_;
+    bool returnedLong_ = false;
+    bool bufferAscii_ = false;
+    bool failed_ = false;
+};
 
 // One record being built from the field texts of one line.
 struct RecordFields {
@@ -213,10 +304,16 @@ void ExternalDataReader::SplitLine(std::string_view line, const std::vector<Exda
                                    std::string_view delimiter, bool colonAsDelimiter,
                                    std::vector<std::string_view>& texts)
 {
+    SplitTexts(line, IsAscii(line), fields, delimited, delimiter, colonAsDelimiter, texts);
+}
+
+void ExternalDataReader::SplitTexts(std::string_view line, bool ascii, const std::vector<ExdatField>& fields,
+                                    bool delimited, std::string_view delimiter, bool colonAsDelimiter,
+                                    std::vector<std::string_view>& texts)
+{
     texts.clear();
     if (!delimited) {
-        // Columns count characters; a line of single bytes needs no decoding of them.
-        const bool ascii = IsAscii(line);
+        // Columns count characters; in a line of single bytes they are the bytes.
         const std::size_t length = ascii ? line.size() : Utils::Utf8Length(line);
         for (const ExdatField& field : fields) {
             const auto start = static_cast<std::size_t>(field.start);
@@ -254,8 +351,10 @@ void ExternalDataReader::SplitLine(std::string_view line, const std::vector<Exda
 bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const extent_struct& extent)
 {
     records.clear();
-    std::string bytes;
-    if (!ReadFileBytes(parms.data_file_path, bytes) || bytes.empty()) {
+    FileLines lines(parms.data_file_path);
+    std::string_view line;
+    bool ascii = false;
+    if (!lines.IsOpen() || !lines.Next(line, ascii)) {
         AddError(parms.data_file_path + ": no data found in file");
         return false;
     }
@@ -267,6 +366,8 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
     const std::vector<ExdatField>& fields = format.GetFields();
     const int firstLine = parms.start_record < 1 ? 1 : parms.start_record;
     const bool filterByExtent = extent.IsValid();
+    // At most one record per line: reserving spares the moves of a growing list.
+    records.reserve(lines.EstimateLineCount());
 
     LeftOut wrongFieldCount, timeExceptions, spExceptions;
     double increment = 0.0;
@@ -274,32 +375,24 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
     texts.reserve(fields.size());
     std::string decoded;
     int lineNumber = 0;
-    std::size_t position = 0;
-    while (position < bytes.size()) {
-        // LF or CR LF ends a line; a last line without one counts too.
-        const char* begin = bytes.data() + position;
-        const void* found = std::memchr(begin, '\n', bytes.size() - position);
-        const std::size_t end = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
-                                                 : bytes.size();
-        std::string_view line(begin, end - position);
-        position = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    for (bool more = true; more; more = lines.Next(line, ascii)) {
         if (++lineNumber < firstLine)
             continue;
 
         // Windows-1252 on disk; only lines with bytes above 127 need decoding.
-        if (!IsAscii(line)) {
+        if (!ascii) {
             decoded = Utils::Cp1252ToUtf8(line);
             line = decoded;
         }
-        SplitLine(line, fields, parms.delimited, parms.delimiter, parms.ColonAsDelimiter, texts);
+        SplitTexts(line, ascii, fields, parms.delimited, parms.delimiter, parms.ColonAsDelimiter, texts);
         if (texts.size() < fields.size()) {
             wrongFieldCount.Count(lineNumber);
             continue;
         }
 
-        ExdatData record;
+        // Built in place at the end of the list and taken back when it fails a test.
+        const std::size_t accepted = records.size();
+        ExdatData& record = records.emplace_back();
         RecordFields parts;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (!texts[i].empty())
@@ -313,32 +406,37 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
                                                parts.lonHemisphere);
         }
 
-        bool accepted = true;
+        bool keep = true;
         if (parts.timed) {
             if (!EncodeRecordTime(parts, reference_year, record.time) ||
-                (!records.empty() && record.time <= records.back().time)) {
+                (accepted > 0 && record.time <= records[accepted - 1].time)) {
                 timeExceptions.Count(lineNumber);
-                accepted = false;
+                keep = false;
             }
         }
         if (parts.hasSP && !sp_check_disabled) {
             // Differences are cut toward zero as whole shot numbers; kept as doubles
             // so that no file value can overflow an integer.
-            if (records.size() == 2) {
+            if (accepted == 2) {
                 increment = std::trunc(records[1].sp - records[0].sp);
-            } else if (records.size() > 2) {
-                const double difference = std::trunc(record.sp - records.back().sp);
+            } else if (accepted > 2) {
+                const double difference = std::trunc(record.sp - records[accepted - 1].sp);
                 if ((difference > 0.0 && increment < 0.0) || (difference < 0.0 && increment > 0.0)) {
                     spExceptions.Count(lineNumber);
-                    accepted = false;
+                    keep = false;
                 }
             }
         }
         if (filterByExtent && parts.hasEN &&
             (record.e < extent.Emin || record.e > extent.Emax || record.n < extent.Nmin || record.n > extent.Nmax))
-            accepted = false;
-        if (accepted)
-            records.push_back(std::move(record));
+            keep = false;
+        if (!keep)
+            records.pop_back();
+    }
+    if (lines.Failed()) {
+        records.clear();
+        AddError(parms.data_file_path + ": no data found in file");
+        return false;
     }
 
     const std::string notImported = ", these records were not imported.";

@@ -48,6 +48,8 @@ public:
     int GetReferenceYear() const { return reference_year; }
 
 private:
+    static void SplitTexts(std::string_view line, bool ascii, const std::vector<ExdatField>& fields, bool delimited,
+                           std::string_view delimiter, bool colonAsDelimiter, std::vector<std::string_view>& texts);
     bool ReadTextFile(std::vector<ExdatData>& records, const extent_struct& extent);
     bool ReadGraphicsFile(std::vector<ExdatData>& records);
 

@@ -256,12 +256,15 @@ TEST_F(ExternalDataReaderTest, DecodesWindows1252AndCountsColumnsInCharacters)
 
 TEST_F(ExternalDataReaderTest, ReadsLinesOfAnyLength)
 {
-    const std::string longLine(300000, 'x');
-    const auto records = ReadAll(Parms(ExdatType::Coords, "xy", longLine + "\n1,2\n" + longLine + ",5", true));
+    // The first line's CR is the last byte of a mebibyte, its LF the first of the next.
+    const std::string firstLine = std::string((1 << 20) - 5, 'x') + ",7.5";
+    const std::string longLine(3000000, 'x');
+    const auto records = ReadAll(Parms(ExdatType::Coords, "xy", firstLine + "\r\n1,2\r\n" + longLine + ",5", true));
     EXPECT_TRUE(read);
-    ASSERT_EQ(records.size(), 2u);  // the long texts read as 0
-    EXPECT_DOUBLE_EQ(records[0].n, 2.0);
-    EXPECT_DOUBLE_EQ(records[1].n, 5.0);
+    ASSERT_EQ(records.size(), 3u);  // the long texts read as 0
+    EXPECT_DOUBLE_EQ(records[0].n, 7.5);
+    EXPECT_DOUBLE_EQ(records[1].n, 2.0);
+    EXPECT_DOUBLE_EQ(records[2].n, 5.0);
 }
 
 TEST_F(ExternalDataReaderTest, LeavesOutRecordsOutsideAValidExtent)

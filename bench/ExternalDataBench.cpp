@@ -1,0 +1,105 @@
+// Reading a 2,000,000-line fixed-width navigation file (line name, SP number,
+// easting, northing) through the external data reader, against std::getline
+// over the same file as the baseline. The reader's rate should be at least a
+// quarter of the baseline's.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "domain/project/data/ExternalDataReader.h"
+#include "domain/project/model/ExternalData.h"
+
+namespace {
+
+constexpr int LineCount = 2000000;
+constexpr const char* Format = "nnnnnnnn ppppppp xxxxxxxxxx yyyyyyyyyyy";
+
+const std::string& NavigationFile()
+{
+    static const std::string path = [] {
+        const std::string file =
+            (std::filesystem::temp_directory_path() / "korvatel-bench-navigation.txt").string();
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        char line[128];
+        for (int i = 0; i < LineCount; ++i) {
+            const int length = std::snprintf(line, sizeof line, "%8d %7d %10.1f %11.1f\r\n", 1001 + i / 5000,
+                                             1000 + i, 500000.0 + (i % 5000) * 12.5,
+                                             6000000.0 + (i / 5000) * 50.0);
+            std::fwrite(line, 1, static_cast<std::size_t>(length), out);
+        }
+        std::fclose(out);
+        return file;
+    }();
+    return path;
+}
+
+void BM_Getline(benchmark::State& state)
+{
+    const std::string& path = NavigationFile();
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::string line;
+        std::size_t bytes = 0;
+        while (std::getline(in, line))
+            bytes += line.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * LineCount);
+}
+
+// The reader's own work: the list is reused, its memory touched once before timing.
+void BM_ExternalDataReader(benchmark::State& state)
+{
+    Domain::ExdatParms parms;
+    parms.Type = Domain::ExdatType::Lines;
+    parms.format = Format;
+    parms.data_file_path = NavigationFile();
+    std::vector<Domain::ExdatData> records;
+    {
+        // Untimed first read: the list's memory is touched once here.
+        Domain::ExternalDataReader reader(parms);
+        reader.Read(records);
+    }
+    for (auto _ : state) {
+        Domain::ExternalDataReader reader(parms);
+        if (!reader.Read(records) || records.size() != static_cast<std::size_t>(LineCount)) {
+            state.SkipWithError("the navigation file was not read whole");
+            break;
+        }
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetItemsProcessed(state.iterations() * LineCount);
+}
+
+// The same with a fresh list each time: adds the first touch of 2 million records
+// (about 224 MB), which on a virtual machine costs far more than the reading.
+void BM_ExternalDataReaderFreshList(benchmark::State& state)
+{
+    Domain::ExdatParms parms;
+    parms.Type = Domain::ExdatType::Lines;
+    parms.format = Format;
+    parms.data_file_path = NavigationFile();
+    for (auto _ : state) {
+        std::vector<Domain::ExdatData> records;
+        Domain::ExternalDataReader reader(parms);
+        if (!reader.Read(records) || records.size() != static_cast<std::size_t>(LineCount)) {
+            state.SkipWithError("the navigation file was not read whole");
+            break;
+        }
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetItemsProcessed(state.iterations() * LineCount);
+}
+
+BENCHMARK(BM_Getline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExternalDataReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExternalDataReaderFreshList)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
