@@ -3,6 +3,7 @@
 #include "app/AppTypes.h"
 #include "app/DateTime.h"
 #include "app/StringUtils.h"
+#include "domain/px11/header/Px11Entity.h"
 #include "domain/px11/types/Px11DataTypes.h"
 #include "domain/px11/types/REF.h"
 #include "domain/px11/types/Variant.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr std::size_t LineCapacity = 256;
 constexpr std::size_t DescriptionWidth = 50;
 constexpr int DefaultDecimals = 6;
-// The integer null as a double: what a blank Float field reads as.
-constexpr double IntegerNullAsDouble = App::UnsetIntegerValue;
 
 int AllowedDecimals(double value, int decimalsCode)
 {
@@ -78,7 +77,7 @@ std::string PxRecord_out::GetRecordText() const
 
 bool PxRecord_out::IsUnsetNumber(double value)
 {
-    return value == IntegerNullAsDouble || App::IsUnset(value);
+    return value == Px11::BlankFloatValue || App::IsUnset(value);
 }
 
 std::string PxRecord_out::StartLine(std::string_view identifier)
@@ -201,7 +200,7 @@ void PxRecord_out::FormatVariant(std::string& line, const Px11::Variant& value, 
     }
     // Untyped and Text values carry no number: their text is all there is.
     const bool hasNumber = dataType != Px11::NoDataType && dataType != Px11::TextType;
-    if (value.GetValue() == IntegerNullAsDouble || (hasNumber && IsUnsetNumber(value.GetValue())))
+    if (value.GetValue() == Px11::BlankFloatValue || (hasNumber && IsUnsetNumber(value.GetValue())))
         return;
     line += value.GetText();
 }
