@@ -29,6 +29,8 @@ bool WithinTolerance(double value, double reference, double tolerance)
 
 CRSIdentifier::CRSIdentifier()
 {
+    for (const CRS_Summary& row : CRS_SummaryTable())
+        rowNames.push_back(NormaliseName(row.coord_ref_sys_name));
     BuildAliasMap();
 }
 
@@ -42,12 +44,10 @@ void CRSIdentifier::BuildAliasMap()
     // An alias whose canonical name is no row of the summary table could only
     // hide a row: "OSGB 36" normalises to "OSGB36", which would turn that
     // row's own name into the absent "OSGB 1936". Such aliases are left out.
-    std::set<std::string> rowNames;
-    for (const CRS_Summary& row : CRS_SummaryTable())
-        rowNames.insert(NormaliseName(row.coord_ref_sys_name));
+    const std::set<std::string> knownNames(rowNames.begin(), rowNames.end());
     for (const CRS_Alias& alias : CRS_AliasTable()) {
         std::string canonical = NormaliseName(alias.canonical_name);
-        if (rowNames.count(canonical))
+        if (knownNames.count(canonical))
             aliasMap[NormaliseName(alias.alias_name)] = std::move(canonical);
     }
 }
@@ -61,8 +61,10 @@ CRS_Summary CRSIdentifier::Identify(std::string name, double semiMajorAxis, doub
         workingName = alias->second;
     const bool newZealand = IsNewZealandName(workingName);
     const double flatteningTolerance = lenientFlattening ? LenientFlatteningTolerance : StrictFlatteningTolerance;
-    for (const CRS_Summary& row : CRS_SummaryTable()) {
-        const std::string rowName = NormaliseName(row.coord_ref_sys_name);
+    const auto rows = CRS_SummaryTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CRS_Summary& row = rows[i];
+        const std::string& rowName = rowNames[i];
         const bool nameMatches = workingName == rowName || (newZealand && IsNewZealandRow(rowName));
         if (nameMatches && WithinTolerance(semiMajorAxis, row.semi_major_axis, AxisTolerance) &&
             WithinTolerance(inverseFlattening, row.inv_flattening, flatteningTolerance))

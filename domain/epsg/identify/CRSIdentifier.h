@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "domain/epsg/identify/CRSTables.h"
 
@@ -34,6 +35,8 @@ private:
 
     // Normalised alias name to normalised canonical name.
     std::map<std::string, std::string> aliasMap;
+    // The summary rows' names normalised once, in table order.
+    std::vector<std::string> rowNames;
 };
 
 }  // namespace Domain::EPSG

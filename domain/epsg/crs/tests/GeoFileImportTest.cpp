@@ -392,7 +392,12 @@ TEST_F(UkooaToEPSGMapperTest, ProjectionTypesGiveTheirMethodsAndValues)
 TEST_F(UkooaToEPSGMapperTest, ThreeDimensionalMapAddsWGS84In3D)
 {
     UkooaToEPSGMapper mapper(*user);
+    mapper.SetNames("", " Local grid CRS ", "", " My ellipsoid ");
     ASSERT_TRUE(mapper.Map(datum, projection, true)) << mapper.GetLastError();
+    EXPECT_EQ(Text(*user, "select ellipsoid_name from epsg_ellipsoid where ellipsoid_code = " +
+                          std::to_string(mapper.GetEllipsoidCode())), "My ellipsoid");
+    EXPECT_EQ(Text(*user, "select coord_ref_sys_name from epsg_coordinatereferencesystem where coord_ref_sys_code = " +
+                          std::to_string(mapper.GetProjectedCRSCode())), "Local grid CRS");
     EXPECT_EQ(Code("select count(*) from epsg_coordinatereferencesystem where coord_ref_sys_code = 4979"), 1);
     EXPECT_EQ(Code("select coord_op_method_code from epsg_coordoperation where coord_op_name = 'From WGS 84 to WGS 84'"), 9659);
     EXPECT_EQ(mapper.GetGeographicCRSName(), "Local datum");
