@@ -52,46 +52,43 @@ void BM_Getline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * LineCount);
 }
 
-// The reader's own work: the list is reused, its memory touched once before timing.
-void BM_ExternalDataReader(benchmark::State& state)
+// One read of the navigation file into the list; false, with the benchmark stopped, when it fails.
+bool ReadNavigationFile(benchmark::State& state, std::vector<Domain::ExdatData>& records)
 {
     Domain::ExdatParms parms;
     parms.Type = Domain::ExdatType::Lines;
     parms.format = Format;
     parms.data_file_path = NavigationFile();
-    std::vector<Domain::ExdatData> records;
-    {
-        // Untimed first read: the list's memory is touched once here.
-        Domain::ExternalDataReader reader(parms);
-        reader.Read(records);
+    Domain::ExternalDataReader reader(parms);
+    if (!reader.Read(records) || records.size() != static_cast<std::size_t>(LineCount)) {
+        state.SkipWithError("the navigation file was not read whole");
+        return false;
     }
+    benchmark::DoNotOptimize(records.data());
+    return true;
+}
+
+// The reader's own work: the list is reused, its memory touched once before timing.
+void BM_ExternalDataReader(benchmark::State& state)
+{
+    std::vector<Domain::ExdatData> records;
+    if (!ReadNavigationFile(state, records))
+        return;
     for (auto _ : state) {
-        Domain::ExternalDataReader reader(parms);
-        if (!reader.Read(records) || records.size() != static_cast<std::size_t>(LineCount)) {
-            state.SkipWithError("the navigation file was not read whole");
+        if (!ReadNavigationFile(state, records))
             break;
-        }
-        benchmark::DoNotOptimize(records.data());
     }
     state.SetItemsProcessed(state.iterations() * LineCount);
 }
 
 // The same with a fresh list each time: adds the first touch of 2 million records
-// (about 224 MB), which on a virtual machine costs far more than the reading.
+// (about 224 MB), which on a virtual machine can cost far more than the reading.
 void BM_ExternalDataReaderFreshList(benchmark::State& state)
 {
-    Domain::ExdatParms parms;
-    parms.Type = Domain::ExdatType::Lines;
-    parms.format = Format;
-    parms.data_file_path = NavigationFile();
     for (auto _ : state) {
         std::vector<Domain::ExdatData> records;
-        Domain::ExternalDataReader reader(parms);
-        if (!reader.Read(records) || records.size() != static_cast<std::size_t>(LineCount)) {
-            state.SkipWithError("the navigation file was not read whole");
+        if (!ReadNavigationFile(state, records))
             break;
-        }
-        benchmark::DoNotOptimize(records.data());
     }
     state.SetItemsProcessed(state.iterations() * LineCount);
 }
