@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -1033,6 +1034,43 @@ TEST_F(DXFMapWriterTest, WholeSheetIsDrawnInColour252OnItsFourLayers)
     EXPECT_EQ(footer.style, "INFO");
     EXPECT_NEAR(footer.y, frameLowerLeft.y - footer.height / 2, 1e-6);
     EXPECT_EQ(footer.height, static_cast<int>((frameUpperRight.y - frameLowerLeft.y) / 180));
+}
+
+TEST_F(DXFMapWriterTest, EzdxfReadsAWholeSheet)
+{
+    const auto projection = Utm31();
+    App::DxfMapParms parms = InfoOnly();
+    parms.drawOuterFrame = true;
+    parms.drawGeographicGraticule = true;
+    parms.drawProjectedGraticule = true;
+    parms.projection = projection.get();
+    const std::string path = PathOf("sheet.dxf");
+    App::DXFFileWriter writer;
+    App::DXF_layer_struct preplot;
+    std::strcpy(preplot.name, "Sail lines");
+    preplot.colour = 3;
+    writer.AddLayer(preplot);
+    const App::DXF_vertex_struct lowerLeft{420000, 6200000, 0};
+    const App::DXF_vertex_struct upperRight{480000, 6250000, 0};
+    ASSERT_TRUE(writer.Open(path, lowerLeft, upperRight));
+    DXFMapWriter map(writer, parms, lowerLeft, upperRight);
+    map.WriteMap();
+    EXPECT_FALSE(map.HasErrors());
+    EXPECT_TRUE(writer.UpdateViewport(map.LowerLeft(), map.UpperRight()));
+    ASSERT_TRUE(writer.Close());
+
+    const Drawing drawing = ReadEntities(TestSupport::ReadFile(path));
+    const std::string summary = DxfTest::EzdxfSummary(path);
+    EXPECT_NE(summary.find("entities POLYLINE=" + std::to_string(drawing.polylines.size()) +
+                           ",TEXT=" + std::to_string(drawing.texts.size()) + "\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("text Info Vorn Limited - " + Utils::GetProductTitle()), std::string::npos);
+    EXPECT_NE(summary.find("text Info CRS: 32631 WGS 84 / UTM zone 31N 712.0\n"), std::string::npos) << summary;
+    // The degree sign, one byte in the file, comes back as the character.
+    EXPECT_NE(summary.find("text Geographic Graticule 56\u00B0 "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("polyline Border 4 1\n"), std::string::npos);
+    EXPECT_NE(summary.find("audit errors 0\n"), std::string::npos) << summary;
 }
 
 }  // namespace

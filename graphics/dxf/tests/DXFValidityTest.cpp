@@ -3,28 +3,16 @@
 
 #include "app/tests/TestSupport.h"
 #include "graphics/GraphicsObjects.h"
+#include "graphics/dxf/tests/DxfTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-std::string EzdxfSummary(const std::string& path)
-{
-    const std::string command =
-        "/usr/bin/python3 " KORVATEL_TEST_DATA_DIR "/ezdxf_summary.py '" + path + "' 2>&1";
-    std::string output;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char block[4096];
-        for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
-            output.append(block, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
+using DxfTest::EzdxfSummary;
 
 using DXFValidityTest = TestSupport::FolderTest;
 

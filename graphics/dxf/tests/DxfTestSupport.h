@@ -1,6 +1,7 @@
 #pragma once
 // Group pairs of a written DXF file, for the writer and reader tests.
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,22 @@ inline std::vector<Pair> Entity(const std::vector<Pair>& pairs, const std::strin
         return result;
     }
     return {};
+}
+
+// What ezdxf (Debian python3-ezdxf) finds in the file, as tests/data/ezdxf_summary.py prints it;
+// ezdxf's own complaints when it cannot read the file.
+inline std::string EzdxfSummary(const std::string& path)
+{
+    const std::string command =
+        "/usr/bin/python3 " KORVATEL_TEST_DATA_DIR "/ezdxf_summary.py '" + path + "' 2>&1";
+    std::string output;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char block[4096];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
+            output.append(block, n);
+        ::pclose(pipe);
+    }
+    return output;
 }
 
 inline std::string Flatten(const std::vector<Pair>& pairs)
