@@ -136,7 +136,7 @@ public:
     GeneralParms general;
     GeodeticParms geodetic;
     VesselParms vessel;
-    BinGridParms bin_grid;
+    ::BinGridParms bin_grid;
     GeometryParms geometry;
     OBNParms obn;
     ShotPointParms shot_points;

@@ -136,15 +136,25 @@ struct ExtendLineParms {
     bool maintain_azimuth = true;
 };
 
-// The computed bin grid extent.
+// The computed bin grid extent, in bin grid units unless said.
 struct BinGridExtent {
     double GetCentreI() const { return (i_min + i_max) / 2.0; }
     double GetCentreJ() const { return (j_min + j_max) / 2.0; }
+    // Every value zero.
+    void Clear() { *this = BinGridExtent(); }
 
+    double origin_i = 0.0;
+    double origin_j = 0.0;
+    double length_i = 0.0;  // grid units
+    double length_j = 0.0;
     double i_min = 0.0;
     double i_max = 0.0;
     double j_min = 0.0;
     double j_max = 0.0;
+    double first_i = 0.0;  // first and last node
+    double first_j = 0.0;
+    double last_i = 0.0;
+    double last_j = 0.0;
 };
 
 }  // namespace Domain

@@ -14,11 +14,11 @@ struct TextPair;
 }
 
 struct extent_struct;
+struct BinGridParms;  // the Binning Grid section, outside Domain
 
 namespace Domain {
 
 class KorvatelProject;
-struct BinGridParms;
 struct GeneralParms;
 struct GeodeticParms;
 struct GeometryParms;
@@ -67,7 +67,7 @@ Keys<KorvatelProject> VersionStamp();
 Keys<GeneralParms> General();
 Keys<KorvatelProject> VersionDates();
 Keys<GeodeticParms> Geodetic();
-Keys<BinGridParms> BinGrid();
+Keys<::BinGridParms> BinGrid();
 // Section Vessel: its scalar keys follow the source and streamer lists. In a
 // record list each element's keys end in "_" and the element's index.
 Keys<VesselParms> Vessel();

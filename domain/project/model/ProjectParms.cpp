@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-namespace Domain {
-
 bool BinGridParms::operator==(const BinGridParms& o) const
 {
     using Utils::NearlyEqual9;
@@ -22,6 +20,8 @@ bool BinGridParms::operator==(const BinGridParms& o) const
            j_offset == o.j_offset && i_max == o.i_max && j_max == o.j_max && iaxis_inline == o.iaxis_inline &&
            auto_grid_orientation == o.auto_grid_orientation && polygon_alignment == o.polygon_alignment;
 }
+
+namespace Domain {
 
 std::string SourceDefinition::ToText() const
 {

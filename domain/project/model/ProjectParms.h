@@ -33,12 +33,16 @@ struct GeodeticParms {
     std::string crs_id_2;
 };
 
-// Angles in radians.
+}  // namespace Domain
+
+// The Binning Grid section. It lives outside Domain because Domain::BinGridParms
+// names the ten parameters of an EPSG bin grid transformation; code that sees both
+// writes ::BinGridParms for this one. Angles in radians.
 struct BinGridParms {
     // The eleven doubles from i_0 to orientation compare within 1e-9; i_max and j_max exactly.
     bool operator==(const BinGridParms& other) const;
 
-    int method = BinGridMethod::JPlus90;
+    int method = Domain::BinGridMethod::JPlus90;
     double i_0 = 0.0;
     double j_0 = 0.0;
     double i_inc = 1.0;
@@ -50,20 +54,22 @@ struct BinGridParms {
     double bin_wid = 0.0;
     double bin_len = 6.25;
     double orientation = 0.0;
-    int definition_source = BinGridDefinitionSource::Auto;
-    int bin_wid_calc_mode = BinWidCalcMode::Auto;
-    int target_alignment = PolygonAlignment::BinEdge;
-    int origin_coords_type = CoordSystemType::Grid;
-    int origin_location = BinGridOriginLocation::BinCorner;
-    int extent_mode = BinGridExtentMode::Auto;
+    int definition_source = Domain::BinGridDefinitionSource::Auto;
+    int bin_wid_calc_mode = Domain::BinWidCalcMode::Auto;
+    int target_alignment = Domain::PolygonAlignment::BinEdge;
+    int origin_coords_type = Domain::CoordSystemType::Grid;
+    int origin_location = Domain::BinGridOriginLocation::BinCorner;
+    int extent_mode = Domain::BinGridExtentMode::Auto;
     int i_offset = 0;
     int j_offset = 0;
     double i_max = 0.0;
     double j_max = 0.0;
     bool iaxis_inline = false;
     bool auto_grid_orientation = false;
-    int polygon_alignment = PolygonAlignment::BinEdge;
+    int polygon_alignment = Domain::PolygonAlignment::BinEdge;
 };
+
+namespace Domain {
 
 struct SourceDefinition {
     bool operator==(const SourceDefinition&) const = default;

@@ -1,0 +1,392 @@
+#include "domain/project/data/CommonModuleData.h"
+
+#include "app/AppTypes.h"
+#include "app/SeriesStats.h"
+#include "app/db/SQLite.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/operations/CoordinateTransformation.h"
+#include "domain/epsg/operations/CustomConcatenatedOperation.h"
+#include "domain/epsg/operations/Projection.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/project/data/ModuleDataSupport.h"
+#include "domain/project/data/OBNPolygons.h"
+#include "domain/px11/types/DomainRecords.h"
+#include "graphics/dxf/CoastlineParms.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace Domain {
+
+CommonModuleData::CommonModuleData(const std::string& databasesFolder) : databasesFolder(databasesFolder) {}
+
+// The owning pointers go in ReleaseGeodetics order: the transformation objects
+// and the module data hold records of the working store.
+CommonModuleData::~CommonModuleData() { ReleaseGeodetics(); }
+
+void CommonModuleData::ReleaseGeodetics()
+{
+    coastlineTransformation.reset();
+    projectedToBinGrid.reset();
+    binGridToProjected.reset();
+    binGridCRS = nullptr;
+    binGridTransformation = nullptr;
+    geodetics.reset();
+    workingStore.reset();
+}
+
+void CommonModuleData::LoadSurveyInputs()
+{
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
+    if (!IsUsable(database))
+        database.reset();
+    ModuleCoordsFiles files(*this);
+    bool result = true;
+
+    if (project.IsStreamer3D()) {
+        surveyPolygon.Clear();
+        surveyPolygon.version = project.current_version;
+        surveyPolygon.type = PreplotPolygon::Survey;
+        surveyPolygon.idx = 0;
+        result = LoadPolygon(database.get(), project.geometry.polyfile_parms, surveyPolygon);
+    }
+    if (result && project.UsesExclusionPolygons()) {
+        exclusionPolygons.clear();
+        const std::vector<ExdatParms>& exclusionFiles = project.geometry.excl_polyfile_parms;
+        for (std::size_t i = 0; i < exclusionFiles.size(); ++i) {
+            PreplotPolygon polygon;
+            polygon.version = project.current_version;
+            polygon.type = PreplotPolygon::Exclusion;
+            polygon.idx = static_cast<int>(i);
+            // A failed file is left out; the others keep their own stored index.
+            if (LoadPolygon(database.get(), exclusionFiles[i], polygon))
+                exclusionPolygons.push_back(std::move(polygon));
+        }
+    }
+    if (project.Is2D() && !files.files.ReadLineFile())
+        result = false;
+    if (project.IsOBN()) {
+        if (!files.files.ReadNodeFile())
+            result = false;
+        std::string message;
+        if (!ComputeNodeBoundary(obnPolygon, obnNodes, project.obn.max_rcvr_dist, message)) {
+            result = false;
+            if (!message.empty())
+                AddError(message);
+        } else if (project.obn.source_polygon == SourcePolygonMode::Compute) {
+            ComputeSourcePolygon(surveyPolygon, obnPolygon.nodes, project.obn.offset_radius,
+                                 project.obn.angular_interpolation);
+        } else if (!files.files.ReadSourcePolygonFile()) {
+            result = false;
+        }
+    }
+    if (result && project.IsStreamer3D())
+        ApplySurveyOffset();
+    files.PassMessages();
+}
+
+void CommonModuleData::ClearPreplotData()
+{
+    surveyPolygon.Clear();
+    fullFoldPolygon.Clear();
+    obnPolygon.Clear();
+    fullFoldExclusionPolygons.clear();
+    obnNodes.clear();
+    lines[SailLines].clear();
+    lines[ReceiverLines].clear();
+    lines[CMPLines].clear();
+    segmentDirections.clear();
+    binGridExtent.Clear();
+}
+
+bool CommonModuleData::GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const
+{
+    if (!geodetics || !geodetics->GetProjection())
+        return false;
+    return geodetics->GetProjection()->GeogToGrid(latitude, longitude, easting, northing);
+}
+
+bool CommonModuleData::GridToGeographic(double easting, double northing, double& latitude, double& longitude) const
+{
+    if (!geodetics || !geodetics->GetProjection())
+        return false;
+    return geodetics->GetProjection()->GridToGeog(easting, northing, latitude, longitude);
+}
+
+bool CommonModuleData::GridToGeographicDegrees(double easting, double northing, double& latitude,
+                                               double& longitude) const
+{
+    if (!GridToGeographic(easting, northing, latitude, longitude))
+        return false;
+    latitude *= App::RadToDeg;
+    longitude *= App::RadToDeg;
+    return true;
+}
+
+bool CommonModuleData::ProjectedToBinGrid(double easting, double northing, double& I, double& J) const
+{
+    return EPSG::CoordinateTransformation::TransformPoint(projectedToBinGrid.get(), easting, northing, I, J);
+}
+
+bool CommonModuleData::BinGridToProjected(double I, double J, double& easting, double& northing) const
+{
+    return EPSG::CoordinateTransformation::TransformPoint(binGridToProjected.get(), I, J, easting, northing);
+}
+
+double CommonModuleData::GetGridUnitFactor() const { return geodetics ? geodetics->GetLinearUnitFactor() : 1.0; }
+
+bool CommonModuleData::IsMetricGrid() const { return GetGridUnitFactor() == 1.0; }
+
+std::string CommonModuleData::GetGridUnitName() const
+{
+    if (!geodetics || !geodetics->GetProjectCRS())
+        return {};
+    return geodetics->GetProjectCRS()->GetLinearUnitName();
+}
+
+bool CommonModuleData::HasTransformationToWGS84() const
+{
+    if (!geodetics || !geodetics->GetBaseGeographicCRS())
+        return false;
+    if (geodetics->GetBaseGeographicCRS()->IsWGS84())
+        return true;
+    return geodetics->CreateChainFromWGS84(false) != nullptr;
+}
+
+Utils::CoordSeriesStats CommonModuleData::GetSurveyExtent() const
+{
+    Utils::CoordSeriesStats stats;
+    for (const poly_node_struct& node : surveyPolygon.nodes)
+        stats.Add(node.E, node.N);
+    for (const PreplotPolygon& polygon : exclusionPolygons) {
+        for (const poly_node_struct& node : polygon.nodes)
+            stats.Add(node.E, node.N);
+    }
+    for (int type : {SailLines, CMPLines, ReceiverLines}) {
+        for (const PreplotLine& line : lines[type]) {
+            for (const PreplotLineSegment& segment : line.segments) {
+                stats.Add(segment.E1, segment.N1);
+                stats.Add(segment.E2, segment.N2);
+            }
+        }
+    }
+    if (project.UsesBinGrid()) {
+        const BinGridExtent& g = binGridExtent;
+        const double corners[4][2] = {
+            {g.first_i, g.first_j}, {g.last_i, g.first_j}, {g.first_i, g.last_j}, {g.last_i, g.last_j}};
+        for (const auto& corner : corners) {
+            double E = 0.0;
+            double N = 0.0;
+            if (BinGridToProjected(corner[0], corner[1], E, N))
+                stats.Add(E, N);
+        }
+    }
+    return stats;
+}
+
+bool CommonModuleData::GetCoastlineParms(App::Coastlines::parms_struct& parms)
+{
+    std::string message;
+    return GetCoastlineParmsWithMessage(parms, message);
+}
+
+bool CommonModuleData::GetCoastlineParmsWithMessage(App::Coastlines::parms_struct& parms, std::string& message)
+{
+    parms.databasesFolder = databasesFolder;
+    parms.resolution = project.map.coastline_resolution;
+    if (project.map.coastline_limits_mode != CoastlineLimitsMode::Auto) {
+        parms.limits = project.map.coastline_limits;
+    } else {
+        // Without a projection the corners cannot be converted: the limits are
+        // then all zero (not valid), never left over from an earlier call.
+        parms.limits = extent_struct();
+        const Utils::CoordSeriesStats extent = GetSurveyExtent();
+        const double corners[4][2] = {{extent.GetMinE(), extent.GetMinN()},
+                                      {extent.GetMinE(), extent.GetMaxN()},
+                                      {extent.GetMaxE(), extent.GetMaxN()},
+                                      {extent.GetMaxE(), extent.GetMinN()}};
+        Utils::CoordSeriesStats geographic;
+        bool converted = true;
+        for (const auto& corner : corners) {
+            double latitude = 0.0;
+            double longitude = 0.0;
+            if (!GridToGeographic(corner[0], corner[1], latitude, longitude)) {
+                converted = false;
+                break;
+            }
+            geographic.Add(longitude, latitude);
+        }
+        if (converted) {
+            parms.limits = geographic.GetExtent();
+            parms.limits.ToDegrees();
+            parms.limits.Expand(project.map.coastlines_auto_limit_border_deg);
+        }
+    }
+
+    parms.projection = nullptr;
+    parms.wgs84Transformation = nullptr;
+    coastlineTransformation.reset();
+    if (!geodetics)
+        return true;
+    parms.projection = geodetics->GetProjection();
+    coastlineTransformation = geodetics->CreateTransformationFromWGS84();
+    parms.wgs84Transformation = coastlineTransformation.get();
+    const EPSG::CoordRefSys* base = geodetics->GetBaseGeographicCRS();
+    if (base && !base->IsWGS84() && !coastlineTransformation) {
+        message = "Unable to find WGS84 transformation, coastlines will not be plotted.";
+        return false;
+    }
+    return true;
+}
+
+void CommonModuleData::ComputeTotalLineLengths()
+{
+    sailLineTotalGridLength = 0.0;
+    sailLineTotalEllipsoidalLength = 0.0;
+    receiverLineTotalGridLength = 0.0;
+    receiverLineTotalEllipsoidalLength = 0.0;
+    for (const PreplotLine& line : lines[SailLines]) {
+        for (const PreplotLineSegment& segment : line.segments) {
+            sailLineTotalGridLength += segment.grid_len;
+            sailLineTotalEllipsoidalLength += segment.ellip_len;
+        }
+    }
+    for (const PreplotLine& line : lines[ReceiverLines]) {
+        for (const PreplotLineSegment& segment : line.segments) {
+            receiverLineTotalGridLength += segment.grid_len;
+            receiverLineTotalEllipsoidalLength += segment.ellip_len;
+        }
+    }
+}
+
+std::string CommonModuleData::GetPreplotDBPath(bool projectDB) const
+{
+    if (!useTemporaryPreplotDB || projectDB)
+        return project.GetPreplotDBPath();
+    return temporaryPreplotDBPath;
+}
+
+std::unique_ptr<DB::PreplotDB> CommonModuleData::OpenPreplotDB(bool projectDB) const
+{
+    const std::string path = GetPreplotDBPath(projectDB);
+    // A project that was never saved has no database beside it.
+    if (path.empty())
+        return nullptr;
+    try {
+        return std::make_unique<DB::PreplotDB>(path);
+    } catch (const DB::SQLiteException&) {
+        return nullptr;
+    }
+}
+
+void CommonModuleData::UseTemporaryPreplotDB()
+{
+    // A temporary file of an earlier switch would otherwise be left behind unnamed.
+    if (useTemporaryPreplotDB)
+        DiscardTemporaryPreplotDB();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tmpXXXXXX").string();
+    const int descriptor = ::mkstemp(pattern.data());
+    if (descriptor < 0) {
+        AddError("Cannot create a temporary preplot database in " +
+                 std::filesystem::temp_directory_path().string());
+        return;
+    }
+    ::close(descriptor);
+    temporaryPreplotDBPath = pattern;
+    useTemporaryPreplotDB = true;
+}
+
+void CommonModuleData::DiscardTemporaryPreplotDB()
+{
+    if (!temporaryPreplotDBPath.empty()) {
+        std::error_code error;
+        std::filesystem::remove(temporaryPreplotDBPath, error);
+        // The rollback journal of an interrupted write sits beside the file.
+        std::filesystem::remove(temporaryPreplotDBPath + "-journal", error);
+    }
+    temporaryPreplotDBPath.clear();
+    useTemporaryPreplotDB = false;
+}
+
+std::vector<PlotBookmark> CommonModuleData::GetPlotBookmarks() const
+{
+    std::vector<PlotBookmark> bookmarks;
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(false);
+    if (IsUsable(database))
+        database->plotBookmarkDao->SelectAll(bookmarks, nullptr);
+    return bookmarks;
+}
+
+bool CommonModuleData::SavePlotBookmarks(const std::vector<PlotBookmark>& bookmarks) const
+{
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(false);
+    if (!IsUsable(database))
+        return false;
+    try {
+        // The deletion and the inserts are one change: a failed insert must not
+        // leave the user with fewer bookmarks than before.
+        DB::TransactionGuard transaction(database->GetConnection());
+        if (!database->plotBookmarkDao->DeleteAll())
+            return false;
+        std::vector<PlotBookmark> rows = bookmarks;
+        if (!database->plotBookmarkDao->InsertAll(rows))
+            return false;
+        transaction.Commit();
+        return true;
+    } catch (const DB::SQLiteException&) {
+        return false;
+    }
+}
+
+void CommonModuleData::OpenGeodeticDB()
+{
+    const std::string path = project.GetGeodeticFilePath();
+    // The module data and the transformation objects hold records of the old
+    // store: they go before it does.
+    ReleaseGeodetics();
+    workingStore = EPSG::EPSG_DB::OpenWorking(path, databasesFolder, false);
+    if (!workingStore || workingStore->HasError()) {
+        AddError(workingStore ? workingStore->GetErrorText() : "Cannot open the geodetic database " + path);
+        workingStore.reset();
+        return;
+    }
+    geodetics = std::make_unique<EPSG::EPSG_ModuleData>(project.geodetic.selected_crs_code, databasesFolder);
+    (void)geodetics->SetWorkingDB(workingStore.get());
+    (void)geodetics->InitialiseCRS();
+    if (project.UsesBinGrid()) {
+        SetUpBinGridGeodetics();
+        ComputeBinGrid();
+        SetUpBinGridTransformations();
+    }
+}
+
+void CommonModuleData::SetBinGridDefinition(const BinGridParms& parms)
+{
+    ::BinGridParms& section = project.bin_grid;
+    if (!section.iaxis_inline) {
+        section.bin_wid = parms.binWidthI;
+        section.bin_len = parms.binWidthJ;
+    } else {
+        section.bin_wid = parms.binWidthJ;
+        section.bin_len = parms.binWidthI;
+    }
+    section.definition_source = BinGridDefinitionSource::Manual;
+    section.origin_E = parms.originE;
+    section.origin_N = parms.originN;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (GridToGeographic(parms.originE, parms.originN, latitude, longitude)) {
+        section.origin_lat = latitude;
+        section.origin_lon = longitude;
+    }
+    section.i_0 = parms.originI;
+    section.j_0 = parms.originJ;
+    section.i_inc = parms.incrementI;
+    section.j_inc = parms.incrementJ;
+}
+
+}  // namespace Domain

@@ -1,0 +1,224 @@
+#pragma once
+// The open project version in memory: its parameters, input polygons, OBN
+// nodes, the seven preplot line lists, the CMP definitions, the segment
+// directions of a 3D segmented survey, the geodetic set-up with the project's
+// working EPSG store and its bin grid transformation, and the choice of
+// preplot database (the project's own or a temporary copy).
+//
+// Base of the editable model of the main window (Domain::ModuleData) and of
+// the processing copy a preplot run works on. One thread at a time uses an
+// instance. Every operation that touches the preplot database opens its own
+// DB::PreplotDB and closes it before returning.
+//
+// Latitudes and longitudes are radians; azimuths are radians clockwise from
+// grid north.
+
+#include "app/GeometryUtils.h"
+#include "app/ModuleErrorHandler.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/PreplotRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace App::Coastlines {
+struct parms_struct;
+}
+namespace DB {
+class PreplotDB;
+}
+namespace Utils {
+class CoordSeriesStats;
+class SeriesStats;
+}  // namespace Utils
+namespace Domain::EPSG {
+class EPSG_ModuleData;
+class EPSG_DB;
+class CoordRefSys;
+class CoordOp;
+class CoordinateTransformation;
+}  // namespace Domain::EPSG
+
+namespace Domain {
+
+struct BinGridParms;  // the ten EPSG bin grid parameters (8733 to 8742)
+struct PlotBookmark;
+
+// The line types: the index of the seven line lists and the type column of preplot_line.
+enum LineType : int {
+    SailLines = 0,
+    CMPLines = 1,
+    ReceiverLines = 2,  // types 0 to 2 are stored
+    SailLinesForward = 3,
+    SailLinesReversed = 4,
+    CMPLinesForward = 5,
+    CMPLinesReversed = 6,
+};
+constexpr int LineTypeCount = 7;
+
+// One CMP line position of the spread.
+struct CMPDef {
+    std::int32_t streamer = 0;  // from 1
+    std::int32_t source = 0;    // from 1
+    double offset = 0.0;        // cross-line from the sail line, grid units, signed
+};
+
+// One segment of a 3D segmented survey, between two segment direction nodes.
+struct PolySegment {
+    poly_node_struct start;
+    poly_node_struct end;
+    double azimuth = 0.0;  // grid azimuth from start to end
+    double border = 0.0;   // direction of the segment border at its start node
+};
+
+class CommonModuleData : public App::ModuleErrorHandler {
+public:
+    explicit CommonModuleData(const std::string& databasesFolder);
+    virtual ~CommonModuleData();
+    CommonModuleData(const CommonModuleData&) = delete;
+    CommonModuleData& operator=(const CommonModuleData&) = delete;
+
+    // --- Life cycle -------------------------------------------------------
+    // The polygons, line file or OBN nodes of the survey type, read from the
+    // project's preplot database where stored, else from their files. The
+    // messages go to the error and warning lists; nothing is returned.
+    void LoadSurveyInputs();
+    // Empties what a run computes; keeps the exclusion polygons, the line
+    // lists 3 to 6 and the CMP definitions.
+    void ClearPreplotData();
+
+    // --- Conversions and queries (false or a neutral value without the objects)
+    bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const;
+    bool GridToGeographic(double easting, double northing, double& latitude, double& longitude) const;
+    bool GridToGeographicDegrees(double easting, double northing, double& latitude, double& longitude) const;
+    bool ProjectedToBinGrid(double easting, double northing, double& I, double& J) const;
+    bool BinGridToProjected(double I, double J, double& easting, double& northing) const;
+    // Metres per unit of the survey CRS; 1.0 without a geodetic set-up.
+    double GetGridUnitFactor() const;
+    bool IsMetricGrid() const;
+    std::string GetGridUnitName() const;
+    bool HasTransformationToWGS84() const;
+    Utils::CoordSeriesStats GetSurveyExtent() const;
+    // The transformation handed out in the parameters is owned by this model
+    // and lives until the geodetic set-up is released.
+    bool GetCoastlineParms(App::Coastlines::parms_struct& parms);
+    bool GetCoastlineParmsWithMessage(App::Coastlines::parms_struct& parms, std::string& message);
+    void ComputeTotalLineLengths();
+
+    // --- The preplot database in use ---------------------------------------
+    // The project's own database when projectDB is set or no temporary one is
+    // in use, else the temporary one.
+    std::string GetPreplotDBPath(bool projectDB) const;
+    // Opened (created or migrated); null when the engine cannot open it. The
+    // caller tests HasErrors() before using it.
+    std::unique_ptr<DB::PreplotDB> OpenPreplotDB(bool projectDB) const;
+    // Results of runs go to a new empty file in the temporary folder.
+    void UseTemporaryPreplotDB();
+    void DiscardTemporaryPreplotDB();
+
+    // --- Input polygons in the preplot database -----------------------------
+    void SaveInputPolygons();
+    bool LoadPolygon(DB::PreplotDB* database, const ExdatParms& fileParms, PreplotPolygon& polygon);
+    bool IsPolygonStored(DB::PreplotDB* database, const PreplotPolygon& polygon) const;
+    bool LoadStoredPolygon(DB::PreplotDB* database, int version, PreplotPolygon& polygon) const;
+    void LoadPolygonNodes(DB::PreplotDB* database, PreplotPolygon& polygon) const;
+    void SavePolygon(DB::PreplotDB* database, PreplotPolygon& polygon) const;
+    void SavePolygonNodes(DB::PreplotDB* database, const PreplotPolygon& polygon) const;
+    void ReloadSurveyPolygon();
+    void ReloadExclusionPolygon(int index);
+    void DeleteSurveyPolygon();
+    void DeleteExclusionPolygon(int index);
+    void DeleteStoredPolygon(DB::PreplotDB* database, const PreplotPolygon& polygon) const;
+    bool ArePolygonsChanged();
+    bool IsPolygonChanged(PreplotPolygon& polygon);
+    void CopyPolygonsToVersion(int fromVersion, int toVersion);
+    void DeletePolygonsOfVersion(int version);
+    void LoadFullFoldPolygons();
+    void ApplySurveyOffset();
+
+    // --- Bin grid and geodetic set-up ----------------------------------------
+    bool CheckGeodetics(std::string& message) const;
+    void ComputeLineDirections();
+    double GetJAxisBearing();
+    void GetBinGridOrigin(double& easting, double& northing);
+    BinGridParms GetBinGridParms();
+    BinGridParms GetBinGridTransformationParms() const;
+    void SetUpBinGridGeodetics();
+    void CreateBinGridGeodetics();
+    void UpdateBinGridTransformation(const BinGridParms& parms);
+    void SetUpBinGridTransformations();
+    void ComputeBinGrid();
+    void ComputeBinGridExtent(const BinGridParms& parms);
+    void GetPolygonBinRanges(const PreplotPolygon& polygon, Utils::SeriesStats& statsI,
+                             Utils::SeriesStats& statsJ) const;
+
+    // --- CMP separations and segment directions ------------------------------
+    void ComputeCMPSeparations(bool log);
+    void ComputeCMPSeparationList();
+    void ComputeBinWidthFromCMPs();
+    void ComputeSegmentDirections();
+    int GetSegmentTraversalDirection() const;
+
+    // --- Bookmarks, geodetic database, bin grid definition -------------------
+    std::vector<PlotBookmark> GetPlotBookmarks() const;
+    // Replaces the stored bookmarks in one transaction: on a failure the
+    // stored ones stay as they were.
+    bool SavePlotBookmarks(const std::vector<PlotBookmark>& bookmarks) const;
+    // Opens the project's working EPSG store (the "gpf" file) and builds the
+    // geodetic set-up on it, with the bin grid for the survey types that use one.
+    void OpenGeodeticDB();
+    void SetBinGridDefinition(const BinGridParms& parms);
+
+    // --- The model ----------------------------------------------------------
+    KorvatelProject project;
+    std::string databasesFolder;
+    PreplotPolygon surveyPolygon;  // for OBN surveys the source polygon
+    PreplotPolygon fullFoldPolygon;
+    std::vector<PreplotPolygon> exclusionPolygons;
+    std::vector<PreplotPolygon> fullFoldExclusionPolygons;
+    NodeVec obnNodes;
+    PreplotPolygon obnPolygon;
+    std::array<std::vector<PreplotLine>, LineTypeCount> lines;
+    std::vector<CMPDef> cmpDefinitions;
+    std::vector<double> cmpSeparations;
+    std::vector<PolySegment> segmentDirections;
+    double segmentedSurveyAzimuth = 0.0;
+    double sailLineTotalGridLength = 0.0;
+    double sailLineTotalEllipsoidalLength = 0.0;
+    double receiverLineTotalGridLength = 0.0;
+    double receiverLineTotalEllipsoidalLength = 0.0;
+    std::unique_ptr<EPSG::EPSG_ModuleData> geodetics;
+    std::unique_ptr<EPSG::EPSG_DB> workingStore;
+    EPSG::CoordRefSys* binGridCRS = nullptr;        // in the working store's cache
+    EPSG::CoordOp* binGridTransformation = nullptr;  // in the working store's cache
+    std::unique_ptr<EPSG::CoordinateTransformation> projectedToBinGrid;
+    std::unique_ptr<EPSG::CoordinateTransformation> binGridToProjected;
+    BinGridExtent binGridExtent;
+    bool iIsJPlus90 = true;
+    bool lineFileHasFSP = false;
+    double sailLineAzimuth = 0.0;
+    double crossLineAzimuth = 0.0;
+    double gridOrientation = 0.0;
+    int lastSegmentDirectionNode = 0;
+    int segmentTraversal = -1;
+    double iOffset = 0.0;
+    double jOffset = 0.0;
+    bool useTemporaryPreplotDB = false;
+    std::string temporaryPreplotDBPath;
+    bool updatingGeodetics = false;
+
+protected:
+    // Frees the geodetic set-up: the transformation objects and the records
+    // borrowed from the working store first, then the module data, then the
+    // store itself.
+    void ReleaseGeodetics();
+
+private:
+    // Made by GetCoastlineParms; the coastline parameters borrow it.
+    std::unique_ptr<EPSG::CoordinateTransformation> coastlineTransformation;
+};
+
+}  // namespace Domain

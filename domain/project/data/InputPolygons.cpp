@@ -1,0 +1,347 @@
+// The survey and exclusion polygons of a project version in the project's
+// preplot database: one row as read from the file (sub type 0) and, once the
+// nodes were moved, a second row with the moved nodes (sub type 1). Nodes are
+// always stored without the survey offset.
+
+#include "domain/project/data/CommonModuleData.h"
+
+#include "app/db/SQLite.h"
+#include "domain/project/data/ModuleDataSupport.h"
+#include "domain/project/data/PreplotPolygonNode.h"
+
+#include <algorithm>
+
+namespace Domain {
+
+namespace {
+
+enum SubType : int { Unadjusted = 0, Adjusted = 1 };
+
+DB::SQLWhere PolygonKeyFilter(int version, int type, int subType, int index)
+{
+    return DB::SQLWhere("where version=? and type=? and sub_type=? and idx=?",
+                        {std::int64_t{version}, std::int64_t{type}, std::int64_t{subType}, std::int64_t{index}});
+}
+
+DB::SQLWhere VersionAndTypeFilter(int version, int type)
+{
+    return DB::SQLWhere("where version=? and type=?", {std::int64_t{version}, std::int64_t{type}});
+}
+
+DB::SQLWhere NodeFilter(int polygonId)
+{
+    return DB::SQLWhere("where preplot_polygon_id=? order by idx", {std::int64_t{polygonId}});
+}
+
+bool NodeListsDiffer(const NodeVec& a, const NodeVec& b)
+{
+    if (a.size() != b.size())
+        return true;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!Utils::NodesEqual(a[i], b[i]))
+            return true;
+    }
+    return false;
+}
+
+bool IsAdjusted(const PreplotPolygon& polygon)
+{
+    return !polygon.file_nodes.empty() && NodeListsDiffer(polygon.nodes, polygon.file_nodes);
+}
+
+void InsertPolygon(DB::PreplotDB* database, PreplotPolygon& polygon, const CommonModuleData& model)
+{
+    if (database->preplotPolygonDao->Insert(polygon, true))
+        model.SavePolygonNodes(database, polygon);
+}
+
+}  // namespace
+
+void CommonModuleData::SaveInputPolygons()
+{
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
+    if (!IsUsable(database))
+        return;
+    if (project.IsStreamer3D()) {
+        surveyPolygon.version = project.current_version;
+        surveyPolygon.type = PreplotPolygon::Survey;
+        SavePolygon(database.get(), surveyPolygon);
+    }
+    if (project.UsesExclusionPolygons()) {
+        for (PreplotPolygon& polygon : exclusionPolygons) {
+            polygon.version = project.current_version;
+            polygon.type = PreplotPolygon::Exclusion;
+            SavePolygon(database.get(), polygon);
+        }
+    }
+}
+
+bool CommonModuleData::LoadPolygon(DB::PreplotDB* database, const ExdatParms& fileParms, PreplotPolygon& polygon)
+{
+    if (database && IsPolygonStored(database, polygon))
+        return LoadStoredPolygon(database, project.current_version, polygon);
+    ModuleCoordsFiles files(*this);
+    const bool read = files.files.ReadPolygonFile(fileParms, polygon);
+    if (read && database) {
+        polygon.sub_type = Unadjusted;
+        SavePolygon(database, polygon);
+    }
+    files.PassMessages();
+    return read;
+}
+
+bool CommonModuleData::IsPolygonStored(DB::PreplotDB* database, const PreplotPolygon& polygon) const
+{
+    if (!database)
+        return false;
+    const DB::SQLWhere filter = PolygonKeyFilter(project.current_version, polygon.type, Unadjusted, polygon.idx);
+    try {
+        return database->preplotPolygonDao->Exists(&filter);
+    } catch (const DB::SQLiteException&) {
+        return false;
+    }
+}
+
+bool CommonModuleData::LoadStoredPolygon(DB::PreplotDB* database, int version, PreplotPolygon& polygon) const
+{
+    if (!database)
+        return false;
+    const DB::SQLWhere filter = PolygonKeyFilter(version, polygon.type, Unadjusted, polygon.idx);
+    const bool found = database->preplotPolygonDao->SelectOne(&filter, polygon);
+    LoadPolygonNodes(database, polygon);
+    if (!found)
+        return false;
+    polygon.file_nodes = polygon.nodes;
+    PreplotPolygon adjusted;
+    adjusted.version = polygon.version;
+    adjusted.type = polygon.type;
+    adjusted.idx = polygon.idx;
+    const DB::SQLWhere adjustedFilter = PolygonKeyFilter(version, polygon.type, Adjusted, polygon.idx);
+    if (database->preplotPolygonDao->SelectOne(&adjustedFilter, adjusted)) {
+        LoadPolygonNodes(database, adjusted);
+        polygon.nodes = adjusted.nodes;
+    }
+    return true;
+}
+
+void CommonModuleData::LoadPolygonNodes(DB::PreplotDB* database, PreplotPolygon& polygon) const
+{
+    polygon.nodes.clear();
+    if (!database)
+        return;
+    std::vector<PreplotPolygonNode> rows;
+    const DB::SQLWhere filter = NodeFilter(polygon.id);
+    database->preplotPolygonNodeDao->SelectAll(rows, &filter);
+    polygon.nodes.reserve(rows.size());
+    for (const PreplotPolygonNode& row : rows)
+        polygon.nodes.push_back(poly_node_struct::Make(row.E, row.N));
+}
+
+void CommonModuleData::SavePolygon(DB::PreplotDB* database, PreplotPolygon& polygon) const
+{
+    if (!database || polygon.nodes.empty())
+        return;
+    DeleteStoredPolygon(database, polygon);
+    polygon.RemoveOffset();
+    if (IsAdjusted(polygon)) {
+        polygon.version = project.current_version;
+        polygon.sub_type = Adjusted;
+        InsertPolygon(database, polygon, *this);
+        PreplotPolygon unadjusted = polygon;
+        unadjusted.sub_type = Unadjusted;
+        unadjusted.nodes = polygon.file_nodes;
+        InsertPolygon(database, unadjusted, *this);
+    } else {
+        polygon.version = project.current_version;
+        polygon.sub_type = Unadjusted;
+        InsertPolygon(database, polygon, *this);
+    }
+    polygon.ApplyOffset();
+}
+
+void CommonModuleData::SavePolygonNodes(DB::PreplotDB* database, const PreplotPolygon& polygon) const
+{
+    if (!database)
+        return;
+    std::vector<PreplotPolygonNode> rows;
+    rows.reserve(polygon.nodes.size());
+    for (std::size_t i = 0; i < polygon.nodes.size(); ++i) {
+        PreplotPolygonNode row;
+        row.preplot_polygon_id = polygon.id;
+        row.idx = static_cast<int>(i);
+        row.E = polygon.nodes[i].E;
+        row.N = polygon.nodes[i].N;
+        rows.push_back(row);
+    }
+    database->preplotPolygonNodeDao->InsertAll(rows);
+}
+
+void CommonModuleData::ReloadSurveyPolygon()
+{
+    if (!project.IsStreamer3D())
+        return;
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
+    if (!IsUsable(database))
+        return;
+    ModuleCoordsFiles files(*this);
+    if (files.files.ReadPolygonFile(project.geometry.polyfile_parms, surveyPolygon)) {
+        surveyPolygon.version = project.current_version;
+        surveyPolygon.type = PreplotPolygon::Survey;
+        ApplySurveyOffset();
+        SavePolygon(database.get(), surveyPolygon);
+    }
+    files.PassMessages();
+}
+
+// Exclusion polygons are found by their file index, not by their position:
+// a file that failed to load leaves no entry, so positions and file indexes
+// part after it.
+void CommonModuleData::ReloadExclusionPolygon(int index)
+{
+    if (!project.UsesExclusionPolygons() || index < 0 ||
+        index >= static_cast<int>(project.geometry.excl_polyfile_parms.size()))
+        return;
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
+    if (!IsUsable(database))
+        return;
+    auto place = std::find_if(exclusionPolygons.begin(), exclusionPolygons.end(),
+                              [index](const PreplotPolygon& polygon) { return polygon.idx >= index; });
+    const bool held = place != exclusionPolygons.end() && place->idx == index;
+    PreplotPolygon polygon = held ? *place : PreplotPolygon();
+    polygon.type = PreplotPolygon::Exclusion;
+    polygon.idx = index;
+    ModuleCoordsFiles files(*this);
+    if (files.files.ReadPolygonFile(project.geometry.excl_polyfile_parms[index], polygon)) {
+        polygon.version = project.current_version;
+        PreplotPolygon& kept = held ? (*place = std::move(polygon)) : *exclusionPolygons.insert(place, std::move(polygon));
+        ApplySurveyOffset();
+        SavePolygon(database.get(), kept);
+    }
+    files.PassMessages();
+}
+
+void CommonModuleData::DeleteSurveyPolygon()
+{
+    if (!project.IsStreamer3D())
+        return;
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
+    if (IsUsable(database))
+        DeleteStoredPolygon(database.get(), surveyPolygon);
+}
+
+void CommonModuleData::DeleteExclusionPolygon(int index)
+{
+    if (!project.UsesExclusionPolygons() || index < 0 ||
+        index >= static_cast<int>(project.geometry.excl_polyfile_parms.size()))
+        return;
+    PreplotPolygon key;
+    key.type = PreplotPolygon::Exclusion;
+    key.idx = index;
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
+    if (IsUsable(database))
+        DeleteStoredPolygon(database.get(), key);
+}
+
+void CommonModuleData::DeleteStoredPolygon(DB::PreplotDB* database, const PreplotPolygon& polygon) const
+{
+    if (!database)
+        return;
+    for (int subType : {Unadjusted, Adjusted}) {
+        const DB::SQLWhere filter = PolygonKeyFilter(project.current_version, polygon.type, subType, polygon.idx);
+        database->preplotPolygonDao->Delete(&filter);
+    }
+}
+
+bool CommonModuleData::ArePolygonsChanged()
+{
+    const bool surveyChanged = IsPolygonChanged(surveyPolygon);
+    for (PreplotPolygon& polygon : exclusionPolygons) {
+        if (IsPolygonChanged(polygon))
+            return true;
+    }
+    return surveyChanged;
+}
+
+bool CommonModuleData::IsPolygonChanged(PreplotPolygon& polygon)
+{
+    if (polygon.nodes.empty())
+        return false;
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
+    if (!IsUsable(database))
+        return false;
+    polygon.RemoveOffset();
+    PreplotPolygon stored = polygon;
+    LoadStoredPolygon(database.get(), project.current_version, stored);
+    const bool changed =
+        NodeListsDiffer(polygon.nodes, stored.nodes) || NodeListsDiffer(polygon.file_nodes, stored.file_nodes);
+    polygon.ApplyOffset();
+    return changed;
+}
+
+void CommonModuleData::CopyPolygonsToVersion(int fromVersion, int toVersion)
+{
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
+    if (!IsUsable(database))
+        return;
+    const DB::SQLWhere surveyFilter = VersionAndTypeFilter(fromVersion, PreplotPolygon::Survey);
+    PreplotPolygon survey;
+    if (database->preplotPolygonDao->SelectOne(&surveyFilter, survey)) {
+        PreplotPolygon copy;
+        copy.type = survey.type;
+        copy.idx = survey.idx;
+        LoadStoredPolygon(database.get(), fromVersion, copy);
+        copy.version = toVersion;
+        SavePolygon(database.get(), copy);
+    }
+    std::vector<PreplotPolygon> exclusions;
+    const DB::SQLWhere exclusionFilter = VersionAndTypeFilter(fromVersion, PreplotPolygon::Exclusion);
+    database->preplotPolygonDao->SelectAll(exclusions, &exclusionFilter);
+    for (const PreplotPolygon& row : exclusions) {
+        PreplotPolygon copy;
+        copy.type = row.type;
+        copy.idx = row.idx;
+        LoadStoredPolygon(database.get(), fromVersion, copy);
+        copy.version = toVersion;
+        SavePolygon(database.get(), copy);
+    }
+}
+
+void CommonModuleData::DeletePolygonsOfVersion(int version)
+{
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(false);
+    if (!IsUsable(database))
+        return;
+    for (int type : {PreplotPolygon::FullFold, PreplotPolygon::FullFoldExclusion, PreplotPolygon::Survey,
+                     PreplotPolygon::Exclusion}) {
+        const DB::SQLWhere filter = VersionAndTypeFilter(version, type);
+        database->preplotPolygonDao->Delete(&filter);
+    }
+}
+
+void CommonModuleData::LoadFullFoldPolygons()
+{
+    fullFoldPolygon.Clear();
+    fullFoldExclusionPolygons.clear();
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(false);
+    if (!IsUsable(database))
+        return;
+    const DB::SQLWhere fullFoldFilter = VersionAndTypeFilter(project.current_version, PreplotPolygon::FullFold);
+    if (database->preplotPolygonDao->SelectOne(&fullFoldFilter, fullFoldPolygon))
+        LoadPolygonNodes(database.get(), fullFoldPolygon);
+    const DB::SQLWhere exclusionFilter =
+        VersionAndTypeFilter(project.current_version, PreplotPolygon::FullFoldExclusion);
+    if (database->preplotPolygonDao->SelectAll(fullFoldExclusionPolygons, &exclusionFilter)) {
+        for (PreplotPolygon& polygon : fullFoldExclusionPolygons)
+            LoadPolygonNodes(database.get(), polygon);
+    }
+}
+
+void CommonModuleData::ApplySurveyOffset()
+{
+    const SurveyOffsetParms& offset = project.survey_offset;
+    surveyPolygon.SetOffset(offset.range, offset.bearing, offset.apply_to_survey_polygon);
+    for (PreplotPolygon& polygon : exclusionPolygons)
+        polygon.SetOffset(offset.range, offset.bearing, offset.apply_to_exclusion_polygon);
+}
+
+}  // namespace Domain

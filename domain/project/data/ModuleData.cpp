@@ -1,0 +1,184 @@
+#include "domain/project/data/ModuleData.h"
+
+#include "app/MathUtils.h"
+#include "app/db/SQLite.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/operations/Geodetic.h"
+#include "domain/project/data/ModuleDataSupport.h"
+
+#include <cmath>
+
+namespace Domain {
+
+namespace {
+
+DB::SQLWhere LineFilter(int version, int type)
+{
+    return DB::SQLWhere("where version=? and type=? order by id", {std::int64_t{version}, std::int64_t{type}});
+}
+
+DB::SQLWhere SegmentFilter(int lineId)
+{
+    return DB::SQLWhere("where preplot_line_id=? order by idx", {std::int64_t{lineId}});
+}
+
+void SplitByDirection(const std::vector<PreplotLine>& source, std::vector<PreplotLine>& forward,
+                      std::vector<PreplotLine>& reversed)
+{
+    forward.reserve(source.size());
+    reversed.reserve(source.size());
+    for (const PreplotLine& line : source)
+        (line.reversed ? reversed : forward).push_back(line);
+}
+
+}  // namespace
+
+ModuleData::ModuleData(const std::string& databasesFolder) : CommonModuleData(databasesFolder) {}
+
+ModuleData::~ModuleData() { Clear(); }
+
+void ModuleData::SetProject(const KorvatelProject& newProject)
+{
+    project = newProject;
+    Reload();
+}
+
+void ModuleData::Clear()
+{
+    surveyPolygon.Clear();
+    fullFoldPolygon.Clear();
+    obnPolygon.Clear();
+    exclusionPolygons.clear();
+    fullFoldExclusionPolygons.clear();
+    obnNodes.clear();
+    lines[SailLines].clear();
+    lines[CMPLines].clear();
+    lines[ReceiverLines].clear();
+    edited = false;
+    ReleaseGeodetics();
+}
+
+void ModuleData::Reload()
+{
+    Clear();
+    App::ModuleErrorHandler::Clear();
+    LoadSurveyInputs();
+    UpdateDerivedData(true);
+}
+
+void ModuleData::UpdateDerivedData(bool logSeparations)
+{
+    if (project.IsStreamer3D())
+        ApplySurveyOffset();
+    ComputeCMPSeparations(logSeparations);
+    ComputeBinWidthFromCMPs();
+    if (project.Is3DSegmented()) {
+        ComputeSegmentDirections();
+        segmentTraversal = GetSegmentTraversalDirection();
+        segmentedSurveyAzimuth = 0.0;
+        if (!segmentDirections.empty()) {
+            const poly_node_struct& start = segmentDirections.front().start;
+            const poly_node_struct& end = segmentDirections.back().end;
+            segmentedSurveyAzimuth = Utils::SafeAtan2(end.E - start.E, end.N - start.N);
+        }
+    }
+    OpenGeodeticDB();
+}
+
+void ModuleData::LoadPreplotLines()
+{
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(false);
+    if (!IsUsable(database))
+        return;
+    DB::PreplotLineDao& lineDao = *database->preplotLineDao;
+    if (project.Is2DGeometry()) {
+        const DB::SQLWhere filter = LineFilter(project.current_version, SailLines);
+        try {
+            if (lineDao.Count(&filter) == 0)
+                return;
+        } catch (const DB::SQLiteException&) {
+            return;
+        }
+    }
+    for (std::vector<PreplotLine>& list : lines)
+        list.clear();
+    for (int type : {SailLines, CMPLines, ReceiverLines}) {
+        const DB::SQLWhere filter = LineFilter(project.current_version, type);
+        lineDao.SelectAll(lines[type], &filter);
+    }
+    for (int type : {SailLines, CMPLines, ReceiverLines}) {
+        for (PreplotLine& line : lines[type]) {
+            const DB::SQLWhere filter = SegmentFilter(line.id);
+            database->preplotLineSegmentDao->SelectAll(line.segments, &filter);
+        }
+    }
+    SplitByDirection(lines[SailLines], lines[SailLinesForward], lines[SailLinesReversed]);
+    SplitByDirection(lines[CMPLines], lines[CMPLinesForward], lines[CMPLinesReversed]);
+    ComputeSailLineLengths();
+}
+
+std::string ModuleData::GetFullLineName(const PreplotLine& line) const
+{
+    if (project.line_name.pos == LineNamePosition::Prefix)
+        return project.line_name.name + line.name;
+    return line.name + project.line_name.name;
+}
+
+void ModuleData::DeleteLinesOfVersion(int version)
+{
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(false);
+    if (!IsUsable(database))
+        return;
+    for (int type : {SailLines, CMPLines, ReceiverLines}) {
+        const DB::SQLWhere filter("where version=? and type=?", {std::int64_t{version}, std::int64_t{type}});
+        database->preplotLineDao->Delete(&filter);
+    }
+}
+
+void ModuleData::RecomputeSailLineGeometry(int lineIndex)
+{
+    std::vector<PreplotLine>& sailLines = lines[SailLines];
+    if (lineIndex < 0 || lineIndex >= static_cast<int>(sailLines.size()))
+        return;
+    const EPSG::CoordRefSys* geographicCRS = geodetics ? geodetics->GetBaseGeographicCRS() : nullptr;
+    for (PreplotLineSegment& segment : sailLines[lineIndex].segments) {
+        const double dE = segment.E2 - segment.E1;
+        const double dN = segment.N2 - segment.N1;
+        segment.grid_len = std::hypot(dE, dN);
+        segment.grid_az = Utils::SafeAtan2(dE, dN);
+        // Without a geodetic set-up the ellipsoidal values cannot be known: the
+        // grid values stand in for them rather than the lengths of the old line.
+        double lat1 = 0.0, lon1 = 0.0, lat2 = 0.0, lon2 = 0.0;
+        double distance = 0.0, azimuth = 0.0, backAzimuth = 0.0;
+        if (geographicCRS && GridToGeographic(segment.E1, segment.N1, lat1, lon1) &&
+            GridToGeographic(segment.E2, segment.N2, lat2, lon2) &&
+            EPSG::GeodeticInverse(geographicCRS, lat1, lon1, lat2, lon2, distance, azimuth, backAzimuth)) {
+            segment.lat1 = lat1;
+            segment.lon1 = lon1;
+            segment.lat2 = lat2;
+            segment.lon2 = lon2;
+            segment.ellip_len = distance;
+            segment.for_az = azimuth;
+            segment.back_az = backAzimuth;
+        } else {
+            segment.ellip_len = segment.grid_len;
+            segment.for_az = segment.grid_az;
+            segment.back_az = segment.grid_az < 0.0 ? segment.grid_az + 3.141592653589793
+                                                    : segment.grid_az - 3.141592653589793;
+        }
+    }
+}
+
+void ModuleData::ComputeSailLineLengths()
+{
+    sailLineTotalGridLength = 0.0;
+    sailLineTotalEllipsoidalLength = 0.0;
+    for (const PreplotLine& line : lines[SailLines]) {
+        for (const PreplotLineSegment& segment : line.segments) {
+            sailLineTotalGridLength += segment.grid_len;
+            sailLineTotalEllipsoidalLength += segment.ellip_len;
+        }
+    }
+}
+
+}  // namespace Domain

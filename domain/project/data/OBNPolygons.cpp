@@ -1,0 +1,192 @@
+#include "domain/project/data/OBNPolygons.h"
+
+#include "app/AppTypes.h"
+#include "app/MathUtils.h"
+#include "app/SeriesStats.h"
+#include "app/StringUtils.h"
+#include "domain/project/model/PreplotRecords.h"
+
+#include <cmath>
+
+namespace Domain {
+
+namespace {
+
+// The longest walk round the nodes before the boundary is given up.
+constexpr int MaxWalkSteps = 10000;
+constexpr double HalfPi = 3.141592653589793 / 2;
+
+double BearingDegrees(const poly_node_struct& from, const poly_node_struct& to)
+{
+    return Utils::SafeAtan2(to.E - from.E, to.N - from.N) * App::RadToDeg;
+}
+
+// The ring node an offset node was made from.
+std::int32_t& RingIndex(poly_node_struct& node) { return node.Tag1; }
+
+poly_node_struct Offset(const poly_node_struct& centre, double radius, double bearingRadians)
+{
+    return poly_node_struct::Make(centre.E + radius * std::sin(bearingRadians),
+                                  centre.N + radius * std::cos(bearingRadians));
+}
+
+void DropCollinearNodes(NodeVec& nodes)
+{
+    std::size_t v = 0;
+    while (v + 2 < nodes.size()) {
+        const double toNext = Utils::SafeAtan2(nodes[v + 1].E - nodes[v].E, nodes[v + 1].N - nodes[v].N);
+        const double toAfter = Utils::SafeAtan2(nodes[v + 2].E - nodes[v].E, nodes[v + 2].N - nodes[v].N);
+        if (toNext == toAfter) {
+            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(v + 1));
+            if (v == 0)
+                v = 1;
+        } else {
+            ++v;
+        }
+    }
+}
+
+}  // namespace
+
+bool ComputeNodeBoundary(PreplotPolygon& boundary, const NodeVec& nodes, double maxDistance, std::string& message)
+{
+    boundary.Clear();
+    if (nodes.empty())
+        return false;
+
+    int start = 0;
+    for (int i = 1; i < static_cast<int>(nodes.size()); ++i) {
+        if (nodes[i].E > nodes[start].E || (nodes[i].E == nodes[start].E && nodes[i].N < nodes[start].N))
+            start = i;
+    }
+    boundary.nodes.push_back(nodes[start]);
+
+    Utils::SeriesStats distances;
+    double reference = 0.0;
+    int previous = -1;
+    int current = start;
+    bool closed = false;
+    for (int step = 0; step <= MaxWalkSteps; ++step) {
+        int candidate = -1;
+        double best = 360.0;
+        double bestBearing = 360.0;
+        const poly_node_struct last = boundary.nodes.back();
+        for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
+            if (i == current || i == previous)
+                continue;
+            const double dE = nodes[i].E - last.E;
+            const double dN = nodes[i].N - last.N;
+            const double distance = std::hypot(dE, dN);
+            distances.Add(distance);
+            if (distance > maxDistance)
+                continue;
+            const double bearing = Utils::SafeAtan2(dE, dN) * App::RadToDeg;
+            double relative = bearing - reference;
+            if (relative < 0.0)
+                relative += 360.0;
+            if (relative > 360.0)
+                relative -= 360.0;
+            if (relative >= 90.0 && relative < best) {
+                best = relative;
+                candidate = i;
+                bestBearing = bearing;
+            }
+        }
+        previous = current;
+        if (candidate < 0) {
+            message = "Error computing OBN Receiver Polygon\n\nTry increasing max receiver distance parameter.";
+            break;
+        }
+        current = candidate;
+        if (current == start) {
+            closed = true;
+            break;
+        }
+        reference = bestBearing - 180.0;
+        boundary.nodes.push_back(nodes[current]);
+    }
+
+    if (closed) {
+        DropCollinearNodes(boundary.nodes);
+        return true;
+    }
+    if (message.empty()) {
+        const double nearest = distances.GetMin();
+        if (nearest <= maxDistance)
+            message = "Unable to compute node boundary";
+        else
+            message = "Unable to compute node boundary, increase Maximum Receiver Distance to value greater than " +
+                      Utils::FormatFloat(nearest, 0);
+    }
+    return false;
+}
+
+bool ComputeSourcePolygon(PreplotPolygon& source, const NodeVec& ring, double radius, double angularStep)
+{
+    source.Clear();
+    const int ringCount = static_cast<int>(ring.size());
+
+    // Each edge moved to its left, outward for a clockwise ring.
+    NodeVec offsetNodes;
+    for (int i = 0; i < ringCount; ++i) {
+        const int j = (i + 1) % ringCount;
+        const double along = Utils::SafeAtan2(ring[j].E - ring[i].E, ring[j].N - ring[i].N);
+        const double outward = along - HalfPi;
+        poly_node_struct first = Offset(ring[i], radius, outward);
+        RingIndex(first) = i;
+        poly_node_struct second = Offset(ring[j], radius, outward);
+        RingIndex(second) = j;
+        offsetNodes.push_back(first);
+        offsetNodes.push_back(second);
+    }
+
+    // Where two offset edges cross (a sharp turn of the ring) their ends merge.
+    for (std::size_t pass = 0; pass < offsetNodes.size(); ++pass) {
+        const std::size_t count = offsetNodes.size();
+        for (std::size_t m = 0; m < count; ++m) {
+            const std::size_t p = (m + 1) % count;
+            const std::size_t q = (m + 2) % count;
+            double turn = BearingDegrees(offsetNodes[m], offsetNodes[p]) - BearingDegrees(offsetNodes[p], offsetNodes[q]);
+            if (turn > 360.0)
+                turn -= 360.0;
+            if (turn < 0.0)
+                turn += 360.0;
+            if (turn > 90.0 && turn < 270.0) {
+                offsetNodes[p].SetEN((offsetNodes[p].E + offsetNodes[q].E) / 2, (offsetNodes[p].N + offsetNodes[q].N) / 2);
+                offsetNodes.erase(offsetNodes.begin() + static_cast<std::ptrdiff_t>(q));
+                break;
+            }
+        }
+    }
+
+    const double step = angularStep > 1.0 ? angularStep : 1.0;
+    NodeVec withArcs;
+    const std::size_t count = offsetNodes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t j = (i + 1) % count;
+        withArcs.push_back(offsetNodes[i]);
+        const int k = RingIndex(offsetNodes[i]);
+        if (k != RingIndex(offsetNodes[j]) || k < 0 || k >= ringCount)
+            continue;
+        const poly_node_struct& centre = ring[k];
+        const double b1 = BearingDegrees(centre, offsetNodes[i]);
+        const double b2 = BearingDegrees(centre, offsetNodes[j]);
+        double sweep = b2 - b1;
+        if (sweep > 360.0)
+            sweep -= 360.0;
+        if (sweep < 0.0)
+            sweep += 360.0;
+        if (sweep > 180.0)
+            sweep -= 180.0;
+        const int arcPoints = static_cast<int>(sweep / step);
+        const double increment = sweep / (arcPoints + 1);
+        for (int t = 1; t <= arcPoints; ++t)
+            withArcs.push_back(Offset(centre, radius, (b1 + t * increment) * App::DegToRad));
+    }
+
+    source = PreplotPolygon();
+    source.nodes = std::move(withArcs);
+    return true;
+}
+
+}  // namespace Domain
