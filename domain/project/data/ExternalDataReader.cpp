@@ -58,14 +58,15 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     bool Failed() const { return failed_; }
 
-    // The number of lines the file will give, judged from the first buffer.
+    // The number of lines the file will give, judged from the first buffer; at
+    // most ten million, so that a file of short lines reserves no huge list.
     std::size_t EstimateLineCount() const
     {
         if (length_ == 0)
             return 0;
         const auto lines = static_cast<double>(std::count(buffer_.data(), buffer_.data() + length_, '\n') + 1);
         const double estimate = static_cast<double>(size_) * lines / static_cast<double>(length_);
-        return static_cast<std::size_t>(std::min(estimate * 1.05 + 16.0, 1e8));
+        return static_cast<std::size_t>(std::min(estimate * 1.05 + 16.0, 1e7));
     }
 
     // The next line without its end; false after the last one. ascii tells that
