@@ -198,6 +198,17 @@ App::DxfMapParms InfoOnly()
     return parms;
 }
 
+// Every element of the sheet.
+App::DxfMapParms WholeSheet(const Domain::EPSG::Projection* projection)
+{
+    App::DxfMapParms parms = InfoOnly();
+    parms.drawOuterFrame = true;
+    parms.drawGeographicGraticule = true;
+    parms.drawProjectedGraticule = true;
+    parms.projection = projection;
+    return parms;
+}
+
 // Transverse Mercator of UTM zone 31N, its grid in metres or in another unit.
 std::unique_ptr<Domain::EPSG::Projection> Utm31(double metresPerAxisUnit = 1.0)
 {
@@ -1008,11 +1019,7 @@ TEST_F(DXFMapWriterTest, PanelOfMoreThanAHundredLinesKeepsEveryLine)
 TEST_F(DXFMapWriterTest, WholeSheetIsDrawnInColour252OnItsFourLayers)
 {
     const auto projection = Utm31();
-    App::DxfMapParms parms = InfoOnly();
-    parms.drawOuterFrame = true;
-    parms.drawGeographicGraticule = true;
-    parms.drawProjectedGraticule = true;
-    parms.projection = projection.get();
+    const App::DxfMapParms parms = WholeSheet(projection.get());
     const Drawing drawing =
         DrawWith(parms, {420000, 6200000, 0}, {480000, 6250000, 0}, [](DXFMapWriter& m) { m.WriteMap(); });
     EXPECT_TRUE(errors.empty());
@@ -1039,11 +1046,7 @@ TEST_F(DXFMapWriterTest, WholeSheetIsDrawnInColour252OnItsFourLayers)
 TEST_F(DXFMapWriterTest, EzdxfReadsAWholeSheet)
 {
     const auto projection = Utm31();
-    App::DxfMapParms parms = InfoOnly();
-    parms.drawOuterFrame = true;
-    parms.drawGeographicGraticule = true;
-    parms.drawProjectedGraticule = true;
-    parms.projection = projection.get();
+    const App::DxfMapParms parms = WholeSheet(projection.get());
     const std::string path = PathOf("sheet.dxf");
     App::DXFFileWriter writer;
     App::DXF_layer_struct preplot;
