@@ -353,6 +353,9 @@ void Reader::AddByte(unsigned char byte)
 
 void Reader::AddCharacter(char32_t character)
 {
+    // Control characters carry no text (the tab arrives as "\tab").
+    if (character < 0x20 && character != U'\t')
+        return;
     GroupState& state = State();
     switch (state.destination) {
     case Destination::Skip:
