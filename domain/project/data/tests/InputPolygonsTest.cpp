@@ -1,0 +1,269 @@
+#include "domain/project/data/CommonModuleData.h"
+
+#include "app/db/SQLite.h"
+#include "domain/project/data/PreplotDB.h"
+#include "domain/project/data/tests/ProjectFixture.h"
+#include "domain/px11/types/DomainRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Domain::CommonModuleData;
+using Domain::PreplotPolygon;
+using ProjectFixture::Points;
+
+Points PointsOf(const NodeVec& nodes)
+{
+    Points points;
+    for (const poly_node_struct& node : nodes)
+        points.emplace_back(node.E, node.N);
+    return points;
+}
+
+class InputPolygonsTest : public ProjectFixture::ProjectTest {
+protected:
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        project.geometry.polyfile_parms = PolygonFile("survey.csv", Square);
+    }
+
+    std::unique_ptr<CommonModuleData> Load()
+    {
+        auto model = std::make_unique<CommonModuleData>(folder.string());
+        model->project = project;
+        model->LoadSurveyInputs();
+        return model;
+    }
+
+    // The stored polygon rows of the version and type as (sub type, idx) pairs in id order.
+    std::vector<std::pair<int, int>> StoredRows(int type, int version = 1)
+    {
+        DB::PreplotDB database(project.GetPreplotDBPath());
+        std::vector<PreplotPolygon> rows;
+        const DB::SQLWhere filter("where version=? and type=? order by id",
+                                  {std::int64_t{version}, std::int64_t{type}});
+        database.preplotPolygonDao->SelectAll(rows, &filter);
+        std::vector<std::pair<int, int>> keys;
+        for (const PreplotPolygon& row : rows)
+            keys.emplace_back(row.sub_type, row.idx);
+        return keys;
+    }
+
+    Points StoredNodes(int type, int subType, int idx = 0)
+    {
+        DB::PreplotDB database(project.GetPreplotDBPath());
+        PreplotPolygon polygon;
+        const DB::SQLWhere filter("where version=1 and type=? and sub_type=? and idx=?",
+                                  {std::int64_t{type}, std::int64_t{subType}, std::int64_t{idx}});
+        if (!database.preplotPolygonDao->SelectOne(&filter, polygon))
+            return {};
+        CommonModuleData reader(folder.string());
+        reader.LoadPolygonNodes(&database, polygon);
+        return PointsOf(polygon.nodes);
+    }
+
+    const Points Square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+};
+
+TEST_F(InputPolygonsTest, StoresOneRowUnadjustedAndTwoAfterANodeMoved)
+{
+    auto model = Load();
+    ASSERT_FALSE(model->HasErrors()) << model->GetErrorText();
+    EXPECT_EQ(StoredRows(PreplotPolygon::Survey), (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_FALSE(model->ArePolygonsChanged());
+
+    model->surveyPolygon.nodes[1].E = 150.0;
+    EXPECT_TRUE(model->ArePolygonsChanged());
+    model->SaveInputPolygons();
+    EXPECT_EQ(StoredRows(PreplotPolygon::Survey), (std::vector<std::pair<int, int>>{{1, 0}, {0, 0}}));
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 1)[1], std::make_pair(150.0, 0.0));
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 0), Square);
+    EXPECT_FALSE(model->ArePolygonsChanged());
+
+    // A new model takes the stored polygon, moved nodes and file nodes both, even
+    // though the file has changed meanwhile.
+    project.geometry.polyfile_parms = PolygonFile("survey.csv", {{5, 5}, {6, 5}, {6, 6}});
+    auto reloaded = Load();
+    EXPECT_EQ(PointsOf(reloaded->surveyPolygon.nodes), PointsOf(model->surveyPolygon.nodes));
+    EXPECT_EQ(PointsOf(reloaded->surveyPolygon.file_nodes), Square);
+
+    // Reading the file again replaces both rows by one.
+    reloaded->ReloadSurveyPolygon();
+    EXPECT_EQ(StoredRows(PreplotPolygon::Survey), (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 0), (Points{{5, 5}, {6, 5}, {6, 6}}));
+}
+
+TEST_F(InputPolygonsTest, StoresNodesWithoutTheSurveyOffset)
+{
+    project.survey_offset.apply_to_survey_polygon = true;
+    project.survey_offset.range = 100.0;
+    project.survey_offset.bearing = 90.0;
+    auto model = Load();
+    EXPECT_NEAR(model->surveyPolygon.nodes[0].E, 100.0, 1e-9);
+    EXPECT_NEAR(model->surveyPolygon.nodes[0].N, 0.0, 1e-9);
+
+    model->surveyPolygon.nodes[2].N = 300.0;
+    model->SaveInputPolygons();
+    EXPECT_TRUE(model->surveyPolygon.offset_applied);
+    EXPECT_NEAR(model->surveyPolygon.nodes[0].E, 100.0, 1e-9);
+    const Points adjusted = StoredNodes(PreplotPolygon::Survey, 1);
+    ASSERT_EQ(adjusted.size(), 4u);
+    EXPECT_NEAR(adjusted[0].first, 0.0, 1e-9);
+    EXPECT_NEAR(adjusted[2].first, 100.0, 1e-9);
+    EXPECT_NEAR(adjusted[2].second, 300.0, 1e-9);
+}
+
+TEST_F(InputPolygonsTest, FailedExclusionFileKeepsItsPlace)
+{
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}}),
+                                            PolygonFile("b.csv", {{1, 1}}),
+                                            PolygonFile("c.csv", {{30, 30}, {40, 30}, {40, 40}})};
+    auto model = Load();
+    ASSERT_EQ(model->exclusionPolygons.size(), 2u);
+    EXPECT_EQ(model->exclusionPolygons[0].idx, 0);
+    EXPECT_EQ(model->exclusionPolygons[1].idx, 2);
+    EXPECT_EQ(StoredRows(PreplotPolygon::Exclusion), (std::vector<std::pair<int, int>>{{0, 0}, {0, 2}}));
+
+    // File index 2 is the third file, whatever position its polygon holds.
+    PolygonFile("c.csv", {{50, 50}, {60, 50}, {60, 60}});
+    model->ReloadExclusionPolygon(2);
+    ASSERT_EQ(model->exclusionPolygons.size(), 2u);
+    EXPECT_EQ(PointsOf(model->exclusionPolygons[0].nodes), (Points{{10, 10}, {20, 10}, {20, 20}}));
+    EXPECT_EQ(PointsOf(model->exclusionPolygons[1].nodes), (Points{{50, 50}, {60, 50}, {60, 60}}));
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Exclusion, 0, 2), (Points{{50, 50}, {60, 50}, {60, 60}}));
+
+    // The mended file comes in at its own place.
+    PolygonFile("b.csv", {{70, 70}, {80, 70}, {80, 80}});
+    model->ReloadExclusionPolygon(1);
+    ASSERT_EQ(model->exclusionPolygons.size(), 3u);
+    EXPECT_EQ(model->exclusionPolygons[1].idx, 1);
+    EXPECT_EQ(PointsOf(model->exclusionPolygons[1].nodes), (Points{{70, 70}, {80, 70}, {80, 80}}));
+
+    model->DeleteExclusionPolygon(2);
+    EXPECT_EQ(StoredRows(PreplotPolygon::Exclusion), (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
+    // Indexes beyond the files are ignored.
+    model->DeleteExclusionPolygon(3);
+    model->ReloadExclusionPolygon(-1);
+    EXPECT_EQ(StoredRows(PreplotPolygon::Exclusion).size(), 2u);
+}
+
+TEST_F(InputPolygonsTest, SurveyPolygonThatFailsLoadsNoExclusionPolygons)
+{
+    project.geometry.polyfile_parms.data_file_path = PathOf("missing.csv");
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}})};
+    auto model = Load();
+    EXPECT_TRUE(model->HasErrors());
+    EXPECT_TRUE(model->exclusionPolygons.empty());
+
+    // A 2D survey loads its exclusion polygons whatever becomes of its line file.
+    project.general.survey_type = Domain::SurveyType::TwoD;
+    project.geometry.linefile_parms.data_file_path = PathOf("missing-lines.csv");
+    auto twoD = Load();
+    EXPECT_EQ(twoD->exclusionPolygons.size(), 1u);
+}
+
+TEST_F(InputPolygonsTest, CopiesPolygonsToANewVersion)
+{
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}})};
+    auto model = Load();
+    model->surveyPolygon.nodes[0].N = -5.0;
+    model->SaveInputPolygons();
+    model->project.current_version = 2;
+    model->CopyPolygonsToVersion(1, 2);
+    EXPECT_EQ(StoredRows(PreplotPolygon::Survey, 2), (std::vector<std::pair<int, int>>{{1, 0}, {0, 0}}));
+    EXPECT_EQ(StoredRows(PreplotPolygon::Exclusion, 2), (std::vector<std::pair<int, int>>{{0, 0}}));
+
+    model->DeletePolygonsOfVersion(1);
+    EXPECT_TRUE(StoredRows(PreplotPolygon::Survey, 1).empty());
+    EXPECT_EQ(StoredRows(PreplotPolygon::Survey, 2).size(), 2u);
+}
+
+TEST_F(InputPolygonsTest, TemporaryDatabaseTakesRunResultsButNeverInputPolygons)
+{
+    auto model = Load();
+    const std::string projectPath = project.GetPreplotDBPath();
+    model->UseTemporaryPreplotDB();
+    const std::string temporary = model->temporaryPreplotDBPath;
+    ASSERT_TRUE(std::filesystem::exists(temporary));
+    EXPECT_EQ(std::filesystem::path(temporary).filename().string().rfind("tmp", 0), 0u);
+    EXPECT_EQ(model->GetPreplotDBPath(true), projectPath);
+    EXPECT_EQ(model->GetPreplotDBPath(false), temporary);
+
+    // Deleting a version's polygons acts on the temporary copy only.
+    model->DeletePolygonsOfVersion(1);
+    EXPECT_EQ(StoredRows(PreplotPolygon::Survey).size(), 1u);
+
+    model->DiscardTemporaryPreplotDB();
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(model->GetPreplotDBPath(false), projectPath);
+    EXPECT_FALSE(model->useTemporaryPreplotDB);
+}
+
+TEST_F(InputPolygonsTest, ClearingRunDataKeepsExclusionPolygonsAndCMPDefinitions)
+{
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}})};
+    auto model = Load();
+    model->cmpDefinitions.push_back({1, 1, 25.0});
+    model->lines[Domain::SailLines].resize(2);
+    model->lines[Domain::SailLinesForward].resize(2);
+    model->binGridExtent.last_i = 40.0;
+    model->ClearPreplotData();
+    EXPECT_TRUE(model->surveyPolygon.nodes.empty());
+    EXPECT_TRUE(model->lines[Domain::SailLines].empty());
+    EXPECT_EQ(model->lines[Domain::SailLinesForward].size(), 2u);
+    EXPECT_EQ(model->exclusionPolygons.size(), 1u);
+    EXPECT_EQ(model->cmpDefinitions.size(), 1u);
+    EXPECT_EQ(model->binGridExtent.last_i, 0.0);
+}
+
+Domain::PlotBookmark Bookmark(const std::string& name, double Emin)
+{
+    Domain::PlotBookmark bookmark;
+    bookmark.name = name;
+    bookmark.extent.Emin = Emin;
+    bookmark.extent.Emax = Emin + 10;
+    return bookmark;
+}
+
+TEST_F(InputPolygonsTest, BookmarksAreReplacedWholeOrNotAtAll)
+{
+    CommonModuleData model(folder.string());
+    model.project = project;
+    ASSERT_TRUE(model.SavePlotBookmarks({Bookmark("north", 1), Bookmark("south", 2)}));
+    std::vector<Domain::PlotBookmark> read = model.GetPlotBookmarks();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].name, "south");
+
+    {
+        DB::PreplotDB database(project.GetPreplotDBPath());
+        database.GetConnection().Execute(
+            "create trigger refuse_bookmark before insert on plot_bookmark when new.name = 'bad' "
+            "begin select raise(abort, 'refused'); end");
+    }
+    EXPECT_FALSE(model.SavePlotBookmarks({Bookmark("east", 3), Bookmark("bad", 4)}));
+    read = model.GetPlotBookmarks();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].name, "north");
+
+    EXPECT_TRUE(model.SavePlotBookmarks({}));
+    EXPECT_TRUE(model.GetPlotBookmarks().empty());
+}
+
+TEST_F(InputPolygonsTest, ModelWithoutAProjectFileStoresNothing)
+{
+    project.path.clear();
+    auto model = Load();
+    EXPECT_EQ(model->OpenPreplotDB(true), nullptr);
+    EXPECT_EQ(model->surveyPolygon.nodes.size(), 4u);
+    EXPECT_FALSE(model->ArePolygonsChanged());
+    EXPECT_TRUE(model->GetPlotBookmarks().empty());
+}
+
+}  // namespace
