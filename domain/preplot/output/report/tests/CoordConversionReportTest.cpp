@@ -15,6 +15,8 @@
 #include "app/AppTypes.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/operations/CoordConverter.h"
+#include "domain/preplot/output/report/RTFReader.h"
+#include "domain/preplot/output/report/RTFWriter.h"
 #include "domain/preplot/output/report/RichTextDocument.h"
 #include "domain/preplot/output/report/tests/ReportTestSupport.h"
 
@@ -98,6 +100,22 @@ TEST_F(CoordConversionReportTest, HeadingCarriesVersionDateAndProject)
                                    Pad("World Geodetic System 1984 ensemble", 30)));
     EXPECT_TRUE(HasLine(lines, Pad("Semi-major axis:", 35) + Pad("6378137.000000", 30) + Pad("6378137.000000", 30)));
     EXPECT_TRUE(HasLine(lines, Pad("Inv. flattening:", 35) + Pad("298.257222101", 30) + Pad("298.257223563", 30)));
+}
+
+TEST_F(CoordConversionReportTest, ProjectNameCannotBreakTheSavedDocument)
+{
+    converter->SetSourceCRS(4269);
+    converter->SetTargetCRS(4326);
+    std::string error;
+    ASSERT_TRUE(converter->ParseSourceCoords(GeographicPoints, error)) << error;
+    ASSERT_TRUE(converter->ConvertSourceToTarget(error)) << error;
+    App::RichTextDocument document;
+    const std::string name = "Bad}{\\rtf1 \\par} Ærø Ω";
+    ASSERT_TRUE(converter->WriteReport(document, name));
+    App::RichTextDocument readBack;
+    ASSERT_TRUE(App::ReadRTF(App::RTFWriter::ToRTF(document), readBack, &error)) << error;
+    EXPECT_EQ(readBack.Lines(), document.Lines());
+    EXPECT_EQ(readBack.Lines()[3], "Project: " + name);
 }
 
 TEST_F(CoordConversionReportTest, GeographicToGeographicHasNoProjectionBlockAndTwoColumns)
