@@ -33,6 +33,8 @@ constexpr std::size_t MaxWordLength = 32;
 constexpr std::size_t MaxParameterDigits = 10;
 constexpr int DefaultFontSize = 12;  // points: "\fs24", the format's default
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 enum class Destination { Text, Skip, FontTable, ColourTable };
 
 struct GroupState {
@@ -150,7 +152,7 @@ bool Reader::ReadControl(std::string& error)
         return false;
     }
     const char c = input[pos];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+    if (!IsLetter(c)) {
         ++pos;
         switch (c) {
         case '\\':
@@ -187,7 +189,7 @@ bool Reader::ReadControl(std::string& error)
         return true;
     }
     std::string word;
-    while (pos < input.size() && ((input[pos] >= 'a' && input[pos] <= 'z') || (input[pos] >= 'A' && input[pos] <= 'Z'))) {
+    while (pos < input.size() && IsLetter(input[pos])) {
         if (word.size() < MaxWordLength)
             word += input[pos];
         ++pos;
@@ -271,7 +273,8 @@ void Reader::ControlWord(const std::string& word, bool hasParameter, long long p
             highSurrogate = static_cast<char16_t>(code);
         } else if (code >= 0xDC00 && code <= 0xDFFF) {
             if (highSurrogate != 0)
-                AddCharacter(0x10000 + ((char32_t{highSurrogate} - 0xD800) << 10) + (static_cast<char32_t>(code) - 0xDC00));
+                AddCharacter(0x10000 + ((char32_t{highSurrogate} - 0xD800) << 10) +
+                             (static_cast<char32_t>(code) - 0xDC00));
             highSurrogate = 0;
         } else if (code >= 0 && code <= 0xFFFF) {
             AddCharacter(static_cast<char32_t>(code));
@@ -332,7 +335,7 @@ void Reader::SkipCharacters(int count)
         if (c == '\\' && pos + 1 < input.size()) {
             if (input[pos + 1] == '\'') {
                 pos = std::min(pos + 4, input.size());
-            } else if ((input[pos + 1] >= 'a' && input[pos + 1] <= 'z') || (input[pos + 1] >= 'A' && input[pos + 1] <= 'Z')) {
+            } else if (IsLetter(input[pos + 1])) {
                 return;  // a control word ends the stand-ins
             } else {
                 pos += 2;

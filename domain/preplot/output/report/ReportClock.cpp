@@ -18,8 +18,9 @@ ReportClock& InstalledClock()
 // Day 0 of the date-time values, 1899-12-30, was a Saturday.
 constexpr std::array<const char*, 7> DayNames = {"Saturday", "Sunday",   "Monday", "Tuesday",
                                                  "Wednesday", "Thursday", "Friday"};
-constexpr std::array<const char*, 12> MonthNames = {"January", "February", "March",     "April",   "May",      "June",
-                                                    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> MonthNames = {"January", "February", "March",     "April",
+                                                    "May",     "June",     "July",      "August",
+                                                    "September", "October", "November", "December"};
 
 }  // namespace
 
