@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,29 +39,35 @@ const std::vector<std::string>& BodyLines()
     return lines;
 }
 
-bool WriteReport(const std::string& path)
+void ComposeReport(App::TextReportWriter& writer)
 {
-    App::TextReportWriter writer(path);
     writer.SetHeaderTitle("HeaderLarge", "Preplot Report");
     writer.BeginDocument();
     writer.SetStyle("LineListBody");
     for (const std::string& line : BodyLines())
         writer.WriteLine(line);
+}
+
+bool WriteReport(const std::string& path)
+{
+    App::TextReportWriter writer(path);
+    ComposeReport(writer);
     return writer.EndDocument();
 }
 
-// The lines of the file the writer makes, each with its CR LF.
+// The lines of the file the writer makes, each with its CR LF (the report is ASCII,
+// so its bytes are its texts).
 const std::vector<std::string>& WrittenLines()
 {
     static const std::vector<std::string> lines = [] {
         const std::string path = TempPath("korvatel-bench-report-lines.txt");
-        WriteReport(path);
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::string> result;
-        for (std::size_t start = 0, end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
-            result.push_back(bytes.substr(start, end + 1 - start));
+        App::TextReportWriter writer(path);
+        ComposeReport(writer);
+        writer.EndDocument();
         std::filesystem::remove(path);
+        std::vector<std::string> result;
+        for (const std::string& line : writer.GetLines())
+            result.push_back(line + "\r\n");
         return result;
     }();
     return lines;
