@@ -1,17 +1,22 @@
 #pragma once
 // One line of a P1/11, P2/11 or P6/11 file held as a record: the line's text and
-// number, the texts of its comma-separated fields, the record definition its class
-// declares, its status and the messages gathered about it. Base of the record
-// classes and of PxRecord_Unknown.
+// number, the texts of its comma-separated fields, the typed field objects that
+// decoding reads them through, the record definition its class declares, its status
+// and the messages gathered about it. Base of the record classes and of
+// PxRecord_Unknown.
 //
-// Not here yet: the typed field objects and their readers, the registries that
-// RegisterReferences and Validate work with, and the field-object step of Evaluate;
-// they come with the record classes.
+// Lines arrive as UTF-8 from the stream source and are split as they are; the field
+// length cap and the character tests count characters.
 
+#include "domain/px11/records/PxStatus.h"
 #include "domain/px11/types/Px11RecordTypes.h"
+#include "domain/px11/types/REF.h"
+#include "domain/px11/types/Variant.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Domain {
@@ -21,18 +26,11 @@ class PxRecordPersistenceHandler;
 class PxRecordsRefData;
 class PxRecordsVariantData;
 
-// One set of codes for records and field objects. 5 and 9 are not assigned.
-enum class PxStatus : std::int32_t {
-    Ok = 0,
-    New = 1,
-    UnrecognisedRecord = 2,
-    TooFewFields = 3,
-    TooManyFields = 4,
-    ReservedCharacter = 6,
-    IllegalCharacter = 7,
-    InvalidValue = 8,
-    InvalidField = 10,
-};
+class PxRecordField;
+
+// False for the data records P1, R1, S1, X1,0, X1,1, E2,1,0,0 (65 to 70) and the T2
+// records (120 to 130); true for every other id, E2,1,0,1, B6 and M6 included.
+bool IsHeaderRecordType(std::int32_t recordType);
 
 class PxRecord {
 public:
@@ -41,7 +39,7 @@ public:
 
     // Splits the line into FieldTexts; Status New, not Valid.
     PxRecord(Px11::RecordType recordType, std::string lineText, std::int32_t lineNumber);
-    virtual ~PxRecord() = default;
+    virtual ~PxRecord();
     PxRecord(const PxRecord&) = delete;
     PxRecord& operator=(const PxRecord&) = delete;
 
@@ -55,6 +53,7 @@ public:
     std::int32_t GetRepeatCount() const { return RepeatCount; }
     std::int32_t GetFieldTextCount() const { return static_cast<std::int32_t>(FieldTexts.size()); }
     bool IsDeferred() const { return Deferred; }
+    bool IsHeaderRecord() const { return IsHeaderRecordType(RecordType); }
     // "HC,1,3,0" to "HC,1,6,1".
     bool IsCRSDefinitionRecord() const;
     // True for an entity index at or beyond RepeatCount.
@@ -65,6 +64,52 @@ public:
     void Evaluate(bool decodeOption);
     void ClearErrorFlag() { HasErrors = false; }
     void SetReference(std::int32_t number, const std::string& name);
+
+    // Registers the record and its references, then gathers the blank-mandatory-field
+    // messages, the field messages and the registries' findings. The registries
+    // (PxRecordsRefData, PxRecordsVariantData) are only named here: both operations
+    // are instantiated where the reader has them complete.
+    template <typename References, typename DataTypes>
+    void Validate(References& references, DataTypes& dataTypes, bool checkMandatory)
+    {
+        references.RegisterRecord(RecordType);
+        RegisterReferences(references, dataTypes);
+        GatherFieldMessages(checkMandatory);
+        TakeRegistryErrors(references, dataTypes);
+    }
+    // SecondaryCheck, then the registries' findings as Validate takes them.
+    template <typename References, typename DataTypes>
+    void RunSecondaryCheck(References& references, DataTypes& dataTypes)
+    {
+        SecondaryCheck(references, dataTypes);
+        TakeRegistryErrors(references, dataTypes);
+    }
+
+    // Typed field readers: each makes a field object of its kind for field number
+    // `number` (from 1), gives it the field text (blank when the line has fewer
+    // fields), keeps it in Fields and returns its value. A field that fails its kind
+    // gives the blank value and makes the record InvalidField.
+    std::int32_t GetInteger(std::int32_t number, std::string_view name, bool optional);
+    double GetFloat(std::int32_t number, std::string_view name, bool optional);
+    char GetCharacter(std::int32_t number, std::string_view name, bool optional);
+    double GetDate(std::int32_t number, std::string_view name, bool optional);
+    double GetTime(std::int32_t number, std::string_view name, bool optional);
+    std::string GetText(std::int32_t number, std::string_view name, bool optional);
+    std::string GetDescription(std::int32_t number, std::string_view name, bool optional);
+    std::string GetFixedDescription(std::int32_t number, std::string_view name, std::string_view expected,
+                                    bool optional);
+    std::string GetComment(std::int32_t number, std::string_view name, bool optional);
+    Px11::Variant GetVariant(std::int32_t number, std::string_view name, bool optional);
+    Px11::REFDefinition GetREFDefinition(std::int32_t number, std::string_view name, bool optional);
+    Px11::REF GetREF(std::int32_t number, std::string_view name, bool optional);
+    // Always optional and never given a text: the value is empty.
+    std::string GetDummyField(std::int32_t number, std::string_view name, bool optional);
+    std::vector<std::int32_t> GetIntegerList(std::int32_t number, std::string_view name, bool optional);
+    std::vector<double> GetFloatList(std::int32_t number, std::string_view name, bool optional);
+    std::vector<std::string> GetTextList(std::int32_t number, std::string_view name, bool optional);
+
+    // Gives the field its text (a DummyField none, status Ok) and keeps it.
+    PxRecordField& AddField(std::unique_ptr<PxRecordField> field);
 
     virtual void Decode(bool decodeOption) = 0;
     virtual void RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes) = 0;
@@ -90,6 +135,8 @@ public:
     std::vector<std::string> ReferenceErrors;
     std::vector<std::string> DataTypeErrors;
     std::vector<std::string> RecordErrors;
+    // One per field read through a typed reader, in reading order.
+    std::vector<std::unique_ptr<PxRecordField>> Fields;
     std::int32_t RepeatGroupStart = 0;
     std::int32_t RepeatGroupTrailer = 0;
     std::int32_t FieldCount = 0;
@@ -99,11 +146,29 @@ public:
 
 private:
     PxStatus FieldCountStatus() const;
+    template <typename Field, typename... Extra>
+    auto Read(std::int32_t number, std::string_view name, bool optional, Extra&&... extra);
+    void GatherFieldMessages(bool checkMandatory);
+    template <typename References, typename DataTypes>
+    void TakeRegistryErrors(References& references, DataTypes& dataTypes)
+    {
+        if (dataTypes.HasErrors()) {
+            HasErrors = true;
+            dataTypes.TakeErrors(DataTypeErrors);
+        }
+        if (references.HasErrors()) {
+            HasErrors = true;
+            references.TakeErrors(ReferenceErrors);
+        }
+    }
 };
 
 // Splits a line into field texts: one per comma plus one, blanks around each text
 // removed, and carriage returns and line feeds at the end of the last; no quoting.
 // A field reaching MaxFieldLength characters ends the scan: later fields stay empty.
 std::vector<std::string> SplitRecordLine(const std::string& line);
+// The same into a list that is reused: its texts keep their buffers, so a reader
+// splitting line after line allocates nothing once they have grown.
+void SplitRecordLine(std::string_view line, std::vector<std::string>& fields);
 
 }  // namespace Domain

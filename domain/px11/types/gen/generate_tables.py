@@ -7,7 +7,8 @@ Inputs:  data/record_types.tsv, data/record_fields.tsv, data/posc_uom_2.2.tsv,
 Outputs: Px11RecordTypes.h, Px11RecordTypeTable.cpp, UomTables.cpp; in ../header/,
          the record entities (Px11Entities*.h/.cpp, Px11EntityVisit.h) and the header
          containers (Px11HeaderRecords.h/.cpp); in ../generated/, the record line
-         writers (PxRecordWriters*.h/.cpp, PxRecordWriterVisit.h).
+         writers (PxRecordWriters*.h/.cpp, PxRecordWriterVisit.h); in ../records/, the
+         persistence handler with one Persist per record type (PxRecordPersistenceHandler.h).
 --check writes nothing and fails when a committed output differs from a fresh run;
 --data reads the tables from another folder. A table that does not hold together
 (id gaps, field numbers, repeat groups, presets, member names) stops the run.
@@ -22,6 +23,7 @@ ARGS = sys.argv[1:]
 DATA = pathlib.Path(ARGS[ARGS.index("--data") + 1]) if "--data" in ARGS else HERE / "data"
 HEADER = HERE.parent / "header"
 GENERATED = HERE.parent / "generated"
+RECORDS = HERE.parent / "records"
 CHECK = "--check" in ARGS
 stale = []
 
@@ -542,10 +544,44 @@ bool VisitNewWriter(int recordType, Visit&& visit)
 """, GENERATED)
 
 
+def persistence():
+    rows = read_table("record_types.tsv")[1:]
+    classes = ["PxRecord_" + r["identifier"].replace(",", "") for r in rows]
+    declarations = "\n".join(f"class {c};" for c in classes)
+    operations = "\n".join(f'    virtual void Persist({c}& record);  // {r["id"]} "{r["identifier"]}"'
+                            for c, r in zip(classes, rows))
+    bodies = "\n".join(f"inline void PxRecordPersistenceHandler::Persist({c}&) {{}}" for c in classes)
+    write("PxRecordPersistenceHandler.h", HEADER_BANNER + f"""#pragma once
+// What the reader hands its records to: told when a file begins and ends, and given
+// every dispatched record through PxRecord::Accept, which calls the Persist of the
+// record's own class. A handler overrides the Persist of the records it keeps; the
+// others ignore their record. The unknown record reaches none.
+
+namespace Domain {{
+
+{declarations}
+
+class PxRecordPersistenceHandler {{
+public:
+    virtual ~PxRecordPersistenceHandler() = default;
+
+    virtual void BeginFile() = 0;
+    virtual void EndFile() = 0;
+
+{operations}
+}};
+
+{bodies}
+
+}}  // namespace Domain
+""", RECORDS)
+
+
 if __name__ == "__main__":
     records()
     units()
     layouts()
     writers()
+    persistence()
     if stale:
         sys.exit("Out of date, run gen/generate_tables.py: " + ", ".join(stale))

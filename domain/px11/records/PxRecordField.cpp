@@ -1,0 +1,424 @@
+#include "domain/px11/records/PxRecordField.h"
+
+#include "app/AppTypes.h"
+#include "app/Cp1252.h"
+#include "app/DateTime.h"
+#include "app/StringUtils.h"
+#include "domain/px11/records/PxRecord_out.h"
+
+#include <cmath>
+#include <utility>
+
+namespace Domain {
+namespace {
+
+constexpr double BlankFloat = App::UnsetIntegerValue;
+
+// The integer syntax of the record fields; the integer null stands for "no integer".
+bool ReadInteger(std::string_view text, int& value)
+{
+    value = Utils::StrToIntDef(text, App::UnsetIntegerValue);
+    return value != App::UnsetIntegerValue;
+}
+
+bool IsDigits(std::string_view text)
+{
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+bool HasIllegalCharacter(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte > 126)
+            return true;
+    }
+    return false;
+}
+
+std::string FieldPrefix(std::int32_t number)
+{
+    return "Field " + std::to_string(number) + "\"";
+}
+
+}  // namespace
+
+PxRecordField::PxRecordField(PxFieldKind kind, std::int32_t number, std::string name, bool optional)
+    : Kind(kind), Name(std::move(name)), Number(number), Optional(optional)
+{
+}
+
+void PxRecordField::SetText(std::string_view text)
+{
+    Status = PxStatus::Ok;
+    RawText.assign(text);
+    if (Kind != PxFieldKind::Integer && Kind != PxFieldKind::Float &&
+        HasReservedCharacter(text, AllowColon, AllowSemicolon, AllowAmpersand)) {
+        Status = PxStatus::ReservedCharacter;
+        return;
+    }
+    if (!text.empty())
+        Status = Parse(text);
+}
+
+bool PxRecordField::HasReservedCharacter(std::string_view text, bool allowColon, bool allowSemicolon,
+                                         bool allowAmpersand)
+{
+    for (const char c : text) {
+        if ((c == ':' && !allowColon) || (c == ';' && !allowSemicolon) || (c == '&' && !allowAmpersand))
+            return true;
+    }
+    return false;
+}
+
+PxRecordFieldInteger::PxRecordFieldInteger(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::Integer, number, std::move(name), optional, App::UnsetIntegerValue)
+{
+}
+
+PxStatus PxRecordFieldInteger::Parse(std::string_view text)
+{
+    int value = 0;
+    const bool read = ReadInteger(text, value);
+    Value = value;
+    return read ? PxStatus::Ok : PxStatus::InvalidValue;
+}
+
+std::string PxRecordFieldInteger::Format() const
+{
+    std::string text;
+    PxRecord_out::FormatInteger(text, Value);
+    return text;
+}
+
+PxRecordFieldFloat::PxRecordFieldFloat(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::Float, number, std::move(name), optional, BlankFloat)
+{
+}
+
+PxStatus PxRecordFieldFloat::Parse(std::string_view text)
+{
+    double value = 0.0;
+    if (!Utils::TryStrToFloat(text, value)) {
+        Value = BlankFloat;
+        return PxStatus::InvalidValue;
+    }
+    Value = value;
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldFloat::Format() const
+{
+    std::string text;
+    PxRecord_out::FormatFloat(text, Value, 6);
+    return text;
+}
+
+PxRecordFieldCharacter::PxRecordFieldCharacter(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::Character, number, std::move(name), optional, ' ')
+{
+}
+
+PxStatus PxRecordFieldCharacter::Parse(std::string_view text)
+{
+    if (Utils::Utf8Length(text) != 1) {
+        Value = ' ';
+        return PxStatus::InvalidValue;
+    }
+    Value = Utils::Utf8ToCp1252(text).front();
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldCharacter::Format() const
+{
+    return Utils::Cp1252ToUtf8(std::string_view(&Value, 1));
+}
+
+PxRecordFieldDate::PxRecordFieldDate(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::Date, number, std::move(name), optional, 0.0)
+{
+    AllowColon = true;
+}
+
+PxStatus PxRecordFieldDate::Parse(std::string_view text)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    // Ten bytes are ten characters here: a multi-byte character would fail its part anyway.
+    const bool read = text.size() == 10 && text[4] == ':' && text[7] == ':' &&
+                      ReadInteger(text.substr(0, 4), year) && ReadInteger(text.substr(5, 2), month) &&
+                      ReadInteger(text.substr(8, 2), day) && year >= 1 && year <= 9999;
+    const auto date = read ? App::TryEncodeDate(year, month, day) : std::nullopt;
+    if (date) {
+        Value = *date;
+    } else {
+        Value = 0.0;
+        HasMessage = true;
+        Message = FieldPrefix(Number) + Name + "\": invalid date: " + std::string(text);
+    }
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldDate::Format() const
+{
+    std::string text;
+    PxRecord_out::FormatDate(text, Value);
+    return text;
+}
+
+PxRecordFieldTime::PxRecordFieldTime(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::Time, number, std::move(name), optional, 0.0)
+{
+    AllowColon = true;
+}
+
+PxStatus PxRecordFieldTime::Parse(std::string_view text)
+{
+    Value = 0.0;
+    if (text.size() < 8 || text[2] != ':' || text[5] != ':' || (text.size() > 8 && text[8] != '.'))
+        return PxStatus::InvalidValue;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    if (!ReadInteger(text.substr(0, 2), hours) || !ReadInteger(text.substr(3, 2), minutes) ||
+        !ReadInteger(text.substr(6, 2), seconds))
+        return PxStatus::InvalidValue;
+    // The digits after the point are a fraction of a second: ".5" is 500 ms.
+    const std::string_view fraction = text.size() > 9 ? text.substr(9) : std::string_view{};
+    if (fraction.size() > 3 || !IsDigits(fraction))
+        return PxStatus::InvalidValue;
+    int milliseconds = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        milliseconds = milliseconds * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    const auto time = App::TryEncodeTime(hours, minutes, seconds, milliseconds);
+    if (!time)
+        return PxStatus::InvalidValue;
+    Value = *time;
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldTime::Format() const
+{
+    std::string text;
+    PxRecord_out::FormatTime(text, Value);
+    return text;
+}
+
+PxRecordFieldText::PxRecordFieldText(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldText(PxFieldKind::Text, number, std::move(name), optional)
+{
+}
+
+PxRecordFieldText::PxRecordFieldText(PxFieldKind kind, std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(kind, number, std::move(name), optional, std::string{})
+{
+}
+
+PxStatus PxRecordFieldText::Parse(std::string_view text)
+{
+    Value = Utils::DecodeUnicodeEscapes(text);
+    return HasIllegalCharacter(text) ? PxStatus::IllegalCharacter : PxStatus::Ok;
+}
+
+std::string PxRecordFieldText::Format() const
+{
+    return Utils::EncodeUnicodeEscapes(Value);
+}
+
+PxRecordFieldDescription::PxRecordFieldDescription(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldText(PxFieldKind::Description, number, std::move(name), optional)
+{
+}
+
+PxRecordFieldComment::PxRecordFieldComment(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldText(PxFieldKind::Comment, number, std::move(name), optional)
+{
+    AllowColon = true;
+    AllowSemicolon = true;
+    AllowAmpersand = true;
+}
+
+PxRecordFieldFixedDescription::PxRecordFieldFixedDescription(std::int32_t number, std::string name,
+                                                             std::string expected, bool optional)
+    : PxRecordFieldOf(PxFieldKind::FixedDescription, number, std::move(name), optional, std::string{}),
+      Expected(std::move(expected))
+{
+}
+
+PxStatus PxRecordFieldFixedDescription::Parse(std::string_view text)
+{
+    Value.assign(text);
+    // The three axis records share one expected text and differ in its last character.
+    constexpr std::size_t AxisPrefixLength = 22;
+    const bool matches = Utils::LowerCase(Expected) == "coordinate system axis n"
+                             ? Utils::SameText(Utils::Utf8Substr(text, 0, AxisPrefixLength),
+                                               Utils::Utf8Substr(Expected, 0, AxisPrefixLength))
+                             : Utils::SameText(text, Expected);
+    if (!matches) {
+        HasMessage = true;
+        Message = FieldPrefix(Number) + "Description\": expected \"" + Expected + "\" but found \"" +
+                  std::string(text) + "\"";
+    }
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldFixedDescription::Format() const
+{
+    return Value;
+}
+
+PxRecordFieldVariant::PxRecordFieldVariant(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::Variant, number, std::move(name), optional, Px11::Variant{})
+{
+    AllowColon = true;
+}
+
+PxStatus PxRecordFieldVariant::Parse(std::string_view text)
+{
+    Value.SetText(std::string(text));
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldVariant::Format() const
+{
+    return Value.GetText();
+}
+
+PxRecordFieldREFDefinition::PxRecordFieldREFDefinition(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::REFDefinition, number, std::move(name), optional, Px11::REFDefinition{})
+{
+    AllowSemicolon = true;
+    AllowAmpersand = true;
+}
+
+PxStatus PxRecordFieldREFDefinition::Parse(std::string_view text)
+{
+    Value = Px11::REFDefinition::FromText(std::string(text));
+    return Value.Defined ? PxStatus::Ok : PxStatus::InvalidValue;
+}
+
+std::string PxRecordFieldREFDefinition::Format() const
+{
+    return Value.ToString();
+}
+
+PxRecordFieldREF::PxRecordFieldREF(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::REF, number, std::move(name), optional, Px11::REF{})
+{
+    AllowColon = true;
+    AllowSemicolon = true;
+    AllowAmpersand = true;
+}
+
+PxStatus PxRecordFieldREF::Parse(std::string_view text)
+{
+    Value = Px11::REF::FromText(std::string(text));
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldREF::Format() const
+{
+    return Value.ToString();
+}
+
+PxRecordFieldDummyField::PxRecordFieldDummyField(std::int32_t number, std::string name, bool)
+    : PxRecordFieldOf(PxFieldKind::DummyField, number, std::move(name), true, std::string{})
+{
+}
+
+PxStatus PxRecordFieldDummyField::Parse(std::string_view text)
+{
+    Value.assign(text);
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldDummyField::Format() const
+{
+    return Value;
+}
+
+PxRecordFieldIntegerList::PxRecordFieldIntegerList(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::IntegerList, number, std::move(name), optional, std::vector<std::int32_t>{})
+{
+    AllowAmpersand = true;
+}
+
+PxStatus PxRecordFieldIntegerList::Parse(std::string_view text)
+{
+    Value.clear();
+    for (const std::string& part : Utils::Split(text, '&', true)) {
+        if (part.empty())
+            continue;
+        int value = 0;
+        if (!ReadInteger(part, value)) {
+            Value.clear();
+            return PxStatus::InvalidValue;
+        }
+        Value.push_back(value);
+    }
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldIntegerList::Format() const
+{
+    std::string text;
+    PxRecord_out::FormatIntegerList(text, Value);
+    return text;
+}
+
+PxRecordFieldFloatList::PxRecordFieldFloatList(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::FloatList, number, std::move(name), optional, std::vector<double>{})
+{
+    AllowAmpersand = true;
+}
+
+PxStatus PxRecordFieldFloatList::Parse(std::string_view text)
+{
+    Value.clear();
+    for (const std::string& part : Utils::Split(text, '&', true)) {
+        if (part.empty())
+            continue;
+        double value = 0.0;
+        if (!Utils::TryStrToFloat(part, value)) {
+            Value.clear();
+            return PxStatus::InvalidValue;
+        }
+        Value.push_back(value);
+    }
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldFloatList::Format() const
+{
+    std::string text;
+    PxRecord_out::FormatFloatList(text, Value);
+    return text;
+}
+
+PxRecordFieldTextList::PxRecordFieldTextList(std::int32_t number, std::string name, bool optional)
+    : PxRecordFieldOf(PxFieldKind::TextList, number, std::move(name), optional, std::vector<std::string>{})
+{
+    AllowAmpersand = true;
+}
+
+PxStatus PxRecordFieldTextList::Parse(std::string_view text)
+{
+    Value = Utils::Split(text, '&', true);
+    for (std::string& element : Value)
+        element = Utils::DecodeUnicodeEscapes(element);
+    return PxStatus::Ok;
+}
+
+std::string PxRecordFieldTextList::Format() const
+{
+    std::string text;
+    PxRecord_out::FormatTextList(text, Value);
+    return text;
+}
+
+}  // namespace Domain

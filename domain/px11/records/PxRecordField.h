@@ -1,0 +1,222 @@
+#pragma once
+// One field of a P1/11, P2/11 or P6/11 record line as a typed value: the text as
+// split from the line, its status, and for Date and FixedDescription a message.
+// Field objects are made by the typed readers of PxRecord, which keeps them.
+//
+// Texts are UTF-8. The reserved characters ":", ";" and "&" are ASCII, so they are
+// found byte by byte without cutting a multi-byte character; every byte of a
+// multi-byte character is above 126 and so illegal in Text, Description and Comment.
+
+#include "domain/px11/records/PxStatus.h"
+#include "domain/px11/types/REF.h"
+#include "domain/px11/types/Variant.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Domain {
+
+enum class PxFieldKind : std::int32_t {
+    Integer = 0,
+    Float = 1,
+    Character = 2,
+    Date = 3,
+    Time = 4,
+    Text = 5,
+    Description = 6,
+    FixedDescription = 7,
+    Comment = 8,
+    Variant = 9,
+    REFDefinition = 10,
+    REF = 11,
+    DummyField = 12,
+    IntegerList = 13,
+    FloatList = 14,
+    TextList = 15,
+};
+
+class PxRecordField {
+public:
+    PxRecordField(PxFieldKind kind, std::int32_t number, std::string name, bool optional);
+    virtual ~PxRecordField() = default;
+    PxRecordField(const PxRecordField&) = delete;
+    PxRecordField& operator=(const PxRecordField&) = delete;
+
+    // Status Ok and RawText = text; ReservedCharacter when the text holds a ":", ";"
+    // or "&" the kind does not allow (Integer and Float are not checked); otherwise a
+    // non-empty text is parsed. A blank text keeps the value the field was made with.
+    void SetText(std::string_view text);
+    bool IsValid() const { return Status == PxStatus::Ok; }
+    static bool HasReservedCharacter(std::string_view text, bool allowColon, bool allowSemicolon,
+                                     bool allowAmpersand);
+
+    // Turns a non-empty text into the value and judges it; never throws.
+    virtual PxStatus Parse(std::string_view text) = 0;
+    // The value as text, in the form the record writers use.
+    virtual std::string Format() const = 0;
+
+    PxFieldKind Kind;
+    std::string Name;
+    std::int32_t Number;
+    PxStatus Status = PxStatus::New;
+    std::string RawText;
+    bool Optional;
+    bool HasMessage = false;
+    std::string Message;
+    bool AllowColon = false;
+    bool AllowSemicolon = false;
+    bool AllowAmpersand = false;
+};
+
+// A field kind with its value; GetValue gives a copy.
+template <typename T>
+class PxRecordFieldOf : public PxRecordField {
+public:
+    T GetValue() const { return Value; }
+    T Value;
+
+protected:
+    PxRecordFieldOf(PxFieldKind kind, std::int32_t number, std::string name, bool optional, T value)
+        : PxRecordField(kind, number, std::move(name), optional), Value(std::move(value))
+    {
+    }
+};
+
+// The integer null, -2147483648, when blank; the text "-2147483648" is invalid too.
+class PxRecordFieldInteger final : public PxRecordFieldOf<std::int32_t> {
+public:
+    PxRecordFieldInteger(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+// -2147483648.0 when blank or not a number ("." whatever the locale).
+class PxRecordFieldFloat final : public PxRecordFieldOf<double> {
+public:
+    PxRecordFieldFloat(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+// Exactly one character, as its Windows-1252 byte ("?" for a character without one).
+class PxRecordFieldCharacter final : public PxRecordFieldOf<char> {
+public:
+    PxRecordFieldCharacter(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+// "yyyy:mm:dd" as a day number. A text that is no date keeps the status Ok and
+// gives 0.0 with the message `Field <n>"<name>": invalid date: <text>`.
+class PxRecordFieldDate final : public PxRecordFieldOf<double> {
+public:
+    PxRecordFieldDate(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+// "hh:mm:ss", optionally followed by "." and up to three digits of a fraction of a
+// second (".5" and ".500" are both half a second), as the fraction of a day.
+class PxRecordFieldTime final : public PxRecordFieldOf<double> {
+public:
+    PxRecordFieldTime(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+// Text, Description and Comment: IllegalCharacter for a character outside 32 to 126
+// (tested before the escapes are undone); the value is the text with its \uXXXX
+// escapes undone, kept also when the status is IllegalCharacter.
+class PxRecordFieldText : public PxRecordFieldOf<std::string> {
+public:
+    PxRecordFieldText(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+
+protected:
+    PxRecordFieldText(PxFieldKind kind, std::int32_t number, std::string name, bool optional);
+};
+
+class PxRecordFieldDescription final : public PxRecordFieldText {
+public:
+    PxRecordFieldDescription(std::int32_t number, std::string name, bool optional);
+};
+
+// Comment allows ":", ";" and "&".
+class PxRecordFieldComment final : public PxRecordFieldText {
+public:
+    PxRecordFieldComment(std::int32_t number, std::string name, bool optional);
+};
+
+// The description a record requires, compared without regard to case ("Coordinate
+// System Axis n" only by its first 22 characters). The text is kept as found; a
+// difference gives the message `Field <n>"Description": expected "<Expected>" but
+// found "<text>"` and never a bad status.
+class PxRecordFieldFixedDescription final : public PxRecordFieldOf<std::string> {
+public:
+    PxRecordFieldFixedDescription(std::int32_t number, std::string name, std::string expected, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+
+    std::string Expected;
+};
+
+// The text, present, of data type 0: the data-type registry types it later.
+class PxRecordFieldVariant final : public PxRecordFieldOf<Px11::Variant> {
+public:
+    PxRecordFieldVariant(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+// InvalidValue unless the text has exactly four ";"-separated parts.
+class PxRecordFieldREFDefinition final : public PxRecordFieldOf<Px11::REFDefinition> {
+public:
+    PxRecordFieldREFDefinition(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+// One untyped Variant per ";"-separated part, empty parts included.
+class PxRecordFieldREF final : public PxRecordFieldOf<Px11::REF> {
+public:
+    PxRecordFieldREF(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+// A field the record does not read: always optional, never given a text.
+class PxRecordFieldDummyField final : public PxRecordFieldOf<std::string> {
+public:
+    PxRecordFieldDummyField(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+// "&"-separated integers; empty parts skipped; one bad part empties the list.
+class PxRecordFieldIntegerList final : public PxRecordFieldOf<std::vector<std::int32_t>> {
+public:
+    PxRecordFieldIntegerList(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+class PxRecordFieldFloatList final : public PxRecordFieldOf<std::vector<double>> {
+public:
+    PxRecordFieldFloatList(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+// Every "&"-separated part, trimmed, empty ones kept, with its \uXXXX escapes undone
+// (the writers escape a comma inside an element).
+class PxRecordFieldTextList final : public PxRecordFieldOf<std::vector<std::string>> {
+public:
+    PxRecordFieldTextList(std::int32_t number, std::string name, bool optional);
+    PxStatus Parse(std::string_view text) override;
+    std::string Format() const override;
+};
+
+}  // namespace Domain
