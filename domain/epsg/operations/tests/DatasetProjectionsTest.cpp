@@ -1,13 +1,18 @@
 // Projections of real CRSs of the EPSG dataset: cases where a CRS used
 // inside its own area of use once came out wrong, checked against figures
 // computed once with PROJ 9.1 (cs2cs -f %.5f EPSG:<base> EPSG:<crs>), and a
-// sweep over every projected CRS of the reference store.
+// sweep over every projected CRS of the reference store at the centre of its
+// area of use: PROJ's figures there to a millimetre, and back again.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <locale>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,7 +221,31 @@ constexpr const char* SqlProjectedCRSAreas =
     "where c.coord_ref_sys_kind = 'projected' and e.bbox_south_bound_lat is not null "
     "order by c.coord_ref_sys_code";
 
-TEST(ReferenceStoreProjections, EveryProjectedCRSRoundTripsAtTheCentreOfItsAreaOrIsRefusedWithAReason)
+// PROJ's grid coordinates at the centre of each projected CRS's area, in the
+// CRS's axis unit: code, latitude, Greenwich longitude, E, N.
+struct IndependentFigures {
+    double lat, lon, E, N;
+};
+
+std::map<int, IndependentFigures> ReadIndependentFigures()
+{
+    std::map<int, IndependentFigures> figures;
+    std::ifstream in(std::string(KORVATEL_TEST_DATA_DIR) + "/projected_crs_centres_proj_golden.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        fields.imbue(std::locale::classic());
+        int code = 0;
+        IndependentFigures f{};
+        if (fields >> code >> f.lat >> f.lon >> f.E >> f.N)
+            figures[code] = f;
+    }
+    return figures;
+}
+
+TEST(ReferenceStoreProjections, EveryProjectedCRSAgreesWithPROJAndRoundTripsAtTheCentreOfItsAreaOrIsRefused)
 {
     const std::filesystem::path path = ReferenceStorePath();
     if (!std::filesystem::exists(path))
@@ -235,8 +264,11 @@ TEST(ReferenceStoreProjections, EveryProjectedCRSRoundTripsAtTheCentreOfItsAreaO
                              query.GetDouble(4)});
         ASSERT_GT(areas.size(), 5000u);
 
+        const std::map<int, IndependentFigures> independent = ReadIndependentFigures();
+        ASSERT_GT(independent.size(), 5000u);
         int supported = 0;
         int projected = 0;
+        int compared = 0;
         std::vector<std::string> failures;
         for (const AreaOfUse& area : areas) {
             const Domain::EPSG::CoordRefSys* crs = store->GetCoordRefSysDAO()->Get(area.crsCode);
@@ -276,9 +308,22 @@ TEST(ReferenceStoreProjections, EveryProjectedCRSRoundTripsAtTheCentreOfItsAreaO
             const double ground = a * std::hypot(lat2 - lat, dLon * std::cos(lat));
             if (!(ground < 0.001))
                 failures.push_back(label + ": round trip " + std::to_string(ground) + " m");
+
+            const auto figures = independent.find(area.crsCode);
+            if (figures == independent.end())
+                continue;
+            ++compared;
+            // The same centre in the axis unit, to the figures' own precision.
+            double axisE = 0, axisN = 0;
+            ASSERT_TRUE(projection->GeogToGrid(lat, lon, axisE, axisN)) << label;
+            const double metres = projection->GetMetresPerAxisUnit();
+            const double off = metres * std::hypot(axisE - figures->second.E, axisN - figures->second.N);
+            if (!(off < 0.001))
+                failures.push_back(label + ": " + std::to_string(off) + " m from PROJ's figures");
         }
         EXPECT_GT(supported, 5000);
         EXPECT_EQ(projected, supported);
+        EXPECT_GT(compared, 5000);
         for (const std::string& failure : failures)
             ADD_FAILURE() << failure;
     }
