@@ -1,0 +1,207 @@
+#include "domain/project/data/ModuleData.h"
+
+#include "domain/project/data/PreplotDB.h"
+#include "domain/project/data/tests/ProjectFixture.h"
+#include "domain/px11/types/DomainRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Domain::ModuleData;
+using Domain::PreplotLine;
+using Domain::PreplotLineSegment;
+
+PreplotLine Line(int type, const std::string& name, bool reversed, std::vector<double> lengths)
+{
+    PreplotLine line;
+    line.type = type;
+    line.version = 1;
+    line.name = name;
+    line.reversed = reversed;
+    double E = 0.0;
+    for (double length : lengths) {
+        PreplotLineSegment segment;
+        segment.E1 = E;
+        segment.E2 = E + length;
+        segment.grid_len = length;
+        segment.ellip_len = length * 1.001;
+        E += length;
+        line.segments.push_back(segment);
+    }
+    return line;
+}
+
+class ModuleDataTest : public ProjectFixture::ProjectTest {
+protected:
+    void StoreLines(std::vector<PreplotLine> lines)
+    {
+        DB::PreplotDB database(project.GetPreplotDBPath());
+        ASSERT_TRUE(database.InsertLines(lines));
+    }
+};
+
+TEST_F(ModuleDataTest, LoadsStoredLinesSplitByDirection)
+{
+    StoreLines({Line(0, "S1", false, {100, 50}), Line(0, "S2", true, {200}), Line(1, "C1", false, {}),
+                Line(2, "R1", false, {30})});
+    ModuleData model(folder.string());
+    model.project = project;
+    model.lines[Domain::SailLinesForward].resize(5);
+    model.LoadPreplotLines();
+    ASSERT_EQ(model.lines[Domain::SailLines].size(), 2u);
+    EXPECT_EQ(model.lines[Domain::SailLines][0].segments.size(), 2u);
+    EXPECT_EQ(model.lines[Domain::SailLines][0].segments[1].E1, 100.0);
+    ASSERT_EQ(model.lines[Domain::SailLinesForward].size(), 1u);
+    EXPECT_EQ(model.lines[Domain::SailLinesForward][0].name, "S1");
+    ASSERT_EQ(model.lines[Domain::SailLinesReversed].size(), 1u);
+    EXPECT_EQ(model.lines[Domain::SailLinesReversed][0].name, "S2");
+    ASSERT_EQ(model.lines[Domain::CMPLines].size(), 1u);
+    EXPECT_TRUE(model.lines[Domain::CMPLines][0].segments.empty());
+    EXPECT_EQ(model.lines[Domain::CMPLinesForward].size(), 1u);
+    EXPECT_EQ(model.lines[Domain::ReceiverLines].size(), 1u);
+    EXPECT_DOUBLE_EQ(model.sailLineTotalGridLength, 350.0);
+    EXPECT_DOUBLE_EQ(model.sailLineTotalEllipsoidalLength, 350.35);
+
+    model.DeleteLinesOfVersion(1);
+    model.LoadPreplotLines();
+    for (const auto& list : model.lines)
+        EXPECT_TRUE(list.empty());
+    EXPECT_EQ(model.sailLineTotalGridLength, 0.0);
+}
+
+TEST_F(ModuleDataTest, TwoDSurveyWithoutStoredLinesKeepsItsLineFileLines)
+{
+    project.general.survey_type = Domain::SurveyType::TwoD;
+    StoreLines({Line(2, "R1", false, {30})});
+    ModuleData model(folder.string());
+    model.project = project;
+    model.lines[Domain::SailLines].push_back(Line(0, "from file", false, {10}));
+    model.lines[Domain::CMPLines].push_back(Line(1, "cmp", false, {10}));
+    model.LoadPreplotLines();
+    ASSERT_EQ(model.lines[Domain::SailLines].size(), 1u);
+    EXPECT_EQ(model.lines[Domain::SailLines][0].name, "from file");
+    EXPECT_EQ(model.lines[Domain::CMPLines].size(), 1u);
+    EXPECT_TRUE(model.lines[Domain::ReceiverLines].empty());
+}
+
+TEST_F(ModuleDataTest, RecomputesAnEditedSailLine)
+{
+    ModuleData model(folder.string());
+    model.project = project;
+    PreplotLine line = Line(0, "S1", false, {100});
+    line.segments[0].E2 = 30.0;
+    line.segments[0].N2 = 40.0;
+    model.lines[Domain::SailLines].push_back(line);
+    model.RecomputeSailLineGeometry(1);
+    EXPECT_EQ(model.lines[Domain::SailLines][0].segments[0].grid_len, 100.0);
+    model.RecomputeSailLineGeometry(0);
+    const PreplotLineSegment& segment = model.lines[Domain::SailLines][0].segments[0];
+    EXPECT_DOUBLE_EQ(segment.grid_len, 50.0);
+    EXPECT_DOUBLE_EQ(segment.grid_az, std::atan2(30.0, 40.0));
+    // Without a geodetic set-up the grid values stand in for the ellipsoidal ones.
+    EXPECT_DOUBLE_EQ(segment.ellip_len, 50.0);
+    model.ComputeSailLineLengths();
+    EXPECT_DOUBLE_EQ(model.sailLineTotalGridLength, 50.0);
+}
+
+TEST_F(ModuleDataTest, RecomputesOnTheEllipsoidWithAGeodeticSetUp)
+{
+    MakeWorkingStore();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    project.general.survey_type = Domain::SurveyType::TwoD;
+    ModuleData model(folder.string());
+    model.project = project;
+    model.OpenGeodeticDB();
+    ASSERT_FALSE(model.HasErrors()) << model.GetErrorText();
+    PreplotLine line;
+    PreplotLineSegment segment;
+    segment.E1 = 500000.0;
+    segment.N1 = 5600000.0;
+    segment.E2 = 500000.0;
+    segment.N2 = 5610000.0;
+    line.segments.push_back(segment);
+    model.lines[Domain::SailLines].push_back(line);
+    model.RecomputeSailLineGeometry(0);
+    const PreplotLineSegment& result = model.lines[Domain::SailLines][0].segments[0];
+    // On the central meridian the grid is 0.9996 of the ellipsoid.
+    EXPECT_NEAR(result.ellip_len, 10000.0 / 0.9996, 0.05);
+    EXPECT_NEAR(result.for_az, 0.0, 1e-9);
+}
+
+TEST_F(ModuleDataTest, FullLineNamesAndTheEditedFlag)
+{
+    ModuleData model(folder.string());
+    model.project = project;
+    PreplotLine line;
+    line.name = "1001";
+    EXPECT_EQ(model.GetFullLineName(line), "1001");
+    model.project.line_name.name = "KV";
+    EXPECT_EQ(model.GetFullLineName(line), "KV1001");
+    model.project.line_name.pos = Domain::LineNamePosition::Suffix;
+    EXPECT_EQ(model.GetFullLineName(line), "1001KV");
+
+    EXPECT_FALSE(model.IsEdited());
+    model.SetEdited();
+    EXPECT_TRUE(model.IsEdited());
+    model.SaveEdits();
+    EXPECT_FALSE(model.IsEdited());
+    model.SetEdited();
+    model.Clear();
+    EXPECT_FALSE(model.IsEdited());
+}
+
+TEST_F(ModuleDataTest, BinGridDefinitionSwapsTheWidthsForInlineIAxes)
+{
+    Domain::BinGridParms parms;
+    parms.originI = 1001;
+    parms.originJ = 2001;
+    parms.originE = 500000.0;
+    parms.originN = 5600000.0;
+    parms.binWidthI = 12.5;
+    parms.binWidthJ = 25.0;
+    parms.incrementI = 2;
+    parms.incrementJ = 4;
+    for (bool inlineI : {false, true}) {
+        ModuleData model(folder.string());
+        model.project = project;
+        model.project.bin_grid.iaxis_inline = inlineI;
+        model.SetBinGridDefinition(parms);
+        const ::BinGridParms& section = model.project.bin_grid;
+        EXPECT_EQ(section.bin_wid, inlineI ? 25.0 : 12.5);
+        EXPECT_EQ(section.bin_len, inlineI ? 12.5 : 25.0);
+        EXPECT_EQ(section.definition_source, Domain::BinGridDefinitionSource::Manual);
+        EXPECT_EQ(section.origin_E, 500000.0);
+        EXPECT_EQ(section.i_0, 1001.0);
+        EXPECT_EQ(section.j_inc, 4.0);
+    }
+}
+
+TEST_F(ModuleDataTest, OBNSurveyComputesItsReceiverAndSourcePolygons)
+{
+    project.general.survey_type = Domain::SurveyType::OBN;
+    project.obn.nodefile_parms = PolygonFile("nodes.csv", {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, 50}});
+    project.obn.max_rcvr_dist = 150.0;
+    project.obn.offset_radius = 50.0;
+    project.obn.angular_interpolation = 10.0;
+    project.obn.source_polygon = Domain::SourcePolygonMode::Compute;
+    ModuleData model(folder.string());
+    model.project = project;
+    model.LoadSurveyInputs();
+    EXPECT_FALSE(model.HasErrors()) << model.GetErrorText();
+    EXPECT_EQ(model.obnNodes.size(), 5u);
+    EXPECT_EQ(model.obnPolygon.nodes.size(), 4u);
+    EXPECT_EQ(model.surveyPolygon.nodes.size(), 44u);
+
+    model.project.obn.max_rcvr_dist = 40.0;
+    model.LoadSurveyInputs();
+    EXPECT_EQ(model.GetErrors(),
+              App::StringList{"Error computing OBN Receiver Polygon\n\nTry increasing max receiver distance parameter."});
+}
+
+}  // namespace
