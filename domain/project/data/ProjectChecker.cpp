@@ -1,5 +1,6 @@
 #include "domain/project/data/ProjectChecker.h"
 
+#include "domain/project/data/CommonModuleData.h"
 #include "domain/project/model/KorvatelProject.h"
 
 namespace App {
@@ -15,6 +16,11 @@ void KorvatelProjectChecker::AddSectionError(const std::string& section, const s
     AddError(section + ": " + message);
 }
 
+void KorvatelProjectChecker::CheckProject(const Domain::CommonModuleData& model)
+{
+    CheckProject(model.project, model.binGridCRS != nullptr, model.binGridTransformation != nullptr);
+}
+
 void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project, bool hasBinGridCRS,
                                           bool hasBinGridTransformation)
 {
@@ -23,7 +29,7 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     const GeodeticParms& geodetic = project.geodetic;
     const VesselParms& vessel = project.vessel;
     const GeometryParms& geometry = project.geometry;
-    const BinGridParms& binGrid = project.bin_grid;
+    const ::BinGridParms& binGrid = project.bin_grid;
     const ShotPointParms& shotPoints = project.shot_points;
     const OutputParms& output = project.output;
     const int surveyType = general.survey_type;

@@ -9,7 +9,8 @@
 
 namespace Domain {
 class KorvatelProject;
-}
+class CommonModuleData;
+}  // namespace Domain
 
 namespace App {
 
@@ -20,6 +21,8 @@ public:
     // The project and whether the project's working store holds the bin grid
     // CRS and the bin grid transformation (as the open project's model found them).
     void CheckProject(const Domain::KorvatelProject& project, bool hasBinGridCRS, bool hasBinGridTransformation);
+    // The model's project, with the bin grid CRS and transformation the model holds.
+    void CheckProject(const Domain::CommonModuleData& model);
     void AddSectionError(const std::string& section, const std::string& message);
 };
 

@@ -11,12 +11,14 @@
 #include "domain/epsg/store/Datum_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Filter.h"
+#include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "domain/px11/types/DomainRecords.h"
 #include "graphics/dxf/CoastlineParms.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -34,6 +36,8 @@ std::vector<EntitySummary> Summaries(EPSG_DAO* dao, int filter)
     dao->GetSummaries(list, SimpleFilter(filter));
     return list;
 }
+
+const std::string IncompleteBinGrid = "Geodetic: bin grid CRS or transformation incomplete";
 
 class BinGridSetupTest : public ProjectFixture::ProjectTest {
 protected:
@@ -95,11 +99,28 @@ TEST_F(BinGridSetupTest, CreatesTheBinGridTransformationOfTheSurveyCRS)
     EXPECT_DOUBLE_EQ(parms.bearingJ, 30.0);
     EXPECT_EQ(model->GetGridUnitName(), "metre");
     EXPECT_TRUE(model->IsMetricGrid());
+    App::KorvatelProjectChecker checker;
+    checker.CheckProject(*model);
+    const App::StringList checks = checker.GetErrors();
+    EXPECT_EQ(std::count(checks.begin(), checks.end(), IncompleteBinGrid), 0);
 
     // Opening again finds the transformation and makes no second one.
     model->OpenGeodeticDB();
     EXPECT_EQ(Transformations(*model).size(), 1u);
     EXPECT_EQ(EngineeringCRSs(*model).size(), 1u);
+
+    // The computed parameters are in the file, not only in the model's records.
+    const Domain::BinGridParms computed = model->GetBinGridTransformationParms();
+    EXPECT_EQ(computed.originE, model->project.bin_grid.origin_E);
+    model.reset();
+    auto store = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), true);
+    const std::vector<EntitySummary> stored = Summaries(store->GetCoordOpDAO(), 14);
+    ASSERT_EQ(stored.size(), 1u);
+    const CoordOp* read = store->GetCoordOpDAO()->Get(stored[0].code);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetBinGridParameters().originE, computed.originE);
+    EXPECT_EQ(read->GetBinGridParameters().originN, computed.originN);
+    EXPECT_EQ(read->GetBinGridParameters().bearingJ, computed.bearingJ);
 }
 
 TEST_F(BinGridSetupTest, ConvertsBinGridPointsToTheProjectCRSAndBack)
@@ -249,6 +270,11 @@ TEST(BinGridExtentTest, WithoutAGeodeticSetUpNothingConverts)
     App::Coastlines::parms_struct parms;
     EXPECT_TRUE(model.GetCoastlineParms(parms));
     EXPECT_FALSE(parms.limits.IsValid());
+
+    App::KorvatelProjectChecker checker;
+    checker.CheckProject(model);
+    const App::StringList errors = checker.GetErrors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), IncompleteBinGrid), 1);
 }
 
 TEST(BinGridExtentTest, LineDirectionsFollowTheBinGridMethod)
