@@ -216,23 +216,36 @@ TEST(OverlayReaderLoad, FailedPositionStopsItsListOrItsLineOnly) {
     }
 }
 
-TEST(OverlayReaderLoad, FailedAlignmentPointKeepsTheConvertedInsertionPoint) {
+TEST(OverlayReaderLoad, FailuresOfTheOtherKindsNameTheirIndicesAndStopAsTheirKindSays) {
+    // Every position at x -1 fails.
     TestReader reader;
+    GR_PolyLine polyline;
+    polyline.lines = {Line({{0, 0}, {-1, 0}, {2, 0}}), Line({{3, 0}})};
+    reader.polylines = {polyline};
+    reader.polygons.push_back(Polygon({{0, 0}, {-1, -1}, {2, 2}}));
+    reader.polygons.push_back(Polygon({{3, 3}}));
+    reader.circles = {Circle(-1, 0, 1), Circle(5, 0, 1)};
+    GR_Arc arc;
+    arc.centre = GR_Point(-1, 0);
+    reader.arcs = {arc, arc};
     GR_Text text;
     text.insertionPoint = GR_Point(1, 1);
     text.alignmentPoint = GR_Point(-1, -1);
     reader.texts = {text, text};
-    reader.polygons.push_back(Polygon({{0, 0}, {-1, -1}, {2, 2}}));
-    reader.polygons.push_back(Polygon({{3, 3}}));
     auto converter = std::make_unique<ShiftConverter>();
     converter->failing = [](double x, double) { return x == -1; };
     reader.SetCoordConverter(std::move(converter));
 
     ASSERT_TRUE(reader.ConvertCoordinates());
-    EXPECT_EQ(reader.GetErrors(), (StringList{"polygon 0 point 1", "text 0"}));
+    EXPECT_EQ(reader.GetErrors(), (StringList{"polyline 0 line 0 point 1", "polygon 0 point 1", "circle 0", "arc 0",
+                                              "text 0"}));
+    EXPECT_DOUBLE_EQ(reader.polylines[0].lines[0].points[0].x, 1000);
+    EXPECT_DOUBLE_EQ(reader.polylines[0].lines[0].points[2].x, 2);
+    EXPECT_DOUBLE_EQ(reader.polylines[0].lines[1].points[0].x, 1003);
     EXPECT_DOUBLE_EQ(reader.polygons[0].points[2].x, 2);
     EXPECT_DOUBLE_EQ(reader.polygons[1].points[0].x, 1003);
-    EXPECT_DOUBLE_EQ(reader.texts[0].insertionPoint.x, 1001);
+    EXPECT_DOUBLE_EQ(reader.circles[1].centre.x, 5);  // the rest of the list stays
+    EXPECT_DOUBLE_EQ(reader.texts[0].insertionPoint.x, 1001);  // converted before its alignment point failed
     EXPECT_DOUBLE_EQ(reader.texts[1].insertionPoint.x, 1);
 }
 

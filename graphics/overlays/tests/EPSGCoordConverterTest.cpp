@@ -15,9 +15,25 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
+
+// Counts every allocation of the program, so that a test can tell that a call made none.
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 using namespace App;
 using namespace Domain::EPSG;
@@ -243,6 +259,25 @@ TEST_F(EPSGCoordConverterTest, ShapefileInUSFeetLoadsInWGS84Degrees) {
     ASSERT_TRUE(HayfordToWGS84()->TransformInPlace(lat, lon));
     EXPECT_NEAR(overlay.points[0].x, lon / Deg, 1e-9);
     EXPECT_NEAR(overlay.points[0].y, lat / Deg, 1e-9);
+}
+
+TEST_F(EPSGCoordConverterTest, ConvertAllocatesNothing) {
+    const auto target = TransverseMercator(Shape(6378137.0, 298.257223563), 9.0);
+    const auto fromWGS84 = PositionVector(Shape(6378137.0, 298.257223563), Shape(6377397.155, 299.1528128), -598.1,
+                                          -73.7, -418.2, 0.202, 0.045, -2.455, -6.7);
+    auto converter = FromPrj(FeetPrj(), target.get(), fromWGS84.get());
+    const long beforeInitialise = allocations;
+    converter->Initialise();
+    ASSERT_TRUE(converter->ready);
+    ASSERT_GT(allocations - beforeInitialise, 0);  // the counter sees allocations
+    const long before = allocations;
+    bool converted = true;
+    for (int i = 0; i < 1000; ++i) {
+        double x = 1640416.666666667 + i * 100.0, y = 18000000.0 + i * 50.0;
+        converted &= converter->Convert(x, y);
+    }
+    EXPECT_TRUE(converted);
+    EXPECT_EQ(allocations - before, 0);
 }
 
 TEST_F(EPSGCoordConverterTest, NotReadyLeavesEveryPositionAlone) {
