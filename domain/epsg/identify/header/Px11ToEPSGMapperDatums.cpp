@@ -1,0 +1,165 @@
+#include <memory>
+#include <string>
+
+#include "app/DateTime.h"
+#include "app/StringUtils.h"
+#include "domain/epsg/entities/Datum.h"
+#include "domain/epsg/entities/EPSGUtils.h"
+#include "domain/epsg/entities/Ellipsoid.h"
+#include "domain/epsg/entities/PrimeMeridian.h"
+#include "domain/epsg/identify/header/Px11ToEPSGMapperStore.h"
+#include "domain/epsg/store/Datum_EPSG_DAO.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/px11/header/Px11EntitiesHC.h"
+
+namespace Domain {
+
+namespace {
+
+constexpr std::int32_t GeodeticDatumType = 0;
+constexpr std::int32_t VerticalDatumType = 1;
+constexpr std::int32_t EngineeringDatumType = 2;
+constexpr std::int32_t Greenwich = 8901;
+
+// The record's date as yyyy<separator>mm<separator>dd; empty when blank.
+std::string FormatEpoch(double date, char separator)
+{
+    if (date == 0.0)
+        return {};
+    const App::DateParts parts = App::DecodeDate(date);
+    const std::string sep(1, separator);
+    return Utils::FormatIntZeroPadded(parts.year, 4) + sep + Utils::FormatIntZeroPadded(parts.month, 2) + sep +
+           Utils::FormatIntZeroPadded(parts.day, 2);
+}
+
+// The stored publication date completed to a day, in the record's form. A
+// dynamic datum's frame epoch is a decimal year, not a date, and never
+// stands in for it.
+std::string ComparableEpoch(const EPSG::Datum& datum)
+{
+    std::string text = datum.publication_date.empty() ? datum.realization_epoch : datum.publication_date;
+    if (text.size() == 4)
+        text += ":01:01";
+    else if (text.size() == 7)
+        text += ":01";
+    return Utils::ReplaceAll(text, "-", ":");
+}
+
+}  // namespace
+
+EPSG::Datum* Px11ToEPSGMapper::TakeOrCreateDatum(const Record& record, std::int32_t code,
+                                                 std::unique_ptr<EPSG::Datum> datum)
+{
+    EPSG::Datum_EPSG_DAO* dao = working->GetDatumDAO();
+    EPSG::Datum* stored = dao->Exists(code) ? Adopt(dao->Get(code)) : CreateInStore(dao, std::move(datum));
+    if (!stored)
+        AddStoreRefusal(record, "Datum");
+    return stored;
+}
+
+void Px11ToEPSGMapper::MapDatums(HCGeodeticDatums& geodetic, HCVerticalDatums& vertical,
+                                 HCEngineeringDatums& engineering)
+{
+    EPSG::Datum_EPSG_DAO* referenceDAO = reference ? reference->GetDatumDAO() : nullptr;
+    const auto target = [&](EPSG::Datum* datum, const Record& record, std::int32_t code,
+                            const char* kind) -> const EPSG::Datum* {
+        if (!referenceDAO || !EPSG::IsEPSGCode(code))
+            return datum;
+        if (referenceDAO->Exists(code))
+            return referenceDAO->Get(code);
+        AddNotFoundError(record, kind, code);
+        return datum;
+    };
+
+    for (Px11::HC_GeodeticDatumDetails& record : geodetic) {
+        const std::int32_t code = ApplyNullCode(record.EPSGDatumCode);
+        std::unique_ptr<EPSG::Datum> created;
+        if (!working->GetDatumDAO()->Exists(code)) {
+            created = std::make_unique<EPSG::Datum>();
+            created->SetCode(code);
+            created->SetName(Utils::DecodeUnicodeEscapes(record.DatumName));
+            created->datum_type = GeodeticDatumType;
+            created->SetEpochText(FormatEpoch(record.RealizationEpoch, '-'));
+            if (code == 0) {
+                const auto identified = crsIdentifications.find(record.CRSNumber);
+                if (identified != crsIdentifications.end() && identified->second.coord_ref_sys_code > 0) {
+                    const EPSG::CRS_Summary& summary = identified->second;
+                    created->SetCode(summary.datum_code);
+                    created->SetName(summary.datum_name);
+                    created->SetEpochText(!summary.realization_epoch.empty() ? summary.realization_epoch
+                                                                              : summary.publication_date);
+                }
+            }
+            const auto ellipsoid = ellipsoidMap.find(record.CRSNumber);
+            if (ellipsoid != ellipsoidMap.end())
+                created->ellipsoid_code = ellipsoid->second->GetCode();
+            const auto primeMeridian = primeMeridianMap.find(record.CRSNumber);
+            created->prime_meridian_code =
+                primeMeridian != primeMeridianMap.end() ? primeMeridian->second->GetCode() : Greenwich;
+            StampCRSMetaData(created->metadata, record.CRSNumber);
+        }
+        EPSG::Datum* datum = TakeOrCreateDatum(record, code, std::move(created));
+        if (!datum)
+            continue;
+        CompareGeodeticDatum(target(datum, record, code, "Geodetic datum"), record);
+        datumMap[record.CRSNumber] = datum;
+        RegisterEntity(datum, record);
+    }
+
+    const auto mapOther = [&](auto& records, std::int32_t type, const char* kind, auto compare) {
+        for (auto& record : records) {
+            const std::int32_t code = ApplyNullCode(record.EPSGDatumCode);
+            std::unique_ptr<EPSG::Datum> created;
+            if (!working->GetDatumDAO()->Exists(code)) {
+                created = std::make_unique<EPSG::Datum>();
+                created->SetCode(code);
+                created->SetName(Utils::DecodeUnicodeEscapes(record.DatumName));
+                created->datum_type = type;
+                StampCRSMetaData(created->metadata, record.CRSNumber);
+            }
+            EPSG::Datum* datum = TakeOrCreateDatum(record, code, std::move(created));
+            if (!datum)
+                continue;
+            (this->*compare)(target(datum, record, code, kind), record);
+            datumMap[record.CRSNumber] = datum;
+            RegisterEntity(datum, record);
+        }
+    };
+    mapOther(vertical, VerticalDatumType, "Vertical datum", &Px11ToEPSGMapper::CompareVerticalDatum);
+    mapOther(engineering, EngineeringDatumType, "Engineering datum", &Px11ToEPSGMapper::CompareEngineeringDatum);
+}
+
+void Px11ToEPSGMapper::CompareGeodeticDatum(const EPSG::Datum* datum, const Px11::HC_GeodeticDatumDetails& record)
+{
+    if (!datum)
+        return;
+    static const std::string Table = "epsg_datum";
+    if (referenceCheck)
+        CheckText(datum, record, Table, "datum_name", FieldLabel(8, "Datum Name"), datum->GetName(),
+                  record.DatumName);
+    CheckText(datum, record, Table, "publication_date", FieldLabel(9, "Realization epoch"), ComparableEpoch(*datum),
+              FormatEpoch(record.RealizationEpoch, ':'));
+    const auto ellipsoid = ellipsoidMap.find(record.CRSNumber);
+    CheckCode(record, "Ellipsoid", datum->ellipsoid_code,
+              ellipsoid != ellipsoidMap.end() ? ellipsoid->second : nullptr);
+    const auto primeMeridian = primeMeridianMap.find(record.CRSNumber);
+    CheckCode(record, "Prime meridian", datum->prime_meridian_code,
+              primeMeridian != primeMeridianMap.end() ? primeMeridian->second : nullptr);
+}
+
+void Px11ToEPSGMapper::CompareVerticalDatum(const EPSG::Datum* datum, const Px11::HC_VerticalDatumDetails& record)
+{
+    if (datum && referenceCheck)
+        CheckText(datum, record, "epsg_datum", "datum_name", FieldLabel(8, "Datum Name"), datum->GetName(),
+                  record.DatumName);
+}
+
+void Px11ToEPSGMapper::CompareEngineeringDatum(const EPSG::Datum* datum,
+                                               const Px11::HC_EngineeringDatumDetails& record)
+{
+    if (datum && referenceCheck)
+        CheckText(datum, record, "epsg_datum", "datum_name", FieldLabel(8, "Datum Name"), datum->GetName(),
+                  record.DatumName);
+}
+
+}  // namespace Domain
