@@ -243,24 +243,23 @@ bool CommonModuleData::GetCoastlineParmsWithMessage(App::Coastlines::parms_struc
     return true;
 }
 
+void CommonModuleData::SumLineLengths(const std::vector<PreplotLine>& lineList, double& gridLength,
+                                      double& ellipsoidalLength)
+{
+    gridLength = 0.0;
+    ellipsoidalLength = 0.0;
+    for (const PreplotLine& line : lineList) {
+        for (const PreplotLineSegment& segment : line.segments) {
+            gridLength += segment.grid_len;
+            ellipsoidalLength += segment.ellip_len;
+        }
+    }
+}
+
 void CommonModuleData::ComputeTotalLineLengths()
 {
-    sailLineTotalGridLength = 0.0;
-    sailLineTotalEllipsoidalLength = 0.0;
-    receiverLineTotalGridLength = 0.0;
-    receiverLineTotalEllipsoidalLength = 0.0;
-    for (const PreplotLine& line : lines[SailLines]) {
-        for (const PreplotLineSegment& segment : line.segments) {
-            sailLineTotalGridLength += segment.grid_len;
-            sailLineTotalEllipsoidalLength += segment.ellip_len;
-        }
-    }
-    for (const PreplotLine& line : lines[ReceiverLines]) {
-        for (const PreplotLineSegment& segment : line.segments) {
-            receiverLineTotalGridLength += segment.grid_len;
-            receiverLineTotalEllipsoidalLength += segment.ellip_len;
-        }
-    }
+    SumLineLengths(lines[SailLines], sailLineTotalGridLength, sailLineTotalEllipsoidalLength);
+    SumLineLengths(lines[ReceiverLines], receiverLineTotalGridLength, receiverLineTotalEllipsoidalLength);
 }
 
 std::string CommonModuleData::GetPreplotDBPath(bool projectDB) const

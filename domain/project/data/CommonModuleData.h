@@ -211,6 +211,8 @@ public:
     bool updatingGeodetics = false;
 
 protected:
+    // Sets the two totals to the sums of grid_len and ellip_len over every segment.
+    static void SumLineLengths(const std::vector<PreplotLine>& lineList, double& gridLength, double& ellipsoidalLength);
     // Frees the geodetic set-up: the transformation objects and the records
     // borrowed from the working store first, then the module data, then the
     // store itself.

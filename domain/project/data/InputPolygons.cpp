@@ -44,11 +44,6 @@ bool NodeListsDiffer(const NodeVec& a, const NodeVec& b)
     return false;
 }
 
-bool IsAdjusted(const PreplotPolygon& polygon)
-{
-    return !polygon.file_nodes.empty() && NodeListsDiffer(polygon.nodes, polygon.file_nodes);
-}
-
 void InsertPolygon(DB::PreplotDB* database, PreplotPolygon& polygon, const CommonModuleData& model)
 {
     if (database->preplotPolygonDao->Insert(polygon, true))
@@ -143,7 +138,7 @@ void CommonModuleData::SavePolygon(DB::PreplotDB* database, PreplotPolygon& poly
         return;
     DeleteStoredPolygon(database, polygon);
     polygon.RemoveOffset();
-    if (IsAdjusted(polygon)) {
+    if (polygon.HasEditedNodes()) {
         polygon.version = project.current_version;
         polygon.sub_type = Adjusted;
         InsertPolygon(database, polygon, *this);
@@ -283,27 +278,23 @@ void CommonModuleData::CopyPolygonsToVersion(int fromVersion, int toVersion)
     std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
     if (!IsUsable(database))
         return;
+    auto copy = [&](const PreplotPolygon& row) {
+        PreplotPolygon polygon;
+        polygon.type = row.type;
+        polygon.idx = row.idx;
+        LoadStoredPolygon(database.get(), fromVersion, polygon);
+        polygon.version = toVersion;
+        SavePolygon(database.get(), polygon);
+    };
     const DB::SQLWhere surveyFilter = VersionAndTypeFilter(fromVersion, PreplotPolygon::Survey);
     PreplotPolygon survey;
-    if (database->preplotPolygonDao->SelectOne(&surveyFilter, survey)) {
-        PreplotPolygon copy;
-        copy.type = survey.type;
-        copy.idx = survey.idx;
-        LoadStoredPolygon(database.get(), fromVersion, copy);
-        copy.version = toVersion;
-        SavePolygon(database.get(), copy);
-    }
+    if (database->preplotPolygonDao->SelectOne(&surveyFilter, survey))
+        copy(survey);
     std::vector<PreplotPolygon> exclusions;
     const DB::SQLWhere exclusionFilter = VersionAndTypeFilter(fromVersion, PreplotPolygon::Exclusion);
     database->preplotPolygonDao->SelectAll(exclusions, &exclusionFilter);
-    for (const PreplotPolygon& row : exclusions) {
-        PreplotPolygon copy;
-        copy.type = row.type;
-        copy.idx = row.idx;
-        LoadStoredPolygon(database.get(), fromVersion, copy);
-        copy.version = toVersion;
-        SavePolygon(database.get(), copy);
-    }
+    for (const PreplotPolygon& row : exclusions)
+        copy(row);
 }
 
 void CommonModuleData::DeletePolygonsOfVersion(int version)

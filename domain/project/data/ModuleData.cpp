@@ -171,14 +171,7 @@ void ModuleData::RecomputeSailLineGeometry(int lineIndex)
 
 void ModuleData::ComputeSailLineLengths()
 {
-    sailLineTotalGridLength = 0.0;
-    sailLineTotalEllipsoidalLength = 0.0;
-    for (const PreplotLine& line : lines[SailLines]) {
-        for (const PreplotLineSegment& segment : line.segments) {
-            sailLineTotalGridLength += segment.grid_len;
-            sailLineTotalEllipsoidalLength += segment.ellip_len;
-        }
-    }
+    SumLineLengths(lines[SailLines], sailLineTotalGridLength, sailLineTotalEllipsoidalLength);
 }
 
 }  // namespace Domain
