@@ -9,72 +9,28 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GeometryUtils.h"
-#include "domain/epsg/operations/CoordinateTransformation.h"
-#include "domain/epsg/operations/Projection.h"
 #include "graphics/GraphicsFileReader.h"
 #include "graphics/overlays/EPSGGraphicsFileCoordConverter.h"
+#include "graphics/overlays/tests/DirectSteps.h"
 
 namespace {
 
 using namespace Domain::EPSG;
+using namespace DirectSteps;
 
 constexpr int LineCount = 1000;
 constexpr int LineNodes = 1000;
-constexpr double Deg = 0.017453292519943295;
-constexpr double ArcSecond = 3.141592653589793 / 648000.0;
-constexpr double FootUS = 0.3048006096012192;
 
 class BenchReader : public App::GraphicsFileReader {
 public:
     BenchReader() : GraphicsFileReader("bench") {}
     bool Read() override { return true; }
 };
-
-EllipsoidShape Shape(double a, double inverseFlattening) {
-    EllipsoidShape shape;
-    std::string error;
-    EllipsoidShape::FromInverseFlattening(a, inverseFlattening, shape, error);
-    return shape;
-}
-
-const EllipsoidShape Hayford = Shape(6378388.0, 297.0);
-const EllipsoidShape WGS84 = Shape(6378137.0, 298.257223563);
-
-std::unique_ptr<Projection> TransverseMercator(const EllipsoidShape& shape, double centralMeridian) {
-    ProjectionDefinition definition;
-    definition.methodCode = 9807;
-    definition.ellipsoid = shape;
-    definition.parameters = {{8801, 0.0}, {8802, centralMeridian * Deg}, {8805, 0.9996}, {8806, 500000.0}, {8807, 0.0}};
-    std::string error;
-    auto projection = Projection::Create(definition, error);
-    if (!projection) std::fprintf(stderr, "projection not created: %s\n", error.c_str());
-    return projection;
-}
-
-std::unique_ptr<CoordinateTransformation> PositionVector(const EllipsoidShape& source, const EllipsoidShape& target,
-                                                         const double (&values)[7]) {
-    TransformationDefinition definition;
-    definition.methodCode = 9606;
-    definition.source.ellipsoid = source;
-    definition.target.ellipsoid = target;
-    definition.source.hasEllipsoid = definition.target.hasEllipsoid = true;
-    definition.parameters = {{8605, values[0], true}, {8606, values[1], true}, {8607, values[2], true},
-                             {8608, values[3] * ArcSecond, true}, {8609, values[4] * ArcSecond, true},
-                             {8610, values[5] * ArcSecond, true}, {8611, values[6] * 1e-6, true}};
-    std::string error;
-    auto transformation = CoordinateTransformation::Create(definition, false, error);
-    if (!transformation) std::fprintf(stderr, "transformation not created: %s\n", error.c_str());
-    return transformation;
-}
-
-const double SourceShift[7] = {-87, -98, -121, 0.5, -0.3, 1.0, 2.5};
-const double TargetShift[7] = {-598.1, -73.7, -418.2, 0.202, 0.045, -2.455, -6.7};
 
 // What the shapefile reader makes of a TM .prj in US feet on International 1924.
 Domain::ProjectionSummary FeetSummary() {
@@ -87,8 +43,9 @@ Domain::ProjectionSummary FeetSummary() {
     summary.ellipsoid.semiMajorAxis = 6378388.0;
     summary.ellipsoid.inverseFlattening = 297.0;
     summary.primeMeridian.primeMeridian.name = "Greenwich";
-    summary.toWGS84 = {SourceShift[0], SourceShift[1], SourceShift[2], SourceShift[3] * 4.8481368e-06,
-                       SourceShift[4] * 4.8481368e-06, SourceShift[5] * 4.8481368e-06, SourceShift[6]};
+    // The .prj reader's arc-second constant.
+    summary.toWGS84 = {HayfordShift[0], HayfordShift[1], HayfordShift[2], HayfordShift[3] * 4.8481368e-06,
+                       HayfordShift[4] * 4.8481368e-06, HayfordShift[5] * 4.8481368e-06, HayfordShift[6]};
     summary.method.code = 9807;
     const auto parameter = [&summary](int code, const char* value, int uom) {
         Domain::ParmSummary entry;
@@ -118,11 +75,10 @@ std::vector<App::GR_Line> FeetLines() {
 }
 
 struct ConversionSteps {
-    std::unique_ptr<Projection> source = TransverseMercator(Hayford, 3.0);
-    std::unique_ptr<CoordinateTransformation> toWGS84 = PositionVector(Hayford, WGS84, SourceShift);
-    std::unique_ptr<CoordinateTransformation> fromWGS84 =
-        PositionVector(WGS84, Shape(6377397.155, 299.1528128), TargetShift);
-    std::unique_ptr<Projection> target = TransverseMercator(Shape(6377397.155, 299.1528128), 9.0);
+    std::unique_ptr<Projection> source = TransverseMercator(Hayford(), 3.0);
+    std::unique_ptr<CoordinateTransformation> toWGS84 = PositionVector(Hayford(), WGS84(), HayfordShift);
+    std::unique_ptr<CoordinateTransformation> fromWGS84 = PositionVector(WGS84(), Bessel(), BesselShift);
+    std::unique_ptr<Projection> target = TransverseMercator(Bessel(), 9.0);
 };
 
 void BM_ConvertCoordinates(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "domain/epsg/operations/Projection.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "graphics/GraphicsFileReader.h"
+#include "graphics/overlays/tests/DirectSteps.h"
 #include "graphics/shapefiles/ShapeFileReader.h"
 #include "graphics/shapefiles/ShapeFileWriter.h"
 
@@ -23,6 +24,8 @@
 #include <string>
 
 // Counts every allocation of the program, so that a test can tell that a call made none.
+// The replaced pair is malloc and free; GCC, seeing both inlined, would warn at every delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> allocations{0};
 }
@@ -40,9 +43,7 @@ using namespace Domain::EPSG;
 
 namespace {
 
-constexpr double Deg = 0.017453292519943295;
-constexpr double ArcSecond = 3.141592653589793 / 648000.0;
-constexpr double FootUS = 0.3048006096012192;
+using namespace DirectSteps;
 
 // ESRI's layout; the datum carries its shift to WGS 84.
 std::string GeographicPrj(const std::string& name, const std::string& spheroid, const std::string& shift) {
@@ -52,58 +53,19 @@ std::string GeographicPrj(const std::string& name, const std::string& spheroid, 
 }
 
 const std::string WGS84Spheroid = "\"WGS_1984\",6378137.0,298.257223563";
-const std::string Hayford = "\"International_1924\",6378388.0,297.0";
-const std::string HayfordShift = "-87,-98,-121,0.5,-0.3,1.0,2.5";
+const std::string HayfordSpheroid = "\"International_1924\",6378388.0,297.0";
+const std::string HayfordTowgs84 = "-87,-98,-121,0.5,-0.3,1.0,2.5";
 
 // Transverse Mercator on central meridian 3 E in US survey feet (500 km false easting).
 std::string FeetPrj(const std::string& scaleFactor = "0.9996") {
-    return "PROJCS[\"Test TM ftUS\"," + GeographicPrj("GCS_Test", Hayford, HayfordShift) +
+    return "PROJCS[\"Test TM ftUS\"," + GeographicPrj("GCS_Test", HayfordSpheroid, HayfordTowgs84) +
            ",PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"False_Easting\",1640416.666666667],"
            "PARAMETER[\"False_Northing\",0.0],PARAMETER[\"Central_Meridian\",3.0],"
            "PARAMETER[\"Scale_Factor\"," + scaleFactor + "],PARAMETER[\"Latitude_Of_Origin\",0.0],"
            "UNIT[\"Foot_US\",0.3048006096012192]]";
 }
 
-EllipsoidShape Shape(double a, double inverseFlattening) {
-    EllipsoidShape shape;
-    std::string error;
-    EllipsoidShape::FromInverseFlattening(a, inverseFlattening, shape, error);
-    return shape;
-}
-
-std::unique_ptr<Projection> TransverseMercator(const EllipsoidShape& shape, double centralMeridian) {
-    ProjectionDefinition definition;
-    definition.methodCode = 9807;
-    definition.ellipsoid = shape;
-    definition.parameters = {{8801, 0.0}, {8802, centralMeridian * Deg}, {8805, 0.9996}, {8806, 500000.0}, {8807, 0.0}};
-    std::string error;
-    return Projection::Create(definition, error);
-}
-
-// Position vector transformation (9606) between two geographic 2D CRSs.
-std::unique_ptr<CoordinateTransformation> PositionVector(const EllipsoidShape& source, const EllipsoidShape& target,
-                                                         double dx, double dy, double dz, double rxSeconds,
-                                                         double rySeconds, double rzSeconds, double ppm) {
-    TransformationDefinition definition;
-    definition.methodCode = 9606;
-    definition.source.ellipsoid = source;
-    definition.target.ellipsoid = target;
-    definition.source.hasEllipsoid = definition.target.hasEllipsoid = true;
-    definition.parameters = {{8605, dx, true},
-                             {8606, dy, true},
-                             {8607, dz, true},
-                             {8608, rxSeconds * ArcSecond, true},
-                             {8609, rySeconds * ArcSecond, true},
-                             {8610, rzSeconds * ArcSecond, true},
-                             {8611, ppm * 1e-6, true}};
-    std::string error;
-    return CoordinateTransformation::Create(definition, false, error);
-}
-
-std::unique_ptr<CoordinateTransformation> HayfordToWGS84() {
-    return PositionVector(Shape(6378388.0, 297.0), Shape(6378137.0, 298.257223563), -87, -98, -121, 0.5, -0.3, 1.0,
-                          2.5);
-}
+std::unique_ptr<CoordinateTransformation> HayfordToWGS84() { return PositionVector(Hayford(), WGS84(), HayfordShift); }
 
 // Reads the shapefile and hands its .prj to the converter, as the shapefile overlay reader does.
 class ShapefileOverlay : public GraphicsFileReader {
@@ -175,7 +137,7 @@ TEST_F(EPSGCoordConverterTest, ZeroShiftOnTheWGS84EllipsoidIsAnIdentity) {
 }
 
 TEST_F(EPSGCoordConverterTest, StoresTheSourceUnderUserCodesBesideWGS84) {
-    auto converter = FromPrj(GeographicPrj("GCS_Test", Hayford, HayfordShift));
+    auto converter = FromPrj(GeographicPrj("GCS_Test", HayfordSpheroid, HayfordTowgs84));
     converter->Initialise();
     ASSERT_TRUE(converter->ready);
     EXPECT_EQ(Text(*converter, "select coord_op_name from epsg_coordoperation where target_crs_code = 4326"),
@@ -204,8 +166,7 @@ TEST_F(EPSGCoordConverterTest, RotationInArcSecondsReachesTheTransformationUncha
               "1.0");
     EXPECT_EQ(Count(*converter, "select uom_code from epsg_coordoperationparamvalue where parameter_code = 8608"), 9104);
 
-    const auto direct = PositionVector(Shape(6378137.0, 298.257223563), Shape(6378137.0, 298.257223563), 0, 0, 0, 1,
-                                       0, 0, 0);
+    const auto direct = PositionVector(WGS84(), WGS84(), {0, 0, 0, 1, 0, 0, 0});
     double lat = 45 * Deg, lon = 10 * Deg;
     ASSERT_TRUE(direct->TransformInPlace(lat, lon));
     double x = 10, y = 45;
@@ -216,11 +177,10 @@ TEST_F(EPSGCoordConverterTest, RotationInArcSecondsReachesTheTransformationUncha
 }
 
 TEST_F(EPSGCoordConverterTest, GeographicSourceGoesThroughItsOwnDatumShiftIntoTheTarget) {
-    const auto target = TransverseMercator(Shape(6378137.0, 298.257223563), 9.0);
+    const auto target = TransverseMercator(WGS84(), 9.0);
     // Into a third datum, so that the from-WGS 84 step shows in the result.
-    const auto fromWGS84 = PositionVector(Shape(6378137.0, 298.257223563), Shape(6377397.155, 299.1528128), -598.1,
-                                          -73.7, -418.2, 0.202, 0.045, -2.455, -6.7);
-    auto converter = FromPrj(GeographicPrj("GCS_Test", Hayford, HayfordShift), target.get(), fromWGS84.get());
+    const auto fromWGS84 = PositionVector(WGS84(), Bessel(), BesselShift);
+    auto converter = FromPrj(GeographicPrj("GCS_Test", HayfordSpheroid, HayfordTowgs84), target.get(), fromWGS84.get());
     converter->Initialise();
     ASSERT_TRUE(converter->ready);
 
@@ -238,7 +198,7 @@ TEST_F(EPSGCoordConverterTest, GeographicSourceGoesThroughItsOwnDatumShiftIntoTh
 
 TEST_F(EPSGCoordConverterTest, ShapefileInUSFeetLoadsInWGS84Degrees) {
     // A point 52 N 4 E on the source datum, projected in metres and written in feet.
-    const auto sourceProjection = TransverseMercator(Shape(6378388.0, 297.0), 3.0);
+    const auto sourceProjection = TransverseMercator(Hayford(), 3.0);
     double easting = 0, northing = 0;
     ASSERT_TRUE(sourceProjection->GeogToGrid(52 * Deg, 4 * Deg, easting, northing));
     const std::string path = folder.File("feet.shp");
@@ -262,9 +222,8 @@ TEST_F(EPSGCoordConverterTest, ShapefileInUSFeetLoadsInWGS84Degrees) {
 }
 
 TEST_F(EPSGCoordConverterTest, ConvertAllocatesNothing) {
-    const auto target = TransverseMercator(Shape(6378137.0, 298.257223563), 9.0);
-    const auto fromWGS84 = PositionVector(Shape(6378137.0, 298.257223563), Shape(6377397.155, 299.1528128), -598.1,
-                                          -73.7, -418.2, 0.202, 0.045, -2.455, -6.7);
+    const auto target = TransverseMercator(WGS84(), 9.0);
+    const auto fromWGS84 = PositionVector(WGS84(), Bessel(), BesselShift);
     auto converter = FromPrj(FeetPrj(), target.get(), fromWGS84.get());
     const long beforeInitialise = allocations;
     converter->Initialise();
@@ -289,7 +248,7 @@ TEST_F(EPSGCoordConverterTest, NotReadyLeavesEveryPositionAlone) {
         {"no .prj", ""},
         {"no spheroid", "GEOGCS[\"GCS_Broken\",DATUM[\"D_Broken\"],PRIMEM[\"Greenwich\",0.0]]"},
         {"unknown projection",
-         "PROJCS[\"Odd\"," + GeographicPrj("GCS_Test", Hayford, "") + ",PROJECTION[\"Odd_Projection\"],UNIT[\"Meter\",1.0]]"},
+         "PROJCS[\"Odd\"," + GeographicPrj("GCS_Test", HayfordSpheroid, "") + ",PROJECTION[\"Odd_Projection\"],UNIT[\"Meter\",1.0]]"},
         {"projection that cannot be built", FeetPrj("0.0")},
     };
     for (const Case& test : cases) {
