@@ -50,14 +50,23 @@ std::string Cp1252ToUtf8(std::string_view bytes)
 {
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 8);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            text += c;
-        else
-            AppendUtf8(text, ByteToCodePoint(byte));
-    }
+    AppendCp1252AsUtf8(text, bytes);
     return text;
+}
+
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes)
+{
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = start;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80)
+            ++end;
+        out.append(bytes.data() + start, end - start);
+        if (end == bytes.size())
+            return;
+        AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(bytes[end])));
+        start = end + 1;
+    }
 }
 
 std::string Utf8ToCp1252(std::string_view text, char replacement, std::size_t* unmappedCount)

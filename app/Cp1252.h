@@ -12,6 +12,9 @@ namespace Utils {
 // 0x8F, 0x90, 0x9D) become the C1 control characters of the same value, so a
 // decode followed by an encode gives back the original bytes.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same appended to out; runs of ASCII bytes are copied whole, so a reader that
+// reuses one text per line pays for decoding only where a byte is above 127.
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 // Characters without a Windows-1252 byte, and bytes that are not valid UTF-8,
 // become the replacement byte ('?' unless given). unmappedCount, when given,

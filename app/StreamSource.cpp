@@ -132,12 +132,21 @@ int StreamSource::CountLines(std::int64_t from, std::int64_t to)
 
 std::string StreamSource::ReadLine()
 {
+    std::string line;
+    ReadLine(line);
+    return line;
+}
+
+void StreamSource::ReadLine(std::string& line)
+{
+    line.clear();
     ++lineCounter_;
     if (!hasLineEnds_) {
-        return ReadFixed(FixedRecordLength);
+        line = ReadFixed(FixedRecordLength);
+        return;
     }
     if (!open_ || Eof()) {
-        return {};
+        return;
     }
     if (!InWindow(position_)) {
         LoadWindow(position_, WindowSize);
@@ -145,30 +154,36 @@ std::string StreamSource::ReadLine()
             // Nothing can be read here any more (the file shrank): end the data so that
             // a reader looping until Eof stops.
             position_ = GetSize();
-            return {};
+            return;
         }
     }
-    std::string bytes;
+    lineBytes_.clear();
     std::int64_t offset = position_ - windowStart_;
     for (;;) {
         const char* begin = window_.data() + offset;
         const auto available = static_cast<std::size_t>(windowLength_ - offset);
         const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', available));
         if (lineFeed != nullptr) {
-            bytes.append(begin, lineFeed);
-            if (!bytes.empty() && bytes.back() == '\r') {
-                bytes.pop_back();
-            }
             position_ = windowStart_ + (lineFeed - window_.data()) + 1;
-            return Utils::Cp1252ToUtf8(bytes);
+            std::string_view bytes(begin, static_cast<std::size_t>(lineFeed - begin));
+            if (!lineBytes_.empty()) {
+                lineBytes_.append(bytes);
+                bytes = lineBytes_;
+            }
+            if (!bytes.empty() && bytes.back() == '\r') {
+                bytes.remove_suffix(1);
+            }
+            Utils::AppendCp1252AsUtf8(line, bytes);
+            return;
         }
-        bytes.append(begin, available);
+        lineBytes_.append(begin, available);
         const std::int64_t next = windowStart_ + windowLength_;
         LoadWindow(next, WindowSize);
         if (windowLength_ == 0) {
             // A final line without a line feed keeps any carriage return it ends with.
             position_ = GetSize();
-            return Utils::Cp1252ToUtf8(bytes);
+            Utils::AppendCp1252AsUtf8(line, lineBytes_);
+            return;
         }
         position_ = windowStart_;
         offset = 0;

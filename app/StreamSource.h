@@ -32,6 +32,9 @@ public:
     // The next line without its LF or CR LF; lines have no length limit and a lone CR
     // is an ordinary character. In fixed-width mode the next 80-character record.
     virtual std::string ReadLine() = 0;
+    // The same into a text the caller reuses: its buffer is kept, so reading line
+    // after line allocates nothing once it has grown.
+    virtual void ReadLine(std::string& line) = 0;
     // The nearest line feed before the position (the byte at it is not examined); -1 when none.
     virtual std::int64_t FindPreviousLineFeed(std::int64_t position) = 0;
     // One past FindPreviousLineFeed: the first line yields -1, not 0.
@@ -70,6 +73,7 @@ public:
     int CountLines(std::int64_t upTo) override { return CountLines(0, upTo); }
     int CountLines(std::int64_t from, std::int64_t to) override;
     std::string ReadLine() override;
+    void ReadLine(std::string& line) override;
     std::int64_t FindPreviousLineFeed(std::int64_t position) override;
     std::int64_t GetLineStart(std::int64_t position) override;
     std::string ReadFixed(int count) override;
@@ -91,6 +95,7 @@ private:
     std::int64_t windowLength_ = 0;
     std::int64_t position_ = 0;
     std::shared_ptr<IStreamFilter> filter_;
+    std::string lineBytes_;  // a line that spans two windows
     std::array<char, WindowSize> window_;
 };
 

@@ -166,6 +166,30 @@ TEST_F(StreamSourceFiles, LongLinesSpanningWindowsAreReturnedWhole)
     EXPECT_EQ(source->FindPreviousLineFeed(2 + 1048576 * 2), 1);
 }
 
+TEST_F(StreamSourceFiles, ReusedLineTextGetsTheSameLines)
+{
+    // A carriage return as the last byte of the first window, its line feed the first of
+    // the next; a Windows-1252 byte after a long ASCII run.
+    const std::string first(1048576 - 3, 'a');
+    const std::string bytes = "h\n" + first + "\r\nsecond \xB0 end\r\n\r\nlast\r";
+    auto source = App::CreateStreamSource(Write("reused.txt", bytes));
+    std::string line = "stale text";
+    source->ReadLine(line);
+    EXPECT_EQ(line, "h");
+    source->ReadLine(line);
+    EXPECT_TRUE(line == first);
+    source->ReadLine(line);
+    EXPECT_EQ(line, "second \xC2\xB0 end");
+    source->ReadLine(line);
+    EXPECT_EQ(line, "");
+    source->ReadLine(line);
+    EXPECT_EQ(line, "last\r");
+    EXPECT_TRUE(source->Eof());
+    source->ReadLine(line);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(source->GetLineCount(), 6);
+}
+
 TEST_F(StreamSourceFiles, FixedWidthRecordsWithoutLineFeedsInFirstKilobyte)
 {
     const std::string first(1200, 'R');
