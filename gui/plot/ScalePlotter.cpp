@@ -1,0 +1,169 @@
+#include "gui/plot/ScalePlotter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/MathUtils.h"
+#include "app/StringUtils.h"
+
+namespace Gui {
+
+namespace {
+
+constexpr double LabelSpacing = 1.5;
+
+// Block edges of a bar that fits a panel; larger values (a panel cannot be that big) give 0.
+int Pixel(double value)
+{
+    return std::fabs(value) < PixelLimit ? static_cast<int>(value) : 0;
+}
+
+}  // namespace
+
+ScaleCalculatorResult CalculateScale(const ScaleInput& input)
+{
+    ScaleCalculatorResult result;
+    int n = input.maxBlocks;
+    if (n <= 0 || !std::isfinite(input.barLength) || !(input.barLength > 0.0) ||
+        !std::isfinite(input.startValue) || !std::isfinite(input.endValue))
+        return result;
+    if (n == 1) {
+        result.step = input.barLength;
+        result.blockValues.push_back(input.startValue);
+        return result;
+    }
+    const double range = std::fabs(input.startValue - input.endValue);
+    bool fine = false;
+    if (n - 1 > range) {
+        n = static_cast<int>(std::max(range - 1, 1.0));
+        fine = true;
+    }
+    Utils::IntervalGrid grid;
+    if (n * 100.0 < range)
+        grid.Set(0.0, 100.0, 0);
+    else if (n * 10.0 < range)
+        grid.Set(0.0, 10.0, 0);
+    else if (n < range)
+        grid.Set(0.0, 1.0, 0);
+    else if (fine)
+        grid.Set(0.0, 0.1, 1);
+    else
+        grid.Set(0.0, 1.0, 0);
+
+    result.step = input.barLength / n;
+    const double a = grid.Above(input.startValue);
+    const double b = grid.Below(input.endValue);
+    const double d = (b - a) / n;
+    const double e = std::fabs(b - a) / n;
+    if (a != input.startValue && e != 0.0)
+        result.leadLength = (a - input.startValue) / e * result.step;
+    if (b != input.endValue && e != 0.0)
+        result.trailLength = (input.endValue - b) / e * result.step;
+    const bool lead = result.leadLength != 0.0;
+    const bool trail = result.trailLength != 0.0;
+    if (lead || trail)
+        result.step = (input.barLength - result.leadLength - result.trailLength) / n;
+    result.blockValues.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        result.blockValues.push_back(grid.Nearest(a + i * d + d / 2));
+    if (lead)
+        result.leadValue = grid.Nearest(a - d / 2);
+    if (trail)
+        result.trailValue = grid.Nearest(b + d / 2);
+    return result;
+}
+
+ScalePlotter::ScalePlotter(const ScaleOptions& options) : m_Options(options) {}
+
+void ScalePlotter::SetSize(double width, double height)
+{
+    m_Width = width;
+    m_Height = height;
+}
+
+void ScalePlotter::SetRange(double start, double end)
+{
+    m_RangeStart = start;
+    m_RangeEnd = end;
+}
+
+void ScalePlotter::Draw()
+{
+    PlotterCanvas* canvas = GetCanvas();
+    if (!m_Enabled || !canvas)
+        return;
+    canvas->SetFontSize(m_Options.fontSize);
+    canvas->SetPenColor(m_Options.penColour);
+
+    const bool horizontal = m_Options.horizontal != 0;
+    // Along the bar: where it starts, its far margin and the panel's length; across it: its two edges.
+    const double startMargin = horizontal ? m_Options.leftMargin : m_Options.topMargin;
+    const double endMargin = horizontal ? m_Options.rightMargin : m_Options.bottomMargin;
+    const double length = horizontal ? m_Width : m_Height;
+    const double acrossStart = horizontal ? m_Options.topMargin : m_Options.leftMargin;
+    const double acrossEnd = horizontal ? m_Height - m_Options.bottomMargin : m_Width - m_Options.rightMargin;
+
+    const double barLength = std::trunc(length - startMargin - endMargin + 1);
+    const double labelExtent = std::trunc(horizontal ? canvas->TextWidth("XXXXXX") : canvas->TextHeight("X"));
+    // Before, an empty label or bar divided by zero here.
+    if (!(labelExtent > 0.0) || !(barLength > 0.0) || !std::isfinite(barLength))
+        return;
+    const double blocks = std::trunc(barLength / (labelExtent * LabelSpacing));
+    const ScaleCalculatorResult scale =
+        CalculateScale({barLength, m_RangeStart, m_RangeEnd, static_cast<int>(std::min(blocks, 1e6))});
+    if (scale.blockValues.empty())
+        return;
+
+    const int across0 = Pixel(acrossStart);
+    const int across1 = Pixel(acrossEnd);
+    const int label = across0 + (across1 - across0) / 2;
+    const int half = Pixel(scale.step / 2);
+    bool colourB = true;
+    // One block from along0 to along1, its label at the given place along the bar.
+    auto block = [&](int along0, int along1, int labelAlong, double value) {
+        canvas->SetBrushColor(colourB ? m_Options.blockColourB : m_Options.blockColourA);
+        canvas->SetFontColor(colourB ? m_Options.textColourB : m_Options.textColourA);
+        colourB = !colourB;
+        const std::string text = Utils::FloatToStr(value);
+        if (horizontal) {
+            canvas->Rectangle(along0, across0, along1, across1);
+            canvas->TextOut(labelAlong, label, text, true);
+        } else {
+            canvas->Rectangle(across0, along0, across1, along1);
+            canvas->TextOut(label, labelAlong, text, true);
+        }
+    };
+
+    const int barStart = Pixel(startMargin);
+    int previousEnd = barStart;
+    if (scale.leadLength > 0.0) {
+        const int along0 = barStart - 1;
+        const int along1 = Pixel(along0 + scale.leadLength);
+        block(along0, along1, horizontal ? along1 - half : along0 - half, scale.leadValue);
+        previousEnd = along1;
+    }
+    for (std::size_t i = 0; i < scale.blockValues.size(); ++i) {
+        const int along0 = previousEnd - 1;
+        const int along1 =
+            Pixel(Utils::RoundTo(static_cast<double>(i + 1) * scale.step + startMargin + scale.leadLength, 0));
+        block(along0, along1, along0 + half, scale.blockValues[i]);
+        previousEnd = along1;
+    }
+    if (scale.trailLength > 0.0) {
+        const int along0 = previousEnd - 1;
+        const int along1 = Pixel(barLength + startMargin);
+        block(along0, along1, along1 + half, scale.trailValue);
+    }
+
+    canvas->SetBrushColor(m_Options.blockColourA);
+    const int farEdge = Pixel(length - endMargin);
+    if (horizontal) {
+        canvas->FillRect({0, across0, barStart, across1});
+        canvas->FillRect({farEdge, across0, Pixel(length), across1});
+    } else {
+        canvas->FillRect({across0, 0, across1, barStart});
+        canvas->FillRect({across0, farEdge, across1, Pixel(length)});
+    }
+}
+
+}  // namespace Gui

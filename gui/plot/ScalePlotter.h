@@ -1,0 +1,70 @@
+#pragma once
+// The scale bar along one edge of the plot: a row (or column) of blocks of
+// alternating colours, each labelled with the coordinate value at its middle; the
+// block length and values come from CalculateScale so that labels do not crowd.
+
+#include <vector>
+
+#include "gui/plot/Plotter.h"
+
+namespace Gui {
+
+struct ScaleOptions {
+    int horizontal = 1;  // 1 for a top or bottom bar, 0 for a left or right one
+    int fontSize = 10;
+    PlotColour blockColourA = ColourBlack;
+    PlotColour blockColourB = ColourGrey;
+    PlotColour textColourA = ColourWhite;
+    PlotColour textColourB = ColourWhite;
+    PlotColour penColour = ColourWhite;
+    double topMargin = 0.0;
+    double bottomMargin = 0.0;
+    double leftMargin = 0.0;
+    double rightMargin = 0.0;
+};
+
+struct ScaleInput {
+    double barLength = 0.0;  // pixels
+    double startValue = 0.0;
+    double endValue = 0.0;
+    int maxBlocks = 0;
+};
+
+// Lengths in pixels; a lead or trail length of 0 means no partial block at that end.
+struct ScaleCalculatorResult {
+    double step = 0.0;  // pixels per full block
+    double leadLength = 0.0;
+    double leadValue = 0.0;
+    double trailLength = 0.0;
+    double trailValue = 0.0;
+    std::vector<double> blockValues;
+};
+
+// No blocks when the input is not finite or the bar not positive.
+ScaleCalculatorResult CalculateScale(const ScaleInput& input);
+
+class ScalePlotter : public Plotter {
+public:
+    explicit ScalePlotter(const ScaleOptions& options);
+
+    void Draw() override;
+    void ZoomToExtents() override {}
+
+    void SetSize(double width, double height);
+    // Nothing is drawn until enabled.
+    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+    bool IsEnabled() const { return m_Enabled; }
+    // World values along the bar, the start at the left or top end.
+    void SetRange(double start, double end);
+    const ScaleOptions& GetOptions() const { return m_Options; }
+
+private:
+    ScaleOptions m_Options;
+    double m_Width = 0.0;
+    double m_Height = 0.0;
+    bool m_Enabled = false;
+    double m_RangeStart = 0.0;
+    double m_RangeEnd = 0.0;
+};
+
+}  // namespace Gui

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/plot/RecordingPlotterCanvas.h"
+#include "gui/plot/ScalePlotter.h"
+
+namespace {
+
+using Gui::CalculateScale;
+using Gui::ScaleCalculatorResult;
+using Calls = std::vector<std::string>;
+
+TEST(CalculateScaleTest, NoBlocksOrOneBlock)
+{
+    EXPECT_TRUE(CalculateScale({500, 0, 1000, 0}).blockValues.empty());
+    EXPECT_TRUE(CalculateScale({500, 0, 1000, -3}).blockValues.empty());
+    const ScaleCalculatorResult one = CalculateScale({500, 37.5, 1000, 1});
+    EXPECT_DOUBLE_EQ(one.step, 500);
+    EXPECT_EQ(one.blockValues, std::vector<double>{37.5});
+    EXPECT_EQ(one.leadLength, 0);
+    EXPECT_EQ(one.trailLength, 0);
+}
+
+TEST(CalculateScaleTest, WholeRangeOnTheGridHasNoLeadOrTrail)
+{
+    const ScaleCalculatorResult r = CalculateScale({500, 0, 1000, 5});
+    EXPECT_DOUBLE_EQ(r.step, 100);
+    EXPECT_EQ(r.leadLength, 0);
+    EXPECT_EQ(r.trailLength, 0);
+    EXPECT_EQ(r.blockValues, (std::vector<double>{100, 300, 500, 700, 900}));
+}
+
+TEST(CalculateScaleTest, ShortRangeGetsFewerBlocks)
+{
+    const ScaleCalculatorResult r = CalculateScale({300, 3, 7, 10});
+    EXPECT_EQ(r.blockValues, (std::vector<double>{4, 5, 6}));
+    EXPECT_DOUBLE_EQ(r.step, 100);
+}
+
+TEST(CalculateScaleTest, PartialBlocksAtBothEnds)
+{
+    const double bar = 600;
+    const ScaleCalculatorResult r = CalculateScale({bar, 50, 1050, 5});
+    const double blockStep = bar / 5;
+    EXPECT_DOUBLE_EQ(r.leadLength, 50.0 / 180 * blockStep);
+    EXPECT_DOUBLE_EQ(r.trailLength, 50.0 / 180 * blockStep);
+    EXPECT_DOUBLE_EQ(r.step, (bar - r.leadLength - r.trailLength) / 5);
+    EXPECT_EQ(r.blockValues, (std::vector<double>{200, 400, 600, 700, 900}));
+    EXPECT_EQ(r.leadValue, 0);
+    EXPECT_EQ(r.trailValue, 1100);
+}
+
+TEST(CalculateScaleTest, InputThatIsNotFiniteGivesNoBlocks)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(CalculateScale({nan, 0, 1000, 5}).blockValues.empty());
+    EXPECT_TRUE(CalculateScale({500, 0, nan, 5}).blockValues.empty());
+    EXPECT_TRUE(CalculateScale({0, 0, 1000, 5}).blockValues.empty());
+}
+
+Gui::ScaleOptions Horizontal()
+{
+    Gui::ScaleOptions options;
+    options.horizontal = 1;
+    return options;
+}
+
+Calls Drawn(const Gui::RecordingPlotterCanvas& canvas, const std::string& operation)
+{
+    return canvas.CallsOf(operation);
+}
+
+TEST(ScalePlotterTest, HorizontalBarOfAlternatingLabelledBlocks)
+{
+    Gui::ScalePlotter scale(Horizontal());
+    scale.SetSize(500, 20);
+    scale.SetRange(0, 1000);
+    scale.SetEnabled(true);
+    Gui::RecordingPlotterCanvas canvas;
+    // "XXXXXX" is 66 pixels wide: trunc(501 / 99) = 5 blocks.
+    canvas.SetTextExtentRule([](const std::string& text, int) { return Gui::TextExtent{11.0 * text.size(), 13}; });
+    scale.Plot(&canvas);
+    EXPECT_EQ(Drawn(canvas, "Rectangle"), (Calls{"Rectangle(-1,0,100,20)", "Rectangle(99,0,200,20)",
+                                                 "Rectangle(199,0,301,20)", "Rectangle(300,0,401,20)",
+                                                 "Rectangle(400,0,501,20)"}));
+    // Labels centred at the left edge plus half a step (50), on row 10; "100" is 33 wide.
+    EXPECT_EQ(Drawn(canvas, "TextOut"),
+              (Calls{"TextOut(32,3,\"100\")", "TextOut(132,3,\"300\")", "TextOut(232,3,\"500\")",
+                     "TextOut(333,3,\"700\")", "TextOut(433,3,\"900\")"}));
+    const Calls brushes = Drawn(canvas, "SetBrushColor");
+    // Reset, then B, A, B, A, B, then A for the margins, then reset.
+    EXPECT_EQ(brushes, (Calls{"SetBrushColor(0)", "SetBrushColor(8421504)", "SetBrushColor(0)",
+                              "SetBrushColor(8421504)", "SetBrushColor(0)", "SetBrushColor(8421504)",
+                              "SetBrushColor(0)", "SetBrushColor(0)"}));
+    EXPECT_EQ(Drawn(canvas, "FillRect"), (Calls{"FillRect(0,0,0,20)", "FillRect(500,0,500,20)"}));
+    EXPECT_EQ(Drawn(canvas, "SetFontSize"), (Calls{"SetFontSize(8)", "SetFontSize(10)", "SetFontSize(8)"}));
+}
+
+TEST(ScalePlotterTest, VerticalBarWithPartialBlocks)
+{
+    Gui::ScaleOptions options;
+    options.horizontal = 0;
+    Gui::ScalePlotter scale(options);
+    scale.SetSize(40, 599);
+    scale.SetRange(50, 1050);
+    scale.SetEnabled(true);
+    Gui::RecordingPlotterCanvas canvas;
+    // "X" is 80 pixels high: trunc(600 / 120) = 5 blocks.
+    canvas.SetTextExtentRule([](const std::string&, int) { return Gui::TextExtent{20, 80}; });
+    scale.Plot(&canvas);
+    const Calls rectangles = Drawn(canvas, "Rectangle");
+    ASSERT_EQ(rectangles.size(), 7u);
+    // Lead: 50/180 of 120 pixels; full blocks of (600 - 2 x 33.33) / 5.
+    EXPECT_EQ(rectangles.front(), "Rectangle(0,-1,40,32)");
+    EXPECT_EQ(rectangles.back(), "Rectangle(0,566,40,600)");
+    const Calls labels = Drawn(canvas, "TextOut");
+    ASSERT_EQ(labels.size(), 7u);
+    // Lead label above its top edge, trail label below its bottom edge, as the panels have it.
+    EXPECT_EQ(labels.front(), "TextOut(10,-94,\"0\")");
+    EXPECT_EQ(labels.back(), "TextOut(10,613,\"1100\")");
+}
+
+TEST(ScalePlotterTest, DrawsNothingWhenDisabledOrWithoutRoomForALabel)
+{
+    struct Case {
+        bool enabled;
+        double width;
+        double labelWidth;
+    };
+    for (const Case c : {Case{false, 500, 11}, Case{true, 500, 0}, Case{true, -10, 11}}) {
+        Gui::ScalePlotter scale(Horizontal());
+        scale.SetSize(c.width, 20);
+        scale.SetRange(0, 1000);
+        scale.SetEnabled(c.enabled);
+        Gui::RecordingPlotterCanvas canvas;
+        canvas.SetTextExtentRule([&](const std::string& text, int) {
+            return Gui::TextExtent{c.labelWidth * text.size(), 13};
+        });
+        scale.Plot(&canvas);
+        EXPECT_TRUE(canvas.CallsOf("Rectangle").empty());
+        EXPECT_TRUE(canvas.CallsOf("TextOut").empty());
+        EXPECT_TRUE(canvas.CallsOf("FillRect").empty());
+    }
+}
+
+}  // namespace
