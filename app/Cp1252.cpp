@@ -75,6 +75,14 @@ std::string Utf8ToCp1252(std::string_view text, char replacement, std::size_t* u
     bytes.reserve(text.size());
     std::size_t unmapped = 0;
     for (std::size_t pos = 0; pos < text.size();) {
+        // Runs of ASCII, most of every exchange file, are copied whole.
+        std::size_t end = pos;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+            ++end;
+        bytes.append(text.data() + pos, end - pos);
+        pos = end;
+        if (pos == text.size())
+            break;
         char32_t code = 0;
         const bool valid = NextCharacter(text, pos, code);
         const int byte = valid ? CodePointToByte(code) : -1;

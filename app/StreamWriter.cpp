@@ -6,6 +6,8 @@
 
 #include <minizip/zip.h>
 
+#include <algorithm>
+
 namespace App {
 
 void StreamWriter::WriteIndented(const std::string& text, int indent)
@@ -34,8 +36,12 @@ void TextStreamWriter::WriteLine(const std::string& text)
     if (file_ == nullptr || writeFailed_) {
         return;
     }
-    const std::string bytes = Utils::Utf8ToCp1252(text) + "\r\n";
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    // ASCII text is its own Windows-1252: written as it is, without a copy per line.
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string converted = ascii ? std::string() : Utils::Utf8ToCp1252(text);
+    const std::string& bytes = ascii ? text : converted;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fwrite("\r\n", 1, 2, file_) != 2) {
         // Reported once; the rest of the output is dropped.
         writeFailed_ = true;
         AddError("Unable to write output file: " + GetPath());
