@@ -1,0 +1,28 @@
+#pragma once
+// UKOOA P6/98 bin grid files (file type 4): the survey name, the bin grid
+// descriptor, the geodetic records "H0300" to "H0700" and, with a bin grid
+// transformation, the bin grid records "H0800" to "H1350". Comments are coded
+// "H2100"; the builder writes no point records of its own.
+
+#include "domain/px11/header/ukooa/UkooaFileBuilderBase.h"
+
+namespace Domain {
+
+class P698FileBuilder : public UkooaFileBuilderBase {
+public:
+    P698FileBuilder(int fileType, App::StreamWriter* writer, const UkooaFileBuilderParms& parms);
+
+protected:
+    void DoWriteGeneralHeader(const UkooaHeader& header) override;
+    void DoWriteGeodeticHeader(const UkooaGeodeticsEPSG& geodetics, const UkooaGeodeticsStrings& texts) override;
+    void DoWriteHeaderLine(const std::string& code, const std::string& label, const std::string& value) override;
+    std::string FormatPositionLine(const UkooaPositionLine& position) override;
+    void FormatPointRecord(const UkooaDataRecord& record, std::string& line) override;
+    void DoWriteReceiverGroups(const UkooaReceiverGroups& groups) override;
+    std::string DoGetCommentCode() override;
+
+private:
+    void WriteBinGrid(const UkooaGeodeticsEPSG& geodetics);
+};
+
+}  // namespace Domain
