@@ -44,6 +44,16 @@ void DropCollinearNodes(NodeVec& nodes)
             ++v;
         }
     }
+    // The closing corner: a last node on the line from the one before it to the
+    // first node is no corner either.
+    while (nodes.size() > 3) {
+        const poly_node_struct& beforeLast = nodes[nodes.size() - 2];
+        const double toLast = Utils::SafeAtan2(nodes.back().E - beforeLast.E, nodes.back().N - beforeLast.N);
+        const double toFirst = Utils::SafeAtan2(nodes.front().E - beforeLast.E, nodes.front().N - beforeLast.N);
+        if (toLast != toFirst)
+            break;
+        nodes.pop_back();
+    }
 }
 
 }  // namespace

@@ -54,6 +54,21 @@ TEST(OBNPolygonsTest, DropsCollinearNodesAndPassesDistantNodesBy)
               (std::vector<std::pair<double, double>>{{100, 0}, {0, 0}, {0, 100}, {100, 100}}));
 }
 
+TEST(OBNPolygonsTest, DropsACollinearLastNodeBeforeTheClosingCorner)
+{
+    NodeVec grid;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            grid.push_back(poly_node_struct::Make(column * 50.0, row * 50.0));
+    }
+    PreplotPolygon boundary;
+    std::string message;
+    ASSERT_TRUE(ComputeNodeBoundary(boundary, grid, 75.0, message));
+    // (100, 50), walked last, lies on the closing side from (100, 100) to (100, 0).
+    EXPECT_EQ(Points(boundary.nodes),
+              (std::vector<std::pair<double, double>>{{100, 0}, {0, 0}, {0, 100}, {100, 100}}));
+}
+
 TEST(OBNPolygonsTest, ReportsWhyNoRingCloses)
 {
     struct Case {
