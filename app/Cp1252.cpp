@@ -3,6 +3,8 @@
 #include "app/StringUtils.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace Utils {
 namespace {
@@ -54,13 +56,30 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     return text;
 }
 
+namespace {
+
+// Bytes below 0x80 from start on, eight at a time while no high bit is set.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t start)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    std::size_t end = start;
+    for (std::uint64_t word = 0; end + sizeof word <= bytes.size(); end += sizeof word) {
+        std::memcpy(&word, bytes.data() + end, sizeof word);
+        if ((word & HighBits) != 0)
+            break;
+    }
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80)
+        ++end;
+    return end;
+}
+
+}  // namespace
+
 void AppendCp1252AsUtf8(std::string& out, std::string_view bytes)
 {
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = start;
-        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80)
-            ++end;
+        const std::size_t end = AsciiRunEnd(bytes, start);
         out.append(bytes.data() + start, end - start);
         if (end == bytes.size())
             return;

@@ -171,7 +171,7 @@ TEST_F(StreamSourceFiles, ReusedLineTextGetsTheSameLines)
     // A carriage return as the last byte of the first window, its line feed the first of
     // the next; a Windows-1252 byte after a long ASCII run.
     const std::string first(1048576 - 3, 'a');
-    const std::string bytes = "h\n" + first + "\r\nsecond \xB0 end\r\n\r\nlast\r";
+    const std::string bytes = "h\n" + first + "\r\nsecond line \xB0 end\r\n\r\nlast\r";
     auto source = App::CreateStreamSource(Write("reused.txt", bytes));
     std::string line = "stale text";
     source->ReadLine(line);
@@ -179,7 +179,7 @@ TEST_F(StreamSourceFiles, ReusedLineTextGetsTheSameLines)
     source->ReadLine(line);
     EXPECT_TRUE(line == first);
     source->ReadLine(line);
-    EXPECT_EQ(line, "second \xC2\xB0 end");
+    EXPECT_EQ(line, "second line \xC2\xB0 end");
     source->ReadLine(line);
     EXPECT_EQ(line, "");
     source->ReadLine(line);

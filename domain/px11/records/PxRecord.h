@@ -60,7 +60,8 @@ public:
     bool EntityHasError(std::int32_t entityIndex) const { return entityIndex >= RepeatCount; }
 
     // Once, by the factory: record type 0 becomes UnrecognisedRecord and nothing more;
-    // otherwise counts the repeat groups, decodes, and judges the field count.
+    // otherwise counts the repeat groups, decodes, and judges the field count and,
+    // when that is right, the statuses of the field objects.
     void Evaluate(bool decodeOption);
     void ClearErrorFlag() { HasErrors = false; }
     void SetReference(std::int32_t number, const std::string& name);

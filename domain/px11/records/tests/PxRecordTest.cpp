@@ -184,11 +184,10 @@ TEST(PxRecord, SplittingIntoAReusedListGivesTheSameTexts)
         Domain::SplitRecordLine(line, fields);
         EXPECT_EQ(fields, Domain::SplitRecordLine(line)) << line.substr(0, 40);
     }
-    const std::string cut = "A," + std::string(30000, 'x') + ",B";
-    Domain::SplitRecordLine(cut, fields);
-    ASSERT_EQ(fields.size(), 3u);
-    EXPECT_EQ(fields[1].size(), PxRecord::MaxFieldLength);
-    EXPECT_EQ(fields[2], "");
+    Domain::SplitRecordLine(std::string(30000, 'x') + ",B", fields);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0], std::string(PxRecord::MaxFieldLength, 'x'));
+    EXPECT_EQ(fields[1], "");
     // Blanks before a long field are not counted; a cut field loses its trailing blanks.
     Domain::SplitRecordLine("A,   " + std::string(PxRecord::MaxFieldLength - 1, 'x') + "  y,B", fields);
     EXPECT_EQ(fields[1], std::string(PxRecord::MaxFieldLength - 1, 'x'));

@@ -1,0 +1,165 @@
+// Reading a P1/11 file of P1, S1 and R1 records: its lines through the stream source
+// (one reused line text) against wc -l on the same file, and its lines split into
+// field texts (one reused list) against a loop that splits the same lines at commas
+// into string views. The file is 1 GB; KORVATEL_PX11_BENCH_MB sets another size.
+
+#include <benchmark/benchmark.h>
+
+#include "app/StreamSource.h"
+#include "domain/px11/records/PxRecord.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::int64_t FileBytes()
+{
+    const char* megabytes = std::getenv("KORVATEL_PX11_BENCH_MB");
+    const long long size = megabytes != nullptr ? std::atoll(megabytes) : 1024;
+    return (size > 0 ? size : 1024) * 1024LL * 1024LL;
+}
+
+// Written once per size and kept in the temporary folder for later runs.
+const std::string& P111File()
+{
+    static const std::string path = [] {
+        const std::int64_t bytes = FileBytes();
+        const std::string file = (std::filesystem::temp_directory_path() /
+                                  ("korvatel-bench-p111-" + std::to_string(bytes >> 20) + "mb.p111"))
+                                     .string();
+        std::error_code error;
+        const std::uintmax_t existing = std::filesystem::file_size(file, error);
+        if (!error && existing >= static_cast<std::uintmax_t>(bytes))
+            return file;
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (out == nullptr)
+            return file;
+        std::int64_t written = std::fprintf(out, "OGP,P1/11 benchmark,1,1.1,1,2024:01:31,12:00:00,bench.p111,Vorn Limited\r\n");
+        char line[512];
+        for (long long i = 0; written < bytes; ++i) {
+            const int point = static_cast<int>(i % 100000);
+            const double e = 431000.0 + point * 12.5;
+            const double n = 6500000.0 + static_cast<double>(i / 100000) * 25.0;
+            int length = 0;
+            switch (i % 3) {
+            case 0:
+                length = std::snprintf(line, sizeof line,
+                                       "S1,L%04lld,,%d,1,1,,,1,2024:01:31,12:00:%02d.250,0,1,%.2f,%.2f,,"
+                                       "52.%06d,3.%06d,,,,,,,,,\r\n",
+                                       i / 100000, point, point % 60, e, n, point, point);
+                break;
+            case 1:
+                length = std::snprintf(line, sizeof line,
+                                       "P1,L%04lld,,%d,1,1,,,1,2024:01:31,12:00:%02d,0,1,%.2f,%.2f,15.2,"
+                                       "52.%06d,3.%06d,,,,,,,,,\r\n",
+                                       i / 100000, point, point % 60, e, n, point, point);
+                break;
+            default:
+                length = std::snprintf(line, sizeof line,
+                                       "R1,L%04lld,,%d,1,,1,2024:01:31,12:00:00,0,,1,%.2f,%.2f,%.1f,52.%06d,3.%06d,"
+                                       ",,,,2,%.2f,%.2f,%.1f,52.%06d,3.%06d,,,,,R1 node,,,,,\r\n",
+                                       i / 100000, point, e, n, 100.0 + point % 7, point, point, e + 6.25, n,
+                                       101.0, point, point);
+                break;
+            }
+            written += static_cast<std::int64_t>(std::fwrite(line, 1, static_cast<std::size_t>(length), out));
+        }
+        std::fclose(out);
+        return file;
+    }();
+    return path;
+}
+
+void Report(benchmark::State& state, std::int64_t lines)
+{
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(P111File())));
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+void BM_WcLines(benchmark::State& state)
+{
+    const std::string command = "wc -l < '" + P111File() + "'";
+    long long lines = 0;
+    for (auto _ : state) {
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr || std::fscanf(pipe, "%lld", &lines) != 1) {
+            state.SkipWithError("wc -l failed");
+            if (pipe != nullptr)
+                ::pclose(pipe);
+            return;
+        }
+        ::pclose(pipe);
+    }
+    // The time is wc's own, in the child: only the real time compares.
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+void BM_StreamSourceLines(benchmark::State& state)
+{
+    std::int64_t lines = 0;
+    for (auto _ : state) {
+        auto source = App::CreateStreamSource(P111File());
+        std::string line;
+        lines = 0;
+        while (!source->Eof()) {
+            source->ReadLine(line);
+            ++lines;
+        }
+        benchmark::DoNotOptimize(line.data());
+    }
+    Report(state, lines);
+}
+
+// The baseline: the same lines cut at every comma into views of the line.
+void BM_SplitLinesIntoViews(benchmark::State& state)
+{
+    std::int64_t fields = 0;
+    for (auto _ : state) {
+        auto source = App::CreateStreamSource(P111File());
+        std::string line;
+        std::vector<std::string_view> views;
+        fields = 0;
+        while (!source->Eof()) {
+            source->ReadLine(line);
+            views.clear();
+            std::size_t start = 0;
+            for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+                views.emplace_back(line.data() + start, comma - start);
+            views.emplace_back(line.data() + start, line.size() - start);
+            fields += static_cast<std::int64_t>(views.size());
+        }
+        benchmark::DoNotOptimize(views.data());
+    }
+    Report(state, fields);
+}
+
+void BM_SplitRecordLines(benchmark::State& state)
+{
+    std::int64_t fields = 0;
+    for (auto _ : state) {
+        auto source = App::CreateStreamSource(P111File());
+        std::string line;
+        std::vector<std::string> texts;
+        fields = 0;
+        while (!source->Eof()) {
+            source->ReadLine(line);
+            Domain::SplitRecordLine(line, texts);
+            fields += static_cast<std::int64_t>(texts.size());
+        }
+        benchmark::DoNotOptimize(texts.data());
+    }
+    Report(state, fields);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamSourceLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitLinesIntoViews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitRecordLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
