@@ -17,6 +17,7 @@
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
+#include "domain/epsg/store/CoordOpMethod_EPSG_DAO.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
@@ -264,6 +265,86 @@ TEST_F(FileBuilderReferenceStoreTest, PointTheProjectionCannotTakeBackGivesNoGeo
     builder.AddExamplePointConversions(CRS(4326), nullptr, 3, "not projected", 1, 2, 0, 0.0, 0.0);
     builder.AddExamplePointConversions(nullptr, nullptr, 4, "none", 1, 2, 0, 0.0, 0.0);
     EXPECT_LE(header.HCRecords.HC_ExamplePointConversion.size(), 2u);
+}
+
+TEST_F(FileBuilderReferenceStoreTest, ConcatenatedOperationWritesTheStepsWhoseCRSsAreInTheHeader)
+{
+    // MGI (Ferro) to WGS 84 runs through MGI: without MGI in the header no step is written.
+    BuildCRSs(31251, 4326);
+    ASSERT_EQ(builder.GetCRSNumber(4805), 2);
+    builder.AddTransformation(Operation(3896));
+    EXPECT_TRUE(header.HCRecords.HC_CoordinateTransformationImplicitIdentification.empty());
+    EXPECT_TRUE(header.HCRecords.HC_TransformationParameterDetails.empty());
+
+    // With MGI defined too, each step is a transformation of its own.
+    Px11Header full;
+    FileBuilder fullBuilder(&full);
+    fullBuilder.AddStandardUnits();
+    fullBuilder.AddCRS(CRS(31251), CRS(4312));
+    fullBuilder.AddCRSDefinition(fullBuilder.NextCRSNumber(), CRS(4326));
+    ASSERT_EQ(fullBuilder.GetCRSNumber(4326), 4);
+    fullBuilder.AddTransformation(Operation(3896));
+    const auto& details = full.HCRecords.HC_CoordinateTransformationDetails;
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[0].CoordinateTransformationNumber, 1);
+    EXPECT_EQ(details[0].SourceCRSNumber, 2);
+    EXPECT_EQ(details[0].TargetCRSNumber, 3);
+    EXPECT_EQ(details[1].CoordinateTransformationNumber, 2);
+    EXPECT_EQ(details[1].SourceCRSNumber, 3);
+    EXPECT_EQ(details[1].TargetCRSNumber, 4);
+    EXPECT_EQ(full.HCRecords.HC_CoordinateTransformationImplicitIdentification[0].EPSGCoordinateOperationCode, 3895);
+    EXPECT_EQ(full.HCRecords.HC_CoordinateTransformationImplicitIdentification[1].EPSGCoordinateOperationCode, 1618);
+}
+
+TEST_F(FileBuilderReferenceStoreTest, Geographic3DFurtherCRSHasThreeAxesAndAThirdCoordinate)
+{
+    BuildCRSs(32631, 4979);
+    const auto& explicitDefinitions = header.HCRecords.HC_CoordinateReferenceSystemDetails_ExplicitDefinition;
+    ASSERT_EQ(explicitDefinitions.size(), 3u);
+    EXPECT_EQ(explicitDefinitions[2].CRSNumber, 3);
+    EXPECT_EQ(explicitDefinitions[2].CRSTypeCode, 3);
+    EXPECT_EQ(explicitDefinitions[2].CRSType, "Geographic 3D");
+    EXPECT_EQ(CRSNumbersOf(header.HCRecords.HC_CoordinateAxisDetails),
+              (std::vector<std::int32_t>{1, 1, 2, 2, 3, 3, 3}));
+    EXPECT_EQ(header.HCRecords.HC_CoordinateAxisDetails.back().UnitCode, 1);
+
+    // The store holds no operation between WGS 84 2D and 3D: one is made here.
+    CoordOp toGeographic3D;
+    toGeographic3D.coord_op_code = 15593;
+    toGeographic3D.coord_op_name = "WGS 84 (geog3D) to WGS 84 (geog2D)";
+    toGeographic3D.coord_op_type = 1;
+    toGeographic3D.source_crs_code = 4979;
+    toGeographic3D.target_crs_code = 4326;
+    toGeographic3D.coord_op_method_code = 9659;
+    toGeographic3D.SetSourceCRS(const_cast<CoordRefSys*>(CRS(4979)));
+    toGeographic3D.SetTargetCRS(const_cast<CoordRefSys*>(CRS(4326)));
+    toGeographic3D.SetMethod(store->GetCoordOpMethodDAO()->Get(9659));
+    Domain::EPSG::CustomConcatenatedOperation chain(std::vector<const CoordOp*>{&toGeographic3D}, CRS(4326),
+                                                    CRS(4979), databases.string(), false);
+    ASSERT_FALSE(chain.HasError()) << chain.GetErrorText();
+    builder.AddExamplePointConversions(CRS(32631), &chain, 1, "test point", 1, 2, 3, 500000.0, 5700000.0);
+    const auto& points = header.HCRecords.HC_ExamplePointConversion;
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[2].CRSNumber, 3);
+    EXPECT_EQ(points[2].Coordinate3.GetValue(), 0.0);
+    EXPECT_NEAR(points[2].Coordinate1.GetValue(), 51.4511822057, 1e-8);
+    EXPECT_NEAR(points[2].Coordinate2.GetValue(), 3.0, 1e-9);
+}
+
+TEST_F(FileBuilderReferenceStoreTest, EllipsoidInFeetIsWrittenInFeetWithItsUnit)
+{
+    builder.AddStandardUnits();
+    builder.AddCRSDefinition(2, CRS(4268));
+    const auto& ellipsoids = header.HCRecords.HC_EllipsoidDetails;
+    ASSERT_EQ(ellipsoids.size(), 1u);
+    EXPECT_EQ(ellipsoids[0].EPSGEllipsoidCode, 7009);
+    EXPECT_GT(ellipsoids[0].SemiMajorAxisA, 2.0e7);
+    EXPECT_EQ(ellipsoids[0].UnitsOfMeasureName, "US survey foot");
+    const int index = builder.FindUnitIndex(ellipsoids[0].UnitCode);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(header.HCRecords.HC_UnitsofMeasureDefinition[index].EPSGUnitCode, 9003);
+    EXPECT_EQ(header.HCRecords.HC_UnitsofMeasureDefinition[index].BaseUnitNumber, 1);
+    EXPECT_GT(ellipsoids[0].InverseFlattening1F, 290.0);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "app/AppTypes.h"
 #include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/entities/Datum.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/px11/export/FileBuilder.h"
 #include "domain/px11/header/Px11Header.h"
@@ -345,6 +347,66 @@ TEST_F(FileBuilderTest, ResetObjectSummaryClearsEveryFieldForReuse)
     EXPECT_EQ(summary.AcrossOffset, Domain::Px11::BlankFloatValue);
     EXPECT_EQ(summary.NumberOfNodes, 0);
     EXPECT_TRUE(header.HCRecords.HC_ObjectSummaryInformation.empty());
+}
+
+TEST_F(FileBuilderTest, EngineeringCRSWritesItsDatumOrABlankOne)
+{
+    Domain::EPSG::Datum datum;
+    datum.datum_code = 9315;
+    datum.datum_name = "Seismic bin grid datum";
+    Domain::EPSG::CoordRefSys binGrid;
+    binGrid.coord_ref_sys_code = 40100;
+    binGrid.coord_ref_sys_name = "North bin grid";
+    binGrid.coord_ref_sys_kind = 1;
+    binGrid.SetDatum(&datum);
+    builder.AddEngineeringCRS(3, &binGrid);
+    binGrid.SetDatum(nullptr);
+    builder.AddEngineeringCRS(4, &binGrid);
+    // Only engineering CRSs: a projected one adds nothing here.
+    Domain::EPSG::CoordRefSys projected;
+    projected.coord_ref_sys_kind = 6;
+    builder.AddEngineeringCRS(5, &projected);
+
+    const auto& datums = header.HCRecords.HC_EngineeringDatumDetails;
+    ASSERT_EQ(datums.size(), 2u);
+    EXPECT_EQ(datums[0].CRSNumber, 3);
+    EXPECT_EQ(datums[0].EPSGDatumCode, 9315);
+    EXPECT_EQ(datums[0].DatumName, "Seismic bin grid datum");
+    EXPECT_EQ(datums[1].EPSGDatumCode, Null);
+    EXPECT_EQ(datums[1].DatumName, "");
+    const auto& identifications = header.HCRecords.HC_CoordinateReferenceSystemDetails_ExplicitDefinition;
+    ASSERT_EQ(identifications.size(), 2u);
+    EXPECT_EQ(identifications[0].CRSTypeCode, 6);
+    EXPECT_EQ(identifications[0].CRSType, "Engineering");
+    EXPECT_EQ(identifications[0].EPSGCRSCode, Null);
+    EXPECT_EQ(builder.GetCRSNumber(40100), 4);
+}
+
+TEST_F(FileBuilderTest, ProjectedCRSWithoutMethodAddsNoRecordAtAll)
+{
+    Domain::EPSG::CoordRefSys base;
+    base.coord_ref_sys_code = 4326;
+    base.coord_ref_sys_kind = 3;
+    Domain::EPSG::CoordOp conversion;
+    conversion.coord_op_code = 16031;
+    Domain::EPSG::CoordRefSys projected;
+    projected.coord_ref_sys_code = 32631;
+    projected.coord_ref_sys_kind = 6;
+    projected.SetBaseCRS(&base);
+    projected.SetProjection(&conversion);
+    builder.AddProjectedCRSDefinition(1, 2, &projected);
+    EXPECT_TRUE(header.HCRecords.HC_CoordinateReferenceSystemImplicitIdentification.empty());
+    EXPECT_TRUE(header.HCRecords.HC_MapProjectionDetails.empty());
+    EXPECT_EQ(builder.NextCRSNumber(), 1);
+
+    // A transformation between CRSs the header does not define adds nothing either.
+    Domain::EPSG::CoordOp operation;
+    operation.source_crs_code = 4230;
+    operation.target_crs_code = 4326;
+    operation.SetSourceCRS(&base);
+    operation.SetTargetCRS(&base);
+    builder.AddTransformation(&operation);
+    EXPECT_TRUE(header.HCRecords.HC_CoordinateTransformationImplicitIdentification.empty());
 }
 
 }  // namespace
