@@ -119,14 +119,23 @@ bool Px11ToEPSGMapper::CheckText(const EPSG::Entity* entity, const Record& recor
                                  const std::string& column, const std::string& label, const std::string& expected,
                                  const std::string& found, std::int32_t code2, std::int32_t code3)
 {
+    if (IsDatumDateColumn(table, column)) {
+        std::string historic;
+        if (valueChecker->CheckValue(record.AuxText, table, column, entity ? entity->GetCode() : 0, found, expected,
+                                     historic, code2, code3))
+            return true;
+        AddFieldError(record, label, historic, found);
+        return false;
+    }
+    // Files escape delimiters and the degree sign as backslash-u codes; the dataset's texts
+    // are plain. Compared as written, every name holding a comma would differ
+    // from itself.
+    const std::string plain = Utils::DecodeUnicodeEscapes(found);
     std::string historic;
-    if (valueChecker->CheckValue(record.AuxText, table, column, entity ? entity->GetCode() : 0, found, expected,
+    if (valueChecker->CheckValue(record.AuxText, table, column, entity ? entity->GetCode() : 0, plain, expected,
                                  historic, code2, code3))
         return true;
-    if (IsDatumDateColumn(table, column))
-        AddFieldError(record, label, historic, found);
-    else
-        AddFieldError(record, label, Utils::EncodeUnicodeEscapes(historic), Utils::EncodeUnicodeEscapes(found));
+    AddFieldError(record, label, Utils::EncodeUnicodeEscapes(historic), Utils::EncodeUnicodeEscapes(plain));
     return false;
 }
 

@@ -73,7 +73,8 @@ void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionPara
     for (const Px11::HC_ProjectionParameterDetails& record : projectionParameters) {
         const std::int32_t crsNumber = record.CRSNumber;
         auto value = std::make_unique<EPSG::CoordOpParmVal>();
-        value->parameter_code = ApplyNullCode(record.EPSGCoordinateOperationParameterCode);
+        // A record without code names the parameter the store coded for it.
+        value->parameter_code = ParameterCodeOf(record, ApplyNullCode(record.EPSGCoordinateOperationParameterCode));
         value->parameter_value = record.ParameterValue.GetValue();
         if (const EPSG::UOM* unit = FindUnit(record.UnitCode))
             value->uom_code = unit->GetCode();
@@ -136,7 +137,7 @@ void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionPara
     for (const Px11::HC_TransformationParameterFileDetails& record : fileParameters) {
         const std::int32_t number = record.CoordinateTransformationNumber;
         auto value = std::make_unique<EPSG::CoordOpParmVal>();
-        value->parameter_code = ApplyNullCode(record.CoordinateOperationParameterCode);
+        value->parameter_code = ParameterCodeOf(record, ApplyNullCode(record.CoordinateOperationParameterCode));
         // Grid files are looked for by base name in the grid folders only.
         value->param_value_file_ref = Utils::GetFileName(Utils::DecodeUnicodeEscapes(record.ParameterFileNameValue));
         StampInformationSource(value->metadata);
@@ -153,7 +154,7 @@ void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionPara
     for (const Px11::HC_TransformationParameterDetails& record : transformationParameters) {
         const std::int32_t number = record.CoordinateTransformationNumber;
         auto value = std::make_unique<EPSG::CoordOpParmVal>();
-        value->parameter_code = ApplyNullCode(record.CoordinateOperationParameterCode);
+        value->parameter_code = ParameterCodeOf(record, ApplyNullCode(record.CoordinateOperationParameterCode));
         value->parameter_value = record.ParameterValue.GetValue();
         if (const EPSG::UOM* unit = FindUnit(record.UnitCode))
             value->uom_code = unit->GetCode();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/DateTime.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/CoordSys.h"
@@ -74,7 +75,7 @@ public:
     void AddCRS(std::int32_t crsNumber, std::int32_t code, std::int32_t typeCode)
     {
         const EPSG::CoordRefSys* crs = reference.GetCoordRefSysDAO()->Get(code);
-        AddCRS(crsNumber, code, crs->GetName(), typeCode);
+        AddCRS(crsNumber, code, Utils::EncodeUnicodeEscapes(crs->GetName()), typeCode);
     }
 
     void AddCRS(std::int32_t crsNumber, std::int32_t code, const std::string& name, std::int32_t typeCode,
@@ -110,7 +111,7 @@ public:
         Px11::HC_GeodeticDatumDetails record;
         record.CRSNumber = crsNumber;
         record.EPSGDatumCode = datumCode;
-        record.DatumName = datum->GetName();
+        record.DatumName = Utils::EncodeUnicodeEscapes(datum->GetName());
         const std::string epoch = datum->GetEpochText(true);
         record.RealizationEpoch = *App::TryEncodeDate(std::stoi(epoch.substr(0, 4)), std::stoi(epoch.substr(5, 2)),
                                                       std::stoi(epoch.substr(8, 2)));
@@ -150,7 +151,8 @@ public:
         Px11::HC_CoordinateSystemDetails record;
         record.CRSNumber = crsNumber;
         record.EPSGCoordinateSystemCode = code;
-        record.CoordinateSystemName = coordSys->GetName();
+        // Written as a file writer does, with its delimiters escaped.
+        record.CoordinateSystemName = Utils::EncodeUnicodeEscapes(coordSys->GetName());
         record.CoordinateSystemTypeReference = coordSys->coord_sys_type == 3 ? 3 : 2;
         record.Dimension = coordSys->dimension;
         Add(header.HCRecords.HC_CoordinateSystemDetails, record);
@@ -175,7 +177,7 @@ public:
         Px11::HC_MapProjectionDetails record;
         record.CRSNumber = crsNumber;
         record.EPSGCoordinateOperationCode = code;
-        record.ProjectionName = projection->GetName();
+        record.ProjectionName = Utils::EncodeUnicodeEscapes(projection->GetName());
         Add(header.HCRecords.HC_MapProjectionDetails, record);
         const EPSG::CoordOpMethod* method = reference.GetCoordOpMethodDAO()->Get(projection->coord_op_method_code);
         Px11::HC_ProjectionMethodDetails methodRecord;
