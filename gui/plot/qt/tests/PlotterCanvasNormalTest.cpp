@@ -29,6 +29,8 @@ public:
         if (!QGuiApplication::instance())
             m_App = std::make_unique<QGuiApplication>(argc, argv);
     }
+    // Before the program's static objects go, which the application still uses.
+    void TearDown() override { m_App.reset(); }
 
 private:
     std::unique_ptr<QGuiApplication> m_App;
