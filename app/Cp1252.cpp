@@ -95,9 +95,7 @@ std::string Utf8ToCp1252(std::string_view text, char replacement, std::size_t* u
     std::size_t unmapped = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         // Runs of ASCII, most of every exchange file, are copied whole.
-        std::size_t end = pos;
-        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
-            ++end;
+        const std::size_t end = AsciiRunEnd(text, pos);
         bytes.append(text.data() + pos, end - pos);
         pos = end;
         if (pos == text.size())
@@ -116,6 +114,8 @@ std::string Utf8ToCp1252(std::string_view text, char replacement, std::size_t* u
         *unmappedCount = unmapped;
     return bytes;
 }
+
+bool IsAscii(std::string_view text) { return AsciiRunEnd(text, 0) == text.size(); }
 
 bool IsCp1252Encodable(std::string_view text)
 {

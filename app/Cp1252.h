@@ -21,6 +21,9 @@ void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 // receives how many were replaced, so a writer can warn about them.
 std::string Utf8ToCp1252(std::string_view text, char replacement = '?', std::size_t* unmappedCount = nullptr);
 
+// True when every byte is below 0x80: such a text is its own Windows-1252.
+bool IsAscii(std::string_view text);
+
 // True when every character of the text has a Windows-1252 byte.
 bool IsCp1252Encodable(std::string_view text);
 

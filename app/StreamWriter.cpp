@@ -6,8 +6,6 @@
 
 #include <minizip/zip.h>
 
-#include <algorithm>
-
 namespace App {
 
 void StreamWriter::WriteIndented(const std::string& text, int indent)
@@ -37,8 +35,7 @@ void TextStreamWriter::WriteLine(const std::string& text)
         return;
     }
     // ASCII text is its own Windows-1252: written as it is, without a copy per line.
-    const bool ascii =
-        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = Utils::IsAscii(text);
     const std::string converted = ascii ? std::string() : Utils::Utf8ToCp1252(text);
     const std::string& bytes = ascii ? text : converted;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fwrite("\r\n", 1, 2, file_) != 2) {

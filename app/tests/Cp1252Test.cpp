@@ -78,4 +78,15 @@ TEST(Cp1252Test, FixedColumnsCountCharactersAfterDecoding)
     EXPECT_EQ(Utils::Utf8ToCp1252(field), onDisk);
 }
 
+TEST(Cp1252Test, AsciiTextIsItsOwnEncodingAndLongRunsEncodeAlike)
+{
+    EXPECT_TRUE(Utils::IsAscii(""));
+    EXPECT_TRUE(Utils::IsAscii("N1,1,1000,1,1001,500000.0,6000000.0"));
+    // A high byte anywhere, also past the first eight, is found.
+    EXPECT_FALSE(Utils::IsAscii("0123456789abcdef\xC2\xB0"));
+    EXPECT_FALSE(Utils::IsAscii("\xC3\xB8"));
+    const std::string text = "Bj\xC3\xB8rnafjorden 60\xC2\xB0N, block 7 of the North Sea survey";
+    EXPECT_EQ(Utils::Utf8ToCp1252(text), "Bj\xF8rnafjorden 60\xB0N, block 7 of the North Sea survey");
+}
+
 }  // namespace
