@@ -1,5 +1,6 @@
 #include "domain/project/data/CommonModuleData.h"
 
+#include "app/SeriesStats.h"
 #include "app/db/SQLite.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/data/tests/ProjectFixture.h"
@@ -118,6 +119,55 @@ TEST_F(InputPolygonsTest, StoresNodesWithoutTheSurveyOffset)
     EXPECT_NEAR(adjusted[0].first, 0.0, 1e-9);
     EXPECT_NEAR(adjusted[2].first, 100.0, 1e-9);
     EXPECT_NEAR(adjusted[2].second, 300.0, 1e-9);
+}
+
+TEST_F(InputPolygonsTest, EmptyPolygonLeavesTheStoredRowsInPlace)
+{
+    auto model = Load();
+    model->surveyPolygon.nodes.clear();
+    model->SaveInputPolygons();
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 0), Square);
+    EXPECT_FALSE(model->ArePolygonsChanged());
+}
+
+TEST_F(InputPolygonsTest, LoadsTheFullFoldPolygonsOfTheVersion)
+{
+    auto model = Load();
+    {
+        auto database = model->OpenPreplotDB(false);
+        PreplotPolygon fullFold;
+        fullFold.type = PreplotPolygon::FullFold;
+        fullFold.nodes = {poly_node_struct::Make(1, 1), poly_node_struct::Make(9, 1), poly_node_struct::Make(9, 9)};
+        model->SavePolygon(database.get(), fullFold);
+        for (int idx : {0, 1}) {
+            PreplotPolygon hole = fullFold;
+            hole.type = PreplotPolygon::FullFoldExclusion;
+            hole.idx = idx;
+            hole.nodes.pop_back();
+            hole.nodes.push_back(poly_node_struct::Make(5, 5 + idx));
+            model->SavePolygon(database.get(), hole);
+        }
+    }
+    model->LoadFullFoldPolygons();
+    EXPECT_EQ(PointsOf(model->fullFoldPolygon.nodes), (Points{{1, 1}, {9, 1}, {9, 9}}));
+    ASSERT_EQ(model->fullFoldExclusionPolygons.size(), 2u);
+    EXPECT_EQ(PointsOf(model->fullFoldExclusionPolygons[1].nodes), (Points{{1, 1}, {9, 1}, {5, 6}}));
+    EXPECT_TRUE(model->fullFoldExclusionPolygons[0].file_nodes.empty());
+
+    // The survey extent holds the survey polygon and every line end.
+    Domain::PreplotLine line;
+    Domain::PreplotLineSegment segment;
+    segment.E1 = -20;
+    segment.N1 = 50;
+    segment.E2 = 40;
+    segment.N2 = 250;
+    line.segments.push_back(segment);
+    model->lines[Domain::ReceiverLines].push_back(line);
+    const Utils::CoordSeriesStats extent = model->GetSurveyExtent();
+    EXPECT_EQ(extent.GetMinE(), -20.0);
+    EXPECT_EQ(extent.GetMaxE(), 100.0);
+    EXPECT_EQ(extent.GetMinN(), 0.0);
+    EXPECT_EQ(extent.GetMaxN(), 250.0);
 }
 
 TEST_F(InputPolygonsTest, FailedExclusionFileKeepsItsPlace)
