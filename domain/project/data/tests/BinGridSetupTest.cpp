@@ -168,6 +168,44 @@ TEST_F(BinGridSetupTest, AutomaticOriginPutsThePolygonAtTheOriginBinPlusTheOffse
     }
 }
 
+TEST_F(BinGridSetupTest, UsesATransformationStoredFromTheBinGridToTheMap)
+{
+    auto model = Open();
+    double E = 0.0, N = 0.0;
+    ASSERT_TRUE(model->BinGridToProjected(5.0, 7.0, E, N));
+    const Domain::BinGridParms parms = model->GetBinGridTransformationParms();
+    const std::int32_t binGridCode = model->binGridCRS->GetCode();
+
+    // As an exchange file defines it: from the bin grid CRS to the projected CRS.
+    EPSG_DB& store = *model->workingStore;
+    CRSManager manager;
+    ASSERT_TRUE(manager.DeleteEntity(store, EntityType::CoordOp, model->binGridTransformation->GetCode()));
+    TransformationOptions options;
+    options.name = "imported bin grid";
+    options.sourceCRS = EntitySource(binGridCode, &store);
+    options.targetCRS = EntitySource(32631, &store);
+    options.method = EntitySource(9666, &store);
+    const double values[] = {parms.originI, parms.originJ, parms.originE,   parms.originN,    parms.scaleFactor,
+                             parms.binWidthI, parms.binWidthJ, parms.bearingJ, parms.incrementI, parms.incrementJ};
+    const int units[] = {1024, 1024, 9001, 9001, 9201, 9001, 9001, 9102, 1024, 1024};
+    for (int i = 0; i < 10; ++i)
+        options.parameters[8733 + i] = ParmOptions(std::to_string(values[i]), units[i]);
+    ASSERT_TRUE(manager.CreateTransformation(store, options)) << manager.GetLastError();
+
+    model->OpenGeodeticDB();
+    ASSERT_FALSE(model->HasErrors()) << model->GetErrorText();
+    ASSERT_EQ(Transformations(*model).size(), 1u);
+    EXPECT_EQ(model->binGridTransformation->GetName(), "imported bin grid");
+    EXPECT_EQ(model->binGridCRS->GetCode(), binGridCode);
+    double E2 = 0.0, N2 = 0.0, I = 0.0, J = 0.0;
+    ASSERT_TRUE(model->BinGridToProjected(5.0, 7.0, E2, N2));
+    EXPECT_NEAR(E2, E, 1e-3);
+    EXPECT_NEAR(N2, N, 1e-3);
+    ASSERT_TRUE(model->ProjectedToBinGrid(E2, N2, I, J));
+    EXPECT_NEAR(I, 5.0, 4e-5);
+    EXPECT_NEAR(J, 7.0, 8e-5);
+}
+
 TEST_F(BinGridSetupTest, KeepsEngineeringCRSsItDidNotMake)
 {
     auto model = Open();
