@@ -78,7 +78,7 @@ const std::string& P111File()
 void Report(benchmark::State& state, std::int64_t lines)
 {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(P111File())));
-    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["items"] = static_cast<double>(lines);
 }
 
 void BM_WcLines(benchmark::State& state)
@@ -99,61 +99,55 @@ void BM_WcLines(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(lines);
 }
 
-void BM_StreamSourceLines(benchmark::State& state)
+// Reads every line of the file into one reused text and hands it on; the count of
+// the last pass goes to the report.
+template <typename Use>
+void ForEveryLine(benchmark::State& state, Use&& use)
 {
-    std::int64_t lines = 0;
+    std::int64_t count = 0;
     for (auto _ : state) {
         auto source = App::CreateStreamSource(P111File());
         std::string line;
-        lines = 0;
+        count = 0;
         while (!source->Eof()) {
             source->ReadLine(line);
-            ++lines;
+            count += use(line);
         }
-        benchmark::DoNotOptimize(line.data());
     }
-    Report(state, lines);
+    Report(state, count);
+}
+
+void BM_StreamSourceLines(benchmark::State& state)
+{
+    ForEveryLine(state, [](const std::string& line) {
+        benchmark::DoNotOptimize(line.data());
+        return 1;
+    });
 }
 
 // The baseline: the same lines cut at every comma into views of the line.
 void BM_SplitLinesIntoViews(benchmark::State& state)
 {
-    std::int64_t fields = 0;
-    for (auto _ : state) {
-        auto source = App::CreateStreamSource(P111File());
-        std::string line;
-        std::vector<std::string_view> views;
-        fields = 0;
-        while (!source->Eof()) {
-            source->ReadLine(line);
-            views.clear();
-            std::size_t start = 0;
-            for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-                views.emplace_back(line.data() + start, comma - start);
-            views.emplace_back(line.data() + start, line.size() - start);
-            fields += static_cast<std::int64_t>(views.size());
-        }
+    std::vector<std::string_view> views;
+    ForEveryLine(state, [&views](const std::string& line) {
+        views.clear();
+        std::size_t start = 0;
+        for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+            views.emplace_back(line.data() + start, comma - start);
+        views.emplace_back(line.data() + start, line.size() - start);
         benchmark::DoNotOptimize(views.data());
-    }
-    Report(state, fields);
+        return static_cast<std::int64_t>(views.size());
+    });
 }
 
 void BM_SplitRecordLines(benchmark::State& state)
 {
-    std::int64_t fields = 0;
-    for (auto _ : state) {
-        auto source = App::CreateStreamSource(P111File());
-        std::string line;
-        std::vector<std::string> texts;
-        fields = 0;
-        while (!source->Eof()) {
-            source->ReadLine(line);
-            Domain::SplitRecordLine(line, texts);
-            fields += static_cast<std::int64_t>(texts.size());
-        }
+    std::vector<std::string> texts;
+    ForEveryLine(state, [&texts](const std::string& line) {
+        Domain::SplitRecordLine(line, texts);
         benchmark::DoNotOptimize(texts.data());
-    }
-    Report(state, fields);
+        return static_cast<std::int64_t>(texts.size());
+    });
 }
 
 }  // namespace

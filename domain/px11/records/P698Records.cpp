@@ -11,8 +11,6 @@
 namespace Domain {
 namespace {
 
-constexpr double DegreesToRadians = 0.017453292519943295;
-constexpr double GradsToRadians = 0.015707963267948967;
 constexpr double GradsToDegrees = 0.9;
 constexpr int SkewOrthomorphic = 9;
 constexpr int AmericanPolyconic = 13;
@@ -132,7 +130,7 @@ double P698Records::ReadDMS(const P698Field& degrees, const P698Field& minutes, 
 {
     const double angle =
         Utils::DMSToDegrees(degrees.GetInt(), minutes.GetInt(), seconds.GetDouble(), hemisphere.GetChar());
-    return toRadians ? angle * DegreesToRadians : angle;
+    return toRadians ? angle * App::DegToRad : angle;
 }
 
 double P698Records::ReadDMSNoHemisphere(const P698Field& degrees, const P698Field& minutes,
@@ -143,7 +141,7 @@ double P698Records::ReadDMSNoHemisphere(const P698Field& degrees, const P698Fiel
 
 double P698Records::ReadGrads(const P698Field& value, const P698Field& hemisphere)
 {
-    const double angle = value.GetDouble() * GradsToRadians;
+    const double angle = value.GetDouble() * App::GonToRad;
     const char letter = hemisphere.GetChar();
     return letter == 'W' || letter == 'S' ? -angle : angle;
 }

@@ -4,20 +4,11 @@
 #include "domain/px11/records/PxRecordField.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <utility>
 
 namespace Domain {
-namespace {
-
-std::string_view TrimEnd(std::string_view text, std::string_view characters)
-{
-    const std::size_t keep = text.find_last_not_of(characters);
-    return text.substr(0, keep == std::string_view::npos ? 0 : keep + 1);
-}
-
-}  // namespace
-
 bool IsHeaderRecordType(std::int32_t recordType)
 {
     return !((recordType >= Px11::P1 && recordType <= Px11::E2100) ||
@@ -33,27 +24,40 @@ std::vector<std::string> SplitRecordLine(const std::string& line)
 
 void SplitRecordLine(std::string_view line, std::vector<std::string>& fields)
 {
-    fields.resize(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
-    std::size_t index = 0;
-    std::size_t start = 0;
-    for (;; ++index) {
-        const std::size_t comma = line.find(',', start);
-        std::string_view field = line.substr(start, comma == std::string_view::npos ? line.npos : comma - start);
-        const std::size_t firstKept = field.find_first_not_of(' ');
-        field.remove_prefix(firstKept == std::string_view::npos ? field.size() : firstKept);
+    const char* const end = line.data() + line.size();
+    const char* next = line.data();
+    std::size_t count = 0;
+    for (;;) {
+        const char* first = next;
+        const auto* comma =
+            first == end ? nullptr
+                         : static_cast<const char*>(std::memchr(first, ',', static_cast<std::size_t>(end - first)));
+        const char* last = comma != nullptr ? comma : end;
+        while (first != last && *first == ' ')
+            ++first;
         // A field cannot hold more characters than bytes, so only a long one is counted.
-        bool last = comma == std::string_view::npos;
-        if (field.size() >= PxRecord::MaxFieldLength && Utils::Utf8Length(field) >= PxRecord::MaxFieldLength) {
-            field = field.substr(0, Utils::Utf8Offset(field, PxRecord::MaxFieldLength));
-            last = true;
+        bool cut = false;
+        const std::string_view text(first, static_cast<std::size_t>(last - first));
+        if (text.size() >= PxRecord::MaxFieldLength && Utils::Utf8Length(text) >= PxRecord::MaxFieldLength) {
+            last = first + Utils::Utf8Offset(text, PxRecord::MaxFieldLength);
+            cut = true;
         }
-        fields[index].assign(TrimEnd(field, last ? std::string_view(" \r\n") : std::string_view(" ")));
-        if (last)
-            break;
-        start = comma + 1;
+        const bool lastField = comma == nullptr || cut;
+        while (last != first && (last[-1] == ' ' || (lastField && (last[-1] == '\r' || last[-1] == '\n'))))
+            --last;
+        if (count == fields.size())
+            fields.emplace_back();
+        fields[count++].assign(first, last);
+        if (lastField) {
+            // Fields after a cut one stay empty but are still counted.
+            const std::size_t rest = comma != nullptr ? static_cast<std::size_t>(std::count(comma, end, ',')) : 0;
+            for (std::size_t i = count; i < std::min(fields.size(), count + rest); ++i)
+                fields[i].clear();
+            fields.resize(count + rest);
+            return;
+        }
+        next = comma + 1;
     }
-    for (++index; index < fields.size(); ++index)
-        fields[index].clear();
 }
 
 PxRecord::PxRecord(Px11::RecordType recordType, std::string lineText, std::int32_t lineNumber)
