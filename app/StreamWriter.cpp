@@ -17,9 +17,19 @@ void StreamWriter::WriteIndented(const std::string& text, int indent)
     }
 }
 
+const std::string& StreamWriter::Encode(const std::string& text, std::string& buffer) const
+{
+    // ASCII text is its own Windows-1252: written as it is, without a copy per line.
+    if (encoding_ == TextEncoding::Utf8 || Utils::IsAscii(text)) {
+        return text;
+    }
+    buffer = Utils::Utf8ToCp1252(text);
+    return buffer;
+}
+
 // ---------------------------------------------------------------------------
 
-TextStreamWriter::TextStreamWriter(const std::string& path) : StreamWriter(path)
+TextStreamWriter::TextStreamWriter(const std::string& path, TextEncoding encoding) : StreamWriter(path, encoding)
 {
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr) {
@@ -34,10 +44,8 @@ void TextStreamWriter::WriteLine(const std::string& text)
     if (file_ == nullptr || writeFailed_) {
         return;
     }
-    // ASCII text is its own Windows-1252: written as it is, without a copy per line.
-    const bool ascii = Utils::IsAscii(text);
-    const std::string converted = ascii ? std::string() : Utils::Utf8ToCp1252(text);
-    const std::string& bytes = ascii ? text : converted;
+    std::string converted;
+    const std::string& bytes = Encode(text, converted);
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fwrite("\r\n", 1, 2, file_) != 2) {
         // Reported once; the rest of the output is dropped.
         writeFailed_ = true;
@@ -61,8 +69,9 @@ bool TextStreamWriter::Close()
 
 // ---------------------------------------------------------------------------
 
-ZipStreamWriter::ZipStreamWriter(const std::string& archivePath, const std::string& entryName)
-    : StreamWriter(archivePath), entryName_(entryName)
+ZipStreamWriter::ZipStreamWriter(const std::string& archivePath, const std::string& entryName,
+                                 TextEncoding encoding)
+    : StreamWriter(archivePath, encoding), entryName_(entryName)
 {
     archive_ = zipOpen64(archivePath.c_str(), APPEND_STATUS_CREATE);
     if (archive_ == nullptr) {
@@ -84,8 +93,10 @@ void ZipStreamWriter::WriteLine(const std::string& text)
     if (!entryOpen_ || writeFailed_) {
         return;
     }
-    const std::string bytes = Utils::Utf8ToCp1252(text) + "\n";
-    if (zipWriteInFileInZip(archive_, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK) {
+    std::string converted;
+    const std::string& bytes = Encode(text, converted);
+    if (zipWriteInFileInZip(archive_, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
+        zipWriteInFileInZip(archive_, "\n", 1) != ZIP_OK) {
         writeFailed_ = true;
         AddError("Unable to write output zip file: " + GetPath());
     }
@@ -111,11 +122,15 @@ bool ZipStreamWriter::Close()
 
 // ---------------------------------------------------------------------------
 
-StreamWriter* CreateTextStreamWriter(const std::string& path) { return new TextStreamWriter(path); }
-
-StreamWriter* CreateZipStreamWriter(const std::string& archivePath, const std::string& entryName)
+StreamWriter* CreateTextStreamWriter(const std::string& path, TextEncoding encoding)
 {
-    return new ZipStreamWriter(archivePath, entryName);
+    return new TextStreamWriter(path, encoding);
+}
+
+StreamWriter* CreateZipStreamWriter(const std::string& archivePath, const std::string& entryName,
+                                    TextEncoding encoding)
+{
+    return new ZipStreamWriter(archivePath, entryName, encoding);
 }
 
 }  // namespace App

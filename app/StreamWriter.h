@@ -1,8 +1,9 @@
 #pragma once
 // Line writers into a text file or into one deflated entry of a new zip archive
-// (a KMZ is a zip holding the KML text). Text leaves them in Windows-1252. Failures
-// go to the writer's error list; the caller tests HasErrors after creating the
-// writer and after Close.
+// (a KMZ is a zip holding the KML text). Text leaves them in Windows-1252, the code
+// page of the exchange files, unless the writer is made for UTF-8 (a document that
+// declares UTF-8, such as KML). Failures go to the writer's error list; the caller
+// tests HasErrors after creating the writer and after Close.
 
 #include "app/ModuleErrorHandler.h"
 
@@ -11,9 +12,12 @@
 
 namespace App {
 
+// How the UTF-8 lines in memory are stored on disk.
+enum class TextEncoding { Windows1252, Utf8 };
+
 class StreamWriter : public ModuleErrorHandler {
 public:
-    explicit StreamWriter(const std::string& path) : path_(path) {}
+    StreamWriter(const std::string& path, TextEncoding encoding) : path_(path), encoding_(encoding) {}
     virtual ~StreamWriter() = default;
     StreamWriter(const StreamWriter&) = delete;
     StreamWriter& operator=(const StreamWriter&) = delete;
@@ -25,15 +29,22 @@ public:
     // The text after indent blanks; an indent of 0 or less writes it unchanged.
     void WriteIndented(const std::string& text, int indent);
     const std::string& GetPath() const { return path_; }
+    TextEncoding GetEncoding() const { return encoding_; }
+
+protected:
+    // The bytes of the line in the writer's encoding: the text itself when it needs no
+    // conversion (ASCII, or any text in UTF-8 mode), else the converted copy in buffer.
+    const std::string& Encode(const std::string& text, std::string& buffer) const;
 
 private:
     std::string path_;
+    TextEncoding encoding_;
 };
 
 // Lines end with CR LF.
 class TextStreamWriter final : public StreamWriter {
 public:
-    explicit TextStreamWriter(const std::string& path);
+    explicit TextStreamWriter(const std::string& path, TextEncoding encoding = TextEncoding::Windows1252);
     ~TextStreamWriter() override;
 
     void WriteLine(const std::string& text) override;
@@ -47,7 +58,8 @@ private:
 // Lines of the entry end with LF alone. The archive is valid only after Close (or destruction).
 class ZipStreamWriter final : public StreamWriter {
 public:
-    ZipStreamWriter(const std::string& archivePath, const std::string& entryName);
+    ZipStreamWriter(const std::string& archivePath, const std::string& entryName,
+                    TextEncoding encoding = TextEncoding::Windows1252);
     ~ZipStreamWriter() override;
 
     void WriteLine(const std::string& text) override;
@@ -61,7 +73,8 @@ private:
 };
 
 // New writers owned by the caller.
-StreamWriter* CreateTextStreamWriter(const std::string& path);
-StreamWriter* CreateZipStreamWriter(const std::string& archivePath, const std::string& entryName);
+StreamWriter* CreateTextStreamWriter(const std::string& path, TextEncoding encoding = TextEncoding::Windows1252);
+StreamWriter* CreateZipStreamWriter(const std::string& archivePath, const std::string& entryName,
+                                    TextEncoding encoding = TextEncoding::Windows1252);
 
 }  // namespace App

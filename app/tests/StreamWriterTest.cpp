@@ -123,4 +123,29 @@ TEST_F(StreamWriterFiles, ZipWriterInMissingFolderReportsError)
     EXPECT_FALSE(writer->Close());
 }
 
+TEST_F(StreamWriterFiles, Utf8WritersStoreTheLinesAsTheyAreInBothOutputs)
+{
+    const std::string line = "Bj\xC3\xB8rnafjorden 60\xC2\xB0N \xE2\x82\xAC \xCE\xA9";
+    const fs::path textPath = folder / "out.kml";
+    std::unique_ptr<App::StreamWriter> text(App::CreateTextStreamWriter(textPath.string(), App::TextEncoding::Utf8));
+    text->WriteLine(line);
+    EXPECT_TRUE(text->Close());
+    EXPECT_EQ(ReadFile(textPath), line + "\r\n");
+
+    const fs::path archivePath = folder / "out.kmz";
+    std::unique_ptr<App::StreamWriter> zip(
+        App::CreateZipStreamWriter(archivePath.string(), "out.kml", App::TextEncoding::Utf8));
+    zip->WriteLine(line);
+    EXPECT_TRUE(zip->Close());
+    unzFile archive = unzOpen64(archivePath.c_str());
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(unzGoToFirstFile(archive), UNZ_OK);
+    ASSERT_EQ(unzOpenCurrentFile(archive), UNZ_OK);
+    char data[64] = {};
+    const int got = unzReadCurrentFile(archive, data, sizeof data);
+    EXPECT_EQ(std::string(data, static_cast<std::size_t>(got)), line + "\n");
+    unzCloseCurrentFile(archive);
+    unzClose(archive);
+}
+
 }  // namespace
