@@ -9,6 +9,8 @@
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "domain/project/model/ProjectSection.h"
+#include "graphics/shapefiles/ShapeFileWriter.h"
+#include "graphics/shapefiles/ShapeRecords.h"
 
 #include <bit>
 #include <cstdint>
@@ -175,6 +177,55 @@ int main(int argc, char** argv)
     Write(out / "angle_text" / "hemisphere_first", "E 151 12 33.48000");
     Write(out / "angle_text" / "fixed", "033\xB0 51' 24.480\"S");
     Write(out / "angle_text" / "list", "1,2.5,-3e2,4");
+
+    // External data: the first byte of the first line chooses the data type and
+    // delimiting, the rest of that line is the format.
+    Write(out / "external_data" / "lines_delimited", std::string(1, static_cast<char>(2 | 4)) +
+                                                          "npxy\nL1,1001,500000.0,6000000.0\nL1,1011,500250.0,6000000.0\n"
+                                                          "L2,1001,500000.0,6000100.0\n");
+    Write(out / "external_data" / "dms_fixed", std::string(1, static_cast<char>(1)) +
+                                                   "DD MM SSSS H ddd mm ssss h\n50 10 12.3 N 003 23 45.6 E\n");
+    Write(out / "external_data" / "source_polygon", std::string(1, static_cast<char>(1 | 4)) +
+                                                        "xy\n500000.125, 6000000\n500100,6000000\n500100,6000100\n");
+
+    Write(out / "dxf" / "lines.dxf",
+          "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\nA\r\n10\r\n0.0\r\n20\r\n0.0\r\n11\r\n100.0\r\n21\r\n"
+          "50.0\r\n0\r\nPOLYLINE\r\n8\r\nB\r\n66\r\n1\r\n70\r\n1\r\n0\r\nVERTEX\r\n10\r\n1.0\r\n20\r\n2.0\r\n0\r\n"
+          "VERTEX\r\n10\r\n3.0\r\n20\r\n4.0\r\n42\r\n0.5\r\n0\r\nSEQEND\r\n0\r\nTEXT\r\n8\r\nC\r\n10\r\n5.0\r\n20\r\n"
+          "6.0\r\n40\r\n2.5\r\n1\r\nLabel\r\n50\r\n30.0\r\n0\r\nCIRCLE\r\n10\r\n1.0\r\n20\r\n1.0\r\n40\r\n3.0\r\n0\r\n"
+          "ENDSEC\r\n0\r\nEOF\r\n");
+
+    Write(out / "rtf" / "styled.rtf",
+          "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1 Consolas;}}{\\colortbl;\\red255\\green0\\blue0;}"
+          "\\f0\\fs20 Plain \\b bold\\b0  \\i italic\\i0  \\cf1 red\\cf0  caf\\'e9 \\u937? \\par\n"
+          "{\\*\\generator skipped}\\f1 fixed\\par}");
+
+    {
+        // One polygon with a hole, its table and a WGS 84 .prj, joined as the target reads them.
+        const fs::path folder = out / "shapefile_parts";
+        fs::create_directories(folder);
+        const std::string stem = (folder / "overlay").string();
+        App::Shapefiles::ShapeFileWriter writer(stem + ".shp", 3, 0);
+        App::Shapefiles::shPolygon_struct polygon;
+        polygon.parts = {0, 5};
+        for (const auto& p : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}, {0.0, 0.0},
+                              {2.0, 2.0}, {4.0, 2.0}, {4.0, 4.0}, {2.0, 4.0}, {2.0, 2.0}})
+            polygon.points.push_back({p.first, p.second, 0.0, 0.0});
+        writer.WritePolygon(1, polygon);
+        writer.CreateAttributeTable(App::Shapefiles::ShapeFileWriter::PolygonLayout, false, true);
+        App::Shapefiles::DBRecordPolygon row;
+        row.NumNodes = 10;
+        row.Units = "metre";
+        row.Perimeter = 48.0;
+        row.Area = 96.0;
+        writer.WritePolygonRecord(0, row);
+        writer.Close();
+        Write(out / "shapefile" / "polygon",
+              ReadAll(stem + ".shp") + "|SHX|" + ReadAll(stem + ".shx") + "|DBF|" + ReadAll(stem + ".dbf") + "|PRJ|" +
+                  "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+                  "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
+        fs::remove_all(folder);
+    }
 
     Write(out / "point_converter" / "points", "51.5\t1.5\t500000\t6000000\n\t\t\t\n52 30 0.0 N\t003 00 0.0 E\t\t\n");
     return 0;
