@@ -110,7 +110,6 @@ void Plotter::PrepareClipping()
     m_ClipRight = std::min(target.right + ClipGuardBand, PixelLimit);
     m_ClipBottom = std::min(target.bottom + ClipGuardBand, PixelLimit);
     m_PenValid = false;
-    m_CanvasPenKnown = false;
 
     m_HasVisibleWorld = false;
     if (!m_Transform)
@@ -153,12 +152,10 @@ void Plotter::MoveTo(double e, double n)
     m_PenX = p.x;
     m_PenY = p.y;
     m_PenValid = std::isfinite(p.x) && std::isfinite(p.y);
-    m_CanvasPenKnown = false;
-    if (m_PenValid && p.x >= m_ClipLeft && p.x <= m_ClipRight && p.y >= m_ClipTop && p.y <= m_ClipBottom) {
-        m_CanvasPen = {static_cast<int>(p.x), static_cast<int>(p.y)};
-        m_Canvas->MoveTo(m_CanvasPen.x, m_CanvasPen.y);
-        m_CanvasPenKnown = true;
-    }
+    // A point off the target moves only the layer's pen; the first line back in starts
+    // where it crosses the clipping box.
+    if (m_PenValid && p.x >= m_ClipLeft && p.x <= m_ClipRight && p.y >= m_ClipTop && p.y <= m_ClipBottom)
+        m_Canvas->MoveTo(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 void Plotter::LineTo(double e, double n)
@@ -173,22 +170,15 @@ void Plotter::LineTo(double e, double n)
     m_PenX = p.x;
     m_PenY = p.y;
     m_PenValid = valid;
-    if (!draw) {
-        m_CanvasPenKnown = false;
+    if (!draw)
         return;
-    }
     const PlotPoint start{static_cast<int>(x0), static_cast<int>(y0)};
     const PlotPoint end{static_cast<int>(x1), static_cast<int>(y1)};
-    if (!m_CanvasPenKnown || m_CanvasPen != start) {
+    if (m_Canvas->GetPenPos() != start)
         m_Canvas->MoveTo(start.x, start.y);
-        m_CanvasPen = start;
-        m_CanvasPenKnown = true;
-    }
     // A line within one pixel adds nothing to what the pen position already shows.
-    if (end == m_CanvasPen)
-        return;
-    m_Canvas->LineTo(end.x, end.y);
-    m_CanvasPen = end;
+    if (end != start)
+        m_Canvas->LineTo(end.x, end.y);
 }
 
 void Plotter::DrawPolyline(std::span<const coord_struct> points)
@@ -250,13 +240,11 @@ void Plotter::DrawCircle(double e, double n, int radius)
     m_PenX = p.x;
     m_PenY = p.y;
     m_PenValid = true;
-    m_CanvasPen = m_Canvas->GetPenPos();
-    m_CanvasPenKnown = true;
     if (centre.x + radius < m_ClipLeft || centre.x - radius > m_ClipRight || centre.y + radius < m_ClipTop ||
         centre.y - radius > m_ClipBottom)
         return;
-    m_Canvas->Ellipse(m_CanvasPen.x - radius, m_CanvasPen.y - radius, m_CanvasPen.x + radius,
-                      m_CanvasPen.y + radius);
+    const PlotPoint pen = m_Canvas->GetPenPos();
+    m_Canvas->Ellipse(pen.x - radius, pen.y - radius, pen.x + radius, pen.y + radius);
 }
 
 void Plotter::DrawArc(double e, double n, double radius, double startBearing, double endBearing)
@@ -282,8 +270,6 @@ void Plotter::DrawArc(double e, double n, double radius, double startBearing, do
     m_PenX = pixel[3].x;
     m_PenY = pixel[3].y;
     m_PenValid = true;
-    m_CanvasPen = pixel[3];
-    m_CanvasPenKnown = true;
 }
 
 void Plotter::DrawArrowHead(double e, double n, int size, double bearing)
@@ -308,8 +294,6 @@ void Plotter::DrawArrowHead(double e, double n, int size, double bearing)
     m_PenX = end.x;
     m_PenY = end.y;
     m_PenValid = true;
-    m_CanvasPen = end;
-    m_CanvasPenKnown = true;
 }
 
 }  // namespace Gui

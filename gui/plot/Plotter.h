@@ -102,12 +102,10 @@ private:
     double m_ClipBottom = 0.0;
     extent_struct m_VisibleWorld;
     bool m_HasVisibleWorld = false;
-    // The pen in pixels as doubles, and where the surface's pen is, when that is known.
+    // The layer's pen in pixels, before clipping and truncation.
     double m_PenX = 0.0;
     double m_PenY = 0.0;
     bool m_PenValid = false;
-    PlotPoint m_CanvasPen;
-    bool m_CanvasPenKnown = false;
 };
 
 }  // namespace Gui

@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "app/AppTypes.h"
@@ -266,6 +268,28 @@ TEST(PlotterCanvasNormalTest, ShapesKeepTheirRightAndBottomEdgesOutside)
     EXPECT_LT(qBlue(image.pixel(100, 105)), 10);
 }
 
+TEST(PlotterCanvasNormalTest, ArcRunsCounterClockwiseFromTheFirstRayToTheSecond)
+{
+    QImage image = WhiteImage();
+    {
+        PlotterCanvasNormal canvas(&image);
+        canvas.SetPenColor(0);
+        // From the top of the circle round by the left and the bottom to its right.
+        canvas.Arc(50, 50, 151, 151, 100, 0, 200, 100);
+    }
+    auto inkedNear = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (image.pixel(x + dx, y + dy) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkedNear(50, 100));
+    EXPECT_TRUE(inkedNear(100, 150));
+    EXPECT_TRUE(inkedNear(65, 65));
+    EXPECT_FALSE(inkedNear(135, 65));
+}
+
 TEST(PlotterCanvasNormalTest, SavedPenComesBack)
 {
     QImage image = WhiteImage();
@@ -327,6 +351,30 @@ TEST(PlotterCanvasNormalTest, LayerDrawsItsWorldLinesOnTheImage)
         layer.Plot(&canvas);
     }
     EXPECT_EQ(Ink(image), QRect(20, 150, 380, 1));
+}
+
+TEST(PlotterCanvasNormalTest, WorkerThreadDrawsWhatTheMainThreadDraws)
+{
+    auto draw = [](QImage& image) {
+        PlotterCanvasNormal canvas(&image);
+        canvas.SetFontColor(0x00FFFF);
+        canvas.SetPenColor(0xFF00FF);
+        canvas.SetBrushStyle(Gui::BrushStyleClear);
+        canvas.BeginDraw();
+        canvas.MoveTo(5, 5);
+        canvas.LineTo(150, 90);
+        canvas.LineTo(20, 180);
+        canvas.EndDraw();
+        canvas.TextOut(30, 30, "Sail line 1001", false);
+        canvas.TextOutRotated(180, 20, "SP 1234", 90);
+    };
+    QImage here = WhiteImage();
+    draw(here);
+    QImage there = WhiteImage();
+    std::thread worker([&] { draw(there); });
+    worker.join();
+    EXPECT_EQ(here, there);
+    EXPECT_NE(here, WhiteImage());
 }
 
 }  // namespace
