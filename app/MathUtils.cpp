@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <new>
 
 #include "app/AppTypes.h"
@@ -29,7 +30,14 @@ const char* MathErrorName(int type)
 
 double RoundTo(double x, int n)
 {
-    const double f = std::pow(10.0, static_cast<double>(n));
+    // Exact powers of ten for the usual decimals: the same values pow gives, without its cost
+    // in the per-record formatting of the exchange-file writers.
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double f = n >= 0 && n < static_cast<int>(std::size(PowersOfTen))
+                         ? PowersOfTen[n]
+                         : std::pow(10.0, static_cast<double>(n));
     const double y = x * f;
     const double lower = std::floor(y);
     const double r = (y - lower) < 0.5 ? lower : std::ceil(y);

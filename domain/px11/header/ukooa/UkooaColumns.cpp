@@ -57,12 +57,12 @@ void AppendFixed(std::string& line, double value, int width, int decimals, bool 
         AppendPadded(line, text, width, false);
         return;
     }
-    // Wide enough for the largest double in fixed form with any decimals used here.
-    std::array<char, 400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals < 0 ? 0 : decimals);
-    AppendPadded(line, std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())), width,
-                 zeroPad);
+    // Wide enough for the largest double in fixed form with any decimals used here;
+    // left uninitialised, as it is written per record.
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    AppendPadded(line, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), width, zeroPad);
 }
 
 void AppendText(std::string& line, std::string_view text, int width, bool leftAligned)
@@ -101,13 +101,15 @@ std::string_view Cut(std::string_view text, int maxLength)
 
 void FitLine(std::string& line, int width)
 {
+    // Branch-free, so that the loop over every record line vectorises.
+    unsigned char highBits = 0;
     for (char& c : line) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = ' ';
+        highBits |= byte;
+        c = byte < 0x20 || byte == 0x7F ? ' ' : c;
     }
     const auto target = static_cast<std::size_t>(width > 0 ? width : 0);
-    if (IsAscii(line)) {
+    if (highBits < 0x80) {
         line.resize(target, ' ');
         return;
     }
