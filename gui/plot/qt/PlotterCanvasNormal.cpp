@@ -167,6 +167,22 @@ struct PlotterCanvasNormal::State {
         metrics.reset();
     }
 
+    void DrawPoints(std::span<const PlotPoint> points, bool closed)
+    {
+        if (!painter || points.empty())
+            return;
+        Flush();
+        std::vector<QPoint> qpoints;
+        qpoints.reserve(points.size());
+        for (const PlotPoint& p : points)
+            qpoints.emplace_back(p.x, p.y);
+        ApplyLineDrawing();
+        if (closed)
+            painter->drawPolygon(qpoints.data(), static_cast<int>(qpoints.size()));
+        else
+            painter->drawPolyline(qpoints.data(), static_cast<int>(qpoints.size()));
+    }
+
     // Text goes with the font colour over a box filled with the brush unless it is clear.
     void DrawText(int x, int y, const QString& text)
     {
@@ -417,30 +433,12 @@ void PlotterCanvasNormal::Arc(int x1, int y1, int x2, int y2, int x3, int y3, in
 
 void PlotterCanvasNormal::Polygon(std::span<const PlotPoint> points)
 {
-    State& s = *m_State;
-    if (!s.painter || points.empty())
-        return;
-    s.Flush();
-    std::vector<QPoint> qpoints;
-    qpoints.reserve(points.size());
-    for (const PlotPoint& p : points)
-        qpoints.emplace_back(p.x, p.y);
-    s.ApplyLineDrawing();
-    s.painter->drawPolygon(qpoints.data(), static_cast<int>(qpoints.size()));
+    m_State->DrawPoints(points, true);
 }
 
 void PlotterCanvasNormal::Polyline(std::span<const PlotPoint> points)
 {
-    State& s = *m_State;
-    if (!s.painter || points.empty())
-        return;
-    s.Flush();
-    std::vector<QPoint> qpoints;
-    qpoints.reserve(points.size());
-    for (const PlotPoint& p : points)
-        qpoints.emplace_back(p.x, p.y);
-    s.ApplyLineDrawing();
-    s.painter->drawPolyline(qpoints.data(), static_cast<int>(qpoints.size()));
+    m_State->DrawPoints(points, false);
 }
 
 void PlotterCanvasNormal::Rectangle(const PlotRect& rect)

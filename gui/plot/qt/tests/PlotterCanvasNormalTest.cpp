@@ -259,7 +259,16 @@ TEST(PlotterCanvasNormalTest, ShapesKeepTheirRightAndBottomEdgesOutside)
         canvas.Rectangle(10, 10, 20, 20);
         canvas.Ellipse(50, 50, 61, 61);
         canvas.GradientFill({100, 100, 200, 110}, 0x0000FF, 0xFF0000);
+        const Gui::PlotPoint triangle[] = {{100, 10}, {140, 10}, {120, 40}};
+        canvas.Polygon(triangle);
+        const Gui::PlotPoint zigzag[] = {{10, 150}, {40, 150}, {40, 180}};
+        canvas.Polyline(zigzag);
     }
+    EXPECT_EQ(image.pixel(120, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(120, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(25, 150), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(40, 170), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(40, 180), qRgb(255, 255, 255));
     EXPECT_EQ(Ink(image.copy(0, 0, 40, 40)), QRect(10, 10, 10, 10));
     EXPECT_EQ(image.pixel(15, 15), qRgb(0, 0, 255));
     EXPECT_EQ(Ink(image.copy(40, 40, 40, 40)), QRect(10, 10, 11, 11));
