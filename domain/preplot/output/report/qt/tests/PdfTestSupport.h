@@ -1,0 +1,199 @@
+#pragma once
+// What the PDF and printer writer tests share: the offscreen QGuiApplication every
+// Qt back end needs, a temporary folder, and readers of the written PDF (libqpdf
+// for its structure, pdftotext for its text and word boxes).
+
+#include <gtest/gtest.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <QGuiApplication>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+namespace PdfTest {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "korvatel_report_qt_tests";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { application.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> application;
+};
+
+inline ::testing::Environment* const RegisteredEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// A fresh folder for one test, removed with it.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::temp_directory_path() /
+               ("korvatel-pdf-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string File(const std::string& name) const { return (path / name).string(); }
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+inline std::string RunCommand(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    std::array<char, 4096> buffer;
+    std::size_t count;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        output.append(buffer.data(), count);
+    ::pclose(pipe);
+    return output;
+}
+
+// The text of the document (or of one page), laid out as on the page.
+inline std::string PdfText(const std::string& path, int page = 0)
+{
+    std::string range = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+    return RunCommand("pdftotext -layout" + range + " '" + path + "' - 2>/dev/null");
+}
+
+inline std::vector<std::string> PdfLines(const std::string& path, int page = 0)
+{
+    std::vector<std::string> lines;
+    std::string text = PdfText(path, page);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\f')
+            line.pop_back();
+        if (!line.empty() && line.front() == '\f')
+            line.erase(0, 1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The lines with text, their blanks at both ends removed.
+inline std::vector<std::string> PdfTextLines(const std::string& path, int page = 0)
+{
+    std::vector<std::string> result;
+    for (const std::string& line : PdfLines(path, page)) {
+        const auto first = line.find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        result.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
+    }
+    return result;
+}
+
+// One word's box in points from the page's top-left corner.
+struct WordBox {
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+
+inline std::vector<WordBox> PdfWords(const std::string& path)
+{
+    const std::string html = RunCommand("pdftotext -bbox '" + path + "' - 2>/dev/null");
+    std::vector<WordBox> words;
+    int page = 0;
+    const std::regex pattern(
+        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), pattern); it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        if (match.str(0) == "<page ") {
+            ++page;
+            continue;
+        }
+        words.push_back({page, std::stod(match.str(1)), std::stod(match.str(2)), std::stod(match.str(3)),
+                         std::stod(match.str(4)), match.str(5)});
+    }
+    return words;
+}
+
+inline const WordBox* FindWord(const std::vector<WordBox>& words, const std::string& text, int page = 0)
+{
+    for (const WordBox& word : words)
+        if (word.text == text && (page == 0 || word.page == page))
+            return &word;
+    return nullptr;
+}
+
+// The document read by libqpdf.
+class PdfDocument {
+public:
+    explicit PdfDocument(const std::string& path)
+    {
+        pdf.processFile(path.c_str());
+        pages = pdf.getAllPages();
+    }
+    int PageCount() const { return static_cast<int>(pages.size()); }
+    QPDFObjectHandle Page(int index) const { return pages.at(static_cast<std::size_t>(index)); }
+    QPDFObjectHandle::Rectangle MediaBox(int index) const
+    {
+        return QPDFPageObjectHelper(Page(index)).getMediaBox().getArrayAsRectangle();
+    }
+    double Width(int index) const { return MediaBox(index).urx - MediaBox(index).llx; }
+    double Height(int index) const { return MediaBox(index).ury - MediaBox(index).lly; }
+    int Rotation(int index) const
+    {
+        QPDFObjectHandle rotate = Page(index).getKey("/Rotate");
+        return rotate.isInteger() ? rotate.getIntValueAsInt() : 0;
+    }
+    // The index of a page object, -1 when it is none of the document's pages.
+    int PageIndexOf(QPDFObjectHandle page) const
+    {
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].getObjGen() == page.getObjGen())
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::string Info(const char* key)
+    {
+        QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+        if (!info.isDictionary() || !info.getKey(key).isString())
+            return {};
+        return info.getKey(key).getUTF8Value();
+    }
+    QPDFObjectHandle Root() { return pdf.getRoot(); }
+    QPDF& Pdf() { return pdf; }
+
+private:
+    QPDF pdf;
+    std::vector<QPDFObjectHandle> pages;
+};
+
+}  // namespace PdfTest
