@@ -67,6 +67,14 @@ Qt::BrushStyle ToQBrushStyle(int style)
     }
 }
 
+// Qt's raster operations work on the 32-bit formats only.
+bool SupportsExclusiveOr(const QImage& image)
+{
+    const QImage::Format format = image.format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
 QString ToQString(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -209,7 +217,7 @@ PlotterCanvasNormal::PlotterCanvasNormal(QImage* image) : m_State(std::make_uniq
         return;
     }
     m_State->painter = m_State->ownPainter.get();
-    m_State->exclusiveOrAllowed = true;
+    m_State->exclusiveOrAllowed = SupportsExclusiveOr(*image);
     m_State->painter->setRenderHint(QPainter::Antialiasing, false);
     m_State->font = QFont(PlotFontFamily);
     m_State->SetFontPixels();
@@ -224,7 +232,9 @@ PlotterCanvasNormal::PlotterCanvasNormal(QPainter* painter, int width, int heigh
     m_State->painter = painter;
     // The page's own painter gets its settings back when the surface goes.
     painter->save();
-    m_State->exclusiveOrAllowed = painter->device() && painter->device()->devType() == QInternal::Image;
+    QPaintDevice* device = painter->device();
+    m_State->exclusiveOrAllowed =
+        device && device->devType() == QInternal::Image && SupportsExclusiveOr(*static_cast<QImage*>(device));
     painter->setRenderHint(QPainter::Antialiasing, false);
     m_State->font = QFont(PlotFontFamily);
     m_State->SetFontPixels();

@@ -3,8 +3,8 @@
 // panels, the map sketch) or through a painter already drawing on a report page.
 // Lines are drawn without antialiasing; fonts are DejaVu Sans at 96 pixels per inch.
 // Runs of LineTo between BeginDraw and EndDraw go to the painter as one polyline;
-// outside them every call draws at once. Exclusive-or pen mode (14) works on images
-// only; elsewhere lines are copied. One instance belongs to one thread.
+// outside them every call draws at once. Exclusive-or pen mode (14) works on 32-bit
+// images only; elsewhere lines are copied. One instance belongs to one thread.
 
 #include <memory>
 

@@ -120,6 +120,23 @@ TEST(PlotterTest, HelpersOutsidePlotDrawNothing)
     EXPECT_TRUE(layer.IsExtentVisible(App::MakeExtent(1e9, 2e9, 1e9, 2e9)));
 }
 
+TEST(PlotterTest, RestoredPenIsSetColourStyleModeWidth)
+{
+    Gui::RecordingPlotterCanvas canvas;
+    canvas.SetPenColor(0x00FF00);
+    canvas.SetPenStyle(Gui::PenStyleDash);
+    canvas.SetPenMode(Gui::PenModeXor);
+    canvas.SetPenWidth(3);
+    canvas.SavePen();
+    canvas.SetPenColor(0);
+    canvas.SetPenWidth(1);
+    canvas.ClearCalls();
+    canvas.RestorePen();
+    EXPECT_EQ(canvas.GetCalls(),
+              (Calls{"SetPenColor(65280)", "SetPenStyle(1)", "SetPenMode(14)", "SetPenWidth(3)"}));
+    EXPECT_EQ(canvas.GetPen(), (Gui::PlotPen{0x00FF00, Gui::PenStyleDash, Gui::PenModeXor, 3}));
+}
+
 TEST(PlotterTest, UnknownSubLayerIsAddedAsInvisible)
 {
     DrawingLayer layer;
