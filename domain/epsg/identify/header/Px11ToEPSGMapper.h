@@ -162,6 +162,17 @@ private:
     // the mapper's; a refused one is gone (the store destroyed it) and null comes back.
     template <class T, class DAO>
     T* CreateInStore(DAO* dao, std::unique_ptr<T> entity);
+    // The working store's entity of the code, else a new one of the code that
+    // build fills, stored by Create; null when the store refused it.
+    template <class T, class DAO, class Build>
+    T* TakeOrCreate(DAO* dao, std::int32_t code, Build build);
+    // The entity a record is compared with: the reference store's of an EPSG
+    // code when it has one, else the working entity, with "<kind> with EPSG
+    // code ... not found in reference database" when the reference lacks the
+    // code (and kind is given).
+    template <class T, class DAO>
+    T* CompareTarget(DAO* (EPSG::EPSG_DB::*daoOf)() const, T* workingEntity, const Record& record,
+                     std::int32_t code, const char* kind);
     void RegisterEntity(EPSG::Entity* entity, const Record& record);
 
     // Metadata stamping of created entities.
@@ -215,7 +226,6 @@ private:
     void CompareGeodeticDatum(const EPSG::Datum* datum, const Px11::HC_GeodeticDatumDetails& record);
     void CompareVerticalDatum(const EPSG::Datum* datum, const Px11::HC_VerticalDatumDetails& record);
     void CompareEngineeringDatum(const EPSG::Datum* datum, const Px11::HC_EngineeringDatumDetails& record);
-    EPSG::Datum* TakeOrCreateDatum(const Record& record, std::int32_t code, std::unique_ptr<EPSG::Datum> datum);
 
     // Coordinate systems and axes.
     void MapCoordinateSystems(HCCoordSystems& coordSystems, HCAxes& axes);
@@ -239,6 +249,8 @@ private:
                                             const std::vector<ParameterUsage>& usages);
     void CompareOperationParameter(const EPSG::CoordOpParm* parameter, const Record& record,
                                    const std::string& name, const std::string& nameTitle);
+    void CompareMethodNameAndCount(const EPSG::CoordOpMethod& method, const Record& record, const std::string& name,
+                                   std::int32_t countField, std::int32_t parameterCount);
     void CompareProjectionMethod(const EPSG::CoordOpMethod* method, const Px11::HC_ProjectionMethodDetails& record,
                                  const HCProjectionParameters& projectionParameters);
     void CompareTransformationMethod(const EPSG::CoordOpMethod* method,
@@ -284,6 +296,8 @@ private:
     void CompareTransformationParameterValue(const EPSG::CoordOpParmVal* reference,
                                              const Px11::HC_TransformationParameterDetails& record,
                                              std::int32_t operationCode, std::int32_t methodCode);
+    // A value of the parameter of a record, stamped; its number and unit are the caller's.
+    std::unique_ptr<EPSG::CoordOpParmVal> NewParameterValue(const Record& record, std::int32_t headerCode) const;
     // The reference operation's first value of the parameter code, or null.
     const EPSG::CoordOpParmVal* FindReferenceValue(std::int32_t operationCode, std::int32_t parameterCode) const;
 

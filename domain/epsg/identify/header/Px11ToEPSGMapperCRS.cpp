@@ -22,13 +22,6 @@ constexpr std::int32_t WGS84Geographic2D = 4326;
 constexpr std::int32_t WGS84Geographic3D = 4979;
 const std::string CRSTable = "epsg_coordinatereferencesystem";
 
-template <class Map>
-auto FindIn(const Map& map, std::int32_t key) -> typename Map::mapped_type
-{
-    const auto found = map.find(key);
-    return found != map.end() ? found->second : nullptr;
-}
-
 }  // namespace
 
 std::int32_t Px11ToEPSGMapper::GetCRSKind(std::int32_t crsTypeCode)
@@ -104,15 +97,15 @@ void Px11ToEPSGMapper::MapCRSs(HCCRSs& crss, HCCRSDetails& details, HCCompoundHo
                     created->SetName(identified->second.coord_ref_sys_name);
                 }
             }
-            if (const EPSG::CoordSys* coordSys = FindIn(coordSysMap, record.CRSNumber))
+            if (const EPSG::CoordSys* coordSys = FindMapped(coordSysMap, record.CRSNumber))
                 created->coord_sys_code = coordSys->GetCode();
             if (created->IsProjected()) {
-                if (const EPSG::CoordOp* projection = FindIn(projectionMap, record.CRSNumber))
+                if (const EPSG::CoordOp* projection = FindMapped(projectionMap, record.CRSNumber))
                     created->projection_conv_code = projection->GetCode();
             }
             if (created->IsGeographic() || created->IsGeocentric() || created->IsEngineering() ||
                 created->IsVertical()) {
-                if (const EPSG::Datum* datum = FindIn(datumMap, record.CRSNumber))
+                if (const EPSG::Datum* datum = FindMapped(datumMap, record.CRSNumber))
                     created->datum_code = datum->GetCode();
             }
             StampCRSMetaData(created->metadata, record.CRSNumber);
@@ -129,22 +122,14 @@ void Px11ToEPSGMapper::MapCRSs(HCCRSs& crss, HCCRSDetails& details, HCCompoundHo
             AddStoreRefusal(record, "CRS");
             continue;
         }
-        const EPSG::CoordRefSys* target = crs;
-        if (reference && EPSG::IsEPSGCode(code)) {
-            EPSG::CoordRefSys_EPSG_DAO* referenceDAO = reference->GetCoordRefSysDAO();
-            if (referenceDAO->Exists(code))
-                target = referenceDAO->Get(code);
-            else
-                AddNotFoundError(record, "CRS", code);
-        }
-        CompareCRS(target, record, details);
+        CompareCRS(CompareTarget(&EPSG::EPSG_DB::GetCoordRefSysDAO, crs, record, code, "CRS"), record, details);
         crsMap[record.CRSNumber] = crs;
         crsNumberMap[record.CRSNumber] = crs->GetCode();
         RegisterEntity(crs, record);
     }
 
     for (const Px11::HC_CoordinateReferenceSystemImplicitIdentification& record : crss) {
-        EPSG::CoordRefSys* crs = FindIn(crsMap, record.CRSNumber);
+        EPSG::CoordRefSys* crs = FindMapped(crsMap, record.CRSNumber);
         if (!crs || !crs->IsProjected())
             continue;
         if (firstProjectedCRSCode == 0)
@@ -152,7 +137,7 @@ void Px11ToEPSGMapper::MapCRSs(HCCRSs& crss, HCCRSDetails& details, HCCompoundHo
         for (const Px11::HC_BaseGeographicCRSDetails& base : baseCRSs) {
             if (base.CRSNumber != record.CRSNumber)
                 continue;
-            if (const EPSG::CoordRefSys* baseCRS = FindIn(crsMap, base.BaseGeographicCRSNumber)) {
+            if (const EPSG::CoordRefSys* baseCRS = FindMapped(crsMap, base.BaseGeographicCRSNumber)) {
                 crs->base_crs_code = baseCRS->GetCode();
                 ResaveCRS(record.CRSNumber, *crs, record);
             }
@@ -161,20 +146,20 @@ void Px11ToEPSGMapper::MapCRSs(HCCRSs& crss, HCCRSDetails& details, HCCompoundHo
     }
 
     for (const Px11::HC_CoordinateReferenceSystemImplicitIdentification& record : crss) {
-        EPSG::CoordRefSys* crs = FindIn(crsMap, record.CRSNumber);
+        EPSG::CoordRefSys* crs = FindMapped(crsMap, record.CRSNumber);
         if (!crs || !crs->IsCompound())
             continue;
         for (const Px11::HC_CompoundCRSHorizontalCRSIdentification& horizontal : horizontals) {
             if (horizontal.CompoundCRSNumber != record.CRSNumber)
                 continue;
-            if (const EPSG::CoordRefSys* part = FindIn(crsMap, horizontal.HorizontalCRSNumber))
+            if (const EPSG::CoordRefSys* part = FindMapped(crsMap, horizontal.HorizontalCRSNumber))
                 crs->cmpd_horizcrs_code = part->GetCode();
             break;
         }
         for (const Px11::HC_CompoundCRSVerticalCRSIdentification& vertical : verticals) {
             if (vertical.CompoundCRSNumber != record.CRSNumber)
                 continue;
-            if (const EPSG::CoordRefSys* part = FindIn(crsMap, vertical.VerticalCRSNumber))
+            if (const EPSG::CoordRefSys* part = FindMapped(crsMap, vertical.VerticalCRSNumber))
                 crs->cmpd_vertcrs_code = part->GetCode();
             break;
         }
@@ -204,16 +189,16 @@ void Px11ToEPSGMapper::CompareCRS(const EPSG::CoordRefSys* crs,
         CheckText(crs, record, CRSTable, "coord_ref_sys_name", FieldLabel(8, "CRS Name"), crs->GetName(),
                   record.CRSName);
     if (!crs->IsCompound())
-        CheckCode(record, "Coordinate System", crs->coord_sys_code, FindIn(coordSysMap, record.CRSNumber));
+        CheckCode(record, "Coordinate System", crs->coord_sys_code, FindMapped(coordSysMap, record.CRSNumber));
     for (const Px11::HC_CoordinateReferenceSystemDetails_ExplicitDefinition& detail : details) {
         if (detail.CRSNumber == record.CRSNumber)
             CheckInteger(crs, detail, CRSTable, "coord_ref_sys_kind", FieldLabel(8, "CRS Type"),
                          crs->coord_ref_sys_kind, GetCRSKind(detail.CRSTypeCode));
     }
     if (crs->IsProjected())
-        CheckCode(record, "projection", crs->projection_conv_code, FindIn(projectionMap, record.CRSNumber));
+        CheckCode(record, "projection", crs->projection_conv_code, FindMapped(projectionMap, record.CRSNumber));
     if (crs->IsGeographic() || crs->IsEngineering() || crs->IsVertical()) {
-        if (const EPSG::Datum* datum = FindIn(datumMap, record.CRSNumber))
+        if (const EPSG::Datum* datum = FindMapped(datumMap, record.CRSNumber))
             CheckInteger(crs, record, CRSTable, "datum_code", "datum code", crs->datum_code, datum->GetCode());
     }
 }

@@ -61,31 +61,18 @@ void Px11ToEPSGMapper::MapCoordinateSystems(HCCoordSystems& coordSystems, HCAxes
                 break;
             }
         }
-        EPSG::CoordSys* coordSys = nullptr;
-        if (dao->Exists(code)) {
-            coordSys = Adopt(dao->Get(code));
-        } else {
-            auto created = std::make_unique<EPSG::CoordSys>();
-            created->SetCode(code);
-            created->SetName(Utils::DecodeUnicodeEscapes(record.CoordinateSystemName));
-            created->coord_sys_type = GetCoordSysType(record.CoordinateSystemTypeReference);
-            created->dimension = record.Dimension;
-            StampCRSMetaData(created->metadata, record.CRSNumber);
-            coordSys = CreateInStore(dao, std::move(created));
-        }
+        EPSG::CoordSys* coordSys = TakeOrCreate<EPSG::CoordSys>(dao, code, [&](EPSG::CoordSys& created) {
+            created.SetName(Utils::DecodeUnicodeEscapes(record.CoordinateSystemName));
+            created.coord_sys_type = GetCoordSysType(record.CoordinateSystemTypeReference);
+            created.dimension = record.Dimension;
+            StampCRSMetaData(created.metadata, record.CRSNumber);
+        });
         if (!coordSys) {
             AddStoreRefusal(record, "Coordinate system");
             continue;
         }
-        const EPSG::CoordSys* target = coordSys;
-        if (reference && EPSG::IsEPSGCode(code)) {
-            EPSG::CoordSys_EPSG_DAO* referenceDAO = reference->GetCoordSysDAO();
-            if (referenceDAO->Exists(code))
-                target = referenceDAO->Get(code);
-            else
-                AddNotFoundError(record, "Coordinate system", code);
-        }
-        CompareCoordinateSystem(target, record);
+        CompareCoordinateSystem(
+            CompareTarget(&EPSG::EPSG_DB::GetCoordSysDAO, coordSys, record, code, "Coordinate system"), record);
         coordSysMap[record.CRSNumber] = coordSys;
         RegisterEntity(coordSys, record);
     }
@@ -129,13 +116,8 @@ void Px11ToEPSGMapper::MapCoordinateAxes(HCAxes& axes)
             AddStoreRefusal(record, "Coordinate axis");
             continue;
         }
-        const EPSG::CoordAxis* target = axis;
-        if (reference && EPSG::IsEPSGCode(code)) {
-            EPSG::CoordAxis_EPSG_DAO* referenceDAO = reference->GetCoordAxisDAO();
-            if (referenceDAO->Exists(code))
-                target = referenceDAO->Get(code);
-        }
-        CompareCoordinateAxis(target, record);
+        // An axis code the reference lacks gives no message.
+        CompareCoordinateAxis(CompareTarget(&EPSG::EPSG_DB::GetCoordAxisDAO, axis, record, code, nullptr), record);
         RegisterEntity(axis, record);
     }
 }

@@ -47,86 +47,63 @@ std::string ComparableEpoch(const EPSG::Datum& datum)
 
 }  // namespace
 
-EPSG::Datum* Px11ToEPSGMapper::TakeOrCreateDatum(const Record& record, std::int32_t code,
-                                                 std::unique_ptr<EPSG::Datum> datum)
-{
-    EPSG::Datum_EPSG_DAO* dao = working->GetDatumDAO();
-    EPSG::Datum* stored = dao->Exists(code) ? Adopt(dao->Get(code)) : CreateInStore(dao, std::move(datum));
-    if (!stored)
-        AddStoreRefusal(record, "Datum");
-    return stored;
-}
-
 void Px11ToEPSGMapper::MapDatums(HCGeodeticDatums& geodetic, HCVerticalDatums& vertical,
                                  HCEngineeringDatums& engineering)
 {
-    EPSG::Datum_EPSG_DAO* referenceDAO = reference ? reference->GetDatumDAO() : nullptr;
-    const auto target = [&](EPSG::Datum* datum, const Record& record, std::int32_t code,
-                            const char* kind) -> const EPSG::Datum* {
-        if (!referenceDAO || !EPSG::IsEPSGCode(code))
-            return datum;
-        if (referenceDAO->Exists(code))
-            return referenceDAO->Get(code);
-        AddNotFoundError(record, kind, code);
-        return datum;
+    EPSG::Datum_EPSG_DAO* dao = working->GetDatumDAO();
+    // The datum goes into the datum map of its CRS number, where a later pass
+    // replaces an earlier one.
+    const auto map = [&](auto& record, const char* kind, auto build, auto compare) {
+        const std::int32_t code = ApplyNullCode(record.EPSGDatumCode);
+        EPSG::Datum* datum = TakeOrCreate<EPSG::Datum>(dao, code, build);
+        if (!datum) {
+            AddStoreRefusal(record, kind);
+            return;
+        }
+        (this->*compare)(CompareTarget(&EPSG::EPSG_DB::GetDatumDAO, datum, record, code, kind), record);
+        datumMap[record.CRSNumber] = datum;
+        RegisterEntity(datum, record);
     };
 
     for (Px11::HC_GeodeticDatumDetails& record : geodetic) {
-        const std::int32_t code = ApplyNullCode(record.EPSGDatumCode);
-        std::unique_ptr<EPSG::Datum> created;
-        if (!working->GetDatumDAO()->Exists(code)) {
-            created = std::make_unique<EPSG::Datum>();
-            created->SetCode(code);
-            created->SetName(Utils::DecodeUnicodeEscapes(record.DatumName));
-            created->datum_type = GeodeticDatumType;
-            created->SetEpochText(FormatEpoch(record.RealizationEpoch, '-'));
-            if (code == 0) {
+        const auto build = [&](EPSG::Datum& created) {
+            created.SetName(Utils::DecodeUnicodeEscapes(record.DatumName));
+            created.datum_type = GeodeticDatumType;
+            created.SetEpochText(FormatEpoch(record.RealizationEpoch, '-'));
+            if (created.GetCode() == 0) {
                 const auto identified = crsIdentifications.find(record.CRSNumber);
                 if (identified != crsIdentifications.end() && identified->second.coord_ref_sys_code > 0) {
                     const EPSG::CRS_Summary& summary = identified->second;
-                    created->SetCode(summary.datum_code);
-                    created->SetName(summary.datum_name);
-                    created->SetEpochText(!summary.realization_epoch.empty() ? summary.realization_epoch
-                                                                              : summary.publication_date);
+                    created.SetCode(summary.datum_code);
+                    created.SetName(summary.datum_name);
+                    created.SetEpochText(!summary.realization_epoch.empty() ? summary.realization_epoch
+                                                                             : summary.publication_date);
                 }
             }
-            const auto ellipsoid = ellipsoidMap.find(record.CRSNumber);
-            if (ellipsoid != ellipsoidMap.end())
-                created->ellipsoid_code = ellipsoid->second->GetCode();
-            const auto primeMeridian = primeMeridianMap.find(record.CRSNumber);
-            created->prime_meridian_code =
-                primeMeridian != primeMeridianMap.end() ? primeMeridian->second->GetCode() : Greenwich;
-            StampCRSMetaData(created->metadata, record.CRSNumber);
-        }
-        EPSG::Datum* datum = TakeOrCreateDatum(record, code, std::move(created));
-        if (!datum)
-            continue;
-        CompareGeodeticDatum(target(datum, record, code, "Geodetic datum"), record);
-        datumMap[record.CRSNumber] = datum;
-        RegisterEntity(datum, record);
+            if (const EPSG::Ellipsoid* ellipsoid = FindMapped(ellipsoidMap, record.CRSNumber))
+                created.ellipsoid_code = ellipsoid->GetCode();
+            const EPSG::PrimeMeridian* primeMeridian = FindMapped(primeMeridianMap, record.CRSNumber);
+            created.prime_meridian_code = primeMeridian ? primeMeridian->GetCode() : Greenwich;
+            StampCRSMetaData(created.metadata, record.CRSNumber);
+        };
+        map(record, "Geodetic datum", build, &Px11ToEPSGMapper::CompareGeodeticDatum);
     }
-
-    const auto mapOther = [&](auto& records, std::int32_t type, const char* kind, auto compare) {
-        for (auto& record : records) {
-            const std::int32_t code = ApplyNullCode(record.EPSGDatumCode);
-            std::unique_ptr<EPSG::Datum> created;
-            if (!working->GetDatumDAO()->Exists(code)) {
-                created = std::make_unique<EPSG::Datum>();
-                created->SetCode(code);
-                created->SetName(Utils::DecodeUnicodeEscapes(record.DatumName));
-                created->datum_type = type;
-                StampCRSMetaData(created->metadata, record.CRSNumber);
-            }
-            EPSG::Datum* datum = TakeOrCreateDatum(record, code, std::move(created));
-            if (!datum)
-                continue;
-            (this->*compare)(target(datum, record, code, kind), record);
-            datumMap[record.CRSNumber] = datum;
-            RegisterEntity(datum, record);
-        }
-    };
-    mapOther(vertical, VerticalDatumType, "Vertical datum", &Px11ToEPSGMapper::CompareVerticalDatum);
-    mapOther(engineering, EngineeringDatumType, "Engineering datum", &Px11ToEPSGMapper::CompareEngineeringDatum);
+    for (Px11::HC_VerticalDatumDetails& record : vertical) {
+        const auto build = [&](EPSG::Datum& created) {
+            created.SetName(Utils::DecodeUnicodeEscapes(record.DatumName));
+            created.datum_type = VerticalDatumType;
+            StampCRSMetaData(created.metadata, record.CRSNumber);
+        };
+        map(record, "Vertical datum", build, &Px11ToEPSGMapper::CompareVerticalDatum);
+    }
+    for (Px11::HC_EngineeringDatumDetails& record : engineering) {
+        const auto build = [&](EPSG::Datum& created) {
+            created.SetName(Utils::DecodeUnicodeEscapes(record.DatumName));
+            created.datum_type = EngineeringDatumType;
+            StampCRSMetaData(created.metadata, record.CRSNumber);
+        };
+        map(record, "Engineering datum", build, &Px11ToEPSGMapper::CompareEngineeringDatum);
+    }
 }
 
 void Px11ToEPSGMapper::CompareGeodeticDatum(const EPSG::Datum* datum, const Px11::HC_GeodeticDatumDetails& record)
@@ -139,12 +116,8 @@ void Px11ToEPSGMapper::CompareGeodeticDatum(const EPSG::Datum* datum, const Px11
                   record.DatumName);
     CheckText(datum, record, Table, "publication_date", FieldLabel(9, "Realization epoch"), ComparableEpoch(*datum),
               FormatEpoch(record.RealizationEpoch, ':'));
-    const auto ellipsoid = ellipsoidMap.find(record.CRSNumber);
-    CheckCode(record, "Ellipsoid", datum->ellipsoid_code,
-              ellipsoid != ellipsoidMap.end() ? ellipsoid->second : nullptr);
-    const auto primeMeridian = primeMeridianMap.find(record.CRSNumber);
-    CheckCode(record, "Prime meridian", datum->prime_meridian_code,
-              primeMeridian != primeMeridianMap.end() ? primeMeridian->second : nullptr);
+    CheckCode(record, "Ellipsoid", datum->ellipsoid_code, FindMapped(ellipsoidMap, record.CRSNumber));
+    CheckCode(record, "Prime meridian", datum->prime_meridian_code, FindMapped(primeMeridianMap, record.CRSNumber));
 }
 
 void Px11ToEPSGMapper::CompareVerticalDatum(const EPSG::Datum* datum, const Px11::HC_VerticalDatumDetails& record)

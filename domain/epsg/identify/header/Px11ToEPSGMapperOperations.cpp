@@ -37,36 +37,23 @@ void Px11ToEPSGMapper::MapOperationParameter(const Record& record, std::int32_t 
                                              const char* kind, const std::string& nameTitle)
 {
     EPSG::CoordOpParm_EPSG_DAO* dao = working->GetCoordOpParmDAO();
-    EPSG::CoordOpParm* parameter = nullptr;
-    if (dao->Exists(code)) {
-        parameter = Adopt(dao->Get(code));
-    } else {
-        auto created = std::make_unique<EPSG::CoordOpParm>();
-        created->SetCode(code);
-        created->SetName(Utils::DecodeUnicodeEscapes(name));
-        created->sign_reversal = signReversal;
+    EPSG::CoordOpParm* parameter = TakeOrCreate<EPSG::CoordOpParm>(dao, code, [&](EPSG::CoordOpParm& created) {
+        created.SetName(Utils::DecodeUnicodeEscapes(name));
+        created.sign_reversal = signReversal;
         if (transformation)
-            StampTransformationMetaData(created->metadata, stampNumber);
+            StampTransformationMetaData(created.metadata, stampNumber);
         else
-            StampCRSMetaData(created->metadata, stampNumber);
-        parameter = CreateInStore(dao, std::move(created));
-        // A record without code is linked to its method by the code the store gave.
-        if (parameter && code == 0)
-            createdParameterCodes[&record] = parameter->GetCode();
-    }
+            StampCRSMetaData(created.metadata, stampNumber);
+    });
     if (!parameter) {
         AddStoreRefusal(record, "Operation parameter");
         return;
     }
-    const EPSG::CoordOpParm* target = parameter;
-    if (reference && EPSG::IsEPSGCode(code)) {
-        EPSG::CoordOpParm_EPSG_DAO* referenceDAO = reference->GetCoordOpParmDAO();
-        if (referenceDAO->Exists(code))
-            target = referenceDAO->Get(code);
-        else
-            AddNotFoundError(record, kind, code);
-    }
-    CompareOperationParameter(target, record, name, nameTitle);
+    // A record without code is linked to its method and values by the code the store gave.
+    if (code == 0)
+        createdParameterCodes[&record] = parameter->GetCode();
+    CompareOperationParameter(CompareTarget(&EPSG::EPSG_DB::GetCoordOpParmDAO, parameter, record, code, kind), record,
+                              name, nameTitle);
     RegisterEntity(parameter, record);
 }
 
@@ -140,15 +127,8 @@ void Px11ToEPSGMapper::MapOperationMethods(HCProjectionMethods& projectionMethod
                                            HCTransformationParameters& transformationParameters,
                                            HCFileParameters& fileParameters)
 {
-    EPSG::CoordOpMethod_EPSG_DAO* referenceDAO = reference ? reference->GetCoordOpMethodDAO() : nullptr;
-    const auto target = [&](EPSG::CoordOpMethod* method, const Record& record, std::int32_t code,
-                            const char* kind) -> const EPSG::CoordOpMethod* {
-        if (!referenceDAO || !EPSG::IsEPSGCode(code))
-            return method;
-        if (referenceDAO->Exists(code))
-            return referenceDAO->Get(code);
-        AddNotFoundError(record, kind, code);
-        return method;
+    const auto target = [&](EPSG::CoordOpMethod* method, const Record& record, std::int32_t code, const char* kind) {
+        return CompareTarget(&EPSG::EPSG_DB::GetCoordOpMethodDAO, method, record, code, kind);
     };
 
     for (const Px11::HC_ProjectionMethodDetails& record : projectionMethods) {
@@ -217,18 +197,26 @@ void Px11ToEPSGMapper::CheckParameterMembership(const EPSG::CoordOpMethod& metho
                                             method.GetName() + "\"");
 }
 
+void Px11ToEPSGMapper::CompareMethodNameAndCount(const EPSG::CoordOpMethod& method, const Record& record,
+                                                 const std::string& name, std::int32_t countField,
+                                                 std::int32_t parameterCount)
+{
+    if (referenceCheck)
+        CheckText(&method, record, MethodTable, "coord_op_method_name",
+                  FieldLabel(8, "Coordinate Operation Method Name"), method.GetName(), name);
+    // No history: the header's count must equal the method's own.
+    CheckInteger(&method, record, {}, {}, FieldLabel(countField, "Number of Parameters"),
+                 static_cast<std::int32_t>(method.GetParameters().size()), parameterCount);
+}
+
 void Px11ToEPSGMapper::CompareProjectionMethod(const EPSG::CoordOpMethod* method,
                                                const Px11::HC_ProjectionMethodDetails& record,
                                                const HCProjectionParameters& projectionParameters)
 {
     if (!method)
         return;
-    if (referenceCheck)
-        CheckText(method, record, MethodTable, "coord_op_method_name",
-                  FieldLabel(8, "Coordinate Operation Method Name"), method->GetName(),
-                  record.CoordinateOperationMethodName);
-    CheckInteger(method, record, {}, {}, FieldLabel(9, "Number of Parameters"),
-                 static_cast<std::int32_t>(method->GetParameters().size()), record.NumberOfProjectionParameters);
+    CompareMethodNameAndCount(*method, record, record.CoordinateOperationMethodName, 9,
+                              record.NumberOfProjectionParameters);
     for (const Px11::HC_ProjectionParameterDetails& parameter : projectionParameters) {
         if (parameter.CRSNumber != record.CRSNumber)
             continue;
@@ -245,12 +233,7 @@ void Px11ToEPSGMapper::CompareTransformationMethod(const EPSG::CoordOpMethod* me
 {
     if (!method)
         return;
-    if (referenceCheck)
-        CheckText(method, record, MethodTable, "coord_op_method_name",
-                  FieldLabel(8, "Coordinate Operation Method Name"), method->GetName(),
-                  record.CoordinateOperationMethodName);
-    CheckInteger(method, record, {}, {}, FieldLabel(10, "Number of Parameters"),
-                 static_cast<std::int32_t>(method->GetParameters().size()), record.NumberOfParameters);
+    CompareMethodNameAndCount(*method, record, record.CoordinateOperationMethodName, 10, record.NumberOfParameters);
     const std::int32_t number = record.CoordinateTransformationNumber;
     for (const Px11::HC_TransformationParameterDetails& parameter : transformationParameters) {
         if (parameter.CoordinateTransformationNumber == number)
@@ -271,33 +254,18 @@ void Px11ToEPSGMapper::MapProjections(HCProjections& projections)
     EPSG::CoordOp_EPSG_DAO* dao = working->GetCoordOpDAO();
     for (const Px11::HC_MapProjectionDetails& record : projections) {
         const std::int32_t code = ApplyNullCode(record.EPSGCoordinateOperationCode);
-        EPSG::CoordOp* projection = nullptr;
-        if (dao->Exists(code)) {
-            projection = Adopt(dao->Get(code));
-        } else {
-            auto created = std::make_unique<EPSG::CoordOp>();
-            created->SetCode(code);
-            created->SetName(Utils::DecodeUnicodeEscapes(record.ProjectionName));
-            created->coord_op_type = ConversionType;
-            const auto method = projectionMethodMap.find(record.CRSNumber);
-            if (method != projectionMethodMap.end())
-                created->coord_op_method_code = method->second->GetCode();
-            StampCRSMetaData(created->metadata, record.CRSNumber);
-            projection = CreateInStore(dao, std::move(created));
-        }
+        EPSG::CoordOp* projection = TakeOrCreate<EPSG::CoordOp>(dao, code, [&](EPSG::CoordOp& created) {
+            created.SetName(Utils::DecodeUnicodeEscapes(record.ProjectionName));
+            created.coord_op_type = ConversionType;
+            if (const EPSG::CoordOpMethod* method = FindMapped(projectionMethodMap, record.CRSNumber))
+                created.coord_op_method_code = method->GetCode();
+            StampCRSMetaData(created.metadata, record.CRSNumber);
+        });
         if (!projection) {
             AddStoreRefusal(record, "Projection");
             continue;
         }
-        const EPSG::CoordOp* target = projection;
-        if (reference && EPSG::IsEPSGCode(code)) {
-            EPSG::CoordOp_EPSG_DAO* referenceDAO = reference->GetCoordOpDAO();
-            if (referenceDAO->Exists(code))
-                target = referenceDAO->Get(code);
-            else
-                AddNotFoundError(record, "Projection", code);
-        }
-        CompareProjection(target, record);
+        CompareProjection(CompareTarget(&EPSG::EPSG_DB::GetCoordOpDAO, projection, record, code, "Projection"), record);
         projectionMap[record.CRSNumber] = projection;
         RegisterEntity(projection, record);
     }
@@ -312,9 +280,8 @@ void Px11ToEPSGMapper::CompareProjection(const EPSG::CoordOp* projection, const 
                   projection->GetName(), record.ProjectionName);
     CheckInteger(projection, record, OperationTable, "coord_op_type", "type", projection->coord_op_type,
                  ConversionType);
-    const auto method = projectionMethodMap.find(record.CRSNumber);
     CheckCode(record, "Coordinate Operation Method", projection->coord_op_method_code,
-              method != projectionMethodMap.end() ? method->second : nullptr);
+              FindMapped(projectionMethodMap, record.CRSNumber));
 }
 
 }  // namespace Domain

@@ -9,7 +9,7 @@
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/identify/header/NumberText.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
+#include "domain/epsg/identify/header/Px11ToEPSGMapperStore.h"
 #include "domain/epsg/store/CoordOpParmVal_EPSG_DAO.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
@@ -34,13 +34,6 @@ std::vector<EPSG::CoordOpParmVal*> Borrowed(const ValueList& values)
     return list;
 }
 
-template <class Map>
-auto FindIn(const Map& map, std::int32_t key) -> typename Map::mapped_type
-{
-    const auto found = map.find(key);
-    return found != map.end() ? found->second : nullptr;
-}
-
 }  // namespace
 
 const EPSG::CoordOpParmVal* Px11ToEPSGMapper::FindReferenceValue(std::int32_t operationCode,
@@ -59,6 +52,16 @@ const EPSG::CoordOpParmVal* Px11ToEPSGMapper::FindReferenceValue(std::int32_t op
     return nullptr;
 }
 
+std::unique_ptr<EPSG::CoordOpParmVal> Px11ToEPSGMapper::NewParameterValue(const Record& record,
+                                                                          std::int32_t headerCode) const
+{
+    auto value = std::make_unique<EPSG::CoordOpParmVal>();
+    // A record without code names the parameter the store coded for it.
+    value->parameter_code = ParameterCodeOf(record, ApplyNullCode(headerCode));
+    StampInformationSource(value->metadata);
+    return value;
+}
+
 void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionParameters,
                                           HCFileParameters& fileParameters,
                                           HCTransformationParameters& transformationParameters)
@@ -72,16 +75,13 @@ void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionPara
 
     for (const Px11::HC_ProjectionParameterDetails& record : projectionParameters) {
         const std::int32_t crsNumber = record.CRSNumber;
-        auto value = std::make_unique<EPSG::CoordOpParmVal>();
-        // A record without code names the parameter the store coded for it.
-        value->parameter_code = ParameterCodeOf(record, ApplyNullCode(record.EPSGCoordinateOperationParameterCode));
+        auto value = NewParameterValue(record, record.EPSGCoordinateOperationParameterCode);
         value->parameter_value = record.ParameterValue.GetValue();
         if (const EPSG::UOM* unit = FindUnit(record.UnitCode))
             value->uom_code = unit->GetCode();
-        StampInformationSource(value->metadata);
         ValueList& list = projectionValues[crsNumber];
         projectionRecords.emplace(crsNumber, &record);
-        const EPSG::CoordOpMethod* method = FindIn(projectionMethodMap, crsNumber);
+        const EPSG::CoordOpMethod* method = FindMapped(projectionMethodMap, crsNumber);
         if (!method) {
             AddRecordError(record, "unable to find projection method for CRSREF " + std::to_string(crsNumber));
             continue;
@@ -93,7 +93,7 @@ void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionPara
         list.push_back(std::move(value));
         if (!reference)
             continue;
-        const EPSG::CoordRefSys* crs = FindIn(crsMap, crsNumber);
+        const EPSG::CoordRefSys* crs = FindMapped(crsMap, crsNumber);
         const EPSG::CoordOp* projection = crs ? crs->GetProjection() : nullptr;
         if (!projection)
             continue;
@@ -104,8 +104,8 @@ void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionPara
     }
 
     for (const auto& [crsNumber, list] : projectionValues) {
-        const EPSG::CoordRefSys* crs = FindIn(crsMap, crsNumber);
-        const EPSG::CoordOpMethod* method = FindIn(projectionMethodMap, crsNumber);
+        const EPSG::CoordRefSys* crs = FindMapped(crsMap, crsNumber);
+        const EPSG::CoordOpMethod* method = FindMapped(projectionMethodMap, crsNumber);
         const EPSG::CoordOp* projection = crs ? crs->GetProjection() : nullptr;
         if (!method || !projection)
             continue;
@@ -118,7 +118,7 @@ void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionPara
                                                std::unique_ptr<EPSG::CoordOpParmVal> value) -> bool {
         ValueList& list = transformationValues[number];
         transformationRecords.emplace(number, &record);
-        const EPSG::CoordOpMethod* method = FindIn(transformationMethodMap, number);
+        const EPSG::CoordOpMethod* method = FindMapped(transformationMethodMap, number);
         if (!method) {
             AddRecordError(record, "unable to find method for COTRANSREF " + std::to_string(number));
             return false;
@@ -131,16 +131,14 @@ void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionPara
         return true;
     };
     const auto referenceOperation = [&](std::int32_t number) -> const EPSG::CoordOp* {
-        return reference ? FindIn(transformationMap, number) : nullptr;
+        return reference ? FindMapped(transformationMap, number) : nullptr;
     };
 
     for (const Px11::HC_TransformationParameterFileDetails& record : fileParameters) {
         const std::int32_t number = record.CoordinateTransformationNumber;
-        auto value = std::make_unique<EPSG::CoordOpParmVal>();
-        value->parameter_code = ParameterCodeOf(record, ApplyNullCode(record.CoordinateOperationParameterCode));
+        auto value = NewParameterValue(record, record.CoordinateOperationParameterCode);
         // Grid files are looked for by base name in the grid folders only.
         value->param_value_file_ref = Utils::GetFileName(Utils::DecodeUnicodeEscapes(record.ParameterFileNameValue));
-        StampInformationSource(value->metadata);
         if (!acceptTransformationValue(record, number, std::move(value)))
             continue;
         if (const EPSG::CoordOp* operation = referenceOperation(number)) {
@@ -153,12 +151,10 @@ void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionPara
 
     for (const Px11::HC_TransformationParameterDetails& record : transformationParameters) {
         const std::int32_t number = record.CoordinateTransformationNumber;
-        auto value = std::make_unique<EPSG::CoordOpParmVal>();
-        value->parameter_code = ParameterCodeOf(record, ApplyNullCode(record.CoordinateOperationParameterCode));
+        auto value = NewParameterValue(record, record.CoordinateOperationParameterCode);
         value->parameter_value = record.ParameterValue.GetValue();
         if (const EPSG::UOM* unit = FindUnit(record.UnitCode))
             value->uom_code = unit->GetCode();
-        StampInformationSource(value->metadata);
         if (!acceptTransformationValue(record, number, std::move(value)))
             continue;
         if (const EPSG::CoordOp* operation = referenceOperation(number)) {
@@ -170,7 +166,7 @@ void Px11ToEPSGMapper::MapParameterValues(HCProjectionParameters& projectionPara
     }
 
     for (const auto& [number, list] : transformationValues) {
-        const EPSG::CoordOp* operation = FindIn(transformationMap, number);
+        const EPSG::CoordOp* operation = FindMapped(transformationMap, number);
         if (!operation)
             continue;
         if (!valueDAO->SaveValues(operation->GetCode(), operation->coord_op_method_code, Borrowed(list)))

@@ -33,13 +33,6 @@ constexpr CRSPair Geographic3DTo2DPairs[] = {
     {7661, 9055}, {7663, 9056}, {7665, 9057}, {9754, 9755},
 };
 
-template <class Map>
-auto FindIn(const Map& map, std::int32_t key) -> typename Map::mapped_type
-{
-    const auto found = map.find(key);
-    return found != map.end() ? found->second : nullptr;
-}
-
 }  // namespace
 
 void Px11ToEPSGMapper::CollectTransformationSources(const HCTransformations& transformations)
@@ -57,50 +50,37 @@ void Px11ToEPSGMapper::MapTransformations(HCTransformations& transformations, HC
         record.SetAuxText(record.VersionOfEPSGCompliantDatabaseReferenced);
         const std::int32_t number = record.CoordinateTransformationNumber;
         const std::int32_t code = ApplyNullCode(record.EPSGCoordinateOperationCode);
-        EPSG::CoordOp* operation = nullptr;
-        if (dao->Exists(code)) {
-            operation = Adopt(dao->Get(code));
-        } else {
-            auto created = std::make_unique<EPSG::CoordOp>();
-            created->SetCode(code);
-            created->SetName(Utils::DecodeUnicodeEscapes(record.TransformationName));
-            created->coord_op_type = TransformationType;
-            if (const EPSG::CoordOpMethod* method = FindIn(transformationMethodMap, number)) {
-                created->coord_op_method_code = method->GetCode();
-                if (created->coord_op_method_code == Geographic3DTo2DMethod)
-                    created->coord_op_type = ConversionType;
+        EPSG::CoordOp* operation = TakeOrCreate<EPSG::CoordOp>(dao, code, [&](EPSG::CoordOp& created) {
+            created.SetName(Utils::DecodeUnicodeEscapes(record.TransformationName));
+            created.coord_op_type = TransformationType;
+            if (const EPSG::CoordOpMethod* method = FindMapped(transformationMethodMap, number)) {
+                created.coord_op_method_code = method->GetCode();
+                if (created.coord_op_method_code == Geographic3DTo2DMethod)
+                    created.coord_op_type = ConversionType;
             }
             for (const Px11::HC_CoordinateTransformationName& name : names) {
                 if (name.CoordinateTransformationNumber == number) {
-                    created->coord_op_accuracy = name.TransformationAccuracy.GetValue();
+                    created.coord_op_accuracy = name.TransformationAccuracy.GetValue();
                     break;
                 }
             }
             for (const Px11::HC_CoordinateTransformationDetails& detail : details) {
                 if (detail.CoordinateTransformationNumber != number)
                     continue;
-                if (const EPSG::CoordRefSys* source = FindIn(crsMap, detail.SourceCRSNumber))
-                    created->source_crs_code = source->GetCode();
-                if (const EPSG::CoordRefSys* target = FindIn(crsMap, detail.TargetCRSNumber))
-                    created->target_crs_code = target->GetCode();
+                if (const EPSG::CoordRefSys* source = FindMapped(crsMap, detail.SourceCRSNumber))
+                    created.source_crs_code = source->GetCode();
+                if (const EPSG::CoordRefSys* target = FindMapped(crsMap, detail.TargetCRSNumber))
+                    created.target_crs_code = target->GetCode();
                 break;
             }
-            StampTransformationMetaData(created->metadata, number);
-            operation = CreateInStore(dao, std::move(created));
-        }
+            StampTransformationMetaData(created.metadata, number);
+        });
         if (!operation) {
             AddStoreRefusal(record, "Transformation");
             continue;
         }
-        const EPSG::CoordOp* target = operation;
-        if (reference && EPSG::IsEPSGCode(code)) {
-            EPSG::CoordOp_EPSG_DAO* referenceDAO = reference->GetCoordOpDAO();
-            if (referenceDAO->Exists(code))
-                target = referenceDAO->Get(code);
-            else
-                AddNotFoundError(record, "Transformation", code);
-        }
-        CompareTransformation(target, record, names, details);
+        CompareTransformation(CompareTarget(&EPSG::EPSG_DB::GetCoordOpDAO, operation, record, code, "Transformation"),
+                              record, names, details);
         transformationMap[number] = operation;
         RegisterEntity(operation, record);
     }
@@ -120,7 +100,7 @@ void Px11ToEPSGMapper::CompareTransformation(const EPSG::CoordOp* transformation
     CheckInteger(transformation, record, OperationTable, "coord_op_type", "type", transformation->coord_op_type,
                  transformation->coord_op_method_code == Geographic3DTo2DMethod ? ConversionType : TransformationType);
     CheckCode(record, "Transformation Method", transformation->coord_op_method_code,
-              FindIn(transformationMethodMap, number));
+              FindMapped(transformationMethodMap, number));
     for (const Px11::HC_CoordinateTransformationName& name : names) {
         if (name.CoordinateTransformationNumber != number)
             continue;
@@ -134,8 +114,8 @@ void Px11ToEPSGMapper::CompareTransformation(const EPSG::CoordOp* transformation
     for (const Px11::HC_CoordinateTransformationDetails& detail : details) {
         if (detail.CoordinateTransformationNumber != number)
             continue;
-        CheckCode(detail, "Source CRS", transformation->source_crs_code, FindIn(crsMap, detail.SourceCRSNumber));
-        CheckCode(detail, "Target CRS", transformation->target_crs_code, FindIn(crsMap, detail.TargetCRSNumber));
+        CheckCode(detail, "Source CRS", transformation->source_crs_code, FindMapped(crsMap, detail.SourceCRSNumber));
+        CheckCode(detail, "Target CRS", transformation->target_crs_code, FindMapped(crsMap, detail.TargetCRSNumber));
     }
 }
 

@@ -86,15 +86,7 @@ void Px11ToEPSGMapper::MapUnitsOfMeasure(HCUnits& units)
             AddStoreRefusal(record, "UOM");
             continue;
         }
-        const EPSG::UOM* target = unit;
-        if (reference && EPSG::IsEPSGCode(code)) {
-            EPSG::UOM_EPSG_DAO* referenceDAO = reference->GetUOMDAO();
-            if (referenceDAO->Exists(code))
-                target = referenceDAO->Get(code);
-            else
-                AddNotFoundError(record, "UOM", code);
-        }
-        CompareUOM(target, record);
+        CompareUOM(CompareTarget(&EPSG::EPSG_DB::GetUOMDAO, unit, record, code, "UOM"), record);
         unitFormatReferences[record.UnitNumber] = record.FormatReference;
         unitMap[record.UnitNumber] = unit;
         RegisterEntity(unit, record);
@@ -140,33 +132,21 @@ void Px11ToEPSGMapper::MapPrimeMeridians(HCPrimeMeridians& primeMeridians)
     EPSG::PrimeMeridian_EPSG_DAO* dao = working->GetPrimeMeridianDAO();
     for (Px11::HC_PrimeMeridianDetails& record : primeMeridians) {
         const std::int32_t code = ApplyNullCode(record.EPSGPrimeMeridianCode);
-        EPSG::PrimeMeridian* primeMeridian = nullptr;
-        if (dao->Exists(code)) {
-            primeMeridian = Adopt(dao->Get(code));
-        } else {
-            auto created = std::make_unique<EPSG::PrimeMeridian>();
-            ReadGreenwichLongitude(record);
-            created->SetCode(code);
-            created->SetName(Utils::DecodeUnicodeEscapes(record.PrimeMeridianName));
-            created->greenwich_longitude = record.GreenwichLongitude.GetValue();
-            if (const EPSG::UOM* unit = FindUnit(record.UnitCode))
-                created->uom_code = unit->GetCode();
-            StampCRSMetaData(created->metadata, record.CRSNumber);
-            primeMeridian = CreateInStore(dao, std::move(created));
-        }
+        EPSG::PrimeMeridian* primeMeridian =
+            TakeOrCreate<EPSG::PrimeMeridian>(dao, code, [&](EPSG::PrimeMeridian& created) {
+                ReadGreenwichLongitude(record);
+                created.SetName(Utils::DecodeUnicodeEscapes(record.PrimeMeridianName));
+                created.greenwich_longitude = record.GreenwichLongitude.GetValue();
+                if (const EPSG::UOM* unit = FindUnit(record.UnitCode))
+                    created.uom_code = unit->GetCode();
+                StampCRSMetaData(created.metadata, record.CRSNumber);
+            });
         if (!primeMeridian) {
             AddStoreRefusal(record, "Prime Meridian");
             continue;
         }
-        const EPSG::PrimeMeridian* target = primeMeridian;
-        if (reference && EPSG::IsEPSGCode(code)) {
-            EPSG::PrimeMeridian_EPSG_DAO* referenceDAO = reference->GetPrimeMeridianDAO();
-            if (referenceDAO->Exists(code))
-                target = referenceDAO->Get(code);
-            else
-                AddNotFoundError(record, "Prime Meridian", code);
-        }
-        ComparePrimeMeridian(target, record);
+        ComparePrimeMeridian(
+            CompareTarget(&EPSG::EPSG_DB::GetPrimeMeridianDAO, primeMeridian, record, code, "Prime Meridian"), record);
         primeMeridianMap[record.CRSNumber] = primeMeridian;
         RegisterEntity(primeMeridian, record);
     }
@@ -192,40 +172,26 @@ void Px11ToEPSGMapper::MapEllipsoids(HCEllipsoids& ellipsoids)
     EPSG::Ellipsoid_EPSG_DAO* dao = working->GetEllipsoidDAO();
     for (Px11::HC_EllipsoidDetails& record : ellipsoids) {
         const std::int32_t code = ApplyNullCode(record.EPSGEllipsoidCode);
-        EPSG::Ellipsoid* ellipsoid = nullptr;
-        if (dao->Exists(code)) {
-            ellipsoid = Adopt(dao->Get(code));
-        } else {
-            auto created = std::make_unique<EPSG::Ellipsoid>();
-            created->SetCode(code);
-            created->SetName(Utils::DecodeUnicodeEscapes(record.EllipsoidName));
+        EPSG::Ellipsoid* ellipsoid = TakeOrCreate<EPSG::Ellipsoid>(dao, code, [&](EPSG::Ellipsoid& created) {
+            created.SetName(Utils::DecodeUnicodeEscapes(record.EllipsoidName));
             if (code == 0) {
                 const auto identified = crsIdentifications.find(record.CRSNumber);
                 if (identified != crsIdentifications.end() && identified->second.coord_ref_sys_code > 0) {
-                    created->SetCode(identified->second.ellipsoid_code);
-                    created->SetName(identified->second.ellipsoid_name);
+                    created.SetCode(identified->second.ellipsoid_code);
+                    created.SetName(identified->second.ellipsoid_name);
                 }
             }
-            created->semi_major_axis = record.SemiMajorAxisA;
-            created->inv_flattening = record.InverseFlattening1F;
+            created.semi_major_axis = record.SemiMajorAxisA;
+            created.inv_flattening = record.InverseFlattening1F;
             if (const EPSG::UOM* unit = FindUnit(record.UnitCode))
-                created->uom_code = unit->GetCode();
-            StampCRSMetaData(created->metadata, record.CRSNumber);
-            ellipsoid = CreateInStore(dao, std::move(created));
-        }
+                created.uom_code = unit->GetCode();
+            StampCRSMetaData(created.metadata, record.CRSNumber);
+        });
         if (!ellipsoid) {
             AddStoreRefusal(record, "Ellipsoid");
             continue;
         }
-        EPSG::Ellipsoid* target = ellipsoid;
-        if (reference && EPSG::IsEPSGCode(code)) {
-            EPSG::Ellipsoid_EPSG_DAO* referenceDAO = reference->GetEllipsoidDAO();
-            if (referenceDAO->Exists(code))
-                target = referenceDAO->Get(code);
-            else
-                AddNotFoundError(record, "Ellipsoid", code);
-        }
-        CompareEllipsoid(target, record);
+        CompareEllipsoid(CompareTarget(&EPSG::EPSG_DB::GetEllipsoidDAO, ellipsoid, record, code, "Ellipsoid"), record);
         ellipsoidMap[record.CRSNumber] = ellipsoid;
         RegisterEntity(ellipsoid, record);
     }
