@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "app/tests/TestSupport.h"
 #include "domain/epsg/operations/tests/TransformationTestSupport.h"
 #include "domain/px11/header/ukooa/P190FileBuilder.h"
 #include "domain/px11/header/ukooa/UkooaHeader.h"
@@ -442,6 +444,51 @@ TEST(SPSFileBuilderTest, CRecordsOnlyWhenBothAskForThem)
     lines = plain.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0][0], 'S');
+}
+
+// Every record layout above, written again under a decimal-comma locale.
+std::vector<std::string> RecordsOfEveryForm()
+{
+    std::vector<std::string> all;
+    const auto write = [&all](int fileType, UkooaFileBuilderParms parms) {
+        WrittenFile file(fileType, parms);
+        UkooaDataRecord record = PointRecord();
+        record.water_depth = 45.6;
+        record.surface_elevation = -3.5;
+        record.c_record = true;
+        file.builder->WritePointRecord(record);
+        file.builder->WriteReceiverGroups({{1, {{1, 456789.1, 6543210.9, 7.5}}}});
+        file.builder->WriteWaypoint(456789.06, 6543210.94);
+        for (const std::string& line : file.Lines())
+            all.push_back(line);
+    };
+    for (const int fileType : {0, 1, 2}) {
+        UkooaFileBuilderParms parms;
+        write(fileType, parms);
+        parms.microsecondTime = true;
+        write(fileType, parms);
+        parms.extendedRecords = true;
+        write(fileType, parms);
+        parms.cRecords = true;
+        write(fileType, parms);
+        parms = {};
+        parms.shortPointRecords = true;
+        parms.northingMode = 2;
+        write(fileType, parms);
+    }
+    return all;
+}
+
+TEST(UkooaRecordsTest, EveryFormIsTheSameUnderACommaLocale)
+{
+    const std::vector<std::string> plain = RecordsOfEveryForm();
+    const std::regex decimalComma("[0-9],[0-9]");
+    for (const std::string& line : plain)
+        EXPECT_FALSE(std::regex_search(line, decimalComma)) << line;
+    TestSupport::CommaLocale locale;
+    if (!locale.Active())
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    EXPECT_EQ(RecordsOfEveryForm(), plain);
 }
 
 // --- P6/98 -------------------------------------------------------------------

@@ -1,0 +1,92 @@
+// A P6/98 header written by the builder and read back by the P6/98 reader: the
+// survey name, the descriptor and the ten bin grid parameters survive to the
+// decimals printed, also when the process runs under a decimal-comma locale.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/tests/TestSupport.h"
+#include "domain/epsg/operations/tests/TransformationTestSupport.h"
+#include "domain/px11/header/ukooa/UkooaHeader.h"
+#include "domain/px11/records/P698Reader.h"
+#include "UkooaTestSupport.h"
+
+namespace {
+
+using TransformationTest::ParameterSpec;
+
+class P698ReadBackTest : public ::testing::Test {
+protected:
+    P698ReadBackTest()
+    {
+        auto* engineering = fixture.Make<Domain::EPSG::Datum>();
+        engineering->datum_type = 2;
+        auto* binGrid = fixture.CRS("Bin grid", Domain::EPSG::KindEngineering, engineering, fixture.bin);
+        auto* projected = fixture.CRS("Projected", Domain::EPSG::KindProjected, nullptr, fixture.metre);
+        const std::vector<ParameterSpec> parameters = {{8733, 1000.25, fixture.bin, false},
+                                                       {8734, 2000.5, fixture.bin, false},
+                                                       {8735, 456781.37, fixture.metre, false},
+                                                       {8736, 5836723.81, fixture.metre, false},
+                                                       {8737, 0.99984, fixture.unity, false},
+                                                       {8738, 25.125, fixture.metre, false},
+                                                       {8739, 12.5625, fixture.metre, false},
+                                                       {8740, 347.123456, fixture.degree, false},
+                                                       {8741, 1.0, fixture.unity, false},
+                                                       {8742, 2.0, fixture.unity, false}};
+        auto* operation = fixture.Operation("Bin grid to projected", 9666,
+                                            "P6 I=J+90 seismic bin grid coordinate operation", binGrid, projected,
+                                            parameters);
+        std::string error;
+        transformation = Domain::EPSG::CoordinateTransformation::Create(operation, true, error, "");
+        EXPECT_NE(transformation, nullptr) << error;
+    }
+
+    void WriteAndReadBack()
+    {
+        UkooaTest::WrittenFile file(4);
+        Domain::UkooaHeader header;
+        header.projectName = "Survey 3D";
+        header.binGridDescriptor = "Acquisition";
+        header.geodetics.projectedToBinGrid = transformation.get();
+        header.geodetics.binGridCentreI = 1200.5;
+        header.geodetics.binGridCentreJ = 2300.25;
+        file.builder->WriteHeader(header);
+        file.Lines();
+        Domain::P698Reader reader(file.path.string());
+        ASSERT_TRUE(reader.Read());
+        const Domain::P698Header& read = reader.GetHeader();
+        EXPECT_EQ(read.SurveyName, "Survey 3D");
+        EXPECT_EQ(read.BinGridDescriptor, "Acquisition");
+        ASSERT_TRUE(read.HasBinGridParameters());
+        const Domain::BinGridParms& grid = read.BinGrid;
+        EXPECT_DOUBLE_EQ(grid.originI, 1000.25);
+        EXPECT_DOUBLE_EQ(grid.originJ, 2000.5);
+        EXPECT_DOUBLE_EQ(grid.originE, 456781.37);
+        EXPECT_DOUBLE_EQ(grid.originN, 5836723.81);
+        EXPECT_DOUBLE_EQ(grid.scaleFactor, 0.99984);
+        EXPECT_DOUBLE_EQ(grid.binWidthI, 25.125);
+        EXPECT_DOUBLE_EQ(grid.binWidthJ, 12.5625);
+        // Written as 347 7 24.442; the reader keeps the degrees to three decimals.
+        EXPECT_DOUBLE_EQ(grid.bearingJ, 347.123);
+        EXPECT_DOUBLE_EQ(grid.incrementI, 1.0);
+        EXPECT_DOUBLE_EQ(grid.incrementJ, 2.0);
+    }
+
+    TransformationTest::Fixture fixture;
+    std::unique_ptr<Domain::EPSG::CoordinateTransformation> transformation;
+};
+
+TEST_F(P698ReadBackTest, BinGridReadsBackToThePrintedDecimals) { WriteAndReadBack(); }
+
+TEST_F(P698ReadBackTest, BinGridReadsBackUnderACommaLocale)
+{
+    TestSupport::CommaLocale locale;
+    if (!locale.Active())
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    WriteAndReadBack();
+}
+
+}  // namespace
