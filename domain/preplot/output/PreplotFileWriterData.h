@@ -1,0 +1,198 @@
+#pragma once
+// The read-only bundle of everything the output writers of one output pass
+// need: copies of the project, the computed line lists, the polygons and the
+// totals of the run, borrowed EPSG objects, and the text sections of the
+// preplot report. The run fills the members, calls Prepare once and hands the
+// bundle on; after that only the abort flag changes (false to true, from any
+// thread).
+//
+// Lengths and areas are in the grid unit of the projected CRS; angles are
+// radians unless a name says degrees. The EPSG pointers are not owned and must
+// outlive the writers.
+
+#include "app/GeometryUtils.h"
+#include "domain/project/data/CommonModuleData.h"
+#include "domain/project/data/PlotOptions.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/PreplotRecords.h"
+#include "graphics/dxf/CoastlineParms.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace Domain::EPSG {
+class EPSG_ModuleData;
+class EPSG_DB;
+class CoordRefSys;
+class CoordOp;
+class CoordinateTransformation;
+}  // namespace Domain::EPSG
+
+namespace Domain {
+
+class PreplotFileWriterData;
+
+// Bin grid limits of a bundle: I/J in bin grid units, E/N in the projected
+// grid, latitudes and longitudes in radians.
+struct BinGridDataExtents {
+    double iMin = 0.0;
+    double iMax = 0.0;
+    double jMin = 0.0;
+    double jMax = 0.0;
+    double eMin = 0.0;
+    double eMax = 0.0;
+    double nMin = 0.0;
+    double nMax = 0.0;
+    double latMin = 0.0;
+    double latMax = 0.0;
+    double lonMin = 0.0;
+    double lonMax = 0.0;
+};
+
+// Display-ready statistics of a prepared bundle: kilometres on a metric grid,
+// else grid units.
+struct PreplotOutputStats {
+    double unitDivisor = 1.0;
+    bool isMetric = false;
+    std::string lengthUnit;  // "km" or "units"
+    std::string areaUnit;    // "sq. km" or "sq. units"
+    int sailLineCount = 0;
+    double sailGridLengthTotal = 0.0;
+    double sailGridLengthAverage = 0.0;
+    double sailEllipsoidalLengthTotal = 0.0;
+    double sailEllipsoidalLengthAverage = 0.0;
+    int cmpLineCount = 0;
+    double cmpGridLengthTotal = 0.0;
+    double cmpGridLengthAverage = 0.0;
+    double cmpEllipsoidalLengthTotal = 0.0;
+    double cmpEllipsoidalLengthAverage = 0.0;
+    std::vector<double> surveyAreas;
+    std::vector<double> fullFoldAreas;
+    double netSurveyArea = 0.0;
+    double netFullFoldArea = 0.0;
+};
+
+PreplotOutputStats ComputeOutputStats(const PreplotFileWriterData& data);
+
+class PreplotFileWriterData {
+public:
+    // The seven text sections of the preplot report, one text per line.
+    struct ReportStrings {
+        std::vector<std::string> geophysicalText;
+        std::vector<std::string> geodeticText;
+        std::vector<std::string> preplotParametersText;
+        std::vector<std::string> polygonText;
+        std::vector<std::string> computationResultText;
+        std::vector<std::string> sailLineList;
+        std::vector<std::string> receiverLineList;  // only for an SPS Pair output
+    };
+
+    // Labels are padded to this many characters before their value.
+    static constexpr int ReportLabelWidth = 35;
+
+    // Every other member empty, zero, false or null, except isMetricGrid (true).
+    PreplotFileWriterData(const KorvatelProject& project, const std::string& databasesDir);
+    ~PreplotFileWriterData();
+    PreplotFileWriterData(const PreplotFileWriterData&) = delete;
+    PreplotFileWriterData& operator=(const PreplotFileWriterData&) = delete;
+
+    // The CMP line totals, the polygon areas and the report sections. Called
+    // once, after every copied member is set.
+    void Prepare();
+
+    BinGridDataExtents ComputeBinGridExtents() const;
+    // Degrees in [0, 360), from lineDirection and the bin grid's iaxis_inline.
+    double GetIAxisBearing() const;
+    double GetJAxisBearing() const;
+
+    // --- Report text (each appends to target) ------------------------------
+    void MakeReportStrings();
+    // The label alone when the value is empty; else the label padded to
+    // ReportLabelWidth characters (longer labels whole) and the value.
+    static void AddReportLine(std::vector<std::string>& target, const std::string& label, const std::string& value);
+    static void AddReportInteger(std::vector<std::string>& target, const std::string& label, int value);
+    // The value with the decimals (0 to 9), then the suffix without a blank.
+    static void AddReportNumber(std::vector<std::string>& target, const std::string& label, double value,
+                                int decimals, const std::string& suffix);
+    // "<code> <name>" for an EPSG dataset code, the name alone otherwise.
+    static void AddReportEntity(std::vector<std::string>& target, const std::string& label, int code,
+                                const std::string& name);
+    // Degrees, minutes and seconds to 3 decimals with the hemisphere letter;
+    // with degree signs "12° 34' 56.789" N", else "12 34 56.789 N".
+    static void AddReportLatitude(std::vector<std::string>& target, const std::string& label, double latitude,
+                                  bool degreeSigns);
+    static void AddReportLongitude(std::vector<std::string>& target, const std::string& label, double longitude,
+                                   bool degreeSigns);
+    void MakeGeophysicalText(std::vector<std::string>& target) const;
+    void MakeGeodeticText(std::vector<std::string>& target) const;
+    void MakePreplotParametersText(std::vector<std::string>& target, bool degreeSigns) const;
+    void MakePolygonText(std::vector<std::string>& target) const;
+    // The node table of one polygon: its file nodes when unadjusted and it has
+    // them, else its current nodes.
+    void AddPolygonRows(std::vector<std::string>& target, const PreplotPolygon& polygon, const std::string& title,
+                        bool unadjusted) const;
+    void MakeComputationResultText(std::vector<std::string>& target) const;
+    // Also turns each printed segment's negative grid_az into grid_az + 2 pi,
+    // in the lines themselves.
+    void MakeLineListText(std::vector<std::string>& target, std::vector<PreplotLine>& lines) const;
+
+    // --- The bundle -----------------------------------------------------------
+    std::atomic<bool> abortRequested{false};
+    KorvatelProject project;
+    std::string databasesDir;
+    std::string projectName;
+    double sailLineGridLength = 0.0;
+    double sailLineEllipsoidalLength = 0.0;
+    double receiverLineGridLength = 0.0;
+    double receiverLineEllipsoidalLength = 0.0;
+    double lineDirection = 0.0;  // radians
+    double sailLineSeparation = 0.0;
+    bool lineFileHasSPNumbers = false;
+    BinGridExtent binGridExtent;
+    std::vector<CMPDef> cmpPositions;  // one per CMP line of a sail line
+    std::vector<double> cmpLineSeparations;
+    std::vector<PreplotLine> sailLines;
+    std::vector<PreplotLine> cmpLines;
+    std::vector<PreplotLine> receiverLines;
+    std::vector<PreplotLine> forwardSailLines;
+    std::vector<PreplotLine> reversedSailLines;
+    std::vector<PreplotLine> forwardCMPLines;
+    std::vector<PreplotLine> reversedCMPLines;
+    PreplotPolygon surveyPolygon;  // the source polygon of an OBN survey
+    PreplotPolygon fullFoldPolygon;
+    NodeVec obnNodes;
+    PreplotPolygon receiverPolygon;
+    std::vector<PreplotPolygon> exclusionPolygons;
+    std::vector<PreplotPolygon> fullFoldExclusionPolygons;
+    PlotOptions plotOptions;
+    bool is3DSurvey = false;
+    double cmpLineGridLength = 0.0;  // computed by Prepare
+    double cmpLineEllipsoidalLength = 0.0;
+    std::vector<double> surveyAreas;    // survey polygon, then each exclusion polygon
+    std::vector<double> fullFoldAreas;  // full-fold polygon, then each full-fold exclusion polygon
+    EPSG::EPSG_ModuleData* epsg = nullptr;
+    EPSG::EPSG_DB* epsgStore = nullptr;
+    bool isMetricGrid = true;
+    EPSG::CoordRefSys* binGridCRS = nullptr;
+    EPSG::CoordOp* binGridOperation = nullptr;
+    EPSG::CoordinateTransformation* projectedToBinGrid = nullptr;
+    EPSG::CoordinateTransformation* binGridToProjected = nullptr;
+    App::Coastlines::parms_struct coastlineParms;
+    ReportStrings reportStrings;
+    bool iAxisInline = false;
+
+private:
+    // Latitude and longitude of a grid point; zeros when there is no projection
+    // or the conversion fails.
+    void GridToGeographic(double easting, double northing, double& latitude, double& longitude) const;
+    // I and J of a grid point through projectedToBinGrid; zeros without it.
+    void ProjectedToBinGrid(double easting, double northing, double& i, double& j) const;
+    std::string MakeNodeRow(int number, const poly_node_struct& node) const;
+    std::string MakeNodeTableHeader(bool leftAligned) const;
+    void AddAreaLines(std::vector<std::string>& target, const std::vector<double>& areas) const;
+    void AddLengthLines(std::vector<std::string>& target, const std::string& name, int count, double gridLength,
+                        double ellipsoidalLength) const;
+};
+
+}  // namespace Domain
