@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
+#include "app/DateTime.h"
 #include "app/db/SQLite.h"
+#include "domain/epsg/entities/Datum.h"
+#include "domain/epsg/store/Datum_EPSG_DAO.h"
 #include "domain/epsg/identify/header/NumberText.h"
 #include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
 #include "domain/epsg/store/EPSG_DB.h"
@@ -266,6 +271,80 @@ TEST_F(WorkingStoreTest, ReducesGridFileNamesToBaseNames)
 
     EXPECT_EQ(Text("select param_value_file_ref from epsg_coordoperationparamvalue where parameter_code = 8656"),
               "BETA2007.gsb");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Messages(const Px11ToEPSGMapper& mapper)
+{
+    std::vector<std::string> texts;
+    for (const Domain::PxRecordErrors& errors : mapper.GetRecordErrors())
+        texts.push_back(errors.errors.front().text);
+    return texts;
+}
+
+TEST_F(WorkingStoreTest, ShowsEscapedTextsInMessages)
+{
+    Domain::Px11Header header;
+    Px11::HC_UnitsofMeasureDefinition metre;
+    metre.UnitNumber = 1;
+    metre.UnitName = "metre\\u002C international";
+    metre.QuantityTypeName = "length";
+    metre.EPSGUnitCode = 9001;
+    Add(header.HCRecords.HC_UnitsofMeasureDefinition, metre);
+    Px11ToEPSGMapper mapper(working.get(), header, nullptr);
+    mapper.Map(false);
+
+    const std::vector<std::string> expected{
+        "EPSG: Field 7 \"Unit Name\":\n    expected: \"metre\"\n    found:    \"metre\\u002C international\""};
+    EXPECT_EQ(Messages(mapper), expected);
+}
+
+TEST_F(WorkingStoreTest, ComparesDatumEpochsAsCompletedPublicationDates)
+{
+    // Stored datums: a publication date to the month, and a dynamic datum
+    // whose frame epoch (a decimal year) is no date to compare.
+    for (const auto& [code, type, date] : {std::tuple{1901, 0, "1985-12"}, std::tuple{1902, 4, "2016-01-01"}}) {
+        auto datum = std::make_unique<EPSG::Datum>();
+        datum->SetCode(code);
+        datum->SetName("Datum " + std::to_string(code));
+        datum->datum_type = type;
+        datum->publication_date = date;
+        datum->frame_reference_epoch = 2010.5;
+        ASSERT_TRUE(working->GetDatumDAO()->Create(datum.release()));
+    }
+    struct Case {
+        std::int32_t code;
+        int year, month, day;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1901, 1985, 12, 1, nullptr},
+        {1901, 1985, 12, 2, "EPSG: Field 9 \"Realization epoch\":\n    expected: \"1985:12:01\"\n    found:    \"1985:12:02\""},
+        {1902, 2016, 1, 1, nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.code);
+        Domain::Px11Header header;
+        Px11::HC_GeodeticDatumDetails record;
+        record.CRSNumber = 1;
+        record.EPSGDatumCode = test.code;
+        record.DatumName = "Datum " + std::to_string(test.code);
+        record.RealizationEpoch = *App::TryEncodeDate(test.year, test.month, test.day);
+        Add(header.HCRecords.HC_GeodeticDatumDetails, record);
+        Px11ToEPSGMapper mapper(working.get(), header, nullptr);
+        mapper.Map(false);
+        // The ellipsoid and prime meridian checks also speak: no such records here.
+        const std::vector<std::string> texts = Messages(mapper);
+        const bool epochMessage = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+            return text.find("Realization epoch") != std::string::npos;
+        });
+        EXPECT_EQ(epochMessage, test.message != nullptr);
+        if (test.message)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), test.message), texts.end());
+    }
 }
 
 }  // namespace
