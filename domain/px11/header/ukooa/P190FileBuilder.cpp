@@ -163,20 +163,30 @@ void P190FileBuilder::AppendLatLon(std::string& line, double latitude, double lo
     AppendDMS(line, longitude, Utils::LongitudeAxis);
 }
 
-void P190FileBuilder::AppendEastingNorthing(std::string& line, double easting, double northing)
+void P190FileBuilder::ApplyNorthingMode(double& northing, int& eastingDecimals, int& northingDecimals,
+                                        bool largeNorthingDropsEastingDecimal)
 {
-    int eastingDecimals = 1, northingDecimals = 1;
+    eastingDecimals = northingDecimals = 1;
     if (northingMode == 0) {
         if (northing >= LargeNorthing) {
             northing -= NorthingOffset;
             northingOffsetApplied = true;
         }
     } else if (northingMode == 1) {
-        if (northing >= LargeNorthing)
+        if (northing >= LargeNorthing) {
             northingDecimals = 0;
+            if (largeNorthingDropsEastingDecimal)
+                eastingDecimals = 0;
+        }
     } else {
         eastingDecimals = northingDecimals = 0;
     }
+}
+
+void P190FileBuilder::AppendEastingNorthing(std::string& line, double easting, double northing)
+{
+    int eastingDecimals = 1, northingDecimals = 1;
+    ApplyNorthingMode(northing, eastingDecimals, northingDecimals, false);
     AppendFixed(line, easting, 9, eastingDecimals);
     AppendFixed(line, northing, 9, northingDecimals);
 }
@@ -225,21 +235,11 @@ std::string P190FileBuilder::FormatReceiverGroup(const UkooaReceiverGroup& group
     std::string text;
     AppendInt(text, group.groupNumber, 4);
     double northing = group.northing;
-    int decimals = 1;
-    if (northingMode == 0) {
-        if (northing >= LargeNorthing) {
-            northing -= NorthingOffset;
-            northingOffsetApplied = true;
-        }
-    } else if (northingMode == 1) {
-        // Unlike the point record, a large northing drops the easting's decimal too.
-        if (northing >= LargeNorthing)
-            decimals = 0;
-    } else {
-        decimals = 0;
-    }
-    AppendFixed(text, group.easting, 9, decimals);
-    AppendFixed(text, northing, 9, decimals);
+    int eastingDecimals = 1, northingDecimals = 1;
+    // Unlike the point record, a large northing in mode 1 drops the easting's decimal too.
+    ApplyNorthingMode(northing, eastingDecimals, northingDecimals, true);
+    AppendFixed(text, group.easting, 9, eastingDecimals);
+    AppendFixed(text, northing, 9, northingDecimals);
     AppendFixed(text, group.cableDepth, 4, group.cableDepth > 99.9 ? 0 : 1);
     return text;
 }

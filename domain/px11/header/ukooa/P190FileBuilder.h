@@ -34,6 +34,9 @@ private:
     void WriteStreamerReceiverGroups(int streamer, const std::vector<UkooaReceiverGroup>& groups);
     void AppendLatLon(std::string& line, double latitude, double longitude) const;
     void AppendEastingNorthing(std::string& line, double easting, double northing);
+    // Reduces a northing of 10,000,000 or more in mode 0 and gives the decimals of each coordinate.
+    void ApplyNorthingMode(double& northing, int& eastingDecimals, int& northingDecimals,
+                           bool largeNorthingDropsEastingDecimal);
 };
 
 }  // namespace Domain

@@ -9,39 +9,26 @@
 #include <vector>
 
 #include "app/tests/TestSupport.h"
-#include "domain/epsg/operations/tests/TransformationTestSupport.h"
 #include "domain/px11/header/ukooa/UkooaHeader.h"
 #include "domain/px11/records/P698Reader.h"
+#include "UkooaBinGridSupport.h"
 #include "UkooaTestSupport.h"
 
 namespace {
-
-using TransformationTest::ParameterSpec;
 
 class P698ReadBackTest : public ::testing::Test {
 protected:
     P698ReadBackTest()
     {
-        auto* engineering = fixture.Make<Domain::EPSG::Datum>();
-        engineering->datum_type = 2;
-        auto* binGrid = fixture.CRS("Bin grid", Domain::EPSG::KindEngineering, engineering, fixture.bin);
-        auto* projected = fixture.CRS("Projected", Domain::EPSG::KindProjected, nullptr, fixture.metre);
-        const std::vector<ParameterSpec> parameters = {{8733, 1000.25, fixture.bin, false},
-                                                       {8734, 2000.5, fixture.bin, false},
-                                                       {8735, 456781.37, fixture.metre, false},
-                                                       {8736, 5836723.81, fixture.metre, false},
-                                                       {8737, 0.99984, fixture.unity, false},
-                                                       {8738, 25.125, fixture.metre, false},
-                                                       {8739, 12.5625, fixture.metre, false},
-                                                       {8740, 347.123456, fixture.degree, false},
-                                                       {8741, 1.0, fixture.unity, false},
-                                                       {8742, 2.0, fixture.unity, false}};
-        auto* operation = fixture.Operation("Bin grid to projected", 9666,
-                                            "P6 I=J+90 seismic bin grid coordinate operation", binGrid, projected,
-                                            parameters);
-        std::string error;
-        transformation = Domain::EPSG::CoordinateTransformation::Create(operation, true, error, "");
-        EXPECT_NE(transformation, nullptr) << error;
+        UkooaTest::BinGridValues values;
+        values.originI = 1000.25;
+        values.originJ = 2000.5;
+        values.originE = 456781.37;
+        values.originN = 5836723.81;
+        values.widthI = 25.125;
+        values.widthJ = 12.5625;
+        values.bearingDegrees = 347.123456;
+        transformation = UkooaTest::MakeBinGrid(fixture, values);
     }
 
     void WriteAndReadBack()

@@ -12,6 +12,7 @@
 #include "domain/epsg/operations/tests/TransformationTestSupport.h"
 #include "domain/px11/header/ukooa/P190FileBuilder.h"
 #include "domain/px11/header/ukooa/UkooaHeader.h"
+#include "UkooaBinGridSupport.h"
 #include "UkooaTestSupport.h"
 
 namespace {
@@ -516,28 +517,9 @@ protected:
     // A bin grid operation stored from the bin grid to the projected CRS, as P6/11 files define it.
     const Domain::EPSG::CoordinateTransformation* BinGrid(double bearingDegrees)
     {
-        using TransformationTest::ParameterSpec;
-        auto* engineering = fixture.Make<Domain::EPSG::Datum>();
-        engineering->datum_type = 2;
-        auto* binGrid =
-            fixture.CRS("Bin grid", Domain::EPSG::KindEngineering, engineering, fixture.bin);
-        auto* projected = fixture.CRS("Projected", Domain::EPSG::KindProjected, nullptr, fixture.metre);
-        std::vector<ParameterSpec> parameters = {{8733, 1.0, fixture.bin, false},
-                                                 {8734, 1.0, fixture.bin, false},
-                                                 {8735, 456781.0, fixture.metre, false},
-                                                 {8736, 5836723.0, fixture.metre, false},
-                                                 {8738, 25.0, fixture.metre, false},
-                                                 {8739, 12.5, fixture.metre, false},
-                                                 {8740, bearingDegrees, fixture.degree, false},
-                                                 {8741, 1.0, fixture.unity, false},
-                                                 {8742, 2.0, fixture.unity, false},
-                                                 {8737, 0.99984, fixture.unity, false}};
-        auto* operation = fixture.Operation("Bin grid to projected", 9666,
-                                            "P6 I=J+90 seismic bin grid coordinate operation", binGrid, projected,
-                                            parameters);
-        std::string error;
-        transformation = Domain::EPSG::CoordinateTransformation::Create(operation, true, error, "");
-        EXPECT_NE(transformation, nullptr) << error;
+        UkooaTest::BinGridValues values;
+        values.bearingDegrees = bearingDegrees;
+        transformation = UkooaTest::MakeBinGrid(fixture, values);
         return transformation.get();
     }
 
