@@ -1,0 +1,381 @@
+#include "domain/preplot/output/PreplotFileWriter.h"
+
+#include "app/AngleUtils.h"
+#include "app/AppTypes.h"
+#include "app/DateTime.h"
+#include "app/GeometryUtils.h"
+#include "app/Logger.h"
+#include "app/MathUtils.h"
+#include "app/StringUtils.h"
+#include "app/VersionInfo.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/operations/Geodetic.h"
+#include "domain/epsg/operations/Projection.h"
+#include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/px11/header/ukooa/UkooaColumns.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace Domain {
+
+namespace {
+
+// Shot point numbers beyond this are not stepped or mapped to a source.
+constexpr double LargestShotPointQuotient = 1.0e15;
+
+}  // namespace
+
+std::uint32_t DitherRandom::Draw(std::uint32_t range)
+{
+    seed = seed * 134775813u + 1u;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * range) >> 32);
+}
+
+PreplotFileWriter::PreplotFileWriter(const PreplotFileWriterData& data, Logger* logger) : data(data), logger(logger)
+{
+}
+
+PreplotFileWriter::~PreplotFileWriter() = default;
+
+void PreplotFileWriter::LogWriting(const std::string& kind)
+{
+    if (logger)
+        logger->Write("Writing " + kind + ": " + outputPath, 0);
+}
+
+bool PreplotFileWriter::ComputeShotPoint(const PreplotLineSegment& segment, int count, double azimuth, bool reversed,
+                                         double& sp, double& distance, double& e, double& n, double& lat, double& lon)
+{
+    const KorvatelProject& project = data.project;
+    double inc = project.shot_points.inc;
+    if (count < 1)
+        return false;
+    // A zero increment would never reach the segment's end.
+    if (inc == 0.0 || !std::isfinite(inc)) {
+        if (!zeroIncrementReported)
+            AddError("Shot point increment is 0: no shot points are computed between line and segment ends.");
+        zeroIncrementReported = true;
+        return false;
+    }
+    if (project.Is4DBaseSurvey() && reversed)
+        inc = -inc;
+    sp += count * inc;
+    distance += count * project.shot_points.interval;
+    if ((inc > 0.0 && sp > segment.lsp - 1.0) || (inc < 0.0 && sp < segment.lsp + 1.0))
+        return false;
+
+    const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr;
+    if (project.shot_points.distance_mode == DistanceMode::Grid) {
+        e = segment.E1 + std::sin(segment.grid_az) * distance;
+        n = segment.N1 + std::cos(segment.grid_az) * distance;
+        if (projection)
+            projection->GridToGeog(e, n, lat, lon);
+    } else {
+        const EPSG::CoordRefSys* geographicCRS = data.epsg ? data.epsg->GetBaseGeographicCRS() : nullptr;
+        double newLat = 0.0, newLon = 0.0, backAzimuth = 0.0;
+        if (projection && geographicCRS &&
+            EPSG::GeodeticDirect(geographicCRS, segment.lat1, segment.lon1, distance, segment.for_az, newLat, newLon,
+                                 backAzimuth)) {
+            lat = newLat;
+            lon = newLon;
+            projection->GeogToGrid(lat, lon, e, n);
+        }
+    }
+    if (project.IsDitheringApplied())
+        ApplyRandomDither(sp, azimuth, e, n);
+    return true;
+}
+
+PreplotPoint PreplotFileWriter::MakePreplotPoint(bool sourceOffsets, double crossAzimuth, double /*lineAzimuth*/,
+                                                 double sp, double e, double n, double lat, double lon, int& sourceId)
+{
+    if (sourceOffsets) {
+        ApplyTableDither(sp, sourceId, crossAzimuth, e, n);
+        if (const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr)
+            projection->GridToGeog(e, n, lat, lon);
+    }
+    PreplotPoint point;
+    point.sp = sp;
+    point.e = e;
+    point.n = n;
+    point.lat = lat;
+    point.lon = lon;
+    return point;
+}
+
+void PreplotFileWriter::ApplyTableDither(double sp, int& sourceId, double azimuth, double& e, double& n)
+{
+    const std::vector<SourceDefinition>& sources = data.project.vessel.sources;
+    const long long k = static_cast<long long>(sources.size());
+    if (k == 0)
+        return;
+    const double inc = data.project.shot_points.inc;
+    if (inc == 0.0 || !std::isfinite(inc)) {
+        if (!zeroIncrementReported)
+            AddError("Shot point increment is 0: no source can be assigned to a shot point.");
+        zeroIncrementReported = true;
+        return;
+    }
+    const double quotient = std::trunc((sp - data.project.shot_points.first_num) / inc);
+    if (!std::isfinite(quotient) || std::fabs(quotient) > LargestShotPointQuotient)
+        return;
+    long long index = static_cast<long long>(quotient) % k;
+    if (index < 0)
+        index += k;
+    const SourceDefinition& source = sources[static_cast<std::size_t>(index)];
+    sourceId = source.id;
+    e += std::sin(azimuth) * source.X;
+    n += std::cos(azimuth) * source.X;
+}
+
+void PreplotFileWriter::ApplyRandomDither(double sp, double azimuth, double& e, double& n)
+{
+    // The shot point number, cut toward zero and taken as an unsigned 32-bit range.
+    const double whole = std::trunc(sp);
+    const std::uint32_t range =
+        std::isfinite(whole) && std::fabs(whole) <= LargestShotPointQuotient
+            ? static_cast<std::uint32_t>(static_cast<std::int64_t>(whole))
+            : 0u;
+    ditherRandom.seed = ditherRandom.Draw(range);
+    const std::uint32_t draw = ditherRandom.Draw(100);
+    const double offset = (draw / 50.0 - 1.0) * data.project.shot_points.dither_range;
+    e += std::sin(azimuth) * offset;
+    n += std::cos(azimuth) * offset;
+}
+
+std::string PreplotFileWriter::FormatPointLabel(const std::string& lineName, double i, double j) const
+{
+    if (data.project.IsOBN()) {
+        std::string label;
+        UkooaColumns::AppendFixed(label, data.project.bin_grid.iaxis_inline ? j : i, 7, 2);
+        return label;
+    }
+    return Utils::TruncateText(lineName, 12, false);
+}
+
+std::string PreplotFileWriter::MakeLineName(const std::string& name, bool allowPrefix, bool allowSuffix) const
+{
+    const LineNameParms& lineName = data.project.line_name;
+    if (lineName.name.empty() || data.project.IsCurvedSurvey())
+        return name;
+    if (allowPrefix && lineName.pos == LineNamePosition::Prefix)
+        return lineName.name + name;
+    if (allowSuffix && lineName.pos == LineNamePosition::Suffix)
+        return name + lineName.name;
+    return name;
+}
+
+std::string PreplotFileWriter::GetGeneratedByText() const
+{
+    return "Generated by Vorn Ltd. - " + Utils::GetProductName() + " version " + Utils::GetVersionText();
+}
+
+// --- Comment blocks ---------------------------------------------------------------
+
+Commenter::Commenter(int labelWidth, bool dmm, const EPSG::EPSG_ModuleData* epsg)
+    : labelWidth(labelWidth), dmm(dmm), epsg(epsg)
+{
+}
+
+void Commenter::AddText(const std::string& label, const std::string& text)
+{
+    lines.push_back(Utils::PadText(label, labelWidth, false) + text);
+}
+
+void Commenter::AddLine(const std::string& text) { lines.push_back(Utils::PadText(text, labelWidth, false)); }
+
+void Commenter::AddDecimal6(const std::string& label, double value, const std::string& unit)
+{
+    AddText(label, Utils::FormatFloat(value, 6) + (unit.empty() ? "" : " " + unit));
+}
+
+void Commenter::AddInteger(const std::string& label, int value) { AddText(label, Utils::IntToStr(value)); }
+
+void Commenter::AddDecimal3(const std::string& label, double value) { AddText(label, Utils::FormatFloat(value, 3)); }
+
+void Commenter::AddNumber(const std::string& label, double value) { AddText(label, Utils::FloatToStr(value)); }
+
+void Commenter::AddNodeHeader()
+{
+    AddLine(dmm ? "      Easting  Northing     Latitude     Longitude"
+                : "      Easting  Northing       Latitude       Longitude");
+}
+
+void Commenter::AddNode(int number, double easting, double northing)
+{
+    double latitude = 0.0, longitude = 0.0;
+    const EPSG::Projection* projection = epsg ? epsg->GetProjection() : nullptr;
+    if (projection && !projection->GridToGeog(easting, northing, latitude, longitude)) {
+        latitude = 0.0;
+        longitude = 0.0;
+    }
+    std::string line;
+    UkooaColumns::AppendInt(line, number, 3);
+    line += ' ';
+    UkooaColumns::AppendFixed(line, easting, 9, 1);
+    line += ' ';
+    UkooaColumns::AppendFixed(line, northing, 9, 1);
+    line += ' ';
+    if (dmm) {
+        line += Utils::FormatDMFromRadians(latitude, Utils::LatitudeAxis, true);
+        line += ' ';
+        line += Utils::FormatDMFromRadians(longitude, Utils::LongitudeAxis, true);
+    } else {
+        line += Utils::FormatDMSFromRadians(latitude, Utils::LatitudeAxis, true);
+        line += ' ';
+        line += Utils::FormatDMSFromRadians(longitude, Utils::LongitudeAxis, true);
+    }
+    AddLine(line);
+}
+
+void Commenter::AddPolygon(const std::string& title, const std::string& suffix, const PreplotPolygon& polygon,
+                           bool secondList)
+{
+    const NodeVec& nodes = secondList && !polygon.file_nodes.empty() ? polygon.file_nodes : polygon.nodes;
+    AddLine(title + suffix);
+    AddNodeHeader();
+    int number = 1;
+    for (const poly_node_struct& node : nodes)
+        AddNode(number++, node.E, node.N);
+}
+
+std::vector<std::string> PreplotFileWriter::MakeP190ConfigComments() const
+{
+    const KorvatelProject& project = data.project;
+    Commenter commenter(24, project.output.dmm, nullptr);
+    const auto integer = [](int value, int width) {
+        std::string text;
+        UkooaColumns::AppendInt(text, value, width);
+        return text;
+    };
+    commenter.AddText("01 Vessel Id", integer(project.vessel.id, 2));
+    const int dimension = project.Is4DBaseSurvey() ? 4 : project.Is2DGeometry() ? 2 : 3;
+    commenter.AddText("02 Preplot Dimension", integer(dimension, 1));
+    std::string shootingPoint = integer(project.shot_points.shooting_point, 2) + " ";
+    UkooaColumns::AppendFixed(shootingPoint, 0.0, 9, 3);
+    shootingPoint += ' ';
+    UkooaColumns::AppendFixed(shootingPoint, 0.0, 9, 3);
+    commenter.AddText("03 Shooting Point", shootingPoint);
+    commenter.AddText("12 Number of Sources", integer(project.GetNumSources(), 2));
+    commenter.AddText("15 Sequence Repeat", integer(project.GetNumSources(), 2));
+    return commenter.lines;
+}
+
+std::vector<std::string> PreplotFileWriter::MakeResultComments(int labelWidth, int /*valueWidth*/, bool colon) const
+{
+    const KorvatelProject& project = data.project;
+    Commenter commenter(labelWidth, project.output.dmm, data.epsg);
+    const std::string suffix = colon ? ":" : "";
+    const auto label = [&suffix](const std::string& text) { return text + suffix; };
+
+    if (project.UsesBinGrid()) {
+        std::vector<std::string> parameters;
+        data.MakePreplotParametersText(parameters, false);
+        for (const std::string& line : parameters)
+            commenter.AddLine(line);
+    }
+    if (project.HasSailLines()) {
+        commenter.AddDecimal6(label("Line Direction"), data.lineDirection * App::RadToDeg, "");
+        commenter.AddInteger(label("Number Of Sources"), project.GetNumSources());
+        if (project.GetNumSources() > 1)
+            commenter.AddDecimal6(label("Source Separation"), project.GetSourceSeparation(), "");
+        if (project.UsesStreamers()) {
+            commenter.AddInteger(label("Number Of Streamers"), project.GetNumStreamers());
+            if (project.GetNumStreamers() > 1)
+                commenter.AddDecimal6(label("Streamer Separation"), project.vessel.streamer_sep, "");
+        }
+        for (double separation : data.cmpLineSeparations)
+            commenter.AddDecimal6(label("CMP Line Separation"), separation, "");
+        commenter.AddDecimal3(label("Sail Line Separation"), data.sailLineSeparation);
+    }
+
+    const PreplotOutputStats stats = ComputeOutputStats(data);
+    commenter.AddInteger(label("Number Of Sail Lines"), stats.sailLineCount);
+    if (stats.sailLineCount > 0) {
+        commenter.AddDecimal6(label("Total Sail Length Grid"), stats.sailGridLengthTotal, stats.lengthUnit);
+        commenter.AddDecimal6(label("Average Sail Length Grid"), stats.sailGridLengthAverage, stats.lengthUnit);
+        commenter.AddDecimal6(label("Total Sail Length Ellip"), stats.sailEllipsoidalLengthTotal, stats.lengthUnit);
+        commenter.AddDecimal6(label("Average Sail Length Ellip"), stats.sailEllipsoidalLengthAverage,
+                              stats.lengthUnit);
+    }
+    if (project.HasCMPLines()) {
+        commenter.AddInteger(label("Number Of CMP Lines"), stats.cmpLineCount);
+        if (stats.cmpLineCount > 0) {
+            commenter.AddDecimal6(label("Total CMP Length Grid"), stats.cmpGridLengthTotal, stats.lengthUnit);
+            commenter.AddDecimal6(label("Average CMP Length Grid"), stats.cmpGridLengthAverage, stats.lengthUnit);
+            commenter.AddDecimal6(label("Total CMP Length Ellip"), stats.cmpEllipsoidalLengthTotal, stats.lengthUnit);
+            commenter.AddDecimal6(label("Average CMP Length Ellip"), stats.cmpEllipsoidalLengthAverage,
+                                  stats.lengthUnit);
+        }
+    }
+
+    if (project.HasSurveyPolygon()) {
+        for (std::size_t k = 0; k < stats.surveyAreas.size(); ++k)
+            commenter.AddDecimal6(
+                label(k == 0 ? "Polygon Area (grid)" : "Exclusion Polygon " + Utils::IntToStr(k) + " Area"),
+                stats.surveyAreas[k], stats.areaUnit);
+        if (stats.surveyAreas.size() > 1)
+            commenter.AddDecimal6(label("Net Polygon Area"), stats.netSurveyArea, stats.areaUnit);
+        commenter.AddPolygon("Polygon (original)", suffix, data.surveyPolygon, true);
+        commenter.AddPolygon("Polygon (adjusted)", suffix, data.surveyPolygon, false);
+    }
+    if (project.UsesExclusionPolygons()) {
+        int number = 1;
+        for (const PreplotPolygon& polygon : data.exclusionPolygons) {
+            const std::string title = "Exclusion Polygon " + Utils::IntToStr(number++);
+            commenter.AddPolygon(title + " (original)", suffix, polygon, true);
+            commenter.AddPolygon(title + " (adjusted)", suffix, polygon, false);
+        }
+    }
+    if (project.HasFullFoldPolygon()) {
+        for (std::size_t k = 0; k < stats.fullFoldAreas.size(); ++k)
+            commenter.AddDecimal6(
+                label(k == 0 ? "Full Fold Polygon Area (grid)" : "FF Exclusion Poly " + Utils::IntToStr(k) + " Area"),
+                stats.fullFoldAreas[k], stats.areaUnit);
+        if (stats.fullFoldAreas.size() > 1)
+            commenter.AddDecimal6(label("Net Full Fold Polygon Area"), stats.netFullFoldArea, stats.areaUnit);
+        commenter.AddLine(label("Full Fold Polygon"));
+        commenter.AddNodeHeader();
+        int number = 1;
+        for (const poly_node_struct& node : data.fullFoldPolygon.nodes)
+            commenter.AddNode(number++, node.E, node.N);
+    }
+    if (project.HasFullFoldExclusionPolygons()) {
+        int position = 0;
+        for (const PreplotPolygon& polygon : data.fullFoldExclusionPolygons) {
+            ++position;  // empty polygons keep their number
+            if (polygon.nodes.empty())
+                continue;
+            commenter.AddLine("Full Fold Exclusion Polygon " + Utils::IntToStr(position));
+            commenter.AddNodeHeader();
+            int number = 1;
+            for (const poly_node_struct& node : polygon.nodes)
+                commenter.AddNode(number++, node.E, node.N);
+        }
+    }
+
+    const ShotPointParms& shotPoints = project.shot_points;
+    commenter.AddText(label("Distance Mode"), shotPoints.distance_mode != DistanceMode::Ellipsoid ? "Grid" : "Ellipsoid");
+    commenter.AddDecimal6(label("Shotpoint Interval"), shotPoints.interval, "");
+    if (project.IsDitheringApplied()) {
+        commenter.AddText(label("Shotpoint Dithering"), "On");
+        commenter.AddNumber(label("Dither range +/-"), shotPoints.dither_range);
+    } else {
+        commenter.AddText(label("Shotpoint Dithering"), "Off");
+    }
+    if (!project.IsOBN()) {
+        if (!data.lineFileHasSPNumbers)
+            commenter.AddNumber(label(project.bin_grid.iaxis_inline ? "First SP Number (I)" : "First SP Number (J)"),
+                                Utils::RoundTo(shotPoints.first_num, 3));
+        commenter.AddNumber(label("SP Number Increment"), Utils::RoundTo(shotPoints.inc, 3));
+    }
+    return commenter.lines;
+}
+
+std::vector<std::string> PreplotFileWriter::MakeCommentLines(int firstWidth, int secondWidth) const
+{
+    return Utils::WrapLines(firstWidth + secondWidth, data.project.info.header_client_comment);
+}
+
+}  // namespace Domain

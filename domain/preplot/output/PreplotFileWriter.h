@@ -1,0 +1,135 @@
+#pragma once
+// The base of every preplot output writer: the bundle it reads, the path it
+// writes, the logger, the error lists, and what all writers share: stepping
+// shot points along a segment, source offsets and random dithering, point
+// labels, line names, the UKOOA header content and the comment blocks of the
+// exchange-file headers.
+//
+// A writer is constructed on a prepared bundle, used for one file and
+// destroyed. Each construction restarts the dither sequence, so every file of
+// a pass dithers the same shot points to the same positions.
+
+#include "app/ModuleErrorHandler.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Logger;
+
+namespace Domain::EPSG {
+class EPSG_ModuleData;
+}
+
+namespace Domain {
+
+class PreplotFileWriterData;
+class UkooaFileBuilder;
+struct PreplotLineSegment;
+struct PreplotPolygon;
+
+// One output point; latitude and longitude in radians.
+struct PreplotPoint {
+    double sp = 0.0;
+    std::string label;  // left empty by MakePreplotPoint
+    double e = 0.0;
+    double n = 0.0;
+    double lat = 0.0;
+    double lon = 0.0;
+};
+
+// The pseudo-random sequence of the shot point dither: a linear congruential
+// generator with one 32-bit seed.
+class DitherRandom {
+public:
+    // A value in [0, range); 0 for a range of 0.
+    std::uint32_t Draw(std::uint32_t range);
+    std::uint32_t seed = 1;
+};
+
+// Collects the lines of a comment block: labels padded to labelWidth
+// characters (longer ones whole), numbers with ".".
+class Commenter {
+public:
+    Commenter(int labelWidth, bool dmm, const EPSG::EPSG_ModuleData* epsg);
+
+    void AddText(const std::string& label, const std::string& text);
+    void AddLine(const std::string& text);
+    // "0.000000", then " " and the unit when one is given.
+    void AddDecimal6(const std::string& label, double value, const std::string& unit);
+    void AddInteger(const std::string& label, int value);
+    void AddDecimal3(const std::string& label, double value);
+    // The shortest form of up to 15 significant digits.
+    void AddNumber(const std::string& label, double value);
+    // The node table of a polygon: its file nodes when secondList is set and it
+    // has them, else its current nodes.
+    void AddPolygon(const std::string& title, const std::string& suffix, const PreplotPolygon& polygon,
+                    bool secondList);
+    // The column header of AddPolygon's tables.
+    void AddNodeHeader();
+    // "  1  500000.0 5600000.0 50 31.1234 N 003 00.0000 E" and the like.
+    void AddNode(int number, double easting, double northing);
+
+    int labelWidth;
+    bool dmm;
+    const EPSG::EPSG_ModuleData* epsg;  // may be null; its projection gives latitudes
+    std::vector<std::string> lines;
+};
+
+class PreplotFileWriter : public App::ModuleErrorHandler {
+public:
+    // The bundle and the logger (may be null) stay the caller's.
+    PreplotFileWriter(const PreplotFileWriterData& data, Logger* logger);
+    ~PreplotFileWriter();
+    PreplotFileWriter(const PreplotFileWriter&) = delete;
+    PreplotFileWriter& operator=(const PreplotFileWriter&) = delete;
+
+    // "Writing <kind>: <outputPath>".
+    void LogWriting(const std::string& kind);
+
+    // Advances sp by count increments and distance by count intervals and
+    // positions the point along the segment (grid or ellipsoid distance
+    // mode), dithered when the project asks for it. False, position unchanged,
+    // once sp reaches the segment's last SP, and at once for a count below 1
+    // or a zero increment (the latter also reported as an error, once).
+    bool ComputeShotPoint(const PreplotLineSegment& segment, int count, double azimuth, bool reversed, double& sp,
+                          double& distance, double& e, double& n, double& lat, double& lon);
+    // With sourceOffsets the point takes the offset of the source that fires at
+    // sp (ApplyTableDither) and its latitude/longitude are recomputed.
+    PreplotPoint MakePreplotPoint(bool sourceOffsets, double crossAzimuth, double lineAzimuth, double sp, double e,
+                                  double n, double lat, double lon, int& sourceId);
+    // Moves the point across by the cross-line offset of the source that fires
+    // at sp, in firing sequence from first_num; sourceId becomes its id.
+    void ApplyTableDither(double sp, int& sourceId, double azimuth, double& e, double& n);
+    // Moves the point along the azimuth by a pseudo-random fraction of
+    // dither_range, from -1 to +0.98 in steps of 0.02.
+    void ApplyRandomDither(double sp, double azimuth, double& e, double& n);
+    // OBN: "%7.2f" of j (I axis inline) or i; else the line name cut to 12 characters.
+    std::string FormatPointLabel(const std::string& lineName, double i, double j) const;
+    // The project's line name text put in front of or behind the name, as its
+    // position says and the caller allows; never for curved surveys.
+    std::string MakeLineName(const std::string& name, bool allowPrefix, bool allowSuffix) const;
+    std::string GetGeneratedByText() const;
+
+    // Fills the header records from the bundle and hands them to the builder once.
+    void WriteUkooaHeader(UkooaFileBuilder& builder, const std::string& coordinatePositionText) const;
+
+    // The numbered configuration block of a P1/90 header.
+    std::vector<std::string> MakeP190ConfigComments() const;
+    // Geometry, line statistics, areas, polygon node tables and shot point
+    // settings; valueWidth is not used.
+    std::vector<std::string> MakeResultComments(int labelWidth, int valueWidth, bool colon) const;
+    // The project's client comment lines wrapped to firstWidth + secondWidth characters.
+    std::vector<std::string> MakeCommentLines(int firstWidth, int secondWidth) const;
+
+    const PreplotFileWriterData& data;
+    std::string outputPath;
+    Logger* logger;
+    // Restarted (seed 1) by every writer construction.
+    DitherRandom ditherRandom;
+
+private:
+    bool zeroIncrementReported = false;
+};
+
+}  // namespace Domain
