@@ -35,7 +35,10 @@ QFont ReportFont(const Style& style)
     font.setBold(style.bold);
     font.setItalic(style.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Report text is drawn as written: no ligatures ("fi" stays two letters for
+    // readers and searches) and no kerning, which also spares the shaping.
     font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

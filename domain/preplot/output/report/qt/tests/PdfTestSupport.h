@@ -46,9 +46,9 @@ class TempFolder {
 public:
     TempFolder()
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        static int made = 0;
         path = std::filesystem::temp_directory_path() /
-               ("korvatel-pdf-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+               ("korvatel-pdf-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

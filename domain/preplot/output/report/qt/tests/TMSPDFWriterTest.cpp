@@ -1,0 +1,172 @@
+// The plain PDF back end: pages begun on every NewPage once one has begun, the
+// header and footer drawn as a page begins, A4 whatever the paper size asked for,
+// and what it leaves out (text widths, canvas, rich text, bookmarks).
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <fstream>
+
+#include "domain/preplot/output/report/ReportBitmap.h"
+#include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
+#include "domain/preplot/output/report/qt/TMSPDFWriter.h"
+#include "domain/preplot/output/report/qt/tests/PdfTestSupport.h"
+
+using App::TMSPDFWriter;
+using PdfTest::PdfDocument;
+
+namespace {
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(TMSPDFWriterTest, NewPageWithoutForceBeginsAPageOnceOneHasBegun)
+{
+    PdfTest::TempFolder folder;
+    const std::string path = folder.File("pages.pdf");
+    TMSPDFWriter writer(path);
+    writer.NewPage(0);
+    writer.WriteSeparator();
+    EXPECT_EQ(writer.PageCount(), 0);
+    writer.BeginDocument();
+    EXPECT_EQ(writer.PageCount(), 1);
+    writer.NewPage(0);
+    EXPECT_EQ(writer.PageCount(), 2);
+    writer.NewPage(0);
+    EXPECT_EQ(writer.PageCount(), 3);
+    writer.WriteLine("on the third page");
+    ASSERT_TRUE(writer.EndDocument());
+    PdfDocument document(path);
+    ASSERT_EQ(document.PageCount(), 3);
+    EXPECT_TRUE(Contains(PdfTest::PdfTextLines(path, 3), "on the third page"));
+    EXPECT_TRUE(Contains(PdfTest::PdfTextLines(path, 2), "Page 2"));
+}
+
+TEST(TMSPDFWriterTest, HeaderAndFooterShowTheTextsOfThePageStart)
+{
+    PdfTest::TempFolder folder;
+    const std::string path = folder.File("titles.pdf");
+    auto writer = App::ReportWriterFactory::CreateTMSPDFWriter(path);
+    writer->SetHeaderTitle("Header", "Plot one");
+    writer->SetHeaderSubtitle("Area north");
+    writer->SetFooterLeft("FooterSmall", "Left footer");
+    writer->BeginDocument();
+    writer->WriteLine("first page");
+    writer->SetHeaderTitle("Header", "Plot two");
+    writer->NewPage(1);
+    writer->WriteLine("second page");
+    ASSERT_TRUE(writer->EndDocument());
+    const std::vector<std::string> first = PdfTest::PdfTextLines(path, 1);
+    EXPECT_TRUE(Contains(first, "Plot one"));
+    EXPECT_TRUE(Contains(first, "Area north"));
+    EXPECT_TRUE(Contains(first, "Left footer"));
+    EXPECT_TRUE(Contains(first, "Page 1"));
+    EXPECT_TRUE(Contains(PdfTest::PdfTextLines(path, 2), "Plot two"));
+    // Header line 5 units (of 96 to the inch) below the page's top edge.
+    const auto words = PdfTest::PdfWords(path);
+    const PdfTest::WordBox* plot = PdfTest::FindWord(words, "Plot", 1);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_NEAR(plot->yMin, 5 * 72.0 / 96, 1.5);
+}
+
+TEST(TMSPDFWriterTest, PaperSizeIsIgnoredAndOrientationFollowsThePageBreaks)
+{
+    PdfTest::TempFolder folder;
+    const std::string path = folder.File("paper.pdf");
+    TMSPDFWriter writer(path);
+    writer.SetPaperSize(0);
+    writer.SetLandscape(1);
+    writer.BeginDocument();
+    writer.WriteLine("landscape");
+    writer.SetLandscape(0);
+    writer.NewPage(1);
+    writer.WriteLine("portrait");
+    ASSERT_TRUE(writer.EndDocument());
+    PdfDocument document(path);
+    ASSERT_EQ(document.PageCount(), 2);
+    EXPECT_NEAR(document.Width(0), 842, 1);
+    EXPECT_NEAR(document.Height(0), 595, 1);
+    EXPECT_NEAR(document.Width(1), 595, 1);
+    EXPECT_NEAR(document.Height(1), 842, 1);
+    EXPECT_DOUBLE_EQ(writer.PageWidthInches(), 793 / 96.0);
+}
+
+TEST(TMSPDFWriterTest, LeavesOutWhatItDoesNotSupport)
+{
+    PdfTest::TempFolder folder;
+    const std::string path = folder.File("narrow.pdf");
+    const std::string rich = folder.File("notes.rtf");
+    std::ofstream(rich) << R"({\rtf1 rich})";
+    TMSPDFWriter writer(path);
+    writer.EnableContents();
+    writer.BeginDocument();
+    EXPECT_DOUBLE_EQ(writer.TextWidth("anything"), 10.0);
+    EXPECT_DOUBLE_EQ(writer.TextWidth(""), 10.0);
+    EXPECT_EQ(writer.GetCanvas(), nullptr);
+    EXPECT_FALSE(writer.IncludeRichTextFile(rich));
+    EXPECT_EQ(writer.LinesLeftOnPage(), 0);
+    writer.AddContentsEntry("Section", 1);
+    writer.WriteLink("See ", "site", " now", "https://www.vorn.example");
+    writer.NewParagraph();
+    ASSERT_TRUE(writer.EndDocument());
+    PdfDocument document(path);
+    EXPECT_FALSE(document.Root().hasKey("/Outlines"));
+    QPDFObjectHandle annotations = document.Page(0).getKey("/Annots");
+    EXPECT_TRUE(!annotations.isArray() || annotations.getArrayNItems() == 0);
+    EXPECT_TRUE(Contains(PdfTest::PdfTextLines(path), "See site:https://www.vorn.example, now"));
+    EXPECT_EQ(document.Info("/Creator"), "Vorn Limited");
+}
+
+TEST(TMSPDFWriterTest, LineBreaksToANewPageWhenTheBodyLeftIsOneLine)
+{
+    PdfTest::TempFolder folder;
+    const std::string path = folder.File("break.pdf");
+    TMSPDFWriter writer(path);
+    writer.BeginDocument();
+    // The line y starts below the header band and the top margin.
+    EXPECT_DOUBLE_EQ(writer.LineY(), 72 + 24);
+    int lines = 0;
+    while (writer.PageCount() == 1) {
+        const double before = writer.LineY();
+        writer.WriteLine("row " + std::to_string(++lines));
+        if (writer.PageCount() == 1)
+            EXPECT_GT(writer.BodyHeight() - before, writer.LineY() - before);
+    }
+    ASSERT_TRUE(writer.EndDocument());
+    EXPECT_TRUE(Contains(PdfTest::PdfTextLines(path, 2), "row " + std::to_string(lines)));
+    EXPECT_FALSE(Contains(PdfTest::PdfTextLines(path, 1), "row " + std::to_string(lines)));
+}
+
+TEST(TMSPDFWriterTest, PicturesAndBitmapsAreDrawnAndEmptyOnesReported)
+{
+    PdfTest::TempFolder folder;
+    const std::string path = folder.File("pictures.pdf");
+    const std::string picture = folder.File("picture.png");
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    TMSPDFWriter writer(path);
+    writer.BeginDocument();
+    const double before = writer.LineY();
+    writer.DrawPictureFile(picture, 0.5, 1, true);
+    EXPECT_DOUBLE_EQ(writer.LineY() - before, 50.0);
+    App::ReportBitmap bitmap(2000, 10);
+    writer.DrawBitmap(bitmap, 1.0, 2, false);
+    writer.DrawBitmap(App::ReportBitmap(0, 0), 1.0, 0, true);
+    writer.DrawPictureFile(folder.File("missing.png"), 1.0, 0, true);
+    ASSERT_EQ(writer.GetErrors().size(), 2u);
+    EXPECT_EQ(writer.GetErrors()[1], "Cannot read picture file: " + folder.File("missing.png"));
+    ASSERT_TRUE(writer.EndDocument());
+    PdfDocument document(path);
+    int images = 0;
+    for ([[maybe_unused]] auto& entry : QPDFPageObjectHelper(document.Page(0)).getImages())
+        ++images;
+    EXPECT_EQ(images, 3);  // the picture, the bitmap and the logo
+}
+
+}  // namespace
