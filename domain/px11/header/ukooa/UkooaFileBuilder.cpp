@@ -6,6 +6,14 @@
 
 namespace Domain {
 
+char UkooaIdCharacter(int n)
+{
+    static constexpr char Characters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (n < 0 || n >= static_cast<int>(sizeof Characters) - 1)
+        return ' ';
+    return Characters[n];
+}
+
 std::unique_ptr<UkooaFileBuilder> UkooaFileBuilder::Create(int fileType, App::StreamWriter* writer,
                                                            UkooaFileBuilderParms parms)
 {

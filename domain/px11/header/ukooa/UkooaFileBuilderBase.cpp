@@ -39,14 +39,6 @@ std::vector<std::string_view> SplitLines(std::string_view text)
 
 }  // namespace
 
-char UkooaIdCharacter(int n)
-{
-    static constexpr char Characters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    if (n < 0 || n >= static_cast<int>(sizeof Characters) - 1)
-        return ' ';
-    return Characters[n];
-}
-
 UkooaFileBuilderBase::UkooaFileBuilderBase(int fileType, App::StreamWriter* writer, const UkooaFileBuilderParms& parms)
     : writeWaterDepth(parms.writeWaterDepth),
       writeDayTime(parms.writeDayTime),

@@ -62,9 +62,9 @@ bool MakeDatumTexts(const EPSG::CoordRefSys* crs, std::string* texts)
 {
     const EPSG::Datum* datum = crs ? crs->GetGeodeticDatum() : nullptr;
     EPSG::Ellipsoid* ellipsoid = datum ? datum->GetEllipsoid() : nullptr;
-    if (!ellipsoid)
+    // An ellipsoid whose figures do not give constants would print zeros: no texts then.
+    if (!ellipsoid || !ellipsoid->ComputeConstants())
         return false;
-    ellipsoid->ComputeConstants();
     texts[0] = std::string(Cut(crs->GetName(), 12));
     texts[1] = std::string(Cut(ellipsoid->GetName(), 12));
     AppendText(texts[2], texts[0], 12);

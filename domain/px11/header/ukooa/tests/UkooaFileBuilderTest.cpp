@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "app/StringUtils.h"
 #include "app/tests/TestSupport.h"
 #include "domain/px11/header/ukooa/P190FileBuilder.h"
 #include "domain/px11/header/ukooa/UkooaFileBuilderBase.h"
@@ -150,6 +151,28 @@ TEST(UkooaFileBuilderTest, ControlCharactersInTextsBecomeBlanks)
     EXPECT_EQ(lines[2].substr(0, 8), "POS LINE");
     // Written at its own length, beyond 80 columns.
     EXPECT_EQ(lines[2].size(), 25u + 21u + 18u + 31u);
+}
+
+TEST(UkooaFileBuilderTest, ColumnsCountCharactersNotBytes)
+{
+    WrittenFile file(0);
+    file.builder->WriteHeaderLine("H2000", "GRID ÄNDERUNG", "45° Nord");
+    Domain::UkooaDataRecord record;
+    record.record_id = 'S';
+    record.line_name = "ÅÄÖ-LINJE-ÜBER";
+    record.spare = "°°°";
+    file.builder->WritePointRecord(record);
+    file.builder->WriteComment(std::string(100, 'x') + "é");
+    file.builder->WriteComment("Über " + std::string(80, 'y'));
+    const auto lines = file.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(Utils::Utf8Length(line), 80u) << line;
+    EXPECT_EQ(lines[0], Padded(Padded("H2000GRID ÄNDERUNG", 33) + "45° Nord", 82));
+    EXPECT_EQ(Utils::Utf8Substr(lines[1], 0, 19), "SÅÄÖ-LINJE-ÜB°°°   ");
+    EXPECT_EQ(lines[3], "H2600 Über " + std::string(69, 'y'));
+    // On disk every character is one Windows-1252 byte: 80 bytes and CR LF per line.
+    EXPECT_EQ(std::filesystem::file_size(file.path), 4u * 82u);
 }
 
 TEST(UkooaFileBuilderTest, HeaderValuesAndRowsUseTheCommentCode)
