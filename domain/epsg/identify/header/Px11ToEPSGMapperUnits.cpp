@@ -41,8 +41,7 @@ std::int32_t Px11ToEPSGMapper::GetUOMTypeFromText(const std::string& text)
 
 EPSG::UOM* Px11ToEPSGMapper::FindUnit(std::int32_t unitNumber) const
 {
-    const auto found = unitMap.find(unitNumber);
-    return found != unitMap.end() ? found->second : nullptr;
+    return FindMapped(unitMap, unitNumber);
 }
 
 void Px11ToEPSGMapper::MapUnitsOfMeasure(HCUnits& units)
