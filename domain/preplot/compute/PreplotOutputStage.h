@@ -1,0 +1,34 @@
+#pragma once
+// The output stage of a run: after the lines and polygons of a successful
+// computation are stored, the preplot process hands the run to it and it
+// writes the selected output files. The output framework provides it through
+// a maker; without one a run writes no files.
+
+#include "app/ModuleErrorHandler.h"
+
+#include <functional>
+#include <memory>
+
+namespace Domain {
+
+class PreplotProcess;
+
+class PreplotOutputStage : public App::ModuleErrorHandler {
+public:
+    virtual ~PreplotOutputStage() = default;
+
+    // Writes every selected output file; failures go to the error list.
+    virtual void WriteFiles() = 0;
+    // From the GUI thread while WriteFiles runs: stop between two files.
+    virtual void Abort() = 0;
+};
+
+// Builds the stage over a finished run: the process gives the processing
+// data, the project name and the logger. May return null (nothing to write).
+using PreplotOutputStageMaker = std::function<std::unique_ptr<PreplotOutputStage>(PreplotProcess& process)>;
+
+// The maker every preplot process uses; an empty one means no output files.
+void SetPreplotOutputStageMaker(PreplotOutputStageMaker maker);
+PreplotOutputStageMaker GetPreplotOutputStageMaker();
+
+}  // namespace Domain

@@ -1,0 +1,335 @@
+#include "domain/preplot/compute/PreplotProcess.h"
+
+#include "app/FileUtils.h"
+#include "app/db/SQLite.h"
+#include "domain/epsg/operations/CustomConcatenatedOperation.h"
+#include "domain/preplot/compute/MultiCRSSelectionEPSGParms.h"
+#include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/compute/PreplotOutputStage.h"
+#include "domain/preplot/compute/PreplotProcessor.h"
+#include "domain/project/data/ModuleDataSupport.h"
+#include "domain/project/data/PreplotDB.h"
+#include "domain/project/data/PreplotPolygonNode.h"
+#include "domain/project/model/ProjectEnums.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+namespace Domain {
+
+namespace {
+
+const std::string UnableToWriteDatabase = "Unable to write to database, computed lines will not be saved.";
+
+std::mutex& OutputStageMakerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+PreplotOutputStageMaker& OutputStageMaker()
+{
+    static PreplotOutputStageMaker maker;
+    return maker;
+}
+
+// Rows of one version and one type, in preplot_line or preplot_polygon.
+DB::SQLWhere VersionTypeFilter(int version, int type)
+{
+    return DB::SQLWhere("where version=? and type=?", {std::int64_t{version}, std::int64_t{type}});
+}
+
+}  // namespace
+
+void SetPreplotOutputStageMaker(PreplotOutputStageMaker maker)
+{
+    std::lock_guard<std::mutex> lock(OutputStageMakerLock());
+    OutputStageMaker() = std::move(maker);
+}
+
+PreplotOutputStageMaker GetPreplotOutputStageMaker()
+{
+    std::lock_guard<std::mutex> lock(OutputStageMakerLock());
+    return OutputStageMaker();
+}
+
+const char* GetPreplotStageTitle(PreplotStage stage)
+{
+    static constexpr std::array<const char*, PreplotStageCount> titles{
+        "Loading inputs", "Computing preplot", "Saving lines and polygons", "Writing output files",
+        "Secondary CRS"};
+    return titles[static_cast<int>(stage)];
+}
+
+PreplotProcess::PreplotProcess(const std::string& projectName, PreplotData* data, Logger* logger,
+                               PreplotProcessObserver* observer)
+    : data(data), projectName(projectName), observer(observer), logger(logger)
+{
+}
+
+PreplotProcess::~PreplotProcess()
+{
+    {
+        std::lock_guard<std::mutex> lock(runningLock);
+        processor.reset();
+        outputFiles.reset();
+    }
+    if (ownsData)
+        delete data;
+}
+
+void PreplotProcess::ReportStage(PreplotStage stage)
+{
+    if (stageReporter)
+        stageReporter(stage);
+}
+
+bool PreplotProcess::Run(bool runProcessor, bool loadInputs)
+{
+    {
+        std::lock_guard<std::mutex> lock(runningLock);
+        processor.reset();
+    }
+    ReportStage(PreplotStage::LoadingInputs);
+    // The data keeps its own messages of the inputs; the run goes on.
+    if (loadInputs)
+        data->LoadSurveyInputs();
+    data->PrepareForProcessing(true);
+    if (!runProcessor)
+        return true;
+    return RunProcessor(true);
+}
+
+bool PreplotProcess::RunInSecondaryCRS(MultiCRSSelectionEPSGParms& selection)
+{
+    ReportStage(PreplotStage::LoadingInputs);
+    data->LoadSurveyInputs();
+    data->PrepareForProcessing(false);
+    ConvertInputs(selection);
+    return RunProcessor(true);
+}
+
+bool PreplotProcess::RunProcessor(bool writeOutputsNow)
+{
+    ReportStage(PreplotStage::Computing);
+    std::unique_ptr<PreplotProcessor> created = CreatePreplotProcessor(*data, logger);
+    if (!created) {
+        const int surveyType = data->project.general.survey_type;
+        if (surveyType >= SurveyType::ThreeD && surveyType <= SurveyType::Coil)
+            AddError("No processor for survey type " + GetSurveyTypeText(surveyType) + ".");
+        else
+            AddError("Unable to create processor, unknown survey type?");
+        return false;
+    }
+    created->SetObserver(observer);
+    PreplotProcessor* running = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(runningLock);
+        processor = std::move(created);
+        running = processor.get();
+        // An abort that came while the inputs loaded stops the processor too.
+        if (aborted)
+            running->Abort();
+    }
+    const bool result = running->Run();
+    AddMessagesFrom(*running);
+    if (result && !aborted) {
+        if (saveToDatabase && !preplotDBPath.empty())
+            SaveToDatabase();
+        if (writeOutputs && writeOutputsNow && !aborted)
+            WriteOutputs();
+    }
+    {
+        std::lock_guard<std::mutex> lock(runningLock);
+        processor.reset();
+    }
+    return result;
+}
+
+bool PreplotProcess::SaveToDatabase()
+{
+    ReportStage(PreplotStage::Saving);
+    std::unique_ptr<DB::PreplotDB> database;
+    std::string openFailure;
+    try {
+        database = std::make_unique<DB::PreplotDB>(preplotDBPath);
+    } catch (const DB::SQLiteException& e) {
+        openFailure = e.what();
+    }
+    if (!IsUsable(database)) {
+        AddError(UnableToWriteDatabase);
+        if (!openFailure.empty())
+            AddError(openFailure);
+        else if (database && database->HasErrors())
+            AddErrors(database->GetErrors());
+        return false;
+    }
+    const int version = data->project.current_version;
+    std::string reason;
+    try {
+        DB::TransactionGuard transaction(database->GetConnection());
+        bool saved = true;
+        for (int type : {SailLines, CMPLines, ReceiverLines}) {
+            const DB::SQLWhere filter = VersionTypeFilter(version, type);
+            if (saved && !database->preplotLineDao->Delete(&filter)) {
+                saved = false;
+                reason = database->preplotLineDao->GetLastError();
+            }
+        }
+        for (int type : {PreplotPolygon::FullFold, PreplotPolygon::FullFoldExclusion}) {
+            const DB::SQLWhere filter = VersionTypeFilter(version, type);
+            if (saved && !database->preplotPolygonDao->Delete(&filter)) {
+                saved = false;
+                reason = database->preplotPolygonDao->GetLastError();
+            }
+        }
+        for (int type : {SailLines, CMPLines, ReceiverLines})
+            saved = saved && SaveLines(*database, data->lines[type], type);
+        if (saved && data->project.HasFullFoldPolygon())
+            saved = SavePolygon(*database, data->fullFoldPolygon, PreplotPolygon::FullFold);
+        if (data->project.HasFullFoldExclusionPolygons()) {
+            for (PreplotPolygon& polygon : data->fullFoldExclusionPolygons)
+                saved = saved && SavePolygon(*database, polygon, PreplotPolygon::FullFoldExclusion);
+        }
+        if (saved)
+            transaction.Commit();
+        else
+            transaction.Rollback();
+    } catch (const DB::SQLiteException& e) {
+        reason = e.what();
+    }
+    if (reason.empty() && database->HasErrors())
+        reason = database->GetErrorText();
+    if (!reason.empty() || database->HasErrors()) {
+        AddError(UnableToWriteDatabase);
+        AddError(reason.empty() ? std::string("The preplot database rejected the rows.") : reason);
+        return false;
+    }
+    return true;
+}
+
+bool PreplotProcess::SaveLines(DB::PreplotDB& database, std::vector<PreplotLine>& lines, int type)
+{
+    for (PreplotLine& line : lines) {
+        line.version = data->project.current_version;
+        line.type = type;
+    }
+    return database.InsertLines(lines);
+}
+
+bool PreplotProcess::SavePolygon(DB::PreplotDB& database, PreplotPolygon& polygon, int type)
+{
+    if (polygon.IsEmpty())
+        return true;
+    polygon.version = data->project.current_version;
+    polygon.type = type;
+    if (!database.preplotPolygonDao->Insert(polygon, true)) {
+        database.AddError("Cannot store the polygon of type " + std::to_string(type));
+        return false;
+    }
+    std::vector<PreplotPolygonNode> nodes;
+    nodes.reserve(polygon.nodes.size());
+    for (std::size_t i = 0; i < polygon.nodes.size(); ++i)
+        nodes.push_back({polygon.id, static_cast<int>(i), polygon.nodes[i].E, polygon.nodes[i].N});
+    if (!database.preplotPolygonNodeDao->InsertAll(nodes)) {
+        database.AddError("Cannot store the nodes of the polygon of type " + std::to_string(type));
+        return false;
+    }
+    return true;
+}
+
+void PreplotProcess::WriteOutputs()
+{
+    ReportStage(PreplotStage::WritingOutputs);
+    const std::string folder = Utils::GetDirectoryName(data->project.GetOutputBaseName());
+    (void)Utils::EnsureFolder(folder);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        AddError("Cannot create output folder:\n\n" + folder);
+        return;
+    }
+    if (data->project.IsOBN() && !std::filesystem::exists(data->project.obn.poly_file, error)) {
+        // Problems of this write are not the run's.
+        ModuleCoordsFiles files(*data);
+        (void)files.files.WriteSurveyPolygonFile();
+    }
+    std::unique_ptr<PreplotOutputStage> stage = MakeOutputFiles();
+    if (!stage)
+        return;
+    PreplotOutputStage* writing = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(runningLock);
+        outputFiles = std::move(stage);
+        writing = outputFiles.get();
+        if (aborted)
+            writing->Abort();
+    }
+    writing->WriteFiles();
+    AddMessagesFrom(*writing);
+    std::lock_guard<std::mutex> lock(runningLock);
+    outputFiles.reset();
+}
+
+std::unique_ptr<PreplotOutputStage> PreplotProcess::MakeOutputFiles()
+{
+    const PreplotOutputStageMaker maker = GetPreplotOutputStageMaker();
+    return maker ? maker(*this) : nullptr;
+}
+
+void PreplotProcess::ConvertInputs(MultiCRSSelectionEPSGParms& selection)
+{
+    EPSG::CustomConcatenatedOperation* conversion = selection.conversion.get();
+    if (!conversion)
+        return;
+    // Results are not tested: a point that fails keeps its survey-CRS position
+    // and the conversion's error stays with the operation.
+    auto convert = [conversion](double& E, double& N, double& latitude, double& longitude) {
+        double height = 0.0;
+        double convergence = 0.0;
+        double scale = 0.0;
+        (void)conversion->ConvertEx(latitude, longitude, height, E, N, convergence, scale);
+    };
+    auto convertNodes = [&convert](NodeVec& nodes) {
+        for (poly_node_struct& node : nodes) {
+            double latitude = 0.0;
+            double longitude = 0.0;
+            convert(node.E, node.N, latitude, longitude);
+        }
+    };
+    convertNodes(data->surveyPolygon.nodes);
+    convertNodes(data->fullFoldPolygon.nodes);
+    convertNodes(data->obnNodes);
+    convertNodes(data->obnPolygon.nodes);
+    for (PreplotPolygon& polygon : data->exclusionPolygons)
+        convertNodes(polygon.nodes);
+    for (PreplotPolygon& polygon : data->fullFoldExclusionPolygons)
+        convertNodes(polygon.nodes);
+    if (data->project.Is2DGeometry()) {
+        for (PreplotLine& line : data->lines[SailLines]) {
+            for (PreplotLineSegment& segment : line.segments) {
+                convert(segment.E1, segment.N1, segment.lat1, segment.lon1);
+                convert(segment.E2, segment.N2, segment.lat2, segment.lon2);
+            }
+        }
+    }
+    GeometryParms& geometry = data->project.geometry;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    convert(geometry.spiral_E0, geometry.spiral_N0, latitude, longitude);
+    latitude = 0.0;
+    longitude = 0.0;
+    convert(geometry.spiral_E1, geometry.spiral_N1, latitude, longitude);
+}
+
+void PreplotProcess::Abort()
+{
+    aborted = true;
+    std::lock_guard<std::mutex> lock(runningLock);
+    if (processor)
+        processor->Abort();
+    if (outputFiles)
+        outputFiles->Abort();
+}
+
+}  // namespace Domain

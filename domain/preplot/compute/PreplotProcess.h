@@ -1,0 +1,99 @@
+#pragma once
+// One preplot run over one processing data object: creates the processor for
+// the survey type and runs it, stores the computed lines and full-fold
+// polygons of the current version in the preplot database in one
+// transaction, and hands the run to the output stage. Problems are collected
+// in the error and warning lists.
+
+#include "app/ModuleErrorHandler.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class Logger;
+
+namespace DB {
+class PreplotDB;
+}
+
+namespace Domain {
+
+class PreplotData;
+class PreplotOutputStage;
+class PreplotProcessObserver;
+class PreplotProcessor;
+struct MultiCRSSelectionEPSGParms;
+struct PreplotLine;
+struct PreplotPolygon;
+
+// The stages of a run, reported as they begin.
+enum class PreplotStage : int { LoadingInputs = 0, Computing, Saving, WritingOutputs, SecondaryCRS };
+constexpr int PreplotStageCount = 5;
+const char* GetPreplotStageTitle(PreplotStage stage);
+
+class PreplotProcess : public App::ModuleErrorHandler {
+public:
+    // The data is borrowed unless ownsData is set; logger and observer may be null.
+    PreplotProcess(const std::string& projectName, PreplotData* data, Logger* logger,
+                   PreplotProcessObserver* observer);
+    ~PreplotProcess();
+    PreplotProcess(const PreplotProcess&) = delete;
+    PreplotProcess& operator=(const PreplotProcess&) = delete;
+
+    // The run in the survey CRS.
+    bool Run(bool runProcessor, bool loadInputs);
+    // The run on the stored inputs converted into the secondary CRS; stores nothing.
+    bool RunInSecondaryCRS(MultiCRSSelectionEPSGParms& selection);
+    // Creates, runs and destroys the processor; after a successful, not
+    // aborted computation stores the results and writes the outputs.
+    bool RunProcessor(bool writeOutputs);
+
+    // Replaces the version's sail, CMP and receiver lines and full-fold
+    // polygons in one transaction: on any failure nothing of the version
+    // changes and the error is reported.
+    bool SaveToDatabase();
+    void WriteOutputs();
+    void ConvertInputs(MultiCRSSelectionEPSGParms& selection);
+    std::unique_ptr<PreplotOutputStage> MakeOutputFiles();
+
+    // From the GUI thread: the processor and the output stage stop at their
+    // next test; a run aborted before its results are stored stores nothing.
+    void Abort();
+    bool IsAborted() const { return aborted.load(); }
+
+    // Told at the start of each stage (on the worker thread).
+    void SetStageReporter(std::function<void(PreplotStage)> reporter) { stageReporter = std::move(reporter); }
+
+    PreplotData& GetData() const { return *data; }
+    const std::string& GetProjectName() const { return projectName; }
+    Logger* GetLogger() const { return logger; }
+
+    bool writeOutputs = false;
+    bool ownsData = false;
+    bool saveToDatabase = false;
+    std::string preplotDBPath;  // nothing is stored while it is empty
+
+private:
+    // Each false on a failed insert (the database's errors tell why).
+    bool SaveLines(DB::PreplotDB& database, std::vector<PreplotLine>& lines, int type);
+    bool SavePolygon(DB::PreplotDB& database, PreplotPolygon& polygon, int type);
+    void ReportStage(PreplotStage stage);
+
+    PreplotData* data;
+    std::atomic<bool> aborted{false};
+    std::string projectName;
+    PreplotProcessObserver* observer;
+    // The processor and the output stage exist only while they run; the lock
+    // keeps Abort from reaching one that the worker is destroying.
+    std::mutex runningLock;
+    std::unique_ptr<PreplotProcessor> processor;
+    std::unique_ptr<PreplotOutputStage> outputFiles;
+    Logger* logger;
+    std::function<void(PreplotStage)> stageReporter;
+};
+
+}  // namespace Domain

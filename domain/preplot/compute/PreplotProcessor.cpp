@@ -1,0 +1,140 @@
+#include "domain/preplot/compute/PreplotProcessor.h"
+
+#include "app/Logger.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/operations/Geodetic.h"
+#include "domain/preplot/compute/PreplotData.h"
+
+#include <map>
+#include <mutex>
+
+namespace Domain {
+
+namespace {
+
+std::mutex& RegistryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<int, PreplotProcessorMaker>& Registry()
+{
+    static std::map<int, PreplotProcessorMaker> makers;
+    return makers;
+}
+
+// The processors built into the program, by survey type. The 3D and OBN
+// processor, the 3D segmented, 2D and curved processors join here.
+std::unique_ptr<PreplotProcessor> CreateBuiltInProcessor(int surveyType) { return nullptr; }
+
+}  // namespace
+
+PreplotProcessor::PreplotProcessor() = default;
+PreplotProcessor::~PreplotProcessor() = default;
+
+void PreplotProcessor::SetData(PreplotData* data, Logger* logger)
+{
+    this->data = data;
+    this->logger = logger;
+}
+
+void PreplotProcessor::Log(const std::string& text)
+{
+    if (logger)
+        logger->Write(text);
+}
+
+void PreplotProcessor::LogProgress(const std::string& label, int counter)
+{
+    if (logger)
+        logger->UpdateLine(label + " " + std::to_string(counter), 0, 0);
+}
+
+double PreplotProcessor::GeodesicDistance(double E1, double N1, double E2, double N2, double& forwardAzimuth,
+                                          double& backAzimuth) const
+{
+    forwardAzimuth = 0.0;
+    backAzimuth = 0.0;
+    if (!data || !data->geodetics)
+        return 0.0;
+    double lat1 = 0.0;
+    double lon1 = 0.0;
+    double lat2 = 0.0;
+    double lon2 = 0.0;
+    if (!data->GridToGeographic(E1, N1, lat1, lon1) || !data->GridToGeographic(E2, N2, lat2, lon2))
+        return 0.0;
+    double distance = 0.0;
+    if (!EPSG::GeodeticInverse(data->geodetics->GetBaseGeographicCRS(), lat1, lon1, lat2, lon2, distance,
+                               forwardAzimuth, backAzimuth))
+        return 0.0;
+    return distance;
+}
+
+double PreplotProcessor::GeodesicLength(double E1, double N1, double E2, double N2) const
+{
+    double forwardAzimuth = 0.0;
+    double backAzimuth = 0.0;
+    return GeodesicDistance(E1, N1, E2, N2, forwardAzimuth, backAzimuth);
+}
+
+void PreplotProcessor::ComputeLineGeographics()
+{
+    if (!data)
+        return;
+    ComputeSegmentGeographics(data->lines[SailLines]);
+    ComputeSegmentGeographics(data->lines[CMPLines]);
+    if (data->project.output.file_type == OutputFileType::SPS_Pair)
+        ComputeSegmentGeographics(data->lines[ReceiverLines]);
+    data->ComputeTotalLineLengths();
+}
+
+void PreplotProcessor::ComputeSegmentGeographics(std::vector<PreplotLine>& lines)
+{
+    if (!data || !data->geodetics)
+        return;
+    const EPSG::CoordRefSys* geographicCRS = data->geodetics->GetBaseGeographicCRS();
+    for (PreplotLine& line : lines) {
+        for (PreplotLineSegment& segment : line.segments) {
+            (void)data->GridToGeographic(segment.E1, segment.N1, segment.lat1, segment.lon1);
+            (void)data->GridToGeographic(segment.E2, segment.N2, segment.lat2, segment.lon2);
+            double distance = 0.0;
+            double forwardAzimuth = 0.0;
+            double backAzimuth = 0.0;
+            if (EPSG::GeodeticInverse(geographicCRS, segment.lat1, segment.lon1, segment.lat2, segment.lon2,
+                                      distance, forwardAzimuth, backAzimuth)) {
+                segment.ellip_len = distance;
+                segment.for_az = forwardAzimuth;
+                segment.back_az = backAzimuth;
+            }
+        }
+    }
+}
+
+void RegisterPreplotProcessor(int surveyType, PreplotProcessorMaker maker)
+{
+    std::lock_guard<std::mutex> lock(RegistryLock());
+    if (maker)
+        Registry()[surveyType] = std::move(maker);
+    else
+        Registry().erase(surveyType);
+}
+
+std::unique_ptr<PreplotProcessor> CreatePreplotProcessor(PreplotData& data, Logger* logger)
+{
+    const int surveyType = data.project.general.survey_type;
+    std::unique_ptr<PreplotProcessor> processor;
+    {
+        std::lock_guard<std::mutex> lock(RegistryLock());
+        auto found = Registry().find(surveyType);
+        if (found != Registry().end())
+            processor = found->second();
+    }
+    if (!processor)
+        processor = CreateBuiltInProcessor(surveyType);
+    if (processor)
+        processor->SetData(&data, logger);
+    return processor;
+}
+
+}  // namespace Domain

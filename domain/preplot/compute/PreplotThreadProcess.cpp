@@ -1,0 +1,155 @@
+#include "domain/preplot/compute/PreplotThreadProcess.h"
+
+#include "app/Logger.h"
+#include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/compute/PreplotProcess.h"
+#include "domain/project/model/KorvatelProject.h"
+
+namespace Domain {
+
+PreplotThreadProcess::PreplotThreadProcess(const KorvatelProject& project, PreplotThreadProcessParms& parms,
+                                           PreplotProcessObserver* observer)
+    : secondaryCRS(std::move(parms.secondaryCRS)),
+      writeOutputs(parms.writeOutputs),
+      databasesFolder(parms.databasesFolder),
+      preplotDBPath(parms.preplotDBPath),
+      plotOptions(parms.plotOptions),
+      inputsInMemory(parms.inputsInMemory),
+      observer(observer),
+      geodeticFilePath(project.GetGeodeticFilePath()),
+      projectName(project.GetProjectName()),
+      secondCRSActive(project.geodetic.second_crs_active)
+{
+    SetLogger(parms.logger, false);
+    if (project.Is3DSegmented() && project.geometry.segment_direction_nodes.size() < 2) {
+        AddError("No segment direction nodes defined.");
+        return;
+    }
+    auto created = std::make_unique<PreplotData>(databasesFolder);
+    created->project = project;
+    std::string errorText;
+    if (!created->OpenGeodetics(geodeticFilePath, errorText)) {
+        AddError(errorText);
+        return;
+    }
+    created->plotOptions = plotOptions;
+    // OpenGeodetics emptied the polygons: the inputs go in after it.
+    if (inputsInMemory) {
+        created->surveyPolygon = parms.surveyPolygon;
+        created->exclusionPolygons = parms.exclusionPolygons;
+        if (project.Is2DGeometry())
+            created->lines[SailLines] = parms.sailLines;
+    }
+    data = created.get();
+    process = std::make_unique<PreplotProcess>(projectName, created.release(), GetLogger(), observer);
+    process->ownsData = true;
+    if (secondCRSActive && secondaryCRS.conversion)
+        secondaryLineDirection = data->GetSecondaryLineDirection(*secondaryCRS.conversion);
+}
+
+PreplotThreadProcess::~PreplotThreadProcess() { DeleteProcess(); }
+
+void PreplotThreadProcess::ReportStage(int stage)
+{
+    progress_.numbers[0] = stage + 1;
+    progress_.numbers[1] = PreplotStageCount;
+    progress_.texts[0] = GetPreplotStageTitle(static_cast<PreplotStage>(stage));
+    if (GetView())
+        GetView()->UpdateProgress();
+}
+
+void PreplotThreadProcess::Start()
+{
+    if (!process || HasErrors())
+        SetFinished();
+}
+
+void PreplotThreadProcess::Step()
+{
+    if (process) {
+        process->writeOutputs = writeOutputs;
+        process->saveToDatabase = true;
+        process->preplotDBPath = preplotDBPath;
+        process->SetStageReporter([this](PreplotStage stage) { ReportStage(static_cast<int>(stage)); });
+        (void)process->Run(true, !inputsInMemory);
+        // The secondary pass runs whatever the survey pass gave, but never after an abort.
+        if (secondCRSActive && writeOutputs && !abortRequested) {
+            if (Logger* logger = GetLogger()) {
+                logger->Write("");
+                logger->Write("Processing secondary CRS");
+            }
+            RunSecondaryCRS();
+        }
+    }
+    SetFinished();
+}
+
+void PreplotThreadProcess::RunSecondaryCRS()
+{
+    if (!process)
+        return;
+    ReportStage(static_cast<int>(PreplotStage::SecondaryCRS));
+    Logger* logger = GetLogger();
+    auto secondData = std::make_unique<PreplotData>(databasesFolder);
+    secondData->project = data->project;
+    secondData->project.geometry.line_direction = secondaryLineDirection;
+    std::string errorText;
+    if (!secondData->OpenGeodeticsInSecondaryCRS(geodeticFilePath, secondaryCRS, errorText)) {
+        if (logger)
+            logger->Write("Unable to output secondary CRS:\n\n" + errorText);
+        // The survey-CRS results stand; the run still must not read as complete.
+        AddWarning("Unable to output secondary CRS: " + errorText);
+        return;
+    }
+    secondData->plotOptions = plotOptions;
+    PreplotProcess secondProcess(projectName, secondData.get(), logger, observer);
+    secondProcess.writeOutputs = writeOutputs;
+    secondProcess.ownsData = false;
+    secondProcess.saveToDatabase = false;
+    secondProcess.preplotDBPath = preplotDBPath;
+    {
+        std::lock_guard<std::mutex> lock(secondaryLock);
+        secondaryProcess = &secondProcess;
+        if (abortRequested)
+            secondProcess.Abort();
+    }
+    (void)secondProcess.RunInSecondaryCRS(secondaryCRS);
+    {
+        std::lock_guard<std::mutex> lock(secondaryLock);
+        secondaryProcess = nullptr;
+    }
+    if (secondProcess.HasErrors() && logger) {
+        logger->Write("Unable to output secondary CRS:\n");
+        logger->WriteError(secondProcess.GetErrorText());
+    }
+    AddMessagesFrom(secondProcess);
+}
+
+void PreplotThreadProcess::Finish()
+{
+    if (process)
+        AddMessagesFrom(*process);
+    if (abortRequested)
+        AddError("Processing aborted.");
+    DeleteProcess();
+    secondaryCRS.ReleaseObjects();
+}
+
+bool PreplotThreadProcess::CanCancel()
+{
+    abortRequested = true;
+    if (process)
+        process->Abort();
+    std::lock_guard<std::mutex> lock(secondaryLock);
+    if (secondaryProcess)
+        secondaryProcess->Abort();
+    return true;
+}
+
+void PreplotThreadProcess::DeleteProcess()
+{
+    process.reset();
+    data = nullptr;
+}
+
+}  // namespace Domain

@@ -1,0 +1,85 @@
+#pragma once
+// One preplot run on the worker thread: the constructor (GUI thread) copies
+// the project into a processing data object with its own geodetic store and
+// builds the preplot process over it; the single Step runs the survey-CRS
+// pass and, when the project has a secondary CRS and outputs are written,
+// the secondary-CRS pass. CanCancel sets the abort flags both passes poll.
+
+#include "app/ThreadableProcess.h"
+#include "domain/preplot/compute/MultiCRSSelectionEPSGParms.h"
+#include "domain/project/data/PlotOptions.h"
+#include "domain/project/model/PreplotRecords.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class Logger;
+
+namespace Domain {
+
+class KorvatelProject;
+class PreplotData;
+class PreplotProcess;
+class PreplotProcessObserver;
+
+// What the caller hands a run; discarded after the constructor.
+struct PreplotThreadProcessParms {
+    MultiCRSSelectionEPSGParms secondaryCRS;  // taken over by the run
+    bool writeOutputs = true;                 // also decides the secondary-CRS pass
+    std::string databasesFolder;
+    Logger* logger = nullptr;  // borrowed
+    std::string preplotDBPath;
+    ::PlotOptions plotOptions;
+    // The polygons (and, for 2D-geometry surveys, the sail lines) below are
+    // the inputs; otherwise the worker loads them.
+    bool inputsInMemory = false;
+    PreplotPolygon surveyPolygon;
+    std::vector<PreplotPolygon> exclusionPolygons;
+    std::vector<PreplotLine> sailLines;
+};
+
+class PreplotThreadProcess : public App::ThreadableProcess {
+public:
+    // The caller tests HasErrors() afterwards: with errors no thread is started.
+    PreplotThreadProcess(const KorvatelProject& project, PreplotThreadProcessParms& parms,
+                         PreplotProcessObserver* observer);
+    ~PreplotThreadProcess() override;
+
+    void Start() override;
+    void Step() override;
+    void Finish() override;
+    bool CanCancel() override;
+
+    void RunSecondaryCRS();
+    void DeleteProcess();
+
+    double GetSecondaryLineDirection() const { return secondaryLineDirection; }
+    // The processing data of the survey-CRS pass, while the process lives.
+    PreplotData* GetData() const { return data; }
+
+private:
+    void ReportStage(int stage);
+
+    MultiCRSSelectionEPSGParms secondaryCRS;
+    bool writeOutputs = true;
+    std::string databasesFolder;
+    std::string preplotDBPath;
+    ::PlotOptions plotOptions;
+    bool inputsInMemory = false;
+    PreplotProcessObserver* observer = nullptr;
+    std::string geodeticFilePath;
+    std::string projectName;
+    std::unique_ptr<PreplotProcess> process;
+    PreplotData* data = nullptr;  // owned by the process
+    bool secondCRSActive = false;
+    double secondaryLineDirection = 0.0;
+    std::atomic<bool> abortRequested{false};
+    // The secondary pass's process exists only while that pass runs.
+    std::mutex secondaryLock;
+    PreplotProcess* secondaryProcess = nullptr;
+};
+
+}  // namespace Domain

@@ -1,0 +1,281 @@
+#include "app/Logger.h"
+#include "app/ThreadedProcessThread.h"
+#include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/compute/PreplotOutputStage.h"
+#include "domain/preplot/compute/PreplotProcess.h"
+#include "domain/preplot/compute/PreplotThreadProcess.h"
+#include "domain/preplot/compute/tests/RunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+using Domain::PreplotThreadProcess;
+using RunFixture::StripProcessor;
+
+bool Contains(const App::StringList& texts, const std::string& text)
+{
+    for (const std::string& entry : texts)
+        if (entry.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Records the files it was asked to write, and whether an abort reached it.
+class RecordingOutputStage : public Domain::PreplotOutputStage {
+public:
+    static inline std::atomic<int> written{0};
+    static inline std::atomic<int> aborted{0};
+    void WriteFiles() override { ++written; }
+    void Abort() override { ++aborted; }
+};
+
+class PreplotRunTest : public RunFixture::RunTest {
+protected:
+    void TearDown() override
+    {
+        Domain::SetPreplotOutputStageMaker(nullptr);
+        RunTest::TearDown();
+    }
+};
+
+TEST_F(PreplotRunTest, StoresSailAndCMPLinesAndOneFullFoldPolygonOfTheVersionOnly)
+{
+    project.current_version = 2;
+    ASSERT_FALSE(RunDirectly()->HasErrors());
+    const std::string version2 = StoredRows();
+    project.current_version = 1;
+
+    auto run = RunDirectly();
+    ASSERT_FALSE(run->HasErrors()) << run->GetErrorText();
+    EXPECT_EQ(LineCount(1, Domain::SailLines), StripProcessor::SailLineCount);
+    EXPECT_EQ(LineCount(1, Domain::CMPLines), 2 * StripProcessor::SailLineCount);
+    EXPECT_EQ(LineCount(1, Domain::ReceiverLines), 0);
+    EXPECT_EQ(PolygonCount(1, Domain::PreplotPolygon::FullFold), 1);
+    EXPECT_EQ(Scalar("select count(*) from preplot_polygon_node n join preplot_polygon p on p.id = "
+                     "n.preplot_polygon_id where p.version=1 and p.type=0"),
+              4);
+    // Every segment carries its ellipsoidal length from the survey CRS.
+    EXPECT_EQ(Scalar("select count(*) from preplot_line_segment where ellip_len < 9900 or ellip_len > 10100"), 0);
+    // Version 2 is left as it was.
+    EXPECT_EQ(LineCount(2, Domain::SailLines), StripProcessor::SailLineCount);
+    EXPECT_NE(StoredRows().find(version2.substr(0, 40)), std::string::npos);
+}
+
+TEST_F(PreplotRunTest, RunningTwiceGivesTheSameRows)
+{
+    ASSERT_FALSE(RunDirectly()->HasErrors());
+    const std::string first = StoredRows();
+    ASSERT_FALSE(RunDirectly()->HasErrors());
+    EXPECT_EQ(StoredRows(), first);
+    EXPECT_EQ(Scalar("select count(*) from preplot_line_segment"), 3 * StripProcessor::SailLineCount);
+}
+
+TEST_F(PreplotRunTest, AbortedRunStoresNothingAndIsReportedAsAborted)
+{
+    std::promise<void> started;
+    StripProcessor::duringRun = [&started](StripProcessor& processor) {
+        started.set_value();
+        for (int i = 0; i < 1000 && !processor.IsAborted(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    Domain::PreplotThreadProcessParms parms = Parms();
+    auto* run = new PreplotThreadProcess(project, parms, nullptr);
+    ASSERT_FALSE(run->HasErrors()) << run->GetErrorText();
+    App::ThreadedProcessThread thread(run, false);
+    thread.Run();
+    ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    thread.Cancel();
+    for (int i = 0; i < 6000 && thread.GetState() != App::StateFinished; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(thread.GetState(), App::StateFinished);
+
+    EXPECT_TRUE(thread.WasCancelled());
+    EXPECT_TRUE(Contains(run->GetErrors(), "Processing aborted."));
+    EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
+    EXPECT_EQ(Scalar("select count(*) from preplot_polygon where type in (0, 1)"), 0);
+    delete run;
+}
+
+TEST_F(PreplotRunTest, FailedInsertRollsBackTheWholeVersion)
+{
+    ASSERT_FALSE(RunDirectly()->HasErrors());
+    const std::string before = StoredRows();
+    {
+        DB::SQLite connection(project.GetPreplotDBPath(), DB::SQLite::ModeReadWrite);
+        connection.Execute(
+            "create trigger refuse_polygons before insert on preplot_polygon_node "
+            "begin select raise(abort, 'polygon nodes refused'); end;");
+    }
+    auto run = RunDirectly();
+    EXPECT_TRUE(Contains(run->GetErrors(), "Unable to write to database, computed lines will not be saved."));
+    EXPECT_EQ(StoredRows(), before);
+}
+
+TEST_F(PreplotRunTest, DatabaseThatCannotBeWrittenReportsTheLinesUnsaved)
+{
+    ASSERT_FALSE(RunDirectly()->HasErrors());
+    const std::string before = StoredRows();
+    {
+        // A file of a newer schema is opened read-only: root cannot be kept
+        // out of a file by its permissions.
+        DB::SQLite connection(project.GetPreplotDBPath(), DB::SQLite::ModeReadWrite);
+        connection.Execute("pragma user_version = 99");
+    }
+    auto run = RunDirectly();
+    EXPECT_TRUE(Contains(run->GetErrors(), "Unable to write to database, computed lines will not be saved."));
+    EXPECT_EQ(StoredRows(), before);
+
+    Domain::PreplotThreadProcessParms parms = Parms();
+    parms.preplotDBPath = folder.string();  // a folder is no database
+    EXPECT_TRUE(
+        Contains(RunDirectly(std::move(parms))->GetErrors(), "Unable to write to database, computed lines will not be saved."));
+}
+
+TEST_F(PreplotRunTest, SurveyTypeWithoutProcessorStoresNothing)
+{
+    struct Case {
+        int surveyType;
+        const char* message;
+    };
+    for (const Case& c : {Case{Domain::SurveyType::ThreeDSegmented, "No processor for survey type 3D Segmented."},
+                          Case{9, "Unable to create processor, unknown survey type?"}}) {
+        project.general.survey_type = c.surveyType;
+        project.geometry.segment_direction_nodes = {0, 1};
+        auto run = RunDirectly();
+        EXPECT_EQ(run->GetErrors(), App::StringList{c.message}) << c.surveyType;
+    }
+    EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
+}
+
+TEST_F(PreplotRunTest, SurveyCRSMissingStopsTheRun)
+{
+    struct Case {
+        int code;
+        const char* message;
+    };
+    for (const Case& c : {Case{0, "No survey CRS selected."}, Case{32632, "Survey CRS 32632 cannot be loaded"}}) {
+        project.geodetic.selected_crs_code = c.code;
+        Domain::PreplotThreadProcessParms parms = Parms();
+        PreplotThreadProcess run(project, parms, nullptr);
+        ASSERT_TRUE(run.HasErrors()) << c.code;
+        EXPECT_NE(run.GetErrorText().find(c.message), std::string::npos) << run.GetErrorText();
+    }
+}
+
+TEST_F(PreplotRunTest, SecondarySetUpFailureIsAWarningAndTheSurveyResultsStay)
+{
+    project.geodetic.second_crs_active = true;
+    project.geodetic.selected_crs_code_2 = 32632;  // not in the project's geodetic file
+    auto logger = std::make_unique<Logger>(false);
+    const std::string logPath = PathOf("run.log");
+    logger->AddFileStream(logPath, false);
+    Domain::PreplotThreadProcessParms parms = Parms();
+    parms.logger = logger.get();
+    auto run = RunDirectly(std::move(parms));
+
+    EXPECT_FALSE(run->HasErrors()) << run->GetErrorText();
+    EXPECT_EQ(run->GetWarnings(), App::StringList{"Unable to output secondary CRS: Could not set survey CRS."});
+    EXPECT_EQ(LineCount(1, Domain::SailLines), StripProcessor::SailLineCount);
+    const std::string log = TestSupport::ReadFile(logPath);
+    EXPECT_NE(log.find("Processing secondary CRS"), std::string::npos);
+    EXPECT_NE(log.find("Unable to output secondary CRS:"), std::string::npos);
+}
+
+TEST_F(PreplotRunTest, SecondarySetUpWithoutGeodeticFileSaysNoParmFile)
+{
+    Domain::PreplotData data(folder.string());
+    data.project = project;
+    Domain::MultiCRSSelectionEPSGParms selection;
+    std::string errorText;
+    EXPECT_FALSE(data.OpenGeodeticsInSecondaryCRS("", selection, errorText));
+    EXPECT_EQ(errorText, "No parm file.");
+    EXPECT_EQ(data.geodetics, nullptr);
+}
+
+TEST_F(PreplotRunTest, AbortReachesTheOutputStageAndSkipsTheSecondaryPass)
+{
+    project.geodetic.second_crs_active = true;
+    project.geodetic.selected_crs_code_2 = 32631;
+    RecordingOutputStage::written = 0;
+    RecordingOutputStage::aborted = 0;
+    Domain::SetPreplotOutputStageMaker(
+        [](Domain::PreplotProcess&) { return std::make_unique<RecordingOutputStage>(); });
+    Domain::PreplotThreadProcessParms parms = Parms();
+    PreplotThreadProcess run(project, parms, nullptr);
+    ASSERT_FALSE(run.HasErrors());
+    // The abort comes while the processor runs: nothing is stored or written,
+    // and the secondary pass does not start.
+    StripProcessor::duringRun = [&run](StripProcessor&) { (void)run.CanCancel(); };
+    run.Start();
+    run.Step();
+    run.Finish();
+    EXPECT_EQ(RecordingOutputStage::written, 0);
+    EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
+    EXPECT_TRUE(Contains(run.GetErrors(), "Processing aborted."));
+    EXPECT_TRUE(run.GetWarnings().empty());
+}
+
+TEST_F(PreplotRunTest, OutputStageRunsAfterTheSaveWhenOutputsAreWanted)
+{
+    RecordingOutputStage::written = 0;
+    Domain::SetPreplotOutputStageMaker(
+        [](Domain::PreplotProcess&) { return std::make_unique<RecordingOutputStage>(); });
+    Domain::PreplotThreadProcessParms parms = Parms();
+    parms.writeOutputs = false;
+    ASSERT_FALSE(RunDirectly(std::move(parms))->HasErrors());
+    EXPECT_EQ(RecordingOutputStage::written, 0);
+    ASSERT_FALSE(RunDirectly()->HasErrors());
+    EXPECT_EQ(RecordingOutputStage::written, 1);
+}
+
+TEST_F(PreplotRunTest, SailLineSeparationFollowsTheFirstRuleThatApplies)
+{
+    struct Case {
+        int surveyType;
+        int mode;
+        std::vector<double> offsets;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {Domain::SurveyType::ThreeD, Domain::SailLineSeparationMode::Manual, {18.75, 6.25}, 400.0},
+        {Domain::SurveyType::ThreeD, Domain::SailLineSeparationMode::Auto, {18.75, 6.25, -6.25, -18.75}, 50.0},
+        {Domain::SurveyType::ThreeD, Domain::SailLineSeparationMode::Auto, {6.25}, 25.0},
+        {Domain::SurveyType::OBN, Domain::SailLineSeparationMode::Auto, {18.75, 6.25, -6.25, -18.75}, 25.0},
+    };
+    for (const Case& c : cases) {
+        Domain::PreplotData data(folder.string());
+        data.project = project;
+        data.project.general.survey_type = c.surveyType;
+        data.project.geometry.sail_line_separation_mode = c.mode;
+        data.project.geometry.sail_line_separation = 400.0;
+        data.project.bin_grid.bin_wid = 6.25;
+        for (double offset : c.offsets)
+            data.cmpDefinitions.push_back({1, 1, offset});
+        data.ComputeSailLineSeparation();
+        EXPECT_DOUBLE_EQ(data.sailLineSeparation, c.expected) << c.surveyType << " " << c.offsets.size();
+    }
+}
+
+TEST_F(PreplotRunTest, ProcessorMeasuresOnTheEllipsoidOfTheSurveyCRS)
+{
+    Domain::PreplotThreadProcessParms parms = Parms();
+    PreplotThreadProcess run(project, parms, nullptr);
+    ASSERT_FALSE(run.HasErrors()) << run.GetErrorText();
+    std::unique_ptr<Domain::PreplotProcessor> processor = Domain::CreatePreplotProcessor(*run.GetData(), nullptr);
+    ASSERT_NE(processor, nullptr);
+    EXPECT_EQ(processor->GeodesicLength(505000, 5605000, 505000, 5605000), 0.0);
+    // 10 km of grid northing near the central meridian is 10 km / 0.9996 on the ellipsoid, within a metre.
+    EXPECT_NEAR(processor->GeodesicLength(500000, 5600000, 500000, 5610000), 10000.0 / 0.9996, 1.0);
+    project.general.survey_type = 7;
+    Domain::PreplotData other(folder.string());
+    other.project = project;
+    EXPECT_EQ(Domain::CreatePreplotProcessor(other, nullptr), nullptr);
+}
+
+}  // namespace
