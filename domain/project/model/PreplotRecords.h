@@ -61,6 +61,8 @@ struct PreplotLine {
     int id = 0;
     int version = 0;
     int type = 0;  // 0 sail line
+    int swath_index = 0;         // from 0; kept in memory only
+    bool trim_selected = false;  // chosen for the plot's contour trim; kept in memory only
 };
 
 struct PreplotPolygon {
