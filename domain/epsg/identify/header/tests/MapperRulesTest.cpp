@@ -13,7 +13,9 @@
 #include "app/DateTime.h"
 #include "app/db/SQLite.h"
 #include "domain/epsg/entities/Datum.h"
+#include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/store/Datum_EPSG_DAO.h"
+#include "domain/epsg/store/UOM_EPSG_DAO.h"
 #include "domain/epsg/identify/header/NumberText.h"
 #include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
 #include "domain/epsg/store/EPSG_DB.h"
@@ -345,6 +347,43 @@ TEST_F(WorkingStoreTest, ComparesDatumEpochsAsCompletedPublicationDates)
         if (test.message)
             EXPECT_NE(std::find(texts.begin(), texts.end(), test.message), texts.end());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorkingStoreTest, SkipsARecordWhoseEntityTheStoreRefuses)
+{
+    // The user code range of the units is used up: a unit without code cannot be stored.
+    auto last = std::make_unique<EPSG::UOM>();
+    last->SetCode(EPSG::EPSG_DAO::HighestUserCode);
+    last->SetName("last user unit");
+    ASSERT_TRUE(working->GetUOMDAO()->Create(last.release()));
+
+    Domain::Px11Header header;
+    Px11::HC_UnitsofMeasureDefinition unit;
+    unit.UnitNumber = 1;
+    unit.UnitName = "survey chain";
+    unit.QuantityTypeName = "length";
+    Add(header.HCRecords.HC_UnitsofMeasureDefinition, unit);
+    Px11::HC_EllipsoidDetails ellipsoid;
+    ellipsoid.CRSNumber = 1;
+    ellipsoid.EllipsoidName = "Local";
+    ellipsoid.SemiMajorAxisA = 6378000.0;
+    ellipsoid.UnitCode = 1;
+    ellipsoid.InverseFlattening1F = 298.0;
+    Add(header.HCRecords.HC_EllipsoidDetails, ellipsoid);
+    Px11ToEPSGMapper mapper(working.get(), header, nullptr);
+    mapper.Map(false);
+
+    const std::vector<std::string> expected{
+        "UOM could not be stored in the working database; record skipped",
+        // The skipped unit is in no map: the ellipsoid keeps the metre and finds no header unit.
+        "EPSG: Field UOM code:\n    expected: \"9001\"\n    found:    \"<not given>\"",
+    };
+    EXPECT_EQ(Messages(mapper), expected);
+    EXPECT_FALSE(mapper.HasGeneralErrors());
 }
 
 }  // namespace
