@@ -45,6 +45,15 @@ Record* Store(Dao* dao, std::unique_ptr<Record> record) {
     return dao ? dao->Create(record.release()) : nullptr;
 }
 
+// The WGS 84 ellipsoid on Greenwich with no shift to WGS 84.
+bool IsUnshiftedWGS84(const Domain::ProjectionSummary& summary) {
+    const Domain::ToWGS84Parms& shift = summary.toWGS84;
+    return summary.ellipsoid.semiMajorAxis == 6378137.0 && summary.ellipsoid.inverseFlattening == 298.257223563 &&
+           summary.primeMeridian.longitude == 0.0 && shift.xTranslation == 0.0 && shift.yTranslation == 0.0 &&
+           shift.zTranslation == 0.0 && shift.xRotation == 0.0 && shift.yRotation == 0.0 && shift.zRotation == 0.0 &&
+           shift.scaleDifference == 0.0;
+}
+
 }  // namespace
 
 EPSGGraphicsFileCoordConverter::EPSGGraphicsFileCoordConverter(const Projection* targetProjection,
@@ -163,7 +172,11 @@ bool EPSGGraphicsFileCoordConverter::CreateOperations(const CoordOp* transformat
     // projected source; a geographic source has no projected CRS to find it by.
     std::string reason;
     toWGS84 = CoordinateTransformation::Create(transformation, false, reason, databasesFolder);
-    return toWGS84 != nullptr;
+    if (!toWGS84) return false;
+    // WGS 84 itself (the GSHHS coastlines): the shift, a round trip through geocentric
+    // coordinates on one ellipsoid, would change nothing but cost as much as the projection.
+    if (IsUnshiftedWGS84(sourceSummary)) toWGS84.reset();
+    return true;
 }
 
 bool EPSGGraphicsFileCoordConverter::Convert(double& x, double& y) {

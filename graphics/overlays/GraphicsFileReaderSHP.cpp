@@ -74,10 +74,13 @@ bool GraphicsFileReaderSHP::Read() {
     }
 
     polygons.reserve(polygons.size() + shapes.polygons.size());
-    for (const Shapefiles::shPolygon_struct& record : shapes.polygons) {
+    for (Shapefiles::shPolygon_struct& record : shapes.polygons) {
         ForEachPart(record.parts, record.points.size(), [&](std::size_t first, std::size_t end) {
             polygons.emplace_back().points = MakePoints(record.points, first, end, hasZOrM);
         });
+        // Released as soon as taken, so that the plot points of the next records reuse the
+        // memory: a coastline file holds millions of vertices.
+        std::vector<Shapefiles::shPoint_struct>().swap(record.points);
     }
 
     for (const Shapefiles::shMultipoint_struct& record : shapes.multipoints) {
