@@ -227,6 +227,7 @@ int main(int argc, char** argv)
         fs::remove_all(folder);
     }
 
+    Write(out / "csv_overlay" / "polygon", "500000.0,6000000.0\r\n500100, 6000000\n,6000100\nx,y,z\n1;2\n");
     Write(out / "point_converter" / "points", "51.5\t1.5\t500000\t6000000\n\t\t\t\n52 30 0.0 N\t003 00 0.0 E\t\t\n");
     return 0;
 }
