@@ -34,7 +34,7 @@ constexpr int LinkColour = 0xFF0000;
 }  // namespace
 
 GnosticePDFWriter::GnosticePDFWriter(const std::string& outputPath)
-    : ReportWriter(outputPath), engine(std::make_unique<PdfPageEngine>())
+    : QtReportWriter(outputPath), engine(std::make_unique<PdfPageEngine>())
 {
     ApplyMarginSplit();
     SetStyle(currentStyleName);
@@ -321,8 +321,6 @@ int GnosticePDFWriter::LinesLeftOnPage() const
     return lineHeight > 0 ? static_cast<int>((remainingHeight + HeightTolerance) / lineHeight) : 0;
 }
 
-bool GnosticePDFWriter::IncludeTextFile(const std::string& path) { return WriteTextFileLines(*this, path); }
-
 bool GnosticePDFWriter::IncludeRichTextFile(const std::string& path)
 {
     RichTextDocument included;
@@ -342,31 +340,12 @@ bool GnosticePDFWriter::IncludeRichTextFile(const std::string& path)
 
 // ---- Graphics ----------------------------------------------------------------------
 
-bool GnosticePDFWriter::SupportsGraphics() const { return true; }
-
-void GnosticePDFWriter::DrawPictureFile(const std::string& path, double scale, int alignmentValue, bool advance)
+void GnosticePDFWriter::DrawPicture(const QImage& image, double scale, int alignmentValue, bool advance)
 {
-    const QImage picture = LoadReportPicture(path);
-    if (picture.isNull()) {
-        AddError(PictureReadFailure(path));
+    const double height = image.height() * scale / SourceDPI;
+    const double width = image.width() * scale / SourceDPI;
+    if (!CheckPictureSize(width, height, 0.0))
         return;
-    }
-    DrawPicture(picture, scale, alignmentValue, advance);
-}
-
-void GnosticePDFWriter::DrawBitmap(const ReportBitmap& bitmap, double scale, int alignmentValue, bool advance)
-{
-    DrawPicture(ToQImage(bitmap), scale, alignmentValue, advance);
-}
-
-bool GnosticePDFWriter::DrawPicture(const QImage& image, double scale, int alignmentValue, bool advance)
-{
-    const double height = image.isNull() ? 0.0 : image.height() * scale / SourceDPI;
-    const double width = image.isNull() ? 0.0 : image.width() * scale / SourceDPI;
-    if (!(height > 0 && width > 0 && std::isfinite(height) && std::isfinite(width))) {
-        AddError(EmptyPictureFailure);
-        return false;
-    }
     const double top = std::max(UsedHeight(), 0.0);
     const double left = std::max(AlignedPosition(width, alignmentValue), 0.0);
     engine->DrawImageInBox(image, BodyLeft() + left, BodyTop() + top, BodyLeft() + left + width,
@@ -374,7 +353,6 @@ bool GnosticePDFWriter::DrawPicture(const QImage& image, double scale, int align
     engine->MarkPageUsed();
     if (advance)
         AdvanceTo(BodyHeight() - top - height);
-    return true;
 }
 
 ReportCanvas* GnosticePDFWriter::GetCanvas()

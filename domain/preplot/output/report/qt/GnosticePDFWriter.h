@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "domain/preplot/output/report/ReportWriter.h"
+#include "domain/preplot/output/report/qt/QtReportWriter.h"
 
 class QImage;
 
@@ -22,7 +22,7 @@ namespace App {
 
 class PdfPageEngine;
 
-class GnosticePDFWriter : public ReportWriter {
+class GnosticePDFWriter : public QtReportWriter {
 public:
     explicit GnosticePDFWriter(const std::string& outputPath);
     ~GnosticePDFWriter() override;
@@ -47,11 +47,7 @@ public:
     void WriteLine(const std::string& text) override;
     void NewParagraph() override;
     int LinesLeftOnPage() const override;
-    bool IncludeTextFile(const std::string& path) override;
     bool IncludeRichTextFile(const std::string& path) override;
-    bool SupportsGraphics() const override;
-    void DrawPictureFile(const std::string& path, double scale, int alignment, bool advance) override;
-    void DrawBitmap(const ReportBitmap& bitmap, double scale, int alignment, bool advance) override;
     ReportCanvas* GetCanvas() override;
     void AdvanceToPixelY(int pixels) override;
     void DrawRectangle(double left, double top, double right, double bottom) override;
@@ -66,6 +62,9 @@ public:
     double LineHeight() const;
     // Pages begun so far.
     int PageCount() const;
+
+protected:
+    void DrawPicture(const QImage& image, double scale, int alignment, bool advance) override;
 
 private:
     // The page frame of the engine: the margins split into the engine's margins
@@ -91,7 +90,6 @@ private:
     void DecoratePage();
     void CloseLine();
     void AdvanceTo(double target);
-    bool DrawPicture(const QImage& image, double scale, int alignment, bool advance);
 
     std::unique_ptr<PdfPageEngine> engine;
     double remainingHeight = 0.0;

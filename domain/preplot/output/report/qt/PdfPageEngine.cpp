@@ -198,6 +198,19 @@ void PdfPageEngine::DrawTextLine(const QTextLayout& layout, int line, double x, 
 
 void PdfPageEngine::DrawHtml(double x, double y, const QString& html)
 {
+    DrawDocument(html, x, y, 0.0, 0.0);
+}
+
+void PdfPageEngine::DrawRichText(double x, double y, double width, double height, const QString& html)
+{
+    if (width > 0 && height > 0)
+        DrawDocument(html, x, y, width, height);
+}
+
+// Laid out for the PDF device in the current font and colour; with a size, wrapped
+// to its width, drawn on white and cut at its height.
+void PdfPageEngine::DrawDocument(const QString& html, double x, double y, double width, double height)
+{
     if (!IsActive())
         return;
     QTextDocument document;
@@ -205,34 +218,18 @@ void PdfPageEngine::DrawHtml(double x, double y, const QString& html)
     document.setDefaultFont(device->font);
     document.setDocumentMargin(0);
     document.setHtml(html);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, device->colour);
     QPainter& painter = Painter();
     painter.save();
     painter.translate(x * DeviceScale(), y * DeviceScale());
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, device->colour);
-    document.documentLayout()->draw(&painter, context);
-    painter.restore();
-}
-
-void PdfPageEngine::DrawRichText(double x, double y, double width, double height, const QString& html)
-{
-    if (!IsActive() || width <= 0 || height <= 0)
-        return;
-    QTextDocument document;
-    document.documentLayout()->setPaintDevice(&device->writer);
-    document.setDefaultFont(device->font);
-    document.setDocumentMargin(0);
-    document.setHtml(html);
-    document.setTextWidth(width * DeviceScale());
-    const QRectF area(0, 0, width * DeviceScale(), height * DeviceScale());
-    QPainter& painter = Painter();
-    painter.save();
-    painter.translate(x * DeviceScale(), y * DeviceScale());
-    painter.fillRect(area, Qt::white);
-    painter.setClipRect(area);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, device->colour);
-    context.clip = area;
+    if (width > 0) {
+        document.setTextWidth(width * DeviceScale());
+        const QRectF area(0, 0, width * DeviceScale(), height * DeviceScale());
+        painter.fillRect(area, Qt::white);
+        painter.setClipRect(area);
+        context.clip = area;
+    }
     document.documentLayout()->draw(&painter, context);
     painter.restore();
 }

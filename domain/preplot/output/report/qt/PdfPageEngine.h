@@ -99,6 +99,7 @@ private:
     struct Device;
     QPainter& Painter();
     double DeviceScale() const;
+    void DrawDocument(const QString& html, double x, double y, double width, double height);
 
     std::unique_ptr<Device> device;
     PdfPostPassInput postPass;

@@ -22,7 +22,7 @@ constexpr double LogoWidth = 0.5;
 }  // namespace
 
 PrinterReportWriter::PrinterReportWriter(QPrinter& printer)
-    : ReportWriter(std::string()), printer(printer), painter(std::make_unique<QPainter>()),
+    : QtReportWriter(std::string()), printer(printer), painter(std::make_unique<QPainter>()),
       font(std::make_unique<QFont>(ReportFont(Style{})))
 {
     canvas = std::make_unique<ReportPageCanvas>(*painter, 1.0, PixelsPerInch());
@@ -159,54 +159,48 @@ int PrinterReportWriter::AlignedPosition(const std::string& text, int alignmentV
 
 void PrinterReportWriter::DrawHeader()
 {
-    const std::string remembered = currentStyleName;
     const int height = TextHeight();
-    int leftPosition = AlignedPosition(headerLeftText, 0);
-    const int titlePosition = AlignedPosition(headerTitleText, 1);
-    const int rightPosition = AlignedPosition(headerRightText, 2);
+    int logoWidth = 0;
     if (hasLogo && logo && !logo->IsEmpty()) {
         const double factor = double(InchesToPixels(LogoWidth)) / logo->Width();
-        const int scaledWidth = static_cast<int>(logo->Width() * factor);
-        const int scaledHeight = static_cast<int>(logo->Height() * factor);
-        if (scaledWidth > 0 && scaledHeight > 0 && painter->isActive()) {
-            const QImage scaled = ToQImage(*logo).scaled(scaledWidth, scaledHeight, Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation);
-            Painter().drawImage(QPoint(std::max(0, (leftMarginPx - scaledWidth) / 2),
-                                       std::max(0, (topMarginPx - scaledHeight) / 2)),
-                                scaled);
+        logoWidth = static_cast<int>(logo->Width() * factor);
+        const int logoHeight = static_cast<int>(logo->Height() * factor);
+        if (logoWidth > 0 && logoHeight > 0 && painter->isActive()) {
+            const QImage scaled =
+                ToQImage(*logo).scaled(logoWidth, logoHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            Painter().drawImage(
+                QPoint(std::max(0, (leftMarginPx - logoWidth) / 2), std::max(0, (topMarginPx - logoHeight) / 2)),
+                scaled);
         }
-        leftPosition += scaledWidth;
     }
-    const int top = (topMarginPx - height) / 2;
-    SetStyle(headerLeftStyle);
-    DrawAt(leftPosition, top, headerLeftText);
-    SetStyle(headerTitleStyle);
-    DrawAt(titlePosition, top, headerTitleText);
-    SetStyle(headerRightStyle);
-    DrawAt(rightPosition, top, headerRightText);
-    if (pageNumberPlacement == 1) {
-        SetStyle(pageNumberStyle);
-        const std::string text = "Page " + std::to_string(pageNumber);
-        DrawAt(AlignedPosition(text, pageNumberAlignment), top, text);
-    }
-    SetStyle(remembered);
+    // The subtitle is not printed.
+    const BandPart parts[3] = {
+        {&headerLeftStyle, &headerLeftText}, {&headerTitleStyle, &headerTitleText}, {&headerRightStyle, &headerRightText}};
+    DrawBand(parts, (topMarginPx - height) / 2, logoWidth, 1);
 }
 
 void PrinterReportWriter::DrawFooter()
 {
+    const BandPart parts[3] = {{&footerLeftStyle, &footerLeftText},
+                               {&footerCentreStyle, &footerCentreText},
+                               {&footerRightStyle, &footerRightText}};
+    DrawBand(parts, PageHeightPixels() - (TextHeight() + bottomMarginPx) / 2, 0, 2);
+}
+
+// The three texts aligned left, centre and right, placed in the font current on
+// entry, each drawn in its own style; then the page number when it goes here.
+void PrinterReportWriter::DrawBand(const BandPart (&parts)[3], int top, int leftShift, int placementShown)
+{
     const std::string remembered = currentStyleName;
-    const int height = TextHeight();
-    const int leftPosition = AlignedPosition(footerLeftText, 0);
-    const int centrePosition = AlignedPosition(footerCentreText, 1);
-    const int rightPosition = AlignedPosition(footerRightText, 2);
-    const int top = PageHeightPixels() - (height + bottomMarginPx) / 2;
-    SetStyle(footerLeftStyle);
-    DrawAt(leftPosition, top, footerLeftText);
-    SetStyle(footerCentreStyle);
-    DrawAt(centrePosition, top, footerCentreText);
-    SetStyle(footerRightStyle);
-    DrawAt(rightPosition, top, footerRightText);
-    if (pageNumberPlacement == 2) {
+    int positions[3];
+    for (int i = 0; i < 3; ++i)
+        positions[i] = AlignedPosition(*parts[i].text, i);
+    positions[0] += leftShift;
+    for (int i = 0; i < 3; ++i) {
+        SetStyle(*parts[i].style);
+        DrawAt(positions[i], top, *parts[i].text);
+    }
+    if (pageNumberPlacement == placementShown) {
         SetStyle(pageNumberStyle);
         const std::string text = "Page " + std::to_string(pageNumber);
         DrawAt(AlignedPosition(text, pageNumberAlignment), top, text);
@@ -243,8 +237,6 @@ void PrinterReportWriter::NewParagraph() { WriteLine(""); }
 
 int PrinterReportWriter::LinesLeftOnPage() const { return 0; }
 
-bool PrinterReportWriter::IncludeTextFile(const std::string& path) { return WriteTextFileLines(*this, path); }
-
 // A printed page cannot show a rich-text file; it names the file instead.
 bool PrinterReportWriter::IncludeRichTextFile(const std::string& path)
 {
@@ -256,31 +248,13 @@ bool PrinterReportWriter::IncludeRichTextFile(const std::string& path)
 
 // ---- Graphics --------------------------------------------------------------------
 
-bool PrinterReportWriter::SupportsGraphics() const { return true; }
-
-void PrinterReportWriter::DrawPictureFile(const std::string& path, double scale, int alignmentValue, bool advance)
-{
-    const QImage picture = LoadReportPicture(path);
-    if (picture.isNull()) {
-        AddError(PictureReadFailure(path));
-        return;
-    }
-    DrawPicture(picture, scale, alignmentValue, advance);
-}
-
-void PrinterReportWriter::DrawBitmap(const ReportBitmap& bitmap, double scale, int alignmentValue, bool advance)
-{
-    DrawPicture(ToQImage(bitmap), scale, alignmentValue, advance);
-}
-
 void PrinterReportWriter::DrawPicture(const QImage& image, double scale, int alignmentValue, bool advance)
 {
-    const double width = image.isNull() ? 0.0 : image.width() * scale;
-    const double height = image.isNull() ? 0.0 : image.height() * scale;
-    if (!(width >= 1 && height >= 1 && std::isfinite(width) && std::isfinite(height))) {
-        AddError(EmptyPictureFailure);
+    const double width = image.width() * scale;
+    const double height = image.height() * scale;
+    // The scaled copy has whole pixels.
+    if (!CheckPictureSize(width, height, 1.0))
         return;
-    }
     const QImage scaled = image.scaled(static_cast<int>(width), static_cast<int>(height), Qt::IgnoreAspectRatio,
                                        Qt::SmoothTransformation);
     const int between = PageWidthPixels() - leftMarginPx - rightMarginPx;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "domain/preplot/output/report/ReportWriter.h"
+#include "domain/preplot/output/report/qt/QtReportWriter.h"
 
 class QFont;
 class QImage;
@@ -22,7 +22,7 @@ namespace App {
 
 class ReportPageCanvas;
 
-class PrinterReportWriter : public ReportWriter {
+class PrinterReportWriter : public QtReportWriter {
 public:
     explicit PrinterReportWriter(QPrinter& printer);
     // Ends a print job that is still open.
@@ -45,11 +45,7 @@ public:
     void WriteLine(const std::string& text) override;
     void NewParagraph() override;
     int LinesLeftOnPage() const override;
-    bool IncludeTextFile(const std::string& path) override;
     bool IncludeRichTextFile(const std::string& path) override;
-    bool SupportsGraphics() const override;
-    void DrawPictureFile(const std::string& path, double scale, int alignment, bool advance) override;
-    void DrawBitmap(const ReportBitmap& bitmap, double scale, int alignment, bool advance) override;
     ReportCanvas* GetCanvas() override;
     void AdvanceToPixelY(int pixels) override;
     void ApplyStyle(const std::string& name) override;
@@ -60,7 +56,15 @@ public:
     int PageTopY() const { return pageTopY; }
     int PageNumber() const { return pageNumber; }
 
+protected:
+    void DrawPicture(const QImage& image, double scale, int alignment, bool advance) override;
+
 private:
+    struct BandPart {
+        const std::string* style;
+        const std::string* text;
+    };
+    void DrawBand(const BandPart (&parts)[3], int top, int leftShift, int placementShown);
     int PixelsPerInch() const;
     int PageWidthPixels() const;
     int PageHeightPixels() const;
@@ -70,7 +74,6 @@ private:
     void DrawAt(int x, int y, const std::string& text);
     void DrawHeader();
     void DrawFooter();
-    void DrawPicture(const QImage& image, double scale, int alignment, bool advance);
     QPainter& Painter();
     std::string TargetName() const;
 

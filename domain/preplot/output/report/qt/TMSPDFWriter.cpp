@@ -25,7 +25,7 @@ double ToInches(double units) { return units / UnitsPerInch; }
 }  // namespace
 
 TMSPDFWriter::TMSPDFWriter(const std::string& outputPath)
-    : ReportWriter(outputPath), engine(std::make_unique<PdfPageEngine>())
+    : QtReportWriter(outputPath), engine(std::make_unique<PdfPageEngine>())
 {
 }
 
@@ -208,38 +208,17 @@ void TMSPDFWriter::NewParagraph() { WriteLine(""); }
 
 int TMSPDFWriter::LinesLeftOnPage() const { return 0; }
 
-bool TMSPDFWriter::IncludeTextFile(const std::string& path) { return WriteTextFileLines(*this, path); }
-
 bool TMSPDFWriter::IncludeRichTextFile(const std::string&) { return false; }
 
 // ---- Graphics --------------------------------------------------------------------
 
-bool TMSPDFWriter::SupportsGraphics() const { return true; }
-
-void TMSPDFWriter::DrawPictureFile(const std::string& path, double scale, int alignmentValue, bool advance)
-{
-    const QImage picture = LoadReportPicture(path);
-    if (picture.isNull()) {
-        AddError(PictureReadFailure(path));
-        return;
-    }
-    DrawPicture(picture, scale, alignmentValue, advance);
-}
-
-void TMSPDFWriter::DrawBitmap(const ReportBitmap& bitmap, double scale, int alignmentValue, bool advance)
-{
-    DrawPicture(ToQImage(bitmap), scale, alignmentValue, advance);
-}
-
 // Bitmap pixels are page units.
 void TMSPDFWriter::DrawPicture(const QImage& image, double scale, int alignmentValue, bool advance)
 {
-    const double height = image.isNull() ? 0.0 : image.height() * scale;
-    const double width = image.isNull() ? 0.0 : image.width() * scale;
-    if (!(height > 0 && width > 0 && std::isfinite(height) && std::isfinite(width))) {
-        AddError(EmptyPictureFailure);
+    const double height = image.height() * scale;
+    const double width = image.width() * scale;
+    if (!CheckPictureSize(width, height, 0.0))
         return;
-    }
     const double between = PageWidthUnits() - marginLeft - marginRight;
     double x = alignmentValue == 1   ? marginLeft + (between - width) / 2
                : alignmentValue == 2 ? marginLeft + between - width

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "domain/preplot/output/report/ReportWriter.h"
+#include "domain/preplot/output/report/qt/QtReportWriter.h"
 
 class QImage;
 class QString;
@@ -20,7 +20,7 @@ namespace App {
 
 class PdfPageEngine;
 
-class TMSPDFWriter : public ReportWriter {
+class TMSPDFWriter : public QtReportWriter {
 public:
     explicit TMSPDFWriter(const std::string& outputPath);
     ~TMSPDFWriter() override;
@@ -40,11 +40,7 @@ public:
     void WriteLine(const std::string& text) override;
     void NewParagraph() override;
     int LinesLeftOnPage() const override;
-    bool IncludeTextFile(const std::string& path) override;
     bool IncludeRichTextFile(const std::string& path) override;
-    bool SupportsGraphics() const override;
-    void DrawPictureFile(const std::string& path, double scale, int alignment, bool advance) override;
-    void DrawBitmap(const ReportBitmap& bitmap, double scale, int alignment, bool advance) override;
     ReportCanvas* GetCanvas() override;
     void AdvanceToPixelY(int pixels) override;
     void ApplyStyle(const std::string& name) override;
@@ -54,6 +50,9 @@ public:
     double LineY() const { return lineY; }
     double BodyHeight() const { return bodyHeight; }
     int PageCount() const;
+
+protected:
+    void DrawPicture(const QImage& image, double scale, int alignment, bool advance) override;
 
 private:
     void ApplyMarginSplit();
@@ -65,7 +64,6 @@ private:
     void DrawAt(double x, double y, const std::string& text);
     void DrawPageHeader();
     void DrawPageFooter();
-    void DrawPicture(const QImage& image, double scale, int alignment, bool advance);
 
     std::unique_ptr<PdfPageEngine> engine;
     int orientation = 0;

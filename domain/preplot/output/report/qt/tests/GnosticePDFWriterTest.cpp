@@ -21,17 +21,10 @@
 #include "domain/preplot/output/report/tests/ReportTestSupport.h"
 
 using App::GnosticePDFWriter;
+using PdfTest::Contains;
 using PdfTest::PdfDocument;
 
 namespace {
-
-bool Contains(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 TEST(GnosticePDFWriterTest, WritesLinesInOrderBetweenHeaderAndFooter)
 {
@@ -409,14 +402,6 @@ QImage TestPicture(int width, int height)
     return image;
 }
 
-int ImageCount(PdfDocument& document, int page)
-{
-    int count = 0;
-    for (auto& [name, image] : QPDFPageObjectHelper(document.Page(page)).getImages())
-        ++count;
-    return count;
-}
-
 TEST(GnosticePDFWriterTest, PicturesDecodeFromBitmapJpegAndPng)
 {
     PdfTest::TempFolder folder;
@@ -435,7 +420,7 @@ TEST(GnosticePDFWriterTest, PicturesDecodeFromBitmapJpegAndPng)
     ASSERT_TRUE(writer.EndDocument());
     PdfDocument document(path);
     // Three pictures and the header logo.
-    EXPECT_EQ(ImageCount(document, 0), 4);
+    EXPECT_EQ(document.ImageCount(0), 4);
 }
 
 TEST(GnosticePDFWriterTest, PictureThatCannotBeDrawnFailsThatCallOnly)

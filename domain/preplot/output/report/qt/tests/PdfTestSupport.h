@@ -118,6 +118,14 @@ inline std::vector<std::string> PdfTextLines(const std::string& path, int page =
     return result;
 }
 
+inline bool Contains(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 // One word's box in points from the page's top-left corner.
 struct WordBox {
     int page = 0;
@@ -187,6 +195,10 @@ public:
         if (!info.isDictionary() || !info.getKey(key).isString())
             return {};
         return info.getKey(key).getUTF8Value();
+    }
+    int ImageCount(int index) const
+    {
+        return static_cast<int>(QPDFPageObjectHelper(Page(index)).getImages().size());
     }
     QPDFObjectHandle Root() { return pdf.getRoot(); }
     QPDF& Pdf() { return pdf; }

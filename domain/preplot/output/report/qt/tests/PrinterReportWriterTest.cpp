@@ -17,17 +17,10 @@
 #include "domain/preplot/output/report/qt/tests/PdfTestSupport.h"
 
 using App::PrinterReportWriter;
+using PdfTest::Contains;
 using PdfTest::PdfDocument;
 
 namespace {
-
-bool Contains(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 // A printer writing a PDF file on A4 at 600 pixels per inch, the whole sheet printable.
 std::unique_ptr<QPrinter> FilePrinter(const std::string& path)
@@ -156,8 +149,9 @@ TEST(PrinterReportWriterTest, LineThatWouldCrossTheBottomMarginStartsANewPage)
     EXPECT_EQ(body, (std::vector<std::string>{"Continued", "row " + std::to_string(rows)}));
     // Every row of the first page lies above the bottom margin.
     for (const auto& word : PdfTest::PdfWords(path))
-        if (word.page == 1 && word.text == "row")
+        if (word.page == 1 && word.text == "row") {
             EXPECT_LT(word.yMin, bottom * 72.0 / 600);
+        }
 }
 
 TEST(PrinterReportWriterTest, BitmapsArePlacedByAlignmentAndAdvanceTheLine)
@@ -177,11 +171,7 @@ TEST(PrinterReportWriterTest, BitmapsArePlacedByAlignmentAndAdvanceTheLine)
     ASSERT_EQ(writer.GetErrors().size(), 2u);
     EXPECT_EQ(writer.GetErrors()[1], "Cannot read picture file: " + folder.File("missing.png"));
     ASSERT_TRUE(writer.EndDocument());
-    int images = 0;
-    PdfDocument document(path);
-    for ([[maybe_unused]] auto& entry : QPDFPageObjectHelper(document.Page(0)).getImages())
-        ++images;
-    EXPECT_GE(images, 3);  // two bitmaps and the logo
+    EXPECT_GE(PdfDocument(path).ImageCount(0), 3);  // two bitmaps and the logo
 }
 
 TEST(PrinterReportWriterTest, CanvasDrawsInPrinterPixels)

@@ -13,17 +13,10 @@
 #include "domain/preplot/output/report/qt/tests/PdfTestSupport.h"
 
 using App::TMSPDFWriter;
+using PdfTest::Contains;
 using PdfTest::PdfDocument;
 
 namespace {
-
-bool Contains(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 TEST(TMSPDFWriterTest, NewPageWithoutForceBeginsAPageOnceOneHasBegun)
 {
@@ -134,8 +127,9 @@ TEST(TMSPDFWriterTest, LineBreaksToANewPageWhenTheBodyLeftIsOneLine)
     while (writer.PageCount() == 1) {
         const double before = writer.LineY();
         writer.WriteLine("row " + std::to_string(++lines));
-        if (writer.PageCount() == 1)
+        if (writer.PageCount() == 1) {
             EXPECT_GT(writer.BodyHeight() - before, writer.LineY() - before);
+        }
     }
     ASSERT_TRUE(writer.EndDocument());
     EXPECT_TRUE(Contains(PdfTest::PdfTextLines(path, 2), "row " + std::to_string(lines)));
@@ -163,10 +157,7 @@ TEST(TMSPDFWriterTest, PicturesAndBitmapsAreDrawnAndEmptyOnesReported)
     EXPECT_EQ(writer.GetErrors()[1], "Cannot read picture file: " + folder.File("missing.png"));
     ASSERT_TRUE(writer.EndDocument());
     PdfDocument document(path);
-    int images = 0;
-    for ([[maybe_unused]] auto& entry : QPDFPageObjectHelper(document.Page(0)).getImages())
-        ++images;
-    EXPECT_EQ(images, 3);  // the picture, the bitmap and the logo
+    EXPECT_EQ(document.ImageCount(0), 3);  // the picture, the bitmap and the logo
 }
 
 }  // namespace
