@@ -7,6 +7,7 @@
 #include "app/FileUtils.h"
 #include "app/StringUtils.h"
 #include "domain/project/model/ExternalData.h"
+#include "graphics/overlays/GraphicsFile.h"
 
 #include <algorithm>
 #include <array>
@@ -19,10 +20,6 @@
 namespace Domain {
 
 namespace {
-
-// DXF and shapefile data files are read through the overlay file reader, which
-// this build does not have yet.
-const char* const FormatNotAvailable = ": format not available (DXF and shapefile data files cannot be read yet)";
 
 bool IsAscii(std::string_view text)
 {
@@ -277,8 +274,73 @@ bool ExternalDataReader::Read(std::vector<ExdatData>& records, const extent_stru
 
 bool ExternalDataReader::ReadGraphicsFile(std::vector<ExdatData>& records)
 {
-    AddError("Error reading " + parms.data_file_path + FormatNotAvailable);
-    return false;
+    App::GraphicsFile file(parms.data_file_path);
+    std::vector<coord_struct> points;
+    std::vector<std::vector<coord_struct>> polylines;
+    if (!file.GetPoints(points, polylines)) {
+        AddError("Error reading " + parms.data_file_path);
+        return false;
+    }
+    records.clear();
+    for (const coord_struct& point : points) {
+        ExdatData& record = records.emplace_back();
+        record.e = point.E;
+        record.n = point.N;
+    }
+    if (polylines.empty())
+        return true;
+
+    // Names and shot points come from the attribute table; a field name matches exactly,
+    // the last of equal names wins, and an empty name matches none.
+    const bool tableOpen = file.OpenAttributeTable();
+    std::vector<std::string> fieldNames;
+    if (tableOpen)
+        file.GetAttributeFieldNames(fieldNames);
+    const auto fieldIndex = [&fieldNames](const std::string& name) {
+        int found = -1;
+        for (std::size_t i = 0; i < fieldNames.size() && !name.empty(); ++i) {
+            if (fieldNames[i] == name)
+                found = static_cast<int>(i);
+        }
+        return found;
+    };
+    const int nameField = fieldIndex(parms.shpdb_line_name_field);
+    const int fspField = fieldIndex(parms.shpdb_fsp_field);
+    const int lspField = fieldIndex(parms.shpdb_lsp_field);
+
+    for (std::size_t i = 0; i < polylines.size(); ++i) {
+        const std::vector<coord_struct>& line = polylines[i];
+        const int row = static_cast<int>(i);
+        std::string name;
+        if (file.ReadStringAttribute(row, nameField, name))
+            name = Utils::Trim(name);
+        else
+            name = std::to_string(i + 1);
+        double fsp = 0.0;
+        if (!file.ReadDoubleAttribute(row, fspField, fsp))
+            fsp = 0.0;
+        double lsp = 0.0;
+        const bool reversed = file.ReadDoubleAttribute(row, lspField, lsp) && fsp > lsp;
+        const double sp = reversed ? lsp : fsp;
+        if (line.empty())
+            continue;
+
+        std::vector<coord_struct> ordered = line;
+        if (reversed)
+            std::reverse(ordered.begin(), ordered.end());
+        if (parms.PolylineEndpointsOnly)
+            ordered = {ordered.front(), ordered.back()};
+        for (std::size_t k = 0; k < ordered.size(); ++k) {
+            ExdatData& record = records.emplace_back();
+            record.name = name;
+            record.sp = k == 0 ? sp : 0.0;
+            record.e = ordered[k].E;
+            record.n = ordered[k].N;
+        }
+    }
+    if (tableOpen)
+        file.CloseAttributeTable();
+    return true;
 }
 
 int ExternalDataReader::ParseMonth(std::string_view text)

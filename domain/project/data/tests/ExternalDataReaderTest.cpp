@@ -4,6 +4,7 @@
 #include "app/DateTime.h"
 #include "app/tests/TestSupport.h"
 #include "domain/project/model/ExternalData.h"
+#include "graphics/shapefiles/ShapeFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -306,18 +307,95 @@ TEST_F(ExternalDataReaderTest, ReportsFilesThatCannotBeRead)
               App::StringList{"Format must contain either EN <xy> or lat/lon <DMSHdmsh> coordinates."});
 }
 
-TEST_F(ExternalDataReaderTest, AnswersFormatNotAvailableForGraphicsFiles)
+TEST_F(ExternalDataReaderTest, DxfOutlineGivesOneRecordPerVertex)
 {
-    for (const char* name : {"polygon.dxf", "polygon.SHP"}) {
+    ExdatParms parms;
+    parms.Type = ExdatType::Coords;
+    parms.data_file_path = Write(
+        "polygon.DXF",
+        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n3\n70\n1\n10\n500000.0\n20\n6000000.0\n"
+        "10\n500100.0\n20\n6000000.0\n10\n500100.0\n20\n6000100.0\n0\nENDSEC\n0\nEOF\n");
+    std::vector<ExdatData> records(2);
+    ExternalDataReader reader(parms);
+    ASSERT_TRUE(reader.Read(records)) << reader.GetErrorText();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].e, 500100.0);
+    EXPECT_EQ(records[2].n, 6000100.0);
+    EXPECT_EQ(records[2].sp, 0.0);
+    EXPECT_TRUE(records[2].name.empty());
+}
+
+TEST_F(ExternalDataReaderTest, ShapefilePolylinesTakeNamesAndShotPointsFromTheirAttributes)
+{
+    const std::string path = PathOf("lines.shp");
+    {
+        App::Shapefiles::ShapeFileWriter writer(path, 2, 0);
+        App::Shapefiles::shPolyline_struct line;
+        line.parts = {0};
+        line.points = {{1, 10, 0, 0}, {2, 20, 0, 0}, {3, 30, 0, 0}};
+        writer.WritePolyline(0, line);
+        writer.WritePolyline(1, line);
+        writer.CreateAttributeTable(App::Shapefiles::ShapeFileWriter::LineLegLayout, false, true);
+        App::Shapefiles::DBRecordPolylineLeg reversed;
+        reversed.LineName = "L1001";
+        reversed.FSP = 200;
+        reversed.LSP = 100;
+        writer.WritePolylineLegRecord(0, reversed);
+        App::Shapefiles::DBRecordPolylineLeg forward;
+        forward.LineName = "L1002";
+        forward.FSP = 100;
+        forward.LSP = 200;
+        writer.WritePolylineLegRecord(1, forward);
+        ASSERT_TRUE(writer.Close()) << writer.GetErrorText();
+    }
+    ExdatParms parms;
+    parms.Type = ExdatType::Coords;
+    parms.data_file_path = path;
+    parms.shpdb_line_name_field = "LineName";
+    parms.shpdb_fsp_field = "FSP";
+    parms.shpdb_lsp_field = "LSP";
+    std::vector<ExdatData> records;
+    ASSERT_TRUE(ExternalDataReader(parms).Read(records));
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[0].name, "L1001");
+    EXPECT_EQ(records[0].sp, 100.0);
+    EXPECT_EQ(records[0].e, 3.0);  // reversed: FSP above LSP
+    EXPECT_EQ(records[2].e, 1.0);
+    EXPECT_EQ(records[3].name, "L1002");
+    EXPECT_EQ(records[3].sp, 100.0);
+    EXPECT_EQ(records[3].e, 1.0);
+    EXPECT_EQ(records[4].sp, 0.0);
+
+    parms.PolylineEndpointsOnly = true;
+    ASSERT_TRUE(ExternalDataReader(parms).Read(records));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].n, 30.0);
+    EXPECT_EQ(records[1].n, 10.0);
+    EXPECT_EQ(records[1].sp, 0.0);
+
+    // Without the named attributes: names from the polyline number, SP 0.
+    parms.PolylineEndpointsOnly = false;
+    parms.shpdb_line_name_field = "Name";
+    parms.shpdb_fsp_field.clear();
+    parms.shpdb_lsp_field = "SP";
+    ASSERT_TRUE(ExternalDataReader(parms).Read(records));
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[0].name, "1");
+    EXPECT_EQ(records[3].name, "2");
+    EXPECT_EQ(records[0].sp, 0.0);
+    EXPECT_EQ(records[0].e, 1.0);
+}
+
+TEST_F(ExternalDataReaderTest, UnreadableGraphicsFileKeepsTheList)
+{
+    for (const char* name : {"empty.dxf", "broken.SHP"}) {
         ExdatParms parms;
         parms.Type = ExdatType::Coords;
         parms.data_file_path = Write(name, "0\nSECTION\n");
         std::vector<ExdatData> records(1);
         ExternalDataReader reader(parms);
         EXPECT_FALSE(reader.Read(records));
-        ASSERT_EQ(reader.GetErrors().size(), 1u);
-        EXPECT_EQ(reader.GetErrors()[0], "Error reading " + parms.data_file_path +
-                                             ": format not available (DXF and shapefile data files cannot be read yet)");
+        EXPECT_EQ(reader.GetErrors(), App::StringList{"Error reading " + parms.data_file_path});
         EXPECT_EQ(records.size(), 1u);
     }
 }
