@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppTypes.h"
 #include "domain/preplot/output/report/RTFReader.h"
 #include "domain/preplot/output/report/ReportBitmap.h"
 #include "domain/preplot/output/report/RichTextDocument.h"
@@ -81,7 +80,7 @@ double GnosticePDFWriter::AlignedPosition(double width, int alignmentValue) cons
 void GnosticePDFWriter::SetDocumentInfo(const std::string& author, const std::string& keywords,
                                         const std::string& subject, const std::string& title)
 {
-    engine->Info() = PdfDocumentInfo{title, author, subject, keywords, Publisher::CompanyName};
+    engine->SetDocumentInfo(author, keywords, subject, title);
 }
 
 void GnosticePDFWriter::BeginDocument()
@@ -91,8 +90,6 @@ void GnosticePDFWriter::BeginDocument()
     engine->Begin();
     engine->SetShowOutline(contentsEnabled);
     engine->SetViewerPreferences(true);
-    if (engine->Info().creator.empty())
-        engine->Info().creator = Publisher::CompanyName;
     // The first line goes to the top of the body of the page as begun, whatever
     // paper and orientation were set after construction.
     remainingHeight = BodyHeight();
@@ -111,12 +108,8 @@ bool GnosticePDFWriter::EndDocument()
         engine->Begin();
     if (engine->IsActive())
         DecoratePage();
-    // A page that a break began and that nothing was put on is not a page of the report.
-    const bool dropLastPage = engine->PageCount() > 1 && !engine->IsPageUsed();
     std::string reason;
-    if (!engine->Finish(outputPath, dropLastPage, reason))
-        return ReportWriteFailure(outputPath);
-    return true;
+    return engine->Finish(outputPath, reason) || ReportWriteFailure(outputPath);
 }
 
 int GnosticePDFWriter::InchesToPixels(double inches) const { return static_cast<int>(SourceDPI * inches); }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/AppTypes.h"
 #include "domain/preplot/output/report/qt/ReportPageCanvas.h"
 #include "domain/preplot/output/report/qt/ReportQtSupport.h"
 
@@ -61,6 +62,7 @@ struct PdfPageEngine::Device {
 
 PdfPageEngine::PdfPageEngine() : device(std::make_unique<Device>())
 {
+    postPass.info.creator = Publisher::CompanyName;
     device->buffer.open(QIODevice::WriteOnly);
     device->writer.setResolution(DeviceResolution);
     device->writer.setPageLayout(device->Layout());
@@ -281,8 +283,15 @@ void PdfPageEngine::AddLink(double left, double top, double right, double bottom
     postPass.links.push_back({std::max(pageCount - 1, 0), left, top, right, bottom, uri});
 }
 
-bool PdfPageEngine::Finish(const std::string& path, bool dropLastPage, std::string& error)
+void PdfPageEngine::SetDocumentInfo(const std::string& author, const std::string& keywords,
+                                    const std::string& subject, const std::string& title)
 {
+    postPass.info = PdfDocumentInfo{title, author, subject, keywords, Publisher::CompanyName};
+}
+
+bool PdfPageEngine::Finish(const std::string& path, std::string& error)
+{
+    const bool dropLastPage = pageCount > 1 && !pageUsed;
     if (!finished) {
         if (!IsActive() && !Begin()) {
             error = "the PDF writer could not start";

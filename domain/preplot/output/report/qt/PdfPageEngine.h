@@ -86,14 +86,17 @@ public:
     // On the current page; returns the item's index.
     int AddOutlineItem(const std::string& title, int parent, double top);
     void AddLink(double left, double top, double right, double bottom, const std::string& uri);
-    PdfDocumentInfo& Info() { return postPass.info; }
+    // The creator is always the publisher.
+    void SetDocumentInfo(const std::string& author, const std::string& keywords, const std::string& subject,
+                         const std::string& title);
     void SetShowOutline(bool value) { postPass.showOutline = value; }
     void SetViewerPreferences(bool value) { postPass.viewerPreferences = value; }
 
-    // Ends the document, runs the finishing pass and replaces the file at the path
-    // through a temporary file in its folder, so that a failure leaves an earlier
-    // file whole. With dropLastPage a last page beyond the first is left out.
-    bool Finish(const std::string& path, bool dropLastPage, std::string& error);
+    // Ends the document (begun first when it was not), runs the finishing pass and
+    // replaces the file at the path through a temporary file in its folder, so that
+    // a failure leaves an earlier file whole. A last page that a break began and
+    // that nothing was put on is left out.
+    bool Finish(const std::string& path, std::string& error);
 
 private:
     struct Device;

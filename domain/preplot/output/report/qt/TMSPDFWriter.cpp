@@ -5,7 +5,6 @@
 #include <QImage>
 #include <cmath>
 
-#include "app/AppTypes.h"
 #include "domain/preplot/output/report/ReportBitmap.h"
 #include "domain/preplot/output/report/qt/PdfPageEngine.h"
 #include "domain/preplot/output/report/qt/ReportQtSupport.h"
@@ -78,13 +77,11 @@ void TMSPDFWriter::DrawAt(double x, double y, const std::string& text)
 void TMSPDFWriter::SetDocumentInfo(const std::string& author, const std::string& keywords, const std::string& subject,
                                    const std::string& title)
 {
-    engine->Info() = PdfDocumentInfo{title, author, subject, keywords, Publisher::CompanyName};
+    engine->SetDocumentInfo(author, keywords, subject, title);
 }
 
 void TMSPDFWriter::BeginDocument()
 {
-    if (engine->Info().creator.empty())
-        engine->Info().creator = Publisher::CompanyName;
     ApplyMarginSplit();
     SetStyle(currentStyleName);
     NewPage(1);
@@ -92,13 +89,8 @@ void TMSPDFWriter::BeginDocument()
 
 bool TMSPDFWriter::EndDocument()
 {
-    if (!engine->IsActive())
-        engine->Begin();
-    const bool dropLastPage = engine->PageCount() > 1 && !engine->IsPageUsed();
     std::string reason;
-    if (!engine->Finish(outputPath, dropLastPage, reason))
-        return ReportWriteFailure(outputPath);
-    return true;
+    return engine->Finish(outputPath, reason) || ReportWriteFailure(outputPath);
 }
 
 int TMSPDFWriter::InchesToPixels(double inches) const { return static_cast<int>(UnitsPerInch * inches); }
