@@ -174,8 +174,9 @@ void PrinterReportWriter::DrawHeader()
         }
     }
     // The subtitle is not printed.
-    const BandPart parts[3] = {
-        {&headerLeftStyle, &headerLeftText}, {&headerTitleStyle, &headerTitleText}, {&headerRightStyle, &headerRightText}};
+    const BandPart parts[3] = {{&headerLeftStyle, &headerLeftText},
+                               {&headerTitleStyle, &headerTitleText},
+                               {&headerRightStyle, &headerRightText}};
     DrawBand(parts, (topMarginPx - height) / 2, logoWidth, 1);
 }
 

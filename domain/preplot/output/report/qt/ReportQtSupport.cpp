@@ -47,7 +47,10 @@ QColor ReportColour(int windowsColour)
     return QColor(windowsColour & 0xFF, (windowsColour >> 8) & 0xFF, (windowsColour >> 16) & 0xFF);
 }
 
-QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString ToQString(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QImage ToQImage(const ReportBitmap& bitmap)
 {
@@ -87,8 +90,10 @@ QString RichTextToHtml(const RichTextDocument& document)
         html += QStringLiteral("<p style=\"margin:0; white-space:pre-wrap\">");
         for (const RichTextRun& run : paragraph.runs) {
             const RichTextFormat& format = run.format;
-            const QFont font = ReportFont(Style{format.fontName, format.size, format.bold, format.italic, format.colour, 0});
-            html += QStringLiteral("<span style=\"font-family:'%1'; font-size:%2pt; font-weight:%3; font-style:%4; color:%5\">")
+            const QFont font =
+                ReportFont(Style{format.fontName, format.size, format.bold, format.italic, format.colour, 0});
+            html += QStringLiteral(
+                        "<span style=\"font-family:'%1'; font-size:%2pt; font-weight:%3; font-style:%4; color:%5\">")
                         .arg(font.family())
                         .arg(format.size > 0 ? format.size : 1)
                         .arg(format.bold ? 700 : 400)

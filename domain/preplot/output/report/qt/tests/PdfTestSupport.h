@@ -52,8 +52,11 @@ public:
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
+    // KORVATEL_KEEP_TEST_FILES keeps the folder for a look at the written files.
     ~TempFolder()
     {
+        if (std::getenv("KORVATEL_KEEP_TEST_FILES"))
+            return;
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
