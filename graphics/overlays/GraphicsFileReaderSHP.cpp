@@ -10,8 +10,8 @@ namespace App {
 
 namespace {
 
-// Calls take(first, last) for each part of the record, in order; the last part runs to
-// the record's last point. A part that starts before 0 or reaches beyond the last point
+// Calls take(first, end), end one past the part's last point, for each part of the
+// record in order; the last part runs to the record's last point. A part that starts before 0 or reaches beyond the last point
 // ends the walk: the file's part table is not trusted. A part that ends before it
 // starts (a repeated start) gives an empty range.
 template <typename Take>
