@@ -1,0 +1,217 @@
+#include "gui/main/BatchRunController.h"
+
+#include "app/AppTypes.h"
+#include "app/DateTime.h"
+#include "app/IniSettings.h"
+#include "app/Logger.h"
+#include "domain/preplot/compute/PreplotThreadProcess.h"
+#include "domain/project/data/ModuleData.h"
+#include "domain/project/data/ProjectChecker.h"
+#include "domain/project/data/Settings.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectSection.h"
+#include "gui/main/CommandLine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace Gui {
+
+namespace {
+
+constexpr auto AbortPollInterval = std::chrono::milliseconds(50);
+
+void LogMessages(Logger& logger, const App::ModuleErrorHandler& messages)
+{
+    for (const std::string& error : messages.GetErrors())
+        logger.WriteError(error);
+    for (const std::string& warning : messages.GetWarnings())
+        logger.Write("Warning: " + warning);
+}
+
+}  // namespace
+
+bool RunWritesPDF(const Domain::KorvatelProject& project)
+{
+    return project.output.output_report_pdf || project.output.output_map_pdf;
+}
+
+void ResolveInputPaths(Domain::KorvatelProject& project)
+{
+    const std::filesystem::path projectFolder = std::filesystem::path(project.path).parent_path();
+    auto resolve = [&projectFolder](std::string& path) {
+        if (!path.empty() && std::filesystem::path(path).is_relative())
+            path = (projectFolder / path).lexically_normal().string();
+    };
+    resolve(project.geometry.polyfile_parms.data_file_path);
+    resolve(project.geometry.linefile_parms.data_file_path);
+    for (Domain::ExdatParms& parms : project.geometry.excl_polyfile_parms)
+        resolve(parms.data_file_path);
+    resolve(project.obn.nodefile_parms.data_file_path);
+    resolve(project.obn.poly_file);
+}
+
+BatchRunController::BatchRunController(std::ostream& out, std::ostream& err, bool isTerminal)
+    : output(out, isTerminal), err(err)
+{
+}
+
+int BatchRunController::Fail(int code, const std::string& text)
+{
+    output.EndStatus();
+    err << "korvatel: " << text << '\n';
+    err.flush();
+    return code;
+}
+
+std::string BatchRunController::GetDatabasesFolder() const
+{
+    if (!databasesFolder.empty())
+        return databasesFolder;
+    App::Settings settings;
+    if (!settings.settings.DatabasesPath.empty())
+        return settings.settings.DatabasesPath;
+    return App::DefaultDatabasesFolder();
+}
+
+bool BatchRunController::ReadProject(const CommandLineOptions& options, Domain::KorvatelProject& project)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(options.projectPath, error)) {
+        Fail(ExitCode::RunFailed, "project file not found: " + options.projectPath);
+        return false;
+    }
+    Domain::KorvatelProjectManager manager;
+    if (!manager.ReadProject(options.projectPath, project)) {
+        Fail(ExitCode::RunFailed, manager.GetErrorText());
+        return false;
+    }
+    if (options.version == 0 || options.version == project.current_version)
+        return true;
+    const std::vector<int> versions = manager.GetVersionList(project);
+    if (std::find(versions.begin(), versions.end(), options.version) == versions.end()) {
+        Fail(ExitCode::RunFailed, "the project has no version " + std::to_string(options.version));
+        return false;
+    }
+    // The sections of the asked version; the file's current version stays as it is.
+    App::IniSettings ini(options.projectPath, true, App::IniSettings::DefaultMaxListLength);
+    project.current_version = options.version;
+    manager.SetVersion(options.version);
+    for (Domain::ProjectSection section : Domain::GetAllProjectSections())
+        manager.ReadSection(ini, project, section);
+    return true;
+}
+
+int BatchRunController::Run(const CommandLineOptions& options)
+{
+    Domain::KorvatelProject project;
+    if (!ReadProject(options, project))
+        return ExitCode::RunFailed;
+    ResolveInputPaths(project);
+
+    Logger logger(false);
+    logger.AddStream(new TerminalLogStream(output));
+    const std::string projectName = project.GetProjectName();
+    logger.Write("Project: " + projectName + ", " + project.GetVersionLabel(false));
+    const std::string folder = GetDatabasesFolder();
+
+    {
+        // The project as the main window would hold it, for the check only.
+        Domain::ModuleData model(folder);
+        model.SetProject(project);
+        App::KorvatelProjectChecker checker;
+        checker.CheckProject(model);
+        if (checker.HasErrors()) {
+            logger.Write("Project setup incomplete, autorun will not continue:");
+            for (const std::string& error : checker.GetErrors())
+                logger.Write(error, 1);
+            return Fail(ExitCode::RunFailed, "the project set-up is incomplete");
+        }
+        // What the model reports of the inputs (the CMP separations among them) is information here.
+        for (const std::string& error : model.GetErrors())
+            logger.WriteError(error);
+        logger.WriteLines(model.GetWarnings());
+    }
+
+    Domain::PreplotThreadProcessParms parms;
+    parms.writeOutputs = true;
+    parms.databasesFolder = folder;
+    parms.logger = &logger;
+    parms.preplotDBPath = project.GetPreplotDBPath();
+    if (databasesFolder.empty()) {
+        App::Settings settings;
+        parms.plotOptions = settings.settings.PlotOptions;
+    }
+    if (prepareForPdfOutput && RunWritesPDF(project))
+        prepareForPdfOutput();
+
+    auto process = std::make_unique<Domain::PreplotThreadProcess>(project, parms, nullptr);
+    if (process->HasErrors()) {
+        LogMessages(logger, *process);
+        return Fail(ExitCode::RunFailed, "the preplot process could not be set up");
+    }
+    logger.Write("Launching preplot process for project: " + projectName);
+    bool cancelled = false;
+    {
+        App::ThreadedProcessThread thread(process.get(), false);
+        thread.SetClient(this, true);
+        {
+            std::lock_guard<std::mutex> lock(finishLock);
+            finished = false;
+        }
+        thread.Run();
+        bool cancelAsked = false;
+        std::unique_lock<std::mutex> lock(finishLock);
+        while (!finished) {
+            finishedEvent.wait_for(lock, AbortPollInterval);
+            if (abortRequested && !cancelAsked) {
+                cancelAsked = true;
+                lock.unlock();
+                thread.Cancel();
+                lock.lock();
+            }
+        }
+        lock.unlock();
+        cancelled = thread.WasCancelled();
+    }
+    output.EndStatus();
+    LogMessages(logger, *process);
+
+    if (cancelled) {
+        logger.Write("Processing aborted.");
+        return Fail(ExitCode::Aborted, "the run was aborted");
+    }
+    if (process->HasErrors()) {
+        logger.Write("Processing failed or has warnings, check log.");
+        return Fail(ExitCode::RunFailed, "the run failed");
+    }
+    project.preplot_last_run_date = App::Now();
+    Domain::KorvatelProjectManager manager;
+    if (!manager.WriteVersionDates(project))
+        logger.Write("Warning: " + manager.GetErrorText());
+    logger.Write(process->HasWarnings() ? "Processing failed or has warnings, check log." : "Processing finished.");
+    return ExitCode::Success;
+}
+
+void BatchRunController::StateChanged(int state)
+{
+    if (state != App::StateFinished)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(finishLock);
+        finished = true;
+    }
+    finishedEvent.notify_all();
+}
+
+void BatchRunController::ProgressChanged(int n1, int n2, int, int, std::string t1, std::string, std::string,
+                                         std::string, std::string, std::string)
+{
+    if (n2 > 0)
+        output.Progress(n1, n2, t1);
+}
+
+}  // namespace Gui

@@ -1,0 +1,84 @@
+#include "gui/main/CommandLine.h"
+
+#include <charconv>
+
+namespace Gui {
+
+namespace {
+
+bool ParseVersion(const std::string& text, int& version)
+{
+    const char* end = text.data() + text.size();
+    auto [next, error] = std::from_chars(text.data(), end, version);
+    return error == std::errc() && next == end && version > 0;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLineOptions& options, std::string& errorText)
+{
+    options = CommandLineOptions();
+    bool versionGiven = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--run") {
+            if (options.run) {
+                errorText = "--run is given twice";
+                return false;
+            }
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty() || arguments[i + 1].rfind("--", 0) == 0) {
+                errorText = "--run needs a project file";
+                return false;
+            }
+            options.run = true;
+            options.projectPath = arguments[++i];
+        } else if (argument == "--version") {
+            if (i + 1 >= arguments.size() || !ParseVersion(arguments[i + 1], options.version)) {
+                errorText = "--version needs a version number from 1";
+                return false;
+            }
+            versionGiven = true;
+            ++i;
+        } else if (argument.rfind("-", 0) == 0) {
+            errorText = "unknown option " + argument;
+            return false;
+        } else {
+            errorText = "the main window is not part of this build; use --run " + argument;
+            return false;
+        }
+    }
+    if (options.help)
+        return true;
+    if (versionGiven && !options.run) {
+        errorText = "--version is used with --run";
+        return false;
+    }
+    if (!options.run) {
+        errorText = "nothing to do; use --run PROJECT.kvprj";
+        return false;
+    }
+    return true;
+}
+
+std::string GetUsageText()
+{
+    return "Usage: korvatel --run PROJECT.kvprj [--version N]\n"
+           "       korvatel --help\n"
+           "\n"
+           "Computes the preplot of a project without a window:\n"
+           "  1. opens the project file (its current version, or version N),\n"
+           "  2. checks the project set-up; a project that fails the check is not run,\n"
+           "  3. runs the preplot on a worker thread, showing its progress (a bar on a\n"
+           "     terminal, plain lines otherwise; Ctrl+C aborts the run),\n"
+           "  4. stores the computed lines and polygons of the version in the project's\n"
+           "     preplot database (PROJECT.db) and writes every selected output file\n"
+           "     that this build can write,\n"
+           "  5. prints the run's log, then its errors and warnings.\n"
+           "\n"
+           "Exit status: 0 the run finished without errors; 1 the project check or the\n"
+           "run failed (the messages say why); 2 bad arguments; 3 the run was aborted.\n";
+}
+
+}  // namespace Gui

@@ -1,0 +1,29 @@
+#pragma once
+// The program's command line: "--help", or "--run PROJECT.kvprj [--version N]"
+// to compute a project's preplot without a window.
+
+#include <string>
+#include <vector>
+
+namespace Gui {
+
+struct CommandLineOptions {
+    bool help = false;
+    bool run = false;
+    std::string projectPath;
+    int version = 0;  // 0: the project file's current version
+};
+
+// Exit codes of the batch command.
+namespace ExitCode {
+enum : int { Success = 0, RunFailed = 1, BadArguments = 2, Aborted = 3 };
+}
+
+// The arguments after the program name. False with a message for arguments
+// the program does not understand.
+bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLineOptions& options, std::string& errorText);
+
+// What "--help" prints.
+std::string GetUsageText();
+
+}  // namespace Gui

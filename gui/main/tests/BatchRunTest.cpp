@@ -1,0 +1,189 @@
+#include "app/IniSettings.h"
+#include "domain/preplot/compute/tests/RunFixture.h"
+#include "domain/project/data/ProjectChecker.h"
+#include "domain/project/data/ModuleData.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/main/BatchRunController.h"
+#include "gui/main/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Gui::BatchRunController;
+using Gui::CommandLineOptions;
+
+const std::string ExampleFolder = KORVATEL_SOURCE_DIR "/examples/survey3d";
+
+class BatchRunTest : public RunFixture::RunTest {
+protected:
+    // The fixture's project written to its file; input paths relative to it.
+    void WriteProject()
+    {
+        project.geometry.polyfile_parms.data_file_path = "survey.csv";
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.WriteProject(project)) << manager.GetErrorText();
+    }
+
+    int Run(CommandLineOptions options, bool isTerminal = false)
+    {
+        out.str("");
+        err.str("");
+        BatchRunController controller(out, err, isTerminal);
+        controller.databasesFolder = folder.string();
+        return controller.Run(options);
+    }
+    CommandLineOptions RunOf(const std::string& path, int version = 0) const
+    {
+        CommandLineOptions options;
+        options.run = true;
+        options.projectPath = path;
+        options.version = version;
+        return options;
+    }
+
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(BatchRunTest, RunsTheProjectAndStampsItsLastRun)
+{
+    WriteProject();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Run(RunOf(project.path)), Gui::ExitCode::Success) << out.str() << err.str();
+    const std::string log = out.str();
+    EXPECT_NE(log.find("Launching preplot process for project: survey"), std::string::npos) << log;
+    EXPECT_NE(log.find("Progress: 2/5 Computing preplot\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Computing strips"), std::string::npos);
+    EXPECT_NE(log.find("Processing finished."), std::string::npos);
+    EXPECT_EQ(LineCount(1, Domain::SailLines), RunFixture::StripProcessor::SailLineCount);
+
+    Domain::KorvatelProject saved;
+    ASSERT_TRUE(Domain::KorvatelProjectManager().ReadProject(project.path, saved));
+    EXPECT_GT(saved.preplot_last_run_date, 40000.0);
+}
+
+TEST_F(BatchRunTest, ProgressIsABarOnATerminal)
+{
+    WriteProject();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Run(RunOf(project.path), true), Gui::ExitCode::Success);
+    EXPECT_NE(out.str().find("\r\033[K[########            ] 2/5 Computing preplot"), std::string::npos);
+    EXPECT_EQ(out.str().find("Progress:"), std::string::npos);
+}
+
+TEST_F(BatchRunTest, ProjectThatFailsTheCheckIsNotRun)
+{
+    project.shot_points.interval = 0.0;
+    WriteProject();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Run(RunOf(project.path)), Gui::ExitCode::RunFailed);
+    const std::string log = out.str();
+    EXPECT_NE(log.find("Project setup incomplete, autorun will not continue:\n"
+                       " Shotpoints: SP Interval must be a positive number"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Launching"), std::string::npos);
+    EXPECT_EQ(err.str(), "korvatel: the project set-up is incomplete\n");
+    EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
+}
+
+TEST_F(BatchRunTest, ReportsWhatCannotBeRun)
+{
+    WriteProject();
+    if (HasFatalFailure())
+        return;
+    struct Case {
+        CommandLineOptions options;
+        std::string message;
+    };
+    const Case cases[] = {
+        {RunOf(PathOf("missing.kvprj")), "korvatel: project file not found: " + PathOf("missing.kvprj") + "\n"},
+        {RunOf(project.path, 2), "korvatel: the project has no version 2\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.options), Gui::ExitCode::RunFailed);
+        EXPECT_EQ(err.str(), c.message);
+    }
+    RunFixture::UnregisterStripProcessor();
+    EXPECT_EQ(Run(RunOf(project.path)), Gui::ExitCode::RunFailed);
+    EXPECT_NE(out.str().find("No processor for survey type 3D.\nProcessing failed or has warnings, check log."),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
+}
+
+// The example project of the repository, copied so that its run writes nothing there.
+class ExampleProjectTest : public TestSupport::FolderTest {
+protected:
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
+            GTEST_SKIP() << "no reference store";
+        std::filesystem::copy(ExampleFolder, folder, std::filesystem::copy_options::recursive);
+        // Left by a run in the working tree, never committed.
+        std::filesystem::remove_all(folder / "survey3d.db");
+        std::filesystem::remove_all(folder / "Output");
+        path = PathOf("survey3d.kvprj");
+    }
+    void TearDown() override
+    {
+        RunFixture::UnregisterStripProcessor();
+        FolderTest::TearDown();
+    }
+
+    std::string path;
+};
+
+TEST_F(ExampleProjectTest, OpensAndPassesTheCheck)
+{
+    Domain::KorvatelProject project;
+    Domain::KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.ReadProject(path, project)) << manager.GetErrorText();
+    EXPECT_EQ(project.general.survey_type, Domain::SurveyType::ThreeD);
+    EXPECT_EQ(project.geodetic.selected_crs_code, 32631);
+    EXPECT_EQ(project.GetNumSources(), 2);
+    EXPECT_EQ(project.GetNumStreamers(), 2);
+    Gui::ResolveInputPaths(project);
+    Domain::ModuleData model(App::DefaultDatabasesFolder());
+    model.SetProject(project);
+    EXPECT_FALSE(model.HasErrors()) << model.GetErrorText();
+    ASSERT_EQ(model.surveyPolygon.GetNodeCount(), 4);
+    App::KorvatelProjectChecker checker;
+    checker.CheckProject(model);
+    EXPECT_FALSE(checker.HasErrors()) << checker.GetErrorText();
+}
+
+TEST_F(ExampleProjectTest, RunStoresSailAndCMPLinesAndTheFullFoldPolygon)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandLineOptions options;
+    options.run = true;
+    options.projectPath = path;
+    {
+        // Without a 3D processor the run says so and stores nothing.
+        BatchRunController controller(out, err, false);
+        EXPECT_EQ(controller.Run(options), Gui::ExitCode::RunFailed);
+        EXPECT_NE(out.str().find("No processor for survey type 3D."), std::string::npos) << out.str();
+    }
+    RunFixture::RegisterStripProcessor();
+    BatchRunController controller(out, err, false);
+    ASSERT_EQ(controller.Run(options), Gui::ExitCode::Success) << out.str() << err.str();
+    DB::SQLite database(PathOf("survey3d.db"), DB::SQLite::ModeReadOnly);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line where version=1 and type=0"),
+              RunFixture::StripProcessor::SailLineCount);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line where version=1 and type=1"),
+              2 * RunFixture::StripProcessor::SailLineCount);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_polygon where version=1 and type=0"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "gui/main/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Gui::CommandLineOptions;
+
+TEST(CommandLineTest, ReadsTheRunAndItsVersion)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool help;
+        std::string project;
+        int version;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, true, "", 0},
+        {{"-h"}, true, "", 0},
+        {{"--run", "a.kvprj"}, false, "a.kvprj", 0},
+        {{"--run", "a b.kvprj", "--version", "3"}, false, "a b.kvprj", 3},
+        {{"--version", "2", "--run", "a.kvprj"}, false, "a.kvprj", 2},
+    };
+    for (const Case& c : cases) {
+        CommandLineOptions options;
+        std::string errorText;
+        ASSERT_TRUE(Gui::ParseCommandLine(c.arguments, options, errorText)) << errorText;
+        EXPECT_EQ(options.help, c.help);
+        EXPECT_EQ(options.projectPath, c.project);
+        EXPECT_EQ(options.version, c.version);
+    }
+}
+
+TEST(CommandLineTest, RejectsArgumentsItDoesNotUnderstand)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{}, "nothing to do; use --run PROJECT.kvprj"},
+        {{"--run"}, "--run needs a project file"},
+        {{"--run", "--version", "2"}, "--run needs a project file"},
+        {{"--run", "a.kvprj", "--version"}, "--version needs a version number from 1"},
+        {{"--run", "a.kvprj", "--version", "0"}, "--version needs a version number from 1"},
+        {{"--run", "a.kvprj", "--version", "2x"}, "--version needs a version number from 1"},
+        {{"--version", "2"}, "--version is used with --run"},
+        {{"--run", "a.kvprj", "--run", "b.kvprj"}, "--run is given twice"},
+        {{"--fast"}, "unknown option --fast"},
+        {{"a.kvprj"}, "the main window is not part of this build; use --run a.kvprj"},
+    };
+    for (const Case& c : cases) {
+        CommandLineOptions options;
+        std::string errorText;
+        EXPECT_FALSE(Gui::ParseCommandLine(c.arguments, options, errorText));
+        EXPECT_EQ(errorText, c.message);
+    }
+}
+
+TEST(CommandLineTest, HelpNamesTheRunAndTheExitStatus)
+{
+    const std::string usage = Gui::GetUsageText();
+    EXPECT_NE(usage.find("korvatel --run PROJECT.kvprj [--version N]"), std::string::npos);
+    EXPECT_NE(usage.find("Exit status"), std::string::npos);
+}
+
+}  // namespace
