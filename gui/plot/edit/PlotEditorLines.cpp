@@ -28,6 +28,24 @@ double SquaredDistance(double E1, double N1, double E2, double N2)
 
 bool InRange(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
 
+// The distance from the cursor to where a probe through it, perpendicular to
+// the segment's stored azimuth, crosses the segment strictly inside.
+bool ProbeCrossingDistance(const PreplotLineSegment& segment, double E, double N, double& distance)
+{
+    const double perpendicular = segment.grid_az + HalfPi;
+    const double sinP = std::sin(perpendicular) * ProbeHalfLength;
+    const double cosP = std::cos(perpendicular) * ProbeHalfLength;
+    const poly_node_struct probeStart = poly_node_struct::Make(E - sinP, N - cosP);
+    const poly_node_struct probeEnd = poly_node_struct::Make(E + sinP, N + cosP);
+    const poly_node_struct from = poly_node_struct::Make(segment.E1, segment.N1);
+    const poly_node_struct to = poly_node_struct::Make(segment.E2, segment.N2);
+    poly_node_struct crossing;
+    if (Utils::NodeSegmentIntersection(probeStart, probeEnd, from, to, crossing) != '1')
+        return false;
+    distance = std::sqrt(SquaredDistance(E, N, crossing.E, crossing.N));
+    return true;
+}
+
 }  // namespace
 
 std::vector<PreplotLine>& PlotEditor::SailLines() { return model.lines[LineType::SailLines]; }
@@ -110,40 +128,59 @@ LineSegmentPick PlotEditor::FindNearestLineSegment(double E, double N) const
         return pick;
     const std::vector<PreplotLine>& lines = SailLines();
     double best = 0.0;
+    // Of equally near crossings the first in line and segment order wins, also
+    // when a later one was probed first.
+    auto consider = [&](int l, int s) {
+        double distance = 0.0;
+        if (!ProbeCrossingDistance(lines[l].segments[s], E, N, distance))
+            return;
+        const bool earlier = l < pick.line || (l == pick.line && s < pick.segment);
+        if (!pick.IsFound() || distance < best || (distance == best && earlier)) {
+            best = distance;
+            pick.line = l;
+            pick.segment = s;
+        }
+    };
+    // The crossing lies on the segment, so it is no nearer than the segment
+    // itself: a segment farther than the best crossing needs no probe.
+    auto cannotWin = [&](double lowerBound2) {
+        const double limit = best + CrossingSlack;
+        return pick.IsFound() && lowerBound2 > limit * limit;
+    };
+    // Segments whose own foot of the perpendicular lies outside them cross a
+    // probe along their stored azimuth only when that azimuth is stale: they are
+    // probed last, once the best crossing has ruled out nearly all of them.
+    struct Deferred {
+        int line;
+        int segment;
+        double lowerBound2;
+    };
+    std::vector<Deferred> deferred;
     for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
         const std::vector<PreplotLineSegment>& segments = lines[l].segments;
         for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
             const PreplotLineSegment& segment = segments[s];
-            // The crossing lies on the segment's line, so it is no nearer than
-            // the line itself: a segment whose line is already farther than the
-            // best crossing cannot win and needs no probe.
             const double dE = segment.E2 - segment.E1;
             const double dN = segment.N2 - segment.N1;
+            const double wE = E - segment.E1;
+            const double wN = N - segment.N1;
             const double length2 = dE * dE + dN * dN;
-            if (pick.line >= 0 && length2 > 0.0) {
-                const double cross = (E - segment.E1) * dN - (N - segment.N1) * dE;
-                const double limit = best + CrossingSlack;
-                if (cross * cross > limit * limit * length2)
-                    continue;
-            }
-            const double perpendicular = segment.grid_az + HalfPi;
-            const double sinP = std::sin(perpendicular) * ProbeHalfLength;
-            const double cosP = std::cos(perpendicular) * ProbeHalfLength;
-            const poly_node_struct probeStart = poly_node_struct::Make(E - sinP, N - cosP);
-            const poly_node_struct probeEnd = poly_node_struct::Make(E + sinP, N + cosP);
-            const poly_node_struct from = poly_node_struct::Make(segment.E1, segment.N1);
-            const poly_node_struct to = poly_node_struct::Make(segment.E2, segment.N2);
-            poly_node_struct crossing;
-            if (Utils::NodeSegmentIntersection(probeStart, probeEnd, from, to, crossing) != '1')
+            const double along = wE * dE + wN * dN;
+            if (along > 0.0 && along < length2) {
+                const double cross = wE * dN - wN * dE;
+                if (!cannotWin(cross * cross / length2))
+                    consider(l, s);
                 continue;
-            const double distance = std::sqrt(SquaredDistance(E, N, crossing.E, crossing.N));
-            if (pick.line < 0 || distance < best) {
-                best = distance;
-                pick.line = l;
-                pick.segment = s;
             }
+            const double lowerBound2 =
+                along <= 0.0 ? wE * wE + wN * wN : SquaredDistance(E, N, segment.E2, segment.N2);
+            if (!cannotWin(lowerBound2))
+                deferred.push_back({l, s, lowerBound2});
         }
     }
+    for (const Deferred& candidate : deferred)
+        if (!cannotWin(candidate.lowerBound2))
+            consider(candidate.line, candidate.segment);
     if (pick.IsFound()) {
         const PreplotLineSegment& segment = lines[pick.line].segments[pick.segment];
         pick.startIsNearer = SquaredDistance(E, N, segment.E1, segment.N1) < SquaredDistance(E, N, segment.E2, segment.N2);

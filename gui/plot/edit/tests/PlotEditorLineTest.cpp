@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -311,6 +312,68 @@ TEST_F(PlotEditorLineTest, SegmentPickTakesTheNearestPerpendicularAndTheNearerEn
     EXPECT_EQ(pick.line, 0);
     EXPECT_EQ(pick.segment, 2);
     EXPECT_FALSE(pick.startIsNearer);
+}
+
+// The plain walk over every segment in order, probing each one.
+Domain::LineSegmentPick PlainSegmentPick(const std::vector<PreplotLine>& lines, double E, double N)
+{
+    Domain::LineSegmentPick pick;
+    double best = 0.0;
+    for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+        for (int s = 0; s < static_cast<int>(lines[l].segments.size()); ++s) {
+            const PreplotLineSegment& segment = lines[l].segments[s];
+            const double p = segment.grid_az + Pi / 2.0;
+            const poly_node_struct a = poly_node_struct::Make(E - std::sin(p) * 1e7, N - std::cos(p) * 1e7);
+            const poly_node_struct b = poly_node_struct::Make(E + std::sin(p) * 1e7, N + std::cos(p) * 1e7);
+            poly_node_struct crossing;
+            if (Utils::NodeSegmentIntersection(a, b, poly_node_struct::Make(segment.E1, segment.N1),
+                                               poly_node_struct::Make(segment.E2, segment.N2), crossing) != '1')
+                continue;
+            const double distance = std::hypot(crossing.E - E, crossing.N - N);
+            if (pick.line < 0 || distance < best) {
+                best = distance;
+                pick.line = l;
+                pick.segment = s;
+            }
+        }
+    }
+    return pick;
+}
+
+TEST_F(PlotEditorLineTest, SegmentPickMatchesThePlainWalkAlsoWithStaleAzimuths)
+{
+    std::mt19937 random(46);
+    std::uniform_real_distribution<double> coordinate(0.0, 1000.0);
+    std::uniform_real_distribution<double> angle(-Pi, Pi);
+    for (int l = 0; l < 20; ++l) {
+        std::vector<PreplotLineSegment> segments;
+        double E = coordinate(random);
+        double N = coordinate(random);
+        for (int s = 0; s < 10; ++s) {
+            const double nextE = E + coordinate(random) / 10.0 - 50.0;
+            const double nextN = N + coordinate(random) / 10.0 - 50.0;
+            segments.push_back(Segment(E, N, nextE, nextN));
+            if ((l + s) % 3 == 0)
+                segments.back().grid_az = angle(random);  // stale
+            E = nextE;
+            N = nextN;
+        }
+        Lines().push_back(Line(l + 1, segments));
+    }
+    // A stale azimuth probed across a segment whose own perpendicular foot lies off it.
+    Lines().push_back(Line(99, {Segment(2000, 2000, 2100, 2000)}));
+    Lines().back().segments[0].grid_az = Pi / 4.0;
+    Domain::LineSegmentPick pick = editor.FindNearestLineSegment(1990.0, 2050.0);
+    EXPECT_EQ(pick.line, 20);
+
+    for (int k = 0; k < 500; ++k) {
+        const double E = coordinate(random);
+        const double N = coordinate(random);
+        const Domain::LineSegmentPick expected = PlainSegmentPick(Lines(), E, N);
+        pick = editor.FindNearestLineSegment(E, N);
+        EXPECT_EQ(pick.line, expected.line) << E << ", " << N;
+        EXPECT_EQ(pick.segment, expected.segment) << E << ", " << N;
+    }
 }
 
 }  // namespace
