@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <sstream>
 #include <string>
 
@@ -117,6 +119,25 @@ TEST_F(BatchRunTest, ReportsWhatCannotBeRun)
     EXPECT_NE(out.str().find("No processor for survey type 3D.\nProcessing failed or has warnings, check log."),
               std::string::npos)
         << out.str();
+    EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
+}
+
+TEST_F(BatchRunTest, AbortedRunStoresNothingAndExitsAsAborted)
+{
+    WriteProject();
+    if (HasFatalFailure())
+        return;
+    BatchRunController controller(out, err, false);
+    controller.databasesFolder = folder.string();
+    // The abort comes, as from Ctrl+C, while the processor runs.
+    RunFixture::StripProcessor::duringRun = [&controller](RunFixture::StripProcessor& processor) {
+        controller.RequestAbort();
+        for (int i = 0; i < 1000 && !processor.IsAborted(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    EXPECT_EQ(controller.Run(RunOf(project.path)), Gui::ExitCode::Aborted);
+    EXPECT_NE(out.str().find("Processing aborted."), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "korvatel: the run was aborted\n");
     EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
 }
 
