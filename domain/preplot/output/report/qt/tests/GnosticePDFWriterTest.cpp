@@ -423,6 +423,34 @@ TEST(GnosticePDFWriterTest, PicturesDecodeFromBitmapJpegAndPng)
     EXPECT_EQ(document.ImageCount(0), 4);
 }
 
+App::ReportBitmap RedBitmap(int width, int height)
+{
+    App::ReportBitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.SetPixel(x, y, 255, 0, 0);
+    return bitmap;
+}
+
+TEST(GnosticePDFWriterTest, BitmapWiderThanTheBodyStartsAtItsLeftEdge)
+{
+    for (int alignment : {1, 2}) {
+        PdfTest::TempFolder folder;
+        const std::string path = folder.File("wide.pdf");
+        GnosticePDFWriter writer(path);
+        writer.BeginDocument();
+        writer.WriteLine("above");
+        const double top = 1.0 + writer.LineHeight();
+        writer.DrawBitmap(RedBitmap(1000, 96), 1.0, alignment, true);
+        ASSERT_TRUE(writer.EndDocument());
+        const QImage page = PdfTest::RenderPage(path, 1);
+        ASSERT_FALSE(page.isNull());
+        const int y = static_cast<int>((top + 0.5) * 72);
+        EXPECT_TRUE(PdfTest::IsRed(page.pixel(72 + 2, y))) << alignment;
+        EXPECT_FALSE(PdfTest::IsRed(page.pixel(72 - 3, y))) << alignment;
+    }
+}
+
 TEST(GnosticePDFWriterTest, PictureThatCannotBeDrawnFailsThatCallOnly)
 {
     PdfTest::TempFolder folder;

@@ -10,6 +10,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +129,17 @@ inline bool Contains(const std::vector<std::string>& lines, const std::string& t
             return true;
     return false;
 }
+
+// The page as poppler renders it, at 72 pixels per inch (one pixel a point).
+inline QImage RenderPage(const std::string& path, int page)
+{
+    const std::string stem = path + ".page" + std::to_string(page);
+    RunCommand("pdftoppm -r 72 -png -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+               path + "' '" + stem + "' 2>/dev/null");
+    return QImage(QString::fromStdString(stem + ".png"));
+}
+
+inline bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60; }
 
 // One word's box in points from the page's top-left corner.
 struct WordBox {

@@ -160,4 +160,27 @@ TEST(TMSPDFWriterTest, PicturesAndBitmapsAreDrawnAndEmptyOnesReported)
     EXPECT_EQ(document.ImageCount(0), 3);  // the picture, the bitmap and the logo
 }
 
+// The picture starts at the page's edge and ends where it would have ended unclamped.
+TEST(TMSPDFWriterTest, BitmapWiderThanThePageKeepsItsRightEdge)
+{
+    PdfTest::TempFolder folder;
+    const std::string path = folder.File("wide.pdf");
+    TMSPDFWriter writer(path);
+    writer.BeginDocument();
+    const double top = writer.LineY();
+    App::ReportBitmap bitmap(2000, 96);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 2000; ++x)
+            bitmap.SetPixel(x, y, 255, 0, 0);
+    writer.DrawBitmap(bitmap, 1.0, 2, true);
+    ASSERT_TRUE(writer.EndDocument());
+    const QImage page = PdfTest::RenderPage(path, 1);
+    ASSERT_FALSE(page.isNull());
+    const int y = static_cast<int>((top + 48) * 72 / 96);
+    const int rightEdge = static_cast<int>((writer.PageWidthInches() - 1.0) * 72);
+    EXPECT_TRUE(PdfTest::IsRed(page.pixel(2, y)));
+    EXPECT_TRUE(PdfTest::IsRed(page.pixel(rightEdge - 3, y)));
+    EXPECT_FALSE(PdfTest::IsRed(page.pixel(rightEdge + 3, y)));
+}
+
 }  // namespace
