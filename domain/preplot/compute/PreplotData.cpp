@@ -111,14 +111,7 @@ void PreplotData::ComputeSailLineSeparation()
 void PreplotData::PrepareForProcessing(bool computeBinGrid)
 {
     if (project.Is3DSegmented()) {
-        ComputeSegmentDirections();
-        segmentTraversal = GetSegmentTraversalDirection();
-        segmentedSurveyAzimuth = 0.0;
-        if (!segmentDirections.empty()) {
-            const poly_node_struct& start = segmentDirections.front().start;
-            const poly_node_struct& end = segmentDirections.back().end;
-            segmentedSurveyAzimuth = Utils::SafeAtan2(end.E - start.E, end.N - start.N);
-        }
+        ComputeSegmentedSurveyGeometry();
     }
     if (project.UsesBinGrid() && computeBinGrid) {
         ComputeBinGrid();

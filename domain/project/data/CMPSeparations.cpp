@@ -205,4 +205,13 @@ int CommonModuleData::GetSegmentTraversalDirection() const
     return segmentTraversal == 1 ? -1 : 1;
 }
 
+void CommonModuleData::ComputeSegmentedSurveyGeometry()
+{
+    ComputeSegmentDirections();
+    segmentTraversal = GetSegmentTraversalDirection();
+    segmentedSurveyAzimuth = 0.0;
+    if (!segmentDirections.empty())
+        segmentedSurveyAzimuth = Azimuth(segmentDirections.front().start, segmentDirections.back().end);
+}
+
 }  // namespace Domain

@@ -161,6 +161,9 @@ public:
     void ComputeBinWidthFromCMPs();
     void ComputeSegmentDirections();
     int GetSegmentTraversalDirection() const;
+    // The segment directions, their traversal direction and the grid azimuth
+    // from the first segment's start to the last one's end (0 without segments).
+    void ComputeSegmentedSurveyGeometry();
 
     // --- Bookmarks, geodetic database, bin grid definition -------------------
     std::vector<PlotBookmark> GetPlotBookmarks() const;

@@ -73,14 +73,7 @@ void ModuleData::UpdateDerivedData(bool logSeparations)
     ComputeCMPSeparations(logSeparations);
     ComputeBinWidthFromCMPs();
     if (project.Is3DSegmented()) {
-        ComputeSegmentDirections();
-        segmentTraversal = GetSegmentTraversalDirection();
-        segmentedSurveyAzimuth = 0.0;
-        if (!segmentDirections.empty()) {
-            const poly_node_struct& start = segmentDirections.front().start;
-            const poly_node_struct& end = segmentDirections.back().end;
-            segmentedSurveyAzimuth = Utils::SafeAtan2(end.E - start.E, end.N - start.N);
-        }
+        ComputeSegmentedSurveyGeometry();
     }
     OpenGeodeticDB();
 }
