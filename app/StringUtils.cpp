@@ -434,6 +434,51 @@ std::string FloatToStr(double value)
     return FormatWith(value, std::chars_format::general, 15);
 }
 
+std::string FormatGeneralNumber(double value)
+{
+    constexpr int GeneralSignificantDigits = 15;
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    if (value == 0.0)
+        return "0";
+    // d.dddddddddddddde[+-]x: the value taken to 15 significant digits.
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, GeneralSignificantDigits - 1);
+    const std::string text(buffer, result.ptr);
+    const std::size_t e = text.find('e');
+    const bool negative = text.front() == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] != '.')
+            digits += text[i];
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int exponent = std::stoi(text.substr(e + 1));
+
+    std::string out = negative ? "-" : "";
+    const bool fixed = exponent >= -4 && exponent < GeneralSignificantDigits;
+    if (fixed) {
+        if (exponent < 0) {
+            out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        } else {
+            const std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= integerDigits) {
+                out += digits + std::string(integerDigits - digits.size(), '0');
+            } else {
+                out += digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+            }
+        }
+    } else {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1)
+            out += "." + digits.substr(1);
+        out += "E" + std::to_string(exponent);
+    }
+    return out;
+}
+
 std::string FormatFloat(double value, int decimals)
 {
     return FormatWith(value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);

@@ -58,6 +58,11 @@ int TextToInt(std::string_view text, int defaultValue);
 // The general form with up to 15 significant digits ("%.15g" with "."): 2.5 ->
 // "2.5", 3 -> "3", 0.1 + 0.2 -> "0.3", 1e20 -> "1e+20".
 std::string FloatToStr(double value);
+// The general form with 15 significant digits, "." as separator and trailing
+// zeros dropped: fixed for 0 and for magnitudes from 0.0001 whose integer part
+// has at most 15 digits (6378137, 0.0001), else scientific with "E" and an
+// exponent without "+" or leading zeros (1E-5, 3.1556925445E16, 1E15).
+std::string FormatGeneralNumber(double value);
 // Fixed form with the given number of decimals ("%.*f" with "."); a negative
 // count is taken as 0. Non-finite values give "nan", "inf" or "-inf". The exact
 // binary value is rounded, ties to even (0.125 -> "0.12", -0.001 -> "-0.00");

@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -492,6 +493,28 @@ TEST(StringUtilsTest, NarrowRoutines)
     const std::string longLine(1000, 'Q');
     EXPECT_TRUE(Utils::CopyNarrowField(longLine.c_str(), 2, 600, field));
     EXPECT_EQ(field.size(), 600U);
+}
+
+TEST(StringUtilsTest, WritesFifteenSignificantDigitsInTheGeneralForm)
+{
+    const std::pair<double, const char*> cases[] = {
+        {6378137.0, "6378137"},
+        {298.257223563, "298.257223563"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-5"},
+        {3.1556925445e16, "3.1556925445E16"},
+        {1e15, "1E15"},
+        {123456789012345.0, "123456789012345"},
+        {0.0, "0"},
+        {-2147483648.0, "-2147483648"},
+        {-999999999.9, "-999999999.9"},
+        {0.1 + 0.2, "0.3"},
+        {-1.5e-7, "-1.5E-7"},
+        {0.9996, "0.9996"},
+        {500000.0, "500000"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(Utils::FormatGeneralNumber(value), text) << value;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/Entity.h"
 #include "domain/epsg/entities/Vocabulary.h"
-#include "domain/epsg/identify/header/NumberText.h"
 #include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
 #include "domain/epsg/valuehistory/EPSG_ValueChecker.h"
 #include "domain/px11/header/Px11Entity.h"
@@ -17,8 +16,6 @@
 namespace Domain {
 
 namespace {
-
-constexpr int SignificantDigits = 15;
 
 bool IsDatumDateColumn(const std::string& table, const std::string& column)
 {
@@ -60,50 +57,6 @@ bool ReadNumber(const std::string& text, double& value)
 }
 
 }  // namespace
-
-std::string FormatGeneralNumber(double value)
-{
-    if (!std::isfinite(value))
-        return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
-    if (value == 0.0)
-        return "0";
-    // d.dddddddddddddde[+-]x: the value taken to 15 significant digits.
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, SignificantDigits - 1);
-    const std::string text(buffer, result.ptr);
-    const std::size_t e = text.find('e');
-    const bool negative = text.front() == '-';
-    std::string digits;
-    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
-        if (text[i] != '.')
-            digits += text[i];
-    }
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    const int exponent = std::stoi(text.substr(e + 1));
-
-    std::string out = negative ? "-" : "";
-    const bool fixed = exponent >= -4 && exponent < SignificantDigits;
-    if (fixed) {
-        if (exponent < 0) {
-            out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        } else {
-            const std::size_t integerDigits = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= integerDigits) {
-                out += digits + std::string(integerDigits - digits.size(), '0');
-            } else {
-                out += digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
-            }
-        }
-    } else {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
-        out += "E" + std::to_string(exponent);
-    }
-    return out;
-}
 
 std::string Px11ToEPSGMapper::FieldLabel(std::int32_t fieldNumber, const std::string& title)
 {
@@ -150,7 +103,7 @@ bool Px11ToEPSGMapper::CheckNumberText(const EPSG::Entity* entity, const Record&
     // The history writes numbers as the dataset did ("582.0", "3.1556925445e+16").
     double historic = 0.0;
     return expected != referenceText && ReadNumber(expected, historic) &&
-           Utils::SameText(FormatGeneralNumber(historic), found);
+           Utils::SameText(Utils::FormatGeneralNumber(historic), found);
 }
 
 bool Px11ToEPSGMapper::CheckInteger(const EPSG::Entity* entity, const Record& record, const std::string& table,
@@ -183,9 +136,9 @@ bool Px11ToEPSGMapper::CheckDouble(const EPSG::Entity* entity, const Record& rec
 {
     if (!entity)
         return true;
-    const std::string foundText = FormatGeneralNumber(found);
+    const std::string foundText = Utils::FormatGeneralNumber(found);
     std::string historic;
-    if (CheckNumberText(entity, record, table, column, foundText, FormatGeneralNumber(expected), historic, code2,
+    if (CheckNumberText(entity, record, table, column, foundText, Utils::FormatGeneralNumber(expected), historic, code2,
                         code3))
         return true;
     const bool blank = found == App::UnsetDouble || found == static_cast<double>(INT_MIN);

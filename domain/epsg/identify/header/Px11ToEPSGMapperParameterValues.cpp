@@ -8,7 +8,6 @@
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/UOM.h"
-#include "domain/epsg/identify/header/NumberText.h"
 #include "domain/epsg/identify/header/Px11ToEPSGMapperStore.h"
 #include "domain/epsg/store/CoordOpParmVal_EPSG_DAO.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
@@ -182,7 +181,7 @@ void Px11ToEPSGMapper::CompareProjectionParameterValue(const EPSG::CoordOpParmVa
     const EPSG::UOM* unit = FindUnit(record.UnitCode);
     if (unit && unit->IsSexagesimal())
         CheckText(referenceValue, record, ValueTable, "parameter_value", FieldLabel(8, "Parameter Value"),
-                  FormatGeneralNumber(referenceValue->parameter_value), record.ParameterValue.GetText(), operationCode,
+                  Utils::FormatGeneralNumber(referenceValue->parameter_value), record.ParameterValue.GetText(), operationCode,
                   methodCode);
     else
         CheckDouble(referenceValue, record, ValueTable, "parameter_value", FieldLabel(8, "Parameter Value"),

@@ -16,7 +16,6 @@
 #include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/store/Datum_EPSG_DAO.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
-#include "domain/epsg/identify/header/NumberText.h"
 #include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/px11/header/Px11Header.h"
@@ -28,28 +27,6 @@ namespace {
 using Domain::Px11ToEPSGMapper;
 namespace EPSG = Domain::EPSG;
 namespace Px11 = Domain::Px11;
-
-TEST(NumberTextTest, WritesFifteenSignificantDigitsInTheGeneralForm)
-{
-    const std::pair<double, const char*> cases[] = {
-        {6378137.0, "6378137"},
-        {298.257223563, "298.257223563"},
-        {0.0001, "0.0001"},
-        {0.00001, "1E-5"},
-        {3.1556925445e16, "3.1556925445E16"},
-        {1e15, "1E15"},
-        {123456789012345.0, "123456789012345"},
-        {0.0, "0"},
-        {-2147483648.0, "-2147483648"},
-        {-999999999.9, "-999999999.9"},
-        {0.1 + 0.2, "0.3"},
-        {-1.5e-7, "-1.5E-7"},
-        {0.9996, "0.9996"},
-        {500000.0, "500000"},
-    };
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(Domain::FormatGeneralNumber(value), text) << value;
-}
 
 TEST(MapperRulesTest, TreatsBlankAndNegativeCodesAsNoCode)
 {
