@@ -662,9 +662,7 @@ TDateTime IniSettings::ReadDateTime(const std::string& section, const std::strin
     std::string value;
     if (!ReadRaw(section, key, value) || value.empty())
         return defaultValue;
-    if (const auto iso = ParseDateTimeISO(value))
-        return *iso;
-    return ParseRegionalDateTime(value).value_or(defaultValue);
+    return ParseDateTimeText(value).value_or(defaultValue);
 }
 
 std::vector<std::pair<int, std::string>> IniSettings::ReadIndexedEntries(const std::string& section,
@@ -766,6 +764,13 @@ WindowPlacement IniSettings::ReadWindowPlacement(const std::string& section, con
     placement.state = ReadInteger(section, prefix + "_State", defaults.state);
     placement.visible = ReadBool(section, prefix + "_Visible", defaults.visible);
     return placement;
+}
+
+std::optional<TDateTime> ParseDateTimeText(const std::string& text)
+{
+    if (const auto iso = ParseDateTimeISO(text))
+        return iso;
+    return ParseRegionalDateTime(text);
 }
 
 // ---------------------------------------------------------------------------

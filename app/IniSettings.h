@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,11 @@ private:
     std::string errorText_;
     int maxListLength_ = DefaultMaxListLength;
 };
+
+// A date-time text in a form ReadDateTime reads: "yyyy-mm-dd[ hh:mm[:ss[.zzz]]]",
+// else the regional day-first forms of older files ("05/02/2023 14:03:09",
+// "05.02.2023"); empty for anything else.
+std::optional<TDateTime> ParseDateTimeText(const std::string& text);
 
 // "korvatel.ini".
 std::string GetSettingsFileName();
