@@ -228,6 +228,16 @@ int main(int argc, char** argv)
     }
 
     Write(out / "csv_overlay" / "polygon", "500000.0,6000000.0\r\n500100, 6000000\n,6000100\nx,y,z\n1;2\n");
+    Write(out / "lindrel_project" / "two_versions.lpj",
+          "[VERSION]\r\nVersion=2\r\nMaxVersion=2\r\n[General]\r\nSurveyType=2\r\nNumStreamers=2\r\n"
+          "BinGridOriginLocation=BinCentre\r\nLineDirectionNode_Count=2\r\nLineDirectionNode_0=3\r\n"
+          "LineDirectionNode_1=7\r\nP1Header_2=05/02/2023\r\nP1Header_9=12\r\nOutputLayer_3=1\r\nRecord=Z\r\n"
+          "[SourceInfo]\r\nSourceInfoCount=1\r\nSourceInfoID_0=1\r\nSourceInfoOffset_0=-25.0\r\n"
+          "[PolyFileParms]\r\nDatafile=<<C:\\Data\\survey.txt>>\r\nDelimited=1\r\nDelimiter=<<,>>\r\n"
+          "[2_General]\r\nFileType=1\r\nSPSHeader_1=2023-02-05\r\n[2_ExclusionPolyFiles]\r\n"
+          "ExclusionPolyFileCount=1\r\n[2_ExclusionPolyFiles_0]\r\nFormat=<<EN>>\r\n"
+          "[2_Graphics]\r\nGraphicsFilesCount=2\r\nGraphicsFileName_1=coast.dxf\r\n"
+          "[2_Coastline]\r\nCoastlineResolution=MediumRes\r\n");
     Write(out / "point_converter" / "points", "51.5\t1.5\t500000\t6000000\n\t\t\t\n52 30 0.0 N\t003 00 0.0 E\t\t\n");
     return 0;
 }
