@@ -1,5 +1,7 @@
 #include "app/ModuleErrorHandler.h"
 
+#include <iterator>
+
 namespace App {
 namespace {
 
@@ -25,6 +27,12 @@ void Append(StringList& target, const StringList& source)
 void ModuleErrorHandler::AddError(const std::string& text) { errors_.push_back(text); }
 void ModuleErrorHandler::AddErrors(const StringList& texts) { Append(errors_, texts); }
 std::string ModuleErrorHandler::GetErrorText() const { return JoinLines(errors_); }
+
+void ModuleErrorHandler::MoveErrorsTo(StringList& target)
+{
+    target.insert(target.end(), std::make_move_iterator(errors_.begin()), std::make_move_iterator(errors_.end()));
+    errors_.clear();
+}
 
 void ModuleErrorHandler::AddWarning(const std::string& text) { warnings_.push_back(text); }
 void ModuleErrorHandler::AddWarnings(const StringList& texts) { Append(warnings_, texts); }

@@ -17,6 +17,8 @@ public:
     StringList GetErrors() const { return errors_; }
     std::string GetErrorText() const;
     void ClearErrors() { errors_.clear(); }
+    // Appends the errors to target, in their order, and clears them.
+    void MoveErrorsTo(StringList& target);
 
     void AddWarning(const std::string& text);
     void AddWarnings(const StringList& texts);

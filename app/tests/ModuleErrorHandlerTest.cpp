@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using App::ModuleErrorHandler;
+using App::StringList;
 
 TEST(ModuleErrorHandler, NewCollectorIsEmptyAndItsMessageTextIsOneLineFeed)
 {
@@ -53,4 +54,19 @@ TEST(ModuleErrorHandler, ClearsOneListWithoutTheOther)
     EXPECT_TRUE(h.HasErrors());
     h.Clear();
     EXPECT_FALSE(h.HasMessages());
+}
+
+TEST(ModuleErrorHandler, MovesErrorsBehindWhatTheTargetHolds)
+{
+    ModuleErrorHandler h;
+    h.AddError("e1");
+    h.AddError("e2");
+    h.AddWarning("w");
+    StringList target{"earlier"};
+    h.MoveErrorsTo(target);
+    EXPECT_EQ(target, (StringList{"earlier", "e1", "e2"}));
+    EXPECT_FALSE(h.HasErrors());
+    EXPECT_TRUE(h.HasWarnings());
+    h.MoveErrorsTo(target);
+    EXPECT_EQ(target.size(), 3u);
 }

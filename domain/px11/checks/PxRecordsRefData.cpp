@@ -9,7 +9,6 @@
 #include "domain/px11/types/Px11DataTypes.h"
 #include "domain/px11/types/Px11RecordTypes.h"
 
-#include <iterator>
 
 namespace Domain {
 namespace {
@@ -268,7 +267,7 @@ bool PxRecordsRefData::CheckStandardName(std::int32_t kind, std::int32_t code, c
             return false;
         }
         // The name need only begin with the standard name ("Original File name.p111").
-        found = found.substr(0, Utils::Utf8Offset(found, Utils::Utf8Length(standardName)));
+        found = Utils::Utf8Substr(found, 0, Utils::Utf8Length(standardName));
     }
     if (found.empty()) {
         AddError(prefix + " name is blank");
@@ -324,19 +323,6 @@ std::int32_t PxRecordsRefData::FindVessel(std::int32_t objectNumber) const
         if (current <= 0)
             return 0;
     }
-}
-
-void PxRecordsRefData::AddError(std::string text)
-{
-    messages.push_back(std::move(text));
-}
-
-void PxRecordsRefData::TakeErrors(std::vector<std::string>& target)
-{
-    if (&target != &messages)
-        target.insert(target.end(), std::make_move_iterator(messages.begin()),
-                      std::make_move_iterator(messages.end()));
-    messages.clear();
 }
 
 }  // namespace Domain

@@ -11,6 +11,7 @@
 // never stops the reading: it answers false and appends one message. The registry
 // only grows while its file is read; one thread uses it, without locks.
 
+#include "app/ModuleErrorHandler.h"
 #include "domain/px11/types/REF.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ class Variant;
 }
 class PxRecordsVariantData;
 
-class PxRecordsRefData {
+class PxRecordsRefData : public App::ModuleErrorHandler {
 public:
     // fileFormat: 1 P1/11, 2 P2/11, 6 P6/11. Defines the standard codes.
     explicit PxRecordsRefData(std::int32_t fileFormat);
@@ -72,12 +73,9 @@ public:
     // towing objects ends without one or comes back to an object already passed.
     std::int32_t FindVessel(std::int32_t objectNumber) const;
 
-    // Messages. TakeErrors appends the collected messages to target and empties the
-    // registry, so a record whose secondary check follows its registration keeps both.
-    void AddError(std::string text);
-    bool HasErrors() const { return !messages.empty(); }
-    void TakeErrors(std::vector<std::string>& target);
-    const std::vector<std::string>& GetErrors() const { return messages; }
+    // Appends the collected messages to target and empties the registry, so a record
+    // whose secondary check follows its registration keeps both.
+    void TakeErrors(std::vector<std::string>& target) { MoveErrorsTo(target); }
 
     // Labels: "Field <n> \"<name>\" " (ending in a blank) and "<kind text> <code text>".
     static std::string FieldLabel(std::int32_t fieldNumber, std::string_view fieldName);
@@ -133,7 +131,6 @@ private:
     bool CodeIsDefined(std::int32_t kind, std::int32_t code) const;
 
     std::int32_t fileFormat;
-    std::vector<std::string> messages;
     std::map<std::int32_t, std::set<std::int32_t>> definedCodes;
     std::map<std::int32_t, std::set<std::string>> definedNames;
     std::map<std::int32_t, std::string> objectNames;

@@ -3,7 +3,6 @@
 #include "app/AppTypes.h"
 #include "domain/px11/types/Px11DataTypes.h"
 
-#include <iterator>
 
 namespace Domain {
 namespace {
@@ -168,19 +167,6 @@ void PxRecordsVariantData::SetTidalDatumTRS(std::int32_t trs)
 std::int32_t PxRecordsVariantData::GetTidalDatumTRS()
 {
     return GetOptional(tidalDatumTRS, "Cannot find TRSREF for tidal datum");
-}
-
-void PxRecordsVariantData::AddError(std::string text)
-{
-    messages.push_back(std::move(text));
-}
-
-void PxRecordsVariantData::TakeErrors(std::vector<std::string>& target)
-{
-    if (&target != &messages)
-        target.insert(target.end(), std::make_move_iterator(messages.begin()),
-                      std::make_move_iterator(messages.end()));
-    messages.clear();
 }
 
 std::int32_t PxRecordsVariantData::LookupDataType(const Table& table, const char* kindText, std::int32_t key)

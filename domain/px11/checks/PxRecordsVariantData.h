@@ -14,6 +14,8 @@
 // they are: the integer null and negative numbers are ordinary keys. A lookup that
 // finds nothing answers 0 and leaves a message; nothing throws.
 
+#include "app/ModuleErrorHandler.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -102,7 +104,7 @@ private:
     std::int32_t dataType = 0;
 };
 
-class PxRecordsVariantData {
+class PxRecordsVariantData : public App::ModuleErrorHandler {
 public:
 #define KORVATEL_PX_ENUM_ENTRY(Name, ...) Name,
     enum class DataTypeTable { KORVATEL_PX_DATATYPE_TABLES(KORVATEL_PX_ENUM_ENTRY) Count };
@@ -185,13 +187,10 @@ public:
     // The TRS of the first vessel given to SetVesselTRS; 0 before. Never reports.
     std::int32_t GetFirstVesselTRS() const { return firstVesselTRS; }
 
-    void AddError(std::string text);
-    bool HasErrors() const { return !messages.empty(); }
     // Appends the collected messages to target, in their order, and empties the
     // registry. Appending keeps what the record holds from its registration when its
     // secondary check follows at once.
-    void TakeErrors(std::vector<std::string>& target);
-    const std::vector<std::string>& GetErrors() const { return messages; }
+    void TakeErrors(std::vector<std::string>& target) { MoveErrorsTo(target); }
 
 private:
     struct OptionalReference {
@@ -217,7 +216,6 @@ private:
     OptionalReference tidalDatumTRS;
     bool vesselRegistered = false;
     std::int32_t firstVesselTRS = 0;
-    std::vector<std::string> messages;
 };
 
 }  // namespace Domain
