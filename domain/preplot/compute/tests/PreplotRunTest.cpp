@@ -5,11 +5,17 @@
 #include "domain/preplot/compute/PreplotProcess.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/preplot/compute/tests/RunFixture.h"
+#include "domain/epsg/crs/Importer.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/operations/CustomConcatenatedOperation.h"
+#include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+#include "domain/epsg/store/EPSG_DB.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -31,7 +37,13 @@ class RecordingOutputStage : public Domain::PreplotOutputStage {
 public:
     static inline std::atomic<int> written{0};
     static inline std::atomic<int> aborted{0};
-    void WriteFiles() override { ++written; }
+    static inline std::function<void()> duringWrite;
+    void WriteFiles() override
+    {
+        ++written;
+        if (duringWrite)
+            duringWrite();
+    }
     void Abort() override { ++aborted; }
 };
 
@@ -40,6 +52,7 @@ protected:
     void TearDown() override
     {
         Domain::SetPreplotOutputStageMaker(nullptr);
+        RecordingOutputStage::duringWrite = nullptr;
         RunTest::TearDown();
     }
 };
@@ -187,6 +200,47 @@ TEST_F(PreplotRunTest, SecondarySetUpFailureIsAWarningAndTheSurveyResultsStay)
     EXPECT_NE(log.find("Unable to output secondary CRS:"), std::string::npos);
 }
 
+TEST_F(PreplotRunTest, SecondaryPassWritesOutputsInTheSecondaryCRSAndStoresNothing)
+{
+    using namespace Domain::EPSG;
+    Domain::PreplotThreadProcessParms parms = Parms();
+    {
+        auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder.string());
+        auto working = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
+        Importer importer(reference.get(), working.get());
+        ASSERT_EQ(importer.Import(32632, EntityType::CoordRefSys), 32632) << importer.GetLastError();
+        const CoordRefSys* zone31 = working->GetCoordRefSysDAO()->Get(32631);
+        const CoordRefSys* zone32 = working->GetCoordRefSysDAO()->Get(32632);
+        parms.secondaryCRS.conversion = std::make_unique<CustomConcatenatedOperation>(
+            std::vector<const CoordOp*>{}, zone31, zone32, folder.string(), false);
+    }
+    project.geodetic.second_crs_active = true;
+    project.geodetic.selected_crs_code_2 = 32632;
+    // The first sail line's easting and the pass's CRS, for each pass that reached the output stage.
+    struct Pass {
+        double easting;
+        std::int32_t crs;
+        bool secondary;
+    };
+    std::vector<Pass> passes;
+    Domain::SetPreplotOutputStageMaker([&passes](Domain::PreplotProcess& process) {
+        const Domain::PreplotData& data = process.GetData();
+        passes.push_back({data.lines[Domain::SailLines].at(0).segments.at(0).E1, data.GetPassCRSCode(),
+                          data.project.is_secondary_crs_pass});
+        return std::make_unique<RecordingOutputStage>();
+    });
+    auto run = RunDirectly(std::move(parms));
+    EXPECT_FALSE(run->HasMessages()) << run->GetMessageText();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].crs, 32631);
+    EXPECT_FALSE(passes[0].secondary);
+    EXPECT_EQ(passes[1].crs, 32632);
+    EXPECT_TRUE(passes[1].secondary);
+    // Zone 32's central meridian is 6 degrees east of zone 31's: about 420 km at 51.5 degrees north.
+    EXPECT_NEAR(passes[0].easting - passes[1].easting, 420000.0, 20000.0);
+    EXPECT_EQ(LineCount(1, Domain::SailLines), StripProcessor::SailLineCount);
+}
+
 TEST_F(PreplotRunTest, SecondarySetUpWithoutGeodeticFileSaysNoParmFile)
 {
     Domain::PreplotData data(folder.string());
@@ -198,7 +252,7 @@ TEST_F(PreplotRunTest, SecondarySetUpWithoutGeodeticFileSaysNoParmFile)
     EXPECT_EQ(data.geodetics, nullptr);
 }
 
-TEST_F(PreplotRunTest, AbortReachesTheOutputStageAndSkipsTheSecondaryPass)
+TEST_F(PreplotRunTest, AbortDuringTheComputationWritesNothingAndSkipsTheSecondaryPass)
 {
     project.geodetic.second_crs_active = true;
     project.geodetic.selected_crs_code_2 = 32631;
@@ -219,6 +273,25 @@ TEST_F(PreplotRunTest, AbortReachesTheOutputStageAndSkipsTheSecondaryPass)
     EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
     EXPECT_TRUE(Contains(run.GetErrors(), "Processing aborted."));
     EXPECT_TRUE(run.GetWarnings().empty());
+}
+
+TEST_F(PreplotRunTest, AbortReachesTheOutputStageAfterTheSave)
+{
+    RecordingOutputStage::written = 0;
+    RecordingOutputStage::aborted = 0;
+    Domain::SetPreplotOutputStageMaker(
+        [](Domain::PreplotProcess&) { return std::make_unique<RecordingOutputStage>(); });
+    Domain::PreplotThreadProcessParms parms = Parms();
+    PreplotThreadProcess run(project, parms, nullptr);
+    ASSERT_FALSE(run.HasErrors());
+    RecordingOutputStage::duringWrite = [&run] { (void)run.CanCancel(); };
+    run.Start();
+    run.Step();
+    run.Finish();
+    EXPECT_EQ(RecordingOutputStage::aborted, 1);
+    // The lines were stored before the abort came.
+    EXPECT_EQ(LineCount(1, Domain::SailLines), StripProcessor::SailLineCount);
+    EXPECT_TRUE(Contains(run.GetErrors(), "Processing aborted."));
 }
 
 TEST_F(PreplotRunTest, OutputStageRunsAfterTheSaveWhenOutputsAreWanted)
