@@ -141,6 +141,13 @@ public:
     double newLineN = 0.0;
 
 private:
+    // A segment the segment pick probes last (see FindNearestLineSegment).
+    struct DeferredSegment {
+        int line;
+        int segment;
+        double lowerBound2;
+    };
+
     PreplotPolygon* PolygonAt(bool survey, int exclusion);
     std::vector<PreplotLine>& SailLines();
     const std::vector<PreplotLine>& SailLines() const;
@@ -153,6 +160,9 @@ private:
     int trimStage = 0;
     App::PlotObjectSummary snapObject;
     std::vector<simple_line_struct> contourSegments;
+    // Kept between segment picks, which run at every mouse move, so that they
+    // allocate nothing once it has grown.
+    mutable std::vector<DeferredSegment> deferredSegments;
 
     // The last edit.
     PlotEditMode lastEdit = PlotEditMode::None;

@@ -96,6 +96,10 @@ void PlotEditor::FindNearestLineNode(double E, double N)
     if (!IsFinitePoint(E, N))
         return;
     const std::vector<PreplotLine>& lines = SailLines();
+    // Locals, not the members, in the loop: it runs over every line end.
+    int line = -1;
+    int segmentIndex = -1;
+    bool start = false;
     double best = 0.0;
     for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
         const std::vector<PreplotLineSegment>& segments = lines[l].segments;
@@ -103,22 +107,25 @@ void PlotEditor::FindNearestLineNode(double E, double N)
             const PreplotLineSegment& segment = segments[s];
             // A node shared by two segments stays the end of the first: the
             // equal start of the next one does not replace it.
-            const double start = SquaredDistance(E, N, segment.E1, segment.N1);
-            if (pickedLine < 0 || start < best) {
-                best = start;
-                pickedLine = l;
-                pickedSegment = s;
-                pickedStartNode = true;
+            const double startDistance = SquaredDistance(E, N, segment.E1, segment.N1);
+            if (line < 0 || startDistance < best) {
+                best = startDistance;
+                line = l;
+                segmentIndex = s;
+                start = true;
             }
-            const double end = SquaredDistance(E, N, segment.E2, segment.N2);
-            if (end < best) {
-                best = end;
-                pickedLine = l;
-                pickedSegment = s;
-                pickedStartNode = false;
+            const double endDistance = SquaredDistance(E, N, segment.E2, segment.N2);
+            if (endDistance < best) {
+                best = endDistance;
+                line = l;
+                segmentIndex = s;
+                start = false;
             }
         }
     }
+    pickedLine = line;
+    pickedSegment = segmentIndex;
+    pickedStartNode = start;
 }
 
 LineSegmentPick PlotEditor::FindNearestLineSegment(double E, double N) const
@@ -150,12 +157,8 @@ LineSegmentPick PlotEditor::FindNearestLineSegment(double E, double N) const
     // Segments whose own foot of the perpendicular lies outside them cross a
     // probe along their stored azimuth only when that azimuth is stale: they are
     // probed last, once the best crossing has ruled out nearly all of them.
-    struct Deferred {
-        int line;
-        int segment;
-        double lowerBound2;
-    };
-    std::vector<Deferred> deferred;
+    std::vector<DeferredSegment>& deferred = deferredSegments;
+    deferred.clear();
     for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
         const std::vector<PreplotLineSegment>& segments = lines[l].segments;
         for (int s = 0; s < static_cast<int>(segments.size()); ++s) {
@@ -178,7 +181,7 @@ LineSegmentPick PlotEditor::FindNearestLineSegment(double E, double N) const
                 deferred.push_back({l, s, lowerBound2});
         }
     }
-    for (const Deferred& candidate : deferred)
+    for (const DeferredSegment& candidate : deferred)
         if (!cannotWin(candidate.lowerBound2))
             consider(candidate.line, candidate.segment);
     if (pick.IsFound()) {

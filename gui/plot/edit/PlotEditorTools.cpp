@@ -58,25 +58,19 @@ void PlotEditor::FindSnapObject(double E, double N, bool withLines, Utils::Serie
         bool winnerIsStart = true;
         for (const PreplotLine& line : SailLines()) {
             for (const PreplotLineSegment& segment : line.segments) {
-                const double ends[2][2] = {{segment.E1, segment.N1}, {segment.E2, segment.N2}};
+                // Start point, then end point, each a possible winner.
                 for (int end = 0; end < 2; ++end) {
-                    const double dE = ends[end][0] - E;
-                    const double dN = ends[end][1] - N;
+                    const double dE = (end == 0 ? segment.E1 : segment.E2) - E;
+                    const double dN = (end == 0 ? segment.N1 : segment.N2) - N;
                     const double distance = std::sqrt(dE * dE + dN * dN);
                     if (count <= 0 || distance < smallest) {
                         winnerLine = &line;
                         winnerSegment = &segment;
                         winnerIsStart = end == 0;
-                    }
-                    if (count <= 0) {
                         smallest = distance;
-                        largest = distance;
-                    } else {
-                        if (distance < smallest)
-                            smallest = distance;
-                        if (largest < distance)
-                            largest = distance;
                     }
+                    if (count <= 0 || largest < distance)
+                        largest = distance;
                     sum += distance;
                     ++count;
                 }
