@@ -330,8 +330,8 @@ TEST(PxRecordsRefDataTest, ChecksMandatoryAndBlankValues)
     EXPECT_TRUE(registry.CheckMustBeBlank(0.0, 13, "Conversion Factor C for base unit", true, true));
     EXPECT_FALSE(registry.CheckMustBeBlank(0.0, 13, "Conversion Factor C for base unit", true, false));
     EXPECT_FALSE(registry.CheckMustBeBlank(2.5, 13, "Conversion Factor C for base unit", true, true));
-    EXPECT_EQ(Take(registry), (Messages{"Field 13 \"Conversion Factor C for base unit\"  should be blank but was not",
-                                        "Field 13 \"Conversion Factor C for base unit\"  should be blank but was not"}));
+    EXPECT_EQ(Take(registry),
+              Messages(2, "Field 13 \"Conversion Factor C for base unit\"  should be blank but was not"));
 
     // Without the report flag the answer is the same and nothing is added.
     EXPECT_FALSE(registry.CheckMandatoryValue(blankFloat, 1, "A", false));

@@ -60,7 +60,8 @@ TEST(PxRecordsVariantDataTest, LooksUpReferencesWithTheTablesTwoTexts)
     EXPECT_EQ(registry.GetGNSSReceiverTRS(Blank), 0);
     EXPECT_EQ(registry.GetStreamerVessel(-7), 0);
     EXPECT_EQ(registry.GetRelationReceiverRecordType(4), 0);
-    EXPECT_EQ(Take(registry), (Messages{"Cannot find dimensions for CRSREF 12", "Cannot find TRSREF for GNSSREF <blank>",
+    EXPECT_EQ(Take(registry), (Messages{"Cannot find dimensions for CRSREF 12",
+                                        "Cannot find TRSREF for GNSSREF <blank>",
                                         "Cannot find vessel ref for streamer -7",
                                         "Cannot find receiver record type for relation record type 4"}));
 }
