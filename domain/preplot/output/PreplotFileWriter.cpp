@@ -232,8 +232,13 @@ void Commenter::AddNode(int number, double easting, double northing)
 void Commenter::AddPolygon(const std::string& title, const std::string& suffix, const PreplotPolygon& polygon,
                            bool secondList)
 {
-    const NodeVec& nodes = secondList && !polygon.file_nodes.empty() ? polygon.file_nodes : polygon.nodes;
-    AddLine(title + suffix);
+    AddNodeTable(title + suffix,
+                 secondList && !polygon.file_nodes.empty() ? polygon.file_nodes : polygon.nodes);
+}
+
+void Commenter::AddNodeTable(const std::string& title, const NodeVec& nodes)
+{
+    AddLine(title);
     AddNodeHeader();
     int number = 1;
     for (const poly_node_struct& node : nodes)
@@ -291,23 +296,22 @@ std::vector<std::string> PreplotFileWriter::MakeResultComments(int labelWidth, i
     }
 
     const PreplotOutputStats stats = ComputeOutputStats(data);
+    const auto addLengths = [&](const std::string& kind, double gridTotal, double gridAverage, double ellipsoidalTotal,
+                                double ellipsoidalAverage) {
+        commenter.AddDecimal6(label("Total " + kind + " Length Grid"), gridTotal, stats.lengthUnit);
+        commenter.AddDecimal6(label("Average " + kind + " Length Grid"), gridAverage, stats.lengthUnit);
+        commenter.AddDecimal6(label("Total " + kind + " Length Ellip"), ellipsoidalTotal, stats.lengthUnit);
+        commenter.AddDecimal6(label("Average " + kind + " Length Ellip"), ellipsoidalAverage, stats.lengthUnit);
+    };
     commenter.AddInteger(label("Number Of Sail Lines"), stats.sailLineCount);
-    if (stats.sailLineCount > 0) {
-        commenter.AddDecimal6(label("Total Sail Length Grid"), stats.sailGridLengthTotal, stats.lengthUnit);
-        commenter.AddDecimal6(label("Average Sail Length Grid"), stats.sailGridLengthAverage, stats.lengthUnit);
-        commenter.AddDecimal6(label("Total Sail Length Ellip"), stats.sailEllipsoidalLengthTotal, stats.lengthUnit);
-        commenter.AddDecimal6(label("Average Sail Length Ellip"), stats.sailEllipsoidalLengthAverage,
-                              stats.lengthUnit);
-    }
+    if (stats.sailLineCount > 0)
+        addLengths("Sail", stats.sailGridLengthTotal, stats.sailGridLengthAverage, stats.sailEllipsoidalLengthTotal,
+                   stats.sailEllipsoidalLengthAverage);
     if (project.HasCMPLines()) {
         commenter.AddInteger(label("Number Of CMP Lines"), stats.cmpLineCount);
-        if (stats.cmpLineCount > 0) {
-            commenter.AddDecimal6(label("Total CMP Length Grid"), stats.cmpGridLengthTotal, stats.lengthUnit);
-            commenter.AddDecimal6(label("Average CMP Length Grid"), stats.cmpGridLengthAverage, stats.lengthUnit);
-            commenter.AddDecimal6(label("Total CMP Length Ellip"), stats.cmpEllipsoidalLengthTotal, stats.lengthUnit);
-            commenter.AddDecimal6(label("Average CMP Length Ellip"), stats.cmpEllipsoidalLengthAverage,
-                                  stats.lengthUnit);
-        }
+        if (stats.cmpLineCount > 0)
+            addLengths("CMP", stats.cmpGridLengthTotal, stats.cmpGridLengthAverage, stats.cmpEllipsoidalLengthTotal,
+                       stats.cmpEllipsoidalLengthAverage);
     }
 
     if (project.HasSurveyPolygon()) {
@@ -335,11 +339,7 @@ std::vector<std::string> PreplotFileWriter::MakeResultComments(int labelWidth, i
                 stats.fullFoldAreas[k], stats.areaUnit);
         if (stats.fullFoldAreas.size() > 1)
             commenter.AddDecimal6(label("Net Full Fold Polygon Area"), stats.netFullFoldArea, stats.areaUnit);
-        commenter.AddLine(label("Full Fold Polygon"));
-        commenter.AddNodeHeader();
-        int number = 1;
-        for (const poly_node_struct& node : data.fullFoldPolygon.nodes)
-            commenter.AddNode(number++, node.E, node.N);
+        commenter.AddNodeTable(label("Full Fold Polygon"), data.fullFoldPolygon.nodes);
     }
     if (project.HasFullFoldExclusionPolygons()) {
         int position = 0;
@@ -347,11 +347,7 @@ std::vector<std::string> PreplotFileWriter::MakeResultComments(int labelWidth, i
             ++position;  // empty polygons keep their number
             if (polygon.nodes.empty())
                 continue;
-            commenter.AddLine("Full Fold Exclusion Polygon " + Utils::IntToStr(position));
-            commenter.AddNodeHeader();
-            int number = 1;
-            for (const poly_node_struct& node : polygon.nodes)
-                commenter.AddNode(number++, node.E, node.N);
+            commenter.AddNodeTable("Full Fold Exclusion Polygon " + Utils::IntToStr(position), polygon.nodes);
         }
     }
 

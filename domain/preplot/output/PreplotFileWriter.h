@@ -9,6 +9,7 @@
 // destroyed. Each construction restarts the dither sequence, so every file of
 // a pass dithers the same shot points to the same positions.
 
+#include "app/GeometryUtils.h"
 #include "app/ModuleErrorHandler.h"
 
 #include <cstdint>
@@ -65,7 +66,9 @@ public:
     // has them, else its current nodes.
     void AddPolygon(const std::string& title, const std::string& suffix, const PreplotPolygon& polygon,
                     bool secondList);
-    // The column header of AddPolygon's tables.
+    // The title, the column header and one line per node.
+    void AddNodeTable(const std::string& title, const NodeVec& nodes);
+    // The column header of the node tables.
     void AddNodeHeader();
     // "  1  500000.0 5600000.0 50 31.1234 N 003 00.0000 E" and the like.
     void AddNode(int number, double easting, double northing);

@@ -410,6 +410,22 @@ void PreplotFileWriterData::MakeLineListText(std::vector<std::string>& target, s
     }
     AddReportLine(target, header, "");
 
+    // Easting, northing and, where the table has them, bin I and J, each followed by a blank.
+    const auto appendPosition = [&](std::string& row, double easting, double northing) {
+        AppendFixed(row, easting, 9, 1);
+        row += ' ';
+        AppendFixed(row, northing, 10, 1);
+        row += ' ';
+        if (withBinColumns) {
+            double i = 0.0, j = 0.0;
+            ProjectedToBinGrid(easting, northing, i, j);
+            AppendFixed(row, i, 8, 2);
+            row += ' ';
+            AppendFixed(row, j, 8, 2);
+            row += ' ';
+        }
+    };
+
     int sequence = 0;
     for (PreplotLine& line : lines) {
         ++sequence;
@@ -437,18 +453,7 @@ void PreplotFileWriterData::MakeLineListText(std::vector<std::string>& target, s
             row += ' ';
             AppendInt(row, segment.num_sp, 5);
             row += ' ';
-            AppendFixed(row, segment.E1, 9, 1);
-            row += ' ';
-            AppendFixed(row, segment.N1, 10, 1);
-            row += ' ';
-            if (withBinColumns) {
-                double i = 0.0, j = 0.0;
-                ProjectedToBinGrid(segment.E1, segment.N1, i, j);
-                AppendFixed(row, i, 8, 2);
-                row += ' ';
-                AppendFixed(row, j, 8, 2);
-                row += ' ';
-            }
+            appendPosition(row, segment.E1, segment.N1);
             AppendFixed(row, segment.grid_len, 9, 1);
             row += ' ';
             AppendFixed(row, segment.grid_az * App::RadToDeg, 8, 3);
@@ -481,18 +486,7 @@ void PreplotFileWriterData::MakeLineListText(std::vector<std::string>& target, s
         row += ' ';
         AppendText(row, " ", 5, false);
         row += ' ';
-        AppendFixed(row, last.E2, 9, 1);
-        row += ' ';
-        AppendFixed(row, last.N2, 10, 1);
-        row += ' ';
-        if (withBinColumns) {
-            double i = 0.0, j = 0.0;
-            ProjectedToBinGrid(last.E2, last.N2, i, j);
-            AppendFixed(row, i, 8, 2);
-            row += ' ';
-            AppendFixed(row, j, 8, 2);
-            row += ' ';
-        }
+        appendPosition(row, last.E2, last.N2);
         AppendText(row, " ", 18, false);
         row += ' ';
         AppendLineListGeographic(row, last.lat2, last.lon2, dmm, true);
