@@ -314,6 +314,28 @@ TEST_F(PlotEditorLineTest, SegmentPickTakesTheNearestPerpendicularAndTheNearerEn
     EXPECT_FALSE(pick.startIsNearer);
 }
 
+TEST_F(PlotEditorLineTest, StalePicksAndUndoRecordsChangeNothingAfterAReload)
+{
+    ThreeSegmentLine();
+    Edit(PlotEditMode::AddNode, 3.0, 150.0, 10.0, 150.0);
+    ASSERT_TRUE(editor.CanUndo());
+    editor.SetMode(PlotEditMode::DeleteNode);
+    editor.PickLineNode(0.0, 300.0);
+
+    // The model reloaded with one short line: every index the editor holds is stale.
+    Lines() = {Line(7, {Segment(0, 0, 0, 10)})};
+    editor.UndoLineEdit();
+    EXPECT_EQ(Lines()[0].segments.size(), 1u);
+    editor.ApplyLineEdit(0.0, 300.0);
+    editor.ExtendPickedLine(ExtendLineParms{10.0, 0.0, true});
+    EXPECT_EQ(LineNodes(Lines()[0]), (std::vector<std::pair<double, double>>{{0, 0}, {0, 10}}));
+
+    editor.Reset();
+    EXPECT_FALSE(editor.CanUndo());
+    EXPECT_EQ(editor.pickedLine, -1);
+    EXPECT_EQ(editor.GetMode(), PlotEditMode::None);
+}
+
 // The plain walk over every segment in order, probing each one.
 Domain::LineSegmentPick PlainSegmentPick(const std::vector<PreplotLine>& lines, double E, double N)
 {
