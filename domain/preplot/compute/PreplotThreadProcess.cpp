@@ -108,14 +108,14 @@ void PreplotThreadProcess::RunSecondaryCRS()
     secondProcess.saveToDatabase = false;
     secondProcess.preplotDBPath = preplotDBPath;
     {
-        std::lock_guard<std::mutex> lock(secondaryLock);
+        std::lock_guard<std::mutex> lock(processLock);
         secondaryProcess = &secondProcess;
         if (abortRequested)
             secondProcess.Abort();
     }
     (void)secondProcess.RunInSecondaryCRS(secondaryCRS);
     {
-        std::lock_guard<std::mutex> lock(secondaryLock);
+        std::lock_guard<std::mutex> lock(processLock);
         secondaryProcess = nullptr;
     }
     if (secondProcess.HasErrors() && logger) {
@@ -138,9 +138,9 @@ void PreplotThreadProcess::Finish()
 bool PreplotThreadProcess::CanCancel()
 {
     abortRequested = true;
+    std::lock_guard<std::mutex> lock(processLock);
     if (process)
         process->Abort();
-    std::lock_guard<std::mutex> lock(secondaryLock);
     if (secondaryProcess)
         secondaryProcess->Abort();
     return true;
@@ -148,8 +148,12 @@ bool PreplotThreadProcess::CanCancel()
 
 void PreplotThreadProcess::DeleteProcess()
 {
-    process.reset();
-    data = nullptr;
+    std::unique_ptr<PreplotProcess> deleted;
+    {
+        std::lock_guard<std::mutex> lock(processLock);
+        deleted = std::move(process);
+        data = nullptr;
+    }
 }
 
 }  // namespace Domain

@@ -77,8 +77,10 @@ private:
     bool secondCRSActive = false;
     double secondaryLineDirection = 0.0;
     std::atomic<bool> abortRequested{false};
-    // The secondary pass's process exists only while that pass runs.
-    std::mutex secondaryLock;
+    // CanCancel comes from the GUI thread while the worker may be deleting the
+    // process (Finish) or running the secondary pass, whose process exists only
+    // for that pass: the lock keeps it from reaching a process being deleted.
+    std::mutex processLock;
     PreplotProcess* secondaryProcess = nullptr;
 };
 
