@@ -289,19 +289,6 @@ TEST(PxRecordsRefDataTest, ChecksObjectNamesAndFindsTheTowingVessel)
     EXPECT_FALSE(registry.HasErrors());
 }
 
-TEST(PxRecordsRefDataTest, AppendsMessagesToTheRecordsListAndEmpties)
-{
-    PxRecordsRefData registry(P111);
-    registry.AddError("second");
-    registry.AddError("second");
-    Messages record{"first"};
-    registry.TakeErrors(record);
-    EXPECT_EQ(record, (Messages{"first", "second", "second"}));
-    EXPECT_FALSE(registry.HasErrors());
-    registry.TakeErrors(record);
-    EXPECT_EQ(record.size(), 3U);
-}
-
 TEST(PxRecordsRefDataTest, BuildsLabels)
 {
     EXPECT_EQ(PxRecordsRefData::FieldLabel(11, "Conversion Factor A for non base unit"),

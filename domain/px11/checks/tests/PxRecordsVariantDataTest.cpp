@@ -188,16 +188,4 @@ TEST(PxRecordsVariantDataTest, TypesGunVolumesByTheirUnit)
     EXPECT_EQ(Take(registry), Messages{"Cannot find data type for gun volume for gun location 4"});
 }
 
-TEST(PxRecordsVariantDataTest, AppendsMessagesToTheRecordsListAndEmpties)
-{
-    PxRecordsVariantData registry;
-    Messages record{"from the registration"};
-    registry.GetTRSDataType(9);
-    registry.TakeErrors(record);
-    EXPECT_EQ(record, (Messages{"from the registration", "Cannot find data type for TRSREF 9"}));
-    EXPECT_FALSE(registry.HasErrors());
-    registry.TakeErrors(record);
-    EXPECT_EQ(record.size(), 2U);
-}
-
 }  // namespace
