@@ -496,6 +496,16 @@ TEST(ReportGeodeticTest, CRSDatumTestPointAndWGS84Position)
     EXPECT_EQ((testPoint + 3)->substr(0, longitude.size()), longitude);
     EXPECT_TRUE(Contains(withPoint, Padded("Easting:", "500000.000")));
     EXPECT_TRUE(Contains(withPoint, Padded("Northing:", "5600000.000")));
+    EXPECT_EQ(*(testPoint + 2), Padded("Latitude:", " 50\u00B0 33' 03.271\" N"));
+    EXPECT_EQ(*(testPoint + 3), Padded("Longitude:", "003\u00B0 00' 00.000\" E"));
+    // ED50 reaches WGS 84 through a stored transformation: its step, then the shifted position.
+    EXPECT_TRUE(HasLabel(withPoint, "Transformation:"));
+    EXPECT_TRUE(HasLabel(withPoint, "Method:"));
+    const auto wgs84 = std::find(withPoint.begin(), withPoint.end(), "WGS-84");
+    ASSERT_NE(wgs84, withPoint.end());
+    ASSERT_EQ(withPoint.end() - wgs84, 3);
+    EXPECT_EQ((wgs84 + 1)->substr(0, 38), Padded("Latitude:", " 50"));
+    EXPECT_NE(*(wgs84 + 1), *(testPoint + 2));
 }
 
 }  // namespace
