@@ -76,53 +76,31 @@ LindrelProjectImporter::~LindrelProjectImporter() { CloseGeodeticStores(); }
 void LindrelProjectImporter::InitialiseEnumTables()
 {
     namespace D = Domain;
-    binGridDefinitionSource_.Add(D::BinGridDefinitionSource::Auto, "Automatic");
-    binGridDefinitionSource_.Add(D::BinGridDefinitionSource::Manual, "Manual");
-    binGridDefinitionSource_.SetDefault(D::BinGridDefinitionSource::Auto);
+    // The five automatic-or-manual choices share their texts and values.
+    const auto automaticOrManual = [] { return EnumStringCast<int>({{0, "Automatic"}, {1, "Manual"}}, 0); };
+    binGridDefinitionSource_ = automaticOrManual();
+    binGridExtentMode_ = automaticOrManual();
+    coastlineLimitsMode_ = automaticOrManual();
+    sailLineSeparationMode_ = automaticOrManual();
+    binWidCalcMode_ = automaticOrManual();
 
     // "Bin Corner" with a blank, "BinCentre" without: the sibling's own texts.
-    binGridOriginLocation_.Add(D::BinGridOriginLocation::BinCorner, "Bin Corner");
-    binGridOriginLocation_.Add(D::BinGridOriginLocation::BinCentre, "BinCentre");
-    binGridOriginLocation_.SetDefault(D::BinGridOriginLocation::BinCorner);
-
-    binGridExtentMode_.Add(D::BinGridExtentMode::Auto, "Automatic");
-    binGridExtentMode_.Add(D::BinGridExtentMode::Manual, "Manual");
-    binGridExtentMode_.SetDefault(D::BinGridExtentMode::Auto);
-
-    polygonAlignment_.Add(D::PolygonAlignment::BinEdge, "BinEdge");
-    polygonAlignment_.Add(D::PolygonAlignment::BinCentre, "BinCentre");
-    polygonAlignment_.SetDefault(D::PolygonAlignment::BinEdge);
-
-    cmpForLineNumbering_.Add(D::CMPForLineNumbering::High, "High");
-    cmpForLineNumbering_.Add(D::CMPForLineNumbering::Low, "Low");
-    cmpForLineNumbering_.SetDefault(D::CMPForLineNumbering::Low);
-
-    lineNumberingMode_.Add(D::LineNumberingMode::AutoFromCMP, "AutoFromCMP");
-    lineNumberingMode_.Add(D::LineNumberingMode::CmpLineLowHigh, "CmpLineLowHigh");
-    lineNumberingMode_.Add(D::LineNumberingMode::Manual, "Manual");
-    lineNumberingMode_.Add(D::LineNumberingMode::NearestBin, "Nearest Bin");
-    lineNumberingMode_.SetDefault(D::LineNumberingMode::AutoFromCMP);
-
-    coordSystemType_.Add(D::CoordSystemType::Geographic, "Geographic Coordinates");
-    coordSystemType_.Add(D::CoordSystemType::Grid, "Grid Coordinates");
-    coordSystemType_.SetDefault(D::CoordSystemType::Grid);
-
-    imageResolution_.Add(LowRes, "LowRes");
-    imageResolution_.Add(MediumRes, "MediumRes");
-    imageResolution_.Add(HighRes, "HighRes");
-    imageResolution_.SetDefault(LowRes);
-
-    coastlineLimitsMode_.Add(D::CoastlineLimitsMode::Auto, "Automatic");
-    coastlineLimitsMode_.Add(D::CoastlineLimitsMode::Manual, "Manual");
-    coastlineLimitsMode_.SetDefault(D::CoastlineLimitsMode::Auto);
-
-    sailLineSeparationMode_.Add(D::SailLineSeparationMode::Auto, "Automatic");
-    sailLineSeparationMode_.Add(D::SailLineSeparationMode::Manual, "Manual");
-    sailLineSeparationMode_.SetDefault(D::SailLineSeparationMode::Auto);
-
-    binWidCalcMode_.Add(D::BinWidCalcMode::Auto, "Automatic");
-    binWidCalcMode_.Add(D::BinWidCalcMode::Manual, "Manual");
-    binWidCalcMode_.SetDefault(D::BinWidCalcMode::Auto);
+    binGridOriginLocation_ = {{{D::BinGridOriginLocation::BinCorner, "Bin Corner"},
+                               {D::BinGridOriginLocation::BinCentre, "BinCentre"}},
+                              D::BinGridOriginLocation::BinCorner};
+    polygonAlignment_ = {{{D::PolygonAlignment::BinEdge, "BinEdge"}, {D::PolygonAlignment::BinCentre, "BinCentre"}},
+                         D::PolygonAlignment::BinEdge};
+    cmpForLineNumbering_ = {{{D::CMPForLineNumbering::High, "High"}, {D::CMPForLineNumbering::Low, "Low"}},
+                            D::CMPForLineNumbering::Low};
+    lineNumberingMode_ = {{{D::LineNumberingMode::AutoFromCMP, "AutoFromCMP"},
+                           {D::LineNumberingMode::CmpLineLowHigh, "CmpLineLowHigh"},
+                           {D::LineNumberingMode::Manual, "Manual"},
+                           {D::LineNumberingMode::NearestBin, "Nearest Bin"}},
+                          D::LineNumberingMode::AutoFromCMP};
+    coordSystemType_ = {{{D::CoordSystemType::Geographic, "Geographic Coordinates"},
+                         {D::CoordSystemType::Grid, "Grid Coordinates"}},
+                        D::CoordSystemType::Grid};
+    imageResolution_ = {{{LowRes, "LowRes"}, {MediumRes, "MediumRes"}, {HighRes, "HighRes"}}, LowRes};
 }
 
 void LindrelProjectImporter::SetSectionNames(int version)

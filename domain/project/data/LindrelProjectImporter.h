@@ -14,6 +14,7 @@
 
 #include "app/ModuleErrorHandler.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,13 @@ namespace App {
 template <class T>
 class EnumStringCast {
 public:
+    EnumStringCast() = default;
+    EnumStringCast(std::initializer_list<std::pair<T, std::string>> entries, T defaultValue) : default_(defaultValue)
+    {
+        for (const auto& [value, text] : entries)
+            Add(value, text);
+    }
+
     void Add(T value, std::string text) { texts_[static_cast<int>(value)] = std::move(text); }
     void SetDefault(T value) { default_ = value; }
 

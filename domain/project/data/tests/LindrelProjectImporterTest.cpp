@@ -43,6 +43,16 @@ bool HasWarningContaining(const App::ModuleErrorHandler& handler, const std::str
     return false;
 }
 
+TEST(EnumStringCastTest, GivesTheLowestValueOfAnExactTextElseTheDefault)
+{
+    const App::EnumStringCast<int> table({{2, "Manual"}, {1, "Manual"}, {0, "Automatic"}}, 5);
+    EXPECT_EQ(table.ToEnum("Manual"), 1);
+    EXPECT_EQ(table.ToEnum("Automatic"), 0);
+    EXPECT_EQ(table.ToEnum("manual"), 5);
+    EXPECT_EQ(table.ToEnum(" Manual"), 5);
+    EXPECT_EQ(table.ToEnum(""), 5);
+}
+
 class LindrelImportTest : public TestSupport::FolderTest {
 protected:
     void SetUp() override
@@ -429,6 +439,25 @@ TEST_F(LindrelImportTest, MissingGeodeticFileIsAWarningAndNeverCreated)
     EXPECT_FALSE(std::filesystem::exists(PathOf("old survey.gpf")));
     // The project's store does not hold it, so the version does not name it.
     EXPECT_EQ(project.geodetic.selected_crs_code, 0);
+}
+
+TEST_F(LindrelImportTest, GeodeticFileThatIsNoStoreIsAWarning)
+{
+    const std::string garbage = Write("old survey.gpf", "not an SQLite file at all\n");
+    ImportText("[General]\nSelectedCRSCode=32631\nSelectedOpCode=1133\n");
+    EXPECT_TRUE(HasWarningContaining(importer, "coordinate reference system 32631 could not be copied"));
+    EXPECT_TRUE(HasWarningContaining(importer, "coordinate operation 1133 could not be copied"));
+    EXPECT_EQ(project.geodetic.selected_crs_code, 0);
+    EXPECT_EQ(project.geodetic.selected_op_code, 0);
+    EXPECT_EQ(TestSupport::ReadFile(garbage), "not an SQLite file at all\n");
+}
+
+TEST_F(LindrelImportTest, VersionsWithoutCodesLeaveTheGeodeticStoresAlone)
+{
+    ImportText("[VERSION]\nMaxVersion=2\n[General]\nSelectedCRSCode=0\n");
+    EXPECT_FALSE(importer.HasMessages()) << importer.GetMessageText();
+    EXPECT_FALSE(std::filesystem::exists(project.GetGeodeticFilePath()));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("old survey.gpf")));
 }
 
 // A sibling geodetic store with WGS 84 / UTM zone 31N, the transformation
