@@ -11,8 +11,7 @@
 namespace Domain {
 bool IsHeaderRecordType(std::int32_t recordType)
 {
-    return !((recordType >= Px11::P1 && recordType <= Px11::E2100) ||
-             (recordType >= Px11::T2052 && recordType <= Px11::T2662));
+    return Px11::IsHeaderRecordKind(recordType);
 }
 
 std::vector<std::string> SplitRecordLine(const std::string& line)

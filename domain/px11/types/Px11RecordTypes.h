@@ -160,5 +160,8 @@ std::string GetRecordDescription(int recordType);
 // The file format code (FORMATREF): 0 common header, 1 P1/11, 2 P2/11, 6 P6/11;
 // 0 for UNKNOWN and outside the range.
 int GetRecordFormat(int recordType);
+// False for the data records (P1, R1, S1, X1, E2,1,0,0 and the T2 records); true for
+// every other id, E2,1,0,1, B6 and M6 included.
+bool IsHeaderRecordKind(int recordType);
 
 }  // namespace Domain::Px11

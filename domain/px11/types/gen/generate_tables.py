@@ -4,10 +4,13 @@
 Run from anywhere:  python3 gen/generate_tables.py [--check] [--data FOLDER]
 Inputs:  data/record_types.tsv, data/record_fields.tsv, data/posc_uom_2.2.tsv,
          data/energistics_uom_1.0.1.tsv
-Outputs: Px11RecordTypes.h, Px11RecordTypeTable.cpp, UomTables.cpp; in ../header/,
+Outputs: Px11RecordTypes.h, Px11RecordTypeTable.cpp, Px11HeaderRecordKinds.cpp, UomTables.cpp;
+         in ../header/,
          the record entities (Px11Entities*.h/.cpp, Px11EntityVisit.h) and the header
          containers (Px11HeaderRecords.h/.cpp); in ../generated/, the record line
-         writers (PxRecordWriters*.h/.cpp, PxRecordWriterVisit.h); in ../records/, the
+         writers (PxRecordWriters*.h/.cpp, PxRecordWriterVisit.h), the record classes
+         (PxRecords*.h/.cpp, PxRecordVisit.h), the factory's table (PxRecordFactoryTable.cpp) and the
+         declarations of the record checks (PxRecordChecks.h); in ../records/, the
          persistence handler with one Persist per record type (PxRecordPersistenceHandler.h).
 --check writes nothing and fails when a committed output differs from a fresh run;
 --data reads the tables from another folder. A table that does not hold together
@@ -82,6 +85,9 @@ std::string GetRecordDescription(int recordType);
 // The file format code (FORMATREF): 0 common header, 1 P1/11, 2 P2/11, 6 P6/11;
 // 0 for UNKNOWN and outside the range.
 int GetRecordFormat(int recordType);
+// False for the data records (P1, R1, S1, X1, E2,1,0,0 and the T2 records); true for
+// every other id, E2,1,0,1, B6 and M6 included.
+bool IsHeaderRecordKind(int recordType);
 
 }}  // namespace Domain::Px11
 """)
@@ -176,10 +182,23 @@ const std::array<ENERGISTICS_UOM, ENERGISTICS_UOMCount> ENERGISTICS_UOMTable = {
 #   last_field_optional, deferred   record-class settings (yes or empty)
 #   pad_field5        yes when the writer pads field 5 to 50 characters
 #   written           yes for the record types the system writes: each gets a line writer
+#   decode            the shape of the record class's Decode; empty: no record class yet
+#                     plain    one entity, every field in field order
+#                     group    fields before G into a prototype, one entity per group
+#                     repeat   one entity; every field from G to the line's last appended
+#                              to the list member of field G
+#                     comment  plain, the last field taking the rest of the line, commas and all
+#                     own      a hand-written Decode (R1)
+#   header            yes for a header record kind (Domain::IsHeaderRecordType)
+#   copy_to_header    yes when CopyToHeader appends the entities to the container's vector
+#   crs_definition    yes for the CRS-definition records: GetReferenceNumber is field 6
+#   secondary_check   yes when the class runs its own check at the end of the header
 # record_fields.tsv, one row per field from the first field after the identifier:
 #   record_id, field, name (as quoted in messages), kind (the 16 field kinds), member,
 #   role (group: in the repeat group; repeat: the repeating last field; empty otherwise),
-#   mandatory (yes or empty), formatter and decimals (the writer's formatter and its code).
+#   mandatory (yes or empty: a blank field is not reported), formatter and decimals (the
+#   writer's formatter and its code), short_reading (yes: read as a dummy field when the
+#   decoder is asked for a short reading).
 #   The kind chooses the formatter (WRITE_CALLS); formatter "none" marks a member the
 #   writer does not write (the N1 record identifier, written as part of the identifier).
 #   decimals: the code of a Float field (empty: 6) or of a Variant field (empty: 0,
@@ -236,14 +255,29 @@ def load_layouts():
         fields, F, G, T = r["fields"], r["F"], r["G"], r["T"]
         require([f["field"] for f in fields] == list(range(first, F + 1)), f"{where}: fields must run from {first} to {F}")
         require(G == 0 or first <= G <= F, f"{where}: group start {G} outside the fields")
-        require(T == 0 or (G and 0 < T < F - G + 1), f"{where}: trailer {T} does not fit the group")
+        require(T == 0 or (G and 0 < T < F - G + 1), f"{where}: trailer {T} does not fit the group (width F - s - t + 1 below 1)")
         for f in fields:
             role = "" if not G or f["field"] < G else "repeat" if G == F else "group"
             require(f["role"] == role, f"{where} field {f['field']}: role must be '{role}'")
             require(f["kind"] in KINDS, f"{where} field {f['field']}: unknown kind {f['kind']}")
             require(f["mandatory"] in ("", "yes") and re.fullmatch(r"\d*", f["decimals"]), f"{where}: bad writer column")
-        require(all(r[k] in ("", "yes") for k in ("last_field_optional", "deferred", "pad_field5", "written")),
+        require(all(r[k] in ("", "yes") for k in ("last_field_optional", "deferred", "pad_field5", "written",
+                                                  "header", "copy_to_header", "crs_definition", "secondary_check")),
                 f"{where}: flags")
+        require(r["decode"] in DECODE_SHAPES, f"{where}: unknown decode shape '{r['decode']}'")
+        if r["decode"]:
+            shape = "own" if r["decode"] == "own" else "plain" if not G else "repeat" if G == F else "group"
+            require(r["decode"] in (shape, "comment" if shape == "plain" else shape),
+                    f"{where}: decode '{r['decode']}' does not fit the repeat group")
+            require(r["decode"] != "comment" or fields[-1]["kind"] == "Comment", f"{where}: comment without a Comment field")
+        require(not r["copy_to_header"] or (r["decode"] and r["container"] != "none"),
+                f"{where}: copy_to_header needs a record class and a container")
+        if r["crs_definition"]:
+            number = [f for f in fields if f["field"] == 6]
+            require(number and number[0]["kind"] == "Integer", f"{where}: a CRS definition needs an Integer field 6")
+        for f in fields:
+            require(f["short_reading"] in ("", "yes") and (not f["short_reading"] or f["kind"] in SKIPPED),
+                    f"{where} field {f['field']}: short_reading only on a Variant or REF field")
         for f in fields:
             require(f["formatter"] in ("", "none"), f"{where} field {f['field']}: formatter must be empty or none")
             require(not f["decimals"] or f["kind"] in ("Float", "Variant"), f"{where}: decimals on a {f['kind']} field")
@@ -577,11 +611,339 @@ public:
 """, RECORDS)
 
 
+# ---------------------------------------------------------------------------
+# Record classes: one Domain::PxRecord_<code> per record with a decode shape, the
+# factory's identifier table and the declarations of the record checks.
+
+DECODE_SHAPES = ("", "plain", "group", "repeat", "comment", "own")
+# The reader of each field kind on PxRecord.
+SKIPPED = {"Variant": "PxSkippedVariant", "REF": "PxSkippedREF"}
+
+
+def class_name(r):
+    return "PxRecord_" + r["identifier"].replace(",", "")
+
+
+def read_call(r, f, target):
+    optional = "false" if f["mandatory"] else "true"
+    label = quoted(f["name"])
+    if f["kind"] == "FixedDescription":
+        call = f'GetFixedDescription({f["field"]}, {label}, {quoted(r["preset"])}, {optional})'
+    else:
+        call = f'Get{f["kind"]}({f["field"]}, {label}, {optional})'
+    if f["short_reading"]:
+        call = f'decodeOption ? {call} : {SKIPPED[f["kind"]]}(*this, {f["field"]}, {label})'
+    return f"    {target}.{f['member']} = {call};"
+
+
+def group_call(f, width_offset):
+    optional = "false" if f["mandatory"] else "true"
+    offset = f" + {width_offset}" if width_offset else ""
+    return f'        entity.{f["member"]} = Get{f["kind"]}(k{offset}, {quoted(f["name"])}, {optional});'
+
+
+def decode_body(r):
+    c, e = class_name(r), "Px11::" + r["entity_class"]
+    uses_option = any(f["short_reading"] for f in r["fields"])
+    head = f"void {c}::Decode(bool{' decodeOption' if uses_option else ''})\n{{\n"
+    G, F = r["G"], r["F"]
+    if r["decode"] in ("plain", "comment"):
+        lines = []
+        if r["decode"] == "comment":
+            lines.append(f"    // A comment may hold commas: it runs to the end of the line.\n"
+                         f"    JoinTrailingFields(*this, {r['fields'][-1]['field']});")
+        lines.append(f"    {e} entity(LineText, LineNumber, 0, {{}});")
+        lines += [read_call(r, f, "entity") for f in r["fields"]]
+        lines.append("    Entities.push_back(std::move(entity));")
+        return head + "\n".join(lines) + "\n}\n"
+    before = [f for f in r["fields"] if f["field"] < G]
+    if r["decode"] == "repeat":
+        f = r["fields"][-1]
+        optional = "false" if f["mandatory"] else "true"
+        lines = [f"    {e} entity(LineText, LineNumber, 0, {{}});"]
+        lines += [read_call(r, x, "entity") for x in before]
+        lines.append(f"    // Every field from {G} on, however many the line holds; the count field bounds nothing.\n"
+                     f"    for (std::int32_t k = {G}; k <= GetFieldTextCount(); ++k)\n"
+                     f'        entity.{f["member"]}.push_back(GetREFDefinition(k, {quoted(f["name"])}, {optional}));')
+        lines.append("    Entities.push_back(std::move(entity));")
+        return head + "\n".join(lines) + "\n}\n"
+    group = [f for f in r["fields"] if f["field"] >= G]
+    width = F - G - r["T"] + 1
+    lines = [f"    {e} prototype(LineText, LineNumber, 0, {{}});"]
+    lines += [read_call(r, x, "prototype") for x in before]
+    lines.append("    // Every entity starts as the prototype: members of a group the line does not reach keep\n"
+                 "    // their blank values.\n"
+                 "    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);\n"
+                 f"    std::size_t i = 0;\n"
+                 f"    for (std::int32_t k = {G}; k <= GetFieldTextCount() && i < Entities.size(); k += {width}, ++i) {{\n"
+                 f"        {e}& entity = Entities[i];")
+    lines += [group_call(f, f["field"] - G) for f in group[:width]]
+    lines.append("    }")
+    return head + "\n".join(lines) + "\n}\n"
+
+
+def record_class(r):
+    c, e = class_name(r), r["entity_class"]
+    extra = ""
+    if r["secondary_check"]:
+        extra += "    void SecondaryCheck(PxRecordsRefData& references, PxRecordsVariantData& dataTypes) override;\n"
+    if r["crs_definition"]:
+        extra += ("    // The CRS number of field 6 of the first entity; 0 without an entity.\n"
+                  "    std::int32_t GetReferenceNumber() const override;\n"
+                  "    void SetReferenceName(std::int32_t number, const std::string& name) override;\n")
+    return (f'// {r["id"]} "{r["identifier"]}" {r["title"]}\n'
+            f"class {c} final : public PxRecord {{\n"
+            "public:\n"
+            f"    {c}(std::string lineText, std::int32_t lineNumber);\n"
+            f"    ~{c}() override;\n\n"
+            "    void Decode(bool decodeOption) override;\n"
+            "    void RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes) override;\n"
+            "    void Accept(PxRecordPersistenceHandler& handler) override;\n"
+            "    void CopyToHeader(Px11Header& header) override;\n"
+            f"{extra}\n"
+            f"    std::vector<Px11::{e}> Entities;\n"
+            "};\n")
+
+
+def record_source(r):
+    c, e = class_name(r), r["entity_class"]
+    settings = [f"    SetFieldCount({r['F']});"]
+    if r["G"]:
+        settings.append(f"    SetRepeatGroupStart({r['G']});")
+    if r["T"]:
+        settings.append(f"    SetRepeatGroupTrailer({r['T']});")
+    if r["last_field_optional"]:
+        settings.append("    SetLastFieldOptional();")
+    if r["deferred"]:
+        settings.append("    SetDeferred();")
+    parts = [f"{c}::{c}(std::string lineText, std::int32_t lineNumber)\n"
+             f"    : PxRecord(Px11::{r['identifier'].replace(',', '')}, std::move(lineText), lineNumber)\n{{\n"
+             + "\n".join(settings) + "\n}\n",
+             f"{c}::~{c}() = default;\n"]
+    if r["decode"] != "own":
+        parts.append(decode_body(r))
+    parts.append(f"void {c}::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)\n{{\n"
+                 f"    PxRecordChecks::RegisterReferences(*this, references, dataTypes);\n}}\n")
+    parts.append(f"void {c}::Accept(PxRecordPersistenceHandler& handler)\n{{\n    handler.Persist(*this);\n}}\n")
+    if r["copy_to_header"]:
+        parts.append(f"void {c}::CopyToHeader(Px11Header& header)\n{{\n"
+                     f"    for (std::size_t i = 0; i < Entities.size(); ++i) {{\n"
+                     f"        if (!EntityHasError(static_cast<std::int32_t>(i)))\n"
+                     f"            header.{r['container']}Records.{e}.push_back(Entities[i]);\n    }}\n}}\n")
+    else:
+        parts.append(f"// The entities stay with the record: the header has no list for them.\n"
+                     f"void {c}::CopyToHeader(Px11Header&)\n{{\n}}\n")
+    if r["secondary_check"]:
+        parts.append(f"void {c}::SecondaryCheck(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)\n{{\n"
+                     f"    PxRecordChecks::SecondaryCheck(*this, references, dataTypes);\n}}\n")
+    if r["crs_definition"]:
+        number = next(f["member"] for f in r["fields"] if f["field"] == 6)
+        parts.append(f"std::int32_t {c}::GetReferenceNumber() const\n{{\n"
+                     f"    return Entities.empty() ? 0 : Entities.front().{number};\n}}\n")
+        parts.append(f"void {c}::SetReferenceName(std::int32_t number, const std::string& name)\n{{\n"
+                     f"    for (Px11::{e}& entity : Entities) {{\n"
+                     f"        entity.ReferenceNumber = number;\n        entity.ReferenceName = name;\n    }}\n}}\n")
+    return "\n".join(parts)
+
+
+def record_classes():
+    records = [r for r in load_layouts() if r["decode"]]
+    families = [f for f in FAMILIES if any(r["entity_class"].startswith(f + "_") for r in records)]
+    for family in families:
+        mine = [r for r in records if r["entity_class"].startswith(family + "_")]
+        declarations = "\n".join(f"class {r['entity_class']};" for r in mine)
+        classes = "\n".join(record_class(r) for r in mine)
+        write(f"PxRecords{family}.h", HEADER_BANNER + f"""#pragma once
+// The record classes of the {family} records: one class per record type, which decodes
+// a line into entities of its entity class (one per repeat group, else one), hands
+// itself to the persistence handler and copies its entities into the file header.
+// Include Px11Entities{family}.h to reach the entities.
+
+#include "domain/px11/records/PxRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Domain::Px11 {{
+{declarations}
+}}  // namespace Domain::Px11
+
+namespace Domain {{
+
+{classes}
+}}  // namespace Domain
+""", GENERATED)
+        sources = "\n".join(record_source(r) for r in mine)
+        write(f"PxRecords{family}.cpp", HEADER_BANNER + f"""
+#include "domain/px11/generated/PxRecords{family}.h"
+
+#include "domain/px11/generated/PxRecordChecks.h"
+#include "domain/px11/generated/PxRecordDecoding.h"
+#include "domain/px11/header/Px11Header.h"
+#include "domain/px11/records/PxRecordPersistenceHandler.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Domain {{
+
+{sources}
+}}  // namespace Domain
+""", GENERATED)
+
+    includes = "\n".join(f'#include "domain/px11/generated/PxRecords{f}.h"' for f in families)
+    checks = "\n".join(f"void RegisterReferences({class_name(r)}& record, PxRecordsRefData& references, "
+                       f"PxRecordsVariantData& dataTypes);" for r in records)
+    secondary = "\n".join(f"void SecondaryCheck({class_name(r)}& record, PxRecordsRefData& references, "
+                          f"PxRecordsVariantData& dataTypes);" for r in records if r["secondary_check"])
+    write("PxRecordChecks.h", HEADER_BANNER + f"""#pragma once
+// The record checks the record classes hand their RegisterReferences and SecondaryCheck
+// to: one function per record type, written with the checks in domain/px11/checks/.
+
+namespace Domain {{
+
+class PxRecordsRefData;
+class PxRecordsVariantData;
+{chr(10).join(f"class {class_name(r)};" for r in records)}
+
+namespace PxRecordChecks {{
+
+// Registers what the record defines and uses, and types its Variant fields.
+{checks}
+
+// Run when the header section ends, before Accept and CopyToHeader.
+{secondary}
+
+}}  // namespace PxRecordChecks
+}}  // namespace Domain
+""", GENERATED)
+
+    cases = "\n".join(f'    case {r["id"]}: return ReachRecord<{class_name(r)}>(record, visit);' for r in records)
+    write("PxRecordVisit.h", HEADER_BANNER + f"""#pragma once
+// Reaches the class of a record at run time, for tables and tests that treat every
+// record class alike. Includes every record and entity class.
+
+{includes}
+#include "domain/px11/header/Px11EntityVisit.h"
+
+namespace Domain {{
+
+template <typename Record, typename Visit>
+bool ReachRecord(PxRecord& record, Visit& visit)
+{{
+    auto* typed = dynamic_cast<Record*>(&record);
+    if (typed != nullptr)
+        visit(*typed);
+    return typed != nullptr;
+}}
+
+// Calls visit with the record as its own class; false (no call) for a record of no
+// generated class.
+template <typename Visit>
+bool VisitRecord(PxRecord& record, Visit&& visit)
+{{
+    switch (record.RecordType) {{
+{cases}
+    default: return false;
+    }}
+}}
+
+}}  // namespace Domain
+""", GENERATED)
+
+    rows = sorted(records, key=lambda r: r["identifier"])
+    table = "\n".join(f'    {{{quoted(r["identifier"])}, Px11::{r["identifier"].replace(",", "")}, '
+                       f'&Make<{class_name(r)}>}},' for r in rows)
+    write("PxRecordFactoryTable.cpp", HEADER_BANNER + f"""
+#include "domain/px11/generated/PxRecordFactory.h"
+
+{includes}
+
+#include <algorithm>
+#include <iterator>
+
+namespace Domain {{
+namespace {{
+
+template <typename Record>
+std::unique_ptr<PxRecord> Make(std::string lineText, std::int32_t lineNumber)
+{{
+    return std::make_unique<Record>(std::move(lineText), lineNumber);
+}}
+
+struct RecordClass {{
+    std::string_view identifier;
+    Px11::RecordType recordType;
+    std::unique_ptr<PxRecord> (*make)(std::string, std::int32_t);
+}};
+
+// Sorted by identifier.
+constexpr RecordClass RecordClasses[] = {{
+{table}
+}};
+
+const RecordClass* Find(std::string_view identifier)
+{{
+    const auto* at = std::lower_bound(std::begin(RecordClasses), std::end(RecordClasses), identifier,
+        [](const RecordClass& row, std::string_view key) {{ return row.identifier < key; }});
+    return at != std::end(RecordClasses) && at->identifier == identifier ? at : nullptr;
+}}
+
+}}  // namespace
+
+Px11::RecordType PxRecordFactory::FindRecordType(std::string_view line)
+{{
+    for (const std::string_view identifier : IdentifierCandidates(line)) {{
+        if (const RecordClass* found = Find(identifier))
+            return found->recordType;
+    }}
+    return Px11::UNKNOWN;
+}}
+
+std::unique_ptr<PxRecord> PxRecordFactory::MakeRecord(std::string& lineText, std::int32_t lineNumber)
+{{
+    for (const std::string_view identifier : IdentifierCandidates(lineText)) {{
+        if (const RecordClass* found = Find(identifier))
+            return found->make(std::move(lineText), lineNumber);
+    }}
+    return nullptr;
+}}
+
+}}  // namespace Domain
+""", GENERATED)
+    return records
+
+
+def header_kinds():
+    rows = read_table("record_types.tsv")
+    ids = ", ".join(r["id"] for r in rows if not r["header"])
+    write("Px11HeaderRecordKinds.cpp", banner(["record_types.tsv"]) + f"""
+#include "domain/px11/types/Px11RecordTypes.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Domain::Px11 {{
+
+bool IsHeaderRecordKind(int recordType)
+{{
+    // The data records, whose entities never reach a header.
+    static constexpr int DataRecords[] = {{{ids}}};
+    return std::find(std::begin(DataRecords), std::end(DataRecords), recordType) == std::end(DataRecords);
+}}
+
+}}  // namespace Domain::Px11
+""")
+
+
 if __name__ == "__main__":
     records()
     units()
     layouts()
     writers()
     persistence()
+    record_classes()
+    header_kinds()
     if stale:
         sys.exit("Out of date, run gen/generate_tables.py: " + ", ".join(stale))
