@@ -286,9 +286,8 @@ void PreplotFileWriterData::MakePolygonText(std::vector<std::string>& target) co
 
 void PreplotFileWriterData::AddAreaLines(std::vector<std::string>& target, const std::vector<double>& areas) const
 {
-    const PreplotOutputStats stats = ComputeOutputStats(*this);
-    const double areaDivisor = stats.unitDivisor * stats.unitDivisor;
-    const std::string unit = " " + stats.areaUnit;
+    const double areaDivisor = isMetricGrid ? 1000.0 * 1000.0 : 1.0;
+    const std::string unit = isMetricGrid ? " sq. km" : " sq. units";
     double others = 0.0;
     for (std::size_t k = 0; k < areas.size(); ++k) {
         const std::string label = k == 0 ? "Survey Polygon:" : "Exclusion Polygon " + Utils::IntToStr(k) + ":";
