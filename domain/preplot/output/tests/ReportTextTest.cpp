@@ -454,6 +454,19 @@ TEST_F(ReportTextTest, TwoDimensionalLineListRowsAndDecimals)
     }
 }
 
+TEST_F(ReportTextTest, NamesCountInCharactersNotBytes)
+{
+    project.general.survey_type = Domain::SurveyType::TwoD;
+    auto data = Bundle();
+    const Domain::PreplotLineSegment segment = Segment(1, 2, 0.0, 0.0, 0.0, 25.0);
+    data->sailLines = {Line("NORD-1", {segment}), Line("N\u00D8RD-1", {segment})};
+    Lines lines;
+    data->MakeLineListText(lines, data->sailLines);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(Utils::Utf8Length(lines[3]), Utils::Utf8Length(lines[1]));
+    EXPECT_EQ(Utils::Utf8Substr(lines[3], 18), Utils::Utf8Substr(lines[1], 18));
+}
+
 TEST_F(ReportTextTest, AListOverNoLinesHoldsItsHeaderOnly)
 {
     project.general.survey_type = Domain::SurveyType::ThreeD;
