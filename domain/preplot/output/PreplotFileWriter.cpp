@@ -314,13 +314,18 @@ std::vector<std::string> PreplotFileWriter::MakeResultComments(int labelWidth, i
                        stats.cmpEllipsoidalLengthAverage);
     }
 
+    // The polygon's area, one line per further (exclusion) area, and the net area when there are any.
+    const auto addAreas = [&](const std::vector<double>& areas, const std::string& firstLabel,
+                              const std::string& furtherLabel, const std::string& netLabel, double net) {
+        for (std::size_t k = 0; k < areas.size(); ++k)
+            commenter.AddDecimal6(label(k == 0 ? firstLabel : furtherLabel + Utils::IntToStr(k) + " Area"), areas[k],
+                                  stats.areaUnit);
+        if (areas.size() > 1)
+            commenter.AddDecimal6(label(netLabel), net, stats.areaUnit);
+    };
     if (project.HasSurveyPolygon()) {
-        for (std::size_t k = 0; k < stats.surveyAreas.size(); ++k)
-            commenter.AddDecimal6(
-                label(k == 0 ? "Polygon Area (grid)" : "Exclusion Polygon " + Utils::IntToStr(k) + " Area"),
-                stats.surveyAreas[k], stats.areaUnit);
-        if (stats.surveyAreas.size() > 1)
-            commenter.AddDecimal6(label("Net Polygon Area"), stats.netSurveyArea, stats.areaUnit);
+        addAreas(stats.surveyAreas, "Polygon Area (grid)", "Exclusion Polygon ", "Net Polygon Area",
+                 stats.netSurveyArea);
         commenter.AddPolygon("Polygon (original)", suffix, data.surveyPolygon, true);
         commenter.AddPolygon("Polygon (adjusted)", suffix, data.surveyPolygon, false);
     }
@@ -333,12 +338,8 @@ std::vector<std::string> PreplotFileWriter::MakeResultComments(int labelWidth, i
         }
     }
     if (project.HasFullFoldPolygon()) {
-        for (std::size_t k = 0; k < stats.fullFoldAreas.size(); ++k)
-            commenter.AddDecimal6(
-                label(k == 0 ? "Full Fold Polygon Area (grid)" : "FF Exclusion Poly " + Utils::IntToStr(k) + " Area"),
-                stats.fullFoldAreas[k], stats.areaUnit);
-        if (stats.fullFoldAreas.size() > 1)
-            commenter.AddDecimal6(label("Net Full Fold Polygon Area"), stats.netFullFoldArea, stats.areaUnit);
+        addAreas(stats.fullFoldAreas, "Full Fold Polygon Area (grid)", "FF Exclusion Poly ",
+                 "Net Full Fold Polygon Area", stats.netFullFoldArea);
         commenter.AddNodeTable(label("Full Fold Polygon"), data.fullFoldPolygon.nodes);
     }
     if (project.HasFullFoldExclusionPolygons()) {

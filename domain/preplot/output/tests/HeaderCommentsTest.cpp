@@ -222,6 +222,10 @@ TEST_F(HeaderCommentsTest, ResultCommentsOfA3DSurvey)
     EXPECT_TRUE(has("  1       0.0       0.0 " + Utils::FormatDMSFromRadians(0.0, Utils::LatitudeAxis, true) + " " +
                         Utils::FormatDMSFromRadians(0.0, Utils::LongitudeAxis, true),
                     ""));
+    EXPECT_TRUE(has("Full Fold Polygon Area (grid):", "9.120000 sq. km"));
+    EXPECT_TRUE(has("FF Exclusion Poly 1 Area:", "0.000000 sq. km"));
+    EXPECT_TRUE(has("FF Exclusion Poly 2 Area:", "0.005000 sq. km"));
+    EXPECT_TRUE(has("Net Full Fold Polygon Area:", "9.115000 sq. km"));
     // Empty full-fold exclusion polygons are skipped but keep their number.
     EXPECT_TRUE(has("Full Fold Exclusion Polygon 2", ""));
     EXPECT_FALSE(has("Full Fold Exclusion Polygon 1", ""));
