@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 namespace App {
 
@@ -358,10 +359,8 @@ public:
 
     Section* FindSection(const std::string& name)
     {
-        for (Section& section : sections_)
-            if (Utils::SameText(section.name, name))
-                return &section;
-        return nullptr;
+        const auto found = index_.find(Utils::UpperCase(name));
+        return found != index_.end() ? &sections_[found->second] : nullptr;
     }
     const Section* FindSection(const std::string& name) const
     {
@@ -381,6 +380,7 @@ public:
     }
     Section& AddSection(const std::string& name)
     {
+        index_.emplace(Utils::UpperCase(name), sections_.size());
         sections_.push_back({name, {}});
         return sections_.back();
     }
@@ -398,7 +398,11 @@ public:
 
     void EraseSection(const std::string& name)
     {
-        std::erase_if(sections_, [&](const Section& s) { return Utils::SameText(s.name, name); });
+        if (std::erase_if(sections_, [&](const Section& s) { return Utils::SameText(s.name, name); }) == 0)
+            return;
+        index_.clear();
+        for (std::size_t i = 0; i < sections_.size(); ++i)
+            index_.emplace(Utils::UpperCase(sections_[i].name), i);
     }
 
     template <class Predicate>
@@ -414,6 +418,9 @@ public:
 
 private:
     std::vector<Section> sections_;
+    // Upper-cased section name to its place in sections_: project files of
+    // many versions hold tens of thousands of sections.
+    std::unordered_map<std::string, std::size_t> index_;
 };
 
 // ---------------------------------------------------------------------------

@@ -206,6 +206,33 @@ TEST(IniSettings, WritesDatesIsoAndStillReadsTheRegionalForm)
     EXPECT_EQ(App::FormatDateTimeISO(ini.ReadDateTime("S", "Stamp", 0.0)), "2023-02-05 14:03:09.045");
 }
 
+TEST(IniSettings, ParsesDateTextsInTheFormsOfStoredDates)
+{
+    EXPECT_EQ(App::ParseDateTimeText("2023-02-05"), App::TryEncodeDate(2023, 2, 5));
+    EXPECT_EQ(App::ParseDateTimeText("05/02/2023"), App::TryEncodeDate(2023, 2, 5));
+    EXPECT_EQ(App::ParseDateTimeText("05.02.23"), App::TryEncodeDate(2023, 2, 5));
+    EXPECT_FALSE(App::ParseDateTimeText(""));
+    EXPECT_FALSE(App::ParseDateTimeText("early spring"));
+    EXPECT_FALSE(App::ParseDateTimeText("32/13/2023"));
+}
+
+TEST(IniSettings, FindsEverySectionAfterOneIsErased)
+{
+    TempFolder folder;
+    const std::string path = folder.File("e.ini");
+    App::IniSettings ini(path, false);
+    for (int i = 0; i < 5; ++i)
+        ini.WriteInteger("S" + std::to_string(i), "Key", i);
+    ini.EraseSection("s1");
+    EXPECT_FALSE(ini.SectionExists("S1"));
+    for (int i : {0, 2, 3, 4})
+        EXPECT_EQ(ini.ReadInteger("s" + std::to_string(i), "key", -1), i);
+    ini.WriteInteger("S4", "Key", 40);
+    ini.WriteInteger("S1", "Key", 10);
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"S0", "S2", "S3", "S4", "S1"}));
+    EXPECT_EQ(ini.ReadInteger("S4", "Key", -1), 40);
+}
+
 TEST(IniSettings, ListWithoutCountReadsEveryPresentIndexWithoutGaps)
 {
     TempFolder folder;

@@ -164,24 +164,40 @@ bool LindrelProjectImporter::Import(const std::string& path, KorvatelProject& pr
         current = maxVersion;
     }
 
-    bool ok = true;
     KorvatelProjectManager manager;
+    const bool written = WriteVersions(ini, path, maxVersion, manager, project);
+    CloseGeodeticStores();
+    if (!written)
+        return false;
+    if (!manager.SetCurrentVersion(project, current)) {
+        AddErrors(manager.GetErrors());
+        return false;
+    }
+    return true;
+}
+
+bool LindrelProjectImporter::WriteVersions(const IniSettings& ini, const std::string& path, int maxVersion,
+                                           KorvatelProjectManager& manager, KorvatelProject& project)
+{
+    // All versions go into one opened project file, written out once: saving
+    // the whole file for each version would take time growing with the
+    // square of the version count.
+    IniSettings projectFile(project.path, false, IniSettings::DefaultMaxListLength);
+    const auto saveFailed = [&] {
+        AddError("could not save the project file " + projectFile.GetPath() + ": " + projectFile.GetErrorText());
+        return false;
+    };
+    if (!projectFile.IsOk())
+        return saveFailed();
     project.max_version = maxVersion;
-    for (int version = 1; ok && version <= maxVersion; ++version) {
+    for (int version = 1; version <= maxVersion; ++version) {
         project.current_version = version;
         ReadVersion(ini, version, path, project);
-        ok = ImportGeodeticEntities(path, project);
-        if (ok && !manager.WriteProject(project)) {
-            AddErrors(manager.GetErrors());
-            ok = false;
-        }
+        if (!ImportGeodeticEntities(path, project))
+            return false;
+        manager.WriteToIni(projectFile, project);
     }
-    CloseGeodeticStores();
-    if (ok && !manager.SetCurrentVersion(project, current)) {
-        AddErrors(manager.GetErrors());
-        ok = false;
-    }
-    return ok;
+    return projectFile.UpdateFile() || saveFailed();
 }
 
 void LindrelProjectImporter::ReadVersion(const IniSettings& ini, int version, const std::string& path,

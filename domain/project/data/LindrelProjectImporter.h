@@ -26,6 +26,7 @@ class IniSettings;
 
 namespace Domain {
 class KorvatelProject;
+class KorvatelProjectManager;
 struct ExdatParms;
 namespace EPSG {
 class EPSG_DB;
@@ -133,6 +134,9 @@ private:
     };
 
     void InitialiseEnumTables();
+    // Reads, copies the entities of and writes versions 1 to maxVersion.
+    bool WriteVersions(const IniSettings& ini, const std::string& path, int maxVersion,
+                       Domain::KorvatelProjectManager& manager, Domain::KorvatelProject& project);
     // An integer count within lower..MaxCount; a value outside is cut, with a warning.
     int ReadCount(const IniSettings& ini, const std::string& section, const std::string& key, int defaultValue,
                   int lower = 0);

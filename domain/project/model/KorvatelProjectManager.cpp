@@ -296,6 +296,12 @@ bool KorvatelProjectManager::WriteProject(const KorvatelProject& project)
     App::IniSettings ini(project.path, false, App::IniSettings::DefaultMaxListLength);
     if (ReportOpenFailure(ini))
         return false;
+    WriteToIni(ini, project);
+    return Commit(ini);
+}
+
+void KorvatelProjectManager::WriteToIni(App::IniSettings& ini, const KorvatelProject& project)
+{
     SetVersion(project.current_version);
     WriteKeys(ini, VersionSection, ProjectKeys::Version(), project);
     WriteVersionDateKeys(ini, project);
@@ -304,7 +310,6 @@ bool KorvatelProjectManager::WriteProject(const KorvatelProject& project)
     for (ProjectSection section : GetAllProjectSections())
         WriteSection(ini, project, section);
     WritePlotLayerSection(ini, project);
-    return Commit(ini);
 }
 
 void KorvatelProjectManager::ReadSection(const App::IniSettings& ini, KorvatelProject& project,

@@ -45,6 +45,8 @@ public:
     void ReadFromIni(const App::IniSettings& ini, KorvatelProject& project);
     // Writes the sections of the project's current version and the unversioned sections.
     bool WriteProject(const KorvatelProject& project);
+    // The same into an opened file, which the caller writes out (several versions at once).
+    void WriteToIni(App::IniSettings& ini, const KorvatelProject& project);
     void ReadSection(const App::IniSettings& ini, KorvatelProject& project, ProjectSection section);
     void WriteSection(App::IniSettings& ini, const KorvatelProject& project, ProjectSection section);
     void ReadPlotLayerSection(const App::IniSettings& ini, KorvatelProject& project);
