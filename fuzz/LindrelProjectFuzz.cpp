@@ -1,8 +1,6 @@
 // Lindrel project files, imported into a new project in the fuzz folder. No
 // geodetic file lies beside the input, so a code it names is only looked up in
 // the project's own store (kept between runs: populating it once is enough).
-// A MaxVersion near its bound of 2000 makes a slow unit: every version rewrites
-// the whole project file.
 #include "domain/project/data/LindrelProjectImporter.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "fuzz/FuzzSupport.h"
