@@ -2,6 +2,7 @@
 
 #include "app/MathUtils.h"
 #include "domain/project/data/ModuleData.h"
+#include "gui/plot/edit/EditGeometry.h"
 
 #include <cmath>
 
@@ -9,20 +10,20 @@ namespace Domain {
 
 namespace {
 
-// Half the length of the probe laid through the cursor across an edge.
-constexpr double ProbeHalfLength = 10000000.0;
-constexpr double HalfPi = 3.141592653589793 / 2.0;
+using EditGeometry::InRange;
+using EditGeometry::IsFinitePoint;
+using EditGeometry::SquaredDistance;
 
-bool IsFinitePoint(double E, double N) { return std::isfinite(E) && std::isfinite(N); }
-
-double SquaredDistance(double E1, double N1, double E2, double N2)
+// The survey polygon first, then, when asked, each exclusion polygon in order.
+template <typename Visit>
+void VisitPolygons(const ModuleData& model, bool withExclusions, Visit visit)
 {
-    const double dE = E2 - E1;
-    const double dN = N2 - N1;
-    return dE * dE + dN * dN;
+    visit(model.surveyPolygon, true, 0);
+    if (!withExclusions)
+        return;
+    for (int x = 0; x < static_cast<int>(model.exclusionPolygons.size()); ++x)
+        visit(model.exclusionPolygons[x], false, x);
 }
-
-bool InRange(int index, int count) { return index >= 0 && index < count; }
 
 }  // namespace
 
@@ -75,7 +76,7 @@ PreplotPolygon* PlotEditor::PolygonAt(bool survey, int exclusion)
 {
     if (survey)
         return &model.surveyPolygon;
-    if (!InRange(exclusion, static_cast<int>(model.exclusionPolygons.size())))
+    if (!InRange(exclusion, model.exclusionPolygons.size()))
         return nullptr;
     return &model.exclusionPolygons[exclusion];
 }
@@ -133,11 +134,7 @@ void PlotEditor::FindNearestPolygonNode(double E, double N, bool withExclusions)
             }
         }
     };
-    visit(model.surveyPolygon, true, 0);
-    if (withExclusions) {
-        for (int x = 0; x < static_cast<int>(model.exclusionPolygons.size()); ++x)
-            visit(model.exclusionPolygons[x], false, x);
-    }
+    VisitPolygons(model, withExclusions, visit);
     if (selectedNode < 0) {
         onSurveyPolygon = true;
         exclusionIndex = 0;
@@ -160,15 +157,10 @@ void PlotEditor::FindNearestPolygonEdge(double E, double N, bool withExclusions)
             const int j = (i + 1) % count;
             const poly_node_struct& from = polygon.nodes[i];
             const poly_node_struct& to = polygon.nodes[j];
-            const double perpendicular = Utils::SafeAtan2(to.E - from.E, to.N - from.N) + HalfPi;
-            const double sinP = std::sin(perpendicular) * ProbeHalfLength;
-            const double cosP = std::cos(perpendicular) * ProbeHalfLength;
-            const poly_node_struct probeStart = poly_node_struct::Make(E - sinP, N - cosP);
-            const poly_node_struct probeEnd = poly_node_struct::Make(E + sinP, N + cosP);
-            poly_node_struct crossing;
-            if (Utils::NodeSegmentIntersection(probeStart, probeEnd, from, to, crossing) != '1')
+            double distance = 0.0;
+            if (!EditGeometry::ProbeCrossingDistance(E, N, Utils::SafeAtan2(to.E - from.E, to.N - from.N), from, to,
+                                                     distance))
                 continue;
-            const double distance = SquaredDistance(E, N, crossing.E, crossing.N);
             if (selectedNode < 0 || distance < best) {
                 best = distance;
                 selectedNode = i;
@@ -178,11 +170,7 @@ void PlotEditor::FindNearestPolygonEdge(double E, double N, bool withExclusions)
             }
         }
     };
-    visit(model.surveyPolygon, true, 0);
-    if (withExclusions) {
-        for (int x = 0; x < static_cast<int>(model.exclusionPolygons.size()); ++x)
-            visit(model.exclusionPolygons[x], false, x);
-    }
+    VisitPolygons(model, withExclusions, visit);
     // Without an edge under the cursor nothing is picked: a node added to an
     // arbitrary edge would land away from where the user clicked.
     if (selectedNode < 0) {
@@ -198,7 +186,7 @@ void PlotEditor::ApplyPolygonEdit(double E, double N)
     ResetUndo();
     PreplotPolygon* polygon = GetCurrentPolygon();
     const int count = polygon ? polygon->GetNodeCount() : 0;
-    if (polygon && InRange(selectedNode, count)) {
+    if (polygon && InRange(selectedNode, static_cast<size_t>(count))) {
         switch (mode) {
         case PlotEditMode::MoveNode:
             savedE = polygon->nodes[selectedNode].E;
@@ -233,7 +221,7 @@ void PlotEditor::ApplyPolygonEdit(double E, double N)
 void PlotEditor::MovePolygonNodeBy(const PointShift& shift)
 {
     PreplotPolygon* polygon = GetCurrentPolygon();
-    if (!polygon || !InRange(selectedNode, polygon->GetNodeCount()))
+    if (!polygon || !InRange(selectedNode, polygon->nodes.size()))
         return;
     poly_node_struct& node = polygon->nodes[selectedNode];
     double E = node.E;
@@ -260,11 +248,11 @@ void PlotEditor::UndoPolygonEdit()
         const int count = polygon->GetNodeCount();
         switch (lastEdit) {
         case PlotEditMode::MoveNode:
-            if (InRange(savedNode, count))
+            if (InRange(savedNode, static_cast<size_t>(count)))
                 polygon->nodes[savedNode].SetEN(savedE, savedN);
             break;
         case PlotEditMode::AddNode:
-            if (InRange(savedNode, count))
+            if (InRange(savedNode, static_cast<size_t>(count)))
                 polygon->RemoveNode(savedNode);
             break;
         case PlotEditMode::DeleteNode:

@@ -3,6 +3,7 @@
 
 #include "app/MathUtils.h"
 #include "domain/project/data/ModuleData.h"
+#include "gui/plot/edit/EditGeometry.h"
 #include "gui/plot/edit/PlotEditor.h"
 
 #include <cmath>
@@ -11,39 +12,34 @@ namespace Domain {
 
 namespace {
 
-constexpr double ProbeHalfLength = 10000000.0;
-constexpr double HalfPi = 3.141592653589793 / 2.0;
+using EditGeometry::InRange;
+using EditGeometry::IsFinitePoint;
+using EditGeometry::SquaredDistance;
+
 constexpr double DegreesToRadians = 0.017453292519943295;
 // Slack for the rounding of the crossing point on a probe this long.
 constexpr double CrossingSlack = 1e-6;
 
-bool IsFinitePoint(double E, double N) { return std::isfinite(E) && std::isfinite(N); }
-
-double SquaredDistance(double E1, double N1, double E2, double N2)
+// Puts the start (or end) node of segment s at (E, N) with the coincident
+// point of its neighbour, so that the line stays one chain.
+void SetLineNode(std::vector<PreplotLineSegment>& segments, int s, bool start, double E, double N)
 {
-    const double dE = E2 - E1;
-    const double dN = N2 - N1;
-    return dE * dE + dN * dN;
-}
-
-bool InRange(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
-
-// The distance from the cursor to where a probe through it, perpendicular to
-// the segment's stored azimuth, crosses the segment strictly inside.
-bool ProbeCrossingDistance(const PreplotLineSegment& segment, double E, double N, double& distance)
-{
-    const double perpendicular = segment.grid_az + HalfPi;
-    const double sinP = std::sin(perpendicular) * ProbeHalfLength;
-    const double cosP = std::cos(perpendicular) * ProbeHalfLength;
-    const poly_node_struct probeStart = poly_node_struct::Make(E - sinP, N - cosP);
-    const poly_node_struct probeEnd = poly_node_struct::Make(E + sinP, N + cosP);
-    const poly_node_struct from = poly_node_struct::Make(segment.E1, segment.N1);
-    const poly_node_struct to = poly_node_struct::Make(segment.E2, segment.N2);
-    poly_node_struct crossing;
-    if (Utils::NodeSegmentIntersection(probeStart, probeEnd, from, to, crossing) != '1')
-        return false;
-    distance = std::sqrt(SquaredDistance(E, N, crossing.E, crossing.N));
-    return true;
+    const int n = static_cast<int>(segments.size());
+    if (start) {
+        segments[s].E1 = E;
+        segments[s].N1 = N;
+        if (s > 0) {
+            segments[s - 1].E2 = E;
+            segments[s - 1].N2 = N;
+        }
+    } else {
+        segments[s].E2 = E;
+        segments[s].N2 = N;
+        if (s < n - 1) {
+            segments[s + 1].E1 = E;
+            segments[s + 1].N1 = N;
+        }
+    }
 }
 
 }  // namespace
@@ -138,8 +134,10 @@ LineSegmentPick PlotEditor::FindNearestLineSegment(double E, double N) const
     // Of equally near crossings the first in line and segment order wins, also
     // when a later one was probed first.
     auto consider = [&](int l, int s) {
+        const PreplotLineSegment& segment = lines[l].segments[s];
         double distance = 0.0;
-        if (!ProbeCrossingDistance(lines[l].segments[s], E, N, distance))
+        if (!EditGeometry::ProbeCrossingDistance(E, N, segment.grid_az, poly_node_struct::Make(segment.E1, segment.N1),
+                                                 poly_node_struct::Make(segment.E2, segment.N2), distance))
             return;
         const bool earlier = l < pick.line || (l == pick.line && s < pick.segment);
         if (!pick.IsFound() || distance < best || (distance == best && earlier)) {
@@ -241,25 +239,9 @@ void PlotEditor::ApplyLineEdit(double E, double N)
     switch (mode) {
     case PlotEditMode::MoveNode:
         savedStartNode = pickedStartNode;
-        if (pickedStartNode) {
-            savedE = segments[s].E1;
-            savedN = segments[s].N1;
-            segments[s].E1 = E;
-            segments[s].N1 = N;
-            if (s > 0) {
-                segments[s - 1].E2 = E;
-                segments[s - 1].N2 = N;
-            }
-        } else {
-            savedE = segments[s].E2;
-            savedN = segments[s].N2;
-            segments[s].E2 = E;
-            segments[s].N2 = N;
-            if (s < n - 1) {
-                segments[s + 1].E1 = E;
-                segments[s + 1].N1 = N;
-            }
-        }
+        savedE = pickedStartNode ? segments[s].E1 : segments[s].E2;
+        savedN = pickedStartNode ? segments[s].N1 : segments[s].N2;
+        SetLineNode(segments, s, pickedStartNode, E, N);
         break;
     case PlotEditMode::AddNode: {
         // A->B split at P: a new A->P without shot points, then the picked
@@ -309,7 +291,6 @@ void PlotEditor::MoveLineNodeBy(const PointShift& shift)
         return;
     std::vector<PreplotLineSegment>& segments = SailLines()[pickedLine].segments;
     const int s = pickedSegment;
-    const int n = static_cast<int>(segments.size());
     PreplotLineSegment& segment = segments[s];
     double E = pickedStartNode ? segment.E1 : segment.E2;
     double N = pickedStartNode ? segment.N1 : segment.N2;
@@ -321,21 +302,7 @@ void PlotEditor::MoveLineNodeBy(const PointShift& shift)
     ResetUndo();
     savedE = oldE;
     savedN = oldN;
-    if (pickedStartNode) {
-        segment.E1 = E;
-        segment.N1 = N;
-        if (s > 0) {
-            segments[s - 1].E2 = E;
-            segments[s - 1].N2 = N;
-        }
-    } else {
-        segment.E2 = E;
-        segment.N2 = N;
-        if (s < n - 1) {
-            segments[s + 1].E1 = E;
-            segments[s + 1].N1 = N;
-        }
-    }
+    SetLineNode(segments, s, pickedStartNode, E, N);
     savedLine = pickedLine;
     savedSegment = s;
     savedStartNode = pickedStartNode;
@@ -444,24 +411,8 @@ void PlotEditor::UndoLineEdit()
     switch (lastEdit) {
     case PlotEditMode::MoveNode: {
         std::vector<PreplotLineSegment>& segments = lines[savedLine].segments;
-        const int n = static_cast<int>(segments.size());
-        if (s >= n)
-            break;
-        if (savedStartNode) {
-            segments[s].E1 = savedE;
-            segments[s].N1 = savedN;
-            if (s > 0) {
-                segments[s - 1].E2 = savedE;
-                segments[s - 1].N2 = savedN;
-            }
-        } else {
-            segments[s].E2 = savedE;
-            segments[s].N2 = savedN;
-            if (s < n - 1) {
-                segments[s + 1].E1 = savedE;
-                segments[s + 1].N1 = savedN;
-            }
-        }
+        if (InRange(s, segments.size()))
+            SetLineNode(segments, s, savedStartNode, savedE, savedN);
         break;
     }
     case PlotEditMode::AddNode: {

@@ -110,10 +110,12 @@ TEST_F(PlotEditorBinGridTest, SnapsToTheNearestHalfIncrementAndLowOnAHalfway)
     const auto [I, J] = ToBinGrid(E, N);
     editor->SnapToGrid(E, N);
     const auto [snappedI, snappedJ] = ToBinGrid(E, N);
-    if (I == Iref + 40.25)
+    if (I == Iref + 40.25) {
         EXPECT_NEAR(snappedI, Iref + 40.0, 1e-6);
-    if (J == Jref + 31.5)
+    }
+    if (J == Jref + 31.5) {
         EXPECT_NEAR(snappedJ, Jref + 31.0, 1e-6);
+    }
 }
 
 TEST_F(PlotEditorBinGridTest, NodesLandOnTheLatticeOfTheAlignment)
