@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/StreamSource.h"
+#include "bench/Px11BenchFile.h"
 #include "domain/px11/records/PxRecord.h"
 
 #include <cstdio>
@@ -17,18 +18,11 @@
 
 namespace {
 
-std::int64_t FileBytes()
-{
-    const char* megabytes = std::getenv("KORVATEL_PX11_BENCH_MB");
-    const long long size = megabytes != nullptr ? std::atoll(megabytes) : 1024;
-    return (size > 0 ? size : 1024) * 1024LL * 1024LL;
-}
-
 // Written once per size and kept in the temporary folder for later runs.
 const std::string& P111File()
 {
     static const std::string path = [] {
-        const std::int64_t bytes = FileBytes();
+        const std::int64_t bytes = Px11Bench::FileBytes();
         const std::string file = (std::filesystem::temp_directory_path() /
                                   ("korvatel-bench-p111-" + std::to_string(bytes >> 20) + "mb.p111"))
                                      .string();
@@ -83,20 +77,7 @@ void Report(benchmark::State& state, std::int64_t lines)
 
 void BM_WcLines(benchmark::State& state)
 {
-    const std::string command = "wc -l < '" + P111File() + "'";
-    long long lines = 0;
-    for (auto _ : state) {
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr || std::fscanf(pipe, "%lld", &lines) != 1) {
-            state.SkipWithError("wc -l failed");
-            if (pipe != nullptr)
-                ::pclose(pipe);
-            return;
-        }
-        ::pclose(pipe);
-    }
-    // The time is wc's own, in the child: only the real time compares.
-    state.counters["lines"] = static_cast<double>(lines);
+    Px11Bench::CountLinesWithWc(state, P111File());
 }
 
 // Reads every line of the file into one reused text and hands it on; the count of

@@ -1,0 +1,124 @@
+// Decoding a P1/11 file of P1, S1 and R1 records, the R1 records with 24 receivers:
+// every line read through the stream source, made into its record by the factory
+// (Evaluate and Decode) and dropped, against wc -l on the same file. The file is
+// 1 GB; KORVATEL_PX11_BENCH_MB sets another size.
+
+#include <benchmark/benchmark.h>
+
+#include "app/StreamSource.h"
+#include "bench/Px11BenchFile.h"
+#include "domain/px11/generated/PxRecordFactory.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int Receivers = 24;
+
+std::string ReceiverLine(long long i, int point, double e, double n)
+{
+    char group[160];
+    std::string line = "R1,1,L" + std::to_string(i / 100000) + ",," + std::to_string(point) +
+                       ",,1,12:00:00,3,STR1,4";
+    std::snprintf(group, sizeof group, ",1,%.2f,%.2f,,52.%06d,3.%06d,,,,,1.5,,,,,", e, n, point, point);
+    line += group;
+    for (int r = 2; r <= Receivers; ++r) {
+        std::snprintf(group, sizeof group, ",%d,%.2f,%.2f,,1.5,,,,,", r, e + 12.5 * r, n);
+        line += group;
+    }
+    return line + "\r\n";
+}
+
+// Written once per size and kept in the temporary folder for later runs.
+const std::string& P111File()
+{
+    static const std::string path = [] {
+        const std::int64_t bytes = Px11Bench::FileBytes();
+        const std::string file = (std::filesystem::temp_directory_path() /
+                                  ("korvatel-bench-p111-r24-" + std::to_string(bytes >> 20) + "mb.p111"))
+                                     .string();
+        std::error_code error;
+        const std::uintmax_t existing = std::filesystem::file_size(file, error);
+        if (!error && existing >= static_cast<std::uintmax_t>(bytes))
+            return file;
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (out == nullptr)
+            return file;
+        std::int64_t written =
+            std::fprintf(out, "OGP,P1/11 benchmark,1,1.1,1,2024:01:31,12:00:00,bench.p111,Vorn Limited\r\n");
+        char line[512];
+        for (long long i = 0; written < bytes; ++i) {
+            const int point = static_cast<int>(i % 100000);
+            const double e = 431000.0 + point * 12.5;
+            const double n = 6500000.0 + static_cast<double>(i / 100000) * 25.0;
+            std::string text;
+            switch (i % 3) {
+            case 0:
+                std::snprintf(line, sizeof line,
+                              "S1,1,L%04lld,,%d,,1,12:00:%02d.250,1&2,G1&G2,1,,%.2f,%.2f,,52.%06d,3.%06d,,,,,"
+                              "1.5,,,,,\r\n",
+                              i / 100000, point, point % 60, e, n, point, point);
+                text = line;
+                break;
+            case 1:
+                std::snprintf(line, sizeof line,
+                              "P1,1,L%04lld,,%d,,1,12:00:%02d,5,V1,1,,%.2f,%.2f,15.2,52.%06d,3.%06d,,,,,"
+                              "1.5,,,,,\r\n",
+                              i / 100000, point, point % 60, e, n, point, point);
+                text = line;
+                break;
+            default:
+                text = ReceiverLine(i, point, e, n);
+                break;
+            }
+            written += static_cast<std::int64_t>(std::fwrite(text.data(), 1, text.size(), out));
+        }
+        std::fclose(out);
+        return file;
+    }();
+    return path;
+}
+
+void Report(benchmark::State& state, std::int64_t items)
+{
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(P111File())));
+    state.counters["items"] = static_cast<double>(items);
+}
+
+void BM_WcLines(benchmark::State& state)
+{
+    Px11Bench::CountLinesWithWc(state, P111File());
+}
+
+// Every line made into its record and dropped: memory stays that of one record.
+void BM_DecodeRecords(benchmark::State& state)
+{
+    std::int64_t entities = 0;
+    std::int64_t invalid = 0;
+    for (auto _ : state) {
+        auto source = App::CreateStreamSource(P111File());
+        std::string line;
+        std::int32_t number = 0;
+        entities = 0;
+        invalid = 0;
+        while (!source->Eof()) {
+            source->ReadLine(line);
+            auto record = Domain::PxRecordFactory::CreateRecord(line, ++number, true);
+            entities += record->GetRepeatCount();
+            invalid += record->Valid ? 0 : 1;
+            benchmark::DoNotOptimize(record.get());
+        }
+    }
+    Report(state, entities);
+    state.counters["invalid"] = static_cast<double>(invalid);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+BENCHMARK_MAIN();
