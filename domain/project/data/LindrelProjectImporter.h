@@ -90,7 +90,8 @@ public:
     LindrelProjectImporter& operator=(const LindrelProjectImporter&) = delete;
 
     // Reads every version of the sibling file into the project and writes each
-    // into the project's file (project.path, an existing project file); the
+    // into the project's file (project.path, an existing project file) as the
+    // version of the same number, the file saved once at the end; the
     // sibling's current version ends up current, read back from the file.
     // False, with an error, when the sibling file does not exist or cannot be
     // read (nothing is then written), or when writing the project file or its
@@ -115,6 +116,8 @@ public:
     // sibling's geodetic store into the project's; a code the copy changed is
     // taken over, one the project's store cannot get is cleared with a
     // warning. False, with an error, when the project's store cannot be opened.
+    // The stores stay open for the next version until Import ends (or, used on
+    // its own, until the importer goes).
     bool ImportGeodeticEntities(const std::string& path, Domain::KorvatelProject& project);
 
 private:
@@ -175,7 +178,7 @@ private:
     EnumStringCast<int> sailLineSeparationMode_;
     EnumStringCast<int> binWidCalcMode_;
 
-    // Open while Import runs and a version names an entity.
+    // Opened by the first version that names an entity.
     bool geodeticStoresOpened_ = false;
     std::unique_ptr<Domain::EPSG::EPSG_DB> sourceStore_;
     std::unique_ptr<Domain::EPSG::EPSG_DB> targetStore_;
