@@ -323,6 +323,7 @@ public:
 };
 
 // 66 "R1" Receiver Position Record
+// Its Decode is written by hand, in PxRecord_R1.cpp.
 class PxRecord_R1 final : public PxRecord {
 public:
     PxRecord_R1(std::string lineText, std::int32_t lineNumber);

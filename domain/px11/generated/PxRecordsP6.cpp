@@ -4,11 +4,9 @@
 #include "domain/px11/generated/PxRecordsP6.h"
 
 #include "domain/px11/generated/PxRecordChecks.h"
-#include "domain/px11/generated/PxRecordDecoding.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/records/PxRecordPersistenceHandler.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace Domain {

@@ -276,6 +276,7 @@ def load_layouts():
             number = [f for f in fields if f["field"] == 6]
             require(number and number[0]["kind"] == "Integer", f"{where}: a CRS definition needs an Integer field 6")
         for f in fields:
+            require(not (f["kind"] == "DummyField" and f["mandatory"]), f"{where}: a dummy field is never mandatory")
             require(f["short_reading"] in ("", "yes") and (not f["short_reading"] or f["kind"] in SKIPPED),
                     f"{where} field {f['field']}: short_reading only on a Variant or REF field")
         for f in fields:
@@ -691,7 +692,8 @@ def record_class(r):
         extra += ("    // The CRS number of field 6 of the first entity; 0 without an entity.\n"
                   "    std::int32_t GetReferenceNumber() const override;\n"
                   "    void SetReferenceName(std::int32_t number, const std::string& name) override;\n")
-    return (f'// {r["id"]} "{r["identifier"]}" {r["title"]}\n'
+    own = f"// Its Decode is written by hand, in {c}.cpp.\n" if r["decode"] == "own" else ""
+    return (f'// {r["id"]} "{r["identifier"]}" {r["title"]}\n{own}'
             f"class {c} final : public PxRecord {{\n"
             "public:\n"
             f"    {c}(std::string lineText, std::int32_t lineNumber);\n"
@@ -775,16 +777,16 @@ namespace Domain {{
 }}  // namespace Domain
 """, GENERATED)
         sources = "\n".join(record_source(r) for r in mine)
+        decoding = any(r["decode"] == "comment" or any(f["short_reading"] for f in r["fields"]) for r in mine)
+        grouped = any(r["decode"] == "group" for r in mine)
         write(f"PxRecords{family}.cpp", HEADER_BANNER + f"""
 #include "domain/px11/generated/PxRecords{family}.h"
 
 #include "domain/px11/generated/PxRecordChecks.h"
-#include "domain/px11/generated/PxRecordDecoding.h"
-#include "domain/px11/header/Px11Header.h"
+{'#include "domain/px11/generated/PxRecordDecoding.h"' + chr(10) if decoding else ""}#include "domain/px11/header/Px11Header.h"
 #include "domain/px11/records/PxRecordPersistenceHandler.h"
 
-#include <algorithm>
-#include <utility>
+{"#include <algorithm>" + chr(10) if grouped else ""}#include <utility>
 
 namespace Domain {{
 
