@@ -5,6 +5,7 @@
 
 #include "app/GeometryUtils.h"
 #include "app/MathUtils.h"
+#include "app/ModuleErrorHandler.h"
 #include "app/StringUtils.h"
 #include "graphics/GraphicsFileReader.h"
 #include "gui/plot/PlotImageSetup.h"
@@ -79,6 +80,8 @@ void ClipRing(std::vector<PlotCoord>& ring, Inside inside, Cut cut)
 }
 
 }  // namespace
+
+void WarningReadFailureReporter::ReportReadFailure(const std::string& text) { m_Collector.AddWarning(text); }
 
 PlotColour ContrastingColour(PlotColour colour) { return colour > 0x7FFFFE ? ColourBlack : ColourWhite; }
 

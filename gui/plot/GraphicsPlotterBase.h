@@ -24,6 +24,7 @@ class SeriesStats;
 }
 
 namespace App {
+class ModuleErrorHandler;
 class GraphicsFileReader;
 class GR_Polygon;
 class PlotObjectSummary;
@@ -40,6 +41,17 @@ class PlotReadFailureReporter {
 public:
     virtual ~PlotReadFailureReporter() = default;
     virtual void ReportReadFailure(const std::string& text) = 0;
+};
+
+// For the paths without a user to ask (the report's sketch, the PDF map, the batch
+// run): each failure becomes a warning of the collector, which the caller logs.
+class WarningReadFailureReporter : public PlotReadFailureReporter {
+public:
+    explicit WarningReadFailureReporter(App::ModuleErrorHandler& collector) : m_Collector(collector) {}
+    void ReportReadFailure(const std::string& text) override;
+
+private:
+    App::ModuleErrorHandler& m_Collector;
 };
 
 // Text heights are drawn at this many points at most (and at least 1): a deep zoom

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AppTypes.h"
+#include "app/ModuleErrorHandler.h"
 #include "app/SeriesStats.h"
 #include "graphics/GraphicsFileReader.h"
 #include "gui/plot/CoastlinesPlotter.h"
@@ -480,6 +481,14 @@ TEST(CoastlinesPlotterTest, MissingCoastlinesAreToldOnceAndRetriedAtEveryDraw)
     EXPECT_EQ(layer.GetBrushColour(), 0x0000FFu);
     Utils::SeriesStats distances;
     EXPECT_FALSE(layer.FindNearestObject(0, 0, distances));
+
+    // Without a user to ask, the failure becomes a warning of the run's collector.
+    App::ModuleErrorHandler run;
+    Gui::WarningReadFailureReporter warnings(run);
+    Gui::CoastlinesPlotter sketchLayer(parms, &warnings);
+    Gui::RecordingPlotterCanvas canvas;
+    Plot(sketchLayer, setup, canvas);
+    EXPECT_EQ(run.GetWarnings(), Calls{"Coastlines could not be read."});
 }
 
 }  // namespace

@@ -165,6 +165,9 @@ TEST(QtPlotSurfaceProviderTest, DirectPageHoldsPathsAndNoImage)
     const std::string path = folder.File("map.pdf");
     {
         auto writer = App::ReportWriterFactory::CreateGnosticePDFWriter(path);
+        // The page's pixels are those of the plot surface: 1/96 inch.
+        EXPECT_EQ(writer->InchesToPixels(1.0), 96);
+        EXPECT_EQ(App::ReportWriterFactory::CreateTMSPDFWriter(folder.File("other.pdf"))->InchesToPixels(1.0), 96);
         writer->BeginDocument();
         Gui::PlotImageSetup page(writer->GetPrintableWidthPixels(), writer->GetPrintableHeightPixels());
         page.SetExtent(0, 1000, 0, 1000);
