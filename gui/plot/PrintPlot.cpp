@@ -121,6 +121,8 @@ bool PrintPlot(const PlotPrintView& view, App::ReportWriter& writer, double size
 
 bool PrintToPdf(const PlotPrintView& view, PlotPrintPrompter& prompter, const PdfWriterMaker& makeWriter)
 {
+    if (!view.screenTransform || !view.report)
+        return false;
     std::string chosen;
     if (!prompter.ChoosePdfFile(view.pdfFolder, chosen) || chosen.empty())
         return false;
@@ -142,7 +144,7 @@ bool PrintToPdf(const PlotPrintView& view, PlotPrintPrompter& prompter, const Pd
 
 bool PrintToPrinter(const PlotPrintView& view, PlotPrintPrompter& prompter, const PrinterWriterMaker& makeWriter)
 {
-    if (!prompter.RunPrintDialog())
+    if (!view.screenTransform || !view.report || !prompter.RunPrintDialog())
         return false;
     std::unique_ptr<App::ReportWriter> writer = makeWriter ? makeWriter() : nullptr;
     if (!writer) {

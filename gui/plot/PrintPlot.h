@@ -74,7 +74,8 @@ bool PrintPlot(const PlotPrintView& view, App::ReportWriter& writer, double size
                PlotPrintPrompter* prompter = nullptr);
 
 // Asks for the file (and whether to replace it, about the name that is written),
-// writes the PDF and shows a failure. True when a file was written.
+// writes the PDF and shows a failure. True when a file was written; false at once,
+// asking nothing, when the view has no transform or no report.
 bool PrintToPdf(const PlotPrintView& view, PlotPrintPrompter& prompter, const PdfWriterMaker& makeWriter);
 // Runs the print dialog, then prints at 0.9 of the printable area. The maker gives the
 // writer over the printer the dialog set up (its copies included).

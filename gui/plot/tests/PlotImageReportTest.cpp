@@ -361,10 +361,15 @@ TEST(PrintPlotTest, ReplaceQuestionIsAboutTheFileThatIsWritten)
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_EQ(written.back(), folder + "/bare.pdf");
 
-    // A cancelled dialog makes nothing.
+    // A cancelled dialog makes nothing; neither does a frame without a view.
     prompter.chooses = false;
     EXPECT_FALSE(Gui::PrintToPdf(frame.view, prompter, maker));
+    prompter.chooses = true;
+    Gui::PlotPrintView empty = frame.view;
+    empty.screenTransform = nullptr;
+    EXPECT_FALSE(Gui::PrintToPdf(empty, prompter, maker));
     EXPECT_EQ(written.size(), 2u);
+    EXPECT_TRUE(prompter.errors.empty());
     std::filesystem::remove_all(folder);
 }
 
