@@ -98,9 +98,10 @@ TEST_F(PreplotRunTest, AbortedRunStoresNothingAndIsReportedAsAborted)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     };
     Domain::PreplotThreadProcessParms parms = Parms();
-    auto* run = new PreplotThreadProcess(project, parms, nullptr);
+    // The process outlives the thread that runs it.
+    auto run = std::make_unique<PreplotThreadProcess>(project, parms, nullptr);
     ASSERT_FALSE(run->HasErrors()) << run->GetErrorText();
-    App::ThreadedProcessThread thread(run, false);
+    App::ThreadedProcessThread thread(run.get(), false);
     thread.Run();
     ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     thread.Cancel();
@@ -112,7 +113,6 @@ TEST_F(PreplotRunTest, AbortedRunStoresNothingAndIsReportedAsAborted)
     EXPECT_TRUE(Contains(run->GetErrors(), "Processing aborted."));
     EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
     EXPECT_EQ(Scalar("select count(*) from preplot_polygon where type in (0, 1)"), 0);
-    delete run;
 }
 
 TEST_F(PreplotRunTest, FailedInsertRollsBackTheWholeVersion)
