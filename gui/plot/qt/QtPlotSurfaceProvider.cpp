@@ -39,9 +39,10 @@ public:
     std::unique_ptr<App::ReportBitmap> TakeBitmap() override
     {
         m_Canvas.reset();
-        const QImage rgba = m_Image.convertToFormat(QImage::Format_RGBA8888);
-        m_Image = QImage();
-        if (rgba.isNull())
+        // In place: a big page holds one copy of its pixels here, not two.
+        QImage rgba = std::move(m_Image);
+        rgba.convertTo(QImage::Format_RGBA8888);
+        if (rgba.isNull() || rgba.format() != QImage::Format_RGBA8888)
             return nullptr;
         std::unique_ptr<App::ReportBitmap> bitmap;
         try {
