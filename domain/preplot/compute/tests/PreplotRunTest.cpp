@@ -49,6 +49,21 @@ public:
 
 class PreplotRunTest : public RunFixture::RunTest {
 protected:
+    static void UseRecordingOutputStage()
+    {
+        RecordingOutputStage::written = 0;
+        RecordingOutputStage::aborted = 0;
+        Domain::SetPreplotOutputStageMaker(
+            [](Domain::PreplotProcess&) { return std::make_unique<RecordingOutputStage>(); });
+    }
+    // Start, Step and Finish on this thread, as the worker calls them.
+    static void Drive(PreplotThreadProcess& run)
+    {
+        run.Start();
+        run.Step();
+        run.Finish();
+    }
+
     void TearDown() override
     {
         Domain::SetPreplotOutputStageMaker(nullptr);
@@ -256,19 +271,14 @@ TEST_F(PreplotRunTest, AbortDuringTheComputationWritesNothingAndSkipsTheSecondar
 {
     project.geodetic.second_crs_active = true;
     project.geodetic.selected_crs_code_2 = 32631;
-    RecordingOutputStage::written = 0;
-    RecordingOutputStage::aborted = 0;
-    Domain::SetPreplotOutputStageMaker(
-        [](Domain::PreplotProcess&) { return std::make_unique<RecordingOutputStage>(); });
+    UseRecordingOutputStage();
     Domain::PreplotThreadProcessParms parms = Parms();
     PreplotThreadProcess run(project, parms, nullptr);
     ASSERT_FALSE(run.HasErrors());
     // The abort comes while the processor runs: nothing is stored or written,
     // and the secondary pass does not start.
     StripProcessor::duringRun = [&run](StripProcessor&) { (void)run.CanCancel(); };
-    run.Start();
-    run.Step();
-    run.Finish();
+    Drive(run);
     EXPECT_EQ(RecordingOutputStage::written, 0);
     EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
     EXPECT_TRUE(Contains(run.GetErrors(), "Processing aborted."));
@@ -277,17 +287,12 @@ TEST_F(PreplotRunTest, AbortDuringTheComputationWritesNothingAndSkipsTheSecondar
 
 TEST_F(PreplotRunTest, AbortReachesTheOutputStageAfterTheSave)
 {
-    RecordingOutputStage::written = 0;
-    RecordingOutputStage::aborted = 0;
-    Domain::SetPreplotOutputStageMaker(
-        [](Domain::PreplotProcess&) { return std::make_unique<RecordingOutputStage>(); });
+    UseRecordingOutputStage();
     Domain::PreplotThreadProcessParms parms = Parms();
     PreplotThreadProcess run(project, parms, nullptr);
     ASSERT_FALSE(run.HasErrors());
     RecordingOutputStage::duringWrite = [&run] { (void)run.CanCancel(); };
-    run.Start();
-    run.Step();
-    run.Finish();
+    Drive(run);
     EXPECT_EQ(RecordingOutputStage::aborted, 1);
     // The lines were stored before the abort came.
     EXPECT_EQ(LineCount(1, Domain::SailLines), StripProcessor::SailLineCount);
@@ -296,9 +301,7 @@ TEST_F(PreplotRunTest, AbortReachesTheOutputStageAfterTheSave)
 
 TEST_F(PreplotRunTest, OutputStageRunsAfterTheSaveWhenOutputsAreWanted)
 {
-    RecordingOutputStage::written = 0;
-    Domain::SetPreplotOutputStageMaker(
-        [](Domain::PreplotProcess&) { return std::make_unique<RecordingOutputStage>(); });
+    UseRecordingOutputStage();
     Domain::PreplotThreadProcessParms parms = Parms();
     parms.writeOutputs = false;
     ASSERT_FALSE(RunDirectly(std::move(parms))->HasErrors());
