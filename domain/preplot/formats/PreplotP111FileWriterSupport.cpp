@@ -1,0 +1,44 @@
+#include "domain/preplot/formats/PreplotP111FileWriterSupport.h"
+
+#include "app/AppTypes.h"
+#include "app/MathUtils.h"
+#include "app/ModuleErrorHandler.h"
+#include "app/StreamWriter.h"
+#include "domain/px11/export/ExportPx11.h"
+#include "domain/px11/header/Px11Header.h"
+
+namespace Domain::Px11Output {
+
+void AddGeographicExtent(Px11Header& header, double west, double east, double south, double north)
+{
+    Px11::HC_GeographicExtent extent;
+    extent.BoundingBoxWesternmostLongitude = Utils::RoundTo(west * App::RadToDeg, 2);
+    extent.BoundingBoxEasternmostLongitude = Utils::RoundTo(east * App::RadToDeg, 2);
+    extent.BoundingBoxSouthernmostLatitude = Utils::RoundTo(south * App::RadToDeg, 2);
+    extent.BoundingBoxNorthernmostLatitude = Utils::RoundTo(north * App::RadToDeg, 2);
+    header.HCRecords.HC_GeographicExtent.push_back(extent);
+}
+
+bool WriteFile(App::ModuleErrorHandler& owner, const std::string& path, ExportPx11& writer,
+               const std::function<void(App::StreamWriter&)>& writeRecords)
+{
+    App::TextStreamWriter stream(path);
+    if (stream.HasErrors()) {
+        owner.AddError("Cannot open file: " + path);
+        return false;
+    }
+    writeRecords(stream);
+    const bool written = writer.Close(stream);
+    owner.AddErrors(writer.GetErrors());
+    return written;
+}
+
+void ConversionFailures::Report(App::ModuleErrorHandler& owner, const std::string& path) const
+{
+    if (count > 0)
+        owner.AddError(std::to_string(count) +
+                       " positions could not be converted and were written without their converted coordinates: " +
+                       path);
+}
+
+}  // namespace Domain::Px11Output

@@ -1,0 +1,46 @@
+#pragma once
+// What the P1/11 and P6/11 preplot writers share: the geographic extent record,
+// the opening and checked closing of the output file around the whole-file
+// writer, and the count of positions whose conversion failed.
+
+#include <functional>
+#include <string>
+
+namespace App {
+class ModuleErrorHandler;
+class StreamWriter;
+}  // namespace App
+
+namespace Domain {
+
+class ExportPx11;
+class Px11Header;
+
+namespace Px11Output {
+
+// Appends one HC,0,3,0 record; the radians are written in degrees to 2 decimals.
+void AddGeographicExtent(Px11Header& header, double west, double east, double south, double north);
+
+// Creates or truncates the file and runs writeRecords on it, then closes it
+// through the whole-file writer. A file that cannot be created gives
+// "Cannot open file: <path>" and writes nothing; a failed write or close gives
+// the whole-file writer's "Cannot write file: <path>". Errors go to owner.
+bool WriteFile(App::ModuleErrorHandler& owner, const std::string& path, ExportPx11& writer,
+               const std::function<void(App::StreamWriter&)>& writeRecords);
+
+// Counts positions that could not be converted to the other CRS of a record
+// (their converted coordinates are left empty) and reports them once per file.
+class ConversionFailures {
+public:
+    void Add() { ++count; }
+    int GetCount() const { return count; }
+    // "<n> positions could not be converted and were written without their
+    // converted coordinates: <path>"; nothing when every conversion succeeded.
+    void Report(App::ModuleErrorHandler& owner, const std::string& path) const;
+
+private:
+    int count = 0;
+};
+
+}  // namespace Px11Output
+}  // namespace Domain
