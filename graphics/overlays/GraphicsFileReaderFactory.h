@@ -3,10 +3,10 @@
 // shapefile reader, "dxf" a DXF reader, "csv" a CSV polygon reader, anything else none.
 // The factory opens nothing; the caller loads the reader with Load and owns it.
 
-#include "app/AppTypes.h"
-
 #include <memory>
 #include <string>
+
+struct extent_struct;
 
 namespace App {
 
