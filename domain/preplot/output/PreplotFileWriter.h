@@ -29,6 +29,9 @@ class UkooaFileBuilder;
 struct PreplotLineSegment;
 struct PreplotPolygon;
 
+// "dd/mm/yyyy" of a UKOOA header date; empty for the unset date 0.
+std::string FormatHeaderDate(double date);
+
 // One output point; latitude and longitude in radians.
 struct PreplotPoint {
     double sp = 0.0;

@@ -11,9 +11,6 @@
 
 namespace Domain {
 
-namespace {
-
-// "dd/mm/yyyy"; empty for the unset date 0.
 std::string FormatHeaderDate(App::TDateTime date)
 {
     if (date == 0.0)
@@ -22,8 +19,6 @@ std::string FormatHeaderDate(App::TDateTime date)
     return Utils::FormatIntZeroPadded(parts.day, 2) + "/" + Utils::FormatIntZeroPadded(parts.month, 2) + "/" +
            Utils::FormatIntZeroPadded(parts.year, 4);
 }
-
-}  // namespace
 
 void PreplotFileWriter::WriteUkooaHeader(UkooaFileBuilder& builder, const std::string& coordinatePositionText) const
 {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/AngleUtils.h"
 #include "app/StringUtils.h"
 
 namespace Domain::UkooaColumns {
@@ -118,6 +119,21 @@ void FitLine(std::string& line, int width)
         line.resize(Utils::Utf8Offset(line, target));
     else
         line.append(target - length, ' ');
+}
+
+std::string FormatAngle(double radians, bool latitude, bool zeroPad)
+{
+    constexpr double DegreesPerRadian = 57.29577951308232;
+    int degrees = 0, minutes = 0, sign = 1;
+    double seconds = 0.0;
+    Utils::DegreesToDMS(radians * DegreesPerRadian, degrees, minutes, seconds, &sign);
+    Utils::NormalizeDMS(degrees, minutes, seconds, 3);
+    std::string text;
+    AppendInt(text, degrees, 3, zeroPad);
+    AppendInt(text, minutes, 2, zeroPad);
+    AppendFixed(text, seconds, 6, 3, zeroPad);
+    text += sign > 0 ? (latitude ? 'N' : 'E') : (latitude ? 'S' : 'W');
+    return text;
 }
 
 }  // namespace Domain::UkooaColumns

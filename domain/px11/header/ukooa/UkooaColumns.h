@@ -18,6 +18,10 @@ void AppendFixed(std::string& line, double value, int width, int decimals, bool 
 void AppendText(std::string& line, std::string_view text, int width, bool leftAligned = true);
 // "%+e": sign, one digit, six decimals and an exponent of at least two digits.
 std::string FormatScientific(double value);
+// An angle in radians as degrees, minutes and seconds to 3 decimals with its
+// hemisphere letter: "%3d%2d%6.3f%c", or "%03d%02d%06.3f%c" with zeroPad
+// (three-digit degrees for latitudes too).
+std::string FormatAngle(double radians, bool latitude, bool zeroPad);
 // The text cut to at most maxLength characters.
 std::string_view Cut(std::string_view text, int maxLength);
 // The text with every control character (below 0x20, and 0x7F) made a blank,

@@ -90,21 +90,6 @@ bool ReadShiftToWGS84(const EPSG::CoordOp* operation, DatumShiftParms& shift, bo
     return true;
 }
 
-// An angle in radians in the first ("%3d%2d%6.3f%c") or second ("%03d%02d%06.3f%c") style.
-std::string FormatAngle(double radians, bool latitude, bool secondStyle)
-{
-    int degrees = 0, minutes = 0, sign = 1;
-    double seconds = 0.0;
-    Utils::DegreesToDMS(radians * 180.0 / Pi, degrees, minutes, seconds, &sign);
-    Utils::NormalizeDMS(degrees, minutes, seconds, 3);
-    std::string text;
-    AppendInt(text, degrees, 3, secondStyle);
-    AppendInt(text, minutes, 2, secondStyle);
-    AppendFixed(text, seconds, 6, 3, secondStyle);
-    text += sign > 0 ? (latitude ? 'N' : 'E') : (latitude ? 'S' : 'W');
-    return text;
-}
-
 // An angle in degrees in "%3d%2d%7.4f" or "%03d%02d%7.4f" (no hemisphere).
 std::string FormatBearing(double degreesValue, bool secondStyle)
 {

@@ -1,0 +1,270 @@
+#include "domain/preplot/formats/PreplotSPSFileWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/MathUtils.h"
+#include "app/StringUtils.h"
+#include "domain/epsg/operations/CoordinateTransformation.h"
+#include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/px11/header/ukooa/UkooaColumns.h"
+#include "domain/px11/header/ukooa/UkooaFileBuilder.h"
+#include "domain/px11/header/ukooa/UkooaDataRecord.h"
+
+namespace Domain {
+
+namespace {
+
+constexpr double HalfPi = 1.5707963267948966;
+
+// The line column of the short point record.
+int LineKeyWidth(int mode) { return mode == UkooaSPSRevision1 ? 16 : 10; }
+
+}  // namespace
+
+bool SPSPreplotPointLess(const SPSPreplotPoint& a, const SPSPreplotPoint& b)
+{
+    // Byte order of UTF-8 texts is the order of their code points.
+    const int order = a.line_key.compare(b.line_key);
+    if (order != 0)
+        return order < 0;
+    return a.point_key < b.point_key;
+}
+
+PreplotSPSFileWriter::PreplotSPSFileWriter(const PreplotFileWriterData& data, Logger* logger)
+    : PreplotFileWriter(data, logger)
+{
+    if (data.project.output.sps_format_revision == 0) {
+        mode = UkooaSPSRevision1;
+        number_format = {16, 0};
+    } else {
+        mode = UkooaSPSRevision2;
+        number_format = {10, 2};
+    }
+}
+
+namespace {
+
+// The short point record; large northings without decimals.
+UkooaFileBuilderParms MakeBuilderParms()
+{
+    UkooaFileBuilderParms parms;
+    parms.writeWaterDepth = true;
+    parms.writeDayTime = true;
+    parms.shortPointRecords = true;
+    parms.microsecondTime = false;
+    parms.extendedRecords = false;
+    parms.cRecords = false;
+    parms.northingMode = 1;
+    return parms;
+}
+
+}  // namespace
+
+void PreplotSPSFileWriter::WriteFileHeader(UkooaFileBuilder& builder, bool withLineNameValue)
+{
+    const KorvatelProject& project = data.project;
+    WriteUkooaHeader(builder, project.info.coordinate_position);
+    if (withLineNameValue)
+        builder.WriteHeaderValue(project.line_name.pos == LineNamePosition::Prefix ? "Line prefix" : "Line suffix",
+                                 project.line_name.name);
+    builder.WriteComment("Preplot version " + Utils::IntToStr(project.current_version));
+    builder.WriteComment(GetGeneratedByText());
+}
+
+void PreplotSPSFileWriter::WriteLines(const std::string& baseName, const std::vector<PreplotLine>& lines,
+                                      char recordLetter, int kind)
+{
+    outputPath = baseName + "." + recordLetter;
+    conversionFailures = {};
+    {
+        UkooaOutputFile file(*this, outputPath, mode, MakeBuilderParms());
+        if (!file.IsOpen())
+            return;
+        LogWriting(kind == CMPLines        ? "CMP line SPS file"
+                   : kind == ReceiverLines ? "receiver line SPS file"
+                                           : "shot line SPS file");
+        UkooaFileBuilder& builder = file.Builder();
+        WriteFileHeader(builder, true);
+        for (const std::string& text : MakeResultComments(35, 40, true))
+            builder.WriteComment(text + ";");
+        for (const std::string& text : MakeCommentLines(28, 47))
+            builder.WriteComment(text + ";");
+        WriteLinePoints(builder, recordLetter, lines);
+        conversionFailures.Report(*this, outputPath);
+        file.Close();
+    }
+    if (data.project.IsOBN())
+        WriteNodes(baseName + ".node.R");
+}
+
+void PreplotSPSFileWriter::WriteLinePoints(UkooaFileBuilder& builder, char recordLetter,
+                                           const std::vector<PreplotLine>& lines)
+{
+    const ShotPointParms& shotPoints = data.project.shot_points;
+    const char pointCode = recordLetter == 'S' ? shotPoints.instrument_code_src : shotPoints.instrument_code_rcvr;
+    const bool sourcePositions = recordLetter == 'S' && shotPoints.output_interval >= 0;
+    int sourceCode = 1;
+
+    std::vector<SPSPreplotPoint> points;
+    const auto add = [&](const PreplotLine& line, const PreplotPoint& point) {
+        SPSPreplotPoint& added = points.emplace_back();
+        added.record_letter = recordLetter;
+        added.line_key = MakeLineKey(line.name, point.e, point.n, point.sp, false, added.point_key);
+        added.point_code = pointCode;
+        added.source_code = sourceCode;
+        added.easting = point.e;
+        added.northing = point.n;
+    };
+
+    for (const PreplotLine& line : lines) {
+        if (data.abortRequested)
+            break;
+        for (const PreplotLineSegment& segment : line.segments) {
+            const double azimuth = segment.grid_az;
+            const double crossAzimuth = azimuth + HalfPi;
+            add(line, MakePreplotPoint(sourcePositions, crossAzimuth, azimuth, segment.fsp, segment.E1, segment.N1,
+                                       segment.lat1, segment.lon1, sourceCode));
+            if (shotPoints.output_interval <= 0)
+                continue;
+            double sp = segment.fsp, distance = 0.0;
+            double e = segment.E1, n = segment.N1, lat = segment.lat1, lon = segment.lon1;
+            while (ComputeShotPoint(segment, shotPoints.output_interval, azimuth, line.reversed, sp, distance, e, n,
+                                    lat, lon))
+                add(line, MakePreplotPoint(sourcePositions, crossAzimuth, azimuth, sp, e, n, lat, lon, sourceCode));
+        }
+        if (!line.segments.empty()) {
+            const PreplotLineSegment& last = line.segments.back();
+            add(line, MakePreplotPoint(sourcePositions, last.grid_az + HalfPi, last.grid_az, last.lsp, last.E2,
+                                       last.N2, last.lat2, last.lon2, sourceCode));
+        }
+    }
+    WritePoints(builder, points, false);
+}
+
+std::string PreplotSPSFileWriter::MakeLineKey(const std::string& lineName, double easting, double northing,
+                                              double shotPoint, bool rounding, double& pointKey)
+{
+    if (!data.project.IsOBN()) {
+        // SPS 2.1 prints two decimals: cutting the fraction would give two points one number.
+        pointKey = mode == UkooaSPSRevision1 ? std::trunc(shotPoint) : shotPoint;
+        return lineName;
+    }
+    double i = 0.0, j = 0.0;
+    if (!EPSG::CoordinateTransformation::TransformPoint(data.projectedToBinGrid, easting, northing, i, j)) {
+        i = 0.0;
+        j = 0.0;
+        conversionFailures.Add();
+    }
+    if (rounding) {
+        i = Utils::RoundTo(i, 1);
+        j = Utils::RoundTo(j, 1);
+    }
+    const bool iAxisInline = data.project.bin_grid.iaxis_inline;
+    pointKey = iAxisInline ? i : j;
+    std::string key;
+    UkooaColumns::AppendFixed(key, iAxisInline ? j : i, number_format.width, number_format.decimals);
+    return key;
+}
+
+void PreplotSPSFileWriter::WarnAboutLongLineKeys(const std::vector<SPSPreplotPoint>& points)
+{
+    const std::size_t width = static_cast<std::size_t>(LineKeyWidth(mode));
+    const std::string* first = nullptr;
+    int count = 0;
+    const std::string* previous = nullptr;
+    for (const SPSPreplotPoint& point : points) {
+        if (previous && *previous == point.line_key)
+            continue;  // the points are ordered: one line key after the other
+        previous = &point.line_key;
+        if (Utils::Utf8Length(point.line_key) <= width)
+            continue;
+        if (!first)
+            first = &point.line_key;
+        ++count;
+    }
+    if (!first)
+        return;
+    std::string text = "Line name longer than " + Utils::IntToStr(static_cast<long long>(width)) +
+                       " characters cut to fit its column: " + *first;
+    if (count > 1)
+        text += " (and " + Utils::IntToStr(count - 1) + " more)";
+    AddWarning(text + " in " + outputPath);
+}
+
+void PreplotSPSFileWriter::WritePoints(UkooaFileBuilder& builder, std::vector<SPSPreplotPoint>& points,
+                                       bool testAbort)
+{
+    std::stable_sort(points.begin(), points.end(), SPSPreplotPointLess);
+    WarnAboutLongLineKeys(points);
+    UkooaDataRecord record;
+    for (const SPSPreplotPoint& point : points) {
+        if (testAbort && data.abortRequested)
+            break;
+        record.record_id = point.record_letter;
+        record.line_name = point.line_key;
+        record.point_number = point.point_key;
+        record.point_code = {point.point_code, UkooaIdCharacter(point.source_code)};
+        record.easting = point.easting;
+        record.northing = point.northing;
+        builder.WritePointRecord(record);
+    }
+}
+
+void PreplotSPSFileWriter::WriteNodes(const std::string& fileName)
+{
+    outputPath = fileName;
+    conversionFailures = {};
+    LogWriting("node SPS file");
+    std::vector<SPSPreplotPoint> points;
+    points.reserve(data.obnNodes.size());
+    for (const poly_node_struct& node : data.obnNodes) {
+        if (data.abortRequested)
+            break;
+        SPSPreplotPoint& point = points.emplace_back();
+        point.record_letter = 'R';
+        point.line_key = MakeLineKey("", node.E, node.N, 0.0, true, point.point_key);
+        point.point_code = 'G';
+        point.source_code = 1;
+        point.easting = node.E;
+        point.northing = node.N;
+    }
+
+    UkooaOutputFile file(*this, outputPath, mode, MakeBuilderParms());
+    if (!file.IsOpen())
+        return;
+    UkooaFileBuilder& builder = file.Builder();
+    WriteFileHeader(builder, true);
+    WritePoints(builder, points, true);
+    conversionFailures.Report(*this, outputPath);
+    file.Close();
+}
+
+void PreplotSPSFileWriter::WritePolygons(const std::string& baseName, const PreplotPolygon& polygon, bool receiver)
+{
+    outputPath = baseName + (receiver ? ".rcvr_poly.R" : ".srce_poly.R");
+    UkooaOutputFile file(*this, outputPath, mode, MakeBuilderParms());
+    if (!file.IsOpen())
+        return;
+    LogWriting("polygon SPS file");
+    UkooaFileBuilder& builder = file.Builder();
+    WriteFileHeader(builder, false);
+    builder.WriteComment(receiver ? "Receiver polygon nodes" : "Source polygon nodes");
+
+    UkooaDataRecord record;
+    record.record_id = 'R';
+    record.line_name = receiver ? "rcvr poly" : "srce poly";
+    record.point_code = {' ', '1'};
+    int number = 1;
+    for (const poly_node_struct& node : polygon.nodes) {
+        if (data.abortRequested)
+            break;
+        record.point_number = number++;
+        record.easting = node.E;
+        record.northing = node.N;
+        builder.WritePointRecord(record);
+    }
+    file.Close();
+}
+
+}  // namespace Domain

@@ -1,0 +1,40 @@
+#include "domain/preplot/formats/PreplotUkooaOutputFile.h"
+
+#include "app/ModuleErrorHandler.h"
+#include "app/StreamWriter.h"
+#include "domain/px11/header/ukooa/UkooaFileBuilder.h"
+
+namespace Domain {
+
+UkooaOutputFile::UkooaOutputFile(App::ModuleErrorHandler& owner, const std::string& path, int fileType,
+                                 const UkooaFileBuilderParms& parms)
+    : owner(owner), path(path), writer(std::make_unique<App::TextStreamWriter>(path))
+{
+    if (writer->HasErrors()) {
+        owner.AddError("Cannot open file: " + path);
+        return;
+    }
+    builder = UkooaFileBuilder::Create(fileType, writer.get(), parms);
+}
+
+UkooaOutputFile::~UkooaOutputFile() = default;
+
+bool UkooaOutputFile::Close()
+{
+    if (!builder)
+        return false;
+    builder.reset();
+    if (!writer->Close() || writer->HasErrors()) {
+        owner.AddError("Cannot write file: " + path);
+        return false;
+    }
+    return true;
+}
+
+void UkooaConversionFailures::Report(App::ModuleErrorHandler& owner, const std::string& path) const
+{
+    if (count > 0)
+        owner.AddError(std::to_string(count) + " positions could not be converted and were written as 0: " + path);
+}
+
+}  // namespace Domain
