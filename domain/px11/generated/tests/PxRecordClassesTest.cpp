@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,36 @@ TEST(PxRecordClasses, EveryClassGivesTheFieldCountStatusesOfItsTable)
         }
     }
     EXPECT_EQ(classes, 77);
+}
+
+// Lines of any length and content: every class keeps to the fields of the line and to
+// its entity vector, and a count written in the line sizes nothing.
+TEST(PxRecordClasses, ArbitraryLinesStayInsideTheirFields)
+{
+    const std::vector<std::string> texts = {"", "1", "-3", "2.5", "x", "a&b", "1;2;3;4", ";", ":", "  ",
+                                            "999999999", "\\u0041", "\xC2\xB0", "2023:02:14", "12:00:00.5"};
+    std::mt19937 random(56);
+    for (const Row& row : ReadTable("record_types.tsv")) {
+        if (row.at("decode").empty())
+            continue;
+        const std::string& identifier = row.at("identifier");
+        const int F = std::stoi(row.at("field_count"));
+        for (int fields = 0; fields <= 2 * F + 25; ++fields) {
+            std::string line = identifier;
+            for (int i = static_cast<int>(Utils::Split(identifier, ',', false).size()); i < fields; ++i)
+                line += "," + texts[random() % texts.size()];
+            for (const bool full : {true, false}) {
+                auto record = Decode(line, full);
+                ASSERT_EQ(record->RecordType, std::stoi(row.at("id"))) << line;
+                const std::size_t entities = EntityCount(*record);
+                const bool perGroup = row.at("decode") == "group" || row.at("decode") == "own";
+                EXPECT_EQ(entities, perGroup ? static_cast<std::size_t>(record->GetRepeatCount()) : 1u) << line;
+                Px11Header header;
+                record->CopyToHeader(header);
+                record->SetReference(record->GetReferenceNumber(), "CRS");
+            }
+        }
+    }
 }
 
 TEST(PxRecordClasses, RepeatGroupsGiveOneEntityPerGroup)
