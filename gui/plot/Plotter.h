@@ -80,6 +80,14 @@ public:
 
 protected:
     PlotterCanvas* GetCanvas() const { return m_Canvas; }
+    // What of the world can show on the target during Plot, as a bounding box; false
+    // outside Plot or without a usable transform.
+    bool GetVisibleWorld(extent_struct& extent) const
+    {
+        if (m_HasVisibleWorld)
+            extent = m_VisibleWorld;
+        return m_HasVisibleWorld;
+    }
 
 private:
     void ResetCanvas();

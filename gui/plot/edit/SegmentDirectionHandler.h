@@ -31,6 +31,8 @@ public:
     // exact half ring goes over the closing edge.
     bool IsClockwiseTo(int node) const;
     const std::vector<int>& GetRun() const { return run; }
+    // The survey polygon the run was set from.
+    const PreplotPolygon& GetPolygon() const { return polygon; }
 
 private:
     PreplotPolygon polygon;

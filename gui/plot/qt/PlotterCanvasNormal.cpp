@@ -363,7 +363,8 @@ void PlotterCanvasNormal::MoveTo(int x, int y)
     State& s = *m_State;
     if (!s.painter)
         return;
-    if (s.batching)
+    // A move onto the pen position continues the run: joined segments stay one polyline.
+    if (s.batching && (x != s.penPos.x || y != s.penPos.y))
         s.Flush();
     s.penPos = {x, y};
 }

@@ -2,7 +2,8 @@
 // The plot drawing surface over a QPainter: on a QImage (the plot view, the scale
 // panels, the map sketch) or through a painter already drawing on a report page.
 // Lines are drawn without antialiasing; fonts are DejaVu Sans at 96 pixels per inch.
-// Runs of LineTo between BeginDraw and EndDraw go to the painter as one polyline;
+// Runs of LineTo between BeginDraw and EndDraw go to the painter as one polyline
+// (a MoveTo onto the pen position does not end a run);
 // outside them every call draws at once. Exclusive-or pen mode (14) works on 32-bit
 // images only; elsewhere lines are copied. One instance belongs to one thread.
 
