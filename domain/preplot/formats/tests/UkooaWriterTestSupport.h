@@ -73,22 +73,23 @@ protected:
         MakeBinGrid();
     }
 
-    // False, with the test skipped, without the reference store.
+    // False, with skipReason, without the reference store. The store is
+    // opened once per test program and only read.
     bool OpenGeodetics()
     {
-        std::string reason;
-        if (!geodetics.Open(23031, reason)) {
-            skipReason = reason;
-            return false;
-        }
-        return true;
+        static OutputFixture::ReferenceGeodetics shared;
+        static std::string reason;
+        static const bool opened = shared.Open(23031, reason);
+        skipReason = reason;
+        geodetics = opened ? &shared : nullptr;
+        return opened;
     }
 
     std::unique_ptr<Domain::PreplotFileWriterData> Bundle()
     {
         auto data = std::make_unique<Domain::PreplotFileWriterData>(project, "/nonexistent");
         data->projectName = "North Block";
-        data->epsg = geodetics.epsg.get();
+        data->epsg = geodetics ? geodetics->epsg.get() : nullptr;
         data->projectedToBinGrid = toBinGrid.get();
         data->binGridToProjected = fromBinGrid.get();
         return data;
@@ -119,7 +120,7 @@ protected:
     }
 
     Domain::KorvatelProject project;
-    OutputFixture::ReferenceGeodetics geodetics;
+    const OutputFixture::ReferenceGeodetics* geodetics = nullptr;
     std::string skipReason;
     TransformationTest::Fixture fixture;
     std::unique_ptr<Domain::EPSG::CoordinateTransformation> fromBinGrid;
