@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -31,6 +32,14 @@ using Domain::EPSG::KindProjected;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Pi = 3.141592653589793;
+
+// As the recording surface writes an angle.
+std::string FormatAngle(double angle)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", angle);
+    return text;
+}
 
 std::string Colour(const char* call, Gui::PlotColour colour) { return std::string(call) + "(" + std::to_string(colour) + ")"; }
 
@@ -73,11 +82,15 @@ Domain::PreplotLine Line(const std::string& name, const std::vector<std::pair<do
 
 class PreplotPlottersTest : public ::testing::Test {
 protected:
-    PreplotPlottersTest() : page(1000, 1000) { page.SetExtent(0, 900, 0, 900); }
+    PreplotPlottersTest() : page(1000, 1000)
+    {
+        page.SetExtent(0, 900, 0, 900);
+        canvas.SetTargetBounds({0, 0, 1000, 1000});
+    }
 
     // The bin grid transformation stored from the bin grid to the projected CRS, as a
     // project's working store holds it.
-    void SetBinGrid(const GridSpec& spec)
+    Domain::EPSG::CoordOp* MakeOperation(const GridSpec& spec)
     {
         using TransformationTest::ParameterSpec;
         Domain::EPSG::Datum* datum = entities.Make<Domain::EPSG::Datum>();
@@ -95,18 +108,23 @@ protected:
             {8740, spec.bearing, entities.degree, false},
             {8741, spec.incrementI, entities.unity, false},
             {8742, spec.incrementJ, entities.unity, false}};
-        auto* operation = entities.Operation("bin grid transformation", spec.method, "P6 seismic bin grid", binGrid,
-                                             projected, parameters);
+        return entities.Operation("bin grid transformation", spec.method, "P6 seismic bin grid", binGrid, projected,
+                                  parameters);
+    }
+
+    void SetBinGrid(const GridSpec& spec)
+    {
+        Domain::EPSG::CoordOp* operation = MakeOperation(spec);
         model.binGridTransformation = operation;
         std::string error;
         model.binGridToProjected = Domain::EPSG::CoordinateTransformation::Create(operation, false, error, "");
-        // A zero increment is refused by the transformation itself; the layer must
-        // still cope with what the definition says.
-        if (spec.incrementI != 0.0 && spec.incrementJ != 0.0 && std::isfinite(spec.incrementI))
-            ASSERT_NE(model.binGridToProjected, nullptr) << error;
+        ASSERT_NE(model.binGridToProjected, nullptr) << error;
         model.binGridExtent.i_max = spec.largestI;
         model.binGridExtent.j_max = spec.largestJ;
     }
+
+    // The definition the layer reads, whatever the transformation in use says.
+    void SetDefinitionOnly(const GridSpec& spec) { model.binGridTransformation = MakeOperation(spec); }
 
     void FillSurvey()
     {
@@ -242,6 +260,398 @@ TEST_F(PreplotPlottersTest, DrawsTheSurveyPolygonsLinesAndGridOutlineExactly)
                                 "TextOutRotated(146,96,\"J\",0)",      "MoveTo(150,150)",
                                 "LineTo(850,150)",  "LineTo(850,850)", "SetPenWidth(1)"};
     EXPECT_EQ(Plot(grid), outlineCalls);
+}
+
+TEST_F(PreplotPlottersTest, ThinsGridLinesToThreePixels)
+{
+    // 25-unit bins: at 10 units a pixel every second line (30 / 25 = 1.2, up to 2), at 5
+    // every line.
+    EXPECT_EQ(Gui::BinGridPlotter::ThinningStep(25, 3, 10), 2.0);
+    EXPECT_EQ(Gui::BinGridPlotter::ThinningStep(25, 3, 5), 1.0);
+    EXPECT_EQ(Gui::BinGridPlotter::ThinningStep(0, 3, 10), 1.0);
+    EXPECT_EQ(Gui::BinGridPlotter::ThinningStep(1e-300, 3, 1e300), Gui::BinGridPlotter::MaxThinningStep);
+
+    GridSpec spec;
+    spec.originE = 1000;
+    spec.originN = 1000;
+    spec.binWidthI = spec.binWidthJ = 25;
+    spec.largestI = spec.largestJ = 40;  // I and J 1 to 41: 1000 units
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(spec));
+    Gui::BinGridPlotter grid(&model, &data);
+    grid.SetLayerVisible(Name::GridLines, true);
+    struct Case {
+        double extent;  // E, N 0 to this on 900 pixels
+        std::size_t lines;
+    };
+    for (const Case c : {Case{9000, 21 + 21}, Case{4500, 41 + 41}}) {
+        Gui::PlotImageSetup view(1000, 1000);
+        ASSERT_TRUE(view.SetExtent(0, c.extent, 0, c.extent));
+        EXPECT_EQ(Only(Plot(grid, &view), "LineTo").size(), c.lines) << c.extent;
+        EXPECT_EQ(grid.GetFigures().limitI, 41.0);
+    }
+}
+
+TEST_F(PreplotPlottersTest, BinCentreMovesTheGridHalfAnIncrement)
+{
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridSpec{}));
+    Gui::BinGridPlotter grid(&model, &data);
+    grid.SetLayerVisible(Name::Outline, true);
+    grid.SetLayerVisible(Name::GridLines, true);
+    const Calls corner = Plot(grid);
+    EXPECT_EQ(corner[2], "MoveTo(150,850)");
+    EXPECT_NE(std::find(corner.begin(), corner.end(), "LineTo(850,150)"), corner.end());
+
+    model.project.bin_grid.origin_location = Domain::BinGridOriginLocation::BinCentre;
+    const Calls centre = Plot(grid);
+    EXPECT_EQ(grid.GetFigures().minimumI, 0.5);
+    EXPECT_EQ(grid.GetFigures().limitJ, 7.5);
+    EXPECT_EQ(centre[2], "MoveTo(100,900)");
+    for (const char* call : {"MoveTo(100,200)", "LineTo(800,200)", "LineTo(800,900)"})
+        EXPECT_NE(std::find(centre.begin(), centre.end(), call), centre.end()) << call;
+    // The first grid lines of constant I and J run through the moved origin.
+    EXPECT_NE(std::find(centre.begin(), centre.end(), "LineTo(100,200)"), centre.end());
+    EXPECT_NE(std::find(centre.begin(), centre.end(), "LineTo(800,900)"), centre.end());
+}
+
+TEST_F(PreplotPlottersTest, LabelsAndLettersNeverReadUpsideDown)
+{
+    struct Case {
+        double bearing;
+        double iAngle;
+        double jAngle;
+    };
+    for (const Case c : {Case{0, 90, 0}, Case{30, -60, 30}, Case{200, 290, 20}}) {
+        SCOPED_TRACE(c.bearing);
+        EXPECT_DOUBLE_EQ(Gui::BinGridPlotter::LabelAngle(c.bearing + 180), c.iAngle);
+        EXPECT_DOUBLE_EQ(Gui::BinGridPlotter::LabelAngle(c.bearing + 90), c.jAngle);
+
+        model.binGridToProjected.reset();
+        GridSpec spec;
+        spec.originE = spec.originN = 450;
+        spec.bearing = c.bearing;
+        spec.largestI = spec.largestJ = 3;
+        ASSERT_NO_FATAL_FAILURE(SetBinGrid(spec));
+        Gui::BinGridPlotter grid(&model, &data);
+        grid.SetLayerVisible(Name::Outline, true);
+        grid.SetLayerVisible(Name::Labels, true);
+        const Calls texts = Only(Plot(grid), "TextOutRotated");
+        for (const std::string& text : texts) {
+            const std::string angle = text.substr(text.rfind(',') + 1);
+            const double value = std::stod(angle.substr(0, angle.size() - 1));
+            EXPECT_TRUE(value == c.iAngle || value == c.jAngle) << text;
+        }
+        const auto has = [&texts](const std::string& letter, double angle) {
+            return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+                return t.find("\"" + letter + "\"," + FormatAngle(angle) + ")") != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(has("I", c.iAngle));
+        EXPECT_TRUE(has("J", c.jAngle));
+        // The I labels 1 to 4 along the I axis and the J labels 1 to 4 along the J axis.
+        EXPECT_EQ(texts.size(), 2u + 4u + 4u);
+    }
+}
+
+TEST_F(PreplotPlottersTest, GridLabelsUseAPointInACommaLocale)
+{
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    EXPECT_EQ(Gui::BinGridPlotter::FormatLabel(2.5), "2.5");
+    EXPECT_EQ(Gui::BinGridPlotter::FormatLabel(1234.5678), "1234.57");
+    EXPECT_EQ(Gui::BinGridPlotter::FormatLabel(7), "7");
+    EXPECT_EQ(Gui::BinGridPlotter::FormatLabel(-0.001), "0");
+    EXPECT_EQ(Gui::BinGridPlotter::FormatLabel(-0.5), "-0.5");
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!comma)
+        GTEST_SKIP() << "no comma-decimal locale installed; checked in the C locale only";
+}
+
+TEST_F(PreplotPlottersTest, UnusableIncrementsOrWidthsDrawNoGridLinesOrLabels)
+{
+    // The transformation in use is sound; the definition the layer reads is not (an
+    // increment of 0 used to loop for ever).
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridSpec{}));
+    struct Case {
+        const char* name;
+        double incrementI;
+        double binWidthJ;
+    };
+    for (const Case c : {Case{"increment 0", 0.0, 100}, Case{"increment -1", -1.0, 100},
+                         Case{"increment NaN", NaN, 100}, Case{"width 0", 1.0, 0.0}, Case{"width -5", 1.0, -5.0},
+                         Case{"width inf", 1.0, HUGE_VAL}}) {
+        SCOPED_TRACE(c.name);
+        GridSpec spec;
+        spec.incrementI = c.incrementI;
+        spec.binWidthJ = c.binWidthJ;
+        SetDefinitionOnly(spec);
+        Gui::BinGridPlotter grid(&model, &data);
+        grid.SetLayerVisible(Name::GridLines, true);
+        grid.SetLayerVisible(Name::Labels, true);
+        EXPECT_EQ(Plot(grid), Calls{"SetBrushStyle(1)"});
+    }
+}
+
+TEST_F(PreplotPlottersTest, GridWalksOnlyTheLinesInView)
+{
+    // A grid of 10^12 by 10^12 bins, seen through a 900-unit window: only the lines
+    // that meet the window are walked.
+    GridSpec spec;
+    spec.originE = spec.originN = 0;
+    spec.binWidthI = spec.binWidthJ = 10;
+    spec.largestI = spec.largestJ = 1e12;
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(spec));
+    Gui::BinGridPlotter grid(&model, &data);
+    grid.SetLayerVisible(Name::GridLines, true);
+    grid.SetLayerVisible(Name::Labels, true);
+    Gui::PlotImageSetup view(1000, 1000);
+    ASSERT_TRUE(view.SetExtent(5e9, 5e9 + 900, 5e9, 5e9 + 900));
+    const Calls calls = Plot(grid, &view);
+    // 10-unit bins on 900 pixels: 90 lines each way plus the margins; the labels stand
+    // at the origin, far outside the window.
+    EXPECT_GT(Only(calls, "LineTo").size(), 150u);
+    EXPECT_LT(Only(calls, "LineTo").size(), 250u);
+    EXPECT_TRUE(Only(calls, "TextOutRotated").empty());
+}
+
+TEST_F(PreplotPlottersTest, IAxisArrowPointsAwayFromTheOriginOnBothGridKinds)
+{
+    for (const int method : {9666, 1049}) {
+        SCOPED_TRACE(method);
+        model.binGridToProjected.reset();
+        GridSpec spec;
+        spec.method = method;
+        spec.originE = spec.originN = 450;
+        spec.largestI = spec.largestJ = 3;
+        ASSERT_NO_FATAL_FAILURE(SetBinGrid(spec));
+        Gui::BinGridPlotter grid(&model, &data);
+        grid.SetLayerVisible(Name::Outline, true);
+        const Calls calls = Plot(grid);
+        // The I axis: MoveTo origin, LineTo tip, then the two strokes from the tip.
+        ASSERT_GE(calls.size(), 8u);
+        int tipX = 0, tipY = 0, endX = 0, endY = 0;
+        ASSERT_EQ(std::sscanf(calls[3].c_str(), "LineTo(%d,%d)", &tipX, &tipY), 2);
+        ASSERT_EQ(std::sscanf(calls[5].c_str(), "LineTo(%d,%d)", &endX, &endY), 2);
+        // The axis runs 315 units east (I = J + 90) or west (I = J - 90) from (500, 500);
+        // the strokes lie back towards the origin.
+        EXPECT_EQ(tipX, method == 9666 ? 815 : 184);
+        EXPECT_EQ(endX, method == 9666 ? 805 : 195);
+    }
+}
+
+TEST_F(PreplotPlottersTest, NoTransformationDrawsNoGrid)
+{
+    Gui::BinGridPlotter grid(&model, &data);
+    for (const char* name : {Name::Outline, Name::GridLines, Name::Labels})
+        grid.SetLayerVisible(name, true);
+    EXPECT_EQ(Plot(grid), Calls{"SetBrushStyle(1)"});
+}
+
+TEST_F(PreplotPlottersTest, LineLabelsStandOutsideTheLineEnds)
+{
+    EXPECT_DOUBLE_EQ(Gui::LinePlotter::LabelAngle(270 * Pi / 180), 0.0);
+    EXPECT_DOUBLE_EQ(Gui::LinePlotter::LabelAngle(0.0), -90.0);
+    EXPECT_DOUBLE_EQ(Gui::LinePlotter::LabelAngle(-30 * Pi / 180), 60.0);
+
+    model.project.line_name.name = "X";
+    model.project.line_name.pos = Domain::LineNamePosition::Prefix;
+    model.lines[Domain::SailLines].push_back(Line("W", {{500, 400}, {300, 400}}));  // due west
+    model.lines[Domain::SailLines].push_back(Line("N", {{200, 100}, {200, 800}}));  // due north
+    model.lines[Domain::SailLines].push_back(Domain::PreplotLine{});                 // no segments
+    Gui::LinePlotter lines(&model, &data);
+    lines.SetLayerVisible(Name::SailLines, true);
+    lines.SetLayerVisible(Name::Labels, true);
+    const Calls texts = Only(Plot(lines), "TextOutRotated");
+    // "  XW  " is 6 x 7 = 42 pixels wide and 13 high; centred across: half a height off
+    // the line. West: the start label begins at (550, 550), the end label ends at (350, 550).
+    // North: the start label ends at (250, 850) and reads upwards, the end label begins at
+    // (250, 150).
+    const Calls expected = {"TextOutRotated(550,543,\"  XW  \",0)", "TextOutRotated(308,543,\"  XW  \",0)",
+                            "TextOutRotated(243,892,\"  XN  \",-90)", "TextOutRotated(243,150,\"  XN  \",-90)"};
+    EXPECT_EQ(texts, expected);
+}
+
+TEST_F(PreplotPlottersTest, FourDBaseSurveyDrawsTheDirectionListsCMPFirst)
+{
+    model.project.general.is_4d_base = true;
+    model.lines[Domain::SailLinesForward].push_back(Line("SF", {{100, 100}, {100, 200}}));
+    model.lines[Domain::SailLinesReversed].push_back(Line("SR", {{110, 100}, {110, 200}}));
+    model.lines[Domain::CMPLinesForward].push_back(Line("CF", {{120, 100}, {120, 200}}));
+    model.lines[Domain::CMPLinesReversed].push_back(Line("CR", {{130, 100}, {130, 200}}));
+    model.lines[Domain::SailLines].push_back(Line("S", {{140, 100}, {140, 200}}));
+    Gui::LinePlotter lines(&model, &data);
+    for (const char* name : {Name::SailLines, Name::CMPLines, Name::SailLinesForward, Name::SailLinesReverse,
+                             Name::CMPLinesForward, Name::CMPLinesReverse})
+        lines.SetLayerVisible(name, true);
+    const Calls calls = Plot(lines);
+    EXPECT_EQ(Only(calls, "MoveTo"), (Calls{"MoveTo(170,850)", "MoveTo(180,850)", "MoveTo(150,850)", "MoveTo(160,850)"}));
+    EXPECT_EQ(PenAt(calls, "MoveTo"),
+              (Calls{Colour("SetPenColor", 0x8000), Colour("SetPenColor", 0x8000), Colour("SetPenColor", 0xFF00),
+                     Colour("SetPenColor", 0xFF00)}));
+}
+
+TEST_F(PreplotPlottersTest, PolygonWithoutSecondListIsDrawnFromItsNodesTwice)
+{
+    model.surveyPolygon = Square(100, 800);
+    Gui::PolygonPlotter polygons(&model, &data);
+    polygons.SetLayerVisible(Name::SurveyPolygon, true);
+    polygons.SetLayerVisible(Name::SurveyPolygonAdjusted, true);
+    const Calls moves = Only(Plot(polygons), "MoveTo");
+    EXPECT_EQ(moves, (Calls{"MoveTo(150,850)", "MoveTo(150,850)"}));
+}
+
+TEST_F(PreplotPlottersTest, OBNNodesTakeTheLastVisiblePolygonColour)
+{
+    model.project.general.survey_type = Domain::SurveyType::OBN;
+    model.obnNodes = {poly_node_struct::Make(300, 300), poly_node_struct::Make(400, 400)};
+    model.obnPolygon = Square(200, 500);
+    model.surveyPolygon = Square(100, 800);
+    Gui::PolygonPlotter polygons(&model, &data);
+    polygons.SetColour(0x123456);
+    polygons.SetLayerVisible(Name::OBNNodes, true);
+    const Calls alone = Plot(polygons);
+    EXPECT_EQ(Only(alone, "Ellipse"), (Calls{"Ellipse(347,647,353,653)", "Ellipse(447,547,453,553)"}));
+    // No row set a colour: the layer's own, put on the surface before the passes.
+    EXPECT_EQ(PenAt(canvas.GetCalls(), "Ellipse"), Calls(2, Colour("SetPenColor", 0x123456)));
+
+    polygons.SetLayerVisible(Name::SourcePolygon, true);
+    const Calls withSource = Plot(polygons);
+    EXPECT_EQ(PenAt(withSource, "Ellipse"), Calls(2, Colour("SetPenColor", 0x00FFFF00)));
+    // The source polygon is the survey polygon; the receiver polygon the OBN polygon.
+    EXPECT_EQ(Only(withSource, "MoveTo")[0], "MoveTo(150,850)");
+    polygons.SetLayerVisible(Name::SourcePolygon, false);
+    polygons.SetLayerVisible(Name::ReceiverPolygon, true);
+    EXPECT_EQ(Only(Plot(polygons), "MoveTo")[0], "MoveTo(250,750)");
+    // For an OBN survey "Survey Polygon" is the OBN polygon too.
+    polygons.SetLayerVisible(Name::ReceiverPolygon, false);
+    polygons.SetLayerVisible(Name::SurveyPolygon, true);
+    EXPECT_EQ(Only(Plot(polygons), "MoveTo")[0], "MoveTo(250,750)");
+}
+
+TEST_F(PreplotPlottersTest, ColourChangeShowsAtTheNextRedrawOfTheSameLayers)
+{
+    FillSurvey();
+    Gui::PolygonPlotter polygons(&model, &data);
+    polygons.SetLayerVisible(Name::SurveyPolygonAdjusted, true);
+    Gui::LinePlotter lines(&model, &data);
+    lines.SetLayerVisible(Name::SailLines, true);
+    EXPECT_EQ(PenAt(Plot(polygons), "LineTo")[0], Colour("SetPenColor", 0x00FF0000));
+    EXPECT_EQ(PenAt(Plot(lines), "LineTo")[0], Colour("SetPenColor", 0x0000FF00));
+    data.Options.AdjustedPolygonColour = 0x00ABCDEF;
+    data.Options.SailLinesColour = 0x00010203;
+    EXPECT_EQ(PenAt(Plot(polygons), "LineTo")[0], Colour("SetPenColor", 0x00ABCDEF));
+    EXPECT_EQ(PenAt(Plot(lines), "LineTo")[0], Colour("SetPenColor", 0x00010203));
+}
+
+TEST_F(PreplotPlottersTest, DebugLayerDrawsTheNodesOfItsName)
+{
+    Gui::DebugPlotter debug(&model, &data);
+    struct Case {
+        const char* name;
+        Calls drawn;
+    };
+    const std::vector<Case> cases = {
+        {"DEBUG_NODES,0,0,100,0,100,100",
+         {"SetBrushStyle(1)", "SetPenColor(255)", "MoveTo(50,950)", "LineTo(150,850)", "LineTo(150,950)",
+          "LineTo(50,950)"}},
+        {"DEBUG_NODES, 0, 0, 100", {"SetBrushStyle(1)", "SetPenColor(255)", "MoveTo(50,950)"}},
+        {"DEBUG_NODES,x,0,100,0",
+         {"SetBrushStyle(1)", "SetPenColor(255)", "MoveTo(50,950)", "LineTo(150,950)", "LineTo(50,950)"}},
+        {"OTHER,0,0,100,0,100,100", {"SetBrushStyle(1)", "SetPenColor(255)"}},
+        {"DEBUG_NODES", {"SetBrushStyle(1)", "SetPenColor(255)"}},
+        {"", {"SetBrushStyle(1)", "SetPenColor(255)"}},
+    };
+    for (const Case& c : cases) {
+        debug.SetName(c.name);
+        EXPECT_EQ(Plot(debug), c.drawn) << c.name;
+    }
+}
+
+TEST_F(PreplotPlottersTest, SegmentDirectionPathSkipsIndicesOutsideThePolygon)
+{
+    model.surveyPolygon = Square(100, 800);
+    data.SegmentDirections.SetFrom(model.surveyPolygon, {0, -1, 7, 1, 2});
+    Gui::InteractivePlotter marks(&model, &data);
+    marks.SetBrushColour(0x7FFFFE);
+    marks.SetLayerVisible(Name::DefiningSegmentDirectionNodes, true);
+    const Calls calls = Plot(marks);
+    EXPECT_EQ(Only(calls, "TextOut"), (Calls{"TextOut(150,850,\"   1\")", "TextOut(850,850,\"   2\")",
+                                             "TextOut(850,150,\"   3\")", "TextOut(150,150,\"   4\")"}));
+    // Node 0, then nodes 1 and 2 joined by a 3-pixel path with a circle at each.
+    const Calls path(std::find(calls.begin(), calls.end(), "SetPenWidth(3)"), calls.end());
+    EXPECT_EQ(Only(path, "LineTo"), (Calls{"LineTo(850,850)", "LineTo(850,150)"}));
+    EXPECT_EQ(Only(path, "Ellipse").size(), 3u);
+    EXPECT_EQ(calls.back(), "SetPenWidth(1)");
+    // A background of 0x7FFFFE gets white marks, 0x7FFFFF black ones.
+    EXPECT_EQ(PenAt(calls, "TextOut")[0], Colour("SetPenColor", 0xFFFFFF));
+    marks.SetBrushColour(0x7FFFFF);
+    EXPECT_EQ(PenAt(Plot(marks), "TextOut")[0], Colour("SetPenColor", 0x000000));
+}
+
+TEST_F(PreplotPlottersTest, EditingMarksFollowTheSurveyType)
+{
+    model.surveyPolygon = Square(100, 800);
+    model.exclusionPolygons.push_back(Square(300, 400));
+    model.lines[Domain::SailLines].push_back(Line("A", {{200, 100}, {200, 450}, {200, 800}}));
+    model.lines[Domain::SailLines].push_back(Domain::PreplotLine{});  // no segments: no marks
+    Gui::InteractivePlotter marks(&model, &data);
+    marks.SetLayerVisible(Name::Editing, true);
+
+    // 3D: the survey polygon's and the exclusion polygon's nodes numbered.
+    EXPECT_EQ(Only(Plot(marks), "TextOut").size(), 8u);
+    // 2D geometry: a circle at the first start and every segment end of each sail line.
+    model.project.general.survey_type = Domain::SurveyType::TwoD;
+    const Calls twoD = Plot(marks);
+    EXPECT_TRUE(Only(twoD, "TextOut").empty());
+    EXPECT_EQ(Only(twoD, "Ellipse"),
+              (Calls{"Ellipse(245,845,255,855)", "Ellipse(245,495,255,505)", "Ellipse(245,145,255,155)"}));
+    // OBN: the survey (source) polygon only.
+    model.project.general.survey_type = Domain::SurveyType::OBN;
+    EXPECT_EQ(Only(Plot(marks), "TextOut").size(), 4u);
+    // Defining a line direction numbers the survey polygon.
+    marks.SetLayerVisible(Name::Editing, false);
+    marks.SetLayerVisible(Name::DefiningLineDirection, true);
+    EXPECT_EQ(Only(Plot(marks), "TextOut").size(), 4u);
+}
+
+// Records what it is told; nothing in drawing may tell it anything.
+class CountingObserver : public Gui::PlotImageFormObserver {
+public:
+    void SegmentDirectionNodesChanged() override { ++told; }
+    void LineDirectionChanged() override { ++told; }
+    void PlotWindowClosed() override { ++told; }
+    void PreplotEdited() override { ++told; }
+    void LinesTrimmed() override { ++told; }
+    void PlotOptionsChanged() override { ++told; }
+    int told = 0;
+};
+
+TEST_F(PreplotPlottersTest, EveryLayerDrawsWithOrWithoutAnObserver)
+{
+    FillSurvey();
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridSpec{}));
+    model.exclusionPolygons.push_back(Square(300, 400));
+    model.fullFoldPolygon = Square(150, 750);
+    model.fullFoldExclusionPolygons.push_back(Square(320, 380));
+    model.lines[Domain::CMPLines].push_back(Line("C", {{210, 100}, {210, 800}}));
+    model.lines[Domain::SailLines][0].segments[0].E2 = NaN;  // a corrupt point is clipped
+    CountingObserver observer;
+    Gui::PlotData observed(&model, &observer);
+    for (Gui::PlotData* plotData : {&data, &observed}) {
+        Gui::BinGridPlotter grid(&model, plotData);
+        Gui::LinePlotter lines(&model, plotData);
+        Gui::PolygonPlotter polygons(&model, plotData);
+        Gui::InteractivePlotter marks(&model, plotData);
+        Gui::DebugPlotter debug(&model, plotData);
+        debug.SetName("DEBUG_NODES,0,0,10,10,20,0");
+        std::vector<Gui::Plotter*> layers = {&grid, &lines, &polygons, &marks, &debug};
+        for (Gui::Plotter* layer : layers) {
+            for (const char* name : Name::All)
+                layer->SetLayerVisible(name, true);
+            EXPECT_GT(Plot(*layer).size(), 1u);
+        }
+    }
+    EXPECT_EQ(observer.told, 0);
 }
 
 }  // namespace
