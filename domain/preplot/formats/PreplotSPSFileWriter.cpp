@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string_view>
 
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
@@ -19,6 +23,73 @@ constexpr double HalfPi = 1.5707963267948966;
 
 // The line column of the short point record.
 int LineKeyWidth(int mode) { return mode == UkooaSPSRevision1 ? 16 : 10; }
+
+struct SortKey {
+    std::uint32_t lineRank;
+    std::uint32_t index;
+    double pointKey;
+};
+
+// The positions of the points in the order of SPSPreplotPointLess, points of
+// equal keys in collection order (as a stable sort of the points would give),
+// and the distinct line keys in that order. The points stay where they are:
+// only small keys are sorted, the line keys once each.
+std::vector<std::uint32_t> OrderPoints(const std::vector<SPSPreplotPoint>& points,
+                                       std::vector<std::string_view>& lineKeys)
+{
+    std::map<std::string_view, std::uint32_t> ranks;
+    std::vector<std::uint32_t*> rankOfPoint(points.size());
+    std::uint32_t* rank = nullptr;
+    const std::string* previous = nullptr;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        // Points come line by line: most share the key of the point before.
+        if (!previous || *previous != points[k].line_key) {
+            previous = &points[k].line_key;
+            rank = &ranks.try_emplace(*previous, 0).first->second;
+        }
+        rankOfPoint[k] = rank;
+    }
+    lineKeys.clear();
+    for (auto& [key, value] : ranks) {
+        value = static_cast<std::uint32_t>(lineKeys.size());
+        lineKeys.push_back(key);
+    }
+    std::vector<SortKey> keys(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const double pointKey = points[k].point_key;
+        // A NaN would break the ordering: it goes last.
+        keys[k] = {*rankOfPoint[k], static_cast<std::uint32_t>(k),
+                   std::isnan(pointKey) ? std::numeric_limits<double>::infinity() : pointKey};
+    }
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.lineRank != b.lineRank)
+            return a.lineRank < b.lineRank;
+        if (a.pointKey != b.pointKey)
+            return a.pointKey < b.pointKey;
+        return a.index < b.index;
+    });
+    std::vector<std::uint32_t> order(points.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        order[k] = keys[k].index;
+    return order;
+}
+
+// About the number of points the lines give, to collect them without regrowing.
+std::size_t EstimatePointCount(const std::vector<PreplotLine>& lines, const ShotPointParms& shotPoints)
+{
+    constexpr double Largest = 1.0e8;
+    double count = 0.0;
+    const double step = std::fabs(shotPoints.inc) * shotPoints.output_interval;
+    for (const PreplotLine& line : lines) {
+        count += 1.0;
+        for (const PreplotLineSegment& segment : line.segments) {
+            count += 1.0;
+            if (step > 0.0)
+                count += std::fabs(segment.lsp - segment.fsp) / step;
+        }
+    }
+    return std::isfinite(count) ? static_cast<std::size_t>(std::min(count, Largest)) : 0;
+}
 
 }  // namespace
 
@@ -107,6 +178,7 @@ void PreplotSPSFileWriter::WriteLinePoints(UkooaFileBuilder& builder, char recor
     int sourceCode = 1;
 
     std::vector<SPSPreplotPoint> points;
+    points.reserve(EstimatePointCount(lines, shotPoints));
     const auto add = [&](const PreplotLine& line, const PreplotPoint& point) {
         SPSPreplotPoint& added = points.emplace_back();
         added.record_letter = recordLetter;
@@ -167,40 +239,37 @@ std::string PreplotSPSFileWriter::MakeLineKey(const std::string& lineName, doubl
     return key;
 }
 
-void PreplotSPSFileWriter::WarnAboutLongLineKeys(const std::vector<SPSPreplotPoint>& points)
+void PreplotSPSFileWriter::WarnAboutLongLineKeys(const std::vector<std::string_view>& lineKeys)
 {
     const std::size_t width = static_cast<std::size_t>(LineKeyWidth(mode));
-    const std::string* first = nullptr;
+    std::string_view first;
     int count = 0;
-    const std::string* previous = nullptr;
-    for (const SPSPreplotPoint& point : points) {
-        if (previous && *previous == point.line_key)
-            continue;  // the points are ordered: one line key after the other
-        previous = &point.line_key;
-        if (Utils::Utf8Length(point.line_key) <= width)
+    for (const std::string_view key : lineKeys) {
+        if (Utils::Utf8Length(key) <= width)
             continue;
-        if (!first)
-            first = &point.line_key;
-        ++count;
+        if (count++ == 0)
+            first = key;
     }
-    if (!first)
+    if (count == 0)
         return;
     std::string text = "Line name longer than " + Utils::IntToStr(static_cast<long long>(width)) +
-                       " characters cut to fit its column: " + *first;
+                       " characters cut to fit its column: " + std::string(first);
     if (count > 1)
         text += " (and " + Utils::IntToStr(count - 1) + " more)";
     AddWarning(text + " in " + outputPath);
 }
 
-void PreplotSPSFileWriter::WritePoints(UkooaFileBuilder& builder, std::vector<SPSPreplotPoint>& points,
+void PreplotSPSFileWriter::WritePoints(UkooaFileBuilder& builder, const std::vector<SPSPreplotPoint>& points,
                                        bool testAbort)
 {
-    std::stable_sort(points.begin(), points.end(), SPSPreplotPointLess);
-    WarnAboutLongLineKeys(points);
+    std::vector<std::string_view> lineKeys;
+    const std::vector<std::uint32_t> order = OrderPoints(points, lineKeys);
+    WarnAboutLongLineKeys(lineKeys);
     UkooaDataRecord record;
-    for (const SPSPreplotPoint& point : points) {
+    for (const std::uint32_t index : order) {
         if (testAbort && data.abortRequested)
             break;
+        const SPSPreplotPoint& point = points[index];
         record.record_id = point.record_letter;
         record.line_name = point.line_key;
         record.point_number = point.point_key;

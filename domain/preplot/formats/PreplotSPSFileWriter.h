@@ -7,6 +7,7 @@
 // equal keys keep the order in which they were collected.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/preplot/formats/PreplotUkooaOutputFile.h"
@@ -63,8 +64,10 @@ public:
 private:
     // Header block, line prefix or suffix, version and generated-by comments.
     void WriteFileHeader(UkooaFileBuilder& builder, bool withLineNameValue);
-    void WritePoints(UkooaFileBuilder& builder, std::vector<SPSPreplotPoint>& points, bool testAbort);
-    void WarnAboutLongLineKeys(const std::vector<SPSPreplotPoint>& points);
+    // In the order of SPSPreplotPointLess; points of equal keys in collection order.
+    void WritePoints(UkooaFileBuilder& builder, const std::vector<SPSPreplotPoint>& points, bool testAbort);
+    // One warning naming the first line key too long for its column, and how many more.
+    void WarnAboutLongLineKeys(const std::vector<std::string_view>& lineKeys);
 
     UkooaConversionFailures conversionFailures;
 };

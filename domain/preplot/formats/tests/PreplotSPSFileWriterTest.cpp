@@ -125,6 +125,28 @@ TEST_F(SPSWriterTest, OrdersByLineTextThenPointKeepingTies)
     EXPECT_EQ(records[7].substr(46, 9), "    700.0");
 }
 
+TEST(SPSPreplotPointLessTest, LineTextThenPoint)
+{
+    const auto point = [](const std::string& line, double key) {
+        Domain::SPSPreplotPoint p;
+        p.line_key = line;
+        p.point_key = key;
+        return p;
+    };
+    struct Case {
+        Domain::SPSPreplotPoint a, b;
+        bool less;
+    };
+    const std::vector<Case> cases = {
+        {point("10", 5), point("9", 1), true},   {point("9", 1), point("10", 5), false},
+        {point("", 99), point("1", 1), true},    {point("", 1), point("", 2), true},
+        {point("", 2), point("", 1), false},     {point("7", 1), point("7", 2), true},
+        {point("7", 2), point("7", 2), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Domain::SPSPreplotPointLess(c.a, c.b), c.less) << c.a.line_key << "/" << c.a.point_key;
+}
+
 TEST_F(SPSWriterTest, ReceiverFilesCarryTheReceiverCodeAndSourceOne)
 {
     project.shot_points.instrument_code_rcvr = 'R';
