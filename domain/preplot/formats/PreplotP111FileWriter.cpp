@@ -410,15 +410,9 @@ void PreplotP111FileWriter::AddRecordTypeDefinition()
 void PreplotP111FileWriter::AddPerimeterDefinitions()
 {
     auto add = [&](std::int32_t number, const std::string& name, std::int32_t type, const std::string& description) {
-        Px11::P1_M1SurveyPerimeterDefinition definition;
-        definition.PerimeterNumber = number;
-        definition.Name = name;
-        definition.CRSANumber = crsANumber;
-        definition.CRSBNumber = crsBNumber;
-        definition.PerimeterType = type;
-        definition.PerimeterTypeDescription = description;
-        definition.NumberOfRecordExtensionFieldsRecordedPerPositionRecord = 0;
-        header->P1Records.P1_M1SurveyPerimeterDefinition.push_back(definition);
+        header->P1Records.P1_M1SurveyPerimeterDefinition.push_back(
+            Px11Output::MakePerimeterDefinition<Px11::P1_M1SurveyPerimeterDefinition>(number, name, crsANumber,
+                                                                                      crsBNumber, type, description));
     };
     // Type 7 is one of the file-defined perimeter types (7 and up) our own checker reads.
     add(1, "Plan Perimeter", 7, "Used for preplot generation");
@@ -493,11 +487,7 @@ void PreplotP111FileWriter::AppendPerimeterPosition(int perimeterNumber, int poi
                                                     double northing, double latitude, double longitude, bool closing)
 {
     Px11::P1_SurveyPerimeterPositions position;
-    position.RecordVersion = 0;
-    position.PerimeterNumber = perimeterNumber;
-    position.PointGroupNumber = 1;
-    position.PointNumber = pointNumber;
-    position.SegmentComputationMethodToNextPoint = closing ? App::UnsetIntegerValue : 1;
+    Px11Output::NumberPerimeterPosition(position, perimeterNumber, pointNumber, closing);
     position.CRSACoordinate1 = Float(easting);
     position.CRSACoordinate2 = Float(northing);
     if (latitude != Px11::Variant::Null) {

@@ -3,6 +3,9 @@
 // the opening and checked closing of the output file around the whole-file
 // writer, and the count of positions whose conversion failed.
 
+#include "app/AppTypes.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,6 +30,35 @@ void AddGeographicExtent(Px11Header& header, double west, double east, double so
 // the whole-file writer's "Cannot write file: <path>". Errors go to owner.
 bool WriteFile(App::ModuleErrorHandler& owner, const std::string& path, ExportPx11& writer,
                const std::function<void(App::StreamWriter&)>& writeRecords);
+
+// A survey perimeter definition (H1,5,0,0 or H6,2,0,0) without record extension fields.
+template <class Definition>
+Definition MakePerimeterDefinition(std::int32_t number, const std::string& name, std::int32_t crsA,
+                                   std::int32_t crsB, std::int32_t type, const std::string& typeDescription)
+{
+    Definition definition;
+    definition.PerimeterNumber = number;
+    definition.Name = name;
+    definition.CRSANumber = crsA;
+    definition.CRSBNumber = crsB;
+    definition.PerimeterType = type;
+    definition.PerimeterTypeDescription = typeDescription;
+    definition.NumberOfRecordExtensionFieldsRecordedPerPositionRecord = 0;
+    return definition;
+}
+
+// The numbering of a survey perimeter position (M1 or M6) of point group 1; the
+// closing position of a ring has no segment computation method.
+template <class Position>
+void NumberPerimeterPosition(Position& position, std::int32_t perimeterNumber, std::int32_t pointNumber,
+                             bool closing)
+{
+    position.RecordVersion = 0;
+    position.PerimeterNumber = perimeterNumber;
+    position.PointGroupNumber = 1;
+    position.PointNumber = pointNumber;
+    position.SegmentComputationMethodToNextPoint = closing ? App::UnsetIntegerValue : 1;
+}
 
 // Counts positions that could not be converted to the other CRS of a record
 // (their converted coordinates are left empty) and reports them once per file.

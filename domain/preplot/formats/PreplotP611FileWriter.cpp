@@ -200,15 +200,9 @@ void PreplotP611FileWriter::AddPerimeterDefinitions()
 {
     auto add = [&](std::int32_t number, const std::string& name, std::int32_t crsA, std::int32_t crsB,
                    std::int32_t type, const std::string& description) {
-        Px11::P6_M6SurveyPerimeterDefinition definition;
-        definition.PerimeterNumber = number;
-        definition.Name = name;
-        definition.CRSANumber = crsA;
-        definition.CRSBNumber = crsB;
-        definition.PerimeterType = type;
-        definition.PerimeterTypeDescription = description;
-        definition.NumberOfRecordExtensionFieldsRecordedPerPositionRecord = 0;
-        header->P6Records.P6_M6SurveyPerimeterDefinition.push_back(definition);
+        header->P6Records.P6_M6SurveyPerimeterDefinition.push_back(
+            Px11Output::MakePerimeterDefinition<Px11::P6_M6SurveyPerimeterDefinition>(number, name, crsA, crsB, type,
+                                                                                      description));
     };
     const std::int32_t binGrid = bin_grid_crs_number;
     // Type 7 is one of the file-defined perimeter types (7 and up) our own checker reads.
@@ -272,6 +266,16 @@ bool PreplotP611FileWriter::ToBinGrid(double easting, double northing, double& i
     return false;
 }
 
+void PreplotP611FileWriter::BinGridPosition(double easting, double northing, double& i, double& j)
+{
+    if (ToBinGrid(easting, northing, i, j)) {
+        i = Utils::RoundTo(i, 4);
+        j = Utils::RoundTo(j, 4);
+    } else {
+        i = j = Px11::Variant::Null;
+    }
+}
+
 bool PreplotP611FileWriter::ToMapGrid(double i, double j, double& easting, double& northing)
 {
     if (!data.binGridToProjected)
@@ -287,11 +291,7 @@ void PreplotP611FileWriter::AddPerimeterPosition(int perimeterNumber, int pointN
                                                  int bDecimals, double b1, double b2, bool closing)
 {
     Px11::P6_SurveyPerimeterPositions& position = perimeter_positions.emplace_back();
-    position.RecordVersion = 0;
-    position.PerimeterNumber = perimeterNumber;
-    position.PointGroupNumber = 1;
-    position.PointNumber = pointNumber;
-    position.SegmentComputationMethodToNextPoint = closing ? App::UnsetIntegerValue : 1;
+    Px11Output::NumberPerimeterPosition(position, perimeterNumber, pointNumber, closing);
     position.CRSACoordinate1 = Coordinate(aGeographic, aDecimals, a1, Px11::Variant::LatitudeAxis);
     position.CRSACoordinate2 = Coordinate(aGeographic, aDecimals, a2, Px11::Variant::LongitudeAxis);
     position.CRSBCoordinate1 = Coordinate(bGeographic, bDecimals, b1, Px11::Variant::LatitudeAxis);
@@ -313,13 +313,8 @@ void PreplotP611FileWriter::AddPolygonNode(int perimeterNumber, int pointNumber,
 {
     easting = Utils::RoundTo(easting, 2);
     northing = Utils::RoundTo(northing, 2);
-    double i = Px11::Variant::Null, j = Px11::Variant::Null;
-    if (ToBinGrid(easting, northing, i, j)) {
-        i = Utils::RoundTo(i, 4);
-        j = Utils::RoundTo(j, 4);
-    } else {
-        i = j = Px11::Variant::Null;
-    }
+    double i = 0.0, j = 0.0;
+    BinGridPosition(easting, northing, i, j);
     AddPerimeterPosition(perimeterNumber, pointNumber, false, 4, i, j, false, 1, easting, northing, closing);
 }
 
@@ -341,13 +336,8 @@ void PreplotP611FileWriter::AddProjectedExtentNode(int pointNumber, double easti
 {
     easting = Utils::RoundTo(easting, 2);
     northing = Utils::RoundTo(northing, 2);
-    double i = Px11::Variant::Null, j = Px11::Variant::Null;
-    if (ToBinGrid(easting, northing, i, j)) {
-        i = Utils::RoundTo(i, 4);
-        j = Utils::RoundTo(j, 4);
-    } else {
-        i = j = Px11::Variant::Null;
-    }
+    double i = 0.0, j = 0.0;
+    BinGridPosition(easting, northing, i, j);
     AddPerimeterPosition(4, pointNumber, false, 2, easting, northing, false, 3, i, j, closing);
 }
 
@@ -359,16 +349,10 @@ void PreplotP611FileWriter::AddGeographicExtentNode(int pointNumber, double lati
     double i = Px11::Variant::Null, j = Px11::Variant::Null;
     double easting = 0.0, northing = 0.0;
     if (projection && projection->GeogToGrid(latitudeDegrees * App::DegToRad, longitudeDegrees * App::DegToRad,
-                                             easting, northing)) {
-        if (ToBinGrid(easting, northing, i, j)) {
-            i = Utils::RoundTo(i, 4);
-            j = Utils::RoundTo(j, 4);
-        } else {
-            i = j = Px11::Variant::Null;
-        }
-    } else {
+                                             easting, northing))
+        BinGridPosition(easting, northing, i, j);
+    else
         conversionFailures.Add();
-    }
     AddPerimeterPosition(5, pointNumber, true, 0, latitudeDegrees, longitudeDegrees, false, 3, i, j, closing);
 }
 

@@ -73,6 +73,8 @@ private:
     // exists fails, false (not counted) when there is none.
     bool ToBinGrid(double easting, double northing, double& i, double& j);
     bool ToMapGrid(double i, double j, double& easting, double& northing);
+    // I and J of a map grid point to 4 decimals; the unset value when there are none.
+    void BinGridPosition(double easting, double northing, double& i, double& j);
 
     std::unique_ptr<FileBuilder> builder;
 };

@@ -178,8 +178,11 @@ TEST_F(P611WriterTest, DescribesTheBinGridAxesByTheirBearingAndSense)
                   test.texts);
         const double bearingJ = model->binGridTransformation->GetBinGridParameters().bearingJ;
         EXPECT_DOUBLE_EQ(Number(attributes[5].AttributeValue.GetText()), bearingJ);
-        if (bearingJ == 300.0)
+        if (!test.iInline) {
+            // A J axis along the 300 degree lines: I points 90 degrees clockwise of it.
+            EXPECT_DOUBLE_EQ(bearingJ, 300.0);
             EXPECT_DOUBLE_EQ(Number(attributes[2].AttributeValue.GetText()), 30.0);
+        }
         EXPECT_EQ(attributes[2].AttributeUnitName, "degree");
         EXPECT_EQ(attributes[0].AttributeUnitName, "");
     }
