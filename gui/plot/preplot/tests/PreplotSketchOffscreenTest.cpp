@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "app/SeriesStats.h"
 #include "app/tests/TestSupport.h"
 #include "domain/preplot/compute/tests/StripProcessor.h"
+#include "domain/preplot/output/report/qt/tests/PdfTestSupport.h"  // the offscreen application
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/main/BatchRunController.h"
@@ -40,24 +40,6 @@ const std::filesystem::path ExampleFolder =
     "examples" / "survey3d";
 const std::filesystem::path OutputFolder = std::filesystem::path(KORVATEL_BINARY_DIR) / "gui" / "plot" / "preplot" /
                                            "test-output";
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "korvatel_gui_plot_preplot_test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            m_App = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { m_App.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_App;
-};
-
-const auto* const QtApp = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class PreplotSketchOffscreenTest : public TestSupport::FolderTest {
 protected:
