@@ -28,28 +28,10 @@ PreplotP190FileWriter::PreplotP190FileWriter(const PreplotFileWriterData& data, 
 {
 }
 
-namespace {
-
-// Every builder option off, large northings without decimals.
-UkooaFileBuilderParms MakeBuilderParms()
-{
-    UkooaFileBuilderParms parms;
-    parms.writeWaterDepth = false;
-    parms.writeDayTime = false;
-    parms.shortPointRecords = false;
-    parms.microsecondTime = false;
-    parms.extendedRecords = false;
-    parms.cRecords = false;
-    parms.northingMode = 1;
-    return parms;
-}
-
-}  // namespace
-
 void PreplotP190FileWriter::WriteLines(const std::string& baseName, const std::vector<PreplotLine>& lines, int kind)
 {
     outputPath = baseName + ".P190";
-    UkooaOutputFile file(*this, outputPath, UkooaP190, MakeBuilderParms());
+    UkooaOutputFile file(*this, outputPath, UkooaP190, MakePreplotBuilderParms(0));
     if (!file.IsOpen())
         return;
     LogWriting(kind == CMPLines ? "CMP line P190 file" : "sail line P190 file");
@@ -187,7 +169,7 @@ void PreplotP190FileWriter::WritePointRecord(UkooaFileBuilder& builder, const st
 void PreplotP190FileWriter::WritePolygons(const std::string& baseName, const PreplotPolygon& polygon, bool receiver)
 {
     outputPath = baseName + (receiver ? ".rcvr_poly.P190" : ".srce_poly.P190");
-    UkooaOutputFile file(*this, outputPath, UkooaP190, MakeBuilderParms());
+    UkooaOutputFile file(*this, outputPath, UkooaP190, MakePreplotBuilderParms(0));
     if (!file.IsOpen())
         return;
     LogWriting("polygon P190 file");

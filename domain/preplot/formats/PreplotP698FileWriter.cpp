@@ -41,15 +41,7 @@ void PreplotP698FileWriter::Write(const std::string& baseName)
 {
     outputPath = baseName + ".P698";
     conversionFailures = {};
-    UkooaFileBuilderParms parms;
-    parms.writeWaterDepth = true;
-    parms.writeDayTime = true;
-    parms.shortPointRecords = false;
-    parms.microsecondTime = false;
-    parms.extendedRecords = false;
-    parms.cRecords = false;
-    parms.northingMode = 1;
-    UkooaOutputFile file(*this, outputPath, UkooaP698, parms);
+    UkooaOutputFile file(*this, outputPath, UkooaP698, MakePreplotBuilderParms(2));
     if (!file.IsOpen())
         return;
     LogWriting("P698 file");

@@ -114,23 +114,6 @@ PreplotSPSFileWriter::PreplotSPSFileWriter(const PreplotFileWriterData& data, Lo
     }
 }
 
-namespace {
-
-// The short point record; large northings without decimals.
-UkooaFileBuilderParms MakeBuilderParms()
-{
-    UkooaFileBuilderParms parms;
-    parms.writeWaterDepth = true;
-    parms.writeDayTime = true;
-    parms.shortPointRecords = true;
-    parms.microsecondTime = false;
-    parms.extendedRecords = false;
-    parms.cRecords = false;
-    parms.northingMode = 1;
-    return parms;
-}
-
-}  // namespace
 
 void PreplotSPSFileWriter::WriteFileHeader(UkooaFileBuilder& builder, bool withLineNameValue)
 {
@@ -149,7 +132,7 @@ void PreplotSPSFileWriter::WriteLines(const std::string& baseName, const std::ve
     outputPath = baseName + "." + recordLetter;
     conversionFailures = {};
     {
-        UkooaOutputFile file(*this, outputPath, mode, MakeBuilderParms());
+        UkooaOutputFile file(*this, outputPath, mode, MakePreplotBuilderParms(3));
         if (!file.IsOpen())
             return;
         LogWriting(kind == CMPLines        ? "CMP line SPS file"
@@ -299,7 +282,7 @@ void PreplotSPSFileWriter::WriteNodes(const std::string& fileName)
         point.northing = node.N;
     }
 
-    UkooaOutputFile file(*this, outputPath, mode, MakeBuilderParms());
+    UkooaOutputFile file(*this, outputPath, mode, MakePreplotBuilderParms(3));
     if (!file.IsOpen())
         return;
     UkooaFileBuilder& builder = file.Builder();
@@ -312,7 +295,7 @@ void PreplotSPSFileWriter::WriteNodes(const std::string& fileName)
 void PreplotSPSFileWriter::WritePolygons(const std::string& baseName, const PreplotPolygon& polygon, bool receiver)
 {
     outputPath = baseName + (receiver ? ".rcvr_poly.R" : ".srce_poly.R");
-    UkooaOutputFile file(*this, outputPath, mode, MakeBuilderParms());
+    UkooaOutputFile file(*this, outputPath, mode, MakePreplotBuilderParms(3));
     if (!file.IsOpen())
         return;
     LogWriting("polygon SPS file");

@@ -6,6 +6,18 @@
 
 namespace Domain {
 
+UkooaFileBuilderParms MakePreplotBuilderParms(int optionsOn)
+{
+    UkooaFileBuilderParms parms;
+    bool* const options[] = {&parms.writeWaterDepth,  &parms.writeDayTime,    &parms.shortPointRecords,
+                             &parms.microsecondTime, &parms.extendedRecords, &parms.cRecords};
+    int k = 0;
+    for (bool* option : options)
+        *option = k++ < optionsOn;
+    parms.northingMode = 1;
+    return parms;
+}
+
 UkooaOutputFile::UkooaOutputFile(App::ModuleErrorHandler& owner, const std::string& path, int fileType,
                                  const UkooaFileBuilderParms& parms)
     : owner(owner), path(path), writer(std::make_unique<App::TextStreamWriter>(path))

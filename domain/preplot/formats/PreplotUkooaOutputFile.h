@@ -16,6 +16,12 @@ namespace Domain {
 class UkooaFileBuilder;
 struct UkooaFileBuilderParms;
 
+// The builder options of the preplot files: the first optionsOn of water
+// depth, day and time, short SPS records, microsecond time, extended records
+// and "C" records on, the others off; northings of 10,000,000 or more are
+// written without decimals.
+UkooaFileBuilderParms MakePreplotBuilderParms(int optionsOn);
+
 // Creates or truncates the file (Windows-1252, CR LF) and makes the builder
 // of the file type on it. A file that cannot be created gives "Cannot open
 // file: <path>" and no builder.

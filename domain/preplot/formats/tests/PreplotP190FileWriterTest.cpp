@@ -9,6 +9,7 @@
 
 #include "app/StreamWriter.h"
 #include "domain/preplot/formats/PreplotP190FileWriter.h"
+#include "domain/preplot/formats/PreplotUkooaOutputFile.h"
 #include "domain/preplot/formats/tests/UkooaWriterTestSupport.h"
 #include "domain/px11/header/ukooa/UkooaFileBuilder.h"
 
@@ -36,11 +37,8 @@ protected:
         const std::string path = PathOf("records.P190");
         {
             App::TextStreamWriter stream(path);
-            Domain::UkooaFileBuilderParms parms;
-            parms.writeWaterDepth = false;
-            parms.writeDayTime = false;
-            parms.northingMode = 1;
-            auto builder = Domain::UkooaFileBuilder::Create(Domain::UkooaP190, &stream, parms);
+            auto builder =
+                Domain::UkooaFileBuilder::Create(Domain::UkooaP190, &stream, Domain::MakePreplotBuilderParms(0));
             for (const Domain::PreplotPoint& point : points)
                 writer.WritePointRecord(*builder, "1001", 1, point, hasLength, length);
             builder.reset();
