@@ -295,6 +295,29 @@ TEST_F(P111WriterTest, LeavesTheShotNumberAtOriginOutWithoutAShotInterval)
     }
 }
 
+TEST_F(P111WriterTest, CountsTheShotNumberAtOriginBackFromTheFirstSegmentsStartBin)
+{
+    PreplotLine line = NorthLine("L1", 505000, 5601000, {{1001.5, 1041}});
+    line.segments[0].I1 = 5.0;  // four bins of 12.5 m from the origin: two 25 m shot points
+    const ReadBack::File file = Write({line});
+    const auto& attributes = file.header.P1Records.P1_N1PreplotRecordTypeAttributes;
+    const auto origin = std::find_if(attributes.begin(), attributes.end(),
+                                     [](const auto& attribute) { return attribute.AttributeReferenceNumber == 23; });
+    ASSERT_NE(origin, attributes.end());
+    EXPECT_EQ(origin->AttributeValue.GetText(), "999.5");
+}
+
+TEST_F(P111WriterTest, AnAbortBeforeTheLinesLeavesAFileWithItsHeaderAndPerimetersOnly)
+{
+    const ReadBack::File file = Write({NorthLine("L1", 505000, 5601000, {{1001, 1041}})},
+                                      [](PreplotFileWriterData& data) { data.abortRequested = true; });
+    EXPECT_TRUE(file.problems.empty()) << file.problems.front();
+    EXPECT_FALSE(file.Records("H1,4,0,0").empty());
+    EXPECT_EQ(file.Records("M1").size(), 5u);
+    EXPECT_TRUE(file.Records("N1,0").empty());
+    EXPECT_TRUE(file.Records("N1,1").empty());
+}
+
 TEST_F(P111WriterTest, A2DSurveyCommentsItsDistanceModeAndDitherAndIsBoundedByItsLineEnds)
 {
     project.general.survey_type = Domain::SurveyType::TwoD;

@@ -1,5 +1,7 @@
 #include "domain/preplot/formats/PreplotP611FileWriter.h"
 
+#include "domain/preplot/formats/PreplotP111FileWriter.h"
+
 #include "app/AppTypes.h"
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
@@ -61,7 +63,10 @@ protected:
         ASSERT_NE(model->binGridTransformation, nullptr);
     }
 
-    ReadBack::File WriteFile(const std::function<void(PreplotFileWriterData&)>& edit = {})
+    // The bundle of the model's bin grid, written by the P6/11 writer unless
+    // another writer is given.
+    ReadBack::File WriteFile(const std::function<void(PreplotFileWriterData&)>& edit = {},
+                             const std::function<std::string(PreplotFileWriterData&)>& write = {})
     {
         if (!model)
             OpenModel();
@@ -80,6 +85,8 @@ protected:
         if (edit)
             edit(data);
         data.Prepare();
+        if (write)
+            return ReadBack::Read(write(data));
         Domain::PreplotP611FileWriter writer(data, nullptr);
         writer.Write(PathOf("survey"));
         errors = writer.GetErrors();
@@ -259,6 +266,30 @@ TEST_F(P611WriterTest, WithoutAProjectionWritesNoGeographicExtentPositions)
     EXPECT_EQ(rings.count(5), 0u);
     EXPECT_EQ(rings.count(3), 1u);
     EXPECT_TRUE(file.header.HCRecords.HC_GeographicExtent.empty());
+}
+
+TEST_F(P611WriterTest, TheP111FileOfABinGridSurveyIsBoundedByItsBinGridAndExemplifiedAtItsFirstBin)
+{
+    const ReadBack::File p611 = WriteFile();
+    const ReadBack::File p111 = WriteFile({}, [&](PreplotFileWriterData& data) {
+        Domain::PreplotP111FileWriter writer(data, nullptr);
+        writer.Write(PathOf("survey"), {}, 0);
+        errors = writer.GetErrors();
+        return PathOf("survey.P111");
+    });
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(p111.problems.empty()) << p111.problems.front();
+    ASSERT_EQ(p111.header.HCRecords.HC_GeographicExtent.size(), 1u);
+    const auto& extent = p111.header.HCRecords.HC_GeographicExtent[0];
+    const auto& binGridExtent = p611.header.HCRecords.HC_GeographicExtent.at(0);
+    EXPECT_EQ(extent.BoundingBoxWesternmostLongitude, binGridExtent.BoundingBoxWesternmostLongitude);
+    EXPECT_EQ(extent.BoundingBoxNorthernmostLatitude, binGridExtent.BoundingBoxNorthernmostLatitude);
+    double e = 0.0, n = 0.0;
+    ASSERT_TRUE(Domain::EPSG::CoordinateTransformation::TransformPoint(model->binGridToProjected.get(), 1.0, 1.0, e, n));
+    const std::vector<std::string> example = Fields(p111.Records("HC,1,9,0").at(0));
+    EXPECT_NEAR(Number(example[8]), e, 1e-6);
+    EXPECT_NEAR(Number(example[9]), n, 1e-6);
+    EXPECT_EQ(p111.header.P1Records.P1_N1PreplotRecordTypeDefinition.at(0).LineDimensionType, 3);
 }
 
 TEST_F(P611WriterTest, ReportsAFileThatCannotBeCreated)
