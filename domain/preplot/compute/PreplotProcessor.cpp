@@ -4,6 +4,7 @@
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/operations/Geodetic.h"
 #include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/compute/PreplotProcessor3D.h"
 
 #include <map>
 #include <mutex>
@@ -24,9 +25,18 @@ std::map<int, PreplotProcessorMaker>& Registry()
     return makers;
 }
 
-// The processors built into the program, by survey type. The 3D and OBN
-// processor, the 3D segmented, 2D and curved processors join here.
-std::unique_ptr<PreplotProcessor> CreateBuiltInProcessor(int surveyType) { return nullptr; }
+// The processors built into the program, by survey type. The 3D segmented,
+// 2D and curved processors join here.
+std::unique_ptr<PreplotProcessor> CreateBuiltInProcessor(int surveyType)
+{
+    switch (surveyType) {
+    case SurveyType::ThreeD:
+    case SurveyType::OBN:
+        return std::make_unique<PreplotProcessor3D>();
+    default:
+        return nullptr;
+    }
+}
 
 }  // namespace
 

@@ -62,6 +62,9 @@ struct PreplotLine {
     int version = 0;
     int type = 0;  // 0 sail line
     int swath_index = 0;         // from 0; kept in memory only
+    int part_num = 0;            // piece of the line at one swath position, from 0; in memory only
+    int first_cmp_index = 0;     // range of the sail line's CMP lines in the CMP line list; in memory only
+    int last_cmp_index = -1;
     bool trim_selected = false;  // chosen for the plot's contour trim; kept in memory only
 };
 

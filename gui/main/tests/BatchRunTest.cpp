@@ -114,12 +114,6 @@ TEST_F(BatchRunTest, ReportsWhatCannotBeRun)
         EXPECT_EQ(Run(c.options), Gui::ExitCode::RunFailed);
         EXPECT_EQ(err.str(), c.message);
     }
-    RunFixture::UnregisterStripProcessor();
-    EXPECT_EQ(Run(RunOf(project.path)), Gui::ExitCode::RunFailed);
-    EXPECT_NE(out.str().find("No processor for survey type 3D.\nProcessing failed or has warnings, check log."),
-              std::string::npos)
-        << out.str();
-    EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
 }
 
 TEST_F(BatchRunTest, AbortedRunStoresNothingAndExitsAsAborted)
@@ -190,21 +184,22 @@ TEST_F(ExampleProjectTest, RunStoresSailAndCMPLinesAndTheFullFoldPolygon)
     CommandLineOptions options;
     options.run = true;
     options.projectPath = path;
-    {
-        // Without a 3D processor the run says so and stores nothing.
-        BatchRunController controller(out, err, false);
-        EXPECT_EQ(controller.Run(options), Gui::ExitCode::RunFailed);
-        EXPECT_NE(out.str().find("No processor for survey type 3D."), std::string::npos) << out.str();
-    }
-    RunFixture::RegisterStripProcessor();
     BatchRunController controller(out, err, false);
     ASSERT_EQ(controller.Run(options), Gui::ExitCode::Success) << out.str() << err.str();
+    EXPECT_NE(out.str().find("Computing sail lines\n"), std::string::npos) << out.str();
     DB::SQLite database(PathOf("survey3d.db"), DB::SQLite::ModeReadOnly);
-    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line where version=1 and type=0"),
-              RunFixture::StripProcessor::SailLineCount);
-    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line where version=1 and type=1"),
-              2 * RunFixture::StripProcessor::SailLineCount);
+    // A 2 km square, sail lines 100 m apart from 50 m inside the west edge,
+    // four CMP lines 25 m apart on each, 81 shot points 25 m apart.
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line where version=1 and type=0"), 20);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line where version=1 and type=1"), 80);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line_segment s join preplot_line l on "
+                                     "s.preplot_line_id = l.id where l.type=0 and s.fsp=1001 and s.lsp=1081 "
+                                     "and s.num_sp=81 and s.E1=490050 and s.N1=5730000 and s.N2=5732000"),
+              1);
     EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_polygon where version=1 and type=0"), 1);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_polygon_node n join preplot_polygon p on "
+                                     "n.preplot_polygon_id = p.id where p.type=0"),
+              4);
 }
 
 }  // namespace

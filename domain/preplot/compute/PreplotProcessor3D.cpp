@@ -1,0 +1,392 @@
+#include "domain/preplot/compute/PreplotProcessor3D.h"
+
+#include "app/MathUtils.h"
+#include "app/SeriesStats.h"
+#include "domain/preplot/compute/PreplotData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+namespace Domain {
+
+namespace {
+
+constexpr double DegreesPerRadian = 57.29577951308232;
+constexpr double RadiansPerDegree = 0.017453292519943295;
+// Far enough ahead to stand for an unbounded ray.
+constexpr double FarAhead = 10000000.0;
+constexpr const char* UnableToCompute =
+    "Unable to compute preplots - check that all parameters are valid or set binning grid source to automatic";
+
+bool IsInside(const poly_node_struct& node, const NodeVec& polygon) { return Utils::PointInPolygon(node, polygon) == 'i'; }
+
+}  // namespace
+
+bool PreplotProcessor3D::Compute()
+{
+    const KorvatelProject& project = data->project;
+    exclusionCrossings.clear();
+    if (project.IsOBN())
+        ComputeOBNLineSpacing();
+    if (!CheckParameters())
+        return false;
+
+    const double binWidth = project.bin_grid.bin_wid;
+    double X0 = binWidth / 2 - data->sailLineSeparation;
+    if (project.IsOBN()) {
+        if (Utils::IsEven(project.vessel.GetNumSources()))
+            X0 -= binWidth;
+    } else if (!data->cmpDefinitions.empty()) {
+        X0 -= data->cmpDefinitions.back().offset;
+    }
+    if (!ComputeSailLines(X0, 0.0))
+        return false;
+    if (IsAborted())
+        return false;
+    if (!project.IsOBN())
+        data->ApplySurveyOffset();
+    ComputeSailLineShotPoints();
+    ComputeCMPLines();
+    if (IsAborted())
+        return false;
+    NameSailLines();
+    ComputeExclusionCrossings();
+    if (!project.IsOBN()) {
+        ComputeFullFoldPolygon();
+        ComputeFullFoldExclusionPolygons();
+    }
+    data->lines[ReceiverLines].clear();
+    return true;
+}
+
+void PreplotProcessor3D::ComputeOBNLineSpacing()
+{
+    const NodeVec& nodes = data->obnNodes;
+    const double direction = data->project.geometry.line_direction;
+    Utils::SeriesStats outer;
+    for (std::size_t c = 0; c < nodes.size(); ++c) {
+        // The nearest later node beside the line; nodes on the line itself
+        // (no cross-line offset) do not count.
+        double nearest = 0.0;
+        bool found = false;
+        for (std::size_t i = c + 1; i < nodes.size(); ++i) {
+            const double dE = nodes[i].E - nodes[c].E;
+            const double dN = nodes[i].N - nodes[c].N;
+            double r = Utils::SafeAtan2(dE, dN) * DegreesPerRadian - direction;
+            while (r < 0)
+                r += 360.0;
+            while (r >= 360.0)
+                r -= 360.0;
+            if (!((r >= 60 && r <= 150) || (r >= 210 && r <= 330)))
+                continue;
+            const double offset = std::fabs(std::hypot(dE, dN) * std::cos(r * RadiansPerDegree + M_PI / 2));
+            if (offset > 0.0 && (!found || offset < nearest)) {
+                nearest = offset;
+                found = true;
+            }
+        }
+        if (found)
+            outer.Add(nearest);
+    }
+    data->project.vessel.streamer_sep = outer.GetMean();
+}
+
+// --- The sweep -------------------------------------------------------------------
+
+bool PreplotProcessor3D::ComputeSailLines(double X, double Y)
+{
+    std::vector<PreplotLine>& sailLines = data->lines[SailLines];
+    sailLines.clear();
+    const double interval = data->project.shot_points.interval;
+    int counter = 0;
+    int stored = 0;
+    int swathIndex = 0;
+    bool newPosition = true;
+    bool failed = false;
+    try {
+        while (!IsAborted() && ++counter < IterationLimit) {
+            PreplotLine line;
+            line.swath_index = swathIndex;
+            PreplotLineSegment segment;
+            if (newPosition)
+                StartLinePosition(X, Y, line);
+            else
+                StartNextPart(stored, line);
+            if (IsPastGridEnd())
+                break;
+            if (newPosition && !BackOutOfPolygon()) {
+                failed = true;
+                break;
+            }
+            SetCoverageBox();
+            int exclusionIndex = -1;
+            const bool found = FindLineStart(counter, IterationLimit, exclusionIndex);
+            if (counter >= IterationLimit)
+                break;
+            if (!found) {
+                newPosition = true;
+                ++swathIndex;
+                continue;
+            }
+            line.index = exclusionIndex;
+            segment.E1 = PE;
+            segment.N1 = PN;
+            TraceSegment(segment, counter, IterationLimit);
+            if (counter >= IterationLimit)
+                break;
+            newPosition = IsOpenAhead();
+            if (newPosition)
+                ++swathIndex;
+            else
+                StepAlongLine(2);
+            if (std::hypot(segment.E2 - segment.E1, segment.N2 - segment.N1) < 2 * interval)
+                continue;
+            LogProgress("Line", stored);
+            line.segments.push_back(segment);
+            sailLines.push_back(std::move(line));
+            ++stored;
+        }
+    } catch (const std::exception&) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Error computing swath %d line %d", swathIndex, stored);
+        AddError(text);
+    }
+    if (!failed && counter < IterationLimit && stored > 0)
+        return true;
+    AddError(UnableToCompute);
+    return false;
+}
+
+void PreplotProcessor3D::StartLinePosition(double& X, double Y, PreplotLine& line)
+{
+    const ::BinGridParms& binGrid = data->project.bin_grid;
+    const BinGridExtent& extent = data->binGridExtent;
+    X += data->sailLineSeparation;
+    double I = extent.i_min;
+    double J = extent.j_min;
+    const bool onCorner =
+        (binGrid.definition_source == BinGridDefinitionSource::Auto &&
+         binGrid.polygon_alignment == PolygonAlignment::BinEdge) ||
+        (binGrid.definition_source == BinGridDefinitionSource::Manual &&
+         binGrid.origin_location == BinGridOriginLocation::BinCorner);
+    if (!onCorner) {
+        if (binGrid.iaxis_inline)
+            J -= binGrid.j_inc / 2;
+        else
+            I -= binGrid.i_inc / 2;
+    }
+    (void)data->BinGridToProjected(I, J, PE, PN);
+    GetOffsetVector(X, Y);
+    Translate(WE, WN);
+    line.part_num = 0;
+    SetFrontEnds();
+}
+
+void PreplotProcessor3D::StartNextPart(int storedLines, PreplotLine& line)
+{
+    const std::vector<PreplotLine>& sailLines = data->lines[SailLines];
+    line.part_num = storedLines > 0 ? sailLines[storedLines - 1].part_num + 1 : 0;
+    if (IsHalfBinShiftNeeded())
+        ShiftAlongLine(-0.5);
+    SetFrontEnds();
+}
+
+bool PreplotProcessor3D::FindLineStart(int& counter, int limit, int& exclusionIndex)
+{
+    const NodeVec& polygon = data->surveyPolygon.nodes;
+    const std::vector<PreplotPolygon>& exclusions = data->exclusionPolygons;
+    const BinGridExtent& extent = data->binGridExtent;
+    const bool iInline = data->project.bin_grid.iaxis_inline;
+    const double alongMax = iInline ? extent.i_max : extent.j_max;
+    const double alongMin = iInline ? extent.i_min : extent.j_min;
+    exclusionIndex = -1;
+    bool found = false;
+    bool metExclusion = false;
+    while (true) {
+        if (++counter >= limit)
+            break;
+        const bool touches = Utils::SegmentCrossesPolygon(A, B, X, polygon) != 0 ||
+                             Utils::SegmentCrossesPolygon(A, C, X, polygon) == 2 ||
+                             Utils::SegmentCrossesPolygon(B, D, X, polygon) == 2 ||
+                             Utils::PointInPolygon(A, polygon) != 'o' || Utils::PointInPolygon(B, polygon) != 'o';
+        bool excluded = false;
+        for (std::size_t k = 0; k < exclusions.size(); ++k) {
+            if (IsInside(A, exclusions[k].nodes) || IsInside(B, exclusions[k].nodes)) {
+                exclusionIndex = static_cast<int>(k);
+                metExclusion = true;
+                excluded = true;
+                break;
+            }
+        }
+        if (touches && !excluded) {
+            found = true;
+            break;
+        }
+        StepAlongLine(1);
+        if (AlongLineBinCoordinate(PE, PN) > alongMax)
+            break;
+    }
+    if (found) {
+        if (!metExclusion && (Utils::SegmentCrossesPolygon(A, B, X, polygon) == 2 || IsInside(A, polygon) ||
+                              IsInside(B, polygon)))
+            StepAlongLine(-1);
+        if (Utils::RoundTo(AlongLineBinCoordinate(PE, PN), 1) < Utils::RoundTo(alongMin, 1))
+            StepAlongLine(1);
+        if (IsHalfBinShiftNeeded())
+            ShiftAlongLine(0.5);
+    }
+    return found;
+}
+
+void PreplotProcessor3D::TraceSegment(PreplotLineSegment& segment, int& counter, int limit)
+{
+    do {
+        if (++counter >= limit)
+            return;
+        segment.E2 = PE;
+        segment.N2 = PN;
+        StepAlongLine(1);
+    } while (!HasLeftCoverage());
+    StepAlongLine(-0.5);
+    if (HasLeftCoverage())
+        StepAlongLine(-0.5);
+    else
+        StepAlongLine(0.5);
+    segment.E2 = PE;
+    segment.N2 = PN;
+}
+
+void PreplotProcessor3D::SetCoverageBox()
+{
+    const double a = data->sailLineAzimuth;
+    const bool centred = data->project.bin_grid.target_alignment == PolygonAlignment::BinCentre;
+    const double f = centred ? 0.5 : 1.0;
+    const double length = f * data->project.bin_grid.bin_len;
+    MeasureDisplacement(A.E, A.N, -std::sin(a) * length, -std::cos(a) * length, a + M_PI, WE, WN);
+    C.SetEN(A.E + WE, A.N + WN);
+    D.SetEN(B.E + WE, B.N + WN);
+    if (centred) {
+        F.SetEN(A.E - WE, A.N - WN);
+        G.SetEN(B.E - WE, B.N - WN);
+    } else {
+        F.SetEN(A.E, A.N);
+        G.SetEN(B.E, B.N);
+    }
+}
+
+bool PreplotProcessor3D::IsPastGridEnd()
+{
+    (void)data->ProjectedToBinGrid(A.E, A.N, A.Aux1, A.Aux2);
+    if (data->project.bin_grid.iaxis_inline)
+        return A.Aux2 >= data->binGridExtent.j_max;
+    return A.Aux1 >= data->binGridExtent.i_max;
+}
+
+bool PreplotProcessor3D::IsOpenAhead()
+{
+    const double a = data->sailLineAzimuth;
+    const double dE = std::sin(a) * FarAhead;
+    const double dN = std::cos(a) * FarAhead;
+    C.SetEN(A.E + dE, A.N + dN);
+    D.SetEN(B.E + dE, B.N + dN);
+    const NodeVec& polygon = data->surveyPolygon.nodes;
+    return !(Utils::SegmentCrossesPolygon(A, C, X, polygon) == 2 || Utils::SegmentCrossesPolygon(B, D, X, polygon) == 2);
+}
+
+bool PreplotProcessor3D::HasLeftCoverage()
+{
+    for (const PreplotPolygon& exclusion : data->exclusionPolygons) {
+        if (IsInside(A, exclusion.nodes) || IsInside(B, exclusion.nodes) || IsInside(C, exclusion.nodes) ||
+            IsInside(D, exclusion.nodes))
+            return true;
+    }
+    const NodeVec& polygon = data->surveyPolygon.nodes;
+    if (Utils::SegmentCrossesPolygon(F, G, X, polygon) >= 2 || Utils::SegmentCrossesPolygon(C, D, X, polygon) >= 2)
+        return false;
+    return !(IsInside(F, polygon) || IsInside(G, polygon) || IsInside(C, polygon) || IsInside(D, polygon));
+}
+
+// --- Shot points and CMP lines -------------------------------------------------------
+
+void PreplotProcessor3D::ComputeSailLineShotPoints()
+{
+    const KorvatelProject& project = data->project;
+    const ::BinGridParms& binGrid = project.bin_grid;
+    const ShotPointParms& shots = project.shot_points;
+    const BinGridExtent& extent = data->binGridExtent;
+    const double h = binGrid.bin_len / shots.interval;
+    double d = 0.0;
+    if (binGrid.target_alignment == PolygonAlignment::BinCentre)
+        d = binGrid.iaxis_inline ? -binGrid.i_inc / 2 : -binGrid.j_inc / 2;
+    const double g = binGrid.iaxis_inline ? binGrid.i_inc : binGrid.j_inc;
+    const double m = binGrid.iaxis_inline ? extent.i_min : extent.j_min;
+    auto shotNumber = [&](double along) {
+        return Utils::RoundTo(shots.first_num + shots.inc * h * (along + d) / g - h * m, shots.ndp);
+    };
+    for (PreplotLine& line : data->lines[SailLines]) {
+        if (line.segments.empty())
+            continue;
+        PreplotLineSegment& segment = line.segments[0];
+        (void)data->ProjectedToBinGrid(segment.E1, segment.N1, segment.I1, segment.J1);
+        (void)data->ProjectedToBinGrid(segment.E2, segment.N2, segment.I2, segment.J2);
+        line.num = static_cast<int>(std::floor(Utils::RoundTo(CrossLineBinCoordinate(segment.I1, segment.J1), 1)));
+        segment.fsp = shotNumber(binGrid.iaxis_inline ? segment.I1 : segment.J1);
+        segment.lsp = shotNumber(binGrid.iaxis_inline ? segment.I2 : segment.J2);
+        segment.fspE = segment.E1;
+        segment.fspN = segment.N1;
+        segment.num_sp = shots.inc != 0.0 ? static_cast<int>(std::fabs(segment.lsp - segment.fsp) / shots.inc + 1) : 1;
+        segment.grid_len = std::hypot(segment.E2 - segment.E1, segment.N2 - segment.N1);
+        segment.grid_az = Utils::SafeAtan2(segment.E2 - segment.E1, segment.N2 - segment.N1);
+    }
+}
+
+void PreplotProcessor3D::ComputeCMPLines()
+{
+    std::vector<PreplotLine>& sailLines = data->lines[SailLines];
+    std::vector<PreplotLine>& cmpLines = data->lines[CMPLines];
+    const std::vector<CMPDef>& definitions = data->cmpDefinitions;
+    const int nS = static_cast<int>(sailLines.size());
+    const int nD = static_cast<int>(definitions.size());
+    cmpLines.assign(static_cast<std::size_t>(nS) * nD, PreplotLine());
+    ComputeLineNumberDigits();
+    Log("Computing CMP lines");
+    Log("Line");
+    const double c = data->crossLineAzimuth;
+    const double sinC = std::sin(c);
+    const double cosC = std::cos(c);
+    LineSuffixCounter suffixes;
+    int k = 0;
+    for (int q = 0; q < nS && !IsAborted(); ++q) {
+        LogProgress("Line", q);
+        PreplotLine& sailLine = sailLines[q];
+        sailLine.first_cmp_index = k;
+        for (int j = 0; j < nD; ++j) {
+            const double o = definitions[j].offset;
+            PreplotLine& t = cmpLines[k];
+            t = sailLine;
+            t.segments.clear();
+            if (!sailLine.segments.empty()) {
+                PreplotLineSegment segment = sailLine.segments[0];
+                segment.E1 += o * sinC;
+                segment.N1 += o * cosC;
+                segment.E2 += o * sinC;
+                segment.N2 += o * cosC;
+                (void)data->ProjectedToBinGrid(segment.E1, segment.N1, segment.I1, segment.J1);
+                (void)data->ProjectedToBinGrid(segment.E2, segment.N2, segment.I2, segment.J2);
+                t.num = static_cast<int>(std::floor(Utils::RoundTo(CrossLineBinCoordinate(segment.I1, segment.J1), 1)));
+                t.segments.push_back(segment);
+            }
+            t.swath_index = sailLine.swath_index * nD + j;
+            FormatLineName(t, false);
+            t.name += suffixes.Take(t.name);
+            ++k;
+        }
+        sailLine.last_cmp_index = k - 1;
+        std::stable_sort(cmpLines.begin() + (k - nD), cmpLines.begin() + k,
+                         [](const PreplotLine& x, const PreplotLine& y) { return x.num < y.num; });
+    }
+}
+
+}  // namespace Domain

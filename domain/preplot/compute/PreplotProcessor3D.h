@@ -1,0 +1,69 @@
+#pragma once
+// The processor of streamer 3D and ocean-bottom-node surveys: sweeps the
+// swath front across the bin grid to lay out the sail line pieces inside the
+// survey polygon (the source polygon for OBN), gives them shot points, CMP
+// lines, numbers and names, and for 3D the full-fold polygon and the
+// full-fold exclusion polygons (the unions of the swaths and of the gaps that
+// inner exclusion polygons leave).
+
+#include "domain/preplot/compute/PreplotProcessor3DCommon.h"
+
+#include <map>
+#include <vector>
+
+namespace Domain {
+
+struct PreplotLineSegment;
+struct PreplotSwath;
+
+class PreplotProcessor3D : public PreplotProcessor3DCommon {
+public:
+    bool Compute() override;
+
+    // OBN: the mean over the nodes of the smallest cross-line distance to a
+    // later node beside the line, into the processing copy's streamer_sep.
+    void ComputeOBNLineSpacing();
+
+    // --- The sweep --------------------------------------------------------
+    // X, Y: the start offsets in metres (X grows by one separation before the
+    // first line). True when a line was stored and no limit was hit.
+    bool ComputeSailLines(double X, double Y);
+    void StartLinePosition(double& X, double Y, PreplotLine& line);
+    void StartNextPart(int storedLines, PreplotLine& line);
+    bool FindLineStart(int& counter, int limit, int& exclusionIndex);
+    void TraceSegment(PreplotLineSegment& segment, int& counter, int limit);
+    void SetCoverageBox();
+    bool IsPastGridEnd();
+    bool IsOpenAhead();
+    bool HasLeftCoverage();
+
+    // --- Shot points and CMP lines ------------------------------------------
+    void ComputeSailLineShotPoints();
+    void ComputeCMPLines();
+
+    // --- Full-fold polygons --------------------------------------------------
+    void ComputeExclusionCrossings();
+    void BuildSwaths(std::vector<std::vector<PreplotSwath>>& groups);
+    void AdjustSwathCorners(PreplotSwath& swath, bool gap) const;
+    void ComputeFullFoldPolygon();
+    void BuildExclusionGapSwaths(std::map<int, std::vector<PreplotSwath>>& gaps);
+    void ComputeFullFoldExclusionPolygons();
+
+    // Exclusion polygon index to: it crosses the survey polygon's boundary.
+    std::map<int, bool> exclusionCrossings;
+
+    // Bounds every loop of the sweep.
+    static constexpr int IterationLimit = 100000000;
+
+private:
+    // The swath rectangle of a sail line piece from its outermost CMP lines.
+    PreplotSwath MakeLineSwath(const PreplotLine& line) const;
+    // The outermost CMP line segments of a sail line piece, low cross-line side first.
+    void GetOuterCMPSegments(const PreplotLine& line, const PreplotLineSegment*& low,
+                             const PreplotLineSegment*& high) const;
+    bool CrossesSurveyBoundary(int exclusionIndex);
+    // The union outline of the swaths, in grid coordinates.
+    NodeVec UniteSwaths(const std::vector<PreplotSwath>& swaths) const;
+};
+
+}  // namespace Domain
