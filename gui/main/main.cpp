@@ -3,11 +3,15 @@
 
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
+#include "gui/main/PreplotOutputInstall.h"
+
+#include <QGuiApplication>
 
 #include <unistd.h>
 
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,20 @@ extern "C" void HandleInterrupt(int)
     if (activeRun)
         activeRun->RequestAbort();
     std::signal(SIGINT, SIG_DFL);
+}
+
+// The PDF writers paint with Qt, which needs an application object; a batch
+// run has no display, so it gets the offscreen platform.
+void CreateOffscreenApplication()
+{
+    static int argumentCount = 3;
+    static char name[] = "korvatel";
+    static char platformOption[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* arguments[] = {name, platformOption, platform, nullptr};
+    static std::unique_ptr<QGuiApplication> application;
+    if (!application && !QGuiApplication::instance())
+        application = std::make_unique<QGuiApplication>(argumentCount, arguments);
 }
 
 }  // namespace
@@ -39,8 +57,8 @@ int main(int argc, char** argv)
         return Gui::ExitCode::Success;
     }
     Gui::BatchRunController controller(std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
-    // The seam for the PDF writers: once they are built in, set
-    // controller.prepareForPdfOutput to create an offscreen QGuiApplication here.
+    Gui::InstallPreplotOutput();
+    controller.prepareForPdfOutput = CreateOffscreenApplication;
     activeRun = &controller;
     std::signal(SIGINT, HandleInterrupt);
     const int code = controller.Run(options);

@@ -1,0 +1,210 @@
+#include "domain/preplot/formats/PreplotOutputFiles.h"
+
+#include "domain/preplot/formats/PreplotDXFFileWriter.h"
+#include "domain/preplot/formats/PreplotP111FileWriter.h"
+#include "domain/preplot/formats/PreplotP190FileWriter.h"
+#include "domain/preplot/formats/PreplotP611FileWriter.h"
+#include "domain/preplot/formats/PreplotP698FileWriter.h"
+#include "domain/preplot/formats/PreplotSPSFileWriter.h"
+#include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/preplot/output/PreplotPDFMapFileWriter.h"
+#include "domain/preplot/output/PreplotReportFileWriter.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace Domain {
+
+PreplotOutputFiles::PreplotOutputFiles(std::unique_ptr<PreplotFileWriterData> data, Logger* logger)
+    : data(std::move(data)), logger(logger)
+{
+}
+
+PreplotOutputFiles::~PreplotOutputFiles() = default;
+
+void PreplotOutputFiles::Abort() { data->abortRequested = true; }
+
+std::string PreplotOutputFiles::FormatDirectionSuffix(int degrees)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "_%03d_", degrees);
+    return text;
+}
+
+std::pair<std::string, std::string> PreplotOutputFiles::DirectionSuffixes(double lineDirectionDegrees)
+{
+    const int forward = static_cast<int>(std::trunc(lineDirectionDegrees));
+    int reverse = forward + 180;
+    if (reverse >= 360)
+        reverse -= 360;
+    return {FormatDirectionSuffix(forward), FormatDirectionSuffix(reverse)};
+}
+
+template <class Writer, class Call>
+void PreplotOutputFiles::RunWriter(Call&& call)
+{
+    if (data->abortRequested)
+        return;
+    Writer writer(*data, logger);
+    call(writer);
+    // Warnings too: several writers warn of things the user must see (a
+    // shortened line key, a skipped point).
+    AddMessagesFrom(writer);
+}
+
+// --- The step family: one writer call each ------------------------------------
+
+void PreplotOutputFiles::WriteReport(const std::string& baseName, bool pdf)
+{
+    RunWriter<PreplotReportFileWriter>([&](auto& writer) { writer.Write(baseName, pdf); });
+}
+
+void PreplotOutputFiles::WriteP190Lines(const std::string& baseName, bool sail)
+{
+    const std::vector<PreplotLine>& lines = sail ? data->sailLines : data->cmpLines;
+    const int kind = sail ? PreplotP190FileWriter::SailLines : PreplotP190FileWriter::CMPLines;
+    RunWriter<PreplotP190FileWriter>([&](auto& writer) { writer.WriteLines(baseName, lines, kind); });
+}
+
+void PreplotOutputFiles::WriteP190Polygons(const std::string& baseName, bool receiver)
+{
+    const PreplotPolygon& polygon = receiver ? data->receiverPolygon : data->surveyPolygon;
+    RunWriter<PreplotP190FileWriter>([&](auto& writer) { writer.WritePolygons(baseName, polygon, receiver); });
+}
+
+void PreplotOutputFiles::WriteP111Lines(const std::string& baseName, bool sail)
+{
+    const std::vector<PreplotLine>& lines = sail ? data->sailLines : data->cmpLines;
+    RunWriter<PreplotP111FileWriter>([&](auto& writer) { writer.Write(baseName, lines, sail ? 0 : 1); });
+}
+
+void PreplotOutputFiles::WriteSPSLines(const std::string& baseName, int lineType, char recordLetter, int kind)
+{
+    const std::vector<PreplotLine>& lines = lineType == ReceiverLines ? data->receiverLines
+                                            : lineType == CMPLines    ? data->cmpLines
+                                                                      : data->sailLines;
+    RunWriter<PreplotSPSFileWriter>([&](auto& writer) { writer.WriteLines(baseName, lines, recordLetter, kind); });
+}
+
+void PreplotOutputFiles::WriteSPSPolygons(const std::string& baseName, bool receiver)
+{
+    const PreplotPolygon& polygon = receiver ? data->receiverPolygon : data->surveyPolygon;
+    RunWriter<PreplotSPSFileWriter>([&](auto& writer) { writer.WritePolygons(baseName, polygon, receiver); });
+}
+
+void PreplotOutputFiles::WriteP698(const std::string& baseName)
+{
+    RunWriter<PreplotP698FileWriter>([&](auto& writer) { writer.Write(baseName); });
+}
+
+void PreplotOutputFiles::WriteP611(const std::string& baseName)
+{
+    RunWriter<PreplotP611FileWriter>([&](auto& writer) { writer.Write(baseName); });
+}
+
+void PreplotOutputFiles::WritePDFMap(const std::string& baseName)
+{
+    RunWriter<PreplotPDFMapFileWriter>([&](auto& writer) { writer.Write(baseName); });
+}
+
+void PreplotOutputFiles::WriteDXF(const std::string& baseName)
+{
+    RunWriter<PreplotDXFFileWriter>([&](auto& writer) { writer.Write(baseName); });
+}
+
+// --- The order ----------------------------------------------------------------
+
+void PreplotOutputFiles::WriteSailLines(const std::string& baseName, const std::string& sailName)
+{
+    const KorvatelProject& project = data->project;
+    const OutputParms& output = project.output;
+    if (project.IsP1OutputFormat()) {
+        if (output.output_sail_lines_p190)
+            WriteP190Lines(sailName, true);
+        if (output.output_sail_lines_p111)
+            WriteP111Lines(sailName, true);
+        return;
+    }
+    if (!output.output_sail_lines_sps)
+        return;
+    // SPS line files take the base name: their record letter tells them apart.
+    constexpr int shotLines = 0;
+    constexpr int receiverLines = 2;
+    switch (output.file_type) {
+    case OutputFileType::SPS_S:
+        WriteSPSLines(baseName, SailLines, 'S', shotLines);
+        break;
+    case OutputFileType::SPS_R:
+        WriteSPSLines(baseName, SailLines, 'R', shotLines);
+        break;
+    case OutputFileType::SPS_Pair:
+        WriteSPSLines(baseName, SailLines, 'S', shotLines);
+        WriteSPSLines(baseName, ReceiverLines, 'R', receiverLines);
+        break;
+    default:
+        break;
+    }
+}
+
+void PreplotOutputFiles::WriteCMPLines(const std::string& cmpName)
+{
+    const KorvatelProject& project = data->project;
+    const OutputParms& output = project.output;
+    if (project.IsP1OutputFormat()) {
+        if (output.output_cmp_lines_p190)
+            WriteP190Lines(cmpName, false);
+        if (output.output_cmp_lines_p111)
+            WriteP111Lines(cmpName, false);
+    } else if (output.output_cmp_lines_sps) {
+        constexpr int cmpLines = 1;
+        WriteSPSLines(cmpName, CMPLines, 'R', cmpLines);
+    }
+}
+
+void PreplotOutputFiles::WriteFiles()
+{
+    const KorvatelProject& project = data->project;
+    const OutputParms& output = project.output;
+    const std::string baseName = project.GetOutputBaseName();
+    const std::string sailName =
+        output.sail_line_file_name_suffix.empty() ? baseName : baseName + "." + output.sail_line_file_name_suffix;
+    const std::string cmpName =
+        output.cmp_line_file_name_suffix.empty() ? baseName : baseName + "." + output.cmp_line_file_name_suffix;
+
+    if (output.output_report_pdf)
+        WriteReport(baseName, true);
+    if (output.output_report_txt)
+        WriteReport(baseName, false);
+
+    WriteSailLines(baseName, sailName);
+
+    if (project.IsOBN()) {
+        if (project.IsP1OutputFormat()) {
+            WriteP190Polygons(baseName, true);
+            WriteP190Polygons(baseName, false);
+        } else {
+            WriteSPSPolygons(baseName, true);
+            WriteSPSPolygons(baseName, false);
+        }
+    }
+
+    if (project.HasCMPLines())
+        WriteCMPLines(cmpName);
+
+    if (project.UsesBinGrid()) {
+        if (output.output_bin_definition_p698)
+            WriteP698(baseName);
+        if (output.output_bin_definition_p611)
+            WriteP611(baseName);
+    }
+
+    if (output.output_dxf)
+        WriteDXF(baseName);
+    if (output.output_map_pdf)
+        WritePDFMap(baseName);
+    // The Seisintel and KML writers follow the PDF map, in that order, then the
+    // line and polygon shapefiles (a 4D base survey: one pair of files per
+    // direction, DirectionSuffixes).
+}
+
+}  // namespace Domain

@@ -1,0 +1,222 @@
+#include "domain/preplot/formats/PreplotOutputFiles.h"
+
+#include "app/Logger.h"
+#include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/preplot/output/tests/OutputFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using OutputFixture::Line;
+using OutputFixture::Polygon;
+using OutputFixture::Segment;
+
+class RecordingLog : public LogStream {
+public:
+    explicit RecordingLog(std::vector<std::string>& lines) : lines(lines) {}
+    void WriteLine(const std::string& line) override { lines.push_back(line); }
+    void Clear() override {}
+    void ReplaceLastLine(const std::string& line, int, int, bool) override { lines.push_back(line); }
+    std::vector<std::string>& lines;
+};
+
+void SelectNoOutput(Domain::OutputParms& output)
+{
+    output.output_sail_lines_p190 = output.output_sail_lines_p111 = output.output_sail_lines_sps = false;
+    output.output_cmp_lines_p190 = output.output_cmp_lines_p111 = output.output_cmp_lines_sps = false;
+    output.output_bin_definition_p698 = output.output_bin_definition_p611 = false;
+    output.output_report_pdf = output.output_report_txt = false;
+    output.output_shapefile_polylineM = output.output_shapefile_pointM = false;
+    output.output_shapefile_polylineM_cmp = output.output_shapefile_pointM_cmp = false;
+    output.output_shapefile_polygon = output.output_dxf = output.output_map_pdf = false;
+    output.output_kml = output.output_seisintel = false;
+}
+
+// A 3D project in UTM zone 31N writing into a scratch folder, with one sail
+// line, one CMP line, one receiver line and a square polygon.
+class OutputFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string reason;
+        if (!geodetics.Open(32631, reason))
+            GTEST_SKIP() << reason;
+        static int made = 0;
+        folder = std::filesystem::temp_directory_path() /
+                 ("korvatel-dispatch-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "Version_1");
+        project.path = (folder / "survey.kvprj").string();
+        project.general.survey_type = Domain::SurveyType::ThreeD;
+        project.output.output_folder = folder.string();
+        project.output.root_file_name = "survey";
+        project.output.crs_id_in_file_name = false;
+        project.output.cmp_line_file_name_suffix.clear();
+        SelectNoOutput(project.output);
+        logger.AddStream(new RecordingLog(logLines));
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::string BaseName() const { return project.GetOutputBaseName(); }
+
+    std::unique_ptr<Domain::PreplotOutputFiles> MakeDispatcher()
+    {
+        auto data = std::make_unique<Domain::PreplotFileWriterData>(project, folder.string());
+        data->projectName = "survey";
+        data->epsg = geodetics.epsg.get();
+        data->epsgStore = geodetics.store.get();
+        data->is3DSurvey = true;
+        data->sailLines = {Line("1001", {Segment(1, 11, 500000, 5600000, 500000, 5600250)})};
+        data->cmpLines = {Line("2001", {Segment(1, 11, 500010, 5600000, 500010, 5600250)})};
+        data->receiverLines = {Line("3001", {Segment(1, 11, 500100, 5600000, 500100, 5600250)})};
+        data->surveyPolygon = Polygon({{499000, 5599000}, {501000, 5599000}, {501000, 5601000}, {499000, 5601000}});
+        data->receiverPolygon = Polygon({{498000, 5598000}, {502000, 5598000}, {502000, 5602000}});
+        data->Prepare();
+        return std::make_unique<Domain::PreplotOutputFiles>(std::move(data), &logger);
+    }
+
+    std::vector<std::string> WrittenFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                names.push_back(std::filesystem::relative(entry.path(), folder).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The "Writing <kind>: <path>" lines, each reduced to the path.
+    std::vector<std::string> WrittenInOrder() const
+    {
+        std::vector<std::string> paths;
+        for (const std::string& line : logLines) {
+            const std::size_t at = line.find("Writing ");
+            const std::size_t colon = line.find(": ", at == std::string::npos ? 0 : at);
+            if (at != std::string::npos && colon != std::string::npos)
+                paths.push_back(std::filesystem::path(line.substr(colon + 2)).filename().string());
+        }
+        return paths;
+    }
+
+    OutputFixture::ReferenceGeodetics geodetics;
+    std::filesystem::path folder;
+    Domain::KorvatelProject project;
+    Logger logger{false};
+    std::vector<std::string> logLines;
+};
+
+TEST(PreplotOutputFilesNames, DirectionSuffixesCutToWholeDegreesAndReverse)
+{
+    struct Case {
+        double direction;
+        const char* forward;
+        const char* reverse;
+    };
+    for (const Case& c : {Case{45.7, "_045_", "_225_"}, Case{200.0, "_200_", "_020_"}, Case{180.0, "_180_", "_000_"},
+                          Case{0.0, "_000_", "_180_"}, Case{359.9, "_359_", "_179_"}}) {
+        const auto [forward, reverse] = Domain::PreplotOutputFiles::DirectionSuffixes(c.direction);
+        EXPECT_EQ(forward, c.forward) << c.direction;
+        EXPECT_EQ(reverse, c.reverse) << c.direction;
+    }
+}
+
+TEST_F(OutputFilesTest, NothingSelectedWritesNothing)
+{
+    auto dispatcher = MakeDispatcher();
+    dispatcher->WriteFiles();
+    EXPECT_FALSE(dispatcher->HasMessages()) << dispatcher->GetErrorText();
+    EXPECT_TRUE(WrittenFiles().empty());
+}
+
+TEST_F(OutputFilesTest, SailSuffixGoesOnP190FileWhileSPSUsesBaseName)
+{
+    project.output.sail_line_file_name_suffix = "sail";
+    project.output.output_sail_lines_p190 = true;
+    auto dispatcher = MakeDispatcher();
+    dispatcher->WriteFiles();
+    EXPECT_FALSE(dispatcher->HasErrors()) << dispatcher->GetErrorText();
+    EXPECT_TRUE(std::filesystem::exists(BaseName() + ".sail.P190"));
+
+    project.output.file_type = Domain::OutputFileType::SPS_S;
+    project.output.output_sail_lines_sps = true;
+    dispatcher = MakeDispatcher();
+    dispatcher->WriteFiles();
+    EXPECT_FALSE(dispatcher->HasErrors()) << dispatcher->GetErrorText();
+    EXPECT_TRUE(std::filesystem::exists(BaseName() + ".S"));
+    EXPECT_FALSE(std::filesystem::exists(BaseName() + ".sail.S"));
+}
+
+TEST_F(OutputFilesTest, SPSPairWritesShotAndReceiverLineFiles)
+{
+    project.output.file_type = Domain::OutputFileType::SPS_Pair;
+    project.output.output_sail_lines_sps = true;
+    auto dispatcher = MakeDispatcher();
+    dispatcher->WriteFiles();
+    EXPECT_FALSE(dispatcher->HasErrors()) << dispatcher->GetErrorText();
+    EXPECT_EQ(WrittenFiles(), (std::vector<std::string>{"Version_1/survey_V1.R", "Version_1/survey_V1.S"}));
+    EXPECT_EQ(WrittenInOrder(), (std::vector<std::string>{"survey_V1.S", "survey_V1.R"}));
+}
+
+TEST_F(OutputFilesTest, OBNWithP1WritesReceiverPolygonBeforeSourcePolygon)
+{
+    project.general.survey_type = Domain::SurveyType::OBN;
+    auto dispatcher = MakeDispatcher();
+    dispatcher->WriteFiles();
+    EXPECT_FALSE(dispatcher->HasErrors()) << dispatcher->GetErrorText();
+    EXPECT_EQ(WrittenInOrder(), (std::vector<std::string>{"survey_V1.rcvr_poly.P190", "survey_V1.srce_poly.P190"}));
+    EXPECT_TRUE(std::filesystem::exists(BaseName() + ".rcvr_poly.P190"));
+    EXPECT_TRUE(std::filesystem::exists(BaseName() + ".srce_poly.P190"));
+}
+
+TEST_F(OutputFilesTest, FailingWriterLeavesItsErrorAndLaterFilesAreWritten)
+{
+    // The sail files go into a folder that does not exist.
+    project.output.sail_line_file_name_suffix = "missing/sail";
+    project.output.cmp_line_file_name_suffix = "CMP";
+    project.output.output_sail_lines_p190 = true;
+    project.output.output_cmp_lines_p190 = true;
+    auto dispatcher = MakeDispatcher();
+    dispatcher->WriteFiles();
+    EXPECT_TRUE(dispatcher->HasErrors());
+    EXPECT_NE(dispatcher->GetErrorText().find("missing/sail.P190"), std::string::npos) << dispatcher->GetErrorText();
+    EXPECT_TRUE(std::filesystem::exists(BaseName() + ".CMP.P190"));
+}
+
+TEST_F(OutputFilesTest, AbortBeforeWritingWritesNoFileAndNoError)
+{
+    project.output.output_sail_lines_p190 = true;
+    project.output.output_sail_lines_p111 = true;
+    project.output.output_report_txt = true;
+    auto dispatcher = MakeDispatcher();
+    dispatcher->Abort();
+    dispatcher->WriteFiles();
+    EXPECT_FALSE(dispatcher->HasMessages());
+    EXPECT_TRUE(WrittenFiles().empty());
+    EXPECT_TRUE(dispatcher->GetData().abortRequested);
+}
+
+TEST_F(OutputFilesTest, TextReportAndLineFilesShareTheBaseName)
+{
+    project.output.output_report_txt = true;
+    project.output.output_sail_lines_p111 = true;
+    auto dispatcher = MakeDispatcher();
+    dispatcher->WriteFiles();
+    EXPECT_FALSE(dispatcher->HasErrors()) << dispatcher->GetErrorText();
+    EXPECT_EQ(WrittenInOrder(), (std::vector<std::string>{"survey_V1.txt", "survey_V1.P111"}));
+}
+
+}  // namespace
