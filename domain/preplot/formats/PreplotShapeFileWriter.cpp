@@ -1,0 +1,366 @@
+#include "domain/preplot/formats/PreplotShapeFileWriter.h"
+
+#include "app/AngleUtils.h"
+#include "app/AppTypes.h"
+#include "app/GeometryUtils.h"
+#include "app/MathUtils.h"
+#include "app/StringUtils.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/preplot/output/PreplotFileWriterData.h"
+#include "graphics/shapefiles/ShapeFileWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace Domain {
+namespace {
+
+using App::Shapefiles::ShapeFileWriter;
+using App::Shapefiles::shPoint_struct;
+
+constexpr double Pi = 3.141592653589793;
+constexpr double HalfPi = Pi / 2.0;
+constexpr int PointKind = 1;
+constexpr int PolylineKind = 2;
+constexpr int PolygonKind = 3;
+constexpr int PlainDimension = 0;
+constexpr int MDimension = 1;
+// Shot point numbers beyond this are not tested against the label interval.
+constexpr double LargestLabelledShotPoint = 1.0e15;
+
+std::string RecordLetter(const PreplotFileWriterData& data)
+{
+    return std::string(1, data.project.shot_points.GetRecordCodeChar());
+}
+
+}  // namespace
+
+PreplotShapeFileWriter::PreplotShapeFileWriter(const PreplotFileWriterData& data, Logger* logger)
+    : PreplotFileWriter(data, logger)
+{
+}
+
+bool PreplotShapeFileWriter::HasGeodetics() const { return data.epsg && data.epsg->GetProjectCRS(); }
+
+std::string PreplotShapeFileWriter::FormatDegreeText(double radians, bool longitude)
+{
+    if (!std::isfinite(radians))
+        return {};
+    const int axis = longitude ? Utils::LongitudeAxis : Utils::LatitudeAxis;
+    int degrees = 0, minutes = 0;
+    double seconds = 0.0;
+    char hemisphere = ' ';
+    Utils::RadiansToDMS(radians, axis, degrees, minutes, seconds, hemisphere);
+    Utils::NormalizeDMS(degrees, minutes, seconds, 2);
+    return Utils::FormatIntZeroPadded(degrees, longitude ? 3 : 2) + " " + Utils::FormatIntZeroPadded(minutes, 2) +
+           " " + Utils::FormatFixedZeroPadded(seconds, 5, 2) + hemisphere;
+}
+
+// --- Lines ---------------------------------------------------------------------------
+
+void PreplotShapeFileWriter::WritePolylineM(const std::string& baseName, bool legs,
+                                            const std::vector<PreplotLine>& lines)
+{
+    if (!HasGeodetics())
+        return;
+    outputPath = baseName + ".polylinem.shp";
+    LogWriting("Shape file polyline M");
+    ShapeFileWriter shapes(outputPath, PolylineKind, MDimension);
+    const bool opened = !shapes.HasErrors();
+    if (opened) {
+        if (legs)
+            WriteLegShapes(shapes, lines);
+        else
+            WriteLineShapes(shapes, lines);
+    }
+    CloseFile(shapes, opened);
+    WritePrjFile(shapes);
+    TakeMessages(shapes);
+}
+
+void PreplotShapeFileWriter::WriteLineShapes(ShapeFileWriter& shapes, const std::vector<PreplotLine>& lines)
+{
+    shapes.CreateAttributeTable(ShapeFileWriter::LineLegLayout, true, false);
+    const std::string letter = RecordLetter(data);
+    int shapeNumber = 0;
+    App::Shapefiles::shPolyline_struct polyline;
+    App::Shapefiles::DBRecordPolylineLeg record;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (data.abortRequested || shapes.HasErrors())
+            break;
+        const PreplotLine& line = lines[k];
+        if (line.segments.empty())
+            continue;
+        const PreplotLineSegment& first = line.segments.front();
+        const PreplotLineSegment& last = line.segments.back();
+        polyline.points.clear();
+        for (const PreplotLineSegment& segment : line.segments)
+            polyline.points.push_back({segment.E1, segment.N1, 0.0, segment.fsp});
+        polyline.points.push_back({last.E2, last.N2, 0.0, last.lsp});
+        if (!shapes.WritePolyline(shapeNumber, polyline))
+            break;
+        record = {};
+        record.Record = letter;
+        record.LineName = line.name;
+        record.Leg = static_cast<int>(k);
+        record.FSP = first.fsp;
+        record.SOL_Lat = FormatDegreeText(first.lat1, false);
+        record.SOL_Lon = FormatDegreeText(first.lon1, true);
+        record.SOL_E = first.E1;
+        record.SOL_N = first.N1;
+        record.LSP = last.lsp;
+        record.EOL_Lat = FormatDegreeText(last.lat2, false);
+        record.EOL_Lon = FormatDegreeText(last.lon2, true);
+        record.EOL_E = last.E2;
+        record.EOL_N = last.N2;
+        CountRow(shapes.WritePolylineLegRecord(shapeNumber, record));
+        ++shapeNumber;
+    }
+}
+
+void PreplotShapeFileWriter::WriteLegShapes(ShapeFileWriter& shapes, const std::vector<PreplotLine>& lines)
+{
+    shapes.CreateAttributeTable(ShapeFileWriter::LineLegLayout, true, true);
+    const std::string letter = RecordLetter(data);
+    int shapeNumber = 0;
+    App::Shapefiles::shPolyline_struct polyline;
+    App::Shapefiles::DBRecordPolylineLeg record;
+    for (const PreplotLine& line : lines) {
+        if (data.abortRequested || shapes.HasErrors())
+            break;
+        double previousAzimuth = 0.0;
+        for (std::size_t j = 0; j < line.segments.size(); ++j) {
+            const PreplotLineSegment& segment = line.segments[j];
+            polyline.points = {{segment.E1, segment.N1, 0.0, segment.fsp}, {segment.E2, segment.N2, 0.0, segment.lsp}};
+            if (!shapes.WritePolyline(shapeNumber, polyline))
+                return;
+            const double dE = segment.E2 - segment.E1;
+            const double dN = segment.N2 - segment.N1;
+            double azimuth = Utils::SafeAtan2(dE, dN);
+            if (azimuth < 0.0)
+                azimuth += 2.0 * Pi;
+            double change = 0.0;
+            if (j > 0) {
+                change = azimuth - previousAzimuth;
+                if (change > Pi)
+                    change -= 2.0 * Pi;
+                else if (change < -Pi)
+                    change += 2.0 * Pi;
+            }
+            previousAzimuth = azimuth;
+            record = {};
+            record.Record = letter;
+            record.LineName = line.name;
+            record.Leg = static_cast<int>(j) + 1;
+            record.FSP = segment.fsp;
+            record.SOL_Lat = FormatDegreeText(segment.lat1, false);
+            record.SOL_Lon = FormatDegreeText(segment.lon1, true);
+            record.SOL_E = segment.E1;
+            record.SOL_N = segment.N1;
+            record.LSP = segment.lsp;
+            record.EOL_Lat = FormatDegreeText(segment.lat2, false);
+            record.EOL_Lon = FormatDegreeText(segment.lon2, true);
+            record.EOL_E = segment.E2;
+            record.EOL_N = segment.N2;
+            record.Grd_Dist = std::sqrt(dE * dE + dN * dN);
+            record.Grd_Az = azimuth * App::RadToDeg;
+            record.Grd_DeltAz = change * App::RadToDeg;
+            CountRow(shapes.WritePolylineLegRecord(shapeNumber, record));
+            ++shapeNumber;
+        }
+    }
+}
+
+// --- Points ---------------------------------------------------------------------------
+
+void PreplotShapeFileWriter::WritePointM(const std::string& baseName, const std::vector<PreplotLine>& lines)
+{
+    if (!HasGeodetics())
+        return;
+    outputPath = baseName + ".pointm.shp";
+    LogWriting("Shape file point M");
+    ShapeFileWriter shapes(outputPath, PointKind, MDimension);
+    const bool opened = !shapes.HasErrors();
+    if (opened)
+        WritePointShapes(shapes, lines);
+    CloseFile(shapes, opened);
+    WritePrjFile(shapes);
+    TakeMessages(shapes);
+}
+
+void PreplotShapeFileWriter::WritePointShapes(ShapeFileWriter& shapes, const std::vector<PreplotLine>& lines)
+{
+    shapes.CreateAttributeTable(ShapeFileWriter::P1PointLayout, true, false);
+    const int interval = data.project.output.shapefile_output_sp_interval;
+    const bool sourcePositions = interval > 0 && data.project.shot_points.record_type == OutputRecordType::Source;
+    int sourceId = 1;
+    int shapeNumber = 0;
+    std::string label;
+    for (const PreplotLine& line : lines) {
+        if (data.abortRequested || shapes.HasErrors())
+            break;
+        if (line.segments.empty())
+            continue;
+        for (const PreplotLineSegment& segment : line.segments) {
+            label = FormatPointLabel(line.name, segment.I1, segment.J1);
+            const double crossAzimuth = segment.grid_az + HalfPi;
+            WritePointShape(shapes, true, label, sourceId,
+                            MakePreplotPoint(sourcePositions, crossAzimuth, segment.grid_az, segment.fsp, segment.E1,
+                                             segment.N1, segment.lat1, segment.lon1, sourceId),
+                            shapeNumber);
+            if (interval <= 0)
+                continue;
+            double sp = segment.fsp, distance = 0.0;
+            double e = segment.E1, n = segment.N1, lat = segment.lat1, lon = segment.lon1;
+            while (ComputeShotPoint(segment, interval, segment.grid_az, line.reversed, sp, distance, e, n, lat, lon)) {
+                const PreplotPoint point =
+                    MakePreplotPoint(sourcePositions, crossAzimuth, segment.grid_az, sp, e, n, lat, lon, sourceId);
+                WritePointShape(shapes, false, label, sourceId, point, shapeNumber);
+            }
+        }
+        const PreplotLineSegment& last = line.segments.back();
+        const PreplotPoint end = MakePreplotPoint(sourcePositions, last.grid_az + HalfPi, last.grid_az, last.lsp,
+                                                  last.E2, last.N2, last.lat2, last.lon2, sourceId);
+        WritePointShape(shapes, true, label, sourceId, end, shapeNumber);
+    }
+}
+
+void PreplotShapeFileWriter::WritePointShape(ShapeFileWriter& shapes, bool forceLabel, const std::string& label,
+                                             int sourceId, const PreplotPoint& point, int& shapeNumber)
+{
+    const int labelInterval = data.project.output.shapefile_output_label_interval;
+    bool labelled = forceLabel || shapeNumber == 0 || labelInterval < 2;
+    if (!labelled) {
+        const double whole = std::trunc(point.sp);
+        labelled = std::isfinite(whole) && std::fabs(whole) <= LargestLabelledShotPoint &&
+                   static_cast<long long>(whole) % labelInterval == 0;
+    }
+    const shPoint_struct shape{point.e, point.n, 0.0, labelled ? point.sp : NoDataMeasure};
+    if (!shapes.WritePoint(shapeNumber, shape))
+        return;
+    App::Shapefiles::DBRecordP1Point record;
+    FillPointRecord(label, sourceId, point, record);
+    CountRow(shapes.WriteP1PointRecord(shapeNumber, record));
+    ++shapeNumber;
+}
+
+void PreplotShapeFileWriter::FillPointRecord(const std::string& label, int sourceId, const PreplotPoint& point,
+                                             App::Shapefiles::DBRecordP1Point& record) const
+{
+    record.Record = RecordLetter(data);
+    record.LineName = label;
+    record.VesselID = 1;
+    record.SourceID = sourceId;
+    record.OtherID.clear();
+    record.SP = point.sp;
+    record.Latitude = FormatDegreeText(point.lat, false);
+    record.Longitude = FormatDegreeText(point.lon, true);
+    record.Easting = point.e;
+    record.Northing = point.n;
+    record.WaterDepth = 0.0;
+    record.DayofYear = 0;
+    record.Time.clear();
+}
+
+// --- Polygons -------------------------------------------------------------------------
+
+void PreplotShapeFileWriter::WritePolygon(const std::string& baseName)
+{
+    WritePolygonFile(baseName, "polygon", data.surveyPolygon);
+}
+
+void PreplotShapeFileWriter::WriteFullFoldPolygon(const std::string& baseName)
+{
+    WritePolygonFile(baseName, "ff_polygon", data.fullFoldPolygon);
+}
+
+void PreplotShapeFileWriter::WritePolygonFile(const std::string& baseName, const std::string& name,
+                                              const PreplotPolygon& polygon)
+{
+    if (!HasGeodetics())
+        return;
+    const int nodeCount = polygon.GetNodeCount();
+    if (nodeCount <= 2) {
+        AddError("Polygon requires at least 3 points");
+        return;
+    }
+    outputPath = baseName + "_" + name + ".shp";
+    ShapeFileWriter shapes(outputPath, PolygonKind, PlainDimension);
+    if (shapes.HasErrors()) {
+        TakeMessages(shapes);
+        return;
+    }
+    LogWriting("Shape file " + name);
+
+    NodeVec ring = polygon.nodes;
+    ring.push_back(polygon.nodes.front());
+    if (Utils::NodePolygonOrientation(polygon.nodes) == -1)
+        std::reverse(ring.begin(), ring.end());
+    App::Shapefiles::shPolygon_struct shape;
+    for (const poly_node_struct& node : ring)
+        shape.points.push_back({node.E, node.N, 0.0, 0.0});
+    const bool written = shapes.WritePolygon(0, shape);
+    shapes.CreateAttributeTable(ShapeFileWriter::PolygonLayout, false, false);
+    if (written) {
+        // Kilometres on a metre grid, thousands of grid units on any other.
+        App::Shapefiles::DBRecordPolygon record;
+        record.NumNodes = nodeCount;
+        record.Units = data.epsg->GetLinearUnitFactor() == 1.0 ? "Grid Km" : "Grid units x 1000";
+        try {
+            record.Perimeter = Utils::PolygonPerimeter(ring) / 1000.0;
+        } catch (const std::exception&) {
+            record.Perimeter = std::numeric_limits<double>::quiet_NaN();  // left blank, counted below
+        }
+        record.Area = Utils::PolygonArea(ring) / 1.0e6;
+        CountRow(shapes.WritePolygonRecord(0, record));
+    }
+    if (CloseFile(shapes, true) && written)
+        WritePrjFile(shapes);
+    TakeMessages(shapes);
+}
+
+// --- Files ------------------------------------------------------------------------------
+
+void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes)
+{
+    const EPSG::CoordRefSys* crs = data.epsg ? data.epsg->GetProjectCRS() : nullptr;
+    if (!crs)
+        return;
+    const DatumShiftParms stored = data.epsg->GetToWGS84Parameters();
+    ToWGS84Parms toWGS84;
+    toWGS84.xTranslation = stored.xTranslation;
+    toWGS84.yTranslation = stored.yTranslation;
+    toWGS84.zTranslation = stored.zTranslation;
+    toWGS84.xRotation = stored.xRotation;
+    toWGS84.yRotation = stored.yRotation;
+    toWGS84.zRotation = stored.zRotation;
+    toWGS84.scaleDifference = stored.scaleDifference;
+    shapes.WritePrj(*crs, toWGS84, false);
+}
+
+bool PreplotShapeFileWriter::CloseFile(ShapeFileWriter& shapes, bool opened)
+{
+    const bool closed = shapes.Close();
+    if (opened && !closed)
+        AddError("Cannot write file: " + outputPath);
+    return closed;
+}
+
+void PreplotShapeFileWriter::TakeMessages(const ShapeFileWriter& shapes)
+{
+    AddErrors(shapes.GetErrors());
+    if (rowsCut > 0)
+        AddWarning(std::to_string(rowsCut) +
+                   " attribute rows hold values that did not fit their columns (cut or left blank): " + outputPath);
+    rowsCut = 0;
+}
+
+void PreplotShapeFileWriter::CountRow(bool written)
+{
+    if (!written)
+        ++rowsCut;
+}
+
+}  // namespace Domain

@@ -1,0 +1,72 @@
+#pragma once
+// Writes the preplot as ESRI shapefiles with attribute tables and projection
+// files: the lines as polyline-M shapes (one per line, or one per straight
+// leg), the shot points as point-M shapes, and the survey and full-fold
+// polygons. Each file gets its own shapefile writer inside one call.
+//
+// Shapes and attribute rows are numbered by a counter of the shapes written,
+// so a line that gives no shape never moves later rows off their shapes.
+// Polygon perimeters and areas are written in the unit the Units column names
+// (kilometres or thousands of grid units, square ones for areas).
+
+#include "domain/preplot/output/PreplotFileWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace App::Shapefiles {
+class ShapeFileWriter;
+struct DBRecordP1Point;
+}  // namespace App::Shapefiles
+
+namespace Domain {
+
+struct PreplotLine;
+struct PreplotPolygon;
+
+class PreplotShapeFileWriter : public PreplotFileWriter {
+public:
+    // The shot point measure of a point that carries no label.
+    static constexpr double NoDataMeasure = -1e+40;
+
+    PreplotShapeFileWriter(const PreplotFileWriterData& data, Logger* logger);
+
+    // baseName + ".polylinem.shp": one shape per leg with legs, else one per line.
+    void WritePolylineM(const std::string& baseName, bool legs, const std::vector<PreplotLine>& lines);
+    // baseName + ".pointm.shp".
+    void WritePointM(const std::string& baseName, const std::vector<PreplotLine>& lines);
+    // baseName + "_polygon.shp" and baseName + "_ff_polygon.shp".
+    void WritePolygon(const std::string& baseName);
+    void WriteFullFoldPolygon(const std::string& baseName);
+
+    // The shapes and rows of an open shapefile writer; they create its table.
+    void WriteLineShapes(App::Shapefiles::ShapeFileWriter& shapes, const std::vector<PreplotLine>& lines);
+    void WriteLegShapes(App::Shapefiles::ShapeFileWriter& shapes, const std::vector<PreplotLine>& lines);
+    void WritePointShapes(App::Shapefiles::ShapeFileWriter& shapes, const std::vector<PreplotLine>& lines);
+    // m is the shot point number when the point is labelled, else NoDataMeasure.
+    // shapeNumber grows by 1 when the shape was written.
+    void WritePointShape(App::Shapefiles::ShapeFileWriter& shapes, bool forceLabel, const std::string& label,
+                         int sourceId, const PreplotPoint& point, int& shapeNumber);
+    void FillPointRecord(const std::string& label, int sourceId, const PreplotPoint& point,
+                         App::Shapefiles::DBRecordP1Point& record) const;
+    void WritePolygonFile(const std::string& baseName, const std::string& name, const PreplotPolygon& polygon);
+    void WritePrjFile(App::Shapefiles::ShapeFileWriter& shapes);
+
+    // "DD MM SS.ssH" (latitude) or "DDD MM SS.ssH" (longitude) of an angle in
+    // radians: the widths of the latitude and longitude columns.
+    static std::string FormatDegreeText(double radians, bool longitude);
+
+private:
+    bool HasGeodetics() const;
+    // Closes the shape and table files; a failed write or close of a file that
+    // was opened is reported. True when closed cleanly.
+    bool CloseFile(App::Shapefiles::ShapeFileWriter& shapes, bool opened);
+    // The shapefile writer's errors, and one warning for rows whose values
+    // did not fit their columns.
+    void TakeMessages(const App::Shapefiles::ShapeFileWriter& shapes);
+    void CountRow(bool written);
+
+    int rowsCut = 0;
+};
+
+}  // namespace Domain
