@@ -41,7 +41,10 @@ std::string FormatAngle(double angle)
     return text;
 }
 
-std::string Colour(const char* call, Gui::PlotColour colour) { return std::string(call) + "(" + std::to_string(colour) + ")"; }
+std::string Colour(const char* call, Gui::PlotColour colour)
+{
+    return std::string(call) + "(" + std::to_string(colour) + ")";
+}
 
 struct GridSpec {
     int method = 9666;  // I = J + 90; 1049 is I = J - 90
@@ -334,21 +337,17 @@ TEST_F(PreplotPlottersTest, LabelsAndLettersNeverReadUpsideDown)
         Gui::BinGridPlotter grid(&model, &data);
         grid.SetLayerVisible(Name::Outline, true);
         grid.SetLayerVisible(Name::Labels, true);
+        // The letters "I" and "J", then the I labels 1 to 4 below the grid, then the J
+        // labels 1 to 4 beside it.
         const Calls texts = Only(Plot(grid), "TextOutRotated");
-        for (const std::string& text : texts) {
-            const std::string angle = text.substr(text.rfind(',') + 1);
-            const double value = std::stod(angle.substr(0, angle.size() - 1));
-            EXPECT_TRUE(value == c.iAngle || value == c.jAngle) << text;
+        const std::vector<std::pair<std::string, double>> expected = {
+            {"I", c.iAngle}, {"J", c.jAngle}, {"1", c.iAngle}, {"2", c.iAngle}, {"3", c.iAngle},
+            {"4", c.iAngle}, {"1", c.jAngle}, {"2", c.jAngle}, {"3", c.jAngle}, {"4", c.jAngle}};
+        ASSERT_EQ(texts.size(), expected.size());
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const std::string tail = "\"" + expected[k].first + "\"," + FormatAngle(expected[k].second) + ")";
+            EXPECT_EQ(texts[k].substr(texts[k].size() - std::min(tail.size(), texts[k].size())), tail) << texts[k];
         }
-        const auto has = [&texts](const std::string& letter, double angle) {
-            return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
-                return t.find("\"" + letter + "\"," + FormatAngle(angle) + ")") != std::string::npos;
-            });
-        };
-        EXPECT_TRUE(has("I", c.iAngle));
-        EXPECT_TRUE(has("J", c.jAngle));
-        // The I labels 1 to 4 along the I axis and the J labels 1 to 4 along the J axis.
-        EXPECT_EQ(texts.size(), 2u + 4u + 4u);
     }
 }
 
@@ -484,7 +483,8 @@ TEST_F(PreplotPlottersTest, FourDBaseSurveyDrawsTheDirectionListsCMPFirst)
                              Name::CMPLinesForward, Name::CMPLinesReverse})
         lines.SetLayerVisible(name, true);
     const Calls calls = Plot(lines);
-    EXPECT_EQ(Only(calls, "MoveTo"), (Calls{"MoveTo(170,850)", "MoveTo(180,850)", "MoveTo(150,850)", "MoveTo(160,850)"}));
+    EXPECT_EQ(Only(calls, "MoveTo"),
+              (Calls{"MoveTo(170,850)", "MoveTo(180,850)", "MoveTo(150,850)", "MoveTo(160,850)"}));
     EXPECT_EQ(PenAt(calls, "MoveTo"),
               (Calls{Colour("SetPenColor", 0x8000), Colour("SetPenColor", 0x8000), Colour("SetPenColor", 0xFF00),
                      Colour("SetPenColor", 0xFF00)}));

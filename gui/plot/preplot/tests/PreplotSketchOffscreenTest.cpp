@@ -35,9 +35,7 @@ namespace {
 
 namespace Name = Gui::PlotLayerName;
 
-const std::filesystem::path ExampleFolder =
-    std::filesystem::path(KORVATEL_TEST_DATA_DIR).parent_path().parent_path().parent_path().parent_path().parent_path() /
-    "examples" / "survey3d";
+const std::filesystem::path ExampleFolder = std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples" / "survey3d";
 const std::filesystem::path OutputFolder = std::filesystem::path(KORVATEL_BINARY_DIR) / "gui" / "plot" / "preplot" /
                                            "test-output";
 
