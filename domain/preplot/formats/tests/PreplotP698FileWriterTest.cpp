@@ -227,16 +227,27 @@ TEST_F(P698WriterTest, AngleTextsHaveThreeDigitDegrees)
     EXPECT_EQ(Value(lines[1]).substr(0, 48), "        1.00       -2.50        3.00        4.00");
 }
 
-TEST_F(P698WriterTest, NumbersUseAPointUnderACommaLocale)
+TEST_F(P698WriterTest, NumbersAndDatesIgnoreTheLocale)
 {
-    TestSupport::CommaLocale locale;
-    if (!locale.Active())
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    auto data = GridBundle();
-    const auto lines = Write(*data);
-    EXPECT_EQ(Value(LinesStartingWith(lines, "H2300").at(0)).substr(0, 47),
-              "   400.0000      1.5000    251.0000      1.0000");
-    EXPECT_EQ(Value(LinesStartingWith(lines, "H1400").at(0)).substr(0, 24), "     1.0000      1.0000 ");
+    project.info.issue_date = 45000.0;
+    for (const char* name : {"de_DE.UTF-8", "fi_FI.UTF-8"}) {
+        UkooaWriterTest::ScopedLocale locale(name);
+        if (!locale.Active()) {
+            ADD_FAILURE() << name << " is not installed";
+            continue;
+        }
+        auto data = GridBundle();
+        data->fullFoldPolygon = BinPolygon({{10, 10}, {200, 10}, {200, 300}});
+        const auto lines = Write(*data);
+        EXPECT_EQ(Value(LinesStartingWith(lines, "H2300").at(0)).substr(0, 47),
+                  "   400.0000      1.5000    251.0000      1.0000")
+            << name;
+        EXPECT_EQ(Value(LinesStartingWith(lines, "H1400").at(0)).substr(0, 24), "     1.0000      1.0000 ") << name;
+        EXPECT_EQ(Value(LinesStartingWith(lines, "H3201").at(1)).substr(0, 24), "   200.0000     10.0000 ") << name;
+        EXPECT_EQ(Value(LinesStartingWith(lines, "H2100 Date of Issue").at(0)).substr(0, 10), "15/03/2023") << name;
+        const std::string latitude = Value(LinesStartingWith(lines, "H1401").at(0));
+        EXPECT_EQ(latitude.substr(8, 1), ".") << latitude;
+    }
 }
 
 TEST_F(P698WriterTest, FailedConversionsAreOneErrorWithTheirCount)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -50,6 +51,28 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& path)
     }
     return lines;
 }
+
+// The process in the named locale for the life of the object (as a Qt program
+// is after setlocale(LC_ALL, "") for a user of that locale); the previous one
+// comes back after.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name)
+    {
+        const char* current = std::setlocale(LC_ALL, nullptr);
+        saved = current != nullptr ? current : "C";
+        active = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale() { std::setlocale(LC_ALL, saved.c_str()); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+    bool Active() const { return active; }
+
+private:
+    std::string saved;
+    bool active = false;
+};
 
 inline std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
 {
