@@ -56,6 +56,7 @@ double BinGridPlotter::LabelAngle(double angle)
 
 bool BinGridPlotter::ComputeFigures()
 {
+    m_Figures = Figures();
     if (!Model->binGridToProjected)
         return false;
     const Domain::BinGridParms parms = Model->GetBinGridTransformationParms();
