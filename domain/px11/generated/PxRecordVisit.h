@@ -6,6 +6,7 @@
 
 #include "domain/px11/generated/PxRecordsHC.h"
 #include "domain/px11/generated/PxRecordsP1.h"
+#include "domain/px11/generated/PxRecordsP2.h"
 #include "domain/px11/generated/PxRecordsP6.h"
 #include "domain/px11/header/Px11EntityVisit.h"
 
@@ -95,6 +96,67 @@ bool VisitRecord(PxRecord& record, Visit&& visit)
     case 67: return ReachRecord<PxRecord_S1>(record, visit);
     case 68: return ReachRecord<PxRecord_X10>(record, visit);
     case 69: return ReachRecord<PxRecord_X11>(record, visit);
+    case 70: return ReachRecord<PxRecord_E2100>(record, visit);
+    case 71: return ReachRecord<PxRecord_E2101>(record, visit);
+    case 72: return ReachRecord<PxRecord_H2000>(record, visit);
+    case 73: return ReachRecord<PxRecord_H2001>(record, visit);
+    case 74: return ReachRecord<PxRecord_H2010>(record, visit);
+    case 75: return ReachRecord<PxRecord_H2011>(record, visit);
+    case 76: return ReachRecord<PxRecord_H2020>(record, visit);
+    case 77: return ReachRecord<PxRecord_H2021>(record, visit);
+    case 78: return ReachRecord<PxRecord_H2022>(record, visit);
+    case 79: return ReachRecord<PxRecord_H2023>(record, visit);
+    case 80: return ReachRecord<PxRecord_H2024>(record, visit);
+    case 81: return ReachRecord<PxRecord_H2030>(record, visit);
+    case 82: return ReachRecord<PxRecord_H2031>(record, visit);
+    case 83: return ReachRecord<PxRecord_H2032>(record, visit);
+    case 84: return ReachRecord<PxRecord_H2040>(record, visit);
+    case 85: return ReachRecord<PxRecord_H2041>(record, visit);
+    case 86: return ReachRecord<PxRecord_H2050>(record, visit);
+    case 87: return ReachRecord<PxRecord_H2051>(record, visit);
+    case 88: return ReachRecord<PxRecord_H2052>(record, visit);
+    case 89: return ReachRecord<PxRecord_H2100>(record, visit);
+    case 90: return ReachRecord<PxRecord_H2110>(record, visit);
+    case 91: return ReachRecord<PxRecord_H2111>(record, visit);
+    case 92: return ReachRecord<PxRecord_H2112>(record, visit);
+    case 93: return ReachRecord<PxRecord_H2113>(record, visit);
+    case 94: return ReachRecord<PxRecord_H2120>(record, visit);
+    case 95: return ReachRecord<PxRecord_H2130>(record, visit);
+    case 96: return ReachRecord<PxRecord_H2200>(record, visit);
+    case 97: return ReachRecord<PxRecord_H2201>(record, visit);
+    case 98: return ReachRecord<PxRecord_H2210>(record, visit);
+    case 99: return ReachRecord<PxRecord_H2220>(record, visit);
+    case 100: return ReachRecord<PxRecord_H2300>(record, visit);
+    case 101: return ReachRecord<PxRecord_H2310>(record, visit);
+    case 102: return ReachRecord<PxRecord_H2500>(record, visit);
+    case 103: return ReachRecord<PxRecord_H2510>(record, visit);
+    case 104: return ReachRecord<PxRecord_H2520>(record, visit);
+    case 105: return ReachRecord<PxRecord_H2530>(record, visit);
+    case 106: return ReachRecord<PxRecord_H2540>(record, visit);
+    case 107: return ReachRecord<PxRecord_H2541>(record, visit);
+    case 108: return ReachRecord<PxRecord_H2542>(record, visit);
+    case 109: return ReachRecord<PxRecord_H2543>(record, visit);
+    case 110: return ReachRecord<PxRecord_H2544>(record, visit);
+    case 111: return ReachRecord<PxRecord_H2550>(record, visit);
+    case 112: return ReachRecord<PxRecord_H2600>(record, visit);
+    case 113: return ReachRecord<PxRecord_H2610>(record, visit);
+    case 114: return ReachRecord<PxRecord_H2620>(record, visit);
+    case 115: return ReachRecord<PxRecord_H2650>(record, visit);
+    case 116: return ReachRecord<PxRecord_H2651>(record, visit);
+    case 117: return ReachRecord<PxRecord_H2660>(record, visit);
+    case 118: return ReachRecord<PxRecord_H2661>(record, visit);
+    case 119: return ReachRecord<PxRecord_H2662>(record, visit);
+    case 120: return ReachRecord<PxRecord_T2052>(record, visit);
+    case 121: return ReachRecord<PxRecord_T2110>(record, visit);
+    case 122: return ReachRecord<PxRecord_T2112>(record, visit);
+    case 123: return ReachRecord<PxRecord_T2330>(record, visit);
+    case 124: return ReachRecord<PxRecord_T2331>(record, visit);
+    case 125: return ReachRecord<PxRecord_T2540>(record, visit);
+    case 126: return ReachRecord<PxRecord_T2541>(record, visit);
+    case 127: return ReachRecord<PxRecord_T2542>(record, visit);
+    case 128: return ReachRecord<PxRecord_T2550>(record, visit);
+    case 129: return ReachRecord<PxRecord_T2651>(record, visit);
+    case 130: return ReachRecord<PxRecord_T2662>(record, visit);
     case 131: return ReachRecord<PxRecord_B6>(record, visit);
     case 132: return ReachRecord<PxRecord_H6000>(record, visit);
     case 133: return ReachRecord<PxRecord_H6010>(record, visit);

@@ -144,7 +144,7 @@ TEST(PxRecordClasses, EveryClassGivesTheFieldCountStatusesOfItsTable)
             EXPECT_EQ(EntityCount(*longer), 1u);
         }
     }
-    EXPECT_EQ(classes, 77);
+    EXPECT_EQ(classes, 138);
 }
 
 // Lines of any length and content: every class keeps to the fields of the line and to
