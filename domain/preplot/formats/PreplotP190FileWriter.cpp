@@ -54,7 +54,8 @@ void PreplotP190FileWriter::WriteLines(const std::string& baseName, const std::v
     headerValue(" Project Name:", data.projectName);
     headerValue(" Project Identifier:", info.project_id);
     headerValue(" Survey Layout Description:", info.survey_layout_description);
-    headerValue(" Numeric Country Code:", info.country_code_numeric >= 1 ? Utils::IntToStr(info.country_code_numeric) : "");
+    const int countryCode = info.country_code_numeric;
+    headerValue(" Numeric Country Code:", countryCode >= 1 ? Utils::IntToStr(countryCode) : "");
     headerValue(" Text Country Code:", info.country_code_text);
 
     builder.WriteComments(MakeResultComments(35, 39, true));

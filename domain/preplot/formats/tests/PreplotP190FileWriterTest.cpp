@@ -174,6 +174,38 @@ TEST_F(P190WriterTest, StepsTheOutputIntervalAlongEachSegment)
         EXPECT_EQ(record[17], ' ') << "a vessel record has no source id";
 }
 
+TEST_F(P190WriterTest, RecordLineNamesFromTheLineNameOrTheBinNumber)
+{
+    struct Case {
+        int surveyType;
+        bool iAxisInline;
+        const char* suffix;
+        int position;
+        std::string expected;  // columns 2 to 13
+    };
+    const std::vector<Case> cases = {
+        {Domain::SurveyType::ThreeD, false, "", Domain::LineNamePosition::Suffix, "LONGLINENAME"},
+        {Domain::SurveyType::ThreeD, false, "X", Domain::LineNamePosition::Suffix, "LONGLINENAME"},  // cut to 12
+        {Domain::SurveyType::OBN, false, "X", Domain::LineNamePosition::Suffix, "  12.50X    "},
+        {Domain::SurveyType::OBN, true, "", Domain::LineNamePosition::Suffix, "   7.25     "},
+        {Domain::SurveyType::OBN, true, "P", Domain::LineNamePosition::Prefix, "   7.25     "},  // no prefix here
+    };
+    for (const Case& c : cases) {
+        project.general.survey_type = c.surveyType;
+        project.bin_grid.iaxis_inline = c.iAxisInline;
+        project.line_name.name = c.suffix;
+        project.line_name.pos = c.position;
+        Domain::PreplotLine line = ThreeSegmentLine("LONGLINENAME1");
+        line.segments.resize(1);
+        line.segments[0].I1 = 12.5;  // the start I
+        line.segments[0].I2 = 7.25;  // the start J
+        const auto records = LinesStartingWith(WriteLineFile({line}, 0), "S");
+        ASSERT_EQ(records.size(), 2u) << c.expected;
+        EXPECT_EQ(records[0].substr(1, 12), c.expected);
+        EXPECT_EQ(records[1].substr(1, 12), c.expected);
+    }
+}
+
 TEST_F(P190WriterTest, PositionDescriptionAndFormatBlockFollowTheRecordType)
 {
     struct Case {

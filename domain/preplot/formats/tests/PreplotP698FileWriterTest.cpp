@@ -215,8 +215,9 @@ TEST_F(P698WriterTest, AngleTextsHaveThreeDigitDegrees)
     {
         App::TextStreamWriter stream(path);
         auto builder = Domain::UkooaFileBuilder::Create(Domain::UkooaP698, &stream, {});
-        writer.WriteLatLonRecord(*builder, "H2501", "Data Extent Geog (N/S dms)", UkooaWriterTest::Degrees(5, 0, 0) * -1,
-                                 true, UkooaWriterTest::Degrees(1, 2, 3.4567), false);
+        const double fiveSouth = -UkooaWriterTest::Degrees(5, 0, 0);
+        writer.WriteLatLonRecord(*builder, "H2501", "Data Extent Geog (N/S dms)", fiveSouth, true,
+                                 UkooaWriterTest::Degrees(1, 2, 3.4567), false);
         writer.WriteMapExtentRecord(*builder, "H2400", "Data Extent Map Grid", 1.005, -2.5, 3, 4);
         builder.reset();
         ASSERT_TRUE(stream.Close());

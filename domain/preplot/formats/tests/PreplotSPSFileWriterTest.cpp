@@ -245,6 +245,18 @@ TEST_F(SPSWriterTest, NumbersUseAPointUnderACommaLocale)
     EXPECT_EQ(records[0].substr(0, 65), "S1001         1001.25  1A1" + std::string(20, ' ') + "    512.5     987.5");
 }
 
+TEST_F(SPSWriterTest, AbortStopsCollectingButFinishesTheFile)
+{
+    auto data = Bundle();
+    data->abortRequested = true;
+    PreplotSPSFileWriter writer(*data, nullptr);
+    writer.WriteLines(Base(), {OneSegmentLine("1", 1, 2)}, 'S', 0);
+    EXPECT_FALSE(writer.HasErrors());
+    const auto lines = ReadLines(Base() + ".S");
+    EXPECT_FALSE(lines.empty());
+    EXPECT_TRUE(LinesStartingWith(lines, "S").empty());
+}
+
 TEST_F(SPSWriterTest, ReportsAFileThatCannotBeOpened)
 {
     project.general.survey_type = Domain::SurveyType::OBN;
