@@ -66,22 +66,25 @@ struct DxfContents {
     }
 };
 
+// One "file" line, then the contents, for every file named.
 constexpr const char* SummaryScript = R"(import sys
 import ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-for layer in doc.layers:
-    print("layer|%s|%d" % (layer.dxf.name, layer.dxf.color))
-for e in doc.modelspace():
-    t = e.dxftype()
-    if t == "POLYLINE":
-        pts = ";".join("%.6f,%.6f" % (v.dxf.location[0], v.dxf.location[1]) for v in e.vertices)
-        print("polyline|%s|%d|%s" % (e.dxf.layer, int(e.is_closed), pts))
-    elif t == "TEXT":
-        print("text|%s|%s|%.6f|%.6f|%d|%d|%.6f,%.6f" % (e.dxf.layer, e.dxf.text, e.dxf.height, e.dxf.rotation,
-              e.dxf.halign, e.dxf.valign, e.dxf.insert[0], e.dxf.insert[1]))
-    elif t == "CIRCLE":
-        print("circle|%s|%.6f|%.6f,%.6f" % (e.dxf.layer, e.dxf.radius, e.dxf.center[0], e.dxf.center[1]))
-print("audit|%d" % len(doc.audit().errors))
+for name in sys.argv[1:]:
+  print("file")
+  doc = ezdxf.readfile(name)
+  for layer in doc.layers:
+      print("layer|%s|%d" % (layer.dxf.name, layer.dxf.color))
+  for e in doc.modelspace():
+      t = e.dxftype()
+      if t == "POLYLINE":
+          pts = ";".join("%.6f,%.6f" % (v.dxf.location[0], v.dxf.location[1]) for v in e.vertices)
+          print("polyline|%s|%d|%s" % (e.dxf.layer, int(e.is_closed), pts))
+      elif t == "TEXT":
+          print("text|%s|%s|%.6f|%.6f|%d|%d|%.6f,%.6f" % (e.dxf.layer, e.dxf.text, e.dxf.height, e.dxf.rotation,
+                e.dxf.halign, e.dxf.valign, e.dxf.insert[0], e.dxf.insert[1]))
+      elif t == "CIRCLE":
+          print("circle|%s|%.6f|%.6f,%.6f" % (e.dxf.layer, e.dxf.radius, e.dxf.center[0], e.dxf.center[1]))
+  print("audit|%d" % len(doc.audit().errors))
 )";
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -107,11 +110,15 @@ std::vector<std::pair<double, double>> Points(const std::string& text)
     return points;
 }
 
-DxfContents ReadWithEzdxf(const std::filesystem::path& file)
+// One Python start for all the files.
+std::vector<DxfContents> ReadWithEzdxf(const std::vector<std::string>& files)
 {
-    const std::filesystem::path script = file.parent_path() / "summary.py";
+    const std::filesystem::path script = std::filesystem::path(files.front()).parent_path() / "summary.py";
     std::ofstream(script) << SummaryScript;
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' 2>&1";
+    std::string command = "/usr/bin/python3 '" + script.string() + "'";
+    for (const std::string& file : files)
+        command += " '" + file + "'";
+    command += " 2>&1";
     std::string output;
     if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
         char block[4096];
@@ -119,11 +126,15 @@ DxfContents ReadWithEzdxf(const std::filesystem::path& file)
             output.append(block, n);
         ::pclose(pipe);
     }
-    DxfContents contents;
+    std::vector<DxfContents> read(1);
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         const auto f = Split(line, '|');
-        if (f.size() == 3 && f[0] == "layer") {
+        DxfContents& contents = read.back();
+        if (line == "file") {
+            if (contents.auditErrors >= 0)
+                read.emplace_back();
+        } else if (f.size() == 3 && f[0] == "layer") {
             contents.layers.emplace_back(f[1], std::stoi(f[2]));
         } else if (f.size() == 4 && f[0] == "polyline") {
             DxfEntity polyline;
@@ -154,9 +165,10 @@ DxfContents ReadWithEzdxf(const std::filesystem::path& file)
             contents.auditErrors = std::stoi(f[1]);
         }
     }
-    if (contents.auditErrors < 0)
-        contents.failure = output;
-    return contents;
+    for (DxfContents& contents : read)
+        if (contents.auditErrors < 0)
+            contents.failure = output;
+    return read;
 }
 
 // A segment from (E1, N1) to (E2, N2) with its grid azimuth.
@@ -223,16 +235,26 @@ protected:
                     : Line(name, {Segment(fsp, lsp, 0.0, 0.0, 10000.0, 0.0)});
     }
 
-    // Writes the map and reads it back; the writer stays for its lists and sizes.
-    DxfContents WriteMap(const Domain::PreplotFileWriterData& data)
+    // Writes "<name>.dxf"; the writer stays for its lists and sizes.
+    std::string WriteFile(const Domain::PreplotFileWriterData& data, const std::string& name)
     {
         writer = std::make_unique<PreplotDXFFileWriter>(data, &logger);
-        writer->Write(Base());
+        writer->Write(PathOf(name));
         EXPECT_FALSE(writer->HasErrors()) << writer->GetErrorText();
-        DxfContents contents = ReadWithEzdxf(Base() + ".dxf");
-        EXPECT_EQ(contents.auditErrors, 0) << contents.failure;
+        return PathOf(name) + ".dxf";
+    }
+
+    static std::vector<DxfContents> ReadAll(const std::vector<std::string>& files)
+    {
+        std::vector<DxfContents> contents = ReadWithEzdxf(files);
+        EXPECT_EQ(contents.size(), files.size());
+        contents.resize(files.size());
+        for (const DxfContents& file : contents)
+            EXPECT_EQ(file.auditErrors, 0) << file.failure;
         return contents;
     }
+
+    DxfContents WriteMap(const Domain::PreplotFileWriterData& data) { return ReadAll({WriteFile(data, "out")})[0]; }
 
     std::vector<std::string> Labels(const DxfContents& contents, const std::string& layer) const
     {
@@ -458,14 +480,19 @@ TEST_F(DXFMapTest, LabelsShotPointsAtTheMapInterval)
         {1001, 1011, 1, -5, true, {" 1001.000 ", " 1011.000 "}},
     };
     project.map.sp = true;
+    std::vector<std::string> files;
     for (const Case& c : cases) {
         project.shot_points.inc = c.inc;
         project.map.sp_interval = c.spInterval;
         project.map.sp_modulus_interval = c.modulus;
         auto data = Bundle();
         data->sailLines = {EastLine("L1", c.fsp, c.lsp)};
-        const DxfContents dxf = WriteMap(*data);
-        EXPECT_EQ(Labels(dxf, "Sail Lines"), c.labels) << c.fsp << " inc " << c.inc << " every " << c.spInterval;
+        files.push_back(WriteFile(*data, "case" + std::to_string(files.size())));
+    }
+    const std::vector<DxfContents> written = ReadAll(files);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        EXPECT_EQ(Labels(written[k], "Sail Lines"), c.labels) << c.fsp << " inc " << c.inc << " every " << c.spInterval;
     }
 }
 
