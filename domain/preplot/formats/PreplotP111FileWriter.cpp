@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace Domain {
@@ -25,6 +26,7 @@ namespace {
 
 constexpr double HalfPi = 3.141592653589793 / 2.0;
 constexpr std::int32_t PreplotTypeReference = 1;
+constexpr double NoNumber = std::numeric_limits<double>::quiet_NaN();
 
 // Attribute codes of the preplot record type.
 enum PreplotAttribute : int {
@@ -540,13 +542,17 @@ void PreplotP111FileWriter::AddLinePositions(int lineReference, const PreplotLin
                                            segment.N1, segment.lat1, segment.lon1, sourceId));
         if (shotPoints.output_interval <= 0)
             continue;
+        // A stepped point's coordinates start as no number: a conversion that fails
+        // leaves them so, rather than the previous point's.
         double sp = segment.fsp, distance = 0.0;
-        double e = segment.E1, n = segment.N1, lat = segment.lat1, lon = segment.lon1;
+        double e = NoNumber, n = NoNumber, lat = NoNumber, lon = NoNumber;
         while (ComputeShotPoint(segment, shotPoints.output_interval, segment.grid_az, line.reversed, sp, distance, e,
-                                n, lat, lon))
+                                n, lat, lon)) {
             AddSinglePosition(lineReference, segmentNumber,
                               MakePreplotPoint(sourcePositions, crossAzimuth, segment.grid_az, sp, e, n, lat, lon,
                                                sourceId));
+            e = n = lat = lon = NoNumber;
+        }
     }
     const PreplotLineSegment& last = line.segments.back();
     AddSinglePosition(lineReference, segmentNumber,
@@ -556,6 +562,11 @@ void PreplotP111FileWriter::AddLinePositions(int lineReference, const PreplotLin
 
 void PreplotP111FileWriter::AddSinglePosition(int lineReference, int segmentNumber, const PreplotPoint& point)
 {
+    // Coordinates that are no number are written as empty fields.
+    const bool converted = std::isfinite(point.e) && std::isfinite(point.n) && std::isfinite(point.lat) &&
+                           std::isfinite(point.lon);
+    if (!converted && ProjectionOf(data))
+        conversionFailures.Add();
     Px11::P1_PreplotLine_SinglePositionRecord& position = singlePositions.emplace_back();
     position.RecordIdentifier = 1;
     position.PreplotLineReferenceNumber = lineReference;

@@ -384,6 +384,26 @@ TEST_F(P111WriterTest, APositionTheProjectionCannotTakeIsOneErrorAndNoGarbage)
     EXPECT_TRUE(Fields(m1[1])[10].empty());
 }
 
+TEST_F(P111WriterTest, AStepThatCannotBeProjectedIsCountedAndWrittenWithoutCoordinates)
+{
+    project.shot_points.output_interval = 1;
+    PreplotLine line = Line("FAR", {Segment(1001, 1005, 9e15, 5601000, 9e15, 5601100)});
+    line.segments[0].lat1 = line.segments[0].lat2 = 0.88;
+    line.segments[0].lon1 = line.segments[0].lon2 = 0.05;
+    const ReadBack::File file = Write({line});
+    ASSERT_EQ(errors.size(), 1u);
+    // The three steps, and the two line ends the geographic extent could not take.
+    EXPECT_EQ(errors[0].rfind("5 positions could not be converted", 0), 0u) << errors[0];
+    const std::vector<std::string> positions = file.Records("N1,1");
+    ASSERT_EQ(positions.size(), 5u);
+    EXPECT_FALSE(Fields(positions[0])[8].empty());
+    for (std::size_t k = 1; k < 4; ++k) {
+        EXPECT_TRUE(Fields(positions[k])[8].empty()) << positions[k];
+        EXPECT_TRUE(Fields(positions[k])[9].empty()) << positions[k];
+    }
+    EXPECT_TRUE(file.problems.empty()) << file.problems.front();
+}
+
 class P111FeetWriterTest : public P111WriterTest {
 protected:
     // NAD83 / Texas North Central (ftUS).
