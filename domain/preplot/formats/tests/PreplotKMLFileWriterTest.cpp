@@ -255,6 +255,22 @@ TEST_F(KMLWriterTest, UncreatableFileIsReported)
     }
 }
 
+TEST_F(KMLWriterTest, FailedWriteIsReportedWithThePath)
+{
+    if (!OpenGeodetics(32631))
+        GTEST_SKIP() << skipReason;
+    data->sailLines = {ThreeSegmentLine("L1")};
+    for (const bool zip : {false, true}) {
+        data->project.output.kml_zip = zip;
+        const std::string path = PathOf(zip ? "full.kmz" : "full.kml");
+        std::filesystem::create_symlink("/dev/full", path);
+        Domain::PreplotKMLFileWriter writer(*data, &logger);
+        writer.Write(PathOf("full"));
+        ASSERT_EQ(writer.GetErrors().size(), 1u) << writer.GetErrorText();
+        EXPECT_EQ(writer.GetErrors()[0], "Cannot write file: " + path);
+    }
+}
+
 TEST_F(KMLWriterTest, AbortBeforeTheFirstLineStillClosesTheDocument)
 {
     if (!OpenGeodetics(23031))
