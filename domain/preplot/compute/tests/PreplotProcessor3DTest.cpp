@@ -1,0 +1,279 @@
+#include "app/Logger.h"
+#include "app/MathUtils.h"
+#include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/compute/PreplotProcessor3D.h"
+#include "domain/project/data/tests/ProjectFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The lines written, into a list the test keeps.
+class LinesLogStream : public LogStream {
+public:
+    explicit LinesLogStream(std::vector<std::string>& lines) : lines(lines) {}
+    void WriteLine(const std::string& line) override { lines.push_back(line); }
+    void Clear() override { lines.clear(); }
+    void ReplaceLastLine(const std::string& line, int, int, bool) override
+    {
+        if (!lines.empty())
+            lines.back() = line;
+    }
+    std::vector<std::string>& lines;
+};
+
+// A 3D project in UTM 31N with two sources and two streamers (CMP lines 25 m
+// apart, sail lines 100 m apart), shot points every 25 m; the processing data
+// is prepared as a run prepares it.
+class Processor3DTest : public ProjectFixture::ProjectTest {
+protected:
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        MakeWorkingStore();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        project.geometry.polyfile_parms = PolygonFile("survey.csv", SurveySquare());
+        project.vessel.sources = {{1, -25.0, -200.0}, {2, 25.0, -200.0}};
+        project.vessel.SetDefaultStreamers(2, 1, 240, 100.0, -300.0);
+        project.vessel.CentreStreamers();
+        project.bin_grid.bin_len = 6.25;
+        project.bin_grid.i_0 = 1.0;
+        project.bin_grid.j_0 = 1.0;
+        project.shot_points.interval = 25.0;
+        project.shot_points.first_num = 1001.0;
+        project.shot_points.distance_mode = Domain::DistanceMode::Grid;
+        logger.AddStream(new LinesLogStream(logLines));
+    }
+
+    // The processing data of the project as it stands, and a processor on it.
+    Domain::PreplotProcessor3D& Prepare()
+    {
+        data = std::make_unique<Domain::PreplotData>(folder.string());
+        data->project = project;
+        std::string errorText;
+        EXPECT_TRUE(data->OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
+        data->LoadSurveyInputs();
+        data->PrepareForProcessing(true);
+        processor = std::make_unique<Domain::PreplotProcessor3D>();
+        processor->SetData(data.get(), &logger);
+        return *processor;
+    }
+
+    bool Logged(const std::string& text) const
+    {
+        for (const std::string& line : logLines) {
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> logLines;
+    Logger logger{false};
+    std::unique_ptr<Domain::PreplotData> data;
+    std::unique_ptr<Domain::PreplotProcessor3D> processor;
+};
+
+TEST_F(Processor3DTest, FrontEndsLieACentimetreInsideHalfTheSeparation)
+{
+    project.geometry.sail_line_separation_mode = Domain::SailLineSeparationMode::Manual;
+    project.geometry.sail_line_separation = 50.0;
+    Domain::PreplotProcessor3D& p = Prepare();
+    p.SetUpStepVectors();
+    p.PE = 505000.0;
+    p.PN = 5605000.0;
+    p.SetFrontEnds();
+    EXPECT_NEAR(std::hypot(p.B.E - p.A.E, p.B.N - p.A.N), 49.98, 1e-9);
+    EXPECT_NEAR((p.A.E + p.B.E) / 2, p.PE, 1e-9);
+    // Two steps in the grid move P two intervals along the line.
+    p.StepAlongLine(1);
+    p.StepAlongLine(1);
+    EXPECT_NEAR(std::hypot(p.PE - 505000.0, p.PN - 5605000.0), 50.0, 1e-9);
+    EXPECT_NEAR(std::hypot(p.B.E - p.A.E, p.B.N - p.A.N), 49.98, 1e-9);
+}
+
+TEST_F(Processor3DTest, HalfBinShiftOnlyForCentreTargetOnEdgePolygon)
+{
+    struct Case {
+        int target;
+        int polygon;
+        bool shift;
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{0, 1, false}, Case{0, 0, false}, Case{1, 1, false}}) {
+        project.bin_grid.target_alignment = c.target;
+        project.bin_grid.polygon_alignment = c.polygon;
+        EXPECT_EQ(Prepare().IsHalfBinShiftNeeded(), c.shift) << c.target << " " << c.polygon;
+    }
+}
+
+TEST_F(Processor3DTest, ShotPointNumbersFollowTheAlongLineBinCoordinate)
+{
+    struct Case {
+        int target;
+        double J2;
+        double fsp;
+        double lsp;
+        int count;
+    };
+    // bin_len 6.25, interval 25: a quarter of a shot point per bin.
+    for (const Case& c : {Case{Domain::PolygonAlignment::BinEdge, 410.0, 1001.0, 1101.0, 101},
+                          Case{Domain::PolygonAlignment::BinCentre, 14.0, 1000.875, 1001.875, 2}}) {
+        project.bin_grid.target_alignment = c.target;
+        project.shot_points.ndp = 3;
+        Domain::PreplotProcessor3D& p = Prepare();
+        data->binGridExtent.j_min = 10.0;
+        Domain::PreplotLine line;
+        Domain::PreplotLineSegment segment;
+        ASSERT_TRUE(data->BinGridToProjected(20.0, 10.0, segment.E1, segment.N1));
+        ASSERT_TRUE(data->BinGridToProjected(20.0, c.J2, segment.E2, segment.N2));
+        line.segments.push_back(segment);
+        data->lines[Domain::SailLines] = {line};
+        p.ComputeSailLineShotPoints();
+        const Domain::PreplotLineSegment& result = data->lines[Domain::SailLines][0].segments[0];
+        EXPECT_DOUBLE_EQ(result.fsp, c.fsp);
+        EXPECT_DOUBLE_EQ(result.lsp, c.lsp);
+        EXPECT_EQ(result.num_sp, c.count);
+        EXPECT_EQ(data->lines[Domain::SailLines][0].num, 20);
+        EXPECT_NEAR(result.grid_len, (c.J2 - 10.0) * 6.25, 1e-6);
+    }
+}
+
+TEST_F(Processor3DTest, ParameterChecksStopTheRunWithTheirMessages)
+{
+    Domain::PreplotProcessor3D& p = Prepare();
+    data->surveyPolygon.nodes.resize(2);
+    EXPECT_FALSE(p.Run());
+    EXPECT_FALSE(p.HasErrors());
+    EXPECT_TRUE(Logged("Number of polygon nodes less than 3"));
+
+    struct Case {
+        int source;
+        std::string error;
+    };
+    for (const Case& c : {Case{Domain::BinGridDefinitionSource::Auto,
+                               "Polygon is 40m wide but CMP separation is 50m\n\nDecrease source separation"},
+                          Case{Domain::BinGridDefinitionSource::Manual,
+                               "Binning grid does not contain the polygon\n\nCheck binning grid origin coordinates "
+                               "or set source to automatic"}}) {
+        Domain::PreplotProcessor3D& q = Prepare();
+        data->project.bin_grid.definition_source = c.source;
+        data->project.bin_grid.bin_wid = 50.0;
+        data->binGridExtent.length_i = 40.0;
+        EXPECT_FALSE(q.Run());
+        EXPECT_EQ(q.GetErrors(), std::vector<std::string>{c.error});
+        EXPECT_TRUE(data->lines[Domain::SailLines].empty());
+    }
+
+    Domain::PreplotProcessor3D& r = Prepare();
+    data->sailLineSeparation = 0.0;
+    EXPECT_FALSE(r.Run());
+    EXPECT_EQ(r.GetErrors(), std::vector<std::string>{"sail line separation must be a positive value"});
+}
+
+TEST_F(Processor3DTest, ZeroShotPointIntervalIsRefusedBeforeTheSweep)
+{
+    Domain::PreplotProcessor3D& p = Prepare();
+    data->project.shot_points.interval = 0.0;
+    EXPECT_FALSE(p.Run());
+    EXPECT_EQ(p.GetErrors(), std::vector<std::string>{"Shot point interval must be a positive value"});
+    EXPECT_TRUE(data->lines[Domain::SailLines].empty());
+}
+
+TEST_F(Processor3DTest, RepeatedSailLineNamesGetSuffixLetters)
+{
+    project.line_name.numbering_mode = Domain::LineNumberingMode::Manual;
+    project.line_name.first_sail_line_number = 1001;
+    project.line_name.sail_line_number_increment = 1;
+    Domain::PreplotProcessor3D& p = Prepare();
+    for (int swath : {0, 0, 1, 0}) {
+        Domain::PreplotLine line;
+        line.swath_index = swath;
+        data->lines[Domain::SailLines].push_back(line);
+    }
+    p.NameSailLines();
+    const std::vector<Domain::PreplotLine>& lines = data->lines[Domain::SailLines];
+    const char* names[] = {"1001", "1001A", "1002", "1001B"};
+    const char* suffixes[] = {"", "A", "", "B"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i].name, names[i]);
+        EXPECT_EQ(lines[i].suffix, suffixes[i]);
+    }
+}
+
+TEST(LineSuffixTest, LettersSkipUAndVAndNeverRunOut)
+{
+    EXPECT_EQ(Domain::GetLineSuffixLetters(0), "A");
+    EXPECT_EQ(Domain::GetLineSuffixLetters(20), "W");
+    EXPECT_EQ(Domain::GetLineSuffixLetters(49), "z");
+    EXPECT_EQ(Domain::GetLineSuffixLetters(50), "AA");
+    EXPECT_EQ(Domain::GetLineSuffixLetters(51), "AB");
+    EXPECT_EQ(Domain::GetLineSuffixLetters(100), "BA");
+    Domain::LineSuffixCounter counter;
+    std::vector<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "1234" + counter.Take("1234");
+        for (const std::string& earlier : seen)
+            ASSERT_NE(name, earlier);
+        seen.push_back(name);
+    }
+    EXPECT_EQ(seen[1], "1234A");
+    EXPECT_EQ(seen[51], "1234AA");
+}
+
+TEST_F(Processor3DTest, CMPLinesOfOnePositionShareTheirNumberWithSuffixes)
+{
+    Domain::PreplotProcessor3D& p = Prepare();
+    data->cmpDefinitions = {{1, 1, 0.0}};
+    for (int i = 0; i < 3; ++i) {
+        Domain::PreplotLine line;
+        line.num = 1234;
+        Domain::PreplotLineSegment segment;
+        ASSERT_TRUE(data->BinGridToProjected(1234.5, 10.0 + 100 * i, segment.E1, segment.N1));
+        ASSERT_TRUE(data->BinGridToProjected(1234.5, 60.0 + 100 * i, segment.E2, segment.N2));
+        line.segments.push_back(segment);
+        data->lines[Domain::SailLines].push_back(line);
+    }
+    p.ComputeCMPLines();
+    const std::vector<Domain::PreplotLine>& cmpLines = data->lines[Domain::CMPLines];
+    ASSERT_EQ(cmpLines.size(), 3u);
+    EXPECT_EQ(cmpLines[0].name, "1234");
+    EXPECT_EQ(cmpLines[1].name, "1234A");
+    EXPECT_EQ(cmpLines[2].name, "1234B");
+    EXPECT_EQ(data->lines[Domain::SailLines][2].first_cmp_index, 2);
+    EXPECT_EQ(data->lines[Domain::SailLines][2].last_cmp_index, 2);
+}
+
+TEST_F(Processor3DTest, CMPLinesFollowEachSailLineSortedByNumber)
+{
+    Domain::PreplotProcessor3D& p = Prepare();
+    ASSERT_TRUE(p.Run()) << p.GetErrorText();
+    const auto& sailLines = data->lines[Domain::SailLines];
+    const auto& cmpLines = data->lines[Domain::CMPLines];
+    ASSERT_EQ(data->cmpDefinitions.size(), 4u);
+    ASSERT_FALSE(sailLines.empty());
+    ASSERT_EQ(cmpLines.size(), 4 * sailLines.size());
+    for (std::size_t q = 0; q < sailLines.size(); ++q) {
+        EXPECT_EQ(sailLines[q].first_cmp_index, static_cast<int>(4 * q));
+        EXPECT_EQ(sailLines[q].last_cmp_index, static_cast<int>(4 * q + 3));
+        for (int j = 1; j < 4; ++j)
+            EXPECT_LT(cmpLines[4 * q + j - 1].num, cmpLines[4 * q + j].num);
+        // Auto from CMP, Low: the lower of the two central CMP lines.
+        EXPECT_EQ(sailLines[q].num, cmpLines[4 * q + 1].num);
+    }
+    // The 10 km square: the full-fold outline is the square itself.
+    ASSERT_EQ(data->fullFoldPolygon.GetNodeCount(), 4);
+    EXPECT_NEAR(data->fullFoldPolygon.nodes[0].E, 500000.0, 1e-6);
+    EXPECT_NEAR(data->fullFoldPolygon.nodes[0].N, 5600000.0, 1e-6);
+    EXPECT_NEAR(data->fullFoldPolygon.nodes[2].E, 510000.0, 1e-6);
+    EXPECT_NEAR(data->fullFoldPolygon.nodes[2].N, 5610000.0, 1e-6);
+    EXPECT_TRUE(Logged("Computing sail lines"));
+    EXPECT_TRUE(Logged("Computing CMP lines"));
+}
+
+}  // namespace
