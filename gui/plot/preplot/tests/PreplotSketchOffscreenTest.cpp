@@ -1,7 +1,6 @@
 // The preplot layers on a QImage, over the example 3D project after a batch run:
 // the run stores the lines and the full-fold polygon in the project's preplot
-// database (the strip processor stands in for the 3D processor), the model is
-// loaded as the map sketch loads it, and the layers are set as the sketch sets them
+// database, the model is loaded as the map sketch loads it, and the layers are set as the sketch sets them
 // for the map flags "Sail lines", "CMP lines", "Binning grid", "Polygon" and
 // "FF Polygon". The image is kept as a PNG under the build folder.
 
@@ -19,7 +18,6 @@
 
 #include "app/SeriesStats.h"
 #include "app/tests/TestSupport.h"
-#include "domain/preplot/compute/tests/StripProcessor.h"
 #include "domain/preplot/output/report/qt/tests/PdfTestSupport.h"  // the offscreen application
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/model/KorvatelProjectManager.h"
@@ -51,12 +49,6 @@ protected:
         for (const char* name : {"survey3d.kvprj", "survey3d.gpf", "Input"})
             std::filesystem::copy(ExampleFolder / name, folder / name, std::filesystem::copy_options::recursive);
         projectPath = PathOf("survey3d.kvprj");
-        RunFixture::RegisterStripProcessor();
-    }
-    void TearDown() override
-    {
-        RunFixture::UnregisterStripProcessor();
-        FolderTest::TearDown();
     }
 
     std::string databases;
@@ -116,32 +108,45 @@ TEST_F(PreplotSketchOffscreenTest, ExampleProjectShowsEveryLayerOfTheMapFlags)
     Gui::PlotImageSetup page(Side, Side);
     page.Recalculate();
     ASSERT_TRUE(page.SetExtent(model.GetSurveyExtent().GetExtent()));
-    QImage image(Side, Side, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        Gui::PlotterCanvasNormal canvas(&image);
-        for (Gui::Plotter* layer : std::vector<Gui::Plotter*>{&grid, &polygons, &lines}) {
-            layer->SetTransform(&page);
-            layer->Plot(&canvas);
-        }
-    }
     std::filesystem::create_directories(OutputFolder);
-    const std::string png = (OutputFolder / "PreplotSketch.png").string();
-    EXPECT_TRUE(image.save(QString::fromStdString(png), "PNG"));
-
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) & 0xFFFFFF];
-    struct Expected {
-        const char* what;
-        QRgb rgb;
+    // The layers drawn in the sketch's order on a white page, kept as a PNG; the count
+    // of pixels of each colour.
+    const auto draw = [&](const std::string& name) {
+        QImage image(Side, Side, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            Gui::PlotterCanvasNormal canvas(&image);
+            for (Gui::Plotter* layer : std::vector<Gui::Plotter*>{&grid, &polygons, &lines}) {
+                layer->SetTransform(&page);
+                layer->Plot(&canvas);
+            }
+        }
+        EXPECT_TRUE(image.save(QString::fromStdString((OutputFolder / name).string()), "PNG"));
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y) & 0xFFFFFF];
+        return counts;
     };
-    for (const Expected e : {Expected{"sail lines", qRgb(0, 255, 0)}, Expected{"CMP lines", qRgb(0, 128, 0)},
-                             Expected{"adjusted polygon", qRgb(0, 0, 255)},
-                             Expected{"full-fold polygon", qRgb(255, 140, 0)},
-                             Expected{"bin grid", qRgb(128, 128, 128)}})
-        EXPECT_GT(counts[e.rgb & 0xFFFFFF], 0) << e.what << " in " << png;
+    const QRgb sail = qRgb(0, 255, 0) & 0xFFFFFF;
+    const QRgb cmp = qRgb(0, 128, 0) & 0xFFFFFF;
+    const QRgb adjusted = qRgb(0, 0, 255) & 0xFFFFFF;
+    const QRgb fullFold = qRgb(255, 140, 0) & 0xFFFFFF;
+    const QRgb binGrid = qRgb(128, 128, 128) & 0xFFFFFF;
+
+    // All five flags. The example's full-fold polygon runs along the survey polygon's
+    // edges and, drawn after it, covers it.
+    std::map<QRgb, int> counts = draw("PreplotSketch.png");
+    for (const QRgb rgb : {sail, cmp, fullFold, binGrid})
+        EXPECT_GT(counts[rgb], 0) << std::hex << rgb;
+
+    // "FF Polygon" clear: the adjusted survey polygon shows, the full-fold pair not.
+    polygons.SetLayerVisible(Name::FFPolygon, false);
+    polygons.SetLayerVisible(Name::FFExclusionPolygon, false);
+    counts = draw("PreplotSketchWithoutFullFold.png");
+    for (const QRgb rgb : {sail, cmp, adjusted, binGrid})
+        EXPECT_GT(counts[rgb], 0) << std::hex << rgb;
+    EXPECT_EQ(counts[fullFold], 0);
 }
 
 }  // namespace
