@@ -105,10 +105,13 @@ void PreplotReportFileWriter::WriteTitlePage()
     writer.SetAlignment(1);
     writer.SetStyle("DocumentTitleBlue");
     writer.SetIndents(2.0, 2.0);
-    // A short header starts lower in the frame than a long one.
-    const double headerLines =
-        Utils::RoundUpToMultiple(writer.TextWidth(project.output.report_header) / (printableWidth - 4.0), 1.0);
-    const int lineCount = static_cast<int>(headerLines);
+    // A short header starts lower in the frame than a long one. An empty one
+    // takes no line, whatever width a back end gives for no text.
+    const std::string& header = project.output.report_header;
+    const int lineCount =
+        header.empty()
+            ? 0
+            : static_cast<int>(Utils::RoundUpToMultiple(writer.TextWidth(header) / (printableWidth - 4.0), 1.0));
     writer.NewParagraph();
     writer.NewParagraph();
     if (lineCount < 5)
