@@ -46,7 +46,7 @@ std::string Colour(const char* call, Gui::PlotColour colour)
     return std::string(call) + "(" + std::to_string(colour) + ")";
 }
 
-struct GridSpec {
+struct GridLayout {
     int method = 9666;  // I = J + 90; 1049 is I = J - 90
     double originE = 100.0;
     double originN = 100.0;
@@ -93,7 +93,7 @@ protected:
 
     // The bin grid transformation stored from the bin grid to the projected CRS, as a
     // project's working store holds it.
-    Domain::EPSG::CoordOp* MakeOperation(const GridSpec& spec)
+    Domain::EPSG::CoordOp* MakeOperation(const GridLayout& layout)
     {
         using TransformationTest::ParameterSpec;
         Domain::EPSG::Datum* datum = entities.Make<Domain::EPSG::Datum>();
@@ -103,31 +103,31 @@ protected:
         const std::vector<ParameterSpec> parameters = {
             {8733, 1.0, entities.bin, false},
             {8734, 1.0, entities.bin, false},
-            {8735, spec.originE, entities.metre, false},
-            {8736, spec.originN, entities.metre, false},
+            {8735, layout.originE, entities.metre, false},
+            {8736, layout.originN, entities.metre, false},
             {8737, 1.0, entities.unity, false},
-            {8738, spec.binWidthI, entities.metre, false},
-            {8739, spec.binWidthJ, entities.metre, false},
-            {8740, spec.bearing, entities.degree, false},
-            {8741, spec.incrementI, entities.unity, false},
-            {8742, spec.incrementJ, entities.unity, false}};
-        return entities.Operation("bin grid transformation", spec.method, "P6 seismic bin grid", binGrid, projected,
+            {8738, layout.binWidthI, entities.metre, false},
+            {8739, layout.binWidthJ, entities.metre, false},
+            {8740, layout.bearing, entities.degree, false},
+            {8741, layout.incrementI, entities.unity, false},
+            {8742, layout.incrementJ, entities.unity, false}};
+        return entities.Operation("bin grid transformation", layout.method, "P6 seismic bin grid", binGrid, projected,
                                   parameters);
     }
 
-    void SetBinGrid(const GridSpec& spec)
+    void SetBinGrid(const GridLayout& layout)
     {
-        Domain::EPSG::CoordOp* operation = MakeOperation(spec);
+        Domain::EPSG::CoordOp* operation = MakeOperation(layout);
         model.binGridTransformation = operation;
         std::string error;
         model.binGridToProjected = Domain::EPSG::CoordinateTransformation::Create(operation, false, error, "");
         ASSERT_NE(model.binGridToProjected, nullptr) << error;
-        model.binGridExtent.i_max = spec.largestI;
-        model.binGridExtent.j_max = spec.largestJ;
+        model.binGridExtent.i_max = layout.largestI;
+        model.binGridExtent.j_max = layout.largestJ;
     }
 
     // The definition the layer reads, whatever the transformation in use says.
-    void SetDefinitionOnly(const GridSpec& spec) { model.binGridTransformation = MakeOperation(spec); }
+    void SetDefinitionOnly(const GridLayout& layout) { model.binGridTransformation = MakeOperation(layout); }
 
     void FillSurvey()
     {
@@ -230,7 +230,7 @@ TEST_F(PreplotPlottersTest, LayerNamesAreTheTwentySixOfTheLayersTree)
 TEST_F(PreplotPlottersTest, DrawsTheSurveyPolygonsLinesAndGridOutlineExactly)
 {
     FillSurvey();
-    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridSpec{}));
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridLayout{}));
 
     Gui::PolygonPlotter polygons(&model, &data);
     polygons.SetLayerVisible(Name::SurveyPolygon, true);
@@ -274,12 +274,12 @@ TEST_F(PreplotPlottersTest, ThinsGridLinesToThreePixels)
     EXPECT_EQ(Gui::BinGridPlotter::ThinningStep(0, 3, 10), 1.0);
     EXPECT_EQ(Gui::BinGridPlotter::ThinningStep(1e-300, 3, 1e300), Gui::BinGridPlotter::MaxThinningStep);
 
-    GridSpec spec;
-    spec.originE = 1000;
-    spec.originN = 1000;
-    spec.binWidthI = spec.binWidthJ = 25;
-    spec.largestI = spec.largestJ = 40;  // I and J 1 to 41: 1000 units
-    ASSERT_NO_FATAL_FAILURE(SetBinGrid(spec));
+    GridLayout layout;
+    layout.originE = 1000;
+    layout.originN = 1000;
+    layout.binWidthI = layout.binWidthJ = 25;
+    layout.largestI = layout.largestJ = 40;  // I and J 1 to 41: 1000 units
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(layout));
     Gui::BinGridPlotter grid(&model, &data);
     grid.SetLayerVisible(Name::GridLines, true);
     struct Case {
@@ -296,7 +296,7 @@ TEST_F(PreplotPlottersTest, ThinsGridLinesToThreePixels)
 
 TEST_F(PreplotPlottersTest, BinCentreMovesTheGridHalfAnIncrement)
 {
-    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridSpec{}));
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridLayout{}));
     Gui::BinGridPlotter grid(&model, &data);
     grid.SetLayerVisible(Name::Outline, true);
     grid.SetLayerVisible(Name::GridLines, true);
@@ -329,11 +329,11 @@ TEST_F(PreplotPlottersTest, LabelsAndLettersNeverReadUpsideDown)
         EXPECT_DOUBLE_EQ(Gui::BinGridPlotter::LabelAngle(c.bearing + 90), c.jAngle);
 
         model.binGridToProjected.reset();
-        GridSpec spec;
-        spec.originE = spec.originN = 450;
-        spec.bearing = c.bearing;
-        spec.largestI = spec.largestJ = 3;
-        ASSERT_NO_FATAL_FAILURE(SetBinGrid(spec));
+        GridLayout layout;
+        layout.originE = layout.originN = 450;
+        layout.bearing = c.bearing;
+        layout.largestI = layout.largestJ = 3;
+        ASSERT_NO_FATAL_FAILURE(SetBinGrid(layout));
         Gui::BinGridPlotter grid(&model, &data);
         grid.SetLayerVisible(Name::Outline, true);
         grid.SetLayerVisible(Name::Labels, true);
@@ -370,7 +370,7 @@ TEST_F(PreplotPlottersTest, UnusableIncrementsOrWidthsDrawNoGridLinesOrLabels)
 {
     // The transformation in use is sound; the definition the layer reads is not (an
     // increment of 0 used to loop for ever).
-    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridSpec{}));
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridLayout{}));
     struct Case {
         const char* name;
         double incrementI;
@@ -380,10 +380,10 @@ TEST_F(PreplotPlottersTest, UnusableIncrementsOrWidthsDrawNoGridLinesOrLabels)
                          Case{"increment NaN", NaN, 100}, Case{"width 0", 1.0, 0.0}, Case{"width -5", 1.0, -5.0},
                          Case{"width inf", 1.0, HUGE_VAL}}) {
         SCOPED_TRACE(c.name);
-        GridSpec spec;
-        spec.incrementI = c.incrementI;
-        spec.binWidthJ = c.binWidthJ;
-        SetDefinitionOnly(spec);
+        GridLayout layout;
+        layout.incrementI = c.incrementI;
+        layout.binWidthJ = c.binWidthJ;
+        SetDefinitionOnly(layout);
         Gui::BinGridPlotter grid(&model, &data);
         grid.SetLayerVisible(Name::GridLines, true);
         grid.SetLayerVisible(Name::Labels, true);
@@ -395,11 +395,11 @@ TEST_F(PreplotPlottersTest, GridWalksOnlyTheLinesInView)
 {
     // A grid of 10^12 by 10^12 bins, seen through a 900-unit window: only the lines
     // that meet the window are walked.
-    GridSpec spec;
-    spec.originE = spec.originN = 0;
-    spec.binWidthI = spec.binWidthJ = 10;
-    spec.largestI = spec.largestJ = 1e12;
-    ASSERT_NO_FATAL_FAILURE(SetBinGrid(spec));
+    GridLayout layout;
+    layout.originE = layout.originN = 0;
+    layout.binWidthI = layout.binWidthJ = 10;
+    layout.largestI = layout.largestJ = 1e12;
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(layout));
     Gui::BinGridPlotter grid(&model, &data);
     grid.SetLayerVisible(Name::GridLines, true);
     grid.SetLayerVisible(Name::Labels, true);
@@ -418,11 +418,11 @@ TEST_F(PreplotPlottersTest, IAxisArrowPointsAwayFromTheOriginOnBothGridKinds)
     for (const int method : {9666, 1049}) {
         SCOPED_TRACE(method);
         model.binGridToProjected.reset();
-        GridSpec spec;
-        spec.method = method;
-        spec.originE = spec.originN = 450;
-        spec.largestI = spec.largestJ = 3;
-        ASSERT_NO_FATAL_FAILURE(SetBinGrid(spec));
+        GridLayout layout;
+        layout.method = method;
+        layout.originE = layout.originN = 450;
+        layout.largestI = layout.largestJ = 3;
+        ASSERT_NO_FATAL_FAILURE(SetBinGrid(layout));
         Gui::BinGridPlotter grid(&model, &data);
         grid.SetLayerVisible(Name::Outline, true);
         const Calls calls = Plot(grid);
@@ -629,7 +629,7 @@ public:
 TEST_F(PreplotPlottersTest, EveryLayerDrawsWithOrWithoutAnObserver)
 {
     FillSurvey();
-    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridSpec{}));
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridLayout{}));
     model.exclusionPolygons.push_back(Square(300, 400));
     model.fullFoldPolygon = Square(150, 750);
     model.fullFoldExclusionPolygons.push_back(Square(320, 380));
