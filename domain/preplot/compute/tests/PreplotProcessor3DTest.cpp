@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -277,3 +278,146 @@ TEST_F(Processor3DTest, CMPLinesFollowEachSailLineSortedByNumber)
 }
 
 }  // namespace
+
+namespace {
+
+// Distance from a point to a segment.
+double PointSegmentDistance(double E, double N, const poly_node_struct& a, const poly_node_struct& b)
+{
+    const double dE = b.E - a.E;
+    const double dN = b.N - a.N;
+    const double lengthSquared = dE * dE + dN * dN;
+    double t = lengthSquared > 0 ? ((E - a.E) * dE + (N - a.N) * dN) / lengthSquared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(E - (a.E + t * dE), N - (a.N + t * dN));
+}
+
+// How far the segment a-b lies from the polygon: 0 when it meets or enters it.
+double DistanceToPolygon(const poly_node_struct& a, const poly_node_struct& b, const NodeVec& polygon)
+{
+    poly_node_struct scratch;
+    if (Utils::SegmentCrossesPolygon(a, b, scratch, polygon) != 0 || Utils::PointInPolygon(a, polygon) != 'o')
+        return 0.0;
+    double distance = 1e300;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const poly_node_struct& p = polygon[i];
+        const poly_node_struct& q = polygon[(i + 1) % polygon.size()];
+        distance = std::min({distance, PointSegmentDistance(p.E, p.N, a, b), PointSegmentDistance(q.E, q.N, a, b),
+                             PointSegmentDistance(a.E, a.N, p, q), PointSegmentDistance(b.E, b.N, p, q)});
+    }
+    return distance;
+}
+
+ProjectFixture::Points Rotated(const ProjectFixture::Points& points, double degrees, double E0, double N0)
+{
+    const double r = degrees * M_PI / 180.0;
+    ProjectFixture::Points rotated;
+    for (const auto& [E, N] : points)
+        rotated.emplace_back(E0 + (E - E0) * std::cos(r) + (N - N0) * std::sin(r),
+                             N0 - (E - E0) * std::sin(r) + (N - N0) * std::cos(r));
+    return rotated;
+}
+
+}  // namespace
+
+// Surveys of several shapes and line directions: the swath of every sail line
+// meets the survey polygon, each line overruns its edge by at most one shot point and the bin
+// behind the front, lines of neighbouring positions lie one separation apart,
+// and shot point numbers step by the interval along each line.
+TEST_F(Processor3DTest, SailLinesKeepToThePolygonOnGeneratedSurveys)
+{
+    struct Case {
+        std::string name;
+        ProjectFixture::Points polygon;
+        double lineDirection;
+        bool iInline;
+    };
+    const ProjectFixture::Points uShape = {{500000, 5600000}, {506000, 5600000}, {506000, 5606000}, {504500, 5606000},
+                                          {504500, 5602000}, {501500, 5602000}, {501500, 5606000}, {500000, 5606000}};
+    const ProjectFixture::Points lShape = {{500000, 5600000}, {508000, 5600000}, {508000, 5603000},
+                                          {503000, 5603000}, {503000, 5607000}, {500000, 5607000}};
+    const std::vector<Case> cases = {
+        {"U across its arms", uShape, 90.0, false},
+        {"U along its arms", uShape, 0.0, false},
+        {"rotated square, oblique lines", Rotated(SurveySquare(), 20.0, 505000, 5605000), 35.0, false},
+        {"L, I axis in-line", lShape, 0.0, true},
+        {"L, lines at 300 degrees", lShape, 300.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project.geometry.polyfile_parms = PolygonFile("survey.csv", c.polygon);
+        project.geometry.line_direction = c.lineDirection;
+        project.bin_grid.iaxis_inline = c.iInline;
+        project.shot_points.ndp = 6;
+        Domain::PreplotProcessor3D& p = Prepare();
+        ASSERT_TRUE(p.Run()) << p.GetErrorText();
+        const NodeVec& polygon = data->surveyPolygon.nodes;
+        const auto& lines = data->lines[Domain::SailLines];
+        ASSERT_GT(lines.size(), 3u);
+        const double separation = data->sailLineSeparation;
+        const double interval = project.shot_points.interval;
+        const double sinC = std::sin(data->crossLineAzimuth);
+        const double cosC = std::cos(data->crossLineAzimuth);
+        const double half = separation / 2;
+        bool twoPieces = false;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i].segments.size(), 1u);
+            const Domain::PreplotLineSegment& s = lines[i].segments[0];
+            const poly_node_struct start = poly_node_struct::Make(s.E1, s.N1);
+            const poly_node_struct end = poly_node_struct::Make(s.E2, s.N2);
+            // A line beside a corner may lie outside while its swath covers the corner.
+            EXPECT_LE(DistanceToPolygon(start, end, polygon), half) << "line " << i << " lies outside";
+            for (const poly_node_struct& tip : {start, end}) {
+                const poly_node_struct a = poly_node_struct::Make(tip.E - half * sinC, tip.N - half * cosC);
+                const poly_node_struct b = poly_node_struct::Make(tip.E + half * sinC, tip.N + half * cosC);
+                EXPECT_LE(DistanceToPolygon(a, b, polygon), interval + project.bin_grid.bin_len + 0.01)
+                    << "line " << i;
+            }
+            EXPECT_NEAR(std::fabs(s.lsp - s.fsp) / project.shot_points.inc * interval, s.grid_len, 1e-4) << i;
+            EXPECT_NEAR(std::remainder(s.grid_len, interval), 0.0, 1e-4) << i;
+            EXPECT_EQ(s.num_sp, static_cast<int>(std::lround(s.grid_len / interval)) + 1) << i;
+            if (i == 0)
+                continue;
+            const Domain::PreplotLineSegment& r = lines[i - 1].segments[0];
+            const double across = (s.E1 - r.E1) * sinC + (s.N1 - r.N1) * cosC;
+            const int positions = lines[i].swath_index - lines[i - 1].swath_index;
+            EXPECT_NEAR(across, positions * separation, 1e-4) << "line " << i;
+            if (positions == 0) {
+                twoPieces = true;
+                EXPECT_EQ(lines[i].part_num, lines[i - 1].part_num + 1);
+            }
+        }
+        if (c.name == "U across its arms")
+            EXPECT_TRUE(twoPieces);
+        EXPECT_GE(data->fullFoldPolygon.GetNodeCount(), 4);
+    }
+}
+
+TEST_F(Processor3DTest, InnerExclusionPolygonIsBridgedAndOutlinedOnItsOwn)
+{
+    project.geometry.excl_polyfile_parms = {
+        PolygonFile("exclusion.csv", {{504000, 5604000}, {506000, 5604000}, {506000, 5606000}, {504000, 5606000}})};
+    Domain::PreplotProcessor3D& p = Prepare();
+    ASSERT_TRUE(p.Run()) << p.GetErrorText();
+    const auto& lines = data->lines[Domain::SailLines];
+    int following = 0;
+    for (const Domain::PreplotLine& line : lines) {
+        if (line.HasIndex()) {
+            EXPECT_EQ(line.index, 0);
+            ++following;
+        }
+    }
+    EXPECT_GT(following, 10);
+    EXPECT_FALSE(p.exclusionCrossings.at(0));
+    // The full-fold polygon has no notch: the square again.
+    EXPECT_EQ(data->fullFoldPolygon.GetNodeCount(), 4);
+    ASSERT_EQ(data->fullFoldExclusionPolygons.size(), 1u);
+    const NodeVec& gap = data->fullFoldExclusionPolygons[0].nodes;
+    ASSERT_GE(gap.size(), 4u);
+    for (const poly_node_struct& node : gap) {
+        EXPECT_GT(node.E, 503900.0);
+        EXPECT_LT(node.E, 506100.0);
+        EXPECT_GT(node.N, 5603900.0);
+        EXPECT_LT(node.N, 5606100.0);
+    }
+}
