@@ -505,51 +505,36 @@ void PreplotDXFFileWriter::WriteBinGridLayer()
 
 void PreplotDXFFileWriter::WriteCMPLineLayer()
 {
-    MakeLayerCurrent("CMP Lines", data.plotOptions.CMPLinesColour);
-    text.verticalAlignment = AlignMiddle;
-    polyline.closed = 0;
-    polyline.startWidth = polyline.endWidth = 0.0;
-    for (const PreplotLine& line : data.cmpLines) {
-        if (data.abortRequested)
-            break;
-        if (line.segments.empty())
-            continue;
-        WriteLinePolylines(line, false);
-        WriteLineNames(line);
-        WriteLineAnnotations(line, textHeight, false);
-    }
+    WriteLineLayer("CMP Lines", data.plotOptions.CMPLinesColour, data.cmpLines, false, true, false);
 }
 
 void PreplotDXFFileWriter::WriteSailLineLayer()
 {
-    MakeLayerCurrent("Sail Lines", data.plotOptions.SailLinesColour);
-    text.verticalAlignment = AlignMiddle;
-    polyline.closed = 0;
-    polyline.startWidth = polyline.endWidth = 0.0;
-    const bool dither = data.project.IsDitheringApplied();
-    for (const PreplotLine& line : data.sailLines) {
-        if (data.abortRequested)
-            break;
-        if (line.segments.empty())
-            continue;
-        WriteLinePolylines(line, true);
-        WriteLineNames(line);
-        WriteLineAnnotations(line, textHeight, dither);
-    }
+    WriteLineLayer("Sail Lines", data.plotOptions.SailLinesColour, data.sailLines, true, true,
+                   data.project.IsDitheringApplied());
 }
 
 void PreplotDXFFileWriter::WriteReceiverLineLayer()
 {
-    MakeLayerCurrent("Receiver Lines", data.plotOptions.ReceiverLinesColour);
+    WriteLineLayer("Receiver Lines", data.plotOptions.ReceiverLinesColour, data.receiverLines, true, false, false);
+}
+
+void PreplotDXFFileWriter::WriteLineLayer(const std::string& name, int colour, const std::vector<PreplotLine>& lines,
+                                          bool joined, bool stopOnAbort, bool dither)
+{
+    MakeLayerCurrent(name, colour);
     text.verticalAlignment = AlignMiddle;
     polyline.closed = 0;
-    polyline.startWidth = polyline.endWidth = 0.0;
-    for (const PreplotLine& line : data.receiverLines) {
+    polyline.startWidth = 0.0;
+    polyline.endWidth = 0.0;
+    for (const PreplotLine& line : lines) {
+        if (stopOnAbort && data.abortRequested)
+            break;
         if (line.segments.empty())
             continue;
-        WriteLinePolylines(line, true);
+        WriteLinePolylines(line, joined);
         WriteLineNames(line);
-        WriteLineAnnotations(line, textHeight, false);
+        WriteLineAnnotations(line, textHeight, dither);
     }
 }
 

@@ -102,6 +102,9 @@ public:
 
 private:
     void MakeLayerCurrent(const std::string& name, int colour);
+    // One of the three line layers; lines without segments are skipped.
+    void WriteLineLayer(const std::string& name, int colour, const std::vector<PreplotLine>& lines, bool joined,
+                        bool stopOnAbort, bool dither);
     // Walks one segment's intermediate shot points.
     void WriteSegmentWalk(const PreplotLineSegment& segment, double sideE, double sideN, bool dither);
     // The point at the distance from the segment start; false when the ellipsoid

@@ -56,12 +56,9 @@ inline std::vector<Pair> Entity(const std::vector<Pair>& pairs, const std::strin
     return {};
 }
 
-// What ezdxf (Debian python3-ezdxf) finds in the file, as tests/data/ezdxf_summary.py prints it;
-// ezdxf's own complaints when it cannot read the file.
-inline std::string EzdxfSummary(const std::string& path)
+// What the shell command prints on its standard output.
+inline std::string CommandOutput(const std::string& command)
 {
-    const std::string command =
-        "/usr/bin/python3 " KORVATEL_TEST_DATA_DIR "/ezdxf_summary.py '" + path + "' 2>&1";
     std::string output;
     if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
         char block[4096];
@@ -70,6 +67,13 @@ inline std::string EzdxfSummary(const std::string& path)
         ::pclose(pipe);
     }
     return output;
+}
+
+// What ezdxf (Debian python3-ezdxf) finds in the file, as tests/data/ezdxf_summary.py prints it;
+// ezdxf's own complaints when it cannot read the file.
+inline std::string EzdxfSummary(const std::string& path)
+{
+    return CommandOutput("/usr/bin/python3 " KORVATEL_TEST_DATA_DIR "/ezdxf_summary.py '" + path + "' 2>&1");
 }
 
 inline std::string Flatten(const std::vector<Pair>& pairs)

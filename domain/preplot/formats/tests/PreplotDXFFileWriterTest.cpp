@@ -17,6 +17,7 @@
 #include "domain/preplot/formats/tests/UkooaWriterTestSupport.h"
 #include "graphics/dxf/DXFFileWriter.h"
 #include "graphics/dxf/DxfMapParms.h"
+#include "graphics/dxf/tests/DxfTestSupport.h"
 #include "graphics/overlays/GraphicsFileReaderDXF.h"
 
 namespace {
@@ -119,13 +120,7 @@ std::vector<DxfContents> ReadWithEzdxf(const std::vector<std::string>& files)
     for (const std::string& file : files)
         command += " '" + file + "'";
     command += " 2>&1";
-    std::string output;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char block[4096];
-        for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
-            output.append(block, n);
-        ::pclose(pipe);
-    }
+    const std::string output = DxfTest::CommandOutput(command);
     std::vector<DxfContents> read(1);
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
