@@ -6,6 +6,7 @@
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/operations/Projection.h"
+#include "domain/preplot/formats/PreplotWGS84Chain.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "graphics/KMLWriter.h"
 
@@ -36,13 +37,7 @@ bool PreplotKMLFileWriter::Initialise()
     if (!projection) {
         AddError("Unable to create projection, KML file will not be written.");
     } else if (const EPSG::CoordRefSys* base = data.epsg->GetBaseGeographicCRS(); base && !base->IsWGS84()) {
-        toWGS84 = data.epsg->CreateChainToWGS84(true);
-        if (!toWGS84) {
-            AddError(NoTransformationText);
-        } else if (toWGS84->HasError()) {
-            AddError(std::string(NoTransformationText) + "\n\n" + toWGS84->GetErrorText());
-            toWGS84.reset();
-        }
+        toWGS84 = CreateWriterChainToWGS84(*data.epsg, true, NoTransformationText, *this);
     }
     return !HasErrors();
 }

@@ -7,6 +7,7 @@
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/operations/Projection.h"
+#include "domain/preplot/formats/PreplotWGS84Chain.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 
 #include <cmath>
@@ -26,13 +27,7 @@ PreplotSeisintelFileWriter::PreplotSeisintelFileWriter(const PreplotFileWriterDa
     is_wgs84 = base && base->IsWGS84();
     if (is_wgs84 || !data.epsg)
         return;
-    to_wgs84 = data.epsg->CreateChainToWGS84(false);
-    if (!to_wgs84) {
-        AddError(NoTransformationText);
-    } else if (to_wgs84->HasError()) {
-        AddError(std::string(NoTransformationText) + "\n\n" + to_wgs84->GetErrorText());
-        to_wgs84.reset();
-    }
+    to_wgs84 = CreateWriterChainToWGS84(*data.epsg, false, NoTransformationText, *this);
 }
 
 PreplotSeisintelFileWriter::~PreplotSeisintelFileWriter() = default;

@@ -35,6 +35,26 @@ std::string RecordLetter(const PreplotFileWriterData& data)
     return std::string(1, data.project.shot_points.GetRecordCodeChar());
 }
 
+// The columns both line layouts share: the start of first, the end of last.
+void FillLegRecord(const std::string& letter, const std::string& lineName, int leg, const PreplotLineSegment& first,
+                   const PreplotLineSegment& last, App::Shapefiles::DBRecordPolylineLeg& record)
+{
+    record = {};
+    record.Record = letter;
+    record.LineName = lineName;
+    record.Leg = leg;
+    record.FSP = first.fsp;
+    record.SOL_Lat = PreplotShapeFileWriter::FormatDegreeText(first.lat1, false);
+    record.SOL_Lon = PreplotShapeFileWriter::FormatDegreeText(first.lon1, true);
+    record.SOL_E = first.E1;
+    record.SOL_N = first.N1;
+    record.LSP = last.lsp;
+    record.EOL_Lat = PreplotShapeFileWriter::FormatDegreeText(last.lat2, false);
+    record.EOL_Lon = PreplotShapeFileWriter::FormatDegreeText(last.lon2, true);
+    record.EOL_E = last.E2;
+    record.EOL_N = last.N2;
+}
+
 }  // namespace
 
 PreplotShapeFileWriter::PreplotShapeFileWriter(const PreplotFileWriterData& data, Logger* logger)
@@ -101,20 +121,7 @@ void PreplotShapeFileWriter::WriteLineShapes(ShapeFileWriter& shapes, const std:
         polyline.points.push_back({last.E2, last.N2, 0.0, last.lsp});
         if (!shapes.WritePolyline(shapeNumber, polyline))
             break;
-        record = {};
-        record.Record = letter;
-        record.LineName = line.name;
-        record.Leg = static_cast<int>(k);
-        record.FSP = first.fsp;
-        record.SOL_Lat = FormatDegreeText(first.lat1, false);
-        record.SOL_Lon = FormatDegreeText(first.lon1, true);
-        record.SOL_E = first.E1;
-        record.SOL_N = first.N1;
-        record.LSP = last.lsp;
-        record.EOL_Lat = FormatDegreeText(last.lat2, false);
-        record.EOL_Lon = FormatDegreeText(last.lon2, true);
-        record.EOL_E = last.E2;
-        record.EOL_N = last.N2;
+        FillLegRecord(letter, line.name, static_cast<int>(k), first, last, record);
         CountRow(shapes.WritePolylineLegRecord(shapeNumber, record));
         ++shapeNumber;
     }
@@ -150,20 +157,7 @@ void PreplotShapeFileWriter::WriteLegShapes(ShapeFileWriter& shapes, const std::
                     change += 2.0 * Pi;
             }
             previousAzimuth = azimuth;
-            record = {};
-            record.Record = letter;
-            record.LineName = line.name;
-            record.Leg = static_cast<int>(j) + 1;
-            record.FSP = segment.fsp;
-            record.SOL_Lat = FormatDegreeText(segment.lat1, false);
-            record.SOL_Lon = FormatDegreeText(segment.lon1, true);
-            record.SOL_E = segment.E1;
-            record.SOL_N = segment.N1;
-            record.LSP = segment.lsp;
-            record.EOL_Lat = FormatDegreeText(segment.lat2, false);
-            record.EOL_Lon = FormatDegreeText(segment.lon2, true);
-            record.EOL_E = segment.E2;
-            record.EOL_N = segment.N2;
+            FillLegRecord(letter, line.name, static_cast<int>(j) + 1, segment, segment, record);
             record.Grd_Dist = std::sqrt(dE * dE + dN * dN);
             record.Grd_Az = azimuth * App::RadToDeg;
             record.Grd_DeltAz = change * App::RadToDeg;
