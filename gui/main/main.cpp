@@ -4,6 +4,8 @@
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
 #include "gui/main/PreplotOutputInstall.h"
+#include "gui/plot/preplot/PreplotPlotReport.h"
+#include "gui/plot/qt/QtPlotSurfaceProvider.h"
 
 #include <QGuiApplication>
 
@@ -58,6 +60,8 @@ int main(int argc, char** argv)
     }
     Gui::BatchRunController controller(std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
     Gui::InstallPreplotOutput();
+    static Gui::QtPlotSurfaceProvider plotSurfaces;
+    Domain::InstallPreplotPlotReport(&plotSurfaces);
     controller.prepareForPdfOutput = CreateOffscreenApplication;
     activeRun = &controller;
     std::signal(SIGINT, HandleInterrupt);
