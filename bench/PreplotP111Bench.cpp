@@ -4,7 +4,8 @@
 // against a buffered fwrite loop writing the same bytes. Beside them: the making
 // of those entities by the writer (shot point stepping included), and the whole
 // file as the writer writes it, line by line. The write should run at half the
-// baseline's rate or better.
+// baseline's rate or better. The lines lie in UTM zone 31N of the reference EPSG
+// store the set-up built; without it the points have no latitudes and longitudes.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "app/AppTypes.h"
 #include "app/StreamWriter.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/operations/Projection.h"
+#include "domain/epsg/store/EPSG_DB.h"
 #include "domain/preplot/formats/PreplotP111FileWriter.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/px11/export/ExportPx11.h"
@@ -28,6 +33,29 @@ constexpr int LineCount = 1000;
 constexpr int PointsPerLine = 1000;
 
 std::string TempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+struct Geodetics {
+    Geodetics()
+    {
+        const std::string storePath = App::DefaultDatabasesFolder() + "/EPSG/epsg_v10.db";
+        if (!std::filesystem::exists(storePath))
+            return;
+        store = Domain::EPSG::EPSG_DB::OpenReference(storePath, App::DefaultDatabasesFolder());
+        if (store->HasError())
+            return;
+        epsg = std::make_unique<Domain::EPSG::EPSG_ModuleData>(32631, App::DefaultDatabasesFolder());
+        if (!epsg->SetWorkingDB(store.get()) || !epsg->InitialiseCRS())
+            epsg.reset();
+    }
+    std::unique_ptr<Domain::EPSG::EPSG_DB> store;
+    std::unique_ptr<Domain::EPSG::EPSG_ModuleData> epsg;
+};
+
+Geodetics& ReferenceGeodetics()
+{
+    static Geodetics geodetics;
+    return geodetics;
+}
 
 // Lines 50 m apart, a shot point every 12.5 m, every shot point written.
 const Domain::PreplotFileWriterData& Bundle()
@@ -42,6 +70,8 @@ const Domain::PreplotFileWriterData& Bundle()
         project.shot_points.output_interval = 1;
         project.shot_points.record_type = Domain::OutputRecordType::Vessel;
         auto bundle = std::make_unique<Domain::PreplotFileWriterData>(project, "");
+        bundle->epsg = ReferenceGeodetics().epsg.get();
+        const Domain::EPSG::Projection* projection = bundle->epsg ? bundle->epsg->GetProjection() : nullptr;
         for (int k = 0; k < LineCount; ++k) {
             Domain::PreplotLineSegment segment;
             segment.fsp = 1001.0;
@@ -50,10 +80,10 @@ const Domain::PreplotFileWriterData& Bundle()
             segment.N1 = 6000000.0;
             segment.E2 = segment.E1;
             segment.N2 = segment.N1 + PointsPerLine * 12.5;
-            segment.lat1 = 0.94;
-            segment.lon1 = 0.05 + k * 1e-5;
-            segment.lat2 = 0.9420;
-            segment.lon2 = segment.lon1;
+            if (projection) {
+                projection->GridToGeog(segment.E1, segment.N1, segment.lat1, segment.lon1);
+                projection->GridToGeog(segment.E2, segment.N2, segment.lat2, segment.lon2);
+            }
             Domain::PreplotLine line;
             line.name = std::to_string(1000 + k);
             line.segments = {segment};
