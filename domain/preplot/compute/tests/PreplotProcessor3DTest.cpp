@@ -421,3 +421,68 @@ TEST_F(Processor3DTest, InnerExclusionPolygonIsBridgedAndOutlinedOnItsOwn)
         EXPECT_LT(node.N, 5606100.0);
     }
 }
+
+TEST_F(Processor3DTest, OBNLineSpacingIsTheMeanNearestCrossLineDistance)
+{
+    struct Case {
+        std::string name;
+        ProjectFixture::Points nodes;
+        double spacing;
+    };
+    const std::vector<Case> cases = {
+        {"one node", {{500000, 5600000}}, 0.0},
+        {"beside the line, right", {{500000, 5600000}, {500100, 5600000}}, 100.0},
+        {"beside the line, left", {{500000, 5600000}, {499900, 5600000}}, 100.0},
+        {"at 45 degrees", {{500000, 5600000}, {500070.71, 5600070.71}}, 0.0},
+        {"behind", {{500000, 5600000}, {500000, 5599900}}, 0.0},
+        // Two node lines 400 m apart, nodes 100 m apart along them: the nodes
+        // on the same line and the farther nodes of the next line do not count.
+        {"two lines",
+         {{500000, 5600000}, {500000, 5600100}, {500000, 5600200}, {500400, 5600000}, {500400, 5600100},
+          {500400, 5600200}},
+         400.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Domain::PreplotProcessor3D& p = Prepare();
+        data->obnNodes.clear();
+        for (const auto& [E, N] : c.nodes)
+            data->obnNodes.push_back(poly_node_struct::Make(E, N));
+        data->project.vessel.streamer_sep = -1.0;
+        p.ComputeOBNLineSpacing();
+        EXPECT_NEAR(data->project.vessel.streamer_sep, c.spacing, 1e-6);
+    }
+}
+
+TEST_F(Processor3DTest, OBNSurveyLaysSourceLinesOverTheSourcePolygonWithoutFullFold)
+{
+    project.general.survey_type = Domain::SurveyType::OBN;
+    std::string nodes;
+    for (int line = 0; line < 6; ++line) {
+        for (int node = 0; node < 11; ++node)
+            nodes += std::to_string(502000 + 400 * line) + "," + std::to_string(5602000 + 300 * node) + "\n";
+    }
+    project.obn.nodefile_parms = PolygonFile("nodes.csv", {});
+    project.obn.nodefile_parms.data_file_path = Write("nodes.csv", nodes);
+    project.obn.offset_radius = 1000.0;
+    // Source lines two sources times two bins apart.
+    project.bin_grid.bin_wid_calc_mode = Domain::BinWidCalcMode::Manual;
+    project.bin_grid.bin_wid = 25.0;
+    project.line_name.numbering_mode = Domain::LineNumberingMode::Manual;
+    Domain::PreplotProcessor3D& p = Prepare();
+    ASSERT_EQ(data->obnNodes.size(), 66u) << data->GetErrorText();
+    ASSERT_GE(data->surveyPolygon.GetNodeCount(), 3);
+    ASSERT_TRUE(p.Run()) << p.GetErrorText();
+    EXPECT_NEAR(data->project.vessel.streamer_sep, 400.0, 1e-6);
+    EXPECT_EQ(data->project.line_name.numbering_mode, Domain::LineNumberingMode::NearestBin);
+    const auto& lines = data->lines[Domain::SailLines];
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_NEAR(data->sailLineSeparation, 100.0, 1e-9);
+    // An even number of sources: the first line at half a bin less a bin from the start corner.
+    double I = 0.0;
+    double J = 0.0;
+    ASSERT_TRUE(data->ProjectedToBinGrid(lines[0].segments[0].E1, lines[0].segments[0].N1, I, J));
+    EXPECT_NEAR((I - data->binGridExtent.i_min) * 25.0, 12.5 - 25.0, 1e-6);
+    EXPECT_TRUE(data->fullFoldPolygon.IsEmpty());
+    EXPECT_TRUE(data->fullFoldExclusionPolygons.empty());
+}
