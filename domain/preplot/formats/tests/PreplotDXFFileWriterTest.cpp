@@ -192,34 +192,14 @@ protected:
     void SetUp() override
     {
         WriterFixture::SetUp();
-        MakeIdentityBinGrid();
+        // I is the easting and J the northing: I east, J north.
+        MakeBinGrid(0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 0.0);
         project.map.layer.fill(false);
         project.map.layer[MapParms::SailLines] = true;
         project.map.paper_size = static_cast<int>(App::PaperSize::A4);
         project.shot_points.distance_mode = Domain::DistanceMode::Grid;
         project.shot_points.inc = 1.0;
         project.shot_points.interval = 1000.0;
-    }
-
-    // A bin grid whose I is the easting and J the northing: I east, J north.
-    void MakeIdentityBinGrid()
-    {
-        using TransformationTest::ParameterSpec;
-        auto* engineering = fixture.Make<Domain::EPSG::Datum>();
-        engineering->datum_type = 2;
-        auto* binGrid = fixture.CRS("Bin grid", Domain::EPSG::KindEngineering, engineering, fixture.bin);
-        auto* projected = fixture.CRS("Projected", Domain::EPSG::KindProjected, nullptr, fixture.metre);
-        const std::vector<ParameterSpec> parameters = {
-            {8733, 0.0, fixture.bin, false},   {8734, 0.0, fixture.bin, false},   {8735, 0.0, fixture.metre, false},
-            {8736, 0.0, fixture.metre, false}, {8737, 1.0, fixture.unity, false}, {8738, 1.0, fixture.metre, false},
-            {8739, 1.0, fixture.metre, false}, {8740, 0.0, fixture.degree, false}, {8741, 1.0, fixture.unity, false},
-            {8742, 1.0, fixture.unity, false}};
-        auto* operation = fixture.Operation("Identity bin grid", 9666, "P6 I=J+90 seismic bin grid coordinate operation",
-                                            binGrid, projected, parameters);
-        std::string error;
-        fromBinGrid = Domain::EPSG::CoordinateTransformation::Create(operation, false, error, "");
-        toBinGrid = Domain::EPSG::CoordinateTransformation::Create(operation, true, error, "");
-        ASSERT_TRUE(fromBinGrid && toBinGrid) << error;
     }
 
     // One line due east (or west) over 10 km, shot points 1001 to 1011 every 1000 m.
@@ -756,6 +736,7 @@ TEST_F(DXFMapTest, ReadsBackThroughTheOverlayReader)
     project.map.layer[MapParms::Polygon] = true;
     project.map.layer[MapParms::InformationPanel] = true;
     project.map.layer[MapParms::ProjectedGraticule] = true;
+    project.map.layer[MapParms::Coastline] = true;  // no coastline files here: an empty layer
     project.map.sp = true;
     project.map.sp_interval = 5.0;
     auto data = Bundle();

@@ -120,7 +120,10 @@ protected:
 
     std::string Base() const { return PathOf("out"); }
 
-    void MakeBinGrid()
+    void MakeBinGrid() { MakeBinGrid(1.0, 1.0, 456781.0, 5836723.0, 25.0, 12.5, 20.0); }
+
+    // An I = J + 90 bin grid: bin (i0, j0) at (e0, n0), bin sizes in metres, J axis bearing in degrees.
+    void MakeBinGrid(double i0, double j0, double e0, double n0, double iWidth, double jWidth, double bearing)
     {
         using TransformationTest::ParameterSpec;
         auto* engineering = fixture.Make<Domain::EPSG::Datum>();
@@ -128,10 +131,10 @@ protected:
         auto* binGrid = fixture.CRS("Bin grid", Domain::EPSG::KindEngineering, engineering, fixture.bin);
         auto* projected = fixture.CRS("Projected", Domain::EPSG::KindProjected, nullptr, fixture.metre);
         const std::vector<ParameterSpec> parameters = {
-            {8733, 1.0, fixture.bin, false},       {8734, 1.0, fixture.bin, false},
-            {8735, 456781.0, fixture.metre, false}, {8736, 5836723.0, fixture.metre, false},
-            {8737, 1.0, fixture.unity, false},      {8738, 25.0, fixture.metre, false},
-            {8739, 12.5, fixture.metre, false},     {8740, 20.0, fixture.degree, false},
+            {8733, i0, fixture.bin, false},         {8734, j0, fixture.bin, false},
+            {8735, e0, fixture.metre, false},       {8736, n0, fixture.metre, false},
+            {8737, 1.0, fixture.unity, false},      {8738, iWidth, fixture.metre, false},
+            {8739, jWidth, fixture.metre, false},   {8740, bearing, fixture.degree, false},
             {8741, 1.0, fixture.unity, false},      {8742, 1.0, fixture.unity, false}};
         auto* operation = fixture.Operation("Bin grid to projected", 9666,
                                             "P6 I=J+90 seismic bin grid coordinate operation", binGrid, projected,
