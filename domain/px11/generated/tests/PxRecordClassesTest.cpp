@@ -6,6 +6,7 @@
 #include "domain/px11/generated/PxRecordVisit.h"
 #include "domain/px11/generated/PxRecordWriterVisit.h"
 #include "domain/px11/generated/Px11FileIdentification.h"
+#include "domain/px11/generated/tests/PxRecordTestSupport.h"
 
 #include "app/StringUtils.h"
 #include "app/tests/TestSupport.h"
@@ -26,6 +27,7 @@
 
 using namespace Domain;
 using namespace Domain::Px11;
+using namespace PxRecordTests;
 
 namespace {
 
@@ -49,48 +51,6 @@ std::vector<Row> ReadTable(const std::string& name)
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-// The identifier followed by blank fields up to `fields` fields in all.
-std::string BlankLine(const std::string& identifier, int fields)
-{
-    const int identifierFields = static_cast<int>(Utils::Split(identifier, ',', false).size());
-    std::string line = identifier;
-    for (int i = identifierFields; i < fields; ++i)
-        line += ",";
-    return line;
-}
-
-std::unique_ptr<PxRecord> Decode(const std::string& line, bool full = true)
-{
-    return PxRecordFactory::CreateRecord(line, 7, full);
-}
-
-std::size_t EntityCount(PxRecord& record)
-{
-    std::size_t count = 0;
-    VisitRecord(record, [&](auto& typed) { count = typed.Entities.size(); });
-    return count;
-}
-
-template <typename Record>
-Record& As(const std::unique_ptr<PxRecord>& record)
-{
-    auto* typed = dynamic_cast<Record*>(record.get());
-    if (typed == nullptr)
-        throw std::runtime_error("line decoded by another class");
-    return *typed;
-}
-
-std::vector<std::string> Validated(PxRecord& record)
-{
-    PxRecordsRefData references(1);
-    PxRecordsVariantData dataTypes;
-    record.Validate(references, dataTypes, true);
-    std::vector<std::string> messages = record.RecordErrors;
-    if (record.HasFieldMessage)
-        messages.push_back(record.FieldMessage);
-    return messages;
 }
 
 // Counts the Persist calls of one record type.
