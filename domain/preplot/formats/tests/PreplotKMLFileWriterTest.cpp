@@ -271,6 +271,20 @@ TEST_F(KMLWriterTest, FailedWriteIsReportedWithThePath)
     }
 }
 
+TEST_F(KMLWriterTest, PointsThatCannotBeConvertedAreLeftOutAndCountedOnce)
+{
+    if (!OpenGeodetics(32631))
+        GTEST_SKIP() << skipReason;
+    data->sailLines = {MakeLine("L1", 1001.0, {{450000.0, 5700000.0}, {450000.0, 5700125.0}})};
+    data->sailLines[0].segments[0].lat1 = std::nan("");
+    const std::vector<Placemark> placemarks = WriteAndRead();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "2 points could not be converted to WGS 84 and were left out: " + PathOf("survey.kml"));
+    ASSERT_EQ(placemarks.size(), 2u);  // the end point and the line string
+    EXPECT_EQ(placemarks[0].name, "1011");
+    EXPECT_EQ(placemarks[1].latLon.size(), 10u);
+}
+
 TEST_F(KMLWriterTest, AbortBeforeTheFirstLineStillClosesTheDocument)
 {
     if (!OpenGeodetics(23031))

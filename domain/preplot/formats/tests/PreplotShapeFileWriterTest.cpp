@@ -257,6 +257,22 @@ TEST_F(ShapeWriterTest, PolygonsAreWrittenClockwiseAndClosedWithMeasuresInKilome
     EXPECT_TRUE(std::filesystem::exists(PathOf("survey_polygon.prj")));
 }
 
+TEST_F(ShapeWriterTest, PolygonMeasuresOnAFeetGridAreInThousandsOfGridUnits)
+{
+    if (!OpenGeodetics(2227))  // NAD83 / California zone 3 (ftUS)
+        GTEST_SKIP() << skipReason;
+    data->surveyPolygon =
+        OutputFixture::Polygon({{6000000.0, 2000000.0}, {6003000.0, 2000000.0}, {6003000.0, 2001000.0}});
+    PreplotShapeFileWriter writer(*data, &logger);
+    writer.WritePolygon(PathOf("feet"));
+    EXPECT_FALSE(writer.HasMessages()) << writer.GetMessageText();
+    ShapefileRead read(PathOf("feet_polygon.shp"));
+    ASSERT_TRUE(read.IsOpen());
+    EXPECT_EQ(read.Text(0, "Units"), "Grid units x 1000");
+    EXPECT_NEAR(read.Number(0, "Perimeter"), (3000.0 + 1000.0 + std::hypot(3000.0, 1000.0)) / 1000.0, 1e-3);
+    EXPECT_DOUBLE_EQ(read.Number(0, "Area"), 1.5);
+}
+
 TEST_F(ShapeWriterTest, PolygonOfTwoNodesIsRefused)
 {
     REQUIRE_GEODETICS();
