@@ -5,6 +5,9 @@
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
+#include "gui/main/PreplotOutputInstall.h"
+#include "domain/preplot/formats/tests/OutputSelection.h"
+#include "domain/preplot/compute/PreplotOutputStage.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,29 @@ TEST_F(BatchRunTest, AbortedRunStoresNothingAndExitsAsAborted)
     EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
 }
 
+TEST_F(BatchRunTest, RunWritesTheSelectedOutputFiles)
+{
+    OutputSelection::SelectNoOutput(project.output);
+    project.output.output_report_txt = true;
+    project.output.output_sail_lines_p111 = true;
+    project.output.root_file_name = "survey";
+    project.output.crs_id_in_file_name = false;
+    WriteProject();
+    if (HasFatalFailure())
+        return;
+    Gui::InstallPreplotOutput();
+    const int code = Run(RunOf(project.path));
+    Domain::SetPreplotOutputStageMaker(nullptr);
+    EXPECT_EQ(code, Gui::ExitCode::Success) << out.str() << err.str();
+    const std::filesystem::path outputFolder = folder / "Output" / "Version_1";
+    EXPECT_TRUE(std::filesystem::exists(outputFolder / "survey_V1.txt"));
+    EXPECT_TRUE(std::filesystem::exists(outputFolder / "survey_V1.P111"));
+    const std::string log = out.str();
+    const std::size_t report = log.find("Writing Text file: ");
+    const std::size_t lines = log.find("Writing P111 file: ");
+    EXPECT_TRUE(report != std::string::npos && lines != std::string::npos && report < lines) << log;
+}
+
 // The example project of the repository, copied so that its run writes nothing there.
 class ExampleProjectTest : public TestSupport::FolderTest {
 protected:
@@ -200,6 +226,30 @@ TEST_F(ExampleProjectTest, RunStoresSailAndCMPLinesAndTheFullFoldPolygon)
     EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_polygon_node n join preplot_polygon p on "
                                      "n.preplot_polygon_id = p.id where p.type=0"),
               4);
+}
+
+
+class OBNExampleProjectTest : public TestSupport::FolderTest {};
+
+TEST_F(OBNExampleProjectTest, RunStoresSourceLinesOverTheSourcePolygon)
+{
+    if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
+        GTEST_SKIP() << "no reference store";
+    std::filesystem::copy(KORVATEL_SOURCE_DIR "/examples/obn", folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(folder / "obn.db");
+    std::filesystem::remove_all(folder / "Output");
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandLineOptions options;
+    options.run = true;
+    options.projectPath = PathOf("obn.kvprj");
+    BatchRunController controller(out, err, false);
+    ASSERT_EQ(controller.Run(options), Gui::ExitCode::Success) << out.str() << err.str();
+    DB::SQLite database(PathOf("obn.db"), DB::SQLite::ModeReadOnly);
+    // Nodes over 2 km by 3 km, the source polygon 1 km wider all round,
+    // source lines 100 m apart.
+    EXPECT_GE(database.ExecuteScalar("select count(*) from preplot_line where version=1 and type=0"), 38);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_polygon where version=1 and type=0"), 0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Writes the example 3D project with the program's own writers: the project
-// file, its survey polygon file and its geodetic file holding CRS 32631 taken
-// from the reference EPSG store. Run once to (re)create examples/survey3d:
+// Writes an example project with the program's own writers: the project
+// file, its input files (the survey polygon of the 3D project, the node file
+// of the OBN project) and its geodetic file holding CRS 32631 taken from the
+// reference EPSG store. Run once to (re)create examples/survey3d or examples/obn:
 //   korvatel_make_example examples/survey3d
+//   korvatel_make_example examples/obn obn
 
 #include "app/AppTypes.h"
 #include "domain/epsg/crs/Importer.h"
@@ -25,7 +27,26 @@ constexpr double West = 490000.0;
 constexpr double South = 5730000.0;
 constexpr double Side = 2000.0;
 
-Domain::KorvatelProject MakeProject(const std::filesystem::path& folder)
+// Output files are switched on here as their writers are built in.
+void SwitchOffOutputs(Domain::OutputParms& output, const std::string& rootName)
+{
+    output.root_file_name = rootName;
+    output.output_sail_lines_p190 = false;
+    output.output_sail_lines_p111 = false;
+    output.output_sail_lines_sps = false;
+    output.output_bin_definition_p698 = false;
+    output.output_bin_definition_p611 = false;
+    output.output_report_pdf = false;
+    output.output_report_txt = false;
+    output.output_shapefile_polylineM = false;
+    output.output_shapefile_pointM = false;
+    output.output_shapefile_polygon = false;
+    output.output_dxf = false;
+    output.output_map_pdf = false;
+    output.output_kml = false;
+}
+
+Domain::KorvatelProject Make3DProject(const std::filesystem::path& folder)
 {
     using namespace Domain;
     KorvatelProject project;
@@ -56,49 +77,86 @@ Domain::KorvatelProject MakeProject(const std::filesystem::path& folder)
     project.shot_points.interval = 25.0;
     project.shot_points.first_num = 1001.0;
 
-    // Output files are switched on here as their writers are built in.
-    OutputParms& output = project.output;
-    output.root_file_name = "survey3d";
-    output.output_sail_lines_p190 = false;
-    output.output_sail_lines_p111 = false;
-    output.output_sail_lines_sps = false;
-    output.output_bin_definition_p698 = false;
-    output.output_bin_definition_p611 = false;
-    output.output_report_pdf = false;
-    output.output_report_txt = false;
-    output.output_shapefile_polylineM = false;
-    output.output_shapefile_pointM = false;
-    output.output_shapefile_polygon = false;
-    output.output_dxf = false;
-    output.output_map_pdf = false;
-    output.output_kml = false;
+    SwitchOffOutputs(project.output, "survey3d");
     return project;
+}
+
+
+// Six node lines 400 m apart with a node every 300 m; the source polygon is
+// the node boundary widened by 1 km.
+constexpr double NodeLineSpacing = 400.0;
+constexpr double NodeSpacing = 300.0;
+constexpr int NodeLines = 6;
+constexpr int NodesPerLine = 11;
+
+Domain::KorvatelProject MakeOBNProject(const std::filesystem::path& folder)
+{
+    using namespace Domain;
+    KorvatelProject project;
+    project.path = (folder / "obn.kvprj").string();
+    project.general.survey_type = SurveyType::OBN;
+    project.general.version_description = "Example OBN survey";
+    project.geodetic.selected_crs_code = 32631;
+    project.geodetic.crs_id_1 = "UTM31";
+
+    ExdatParms& nodes = project.obn.nodefile_parms;
+    nodes.Type = ExdatType::Coords;
+    nodes.format = "xy";
+    nodes.delimited = true;
+    nodes.delimiter = ",";
+    nodes.data_file_path = "Input/nodes.csv";
+    project.obn.source_polygon = SourcePolygonMode::Compute;
+    project.obn.offset_radius = 1000.0;
+    project.geometry.line_direction = 0.0;
+
+    // Two sources: source lines two sources times two bins apart (100 m).
+    project.vessel.sources = {{1, -12.5, -50.0}, {2, 12.5, -50.0}};
+    project.bin_grid.bin_wid_calc_mode = BinWidCalcMode::Manual;
+    project.bin_grid.bin_wid = 25.0;
+    project.bin_grid.bin_len = 12.5;
+    project.bin_grid.i_0 = 1.0;
+    project.bin_grid.j_0 = 1.0;
+
+    project.shot_points.interval = 25.0;
+    project.shot_points.first_num = 1001.0;
+    SwitchOffOutputs(project.output, "obn");
+    return project;
+}
+
+bool WriteInputs(const Domain::KorvatelProject& project, const std::filesystem::path& folder)
+{
+    std::ofstream file(folder / "Input" / (project.IsOBN() ? "nodes.csv" : "survey_polygon.csv"), std::ios::binary);
+    file.setf(std::ios::fixed);
+    file.precision(2);
+    if (project.IsOBN()) {
+        for (int line = 0; line < NodeLines; ++line) {
+            for (int node = 0; node < NodesPerLine; ++node)
+                file << West + 1000.0 + line * NodeLineSpacing << "," << South + 1000.0 + node * NodeSpacing << "\r\n";
+        }
+    } else {
+        file << West << "," << South << "\r\n"
+             << West + Side << "," << South << "\r\n"
+             << West + Side << "," << South + Side << "\r\n"
+             << West << "," << South + Side << "\r\n";
+    }
+    return static_cast<bool>(file);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "Usage: korvatel_make_example FOLDER\n";
+    const bool obn = argc == 3 && std::string(argv[2]) == "obn";
+    if (argc != 2 && !obn) {
+        std::cerr << "Usage: korvatel_make_example FOLDER [obn]\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder / "Input");
-    const Domain::KorvatelProject project = MakeProject(folder);
-
-    {
-        std::ofstream polygon(folder / "Input" / "survey_polygon.csv", std::ios::binary);
-        polygon.setf(std::ios::fixed);
-        polygon.precision(2);
-        polygon << West << "," << South << "\r\n"
-                << West + Side << "," << South << "\r\n"
-                << West + Side << "," << South + Side << "\r\n"
-                << West << "," << South + Side << "\r\n";
-        if (!polygon) {
-            std::cerr << "Cannot write the survey polygon file\n";
-            return 1;
-        }
+    const Domain::KorvatelProject project = obn ? MakeOBNProject(folder) : Make3DProject(folder);
+    if (!WriteInputs(project, folder)) {
+        std::cerr << "Cannot write the input file\n";
+        return 1;
     }
 
     Domain::KorvatelProjectManager manager;
