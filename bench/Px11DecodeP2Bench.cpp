@@ -1,0 +1,129 @@
+// Decoding the body of a P2/11 file: general event records, source fired records with
+// 24 guns and observation records with 20 observations, every line read through the
+// stream source, made into its record by the factory (Evaluate and Decode) and
+// dropped, against wc -l on the same file. The file is 1 GB; KORVATEL_PX11_BENCH_MB
+// sets another size. The peak resident size is reported to show that memory stays
+// that of one record.
+
+#include <benchmark/benchmark.h>
+
+#include "app/StreamSource.h"
+#include "bench/Px11BenchFile.h"
+#include "domain/px11/generated/PxRecordFactory.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int Guns = 24;
+constexpr int Observations = 20;
+
+std::string EventLine(long long i, int point)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "E2,1,0,0,%lld,%lld,%d,%d,12:00:%02d.250,1;2\r\n", i / 100000, i / 100000,
+                  point, point, point % 60);
+    return line;
+}
+
+std::string GunLine(long long i, int point)
+{
+    char part[160];
+    std::snprintf(part, sizeof part, "T2,3,3,1,1,%lld,%lld,%d,%d,1,12:00:%02d.250", i / 100000, i / 100000, point,
+                  point, point % 60);
+    std::string line = part;
+    for (int gun = 1; gun <= Guns; ++gun) {
+        std::snprintf(part, sizeof part, ",%d,A,B,N,%.1f,0.2,%.3f,-0.4,", gun, gun * 0.1, 12.5 + gun * 0.01);
+        line += part;
+    }
+    return line + "\r\n";
+}
+
+std::string ObservationLine(int point)
+{
+    char part[160];
+    std::string line = "T2,5,4,0";
+    for (int observation = 1; observation <= Observations; ++observation) {
+        std::snprintf(part, sizeof part, ",%d,%d.%03d,12:00:%02d.%03d,", observation, 1000 + observation, point % 1000,
+                      point % 60, observation);
+        line += part;
+    }
+    return line + "\r\n";
+}
+
+// Written once per size and kept in the temporary folder for later runs.
+const std::string& P211File()
+{
+    static const std::string path = [] {
+        const std::int64_t bytes = Px11Bench::FileBytes();
+        const std::string file = (std::filesystem::temp_directory_path() /
+                                  ("korvatel-bench-p211-" + std::to_string(bytes >> 20) + "mb.p211"))
+                                     .string();
+        std::error_code error;
+        const std::uintmax_t existing = std::filesystem::file_size(file, error);
+        if (!error && existing >= static_cast<std::uintmax_t>(bytes))
+            return file;
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (out == nullptr)
+            return file;
+        std::int64_t written = 0;
+        for (long long i = 0; written < bytes; ++i) {
+            const int point = static_cast<int>(i % 100000);
+            const std::string text = i % 3 == 0 ? EventLine(i, point) : i % 3 == 1 ? GunLine(i, point)
+                                                                                    : ObservationLine(point);
+            written += static_cast<std::int64_t>(std::fwrite(text.data(), 1, text.size(), out));
+        }
+        std::fclose(out);
+        return file;
+    }();
+    return path;
+}
+
+double PeakResidentMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_WcLines(benchmark::State& state)
+{
+    Px11Bench::CountLinesWithWc(state, P211File());
+}
+
+// Every line made into its record and dropped: memory stays that of one record.
+void BM_DecodeRecords(benchmark::State& state)
+{
+    const double residentBefore = PeakResidentMegabytes();
+    std::int64_t entities = 0;
+    std::int64_t invalid = 0;
+    for (auto _ : state) {
+        auto source = App::CreateStreamSource(P211File());
+        std::string line;
+        std::int32_t number = 0;
+        entities = 0;
+        invalid = 0;
+        while (!source->Eof()) {
+            source->ReadLine(line);
+            auto record = Domain::PxRecordFactory::CreateRecord(line, ++number, true);
+            entities += record->GetRepeatCount();
+            invalid += record->Valid ? 0 : 1;
+            benchmark::DoNotOptimize(record.get());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(P211File())));
+    state.counters["items"] = static_cast<double>(entities);
+    state.counters["invalid"] = static_cast<double>(invalid);
+    state.counters["peak_rss_growth_mb"] = PeakResidentMegabytes() - residentBefore;
+}
+
+}  // namespace
+
+BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+BENCHMARK_MAIN();
