@@ -1,7 +1,9 @@
 #include "domain/preplot/formats/PreplotOutputFiles.h"
 
 #include "app/Logger.h"
+#include "domain/preplot/output/tests/RecordingLog.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/preplot/formats/tests/OutputSelection.h"
 #include "domain/preplot/output/tests/OutputFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,36 +21,23 @@ using OutputFixture::Line;
 using OutputFixture::Polygon;
 using OutputFixture::Segment;
 
-class RecordingLog : public LogStream {
-public:
-    explicit RecordingLog(std::vector<std::string>& lines) : lines(lines) {}
-    void WriteLine(const std::string& line) override { lines.push_back(line); }
-    void Clear() override {}
-    void ReplaceLastLine(const std::string& line, int, int, bool) override { lines.push_back(line); }
-    std::vector<std::string>& lines;
-};
-
-void SelectNoOutput(Domain::OutputParms& output)
-{
-    output.output_sail_lines_p190 = output.output_sail_lines_p111 = output.output_sail_lines_sps = false;
-    output.output_cmp_lines_p190 = output.output_cmp_lines_p111 = output.output_cmp_lines_sps = false;
-    output.output_bin_definition_p698 = output.output_bin_definition_p611 = false;
-    output.output_report_pdf = output.output_report_txt = false;
-    output.output_shapefile_polylineM = output.output_shapefile_pointM = false;
-    output.output_shapefile_polylineM_cmp = output.output_shapefile_pointM_cmp = false;
-    output.output_shapefile_polygon = output.output_dxf = output.output_map_pdf = false;
-    output.output_kml = output.output_seisintel = false;
-}
-
 // A 3D project in UTM zone 31N writing into a scratch folder, with one sail
 // line, one CMP line, one receiver line and a square polygon.
 class OutputFilesTest : public ::testing::Test {
 protected:
+    // One store for the suite: opening it is the slow part.
+    static void SetUpTestSuite()
+    {
+        geodetics = std::make_unique<OutputFixture::ReferenceGeodetics>();
+        if (!geodetics->Open(32631, skipReason))
+            geodetics.reset();
+    }
+    static void TearDownTestSuite() { geodetics.reset(); }
+
     void SetUp() override
     {
-        std::string reason;
-        if (!geodetics.Open(32631, reason))
-            GTEST_SKIP() << reason;
+        if (!geodetics)
+            GTEST_SKIP() << skipReason;
         static int made = 0;
         folder = std::filesystem::temp_directory_path() /
                  ("korvatel-dispatch-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
@@ -60,7 +49,7 @@ protected:
         project.output.root_file_name = "survey";
         project.output.crs_id_in_file_name = false;
         project.output.cmp_line_file_name_suffix.clear();
-        SelectNoOutput(project.output);
+        OutputSelection::SelectNoOutput(project.output);
         logger.AddStream(new RecordingLog(logLines));
     }
 
@@ -77,8 +66,8 @@ protected:
     {
         auto data = std::make_unique<Domain::PreplotFileWriterData>(project, folder.string());
         data->projectName = "survey";
-        data->epsg = geodetics.epsg.get();
-        data->epsgStore = geodetics.store.get();
+        data->epsg = geodetics->epsg.get();
+        data->epsgStore = geodetics->store.get();
         data->is3DSurvey = true;
         data->sailLines = {Line("1001", {Segment(1, 11, 500000, 5600000, 500000, 5600250)})};
         data->cmpLines = {Line("2001", {Segment(1, 11, 500010, 5600000, 500010, 5600250)})};
@@ -112,7 +101,8 @@ protected:
         return paths;
     }
 
-    OutputFixture::ReferenceGeodetics geodetics;
+    static inline std::unique_ptr<OutputFixture::ReferenceGeodetics> geodetics;
+    static inline std::string skipReason;
     std::filesystem::path folder;
     Domain::KorvatelProject project;
     Logger logger{false};

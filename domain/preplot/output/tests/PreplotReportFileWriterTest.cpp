@@ -2,6 +2,7 @@
 #include "domain/preplot/output/PreplotReportFileWriter.h"
 
 #include "app/Logger.h"
+#include "domain/preplot/output/tests/RecordingLog.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/preplot/output/PreplotSketch.h"
 #include "domain/preplot/output/report/ReportWriter.h"
@@ -16,15 +17,6 @@
 #include <vector>
 
 namespace {
-
-class RecordingLog : public LogStream {
-public:
-    explicit RecordingLog(std::vector<std::string>& lines) : lines(lines) {}
-    void WriteLine(const std::string& line) override { lines.push_back(line); }
-    void Clear() override {}
-    void ReplaceLastLine(const std::string& line, int, int, bool) override { lines.push_back(line); }
-    std::vector<std::string>& lines;
-};
 
 // The text back end with the calls the report makes recorded, in order.
 class CallRecordingWriter : public App::TextReportWriter {
