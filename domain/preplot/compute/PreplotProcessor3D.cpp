@@ -61,36 +61,124 @@ bool PreplotProcessor3D::Compute()
     return true;
 }
 
+namespace {
+
+// The cross-line distance from node c to node i when i lies beside the line
+// (at least 60 degrees off ahead and 30 degrees off astern), else -1.
+double CrossLineDistance(const poly_node_struct& c, const poly_node_struct& i, double lineDirection)
+{
+    const double dE = i.E - c.E;
+    const double dN = i.N - c.N;
+    double r = Utils::SafeAtan2(dE, dN) * DegreesPerRadian - lineDirection;
+    while (r < 0)
+        r += 360.0;
+    while (r >= 360.0)
+        r -= 360.0;
+    if (!((r >= 60 && r <= 150) || (r >= 210 && r <= 330)))
+        return -1.0;
+    return std::fabs(std::hypot(dE, dN) * std::cos(r * RadiansPerDegree + M_PI / 2));
+}
+
+// The nodes in square cells, so that the nearest nodes are found by rings of
+// cells around a node.
+class NodeCells {
+public:
+    explicit NodeCells(const NodeVec& nodes) : nodes(nodes)
+    {
+        Utils::CoordSeriesStats extent;
+        for (const poly_node_struct& node : nodes)
+            extent.Add(node.E, node.N);
+        minE = extent.GetMinE();
+        minN = extent.GetMinN();
+        const double width = extent.GetMaxE() - minE;
+        const double height = extent.GetMaxN() - minN;
+        size = std::max(width, height) / std::max(1.0, std::sqrt(static_cast<double>(nodes.size())));
+        if (!(size > 0.0) || !std::isfinite(size))
+            size = 1.0;
+        columns = static_cast<int>(width / size) + 1;
+        rows = static_cast<int>(height / size) + 1;
+        cells.resize(static_cast<std::size_t>(columns) * rows);
+        lastNode.assign(cells.size(), -1);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const std::size_t cell = CellOf(nodes[i]);
+            cells[cell].push_back(static_cast<int>(i));
+            lastNode[cell] = static_cast<int>(i);
+        }
+    }
+
+    // The smallest positive cross-line distance from node c to a later node
+    // beside the line; false when there is none. A node at distance d lies at
+    // most 2 d away (it is at least 30 degrees off the line), so the rings stop
+    // once they are more than twice the best distance out.
+    bool FindNearest(int c, double lineDirection, double& nearest) const
+    {
+        const poly_node_struct& node = nodes[c];
+        const int column = ColumnOf(node.E);
+        const int row = RowOf(node.N);
+        bool found = false;
+        const int maxRing = std::max(columns, rows);
+        for (int ring = 0; ring <= maxRing; ++ring) {
+            if (found && 2.01 * nearest < (ring - 1) * size)
+                break;
+            for (int y = row - ring; y <= row + ring; ++y) {
+                if (y < 0 || y >= rows)
+                    continue;
+                const bool edgeRow = y == row - ring || y == row + ring;
+                for (int x = column - ring; x <= column + ring; x += edgeRow ? 1 : 2 * std::max(ring, 1)) {
+                    if (x < 0 || x >= columns)
+                        continue;
+                    const std::size_t cell = static_cast<std::size_t>(y) * columns + x;
+                    if (lastNode[cell] <= c)
+                        continue;
+                    for (int i : cells[cell]) {
+                        if (i <= c)
+                            continue;
+                        const double distance = CrossLineDistance(node, nodes[i], lineDirection);
+                        if (distance > 0.0 && (!found || distance < nearest)) {
+                            nearest = distance;
+                            found = true;
+                        }
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    int ColumnOf(double E) const { return std::clamp(static_cast<int>((E - minE) / size), 0, columns - 1); }
+    int RowOf(double N) const { return std::clamp(static_cast<int>((N - minN) / size), 0, rows - 1); }
+    std::size_t CellOf(const poly_node_struct& node) const
+    {
+        return static_cast<std::size_t>(RowOf(node.N)) * columns + ColumnOf(node.E);
+    }
+
+    const NodeVec& nodes;
+    double minE = 0.0;
+    double minN = 0.0;
+    double size = 1.0;
+    int columns = 1;
+    int rows = 1;
+    std::vector<std::vector<int>> cells;
+    std::vector<int> lastNode;  // the highest node index of each cell
+};
+
+}  // namespace
+
 void PreplotProcessor3D::ComputeOBNLineSpacing()
 {
     const NodeVec& nodes = data->obnNodes;
-    const double direction = data->project.geometry.line_direction;
-    Utils::SeriesStats outer;
-    for (std::size_t c = 0; c < nodes.size(); ++c) {
-        // The nearest later node beside the line; nodes on the line itself
-        // (no cross-line offset) do not count.
-        double nearest = 0.0;
-        bool found = false;
-        for (std::size_t i = c + 1; i < nodes.size(); ++i) {
-            const double dE = nodes[i].E - nodes[c].E;
-            const double dN = nodes[i].N - nodes[c].N;
-            double r = Utils::SafeAtan2(dE, dN) * DegreesPerRadian - direction;
-            while (r < 0)
-                r += 360.0;
-            while (r >= 360.0)
-                r -= 360.0;
-            if (!((r >= 60 && r <= 150) || (r >= 210 && r <= 330)))
-                continue;
-            const double offset = std::fabs(std::hypot(dE, dN) * std::cos(r * RadiansPerDegree + M_PI / 2));
-            if (offset > 0.0 && (!found || offset < nearest)) {
-                nearest = offset;
-                found = true;
-            }
+    Utils::SeriesStats nearest;
+    if (nodes.size() > 1) {
+        const NodeCells cells(nodes);
+        const double direction = data->project.geometry.line_direction;
+        for (std::size_t c = 0; c < nodes.size() && !IsAborted(); ++c) {
+            double distance = 0.0;
+            if (cells.FindNearest(static_cast<int>(c), direction, distance))
+                nearest.Add(distance);
         }
-        if (found)
-            outer.Add(nearest);
     }
-    data->project.vessel.streamer_sep = outer.GetMean();
+    data->project.vessel.streamer_sep = nearest.GetMean();
 }
 
 // --- The sweep -------------------------------------------------------------------

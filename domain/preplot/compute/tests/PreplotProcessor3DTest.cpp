@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -485,4 +486,44 @@ TEST_F(Processor3DTest, OBNSurveyLaysSourceLinesOverTheSourcePolygonWithoutFullF
     EXPECT_NEAR((I - data->binGridExtent.i_min) * 25.0, 12.5 - 25.0, 1e-6);
     EXPECT_TRUE(data->fullFoldPolygon.IsEmpty());
     EXPECT_TRUE(data->fullFoldExclusionPolygons.empty());
+}
+
+TEST_F(Processor3DTest, OBNLineSpacingOfScatteredNodesMatchesEveryPairCompared)
+{
+    Domain::PreplotProcessor3D& p = Prepare();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> offset(-5000.0, 5000.0);
+    for (double direction : {0.0, 37.0, 300.0}) {
+        data->obnNodes.clear();
+        for (int i = 0; i < 400; ++i)
+            data->obnNodes.push_back(poly_node_struct::Make(500000 + offset(random), 5600000 + offset(random) / 4));
+        data->project.geometry.line_direction = direction;
+        // Every later node beside the line, the nearest across it, averaged.
+        const NodeVec& nodes = data->obnNodes;
+        double sum = 0.0;
+        int count = 0;
+        for (std::size_t c = 0; c < nodes.size(); ++c) {
+            double nearest = -1.0;
+            for (std::size_t i = c + 1; i < nodes.size(); ++i) {
+                const double dE = nodes[i].E - nodes[c].E;
+                const double dN = nodes[i].N - nodes[c].N;
+                double r = Utils::SafeAtan2(dE, dN) * 57.29577951308232 - direction;
+                while (r < 0)
+                    r += 360.0;
+                while (r >= 360.0)
+                    r -= 360.0;
+                if (!((r >= 60 && r <= 150) || (r >= 210 && r <= 330)))
+                    continue;
+                const double d = std::fabs(std::hypot(dE, dN) * std::cos(r * 0.017453292519943295 + M_PI / 2));
+                if (d > 0 && (nearest < 0 || d < nearest))
+                    nearest = d;
+            }
+            if (nearest >= 0) {
+                sum += nearest;
+                ++count;
+            }
+        }
+        p.ComputeOBNLineSpacing();
+        EXPECT_DOUBLE_EQ(data->project.vessel.streamer_sep, sum / count) << direction;
+    }
 }
