@@ -45,6 +45,8 @@ struct DxfEntity {
 struct DxfContents {
     std::vector<std::pair<std::string, int>> layers;
     std::vector<DxfEntity> entities;
+    std::pair<double, double> viewCentre;
+    double viewHeight = 0.0;
     int auditErrors = -1;
     std::string failure;  // ezdxf's own output when it could not read the file
 
@@ -85,6 +87,9 @@ for name in sys.argv[1:]:
                 e.dxf.halign, e.dxf.valign, e.dxf.insert[0], e.dxf.insert[1]))
       elif t == "CIRCLE":
           print("circle|%s|%.6f|%.6f,%.6f" % (e.dxf.layer, e.dxf.radius, e.dxf.center[0], e.dxf.center[1]))
+  view = doc.viewports.get("*Active")
+  view = view[0] if isinstance(view, list) else view
+  print("view|%.6f,%.6f|%.6f" % (view.dxf.center[0], view.dxf.center[1], view.dxf.height))
   print("audit|%d" % len(doc.audit().errors))
 )";
 
@@ -156,6 +161,11 @@ std::vector<DxfContents> ReadWithEzdxf(const std::vector<std::string>& files)
             circle.points = Points(f[3]);
             circle.radius = std::stod(f[2]);
             contents.entities.push_back(circle);
+        } else if (f.size() == 3 && f[0] == "view") {
+            const auto centre = Points(f[1]);
+            if (!centre.empty())
+                contents.viewCentre = centre[0];
+            contents.viewHeight = std::stod(f[2]);
         } else if (f.size() == 2 && f[0] == "audit") {
             contents.auditErrors = std::stoi(f[1]);
         }
@@ -357,6 +367,23 @@ TEST_F(DXFMapTest, PlacesThePanelAndSizesTheTexts)
         EXPECT_DOUBLE_EQ(map.arrowUnit, 1100.0 / 250.0);
         EXPECT_EQ(map.HasWarnings(), c.warned) << c.paperSize;
     }
+}
+
+TEST_F(DXFMapTest, ViewsTheFramedExtentWidenedByFourTextHeights)
+{
+    // The square map of 1100 about (500, 500): h is 3 on A4 and 0 on A0.
+    std::vector<std::string> files;
+    for (const int paperSize : {4, 0}) {
+        project.map.paper_size = paperSize;
+        auto data = Bundle();
+        data->sailLines = {Line("L1", {Segment(1, 2, 0.0, 0.0, 1000.0, 1000.0)})};
+        files.push_back(WriteFile(*data, "paper" + std::to_string(paperSize)));
+    }
+    const std::vector<DxfContents> written = ReadAll(files);
+    EXPECT_NEAR(written[0].viewCentre.first, 500.0, 1e-3);
+    EXPECT_NEAR(written[0].viewCentre.second, 500.0, 1e-3);
+    EXPECT_NEAR(written[0].viewHeight, 1100.0 + 8 * 3, 1e-3);
+    EXPECT_NEAR(written[1].viewHeight, 1100.0, 1e-3);
 }
 
 TEST_F(DXFMapTest, CountsOnlyTheFirstSegmentOfCMPLinesAndAlwaysTheSailLines)
