@@ -1,12 +1,14 @@
 #pragma once
 // What the Px11 file benchmarks share: the size of the file they generate (1 GB, or
-// KORVATEL_PX11_BENCH_MB megabytes) and wc -l over a file as their baseline.
+// KORVATEL_PX11_BENCH_MB megabytes), the generated file kept for later runs, and wc -l
+// over a file as their baseline.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace Px11Bench {
@@ -16,6 +18,33 @@ inline std::int64_t FileBytes()
     const char* megabytes = std::getenv("KORVATEL_PX11_BENCH_MB");
     const long long size = megabytes != nullptr ? std::atoll(megabytes) : 1024;
     return (size > 0 ? size : 1024) * 1024LL * 1024LL;
+}
+
+// The file "korvatel-bench-<stem>-<megabytes>mb<extension>" in the temporary folder: the first line, then lineText(i) for
+// i = 0, 1, ... until FileBytes() are written. Written once per size and kept for
+// later runs; an existing file of that size or more is used as it is.
+template <typename LineText>
+std::string CachedFile(const std::string& stem, const std::string& extension, const std::string& firstLine,
+                       LineText&& lineText)
+{
+    const std::int64_t bytes = FileBytes();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("korvatel-bench-" + stem + "-" + std::to_string(bytes >> 20) + "mb" + extension))
+                                 .string();
+    std::error_code error;
+    const std::uintmax_t existing = std::filesystem::file_size(file, error);
+    if (!error && existing >= static_cast<std::uintmax_t>(bytes))
+        return file;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr)
+        return file;
+    std::int64_t written = static_cast<std::int64_t>(std::fwrite(firstLine.data(), 1, firstLine.size(), out));
+    for (long long i = 0; written < bytes; ++i) {
+        const std::string text = lineText(i);
+        written += static_cast<std::int64_t>(std::fwrite(text.data(), 1, text.size(), out));
+    }
+    std::fclose(out);
+    return file;
 }
 
 // Runs wc -l over the file once per iteration. The time is wc's own, in the child:

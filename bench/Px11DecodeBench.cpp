@@ -32,53 +32,32 @@ std::string ReceiverLine(long long i, int point, double e, double n)
     return line + "\r\n";
 }
 
-// Written once per size and kept in the temporary folder for later runs.
 const std::string& P111File()
 {
-    static const std::string path = [] {
-        const std::int64_t bytes = Px11Bench::FileBytes();
-        const std::string file = (std::filesystem::temp_directory_path() /
-                                  ("korvatel-bench-p111-r24-" + std::to_string(bytes >> 20) + "mb.p111"))
-                                     .string();
-        std::error_code error;
-        const std::uintmax_t existing = std::filesystem::file_size(file, error);
-        if (!error && existing >= static_cast<std::uintmax_t>(bytes))
-            return file;
-        std::FILE* out = std::fopen(file.c_str(), "wb");
-        if (out == nullptr)
-            return file;
-        std::int64_t written =
-            std::fprintf(out, "OGP,P1/11 benchmark,1,1.1,1,2024:01:31,12:00:00,bench.p111,Vorn Limited\r\n");
-        char line[512];
-        for (long long i = 0; written < bytes; ++i) {
+    static const std::string path = Px11Bench::CachedFile(
+        "p111-r24", ".p111", "OGP,P1/11 benchmark,1,1.1,1,2024:01:31,12:00:00,bench.p111,Vorn Limited\r\n",
+        [](long long i) {
             const int point = static_cast<int>(i % 100000);
             const double e = 431000.0 + point * 12.5;
             const double n = 6500000.0 + static_cast<double>(i / 100000) * 25.0;
-            std::string text;
+            char line[512];
             switch (i % 3) {
             case 0:
                 std::snprintf(line, sizeof line,
                               "S1,1,L%04lld,,%d,,1,12:00:%02d.250,1&2,G1&G2,1,,%.2f,%.2f,,52.%06d,3.%06d,,,,,"
                               "1.5,,,,,\r\n",
                               i / 100000, point, point % 60, e, n, point, point);
-                text = line;
-                break;
+                return std::string(line);
             case 1:
                 std::snprintf(line, sizeof line,
                               "P1,1,L%04lld,,%d,,1,12:00:%02d,5,V1,1,,%.2f,%.2f,15.2,52.%06d,3.%06d,,,,,"
                               "1.5,,,,,\r\n",
                               i / 100000, point, point % 60, e, n, point, point);
-                text = line;
-                break;
+                return std::string(line);
             default:
-                text = ReceiverLine(i, point, e, n);
-                break;
+                return ReceiverLine(i, point, e, n);
             }
-            written += static_cast<std::int64_t>(std::fwrite(text.data(), 1, text.size(), out));
-        }
-        std::fclose(out);
-        return file;
-    }();
+        });
     return path;
 }
 

@@ -55,31 +55,12 @@ std::string ObservationLine(int point)
     return line + "\r\n";
 }
 
-// Written once per size and kept in the temporary folder for later runs.
 const std::string& P211File()
 {
-    static const std::string path = [] {
-        const std::int64_t bytes = Px11Bench::FileBytes();
-        const std::string file = (std::filesystem::temp_directory_path() /
-                                  ("korvatel-bench-p211-" + std::to_string(bytes >> 20) + "mb.p211"))
-                                     .string();
-        std::error_code error;
-        const std::uintmax_t existing = std::filesystem::file_size(file, error);
-        if (!error && existing >= static_cast<std::uintmax_t>(bytes))
-            return file;
-        std::FILE* out = std::fopen(file.c_str(), "wb");
-        if (out == nullptr)
-            return file;
-        std::int64_t written = 0;
-        for (long long i = 0; written < bytes; ++i) {
-            const int point = static_cast<int>(i % 100000);
-            const std::string text = i % 3 == 0 ? EventLine(i, point) : i % 3 == 1 ? GunLine(i, point)
-                                                                                    : ObservationLine(point);
-            written += static_cast<std::int64_t>(std::fwrite(text.data(), 1, text.size(), out));
-        }
-        std::fclose(out);
-        return file;
-    }();
+    static const std::string path = Px11Bench::CachedFile("p211", ".p211", "", [](long long i) {
+        const int point = static_cast<int>(i % 100000);
+        return i % 3 == 0 ? EventLine(i, point) : i % 3 == 1 ? GunLine(i, point) : ObservationLine(point);
+    });
     return path;
 }
 

@@ -18,24 +18,12 @@
 
 namespace {
 
-// Written once per size and kept in the temporary folder for later runs.
 const std::string& P111File()
 {
-    static const std::string path = [] {
-        const std::int64_t bytes = Px11Bench::FileBytes();
-        const std::string file = (std::filesystem::temp_directory_path() /
-                                  ("korvatel-bench-p111-" + std::to_string(bytes >> 20) + "mb.p111"))
-                                     .string();
-        std::error_code error;
-        const std::uintmax_t existing = std::filesystem::file_size(file, error);
-        if (!error && existing >= static_cast<std::uintmax_t>(bytes))
-            return file;
-        std::FILE* out = std::fopen(file.c_str(), "wb");
-        if (out == nullptr)
-            return file;
-        std::int64_t written = std::fprintf(out, "OGP,P1/11 benchmark,1,1.1,1,2024:01:31,12:00:00,bench.p111,Vorn Limited\r\n");
-        char line[512];
-        for (long long i = 0; written < bytes; ++i) {
+    static const std::string path = Px11Bench::CachedFile(
+        "p111", ".p111", "OGP,P1/11 benchmark,1,1.1,1,2024:01:31,12:00:00,bench.p111,Vorn Limited\r\n",
+        [](long long i) {
+            char line[512];
             const int point = static_cast<int>(i % 100000);
             const double e = 431000.0 + point * 12.5;
             const double n = 6500000.0 + static_cast<double>(i / 100000) * 25.0;
@@ -61,11 +49,8 @@ const std::string& P111File()
                                        101.0, point, point);
                 break;
             }
-            written += static_cast<std::int64_t>(std::fwrite(line, 1, static_cast<std::size_t>(length), out));
-        }
-        std::fclose(out);
-        return file;
-    }();
+            return std::string(line, static_cast<std::size_t>(length));
+        });
     return path;
 }
 
