@@ -1,11 +1,14 @@
 #include "domain/preplot/formats/PreplotOutputFiles.h"
 
 #include "domain/preplot/formats/PreplotDXFFileWriter.h"
+#include "domain/preplot/formats/PreplotKMLFileWriter.h"
 #include "domain/preplot/formats/PreplotP111FileWriter.h"
 #include "domain/preplot/formats/PreplotP190FileWriter.h"
 #include "domain/preplot/formats/PreplotP611FileWriter.h"
 #include "domain/preplot/formats/PreplotP698FileWriter.h"
 #include "domain/preplot/formats/PreplotSPSFileWriter.h"
+#include "domain/preplot/formats/PreplotSeisintelFileWriter.h"
+#include "domain/preplot/formats/PreplotShapeFileWriter.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/preplot/output/PreplotPDFMapFileWriter.h"
 #include "domain/preplot/output/PreplotReportFileWriter.h"
@@ -102,6 +105,36 @@ void PreplotOutputFiles::WriteP611(const std::string& baseName)
     RunWriter<PreplotP611FileWriter>([&](auto& writer) { writer.Write(baseName); });
 }
 
+void PreplotOutputFiles::WriteShapePolylines(const std::string& baseName, bool legs, const std::vector<PreplotLine>& lines)
+{
+    RunWriter<PreplotShapeFileWriter>([&](auto& writer) { writer.WritePolylineM(baseName, legs, lines); });
+}
+
+void PreplotOutputFiles::WriteShapePoints(const std::string& baseName, const std::vector<PreplotLine>& lines)
+{
+    RunWriter<PreplotShapeFileWriter>([&](auto& writer) { writer.WritePointM(baseName, lines); });
+}
+
+void PreplotOutputFiles::WriteShapePolygon(const std::string& baseName)
+{
+    RunWriter<PreplotShapeFileWriter>([&](auto& writer) { writer.WritePolygon(baseName); });
+}
+
+void PreplotOutputFiles::WriteShapeFullFoldPolygon(const std::string& baseName)
+{
+    RunWriter<PreplotShapeFileWriter>([&](auto& writer) { writer.WriteFullFoldPolygon(baseName); });
+}
+
+void PreplotOutputFiles::WriteSeisintel(const std::string& baseName)
+{
+    RunWriter<PreplotSeisintelFileWriter>([&](auto& writer) { writer.Write(baseName); });
+}
+
+void PreplotOutputFiles::WriteKML(const std::string& baseName)
+{
+    RunWriter<PreplotKMLFileWriter>([&](auto& writer) { writer.Write(baseName); });
+}
+
 void PreplotOutputFiles::WritePDFMap(const std::string& baseName)
 {
     RunWriter<PreplotPDFMapFileWriter>([&](auto& writer) { writer.Write(baseName); });
@@ -161,6 +194,43 @@ void PreplotOutputFiles::WriteCMPLines(const std::string& cmpName)
     }
 }
 
+void PreplotOutputFiles::WriteLineShapefiles(const std::string& baseName, const std::string& cmpName)
+{
+    const KorvatelProject& project = data->project;
+    const OutputParms& output = project.output;
+    const bool sailLegs = output.legs_as_separate_lines_in_polylineM;
+    const bool cmpLegs = output.legs_as_separate_lines_in_polylineM_cmp;
+    if (!project.Is4DBaseSurvey()) {
+        if (output.output_shapefile_polylineM)
+            WriteShapePolylines(baseName, sailLegs, data->sailLines);
+        if (output.output_shapefile_pointM)
+            WriteShapePoints(baseName, data->sailLines);
+        if (output.output_shapefile_polylineM_cmp)
+            WriteShapePolylines(cmpName, cmpLegs, data->cmpLines);
+        if (output.output_shapefile_pointM_cmp)
+            WriteShapePoints(cmpName, data->cmpLines);
+        return;
+    }
+    // A 4D base survey: one file per shooting direction, named after it.
+    const auto [forward, reverse] = DirectionSuffixes(project.geometry.line_direction);
+    if (output.output_shapefile_polylineM) {
+        WriteShapePolylines(baseName + forward, sailLegs, data->forwardSailLines);
+        WriteShapePolylines(baseName + reverse, sailLegs, data->reversedSailLines);
+    }
+    if (output.output_shapefile_pointM) {
+        WriteShapePoints(baseName + forward, data->forwardSailLines);
+        WriteShapePoints(baseName + reverse, data->reversedSailLines);
+    }
+    if (output.output_shapefile_polylineM_cmp) {
+        WriteShapePolylines(cmpName + forward, cmpLegs, data->forwardCMPLines);
+        WriteShapePolylines(cmpName + reverse, cmpLegs, data->reversedCMPLines);
+    }
+    if (output.output_shapefile_pointM_cmp) {
+        WriteShapePoints(cmpName + forward, data->forwardCMPLines);
+        WriteShapePoints(cmpName + reverse, data->reversedCMPLines);
+    }
+}
+
 void PreplotOutputFiles::WriteFiles()
 {
     const KorvatelProject& project = data->project;
@@ -202,9 +272,18 @@ void PreplotOutputFiles::WriteFiles()
         WriteDXF(baseName);
     if (output.output_map_pdf)
         WritePDFMap(baseName);
-    // The Seisintel and KML writers follow the PDF map, in that order, then the
-    // line and polygon shapefiles (a 4D base survey: one pair of files per
-    // direction, DirectionSuffixes).
+    if (output.output_seisintel)
+        WriteSeisintel(baseName);
+    if (output.output_kml)
+        WriteKML(baseName);
+
+    WriteLineShapefiles(baseName, cmpName);
+    if (output.output_shapefile_polygon) {
+        if (project.HasSurveyPolygon())
+            WriteShapePolygon(baseName);
+        if (project.HasFullFoldPolygon())
+            WriteShapeFullFoldPolygon(baseName);
+    }
 }
 
 }  // namespace Domain

@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class Logger;
 
 namespace Domain {
 
 class PreplotFileWriterData;
+struct PreplotLine;
 
 class PreplotOutputFiles : public PreplotOutputStage {
 public:
@@ -53,9 +55,16 @@ private:
     void WriteP611(const std::string& baseName);
     void WritePDFMap(const std::string& baseName);
     void WriteDXF(const std::string& baseName);
+    void WriteSeisintel(const std::string& baseName);
+    void WriteKML(const std::string& baseName);
+    void WriteShapePolylines(const std::string& baseName, bool legs, const std::vector<PreplotLine>& lines);
+    void WriteShapePoints(const std::string& baseName, const std::vector<PreplotLine>& lines);
+    void WriteShapePolygon(const std::string& baseName);
+    void WriteShapeFullFoldPolygon(const std::string& baseName);
 
     void WriteSailLines(const std::string& baseName, const std::string& sailName);
     void WriteCMPLines(const std::string& cmpName);
+    void WriteLineShapefiles(const std::string& baseName, const std::string& cmpName);
 
     std::unique_ptr<PreplotFileWriterData> data;
     Logger* logger;

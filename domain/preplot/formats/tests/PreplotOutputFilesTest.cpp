@@ -72,6 +72,8 @@ protected:
         data->sailLines = {Line("1001", {Segment(1, 11, 500000, 5600000, 500000, 5600250)})};
         data->cmpLines = {Line("2001", {Segment(1, 11, 500010, 5600000, 500010, 5600250)})};
         data->receiverLines = {Line("3001", {Segment(1, 11, 500100, 5600000, 500100, 5600250)})};
+        data->forwardSailLines = {data->sailLines.front()};
+        data->reversedSailLines = {Line("1002", {Segment(1, 11, 500050, 5600250, 500050, 5600000)})};
         data->surveyPolygon = Polygon({{499000, 5599000}, {501000, 5599000}, {501000, 5601000}, {499000, 5601000}});
         data->receiverPolygon = Polygon({{498000, 5598000}, {502000, 5598000}, {502000, 5602000}});
         data->Prepare();
@@ -207,6 +209,41 @@ TEST_F(OutputFilesTest, TextReportAndLineFilesShareTheBaseName)
     dispatcher->WriteFiles();
     EXPECT_FALSE(dispatcher->HasErrors()) << dispatcher->GetErrorText();
     EXPECT_EQ(WrittenInOrder(), (std::vector<std::string>{"survey_V1.txt", "survey_V1.P111"}));
+}
+
+TEST_F(OutputFilesTest, FourDBaseSurveyWritesOneShapefilePerDirection)
+{
+    project.general.is_4d_base = true;
+    project.geometry.line_direction = 45.7;
+    project.output.output_shapefile_polylineM = true;
+    auto dispatcher = MakeDispatcher();
+    dispatcher->WriteFiles();
+    EXPECT_FALSE(dispatcher->HasErrors()) << dispatcher->GetErrorText();
+    EXPECT_TRUE(std::filesystem::exists(BaseName() + "_045_.polylinem.shp"));
+    EXPECT_TRUE(std::filesystem::exists(BaseName() + "_225_.polylinem.shp"));
+    EXPECT_FALSE(std::filesystem::exists(BaseName() + ".polylinem.shp"));
+}
+
+TEST_F(OutputFilesTest, GraphicFilesFollowInTheirOrder)
+{
+    project.output.output_dxf = true;
+    project.output.output_seisintel = true;
+    project.output.output_kml = true;
+    project.output.kml_zip = false;
+    project.output.output_shapefile_pointM = true;
+    project.output.output_shapefile_polygon = true;
+    auto dispatcher = MakeDispatcher();
+    dispatcher->WriteFiles();
+    const std::vector<std::string> order = WrittenInOrder();
+    const std::vector<std::string> endings = {".dxf", "_seisintel.txt", ".kml", ".pointm.shp"};
+    std::size_t at = 0;
+    for (const std::string& ending : endings) {
+        while (at < order.size() && !order[at].ends_with(ending))
+            ++at;
+        EXPECT_LT(at, order.size()) << ending << " missing or out of order";
+    }
+    for (const std::string& ending : endings)
+        EXPECT_TRUE(std::filesystem::exists(BaseName() + ending)) << ending;
 }
 
 }  // namespace
