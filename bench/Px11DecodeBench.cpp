@@ -5,13 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/StreamSource.h"
 #include "bench/Px11BenchFile.h"
-#include "domain/px11/generated/PxRecordFactory.h"
+#include "bench/Px11DecodeFile.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -61,12 +58,6 @@ const std::string& P111File()
     return path;
 }
 
-void Report(benchmark::State& state, std::int64_t items)
-{
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(P111File())));
-    state.counters["items"] = static_cast<double>(items);
-}
-
 void BM_WcLines(benchmark::State& state)
 {
     Px11Bench::CountLinesWithWc(state, P111File());
@@ -75,24 +66,7 @@ void BM_WcLines(benchmark::State& state)
 // Every line made into its record and dropped: memory stays that of one record.
 void BM_DecodeRecords(benchmark::State& state)
 {
-    std::int64_t entities = 0;
-    std::int64_t invalid = 0;
-    for (auto _ : state) {
-        auto source = App::CreateStreamSource(P111File());
-        std::string line;
-        std::int32_t number = 0;
-        entities = 0;
-        invalid = 0;
-        while (!source->Eof()) {
-            source->ReadLine(line);
-            auto record = Domain::PxRecordFactory::CreateRecord(line, ++number, true);
-            entities += record->GetRepeatCount();
-            invalid += record->Valid ? 0 : 1;
-            benchmark::DoNotOptimize(record.get());
-        }
-    }
-    Report(state, entities);
-    state.counters["invalid"] = static_cast<double>(invalid);
+    Px11Bench::DecodeEveryLine(state, P111File());
 }
 
 }  // namespace

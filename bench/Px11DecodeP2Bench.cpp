@@ -7,14 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/StreamSource.h"
 #include "bench/Px11BenchFile.h"
-#include "domain/px11/generated/PxRecordFactory.h"
+#include "bench/Px11DecodeFile.h"
 
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -80,25 +78,7 @@ void BM_WcLines(benchmark::State& state)
 void BM_DecodeRecords(benchmark::State& state)
 {
     const double residentBefore = PeakResidentMegabytes();
-    std::int64_t entities = 0;
-    std::int64_t invalid = 0;
-    for (auto _ : state) {
-        auto source = App::CreateStreamSource(P211File());
-        std::string line;
-        std::int32_t number = 0;
-        entities = 0;
-        invalid = 0;
-        while (!source->Eof()) {
-            source->ReadLine(line);
-            auto record = Domain::PxRecordFactory::CreateRecord(line, ++number, true);
-            entities += record->GetRepeatCount();
-            invalid += record->Valid ? 0 : 1;
-            benchmark::DoNotOptimize(record.get());
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(P211File())));
-    state.counters["items"] = static_cast<double>(entities);
-    state.counters["invalid"] = static_cast<double>(invalid);
+    Px11Bench::DecodeEveryLine(state, P211File());
     state.counters["peak_rss_growth_mb"] = PeakResidentMegabytes() - residentBefore;
 }
 
