@@ -565,21 +565,20 @@ void PreplotDXFFileWriter::WriteLineNames(const PreplotLine& line)
     App::DXFFileWriter::AssignText(text.text, " " + MakeLineName(line.name, true, true) + " ");
     text.height = nameHeight;
 
+    // Each name lies beyond its end of the line, along the segment there.
+    const auto writeName = [this](double e, double n, double gridAzimuth, std::int32_t alignment,
+                                  std::int32_t turnedAlignment) {
+        text.x = e;
+        text.y = n;
+        text.rotation = 90.0 - gridAzimuth * DegreesPerRadian;
+        text.horizontalAlignment = alignment;
+        NormaliseRotation(text.rotation, text.horizontalAlignment, turnedAlignment);
+        dxfWriter->WriteText(text);
+    };
     const PreplotLineSegment& first = line.segments.front();
-    text.x = first.E1;
-    text.y = first.N1;
-    text.rotation = 90.0 - first.grid_az * DegreesPerRadian;
-    text.horizontalAlignment = AlignRight;
-    NormaliseRotation(text.rotation, text.horizontalAlignment, AlignLeft);
-    dxfWriter->WriteText(text);
-
     const PreplotLineSegment& last = line.segments.back();
-    text.x = last.E2;
-    text.y = last.N2;
-    text.rotation = 90.0 - last.grid_az * DegreesPerRadian;
-    text.horizontalAlignment = AlignLeft;
-    NormaliseRotation(text.rotation, text.horizontalAlignment, AlignRight);
-    dxfWriter->WriteText(text);
+    writeName(first.E1, first.N1, first.grid_az, AlignRight, AlignLeft);
+    writeName(last.E2, last.N2, last.grid_az, AlignLeft, AlignRight);
 }
 
 void PreplotDXFFileWriter::WriteLineAnnotations(const PreplotLine& line, std::int32_t height, bool dither)

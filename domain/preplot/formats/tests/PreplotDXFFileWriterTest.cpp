@@ -220,6 +220,14 @@ protected:
                     : Line(name, {Segment(fsp, lsp, 0.0, 0.0, 10000.0, 0.0)});
     }
 
+    // Data 1000 x 1000, framed to 1100 x 1100 without margins.
+    std::unique_ptr<Domain::PreplotFileWriterData> SquareBundle()
+    {
+        auto data = Bundle();
+        data->sailLines = {Line("L1", {Segment(1, 2, 0.0, 0.0, 1000.0, 1000.0)})};
+        return data;
+    }
+
     // Writes "<name>.dxf"; the writer stays for its lists and sizes.
     std::string WriteFile(const Domain::PreplotFileWriterData& data, const std::string& name)
     {
@@ -326,8 +334,7 @@ TEST_F(DXFMapTest, MarginsReplaceTheMinimumOnlyWhenLarger)
                           Case{120, 0, -120, 1050}}) {
         project.map.l_margin = c.left;
         project.map.r_margin = c.right;
-        auto data = Bundle();
-        data->sailLines = {Line("L1", {Segment(1, 2, 0.0, 0.0, 1000.0, 1000.0)})};
+        auto data = SquareBundle();
         PreplotDXFFileWriter map(*data, nullptr);
         ASSERT_TRUE(map.ComputeMapExtent());
         map.FrameExtent();
@@ -353,8 +360,7 @@ TEST_F(DXFMapTest, PlacesThePanelAndSizesTheTexts)
                           Case{0, -1, 1, 3, true}}) {
         project.map.info_pos = c.infoPos;
         project.map.paper_size = c.paperSize;
-        auto data = Bundle();
-        data->sailLines = {Line("L1", {Segment(1, 2, 0.0, 0.0, 1000.0, 1000.0)})};
+        auto data = SquareBundle();
         PreplotDXFFileWriter map(*data, nullptr);
         ASSERT_TRUE(map.ComputeMapExtent());
         map.FrameExtent();
@@ -375,8 +381,7 @@ TEST_F(DXFMapTest, ViewsTheFramedExtentWidenedByFourTextHeights)
     std::vector<std::string> files;
     for (const int paperSize : {4, 0}) {
         project.map.paper_size = paperSize;
-        auto data = Bundle();
-        data->sailLines = {Line("L1", {Segment(1, 2, 0.0, 0.0, 1000.0, 1000.0)})};
+        auto data = SquareBundle();
         files.push_back(WriteFile(*data, "paper" + std::to_string(paperSize)));
     }
     const std::vector<DxfContents> written = ReadAll(files);
