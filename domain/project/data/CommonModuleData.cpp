@@ -347,7 +347,7 @@ void CommonModuleData::OpenGeodeticDB()
     // The module data and the transformation objects hold records of the old
     // store: they go before it does.
     ReleaseGeodetics();
-    workingStore = EPSG::EPSG_DB::OpenWorking(path, databasesFolder, false);
+    workingStore = EPSG::EPSG_DB::OpenWorking(path, databasesFolder, geodeticStoreReadOnly);
     if (!workingStore || workingStore->HasError()) {
         AddError(workingStore ? workingStore->GetErrorText() : "Cannot open the geodetic database " + path);
         workingStore.reset();

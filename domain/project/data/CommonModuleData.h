@@ -212,6 +212,9 @@ public:
     bool useTemporaryPreplotDB = false;
     std::string temporaryPreplotDBPath;
     bool updatingGeodetics = false;
+    // OpenGeodeticDB opens the store read-only: a model that only draws (the
+    // report sketch on a run's worker thread) never writes the project's store.
+    bool geodeticStoreReadOnly = false;
 
 protected:
     // Sets the two totals to the sums of grid_len and ellip_len over every segment.

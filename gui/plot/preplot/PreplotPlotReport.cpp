@@ -32,6 +32,7 @@ PreplotPlotReport::PreplotPlotReport(const KorvatelProject& project, const std::
       plotOptions(options),
       provider(provider)
 {
+    moduleData->geodeticStoreReadOnly = true;
     moduleData->SetProject(project);
     moduleData->LoadPreplotLines();
     moduleData->LoadFullFoldPolygons();
