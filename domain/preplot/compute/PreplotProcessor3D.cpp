@@ -390,10 +390,11 @@ bool PreplotProcessor3D::HasLeftCoverage()
             IsInside(D, exclusion.nodes))
             return true;
     }
+    // Still on the polygon when a corner of the box is inside it or a side of
+    // the box crosses it; a corner inside, the usual case, is tested first.
     const NodeVec& polygon = data->surveyPolygon.nodes;
-    if (Utils::SegmentCrossesPolygon(F, G, X, polygon) >= 2 || Utils::SegmentCrossesPolygon(C, D, X, polygon) >= 2)
-        return false;
-    return !(IsInside(F, polygon) || IsInside(G, polygon) || IsInside(C, polygon) || IsInside(D, polygon));
+    return !(IsInside(F, polygon) || IsInside(G, polygon) || IsInside(C, polygon) || IsInside(D, polygon) ||
+             Utils::SegmentCrossesPolygon(F, G, X, polygon) >= 2 || Utils::SegmentCrossesPolygon(C, D, X, polygon) >= 2);
 }
 
 // --- Shot points and CMP lines -------------------------------------------------------
