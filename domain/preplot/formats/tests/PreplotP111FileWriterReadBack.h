@@ -1,13 +1,18 @@
 #pragma once
 // Reads a written P1/11 or P6/11 file back through the record classes: every
-// line is decoded by the record factory, must end in CR LF and decode without a
-// record error, and is copied into a header, as the reader of these files does.
+// line must end in CR LF and decode without a record error; it is validated
+// against the file's reference and data type registries (then checked again
+// once the whole file is known) and copied into a header, as the reader of these
+// files does.
 
 #include "app/tests/TestSupport.h"
+#include "domain/px11/checks/PxRecordsRefData.h"
+#include "domain/px11/checks/PxRecordsVariantData.h"
 #include "domain/px11/generated/PxRecordFactory.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/records/PxRecord.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +20,7 @@ namespace ReadBack {
 
 struct File {
     std::vector<std::string> lines;     // without their line ends
-    std::vector<std::string> problems;  // lines that are not sound records, with the reason
+    std::vector<std::string> problems;  // the record messages, each with its line
     Domain::Px11Header header;
 
     // The lines starting with the identifier and a comma ("M1", "N1,1", "H1,5,0,0").
@@ -62,13 +67,26 @@ inline File Read(const std::string& path)
         file.lines.push_back(line);
         start = stop + 1;
     }
+    const bool p6 = !file.lines.empty() && file.lines[0].rfind("OGP,OGP P6", 0) == 0;
+    Domain::PxRecordsRefData references(p6 ? 6 : 1);
+    Domain::PxRecordsVariantData dataTypes;
+    std::vector<std::unique_ptr<Domain::PxRecord>> records;
     for (std::size_t k = 0; k < file.lines.size(); ++k) {
         auto record = Domain::PxRecordFactory::CreateRecord(file.lines[k], static_cast<std::int32_t>(k + 1), true);
-        if (record->Status != Domain::PxStatus::Ok || record->HasErrors)
+        if (record->Status != Domain::PxStatus::Ok || record->HasErrors) {
             file.problems.push_back("status " + std::to_string(static_cast<int>(record->Status)) + ": " +
                                     file.lines[k]);
-        else
-            record->CopyToHeader(file.header);
+            continue;
+        }
+        record->Validate(references, dataTypes, true);
+        record->CopyToHeader(file.header);
+        records.push_back(std::move(record));
+    }
+    for (auto& record : records) {
+        record->RunSecondaryCheck(references, dataTypes);
+        for (const auto* list : {&record->ReferenceErrors, &record->DataTypeErrors, &record->RecordErrors})
+            for (const std::string& message : *list)
+                file.problems.push_back(message + ": " + record->LineText);
     }
     return file;
 }

@@ -41,6 +41,16 @@ protected:
             GTEST_SKIP() << reason;
         project.general.survey_type = Domain::SurveyType::ThreeD;
         project.current_version = 3;
+        project.info.project_id = "KV-1";
+        project.info.survey_details = "Marine";
+        project.info.survey_layout_description = "Parallel sail lines";
+        project.info.survey_area = "North Sea";
+        project.info.country_code_numeric = 578;
+        project.info.country_code_text = "NO";
+        project.info.client = "Client";
+        project.info.geophysical_contractor = "Seismic Contractor";
+        project.info.positioning_contractor = "Positioning Contractor";
+        project.info.position_processing_contractor = "Processing Contractor";
         project.shot_points.distance_mode = Domain::DistanceMode::Grid;
         project.shot_points.first_num = 1001.0;
         project.shot_points.inc = 1.0;
@@ -79,6 +89,7 @@ protected:
                          const std::function<void(PreplotFileWriterData&)>& edit = {})
     {
         PreplotFileWriterData data(project, App::DefaultDatabasesFolder());
+        data.projectName = "Survey";
         data.epsg = geodetics.epsg.get();
         data.isMetricGrid = geodetics.epsg->GetLinearUnitFactor() == 1.0;
         data.sailLines = lines;
@@ -401,7 +412,12 @@ TEST_F(P111WriterTest, AStepThatCannotBeProjectedIsCountedAndWrittenWithoutCoord
         EXPECT_TRUE(Fields(positions[k])[8].empty()) << positions[k];
         EXPECT_TRUE(Fields(positions[k])[9].empty()) << positions[k];
     }
-    EXPECT_TRUE(file.problems.empty()) << file.problems.front();
+    // The reader finds the missing coordinates, and nothing else.
+    EXPECT_EQ(file.problems.size(), 6u);
+    for (const std::string& problem : file.problems) {
+        EXPECT_EQ(problem.rfind("Mandatory field ", 0), 0u) << problem;
+        EXPECT_NE(problem.find("\" is blank: N1,1,1,1,100"), std::string::npos) << problem;
+    }
 }
 
 class P111FeetWriterTest : public P111WriterTest {
@@ -415,11 +431,16 @@ TEST_F(P111FeetWriterTest, GivesGridLengthsInUnitsOfMetresPerFootAndConvertsFeet
     const ReadBack::File file = Write({}, [](PreplotFileWriterData& data) {
         data.surveyPolygon = Polygon({{2400000, 7000000}, {2430000, 7000000}, {2430000, 7030000}});
     });
-    EXPECT_TRUE(file.problems.empty()) << file.problems.front();
+    // The header builder leaves the version of the EPSG units of the CRS
+    // parameters (here sexagesimal DMS) empty; the writer's own records are sound.
+    for (const std::string& problem : file.problems)
+        EXPECT_EQ(problem.rfind("Mandatory field 18 \"Source Version Details\" is blank: HC,1,1,0,", 0), 0u)
+            << problem;
     const auto& units = file.header.HCRecords.HC_UnitsofMeasureDefinition;
     const auto found = std::find_if(units.begin(), units.end(), [](const auto& unit) { return unit.UnitName == "units"; });
     ASSERT_NE(found, units.end());
     EXPECT_NEAR(found->ConversionFactorB, 0.3048006096, 1e-9);
+    EXPECT_EQ(found->SourceDescription, "User defined");
     const int unitsNumber = found->UnitNumber;
     EXPECT_EQ(file.header.P1Records.P1_N1PreplotRecordTypeDefinition[0].PointDistanceIntervalUnitCode, unitsNumber);
     for (const auto& attribute : file.header.P1Records.P1_N1PreplotRecordTypeAttributes)
