@@ -172,12 +172,7 @@ void PreplotReportFileWriter::WritePolygonSection()
     if (texts.size() > 1) {
         WriteSectionHeading("POLYGON");
         writer.NewParagraph();
-        writer.SetRepeatedHeading("HeaderRow", texts.front());
-        writer.SetStyle("HeaderRow");
-        writer.WriteLine(texts.front());
-        writer.SetStyle("SectionText");
-        for (std::size_t i = 1; i < texts.size(); ++i)
-            writer.WriteLine(texts[i]);
+        WriteTable(texts, "HeaderRow", "SectionText");
     }
     writer.SetRepeatedHeading("", "");
 }
@@ -205,10 +200,17 @@ void PreplotReportFileWriter::WriteLineListSection(const std::string& title, con
         writer.WriteLine("For the complete list, please refer to the .txt file.");
         return;
     }
-    writer.SetRepeatedHeading("LineListHeading", texts.front());
-    writer.SetStyle("LineListHeading");
+    WriteTable(texts, "LineListHeading", "LineListBody");
+}
+
+void PreplotReportFileWriter::WriteTable(const std::vector<std::string>& texts, const std::string& headerStyle,
+                                         const std::string& bodyStyle)
+{
+    App::ReportWriter& writer = *reportWriter;
+    writer.SetRepeatedHeading(headerStyle, texts.front());
+    writer.SetStyle(headerStyle);
     writer.WriteLine(texts.front());
-    writer.SetStyle("LineListBody");
+    writer.SetStyle(bodyStyle);
     for (std::size_t i = 1; i < texts.size(); ++i)
         writer.WriteLine(texts[i]);
 }

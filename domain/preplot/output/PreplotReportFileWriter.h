@@ -43,6 +43,10 @@ private:
     void WritePolygonSection();
     void WriteSketchSection();
     void WriteLineListSection(const std::string& title, const std::vector<std::string>& texts, bool pdf);
+    // The first text as the column header, repeated at the top of every
+    // further page, then the rows.
+    void WriteTable(const std::vector<std::string>& texts, const std::string& headerStyle,
+                    const std::string& bodyStyle);
 
     App::ReportWriter* reportWriter = nullptr;
 };

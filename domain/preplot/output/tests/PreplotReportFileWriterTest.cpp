@@ -211,7 +211,7 @@ TEST_F(ReportFileTest, ReportThatCannotBeSavedGivesTheFailureError)
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
 }
 
-TEST_F(ReportFileTest, UndecodableOrMissingLogoIsLeftOut)
+TEST_F(ReportFileTest, OnlyLogosThatDecodeAreDrawn)
 {
     Domain::PreplotReportFileWriter plain(*data, &logger);
     plain.Write(Base(), true);
@@ -224,6 +224,16 @@ TEST_F(ReportFileTest, UndecodableOrMissingLogoIsLeftOut)
     writer.Write(Base(), true);
     EXPECT_FALSE(writer.HasErrors()) << writer.GetErrorText();
     EXPECT_EQ(PdfTest::PdfDocument(Base() + ".pdf").ImageCount(0), imagesWithoutLogos);
+
+    // A picture that decodes is drawn.
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder.File("logo.png"))));
+    data->project.output.logo_file_path_1 = folder.File("logo.png");
+    Domain::PreplotReportFileWriter withLogo(*data, &logger);
+    withLogo.Write(Base(), true);
+    EXPECT_FALSE(withLogo.HasErrors()) << withLogo.GetErrorText();
+    EXPECT_EQ(PdfTest::PdfDocument(Base() + ".pdf").ImageCount(0), imagesWithoutLogos + 1);
 }
 
 TEST_F(ReportFileTest, PdfMapWithoutLayersWritesNothing)
