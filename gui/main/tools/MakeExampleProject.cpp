@@ -27,6 +27,18 @@ constexpr double West = 490000.0;
 constexpr double South = 5730000.0;
 constexpr double Side = 2000.0;
 
+// An "E,N" coordinate file, its path relative to the project file's folder.
+Domain::ExdatParms CoordsFile(const std::string& path)
+{
+    Domain::ExdatParms parms;
+    parms.Type = Domain::ExdatType::Coords;
+    parms.format = "xy";
+    parms.delimited = true;
+    parms.delimiter = ",";
+    parms.data_file_path = path;
+    return parms;
+}
+
 // Output files are switched on here as their writers are built in.
 void SwitchOffOutputs(Domain::OutputParms& output, const std::string& rootName)
 {
@@ -56,12 +68,7 @@ Domain::KorvatelProject Make3DProject(const std::filesystem::path& folder)
     project.geodetic.selected_crs_code = 32631;
     project.geodetic.crs_id_1 = "UTM31";
 
-    project.geometry.polyfile_parms.Type = ExdatType::Coords;
-    project.geometry.polyfile_parms.format = "xy";
-    project.geometry.polyfile_parms.delimited = true;
-    project.geometry.polyfile_parms.delimiter = ",";
-    // Relative to the project file's folder.
-    project.geometry.polyfile_parms.data_file_path = "Input/survey_polygon.csv";
+    project.geometry.polyfile_parms = CoordsFile("Input/survey_polygon.csv");
     project.geometry.line_direction = 0.0;
 
     // Flip-flop sources half a CMP line spacing apart: CMP lines every 25 m.
@@ -99,12 +106,7 @@ Domain::KorvatelProject MakeOBNProject(const std::filesystem::path& folder)
     project.geodetic.selected_crs_code = 32631;
     project.geodetic.crs_id_1 = "UTM31";
 
-    ExdatParms& nodes = project.obn.nodefile_parms;
-    nodes.Type = ExdatType::Coords;
-    nodes.format = "xy";
-    nodes.delimited = true;
-    nodes.delimiter = ",";
-    nodes.data_file_path = "Input/nodes.csv";
+    project.obn.nodefile_parms = CoordsFile("Input/nodes.csv");
     project.obn.source_polygon = SourcePolygonMode::Compute;
     project.obn.offset_radius = 1000.0;
     project.geometry.line_direction = 0.0;
