@@ -1,0 +1,20 @@
+#pragma once
+// The choices a Px11 file reader and its integrity checker share: the ground
+// resolution the coordinate checks work to and the switches of the single checks.
+
+#include <array>
+
+namespace Domain {
+
+struct Px11CheckOptions {
+    static constexpr int SwitchCount = 24;
+
+    // Metres; the checker derives each CRS's coordinate resolution from it.
+    double GroundResolution = 0.01;
+    // Index 0: blank-mandatory-field messages of the header records; 18 to 21: the
+    // B6, M6, X1 and P1/R1/S1 record checks; 23: position checks only for the first
+    // acquisition point. The other indexes are the checker's.
+    std::array<bool, SwitchCount> Switches{};
+};
+
+}  // namespace Domain

@@ -1,0 +1,362 @@
+#include "domain/px11/records/import/Px11Reader.h"
+
+#include "app/GuiDispatcher.h"
+#include "app/StreamSource.h"
+#include "domain/px11/checks/PxRecordsRefData.h"
+#include "domain/px11/checks/PxRecordsVariantData.h"
+#include "domain/px11/generated/Px11FileIdentification.h"
+#include "domain/px11/generated/PxRecordFactory.h"
+#include "domain/px11/generated/PxRecordsHC.h"
+#include "domain/px11/generated/PxRecordsP1.h"
+#include "domain/px11/generated/PxRecordsP2.h"
+#include "domain/px11/header/Px11Header.h"
+#include "domain/px11/header/PxRecordError.h"
+#include "domain/px11/records/Px11ReaderRecordProcessor.h"
+#include "domain/px11/records/Px11VersionConverter.h"
+#include "domain/px11/records/PxReaderPostProcessor.h"
+#include "domain/px11/records/PxRecordPersistenceHandler.h"
+#include "domain/px11/types/Variant.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace Domain {
+
+namespace {
+
+constexpr int MandatoryFieldSwitch = 0;
+constexpr int CallsBetweenReports = 1000;
+
+// The acquisition point number of the first entity, or NaN when there is none.
+template <typename Entity>
+double FirstPointNumber(const std::vector<Entity>& entities, Px11::Variant Entity::*field)
+{
+    if (entities.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    const Px11::Variant& number = entities.front().*field;
+    if (number.HasNumber())
+        return number.GetValue();
+    // Before the header defined its data type the number is only in the text.
+    double value = std::numeric_limits<double>::quiet_NaN();
+    const std::string& text = number.GetText();
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::numeric_limits<double>::quiet_NaN();
+    return value;
+}
+
+void AppendPast(std::vector<std::string>& target, const std::vector<std::string>& source, std::size_t from)
+{
+    for (std::size_t i = from; i < source.size(); ++i)
+        target.push_back(source[i]);
+}
+
+}  // namespace
+
+Px11Reader::Px11Reader(std::string fileName, Px11CheckOptions options, std::string databasesFolder,
+                       Px11ReaderObserver* observer, std::unique_ptr<Px11ReaderRecordProcessor> processor,
+                       std::unique_ptr<PxReaderPostProcessor> postProcessor)
+    : postProcessor(std::move(postProcessor)),
+      fileName(std::move(fileName)),
+      options(options),
+      databasesFolder(std::move(databasesFolder)),
+      mainHeader(std::make_unique<Px11Header>()),
+      secondHeader(std::make_unique<Px11Header>()),
+      observer(observer),
+      recordProcessor(std::move(processor))
+{
+}
+
+Px11Reader::~Px11Reader() = default;
+
+void Px11Reader::SetPersistenceHandler(std::unique_ptr<PxRecordPersistenceHandler> handler)
+{
+    persistenceHandler = std::move(handler);
+}
+
+void Px11Reader::Start()
+{
+    if (!fileName.empty())
+        stream = App::CreateStreamSource(fileName);
+    if (!stream || !stream->IsOpen()) {
+        stream.reset();
+        AddError("Unable to open file: " + fileName);
+        SetFinished();
+        lastReportedPercentage = 0;
+        return;
+    }
+    fileSize = stream->GetSize();
+    charactersConsumed = 0;
+    stop = false;
+    if (persistenceHandler)
+        persistenceHandler->BeginFile();
+    DetectFormatAndVersion();
+
+    referenceData = std::make_unique<PxRecordsRefData>(stats.FormatCode);
+    variantData = std::make_unique<PxRecordsVariantData>();
+    if (!stats.IsCurrentVersion) {
+        converter = std::make_unique<Px11VersionConverter>(stats.FormatCode);
+        std::vector<std::string> additional;
+        converter->GetAdditionalLines(additional);
+        for (std::string& line : additional)
+            ProcessLine(std::move(line));
+    }
+    ReportProgress();
+    lastReportedPercentage = 0;
+}
+
+// Only the identification record is decoded: every other line is classified and
+// passed over.
+void Px11Reader::DetectFormatAndVersion()
+{
+    Px11FileFormat format;
+    std::int32_t lineNumber = 0;
+    while (!stream->Eof()) {
+        stream->ReadLine(lineBuffer);
+        ++lineNumber;
+        if (PxRecordFactory::FindRecordType(lineBuffer) != Px11::OGP)
+            continue;
+        auto record = PxRecordFactory::CreateRecord(lineBuffer, lineNumber, true);
+        if (record->Valid)
+            format = GetFileFormat(static_cast<const PxRecord_OGP*>(record.get()));
+        break;
+    }
+    stream->SetPosition(0);
+    stats.FormatCode = format.format;
+    stats.IsCurrentVersion = !format.version10;
+}
+
+void Px11Reader::Step()
+{
+    if (!stream || stream->Eof()) {
+        stop = true;
+    } else {
+        stream->ReadLine(lineBuffer);
+        ++stats.LineNumber;
+        ProcessLine(lineBuffer);
+    }
+    ReportProgress();
+    if (stop) {
+        stats.PercentDone = 100;
+        SetFinished();
+        ReportProgress();
+    }
+}
+
+void Px11Reader::ProcessLine(std::string line)
+{
+    if (converter)
+        converter->ConvertLine(line);
+    auto record = PxRecordFactory::CreateRecord(std::move(line), stats.LineNumber, true);
+    bool accepted = true;
+    bool checkedAtOnce = false;
+    bool validated = false;
+    const std::int64_t length = static_cast<std::int64_t>(record->LineText.size());
+
+    if (!record->Valid) {
+        HandleInvalidRecord(*record);
+    } else {
+        ++stats.ValidRecords;
+        if (!record->IsHeaderRecord()) {
+            readingHeader = false;
+            if (!headerProcessed)
+                ProcessHeader();
+        }
+        if (recordProcessor)
+            accepted = recordProcessor->Process(*record);
+        if (accepted) {
+            DispatchRecord(*record, validated, checkedAtOnce);
+            if (!validated)
+                record->Validate(*referenceData, *variantData, options.Switches[MandatoryFieldSwitch]);
+            if (record->IsCRSDefinitionRecord()) {
+                const std::int32_t number = record->GetReferenceNumber();
+                record->SetReference(number, crsNames[number]);
+            }
+            if (!record->IsDeferred()) {
+                if (persistenceHandler)
+                    record->Accept(*persistenceHandler);
+                record->CopyToHeader(*mainHeader);
+            }
+            NoteRecordMessages(*record);
+        }
+    }
+    AdvanceProgress(length + 2);
+
+    if (accepted && record->IsDeferred() && !checkedAtOnce) {
+        record->ClearErrorFlag();
+        Deferred held{std::move(record)};
+        held.references = held.record->ReferenceErrors.size();
+        held.dataTypes = held.record->DataTypeErrors.size();
+        held.recordErrors = held.record->RecordErrors.size();
+        deferredRecords.push_back(std::move(held));
+    }
+}
+
+void Px11Reader::DispatchRecord(PxRecord& record, bool& validated, bool& checkedAtOnce)
+{
+    switch (record.RecordType) {
+    case Px11::P1:
+        record.Validate(*referenceData, *variantData, false);
+        validated = true;
+        SetCurrentPoint(FirstPointNumber(static_cast<PxRecord_P1&>(record).Entities, &Px11::P1_PositionRecord::AcquisitionPointNumber));
+        break;
+    case Px11::R1:
+        record.Validate(*referenceData, *variantData, false);
+        validated = true;
+        SetCurrentPoint(FirstPointNumber(static_cast<PxRecord_R1&>(record).Entities, &Px11::P1_ReceiverPositionRecord::AcquisitionPointNumber));
+        break;
+    case Px11::S1:
+        record.Validate(*referenceData, *variantData, false);
+        validated = true;
+        SetCurrentPoint(FirstPointNumber(static_cast<PxRecord_S1&>(record).Entities, &Px11::P1_FiredEnergySourcePositionRecord::AcquisitionPointNumber));
+        break;
+    case Px11::E2100:
+        record.Validate(*referenceData, *variantData, false);
+        validated = true;
+        SetCurrentPoint(FirstPointNumber(static_cast<PxRecord_E2100&>(record).Entities, &Px11::P2_GeneralEventData::AcqPointNumber));
+        break;
+    case Px11::HC130: {
+        const auto& entities = static_cast<const PxRecord_HC130&>(record).Entities;
+        if (!entities.empty())
+            crsNames[entities.front().CRSNumber] = entities.front().CRSName;
+        break;
+    }
+    case Px11::X10:
+    case Px11::X11:
+    case Px11::B6:
+    case Px11::M6:
+        record.Validate(*referenceData, *variantData, false);
+        record.RunSecondaryCheck(*referenceData, *variantData);
+        validated = true;
+        checkedAtOnce = true;
+        if (record.RecordType == Px11::B6 || record.RecordType == Px11::M6)
+            ++stats.P6PositionRecords;
+        break;
+    default:
+        break;
+    }
+}
+
+// A point number that is no finite 32-bit value is no point.
+void Px11Reader::SetCurrentPoint(double pointNumber)
+{
+    if (!std::isfinite(pointNumber))
+        return;
+    const double truncated = std::trunc(pointNumber);
+    if (truncated < std::numeric_limits<std::int32_t>::min() || truncated > std::numeric_limits<std::int32_t>::max())
+        return;
+    const auto number = static_cast<std::int32_t>(truncated);
+    if (number != stats.CurrentPoint) {
+        stats.CurrentPoint = number;
+        ++stats.PointCount;
+    }
+}
+
+void Px11Reader::HandleInvalidRecord(PxRecord& record)
+{
+    if (record.RecordType == Px11::UNKNOWN) {
+        ++stats.UnrecognisedRecords;
+    } else {
+        ++stats.InvalidRecords;
+        record.CopyToHeader(*secondHeader);
+    }
+    NotifyRecord(record);
+}
+
+void Px11Reader::NoteRecordMessages(PxRecord& record)
+{
+    if (record.HasErrors || record.HasFieldMessage) {
+        ++stats.RecordsWithMessages;
+        NotifyRecord(record);
+    }
+}
+
+// Only deferred records that evaluated valid reach the main header; the invalid ones
+// went to the second header when they were read.
+void Px11Reader::ProcessHeader()
+{
+    headerProcessed = true;
+    for (Deferred& held : deferredRecords) {
+        PxRecord& record = *held.record;
+        if (referenceData && variantData)
+            record.RunSecondaryCheck(*referenceData, *variantData);
+        if (record.HasErrors || record.HasFieldMessage) {
+            ++stats.RecordsWithMessages;
+            NotifyRecord(record, &held);
+        }
+        if (!record.Valid)
+            continue;
+        if (persistenceHandler)
+            record.Accept(*persistenceHandler);
+        record.CopyToHeader(*mainHeader);
+    }
+    ReportProgress();
+}
+
+void Px11Reader::Finish()
+{
+    if (!headerProcessed)
+        ProcessHeader();
+    if (persistenceHandler)
+        persistenceHandler->EndFile();
+    ReportProgress();
+    NotifyFinished();
+}
+
+bool Px11Reader::CanCancel()
+{
+    return observer == nullptr || observer->CanCancel();
+}
+
+std::vector<std::string> Px11Reader::GetReportedMessages() const
+{
+    std::vector<std::string> messages;
+    if (reportedRecord == nullptr)
+        return messages;
+    const PxRecord& record = *reportedRecord;
+    AppendPast(messages, record.RecordErrors, reportedDeferred ? reportedDeferred->recordErrors : 0);
+    AppendPast(messages, record.ReferenceErrors, reportedDeferred ? reportedDeferred->references : 0);
+    AppendPast(messages, record.DataTypeErrors, reportedDeferred ? reportedDeferred->dataTypes : 0);
+    if (record.HasFieldMessage && !reportedDeferred)
+        messages.push_back(record.FieldMessage);
+    return messages;
+}
+
+void Px11Reader::NotifyRecord(PxRecord& record, const Deferred* deferred)
+{
+    reportedRecord = &record;
+    reportedDeferred = deferred;
+    if (observer)
+        App::Synchronize([&] { observer->RecordReported(record); });
+    reportedRecord = nullptr;
+    reportedDeferred = nullptr;
+}
+
+void Px11Reader::NotifyFinished()
+{
+    if (observer)
+        App::Synchronize([&] { observer->ReadingFinished(stats); });
+}
+
+void Px11Reader::ReportProgress()
+{
+    if (stats.PercentDone != lastReportedPercentage || unreportedCalls > CallsBetweenReports || IsFinished()) {
+        lastReportedPercentage = stats.PercentDone;
+        if (observer)
+            App::Synchronize([&] { observer->ProgressChanged(stats); });
+        unreportedCalls = 0;
+    } else {
+        ++unreportedCalls;
+    }
+}
+
+void Px11Reader::AdvanceProgress(std::int64_t count)
+{
+    charactersConsumed += count;
+    if (fileSize > 0)
+        stats.PercentDone = static_cast<std::int32_t>(charactersConsumed * 100 / fileSize);
+}
+
+}  // namespace Domain

@@ -1,0 +1,111 @@
+#pragma once
+// Reads one P1/11, P2/11 or P6/11 file line by line, one line per Step: makes each
+// line's record, validates it against the file-wide registries, collects the header
+// records into a Px11Header and, at the first data record (or at Finish), gives the
+// deferred header records their secondary checks. Runs on a worker thread with an
+// observer on the GUI thread, or driven directly by its caller.
+
+#include "app/ThreadableProcess.h"
+#include "domain/px11/checks/Px11CheckOptions.h"
+#include "domain/px11/records/Px11ReaderRecordProcessor.h"
+#include "domain/px11/records/PxReaderPostProcessor.h"
+#include "domain/px11/records/import/Px11ReaderObserver.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace App {
+class IStreamSource;
+}
+
+namespace Domain {
+
+class Px11Header;
+class Px11VersionConverter;
+class PxRecord;
+class PxRecordPersistenceHandler;
+class PxRecordsRefData;
+class PxRecordsVariantData;
+struct PxRecordErrors;
+
+class Px11Reader : public App::ThreadableProcess {
+public:
+    // The reader owns the processor and post-processor, not the observer; any may be null.
+    Px11Reader(std::string fileName, Px11CheckOptions options, std::string databasesFolder,
+               Px11ReaderObserver* observer, std::unique_ptr<Px11ReaderRecordProcessor> processor,
+               std::unique_ptr<PxReaderPostProcessor> postProcessor);
+    ~Px11Reader() override;
+
+    // Opens the file and finds its format and version; "Unable to open file: " + name
+    // and finished when it cannot.
+    void Start() override;
+    // One line; at the end of the file PercentDone 100 and finished.
+    void Step() override;
+    // The header stage when it has not run, then the end-of-reading notices.
+    void Finish() override;
+    bool CanCancel() override;
+
+    // Owned: BeginFile, one Accept per kept record, EndFile.
+    void SetPersistenceHandler(std::unique_ptr<PxRecordPersistenceHandler> handler);
+
+    // Never null; complete once the header stage has run.
+    Px11Header& GetHeader() { return *mainHeader; }
+    bool IsReadingHeader() const { return readingHeader; }
+    const Px11ReaderProgressStats& GetStats() const { return stats; }
+    // The messages of the record the observer is being told about, its field message
+    // last; after a deferred record's secondary check only those the check added.
+    std::vector<std::string> GetReportedMessages() const;
+
+private:
+    struct Deferred {
+        std::unique_ptr<PxRecord> record;
+        // How many messages its lists held when it was read.
+        std::size_t references = 0;
+        std::size_t dataTypes = 0;
+        std::size_t recordErrors = 0;
+    };
+
+    void DetectFormatAndVersion();
+    void ProcessLine(std::string line);
+    void DispatchRecord(PxRecord& record, bool& validated, bool& checkedAtOnce);
+    void HandleInvalidRecord(PxRecord& record);
+    void NoteRecordMessages(PxRecord& record);
+    void ProcessHeader();
+    void SetCurrentPoint(double pointNumber);
+    void NotifyRecord(PxRecord& record, const Deferred* deferred = nullptr);
+    void NotifyFinished();
+    void ReportProgress();
+    void AdvanceProgress(std::int64_t count);
+
+    std::unique_ptr<PxReaderPostProcessor> postProcessor;
+    std::string fileName;
+    Px11CheckOptions options;
+    std::shared_ptr<App::IStreamSource> stream;
+    std::int64_t fileSize = 0;
+    std::int64_t charactersConsumed = 0;
+    std::unique_ptr<PxRecordPersistenceHandler> persistenceHandler;
+    std::string databasesFolder;
+    std::unique_ptr<Px11Header> mainHeader;
+    std::unique_ptr<Px11Header> secondHeader;
+    Px11ReaderObserver* observer = nullptr;
+    std::unique_ptr<PxRecordsRefData> referenceData;
+    std::unique_ptr<PxRecordsVariantData> variantData;
+    std::vector<Deferred> deferredRecords;
+    std::map<std::int32_t, std::string> crsNames;
+    bool headerProcessed = false;
+    const PxRecord* reportedRecord = nullptr;
+    const Deferred* reportedDeferred = nullptr;
+    Px11ReaderProgressStats stats;
+    bool stop = false;
+    bool readingHeader = true;
+    std::int32_t lastReportedPercentage = 0;
+    std::int32_t unreportedCalls = 0;
+    std::unique_ptr<Px11ReaderRecordProcessor> recordProcessor;
+    std::unique_ptr<Px11VersionConverter> converter;
+    std::string lineBuffer;
+};
+
+}  // namespace Domain

@@ -1,0 +1,179 @@
+#include "domain/px11/records/import/Px11Reader.h"
+
+#include "domain/px11/header/Px11Header.h"
+#include "domain/px11/records/PxRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Domain::Px11Reader;
+using Domain::Px11ReaderProgressStats;
+
+class TempFile {
+public:
+    explicit TempFile(const std::vector<std::string>& lines, const std::string& name = "reader.p111")
+        : path(std::filesystem::temp_directory_path() / ("korvatel_px11_reader_" + std::to_string(::getpid()) + name))
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : lines)
+            out << line << "\r\n";
+    }
+    ~TempFile() { std::filesystem::remove(path); }
+    std::string Path() const { return path.string(); }
+
+private:
+    std::filesystem::path path;
+};
+
+struct RecordingObserver final : Domain::Px11ReaderObserver {
+    void ProgressChanged(const Px11ReaderProgressStats& stats) override
+    {
+        progress.push_back(stats.PercentDone);
+        lastProgressCall = ++calls;
+    }
+    void ReadingFinished(const Px11ReaderProgressStats&) override
+    {
+        ++finished;
+        finishedCall = ++calls;
+    }
+    void RecordReported(const Domain::PxRecord& record) override
+    {
+        reported.push_back(record.LineNumber);
+        ++calls;
+    }
+    void IntegrityMessagesReported(const std::vector<Domain::PxRecordErrors>&) override {}
+
+    std::vector<int> progress;
+    std::vector<int> reported;
+    int calls = 0;
+    int lastProgressCall = 0;
+    int finished = 0;
+    int finishedCall = 0;
+};
+
+Domain::Px11CheckOptions AllChecks()
+{
+    Domain::Px11CheckOptions options;
+    options.Switches.fill(true);
+    return options;
+}
+
+void ReadAll(Px11Reader& reader)
+{
+    reader.Start();
+    while (!reader.IsFinished())
+        reader.Step();
+    reader.Finish();
+}
+
+const std::string P6Identification = "OGP,OGP P6/11,6,1.1,,2020:01:01,00:00:00,p6.txt,Korvatel";
+
+TEST(Px11Reader, MissingFileGivesTheOpenErrorAndFinishes)
+{
+    for (const std::string name : {std::string("/nonexistent/none.p111"), std::string()}) {
+        Px11Reader reader(name, AllChecks(), "", nullptr, nullptr, nullptr);
+        reader.Start();
+        EXPECT_TRUE(reader.IsFinished());
+        ASSERT_EQ(reader.GetErrors().size(), 1u);
+        EXPECT_EQ(reader.GetErrors()[0], "Unable to open file: " + name);
+        reader.Finish();
+    }
+}
+
+TEST(Px11Reader, CountsRecordsAndEndsAtOneHundredPercent)
+{
+    TempFile file({
+        "CC,1,0,0,Comment line",
+        "HC,1,4,9,Nothing",
+        " HC,1,0,0,Leading blank",
+        "P1,1,,,1001,,,,,,,,,,,,,,,,,,,,,,",
+        "P1,1,,,1001,,,,,,,,,,,,,,,,,,,,,,",
+        "P1,1,,,1002,,,,,,,,,,,,,,,,,,,,,,",
+    });
+    RecordingObserver observer;
+    Px11Reader reader(file.Path(), AllChecks(), "", &observer, nullptr, nullptr);
+    ReadAll(reader);
+    const Px11ReaderProgressStats& stats = reader.GetStats();
+    EXPECT_FALSE(reader.HasErrors());
+    EXPECT_EQ(stats.FormatCode, 1);
+    EXPECT_TRUE(stats.IsCurrentVersion);
+    EXPECT_EQ(stats.LineNumber, 6);
+    EXPECT_EQ(stats.UnrecognisedRecords, 2);
+    EXPECT_EQ(stats.PointCount, 2);
+    EXPECT_EQ(stats.CurrentPoint, 1002);
+    EXPECT_EQ(stats.PercentDone, 100);
+    EXPECT_FALSE(reader.IsReadingHeader());
+    EXPECT_EQ(observer.finished, 1);
+    EXPECT_GT(observer.finishedCall, observer.lastProgressCall);
+    ASSERT_FALSE(observer.progress.empty());
+    EXPECT_EQ(observer.progress.back(), 100);
+    // The two unrecognised lines are reported with their numbers.
+    ASSERT_GE(observer.reported.size(), 2u);
+    EXPECT_EQ(observer.reported[0], 2);
+    EXPECT_EQ(observer.reported[1], 3);
+}
+
+TEST(Px11Reader, ReportsProgressAtTheLatestOnThe1002ndCall)
+{
+    // 3000 short lines in a file whose size keeps the percentage far below 1 per line.
+    std::vector<std::string> lines(3000, "CC,1,0,0,x");
+    TempFile file(lines);
+    RecordingObserver observer;
+    Px11Reader reader(file.Path(), AllChecks(), "", &observer, nullptr, nullptr);
+    reader.Start();
+    const std::size_t afterStart = observer.progress.size();
+    int steps = 0;
+    while (!reader.IsFinished() && observer.progress.size() == afterStart) {
+        reader.Step();
+        ++steps;
+    }
+    // A report comes when the percentage changes (every 30 lines here) or by the 1002nd call.
+    EXPECT_LE(steps, 1002);
+    reader.Finish();
+}
+
+TEST(Px11Reader, P6FileIsReadToItsEndWithItsPerimeterInTheHeader)
+{
+    TempFile file({
+        P6Identification,
+        "B6,1,1,1.0,2.0,,,,,",
+        "M6,1,1,1,1,,100.0,200.0,,,,,",
+        "M6,1,1,1,2,,110.0,200.0,,,,,",
+    });
+    Px11Reader reader(file.Path(), AllChecks(), "", nullptr, nullptr, nullptr);
+    reader.Start();
+    EXPECT_EQ(reader.GetStats().FormatCode, 6);
+    while (!reader.IsFinished() && reader.IsReadingHeader())
+        reader.Step();
+    reader.Finish();
+    EXPECT_EQ(reader.GetStats().LineNumber, 4);
+    EXPECT_EQ(reader.GetHeader().P6Records.P6_SurveyPerimeterPositions.size(), 2u);
+}
+
+TEST(Px11Reader, Version10P2FileFirstGetsTheReceiverRecordTypeDefinition)
+{
+    TempFile file({"OGP,OGP P2/11,2,1.0,,2020:01:01,00:00:00,p2.txt,Korvatel"});
+    RecordingObserver observer;
+    Px11Reader reader(file.Path(), AllChecks(), "", &observer, nullptr, nullptr);
+    reader.Start();
+    EXPECT_EQ(reader.GetStats().FormatCode, 2);
+    EXPECT_FALSE(reader.GetStats().IsCurrentVersion);
+    // Processed as line 0, before the first line of the file.
+    EXPECT_EQ(reader.GetStats().LineNumber, 0);
+    EXPECT_EQ(reader.GetStats().ValidRecords + reader.GetStats().InvalidRecords, 1);
+    while (!reader.IsFinished())
+        reader.Step();
+    reader.Finish();
+    ASSERT_EQ(reader.GetHeader().P2Records.P2_ReceiverRecordTypeDefinition.size(), 1u);
+    EXPECT_EQ(reader.GetHeader().P2Records.P2_ReceiverRecordTypeDefinition[0].LineNumber, 0);
+}
+
+}  // namespace
