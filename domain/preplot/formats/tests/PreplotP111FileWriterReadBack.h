@@ -8,6 +8,7 @@
 #include "app/tests/TestSupport.h"
 #include "domain/px11/checks/PxRecordsRefData.h"
 #include "domain/px11/checks/PxRecordsVariantData.h"
+#include "domain/project/model/ProjectParmsShotPointsToMap.h"
 #include "domain/px11/generated/PxRecordFactory.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/records/PxRecord.h"
@@ -48,6 +49,21 @@ struct File {
         return -1;
     }
 };
+
+// The header texts a project gives the file; the reader wants every one of them.
+inline void FillHeaderTexts(Domain::InfoParms& info)
+{
+    info.project_id = "KV-1";
+    info.survey_details = "Marine";
+    info.survey_layout_description = "Parallel sail lines";
+    info.survey_area = "North Sea";
+    info.country_code_numeric = 578;
+    info.country_code_text = "NO";
+    info.client = "Client";
+    info.geophysical_contractor = "Seismic Contractor";
+    info.positioning_contractor = "Positioning Contractor";
+    info.position_processing_contractor = "Processing Contractor";
+}
 
 inline std::vector<std::string> Fields(const std::string& line) { return Domain::SplitRecordLine(line); }
 

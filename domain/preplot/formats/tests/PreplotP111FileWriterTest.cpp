@@ -41,16 +41,7 @@ protected:
             GTEST_SKIP() << reason;
         project.general.survey_type = Domain::SurveyType::ThreeD;
         project.current_version = 3;
-        project.info.project_id = "KV-1";
-        project.info.survey_details = "Marine";
-        project.info.survey_layout_description = "Parallel sail lines";
-        project.info.survey_area = "North Sea";
-        project.info.country_code_numeric = 578;
-        project.info.country_code_text = "NO";
-        project.info.client = "Client";
-        project.info.geophysical_contractor = "Seismic Contractor";
-        project.info.positioning_contractor = "Positioning Contractor";
-        project.info.position_processing_contractor = "Processing Contractor";
+        ReadBack::FillHeaderTexts(project.info);
         project.shot_points.distance_mode = Domain::DistanceMode::Grid;
         project.shot_points.first_num = 1001.0;
         project.shot_points.inc = 1.0;

@@ -52,16 +52,7 @@ protected:
         project.bin_grid.i_0 = 1.0;
         project.bin_grid.j_0 = 1.0;
         project.current_version = 2;
-        project.info.project_id = "KV-1";
-        project.info.survey_details = "Marine";
-        project.info.survey_layout_description = "Parallel sail lines";
-        project.info.survey_area = "North Sea";
-        project.info.country_code_numeric = 578;
-        project.info.country_code_text = "NO";
-        project.info.client = "Client";
-        project.info.geophysical_contractor = "Seismic Contractor";
-        project.info.positioning_contractor = "Positioning Contractor";
-        project.info.position_processing_contractor = "Processing Contractor";
+        ReadBack::FillHeaderTexts(project.info);
     }
 
     void OpenModel()
