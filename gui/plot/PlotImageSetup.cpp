@@ -4,7 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "gui/plot/PlotterCanvas.h"
+
 namespace Gui {
+
+std::unique_ptr<PlotterCanvas> PlotImageHost::CreateImageSurface()
+{
+    return nullptr;
+}
 
 namespace {
 

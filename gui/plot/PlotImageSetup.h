@@ -6,9 +6,13 @@
 // wide and high, shown from its middle third so that a pan can drag the whole image);
 // page mode maps onto a page of a given size and has no controls.
 
+#include <memory>
+
 #include "app/AppTypes.h"
 
 namespace Gui {
+
+class PlotterCanvas;
 
 // The scroll box and its image control, as the screen mode sees them.
 class PlotImageHost {
@@ -21,6 +25,12 @@ public:
     virtual void SetImagePosition(int left, int top) = 0;
     // The control's size and its bitmap's size.
     virtual void SetImageSize(int width, int height) = 0;
+    // A drawing surface over the image's bitmap, for the plot frame and its mouse
+    // handlers; null when the image cannot be drawn on.
+    virtual std::unique_ptr<PlotterCanvas> CreateImageSurface();
+    // The screen cursor (0 default, -11 hourglass, -22 four-way arrow).
+    virtual int GetScreenCursor() const { return 0; }
+    virtual void SetScreenCursor(int) {}
 };
 
 enum PlotOrientation { OrientNone = 0, OrientUp = 1, OrientRight = 2 };
