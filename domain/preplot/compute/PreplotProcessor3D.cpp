@@ -110,13 +110,41 @@ public:
     // beside the line; false when there is none. A node at distance d lies at
     // most 2 d away (it is at least 30 degrees off the line), so the rings stop
     // once they are more than twice the best distance out.
-    bool FindNearest(int c, double lineDirection, double& nearest) const
+    // The later nodes lie in the cells of the box given (columns and rows).
+    struct CellBox {
+        int minColumn = 0;
+        int maxColumn = -1;
+        int minRow = 0;
+        int maxRow = -1;
+    };
+
+    CellBox NodeBox(int i) const
+    {
+        const int column = ColumnOf(nodes[i].E);
+        const int row = RowOf(nodes[i].N);
+        return {column, column, row, row};
+    }
+    static void Widen(CellBox& box, const CellBox& other)
+    {
+        if (box.maxColumn < box.minColumn) {
+            box = other;
+            return;
+        }
+        box.minColumn = std::min(box.minColumn, other.minColumn);
+        box.maxColumn = std::max(box.maxColumn, other.maxColumn);
+        box.minRow = std::min(box.minRow, other.minRow);
+        box.maxRow = std::max(box.maxRow, other.maxRow);
+    }
+
+    bool FindNearest(int c, const CellBox& later, double lineDirection, double& nearest) const
     {
         const poly_node_struct& node = nodes[c];
         const int column = ColumnOf(node.E);
         const int row = RowOf(node.N);
         bool found = false;
-        const int maxRing = std::max(columns, rows);
+        // Beyond this ring no later node is left.
+        const int maxRing = std::max({column - later.minColumn, later.maxColumn - column, row - later.minRow,
+                                      later.maxRow - row, 0});
         for (int ring = 0; ring <= maxRing; ++ring) {
             if (found && 2.01 * nearest < (ring - 1) * size)
                 break;
@@ -132,6 +160,11 @@ public:
                         continue;
                     for (int i : cells[cell]) {
                         if (i <= c)
+                            continue;
+                        // Farther than twice the best: its distance across the line cannot be smaller.
+                        const double dE = nodes[i].E - node.E;
+                        const double dN = nodes[i].N - node.N;
+                        if (found && dE * dE + dN * dN > 4.0001 * nearest * nearest)
                             continue;
                         const double distance = CrossLineDistance(node, nodes[i], lineDirection);
                         if (distance > 0.0 && (!found || distance < nearest)) {
@@ -172,9 +205,16 @@ void PreplotProcessor3D::ComputeOBNLineSpacing()
     if (nodes.size() > 1) {
         const NodeCells cells(nodes);
         const double direction = data->project.geometry.line_direction;
-        for (std::size_t c = 0; c < nodes.size() && !IsAborted(); ++c) {
-            double distance = 0.0;
-            if (cells.FindNearest(static_cast<int>(c), direction, distance))
+        // From the last node back, so that the cells of the later nodes are known.
+        const int count = static_cast<int>(nodes.size());
+        std::vector<double> distances(nodes.size(), -1.0);
+        NodeCells::CellBox later;
+        for (int c = count - 2; c >= 0 && !IsAborted(); --c) {
+            NodeCells::Widen(later, cells.NodeBox(c + 1));
+            (void)cells.FindNearest(c, later, direction, distances[c]);
+        }
+        for (double distance : distances) {
+            if (distance >= 0.0)
                 nearest.Add(distance);
         }
     }
