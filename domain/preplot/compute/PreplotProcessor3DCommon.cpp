@@ -101,10 +101,13 @@ void PreplotProcessor3DCommon::MeasureDisplacement(double E, double N, double dE
     outN = dN;
     if (data->project.shot_points.distance_mode != DistanceMode::Ellipsoid)
         return;
+    // The grid length whose ellipsoidal length is that of V: V scaled by the
+    // ratio of its grid length to its ellipsoidal length.
     const double d = GeodesicLength(E, N, E + dE, N + dN);
+    const double length = std::hypot(dE, dN);
     if (d > 0.0) {
-        outE = d * std::sin(azimuth);
-        outN = d * std::cos(azimuth);
+        outE = length * length / d * std::sin(azimuth);
+        outN = length * length / d * std::cos(azimuth);
     }
 }
 

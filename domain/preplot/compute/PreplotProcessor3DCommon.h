@@ -73,8 +73,9 @@ public:
     int lineNumberDigits = 1;
 
 protected:
-    // V along azimuth z from (E, N): unchanged in grid mode, else scaled to
-    // its ellipsoidal length (unchanged when that cannot be computed).
+    // V along azimuth z from (E, N): unchanged in grid mode, else the grid
+    // displacement along z whose ellipsoidal length is V's grid length (V
+    // unchanged when the ellipsoidal length cannot be computed).
     void MeasureDisplacement(double E, double N, double dE, double dN, double azimuth, double& outE,
                              double& outN) const;
     // Adds the displacement to P and to A, B, C, D, F and G.

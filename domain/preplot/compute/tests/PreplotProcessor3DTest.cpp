@@ -527,3 +527,21 @@ TEST_F(Processor3DTest, OBNLineSpacingOfScatteredNodesMatchesEveryPairCompared)
         EXPECT_DOUBLE_EQ(data->project.vessel.streamer_sep, sum / count) << direction;
     }
 }
+
+TEST_F(Processor3DTest, EllipsoidDistanceModeSpacesShotPointsByTheIntervalOnTheEllipsoid)
+{
+    project.shot_points.distance_mode = Domain::DistanceMode::Ellipsoid;
+    Domain::PreplotProcessor3D& p = Prepare();
+    ASSERT_TRUE(p.Run()) << p.GetErrorText();
+    const auto& lines = data->lines[Domain::SailLines];
+    ASSERT_GT(lines.size(), 10u);
+    for (const Domain::PreplotLine& line : lines) {
+        const Domain::PreplotLineSegment& s = line.segments[0];
+        ASSERT_GT(s.num_sp, 100);
+        EXPECT_NEAR(s.ellip_len / (s.num_sp - 1), 25.0, 0.001) << line.name;
+    }
+    // Neighbouring lines one separation apart on the ellipsoid too.
+    const Domain::PreplotLineSegment& a = lines[0].segments[0];
+    const Domain::PreplotLineSegment& b = lines[1].segments[0];
+    EXPECT_NEAR(p.GeodesicLength(a.E1, a.N1, b.E1, b.N1), data->sailLineSeparation, 0.01);
+}
