@@ -1,5 +1,7 @@
 #include "domain/px11/records/import/Px11Reader.h"
 
+#include "domain/px11/records/import/Px11VariantNumber.h"
+
 #include "app/GuiDispatcher.h"
 #include "app/StreamSource.h"
 #include "domain/px11/checks/PxRecordsRefData.h"
@@ -17,7 +19,6 @@
 #include "domain/px11/records/PxRecordPersistenceHandler.h"
 #include "domain/px11/types/Variant.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -35,16 +36,7 @@ double FirstPointNumber(const std::vector<Entity>& entities, Px11::Variant Entit
 {
     if (entities.empty())
         return std::numeric_limits<double>::quiet_NaN();
-    const Px11::Variant& number = entities.front().*field;
-    if (number.HasNumber())
-        return number.GetValue();
-    // Before the header defined its data type the number is only in the text.
-    double value = std::numeric_limits<double>::quiet_NaN();
-    const std::string& text = number.GetText();
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::numeric_limits<double>::quiet_NaN();
-    return value;
+    return VariantNumber(entities.front().*field);
 }
 
 void AppendPast(std::vector<std::string>& target, const std::vector<std::string>& source, std::size_t from)

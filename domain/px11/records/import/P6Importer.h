@@ -1,0 +1,96 @@
+#pragma once
+// Takes a bin grid definition and the survey perimeters out of a P6/11 or UKOOA P6/98
+// file for the project set-up. The first line decides the format. Runs on a worker
+// thread as a process (one line per step, cancel between lines) or at once through
+// Import; besides its results it keeps the reader's counts and the first record and
+// integrity messages for the import form to show.
+
+#include "app/ThreadableProcess.h"
+#include "domain/px11/records/import/Px11ReaderObserver.h"
+#include "domain/px11/types/DomainRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Domain {
+
+class Px11Header;
+class Px11Reader;
+struct BinCoord;
+
+struct P6BinExtent {
+    double IMin = 0.0;
+    double IMax = 0.0;
+    double JMin = 0.0;
+    double JMax = 0.0;
+};
+
+// A record or integrity message as the import form lists it.
+struct P6ImportMessage {
+    std::int32_t lineNumber = 0;
+    std::string recordCode;
+    std::int32_t status = 0;
+    std::vector<std::string> texts;
+};
+
+class P6Importer final : public App::ThreadableProcess, private Px11ReaderObserver {
+public:
+    static constexpr std::size_t MaxKeptMessages = 1000;
+
+    explicit P6Importer(std::string fileName);
+    ~P6Importer() override;
+
+    // The whole import at once on the caller's thread: true when the file was read as
+    // P6/11 or P6/98; the results are then filled as far as the file holds them.
+    bool Import();
+
+    // The process form of Import: Start decides the format, each Step reads one line,
+    // Finish derives the results. Succeeded tells what Import returns.
+    void Start() override;
+    void Step() override;
+    void Finish() override;
+    bool Succeeded() const { return succeeded; }
+
+    bool HasBinGridParameters() const { return parametersFound; }
+    bool HasBinGridExtent() const { return extentFound; }
+    std::int32_t GetBinGridMethod() const { return BinGridMethod; }
+    BinGridParms GetBinGridParameters() const { return BinGrid; }
+    P6BinExtent GetBinGridExtent() const { return BinExtent; }
+    std::vector<SurveyPerimeter> GetSurveyPerimeters() const { return SurveyPerimeters; }
+
+    // The P6/11 reader's counts; initial values for a P6/98 file.
+    const Px11ReaderProgressStats& GetReadingStats() const { return readingStats; }
+    // The first MaxKeptMessages record and integrity messages, in reading order.
+    const std::vector<P6ImportMessage>& GetMessages() const { return messages; }
+
+private:
+    void ProgressChanged(const Px11ReaderProgressStats& stats) override;
+    void ReadingFinished(const Px11ReaderProgressStats& stats) override;
+    void RecordReported(const PxRecord& record) override;
+    void IntegrityMessagesReported(const std::vector<PxRecordErrors>& reported) override;
+
+    bool ImportP698();
+    void FindBinGridTransformation(const Px11Header& header);
+    void ReadBinGridParameters(const Px11Header& header);
+    void ReadBinGridExtent(const Px11Header& header);
+    void ReadSurveyPerimeters(const Px11Header& header);
+    void AddP698Perimeter(std::int32_t number, std::int32_t type, const std::vector<BinCoord>& points);
+    void AddPerimeter(SurveyPerimeter perimeter);
+
+    std::string fileName;
+    bool parametersFound = false;
+    bool extentFound = false;
+    bool succeeded = false;
+    std::int32_t BinGridTransformationNumber = 0;
+    std::int32_t BinGridMethod = BinGridMethodJPlus90;
+    BinGridParms BinGrid;
+    P6BinExtent BinExtent;
+    std::vector<SurveyPerimeter> SurveyPerimeters;
+    std::unique_ptr<Px11Reader> reader;
+    Px11ReaderProgressStats readingStats;
+    std::vector<P6ImportMessage> messages;
+};
+
+}  // namespace Domain

@@ -1,0 +1,217 @@
+#include "domain/px11/records/import/P6Importer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Domain::P6Importer;
+
+class TempFile {
+public:
+    explicit TempFile(const std::vector<std::string>& lines)
+        : path(std::filesystem::temp_directory_path() /
+               ("korvatel_p6_import_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".p611"))
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : lines)
+            out << line << "\r\n";
+    }
+    ~TempFile() { std::filesystem::remove(path); }
+    std::string Path() const { return path.string(); }
+
+private:
+    static inline int counter = 0;
+    std::filesystem::path path;
+};
+
+const std::string Identification = "OGP,OGP P6/11,6,1.1,,2020:01:01,00:00:00,bins.p611,Korvatel";
+
+// CRS 1 projected, CRS 2 the bin grid (engineering).
+std::vector<std::string> CrsLines()
+{
+    return {
+        "HC,1,4,0,CRS Number/EPSG Code/Type/Name,1,23031,1,projected,ED50 / UTM zone 31N",
+        "HC,1,4,0,CRS Number/EPSG Code/Type/Name,2,,6,engineering,Bin grid",
+    };
+}
+
+std::vector<std::string> ParameterLines(int transformation, int skipCode = 0)
+{
+    const std::vector<std::pair<int, std::string>> values = {
+        {8733, "1"}, {8734, "1"}, {8735, "500000.5"}, {8736, "6000000.25"}, {8737, "1"},
+        {8738, "12.5"}, {8739, "25"}, {8740, "30"}, {8741, "1"}, {8742, "1"},
+    };
+    std::vector<std::string> lines;
+    for (const auto& [code, value] : values) {
+        if (code == skipCode)
+            continue;
+        lines.push_back("HC,1,8,4,Parameter " + std::to_string(code) + "," + std::to_string(transformation) + "," +
+                        std::to_string(code) + "," + value + ",9001,metre,0");
+    }
+    return lines;
+}
+
+std::vector<std::string> Concat(std::vector<std::vector<std::string>> parts)
+{
+    std::vector<std::string> lines;
+    for (auto& part : parts)
+        lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+}
+
+std::string M6(int perimeter, int point, const std::string& a1, const std::string& a2, const std::string& b1,
+               const std::string& b2)
+{
+    return "M6,1," + std::to_string(perimeter) + ",1," + std::to_string(point) + ",," + a1 + "," + a2 + ",," + b1 +
+           "," + b2 + ",,";
+}
+
+TEST(P6Importer, FirstLineDecidesTheFormat)
+{
+    {
+        TempFile lower({"ogp,OGP P6/11,6,1.1,,2020:01:01,00:00:00,bins.p611,Korvatel"});
+        P6Importer importer(lower.Path());
+        EXPECT_TRUE(importer.Import());
+    }
+    {
+        TempFile blank({" " + Identification});
+        P6Importer importer(blank.Path());
+        EXPECT_FALSE(importer.Import());
+    }
+    P6Importer missing("/nonexistent/file.p611");
+    EXPECT_FALSE(missing.Import());
+    P6Importer empty("");
+    EXPECT_FALSE(empty.Import());
+    EXPECT_EQ(empty.GetBinGridExtent().IMax, 0.0);
+    EXPECT_EQ(empty.GetBinGridMethod(), 9666);
+}
+
+TEST(P6Importer, TakesTheFirstBinGridTransformationAndItsParameters)
+{
+    TempFile file(Concat({{Identification}, CrsLines(),
+                          {"HC,1,8,2,Transformation Method,7,9624,Affine,1,6",
+                           "HC,1,8,2,Transformation Method,3,1049,P6 I = J-90,1,10",
+                           "HC,1,8,2,Transformation Method,4,9666,P6 I = J+90,1,10"},
+                          ParameterLines(4), ParameterLines(3)}));
+    P6Importer importer(file.Path());
+    ASSERT_TRUE(importer.Import());
+    EXPECT_EQ(importer.GetBinGridMethod(), 1049);
+    EXPECT_TRUE(importer.HasBinGridParameters());
+    const auto grid = importer.GetBinGridParameters();
+    EXPECT_DOUBLE_EQ(grid.originE, 500000.5);
+    EXPECT_DOUBLE_EQ(grid.originN, 6000000.25);
+    EXPECT_DOUBLE_EQ(grid.binWidthI, 12.5);
+    EXPECT_DOUBLE_EQ(grid.bearingJ, 30.0);
+}
+
+TEST(P6Importer, NineParametersKeepTheirValuesButAreNotFound)
+{
+    TempFile file(Concat({{Identification}, {"HC,1,8,2,Transformation Method,3,9666,P6 I = J+90,1,10"},
+                          ParameterLines(3, 8739),
+                          // A blank value does not count as the tenth.
+                          {"HC,1,8,4,Bin width on J-axis,3,8739,,9001,metre,0"}}));
+    P6Importer importer(file.Path());
+    ASSERT_TRUE(importer.Import());
+    EXPECT_FALSE(importer.HasBinGridParameters());
+    EXPECT_DOUBLE_EQ(importer.GetBinGridParameters().binWidthI, 12.5);
+    EXPECT_DOUBLE_EQ(importer.GetBinGridParameters().binWidthJ, 10.0);
+}
+
+TEST(P6Importer, SexagesimalBearingBecomesDecimalDegrees)
+{
+    std::vector<std::string> parameters = ParameterLines(3, 8740);
+    parameters.push_back("HC,1,8,4,Map grid bearing,3,8740,30.3,9110,sexagesimal DMS,0");
+    TempFile file(Concat({{Identification}, {"HC,1,8,2,Transformation Method,3,9666,P6 I = J+90,1,10"}, parameters}));
+    P6Importer importer(file.Path());
+    ASSERT_TRUE(importer.Import());
+    EXPECT_TRUE(importer.HasBinGridParameters());
+    EXPECT_NEAR(importer.GetBinGridParameters().bearingJ, 30.5, 1e-9);
+}
+
+TEST(P6Importer, ExtentFromTheEngineeringCrsAndPerimeterFromTheProjectedOne)
+{
+    TempFile file(Concat({{Identification}, CrsLines(),
+                          {"H6,2,0,0,Survey Perimeter Definition,1,Bin grid outline,1,2,1,Full Fold,0,",
+                           M6(1, 1, "500000.004", "6000000", "1", "1"),
+                           M6(1, 2, "501000", "6000000", "101.2345", "1"),
+                           M6(1, 3, "501000", "6002000", "101.2345", "201"),
+                           M6(1, 4, "500000", "6002000", "", ""),
+                           M6(1, 5, "500000.004", "6000000", "1", "1")}}));
+    P6Importer importer(file.Path());
+    ASSERT_TRUE(importer.Import());
+    ASSERT_TRUE(importer.HasBinGridExtent());
+    EXPECT_DOUBLE_EQ(importer.GetBinGridExtent().IMin, 1.0);
+    EXPECT_DOUBLE_EQ(importer.GetBinGridExtent().IMax, 101.235);
+    EXPECT_DOUBLE_EQ(importer.GetBinGridExtent().JMax, 201.0);
+    // The closed ring of five gives four nodes, rounded to 2 decimals.
+    const auto perimeters = importer.GetSurveyPerimeters();
+    ASSERT_EQ(perimeters.size(), 1u);
+    EXPECT_EQ(perimeters[0].name, "Bin grid outline");
+    EXPECT_EQ(perimeters[0].type, 1);
+    ASSERT_EQ(perimeters[0].nodeCount, 4);
+    EXPECT_DOUBLE_EQ(perimeters[0].nodes[0].e, 500000.0);
+    EXPECT_EQ(perimeters[0].nodes[3].number, 4);
+}
+
+TEST(P6Importer, ClosedThreePointRingIsDroppedAndNullCoordinatesGiveNoNode)
+{
+    TempFile file(Concat({{Identification}, CrsLines(),
+                          {"H6,2,0,0,Survey Perimeter Definition,5,Triangle,1,,2,Full Fold,0,",
+                           M6(5, 1, "0", "0", "", ""), M6(5, 2, "10", "0", "", ""), M6(5, 3, "", "", "", ""),
+                           M6(5, 4, "0", "0", "", ""),
+                           "H6,2,0,0,Survey Perimeter Definition,6,Square,1,,2,Full Fold,0,",
+                           M6(6, 1, "0", "0", "", ""), M6(6, 2, "10", "0", "", ""), M6(6, 3, "10", "10", "", ""),
+                           M6(6, 4, "0", "0", "", "")}}));
+    P6Importer importer(file.Path());
+    ASSERT_TRUE(importer.Import());
+    EXPECT_FALSE(importer.HasBinGridExtent());
+    const auto perimeters = importer.GetSurveyPerimeters();
+    ASSERT_EQ(perimeters.size(), 1u);
+    EXPECT_EQ(perimeters[0].name, "Square");
+    EXPECT_EQ(perimeters[0].nodeCount, 3);
+}
+
+TEST(P6Importer, KeepsTheReadersCountsAndMessages)
+{
+    TempFile file({Identification, "Not a record", "HC,1,8,2,Transformation Method,x"});
+    P6Importer importer(file.Path());
+    ASSERT_TRUE(importer.Import());
+    EXPECT_EQ(importer.GetReadingStats().UnrecognisedRecords, 1);
+    EXPECT_EQ(importer.GetReadingStats().LineNumber, 3);
+    // The unrecognised line and the short HC,1,8,2 record are listed with their lines.
+    const Domain::P6ImportMessage* unrecognised = nullptr;
+    const Domain::P6ImportMessage* shortRecord = nullptr;
+    for (const auto& message : importer.GetMessages()) {
+        if (message.lineNumber == 2)
+            unrecognised = &message;
+        if (message.lineNumber == 3)
+            shortRecord = &message;
+    }
+    ASSERT_NE(unrecognised, nullptr);
+    EXPECT_EQ(unrecognised->recordCode, "");
+    EXPECT_EQ(unrecognised->status, 2);
+    ASSERT_NE(shortRecord, nullptr);
+    EXPECT_EQ(shortRecord->recordCode, "HC,1,8,2");
+    EXPECT_EQ(importer.GetReadingStats().InvalidRecords, 1);
+}
+
+TEST(P6Importer, RunsAsAProcessWithItsPercentage)
+{
+    TempFile file(Concat({{Identification}, CrsLines()}));
+    P6Importer importer(file.Path());
+    importer.Start();
+    while (!importer.IsFinished())
+        importer.Step();
+    importer.Finish();
+    EXPECT_TRUE(importer.Succeeded());
+    EXPECT_EQ(importer.GetProgress().numbers[0], 100);
+}
+
+}  // namespace
