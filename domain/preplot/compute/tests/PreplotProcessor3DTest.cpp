@@ -545,3 +545,32 @@ TEST_F(Processor3DTest, EllipsoidDistanceModeSpacesShotPointsByTheIntervalOnTheE
     const Domain::PreplotLineSegment& b = lines[1].segments[0];
     EXPECT_NEAR(p.GeodesicLength(a.E1, a.N1, b.E1, b.N1), data->sailLineSeparation, 0.01);
 }
+
+TEST_F(Processor3DTest, BackingOutWithoutAStepGivesUpInsteadOfLooping)
+{
+    Domain::PreplotProcessor3D& p = Prepare();
+    // No step vectors set up: the step is zero.
+    p.PE = 505000.0;
+    p.PN = 5605000.0;
+    p.SetFrontEnds();
+    EXPECT_FALSE(p.BackOutOfPolygon());
+}
+
+TEST_F(Processor3DTest, BinCentreTargetStartsLinesHalfABinOnWithTheFirstNumber)
+{
+    project.bin_grid.target_alignment = Domain::PolygonAlignment::BinCentre;
+    project.shot_points.ndp = 3;
+    Domain::PreplotProcessor3D& p = Prepare();
+    ASSERT_TRUE(p.IsHalfBinShiftNeeded());
+    ASSERT_TRUE(p.Run()) << p.GetErrorText();
+    const auto& lines = data->lines[Domain::SailLines];
+    ASSERT_GT(lines.size(), 10u);
+    for (const Domain::PreplotLine& line : lines) {
+        const Domain::PreplotLineSegment& s = line.segments[0];
+        EXPECT_NEAR(s.J1 - data->binGridExtent.j_min, 0.5, 1e-6) << line.name;
+        EXPECT_DOUBLE_EQ(s.fsp, 1001.0) << line.name;
+    }
+    // The swaths reach half a bin behind the first shot point: the square again.
+    EXPECT_EQ(data->fullFoldPolygon.GetNodeCount(), 4);
+    EXPECT_NEAR(data->fullFoldPolygon.nodes[0].N, 5600000.0, 1e-6);
+}
