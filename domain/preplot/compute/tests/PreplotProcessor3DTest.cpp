@@ -396,23 +396,31 @@ TEST_F(Processor3DTest, SailLinesKeepToThePolygonOnGeneratedSurveys)
 
 TEST_F(Processor3DTest, InnerExclusionPolygonIsBridgedAndOutlinedOnItsOwn)
 {
+    // The second one crosses the east edge of the survey polygon.
     project.geometry.excl_polyfile_parms = {
-        PolygonFile("exclusion.csv", {{504000, 5604000}, {506000, 5604000}, {506000, 5606000}, {504000, 5606000}})};
+        PolygonFile("exclusion.csv", {{504000, 5604000}, {506000, 5604000}, {506000, 5606000}, {504000, 5606000}}),
+        PolygonFile("edge.csv", {{509000, 5601000}, {511000, 5601000}, {511000, 5602000}, {509000, 5602000}})};
     Domain::PreplotProcessor3D& p = Prepare();
     ASSERT_TRUE(p.Run()) << p.GetErrorText();
     const auto& lines = data->lines[Domain::SailLines];
     int following = 0;
+    int followingEdge = 0;
     for (const Domain::PreplotLine& line : lines) {
-        if (line.HasIndex()) {
-            EXPECT_EQ(line.index, 0);
+        if (line.index == 0)
             ++following;
-        }
+        if (line.index == 1)
+            ++followingEdge;
     }
     EXPECT_GT(following, 10);
+    EXPECT_GT(followingEdge, 5);
     EXPECT_FALSE(p.exclusionCrossings.at(0));
-    // The full-fold polygon has no notch: the square again.
-    EXPECT_EQ(data->fullFoldPolygon.GetNodeCount(), 4);
-    ASSERT_EQ(data->fullFoldExclusionPolygons.size(), 1u);
+    EXPECT_TRUE(p.exclusionCrossings.at(1));
+    // No notch at the inner one; the outline follows the gap at the edge.
+    EXPECT_GT(data->fullFoldPolygon.GetNodeCount(), 4);
+    for (const poly_node_struct& node : data->fullFoldPolygon.nodes)
+        EXPECT_FALSE(node.E > 503000 && node.E < 507000 && node.N > 5603000 && node.N < 5607000);
+    ASSERT_EQ(data->fullFoldExclusionPolygons.size(), 2u);
+    EXPECT_TRUE(data->fullFoldExclusionPolygons[1].IsEmpty());
     const NodeVec& gap = data->fullFoldExclusionPolygons[0].nodes;
     ASSERT_GE(gap.size(), 4u);
     for (const poly_node_struct& node : gap) {
