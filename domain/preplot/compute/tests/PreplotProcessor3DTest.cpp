@@ -582,3 +582,16 @@ TEST_F(Processor3DTest, BinCentreTargetStartsLinesHalfABinOnWithTheFirstNumber)
     EXPECT_EQ(data->fullFoldPolygon.GetNodeCount(), 4);
     EXPECT_NEAR(data->fullFoldPolygon.nodes[0].N, 5600000.0, 1e-6);
 }
+
+TEST_F(Processor3DTest, InnerExclusionIsBridgedWhenTheIAxisRunsAlongTheLines)
+{
+    project.bin_grid.iaxis_inline = true;
+    project.geometry.excl_polyfile_parms = {
+        PolygonFile("exclusion.csv", {{504000, 5604000}, {506000, 5604000}, {506000, 5606000}, {504000, 5606000}})};
+    Domain::PreplotProcessor3D& p = Prepare();
+    ASSERT_TRUE(p.Run()) << p.GetErrorText();
+    // The far end of the joined swath is its far end along I: the square again.
+    EXPECT_EQ(data->fullFoldPolygon.GetNodeCount(), 4);
+    ASSERT_EQ(data->fullFoldExclusionPolygons.size(), 1u);
+    EXPECT_GE(data->fullFoldExclusionPolygons[0].GetNodeCount(), 4);
+}
