@@ -163,6 +163,22 @@ TEST_F(OutputFilesTest, SPSPairWritesShotAndReceiverLineFiles)
     EXPECT_EQ(WrittenInOrder(), (std::vector<std::string>{"survey_V1.S", "survey_V1.R"}));
 }
 
+TEST_F(OutputFilesTest, WritersWarningsReachTheRun)
+{
+    project.output.file_type = Domain::OutputFileType::SPS_S;
+    project.output.output_sail_lines_sps = true;
+    auto data = std::make_unique<Domain::PreplotFileWriterData>(project, folder.string());
+    data->epsg = geodetics->epsg.get();
+    data->epsgStore = geodetics->store.get();
+    data->sailLines = {Line("A_VERY_LONG_SAIL_LINE_NAME", {Segment(1, 11, 500000, 5600000, 500000, 5600250)})};
+    data->Prepare();
+    Domain::PreplotOutputFiles dispatcher(std::move(data), &logger);
+    dispatcher.WriteFiles();
+    EXPECT_FALSE(dispatcher.HasErrors()) << dispatcher.GetErrorText();
+    ASSERT_EQ(dispatcher.GetWarnings().size(), 1u);
+    EXPECT_NE(dispatcher.GetWarnings().front().find("A_VERY_LONG_SAIL_LINE_NAME"), std::string::npos);
+}
+
 TEST_F(OutputFilesTest, OBNWithP1WritesReceiverPolygonBeforeSourcePolygon)
 {
     project.general.survey_type = Domain::SurveyType::OBN;
