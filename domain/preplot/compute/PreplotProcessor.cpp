@@ -5,6 +5,7 @@
 #include "domain/epsg/operations/Geodetic.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor3D.h"
+#include "domain/preplot/compute/PreplotProcessor3DSegmented.h"
 
 #include <map>
 #include <mutex>
@@ -25,7 +26,7 @@ std::map<int, PreplotProcessorMaker>& Registry()
     return makers;
 }
 
-// The processors built into the program, by survey type. The 3D segmented,
+// The processors built into the program, by survey type. The
 // 2D and curved processors join here.
 std::unique_ptr<PreplotProcessor> CreateBuiltInProcessor(int surveyType)
 {
@@ -33,6 +34,8 @@ std::unique_ptr<PreplotProcessor> CreateBuiltInProcessor(int surveyType)
     case SurveyType::ThreeD:
     case SurveyType::OBN:
         return std::make_unique<PreplotProcessor3D>();
+    case SurveyType::ThreeDSegmented:
+        return std::make_unique<PreplotProcessor3DSegmented>();
     default:
         return nullptr;
     }

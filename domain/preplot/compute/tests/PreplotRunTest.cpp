@@ -171,7 +171,7 @@ TEST_F(PreplotRunTest, SurveyTypeWithoutProcessorStoresNothing)
         int surveyType;
         const char* message;
     };
-    for (const Case& c : {Case{Domain::SurveyType::ThreeDSegmented, "No processor for survey type 3D Segmented."},
+    for (const Case& c : {Case{Domain::SurveyType::Coil, "No processor for survey type Coil."},
                           Case{9, "Unable to create processor, unknown survey type?"}}) {
         project.general.survey_type = c.surveyType;
         project.geometry.segment_direction_nodes = {0, 1};
