@@ -87,22 +87,23 @@ void TPlotImageFrame::ShowScales(bool show)
     m_Host.ShowScales(show);
 }
 
-Plotter* TPlotImageFrame::AddPlotter(std::unique_ptr<Plotter> layer)
+Plotter* TPlotImageFrame::AppendLayer(std::vector<Plotter*>& list, std::unique_ptr<Plotter> layer)
 {
     if (!layer)
         return nullptr;
     layer->SetTransform(m_Transform.get());
-    m_Plotters.push_back(layer.release());
-    return m_Plotters.back();
+    list.push_back(layer.release());
+    return list.back();
+}
+
+Plotter* TPlotImageFrame::AddPlotter(std::unique_ptr<Plotter> layer)
+{
+    return AppendLayer(m_Plotters, std::move(layer));
 }
 
 Plotter* TPlotImageFrame::AddOnDemandPlotter(std::unique_ptr<Plotter> layer)
 {
-    if (!layer)
-        return nullptr;
-    layer->SetTransform(m_Transform.get());
-    m_OnDemandPlotters.push_back(layer.release());
-    return m_OnDemandPlotters.back();
+    return AppendLayer(m_OnDemandPlotters, std::move(layer));
 }
 
 void TPlotImageFrame::RemovePlotter(Plotter* layer)

@@ -180,6 +180,7 @@ public:
 
 private:
     void SetUpButtons();
+    Plotter* AppendLayer(std::vector<Plotter*>& list, std::unique_ptr<Plotter> layer);
     void OrientButtonClick(PlotFrameButton button, int kind);
     void ExtraButtonClick(int number, PlotFrameButton button);
     bool WheelZoom(bool outwards);
