@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "domain/preplot/output/report/ReportWriter.h"
 #include "gui/plot/Plotter.h"
 #include "gui/plot/tests/FakePlotImageFrameHost.h"
 
@@ -264,6 +265,47 @@ TEST_F(PlotImageFrameTest, WheelZoomsAtTheCursorAndReportsThePosition)
     EXPECT_NEAR(after.N, before.N, 1e-6);
     EXPECT_LT(frame->GetView().Emax - frame->GetView().Emin, 1000.0);
     EXPECT_EQ(Notifications().back(), "OnMouseMoveDone(500,400,0)");
+}
+
+class CancellingPrompter : public Gui::PlotPrintPrompter {
+public:
+    bool ChoosePdfFile(const std::string& folder, std::string&) override
+    {
+        asked.push_back("pdf " + folder);
+        return false;
+    }
+    bool AskYesNo(const std::string&) override { return false; }
+    bool RunPrintDialog() override
+    {
+        asked.push_back("print");
+        return false;
+    }
+    void ShowError(const std::string& text) override { asked.push_back("error " + text); }
+    std::vector<std::string> asked;
+};
+
+class PrintingHost : public FakePlotImageFrameHost {
+public:
+    Gui::PlotPrintPrompter* GetPrompter() override { return &prompter; }
+    Gui::PdfWriterMaker GetPdfWriterMaker() override
+    {
+        return [](const std::string&) { return std::unique_ptr<App::ReportWriter>(); };
+    }
+    Gui::PrinterWriterMaker GetPrinterWriterMaker() override
+    {
+        return [] { return std::unique_ptr<App::ReportWriter>(); };
+    }
+    CancellingPrompter prompter;
+};
+
+TEST(PlotImageFramePrintTest, PrintButtonsAskThroughTheHostsDialogs)
+{
+    PrintingHost host;
+    Gui::TPlotImageFrame frame(host, Gui::PlotImageFrameOptions{}, nullptr, nullptr);
+    frame.SetPdfFolder("/surveys/pdf");
+    frame.PDFButtonClick();
+    frame.PrintButtonClick();
+    EXPECT_EQ(host.prompter.asked, (std::vector<std::string>{"pdf /surveys/pdf", "print"}));
 }
 
 }  // namespace
