@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -250,6 +252,57 @@ TEST_F(OBNExampleProjectTest, RunStoresSourceLinesOverTheSourcePolygon)
     // source lines 100 m apart.
     EXPECT_GE(database.ExecuteScalar("select count(*) from preplot_line where version=1 and type=0"), 38);
     EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_polygon where version=1 and type=0"), 0);
+}
+
+
+class CorridorExampleProjectTest : public TestSupport::FolderTest {};
+
+TEST_F(CorridorExampleProjectTest, SailLinesBendAtTheBorderOneSeparationApart)
+{
+    if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
+        GTEST_SKIP() << "no reference store";
+    std::filesystem::copy(KORVATEL_SOURCE_DIR "/examples/corridor", folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(folder / "corridor.db");
+    std::filesystem::remove_all(folder / "Output");
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandLineOptions options;
+    options.run = true;
+    options.projectPath = PathOf("corridor.kvprj");
+    BatchRunController controller(out, err, false);
+    ASSERT_EQ(controller.Run(options), Gui::ExitCode::Success) << out.str() << err.str();
+    DB::SQLite database(PathOf("corridor.db"), DB::SQLite::ModeReadOnly);
+    // The segments of the sail lines in line order, east first then turned 30 degrees.
+    auto rows = database.Select("select l.num, s.idx, s.E1, s.N1, s.E2, s.N2 from preplot_line l join "
+                                "preplot_line_segment s on s.preplot_line_id = l.id where l.version=1 and l.type=0 "
+                                "order by l.num, s.idx");
+    ASSERT_TRUE(rows);
+    struct Segment {
+        double E1, N1, E2, N2;
+    };
+    std::vector<std::vector<Segment>> lines;
+    int lastNum = -1;
+    do {
+        if (lines.empty() || rows->GetInt(0) != lastNum)
+            lines.emplace_back();
+        lastNum = rows->GetInt(0);
+        lines.back().push_back({rows->GetDouble(2), rows->GetDouble(3), rows->GetDouble(4), rows->GetDouble(5)});
+    } while (rows->Next());
+    // A 1 km corridor, sail lines 100 m apart.
+    ASSERT_GE(lines.size(), 9u);
+    auto distance = [](const Segment& s, double E, double N) {
+        const double dE = s.E2 - s.E1, dN = s.N2 - s.N1;
+        return std::fabs((E - s.E1) * dN - (N - s.N1) * dE) / std::hypot(dE, dN);
+    };
+    for (std::size_t q = 0; q + 1 < lines.size(); ++q) {
+        ASSERT_EQ(lines[q].size(), 2u) << q;
+        ASSERT_EQ(lines[q + 1].size(), 2u) << q;
+        EXPECT_NEAR(std::atan2(lines[q][1].E2 - lines[q][1].E1, lines[q][1].N2 - lines[q][1].N1) -
+                        std::atan2(lines[q][0].E2 - lines[q][0].E1, lines[q][0].N2 - lines[q][0].N1),
+                    30 * M_PI / 180, 1e-6);
+        EXPECT_NEAR(distance(lines[q][0], lines[q + 1][0].E1, lines[q + 1][0].N1), 100.0, 0.01) << q;
+        EXPECT_NEAR(distance(lines[q][1], lines[q + 1][1].E2, lines[q + 1][1].N2), 100.0, 0.01) << q;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // reference EPSG store. Run once to (re)create examples/survey3d or examples/obn:
 //   korvatel_make_example examples/survey3d
 //   korvatel_make_example examples/obn obn
+//   korvatel_make_example examples/corridor segmented
 
 #include "app/AppTypes.h"
 #include "domain/epsg/crs/Importer.h"
@@ -16,9 +17,12 @@
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/main/BatchRunController.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,7 +43,7 @@ Domain::ExdatParms CoordsFile(const std::string& path)
     return parms;
 }
 
-// Output files are switched on here as their writers are built in.
+// Output files switched off (an example that only shows the computation).
 void SwitchOffOutputs(Domain::OutputParms& output, const std::string& rootName)
 {
     output.root_file_name = rootName;
@@ -56,6 +60,27 @@ void SwitchOffOutputs(Domain::OutputParms& output, const std::string& rootName)
     output.output_dxf = false;
     output.output_map_pdf = false;
     output.output_kml = false;
+}
+
+// Every output file whose writer needs no drawing surface; the PDF report and map
+// are switched on by the user (the batch command then starts an offscreen
+// application for them).
+void SelectOutputs(Domain::OutputParms& output, const std::string& rootName)
+{
+    output.root_file_name = rootName;
+    output.output_sail_lines_p190 = true;
+    output.output_sail_lines_p111 = true;
+    output.output_sail_lines_sps = true;
+    output.output_bin_definition_p698 = true;
+    output.output_bin_definition_p611 = true;
+    output.output_report_pdf = false;
+    output.output_report_txt = true;
+    output.output_shapefile_polylineM = true;
+    output.output_shapefile_pointM = true;
+    output.output_shapefile_polygon = true;
+    output.output_dxf = true;
+    output.output_map_pdf = false;
+    output.output_kml = true;
 }
 
 Domain::KorvatelProject Make3DProject(const std::filesystem::path& folder)
@@ -84,7 +109,7 @@ Domain::KorvatelProject Make3DProject(const std::filesystem::path& folder)
     project.shot_points.interval = 25.0;
     project.shot_points.first_num = 1001.0;
 
-    SwitchOffOutputs(project.output, "survey3d");
+    SelectOutputs(project.output, "survey3d");
     return project;
 }
 
@@ -121,12 +146,54 @@ Domain::KorvatelProject MakeOBNProject(const std::filesystem::path& folder)
 
     project.shot_points.interval = 25.0;
     project.shot_points.first_num = 1001.0;
-    SwitchOffOutputs(project.output, "obn");
+    SelectOutputs(project.output, "obn");
+    return project;
+}
+
+// A corridor 1 km wide: 4 km east, then 4 km turned 30 degrees to the
+// south-east. The segment direction nodes are its southern nodes 0, 1 and 2.
+constexpr double CorridorWidth = 1000.0;
+constexpr double SegmentLength = 4000.0;
+constexpr double Degree = 0.017453292519943295;
+
+std::vector<std::pair<double, double>> CorridorNodes()
+{
+    const double bendE = West + SegmentLength;
+    const double endE = bendE + SegmentLength * std::sin(120 * Degree);
+    const double endN = South + SegmentLength * std::cos(120 * Degree);
+    return {{West, South},
+            {bendE, South},
+            {endE, endN},
+            {endE + CorridorWidth * std::sin(30 * Degree), endN + CorridorWidth * std::cos(30 * Degree)},
+            {bendE + CorridorWidth * std::tan(15 * Degree), South + CorridorWidth},
+            {West, South + CorridorWidth}};
+}
+
+Domain::KorvatelProject MakeSegmentedProject(const std::filesystem::path& folder)
+{
+    using namespace Domain;
+    KorvatelProject project = Make3DProject(folder);
+    project.path = (folder / "corridor.kvprj").string();
+    project.general.survey_type = SurveyType::ThreeDSegmented;
+    project.general.version_description = "Example 3D segmented survey";
+    project.geometry.segment_direction_nodes = {0, 1, 2};
+    project.bin_grid.auto_grid_orientation = true;
+    // The cross-line direction points from the southern nodes into the corridor.
+    project.bin_grid.method = BinGridMethod::JMinus90;
+    SwitchOffOutputs(project.output, "corridor");
     return project;
 }
 
 bool WriteInputs(const Domain::KorvatelProject& project, const std::filesystem::path& folder)
 {
+    if (project.Is3DSegmented()) {
+        std::ofstream corridor(folder / "Input" / "survey_polygon.csv", std::ios::binary);
+        corridor.setf(std::ios::fixed);
+        corridor.precision(2);
+        for (const auto& [E, N] : CorridorNodes())
+            corridor << E << "," << N << "\r\n";
+        return static_cast<bool>(corridor);
+    }
     std::ofstream file(folder / "Input" / (project.IsOBN() ? "nodes.csv" : "survey_polygon.csv"), std::ios::binary);
     file.setf(std::ios::fixed);
     file.precision(2);
@@ -148,14 +215,17 @@ bool WriteInputs(const Domain::KorvatelProject& project, const std::filesystem::
 
 int main(int argc, char** argv)
 {
-    const bool obn = argc == 3 && std::string(argv[2]) == "obn";
-    if (argc != 2 && !obn) {
-        std::cerr << "Usage: korvatel_make_example FOLDER [obn]\n";
+    const std::string kind = argc == 3 ? argv[2] : "";
+    const bool obn = kind == "obn";
+    const bool segmented = kind == "segmented";
+    if (argc != 2 && !obn && !segmented) {
+        std::cerr << "Usage: korvatel_make_example FOLDER [obn|segmented]\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder / "Input");
-    const Domain::KorvatelProject project = obn ? MakeOBNProject(folder) : Make3DProject(folder);
+    const Domain::KorvatelProject project =
+        obn ? MakeOBNProject(folder) : segmented ? MakeSegmentedProject(folder) : Make3DProject(folder);
     if (!WriteInputs(project, folder)) {
         std::cerr << "Cannot write the input file\n";
         return 1;
