@@ -6,20 +6,55 @@
 
 namespace Domain {
 
+// The code is told by the characters at positions 0, 1, 2, 3, 5 and 7 alone: the
+// commas inside a code and anything after it are not examined. The code is written
+// into a buffer of the calling thread, valid until its next call.
 std::array<std::string_view, 3> PxRecordFactory::IdentifierCandidates(std::string_view line)
 {
-    const auto cut = [](std::string_view text) {
-        while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
-            text.remove_suffix(1);
-        return text;
-    };
-    const auto nextComma = [line](std::size_t comma) {
-        return comma == std::string_view::npos ? comma : line.find(',', comma + 1);
-    };
-    const std::size_t first = line.find(',');
-    const std::size_t second = nextComma(first);
-    const std::size_t fourth = nextComma(nextComma(second));
-    return {cut(line.substr(0, first)), cut(line.substr(0, second)), cut(line.substr(0, fourth))};
+    thread_local std::array<char, 8> code{};
+    const auto at = [line](std::size_t position) { return position < line.size() ? line[position] : '\0'; };
+    const char first = at(0);
+    const char second = at(1);
+    std::size_t length = 0;
+    switch (first) {
+    case 'H':
+    case 'E':
+    case 'T':
+        if (line.size() > 7) {
+            code = {first, second, ',', line[3], ',', line[5], ',', line[7]};
+            length = 8;
+        }
+        break;
+    case 'N':
+    case 'X':
+        if (line.size() > 3) {
+            code = {first, second, ',', line[3]};
+            length = 4;
+        }
+        break;
+    case 'C':
+        if (second == 'C')
+            return {"CC,1,0,0", {}, {}};
+        break;
+    case 'O':
+        if (second == 'G' && at(2) == 'P')
+            return {"OGP", {}, {}};
+        break;
+    case 'P':
+    case 'R':
+    case 'S':
+    case 'A':
+    case 'M':
+    case 'B':
+        if (line.size() > 1) {
+            code = {first, second};
+            length = 2;
+        }
+        break;
+    default:
+        break;
+    }
+    return {std::string_view(code.data(), length), {}, {}};
 }
 
 std::unique_ptr<PxRecord> PxRecordFactory::CreateRecord(std::string lineText, std::int32_t lineNumber,

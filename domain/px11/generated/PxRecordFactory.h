@@ -22,8 +22,9 @@ public:
                                                   bool decodeOption);
     // The record type whose class reads the line; UNKNOWN when there is none.
     static Px11::RecordType FindRecordType(std::string_view line);
-    // The line's first one, two and four comma-separated parts as written (no blanks
-    // removed inside), the ends of the line cut off: the identifiers it may start with.
+    // The record code the line's characters at positions 0, 1, 2, 3, 5 and 7 spell
+    // (first element; empty when they spell none): "HC;1;0;0" reads as "HC,1,0,0",
+    // "CCX" as "CC,1,0,0", "P1xyz" as "P1". Valid until the thread's next call.
     static std::array<std::string_view, 3> IdentifierCandidates(std::string_view line);
 
 private:

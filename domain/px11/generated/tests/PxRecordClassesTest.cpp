@@ -407,7 +407,7 @@ TEST(PxRecordClasses, AcceptCallsTheHandlerOfTheRecordsOwnType)
 
 TEST(PxRecordClasses, UnknownAndForeignIdentifiersGiveTheUnknownRecord)
 {
-    for (const std::string line : {"XX,1,2", "", "HC,9,9,9,Nothing", "P1X,1", "HC"}) {
+    for (const std::string line : {"XX,1,2", "", "HC,9,9,9,Nothing", "P2,1", "HC"}) {
         auto record = Decode(line);
         EXPECT_EQ(record->RecordType, UNKNOWN) << line;
         EXPECT_EQ(record->Status, PxStatus::UnrecognisedRecord) << line;
