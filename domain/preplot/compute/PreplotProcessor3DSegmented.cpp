@@ -2,6 +2,7 @@
 
 #include "app/AngleUtils.h"
 #include "app/MathUtils.h"
+#include "app/SeriesStats.h"
 #include "domain/preplot/compute/PreplotData.h"
 
 #include <algorithm>
@@ -163,15 +164,11 @@ bool PreplotProcessor3DSegmented::Compute()
 
 double PreplotProcessor3DSegmented::PolygonReach() const
 {
-    const NodeVec& polygon = data->surveyPolygon.nodes;
-    double minE = polygon.front().E, maxE = minE, minN = polygon.front().N, maxN = minN;
-    for (const poly_node_struct& p : polygon) {
-        minE = std::min(minE, p.E);
-        maxE = std::max(maxE, p.E);
-        minN = std::min(minN, p.N);
-        maxN = std::max(maxN, p.N);
-    }
-    return std::hypot(maxE - minE, maxN - minN) + 2 * data->sailLineSeparation;
+    Utils::CoordSeriesStats extent;
+    for (const poly_node_struct& node : data->surveyPolygon.nodes)
+        extent.Add(node.E, node.N);
+    return std::hypot(extent.GetMaxE() - extent.GetMinE(), extent.GetMaxN() - extent.GetMinN()) +
+           2 * data->sailLineSeparation;
 }
 
 int PreplotProcessor3DSegmented::FindTurnedSegment() const

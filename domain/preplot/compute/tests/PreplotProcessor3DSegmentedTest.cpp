@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,8 +132,49 @@ TEST_F(Processor3DSegmentedTest, SailLinesBendOnTheBorderAndStayOneSeparationApa
             }
         }
     }
-    // Segments carry their bin positions: sail line numbers differ across positions.
-    EXPECT_NE(lines.front().segments[0].I1 + lines.front().segments[0].J1, 0.0);
+    // Segments carry their bin positions, so the lines number by where they
+    // lie; every sail line and CMP line name is its own.
+    std::set<std::string> names;
+    for (const Domain::PreplotLine& line : lines)
+        EXPECT_TRUE(names.insert(line.name).second) << line.name;
+    EXPECT_NE(lines.front().num, lines.back().num);
+    std::set<std::string> cmpNames;
+    for (const Domain::PreplotLine& line : cmpLines)
+        EXPECT_TRUE(cmpNames.insert(line.name).second) << line.name;
+}
+
+TEST_F(Processor3DSegmentedTest, ShortEndSegmentsAreDropped)
+{
+    struct Case {
+        std::vector<double> lengths;  // in intervals
+        std::vector<double> kept;
+    };
+    const Case cases[] = {
+        {{10, 20, 1.5}, {10, 20}},
+        {{1.9, 20, 10}, {20, 10}},
+        {{1.9, 20, 1.5}, {20}},
+        {{1.5}, {1.5}},
+        {{1.5, 1.5}, {1.5}},
+    };
+    Domain::PreplotProcessor3DSegmented& p = Prepare();
+    for (const Case& c : cases) {
+        Domain::PreplotLine line;
+        double E = 505000.0;
+        for (double length : c.lengths) {
+            Domain::PreplotLineSegment segment;
+            segment.E1 = E;
+            segment.N1 = 5601000.0;
+            E += length * 25.0;
+            segment.E2 = E;
+            segment.N2 = 5601000.0;
+            line.segments.push_back(segment);
+        }
+        p.DropShortEndSegments(line);
+        std::vector<double> kept;
+        for (const Domain::PreplotLineSegment& segment : line.segments)
+            kept.push_back((segment.E2 - segment.E1) / 25.0);
+        EXPECT_EQ(kept, c.kept) << c.lengths.size();
+    }
 }
 
 TEST_F(Processor3DSegmentedTest, FirstPositionLiesHalfABinLessTheSmallestCMPOffsetAcross)
