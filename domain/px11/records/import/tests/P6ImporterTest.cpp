@@ -202,6 +202,42 @@ TEST(P6Importer, KeepsTheReadersCountsAndMessages)
     EXPECT_EQ(importer.GetReadingStats().InvalidRecords, 1);
 }
 
+// An 80-column P6/98 line: the code, then texts placed from their (1-based) columns.
+std::string P698Line(const std::string& code, const std::vector<std::pair<int, std::string>>& texts = {})
+{
+    std::string line = code + std::string(80 - code.size(), ' ');
+    for (const auto& [column, text] : texts)
+        line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+    return line;
+}
+
+TEST(P6Importer, P698PointsWithoutEastingAndNorthingKeepTheirCount)
+{
+    const auto point = [](const std::string& e, const std::string& n) {
+        return P698Line("H2901", {{33, "      1.0"}, {45, "      1.0"}, {57, e}, {69, n}});
+    };
+    TempFile file({
+        P698Line("H0100SURVEY NAME", {{33, "North Field 3D"}}),
+        point("  431000.0", " 6500000.0"),
+        // A line that ends before the easting.
+        point("", "").substr(0, 56),
+        point("  432000.0", " 6500000.0"),
+        point("  432000.0", " 6501000.0"),
+        point("  431000.0", " 6501000.0"),
+    });
+    P6Importer importer(file.Path());
+    ASSERT_TRUE(importer.Import());
+    const auto perimeters = importer.GetSurveyPerimeters();
+    ASSERT_EQ(perimeters.size(), 1u);
+    EXPECT_EQ(perimeters[0].name, "Total Coverage 1");
+    EXPECT_EQ(perimeters[0].type, 2);
+    ASSERT_EQ(perimeters[0].nodeCount, 4);
+    const int numbers[] = {1, 3, 4, 5};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(perimeters[0].nodes[static_cast<std::size_t>(i)].number, numbers[i]);
+    EXPECT_EQ(importer.GetBinGridMethod(), 9666);
+}
+
 TEST(P6Importer, RunsAsAProcessWithItsPercentage)
 {
     TempFile file(Concat({{Identification}, CrsLines()}));

@@ -158,6 +158,48 @@ TEST(Px11Reader, P6FileIsReadToItsEndWithItsPerimeterInTheHeader)
     EXPECT_EQ(reader.GetHeader().P6Records.P6_SurveyPerimeterPositions.size(), 2u);
 }
 
+TEST(Px11Reader, FirstDataRecordEndsTheHeaderWithItsValidDeferredRecords)
+{
+    TempFile file({
+        "OGP,OGP P1/11,1,1.1,,2020:01:01,00:00:00,p1.txt,Korvatel",
+        "HC,1,4,1,Compound Horizontal CRS,5,2,4326,WGS 84",
+        "HC,1,4,1,Compound Horizontal CRS",
+        "P1,1,,,1001,,,,,,,,,,,,,,,,,,,,,,",
+        "HC,1,4,1,Compound Horizontal CRS,6,2,4326,WGS 84",
+    });
+    Px11Reader reader(file.Path(), AllChecks(), "", nullptr, nullptr, nullptr);
+    reader.Start();
+    for (int i = 0; i < 3; ++i)
+        reader.Step();
+    EXPECT_TRUE(reader.IsReadingHeader());
+    EXPECT_TRUE(reader.GetHeader().HCRecords.HC_CompoundCRSHorizontalCRSIdentification.empty());
+    reader.Step();
+    EXPECT_FALSE(reader.IsReadingHeader());
+    // Only the record that evaluated valid; the later one is held but the header is done.
+    const auto& compound = reader.GetHeader().HCRecords.HC_CompoundCRSHorizontalCRSIdentification;
+    ASSERT_EQ(compound.size(), 1u);
+    EXPECT_EQ(compound[0].LineNumber, 2);
+    while (!reader.IsFinished())
+        reader.Step();
+    reader.Finish();
+    EXPECT_EQ(reader.GetHeader().HCRecords.HC_CompoundCRSHorizontalCRSIdentification.size(), 1u);
+    EXPECT_EQ(reader.GetStats().InvalidRecords, 1);
+    EXPECT_EQ(reader.GetStats().PointCount, 1);
+}
+
+TEST(Px11Reader, PointNumbersThatAreNoFinite32BitValueAreNoPoint)
+{
+    TempFile file({
+        "P1,1,,,1e12,,,,,,,,,,,,,,,,,,,,,,",
+        "P1,1,,,nan,,,,,,,,,,,,,,,,,,,,,,",
+        "P1,1,,,-7.9,,,,,,,,,,,,,,,,,,,,,,",
+    });
+    Px11Reader reader(file.Path(), AllChecks(), "", nullptr, nullptr, nullptr);
+    ReadAll(reader);
+    EXPECT_EQ(reader.GetStats().PointCount, 1);
+    EXPECT_EQ(reader.GetStats().CurrentPoint, -7);
+}
+
 TEST(Px11Reader, Version10P2FileFirstGetsTheReceiverRecordTypeDefinition)
 {
     TempFile file({"OGP,OGP P2/11,2,1.0,,2020:01:01,00:00:00,p2.txt,Korvatel"});
