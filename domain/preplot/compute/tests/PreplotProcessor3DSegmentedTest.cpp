@@ -143,6 +143,38 @@ TEST_F(Processor3DSegmentedTest, SailLinesBendOnTheBorderAndStayOneSeparationApa
         EXPECT_TRUE(cmpNames.insert(line.name).second) << line.name;
 }
 
+TEST_F(Processor3DSegmentedTest, ExclusionAcrossTheCorridorSplitsEachPositionInTwoPieces)
+{
+    Domain::PreplotProcessor3DSegmented& p = Prepare();
+    Domain::PreplotPolygon exclusion;
+    exclusion.type = Domain::PreplotPolygon::Exclusion;
+    for (const auto& [E, N] : ProjectFixture::Points{{503000, 5599000}, {503500, 5599000}, {503500, 5604000}, {503000, 5604000}})
+        exclusion.nodes.push_back(poly_node_struct::Make(E, N));
+    data->exclusionPolygons.push_back(exclusion);
+    ASSERT_TRUE(p.Run()) << p.GetErrorText();
+    const std::vector<Domain::PreplotLine>& lines = data->lines[Domain::SailLines];
+    ASSERT_GT(lines.size(), 20u);
+    int split = 0;
+    for (std::size_t q = 0; q + 1 < lines.size(); ++q) {
+        if (lines[q + 1].swath_index != lines[q].swath_index)
+            continue;
+        ++split;
+        EXPECT_EQ(lines[q].part_num, 0);
+        EXPECT_EQ(lines[q + 1].part_num, 1);
+        // The first piece ends at the first shot point whose front meets the
+        // exclusion (lengthened to a whole interval), the next starts beyond it.
+        EXPECT_LE(lines[q].segments.back().E2, 503000.0 + 2 * 25.0);
+        EXPECT_GE(lines[q + 1].segments.front().E1, 503500.0 - 25.0);
+    }
+    EXPECT_GT(split, 10);
+    std::set<std::string> names;
+    for (const Domain::PreplotLine& line : lines)
+        EXPECT_TRUE(names.insert(line.name).second) << line.name;
+    std::set<std::string> cmpNames;
+    for (const Domain::PreplotLine& line : data->lines[Domain::CMPLines])
+        EXPECT_TRUE(cmpNames.insert(line.name).second) << line.name;
+}
+
 TEST_F(Processor3DSegmentedTest, ShortEndSegmentsAreDropped)
 {
     struct Case {
