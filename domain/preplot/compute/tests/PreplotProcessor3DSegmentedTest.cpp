@@ -9,11 +9,27 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr double Degree = M_PI / 180.0;
+
+// Asks the processor to stop when a progress line names the given text.
+class AbortOnProgress : public LogStream {
+public:
+    AbortOnProgress(Domain::PreplotProcessor*& processor, std::string text) : processor(processor), text(std::move(text)) {}
+    void WriteLine(const std::string&) override {}
+    void Clear() override {}
+    void ReplaceLastLine(const std::string& line, int, int, bool) override
+    {
+        if (line == text && processor)
+            processor->Abort();
+    }
+    Domain::PreplotProcessor*& processor;
+    std::string text;
+};
 
 // A corridor in UTM 31N, 3 km wide: 10 km east, then 10 km turned 30 degrees
 // to the south-east. The segment direction nodes are the southern nodes 0, 1
@@ -173,6 +189,23 @@ TEST_F(Processor3DSegmentedTest, ExclusionAcrossTheCorridorSplitsEachPositionInT
     std::set<std::string> cmpNames;
     for (const Domain::PreplotLine& line : data->lines[Domain::CMPLines])
         EXPECT_TRUE(cmpNames.insert(line.name).second) << line.name;
+}
+
+TEST_F(Processor3DSegmentedTest, AbortAfterThreeLinesFinishesThem)
+{
+    Domain::PreplotProcessor* aborting = nullptr;
+    logger.AddStream(new AbortOnProgress(aborting, "Sail Line 2"));
+    Domain::PreplotProcessor3DSegmented& p = Prepare();
+    aborting = &p;
+    ASSERT_TRUE(p.Run()) << p.GetErrorText();
+    const std::vector<Domain::PreplotLine>& lines = data->lines[Domain::SailLines];
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(data->lines[Domain::CMPLines].size(), 3 * data->cmpDefinitions.size());
+    for (const Domain::PreplotLine& line : lines) {
+        EXPECT_FALSE(line.name.empty());
+        EXPECT_NEAR(std::fmod(line.segments.back().grid_len + 1e-9, 25.0), 0.0, 1e-6);
+        EXPECT_GT(line.total_ellip_len, 0.0);
+    }
 }
 
 TEST_F(Processor3DSegmentedTest, ShortEndSegmentsAreDropped)
