@@ -1,0 +1,113 @@
+// Files of this system's P6/11 and P6/98 writers import back with the bin grid and
+// the survey perimeter they were written from.
+
+#include "domain/px11/records/import/P6Importer.h"
+
+#include "domain/preplot/formats/PreplotP611FileWriter.h"
+#include "domain/preplot/formats/PreplotP698FileWriter.h"
+#include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/preplot/output/tests/OutputFixture.h"
+#include "domain/project/data/ModuleData.h"
+#include "domain/project/data/tests/ProjectFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Domain::P6Importer;
+using Domain::PreplotFileWriterData;
+
+class WrittenP6Files : public ProjectFixture::ProjectTest {
+protected:
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        MakeWorkingStore();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        project.geometry.polyfile_parms = PolygonFile("survey.csv", SurveySquare());
+        project.geometry.line_direction = 300.0;
+        project.bin_grid.bin_wid = 25.0;
+        project.bin_grid.bin_len = 12.5;
+        project.bin_grid.bin_wid_calc_mode = Domain::BinWidCalcMode::Manual;
+        project.bin_grid.i_0 = 1.0;
+        project.bin_grid.j_0 = 1.0;
+        model = std::make_unique<Domain::ModuleData>(folder.string());
+        model->SetProject(project);
+        ASSERT_FALSE(model->HasErrors()) << model->GetErrorText();
+        ASSERT_NE(model->binGridTransformation, nullptr);
+        data = std::make_unique<PreplotFileWriterData>(model->project, folder.string());
+        data->projectName = "Survey";
+        data->epsg = model->geodetics.get();
+        data->binGridCRS = model->binGridCRS;
+        data->binGridOperation = model->binGridTransformation;
+        data->projectedToBinGrid = model->projectedToBinGrid.get();
+        data->binGridToProjected = model->binGridToProjected.get();
+        data->binGridExtent.i_min = 1;
+        data->binGridExtent.i_max = 100;
+        data->binGridExtent.j_min = 1;
+        data->binGridExtent.j_max = 50;
+        data->surveyPolygon = OutputFixture::Polygon(SurveySquare());
+        data->Prepare();
+    }
+
+    // The survey square comes back as a perimeter of four nodes, to the centimetre.
+    static void ExpectSurveySquare(const P6Importer& importer)
+    {
+        const ProjectFixture::Points square = SurveySquare();
+        bool found = false;
+        for (const auto& perimeter : importer.GetSurveyPerimeters()) {
+            if (perimeter.nodeCount != 4 || std::abs(perimeter.nodes[0].e - square[0].first) > 0.01 ||
+                std::abs(perimeter.nodes[0].n - square[0].second) > 0.01)
+                continue;
+            found = true;
+            for (std::size_t k = 0; k < 4; ++k) {
+                EXPECT_NEAR(perimeter.nodes[k].e, square[k].first, 0.01) << k;
+                EXPECT_NEAR(perimeter.nodes[k].n, square[k].second, 0.01) << k;
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+
+    std::unique_ptr<Domain::ModuleData> model;
+    std::unique_ptr<PreplotFileWriterData> data;
+};
+
+TEST_F(WrittenP6Files, P611FileImportsBackItsBinGridExtentAndPerimeter)
+{
+    Domain::PreplotP611FileWriter writer(*data, nullptr);
+    writer.Write(PathOf("survey"));
+    P6Importer importer(PathOf("survey.P611"));
+    ASSERT_TRUE(importer.Import());
+    EXPECT_TRUE(importer.HasBinGridParameters());
+    const Domain::BinGridParms grid = importer.GetBinGridParameters();
+    EXPECT_DOUBLE_EQ(grid.originI, 1.0);
+    EXPECT_DOUBLE_EQ(grid.originJ, 1.0);
+    EXPECT_DOUBLE_EQ(std::min(grid.binWidthI, grid.binWidthJ), 12.5);
+    EXPECT_DOUBLE_EQ(std::max(grid.binWidthI, grid.binWidthJ), 25.0);
+    EXPECT_NEAR(grid.bearingJ, 300.0, 1e-6);  // the line direction
+    ASSERT_TRUE(importer.HasBinGridExtent());
+    EXPECT_DOUBLE_EQ(importer.GetBinGridExtent().IMax, 100.0);
+    EXPECT_DOUBLE_EQ(importer.GetBinGridExtent().JMax, 50.0);
+    ExpectSurveySquare(importer);
+}
+
+TEST_F(WrittenP6Files, P698FileImportsBackItsFullFoldPerimeter)
+{
+    data->fullFoldPolygon = OutputFixture::Polygon(SurveySquare());
+    Domain::PreplotP698FileWriter writer(*data, nullptr);
+    writer.Write(PathOf("survey"));
+    P6Importer importer(PathOf("survey.P698"));
+    ASSERT_TRUE(importer.Import());
+    EXPECT_EQ(importer.GetBinGridMethod(), 9666);
+    ExpectSurveySquare(importer);
+    ASSERT_FALSE(importer.GetSurveyPerimeters().empty());
+    EXPECT_EQ(importer.GetSurveyPerimeters()[0].name, "Full Fold Coverage 1");
+}
+
+}  // namespace
