@@ -287,7 +287,7 @@ bool P6Importer::ImportP698()
     }
     if (header.HasBinGridExtent()) {
         extentFound = true;
-        BinExtent = {header.BinExtent.IMin, header.BinExtent.IMax, header.BinExtent.JMin, header.BinExtent.JMax};
+        BinExtent = header.BinExtent;
     }
     const std::pair<const P698PointMap*, std::int32_t> maps[] = {
         {&p698.GetTotalCoveragePoints(), TotalCoverage},

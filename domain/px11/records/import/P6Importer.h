@@ -7,6 +7,7 @@
 
 #include "app/ThreadableProcess.h"
 #include "domain/px11/records/import/Px11ReaderObserver.h"
+#include "domain/px11/records/P698Header.h"
 #include "domain/px11/types/DomainRecords.h"
 
 #include <cstdint>
@@ -18,14 +19,9 @@ namespace Domain {
 
 class Px11Header;
 class Px11Reader;
-struct BinCoord;
 
-struct P6BinExtent {
-    double IMin = 0.0;
-    double IMax = 0.0;
-    double JMin = 0.0;
-    double JMax = 0.0;
-};
+// IMin, IMax, JMin, JMax in bin coordinates.
+using P6BinExtent = P698BinExtent;
 
 // A record or integrity message as the import form lists it.
 struct P6ImportMessage {

@@ -39,6 +39,25 @@ double FirstPointNumber(const std::vector<Entity>& entities, Px11::Variant Entit
     return VariantNumber(entities.front().*field);
 }
 
+// Of a P1, R1, S1 or E2,1,0,0 record.
+double AcquisitionPointNumber(PxRecord& record)
+{
+    switch (record.RecordType) {
+    case Px11::P1:
+        return FirstPointNumber(static_cast<PxRecord_P1&>(record).Entities,
+                                &Px11::P1_PositionRecord::AcquisitionPointNumber);
+    case Px11::R1:
+        return FirstPointNumber(static_cast<PxRecord_R1&>(record).Entities,
+                                &Px11::P1_ReceiverPositionRecord::AcquisitionPointNumber);
+    case Px11::S1:
+        return FirstPointNumber(static_cast<PxRecord_S1&>(record).Entities,
+                                &Px11::P1_FiredEnergySourcePositionRecord::AcquisitionPointNumber);
+    default:
+        return FirstPointNumber(static_cast<PxRecord_E2100&>(record).Entities,
+                                &Px11::P2_GeneralEventData::AcqPointNumber);
+    }
+}
+
 void AppendPast(std::vector<std::string>& target, const std::vector<std::string>& source, std::size_t from)
 {
     for (std::size_t i = from; i < source.size(); ++i)
@@ -190,24 +209,12 @@ void Px11Reader::DispatchRecord(PxRecord& record, bool& validated, bool& checked
 {
     switch (record.RecordType) {
     case Px11::P1:
-        record.Validate(*referenceData, *variantData, false);
-        validated = true;
-        SetCurrentPoint(FirstPointNumber(static_cast<PxRecord_P1&>(record).Entities, &Px11::P1_PositionRecord::AcquisitionPointNumber));
-        break;
     case Px11::R1:
-        record.Validate(*referenceData, *variantData, false);
-        validated = true;
-        SetCurrentPoint(FirstPointNumber(static_cast<PxRecord_R1&>(record).Entities, &Px11::P1_ReceiverPositionRecord::AcquisitionPointNumber));
-        break;
     case Px11::S1:
-        record.Validate(*referenceData, *variantData, false);
-        validated = true;
-        SetCurrentPoint(FirstPointNumber(static_cast<PxRecord_S1&>(record).Entities, &Px11::P1_FiredEnergySourcePositionRecord::AcquisitionPointNumber));
-        break;
     case Px11::E2100:
         record.Validate(*referenceData, *variantData, false);
         validated = true;
-        SetCurrentPoint(FirstPointNumber(static_cast<PxRecord_E2100&>(record).Entities, &Px11::P2_GeneralEventData::AcqPointNumber));
+        SetCurrentPoint(AcquisitionPointNumber(record));
         break;
     case Px11::HC130: {
         const auto& entities = static_cast<const PxRecord_HC130&>(record).Entities;

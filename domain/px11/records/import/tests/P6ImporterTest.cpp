@@ -1,5 +1,7 @@
 #include "domain/px11/records/import/P6Importer.h"
 
+#include "domain/px11/records/import/tests/ImportTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,29 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 using Domain::P6Importer;
 
-class TempFile {
-public:
-    explicit TempFile(const std::vector<std::string>& lines)
-        : path(std::filesystem::temp_directory_path() /
-               ("korvatel_p6_import_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".p611"))
-    {
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& line : lines)
-            out << line << "\r\n";
-    }
-    ~TempFile() { std::filesystem::remove(path); }
-    std::string Path() const { return path.string(); }
-
-private:
-    static inline int counter = 0;
-    std::filesystem::path path;
-};
+using ImportTests::TempFile;
 
 const std::string Identification = "OGP,OGP P6/11,6,1.1,,2020:01:01,00:00:00,bins.p611,Korvatel";
 

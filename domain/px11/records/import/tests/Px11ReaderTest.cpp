@@ -3,6 +3,8 @@
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/records/PxRecord.h"
 
+#include "domain/px11/records/import/tests/ImportTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,28 +12,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 using Domain::Px11Reader;
 using Domain::Px11ReaderProgressStats;
 
-class TempFile {
-public:
-    explicit TempFile(const std::vector<std::string>& lines, const std::string& name = "reader.p111")
-        : path(std::filesystem::temp_directory_path() / ("korvatel_px11_reader_" + std::to_string(::getpid()) + name))
-    {
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& line : lines)
-            out << line << "\r\n";
-    }
-    ~TempFile() { std::filesystem::remove(path); }
-    std::string Path() const { return path.string(); }
-
-private:
-    std::filesystem::path path;
-};
+using ImportTests::TempFile;
 
 struct RecordingObserver final : Domain::Px11ReaderObserver {
     void ProgressChanged(const Px11ReaderProgressStats& stats) override
