@@ -2,13 +2,13 @@
 
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/records/PxRecord.h"
+#include "domain/px11/records/Px11ReaderRecordProcessor.h"
 
 #include "domain/px11/records/import/tests/ImportTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +171,32 @@ TEST(Px11Reader, FirstDataRecordEndsTheHeaderWithItsValidDeferredRecords)
     EXPECT_EQ(reader.GetHeader().HCRecords.HC_CompoundCRSHorizontalCRSIdentification.size(), 1u);
     EXPECT_EQ(reader.GetStats().InvalidRecords, 1);
     EXPECT_EQ(reader.GetStats().PointCount, 1);
+}
+
+struct RefusingProcessor final : Domain::Px11ReaderRecordProcessor {
+    bool Process(Domain::PxRecord&) override { return false; }
+};
+
+TEST(Px11Reader, RefusedRecordsAreOnlyCountedValid)
+{
+    TempFile file({
+        "HC,1,4,1,Compound Horizontal CRS,5,2,4326,WGS 84",
+        "M6,1,1,1,1,,100.0,200.0,,,,,",
+        "P1,1,,,1001,,,,,,,,,,,,,,,,,,,,,,",
+        "HC,1,4,1,Compound Horizontal CRS",
+    });
+    RecordingObserver observer;
+    Px11Reader reader(file.Path(), AllChecks(), "", &observer, std::make_unique<RefusingProcessor>(), nullptr);
+    ReadAll(reader);
+    EXPECT_EQ(reader.GetStats().ValidRecords, 3);
+    EXPECT_EQ(reader.GetStats().InvalidRecords, 1);
+    EXPECT_EQ(reader.GetStats().PointCount, 0);
+    EXPECT_EQ(reader.GetStats().P6PositionRecords, 0);
+    EXPECT_EQ(reader.GetStats().RecordsWithMessages, 0);
+    // Only the invalid record is reported; nothing refused reaches the header.
+    EXPECT_EQ(observer.reported, std::vector<int>{4});
+    EXPECT_TRUE(reader.GetHeader().HCRecords.HC_CompoundCRSHorizontalCRSIdentification.empty());
+    EXPECT_TRUE(reader.GetHeader().P6Records.P6_SurveyPerimeterPositions.empty());
 }
 
 TEST(Px11Reader, PointNumbersThatAreNoFinite32BitValueAreNoPoint)
