@@ -1,5 +1,6 @@
 #include "domain/px11/generated/PxRecordFactory.h"
 
+#include "domain/px11/records/Px11VersionConverter.h"
 #include "domain/px11/records/PxRecord_Unknown.h"
 
 #include <utility>
@@ -55,6 +56,23 @@ std::array<std::string_view, 3> PxRecordFactory::IdentifierCandidates(std::strin
         break;
     }
     return {std::string_view(code.data(), length), {}, {}};
+}
+
+PxRecordFactory::PxRecordFactory() = default;
+
+PxRecordFactory::~PxRecordFactory() = default;
+
+void PxRecordFactory::SetVersionConverter(std::unique_ptr<Px11VersionConverter> installed)
+{
+    converter = std::move(installed);
+}
+
+std::unique_ptr<PxRecord> PxRecordFactory::MakeConverted(std::string& lineText, std::int32_t lineNumber,
+                                                         bool decodeOption) const
+{
+    if (converter)
+        converter->ConvertLine(lineText);
+    return CreateRecord(lineText, lineNumber, decodeOption);
 }
 
 std::unique_ptr<PxRecord> PxRecordFactory::CreateRecord(std::string lineText, std::int32_t lineNumber,

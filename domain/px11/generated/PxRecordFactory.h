@@ -14,8 +14,21 @@
 
 namespace Domain {
 
+class Px11VersionConverter;
+
 class PxRecordFactory {
 public:
+    PxRecordFactory();
+    ~PxRecordFactory();
+    PxRecordFactory(const PxRecordFactory&) = delete;
+    PxRecordFactory& operator=(const PxRecordFactory&) = delete;
+
+    // Replaces (and destroys) the converter installed before; null installs none.
+    void SetVersionConverter(std::unique_ptr<Px11VersionConverter> converter);
+    // CreateRecord of the line after the installed converter (if any) upgraded it in
+    // place: the caller's line holds the converted text afterwards.
+    std::unique_ptr<PxRecord> MakeConverted(std::string& lineText, std::int32_t lineNumber, bool decodeOption) const;
+
     // The evaluated record of the line; a PxRecord_Unknown (status
     // UnrecognisedRecord) when no record class reads its identifier.
     static std::unique_ptr<PxRecord> CreateRecord(std::string lineText, std::int32_t lineNumber,
@@ -31,6 +44,8 @@ private:
     // The record of the class of the line's identifier, not evaluated, the line moved
     // into it; null, the line left alone, when no class reads it.
     static std::unique_ptr<PxRecord> MakeRecord(std::string& lineText, std::int32_t lineNumber);
+
+    std::unique_ptr<Px11VersionConverter> converter;
 };
 
 }  // namespace Domain

@@ -1,6 +1,10 @@
 #include "domain/px11/generated/PxRecordFactory.h"
 
+#include "domain/px11/records/Px11VersionConverter.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 
@@ -32,6 +36,21 @@ TEST(PxRecordFactory, ClassifiesByTheCharactersAtFixedPositions)
         if (test.type == UNKNOWN)
             EXPECT_EQ(record->Status, PxStatus::UnrecognisedRecord) << test.line;
     }
+}
+
+TEST(PxRecordFactory, InstalledConverterUpgradesTheCallersLine)
+{
+    Domain::PxRecordFactory factory;
+    std::string line = "HC,1,4,3,Base Geographic CRS,1,4326,WGS 84";
+    auto plain = factory.MakeConverted(line, 1, true);
+    EXPECT_EQ(line, "HC,1,4,3,Base Geographic CRS,1,4326,WGS 84");
+
+    factory.SetVersionConverter(std::make_unique<Domain::Px11VersionConverter>(1));
+    factory.SetVersionConverter(std::make_unique<Domain::Px11VersionConverter>(1));
+    auto record = factory.MakeConverted(line, 2, true);
+    EXPECT_EQ(record->RecordType, HC143);
+    EXPECT_EQ(record->LineText, line);
+    EXPECT_EQ(record->FieldTexts.size(), 9u);
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ Px11Reader::Px11Reader(std::string fileName, Px11CheckOptions options, std::stri
       mainHeader(std::make_unique<Px11Header>()),
       secondHeader(std::make_unique<Px11Header>()),
       observer(observer),
-      recordProcessor(std::move(processor))
+      recordProcessor(std::move(processor)),
+      factory(std::make_unique<PxRecordFactory>())
 {
 }
 
@@ -108,11 +109,12 @@ void Px11Reader::Start()
     referenceData = std::make_unique<PxRecordsRefData>(stats.FormatCode);
     variantData = std::make_unique<PxRecordsVariantData>();
     if (!stats.IsCurrentVersion) {
-        converter = std::make_unique<Px11VersionConverter>(stats.FormatCode);
+        auto converter = std::make_unique<Px11VersionConverter>(stats.FormatCode);
         std::vector<std::string> additional;
         converter->GetAdditionalLines(additional);
+        factory->SetVersionConverter(std::move(converter));
         for (std::string& line : additional)
-            ProcessLine(std::move(line));
+            ProcessLine(line);
     }
     ReportProgress();
     lastReportedPercentage = 0;
@@ -156,15 +158,13 @@ void Px11Reader::Step()
     }
 }
 
-void Px11Reader::ProcessLine(std::string line)
+void Px11Reader::ProcessLine(std::string& line)
 {
-    if (converter)
-        converter->ConvertLine(line);
-    auto record = PxRecordFactory::CreateRecord(std::move(line), stats.LineNumber, true);
+    auto record = factory->MakeConverted(line, stats.LineNumber, true);
     bool accepted = true;
     bool checkedAtOnce = false;
     bool validated = false;
-    const std::int64_t length = static_cast<std::int64_t>(record->LineText.size());
+    const std::int64_t length = static_cast<std::int64_t>(line.size());
 
     if (!record->Valid) {
         HandleInvalidRecord(*record);

@@ -24,7 +24,7 @@ class IStreamSource;
 namespace Domain {
 
 class Px11Header;
-class Px11VersionConverter;
+class PxRecordFactory;
 class PxRecord;
 class PxRecordPersistenceHandler;
 class PxRecordsRefData;
@@ -69,7 +69,7 @@ private:
     };
 
     void DetectFormatAndVersion();
-    void ProcessLine(std::string line);
+    void ProcessLine(std::string& line);
     void DispatchRecord(PxRecord& record, bool& validated, bool& checkedAtOnce);
     void HandleInvalidRecord(PxRecord& record);
     void NoteRecordMessages(PxRecord& record);
@@ -104,7 +104,7 @@ private:
     std::int32_t lastReportedPercentage = 0;
     std::int32_t unreportedCalls = 0;
     std::unique_ptr<Px11ReaderRecordProcessor> recordProcessor;
-    std::unique_ptr<Px11VersionConverter> converter;
+    std::unique_ptr<PxRecordFactory> factory;
     std::string lineBuffer;
 };
 
