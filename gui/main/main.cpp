@@ -1,6 +1,7 @@
 // The program's entry. Until the main window is built in, the program is the
 // batch command "korvatel --run PROJECT.kvprj [--version N]".
 
+#include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
 #include "gui/main/PreplotOutputInstall.h"
@@ -20,6 +21,9 @@
 namespace {
 
 Gui::BatchRunController* activeRun = nullptr;
+// Released before main returns: a QGuiApplication destroyed among the exit
+// handlers, after Qt's own statics, crashed the program at exit.
+std::unique_ptr<QGuiApplication> offscreenApplication;
 
 // Ctrl+C asks the run to stop at its next abort test; a second one ends the program.
 extern "C" void HandleInterrupt(int)
@@ -38,9 +42,8 @@ void CreateOffscreenApplication()
     static char platformOption[] = "-platform";
     static char platform[] = "offscreen";
     static char* arguments[] = {name, platformOption, platform, nullptr};
-    static std::unique_ptr<QGuiApplication> application;
-    if (!application && !QGuiApplication::instance())
-        application = std::make_unique<QGuiApplication>(argumentCount, arguments);
+    if (!offscreenApplication && !QGuiApplication::instance())
+        offscreenApplication = std::make_unique<QGuiApplication>(argumentCount, arguments);
 }
 
 }  // namespace
@@ -60,6 +63,7 @@ int main(int argc, char** argv)
     }
     Gui::BatchRunController controller(std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
     Gui::InstallPreplotOutput();
+    App::ReportWriterFactory::InstallQtReportBackEnds();
     static Gui::QtPlotSurfaceProvider plotSurfaces;
     Domain::InstallPreplotPlotReport(&plotSurfaces);
     controller.prepareForPdfOutput = CreateOffscreenApplication;
@@ -68,5 +72,6 @@ int main(int argc, char** argv)
     const int code = controller.Run(options);
     std::signal(SIGINT, SIG_DFL);
     activeRun = nullptr;
+    offscreenApplication.reset();
     return code;
 }

@@ -4,8 +4,8 @@
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/preplot/output/PreplotReportFileWriter.h"
 #include "domain/preplot/output/PreplotSketch.h"
+#include "domain/preplot/output/report/ReportWriterFactory.h"
 #include "domain/preplot/output/report/ReportWriter.h"
-#include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
 
 #include <exception>
 
@@ -25,9 +25,11 @@ void PreplotPDFMapFileWriter::Write(const std::string& baseName)
         return;
     }
     LogWriting("PDF map file");
-    std::unique_ptr<App::ReportWriter> writer = App::ReportWriterFactory::CreateGnosticePDFWriter(outputPath);
+    std::unique_ptr<App::ReportWriter> writer = App::ReportWriterFactory::CreatePdfReportWriter(outputPath);
     if (writer)
         WriteMap(*writer);
+    else
+        AddError(App::ReportWriterFactory::NoPdfBackEndText + outputPath);
 }
 
 void PreplotPDFMapFileWriter::WriteMap(App::ReportWriter& writer)

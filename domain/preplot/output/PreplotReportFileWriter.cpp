@@ -8,8 +8,6 @@
 #include "domain/preplot/output/report/ReportBitmap.h"
 #include "domain/preplot/output/report/ReportWriter.h"
 #include "domain/preplot/output/report/ReportWriterFactory.h"
-#include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
-#include "domain/preplot/output/report/qt/ReportPictureBitmap.h"
 
 #include <exception>
 #include <filesystem>
@@ -35,10 +33,12 @@ void PreplotReportFileWriter::Write(const std::string& baseName, bool pdf)
 {
     outputPath = baseName + (pdf ? ".pdf" : ".txt");
     LogWriting(pdf ? "PDF file" : "Text file");
-    std::unique_ptr<App::ReportWriter> writer = pdf ? App::ReportWriterFactory::CreateGnosticePDFWriter(outputPath)
+    std::unique_ptr<App::ReportWriter> writer = pdf ? App::ReportWriterFactory::CreatePdfReportWriter(outputPath)
                                                     : App::ReportWriterFactory::CreateTextReportWriter(outputPath);
     if (writer)
         (void)WriteReport(*writer, pdf);
+    else
+        AddError(App::ReportWriterFactory::NoPdfBackEndText + outputPath);
 }
 
 bool PreplotReportFileWriter::WriteReport(App::ReportWriter& writer, bool pdf)
@@ -145,7 +145,7 @@ void PreplotReportFileWriter::DrawLogo(const std::string& path, int alignment)
     if (path.empty() || !std::filesystem::is_regular_file(path, error))
         return;
     // A picture that does not decode or has no height is left out.
-    const std::unique_ptr<App::ReportBitmap> bitmap = App::LoadPictureBitmap(path, LogoHeightPixels);
+    const std::unique_ptr<App::ReportBitmap> bitmap = App::ReportWriterFactory::LoadPicture(path, LogoHeightPixels);
     if (bitmap)
         reportWriter->DrawBitmap(*bitmap, 1.0, alignment, false);
 }

@@ -20,5 +20,9 @@ std::unique_ptr<ReportWriter> CreateTMSPDFWriter(const std::string& outputPath);
 // before the writer is made, and keeps the printer alive while the writer lives.
 std::unique_ptr<ReportWriter> CreatePrinterReportWriter(QPrinter& printer);
 
+// Installs the Gnostice PDF writer and the QImage picture decoder as the report
+// library's PDF back end and picture loader.
+void InstallQtReportBackEnds();
+
 }  // namespace ReportWriterFactory
 }  // namespace App

@@ -10,6 +10,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QGuiApplication>
+
+#include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
 #include <QImage>
 #include <array>
 #include <cstdio>
@@ -33,6 +35,7 @@ public:
         static char name[] = "korvatel_report_qt_tests";
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
+        App::ReportWriterFactory::InstallQtReportBackEnds();
     }
     void TearDown() override { application.reset(); }
 
