@@ -13,6 +13,7 @@
 // metres per grid unit of the project CRS.
 
 #include "domain/preplot/output/PreplotFileWriter.h"
+#include "domain/preplot/formats/ConversionFailures.h"
 #include "domain/preplot/formats/PreplotP111FileWriterSupport.h"
 
 #include <cstdint>
@@ -94,7 +95,7 @@ public:
     std::vector<Px11::P1_PreplotLineDetails> lineDetails;
     // The N1,1 records of the line being written.
     std::vector<Px11::P1_PreplotLine_SinglePositionRecord> singlePositions;
-    Px11Output::ConversionFailures conversionFailures;
+    ConversionFailures conversionFailures{ConversionFailures::WrittenWithoutConversion};
 
 private:
     void AddSurveyExtent();

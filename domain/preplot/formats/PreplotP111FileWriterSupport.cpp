@@ -33,12 +33,4 @@ bool WriteFile(App::ModuleErrorHandler& owner, const std::string& path, ExportPx
     return written;
 }
 
-void ConversionFailures::Report(App::ModuleErrorHandler& owner, const std::string& path) const
-{
-    if (count > 0)
-        owner.AddError(std::to_string(count) +
-                       " positions could not be converted and were written without their converted coordinates: " +
-                       path);
-}
-
 }  // namespace Domain::Px11Output

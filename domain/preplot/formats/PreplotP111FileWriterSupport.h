@@ -60,19 +60,5 @@ void NumberPerimeterPosition(Position& position, std::int32_t perimeterNumber, s
     position.SegmentComputationMethodToNextPoint = closing ? App::UnsetIntegerValue : 1;
 }
 
-// Counts positions that could not be converted to the other CRS of a record
-// (their converted coordinates are left empty) and reports them once per file.
-class ConversionFailures {
-public:
-    void Add() { ++count; }
-    int GetCount() const { return count; }
-    // "<n> positions could not be converted and were written without their
-    // converted coordinates: <path>"; nothing when every conversion succeeded.
-    void Report(App::ModuleErrorHandler& owner, const std::string& path) const;
-
-private:
-    int count = 0;
-};
-
 }  // namespace Px11Output
 }  // namespace Domain

@@ -1,3 +1,4 @@
+#include "domain/preplot/formats/ConversionFailures.h"
 #include "domain/preplot/formats/PreplotP190FileWriter.h"
 
 #include <cmath>
@@ -182,7 +183,7 @@ void PreplotP190FileWriter::WritePolygons(const std::string& baseName, const Pre
     builder.WriteComment(receiver ? "Receiver polygon nodes" : "Source polygon nodes");
 
     const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr;
-    UkooaConversionFailures failures;
+    ConversionFailures failures(ConversionFailures::WrittenAsZero);
     int number = 1;
     for (const poly_node_struct& node : polygon.nodes) {
         UkooaDataRecord record;

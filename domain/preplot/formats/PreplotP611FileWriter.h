@@ -7,6 +7,7 @@
 // exclusion polygons. Everything is composed before the file is opened.
 
 #include "domain/preplot/output/PreplotFileWriter.h"
+#include "domain/preplot/formats/ConversionFailures.h"
 #include "domain/preplot/formats/PreplotP111FileWriterSupport.h"
 
 #include <cstdint>
@@ -64,7 +65,7 @@ public:
     std::int32_t geographic_crs_number = 0;
     std::int32_t bin_grid_crs_number = 0;
     std::vector<Px11::P6_SurveyPerimeterPositions> perimeter_positions;
-    Px11Output::ConversionFailures conversionFailures;
+    ConversionFailures conversionFailures{ConversionFailures::WrittenWithoutConversion};
 
 private:
     void AddPerimeterDefinitions();

@@ -40,7 +40,7 @@ PreplotP698FileWriter::PreplotP698FileWriter(const PreplotFileWriterData& data, 
 void PreplotP698FileWriter::Write(const std::string& baseName)
 {
     outputPath = baseName + ".P698";
-    conversionFailures = {};
+    conversionFailures.Clear();
     UkooaOutputFile file(*this, outputPath, UkooaP698, MakePreplotBuilderParms(2));
     if (!file.IsOpen())
         return;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "domain/preplot/formats/ConversionFailures.h"
 #include "domain/preplot/formats/PreplotUkooaOutputFile.h"
 #include "domain/preplot/output/PreplotFileWriter.h"
 
@@ -52,7 +53,7 @@ private:
                         const std::string& nodeCode, const std::string& nodeLabel, const PreplotPolygon& polygon);
     void WriteProjectValues(UkooaFileBuilder& builder);
 
-    UkooaConversionFailures conversionFailures;
+    ConversionFailures conversionFailures{ConversionFailures::WrittenAsZero};
 };
 
 }  // namespace Domain

@@ -130,7 +130,7 @@ void PreplotSPSFileWriter::WriteLines(const std::string& baseName, const std::ve
                                       char recordLetter, int kind)
 {
     outputPath = baseName + "." + recordLetter;
-    conversionFailures = {};
+    conversionFailures.Clear();
     {
         UkooaOutputFile file(*this, outputPath, mode, MakePreplotBuilderParms(3));
         if (!file.IsOpen())
@@ -266,7 +266,7 @@ void PreplotSPSFileWriter::WritePoints(UkooaFileBuilder& builder, const std::vec
 void PreplotSPSFileWriter::WriteNodes(const std::string& fileName)
 {
     outputPath = fileName;
-    conversionFailures = {};
+    conversionFailures.Clear();
     LogWriting("node SPS file");
     std::vector<SPSPreplotPoint> points;
     points.reserve(data.obnNodes.size());

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "domain/preplot/formats/ConversionFailures.h"
 #include "domain/preplot/formats/PreplotUkooaOutputFile.h"
 #include "domain/preplot/output/PreplotFileWriter.h"
 
@@ -69,7 +70,7 @@ private:
     // One warning naming the first line key too long for its column, and how many more.
     void WarnAboutLongLineKeys(const std::vector<std::string_view>& lineKeys);
 
-    UkooaConversionFailures conversionFailures;
+    ConversionFailures conversionFailures{ConversionFailures::WrittenAsZero};
 };
 
 }  // namespace Domain

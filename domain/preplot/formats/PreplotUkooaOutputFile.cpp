@@ -43,10 +43,4 @@ bool UkooaOutputFile::Close()
     return true;
 }
 
-void UkooaConversionFailures::Report(App::ModuleErrorHandler& owner, const std::string& path) const
-{
-    if (count > 0)
-        owner.AddError(std::to_string(count) + " positions could not be converted and were written as 0: " + path);
-}
-
 }  // namespace Domain

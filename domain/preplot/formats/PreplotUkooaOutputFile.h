@@ -46,18 +46,4 @@ private:
     std::unique_ptr<UkooaFileBuilder> builder;
 };
 
-// Positions whose projection or transformation failed, or could not be made
-// for want of a projection; they are written as 0.
-class UkooaConversionFailures {
-public:
-    void Add() { ++count; }
-    int GetCount() const { return count; }
-    // "<n> positions could not be converted and were written as 0: <path>";
-    // nothing when every conversion succeeded.
-    void Report(App::ModuleErrorHandler& owner, const std::string& path) const;
-
-private:
-    int count = 0;
-};
-
 }  // namespace Domain
