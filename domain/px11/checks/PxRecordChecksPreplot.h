@@ -8,27 +8,17 @@
 // The entity templates read the members the record layouts give both formats
 // (PointNumber, CRSACoordinate1, StartPointNumber, ...); firstField is the field
 // number of the first of them on the line, and every message names its field from it.
+// The CRS facts come from LookupCRSPair (dimensions of A and B, then the axis data
+// types of A and of B, blank CRSs looked up too).
 
-#include "domain/px11/types/Variant.h"
+#include "domain/px11/checks/PxRecordChecksCommon.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-namespace Domain {
+namespace Domain::PxRecordChecks {
 
-class PxRecordsRefData;
-class PxRecordsVariantData;
-
-namespace PxRecordChecks {
-
-using CoordinateNames = std::array<std::string_view, 3>;
-using AxisDataTypes = std::array<std::int32_t, 3>;
-
-inline constexpr CoordinateNames CRSACoordinateNames{"CRS A Coordinate 1", "CRS A Coordinate 2",
-                                                     "CRS A Coordinate 3"};
-inline constexpr CoordinateNames CRSBCoordinateNames{"CRS B Coordinate 1", "CRS B Coordinate 2",
-                                                     "CRS B Coordinate 3"};
 inline constexpr CoordinateNames StartPointCRSANames{
     "Start Point CRS A Coordinate 1", "Start Point CRS A Coordinate 2", "Start Point CRS A Coordinate 3"};
 inline constexpr CoordinateNames StartPointCRSBNames{
@@ -40,14 +30,9 @@ inline constexpr CoordinateNames EndPointCRSBNames{"End Point CRS B Coordinate 1
 inline constexpr CoordinateNames CentrePointCRSANames{
     "Centre Point CRS A Coordinate 1", "Centre Point CRS A Coordinate 2", "Centre Point CRS A Coordinate 3"};
 
-// What the coordinates of a preplot line are typed and checked by: the dimension kind
-// and the three axis data types of its CRS A and of its CRS B.
-struct PreplotCRSFacts {
-    std::int32_t dimensionsA = 0;
-    std::int32_t dimensionsB = 0;
-    AxisDataTypes axisTypesA{};
-    AxisDataTypes axisTypesB{};
-};
+// What the coordinates of a preplot line are typed and checked by: the facts of its
+// CRS A (element 0) and CRS B (element 1), from LookupCRSPair.
+using PreplotCRSPair = std::array<CRSAxisTypes, 2>;
 
 // The data types of a segment's point numbers, distance and angle. The P1 records
 // take one point number type for all three numbers; the P2 records look each up.
@@ -63,20 +48,6 @@ struct PreplotSegmentTypes {
 // segment number as a PPSECREF code without a check.
 void RegisterPreplotSegment(PxRecordsRefData& references, std::int32_t lineReference, std::int32_t segmentNumber);
 
-// Looks up, in this order and also for a blank CRS: the dimensions of CRS A and of
-// CRS B, the axis data types 1 to 3 of CRS A, then those of CRS B. Lookups that find
-// nothing leave their messages and answer 0.
-PreplotCRSFacts LookUpPreplotCRSFacts(PxRecordsVariantData& dataTypes, std::int32_t crsA, std::int32_t crsB);
-
-// Gives three coordinates the axis data types of their CRS.
-void TypeCoordinates(const AxisDataTypes& axisTypes, Px11::Variant& coordinate1, Px11::Variant& coordinate2,
-                     Px11::Variant& coordinate3);
-// Checks three coordinates in consecutive fields from firstField against the
-// dimension kind of their CRS.
-void CheckCoordinates(PxRecordsRefData& references, std::int32_t dimensions, const Px11::Variant& coordinate1,
-                      const Px11::Variant& coordinate2, const Px11::Variant& coordinate3, std::int32_t firstField,
-                      const CoordinateNames& names);
-
 // A blank point number (no text; the integer or double null): the mandatory-field
 // message, then the field becomes a present 0 without a data type, so later steps see
 // a value. A point number with text is left as it is.
@@ -86,78 +57,104 @@ void CheckMandatoryPointNumber(PxRecordsRefData& references, Px11::Variant& poin
 // One position of a single position record (one repeat group). firstField: the
 // field of Point Number.
 template <typename Position>
-void TypePreplotPosition(Position& position, std::int32_t pointNumberType, const PreplotCRSFacts& facts)
+void TypePreplotPosition(Position& position, std::int32_t pointNumberType, const PreplotCRSPair& crs,
+                         std::int32_t firstField)
 {
-    position.PointNumber.SetDataType(pointNumberType, 0);
-    TypeCoordinates(facts.axisTypesA, position.CRSACoordinate1, position.CRSACoordinate2, position.CRSACoordinate3);
-    TypeCoordinates(facts.axisTypesB, position.CRSBCoordinate1, position.CRSBCoordinate2, position.CRSBCoordinate3);
+    Bind(position.PointNumber, pointNumberType);
+    BindCoordinates(crs[0], {position.CRSACoordinate1, position.CRSACoordinate2, position.CRSACoordinate3,
+                             firstField + 1, CRSACoordinateNames});
+    BindCoordinates(crs[1], {position.CRSBCoordinate1, position.CRSBCoordinate2, position.CRSBCoordinate3,
+                             firstField + 4, CRSBCoordinateNames});
 }
 
 template <typename Position>
-void CheckPreplotPosition(PxRecordsRefData& references, const Position& position, std::int32_t firstField,
-                          const PreplotCRSFacts& facts)
+void CheckPreplotPosition(PxRecordsRefData& references, Position& position, const PreplotCRSPair& crs,
+                          std::int32_t firstField)
 {
-    CheckCoordinates(references, facts.dimensionsA, position.CRSACoordinate1, position.CRSACoordinate2,
-                     position.CRSACoordinate3, firstField + 1, CRSACoordinateNames);
-    CheckCoordinates(references, facts.dimensionsB, position.CRSBCoordinate1, position.CRSBCoordinate2,
-                     position.CRSBCoordinate3, firstField + 4, CRSBCoordinateNames);
+    CheckCoordinates(references, crs[0].dimensions,
+                     {position.CRSACoordinate1, position.CRSACoordinate2, position.CRSACoordinate3, firstField + 1,
+                      CRSACoordinateNames});
+    CheckCoordinates(references, crs[1].dimensions,
+                     {position.CRSBCoordinate1, position.CRSBCoordinate2, position.CRSBCoordinate3, firstField + 4,
+                      CRSBCoordinateNames});
 }
 
-// A line, arc or spiral segment. firstField: the field of Point Number Increment.
+// The points of a line, arc or spiral segment. firstField: the field of Point Number
+// Increment; the start point's CRS A coordinates stand 4 fields on, its CRS B ones 7,
+// the end point's 11 and 14, an arc's centre point (CRS A only) 17.
+template <typename Segment>
+CoordinateTriple StartPointA(Segment& segment, std::int32_t firstField)
+{
+    return {segment.StartPointCRSACoordinate1, segment.StartPointCRSACoordinate2, segment.StartPointCRSACoordinate3,
+            firstField + 4, StartPointCRSANames};
+}
+template <typename Segment>
+CoordinateTriple StartPointB(Segment& segment, std::int32_t firstField)
+{
+    return {segment.StartPointCRSBCoordinate1, segment.StartPointCRSBCoordinate2, segment.StartPointCRSBCoordinate3,
+            firstField + 7, StartPointCRSBNames};
+}
+template <typename Segment>
+CoordinateTriple EndPointA(Segment& segment, std::int32_t firstField)
+{
+    return {segment.EndPointCRSACoordinate1, segment.EndPointCRSACoordinate2, segment.EndPointCRSACoordinate3,
+            firstField + 11, EndPointCRSANames};
+}
+template <typename Segment>
+CoordinateTriple EndPointB(Segment& segment, std::int32_t firstField)
+{
+    return {segment.EndPointCRSBCoordinate1, segment.EndPointCRSBCoordinate2, segment.EndPointCRSBCoordinate3,
+            firstField + 14, EndPointCRSBNames};
+}
+template <typename Segment>
+CoordinateTriple CentrePointA(Segment& segment, std::int32_t firstField)
+{
+    return {segment.CentrePointCRSACoordinate1, segment.CentrePointCRSACoordinate2,
+            segment.CentrePointCRSACoordinate3, firstField + 17, CentrePointCRSANames};
+}
+
 // The line form types and checks the start and end points; the arc form (arc and
-// spiral records) adds the centre point, in CRS A only, and the angular distance.
-// A spiral's Radius Adjustment is typed by its caller, right after these.
+// spiral records) adds the centre point and the angular distance. A spiral's Radius
+// Adjustment is typed by its caller, right after these.
 template <typename Segment>
-void TypePreplotLineSegment(Segment& segment, const PreplotSegmentTypes& types, const PreplotCRSFacts& facts)
+void TypePreplotLineSegment(Segment& segment, const PreplotSegmentTypes& types, const PreplotCRSPair& crs,
+                            std::int32_t firstField)
 {
-    segment.PointNumberIncrement.SetDataType(types.pointNumberIncrement, 0);
-    segment.PointDistanceInterval.SetDataType(types.pointDistanceInterval, 0);
-    segment.StartPointNumber.SetDataType(types.startPointNumber, 0);
-    TypeCoordinates(facts.axisTypesA, segment.StartPointCRSACoordinate1, segment.StartPointCRSACoordinate2,
-                    segment.StartPointCRSACoordinate3);
-    TypeCoordinates(facts.axisTypesB, segment.StartPointCRSBCoordinate1, segment.StartPointCRSBCoordinate2,
-                    segment.StartPointCRSBCoordinate3);
-    segment.EndPointNumber.SetDataType(types.endPointNumber, 0);
-    TypeCoordinates(facts.axisTypesA, segment.EndPointCRSACoordinate1, segment.EndPointCRSACoordinate2,
-                    segment.EndPointCRSACoordinate3);
-    TypeCoordinates(facts.axisTypesB, segment.EndPointCRSBCoordinate1, segment.EndPointCRSBCoordinate2,
-                    segment.EndPointCRSBCoordinate3);
+    Bind(segment.PointNumberIncrement, types.pointNumberIncrement);
+    Bind(segment.PointDistanceInterval, types.pointDistanceInterval);
+    Bind(segment.StartPointNumber, types.startPointNumber);
+    BindCoordinates(crs[0], StartPointA(segment, firstField));
+    BindCoordinates(crs[1], StartPointB(segment, firstField));
+    Bind(segment.EndPointNumber, types.endPointNumber);
+    BindCoordinates(crs[0], EndPointA(segment, firstField));
+    BindCoordinates(crs[1], EndPointB(segment, firstField));
 }
 
 template <typename Segment>
-void TypePreplotArcSegment(Segment& segment, const PreplotSegmentTypes& types, const PreplotCRSFacts& facts)
+void TypePreplotArcSegment(Segment& segment, const PreplotSegmentTypes& types, const PreplotCRSPair& crs,
+                           std::int32_t firstField)
 {
-    TypePreplotLineSegment(segment, types, facts);
-    TypeCoordinates(facts.axisTypesA, segment.CentrePointCRSACoordinate1, segment.CentrePointCRSACoordinate2,
-                    segment.CentrePointCRSACoordinate3);
-    segment.AngularDistance.SetDataType(types.angularDistance, 0);
+    TypePreplotLineSegment(segment, types, crs, firstField);
+    BindCoordinates(crs[0], CentrePointA(segment, firstField));
+    Bind(segment.AngularDistance, types.angularDistance);
 }
 
 template <typename Segment>
-void CheckPreplotLineSegment(PxRecordsRefData& references, const Segment& segment, std::int32_t firstField,
-                             const PreplotCRSFacts& facts)
+void CheckPreplotLineSegment(PxRecordsRefData& references, Segment& segment, const PreplotCRSPair& crs,
+                             std::int32_t firstField)
 {
-    CheckCoordinates(references, facts.dimensionsA, segment.StartPointCRSACoordinate1,
-                     segment.StartPointCRSACoordinate2, segment.StartPointCRSACoordinate3, firstField + 4,
-                     StartPointCRSANames);
-    CheckCoordinates(references, facts.dimensionsB, segment.StartPointCRSBCoordinate1,
-                     segment.StartPointCRSBCoordinate2, segment.StartPointCRSBCoordinate3, firstField + 7,
-                     StartPointCRSBNames);
-    CheckCoordinates(references, facts.dimensionsA, segment.EndPointCRSACoordinate1, segment.EndPointCRSACoordinate2,
-                     segment.EndPointCRSACoordinate3, firstField + 11, EndPointCRSANames);
-    CheckCoordinates(references, facts.dimensionsB, segment.EndPointCRSBCoordinate1, segment.EndPointCRSBCoordinate2,
-                     segment.EndPointCRSBCoordinate3, firstField + 14, EndPointCRSBNames);
+    CheckCoordinates(references, crs[0].dimensions, StartPointA(segment, firstField));
+    CheckCoordinates(references, crs[1].dimensions, StartPointB(segment, firstField));
+    CheckCoordinates(references, crs[0].dimensions, EndPointA(segment, firstField));
+    CheckCoordinates(references, crs[1].dimensions, EndPointB(segment, firstField));
 }
 
 template <typename Segment>
-void CheckPreplotArcSegment(PxRecordsRefData& references, const Segment& segment, std::int32_t firstField,
-                            const PreplotCRSFacts& facts)
+void CheckPreplotArcSegment(PxRecordsRefData& references, Segment& segment, const PreplotCRSPair& crs,
+                            std::int32_t firstField)
 {
-    CheckPreplotLineSegment(references, segment, firstField, facts);
-    CheckCoordinates(references, facts.dimensionsA, segment.CentrePointCRSACoordinate1,
-                     segment.CentrePointCRSACoordinate2, segment.CentrePointCRSACoordinate3, firstField + 17,
-                     CentrePointCRSANames);
+    CheckPreplotLineSegment(references, segment, crs, firstField);
+    CheckCoordinates(references, crs[0].dimensions, CentrePointA(segment, firstField));
 }
 
-}  // namespace PxRecordChecks
-}  // namespace Domain
+}  // namespace Domain::PxRecordChecks
