@@ -58,7 +58,7 @@ bool PreplotProcessor3D::Compute()
         ComputeFullFoldExclusionPolygons();
     }
     data->lines[ReceiverLines].clear();
-    return true;
+    return ComputeSPSLines();
 }
 
 namespace {

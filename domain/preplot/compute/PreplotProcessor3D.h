@@ -49,6 +49,18 @@ public:
     void BuildExclusionGapSwaths(std::map<int, std::vector<PreplotSwath>>& gaps);
     void ComputeFullFoldExclusionPolygons();
 
+    // --- SPS output -----------------------------------------------------------
+    // The receiver lines for SPS Pair output, then the run-in and run-out of
+    // SPS S and SPS Pair output with the CMP lines again. False on a failure.
+    bool ComputeSPSLines();
+    // One receiver line per receiver line interval across the survey, each over
+    // the in-line extent of the sail lines it lies between. False, with the
+    // reason, when the set-up gives no receiver line.
+    bool ComputeSPSReceiverLines();
+    // Every sail and receiver line lengthened by the run-in before its start and
+    // the run-out after its end, with its shot points numbered again.
+    void ComputeSPSRunOuts();
+
     // Exclusion polygon index to: it crosses the survey polygon's boundary.
     std::map<int, bool> exclusionCrossings;
 
