@@ -123,6 +123,12 @@ public:
     void CheckB6Record(const PxRecord_B6& record);
     void CheckM6Record(const PxRecord_M6& record);
     void CheckM1Record(const Px11::P1_SurveyPerimeterPositions& position);
+    // Files the record's position for the relation check when switch 20 is on. The R1
+    // and S1 checks do it themselves; the reader calls these for the R1 and S1 records
+    // whose position check does not run (switch 21 off, or switch 23 past the first
+    // acquisition point), so that every X1 record finds the positions read before it.
+    void CollectRelationPositions(const PxRecord_R1& record);
+    void CollectRelationPositions(const PxRecord_S1& record);
 
     // `"HC,0,1,0 - Project Name"`.
     static std::string RecordLabel(std::int32_t recordType);
@@ -190,6 +196,9 @@ private:
                                   std::size_t conversionIndex, std::string& text);
     bool IsPreferredConversionSource(const EPSG::CoordRefSys* a, const EPSG::CoordRefSys* b) const;
     static std::string FormatExampleCoordinates(double x, double y, double z, std::int32_t decimals);
+    // Example and record coordinates as the comparison takes them: (easting, northing) for
+    // a projected CRS, (latitude, longitude) in radians for a geographic one; a null stays null.
+    static void NormalizeCoordinates(const EPSG::CoordRefSys* crs, double& x, double& y);
     void CheckBinGridAxisOrientation(const CRSNumberMap& crsNumbers);
     void CheckBinGridAzimuth(EPSG::EPSG_DB* store, const CRSNumberMap& crsNumbers);
     void CheckBinGridAzimuthOfCRS(std::int32_t binGridCRSNumber, std::int32_t projectedCRSNumber,
