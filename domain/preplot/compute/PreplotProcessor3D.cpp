@@ -57,6 +57,8 @@ bool PreplotProcessor3D::Compute()
         ComputeFullFoldPolygon();
         ComputeFullFoldExclusionPolygons();
     }
+    if (project.Is4DBaseSurvey() && !Compute4DBaseLines())
+        return false;
     data->lines[ReceiverLines].clear();
     return ComputeSPSLines();
 }

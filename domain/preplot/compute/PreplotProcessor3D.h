@@ -49,6 +49,19 @@ public:
     void BuildExclusionGapSwaths(std::map<int, std::vector<PreplotSwath>>& gaps);
     void ComputeFullFoldExclusionPolygons();
 
+    // --- 4D base survey ------------------------------------------------------
+    // Forward and reversed copies of the sail and CMP lines, moved and
+    // extended for the vessel, kept in line lists 3 to 6; the sail and CMP
+    // line lists become the forward lines followed by the reversed ones.
+    bool Compute4DBaseLines();
+    // Each operates on the first segment of every line of the list; false,
+    // with the reason, for a line without a segment.
+    bool ShiftLines(std::vector<PreplotLine>& lines, bool reversed);
+    bool ExtendLines(std::vector<PreplotLine>& lines, bool reversed);
+    void ReverseLines(std::vector<PreplotLine>& lines);
+    bool UpdateLineBinPositions(std::vector<PreplotLine>& lines);
+    void AppendDirectionToNames(std::vector<PreplotLine>& lines, bool reversed);
+
     // --- SPS output -----------------------------------------------------------
     // The receiver lines for SPS Pair output, then the run-in and run-out of
     // SPS S and SPS Pair output with the CMP lines again. False on a failure.
@@ -76,6 +89,7 @@ private:
     bool CrossesSurveyBoundary(int exclusionIndex);
     // The union outline of the swaths, in grid coordinates.
     NodeVec UniteSwaths(const std::vector<PreplotSwath>& swaths) const;
+    bool HasSegments(const std::vector<PreplotLine>& lines);
 };
 
 }  // namespace Domain

@@ -95,6 +95,14 @@ double VesselParms::GetMaxStreamerLength() const
     return stats.HasValues() ? stats.GetMax() : 0.0;
 }
 
+double VesselParms::GetMeanStreamerLength() const
+{
+    Utils::SeriesStats stats;
+    for (const StreamerDefinition& streamer : streamers)
+        stats.Add(streamer.GetLength(rx_interval));
+    return stats.GetMean();
+}
+
 int VesselParms::GetTotalReceivers() const
 {
     int total = 0;

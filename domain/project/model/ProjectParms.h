@@ -115,6 +115,8 @@ struct VesselParms {
     // The layback the setup shows.
     double GetSourceStreamerDistance() const;
     double GetMaxStreamerLength() const;
+    // The mean over the streamers of receiver count times receiver interval; 0 without streamers.
+    double GetMeanStreamerLength() const;
     int GetTotalReceivers() const;
 
     int id = 1;
