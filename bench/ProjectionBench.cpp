@@ -1,6 +1,7 @@
-// Throughput of the projections and the geocentric conversion against PROJ
-// on the same 1,000,000 points. Before timing, the program checks that both
-// agree to a millimetre and prints the largest disagreement of each operation.
+// Throughput of the projections, the geocentric conversion and the NTv2 grid
+// shift against PROJ on the same 1,000,000 points. Before timing, the program
+// checks that both agree to a millimetre and prints the largest disagreement
+// of each operation.
 
 #include <benchmark/benchmark.h>
 #include <proj.h>
@@ -12,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/AppTypes.h"
 #include "bench/BenchPoints.h"
+#include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/operations/EllipsoidShape.h"
 #include "domain/epsg/operations/Geodetic.h"
+#include "domain/epsg/operations/NTv2Transformation.h"
 #include "domain/epsg/operations/Projection.h"
 
 namespace {
@@ -116,6 +120,69 @@ Operation& Geocentric()
     return op;
 }
 
+// The BETA2007 grid (DHDN to ETRS89 over Germany) of the NTv2 folder, shifted
+// by our NTv2 operation in each direction and by PROJ's hgridshift reading the
+// same file.
+constexpr const char* NTv2GridName = "BETA2007.gsb";
+
+std::string NTv2Folder()
+{
+    return Domain::EPSG::GetNTv2Folder(App::DefaultDatabasesFolder());
+}
+
+// The operation loads its grid itself; the store's factory is skipped here,
+// so the bench needs no reference store.
+class BenchNTv2 : public Domain::EPSG::NTv2_CoordinateTransformation {
+public:
+    explicit BenchNTv2(bool reverse)
+        : NTv2_CoordinateTransformation(Definition(), reverse, NTv2Folder(), {NTv2GridName})
+    {
+        LoadParameters();
+    }
+
+private:
+    static Domain::EPSG::TransformationDefinition Definition()
+    {
+        Domain::EPSG::TransformationDefinition definition;
+        definition.methodCode = 9615;
+        definition.methodName = "NTv2";
+        definition.operationName = "DHDN to ETRS89 (BETA2007)";
+        definition.parameters.resize(1);
+        return definition;
+    }
+};
+
+struct GridShift {
+    GridShift()
+    {
+        const std::string folder = NTv2Folder();
+        const char* paths[] = {folder.c_str()};
+        proj_context_set_search_paths(PJ_DEFAULT_CTX, 1, paths);
+        proj = proj_create(PJ_DEFAULT_CTX, "+proj=hgridshift +grids=BETA2007.gsb");
+        usable = proj != nullptr && !forward.HasError() && !reverse.HasError();
+        if (!usable)
+            std::fprintf(stderr, "NTv2 benchmarks skipped: %s not usable in %s (%s)\n", NTv2GridName, folder.c_str(),
+                         forward.HasError() ? forward.GetErrorText().c_str() : "PROJ");
+    }
+
+    BenchNTv2 forward{false};
+    BenchNTv2 reverse{true};
+    PJ* proj = nullptr;
+    bool usable = false;
+};
+
+GridShift& BETA2007()
+{
+    static GridShift shift;
+    return shift;
+}
+
+Operation& NTv2()
+{
+    static Operation op{"NTv2", nullptr, BETA2007().proj, MakePoints(47.2, 55.1, 5.7, 15.5)};
+    return op;
+}
+
 // ---------------------------------------------------------------- Korvatel
 
 void ForwardProjection(benchmark::State& state, Operation& (*get)())
@@ -170,6 +237,31 @@ void GeocentricToGeographic(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * PointCount));
 }
 
+void NTv2Shift(benchmark::State& state, bool reverse)
+{
+    GridShift& shift = BETA2007();
+    if (!shift.usable) {
+        state.SkipWithError("grid not found");
+        return;
+    }
+    PointSet& p = NTv2().points;
+    const Domain::EPSG::CoordinateTransformation& transformation = reverse ? shift.reverse : shift.forward;
+    std::vector<double> lat(PointCount), lon(PointCount);
+    if (reverse) {
+        // Start from our own forward result.
+        for (std::size_t i = 0; i < PointCount; ++i)
+            Domain::EPSG::CoordinateTransformation::TransformPoint(&shift.forward, p.lat[i], p.lon[i], p.E[i], p.N[i]);
+    }
+    const std::vector<double>& inLat = reverse ? p.E : p.lat;
+    const std::vector<double>& inLon = reverse ? p.N : p.lon;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < PointCount; ++i)
+            Domain::EPSG::CoordinateTransformation::TransformPoint(&transformation, inLat[i], inLon[i], lat[i], lon[i]);
+        benchmark::DoNotOptimize(lat.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * PointCount));
+}
+
 // ---------------------------------------------------------------- PROJ
 
 // PROJ converts in place; each timed pass starts from a fresh copy of the input.
@@ -207,6 +299,15 @@ void Proj(benchmark::State& state, Operation& (*get)(), PJ_DIRECTION direction, 
         benchmark::DoNotOptimize(x.data());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * PointCount));
+}
+
+void ProjNTv2(benchmark::State& state, PJ_DIRECTION direction)
+{
+    if (!BETA2007().usable) {
+        state.SkipWithError("grid not found");
+        return;
+    }
+    Proj(state, &NTv2, direction, false);
 }
 
 // ---------------------------------------------------------------- agreement
@@ -259,6 +360,34 @@ bool CheckGeocentric()
     return worstForward < 0.001 && worstInverse < 0.001;
 }
 
+bool CheckNTv2()
+{
+    GridShift& shift = BETA2007();
+    if (!shift.usable)
+        return true;
+    PointSet& p = NTv2().points;
+    double worstForward = 0.0;
+    double worstInverse = 0.0;
+    std::size_t failures = 0;
+    const double a = WGS84().a;
+    for (std::size_t i = 0; i < PointCount; i += 7) {
+        double lat = 0, lon = 0, backLat = 0, backLon = 0;
+        if (!Domain::EPSG::CoordinateTransformation::TransformPoint(&shift.forward, p.lat[i], p.lon[i], lat, lon) ||
+            !Domain::EPSG::CoordinateTransformation::TransformPoint(&shift.reverse, lat, lon, backLat, backLon)) {
+            ++failures;
+            continue;
+        }
+        PJ_COORD shifted = proj_trans(shift.proj, PJ_FWD, proj_coord(p.lon[i], p.lat[i], 0, 0));
+        worstForward = std::max(worstForward, a * std::hypot(shifted.lp.phi - lat, (shifted.lp.lam - lon) * std::cos(lat)));
+        PJ_COORD back = proj_trans(shift.proj, PJ_INV, proj_coord(lon, lat, 0, 0));
+        worstInverse =
+            std::max(worstInverse, a * std::hypot(back.lp.phi - backLat, (back.lp.lam - backLon) * std::cos(lat)));
+    }
+    std::printf("%-20s largest difference from PROJ: forward %.6f m, inverse %.6f m, failures %zu\n", "NTv2 BETA2007",
+                worstForward, worstInverse, failures);
+    return worstForward < 0.001 && worstInverse < 0.001 && failures == 0;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(ForwardProjection, TransverseMercator, &TM)->Unit(benchmark::kMillisecond);
@@ -273,10 +402,14 @@ BENCHMARK(GeographicToGeocentric)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Proj, GeographicToGeocentric, &Geocentric, PJ_FWD, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeocentricToGeographic)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Proj, GeocentricToGeographic, &Geocentric, PJ_INV, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NTv2Shift, BETA2007Forward, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProjNTv2, BETA2007Forward, PJ_FWD)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NTv2Shift, BETA2007Inverse, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProjNTv2, BETA2007Inverse, PJ_INV)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    const bool agree = CheckProjection(TM()) & CheckProjection(LCC()) & CheckGeocentric();
+    const bool agree = CheckProjection(TM()) & CheckProjection(LCC()) & CheckGeocentric() & CheckNTv2();
     if (!agree)
         std::printf("WARNING: results differ from PROJ by more than 1 mm\n");
     benchmark::Initialize(&argc, argv);

@@ -94,7 +94,6 @@ namespace {
 
 using namespace NTv2Format;
 
-constexpr double Tolerance = 8.881784197001252e-16;  // 2^-50
 
 // Reads the binary records of a ".gsb" file in the file's byte order.
 class BinaryReader {
@@ -801,14 +800,6 @@ void NTv2FileLock::Leave()
 NTv2GridFile::~NTv2GridFile()
 {
     Utils::CloseCFile(file);
-}
-
-bool NTv2GridFile::Equal(double a, double b)
-{
-    // An infinite value is never a match for a bound, not even for itself.
-    if (!std::isfinite(a) || !std::isfinite(b))
-        return false;
-    return a == b || std::fabs(a - b) <= ((std::fabs(a) + std::fabs(b)) / 2.0 + 1.0) * Tolerance;
 }
 
 std::unique_ptr<NTv2GridFile> NTv2GridFile::Open(const std::string& path, bool keepHeaders, bool loadData,

@@ -6,6 +6,7 @@
 // positive; the files themselves hold longitudes positive west.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
@@ -214,7 +215,15 @@ public:
     static std::string FormatNumber(double value);
 
     // Tolerant comparisons of limits: equal within ((|a| + |b|) / 2 + 1) * 2^-50.
-    static bool Equal(double a, double b);
+    // Inline: the sub-grid search and the inverse shift call them for every point.
+    static constexpr double EqualTolerance = 8.881784197001252e-16;  // 2^-50
+    static bool Equal(double a, double b)
+    {
+        // An infinite value is never a match for a bound, not even for itself.
+        if (!std::isfinite(a) || !std::isfinite(b))
+            return false;
+        return a == b || std::fabs(a - b) <= ((std::fabs(a) + std::fabs(b)) / 2.0 + 1.0) * EqualTolerance;
+    }
     static bool Below(double a, double b) { return a < b && !Equal(a, b); }
     static bool Above(double a, double b) { return a > b && !Equal(a, b); }
     static bool AtMost(double a, double b) { return a < b || Equal(a, b); }

@@ -35,6 +35,27 @@ NTv2Position PositionIn(const NTv2SubGrid& s, double lon, double lat, bool topLe
     return NTv2Position::None;
 }
 
+// One node's shifts in file units, longitude positive west.
+struct NodeShift {
+    double lon = 0.0;
+    double lat = 0.0;
+};
+
+// Both components of a node at once: straight from the loaded data when the
+// node lies inside the sub-grid, else through GetNodeValue (read from the file
+// on demand, or 0 outside the sub-grid).
+inline NodeShift ReadNode(const NTv2GridFile& handle, const NTv2SubGrid& s, int row, int column)
+{
+    if (!s.shifts.empty() && row >= 0 && column >= 0 && row < s.rows && column < s.columns) {
+        const std::size_t node = static_cast<std::size_t>(row) * static_cast<std::size_t>(s.columns) +
+                                 static_cast<std::size_t>(column);
+        if (node * 2 + 1 >= s.shifts.size())
+            return {};
+        return {s.shifts[node * 2], s.shifts[node * 2 + 1]};
+    }
+    return {G::GetNodeValue(handle, s, row, column, 0), G::GetNodeValue(handle, s, row, column, 1)};
+}
+
 // The inverse ends early when the image meets the target this closely.
 constexpr double InverseTolerance = 8.881784197001252e-16;  // 2^-50 degrees
 constexpr int InverseMaxRounds = 50;
@@ -153,55 +174,57 @@ void NTv2GridFile::Interpolate(const NTv2GridFile& handle, const NTv2SubGrid& s,
     r = northEdge ? s.rows - 1 : std::clamp(r, 0, s.rows - 2);
     c = westEdge ? s.columns - 1 : std::clamp(c, 0, s.columns - 2);
 
-    double value[2];
-    for (int component = 0; component < 2; ++component) {
-        double T = GetNodeValue(handle, s, r, c, component);
-        double U = 0.0, R = 0.0, O = 0.0;
-        switch (position) {
-        case NTv2Position::NorthEdge:
-            U = GetNodeValue(handle, s, r, c + 1, component);
-            R = T;
-            O = U;
-            break;
-        case NTv2Position::WestEdge:
-            R = GetNodeValue(handle, s, r + 1, c, component);
+    // The cell's corners, both components each: T at (r, c), U one column
+    // west, R one row north, O diagonally opposite.
+    NodeShift T = ReadNode(handle, s, r, c);
+    NodeShift U, R, O;
+    switch (position) {
+    case NTv2Position::NorthEdge:
+        U = ReadNode(handle, s, r, c + 1);
+        R = T;
+        O = U;
+        break;
+    case NTv2Position::WestEdge:
+        R = ReadNode(handle, s, r + 1, c);
+        U = T;
+        O = R;
+        break;
+    case NTv2Position::NorthWestCorner:
+        U = R = O = T;
+        break;
+    default:
+        U = ReadNode(handle, s, r, c + 1);
+        R = ReadNode(handle, s, r + 1, c);
+        O = ReadNode(handle, s, r + 1, c + 1);
+        break;
+    }
+    if (margin) {
+        const NodeShift zero;
+        if (columnSide == -1) {
+            T = U;
+            R = O;
+            U = O = zero;
+        } else if (columnSide == 1) {
             U = T;
             O = R;
-            break;
-        case NTv2Position::NorthWestCorner:
-            U = R = O = T;
-            break;
-        default:
-            U = GetNodeValue(handle, s, r, c + 1, component);
-            R = GetNodeValue(handle, s, r + 1, c, component);
-            O = GetNodeValue(handle, s, r + 1, c + 1, component);
-            break;
+            T = R = zero;
         }
-        if (margin) {
-            if (columnSide == -1) {
-                T = U;
-                R = O;
-                U = O = 0.0;
-            } else if (columnSide == 1) {
-                U = T;
-                O = R;
-                T = R = 0.0;
-            }
-            if (rowSide == -1) {
-                R = T;
-                O = U;
-                T = U = 0.0;
-            } else if (rowSide == 1) {
-                T = R;
-                U = O;
-                R = O = 0.0;
-            }
+        if (rowSide == -1) {
+            R = T;
+            O = U;
+            T = U = zero;
+        } else if (rowSide == 1) {
+            T = R;
+            U = O;
+            R = O = zero;
         }
-        value[component] =
-            (T + (U - T) * f + (R - T) * g + ((O - U) - (R - T)) * f * g) * handle.secondsPerUnit / 3600.0;
     }
-    lonShift = -value[0];
-    latShift = value[1];
+    const double degreesPerUnit = handle.secondsPerUnit / 3600.0;
+    const double fg = f * g;
+    lonShift = -(T.lon + (U.lon - T.lon) * f + (R.lon - T.lon) * g + ((O.lon - U.lon) - (R.lon - T.lon)) * fg) *
+               degreesPerUnit;
+    latShift = (T.lat + (U.lat - T.lat) * f + (R.lat - T.lat) * g + ((O.lat - U.lat) - (R.lat - T.lat)) * fg) *
+               degreesPerUnit;
 }
 
 int NTv2GridFile::ShiftForward(const NTv2GridFile& handle, double factor, int count, NTv2GridPoint* points)
