@@ -21,6 +21,14 @@
 
 namespace Domain::PxRecordChecks {
 
+// The record's first (or only) entity; null when decoding produced none, and then
+// the record registers nothing.
+template <typename Record>
+auto* FirstEntity(Record& record)
+{
+    return record.Entities.empty() ? nullptr : &record.Entities.front();
+}
+
 // True when the field was not blank on the line: it differs from an untyped Variant
 // made from the double null. Ask before binding a type to the field.
 bool IsGiven(const Px11::Variant& value);
