@@ -4,8 +4,10 @@
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/operations/Geodetic.h"
 #include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/compute/PreplotProcessor2D.h"
 #include "domain/preplot/compute/PreplotProcessor3D.h"
 #include "domain/preplot/compute/PreplotProcessor3DSegmented.h"
+#include "domain/preplot/compute/PreplotProcessorCurved.h"
 
 #include <map>
 #include <mutex>
@@ -26,8 +28,7 @@ std::map<int, PreplotProcessorMaker>& Registry()
     return makers;
 }
 
-// The processors built into the program, by survey type. The
-// 2D and curved processors join here.
+// The processors built into the program, by survey type.
 std::unique_ptr<PreplotProcessor> CreateBuiltInProcessor(int surveyType)
 {
     switch (surveyType) {
@@ -36,6 +37,12 @@ std::unique_ptr<PreplotProcessor> CreateBuiltInProcessor(int surveyType)
         return std::make_unique<PreplotProcessor3D>();
     case SurveyType::ThreeDSegmented:
         return std::make_unique<PreplotProcessor3DSegmented>();
+    case SurveyType::TwoD:
+        return std::make_unique<PreplotProcessor2D>();
+    case SurveyType::Spiral:
+    case SurveyType::Circle:
+    case SurveyType::Coil:
+        return std::make_unique<PreplotProcessorCurved>();
     default:
         return nullptr;
     }
