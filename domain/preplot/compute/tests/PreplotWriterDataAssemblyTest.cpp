@@ -1,0 +1,203 @@
+// The writer data bundle filled from the processing data of a finished run:
+// a snapshot of every list and total, the survey named 3D only for 3D and 3D
+// segmented surveys, and the geodetic objects borrowed (null without them).
+
+#include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/compute/PreplotWriterDataAssembly.h"
+#include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/project/data/tests/ProjectFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Domain::PreplotData;
+using Domain::PreplotFileWriterData;
+
+Domain::PreplotLine Line(int num, const std::string& name, double fsp, double lsp)
+{
+    Domain::PreplotLine line;
+    line.num = num;
+    line.name = name;
+    Domain::PreplotLineSegment first;
+    first.fsp = fsp;
+    first.lsp = (fsp + lsp) / 2;
+    first.E1 = 1000.0 + num;
+    Domain::PreplotLineSegment second;
+    second.fsp = first.lsp;
+    second.lsp = lsp;
+    line.segments = {first, second};
+    return line;
+}
+
+Domain::PreplotPolygon Polygon(int type, int index, double size)
+{
+    Domain::PreplotPolygon polygon;
+    polygon.type = type;
+    polygon.sub_type = 1;
+    polygon.idx = index;
+    polygon.nodes = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+    return polygon;
+}
+
+class WriterDataAssemblyTest : public ProjectFixture::ProjectTest {
+protected:
+    // The result of a run, without a geodetic set-up.
+    std::unique_ptr<PreplotData> RunResult(int surveyType)
+    {
+        auto data = std::make_unique<PreplotData>(folder.string());
+        data->project = project;
+        data->project.general.survey_type = surveyType;
+        data->lines[Domain::SailLines] = {Line(10, "010", 1001, 1081), Line(11, "011", 1001, 1041)};
+        data->lines[Domain::SailLinesReversed] = {Line(11, "011", 1041, 1001)};
+        data->lines[Domain::CMPLines] = {Line(40, "040", 1001, 1081)};
+        data->lines[Domain::CMPLinesForward] = {Line(40, "040", 1001, 1081)};
+        data->lines[Domain::ReceiverLines] = {Line(8, "008", 991, 1086)};
+        data->cmpDefinitions = {{1, 1, 37.5}, {2, 2, -37.5}};
+        data->cmpSeparations = {75.0};
+        data->sailLineSeparation = 100.0;
+        data->gridOrientation = 0.5;
+        data->sailLineTotalGridLength = 4000.0;
+        data->sailLineTotalEllipsoidalLength = 4001.0;
+        data->receiverLineTotalGridLength = 2375.0;
+        data->receiverLineTotalEllipsoidalLength = 2376.0;
+        data->lineFileHasFSP = true;
+        data->binGridExtent.i_max = 80.0;
+        data->surveyPolygon = Polygon(Domain::PreplotPolygon::Survey, 0, 2000.0);
+        data->fullFoldPolygon = Polygon(Domain::PreplotPolygon::FullFold, 0, 1800.0);
+        data->exclusionPolygons = {Polygon(Domain::PreplotPolygon::Exclusion, 2, 100.0)};
+        data->fullFoldExclusionPolygons = {Polygon(Domain::PreplotPolygon::FullFoldExclusion, 0, 150.0)};
+        data->obnNodes = {{5, 6}, {7, 8}};
+        data->obnPolygon = Polygon(Domain::PreplotPolygon::Survey, 0, 900.0);
+        data->plotOptions.LayersPanelWidth = 321;
+        return data;
+    }
+
+    static std::vector<std::string> Names(const std::vector<Domain::PreplotLine>& lines)
+    {
+        std::vector<std::string> names;
+        for (const Domain::PreplotLine& line : lines)
+            names.push_back(line.name + ":" + std::to_string(line.segments.size()));
+        return names;
+    }
+};
+
+TEST_F(WriterDataAssemblyTest, CopiesTheRunIntoASnapshot)
+{
+    std::unique_ptr<PreplotData> data = RunResult(Domain::SurveyType::ThreeD);
+    std::unique_ptr<PreplotFileWriterData> bundle = Domain::MakePreplotWriterData(*data, "north");
+    // Later changes of the run do not reach the writers.
+    data->lines[Domain::SailLines][0].segments[0].fsp = 1.0;
+    data->lines[Domain::SailLines].clear();
+    data->surveyPolygon.nodes.clear();
+
+    EXPECT_EQ(bundle->projectName, "north");
+    EXPECT_EQ(Names(bundle->sailLines), (std::vector<std::string>{"010:2", "011:2"}));
+    EXPECT_EQ(bundle->sailLines[0].segments[0].fsp, 1001.0);
+    EXPECT_EQ(bundle->sailLines[0].segments[1].lsp, 1081.0);
+    EXPECT_EQ(Names(bundle->reversedSailLines), (std::vector<std::string>{"011:2"}));
+    EXPECT_TRUE(bundle->forwardSailLines.empty());
+    EXPECT_EQ(Names(bundle->cmpLines), (std::vector<std::string>{"040:2"}));
+    EXPECT_EQ(Names(bundle->forwardCMPLines), (std::vector<std::string>{"040:2"}));
+    EXPECT_TRUE(bundle->reversedCMPLines.empty());
+    EXPECT_EQ(Names(bundle->receiverLines), (std::vector<std::string>{"008:2"}));
+    EXPECT_EQ(bundle->receiverLines[0].segments[0].fsp, 991.0);
+
+    ASSERT_EQ(bundle->cmpPositions.size(), 2u);
+    EXPECT_EQ(bundle->cmpPositions[1].streamer, 2);
+    EXPECT_EQ(bundle->cmpPositions[1].offset, -37.5);
+    EXPECT_EQ(bundle->cmpLineSeparations, std::vector<double>{75.0});
+    EXPECT_EQ(bundle->sailLineSeparation, 100.0);
+    EXPECT_EQ(bundle->lineDirection, 0.5);
+    EXPECT_EQ(bundle->sailLineGridLength, 4000.0);
+    EXPECT_EQ(bundle->sailLineEllipsoidalLength, 4001.0);
+    EXPECT_EQ(bundle->receiverLineGridLength, 2375.0);
+    EXPECT_EQ(bundle->receiverLineEllipsoidalLength, 2376.0);
+    EXPECT_TRUE(bundle->lineFileHasSPNumbers);
+    EXPECT_EQ(bundle->binGridExtent.i_max, 80.0);
+
+    EXPECT_EQ(bundle->surveyPolygon.GetNodeCount(), 4);
+    EXPECT_EQ(bundle->surveyPolygon.nodes[2].E, 2000.0);
+    EXPECT_EQ(bundle->fullFoldPolygon.nodes[2].E, 1800.0);
+    ASSERT_EQ(bundle->exclusionPolygons.size(), 1u);
+    EXPECT_EQ(bundle->exclusionPolygons[0].idx, 2);
+    ASSERT_EQ(bundle->fullFoldExclusionPolygons.size(), 1u);
+    EXPECT_EQ(bundle->fullFoldExclusionPolygons[0].nodes[1].E, 150.0);
+    ASSERT_EQ(bundle->obnNodes.size(), 2u);
+    EXPECT_EQ(bundle->obnNodes[1].N, 8.0);
+    EXPECT_EQ(bundle->receiverPolygon.nodes[2].N, 900.0);
+    EXPECT_EQ(bundle->plotOptions.LayersPanelWidth, 321);
+
+    // Prepared: the CMP line totals from the two CMP positions.
+    EXPECT_EQ(bundle->cmpLineGridLength, 8000.0);
+    EXPECT_FALSE(bundle->reportStrings.preplotParametersText.empty());
+}
+
+TEST_F(WriterDataAssemblyTest, OnlyStreamerSurveysAreNamed3D)
+{
+    struct Case {
+        int surveyType;
+        bool is3D;
+    };
+    const Case cases[] = {{Domain::SurveyType::ThreeD, true},           {Domain::SurveyType::ThreeDSegmented, true},
+                          {Domain::SurveyType::OBN, false},             {Domain::SurveyType::TwoD, false},
+                          {Domain::SurveyType::Circle, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<PreplotData> data = RunResult(c.surveyType);
+        EXPECT_EQ(Domain::MakePreplotWriterData(*data, "p")->is3DSurvey, c.is3D) << c.surveyType;
+    }
+}
+
+TEST_F(WriterDataAssemblyTest, ListsTheProcessorLeftEmptyComeOverEmpty)
+{
+    auto data = std::make_unique<PreplotData>(folder.string());
+    data->project = project;
+    data->project.general.survey_type = Domain::SurveyType::TwoD;
+    data->lines[Domain::SailLines] = {Line(1, "L1", 1, 100)};
+    std::unique_ptr<PreplotFileWriterData> bundle = Domain::MakePreplotWriterData(*data, "p");
+    EXPECT_EQ(bundle->sailLines.size(), 1u);
+    EXPECT_TRUE(bundle->cmpLines.empty());
+    EXPECT_TRUE(bundle->receiverLines.empty());
+    EXPECT_TRUE(bundle->reversedSailLines.empty());
+    EXPECT_TRUE(bundle->fullFoldPolygon.nodes.empty());
+    EXPECT_TRUE(bundle->cmpPositions.empty());
+}
+
+TEST_F(WriterDataAssemblyTest, GeodeticObjectsAreBorrowedOrNull)
+{
+    std::unique_ptr<PreplotData> bare = RunResult(Domain::SurveyType::ThreeD);
+    std::unique_ptr<PreplotFileWriterData> without = Domain::MakePreplotWriterData(*bare, "p");
+    EXPECT_EQ(without->epsg, nullptr);
+    EXPECT_EQ(without->epsgStore, nullptr);
+    EXPECT_EQ(without->binGridCRS, nullptr);
+    EXPECT_EQ(without->binGridOperation, nullptr);
+    EXPECT_EQ(without->projectedToBinGrid, nullptr);
+    EXPECT_EQ(without->binGridToProjected, nullptr);
+
+    MakeWorkingStore();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    project.geometry.polyfile_parms = PolygonFile("survey.csv", SurveySquare());
+    auto data = std::make_unique<PreplotData>(folder.string());
+    data->project = project;
+    std::string errorText;
+    ASSERT_TRUE(data->OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
+    data->LoadSurveyInputs();
+    data->PrepareForProcessing(true);
+    ASSERT_NE(data->binGridToProjected, nullptr);
+    std::unique_ptr<PreplotFileWriterData> with = Domain::MakePreplotWriterData(*data, "p");
+    EXPECT_EQ(with->epsg, data->geodetics.get());
+    EXPECT_EQ(with->epsgStore, data->workingStore.get());
+    EXPECT_EQ(with->binGridCRS, data->binGridCRS);
+    EXPECT_EQ(with->binGridOperation, data->binGridTransformation);
+    EXPECT_EQ(with->projectedToBinGrid, data->projectedToBinGrid.get());
+    EXPECT_EQ(with->binGridToProjected, data->binGridToProjected.get());
+    EXPECT_TRUE(with->isMetricGrid);
+    EXPECT_EQ(with->lineDirection, data->gridOrientation);
+}
+
+}  // namespace
