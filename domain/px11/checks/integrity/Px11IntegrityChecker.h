@@ -129,6 +129,8 @@ public:
     // acquisition point), so that every X1 record finds the positions read before it.
     void CollectRelationPositions(const PxRecord_R1& record);
     void CollectRelationPositions(const PxRecord_S1& record);
+    // The operation chains the position checks built: one per ordered pair of CRSs.
+    std::size_t GetOperationCount() const { return m_Operations.size(); }
 
     // `"HC,0,1,0 - Project Name"`.
     static std::string RecordLabel(std::int32_t recordType);
