@@ -77,6 +77,8 @@ bool PreplotProcessor3D::ShiftLines(std::vector<PreplotLine>& lines, bool revers
         PreplotLineSegment& segment = line.segments.front();
         Utils::PointAtBearing(segment.E1, segment.N1, d, z, segment.E1, segment.N1);
         Utils::PointAtBearing(segment.E2, segment.N2, d, z, segment.E2, segment.N2);
+        // The first shot point stays at the start.
+        Utils::PointAtBearing(segment.fspE, segment.fspN, d, z, segment.fspE, segment.fspN);
     }
     return true;
 }
