@@ -25,7 +25,7 @@ void JoinTrailingFields(PxRecord& record, std::int32_t fieldNumber)
         rest = rest.substr(0, Utils::Utf8Offset(rest, PxRecord::MaxFieldLength));
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\n'))
         rest.remove_suffix(1);
-    record.FieldTexts[static_cast<std::size_t>(fieldNumber) - 1].assign(rest);
+    record.FieldTexts[static_cast<std::size_t>(fieldNumber) - 1] = rest;
 }
 
 Px11::Variant PxSkippedVariant(PxRecord& record, std::int32_t number, std::string_view name)

@@ -1,5 +1,6 @@
 #include "domain/px11/records/PxRecord.h"
 
+#include "app/AppTypes.h"
 #include "app/StringUtils.h"
 #include "domain/px11/records/PxRecordField.h"
 
@@ -14,18 +15,11 @@ bool IsHeaderRecordType(std::int32_t recordType)
     return Px11::IsHeaderRecordKind(recordType);
 }
 
-std::vector<std::string> SplitRecordLine(const std::string& line)
+void SplitRecordLine(std::string_view line, std::vector<std::string_view>& fields)
 {
-    std::vector<std::string> fields;
-    SplitRecordLine(line, fields);
-    return fields;
-}
-
-void SplitRecordLine(std::string_view line, std::vector<std::string>& fields)
-{
+    fields.clear();
     const char* const end = line.data() + line.size();
     const char* next = line.data();
-    std::size_t count = 0;
     for (;;) {
         const char* first = next;
         const auto* comma =
@@ -44,25 +38,37 @@ void SplitRecordLine(std::string_view line, std::vector<std::string>& fields)
         const bool lastField = comma == nullptr || cut;
         while (last != first && (last[-1] == ' ' || (lastField && (last[-1] == '\r' || last[-1] == '\n'))))
             --last;
-        if (count == fields.size())
-            fields.emplace_back();
-        fields[count++].assign(first, last);
+        fields.emplace_back(first, static_cast<std::size_t>(last - first));
         if (lastField) {
             // Fields after a cut one stay empty but are still counted.
             const std::size_t rest = comma != nullptr ? static_cast<std::size_t>(std::count(comma, end, ',')) : 0;
-            for (std::size_t i = count; i < std::min(fields.size(), count + rest); ++i)
-                fields[i].clear();
-            fields.resize(count + rest);
+            fields.resize(fields.size() + rest);
             return;
         }
         next = comma + 1;
     }
 }
 
-PxRecord::PxRecord(Px11::RecordType recordType, std::string lineText, std::int32_t lineNumber)
-    : RecordType(recordType), LineText(std::move(lineText)), LineNumber(lineNumber),
-      FieldTexts(SplitRecordLine(LineText))
+std::vector<std::string> SplitRecordLine(const std::string& line)
 {
+    std::vector<std::string> fields;
+    SplitRecordLine(line, fields);
+    return fields;
+}
+
+void SplitRecordLine(std::string_view line, std::vector<std::string>& fields)
+{
+    thread_local std::vector<std::string_view> views;
+    SplitRecordLine(line, views);
+    fields.resize(views.size());
+    for (std::size_t i = 0; i < views.size(); ++i)
+        fields[i].assign(views[i]);
+}
+
+PxRecord::PxRecord(Px11::RecordType recordType, std::string lineText, std::int32_t lineNumber)
+    : RecordType(recordType), LineText(std::move(lineText)), LineNumber(lineNumber)
+{
+    SplitRecordLine(LineText, FieldTexts);
 }
 
 PxRecord::~PxRecord() = default;
@@ -94,8 +100,8 @@ void PxRecord::Evaluate(bool decodeOption)
         Valid = false;
         return;
     }
-    for (const auto& field : Fields) {
-        if (field->Status != PxStatus::Ok) {
+    for (const PxRecordFieldInfo& field : Fields) {
+        if (field.Status != PxStatus::Ok) {
             Status = PxStatus::InvalidField;
             Valid = false;
             return;
@@ -116,119 +122,172 @@ PxStatus PxRecord::FieldCountStatus() const
     return (n - FieldCount) % groupLength == 0 ? PxStatus::Ok : PxStatus::TooFewFields;
 }
 
-PxRecordField& PxRecord::AddField(std::unique_ptr<PxRecordField> field)
+bool PxRecord::NoteField(std::int32_t number, std::string_view name, PxFieldKind kind, bool optional)
 {
-    if (field->Kind == PxFieldKind::DummyField) {
-        field->Status = PxStatus::Ok;
-    } else {
-        // A field missing from the end of the line reads as blank.
-        const bool onLine = field->Number >= 1 && static_cast<std::size_t>(field->Number) <= FieldTexts.size();
-        field->SetText(onLine ? std::string_view(FieldTexts[static_cast<std::size_t>(field->Number) - 1])
-                              : std::string_view{});
-    }
-    Fields.push_back(std::move(field));
-    return *Fields.back();
+    PxRecordFieldInfo& field = Fields.emplace_back();
+    field.Name = name;
+    field.Number = number;
+    field.Kind = kind;
+    field.Status = PxStatus::Ok;
+    field.Optional = optional;
+    // A field missing from the end of the line reads as blank.
+    if (number < 1 || static_cast<std::size_t>(number) > FieldTexts.size())
+        return false;
+    field.RawText = FieldTexts[static_cast<std::size_t>(number) - 1];
+    field.Status = PxFieldParse::CheckReserved(kind, field.RawText);
+    return field.Status == PxStatus::Ok && !field.RawText.empty();
 }
 
-template <typename Field, typename... Extra>
-auto PxRecord::Read(std::int32_t number, std::string_view name, bool optional, Extra&&... extra)
+void PxRecord::NoteMessage(std::string message)
 {
-    auto field = std::make_unique<Field>(number, std::string(name), std::forward<Extra>(extra)..., optional);
-    return static_cast<Field&>(AddField(std::move(field))).GetValue();
+    Fields.back().HasMessage = true;
+    lastFieldMessage = std::move(message);
+}
+
+template <typename Value, typename Convert>
+Value PxRecord::Read(std::int32_t number, std::string_view name, PxFieldKind kind, bool optional, Value blank,
+                     Convert&& convert)
+{
+    Value value = std::move(blank);
+    if (NoteField(number, name, kind, optional)) {
+        PxRecordFieldInfo& field = Fields.back();
+        field.Status = convert(field.RawText, value);
+    }
+    return value;
 }
 
 std::int32_t PxRecord::GetInteger(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldInteger>(number, name, optional);
+    return Read(number, name, PxFieldKind::Integer, optional, std::int32_t{App::UnsetIntegerValue},
+                [](std::string_view text, std::int32_t& value) { return PxFieldParse::Integer(text, value); });
 }
 
 double PxRecord::GetFloat(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldFloat>(number, name, optional);
+    return Read(number, name, PxFieldKind::Float, optional, static_cast<double>(App::UnsetIntegerValue),
+                [](std::string_view text, double& value) { return PxFieldParse::Float(text, value); });
 }
 
 char PxRecord::GetCharacter(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldCharacter>(number, name, optional);
+    return Read(number, name, PxFieldKind::Character, optional, ' ',
+                [](std::string_view text, char& value) { return PxFieldParse::Character(text, value); });
 }
 
 double PxRecord::GetDate(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldDate>(number, name, optional);
+    return Read(number, name, PxFieldKind::Date, optional, 0.0, [&](std::string_view text, double& value) {
+        std::string message;
+        const PxStatus status = PxFieldParse::Date(text, number, name, value, message);
+        if (!message.empty())
+            NoteMessage(std::move(message));
+        return status;
+    });
 }
 
 double PxRecord::GetTime(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldTime>(number, name, optional);
+    return Read(number, name, PxFieldKind::Time, optional, 0.0,
+                [](std::string_view text, double& value) { return PxFieldParse::Time(text, value); });
 }
 
 std::string PxRecord::GetText(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldText>(number, name, optional);
+    return Read(number, name, PxFieldKind::Text, optional, std::string{},
+                [](std::string_view text, std::string& value) { return PxFieldParse::Text(text, value); });
 }
 
 std::string PxRecord::GetDescription(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldDescription>(number, name, optional);
+    return Read(number, name, PxFieldKind::Description, optional, std::string{},
+                [](std::string_view text, std::string& value) { return PxFieldParse::Text(text, value); });
 }
 
 std::string PxRecord::GetFixedDescription(std::int32_t number, std::string_view name, std::string_view expected,
                                           bool optional)
 {
-    return Read<PxRecordFieldFixedDescription>(number, name, optional, std::string(expected));
+    return Read(number, name, PxFieldKind::FixedDescription, optional, std::string{},
+                [&](std::string_view text, std::string& value) {
+                    std::string message;
+                    const PxStatus status = PxFieldParse::FixedDescription(text, number, expected, value, message);
+                    if (!message.empty())
+                        NoteMessage(std::move(message));
+                    return status;
+                });
 }
 
 std::string PxRecord::GetComment(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldComment>(number, name, optional);
+    return Read(number, name, PxFieldKind::Comment, optional, std::string{},
+                [](std::string_view text, std::string& value) { return PxFieldParse::Text(text, value); });
 }
 
 Px11::Variant PxRecord::GetVariant(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldVariant>(number, name, optional);
+    return Read(number, name, PxFieldKind::Variant, optional, Px11::Variant{},
+                [](std::string_view text, Px11::Variant& value) { return PxFieldParse::Variant(text, value); });
 }
 
 Px11::REFDefinition PxRecord::GetREFDefinition(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldREFDefinition>(number, name, optional);
+    return Read(number, name, PxFieldKind::REFDefinition, optional, Px11::REFDefinition{},
+                [](std::string_view text, Px11::REFDefinition& value) {
+                    return PxFieldParse::REFDefinition(text, value);
+                });
 }
 
 Px11::REF PxRecord::GetREF(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldREF>(number, name, optional);
+    return Read(number, name, PxFieldKind::REF, optional, Px11::REF{},
+                [](std::string_view text, Px11::REF& value) { return PxFieldParse::REF(text, value); });
 }
 
-std::string PxRecord::GetDummyField(std::int32_t number, std::string_view name, bool optional)
+// A dummy field is never given its text and is always optional.
+std::string PxRecord::GetDummyField(std::int32_t number, std::string_view name, bool)
 {
-    return Read<PxRecordFieldDummyField>(number, name, optional);
+    PxRecordFieldInfo& field = Fields.emplace_back();
+    field.Name = name;
+    field.Number = number;
+    field.Kind = PxFieldKind::DummyField;
+    field.Status = PxStatus::Ok;
+    field.Optional = true;
+    return {};
 }
 
 std::vector<std::int32_t> PxRecord::GetIntegerList(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldIntegerList>(number, name, optional);
+    return Read(number, name, PxFieldKind::IntegerList, optional, std::vector<std::int32_t>{},
+                [](std::string_view text, std::vector<std::int32_t>& value) {
+                    return PxFieldParse::IntegerList(text, value);
+                });
 }
 
 std::vector<double> PxRecord::GetFloatList(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldFloatList>(number, name, optional);
+    return Read(number, name, PxFieldKind::FloatList, optional, std::vector<double>{},
+                [](std::string_view text, std::vector<double>& value) { return PxFieldParse::FloatList(text, value); });
 }
 
 std::vector<std::string> PxRecord::GetTextList(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxRecordFieldTextList>(number, name, optional);
+    return Read(number, name, PxFieldKind::TextList, optional, std::vector<std::string>{},
+                [](std::string_view text, std::vector<std::string>& value) {
+                    return PxFieldParse::TextList(text, value);
+                });
 }
 
 void PxRecord::GatherFieldMessages(bool checkMandatory)
 {
-    for (const auto& field : Fields) {
-        if (checkMandatory && !field->Optional && field->RawText.empty()) {
+    for (const PxRecordFieldInfo& field : Fields) {
+        if (checkMandatory && !field.Optional && field.RawText.empty()) {
             HasErrors = true;
-            RecordErrors.push_back("Mandatory field " + std::to_string(field->Number) + " \"" + field->Name +
-                                   "\" is blank");
+            std::string message = "Mandatory field " + std::to_string(field.Number) + " \"";
+            message.append(field.Name).append("\" is blank");
+            RecordErrors.push_back(std::move(message));
         }
-        if (field->HasMessage) {
+        if (field.HasMessage) {
             HasFieldMessage = true;
-            FieldMessage = field->Message;
+            FieldMessage = lastFieldMessage;
         }
     }
 }

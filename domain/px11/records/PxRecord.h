@@ -1,12 +1,13 @@
 #pragma once
 // One line of a P1/11, P2/11 or P6/11 file held as a record: the line's text and
-// number, the texts of its comma-separated fields, the typed field objects that
-// decoding reads them through, the record definition its class declares, its status
-// and the messages gathered about it. Base of the record classes and of
-// PxRecord_Unknown.
+// number, the texts of its comma-separated fields, what decoding noted of every field
+// it read, the record definition its class declares, its status and the messages
+// gathered about it. Base of the record classes and of PxRecord_Unknown.
 //
 // Lines arrive as UTF-8 from the stream source and are split as they are; the field
-// length cap and the character tests count characters.
+// length cap and the character tests count characters. The field texts are views into
+// the record's own LineText, which therefore never changes after construction; a
+// record decodes without a heap allocation per field.
 
 #include "domain/px11/records/PxStatus.h"
 #include "domain/px11/types/Px11RecordTypes.h"
@@ -27,6 +28,24 @@ class PxRecordsRefData;
 class PxRecordsVariantData;
 
 class PxRecordField;
+enum class PxFieldKind : std::int32_t;
+
+// What a record keeps of one field read through a typed reader. The name is the
+// label the record class passes (a literal of the generated tables, never a
+// temporary); the raw text is a view into the record's line. `field->Status` reads as
+// it did when the record kept field objects.
+struct PxRecordFieldInfo {
+    std::string_view Name;
+    std::string_view RawText;
+    std::int32_t Number = 0;
+    PxFieldKind Kind{};
+    PxStatus Status = PxStatus::New;
+    bool Optional = false;
+    bool HasMessage = false;
+
+    const PxRecordFieldInfo* operator->() const { return this; }
+    PxRecordFieldInfo* operator->() { return this; }
+};
 
 // False for the data records P1, R1, S1, X1,0, X1,1, E2,1,0,0 (65 to 70) and the T2
 // records (120 to 130); true for every other id, E2,1,0,1, B6 and M6 included.
@@ -86,10 +105,10 @@ public:
         TakeRegistryErrors(references, dataTypes);
     }
 
-    // Typed field readers: each makes a field object of its kind for field number
-    // `number` (from 1), gives it the field text (blank when the line has fewer
-    // fields), keeps it in Fields and returns its value. A field that fails its kind
-    // gives the blank value and makes the record InvalidField.
+    // Typed field readers: each converts the text of field number `number` (from 1;
+    // blank when the line has fewer fields) by its kind, notes the field in Fields
+    // and returns its value. A field that fails its kind gives the blank value and
+    // makes the record InvalidField. `name` must outlive the record (a literal).
     std::int32_t GetInteger(std::int32_t number, std::string_view name, bool optional);
     double GetFloat(std::int32_t number, std::string_view name, bool optional);
     char GetCharacter(std::int32_t number, std::string_view name, bool optional);
@@ -109,8 +128,6 @@ public:
     std::vector<double> GetFloatList(std::int32_t number, std::string_view name, bool optional);
     std::vector<std::string> GetTextList(std::int32_t number, std::string_view name, bool optional);
 
-    // Gives the field its text (a DummyField none, status Ok) and keeps it.
-    PxRecordField& AddField(std::unique_ptr<PxRecordField> field);
 
     virtual void Decode(bool decodeOption) = 0;
     virtual void RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes) = 0;
@@ -131,13 +148,13 @@ public:
     std::int32_t LineNumber;
     std::int32_t ReferenceNumber = 0;
     std::string ReferenceName;
-    // Field number k (from 1) is element k - 1.
-    std::vector<std::string> FieldTexts;
+    // Field number k (from 1) is element k - 1: views into LineText.
+    std::vector<std::string_view> FieldTexts;
     std::vector<std::string> ReferenceErrors;
     std::vector<std::string> DataTypeErrors;
     std::vector<std::string> RecordErrors;
     // One per field read through a typed reader, in reading order.
-    std::vector<std::unique_ptr<PxRecordField>> Fields;
+    std::vector<PxRecordFieldInfo> Fields;
     std::int32_t RepeatGroupStart = 0;
     std::int32_t RepeatGroupTrailer = 0;
     std::int32_t FieldCount = 0;
@@ -147,8 +164,16 @@ public:
 
 private:
     PxStatus FieldCountStatus() const;
-    template <typename Field, typename... Extra>
-    auto Read(std::int32_t number, std::string_view name, bool optional, Extra&&... extra);
+    // Notes the field and gives its text; false when there is nothing to convert (a
+    // blank text or a reserved character, which sets the status).
+    bool NoteField(std::int32_t number, std::string_view name, PxFieldKind kind, bool optional);
+    void NoteMessage(std::string message);
+    template <typename Value, typename Convert>
+    Value Read(std::int32_t number, std::string_view name, PxFieldKind kind, bool optional, Value blank,
+               Convert&& convert);
+
+    // The message of the last field that gave one; published by GatherFieldMessages.
+    std::string lastFieldMessage;
     void GatherFieldMessages(bool checkMandatory);
     template <typename References, typename DataTypes>
     void TakeRegistryErrors(References& references, DataTypes& dataTypes)
@@ -168,6 +193,8 @@ private:
 // removed, and carriage returns and line feeds at the end of the last; no quoting.
 // A field reaching MaxFieldLength characters ends the scan: later fields stay empty.
 std::vector<std::string> SplitRecordLine(const std::string& line);
+// The same as views into the line, into a list that is reused.
+void SplitRecordLine(std::string_view line, std::vector<std::string_view>& fields);
 // The same into a list that is reused: its texts keep their buffers, so a reader
 // splitting line after line allocates nothing once they have grown.
 void SplitRecordLine(std::string_view line, std::vector<std::string>& fields);

@@ -47,9 +47,209 @@ std::string FieldPrefix(std::int32_t number)
 
 }  // namespace
 
+namespace PxFieldParse {
+
+ReservedAllowed AllowedReserved(PxFieldKind kind)
+{
+    switch (kind) {
+    case PxFieldKind::Date:
+    case PxFieldKind::Time:
+    case PxFieldKind::Variant:
+        return {true, false, false};
+    case PxFieldKind::Comment:
+    case PxFieldKind::REF:
+        return {true, true, true};
+    case PxFieldKind::REFDefinition:
+        return {false, true, true};
+    case PxFieldKind::IntegerList:
+    case PxFieldKind::FloatList:
+    case PxFieldKind::TextList:
+        return {false, false, true};
+    default:
+        return {};
+    }
+}
+
+PxStatus CheckReserved(PxFieldKind kind, std::string_view text)
+{
+    if (kind == PxFieldKind::Integer || kind == PxFieldKind::Float)
+        return PxStatus::Ok;
+    const ReservedAllowed allowed = AllowedReserved(kind);
+    return PxRecordField::HasReservedCharacter(text, allowed.colon, allowed.semicolon, allowed.ampersand)
+               ? PxStatus::ReservedCharacter
+               : PxStatus::Ok;
+}
+
+PxStatus Integer(std::string_view text, std::int32_t& value)
+{
+    int read = 0;
+    const bool ok = ReadInteger(text, read);
+    value = read;
+    return ok ? PxStatus::Ok : PxStatus::InvalidValue;
+}
+
+PxStatus Float(std::string_view text, double& value)
+{
+    double read = 0.0;
+    if (!Utils::TryStrToFloat(text, read)) {
+        value = BlankFloat;
+        return PxStatus::InvalidValue;
+    }
+    value = read;
+    return PxStatus::Ok;
+}
+
+PxStatus Character(std::string_view text, char& value)
+{
+    if (text.size() == 1 && static_cast<unsigned char>(text.front()) < 0x80) {
+        value = text.front();
+        return PxStatus::Ok;
+    }
+    if (Utils::Utf8Length(text) != 1) {
+        value = ' ';
+        return PxStatus::InvalidValue;
+    }
+    value = Utils::Utf8ToCp1252(text).front();
+    return PxStatus::Ok;
+}
+
+PxStatus Date(std::string_view text, std::int32_t number, std::string_view name, double& value,
+              std::string& message)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    // Ten bytes are ten characters here: a multi-byte character would fail its part anyway.
+    const bool read = text.size() == 10 && text[4] == ':' && text[7] == ':' &&
+                      ReadInteger(text.substr(0, 4), year) && ReadInteger(text.substr(5, 2), month) &&
+                      ReadInteger(text.substr(8, 2), day) && year >= 1 && year <= 9999;
+    const auto date = read ? App::TryEncodeDate(year, month, day) : std::nullopt;
+    if (date) {
+        value = *date;
+    } else {
+        value = 0.0;
+        message = FieldPrefix(number);
+        message.append(name).append("\": invalid date: ").append(text);
+    }
+    return PxStatus::Ok;
+}
+
+PxStatus Time(std::string_view text, double& value)
+{
+    value = 0.0;
+    if (text.size() < 8 || text[2] != ':' || text[5] != ':' || (text.size() > 8 && text[8] != '.'))
+        return PxStatus::InvalidValue;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    if (!ReadInteger(text.substr(0, 2), hours) || !ReadInteger(text.substr(3, 2), minutes) ||
+        !ReadInteger(text.substr(6, 2), seconds))
+        return PxStatus::InvalidValue;
+    // The digits after the point are a fraction of a second: ".5" is 500 ms.
+    const std::string_view fraction = text.size() > 9 ? text.substr(9) : std::string_view{};
+    if (fraction.size() > 3 || !IsDigits(fraction))
+        return PxStatus::InvalidValue;
+    int milliseconds = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        milliseconds = milliseconds * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    const auto time = App::TryEncodeTime(hours, minutes, seconds, milliseconds);
+    if (!time)
+        return PxStatus::InvalidValue;
+    value = *time;
+    return PxStatus::Ok;
+}
+
+PxStatus Text(std::string_view text, std::string& value)
+{
+    value = Utils::DecodeUnicodeEscapes(text);
+    return HasIllegalCharacter(text) ? PxStatus::IllegalCharacter : PxStatus::Ok;
+}
+
+PxStatus FixedDescription(std::string_view text, std::int32_t number, std::string_view expected,
+                          std::string& value, std::string& message)
+{
+    value.assign(text);
+    // The three axis records share one expected text and differ in its last character.
+    constexpr std::size_t AxisPrefixLength = 22;
+    const bool matches = Utils::SameText(expected, "coordinate system axis n")
+                             ? Utils::SameText(Utils::Utf8Substr(text, 0, AxisPrefixLength),
+                                               Utils::Utf8Substr(expected, 0, AxisPrefixLength))
+                             : Utils::SameText(text, expected);
+    if (!matches) {
+        message = FieldPrefix(number);
+        message.append("Description\": expected \"").append(expected).append("\" but found \"").append(text).append(
+            "\"");
+    }
+    return PxStatus::Ok;
+}
+
+PxStatus Variant(std::string_view text, Px11::Variant& value)
+{
+    value.SetText(std::string(text));
+    return PxStatus::Ok;
+}
+
+PxStatus REFDefinition(std::string_view text, Px11::REFDefinition& value)
+{
+    value = Px11::REFDefinition::FromText(std::string(text));
+    return value.Defined ? PxStatus::Ok : PxStatus::InvalidValue;
+}
+
+PxStatus REF(std::string_view text, Px11::REF& value)
+{
+    value = Px11::REF::FromText(std::string(text));
+    return PxStatus::Ok;
+}
+
+PxStatus IntegerList(std::string_view text, std::vector<std::int32_t>& value)
+{
+    value.clear();
+    for (const std::string& part : Utils::Split(text, '&', true)) {
+        if (part.empty())
+            continue;
+        int read = 0;
+        if (!ReadInteger(part, read)) {
+            value.clear();
+            return PxStatus::InvalidValue;
+        }
+        value.push_back(read);
+    }
+    return PxStatus::Ok;
+}
+
+PxStatus FloatList(std::string_view text, std::vector<double>& value)
+{
+    value.clear();
+    for (const std::string& part : Utils::Split(text, '&', true)) {
+        if (part.empty())
+            continue;
+        double read = 0.0;
+        if (!Utils::TryStrToFloat(part, read)) {
+            value.clear();
+            return PxStatus::InvalidValue;
+        }
+        value.push_back(read);
+    }
+    return PxStatus::Ok;
+}
+
+PxStatus TextList(std::string_view text, std::vector<std::string>& value)
+{
+    value = Utils::Split(text, '&', true);
+    for (std::string& element : value)
+        element = Utils::DecodeUnicodeEscapes(element);
+    return PxStatus::Ok;
+}
+
+}  // namespace PxFieldParse
+
 PxRecordField::PxRecordField(PxFieldKind kind, std::int32_t number, std::string name, bool optional)
     : Kind(kind), Name(std::move(name)), Number(number), Optional(optional)
 {
+    const PxFieldParse::ReservedAllowed allowed = PxFieldParse::AllowedReserved(kind);
+    AllowColon = allowed.colon;
+    AllowSemicolon = allowed.semicolon;
+    AllowAmpersand = allowed.ampersand;
 }
 
 void PxRecordField::SetText(std::string_view text)
@@ -82,10 +282,7 @@ PxRecordFieldInteger::PxRecordFieldInteger(std::int32_t number, std::string name
 
 PxStatus PxRecordFieldInteger::Parse(std::string_view text)
 {
-    int value = 0;
-    const bool read = ReadInteger(text, value);
-    Value = value;
-    return read ? PxStatus::Ok : PxStatus::InvalidValue;
+    return PxFieldParse::Integer(text, Value);
 }
 
 std::string PxRecordFieldInteger::Format() const
@@ -102,13 +299,7 @@ PxRecordFieldFloat::PxRecordFieldFloat(std::int32_t number, std::string name, bo
 
 PxStatus PxRecordFieldFloat::Parse(std::string_view text)
 {
-    double value = 0.0;
-    if (!Utils::TryStrToFloat(text, value)) {
-        Value = BlankFloat;
-        return PxStatus::InvalidValue;
-    }
-    Value = value;
-    return PxStatus::Ok;
+    return PxFieldParse::Float(text, Value);
 }
 
 std::string PxRecordFieldFloat::Format() const
@@ -125,12 +316,7 @@ PxRecordFieldCharacter::PxRecordFieldCharacter(std::int32_t number, std::string 
 
 PxStatus PxRecordFieldCharacter::Parse(std::string_view text)
 {
-    if (Utils::Utf8Length(text) != 1) {
-        Value = ' ';
-        return PxStatus::InvalidValue;
-    }
-    Value = Utils::Utf8ToCp1252(text).front();
-    return PxStatus::Ok;
+    return PxFieldParse::Character(text, Value);
 }
 
 std::string PxRecordFieldCharacter::Format() const
@@ -141,27 +327,13 @@ std::string PxRecordFieldCharacter::Format() const
 PxRecordFieldDate::PxRecordFieldDate(std::int32_t number, std::string name, bool optional)
     : PxRecordFieldOf(PxFieldKind::Date, number, std::move(name), optional, 0.0)
 {
-    AllowColon = true;
 }
 
 PxStatus PxRecordFieldDate::Parse(std::string_view text)
 {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    // Ten bytes are ten characters here: a multi-byte character would fail its part anyway.
-    const bool read = text.size() == 10 && text[4] == ':' && text[7] == ':' &&
-                      ReadInteger(text.substr(0, 4), year) && ReadInteger(text.substr(5, 2), month) &&
-                      ReadInteger(text.substr(8, 2), day) && year >= 1 && year <= 9999;
-    const auto date = read ? App::TryEncodeDate(year, month, day) : std::nullopt;
-    if (date) {
-        Value = *date;
-    } else {
-        Value = 0.0;
-        HasMessage = true;
-        Message = FieldPrefix(Number) + Name + "\": invalid date: " + std::string(text);
-    }
-    return PxStatus::Ok;
+    const PxStatus status = PxFieldParse::Date(text, Number, Name, Value, Message);
+    HasMessage = HasMessage || !Message.empty();
+    return status;
 }
 
 std::string PxRecordFieldDate::Format() const
@@ -174,32 +346,11 @@ std::string PxRecordFieldDate::Format() const
 PxRecordFieldTime::PxRecordFieldTime(std::int32_t number, std::string name, bool optional)
     : PxRecordFieldOf(PxFieldKind::Time, number, std::move(name), optional, 0.0)
 {
-    AllowColon = true;
 }
 
 PxStatus PxRecordFieldTime::Parse(std::string_view text)
 {
-    Value = 0.0;
-    if (text.size() < 8 || text[2] != ':' || text[5] != ':' || (text.size() > 8 && text[8] != '.'))
-        return PxStatus::InvalidValue;
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
-    if (!ReadInteger(text.substr(0, 2), hours) || !ReadInteger(text.substr(3, 2), minutes) ||
-        !ReadInteger(text.substr(6, 2), seconds))
-        return PxStatus::InvalidValue;
-    // The digits after the point are a fraction of a second: ".5" is 500 ms.
-    const std::string_view fraction = text.size() > 9 ? text.substr(9) : std::string_view{};
-    if (fraction.size() > 3 || !IsDigits(fraction))
-        return PxStatus::InvalidValue;
-    int milliseconds = 0;
-    for (std::size_t i = 0; i < 3; ++i)
-        milliseconds = milliseconds * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
-    const auto time = App::TryEncodeTime(hours, minutes, seconds, milliseconds);
-    if (!time)
-        return PxStatus::InvalidValue;
-    Value = *time;
-    return PxStatus::Ok;
+    return PxFieldParse::Time(text, Value);
 }
 
 std::string PxRecordFieldTime::Format() const
@@ -221,8 +372,7 @@ PxRecordFieldText::PxRecordFieldText(PxFieldKind kind, std::int32_t number, std:
 
 PxStatus PxRecordFieldText::Parse(std::string_view text)
 {
-    Value = Utils::DecodeUnicodeEscapes(text);
-    return HasIllegalCharacter(text) ? PxStatus::IllegalCharacter : PxStatus::Ok;
+    return PxFieldParse::Text(text, Value);
 }
 
 std::string PxRecordFieldText::Format() const
@@ -238,9 +388,6 @@ PxRecordFieldDescription::PxRecordFieldDescription(std::int32_t number, std::str
 PxRecordFieldComment::PxRecordFieldComment(std::int32_t number, std::string name, bool optional)
     : PxRecordFieldText(PxFieldKind::Comment, number, std::move(name), optional)
 {
-    AllowColon = true;
-    AllowSemicolon = true;
-    AllowAmpersand = true;
 }
 
 PxRecordFieldFixedDescription::PxRecordFieldFixedDescription(std::int32_t number, std::string name,
@@ -252,19 +399,9 @@ PxRecordFieldFixedDescription::PxRecordFieldFixedDescription(std::int32_t number
 
 PxStatus PxRecordFieldFixedDescription::Parse(std::string_view text)
 {
-    Value.assign(text);
-    // The three axis records share one expected text and differ in its last character.
-    constexpr std::size_t AxisPrefixLength = 22;
-    const bool matches = Utils::LowerCase(Expected) == "coordinate system axis n"
-                             ? Utils::SameText(Utils::Utf8Substr(text, 0, AxisPrefixLength),
-                                               Utils::Utf8Substr(Expected, 0, AxisPrefixLength))
-                             : Utils::SameText(text, Expected);
-    if (!matches) {
-        HasMessage = true;
-        Message = FieldPrefix(Number) + "Description\": expected \"" + Expected + "\" but found \"" +
-                  std::string(text) + "\"";
-    }
-    return PxStatus::Ok;
+    const PxStatus status = PxFieldParse::FixedDescription(text, Number, Expected, Value, Message);
+    HasMessage = HasMessage || !Message.empty();
+    return status;
 }
 
 std::string PxRecordFieldFixedDescription::Format() const
@@ -275,13 +412,11 @@ std::string PxRecordFieldFixedDescription::Format() const
 PxRecordFieldVariant::PxRecordFieldVariant(std::int32_t number, std::string name, bool optional)
     : PxRecordFieldOf(PxFieldKind::Variant, number, std::move(name), optional, Px11::Variant{})
 {
-    AllowColon = true;
 }
 
 PxStatus PxRecordFieldVariant::Parse(std::string_view text)
 {
-    Value.SetText(std::string(text));
-    return PxStatus::Ok;
+    return PxFieldParse::Variant(text, Value);
 }
 
 std::string PxRecordFieldVariant::Format() const
@@ -292,14 +427,11 @@ std::string PxRecordFieldVariant::Format() const
 PxRecordFieldREFDefinition::PxRecordFieldREFDefinition(std::int32_t number, std::string name, bool optional)
     : PxRecordFieldOf(PxFieldKind::REFDefinition, number, std::move(name), optional, Px11::REFDefinition{})
 {
-    AllowSemicolon = true;
-    AllowAmpersand = true;
 }
 
 PxStatus PxRecordFieldREFDefinition::Parse(std::string_view text)
 {
-    Value = Px11::REFDefinition::FromText(std::string(text));
-    return Value.Defined ? PxStatus::Ok : PxStatus::InvalidValue;
+    return PxFieldParse::REFDefinition(text, Value);
 }
 
 std::string PxRecordFieldREFDefinition::Format() const
@@ -310,15 +442,11 @@ std::string PxRecordFieldREFDefinition::Format() const
 PxRecordFieldREF::PxRecordFieldREF(std::int32_t number, std::string name, bool optional)
     : PxRecordFieldOf(PxFieldKind::REF, number, std::move(name), optional, Px11::REF{})
 {
-    AllowColon = true;
-    AllowSemicolon = true;
-    AllowAmpersand = true;
 }
 
 PxStatus PxRecordFieldREF::Parse(std::string_view text)
 {
-    Value = Px11::REF::FromText(std::string(text));
-    return PxStatus::Ok;
+    return PxFieldParse::REF(text, Value);
 }
 
 std::string PxRecordFieldREF::Format() const
@@ -345,23 +473,11 @@ std::string PxRecordFieldDummyField::Format() const
 PxRecordFieldIntegerList::PxRecordFieldIntegerList(std::int32_t number, std::string name, bool optional)
     : PxRecordFieldOf(PxFieldKind::IntegerList, number, std::move(name), optional, std::vector<std::int32_t>{})
 {
-    AllowAmpersand = true;
 }
 
 PxStatus PxRecordFieldIntegerList::Parse(std::string_view text)
 {
-    Value.clear();
-    for (const std::string& part : Utils::Split(text, '&', true)) {
-        if (part.empty())
-            continue;
-        int value = 0;
-        if (!ReadInteger(part, value)) {
-            Value.clear();
-            return PxStatus::InvalidValue;
-        }
-        Value.push_back(value);
-    }
-    return PxStatus::Ok;
+    return PxFieldParse::IntegerList(text, Value);
 }
 
 std::string PxRecordFieldIntegerList::Format() const
@@ -374,23 +490,11 @@ std::string PxRecordFieldIntegerList::Format() const
 PxRecordFieldFloatList::PxRecordFieldFloatList(std::int32_t number, std::string name, bool optional)
     : PxRecordFieldOf(PxFieldKind::FloatList, number, std::move(name), optional, std::vector<double>{})
 {
-    AllowAmpersand = true;
 }
 
 PxStatus PxRecordFieldFloatList::Parse(std::string_view text)
 {
-    Value.clear();
-    for (const std::string& part : Utils::Split(text, '&', true)) {
-        if (part.empty())
-            continue;
-        double value = 0.0;
-        if (!Utils::TryStrToFloat(part, value)) {
-            Value.clear();
-            return PxStatus::InvalidValue;
-        }
-        Value.push_back(value);
-    }
-    return PxStatus::Ok;
+    return PxFieldParse::FloatList(text, Value);
 }
 
 std::string PxRecordFieldFloatList::Format() const
@@ -403,15 +507,11 @@ std::string PxRecordFieldFloatList::Format() const
 PxRecordFieldTextList::PxRecordFieldTextList(std::int32_t number, std::string name, bool optional)
     : PxRecordFieldOf(PxFieldKind::TextList, number, std::move(name), optional, std::vector<std::string>{})
 {
-    AllowAmpersand = true;
 }
 
 PxStatus PxRecordFieldTextList::Parse(std::string_view text)
 {
-    Value = Utils::Split(text, '&', true);
-    for (std::string& element : Value)
-        element = Utils::DecodeUnicodeEscapes(element);
-    return PxStatus::Ok;
+    return PxFieldParse::TextList(text, Value);
 }
 
 std::string PxRecordFieldTextList::Format() const

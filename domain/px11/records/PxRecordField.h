@@ -1,7 +1,8 @@
 #pragma once
 // One field of a P1/11, P2/11 or P6/11 record line as a typed value: the text as
-// split from the line, its status, and for Date and FixedDescription a message.
-// Field objects are made by the typed readers of PxRecord, which keeps them.
+// split from the line, its status, and for Date and FixedDescription a message. The
+// typed readers of PxRecord convert through the same PxFieldParse functions but keep
+// only a PxRecordFieldInfo per field, so that decoding allocates nothing per field.
 //
 // Texts are UTF-8. The reserved characters ":", ";" and "&" are ASCII, so they are
 // found byte by byte without cutting a multi-byte character; every byte of a
@@ -36,6 +37,40 @@ enum class PxFieldKind : std::int32_t {
     FloatList = 14,
     TextList = 15,
 };
+
+// The conversions of the field kinds, shared by the field objects and the typed
+// readers of PxRecord (which keep no field objects). Each reads a non-empty text that
+// passed CheckReserved and gives the value and the status; a message, where the kind
+// has one, is written only when there is one.
+namespace PxFieldParse {
+
+struct ReservedAllowed {
+    bool colon = false;
+    bool semicolon = false;
+    bool ampersand = false;
+};
+ReservedAllowed AllowedReserved(PxFieldKind kind);
+// ReservedCharacter when the text holds a ":", ";" or "&" the kind does not allow
+// (Integer and Float are never checked); otherwise Ok.
+PxStatus CheckReserved(PxFieldKind kind, std::string_view text);
+
+PxStatus Integer(std::string_view text, std::int32_t& value);
+PxStatus Float(std::string_view text, double& value);
+PxStatus Character(std::string_view text, char& value);
+PxStatus Date(std::string_view text, std::int32_t number, std::string_view name, double& value,
+              std::string& message);
+PxStatus Time(std::string_view text, double& value);
+PxStatus Text(std::string_view text, std::string& value);
+PxStatus FixedDescription(std::string_view text, std::int32_t number, std::string_view expected,
+                          std::string& value, std::string& message);
+PxStatus Variant(std::string_view text, Px11::Variant& value);
+PxStatus REFDefinition(std::string_view text, Px11::REFDefinition& value);
+PxStatus REF(std::string_view text, Px11::REF& value);
+PxStatus IntegerList(std::string_view text, std::vector<std::int32_t>& value);
+PxStatus FloatList(std::string_view text, std::vector<double>& value);
+PxStatus TextList(std::string_view text, std::vector<std::string>& value);
+
+}  // namespace PxFieldParse
 
 class PxRecordField {
 public:

@@ -67,7 +67,7 @@ TEST(PxRecordUnknown, KeepsTheLineAndIsNotRecognised)
     EXPECT_TRUE(record.EntityHasError(0));
     EXPECT_EQ(record.LineText, "ZZ,1,2");
     EXPECT_EQ(record.LineNumber, 17);
-    EXPECT_EQ(record.FieldTexts, (std::vector<std::string>{"ZZ", "1", "2"}));
+    EXPECT_EQ(record.FieldTexts, (std::vector<std::string_view>{"ZZ", "1", "2"}));
 
     record.Decode(false);
     record.Decode(true);
