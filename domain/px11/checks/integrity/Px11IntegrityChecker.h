@@ -11,6 +11,7 @@
 // tables and data record checks).
 
 #include "domain/px11/checks/Px11CheckOptions.h"
+#include "domain/px11/checks/integrity/CRSSummary.h"
 #include "domain/px11/header/PxRecordError.h"
 
 #include <cstdint>
@@ -50,16 +51,6 @@ class PxRecord_X11;
 class PxRecord_B6;
 class PxRecord_M6;
 struct PointConversionExample;
-
-// One header CRS as mapped onto an EPSG CRS of the working store.
-struct CRS_Summary {
-    std::int32_t crsNumber = 0;
-    std::int32_t epsgCode = 0;
-    std::string name;
-    std::string kindName;
-    std::int32_t decimals = 2;
-    bool engineering = false;
-};
 
 class Px11IntegrityChecker {
 public:

@@ -6,11 +6,13 @@
 #include "app/StreamSource.h"
 #include "domain/px11/checks/PxRecordsRefData.h"
 #include "domain/px11/checks/PxRecordsVariantData.h"
+#include "domain/px11/checks/integrity/Px11IntegrityChecker.h"
 #include "domain/px11/generated/Px11FileIdentification.h"
 #include "domain/px11/generated/PxRecordFactory.h"
 #include "domain/px11/generated/PxRecordsHC.h"
 #include "domain/px11/generated/PxRecordsP1.h"
 #include "domain/px11/generated/PxRecordsP2.h"
+#include "domain/px11/generated/PxRecordsP6.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/PxRecordError.h"
 #include "domain/px11/records/Px11ReaderRecordProcessor.h"
@@ -28,6 +30,11 @@ namespace Domain {
 namespace {
 
 constexpr int MandatoryFieldSwitch = 0;
+constexpr int CheckB6RecordsSwitch = 18;
+constexpr int CheckP6SurveyPerimeterSwitch = 19;
+constexpr int CheckRelationRecordsSwitch = 20;
+constexpr int CheckPositionRecordsSwitch = 21;
+constexpr int CheckFirstPointOnlySwitch = 23;
 constexpr int CallsBetweenReports = 1000;
 
 // The acquisition point number of the first entity, or NaN when there is none.
@@ -108,6 +115,8 @@ void Px11Reader::Start()
 
     referenceData = std::make_unique<PxRecordsRefData>(stats.FormatCode);
     variantData = std::make_unique<PxRecordsVariantData>();
+    checker = std::make_unique<Px11IntegrityChecker>(stats.FormatCode, options, mainHeader.get(),
+                                                     secondHeader.get(), variantData.get(), databasesFolder);
     if (!stats.IsCurrentVersion) {
         auto converter = std::make_unique<Px11VersionConverter>(stats.FormatCode);
         std::vector<std::string> additional;
@@ -215,6 +224,8 @@ void Px11Reader::DispatchRecord(PxRecord& record, bool& validated, bool& checked
         record.Validate(*referenceData, *variantData, false);
         validated = true;
         SetCurrentPoint(AcquisitionPointNumber(record));
+        if (record.RecordType != Px11::E2100)
+            CheckPositionRecord(record);
         break;
     case Px11::HC130: {
         const auto& entities = static_cast<const PxRecord_HC130&>(record).Entities;
@@ -230,6 +241,18 @@ void Px11Reader::DispatchRecord(PxRecord& record, bool& validated, bool& checked
         record.RunSecondaryCheck(*referenceData, *variantData);
         validated = true;
         checkedAtOnce = true;
+        if (checker) {
+            const auto& on = options.Switches;
+            if (record.RecordType == Px11::X10 && on[CheckRelationRecordsSwitch])
+                checker->CheckX10Record(static_cast<const PxRecord_X10&>(record));
+            else if (record.RecordType == Px11::X11 && on[CheckRelationRecordsSwitch])
+                checker->CheckX11Record(static_cast<const PxRecord_X11&>(record));
+            else if (record.RecordType == Px11::B6 && on[CheckB6RecordsSwitch])
+                checker->CheckB6Record(static_cast<const PxRecord_B6&>(record));
+            else if (record.RecordType == Px11::M6 && on[CheckP6SurveyPerimeterSwitch])
+                checker->CheckM6Record(static_cast<const PxRecord_M6&>(record));
+            ReportCheckerMessages();
+        }
         if (record.RecordType == Px11::B6 || record.RecordType == Px11::M6)
             ++stats.P6PositionRecords;
         break;
@@ -251,6 +274,48 @@ void Px11Reader::SetCurrentPoint(double pointNumber)
         stats.CurrentPoint = number;
         ++stats.PointCount;
     }
+}
+
+// The position check of a P1, R1 or S1 record, limited to the first acquisition point
+// by switch 23. The relation check needs every R1 and S1 position read before its X1
+// records, checked or not.
+void Px11Reader::CheckPositionRecord(PxRecord& record)
+{
+    if (!checker)
+        return;
+    const auto& on = options.Switches;
+    const bool check = on[CheckPositionRecordsSwitch] && (stats.PointCount == 1 || !on[CheckFirstPointOnlySwitch]);
+    switch (record.RecordType) {
+    case Px11::P1:
+        if (check)
+            checker->CheckP1Record(static_cast<const PxRecord_P1&>(record));
+        break;
+    case Px11::R1:
+        if (check)
+            checker->CheckR1Record(static_cast<const PxRecord_R1&>(record));
+        else
+            checker->CollectRelationPositions(static_cast<const PxRecord_R1&>(record));
+        break;
+    default:
+        if (check)
+            checker->CheckS1Record(static_cast<const PxRecord_S1&>(record));
+        else
+            checker->CollectRelationPositions(static_cast<const PxRecord_S1&>(record));
+        break;
+    }
+    ReportCheckerMessages();
+}
+
+void Px11Reader::ReportCheckerMessages()
+{
+    if (!checker->HasMessages())
+        return;
+    integrityMessages = checker->GetMessages();
+    stats.IntegrityMessages += static_cast<std::int32_t>(integrityMessages.size());
+    if (observer)
+        App::Synchronize([&] { observer->IntegrityMessagesReported(integrityMessages); });
+    checker->ClearMessages();
+    integrityMessages.clear();
 }
 
 void Px11Reader::HandleInvalidRecord(PxRecord& record)
@@ -290,6 +355,13 @@ void Px11Reader::ProcessHeader()
         if (persistenceHandler)
             record.Accept(*persistenceHandler);
         record.CopyToHeader(*mainHeader);
+    }
+    if (checker) {
+        checker->CheckHeader();
+        ReportCheckerMessages();
+        stats.ReferenceStoreVersion = checker->GetReferenceVersion();
+        stats.CheckedVersions = checker->GetCheckedVersions();
+        stats.CRSSummaries = checker->GetMappedCRSSummaries();
     }
     ReportProgress();
 }

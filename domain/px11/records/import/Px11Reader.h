@@ -24,6 +24,7 @@ class IStreamSource;
 namespace Domain {
 
 class Px11Header;
+class Px11IntegrityChecker;
 class PxRecordFactory;
 class PxRecord;
 class PxRecordPersistenceHandler;
@@ -75,6 +76,8 @@ private:
     void NoteRecordMessages(PxRecord& record);
     void ProcessHeader();
     void SetCurrentPoint(double pointNumber);
+    void CheckPositionRecord(PxRecord& record);
+    void ReportCheckerMessages();
     void NotifyRecord(PxRecord& record, const Deferred* deferred = nullptr);
     void NotifyFinished();
     void ReportProgress();
@@ -93,6 +96,9 @@ private:
     Px11ReaderObserver* observer = nullptr;
     std::unique_ptr<PxRecordsRefData> referenceData;
     std::unique_ptr<PxRecordsVariantData> variantData;
+    // Created by Start after the registries; null after a failed Start.
+    std::unique_ptr<Px11IntegrityChecker> checker;
+    std::vector<PxRecordErrors> integrityMessages;
     std::vector<Deferred> deferredRecords;
     std::map<std::int32_t, std::string> crsNames;
     bool headerProcessed = false;

@@ -4,6 +4,8 @@
 // reading. The observer receives everything by reference while the reader waits: it
 // copies what it keeps.
 
+#include "domain/px11/checks/integrity/CRSSummary.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,8 +34,10 @@ struct Px11ReaderProgressStats {
     std::int32_t CurrentPoint = -1;
     // Valid B6 and M6 records that were not refused.
     std::int32_t P6PositionRecords = 0;
+    // Of the integrity checker's header stage; empty without EPSG mapping.
     std::string ReferenceStoreVersion;
     std::string CheckedVersions;
+    std::vector<CRS_Summary> CRSSummaries;
 };
 
 class Px11ReaderObserver {
