@@ -305,4 +305,109 @@ TEST_F(CorridorExampleProjectTest, SailLinesBendAtTheBorderOneSeparationApart)
     }
 }
 
+// An example project of the repository copied and run through the batch command.
+class SurveyExampleTest : public TestSupport::FolderTest {
+protected:
+    // False when the run did not succeed; the log is kept in out.
+    bool RunExample(const std::string& name)
+    {
+        std::filesystem::copy(KORVATEL_SOURCE_DIR "/examples/" + name, folder, std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(folder / (name + ".db"));
+        std::filesystem::remove_all(folder / "Output");
+        CommandLineOptions options;
+        options.run = true;
+        options.projectPath = PathOf(name + ".kvprj");
+        BatchRunController controller(out, err, false);
+        return controller.Run(options) == Gui::ExitCode::Success;
+    }
+    // Per sail line of the version: its name, its segments' counts of shot points and grid lengths.
+    struct StoredLine {
+        std::string name;
+        std::vector<int> counts;
+        std::vector<double> lengths;
+    };
+    std::vector<StoredLine> SailLines(const std::string& name) const
+    {
+        DB::SQLite database(PathOf(name + ".db"), DB::SQLite::ModeReadOnly);
+        auto rows = database.Select("select l.id, l.name, s.num_sp, s.grid_len from preplot_line l join "
+                                    "preplot_line_segment s on s.preplot_line_id = l.id where l.version=1 and "
+                                    "l.type=0 order by l.id, s.idx");
+        std::vector<StoredLine> lines;
+        int lastId = -1;
+        if (!rows)
+            return lines;
+        do {
+            if (lines.empty() || rows->GetInt(0) != lastId)
+                lines.push_back({rows->GetText(1), {}, {}});
+            lastId = rows->GetInt(0);
+            lines.back().counts.push_back(rows->GetInt(2));
+            lines.back().lengths.push_back(rows->GetDouble(3));
+        } while (rows->Next());
+        return lines;
+    }
+
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(SurveyExampleTest, LinesExampleSnapsLegsAndCutsTheLineAcrossThePlatform)
+{
+    if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
+        GTEST_SKIP() << "no reference store";
+    ASSERT_TRUE(RunExample("lines2d")) << out.str() << err.str();
+    const std::vector<StoredLine> lines = SailLines("lines2d");
+    std::vector<std::string> names;
+    for (const StoredLine& line : lines) {
+        names.push_back(line.name);
+        // Every leg a whole number of 25 m intervals.
+        for (std::size_t k = 0; k < line.counts.size(); ++k)
+            EXPECT_NEAR(line.lengths[k], (line.counts[k] - 1) * 25.0, 1e-6) << line.name << " leg " << k;
+    }
+    // The line through the platform's zone is cut in two, appended after the others.
+    EXPECT_EQ(names, (std::vector<std::string>{"2001", "2003", "2004", "2002", "2002B"}));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].counts, std::vector<int>{81});
+    EXPECT_EQ(lines[2].counts, (std::vector<int>{41, 41}));
+    EXPECT_EQ(lines[3].counts, std::vector<int>{37});
+}
+
+TEST_F(SurveyExampleTest, CircleExampleRoundsItsRadiusToWholeIntervals)
+{
+    if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
+        GTEST_SKIP() << "no reference store";
+    ASSERT_TRUE(RunExample("circle")) << out.str() << err.str();
+    EXPECT_NE(out.str().find("Radius adjusted for SP interval\n"), std::string::npos) << out.str();
+    const std::vector<StoredLine> lines = SailLines("circle");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].name, "Circle");
+    // 1 km rounded to 251 intervals of 25 m: 250 chords, the start not repeated.
+    ASSERT_EQ(lines[0].counts.size(), 250u);
+    DB::SQLite database(PathOf("circle.db"), DB::SQLite::ModeReadOnly);
+    auto rows = database.Select("select E1, N1 from preplot_line_segment");
+    ASSERT_TRUE(rows);
+    do {
+        EXPECT_NEAR(std::hypot(rows->GetDouble(0) - 491000.0, rows->GetDouble(1) - 5731000.0), 998.697, 0.001);
+    } while (rows->Next());
+}
+
+TEST_F(SurveyExampleTest, Base4DExampleStoresEveryLineInBothDirections)
+{
+    if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
+        GTEST_SKIP() << "no reference store";
+    ASSERT_TRUE(RunExample("base4d")) << out.str() << err.str();
+    const std::vector<StoredLine> lines = SailLines("base4d");
+    ASSERT_EQ(lines.size(), 40u);
+    for (std::size_t q = 0; q < lines.size(); ++q)
+        EXPECT_TRUE(lines[q].name.ends_with(q < 20 ? "_000" : "_180")) << lines[q].name;
+    DB::SQLite database(PathOf("base4d.db"), DB::SQLite::ModeReadOnly);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line where version=1 and type=1"), 160);
+    // Extended past the end by half the 3 km streamers raised to a whole interval.
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line_segment s join preplot_line l on "
+                                     "s.preplot_line_id = l.id where l.type=0 and s.fsp=1001 and s.lsp=1142"),
+              20);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line_segment s join preplot_line l on "
+                                     "s.preplot_line_id = l.id where l.type=0 and s.fsp=1081 and s.lsp=940"),
+              20);
+}
+
 }  // namespace

@@ -1,10 +1,14 @@
 // Writes an example project with the program's own writers: the project
 // file, its input files (the survey polygon of the 3D project, the node file
-// of the OBN project) and its geodetic file holding CRS 32631 taken from the
-// reference EPSG store. Run once to (re)create examples/survey3d or examples/obn:
+// of the OBN project, the line file and exclusion polygon of the 2D project)
+// and its geodetic file holding CRS 32631 taken from the reference EPSG
+// store. Run once to (re)create an example:
 //   korvatel_make_example examples/survey3d
 //   korvatel_make_example examples/obn obn
 //   korvatel_make_example examples/corridor segmented
+//   korvatel_make_example examples/lines2d 2d
+//   korvatel_make_example examples/circle circle
+//   korvatel_make_example examples/base4d 4d
 
 #include "app/AppTypes.h"
 #include "domain/epsg/crs/Importer.h"
@@ -81,6 +85,15 @@ void SelectOutputs(Domain::OutputParms& output, const std::string& rootName)
     output.output_dxf = true;
     output.output_map_pdf = false;
     output.output_kml = true;
+}
+
+// The output files of lines alone, for the surveys without a bin grid.
+void SelectLineOutputs(Domain::OutputParms& output, const std::string& rootName)
+{
+    SelectOutputs(output, rootName);
+    output.output_bin_definition_p698 = false;
+    output.output_bin_definition_p611 = false;
+    output.output_shapefile_polygon = false;
 }
 
 Domain::KorvatelProject Make3DProject(const std::filesystem::path& folder)
@@ -184,8 +197,99 @@ Domain::KorvatelProject MakeSegmentedProject(const std::filesystem::path& folder
     return project;
 }
 
+// Four 2D lines across the 2 km square: three heading north 500 m apart, whose
+// lengths are not whole shot point intervals, and one with a dog-leg; a
+// platform's exclusion zone cuts the middle line.
+constexpr double LineSpacing2D = 500.0;
+constexpr double LineLength2D = 2010.0;
+constexpr double PlatformSide = 200.0;
+
+Domain::KorvatelProject Make2DProject(const std::filesystem::path& folder)
+{
+    using namespace Domain;
+    KorvatelProject project;
+    project.path = (folder / "lines2d.kvprj").string();
+    project.general.survey_type = SurveyType::TwoD;
+    project.general.version_description = "Example 2D survey";
+    project.geodetic.selected_crs_code = 32631;
+    project.geodetic.crs_id_1 = "UTM31";
+    project.geometry.linefile_parms = CoordsFile("Input/lines.csv");
+    project.geometry.linefile_parms.Type = ExdatType::Lines;
+    project.geometry.linefile_parms.format = "npxy";
+    project.geometry.excl_polyfile_parms = {CoordsFile("Input/platform.csv")};
+    project.vessel.sources = {{1, 0.0, -200.0}};
+    project.vessel.SetDefaultStreamers(1, 1, 480, 0.0, -300.0);
+    project.shot_points.interval = 25.0;
+    project.shot_points.first_num = 1001.0;
+    project.shot_points.align_sps = true;
+    SelectLineOutputs(project.output, "lines2d");
+    return project;
+}
+
+// One circle of radius 1 km about the middle of the square, started due east.
+Domain::KorvatelProject MakeCircleProject(const std::filesystem::path& folder)
+{
+    using namespace Domain;
+    KorvatelProject project;
+    project.path = (folder / "circle.kvprj").string();
+    project.general.survey_type = SurveyType::Circle;
+    project.general.version_description = "Example circle survey";
+    project.geodetic.selected_crs_code = 32631;
+    project.geodetic.crs_id_1 = "UTM31";
+    project.geometry.spiral_E0 = West + Side / 2;
+    project.geometry.spiral_N0 = South + Side / 2;
+    project.geometry.spiral_max_radius = 1000.0;
+    project.geometry.spiral_azimuth = 90.0;
+    project.line_name.name = "Circle";
+    project.vessel.sources = {{1, 0.0, -200.0}};
+    project.vessel.SetDefaultStreamers(1, 1, 480, 0.0, -300.0);
+    project.shot_points.interval = 25.0;
+    project.shot_points.first_num = 1001.0;
+    SelectLineOutputs(project.output, "circle");
+    return project;
+}
+
+// The 3D example as the base survey of a 4D project: every line in both directions.
+Domain::KorvatelProject MakeBase4DProject(const std::filesystem::path& folder)
+{
+    using namespace Domain;
+    KorvatelProject project = Make3DProject(folder);
+    project.path = (folder / "base4d.kvprj").string();
+    project.general.is_4d_base = true;
+    project.general.version_description = "Example 4D base survey";
+    SelectOutputs(project.output, "base4d");
+    return project;
+}
+
+bool Write2DInputs(const std::filesystem::path& folder)
+{
+    std::ofstream lines(folder / "Input" / "lines.csv", std::ios::binary);
+    lines.setf(std::ios::fixed);
+    lines.precision(2);
+    for (int i = 0; i < 3; ++i) {
+        const double E = West + LineSpacing2D * (i + 1) - LineSpacing2D / 2;
+        lines << 2001 + i << ",," << E << "," << South << "\r\n"
+              << 2001 + i << ",," << E << "," << South + LineLength2D << "\r\n";
+    }
+    lines << "2004,," << West + Side - 250.0 << "," << South << "\r\n"
+          << "2004,," << West + Side - 250.0 << "," << South + Side / 2 << "\r\n"
+          << "2004,," << West + Side - 150.0 << "," << South + Side << "\r\n";
+    std::ofstream platform(folder / "Input" / "platform.csv", std::ios::binary);
+    platform.setf(std::ios::fixed);
+    platform.precision(2);
+    const double centreE = West + LineSpacing2D * 1.5;
+    const double centreN = South + Side / 2;
+    for (const auto& [dE, dN] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}})
+        platform << centreE + dE * PlatformSide / 2 << "," << centreN + dN * PlatformSide / 2 << "\r\n";
+    return static_cast<bool>(lines) && static_cast<bool>(platform);
+}
+
 bool WriteInputs(const Domain::KorvatelProject& project, const std::filesystem::path& folder)
 {
+    if (project.Is2D())
+        return Write2DInputs(folder);
+    if (project.IsCurvedSurvey())
+        return true;
     if (project.Is3DSegmented()) {
         std::ofstream corridor(folder / "Input" / "survey_polygon.csv", std::ios::binary);
         corridor.setf(std::ios::fixed);
@@ -215,17 +319,23 @@ bool WriteInputs(const Domain::KorvatelProject& project, const std::filesystem::
 
 int main(int argc, char** argv)
 {
+    using Maker = Domain::KorvatelProject (*)(const std::filesystem::path&);
+    const std::vector<std::pair<std::string, Maker>> makers = {
+        {"", Make3DProject},     {"obn", MakeOBNProject},       {"segmented", MakeSegmentedProject},
+        {"2d", Make2DProject},   {"circle", MakeCircleProject}, {"4d", MakeBase4DProject}};
     const std::string kind = argc == 3 ? argv[2] : "";
-    const bool obn = kind == "obn";
-    const bool segmented = kind == "segmented";
-    if (argc != 2 && !obn && !segmented) {
-        std::cerr << "Usage: korvatel_make_example FOLDER [obn|segmented]\n";
+    Maker maker = nullptr;
+    for (const auto& [name, make] : makers) {
+        if (name == kind)
+            maker = make;
+    }
+    if ((argc != 2 && argc != 3) || !maker) {
+        std::cerr << "Usage: korvatel_make_example FOLDER [obn|segmented|2d|circle|4d]\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder / "Input");
-    const Domain::KorvatelProject project =
-        obn ? MakeOBNProject(folder) : segmented ? MakeSegmentedProject(folder) : Make3DProject(folder);
+    const Domain::KorvatelProject project = maker(folder);
     if (!WriteInputs(project, folder)) {
         std::cerr << "Cannot write the input file\n";
         return 1;
