@@ -4,7 +4,7 @@
 
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor3D.h"
-#include "domain/project/data/tests/ProjectFixture.h"
+#include "domain/preplot/compute/tests/RunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,36 +15,20 @@
 
 namespace {
 
-// A 3D project in UTM 31N with two sources 50 m apart and two streamers 100 m
-// apart, prepared as a run prepares it.
-class ReceiverLinesTest : public ProjectFixture::ProjectTest {
+// The run fixture's 3D project with its sources 50 m apart, half the
+// streamer separation, prepared as a run prepares it.
+class ReceiverLinesTest : public RunFixture::RunTest {
 protected:
     void SetUp() override
     {
-        ProjectTest::SetUp();
-        MakeWorkingStore();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        project.geometry.polyfile_parms = PolygonFile("survey.csv", SurveySquare());
+        RunTest::SetUp();
         project.vessel.sources = {{1, -25.0, -200.0}, {2, 25.0, -200.0}};
-        project.vessel.SetDefaultStreamers(2, 1, 240, 100.0, -300.0);
-        project.vessel.CentreStreamers();
-        project.bin_grid.bin_len = 12.5;
-        project.bin_grid.i_0 = 1.0;
-        project.bin_grid.j_0 = 1.0;
-        project.shot_points.interval = 25.0;
         project.shot_points.first_num = 1001.0;
-        project.shot_points.distance_mode = Domain::DistanceMode::Grid;
     }
 
     Domain::PreplotProcessor3D& Prepare()
     {
-        data = std::make_unique<Domain::PreplotData>(folder.string());
-        data->project = project;
-        std::string errorText;
-        EXPECT_TRUE(data->OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
-        data->LoadSurveyInputs();
-        data->PrepareForProcessing(true);
+        data = RunFixture::PrepareProcessingData(project, folder.string());
         processor = std::make_unique<Domain::PreplotProcessor3D>();
         processor->SetData(data.get(), nullptr);
         return *processor;

@@ -4,6 +4,7 @@
 // a bin grid; the strip processor stands in for the 3D processor.
 
 #include "app/db/SQLite.h"
+#include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/preplot/compute/tests/StripProcessor.h"
 #include "domain/project/data/PreplotDB.h"
@@ -15,6 +16,21 @@
 #include <string>
 
 namespace RunFixture {
+
+// The processing data of a project as a run prepares it before its processor
+// runs: the geodetic set-up from the project's file, the survey inputs and,
+// for the survey types that have one, the bin grid.
+inline std::unique_ptr<Domain::PreplotData> PrepareProcessingData(const Domain::KorvatelProject& project,
+                                                                  const std::string& databasesFolder)
+{
+    auto data = std::make_unique<Domain::PreplotData>(databasesFolder);
+    data->project = project;
+    std::string errorText;
+    EXPECT_TRUE(data->OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
+    data->LoadSurveyInputs();
+    data->PrepareForProcessing(true);
+    return data;
+}
 
 class RunTest : public ProjectFixture::ProjectTest {
 protected:
