@@ -180,6 +180,17 @@ TEST_F(ReceiverLinesTest, SetUpsWithoutReceiverLinesAreRefusedWithTheirReason)
     }
 }
 
+TEST_F(ReceiverLinesTest, AnAbortEndsTheLoopWithTheListAtItsSize)
+{
+    Domain::PreplotProcessor3D& p = Prepare();
+    SetSailLines(6);
+    p.Abort();
+    // The run is discarded by the process; the step itself does not fail.
+    EXPECT_TRUE(p.ComputeSPSReceiverLines());
+    ASSERT_EQ(ReceiverLines().size(), 4u);
+    EXPECT_TRUE(ReceiverLines()[0].segments.empty());
+}
+
 TEST_F(ReceiverLinesTest, RunOutsMoveTheEndsByWholeShotPointIntervals)
 {
     project.shot_points.run_in = 10;
