@@ -33,14 +33,6 @@ double ConformalLatitudeSeries::Latitude(double chi) const
     return Latitude(chi, std::sin(2.0 * chi), std::cos(2.0 * chi));
 }
 
-double ConformalLatitudeSeries::LatitudeFromTangent(double tanChi) const
-{
-    const double t2 = tanChi * tanChi;
-    if (!std::isfinite(t2))
-        return std::atan(tanChi);  // the pole, or not a number
-    return Latitude(std::atan(tanChi), 2.0 * tanChi / (1.0 + t2), (1.0 - t2) / (1.0 + t2));
-}
-
 double ConformalLatitudeSeries::Latitude(double chi, double s2, double k2) const
 {
     return chi + Correction(s2, k2);

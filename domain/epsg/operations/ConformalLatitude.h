@@ -31,13 +31,6 @@ inline void SmallSinCos(double x, double& sinX, double& cosX)
     cosX = 1.0 - x2 * (0.5 - x2 * (1.0 / 24 - x2 * (1.0 / 720 - x2 / 40320)));
 }
 
-// exp x of a small x (|x| ≤ 0.05), to rounding.
-inline double SmallExp(double x)
-{
-    const double tail = 1.0 / 120 + x * (1.0 / 720 + x * (1.0 / 5040 + x / 40320));
-    return 1.0 + x * (1.0 + x * (0.5 + x * (1.0 / 6 + x * (1.0 / 24 + x * tail))));
-}
-
 // sinh x and cosh x of a small x (|x| ≤ 0.01), to rounding: the next terms,
 // x⁶/5040 and x⁶/720, stay below 1.5e-16.
 inline void SmallSinhCosh(double x, double& sinhX, double& coshX)
@@ -76,8 +69,6 @@ public:
     explicit ConformalLatitudeSeries(double e2);
 
     double Latitude(double chi) const;
-    // From tan χ, without evaluating a sine or cosine.
-    double LatitudeFromTangent(double tanChi) const;
     // From χ with sin 2χ and cos 2χ already known.
     double Latitude(double chi, double sin2Chi, double cos2Chi) const;
     // φ − χ from sin 2χ and cos 2χ.

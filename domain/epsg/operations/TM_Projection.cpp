@@ -4,6 +4,7 @@
 
 #include "app/AppTypes.h"
 #include "domain/epsg/operations/ConformalLatitude.h"
+#include "domain/epsg/operations/Trigonometry.h"
 
 namespace Domain::EPSG {
 
@@ -25,11 +26,13 @@ void KruegerSeries(const double (&h)[SeriesOrder], double sin2Xi, double cos2Xi,
     // A = 2·cos 2ζ
     const double ar = 2.0 * cos2Xi * ch0;
     const double ai = -2.0 * sin2Xi * sh0;
-    double b1r = 0.0, b1i = 0.0;  // b_{k+1}
-    double b2r = 0.0, b2i = 0.0;  // b_{k+2}
-    for (int k = SeriesOrder - 1; k >= 0; --k) {
-        const double br = h[k] + ar * b1r - ai * b1i - b2r;
-        const double bi = ar * b1i + ai * b1r - b2i;
+    double b1r = h[SeriesOrder - 1], b1i = 0.0;  // b_{k+1}
+    double b2r = 0.0, b2i = 0.0;                  // b_{k+2}
+    for (int k = SeriesOrder - 2; k >= 0; --k) {
+        // h_k − b_{k+2} does not wait for b_{k+1}: the chain from one step to
+        // the next is one product and two sums.
+        const double br = (h[k] - b2r) + (ar * b1r - ai * b1i);
+        const double bi = (ar * b1i + ai * b1r) - b2i;
         b2r = b1r;
         b2i = b1i;
         b1r = br;
@@ -75,6 +78,7 @@ void TM_Projection::ComputeConstants()
     const double n3 = n2 * n;
     const double n4 = n3 * n;
     B_ = ellipsoid.a / (1.0 + n) * (1.0 + n2 / 4.0 + n4 / 64.0);
+    inverseBk0_ = 1.0 / (B_ * k0_);
     h_[0] = n / 2.0 - 2.0 / 3.0 * n2 + 5.0 / 16.0 * n3 + 41.0 / 180.0 * n4;
     h_[1] = 13.0 / 48.0 * n2 - 3.0 / 5.0 * n3 + 557.0 / 1440.0 * n4;
     h_[2] = 61.0 / 240.0 * n3 - 103.0 / 140.0 * n4;
@@ -118,14 +122,16 @@ bool TM_Projection::DoGeogToGrid(double lat, double lon, double& E, double& N, b
                                  double& convergence, double& scale) const
 {
     const double omega = ReduceLongitudeOnce(lon - lambda0_);
-    const double sinPhi = std::sin(lat);
-    const double cosPhi = std::cos(lat);
+    double sinPhi = 0.0;
+    double cosPhi = 0.0;
+    SinCos(lat, sinPhi, cosPhi);
     // Gauss-Schreiber: the conformal latitude β (tan β = S/C), then on the sphere
     // η0 = atanh(cos β·sin ω) and ξ0 = atan2(tan β, cos ω).
     const double S = ConformalNumerator(sinPhi, GetEllipsoid().e);
     const double C = cosPhi;
-    const double sinOmega = std::sin(omega);
-    const double cosOmega = std::cos(omega);
+    double sinOmega = 0.0;
+    double cosOmega = 0.0;
+    SinCos(omega, sinOmega, cosOmega);
     // With L² = S² + C² and y = cos β·sin ω = C·sin ω/L: sinh 2η0 = 2y/(1 − y²),
     // cosh 2η0 = (1 + y²)/(1 − y²) and S² + C²·cos²ω = L²·(1 − y²), so two
     // divisions serve every term.
@@ -136,7 +142,7 @@ bool TM_Projection::DoGeogToGrid(double lat, double lon, double& E, double& N, b
     if (!(std::fabs(eta0) <= MaxEta))
         return false;
     const double CcosOmega = C * cosOmega;
-    const double xi0 = std::atan2(S, CcosOmega);
+    const double xi0 = ArcTangent2(S, CcosOmega);
     const double inverseD2 = inverseL * inverseL * inverseOneMinusY2;
     const double sin2Xi = 2.0 * S * CcosOmega * inverseD2;
     const double cos2Xi = (CcosOmega - S) * (CcosOmega + S) * inverseD2;
@@ -166,12 +172,13 @@ bool TM_Projection::DoGeogToGrid(double lat, double lon, double& E, double& N, b
 
 bool TM_Projection::DoGridToGeog(double E, double N, double& lat, double& lon) const
 {
-    const double etaPrime = orientation_ * (E - FE_) / (B_ * k0_);
-    const double xiPrime = (orientation_ * (N - FN_) + k0_ * M0_) / (B_ * k0_);
+    const double etaPrime = orientation_ * (E - FE_) * inverseBk0_;
+    const double xiPrime = (orientation_ * (N - FN_) + k0_ * M0_) * inverseBk0_;
     if (!(std::fabs(etaPrime) <= MaxEta))
         return false;
-    const double sinXiPrime = std::sin(xiPrime);
-    const double cosXiPrime = std::cos(xiPrime);
+    double sinXiPrime = 0.0;
+    double cosXiPrime = 0.0;
+    SinCos(xiPrime, sinXiPrime, cosXiPrime);
     const double expEtaPrime = std::exp(etaPrime);
     const double inverseExpEtaPrime = 1.0 / expEtaPrime;
     const double exp2 = expEtaPrime * expEtaPrime;
@@ -180,32 +187,37 @@ bool TM_Projection::DoGridToGeog(double E, double N, double& lat, double& lon) c
     double dEta = 0.0;
     KruegerSeries(hInverse_, 2.0 * sinXiPrime * cosXiPrime, (cosXiPrime - sinXiPrime) * (cosXiPrime + sinXiPrime),
                   (exp2 - inverseExp2) / 2.0, (exp2 + inverseExp2) / 2.0, dXi, dEta);
-    // ξ0 = ξ′ − dXi and η0 = η′ − dEta; the corrections are small, so their
-    // sine, cosine and exponential come from short series.
-    constexpr double SmallCorrection = 0.05;
+    // ξ0 = ξ′ − dXi and η0 = η′ − dEta; the corrections are small (within
+    // 0.004 where |η′| ≤ MaxEta), so their sine, cosine and hyperbolic
+    // functions come from short series.
+    constexpr double SmallCorrection = 0.01;
     double sinD = 0.0;
     double cosD = 0.0;
-    double expMinusD = 0.0;
-    double expPlusD = 0.0;
+    double sinhD = 0.0;
+    double coshD = 0.0;
     if (std::fabs(dXi) <= SmallCorrection && std::fabs(dEta) <= SmallCorrection) {
         SmallSinCos(dXi, sinD, cosD);
-        expMinusD = SmallExp(-dEta);
-        expPlusD = SmallExp(dEta);
+        SmallSinhCosh(dEta, sinhD, coshD);
     } else {
-        sinD = std::sin(dXi);
-        cosD = std::cos(dXi);
-        expMinusD = std::exp(-dEta);
-        expPlusD = 1.0 / expMinusD;
+        SinCos(dXi, sinD, cosD);
+        sinhD = std::sinh(dEta);
+        coshD = std::cosh(dEta);
     }
     const double sinXi0 = sinXiPrime * cosD - cosXiPrime * sinD;
     const double cosXi0 = cosXiPrime * cosD + sinXiPrime * sinD;
-    const double sinhEta0 = (expEtaPrime * expMinusD - inverseExpEtaPrime * expPlusD) / 2.0;
-    // tan β′ and λ − λ0 on the sphere, then the geodetic latitude from β′ by
-    // the closed series in e² (within 2e-12 rad, 13 µm, everywhere): no
-    // iteration is left to fail to converge.
-    const double tanBeta = sinXi0 / std::sqrt(sinhEta0 * sinhEta0 + cosXi0 * cosXi0);
-    lat = series_.LatitudeFromTangent(tanBeta);
-    lon = ReduceLongitudeOnce(lambda0_ + std::atan2(sinhEta0, cosXi0));
+    const double sinhEtaPrime = (expEtaPrime - inverseExpEtaPrime) / 2.0;
+    const double coshEtaPrime = (expEtaPrime + inverseExpEtaPrime) / 2.0;
+    const double sinhEta0 = sinhEtaPrime * coshD - coshEtaPrime * sinhD;
+    // β′ and λ − λ0 on the sphere: sin β′ and cos β′ are sin ξ0 and
+    // q = √(sinh²η0 + cos²ξ0) over their root sum of squares (cosh η0). Then
+    // the geodetic latitude from β′ by the closed series in e² (within
+    // 2e-12 rad, 13 µm, everywhere): no iteration is left to fail to converge.
+    const double q2 = sinhEta0 * sinhEta0 + cosXi0 * cosXi0;
+    const double q = std::sqrt(q2);
+    const double inverseCosh2 = 1.0 / (sinXi0 * sinXi0 + q2);
+    lat = series_.Latitude(ArcTangent2(sinXi0, q), 2.0 * sinXi0 * q * inverseCosh2,
+                           (q - sinXi0) * (q + sinXi0) * inverseCosh2);
+    lon = ReduceLongitudeOnce(lambda0_ + ArcTangent2(sinhEta0, cosXi0));
     return true;
 }
 

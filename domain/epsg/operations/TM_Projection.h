@@ -41,6 +41,7 @@ private:
     double h_[4] = {};         // h1..h4
     double hInverse_[4] = {};  // h1′..h4′
     double B_ = 0.0;
+    double inverseBk0_ = 0.0;  // 1/(B·k0), taking grid metres to ξ′ and η′
     double M0_ = 0.0;
     ConformalLatitudeSeries series_;
 };
