@@ -171,7 +171,9 @@ TEST_F(PreplotRunTest, SurveyTypeWithoutProcessorStoresNothing)
         int surveyType;
         const char* message;
     };
-    for (const Case& c : {Case{Domain::SurveyType::Coil, "No processor for survey type Coil."},
+    // Every survey type from 0 to 6 has its processor: a coil without a coil
+    // spacing reaches its processor, which refuses it.
+    for (const Case& c : {Case{Domain::SurveyType::Coil, "Spiral coil spacing must be a positive number"},
                           Case{9, "Unable to create processor, unknown survey type?"}}) {
         project.general.survey_type = c.surveyType;
         project.geometry.segment_direction_nodes = {0, 1};
