@@ -13,6 +13,20 @@
 
 namespace Domain::PxRecordChecks {
 
+namespace {
+
+// The source, acquisition line and preplot line that a source fired event names.
+template <typename Event>
+void UseSourceEventReferences(PxRecordsRefData& references, const Event& event)
+{
+    references.UseCode(Px11::OBJREF, event.SourceRefNumber, true);
+    references.CheckSourceObject(event.SourceRefNumber);
+    references.UseCode(Px11::ACQREF, event.AcqLineReferenceNumber, true);
+    references.UseCode(Px11::PREPLOTREF, event.PreplotLineReferenceNumber, true);
+}
+
+}  // namespace
+
 void RegisterReferences(PxRecord_E2100& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
 {
     auto* event = FirstEntity(record);
@@ -109,10 +123,7 @@ void RegisterReferences(PxRecord_T2330& record, PxRecordsRefData& references, Px
     auto* event = FirstEntity(record);
     if (!event)
         return;
-    references.UseCode(Px11::OBJREF, event->SourceRefNumber, true);
-    references.CheckSourceObject(event->SourceRefNumber);
-    references.UseCode(Px11::ACQREF, event->AcqLineReferenceNumber, true);
-    references.UseCode(Px11::PREPLOTREF, event->PreplotLineReferenceNumber, true);
+    UseSourceEventReferences(references, *event);
     Bind(event->AcqPointNumber, dataTypes.GetPreplotPointNumberDataType());
     Bind(event->PreplotPointNumber, dataTypes.GetPreplotPointNumberDataType());
     CheckMandatoryPointNumber(references, event->AcqPointNumber, 9, "Acquisition Point Number");
@@ -126,10 +137,7 @@ void RegisterReferences(PxRecord_T2331& record, PxRecordsRefData& references, Px
     auto* first = FirstEntity(record);
     if (!first)
         return;
-    references.UseCode(Px11::OBJREF, first->SourceRefNumber, true);
-    references.CheckSourceObject(first->SourceRefNumber);
-    references.UseCode(Px11::ACQREF, first->AcqLineReferenceNumber, true);
-    references.UseCode(Px11::PREPLOTREF, first->PreplotLineReferenceNumber, true);
+    UseSourceEventReferences(references, *first);
     const std::int32_t pointNumberType = dataTypes.GetPreplotPointNumberDataType();
     const std::int32_t timeType = SourceTimeDataType(references, dataTypes, first->SourceRefNumber);
     for (auto& gun : record.Entities) {

@@ -46,6 +46,23 @@ void CheckSegmentExtensionFields(PxRecordsRefData& references, PxRecordsVariantD
     references.CheckAdditionalFields(Px11::PREPLOTTYPEREF, lineType, dataTypes, extensionFields);
 }
 
+// The secondary check of an arc or spiral segment; a spiral's Radius Adjustment is a
+// Floating Point Number, typed right after the Angular Distance.
+template <typename Record>
+void CheckCurvedSegment(Record& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
+{
+    auto* segment = FirstEntity(record);
+    if (!segment)
+        return;
+    const PreplotCRSPair crs = LookUpPreplotCRSPair(dataTypes);
+    TypePreplotArcSegment(*segment, LookUpSegmentTypes(dataTypes, true), crs, SegmentFirstField);
+    if constexpr (requires { segment->RadiusAdjustment; })
+        Bind(segment->RadiusAdjustment, Px11::FloatType);
+    CheckPreplotArcSegment(references, *segment, crs, SegmentFirstField);
+    CheckSegmentExtensionFields(references, dataTypes, segment->PreplotLineReferenceNumber,
+                                segment->RecordExtensionFields);
+}
+
 template <typename Record>
 void RegisterSegment(Record& record, PxRecordsRefData& references)
 {
@@ -163,14 +180,7 @@ void RegisterReferences(PxRecord_H2023& record, PxRecordsRefData& references, Px
 
 void SecondaryCheck(PxRecord_H2023& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
 {
-    auto* segment = FirstEntity(record);
-    if (!segment)
-        return;
-    const PreplotCRSPair crs = LookUpPreplotCRSPair(dataTypes);
-    TypePreplotArcSegment(*segment, LookUpSegmentTypes(dataTypes, true), crs, SegmentFirstField);
-    CheckPreplotArcSegment(references, *segment, crs, SegmentFirstField);
-    CheckSegmentExtensionFields(references, dataTypes, segment->PreplotLineReferenceNumber,
-                                segment->RecordExtensionFields);
+    CheckCurvedSegment(record, references, dataTypes);
 }
 
 void RegisterReferences(PxRecord_H2024& record, PxRecordsRefData& references, PxRecordsVariantData&)
@@ -180,15 +190,7 @@ void RegisterReferences(PxRecord_H2024& record, PxRecordsRefData& references, Px
 
 void SecondaryCheck(PxRecord_H2024& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
 {
-    auto* segment = FirstEntity(record);
-    if (!segment)
-        return;
-    const PreplotCRSPair crs = LookUpPreplotCRSPair(dataTypes);
-    TypePreplotArcSegment(*segment, LookUpSegmentTypes(dataTypes, true), crs, SegmentFirstField);
-    Bind(segment->RadiusAdjustment, Px11::FloatType);
-    CheckPreplotArcSegment(references, *segment, crs, SegmentFirstField);
-    CheckSegmentExtensionFields(references, dataTypes, segment->PreplotLineReferenceNumber,
-                                segment->RecordExtensionFields);
+    CheckCurvedSegment(record, references, dataTypes);
 }
 
 void RegisterReferences(PxRecord_H2030&, PxRecordsRefData&, PxRecordsVariantData&)

@@ -135,6 +135,7 @@ TEST(PxRecordRegistrationP2, WellFormedFileGivesNoMessagesAndTypesEveryField)
         "H2,0,2,1,100,1,1001,52.5,3.5,,52.5,3.5,,,1002,52.6,3.6,,52.6,3.6,,",
         "H2,0,2,2,100,2,1,25,1,1001,52.5,3.5,,52.5,3.5,,1099,53.5,4.5,,53.5,4.5,,",
         "H2,0,2,3,100,3,1,25,1,1001,52.5,3.5,,52.5,3.5,,1099,53.5,4.5,,53.5,4.5,,53.0,4.0,,90.0,",
+        "H2,0,2,4,100,4,1,25,1,1001,52.5,3.5,,52.5,3.5,,1099,53.5,4.5,,53.5,4.5,,53.0,4.0,,90.0,2.5,",
         "H2,0,1,1,Line spacing,1,1,25.0,1,metre",
         "H2,0,3,0,Magnetic Variation Strategy,None applied",
         "H2,0,3,1,Magnetic Variation Definition,2026:01:01,1,1,Model,2",
@@ -206,6 +207,9 @@ TEST(PxRecordRegistrationP2, WellFormedFileGivesNoMessagesAndTypesEveryField)
     EXPECT_EQ(arc.PointDistanceInterval.GetValue(), 25.0);
     EXPECT_DOUBLE_EQ(arc.CentrePointCRSACoordinate1.GetValue(), 53.0);
     EXPECT_EQ(arc.AngularDistance.GetValue(), 90.0);
+    ASSERT_EQ(header.P2_PreplotLine_SpiralSegmentRecord.size(), 1u);
+    EXPECT_EQ(header.P2_PreplotLine_SpiralSegmentRecord[0].RadiusAdjustment.GetDataType(), Px11::FloatType);
+    EXPECT_EQ(header.P2_PreplotLine_SpiralSegmentRecord[0].RadiusAdjustment.GetValue(), 2.5);
     ASSERT_EQ(header.P2_NodeDefinition_fixedlocations.size(), 1u);
     EXPECT_DOUBLE_EQ(header.P2_NodeDefinition_fixedlocations[0].Coordinate1.GetValue(), 52.5);
 
