@@ -11,6 +11,7 @@
 
 #include "domain/px11/checks/PxRecordsRefData.h"
 #include "domain/px11/checks/PxRecordsVariantData.h"
+#include "domain/px11/checks/tests/PxRegistrationHeader.h"
 #include "domain/px11/generated/PxRecordFactory.h"
 #include "domain/px11/records/PxRecord.h"
 
@@ -25,34 +26,22 @@ namespace {
 constexpr int DataLines = 1000000;
 constexpr int Receivers = 12;
 
+// The registration tests' header, with two gun arrays, a position quality definition
+// and receiver record type 2 of up to 12 receivers.
 const std::vector<std::string>& HeaderLines()
 {
-    static const std::vector<std::string> lines = {
-        "OGP,P1/11 benchmark,1,1.1,1,2024:01:31,12:00:00,bench.p111,Vorn Limited",
-        "HC,1,1,0,Unit of Measure,1,metre,length,2,0,,,,,metre,9001,EPSG Dataset,9.0,9001",
-        "HC,1,1,0,Unit of Measure,2,degree,plane angle,2,0,,,,,degree,9102,EPSG Dataset,9.0,9102",
-        "HC,1,1,0,Unit of Measure,3,second,time,2,0,,,,,second,1040,EPSG Dataset,9.0,1040",
-        "HC,1,2,0,Time Reference System,1,1,0,UTC,0,,3",
-        "HC,1,3,0,CRS Number/EPSG Code/Name/Source,1,23031,ED50 / UTM zone 31N,9.0,2020:01:01,EPSG,",
-        "HC,1,4,0,CRS Number/EPSG Code/Type/Name,1,23031,1,projected,ED50 / UTM zone 31N",
-        "HC,1,6,0,Coordinate System,1,4400,Cartesian 2D CS,2,Cartesian,2",
-        "HC,1,6,1,Coordinate System Axis 1,1,1,1,Easting,east,E,1,metre",
-        "HC,1,6,1,Coordinate System Axis 2,1,2,2,Northing,north,N,1,metre",
-        "HC,1,3,0,CRS Number/EPSG Code/Name/Source,2,4230,ED50,9.0,2020:01:01,EPSG,",
-        "HC,1,4,0,CRS Number/EPSG Code/Type/Name,2,4230,2,geographic 2D,ED50",
-        "HC,1,6,0,Coordinate System,2,6422,Ellipsoidal 2D CS,3,Ellipsoidal,2",
-        "HC,1,6,1,Coordinate System Axis 1,2,1,106,Latitude,north,Lat,2,degree",
-        "HC,1,6,1,Coordinate System Axis 2,2,2,107,Longitude,east,Lon,2,degree",
-        "HC,2,1,0,Navigation,1,Navigation,Model,1.0,2020:01:01",
-        "HC,2,3,0,Vessel One,1,V1,1,Vessel,,1,,,,,Reference point,,,",
-        "HC,2,3,0,Streamer One,3,STR1,2,Streamer,,,1,,,,Reference point,,,",
-        "HC,2,3,0,Gun Array One,5,G1,4,Air Gun Array,,,1,,,,Reference point,,,",
-        "HC,2,3,0,Gun Array Two,6,G2,4,Air Gun Array,,,1,,,,Reference point,,,",
-        "H1,1,0,0,Position Record Type Definition,1,1,2,,1,1,0",
-        "H1,1,0,1,Position Record Quality Definition,1,95,,1,2,0",
-        "H1,2,0,0,Receiver Record Type Definition,1,12,1,2,,1,1,1,0",
-        "H1,2,0,1,Receiver Record Quality Definition,1,95,,1,2,0",
-    };
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> header = RegistrationTests::P1Header();
+        const std::vector<std::string> more = {
+            "HC,2,3,0,Gun Array One,5,G1,4,Air Gun Array,,,1,,,,Reference point,,,",
+            "HC,2,3,0,Gun Array Two,6,G2,4,Air Gun Array,,,1,,,,Reference point,,,",
+            "H1,1,0,1,Position Record Quality Definition,1,95,,1,2,0",
+            "H1,2,0,0,Receiver Record Type Definition,2,12,1,2,,1,1,1,0",
+            "H1,2,0,1,Receiver Record Quality Definition,2,95,,1,2,0",
+        };
+        header.insert(header.end(), more.begin(), more.end());
+        return header;
+    }();
     return lines;
 }
 
@@ -74,7 +63,7 @@ std::string DataLine(int i)
                       point % 86400, e, n, point, point);
         return buffer;
     default: {
-        std::snprintf(buffer, sizeof buffer, "R1,1,L%04d,,%d,,1,%d.750,3,STR1,1,1,%.2f,%.2f,,52.%06d,3.%06d,,,,,1.5,,,,,",
+        std::snprintf(buffer, sizeof buffer, "R1,1,L%04d,,%d,,1,%d.750,3,STR1,2,1,%.2f,%.2f,,52.%06d,3.%06d,,,,,1.5,,,,,",
                       point / 10000, point, point % 86400, e, n, point, point);
         std::string line = buffer;
         for (int group = 2; group <= Receivers; ++group) {

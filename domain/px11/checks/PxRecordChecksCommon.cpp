@@ -29,6 +29,17 @@ void CheckExtensionDefinitionsAndNames(PxRecordsRefData& references, std::int32_
     references.CheckExtensionFieldNames(identifierKind, declaredCount, definitions);
 }
 
+void DefineWithTwoCRSs(PxRecordsRefData& references, PxRecordsVariantData& dataTypes, std::int32_t kind,
+                       std::int32_t number, std::int32_t crsA, std::int32_t crsB,
+                       PxRecordsVariantData::SlotArray crsSlots)
+{
+    references.DefineCode(kind, number, true);
+    references.UseCode(Px11::CRSREF, crsA, true);
+    references.UseCode(Px11::CRSREF, crsB, true);
+    dataTypes.SetSlotReference(crsSlots, number, 1, crsA);
+    dataTypes.SetSlotReference(crsSlots, number, 2, crsB);
+}
+
 CRSAxisTypes LookupAxisDataTypes(PxRecordsVariantData& dataTypes, std::int32_t crs)
 {
     CRSAxisTypes types;

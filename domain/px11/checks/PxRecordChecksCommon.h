@@ -49,6 +49,13 @@ void CheckExtensionDefinitionsAndNames(PxRecordsRefData& references, std::int32_
                                        const std::vector<Px11::REFDefinition>& definitions,
                                        std::int32_t identifierKind);
 
+// A definition record of a record type or survey perimeter whose positions are given
+// in a CRS A and a CRS B: DefineCode(kind, number), UseCode(CRSREF) of both CRSs, and
+// the CRSs bound to slots 1 and 2 of the number in crsSlots.
+void DefineWithTwoCRSs(PxRecordsRefData& references, PxRecordsVariantData& dataTypes, std::int32_t kind,
+                       std::int32_t number, std::int32_t crsA, std::int32_t crsB,
+                       PxRecordsVariantData::SlotArray crsSlots);
+
 // The names messages print for coordinates 1 to 3 of one CRS.
 using CoordinateNames = std::array<std::string_view, 3>;
 inline constexpr CoordinateNames CRSACoordinateNames{"CRS A Coordinate 1", "CRS A Coordinate 2",

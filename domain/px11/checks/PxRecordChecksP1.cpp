@@ -338,13 +338,9 @@ void RegisterReferences(PxRecord_H1500& record, PxRecordsRefData& references, Px
     const auto* perimeter = FirstEntity(record);
     if (perimeter == nullptr)
         return;
-    const std::int32_t number = perimeter->PerimeterNumber;
-    references.DefineCode(PERIMREF, number, true);
-    references.UseCode(CRSREF, perimeter->CRSANumber, true);
-    references.UseCode(CRSREF, perimeter->CRSBNumber, true);
-    dataTypes.SetSurveyPerimeterCRS(number, 1, perimeter->CRSANumber);
-    dataTypes.SetSurveyPerimeterCRS(number, 2, perimeter->CRSBNumber);
-    CheckExtensionDefinitionsAndNames(references, PERIMREF, number,
+    DefineWithTwoCRSs(references, dataTypes, PERIMREF, perimeter->PerimeterNumber, perimeter->CRSANumber,
+                      perimeter->CRSBNumber, SlotArray::SurveyPerimeterCRS);
+    CheckExtensionDefinitionsAndNames(references, PERIMREF, perimeter->PerimeterNumber,
                                       perimeter->NumberOfRecordExtensionFieldsRecordedPerPositionRecord,
                                       perimeter->RecordExtensionFieldDefinition, POSRECEXTREF);
 }

@@ -57,6 +57,22 @@ PreplotSegmentTypes SegmentTypes(const PreplotHead& head)
     return types;
 }
 
+// Arc and spiral segments: typeMore(segment, head) types what a spiral adds, after the
+// arc's own values and before the checks.
+template <typename Record, typename TypeMore>
+void RegisterArcSegment(Record& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes,
+                        TypeMore typeMore)
+{
+    auto* segment = FirstEntity(record);
+    if (segment == nullptr)
+        return;
+    const PreplotHead head = LookUpPreplotHead(references, dataTypes, *segment, SegmentValues::DistanceAndAngle);
+    TypePreplotArcSegment(*segment, SegmentTypes(head), head.crs, FirstPreplotField);
+    typeMore(*segment, head);
+    CheckPreplotArcSegment(references, *segment, head.crs, FirstPreplotField);
+    references.CheckAdditionalFields(PREPLOTTYPEREF, head.recordType, dataTypes, segment->RecordExtensionFields);
+}
+
 }  // namespace
 
 void RegisterReferences(PxRecord_N10& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -100,25 +116,15 @@ void RegisterReferences(PxRecord_N12& record, PxRecordsRefData& references, PxRe
 
 void RegisterReferences(PxRecord_N13& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
 {
-    auto* segment = FirstEntity(record);
-    if (segment == nullptr)
-        return;
-    const PreplotHead head = LookUpPreplotHead(references, dataTypes, *segment, SegmentValues::DistanceAndAngle);
-    TypePreplotArcSegment(*segment, SegmentTypes(head), head.crs, FirstPreplotField);
-    CheckPreplotArcSegment(references, *segment, head.crs, FirstPreplotField);
-    references.CheckAdditionalFields(PREPLOTTYPEREF, head.recordType, dataTypes, segment->RecordExtensionFields);
+    RegisterArcSegment(record, references, dataTypes, [](auto&, const PreplotHead&) {});
 }
 
+// A spiral is an arc whose radius adjustment is a distance.
 void RegisterReferences(PxRecord_N14& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
 {
-    auto* segment = FirstEntity(record);
-    if (segment == nullptr)
-        return;
-    const PreplotHead head = LookUpPreplotHead(references, dataTypes, *segment, SegmentValues::DistanceAndAngle);
-    TypePreplotArcSegment(*segment, SegmentTypes(head), head.crs, FirstPreplotField);
-    Bind(segment->RadiusAdjustment, head.distanceType);
-    CheckPreplotArcSegment(references, *segment, head.crs, FirstPreplotField);
-    references.CheckAdditionalFields(PREPLOTTYPEREF, head.recordType, dataTypes, segment->RecordExtensionFields);
+    RegisterArcSegment(record, references, dataTypes, [](auto& spiral, const PreplotHead& head) {
+        Bind(spiral.RadiusAdjustment, head.distanceType);
+    });
 }
 
 }  // namespace Domain::PxRecordChecks

@@ -47,29 +47,24 @@ void RegisterReferences(PxRecord_H6100& record, PxRecordsRefData& references, Px
     const auto* type = FirstEntity(record);
     if (type == nullptr)
         return;
-    const std::int32_t number = type->RecordTypeNumber;
-    references.DefineCode(P6TYPEREF, number, true);
-    references.UseCode(CRSREF, type->CRSANumber, true);
-    references.UseCode(CRSREF, type->CRSBNumber, true);
-    dataTypes.SetPositionRecordCRS(number, 1, type->CRSANumber);
-    dataTypes.SetPositionRecordCRS(number, 2, type->CRSBNumber);
-    CheckExtensionDefinitionsAndNames(references, P6TYPEREF, number, type->NumberOfRecordExtensionFieldsRecordedPerRecord,
+    DefineWithTwoCRSs(references, dataTypes, P6TYPEREF, type->RecordTypeNumber, type->CRSANumber, type->CRSBNumber,
+                      SlotArray::PositionRecordCRS);
+    CheckExtensionDefinitionsAndNames(references, P6TYPEREF, type->RecordTypeNumber,
+                                      type->NumberOfRecordExtensionFieldsRecordedPerRecord,
                                       type->RecordExtensionFieldDefinition, BINNODEPOSEXTREF);
 }
 
+// The perimeter type's standard name is checked after the CRS bindings, which report
+// nothing, so its message still comes before those of the extension definitions.
 void RegisterReferences(PxRecord_H6200& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
 {
     const auto* perimeter = FirstEntity(record);
     if (perimeter == nullptr)
         return;
-    const std::int32_t number = perimeter->PerimeterNumber;
-    references.DefineCode(PERIMREF, number, true);
-    references.UseCode(CRSREF, perimeter->CRSANumber, true);
-    references.UseCode(CRSREF, perimeter->CRSBNumber, true);
+    DefineWithTwoCRSs(references, dataTypes, PERIMREF, perimeter->PerimeterNumber, perimeter->CRSANumber,
+                      perimeter->CRSBNumber, SlotArray::SurveyPerimeterCRS);
     references.CheckStandardName(PERIMETERTYPE, perimeter->PerimeterType, perimeter->PerimeterTypeDescription);
-    dataTypes.SetSurveyPerimeterCRS(number, 1, perimeter->CRSANumber);
-    dataTypes.SetSurveyPerimeterCRS(number, 2, perimeter->CRSBNumber);
-    CheckExtensionDefinitionsAndNames(references, PERIMREF, number,
+    CheckExtensionDefinitionsAndNames(references, PERIMREF, perimeter->PerimeterNumber,
                                       perimeter->NumberOfRecordExtensionFieldsRecordedPerPositionRecord,
                                       perimeter->RecordExtensionFieldDefinition, BINNODEPOSEXTREF);
 }
