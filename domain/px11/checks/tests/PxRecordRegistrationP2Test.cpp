@@ -246,6 +246,7 @@ TEST(PxRecordRegistrationP2, EdgeCasesGiveTheirExactMessages)
     struct Case {
         std::string line;
         Strings references;
+        Strings dataTypes = {};
     };
     const Case cases[] = {
         // A second definition of preplot type 1.
@@ -269,12 +270,23 @@ TEST(PxRecordRegistrationP2, EdgeCasesGiveTheirExactMessages)
          {"Mandatory Field 8 \"Acquisition Point Number\"  is blank",
           "Mandatory Field 8 \"Acquisition Point Number\"  is blank",
           "Field 11 \"Time\"  badly formatted date and time, should be like \"2010:04:20:23:34:12.22\""}},
+        // No streamer: the time takes the first vessel's time system.
+        {"T2,1,1,2,,2026:12:17:01:02:06,1.5,Turn", {}},
+        // Two blank times after a blank first time stay blank; observation 99 is unknown.
+        {"T2,5,4,0,99,1.0,,,99,2.0,,",
+         {"Reference code OBSID does not have value 99", "Reference code NON POSITION OBSID does not have value 99",
+          "Reference code OBSID does not have value 99", "Reference code NON POSITION OBSID does not have value 99"},
+         {"Cannot find data type for obsid 99", "Cannot find data type for obsid 99"}},
+        // A tidal record before any port definition: the lookups report, the time is not checked.
+        {"T2,0,5,2,1,2026-12-17,0.5,", {"Reference code TIDALREF does not have value 1"},
+         {"Cannot find TRSREF for tidal datum", "Cannot find data type for TRSREF 0"}},
     };
     for (const Case& edge : cases) {
         Strings lines = EdgeCaseBase();
         lines.push_back(edge.line);
         ReadFile read(lines);
         EXPECT_EQ(read.At(static_cast<int>(lines.size())).references, edge.references) << edge.line;
+        EXPECT_EQ(read.At(static_cast<int>(lines.size())).dataTypes, edge.dataTypes) << edge.line;
     }
 }
 
