@@ -96,15 +96,23 @@ void SelectLineOutputs(Domain::OutputParms& output, const std::string& rootName)
     output.output_shapefile_polygon = false;
 }
 
+// A project of the survey type in UTM zone 31N, its file in the folder.
+Domain::KorvatelProject NewProject(const std::filesystem::path& folder, const std::string& name, int surveyType,
+                                   const std::string& description)
+{
+    Domain::KorvatelProject project;
+    project.path = (folder / (name + ".kvprj")).string();
+    project.general.survey_type = surveyType;
+    project.general.version_description = description;
+    project.geodetic.selected_crs_code = 32631;
+    project.geodetic.crs_id_1 = "UTM31";
+    return project;
+}
+
 Domain::KorvatelProject Make3DProject(const std::filesystem::path& folder)
 {
     using namespace Domain;
-    KorvatelProject project;
-    project.path = (folder / "survey3d.kvprj").string();
-    project.general.survey_type = SurveyType::ThreeD;
-    project.general.version_description = "Example 3D survey";
-    project.geodetic.selected_crs_code = 32631;
-    project.geodetic.crs_id_1 = "UTM31";
+    KorvatelProject project = NewProject(folder, "survey3d", SurveyType::ThreeD, "Example 3D survey");
 
     project.geometry.polyfile_parms = CoordsFile("Input/survey_polygon.csv");
     project.geometry.line_direction = 0.0;
@@ -137,12 +145,7 @@ constexpr int NodesPerLine = 11;
 Domain::KorvatelProject MakeOBNProject(const std::filesystem::path& folder)
 {
     using namespace Domain;
-    KorvatelProject project;
-    project.path = (folder / "obn.kvprj").string();
-    project.general.survey_type = SurveyType::OBN;
-    project.general.version_description = "Example OBN survey";
-    project.geodetic.selected_crs_code = 32631;
-    project.geodetic.crs_id_1 = "UTM31";
+    KorvatelProject project = NewProject(folder, "obn", SurveyType::OBN, "Example OBN survey");
 
     project.obn.nodefile_parms = CoordsFile("Input/nodes.csv");
     project.obn.source_polygon = SourcePolygonMode::Compute;
@@ -207,12 +210,7 @@ constexpr double PlatformSide = 200.0;
 Domain::KorvatelProject Make2DProject(const std::filesystem::path& folder)
 {
     using namespace Domain;
-    KorvatelProject project;
-    project.path = (folder / "lines2d.kvprj").string();
-    project.general.survey_type = SurveyType::TwoD;
-    project.general.version_description = "Example 2D survey";
-    project.geodetic.selected_crs_code = 32631;
-    project.geodetic.crs_id_1 = "UTM31";
+    KorvatelProject project = NewProject(folder, "lines2d", SurveyType::TwoD, "Example 2D survey");
     project.geometry.linefile_parms = CoordsFile("Input/lines.csv");
     project.geometry.linefile_parms.Type = ExdatType::Lines;
     project.geometry.linefile_parms.format = "npxy";
@@ -230,12 +228,7 @@ Domain::KorvatelProject Make2DProject(const std::filesystem::path& folder)
 Domain::KorvatelProject MakeCircleProject(const std::filesystem::path& folder)
 {
     using namespace Domain;
-    KorvatelProject project;
-    project.path = (folder / "circle.kvprj").string();
-    project.general.survey_type = SurveyType::Circle;
-    project.general.version_description = "Example circle survey";
-    project.geodetic.selected_crs_code = 32631;
-    project.geodetic.crs_id_1 = "UTM31";
+    KorvatelProject project = NewProject(folder, "circle", SurveyType::Circle, "Example circle survey");
     project.geometry.spiral_E0 = West + Side / 2;
     project.geometry.spiral_N0 = South + Side / 2;
     project.geometry.spiral_max_radius = 1000.0;

@@ -3,6 +3,7 @@
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor.h"
 #include "domain/preplot/compute/PreplotProcessor2D.h"
+#include "domain/preplot/compute/tests/ProcessingFixture.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -77,13 +78,8 @@ protected:
     // The processing data read as a run reads it, and the factory's processor on it.
     Domain::PreplotProcessor& Prepare()
     {
-        data = std::make_unique<Domain::PreplotData>(folder.string());
-        data->project = project;
-        std::string errorText;
-        EXPECT_TRUE(data->OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
-        data->LoadSurveyInputs();
+        data = ProcessingFixture::PrepareData(project, folder.string());
         EXPECT_FALSE(data->HasErrors()) << data->GetErrorText();
-        data->PrepareForProcessing(true);
         processor = Domain::CreatePreplotProcessor(*data, &logger);
         EXPECT_NE(dynamic_cast<Domain::PreplotProcessor2D*>(processor.get()), nullptr);
         return *processor;

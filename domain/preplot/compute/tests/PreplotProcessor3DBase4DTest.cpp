@@ -1,6 +1,7 @@
 #include "app/Logger.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor3D.h"
+#include "domain/preplot/compute/tests/ProcessingFixture.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +44,7 @@ protected:
 
     Domain::PreplotProcessor3D& Prepare()
     {
-        data = std::make_unique<Domain::PreplotData>(folder.string());
-        data->project = project;
-        std::string errorText;
-        EXPECT_TRUE(data->OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
-        data->LoadSurveyInputs();
-        data->PrepareForProcessing(true);
+        data = ProcessingFixture::PrepareData(project, folder.string());
         processor = std::make_unique<Domain::PreplotProcessor3D>();
         processor->SetData(data.get(), &logger);
         return *processor;

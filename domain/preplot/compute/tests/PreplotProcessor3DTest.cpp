@@ -2,6 +2,7 @@
 #include "app/MathUtils.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor3D.h"
+#include "domain/preplot/compute/tests/ProcessingFixture.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The lines written, into a list the test keeps.
-class LinesLogStream : public LogStream {
-public:
-    explicit LinesLogStream(std::vector<std::string>& lines) : lines(lines) {}
-    void WriteLine(const std::string& line) override { lines.push_back(line); }
-    void Clear() override { lines.clear(); }
-    void ReplaceLastLine(const std::string& line, int, int, bool) override
-    {
-        if (!lines.empty())
-            lines.back() = line;
-    }
-    std::vector<std::string>& lines;
-};
 
 // A 3D project in UTM 31N with two sources and two streamers (CMP lines 25 m
 // apart, sail lines 100 m apart), shot points every 25 m; the processing data
@@ -50,7 +37,7 @@ protected:
         project.shot_points.interval = 25.0;
         project.shot_points.first_num = 1001.0;
         project.shot_points.distance_mode = Domain::DistanceMode::Grid;
-        logger.AddStream(new LinesLogStream(logLines));
+        logger.AddStream(new ProcessingFixture::KeptLogLines(logLines));
     }
 
     // The processing data of the project as it stands, and a processor on it.

@@ -4,6 +4,7 @@
 #include "domain/preplot/compute/PreplotProcessor2D.h"
 #include "domain/preplot/compute/PreplotProcessor3D.h"
 #include "domain/preplot/compute/PreplotProcessorCurved.h"
+#include "domain/preplot/compute/tests/ProcessingFixture.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,6 @@ using Domain::PreplotLineSegment;
 constexpr double E0 = 500000.0;
 constexpr double N0 = 5600000.0;
 
-// The lines written, into a list the test keeps.
-class LinesLogStream : public LogStream {
-public:
-    explicit LinesLogStream(std::vector<std::string>& lines) : lines(lines) {}
-    void WriteLine(const std::string& line) override { lines.push_back(line); }
-    void Clear() override { lines.clear(); }
-    void ReplaceLastLine(const std::string& line, int, int, bool) override
-    {
-        if (!lines.empty())
-            lines.back() = line;
-    }
-    std::vector<std::string>& lines;
-};
-
 // A curved survey in UTM 31N centred on (E0, N0): shot points every 25 m from 1001.
 class CurvedProcessorTest : public ProjectFixture::ProjectTest {
 protected:
@@ -53,16 +40,12 @@ protected:
         project.shot_points.interval = 25.0;
         project.shot_points.first_num = 1001.0;
         project.shot_points.inc = 1.0;
-        logger.AddStream(new LinesLogStream(logLines));
+        logger.AddStream(new ProcessingFixture::KeptLogLines(logLines));
     }
 
     Domain::PreplotProcessor& Prepare()
     {
-        data = std::make_unique<Domain::PreplotData>(folder.string());
-        data->project = project;
-        std::string errorText;
-        EXPECT_TRUE(data->OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
-        data->PrepareForProcessing(true);
+        data = ProcessingFixture::PrepareData(project, folder.string());
         processor = Domain::CreatePreplotProcessor(*data, &logger);
         EXPECT_NE(dynamic_cast<Domain::PreplotProcessorCurved*>(processor.get()), nullptr);
         return *processor;
