@@ -11,9 +11,10 @@ void RegisterPreplotSegment(PxRecordsRefData& references, std::int32_t lineRefer
 void CheckMandatoryPointNumber(PxRecordsRefData& references, Px11::Variant& pointNumber, std::int32_t fieldNumber,
                                std::string_view fieldName)
 {
-    // A number written in the file is given even when no data type was found for it
-    // (its value then stays the null): made 0, the file's point number would be lost.
-    if (!pointNumber.GetText().empty())
+    // A number written in the file for which no data type was found keeps the null as
+    // its value; the failed lookup has reported it, and made 0 the file's number would
+    // be lost.
+    if (pointNumber.GetDataType() == Px11::NoDataType && !pointNumber.GetText().empty())
         return;
     if (!references.CheckMandatoryValue(pointNumber.GetValue(), fieldNumber, fieldName, true))
         pointNumber = Px11::Variant::FromValue(0.0, Px11::NoDataType);

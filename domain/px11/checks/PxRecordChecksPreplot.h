@@ -48,9 +48,9 @@ struct PreplotSegmentTypes {
 // segment number as a PPSECREF code without a check.
 void RegisterPreplotSegment(PxRecordsRefData& references, std::int32_t lineReference, std::int32_t segmentNumber);
 
-// A blank point number (no text; the integer or double null): the mandatory-field
-// message, then the field becomes a present 0 without a data type, so later steps see
-// a value. A point number with text is left as it is.
+// A blank point number (the integer or double null): the mandatory-field message, then
+// the field becomes a present 0 without a data type, so later steps see a value. A
+// point number with text but no data type (its type lookup failed) is left as it is.
 void CheckMandatoryPointNumber(PxRecordsRefData& references, Px11::Variant& pointNumber, std::int32_t fieldNumber,
                                std::string_view fieldName);
 
