@@ -239,9 +239,15 @@ TEST_F(Processor2DTest, LineCrossingAnExclusionBecomesLetteredPiecesAfterTheOthe
     struct Case {
         std::string name;
         std::string secondName;
+        int distanceMode;
+        double scale;  // grid units per 25 m interval over 25
     };
-    const Case cases[] = {{"1001", "1001B"}, {"1001A", "1001B"}};
+    const Case cases[] = {{"1001", "1001B", Domain::DistanceMode::Grid, 1.0},
+                          {"1001A", "1001B", Domain::DistanceMode::Grid, 1.0},
+                          // Shot points 25 m apart on the ellipsoid: 24.99 grid units at the central meridian.
+                          {"1001", "1001B", Domain::DistanceMode::Ellipsoid, 0.9996}};
     for (const Case& c : cases) {
+        project.shot_points.distance_mode = c.distanceMode;
         SetInputs(StraightLine(c.name, 0, 0, 0, 1000) + StraightLine("1005", 400, 0, 0, 1000), {box});
         Domain::PreplotProcessor& processor = Prepare();
         // A name ending in a letter gives no number: numbered as an edited line would be.
@@ -258,16 +264,16 @@ TEST_F(Processor2DTest, LineCrossingAnExclusionBecomesLetteredPiecesAfterTheOthe
         EXPECT_EQ(first.fsp, 1001);
         EXPECT_EQ(first.lsp, 1020);
         EXPECT_EQ(first.num_sp, 20);
-        EXPECT_NEAR(first.N2, N0 + 475, 1e-6);
+        EXPECT_NEAR(first.N2, N0 + 475 * c.scale, 0.01);
         EXPECT_EQ(second.fsp, 1026);
-        EXPECT_NEAR(second.N1, N0 + 625, 1e-6);
+        EXPECT_NEAR(second.N1, N0 + 625 * c.scale, 0.01);
         EXPECT_EQ(second.fspN, second.N1);
         // The line's last SP belongs to the last piece.
         EXPECT_EQ(second.lsp, 1041);
-        EXPECT_NEAR(second.N2, N0 + 1000, 1e-6);
+        EXPECT_NEAR(second.N2, N0 + 1000 * c.scale, 0.01);
         EXPECT_EQ(second.num_sp, 16);
         EXPECT_GT(second.ellip_len, 0.0);
-        EXPECT_NEAR(data->sailLineTotalGridLength, 1000 + 475 + 375, 1e-6);
+        EXPECT_NEAR(data->sailLineTotalGridLength, (1000 + 475 + 375) * c.scale, 0.01);
     }
 }
 
