@@ -378,7 +378,8 @@ bool CheckNTv2()
             continue;
         }
         PJ_COORD shifted = proj_trans(shift.proj, PJ_FWD, proj_coord(p.lon[i], p.lat[i], 0, 0));
-        worstForward = std::max(worstForward, a * std::hypot(shifted.lp.phi - lat, (shifted.lp.lam - lon) * std::cos(lat)));
+        worstForward =
+            std::max(worstForward, a * std::hypot(shifted.lp.phi - lat, (shifted.lp.lam - lon) * std::cos(lat)));
         PJ_COORD back = proj_trans(shift.proj, PJ_INV, proj_coord(lon, lat, 0, 0));
         worstInverse =
             std::max(worstInverse, a * std::hypot(back.lp.phi - backLat, (back.lp.lam - backLon) * std::cos(lat)));

@@ -46,7 +46,7 @@ inline void SinCos(double x, double& sinX, double& cosX)
     // The quadrant picks and signs the pair without branches: points in
     // random order would mispredict them.
     const double pair[2] = {sinR, cosR};
-    constexpr double Sign[2] = {1.0, -1.0};
+    static constexpr double Sign[2] = {1.0, -1.0};
     const int odd = quadrant & 1;
     sinX = Sign[(quadrant >> 1) & 1] * pair[odd];
     cosX = Sign[((quadrant + 1) >> 1) & 1] * pair[odd ^ 1];
@@ -66,9 +66,10 @@ inline double ArcTangent2(double y, double x)
     if (!(larger >= 1e-300 && larger <= 1e300))
         return std::atan2(y, x);
     // Bounds tan((2k+1)π/32) between the tabled tangents.
-    constexpr double Bound[4] = {0.09849140335716425, 0.3033466836073424, 0.5345111359507916, 0.8206787908286602};
-    constexpr double Tangent[5] = {0.0, 0.198912367379658, 0.41421356237309503, 0.6681786379192989, 1.0};
-    constexpr double Angle[5] = {0.0, 0.19634954084936207, 0.39269908169872414, 0.5890486225480862,
+    static constexpr double Bound[4] = {0.09849140335716425, 0.3033466836073424, 0.5345111359507916,
+                                        0.8206787908286602};
+    static constexpr double Tangent[5] = {0.0, 0.198912367379658, 0.41421356237309503, 0.6681786379192989, 1.0};
+    static constexpr double Angle[5] = {0.0, 0.19634954084936207, 0.39269908169872414, 0.5890486225480862,
                                  0.7853981633974483};
     const int k = (smaller > larger * Bound[0]) + (smaller > larger * Bound[1]) + (smaller > larger * Bound[2]) +
                   (smaller > larger * Bound[3]);
@@ -80,8 +81,8 @@ inline double ArcTangent2(double y, double x)
                         t4 * t4 * ((-1.0 / 11 + t2 * (1.0 / 13)) + t4 * (-1.0 / 15));
     const double theta = Angle[k] + (t + t * t2 * tail);
     // θ ∈ [0, π/4] to the octant of (|x|, |y|), then the half plane of x and the sign of y.
-    constexpr double Offset[4] = {0.0, 1.5707963267948966, 3.141592653589793, 1.5707963267948966};
-    constexpr double Direction[4] = {1.0, -1.0, -1.0, 1.0};
+    static constexpr double Offset[4] = {0.0, 1.5707963267948966, 3.141592653589793, 1.5707963267948966};
+    static constexpr double Direction[4] = {1.0, -1.0, -1.0, 1.0};
     const int octant = (ay > ax ? 1 : 0) + (std::signbit(x) ? 2 : 0);
     return std::copysign(Offset[octant] + Direction[octant] * theta, y);
 }
