@@ -132,6 +132,37 @@ TEST(P1Registration, RelationObjectNamesAreCheckedAgainstTheirNumbers)
                        "OBJREF 4 does not match object name \"V1\", expected \"HYD\""}));
 }
 
+TEST(P1Registration, PreplotSegmentsAreTypedAndCheckedThroughTheirLine)
+{
+    // Preplot type 1: CRS A projected 2D, CRS B geographic 2D, distances in metres, no
+    // angular unit (no message); its physical position is the vessel.
+    ReadFile read(Concat(P1Header(), {
+        "H1,4,0,0,Preplot Record Type Definition,1,1,,1,Sail line,1,2,1,1,1,,0",
+        "N1,0,1,1,Line 1,1001,1100",
+        "N1,1,1,1,1001,431000.00,6500000.00,,52.1,3.1,,,1002,431012.50,6500000.00,,52.1,3.1,,,"
+        "1003,431025.00,6500000.00,7.5,52.1,3.1,,",
+        "N1,2,1,2,1,12.5,1,1001,431000.00,6500000.00,3.5,52.1,3.1,,1100,432237.50,6500000.00,,52.1,3.2,,",
+    }));
+    const int first = FirstLineAfterHeader();
+    EXPECT_TRUE(read.MessagesOf(first).references.empty());
+    EXPECT_TRUE(read.MessagesOf(first + 1).references.empty());
+    // The third group's height is named by the first group's field.
+    EXPECT_EQ(read.MessagesOf(first + 2).references,
+              Strings{"Field 8 \"CRS A Coordinate 3\"  is given but the referenced CRS only has 2 dimensions"});
+    EXPECT_EQ(read.MessagesOf(first + 3).references,
+              Strings{"Field 11 \"Start Point CRS A Coordinate 3\"  is given but the referenced CRS only has 2 "
+                      "dimensions"});
+    EXPECT_TRUE(read.MessagesOf(first + 3).dataTypes.empty());
+    const auto& lines = read.Header().P1Records.P1_PreplotLineDetails;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].LastPointNumber.GetValue(), 1100.0);
+    const auto& segments = read.Header().P1Records.P1_PreplotLine_StraightLineSegmentRecord;
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].PointDistanceInterval.GetValue(), 12.5);
+    EXPECT_EQ(segments[0].EndPointNumber.GetValue(), 1100.0);
+    EXPECT_EQ(segments[0].EndPointCRSBCoordinate2.GetValue(), 3.2);
+}
+
 // The header and positions of a P6/11 file: a projected CRS A and an affine bin grid
 // CRS B whose axes leave their unit blank.
 Strings P6File()
