@@ -21,9 +21,9 @@ class PreplotProcessor2D : public PreplotProcessor {
 public:
     PreplotProcessor2D();
 
-    // False, with the reason, when a position cannot be converted or the
-    // shot point interval is not positive; false without a message after an
-    // abort (nothing of an aborted run is kept).
+    // False, with the reason, when a position cannot be converted, the shot
+    // point interval is not positive or the increment is 0; false without a
+    // message after an abort (nothing of an aborted run is kept).
     bool Run() override;
 
     // Half the length of the baseline the shot point numbers of a group of
