@@ -320,15 +320,26 @@ TEST_F(Processor2DTest, AbortedRunIsNoSuccess)
     EXPECT_FALSE(processor.HasErrors());
 }
 
-TEST_F(Processor2DTest, ShotPointIntervalOfZeroIsRefused)
+TEST_F(Processor2DTest, ShotPointSpacingThatCannotEndALegIsRefused)
 {
     if (IsSkipped())
         return;
-    project.shot_points.interval = 0.0;
-    SetInputs(StraightLine("1001", 0, 0, 0, 1000));
-    Domain::PreplotProcessor& processor = Prepare();
-    EXPECT_FALSE(processor.Run());
-    EXPECT_EQ(processor.GetErrors(), App::StringList{"SP Interval must be a positive number"});
+    struct Case {
+        double interval;
+        double inc;
+        std::string error;
+    };
+    const Case cases[] = {{0.0, 1.0, "SP Interval must be a positive number"},
+                          {-25.0, 1.0, "SP Interval must be a positive number"},
+                          {25.0, 0.0, "SP Number Increment must not be 0"}};
+    for (const Case& c : cases) {
+        project.shot_points.interval = c.interval;
+        project.shot_points.inc = c.inc;
+        SetInputs(StraightLine("1001", 0, 0, 0, 1000));
+        Domain::PreplotProcessor& processor = Prepare();
+        EXPECT_FALSE(processor.Run());
+        EXPECT_EQ(processor.GetErrors(), App::StringList{c.error});
+    }
 }
 
 }  // namespace
