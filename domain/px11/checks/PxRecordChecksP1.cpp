@@ -1,13 +1,11 @@
 // The reference registration and secondary checks of the P1/11 header, perimeter,
 // position and relation records, one function per record type. The preplot line
-// records N1 have theirs beside the P2/11 preplot records.
+// records N1 have theirs in PxRecordChecksP1Preplot.cpp.
 
 #include "domain/px11/checks/PxRecordChecksCommon.h"
 #include "domain/px11/generated/PxRecordChecks.h"
 #include "domain/px11/generated/PxRecordsP1.h"
 #include "domain/px11/header/Px11EntitiesP1.h"
-
-#include "app/AppTypes.h"
 
 #include <cmath>
 #include <limits>
@@ -59,7 +57,7 @@ void TypeCRSTriples(PxRecordsRefData& references, PxRecordsVariantData& dataType
         TypeCRSTriple(references, dataTypes, dataTypes.GetSlotReference(crsSlots, recordType, slot++), triple);
 }
 
-// P1 and S1: one position with lists of objects. typePreplotPointNumber: whether a
+// P1 and S1: one position with lists of objects. typeBlankPreplotPointNumber: whether a
 // blank Preplot Point Number is typed too (S1), or only a given one (P1).
 void RegisterSourcePosition(auto& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes,
                             bool typeBlankPreplotPointNumber)
