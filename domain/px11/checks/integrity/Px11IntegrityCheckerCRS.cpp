@@ -47,6 +47,18 @@ std::string RecordSetText(std::int32_t expected, const std::string& bound, const
            std::to_string(found);
 }
 
+// A method the table does not know takes no parameters.
+std::int32_t ParameterCount(const std::map<std::int32_t, std::int32_t>& counts, std::int32_t methodCode)
+{
+    const auto known = counts.find(methodCode);
+    return known == counts.end() ? 0 : known->second;
+}
+
+std::string ParameterCountText(std::int32_t declared, std::int32_t count)
+{
+    return std::to_string(declared) + " parameters declared but method requires " + std::to_string(count);
+}
+
 }  // namespace
 
 void Px11IntegrityChecker::CheckCRSDefinitions()
@@ -111,12 +123,9 @@ std::int32_t Px11IntegrityChecker::CheckProjectionParameterCount(std::size_t crs
                                      [&](const auto& record) { return record.CRSNumber == crsNumber; });
     if (method == methods.end() || method->EPSGCoordinateOperationMethodCode == 0)
         return 0;
-    const auto known = m_MethodParameterCounts.find(method->EPSGCoordinateOperationMethodCode);
-    const std::int32_t count = known == m_MethodParameterCounts.end() ? 0 : known->second;
+    const std::int32_t count = ParameterCount(m_MethodParameterCounts, method->EPSGCoordinateOperationMethodCode);
     if (method->NumberOfProjectionParameters != count)
-        AddRecordMessage(std::to_string(method->NumberOfProjectionParameters) +
-                             " parameters declared but method requires " + std::to_string(count),
-                         *method);
+        AddRecordMessage(ParameterCountText(method->NumberOfProjectionParameters, count), *method);
     return count;
 }
 
@@ -190,12 +199,9 @@ std::int32_t Px11IntegrityChecker::CheckTransformationParameterCount(std::size_t
     });
     if (method == methods.end())
         return 0;
-    const auto known = m_MethodParameterCounts.find(method->CoordinateOperationMethodCode);
-    const std::int32_t count = known == m_MethodParameterCounts.end() ? 0 : known->second;
+    const std::int32_t count = ParameterCount(m_MethodParameterCounts, method->CoordinateOperationMethodCode);
     if (method->NumberOfParameters != count)
-        AddRecordMessage(std::to_string(method->NumberOfParameters) + " parameters declared but method requires " +
-                             std::to_string(count),
-                         *method);
+        AddRecordMessage(ParameterCountText(method->NumberOfParameters, count), *method);
     return count;
 }
 

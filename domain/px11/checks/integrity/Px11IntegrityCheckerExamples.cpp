@@ -6,6 +6,7 @@
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/UOM.h"
+#include "domain/px11/checks/PxFilesDefinitions.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/types/Px11DataTypes.h"
 #include "domain/px11/types/Variant.h"
@@ -14,34 +15,6 @@
 #include <map>
 
 namespace Domain {
-
-// One example unit conversion: the records that share an example number.
-struct UOMExample {
-    struct Conversion {
-        std::size_t unitIndex = 0;
-        double value = Px11::Variant::Null;
-        bool test = true;
-    };
-
-    std::int32_t exampleNumber = 0;
-    std::size_t recordIndex = 0;
-    std::size_t baseUnitIndex = 0;
-    double baseValue = Px11::Variant::Null;
-    bool hasBaseValue = false;
-    std::vector<Conversion> conversions;
-};
-
-// One example time conversion: the records that share an example number.
-struct TRSExample {
-    struct Conversion {
-        std::size_t trsIndex = 0;
-        Px11::Variant timeValue;
-    };
-
-    std::int32_t exampleNumber = 0;
-    std::size_t recordIndex = 0;
-    std::vector<Conversion> conversions;
-};
 
 namespace {
 
@@ -132,30 +105,38 @@ double OffsetSeconds(const Px11::HC_TimeReferenceSystem& trs)
 
 constexpr const char* UndecodableTime = "<unable to decode date/time>";
 
+// Header position of each number's record; a later record with the same number wins.
+template <class Entity>
+std::map<std::int32_t, std::int32_t> IndexByNumber(const std::vector<Entity>& records, std::int32_t Entity::*number)
+{
+    std::map<std::int32_t, std::int32_t> indexes;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        indexes[records[i].*number] = static_cast<std::int32_t>(i);
+    return indexes;
+}
+
 }  // namespace
 
 void Px11IntegrityChecker::CheckUnitConversionExamples()
 {
     const auto& units = m_Header->HCRecords.HC_UnitsofMeasureDefinition;
     const auto& records = m_Header->HCRecords.HC_ExampleUnitConversion;
-    std::map<std::int32_t, std::size_t> unitIndexes;
-    for (std::size_t i = 0; i < units.size(); ++i)
-        unitIndexes[units[i].UnitNumber] = i;
+    const auto unitIndexes = IndexByNumber(units, &Px11::HC_UnitsofMeasureDefinition::UnitNumber);
 
     std::map<std::int32_t, UOMExample> examples;
     for (std::size_t k = 0; k < records.size(); ++k) {
         const auto& record = records[k];
         UOMExample& example = examples[record.ExampleNumber];
         example.exampleNumber = record.ExampleNumber;
-        example.recordIndex = k;
+        example.recordIndex = static_cast<std::int32_t>(k);
         const auto unit = unitIndexes.find(record.UnitNumber);
         if (unit == unitIndexes.end())
             continue;
         const double value = std::isfinite(record.Value.GetValue()) ? record.Value.GetValue() : Px11::Variant::Null;
-        if (units[unit->second].BaseUnitNumber == App::UnsetIntegerValue) {
+        if (units[static_cast<std::size_t>(unit->second)].BaseUnitNumber == App::UnsetIntegerValue) {
             example.baseUnitIndex = unit->second;
             example.baseValue = value;
-            example.hasBaseValue = true;
+            example.baseValueGiven = true;
         } else {
             example.conversions.push_back({unit->second, value, true});
         }
@@ -167,41 +148,45 @@ void Px11IntegrityChecker::CheckUnitConversionExamples()
 
     // An example of sexagesimal values without a base-unit value takes its value in
     // the unit numbered 3, the degree, as base.
+    const auto unitOf = [&](std::int32_t index) -> const Px11::HC_UnitsofMeasureDefinition& {
+        return units[static_cast<std::size_t>(index)];
+    };
     for (auto& [number, example] : examples) {
-        if (example.hasBaseValue)
+        if (example.baseValueGiven)
             continue;
         bool sexagesimal = false;
         for (const auto& conversion : example.conversions)
-            sexagesimal = sexagesimal || FindSexagesimalFormat(units[conversion.unitIndex].FormatReference);
+            sexagesimal = sexagesimal || FindSexagesimalFormat(unitOf(conversion.unitIndex).FormatReference);
         if (!sexagesimal)
             continue;
         for (auto& conversion : example.conversions) {
-            if (units[conversion.unitIndex].UnitNumber != DegreeUnitNumber)
+            if (unitOf(conversion.unitIndex).UnitNumber != DegreeUnitNumber)
                 continue;
             example.baseUnitIndex = conversion.unitIndex;
             example.baseValue = conversion.value;
-            example.hasBaseValue = true;
-            conversion.test = false;
+            example.baseValueGiven = true;
+            // The degree value is now the base: it is not tested against itself.
+            conversion.given = false;
             break;
         }
     }
 
     const bool reverse = m_Options.Switches[5];
     for (const auto& [number, example] : examples) {
-        const auto& record = records[example.recordIndex];
-        if (!example.hasBaseValue || example.baseValue == Px11::Variant::Null) {
+        const auto& record = records[static_cast<std::size_t>(example.recordIndex)];
+        if (!example.baseValueGiven || example.baseValue == Px11::Variant::Null) {
             AddRecordMessage("Unable to determine base value for conversion", record);
             continue;
         }
-        const auto& base = units[example.baseUnitIndex];
+        const auto& base = unitOf(example.baseUnitIndex);
         for (const auto& conversion : example.conversions) {
-            if (!conversion.test)
+            if (!conversion.given)
                 continue;
             if (conversion.value == Px11::Variant::Null) {
                 AddRecordMessage("Unable to determine source value for conversion", record);
                 continue;
             }
-            const auto& unit = units[conversion.unitIndex];
+            const auto& unit = unitOf(conversion.unitIndex);
             if (const SexagesimalFormat* sexagesimal = FindSexagesimalFormat(unit.FormatReference)) {
                 EPSG::UOM from;
                 from.uom_code = sexagesimal->epsgCode;
@@ -255,19 +240,15 @@ void Px11IntegrityChecker::CheckTimeConversionExamples()
     const auto& units = m_Header->HCRecords.HC_UnitsofMeasureDefinition;
     const auto& systems = m_Header->HCRecords.HC_TimeReferenceSystem;
     const auto& records = m_Header->HCRecords.HC_ExampleTimeConversions;
-    std::map<std::int32_t, std::size_t> unitIndexes;
-    for (std::size_t i = 0; i < units.size(); ++i)
-        unitIndexes[units[i].UnitNumber] = i;
-    std::map<std::int32_t, std::size_t> trsIndexes;
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        trsIndexes[systems[i].TRSNumber] = i;
+    const auto unitIndexes = IndexByNumber(units, &Px11::HC_UnitsofMeasureDefinition::UnitNumber);
+    const auto trsIndexes = IndexByNumber(systems, &Px11::HC_TimeReferenceSystem::TRSNumber);
 
     std::map<std::int32_t, TRSExample> examples;
     for (std::size_t k = 0; k < records.size(); ++k) {
         const auto& record = records[k];
         TRSExample& example = examples[record.ExampleNumber];
         example.exampleNumber = record.ExampleNumber;
-        example.recordIndex = k;
+        example.recordIndex = static_cast<std::int32_t>(k);
         const auto trs = trsIndexes.find(record.TRSNumber);
         if (trs != trsIndexes.end())
             example.conversions.push_back({trs->second, record.TimeValue});
@@ -276,14 +257,14 @@ void Px11IntegrityChecker::CheckTimeConversionExamples()
     for (const auto& [number, example] : examples) {
         if (example.conversions.size() < 2)
             continue;
-        const auto& record = records[example.recordIndex];
+        const auto& record = records[static_cast<std::size_t>(example.recordIndex)];
         const auto& reference = example.conversions.front();
-        const auto& referenceTRS = systems[reference.trsIndex];
+        const auto& referenceTRS = systems[static_cast<std::size_t>(reference.trsIndex)];
         double b = 1.0;
         double c = 1.0;
         if (const auto unit = unitIndexes.find(referenceTRS.UnitCode); unit != unitIndexes.end()) {
-            b = TimeFactor(units[unit->second].ConversionFactorB);
-            c = TimeFactor(units[unit->second].ConversionFactorC);
+            b = TimeFactor(units[static_cast<std::size_t>(unit->second)].ConversionFactorB);
+            c = TimeFactor(units[static_cast<std::size_t>(unit->second)].ConversionFactorC);
         }
 
         // Every value of the example is brought through UTC: the reference instant
@@ -310,7 +291,7 @@ void Px11IntegrityChecker::CheckTimeConversionExamples()
 
         for (std::size_t i = 1; i < example.conversions.size(); ++i) {
             const auto& conversion = example.conversions[i];
-            const auto& trs = systems[conversion.trsIndex];
+            const auto& trs = systems[static_cast<std::size_t>(conversion.trsIndex)];
             const std::int32_t dataType = conversion.timeValue.GetDataType();
             double expected = utc + OffsetSeconds(trs) / SecondsPerDay;
             if (conversion.timeValue.IsTimeType() && trs.RelativeFlag == 1)

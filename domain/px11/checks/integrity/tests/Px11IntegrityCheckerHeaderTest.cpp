@@ -1,5 +1,6 @@
 #include "domain/px11/checks/integrity/Px11IntegrityChecker.h"
 
+#include "domain/px11/checks/PxRecordsRefData.h"
 #include "domain/px11/checks/PxRecordsVariantData.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/types/Px11DataTypes.h"
@@ -512,6 +513,22 @@ TEST_F(HeaderChecks, P6ImportOptionsWithoutDatabasesFolderMapNothing)
     EXPECT_TRUE(checker.HasMessages());
     checker.ClearMessages();
     EXPECT_FALSE(checker.HasMessages());
+}
+
+// A record takes the registries' messages after its reference registration and again
+// after its secondary check: the second taking must keep the first one's messages.
+TEST(Registries, TakeErrorsAppendsToTheMessagesAlreadyTaken)
+{
+    Domain::PxRecordsRefData references(1);
+    Domain::PxRecordsVariantData dataTypes;
+    std::vector<std::string> taken = {"from the first phase"};
+    references.AddError("reference");
+    references.TakeErrors(taken);
+    dataTypes.AddError("data type");
+    dataTypes.TakeErrors(taken);
+    EXPECT_EQ(taken, (std::vector<std::string>{"from the first phase", "reference", "data type"}));
+    EXPECT_FALSE(references.HasErrors());
+    EXPECT_FALSE(dataTypes.HasErrors());
 }
 
 // The perimeter points of one record line each, with CRS A coordinates.

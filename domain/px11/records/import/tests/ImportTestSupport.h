@@ -1,6 +1,6 @@
 #pragma once
 // A text file with CR LF line ends in the temporary folder for the reader and import
-// tests, removed with the object.
+// tests, removed with the object; reading a whole file with a reader.
 
 #include <filesystem>
 #include <fstream>
@@ -30,5 +30,15 @@ private:
     static inline int counter = 0;
     std::filesystem::path path;
 };
+
+// Start, Step until the reader is finished, Finish.
+template <class Reader>
+void ReadAll(Reader& reader)
+{
+    reader.Start();
+    while (!reader.IsFinished())
+        reader.Step();
+    reader.Finish();
+}
 
 }  // namespace ImportTests

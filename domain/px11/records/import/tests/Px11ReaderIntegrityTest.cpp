@@ -20,6 +20,7 @@ namespace {
 
 using Domain::Px11Reader;
 using Domain::Px11ReaderProgressStats;
+using ImportTests::ReadAll;
 using ImportTests::TempFile;
 
 constexpr int MandatorySwitch = 1;
@@ -44,14 +45,6 @@ Domain::Px11CheckOptions Switches(std::vector<int> on)
     for (int index : on)
         options.Switches[static_cast<std::size_t>(index)] = true;
     return options;
-}
-
-void ReadAll(Px11Reader& reader)
-{
-    reader.Start();
-    while (!reader.IsFinished())
-        reader.Step();
-    reader.Finish();
 }
 
 const std::string Identification = "OGP,OGP P1/11,1,1.1,,2020:01:01,00:00:00,p1.txt,Korvatel";

@@ -17,6 +17,7 @@ namespace {
 using Domain::Px11Reader;
 using Domain::Px11ReaderProgressStats;
 
+using ImportTests::ReadAll;
 using ImportTests::TempFile;
 
 struct RecordingObserver final : Domain::Px11ReaderObserver {
@@ -50,14 +51,6 @@ Domain::Px11CheckOptions AllChecks()
     Domain::Px11CheckOptions options;
     options.Switches.fill(true);
     return options;
-}
-
-void ReadAll(Px11Reader& reader)
-{
-    reader.Start();
-    while (!reader.IsFinished())
-        reader.Step();
-    reader.Finish();
 }
 
 const std::string P6Identification = "OGP,OGP P6/11,6,1.1,,2020:01:01,00:00:00,p6.txt,Korvatel";
