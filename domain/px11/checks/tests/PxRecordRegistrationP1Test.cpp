@@ -70,6 +70,39 @@ TEST(P1Registration, PerimeterPointsAreCheckedAgainstTheDimensionsOfTheirCRS)
     EXPECT_EQ(points[1].CRSBCoordinate2.GetValue(), 3.2);
 }
 
+TEST(P1Registration, PositionObjectsAndUnusedCRSCAreChecked)
+{
+    // Three object numbers with two short names; a CRS C coordinate for a record type
+    // without CRS C; a blank preplot point number; a radial error estimate alone.
+    const std::string fields = "1,L1,,1001,,1,3600.5,1&3&1,V1&STR1,1,,431000.00,6500000.00,,52.1,3.1,,7.0,,,"
+                               "2.5,,,,,";
+    ReadFile read(Concat(P1Header(), {"H1,1,0,1,Position Record Quality Definition,1,95,,1,2,0", "P1," + fields,
+                                      "S1," + fields}));
+    const int first = FirstLineAfterHeader() + 1;
+    for (const int line : {first, first + 1}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(read.MessagesOf(line).references,
+                  (Strings{"OBJREF 1 does not match object name \"\", expected \"V1\"",
+                           "Field 19 \"CRS C Coordinate 1\"  is given but this CRS is not being used"}));
+        EXPECT_TRUE(read.MessagesOf(line).dataTypes.empty());
+    }
+    ASSERT_EQ(read.Typed().positions.size(), 1u);
+    ASSERT_EQ(read.Typed().sources.size(), 1u);
+    const auto& position = read.Typed().positions[0];
+    const auto& source = read.Typed().sources[0];
+    // Only S1 types a blank preplot point number.
+    EXPECT_EQ(position.PreplotPointNumber.GetDataType(), Px11::NoDataType);
+    EXPECT_EQ(source.PreplotPointNumber.GetDataType(), Px11::IntegerType);
+    for (const auto* ellipse : {&position.ErrorEllipseHorizontalAzimuth, &source.ErrorEllipseHorizontalAzimuth}) {
+        // The radial estimate alone calls for the angle unit as well.
+        EXPECT_EQ(ellipse->GetDataType(), Px11::FloatType);
+    }
+    EXPECT_EQ(position.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate.GetValue(), 2.5);
+    EXPECT_EQ(position.CRSBCoordinate2.GetValue(), 3.1);
+    // CRS C is not looked up, so its coordinate keeps its text and no data type.
+    EXPECT_EQ(position.CRSCCoordinate1.GetDataType(), Px11::NoDataType);
+}
+
 TEST(P1Registration, TooManyReceiversAreReportedOnceAndEveryGroupIsTyped)
 {
     ReadFile read(Concat(P1Header(), {ReceiverLine(5)}));

@@ -1,7 +1,7 @@
 #pragma once
 // Reading a small P1/11 or P6/11 file made by a test through the Px11 reader, keeping
 // each reported record's reference and data-type messages (the last report of a
-// deferred record holds those of both its checks) and the R1 and B6 records as the
+// deferred record holds those of both its checks) and the P1, S1, R1 and B6 records as the
 // reader hands them on, typed.
 
 #include "domain/px11/checks/tests/PxRegistrationHeader.h"
@@ -43,6 +43,8 @@ public:
 };
 
 struct TypedRecords {
+    std::vector<Domain::Px11::P1_PositionRecord> positions;
+    std::vector<Domain::Px11::P1_FiredEnergySourcePositionRecord> sources;
     std::vector<Domain::Px11::P1_ReceiverPositionRecord> receivers;
     std::vector<Domain::Px11::P6_BinNodePositionRecord> binNodes;
 };
@@ -52,6 +54,14 @@ public:
     explicit CapturingHandler(TypedRecords& records) : records(records) {}
     void BeginFile() override {}
     void EndFile() override {}
+    void Persist(Domain::PxRecord_P1& record) override
+    {
+        records.positions.insert(records.positions.end(), record.Entities.begin(), record.Entities.end());
+    }
+    void Persist(Domain::PxRecord_S1& record) override
+    {
+        records.sources.insert(records.sources.end(), record.Entities.begin(), record.Entities.end());
+    }
     void Persist(Domain::PxRecord_R1& record) override
     {
         records.receivers.insert(records.receivers.end(), record.Entities.begin(), record.Entities.end());
