@@ -4,6 +4,7 @@
 #include "domain/px11/checks/integrity/tests/PositionCheckFixture.h"
 
 #include "app/StringUtils.h"
+#include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/px11/generated/PxRecordsP6.h"
 #include "domain/px11/header/Px11EntitiesP6.h"
 
@@ -215,3 +216,107 @@ TEST_F(RecordPositionCheckTest, ChecksNothingWithoutDatabasesFolder)
 }
 
 }  // namespace
+
+// Record coordinates in the axis order of their CRS: a north-first projected CRS.
+class AxisOrderTest : public Fixture {};
+
+TEST_F(AxisOrderTest, ReadsNorthFirstCoordinatesInAxisOrder)
+{
+    header = Px11Header();
+    FileBuilder builder(&header);
+    builder.AddStandardUnits();
+    builder.AddCRS(reference->GetCoordRefSysDAO()->Get(3043), nullptr);  // ETRS89 / UTM zone 31N (N-E)
+    DefinePositionRecordType(6, builder.GetProjectCRSNumber(), builder.GetBaseGeographicCRSNumber());
+
+    CoordConverter converter(EPSG::GetReferenceDBPath(folder), folder);
+    converter.SetSourceCRS(4258);
+    converter.SetTargetCRS(3043);
+    std::string error;
+    ASSERT_TRUE(converter.ParseSourceCoords({CoordStr{"52.1", "3.2", "", ""}}, error)) << error;
+    ASSERT_TRUE(converter.ConvertSourceToTarget(error)) << error;
+    const Coord& grid = converter.GetTargetPoints().front();
+    const double northing = std::max(grid.easting, grid.northing);
+    const double easting = std::min(grid.easting, grid.northing);
+
+    for (const bool fromGeographic : {false, true}) {
+        options.Switches[22] = fromGeographic;
+        auto checker = MakeChecker();
+        auto record = MakeP1(6, Point{northing, easting}, Point{0.0, 0.0, 52.1, 3.2});
+        checker->CheckP1Record(*record);
+        EXPECT_FALSE(checker->HasMessages()) << Describe(checker->GetMessages());
+    }
+}
+
+// A grid transformation: DHDN to ETRS89 through BETA2007.gsb of the NTv2 folder.
+class GridTransformationTest : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (IsSkipped())
+            return;
+        operation = reference->GetCoordOpDAO()->Get(15948);  // DHDN to ETRS89 (8)
+        if (!operation)
+            GTEST_SKIP() << "no NTv2 transformation in the reference store";
+        header = Px11Header();
+        FileBuilder builder(&header);
+        builder.AddStandardUnits();
+        builder.AddCRSDefinition(1, reference->GetCoordRefSysDAO()->Get(4314));
+        builder.AddCRSDefinition(2, reference->GetCoordRefSysDAO()->Get(4258));
+        builder.AddTransformation(operation);
+        DefinePositionRecordType(Key, 1, 2);
+        options.Switches[21] = true;
+    }
+
+    // The ETRS89 position of a DHDN one, through the grid alone; false outside it.
+    bool Shift(Point& point)
+    {
+        const std::vector<const EPSG::CoordOp*> candidates{operation};
+        EPSG::CustomConcatenatedOperation chain(candidates, reference->GetCoordRefSysDAO()->Get(4314),
+                                                reference->GetCoordRefSysDAO()->Get(4258), folder, false);
+        double latitude = point.easting * std::numbers::pi / 180.0;
+        double longitude = point.northing * std::numbers::pi / 180.0;
+        if (chain.HasError() || !chain.ConvertGeographic(latitude, longitude))
+            return false;
+        point.latitude = latitude * 180.0 / std::numbers::pi;
+        point.longitude = longitude * 180.0 / std::numbers::pi;
+        return true;
+    }
+
+    const EPSG::CoordOp* operation = nullptr;
+};
+
+TEST_F(GridTransformationTest, ReportsAPointOutsideTheGridOnItsOwnRecord)
+{
+    // CRS A coordinates of a DHDN point are latitude and longitude: kept in the
+    // fixture's easting and northing.
+    Point inside{50.5, 9.5};
+    ASSERT_TRUE(Shift(inside));
+    Point outside{40.0, 9.5};
+    ASSERT_FALSE(Shift(outside));
+    auto checker = MakeChecker();
+    checker->CheckP1Record(*MakeP1(Key, outside, inside));
+    checker->CheckP1Record(*MakeP1(Key, inside, inside));
+    checker->CheckP1Record(*MakeP1(Key, inside, inside));
+
+    ASSERT_EQ(checker->GetMessages().size(), 1u) << Describe(checker->GetMessages());
+    EXPECT_EQ(checker->GetMessages().front().lineNumber, 1);
+    EXPECT_EQ(checker->GetMessages().front().errors.front().text.rfind(Head + "A to CRS B: ", 0), 0u);
+}
+
+TEST_F(GridTransformationTest, OpensGridFilesOnlyInsideTheGridFolder)
+{
+    // A name that leads out of the folder is taken by its base name inside it.
+    const std::string outside = "../../../../tmp/korvatel-elsewhere/missing_grid.gsb";
+    for (auto& file : header.HCRecords.HC_TransformationParameterFileDetails)
+        file.ParameterFileNameValue = outside;
+    Point inside{50.5, 9.5};
+    ASSERT_TRUE(Shift(inside));
+    auto checker = MakeChecker();
+    checker->CheckP1Record(*MakeP1(Key, inside, inside));
+
+    ASSERT_FALSE(checker->GetMessages().empty());
+    const std::string text = checker->GetMessages().back().errors.front().text;
+    EXPECT_NE(text.find(EPSG::GetNTv2Folder(folder)), std::string::npos) << text;
+    EXPECT_EQ(text.find("korvatel-elsewhere"), std::string::npos) << text;
+}
