@@ -31,8 +31,9 @@ inline void SmallSinCos(double x, double& sinX, double& cosX)
     cosX = 1.0 - x2 * (0.5 - x2 * (1.0 / 24 - x2 * (1.0 / 720 - x2 / 40320)));
 }
 
-// sinh x and cosh x of a small x (|x| ≤ 0.01), to rounding: the next terms,
-// x⁶/5040 and x⁶/720, stay below 1.5e-16.
+// sinh x and cosh x of a small x (|x| ≤ 0.01): the next terms, x⁷/5040 and
+// x⁶/720, stay below 2e-18 and 1.4e-15, and below 1.5e-16 for |x| ≤ 0.007
+// (the largest e·atanh(e·sin φ) of a real ellipsoid).
 inline void SmallSinhCosh(double x, double& sinhX, double& coshX)
 {
     const double x2 = x * x;
