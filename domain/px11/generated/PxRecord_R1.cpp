@@ -9,6 +9,7 @@
 #include "domain/px11/header/Px11EntitiesP1.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Domain {
 namespace {
@@ -20,7 +21,7 @@ constexpr std::int32_t FurtherGroupWidth = 10;
 
 void PxRecord_R1::Decode(bool decodeOption)
 {
-    Px11::P1_ReceiverPositionRecord entity(LineText, LineNumber, 0, {});
+    Px11::P1_ReceiverPositionRecord entity(SharedLineText, LineNumber, 0, {});
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     entity.AcquisitionLineName = GetText(3, "Acquisition Line Name", false);
     entity.PreplotLineName = GetText(4, "Preplot Line Name", true);
@@ -60,11 +61,11 @@ void PxRecord_R1::Decode(bool decodeOption)
         into.AdditionalDataFields = ref(first + 5, "Additional Data Fields");
     };
     readQuality(entity, 22);
-    Entities.push_back(entity);
+    Entities.reserve(static_cast<std::size_t>(std::max(1, GetRepeatCount())));
 
     // Further receivers share fields 2 to 11 and carry empty CRS B and C coordinates; their
     // group members start blank, not as copies of the first receiver's.
-    Px11::P1_ReceiverPositionRecord further(LineText, LineNumber, 0, {});
+    Px11::P1_ReceiverPositionRecord further(SharedLineText, LineNumber, 0, {});
     further.RecordVersion = entity.RecordVersion;
     further.AcquisitionLineName = entity.AcquisitionLineName;
     further.PreplotLineName = entity.PreplotLineName;
@@ -75,6 +76,7 @@ void PxRecord_R1::Decode(bool decodeOption)
     further.ObjectReferenceNumber = entity.ObjectReferenceNumber;
     further.ObjectShortName = entity.ObjectShortName;
     further.RecordTypeNumber = entity.RecordTypeNumber;
+    Entities.push_back(std::move(entity));
     Entities.resize(static_cast<std::size_t>(std::max(1, GetRepeatCount())), further);
     std::size_t i = 1;
     for (std::int32_t b = FirstGroupEnd + 1; b <= GetFieldTextCount() && i < Entities.size();

@@ -25,7 +25,7 @@ void PxRecord_CC100::Decode(bool)
 {
     // A comment may hold commas: it runs to the end of the line.
     JoinTrailingFields(*this, 5);
-    Px11::HC_AdditionalInformation entity(LineText, LineNumber, 0, {});
+    Px11::HC_AdditionalInformation entity(SharedLineText, LineNumber, 0, {});
     entity.Comment = GetComment(5, "Comment", true);
     Entities.push_back(std::move(entity));
 }
@@ -58,7 +58,7 @@ PxRecord_HC010::~PxRecord_HC010() = default;
 
 void PxRecord_HC010::Decode(bool)
 {
-    Px11::HC_ProjectName entity(LineText, LineNumber, 0, {});
+    Px11::HC_ProjectName entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Project Name", false);
     entity.ProjectIdentifier = GetText(6, "Project identifier", false);
     entity.ProjectName = GetText(7, "Project name", false);
@@ -95,7 +95,7 @@ PxRecord_HC020::~PxRecord_HC020() = default;
 
 void PxRecord_HC020::Decode(bool)
 {
-    Px11::HC_SurveyDescription entity(LineText, LineNumber, 0, {});
+    Px11::HC_SurveyDescription entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Survey Description", false);
     entity.SurveyGeneralType = GetText(6, "Survey General Type", false);
     entity.SurveyLayoutDescription = GetText(7, "Survey Layout Description", false);
@@ -133,7 +133,7 @@ PxRecord_HC030::~PxRecord_HC030() = default;
 
 void PxRecord_HC030::Decode(bool)
 {
-    Px11::HC_GeographicExtent entity(LineText, LineNumber, 0, {});
+    Px11::HC_GeographicExtent entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Geographic Extent", false);
     entity.BoundingBoxWesternmostLongitude = GetFloat(6, "Bounding Box Westernmost Longitude", false);
     entity.BoundingBoxEasternmostLongitude = GetFloat(7, "Bounding Box Easternmost Longitude", false);
@@ -170,7 +170,7 @@ PxRecord_HC040::~PxRecord_HC040() = default;
 
 void PxRecord_HC040::Decode(bool)
 {
-    Px11::HC_Client entity(LineText, LineNumber, 0, {});
+    Px11::HC_Client entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Client", false);
     entity.ClientCompanyName = GetText(6, "Client Company Name", false);
     Entities.push_back(std::move(entity));
@@ -204,7 +204,7 @@ PxRecord_HC050::~PxRecord_HC050() = default;
 
 void PxRecord_HC050::Decode(bool)
 {
-    Px11::HC_GeophysicalContractor entity(LineText, LineNumber, 0, {});
+    Px11::HC_GeophysicalContractor entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Geophysical Contractor", false);
     entity.GeophysicalContractorCompanyName = GetText(6, "Geophysical Contractor Company Name", false);
     Entities.push_back(std::move(entity));
@@ -238,7 +238,7 @@ PxRecord_HC060::~PxRecord_HC060() = default;
 
 void PxRecord_HC060::Decode(bool)
 {
-    Px11::HC_PositioningContractor entity(LineText, LineNumber, 0, {});
+    Px11::HC_PositioningContractor entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Positioning Contractor", false);
     entity.PositioningContractorCompanyName = GetText(6, "Positioning Contractor Company Name", false);
     Entities.push_back(std::move(entity));
@@ -272,7 +272,7 @@ PxRecord_HC070::~PxRecord_HC070() = default;
 
 void PxRecord_HC070::Decode(bool)
 {
-    Px11::HC_PositionProcessingContractor entity(LineText, LineNumber, 0, {});
+    Px11::HC_PositionProcessingContractor entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Position Processing Contractor", false);
     entity.PositionProcessingContractorCompanyName = GetText(6, "Position Processing Contractor Company Name", false);
     Entities.push_back(std::move(entity));
@@ -306,7 +306,7 @@ PxRecord_HC100::~PxRecord_HC100() = default;
 
 void PxRecord_HC100::Decode(bool)
 {
-    Px11::HC_ReferenceSystemsSummaryInformation entity(LineText, LineNumber, 0, {});
+    Px11::HC_ReferenceSystemsSummaryInformation entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Reference Systems Summary", false);
     entity.NumberOfUnitsOfMeasureDefined = GetInteger(6, "Number of Units of Measure defined", false);
     entity.NumberOfTimeReferenceSystemsDefined = GetInteger(7, "Number of Time Reference Systems defined", false);
@@ -343,7 +343,7 @@ PxRecord_HC110::~PxRecord_HC110() = default;
 
 void PxRecord_HC110::Decode(bool)
 {
-    Px11::HC_UnitsofMeasureDefinition entity(LineText, LineNumber, 0, {});
+    Px11::HC_UnitsofMeasureDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Unit of Measure", false);
     entity.UnitNumber = GetInteger(6, "Unit Number", false);
     entity.UnitName = GetText(7, "Unit Name", false);
@@ -391,7 +391,7 @@ PxRecord_HC111::~PxRecord_HC111() = default;
 
 void PxRecord_HC111::Decode(bool)
 {
-    Px11::HC_ExampleUnitConversion prototype(LineText, LineNumber, 0, {});
+    Px11::HC_ExampleUnitConversion prototype(SharedLineText, LineNumber, 0, {});
     prototype.Description = GetFixedDescription(5, "Description", "Example Unit Conversion", false);
     prototype.ExampleNumber = GetInteger(6, "Example number", false);
     // Every entity starts as the prototype: members of a group the line does not reach keep
@@ -433,7 +433,7 @@ PxRecord_HC120::~PxRecord_HC120() = default;
 
 void PxRecord_HC120::Decode(bool)
 {
-    Px11::HC_TimeReferenceSystem entity(LineText, LineNumber, 0, {});
+    Px11::HC_TimeReferenceSystem entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Time Reference System", false);
     entity.TRSNumber = GetInteger(6, "TRS Number", false);
     entity.TimeReferenceCode = GetInteger(7, "Time Reference Code", false);
@@ -474,7 +474,7 @@ PxRecord_HC121::~PxRecord_HC121() = default;
 
 void PxRecord_HC121::Decode(bool)
 {
-    Px11::HC_ExampleTimeConversions prototype(LineText, LineNumber, 0, {});
+    Px11::HC_ExampleTimeConversions prototype(SharedLineText, LineNumber, 0, {});
     prototype.Description = GetFixedDescription(5, "Description", "Example Time Conversion", false);
     prototype.ExampleNumber = GetInteger(6, "Example Number", false);
     // Every entity starts as the prototype: members of a group the line does not reach keep
@@ -516,7 +516,7 @@ PxRecord_HC130::~PxRecord_HC130() = default;
 
 void PxRecord_HC130::Decode(bool)
 {
-    Px11::HC_CoordinateReferenceSystemImplicitIdentification entity(LineText, LineNumber, 0, {});
+    Px11::HC_CoordinateReferenceSystemImplicitIdentification entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "CRS Number/EPSG Code/Name/Source", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCRSCode = GetInteger(7, "EPSG CRS Code", true);
@@ -569,7 +569,7 @@ PxRecord_HC140::~PxRecord_HC140() = default;
 
 void PxRecord_HC140::Decode(bool)
 {
-    Px11::HC_CoordinateReferenceSystemDetails_ExplicitDefinition entity(LineText, LineNumber, 0, {});
+    Px11::HC_CoordinateReferenceSystemDetails_ExplicitDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "CRS Number/EPSG Code/Type/Name", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCRSCode = GetInteger(7, "EPSG CRS Code", true);
@@ -621,7 +621,7 @@ PxRecord_HC141::~PxRecord_HC141() = default;
 
 void PxRecord_HC141::Decode(bool)
 {
-    Px11::HC_CompoundCRSHorizontalCRSIdentification entity(LineText, LineNumber, 0, {});
+    Px11::HC_CompoundCRSHorizontalCRSIdentification entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Compound Horizontal CRS", false);
     entity.CompoundCRSNumber = GetInteger(6, "Compound CRS Number", false);
     entity.HorizontalCRSNumber = GetInteger(7, "Horizontal CRS Number", false);
@@ -677,7 +677,7 @@ PxRecord_HC142::~PxRecord_HC142() = default;
 
 void PxRecord_HC142::Decode(bool)
 {
-    Px11::HC_CompoundCRSVerticalCRSIdentification entity(LineText, LineNumber, 0, {});
+    Px11::HC_CompoundCRSVerticalCRSIdentification entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Compound Vertical CRS", false);
     entity.CompoundCRSNumber = GetInteger(6, "Compound CRS Number", false);
     entity.VerticalCRSNumber = GetInteger(7, "Vertical CRS Number", false);
@@ -732,7 +732,7 @@ PxRecord_HC143::~PxRecord_HC143() = default;
 
 void PxRecord_HC143::Decode(bool)
 {
-    Px11::HC_BaseGeographicCRSDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_BaseGeographicCRSDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Base Geographic CRS", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.BaseGeographicCRSNumber = GetInteger(7, "Base Geographic CRS Number", false);
@@ -782,7 +782,7 @@ PxRecord_HC144::~PxRecord_HC144() = default;
 
 void PxRecord_HC144::Decode(bool)
 {
-    Px11::HC_GeodeticDatumDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_GeodeticDatumDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Geodetic Datum", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGDatumCode = GetInteger(7, "EPSG Datum Code", true);
@@ -832,7 +832,7 @@ PxRecord_HC145::~PxRecord_HC145() = default;
 
 void PxRecord_HC145::Decode(bool)
 {
-    Px11::HC_PrimeMeridianDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_PrimeMeridianDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Prime Meridian", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGPrimeMeridianCode = GetInteger(7, "EPSG Prime Meridian Code", true);
@@ -884,7 +884,7 @@ PxRecord_HC146::~PxRecord_HC146() = default;
 
 void PxRecord_HC146::Decode(bool)
 {
-    Px11::HC_EllipsoidDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_EllipsoidDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Ellipsoid", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGEllipsoidCode = GetInteger(7, "EPSG Ellipsoid Code", true);
@@ -937,7 +937,7 @@ PxRecord_HC147::~PxRecord_HC147() = default;
 
 void PxRecord_HC147::Decode(bool)
 {
-    Px11::HC_VerticalDatumDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_VerticalDatumDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Vertical Datum", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGDatumCode = GetInteger(7, "EPSG Datum Code", true);
@@ -986,7 +986,7 @@ PxRecord_HC148::~PxRecord_HC148() = default;
 
 void PxRecord_HC148::Decode(bool)
 {
-    Px11::HC_EngineeringDatumDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_EngineeringDatumDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Engineering Datum", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGDatumCode = GetInteger(7, "EPSG Datum Code", true);
@@ -1035,7 +1035,7 @@ PxRecord_HC150::~PxRecord_HC150() = default;
 
 void PxRecord_HC150::Decode(bool)
 {
-    Px11::HC_MapProjectionDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_MapProjectionDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Map Projection", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCoordinateOperationCode = GetInteger(7, "EPSG Coordinate Operation Code", true);
@@ -1084,7 +1084,7 @@ PxRecord_HC151::~PxRecord_HC151() = default;
 
 void PxRecord_HC151::Decode(bool)
 {
-    Px11::HC_ProjectionMethodDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_ProjectionMethodDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Projection Method", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCoordinateOperationMethodCode = GetInteger(7, "EPSG Coordinate Operation Method Code", false);
@@ -1134,7 +1134,7 @@ PxRecord_HC152::~PxRecord_HC152() = default;
 
 void PxRecord_HC152::Decode(bool)
 {
-    Px11::HC_ProjectionParameterDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_ProjectionParameterDetails entity(SharedLineText, LineNumber, 0, {});
     entity.ParameterName = GetDescription(5, "Parameter Name", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCoordinateOperationParameterCode = GetInteger(7, "EPSG Coordinate Operation Parameter Code", false);
@@ -1185,7 +1185,7 @@ PxRecord_HC160::~PxRecord_HC160() = default;
 
 void PxRecord_HC160::Decode(bool)
 {
-    Px11::HC_CoordinateSystemDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_CoordinateSystemDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Coordinate System", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCoordinateSystemCode = GetInteger(7, "EPSG Coordinate System Code", true);
@@ -1237,7 +1237,7 @@ PxRecord_HC161::~PxRecord_HC161() = default;
 
 void PxRecord_HC161::Decode(bool)
 {
-    Px11::HC_CoordinateAxisDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_CoordinateAxisDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Coordinate System Axis n", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.CoordinateOrder = GetInteger(7, "Coordinate Order", false);
@@ -1291,7 +1291,7 @@ PxRecord_HC170::~PxRecord_HC170() = default;
 
 void PxRecord_HC170::Decode(bool)
 {
-    Px11::HC_CoordinateTransformationImplicitIdentification entity(LineText, LineNumber, 0, {});
+    Px11::HC_CoordinateTransformationImplicitIdentification entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Transformation Number/EPSG Code/Name/Source", false);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.EPSGCoordinateOperationCode = GetInteger(7, "EPSG Coordinate Operation Code", true);
@@ -1331,7 +1331,7 @@ PxRecord_HC180::~PxRecord_HC180() = default;
 
 void PxRecord_HC180::Decode(bool)
 {
-    Px11::HC_CoordinateTransformationName entity(LineText, LineNumber, 0, {});
+    Px11::HC_CoordinateTransformationName entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Transformation Number/EPSG Code/Name", false);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.EPSGCoordinateOperationCode = GetInteger(7, "EPSG Coordinate Operation Code", true);
@@ -1368,7 +1368,7 @@ PxRecord_HC181::~PxRecord_HC181() = default;
 
 void PxRecord_HC181::Decode(bool)
 {
-    Px11::HC_CoordinateTransformationDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_CoordinateTransformationDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Source CRS/Target CRS/Version", false);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.SourceCRSNumber = GetInteger(7, "Source CRS Number", false);
@@ -1409,7 +1409,7 @@ PxRecord_HC182::~PxRecord_HC182() = default;
 
 void PxRecord_HC182::Decode(bool)
 {
-    Px11::HC_CoordinateTransformationMethodDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_CoordinateTransformationMethodDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Transformation Method", false);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.CoordinateOperationMethodCode = GetInteger(7, "Coordinate Operation Method Code", false);
@@ -1447,7 +1447,7 @@ PxRecord_HC183::~PxRecord_HC183() = default;
 
 void PxRecord_HC183::Decode(bool)
 {
-    Px11::HC_TransformationParameterFileDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_TransformationParameterFileDetails entity(SharedLineText, LineNumber, 0, {});
     entity.ParameterFileName = GetDescription(5, "Parameter File Name", false);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.CoordinateOperationParameterCode = GetInteger(7, "Coordinate Operation Parameter Code", false);
@@ -1484,7 +1484,7 @@ PxRecord_HC184::~PxRecord_HC184() = default;
 
 void PxRecord_HC184::Decode(bool)
 {
-    Px11::HC_TransformationParameterDetails entity(LineText, LineNumber, 0, {});
+    Px11::HC_TransformationParameterDetails entity(SharedLineText, LineNumber, 0, {});
     entity.ParameterName = GetDescription(5, "Parameter Name", false);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.CoordinateOperationParameterCode = GetInteger(7, "Coordinate Operation Parameter Code", false);
@@ -1525,7 +1525,7 @@ PxRecord_HC190::~PxRecord_HC190() = default;
 
 void PxRecord_HC190::Decode(bool)
 {
-    Px11::HC_ExamplePointConversion prototype(LineText, LineNumber, 0, {});
+    Px11::HC_ExamplePointConversion prototype(SharedLineText, LineNumber, 0, {});
     prototype.Description = GetFixedDescription(5, "Description", "Example Point Conversion", false);
     prototype.PointNumber = GetInteger(6, "Point Number", false);
     prototype.PointName = GetText(7, "Point Name", false);
@@ -1575,7 +1575,7 @@ PxRecord_HC200::~PxRecord_HC200() = default;
 
 void PxRecord_HC200::Decode(bool)
 {
-    Px11::HC_GeneralSurveyConfigurationInformation entity(LineText, LineNumber, 0, {});
+    Px11::HC_GeneralSurveyConfigurationInformation entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Survey Configuration", false);
     entity.NumberOfProductionSystemsDefined = GetInteger(6, "Number of Production Systems Defined", false);
     entity.NumberOfReceiverTypesDefined = GetInteger(7, "Number of Receiver Types Defined", false);
@@ -1613,7 +1613,7 @@ PxRecord_HC210::~PxRecord_HC210() = default;
 
 void PxRecord_HC210::Decode(bool)
 {
-    Px11::HC_ProductionSystemInformation entity(LineText, LineNumber, 0, {});
+    Px11::HC_ProductionSystemInformation entity(SharedLineText, LineNumber, 0, {});
     entity.SystemName = GetDescription(5, "System Name", false);
     entity.SystemReferenceNumber = GetInteger(6, "System Reference Number", false);
     entity.SystemType = GetText(7, "System Type", false);
@@ -1651,7 +1651,7 @@ PxRecord_HC211::~PxRecord_HC211() = default;
 
 void PxRecord_HC211::Decode(bool)
 {
-    Px11::HC_ProductionSystemAttributes entity(LineText, LineNumber, 0, {});
+    Px11::HC_ProductionSystemAttributes entity(SharedLineText, LineNumber, 0, {});
     entity.AttributeName = GetDescription(5, "Attribute Name", false);
     entity.SystemReferenceNumber = GetInteger(6, "System Reference Number", false);
     entity.AttributeReferenceNumber = GetInteger(7, "Attribute Reference Number", false);
@@ -1689,7 +1689,7 @@ PxRecord_HC212::~PxRecord_HC212() = default;
 
 void PxRecord_HC212::Decode(bool)
 {
-    Px11::HC_AuxiliaryChannelDefinition entity(LineText, LineNumber, 0, {});
+    Px11::HC_AuxiliaryChannelDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.AuxiliaryGroupDescription = GetDescription(5, "Auxiliary Group Description", false);
     entity.RecordingSystemRefNumber = GetInteger(6, "Recording System Ref. Number", false);
     entity.GroupNumber = GetInteger(7, "Group Number", true);
@@ -1732,7 +1732,7 @@ PxRecord_HC213::~PxRecord_HC213() = default;
 
 void PxRecord_HC213::Decode(bool)
 {
-    Px11::HC_AttributeRecordTypeDefinition entity(LineText, LineNumber, 0, {});
+    Px11::HC_AttributeRecordTypeDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.AttributeRecordTypeDefinition = GetText(5, "Attribute Record Type Definition", false);
     entity.SystemReferenceNumber = GetInteger(6, "System Reference Number", false);
     entity.AttributeRecordTypeNumber = GetInteger(7, "Attribute Record Type Number", false);
@@ -1773,7 +1773,7 @@ PxRecord_HC220::~PxRecord_HC220() = default;
 
 void PxRecord_HC220::Decode(bool)
 {
-    Px11::HC_ReceiverTypeDefinition entity(LineText, LineNumber, 0, {});
+    Px11::HC_ReceiverTypeDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.ReceiverName = GetDescription(5, "Receiver Name", false);
     entity.ReceiverTypeReferenceNumber = GetInteger(6, "Receiver Type Reference Number", false);
     entity.ReceiverTypeShortName = GetText(7, "Receiver Type Short Name", false);
@@ -1811,7 +1811,7 @@ PxRecord_HC221::~PxRecord_HC221() = default;
 
 void PxRecord_HC221::Decode(bool)
 {
-    Px11::HC_ReceiverAttributes_Landseismiconly entity(LineText, LineNumber, 0, {});
+    Px11::HC_ReceiverAttributes_Landseismiconly entity(SharedLineText, LineNumber, 0, {});
     entity.AttributeName = GetDescription(5, "Attribute Name", false);
     entity.ReceiverTypeReferenceNumber = GetInteger(6, "Receiver Type Reference Number", false);
     entity.AttributeReferenceNumber = GetInteger(7, "Attribute Reference Number", false);
@@ -1855,7 +1855,7 @@ PxRecord_HC230::~PxRecord_HC230() = default;
 
 void PxRecord_HC230::Decode(bool)
 {
-    Px11::HC_ObjectSummaryInformation entity(LineText, LineNumber, 0, {});
+    Px11::HC_ObjectSummaryInformation entity(SharedLineText, LineNumber, 0, {});
     entity.ObjectFullName = GetDescription(5, "Object Full Name", false);
     entity.ObjectReferenceNumber = GetInteger(6, "Object Reference Number", false);
     entity.ObjectShortName = GetText(7, "Object Short Name", false);
@@ -1908,7 +1908,7 @@ PxRecord_HC231::~PxRecord_HC231() = default;
 
 void PxRecord_HC231::Decode(bool)
 {
-    Px11::HC_PositioningObjectAttributes entity(LineText, LineNumber, 0, {});
+    Px11::HC_PositioningObjectAttributes entity(SharedLineText, LineNumber, 0, {});
     entity.AttributeName = GetDescription(5, "Attribute Name", false);
     entity.ObjectReferenceNumber = GetInteger(6, "Object Reference Number", false);
     entity.AttributeReferenceNumber = GetInteger(7, "Attribute Reference Number", false);
@@ -1951,7 +1951,7 @@ PxRecord_OGP::~PxRecord_OGP() = default;
 
 void PxRecord_OGP::Decode(bool)
 {
-    Px11::HC_FileIdentificationRecord entity(LineText, LineNumber, 0, {});
+    Px11::HC_FileIdentificationRecord entity(SharedLineText, LineNumber, 0, {});
     entity.ContentsDescription = GetText(2, "Contents Description", false);
     entity.FormatCode = GetIntegerList(3, "Format Code", false);
     entity.FormatVersionNumber = GetFloat(4, "Format Version Number", false);

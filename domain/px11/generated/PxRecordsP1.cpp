@@ -23,7 +23,7 @@ PxRecord_A1::~PxRecord_A1() = default;
 
 void PxRecord_A1::Decode(bool)
 {
-    Px11::P1_ProductionSystemAttributeRecord entity(LineText, LineNumber, 0, {});
+    Px11::P1_ProductionSystemAttributeRecord entity(SharedLineText, LineNumber, 0, {});
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     entity.AcquisitionLineName = GetText(3, "Acquisition Line name", false);
     entity.PreplotLineName = GetText(4, "Preplot Line name", true);
@@ -62,7 +62,7 @@ PxRecord_H1000::~PxRecord_H1000() = default;
 
 void PxRecord_H1000::Decode(bool)
 {
-    Px11::P1_FileContentsDescription entity(LineText, LineNumber, 0, {});
+    Px11::P1_FileContentsDescription entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "File Contents Description", false);
     entity.ContentsDescription = GetText(6, "Description", false);
     entity.AnyOtherDetails = GetText(7, "Any Other Details", true);
@@ -97,7 +97,7 @@ PxRecord_H1010::~PxRecord_H1010() = default;
 
 void PxRecord_H1010::Decode(bool)
 {
-    Px11::P1_FileProcessingDetails entity(LineText, LineNumber, 0, {});
+    Px11::P1_FileProcessingDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Processing Details", false);
     entity.Details = GetText(6, "Details", false);
     Entities.push_back(std::move(entity));
@@ -131,7 +131,7 @@ PxRecord_H1020::~PxRecord_H1020() = default;
 
 void PxRecord_H1020::Decode(bool)
 {
-    Px11::P1_FileContentsAttribute entity(LineText, LineNumber, 0, {});
+    Px11::P1_FileContentsAttribute entity(SharedLineText, LineNumber, 0, {});
     entity.AttributeName = GetDescription(5, "Attribute Name", false);
     entity.AttributeReferenceNumber = GetInteger(6, "Attribute Reference Number", false);
     entity.AttributeValue = GetVariant(7, "Attribute Value", true);
@@ -170,7 +170,7 @@ PxRecord_H1100::~PxRecord_H1100() = default;
 
 void PxRecord_H1100::Decode(bool)
 {
-    Px11::P1_P1S1PositionRecordTypeDefinitions entity(LineText, LineNumber, 0, {});
+    Px11::P1_P1S1PositionRecordTypeDefinitions entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Position Record Type Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.CRSANumber = GetInteger(7, "CRS A Number", false);
@@ -215,7 +215,7 @@ PxRecord_H1101::~PxRecord_H1101() = default;
 
 void PxRecord_H1101::Decode(bool)
 {
-    Px11::P1_P1S1PositionRecordQualityDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P1_P1S1PositionRecordQualityDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Position Record Quality Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.ConfidenceLevel = GetFloat(7, "Confidence Level", false);
@@ -259,7 +259,7 @@ PxRecord_H1200::~PxRecord_H1200() = default;
 
 void PxRecord_H1200::Decode(bool)
 {
-    Px11::P1_R1ReceiverRecordTypeDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P1_R1ReceiverRecordTypeDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Receiver Record Type Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.MaximumReceiversPerFileRecordLine = GetInteger(7, "Maximum Receivers per File Record Line", false);
@@ -306,7 +306,7 @@ PxRecord_H1201::~PxRecord_H1201() = default;
 
 void PxRecord_H1201::Decode(bool)
 {
-    Px11::P1_R1ReceiverRecordQualityDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P1_R1ReceiverRecordQualityDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Receiver Record Quality Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.ConfidenceLevel = GetFloat(7, "Confidence Level", false);
@@ -350,7 +350,7 @@ PxRecord_H1220::~PxRecord_H1220() = default;
 
 void PxRecord_H1220::Decode(bool)
 {
-    Px11::P1_SeismicReceiverGroupDefinition prototype(LineText, LineNumber, 0, {});
+    Px11::P1_SeismicReceiverGroupDefinition prototype(SharedLineText, LineNumber, 0, {});
     prototype.Description = GetFixedDescription(5, "Description", "Receiver Group Definition", false);
     prototype.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     prototype.StreamerReferenceNumber = GetInteger(7, "Streamer reference number", false);
@@ -409,7 +409,7 @@ PxRecord_H1300::~PxRecord_H1300() = default;
 
 void PxRecord_H1300::Decode(bool)
 {
-    Px11::P1_X1RelationRecordDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P1_X1RelationRecordDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Relation Record Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.SourceRecordTypeNumber = GetInteger(7, "Source Record Type Number", false);
@@ -452,7 +452,7 @@ PxRecord_H1400::~PxRecord_H1400() = default;
 
 void PxRecord_H1400::Decode(bool)
 {
-    Px11::P1_N1PreplotRecordTypeDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P1_N1PreplotRecordTypeDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Preplot Record Type Definition", false);
     entity.PreplotTypeReferenceNumber = GetInteger(6, "Preplot Type Reference Number", false);
     entity.PhysicalPositionReferenceNumber = GetIntegerList(7, "Physical Position Reference Number", true);
@@ -500,7 +500,7 @@ PxRecord_H1401::~PxRecord_H1401() = default;
 
 void PxRecord_H1401::Decode(bool)
 {
-    Px11::P1_N1PreplotRecordTypeAttributes entity(LineText, LineNumber, 0, {});
+    Px11::P1_N1PreplotRecordTypeAttributes entity(SharedLineText, LineNumber, 0, {});
     entity.AttributeName = GetDescription(5, "Attribute Name", false);
     entity.PreplotTypeReferenceNumber = GetInteger(6, "Preplot Type Reference Number", false);
     entity.AttributeReferenceNumber = GetInteger(7, "Attribute Reference Number", false);
@@ -540,7 +540,7 @@ PxRecord_H1500::~PxRecord_H1500() = default;
 
 void PxRecord_H1500::Decode(bool)
 {
-    Px11::P1_M1SurveyPerimeterDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P1_M1SurveyPerimeterDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Survey Perimeter Definition", false);
     entity.PerimeterNumber = GetInteger(6, "Perimeter Number", false);
     entity.Name = GetText(7, "Name", false);
@@ -584,7 +584,7 @@ PxRecord_M1::~PxRecord_M1() = default;
 
 void PxRecord_M1::Decode(bool)
 {
-    Px11::P1_SurveyPerimeterPositions prototype(LineText, LineNumber, 0, {});
+    Px11::P1_SurveyPerimeterPositions prototype(SharedLineText, LineNumber, 0, {});
     prototype.RecordVersion = GetInteger(2, "Record Version", false);
     prototype.PerimeterNumber = GetInteger(3, "Perimeter Number", false);
     prototype.PointGroupNumber = GetInteger(4, "Point Group Number", false);
@@ -634,7 +634,7 @@ PxRecord_N10::~PxRecord_N10() = default;
 
 void PxRecord_N10::Decode(bool)
 {
-    Px11::P1_PreplotLineDetails entity(LineText, LineNumber, 0, {});
+    Px11::P1_PreplotLineDetails entity(SharedLineText, LineNumber, 0, {});
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.PreplotTypeReferenceNumber = GetInteger(3, "Preplot Type Reference Number", false);
     entity.PreplotLineReferenceNumber = GetInteger(4, "Preplot Line Reference Number", false);
@@ -673,7 +673,7 @@ PxRecord_N11::~PxRecord_N11() = default;
 
 void PxRecord_N11::Decode(bool)
 {
-    Px11::P1_PreplotLine_SinglePositionRecord prototype(LineText, LineNumber, 0, {});
+    Px11::P1_PreplotLine_SinglePositionRecord prototype(SharedLineText, LineNumber, 0, {});
     prototype.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     prototype.PreplotLineReferenceNumber = GetInteger(3, "Preplot Line Reference Number", false);
     prototype.SegmentNumber = GetInteger(4, "Segment Number", false);
@@ -722,7 +722,7 @@ PxRecord_N12::~PxRecord_N12() = default;
 
 void PxRecord_N12::Decode(bool)
 {
-    Px11::P1_PreplotLine_StraightLineSegmentRecord entity(LineText, LineNumber, 0, {});
+    Px11::P1_PreplotLine_StraightLineSegmentRecord entity(SharedLineText, LineNumber, 0, {});
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.PreplotLineReferenceNumber = GetInteger(3, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(4, "Segment Number", false);
@@ -775,7 +775,7 @@ PxRecord_N13::~PxRecord_N13() = default;
 
 void PxRecord_N13::Decode(bool)
 {
-    Px11::P1_PreplotLine_ArcSegmentRecord entity(LineText, LineNumber, 0, {});
+    Px11::P1_PreplotLine_ArcSegmentRecord entity(SharedLineText, LineNumber, 0, {});
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.PreplotLineReferenceNumber = GetInteger(3, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(4, "Segment Number", false);
@@ -832,7 +832,7 @@ PxRecord_N14::~PxRecord_N14() = default;
 
 void PxRecord_N14::Decode(bool)
 {
-    Px11::P1_PreplotLine_SpiralSegmentRecord entity(LineText, LineNumber, 0, {});
+    Px11::P1_PreplotLine_SpiralSegmentRecord entity(SharedLineText, LineNumber, 0, {});
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.PreplotLineReferenceNumber = GetInteger(3, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(4, "Segment Number", false);
@@ -890,7 +890,7 @@ PxRecord_P1::~PxRecord_P1() = default;
 
 void PxRecord_P1::Decode(bool)
 {
-    Px11::P1_PositionRecord entity(LineText, LineNumber, 0, {});
+    Px11::P1_PositionRecord entity(SharedLineText, LineNumber, 0, {});
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     entity.AcquisitionLineName = GetText(3, "Acquisition Line Name", false);
     entity.PreplotLineName = GetText(4, "Preplot Line Name", true);
@@ -970,7 +970,7 @@ PxRecord_S1::~PxRecord_S1() = default;
 
 void PxRecord_S1::Decode(bool decodeOption)
 {
-    Px11::P1_FiredEnergySourcePositionRecord entity(LineText, LineNumber, 0, {});
+    Px11::P1_FiredEnergySourcePositionRecord entity(SharedLineText, LineNumber, 0, {});
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     entity.AcquisitionLineName = GetText(3, "Acquisition Line Name", false);
     entity.PreplotLineName = GetText(4, "Preplot Line Name", true);
@@ -1026,7 +1026,7 @@ PxRecord_X10::~PxRecord_X10() = default;
 
 void PxRecord_X10::Decode(bool)
 {
-    Px11::P1_ReceiverRelationRecord entity(LineText, LineNumber, 0, {});
+    Px11::P1_ReceiverRelationRecord entity(SharedLineText, LineNumber, 0, {});
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.RecordTypeNumber = GetInteger(3, "Record Type Number", false);
     entity.FieldTapeNumber = GetText(4, "Field Tape Number", false);
@@ -1082,7 +1082,7 @@ PxRecord_X11::~PxRecord_X11() = default;
 
 void PxRecord_X11::Decode(bool)
 {
-    Px11::P1_SourceRelationRecord entity(LineText, LineNumber, 0, {});
+    Px11::P1_SourceRelationRecord entity(SharedLineText, LineNumber, 0, {});
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.RecordTypeNumber = GetInteger(3, "Record Type Number", false);
     entity.FieldTapeNumber = GetText(4, "Field Tape Number", false);

@@ -22,7 +22,7 @@ PxRecord_E2100::~PxRecord_E2100() = default;
 
 void PxRecord_E2100::Decode(bool)
 {
-    Px11::P2_GeneralEventData entity(LineText, LineNumber, 0, {});
+    Px11::P2_GeneralEventData entity(SharedLineText, LineNumber, 0, {});
     entity.AcqLineReferenceNumber = GetInteger(5, "Acq. Line Reference Number", false);
     entity.PreplotLineReferenceNumber = GetInteger(6, "Preplot Line Reference Number", false);
     entity.AcqPointNumber = GetVariant(7, "Acq. Point Number", false);
@@ -57,7 +57,7 @@ PxRecord_E2101::~PxRecord_E2101() = default;
 
 void PxRecord_E2101::Decode(bool)
 {
-    Px11::P2_EventAttributeData entity(LineText, LineNumber, 0, {});
+    Px11::P2_EventAttributeData entity(SharedLineText, LineNumber, 0, {});
     entity.AcquisitionLineReferenceNumber = GetInteger(5, "Acquisition Line Reference Number", false);
     entity.PreplotLineReferenceNumber = GetInteger(6, "Preplot Line Reference Number", false);
     entity.AcquisitionPointNumber = GetVariant(7, "Acquisition Point Number", false);
@@ -95,7 +95,7 @@ PxRecord_H2000::~PxRecord_H2000() = default;
 
 void PxRecord_H2000::Decode(bool)
 {
-    Px11::P2_AcquisitionLinePrefix entity(LineText, LineNumber, 0, {});
+    Px11::P2_AcquisitionLinePrefix entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Line Prefix", false);
     entity.Prefix = GetText(6, "Prefix", false);
     Entities.push_back(std::move(entity));
@@ -129,7 +129,7 @@ PxRecord_H2001::~PxRecord_H2001() = default;
 
 void PxRecord_H2001::Decode(bool)
 {
-    Px11::P2_AcquisitionLineDetails entity(LineText, LineNumber, 0, {});
+    Px11::P2_AcquisitionLineDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Acquisition Line Details", false);
     entity.AcqLineReferenceNumber = GetInteger(6, "Acq. Line Reference Number", true);
     entity.LineName = GetText(7, "Line name", false);
@@ -169,7 +169,7 @@ PxRecord_H2010::~PxRecord_H2010() = default;
 
 void PxRecord_H2010::Decode(bool)
 {
-    Px11::P2_PreplotRecordTypeDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_PreplotRecordTypeDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Preplot Record Type Definition", false);
     entity.PreplotTypeReferenceNumber = GetInteger(6, "Preplot Type Reference Number", false);
     entity.PhysicalPositionReferenceNumber = GetIntegerList(7, "Physical Position Reference Number", true);
@@ -222,7 +222,7 @@ PxRecord_H2011::~PxRecord_H2011() = default;
 
 void PxRecord_H2011::Decode(bool)
 {
-    Px11::P2_PreplotRecordTypeAttributes entity(LineText, LineNumber, 0, {});
+    Px11::P2_PreplotRecordTypeAttributes entity(SharedLineText, LineNumber, 0, {});
     entity.AttributeName = GetDescription(5, "Attribute Name", false);
     entity.PreplotTypeReferenceNumber = GetInteger(6, "Preplot Type Reference Number", false);
     entity.AttributeReferenceNumber = GetInteger(7, "Attribute Reference Number", false);
@@ -260,7 +260,7 @@ PxRecord_H2020::~PxRecord_H2020() = default;
 
 void PxRecord_H2020::Decode(bool)
 {
-    Px11::P2_PreplotLineDetails entity(LineText, LineNumber, 0, {});
+    Px11::P2_PreplotLineDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Preplot Line Details", false);
     entity.PreplotTypeReferenceNumber = GetInteger(6, "Preplot Type Reference Number", false);
     entity.PreplotLineReferenceNumber = GetInteger(7, "Preplot Line Reference Number", false);
@@ -300,7 +300,7 @@ PxRecord_H2021::~PxRecord_H2021() = default;
 
 void PxRecord_H2021::Decode(bool)
 {
-    Px11::P2_PreplotLine_SinglePositionRecord prototype(LineText, LineNumber, 0, {});
+    Px11::P2_PreplotLine_SinglePositionRecord prototype(SharedLineText, LineNumber, 0, {});
     prototype.PreplotLineReferenceNumber = GetInteger(5, "Preplot Line Reference Number", false);
     prototype.SegmentNumber = GetInteger(6, "Segment Number", false);
     // Every entity starts as the prototype: members of a group the line does not reach keep
@@ -354,7 +354,7 @@ PxRecord_H2022::~PxRecord_H2022() = default;
 
 void PxRecord_H2022::Decode(bool)
 {
-    Px11::P2_PreplotLine_LineSegmentRecord entity(LineText, LineNumber, 0, {});
+    Px11::P2_PreplotLine_LineSegmentRecord entity(SharedLineText, LineNumber, 0, {});
     entity.PreplotLineReferenceNumber = GetInteger(5, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(6, "Segment Number", false);
     entity.PointNumberIncrement = GetVariant(7, "Point Number Increment", false);
@@ -412,7 +412,7 @@ PxRecord_H2023::~PxRecord_H2023() = default;
 
 void PxRecord_H2023::Decode(bool)
 {
-    Px11::P2_PreplotLine_ArcSegmentRecord entity(LineText, LineNumber, 0, {});
+    Px11::P2_PreplotLine_ArcSegmentRecord entity(SharedLineText, LineNumber, 0, {});
     entity.PreplotLineReferenceNumber = GetInteger(5, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(6, "Segment Number", false);
     entity.PointNumberIncrement = GetVariant(7, "Point Number Increment", false);
@@ -474,7 +474,7 @@ PxRecord_H2024::~PxRecord_H2024() = default;
 
 void PxRecord_H2024::Decode(bool)
 {
-    Px11::P2_PreplotLine_SpiralSegmentRecord entity(LineText, LineNumber, 0, {});
+    Px11::P2_PreplotLine_SpiralSegmentRecord entity(SharedLineText, LineNumber, 0, {});
     entity.PreplotLineReferenceNumber = GetInteger(5, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(6, "Segment Number", false);
     entity.PointNumberIncrement = GetVariant(7, "Point Number Increment", false);
@@ -536,7 +536,7 @@ PxRecord_H2030::~PxRecord_H2030() = default;
 
 void PxRecord_H2030::Decode(bool)
 {
-    Px11::P2_MagneticVariationDescription entity(LineText, LineNumber, 0, {});
+    Px11::P2_MagneticVariationDescription entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Magnetic Variation Strategy", false);
     entity.DescriptionOfStrategyUsedForApplicationOfMagneticVariation = GetText(6, "Description of strategy used for application of magnetic variation", false);
     Entities.push_back(std::move(entity));
@@ -570,7 +570,7 @@ PxRecord_H2031::~PxRecord_H2031() = default;
 
 void PxRecord_H2031::Decode(bool)
 {
-    Px11::P2_MagneticVariationGeneralInformation entity(LineText, LineNumber, 0, {});
+    Px11::P2_MagneticVariationGeneralInformation entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Magnetic Variation Definition", false);
     entity.DateForWhichTheMagneticVariationValuesAreValid = GetDate(6, "Date for which the Magnetic Variation values are valid", false);
     entity.NumberOfPointsInGrid = GetInteger(7, "Number of points in grid", false);
@@ -610,7 +610,7 @@ PxRecord_H2032::~PxRecord_H2032() = default;
 
 void PxRecord_H2032::Decode(bool)
 {
-    Px11::P2_MagneticVariationData prototype(LineText, LineNumber, 0, {});
+    Px11::P2_MagneticVariationData prototype(SharedLineText, LineNumber, 0, {});
     prototype.Description = GetFixedDescription(5, "Description", "Magnetic Variation Data", false);
     // Every entity starts as the prototype: members of a group the line does not reach keep
     // their blank values.
@@ -663,7 +663,7 @@ PxRecord_H2040::~PxRecord_H2040() = default;
 
 void PxRecord_H2040::Decode(bool)
 {
-    Px11::P2_ObservedSpeedofSoundDefinitions entity(LineText, LineNumber, 0, {});
+    Px11::P2_ObservedSpeedofSoundDefinitions entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Observed Speed of Sound Definition", false);
     entity.ProfileNumber = GetInteger(6, "Profile Number", false);
     entity.TRSNumber = GetInteger(7, "TRS Number", false);
@@ -720,7 +720,7 @@ PxRecord_H2041::~PxRecord_H2041() = default;
 
 void PxRecord_H2041::Decode(bool)
 {
-    Px11::P2_ObservedSpeedofSoundProfile prototype(LineText, LineNumber, 0, {});
+    Px11::P2_ObservedSpeedofSoundProfile prototype(SharedLineText, LineNumber, 0, {});
     prototype.Description = GetFixedDescription(5, "Description", "Observed Speed of Sound", false);
     prototype.ProfileNumber = GetInteger(6, "Profile Number", false);
     // Every entity starts as the prototype: members of a group the line does not reach keep
@@ -769,7 +769,7 @@ PxRecord_H2050::~PxRecord_H2050() = default;
 
 void PxRecord_H2050::Decode(bool)
 {
-    Px11::P2_TidalCorrectionPortDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_TidalCorrectionPortDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Tidal Correction Definition", false);
     entity.PortNumber = GetInteger(6, "Port Number", false);
     entity.PortName = GetText(7, "Port Name", false);
@@ -826,7 +826,7 @@ PxRecord_H2051::~PxRecord_H2051() = default;
 
 void PxRecord_H2051::Decode(bool)
 {
-    Px11::P2_TidalCorrectionHarmonicData prototype(LineText, LineNumber, 0, {});
+    Px11::P2_TidalCorrectionHarmonicData prototype(SharedLineText, LineNumber, 0, {});
     prototype.Description = GetFixedDescription(5, "Description", "Tidal Correction Harmonic Data", false);
     prototype.PortNumber = GetInteger(6, "Port Number", false);
     // Every entity starts as the prototype: members of a group the line does not reach keep
@@ -873,7 +873,7 @@ PxRecord_H2052::~PxRecord_H2052() = default;
 
 void PxRecord_H2052::Decode(bool)
 {
-    Px11::P2_TidalCorrectionCorrectionData prototype(LineText, LineNumber, 0, {});
+    Px11::P2_TidalCorrectionCorrectionData prototype(SharedLineText, LineNumber, 0, {});
     prototype.Description = GetFixedDescription(5, "Description", "Tidal Correction Data", false);
     prototype.PortNumber = GetInteger(6, "Port Number", false);
     prototype.Time = GetVariant(7, "Time", false);
@@ -920,7 +920,7 @@ PxRecord_H2100::~PxRecord_H2100() = default;
 
 void PxRecord_H2100::Decode(bool)
 {
-    Px11::P2_VesselReferencePointDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_VesselReferencePointDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
     entity.DescriptionOfNavigationReferencePoint = GetText(6, "Description of Navigation Reference Point", false);
     entity.VerticalReferenceLevelVRL = GetInteger(7, "Vertical Reference Level (VRL)", false);
@@ -965,7 +965,7 @@ PxRecord_H2110::~PxRecord_H2110() = default;
 
 void PxRecord_H2110::Decode(bool)
 {
-    Px11::P2_SteeredPointDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_SteeredPointDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
     entity.DescriptionOfSteeredPoint = GetText(6, "Description of steered point", false);
     Entities.push_back(std::move(entity));
@@ -1005,7 +1005,7 @@ PxRecord_H2111::~PxRecord_H2111() = default;
 
 void PxRecord_H2111::Decode(bool)
 {
-    Px11::P2_PivotPointDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_PivotPointDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
     entity.AcrossOffset = GetFloat(6, "Across Offset", false);
     entity.AlongOffset = GetFloat(7, "Along Offset", false);
@@ -1048,7 +1048,7 @@ PxRecord_H2112::~PxRecord_H2112() = default;
 
 void PxRecord_H2112::Decode(bool)
 {
-    Px11::P2_ShotReferencePointDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_ShotReferencePointDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
     entity.ShotReferencePointNumber = GetIntegerList(6, "Shot Reference Point Number", true);
     entity.DescriptionOfShotReferencePoint = GetText(7, "Description of shot reference point", false);
@@ -1089,7 +1089,7 @@ PxRecord_H2113::~PxRecord_H2113() = default;
 
 void PxRecord_H2113::Decode(bool)
 {
-    Px11::P2_StreamerSteeringDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_StreamerSteeringDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
     entity.StreamerReferenceNumber = GetIntegerList(6, "Streamer Reference Number", true);
     entity.AngularOffsetUnits = GetInteger(7, "Angular Offset Units", true);
@@ -1131,7 +1131,7 @@ PxRecord_H2120::~PxRecord_H2120() = default;
 
 void PxRecord_H2120::Decode(bool)
 {
-    Px11::P2_VesselTimeSystemDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_VesselTimeSystemDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
     entity.TRSNumber = GetInteger(6, "TRS Number", false);
     Entities.push_back(std::move(entity));
@@ -1172,7 +1172,7 @@ PxRecord_H2130::~PxRecord_H2130() = default;
 
 void PxRecord_H2130::Decode(bool)
 {
-    Px11::P2_DefinitionofGeneralEventData entity(LineText, LineNumber, 0, {});
+    Px11::P2_DefinitionofGeneralEventData entity(SharedLineText, LineNumber, 0, {});
     entity.TRSNumber = GetInteger(5, "TRS Number", false);
     entity.NumberOfRecordExtensionFieldsRecordedPerE2100Record = GetInteger(6, "Number of Record Extension Fields Recorded Per E2,1,0,0 record", false);
     // Every field from 7 on, however many the line holds; the count field bounds nothing.
@@ -1210,7 +1210,7 @@ PxRecord_H2200::~PxRecord_H2200() = default;
 
 void PxRecord_H2200::Decode(bool)
 {
-    Px11::P2_StreamerComponentTypeDefinitions prototype(LineText, LineNumber, 0, {});
+    Px11::P2_StreamerComponentTypeDefinitions prototype(SharedLineText, LineNumber, 0, {});
     prototype.ComponentIdentifier = GetInteger(5, "Component Identifier", false);
     prototype.ComponentName = GetText(6, "Component Name", false);
     prototype.NumberOfReceivers = GetInteger(7, "Number of Receivers", true);
@@ -1258,7 +1258,7 @@ PxRecord_H2201::~PxRecord_H2201() = default;
 
 void PxRecord_H2201::Decode(bool)
 {
-    Px11::P2_ReceiverRecordTypeDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_ReceiverRecordTypeDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.ReceiverRecordTypeDefinition = GetText(5, "Receiver Record Type Definition", false);
     entity.ReceiverGroupNumberFormatCode = GetInteger(6, "Receiver Group Number Format Code", false);
     Entities.push_back(std::move(entity));
@@ -1293,7 +1293,7 @@ PxRecord_H2210::~PxRecord_H2210() = default;
 
 void PxRecord_H2210::Decode(bool)
 {
-    Px11::P2_StreamerLayoutDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_StreamerLayoutDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.StreamerReferenceNumber = GetInteger(5, "Streamer reference number", false);
     entity.LocalOffsetOfBeginningOfFirstComponent = GetFloat(6, "Local offset of beginning of first component", false);
     entity.ComponentIdentifier = GetIntegerList(7, "Component Identifier", false);
@@ -1335,7 +1335,7 @@ PxRecord_H2220::~PxRecord_H2220() = default;
 
 void PxRecord_H2220::Decode(bool)
 {
-    Px11::P2_SeismicReceiverGroupDefinitions prototype(LineText, LineNumber, 0, {});
+    Px11::P2_SeismicReceiverGroupDefinitions prototype(SharedLineText, LineNumber, 0, {});
     prototype.StreamerReferenceNumber = GetInteger(5, "Streamer reference number", false);
     // Every entity starts as the prototype: members of a group the line does not reach keep
     // their blank values.
@@ -1393,7 +1393,7 @@ PxRecord_H2300::~PxRecord_H2300() = default;
 
 void PxRecord_H2300::Decode(bool)
 {
-    Px11::P2_GunArrayDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_GunArrayDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.GunArrayReferenceNumber = GetInteger(5, "Gun array reference number", false);
     entity.GunVolumeUnits = GetInteger(6, "Gun Volume Units", false);
     entity.NumberOfRecordExtensionFieldsRecorded = GetInteger(7, "Number of Record Extension Fields Recorded", false);
@@ -1438,7 +1438,7 @@ PxRecord_H2310::~PxRecord_H2310() = default;
 
 void PxRecord_H2310::Decode(bool)
 {
-    Px11::P2_IndividualGunDefinition prototype(LineText, LineNumber, 0, {});
+    Px11::P2_IndividualGunDefinition prototype(SharedLineText, LineNumber, 0, {});
     prototype.LocationReferenceNumber = GetInteger(5, "Location Reference Number", false);
     // Every entity starts as the prototype: members of a group the line does not reach keep
     // their blank values.
@@ -1488,7 +1488,7 @@ PxRecord_H2500::~PxRecord_H2500() = default;
 
 void PxRecord_H2500::Decode(bool)
 {
-    Px11::P2_ObservationTypeDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_ObservationTypeDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.ObservationType = GetInteger(5, "Observation Type", false);
     entity.ObservationTypeName = GetText(6, "Observation Type Name", false);
     entity.Description = GetText(7, "Description", false);
@@ -1523,7 +1523,7 @@ PxRecord_H2510::~PxRecord_H2510() = default;
 
 void PxRecord_H2510::Decode(bool)
 {
-    Px11::P2_PositioningSystemDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_PositioningSystemDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.PositioningSystemIdentifier = GetInteger(5, "Positioning system identifier", false);
     entity.PositioningSystemDescription = GetText(6, "Positioning system description", false);
     Entities.push_back(std::move(entity));
@@ -1558,7 +1558,7 @@ PxRecord_H2520::~PxRecord_H2520() = default;
 
 void PxRecord_H2520::Decode(bool)
 {
-    Px11::P2_NodeDefinition_fixedlocations entity(LineText, LineNumber, 0, {});
+    Px11::P2_NodeDefinition_fixedlocations entity(SharedLineText, LineNumber, 0, {});
     entity.NodeNumber = GetInteger(5, "Node Number", false);
     entity.Name = GetText(6, "Name", false);
     entity.ShortName = GetText(7, "Short Name", false);
@@ -1602,7 +1602,7 @@ PxRecord_H2530::~PxRecord_H2530() = default;
 
 void PxRecord_H2530::Decode(bool)
 {
-    Px11::P2_NodeDefinition_nonfixedlocations entity(LineText, LineNumber, 0, {});
+    Px11::P2_NodeDefinition_nonfixedlocations entity(SharedLineText, LineNumber, 0, {});
     entity.NodeNumber = GetInteger(5, "Node number", false);
     entity.Name = GetText(6, "Name", false);
     entity.ShortName = GetText(7, "Short Name", false);
@@ -1647,7 +1647,7 @@ PxRecord_H2540::~PxRecord_H2540() = default;
 
 void PxRecord_H2540::Decode(bool)
 {
-    Px11::P2_ObservationDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_ObservationDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.ObservationType = GetInteger(5, "Observation Type", false);
     entity.ObservationTypeFlag = GetInteger(6, "Observation Type Flag", true);
     entity.ObservationSourceTypeFlag = GetInteger(7, "Observation Source Type Flag", false);
@@ -1709,7 +1709,7 @@ PxRecord_H2541::~PxRecord_H2541() = default;
 
 void PxRecord_H2541::Decode(bool)
 {
-    Px11::P2_ObservationDefinitionAdditionalDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_ObservationDefinitionAdditionalDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.ObservationIdentifier = GetInteger(5, "Observation Identifier", false);
     entity.LanewidthOnBaselineOrFrequency = GetFloat(6, "Lanewidth on baseline or frequency", false);
     entity.DefinedLengthUnit = GetInteger(7, "Defined length unit", false);
@@ -1745,7 +1745,7 @@ PxRecord_H2542::~PxRecord_H2542() = default;
 
 void PxRecord_H2542::Decode(bool)
 {
-    Px11::P2_DifferentialObservationfollowuprecord entity(LineText, LineNumber, 0, {});
+    Px11::P2_DifferentialObservationfollowuprecord entity(SharedLineText, LineNumber, 0, {});
     entity.DifferentialObservationIdentifier = GetInteger(5, "Differential observation identifier", false);
     entity.Observation1Identifier = GetInteger(6, "Observation 1 identifier", false);
     entity.Observation2Identifier = GetInteger(7, "Observation 2 identifier", false);
@@ -1782,7 +1782,7 @@ PxRecord_H2543::~PxRecord_H2543() = default;
 
 void PxRecord_H2543::Decode(bool)
 {
-    Px11::P2_CompositeRangefollowuprecord entity(LineText, LineNumber, 0, {});
+    Px11::P2_CompositeRangefollowuprecord entity(SharedLineText, LineNumber, 0, {});
     entity.ObservationIdentifier = GetInteger(5, "Observation identifier", false);
     entity.ToNodeIdentifier = GetInteger(6, "To Node identifier", false);
     entity.PositiveAdditionOrNegativeSubtraction = GetInteger(7, "Positive (addition) or negative (subtraction)?", false);
@@ -1823,7 +1823,7 @@ PxRecord_H2544::~PxRecord_H2544() = default;
 
 void PxRecord_H2544::Decode(bool)
 {
-    Px11::P2_InstrumentCorrection entity(LineText, LineNumber, 0, {});
+    Px11::P2_InstrumentCorrection entity(SharedLineText, LineNumber, 0, {});
     entity.NodeIdentifier = GetInteger(5, "Node identifier", false);
     entity.PositioningSystemIdentifier = GetInteger(6, "Positioning system identifier", false);
     entity.InstrumentCorrection = GetFloat(7, "Instrument correction", false);
@@ -1867,7 +1867,7 @@ PxRecord_H2550::~PxRecord_H2550() = default;
 
 void PxRecord_H2550::Decode(bool)
 {
-    Px11::P2_PositionObservationDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_PositionObservationDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.PositionObservationType = GetInteger(5, "Position Observation Type", false);
     entity.ObservationIdentifier = GetInteger(6, "Observation Identifier", false);
     entity.ObservationDescription = GetText(7, "Observation Description", false);
@@ -1921,7 +1921,7 @@ PxRecord_H2600::~PxRecord_H2600() = default;
 
 void PxRecord_H2600::Decode(bool)
 {
-    Px11::P2_GNSSSystemDescription entity(LineText, LineNumber, 0, {});
+    Px11::P2_GNSSSystemDescription entity(SharedLineText, LineNumber, 0, {});
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.SatelliteSystemType = GetInteger(6, "Satellite System Type", false);
     entity.ExternalCorrectionFlag = GetInteger(7, "External Correction Flag", false);
@@ -1963,7 +1963,7 @@ PxRecord_H2610::~PxRecord_H2610() = default;
 
 void PxRecord_H2610::Decode(bool)
 {
-    Px11::P2_DefinitionofDifferentialReferenceStations entity(LineText, LineNumber, 0, {});
+    Px11::P2_DefinitionofDifferentialReferenceStations entity(SharedLineText, LineNumber, 0, {});
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.ReferenceStationNumber = GetInteger(6, "Reference station number", false);
     entity.ReferenceStationName = GetText(7, "Reference station name", false);
@@ -2009,7 +2009,7 @@ PxRecord_H2620::~PxRecord_H2620() = default;
 
 void PxRecord_H2620::Decode(bool)
 {
-    Px11::P2_GNSSReceiverDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_GNSSReceiverDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.AtNodeIdentifier = GetInteger(6, "At Node identifier", false);
     entity.ReceiverNumber = GetInteger(7, "Receiver number", false);
@@ -2052,7 +2052,7 @@ PxRecord_H2650::~PxRecord_H2650() = default;
 
 void PxRecord_H2650::Decode(bool)
 {
-    Px11::P2_GNSSReceiverRawDataRecordingDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_GNSSReceiverRawDataRecordingDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.ReceiverNumber = GetInteger(6, "Receiver number", false);
     entity.TimeReferenceSystemCode = GetInteger(7, "Time Reference System Code", false);
@@ -2092,7 +2092,7 @@ PxRecord_H2651::~PxRecord_H2651() = default;
 
 void PxRecord_H2651::Decode(bool)
 {
-    Px11::P2_GNSSReceiverRawDataHeader entity(LineText, LineNumber, 0, {});
+    Px11::P2_GNSSReceiverRawDataHeader entity(SharedLineText, LineNumber, 0, {});
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.ReceiverNumber = GetInteger(6, "Receiver number", false);
     entity.RawDataReference = GetInteger(7, "Raw Data Reference", false);
@@ -2130,7 +2130,7 @@ PxRecord_H2660::~PxRecord_H2660() = default;
 
 void PxRecord_H2660::Decode(bool)
 {
-    Px11::P2_CorrectionSourceDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_CorrectionSourceDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.CorrectionSourceIdentifier = GetInteger(5, "Correction Source Identifier", false);
     entity.CorrectionSourceShortName = GetText(6, "Correction Source short name", false);
     entity.CRSNumber = GetInteger(7, "CRS Number", false);
@@ -2177,7 +2177,7 @@ PxRecord_H2661::~PxRecord_H2661() = default;
 
 void PxRecord_H2661::Decode(bool)
 {
-    Px11::P2_CorrectionSourceRawDataRecordingDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_CorrectionSourceRawDataRecordingDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.CorrectionSourceIdentifier = GetInteger(5, "Correction Source Identifier", false);
     entity.CorrectionSourceRawDataReference = GetInteger(6, "Correction Source Raw Data Reference", false);
     entity.DataFormatDescription = GetText(7, "Data Format Description", false);
@@ -2215,7 +2215,7 @@ PxRecord_H2662::~PxRecord_H2662() = default;
 
 void PxRecord_H2662::Decode(bool)
 {
-    Px11::P2_CorrectionSourceRawDataHeader entity(LineText, LineNumber, 0, {});
+    Px11::P2_CorrectionSourceRawDataHeader entity(SharedLineText, LineNumber, 0, {});
     entity.CorrectionSourceIdentifier = GetInteger(5, "Correction Source Identifier", false);
     entity.CorrectionSourceRawDataReference = GetInteger(6, "Correction Source Raw Data Reference", false);
     entity.TimeOfReceipt = GetVariant(7, "Time of Receipt", false);
@@ -2252,7 +2252,7 @@ PxRecord_T2052::~PxRecord_T2052() = default;
 
 void PxRecord_T2052::Decode(bool)
 {
-    Px11::P2_TidalCorrectionRealtimeCorrectionData prototype(LineText, LineNumber, 0, {});
+    Px11::P2_TidalCorrectionRealtimeCorrectionData prototype(SharedLineText, LineNumber, 0, {});
     prototype.PortNumber = GetInteger(5, "Port Number", false);
     // Every entity starts as the prototype: members of a group the line does not reach keep
     // their blank values.
@@ -2292,7 +2292,7 @@ PxRecord_T2110::~PxRecord_T2110() = default;
 
 void PxRecord_T2110::Decode(bool)
 {
-    Px11::P2_AuxiliarySeismicChannelData prototype(LineText, LineNumber, 0, {});
+    Px11::P2_AuxiliarySeismicChannelData prototype(SharedLineText, LineNumber, 0, {});
     prototype.RecordingSystemRefNumber = GetInteger(5, "Recording System Ref. Number", false);
     prototype.GroupNumber = GetInteger(6, "Group Number", true);
     prototype.ChannelReferenceNumber = GetInteger(7, "Channel reference number", false);
@@ -2334,7 +2334,7 @@ PxRecord_T2112::~PxRecord_T2112() = default;
 
 void PxRecord_T2112::Decode(bool)
 {
-    Px11::P2_SteeredStreamerReferenceUpdate entity(LineText, LineNumber, 0, {});
+    Px11::P2_SteeredStreamerReferenceUpdate entity(SharedLineText, LineNumber, 0, {});
     entity.StreamerReferenceNumber = GetIntegerList(5, "Streamer Reference Number", false);
     entity.TimeOfUpdate = GetVariant(6, "Time of Update", false);
     entity.AngularOffset = GetVariant(7, "Angular Offset", false);
@@ -2367,7 +2367,7 @@ PxRecord_T2330::~PxRecord_T2330() = default;
 
 void PxRecord_T2330::Decode(bool)
 {
-    Px11::P2_SourceFiredEvent_SeismicRecordIdandLocalOffset entity(LineText, LineNumber, 0, {});
+    Px11::P2_SourceFiredEvent_SeismicRecordIdandLocalOffset entity(SharedLineText, LineNumber, 0, {});
     entity.SourceRefNumber = GetInteger(5, "Source Ref. Number", false);
     entity.SeismicRecordIdentifier = GetText(6, "Seismic record identifier", false);
     entity.AcqLineReferenceNumber = GetInteger(7, "Acq. Line Reference Number", false);
@@ -2408,7 +2408,7 @@ PxRecord_T2331::~PxRecord_T2331() = default;
 
 void PxRecord_T2331::Decode(bool)
 {
-    Px11::P2_SourceFiredEventandGunFiringData prototype(LineText, LineNumber, 0, {});
+    Px11::P2_SourceFiredEventandGunFiringData prototype(SharedLineText, LineNumber, 0, {});
     prototype.SourceRefNumber = GetInteger(5, "Source Ref. Number", false);
     prototype.AcqLineReferenceNumber = GetInteger(6, "Acq. Line Reference Number", false);
     prototype.PreplotLineReferenceNumber = GetInteger(7, "Preplot Line Reference Number", false);
@@ -2460,7 +2460,7 @@ PxRecord_T2540::~PxRecord_T2540() = default;
 
 void PxRecord_T2540::Decode(bool)
 {
-    Px11::P2_ObservationData prototype(LineText, LineNumber, 0, {});
+    Px11::P2_ObservationData prototype(SharedLineText, LineNumber, 0, {});
     // Every entity starts as the prototype: members of a group the line does not reach keep
     // their blank values.
     Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
@@ -2500,7 +2500,7 @@ PxRecord_T2541::~PxRecord_T2541() = default;
 
 void PxRecord_T2541::Decode(bool)
 {
-    Px11::P2_ObservationParametersUpdate prototype(LineText, LineNumber, 0, {});
+    Px11::P2_ObservationParametersUpdate prototype(SharedLineText, LineNumber, 0, {});
     // Every entity starts as the prototype: members of a group the line does not reach keep
     // their blank values.
     Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
@@ -2542,7 +2542,7 @@ PxRecord_T2542::~PxRecord_T2542() = default;
 
 void PxRecord_T2542::Decode(bool)
 {
-    Px11::P2_OnlineObservationDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P2_OnlineObservationDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.ObservationType = GetInteger(5, "Observation Type", false);
     entity.ObservationTypeFlag = GetInteger(6, "Observation Type Flag", false);
     entity.ObservationSourceTypeFlag = GetInteger(7, "Observation Source Type Flag", false);
@@ -2597,7 +2597,7 @@ PxRecord_T2550::~PxRecord_T2550() = default;
 
 void PxRecord_T2550::Decode(bool)
 {
-    Px11::P2_PositionData entity(LineText, LineNumber, 0, {});
+    Px11::P2_PositionData entity(SharedLineText, LineNumber, 0, {});
     entity.ObservationIdentifier = GetInteger(5, "Observation Identifier", false);
     entity.Coordinate1 = GetVariant(6, "Coordinate 1", false);
     entity.Coordinate2 = GetVariant(7, "Coordinate 2", false);
@@ -2638,7 +2638,7 @@ PxRecord_T2651::~PxRecord_T2651() = default;
 
 void PxRecord_T2651::Decode(bool)
 {
-    Px11::P2_GNSSReceiverRawData entity(LineText, LineNumber, 0, {});
+    Px11::P2_GNSSReceiverRawData entity(SharedLineText, LineNumber, 0, {});
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.ReceiverNumber = GetInteger(6, "Receiver number", false);
     entity.RawDataReference = GetInteger(7, "Raw Data Reference", false);
@@ -2672,7 +2672,7 @@ PxRecord_T2662::~PxRecord_T2662() = default;
 
 void PxRecord_T2662::Decode(bool)
 {
-    Px11::P2_CorrectionSourceRawData entity(LineText, LineNumber, 0, {});
+    Px11::P2_CorrectionSourceRawData entity(SharedLineText, LineNumber, 0, {});
     entity.CorrectionSourceIdentifier = GetInteger(5, "Correction Source Identifier", false);
     entity.CorrectionSourceRawDataReference = GetInteger(6, "Correction Source Raw Data Reference", false);
     entity.TimeOfReceipt = GetVariant(7, "Time of Receipt", false);

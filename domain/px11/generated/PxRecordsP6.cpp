@@ -21,7 +21,7 @@ PxRecord_B6::~PxRecord_B6() = default;
 
 void PxRecord_B6::Decode(bool)
 {
-    Px11::P6_BinNodePositionRecord entity(LineText, LineNumber, 0, {});
+    Px11::P6_BinNodePositionRecord entity(SharedLineText, LineNumber, 0, {});
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     entity.RecordTypeNumber = GetInteger(3, "Record Type Number", false);
     entity.CRSACoordinate1 = GetVariant(4, "CRS A Coordinate 1", false);
@@ -59,7 +59,7 @@ PxRecord_H6000::~PxRecord_H6000() = default;
 
 void PxRecord_H6000::Decode(bool)
 {
-    Px11::P6_FileContentsDescription entity(LineText, LineNumber, 0, {});
+    Px11::P6_FileContentsDescription entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "File Contents Description", false);
     entity.ContentsDescription = GetText(6, "Description", false);
     entity.AnyOtherDetails = GetText(7, "Any Other Details", true);
@@ -94,7 +94,7 @@ PxRecord_H6010::~PxRecord_H6010() = default;
 
 void PxRecord_H6010::Decode(bool)
 {
-    Px11::P6_FileProcessingDetails entity(LineText, LineNumber, 0, {});
+    Px11::P6_FileProcessingDetails entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Processing Details", false);
     entity.Details = GetText(6, "Details", false);
     Entities.push_back(std::move(entity));
@@ -128,7 +128,7 @@ PxRecord_H6020::~PxRecord_H6020() = default;
 
 void PxRecord_H6020::Decode(bool)
 {
-    Px11::P6_FileContentsAttribute entity(LineText, LineNumber, 0, {});
+    Px11::P6_FileContentsAttribute entity(SharedLineText, LineNumber, 0, {});
     entity.AttributeName = GetDescription(5, "Attribute Name", false);
     entity.UniqueAttributeNumber = GetInteger(6, "Unique Attribute Number", false);
     entity.AttributeValue = GetVariant(7, "Attribute Value", false);
@@ -167,7 +167,7 @@ PxRecord_H6100::~PxRecord_H6100() = default;
 
 void PxRecord_H6100::Decode(bool)
 {
-    Px11::P6_BinNodePositionRecordTypeDefinitions entity(LineText, LineNumber, 0, {});
+    Px11::P6_BinNodePositionRecordTypeDefinitions entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Bin Node Position Record Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.CRSANumber = GetInteger(7, "CRS A Number", false);
@@ -209,7 +209,7 @@ PxRecord_H6200::~PxRecord_H6200() = default;
 
 void PxRecord_H6200::Decode(bool)
 {
-    Px11::P6_M6SurveyPerimeterDefinition entity(LineText, LineNumber, 0, {});
+    Px11::P6_M6SurveyPerimeterDefinition entity(SharedLineText, LineNumber, 0, {});
     entity.Description = GetFixedDescription(5, "Description", "Survey Perimeter Definition", false);
     entity.PerimeterNumber = GetInteger(6, "Perimeter Number", false);
     entity.Name = GetText(7, "Name", false);
@@ -252,7 +252,7 @@ PxRecord_H6300::~PxRecord_H6300() = default;
 
 void PxRecord_H6300::Decode(bool)
 {
-    Px11::P6_BinGridAttributes entity(LineText, LineNumber, 0, {});
+    Px11::P6_BinGridAttributes entity(SharedLineText, LineNumber, 0, {});
     entity.AttributeName = GetDescription(5, "Attribute Name", false);
     entity.UniqueAttributeNumber = GetInteger(6, "Unique Attribute Number", false);
     entity.CRSNumber = GetInteger(7, "CRS Number", false);
@@ -290,7 +290,7 @@ PxRecord_M6::~PxRecord_M6() = default;
 
 void PxRecord_M6::Decode(bool)
 {
-    Px11::P6_SurveyPerimeterPositions entity(LineText, LineNumber, 0, {});
+    Px11::P6_SurveyPerimeterPositions entity(SharedLineText, LineNumber, 0, {});
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     entity.PerimeterNumber = GetInteger(3, "Perimeter Number", false);
     entity.PointGroupNumber = GetInteger(4, "Point Group Number", false);

@@ -7,61 +7,61 @@
 
 namespace Domain::Px11 {
 
-HC_AdditionalInformation::HC_AdditionalInformation(std::string lineText, std::int32_t lineNumber,
+HC_AdditionalInformation::HC_AdditionalInformation(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::CC100, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_ProjectName::HC_ProjectName(std::string lineText, std::int32_t lineNumber,
+HC_ProjectName::HC_ProjectName(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC010, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_SurveyDescription::HC_SurveyDescription(std::string lineText, std::int32_t lineNumber,
+HC_SurveyDescription::HC_SurveyDescription(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC020, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_GeographicExtent::HC_GeographicExtent(std::string lineText, std::int32_t lineNumber,
+HC_GeographicExtent::HC_GeographicExtent(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC030, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_Client::HC_Client(std::string lineText, std::int32_t lineNumber,
+HC_Client::HC_Client(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC040, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_GeophysicalContractor::HC_GeophysicalContractor(std::string lineText, std::int32_t lineNumber,
+HC_GeophysicalContractor::HC_GeophysicalContractor(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC050, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_PositioningContractor::HC_PositioningContractor(std::string lineText, std::int32_t lineNumber,
+HC_PositioningContractor::HC_PositioningContractor(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC060, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_PositionProcessingContractor::HC_PositionProcessingContractor(std::string lineText, std::int32_t lineNumber,
+HC_PositionProcessingContractor::HC_PositionProcessingContractor(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC070, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_ReferenceSystemsSummaryInformation::HC_ReferenceSystemsSummaryInformation(std::string lineText, std::int32_t lineNumber,
+HC_ReferenceSystemsSummaryInformation::HC_ReferenceSystemsSummaryInformation(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC100, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_UnitsofMeasureDefinition::HC_UnitsofMeasureDefinition(std::string lineText, std::int32_t lineNumber,
+HC_UnitsofMeasureDefinition::HC_UnitsofMeasureDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC110, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -72,25 +72,25 @@ std::int32_t HC_UnitsofMeasureDefinition::GetEPSGCode() const
     return EPSGUnitCode;
 }
 
-HC_ExampleUnitConversion::HC_ExampleUnitConversion(std::string lineText, std::int32_t lineNumber,
+HC_ExampleUnitConversion::HC_ExampleUnitConversion(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC111, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_TimeReferenceSystem::HC_TimeReferenceSystem(std::string lineText, std::int32_t lineNumber,
+HC_TimeReferenceSystem::HC_TimeReferenceSystem(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC120, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_ExampleTimeConversions::HC_ExampleTimeConversions(std::string lineText, std::int32_t lineNumber,
+HC_ExampleTimeConversions::HC_ExampleTimeConversions(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC121, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_CoordinateReferenceSystemImplicitIdentification::HC_CoordinateReferenceSystemImplicitIdentification(std::string lineText, std::int32_t lineNumber,
+HC_CoordinateReferenceSystemImplicitIdentification::HC_CoordinateReferenceSystemImplicitIdentification(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC130, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -101,7 +101,7 @@ std::int32_t HC_CoordinateReferenceSystemImplicitIdentification::GetEPSGCode() c
     return EPSGCRSCode;
 }
 
-HC_CoordinateReferenceSystemDetails_ExplicitDefinition::HC_CoordinateReferenceSystemDetails_ExplicitDefinition(std::string lineText, std::int32_t lineNumber,
+HC_CoordinateReferenceSystemDetails_ExplicitDefinition::HC_CoordinateReferenceSystemDetails_ExplicitDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC140, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -112,7 +112,7 @@ std::int32_t HC_CoordinateReferenceSystemDetails_ExplicitDefinition::GetEPSGCode
     return EPSGCRSCode;
 }
 
-HC_CompoundCRSHorizontalCRSIdentification::HC_CompoundCRSHorizontalCRSIdentification(std::string lineText, std::int32_t lineNumber,
+HC_CompoundCRSHorizontalCRSIdentification::HC_CompoundCRSHorizontalCRSIdentification(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC141, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -123,7 +123,7 @@ std::int32_t HC_CompoundCRSHorizontalCRSIdentification::GetEPSGCode() const
     return EPSGHorizontalCRSCode;
 }
 
-HC_CompoundCRSVerticalCRSIdentification::HC_CompoundCRSVerticalCRSIdentification(std::string lineText, std::int32_t lineNumber,
+HC_CompoundCRSVerticalCRSIdentification::HC_CompoundCRSVerticalCRSIdentification(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC142, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -134,7 +134,7 @@ std::int32_t HC_CompoundCRSVerticalCRSIdentification::GetEPSGCode() const
     return EPSGVerticalCRSCode;
 }
 
-HC_BaseGeographicCRSDetails::HC_BaseGeographicCRSDetails(std::string lineText, std::int32_t lineNumber,
+HC_BaseGeographicCRSDetails::HC_BaseGeographicCRSDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC143, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -145,7 +145,7 @@ std::int32_t HC_BaseGeographicCRSDetails::GetEPSGCode() const
     return EPSGBaseGeographicCRSCode;
 }
 
-HC_GeodeticDatumDetails::HC_GeodeticDatumDetails(std::string lineText, std::int32_t lineNumber,
+HC_GeodeticDatumDetails::HC_GeodeticDatumDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC144, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -156,7 +156,7 @@ std::int32_t HC_GeodeticDatumDetails::GetEPSGCode() const
     return EPSGDatumCode;
 }
 
-HC_PrimeMeridianDetails::HC_PrimeMeridianDetails(std::string lineText, std::int32_t lineNumber,
+HC_PrimeMeridianDetails::HC_PrimeMeridianDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC145, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -167,7 +167,7 @@ std::int32_t HC_PrimeMeridianDetails::GetEPSGCode() const
     return EPSGPrimeMeridianCode;
 }
 
-HC_EllipsoidDetails::HC_EllipsoidDetails(std::string lineText, std::int32_t lineNumber,
+HC_EllipsoidDetails::HC_EllipsoidDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC146, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -178,7 +178,7 @@ std::int32_t HC_EllipsoidDetails::GetEPSGCode() const
     return EPSGEllipsoidCode;
 }
 
-HC_VerticalDatumDetails::HC_VerticalDatumDetails(std::string lineText, std::int32_t lineNumber,
+HC_VerticalDatumDetails::HC_VerticalDatumDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC147, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -189,7 +189,7 @@ std::int32_t HC_VerticalDatumDetails::GetEPSGCode() const
     return EPSGDatumCode;
 }
 
-HC_EngineeringDatumDetails::HC_EngineeringDatumDetails(std::string lineText, std::int32_t lineNumber,
+HC_EngineeringDatumDetails::HC_EngineeringDatumDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC148, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -200,7 +200,7 @@ std::int32_t HC_EngineeringDatumDetails::GetEPSGCode() const
     return EPSGDatumCode;
 }
 
-HC_MapProjectionDetails::HC_MapProjectionDetails(std::string lineText, std::int32_t lineNumber,
+HC_MapProjectionDetails::HC_MapProjectionDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC150, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -211,7 +211,7 @@ std::int32_t HC_MapProjectionDetails::GetEPSGCode() const
     return EPSGCoordinateOperationCode;
 }
 
-HC_ProjectionMethodDetails::HC_ProjectionMethodDetails(std::string lineText, std::int32_t lineNumber,
+HC_ProjectionMethodDetails::HC_ProjectionMethodDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC151, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -222,7 +222,7 @@ std::int32_t HC_ProjectionMethodDetails::GetEPSGCode() const
     return EPSGCoordinateOperationMethodCode;
 }
 
-HC_ProjectionParameterDetails::HC_ProjectionParameterDetails(std::string lineText, std::int32_t lineNumber,
+HC_ProjectionParameterDetails::HC_ProjectionParameterDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC152, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -233,7 +233,7 @@ std::int32_t HC_ProjectionParameterDetails::GetEPSGCode() const
     return EPSGCoordinateOperationParameterCode;
 }
 
-HC_CoordinateSystemDetails::HC_CoordinateSystemDetails(std::string lineText, std::int32_t lineNumber,
+HC_CoordinateSystemDetails::HC_CoordinateSystemDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC160, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -244,7 +244,7 @@ std::int32_t HC_CoordinateSystemDetails::GetEPSGCode() const
     return EPSGCoordinateSystemCode;
 }
 
-HC_CoordinateAxisDetails::HC_CoordinateAxisDetails(std::string lineText, std::int32_t lineNumber,
+HC_CoordinateAxisDetails::HC_CoordinateAxisDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC161, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -255,7 +255,7 @@ std::int32_t HC_CoordinateAxisDetails::GetEPSGCode() const
     return EPSGCoordinateAxisCode;
 }
 
-HC_CoordinateTransformationImplicitIdentification::HC_CoordinateTransformationImplicitIdentification(std::string lineText, std::int32_t lineNumber,
+HC_CoordinateTransformationImplicitIdentification::HC_CoordinateTransformationImplicitIdentification(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC170, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -266,7 +266,7 @@ std::int32_t HC_CoordinateTransformationImplicitIdentification::GetEPSGCode() co
     return EPSGCoordinateOperationCode;
 }
 
-HC_CoordinateTransformationName::HC_CoordinateTransformationName(std::string lineText, std::int32_t lineNumber,
+HC_CoordinateTransformationName::HC_CoordinateTransformationName(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC180, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -277,13 +277,13 @@ std::int32_t HC_CoordinateTransformationName::GetEPSGCode() const
     return EPSGCoordinateOperationCode;
 }
 
-HC_CoordinateTransformationDetails::HC_CoordinateTransformationDetails(std::string lineText, std::int32_t lineNumber,
+HC_CoordinateTransformationDetails::HC_CoordinateTransformationDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC181, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_CoordinateTransformationMethodDetails::HC_CoordinateTransformationMethodDetails(std::string lineText, std::int32_t lineNumber,
+HC_CoordinateTransformationMethodDetails::HC_CoordinateTransformationMethodDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC182, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -294,7 +294,7 @@ std::int32_t HC_CoordinateTransformationMethodDetails::GetEPSGCode() const
     return CoordinateOperationMethodCode;
 }
 
-HC_TransformationParameterFileDetails::HC_TransformationParameterFileDetails(std::string lineText, std::int32_t lineNumber,
+HC_TransformationParameterFileDetails::HC_TransformationParameterFileDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC183, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -305,7 +305,7 @@ std::int32_t HC_TransformationParameterFileDetails::GetEPSGCode() const
     return CoordinateOperationParameterCode;
 }
 
-HC_TransformationParameterDetails::HC_TransformationParameterDetails(std::string lineText, std::int32_t lineNumber,
+HC_TransformationParameterDetails::HC_TransformationParameterDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC184, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
@@ -316,67 +316,67 @@ std::int32_t HC_TransformationParameterDetails::GetEPSGCode() const
     return CoordinateOperationParameterCode;
 }
 
-HC_ExamplePointConversion::HC_ExamplePointConversion(std::string lineText, std::int32_t lineNumber,
+HC_ExamplePointConversion::HC_ExamplePointConversion(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC190, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_GeneralSurveyConfigurationInformation::HC_GeneralSurveyConfigurationInformation(std::string lineText, std::int32_t lineNumber,
+HC_GeneralSurveyConfigurationInformation::HC_GeneralSurveyConfigurationInformation(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC200, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_ProductionSystemInformation::HC_ProductionSystemInformation(std::string lineText, std::int32_t lineNumber,
+HC_ProductionSystemInformation::HC_ProductionSystemInformation(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC210, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_ProductionSystemAttributes::HC_ProductionSystemAttributes(std::string lineText, std::int32_t lineNumber,
+HC_ProductionSystemAttributes::HC_ProductionSystemAttributes(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC211, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_AuxiliaryChannelDefinition::HC_AuxiliaryChannelDefinition(std::string lineText, std::int32_t lineNumber,
+HC_AuxiliaryChannelDefinition::HC_AuxiliaryChannelDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC212, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_AttributeRecordTypeDefinition::HC_AttributeRecordTypeDefinition(std::string lineText, std::int32_t lineNumber,
+HC_AttributeRecordTypeDefinition::HC_AttributeRecordTypeDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC213, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_ReceiverTypeDefinition::HC_ReceiverTypeDefinition(std::string lineText, std::int32_t lineNumber,
+HC_ReceiverTypeDefinition::HC_ReceiverTypeDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC220, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_ReceiverAttributes_Landseismiconly::HC_ReceiverAttributes_Landseismiconly(std::string lineText, std::int32_t lineNumber,
+HC_ReceiverAttributes_Landseismiconly::HC_ReceiverAttributes_Landseismiconly(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC221, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_ObjectSummaryInformation::HC_ObjectSummaryInformation(std::string lineText, std::int32_t lineNumber,
+HC_ObjectSummaryInformation::HC_ObjectSummaryInformation(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC230, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_PositioningObjectAttributes::HC_PositioningObjectAttributes(std::string lineText, std::int32_t lineNumber,
+HC_PositioningObjectAttributes::HC_PositioningObjectAttributes(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::HC231, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-HC_FileIdentificationRecord::HC_FileIdentificationRecord(std::string lineText, std::int32_t lineNumber,
+HC_FileIdentificationRecord::HC_FileIdentificationRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::OGP, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {

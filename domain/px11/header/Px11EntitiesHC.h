@@ -18,7 +18,7 @@ namespace Domain::Px11 {
 // 1 "CC,1,0,0" Additional Information
 class HC_AdditionalInformation final : public Px11Entity {
 public:
-    explicit HC_AdditionalInformation(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_AdditionalInformation(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Comment;  // 5 "Comment"
@@ -27,7 +27,7 @@ public:
 // 2 "HC,0,1,0" Project Name
 class HC_ProjectName final : public Px11Entity {
 public:
-    explicit HC_ProjectName(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ProjectName(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Project Name";  // 5 "Description"
@@ -40,7 +40,7 @@ public:
 // 3 "HC,0,2,0" Survey Description
 class HC_SurveyDescription final : public Px11Entity {
 public:
-    explicit HC_SurveyDescription(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_SurveyDescription(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Survey Description";  // 5 "Description"
@@ -54,7 +54,7 @@ public:
 // 4 "HC,0,3,0" Geographic Extent
 class HC_GeographicExtent final : public Px11Entity {
 public:
-    explicit HC_GeographicExtent(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_GeographicExtent(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Geographic Extent";  // 5 "Description"
@@ -67,7 +67,7 @@ public:
 // 5 "HC,0,4,0" Client
 class HC_Client final : public Px11Entity {
 public:
-    explicit HC_Client(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_Client(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Client";  // 5 "Description"
@@ -77,7 +77,7 @@ public:
 // 6 "HC,0,5,0" Geophysical Contractor
 class HC_GeophysicalContractor final : public Px11Entity {
 public:
-    explicit HC_GeophysicalContractor(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_GeophysicalContractor(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Geophysical Contractor";  // 5 "Description"
@@ -87,7 +87,7 @@ public:
 // 7 "HC,0,6,0" Positioning Contractor
 class HC_PositioningContractor final : public Px11Entity {
 public:
-    explicit HC_PositioningContractor(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_PositioningContractor(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Positioning Contractor";  // 5 "Description"
@@ -97,7 +97,7 @@ public:
 // 8 "HC,0,7,0" Position Processing Contractor
 class HC_PositionProcessingContractor final : public Px11Entity {
 public:
-    explicit HC_PositionProcessingContractor(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_PositionProcessingContractor(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Position Processing Contractor";  // 5 "Description"
@@ -107,7 +107,7 @@ public:
 // 9 "HC,1,0,0" Reference Systems Summary Information
 class HC_ReferenceSystemsSummaryInformation final : public Px11Entity {
 public:
-    explicit HC_ReferenceSystemsSummaryInformation(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ReferenceSystemsSummaryInformation(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Reference Systems Summary";  // 5 "Description"
@@ -120,7 +120,7 @@ public:
 // 10 "HC,1,1,0" Units of Measure Definition
 class HC_UnitsofMeasureDefinition final : public Px11Entity {
 public:
-    explicit HC_UnitsofMeasureDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_UnitsofMeasureDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -144,7 +144,7 @@ public:
 // 11 "HC,1,1,1" Example Unit Conversion
 class HC_ExampleUnitConversion final : public Px11Entity {
 public:
-    explicit HC_ExampleUnitConversion(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ExampleUnitConversion(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Example Unit Conversion";  // 5 "Description"
@@ -157,7 +157,7 @@ public:
 // 12 "HC,1,2,0" Time Reference System
 class HC_TimeReferenceSystem final : public Px11Entity {
 public:
-    explicit HC_TimeReferenceSystem(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_TimeReferenceSystem(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Time Reference System";  // 5 "Description"
@@ -173,7 +173,7 @@ public:
 // 13 "HC,1,2,1" Example Time Conversions
 class HC_ExampleTimeConversions final : public Px11Entity {
 public:
-    explicit HC_ExampleTimeConversions(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ExampleTimeConversions(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Example Time Conversion";  // 5 "Description"
@@ -186,7 +186,7 @@ public:
 // 14 "HC,1,3,0" Coordinate Reference System Implicit Identification
 class HC_CoordinateReferenceSystemImplicitIdentification final : public Px11Entity {
 public:
-    explicit HC_CoordinateReferenceSystemImplicitIdentification(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_CoordinateReferenceSystemImplicitIdentification(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -203,7 +203,7 @@ public:
 // 15 "HC,1,4,0" Coordinate Reference System Details (Explicit Definition)
 class HC_CoordinateReferenceSystemDetails_ExplicitDefinition final : public Px11Entity {
 public:
-    explicit HC_CoordinateReferenceSystemDetails_ExplicitDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_CoordinateReferenceSystemDetails_ExplicitDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -218,7 +218,7 @@ public:
 // 16 "HC,1,4,1" Compound CRS Horizontal CRS Identification
 class HC_CompoundCRSHorizontalCRSIdentification final : public Px11Entity {
 public:
-    explicit HC_CompoundCRSHorizontalCRSIdentification(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_CompoundCRSHorizontalCRSIdentification(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -232,7 +232,7 @@ public:
 // 17 "HC,1,4,2" Compound CRS Vertical CRS Identification
 class HC_CompoundCRSVerticalCRSIdentification final : public Px11Entity {
 public:
-    explicit HC_CompoundCRSVerticalCRSIdentification(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_CompoundCRSVerticalCRSIdentification(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -246,7 +246,7 @@ public:
 // 18 "HC,1,4,3" Base Geographic CRS Details
 class HC_BaseGeographicCRSDetails final : public Px11Entity {
 public:
-    explicit HC_BaseGeographicCRSDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_BaseGeographicCRSDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -260,7 +260,7 @@ public:
 // 19 "HC,1,4,4" Geodetic Datum Details
 class HC_GeodeticDatumDetails final : public Px11Entity {
 public:
-    explicit HC_GeodeticDatumDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_GeodeticDatumDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -274,7 +274,7 @@ public:
 // 20 "HC,1,4,5" Prime Meridian Details
 class HC_PrimeMeridianDetails final : public Px11Entity {
 public:
-    explicit HC_PrimeMeridianDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_PrimeMeridianDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -290,7 +290,7 @@ public:
 // 21 "HC,1,4,6" Ellipsoid Details
 class HC_EllipsoidDetails final : public Px11Entity {
 public:
-    explicit HC_EllipsoidDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_EllipsoidDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -307,7 +307,7 @@ public:
 // 22 "HC,1,4,7" Vertical Datum Details
 class HC_VerticalDatumDetails final : public Px11Entity {
 public:
-    explicit HC_VerticalDatumDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_VerticalDatumDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -320,7 +320,7 @@ public:
 // 23 "HC,1,4,8" Engineering Datum Details
 class HC_EngineeringDatumDetails final : public Px11Entity {
 public:
-    explicit HC_EngineeringDatumDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_EngineeringDatumDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -333,7 +333,7 @@ public:
 // 24 "HC,1,5,0" Map Projection Details
 class HC_MapProjectionDetails final : public Px11Entity {
 public:
-    explicit HC_MapProjectionDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_MapProjectionDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -346,7 +346,7 @@ public:
 // 25 "HC,1,5,1" Projection Method Details
 class HC_ProjectionMethodDetails final : public Px11Entity {
 public:
-    explicit HC_ProjectionMethodDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ProjectionMethodDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -360,7 +360,7 @@ public:
 // 26 "HC,1,5,2" Projection Parameter Details
 class HC_ProjectionParameterDetails final : public Px11Entity {
 public:
-    explicit HC_ProjectionParameterDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ProjectionParameterDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -375,7 +375,7 @@ public:
 // 27 "HC,1,6,0" Coordinate System Details
 class HC_CoordinateSystemDetails final : public Px11Entity {
 public:
-    explicit HC_CoordinateSystemDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_CoordinateSystemDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -391,7 +391,7 @@ public:
 // 28 "HC,1,6,1" Coordinate Axis Details
 class HC_CoordinateAxisDetails final : public Px11Entity {
 public:
-    explicit HC_CoordinateAxisDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_CoordinateAxisDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -409,7 +409,7 @@ public:
 // 29 "HC,1,7,0" Coordinate Transformation Implicit Identification
 class HC_CoordinateTransformationImplicitIdentification final : public Px11Entity {
 public:
-    explicit HC_CoordinateTransformationImplicitIdentification(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_CoordinateTransformationImplicitIdentification(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -426,7 +426,7 @@ public:
 // 30 "HC,1,8,0" Coordinate Transformation Name
 class HC_CoordinateTransformationName final : public Px11Entity {
 public:
-    explicit HC_CoordinateTransformationName(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_CoordinateTransformationName(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -440,7 +440,7 @@ public:
 // 31 "HC,1,8,1" Coordinate Transformation Details
 class HC_CoordinateTransformationDetails final : public Px11Entity {
 public:
-    explicit HC_CoordinateTransformationDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_CoordinateTransformationDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Source CRS/Target CRS/Version";  // 5 "Description"
@@ -457,7 +457,7 @@ public:
 // 32 "HC,1,8,2" Coordinate Transformation Method Details
 class HC_CoordinateTransformationMethodDetails final : public Px11Entity {
 public:
-    explicit HC_CoordinateTransformationMethodDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_CoordinateTransformationMethodDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -472,7 +472,7 @@ public:
 // 33 "HC,1,8,3" Transformation Parameter File Details
 class HC_TransformationParameterFileDetails final : public Px11Entity {
 public:
-    explicit HC_TransformationParameterFileDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_TransformationParameterFileDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -486,7 +486,7 @@ public:
 // 34 "HC,1,8,4" Transformation Parameter Details
 class HC_TransformationParameterDetails final : public Px11Entity {
 public:
-    explicit HC_TransformationParameterDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_TransformationParameterDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
     std::int32_t GetEPSGCode() const override;
 
@@ -502,7 +502,7 @@ public:
 // 35 "HC,1,9,0" Example Point Conversion
 class HC_ExamplePointConversion final : public Px11Entity {
 public:
-    explicit HC_ExamplePointConversion(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ExamplePointConversion(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Example Point Conversion";  // 5 "Description"
@@ -518,7 +518,7 @@ public:
 // 36 "HC,2,0,0" General Survey Configuration Information
 class HC_GeneralSurveyConfigurationInformation final : public Px11Entity {
 public:
-    explicit HC_GeneralSurveyConfigurationInformation(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_GeneralSurveyConfigurationInformation(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Survey Configuration";  // 5 "Description"
@@ -532,7 +532,7 @@ public:
 // 37 "HC,2,1,0" Production System Information
 class HC_ProductionSystemInformation final : public Px11Entity {
 public:
-    explicit HC_ProductionSystemInformation(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ProductionSystemInformation(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string SystemName;  // 5 "System Name"
@@ -546,7 +546,7 @@ public:
 // 38 "HC,2,1,1" Production System Attributes
 class HC_ProductionSystemAttributes final : public Px11Entity {
 public:
-    explicit HC_ProductionSystemAttributes(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ProductionSystemAttributes(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string AttributeName;  // 5 "Attribute Name"
@@ -560,7 +560,7 @@ public:
 // 39 "HC,2,1,2" Auxiliary Channel Definition
 class HC_AuxiliaryChannelDefinition final : public Px11Entity {
 public:
-    explicit HC_AuxiliaryChannelDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_AuxiliaryChannelDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string AuxiliaryGroupDescription;  // 5 "Auxiliary Group Description"
@@ -577,7 +577,7 @@ public:
 // 40 "HC,2,1,3" Attribute Record Type Definition
 class HC_AttributeRecordTypeDefinition final : public Px11Entity {
 public:
-    explicit HC_AttributeRecordTypeDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_AttributeRecordTypeDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string AttributeRecordTypeDefinition;  // 5 "Attribute Record Type Definition"
@@ -592,7 +592,7 @@ public:
 // 41 "HC,2,2,0" Receiver Type Definition
 class HC_ReceiverTypeDefinition final : public Px11Entity {
 public:
-    explicit HC_ReceiverTypeDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ReceiverTypeDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string ReceiverName;  // 5 "Receiver Name"
@@ -605,7 +605,7 @@ public:
 // 42 "HC,2,2,1" Receiver Attributes (Land seismic only)
 class HC_ReceiverAttributes_Landseismiconly final : public Px11Entity {
 public:
-    explicit HC_ReceiverAttributes_Landseismiconly(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ReceiverAttributes_Landseismiconly(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string AttributeName;  // 5 "Attribute Name"
@@ -619,7 +619,7 @@ public:
 // 43 "HC,2,3,0" Object Summary Information
 class HC_ObjectSummaryInformation final : public Px11Entity {
 public:
-    explicit HC_ObjectSummaryInformation(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_ObjectSummaryInformation(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string ObjectFullName;  // 5 "Object Full Name"
@@ -642,7 +642,7 @@ public:
 // 44 "HC,2,3,1" Positioning Object Attributes
 class HC_PositioningObjectAttributes final : public Px11Entity {
 public:
-    explicit HC_PositioningObjectAttributes(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_PositioningObjectAttributes(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string AttributeName;  // 5 "Attribute Name"
@@ -656,7 +656,7 @@ public:
 // 45 "OGP" File Identification Record
 class HC_FileIdentificationRecord final : public Px11Entity {
 public:
-    explicit HC_FileIdentificationRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit HC_FileIdentificationRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string ContentsDescription;  // 2 "Contents Description"

@@ -7,145 +7,145 @@
 
 namespace Domain::Px11 {
 
-P1_ProductionSystemAttributeRecord::P1_ProductionSystemAttributeRecord(std::string lineText, std::int32_t lineNumber,
+P1_ProductionSystemAttributeRecord::P1_ProductionSystemAttributeRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::A1, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_FileContentsDescription::P1_FileContentsDescription(std::string lineText, std::int32_t lineNumber,
+P1_FileContentsDescription::P1_FileContentsDescription(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1000, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_FileProcessingDetails::P1_FileProcessingDetails(std::string lineText, std::int32_t lineNumber,
+P1_FileProcessingDetails::P1_FileProcessingDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1010, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_FileContentsAttribute::P1_FileContentsAttribute(std::string lineText, std::int32_t lineNumber,
+P1_FileContentsAttribute::P1_FileContentsAttribute(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1020, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_P1S1PositionRecordTypeDefinitions::P1_P1S1PositionRecordTypeDefinitions(std::string lineText, std::int32_t lineNumber,
+P1_P1S1PositionRecordTypeDefinitions::P1_P1S1PositionRecordTypeDefinitions(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1100, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_P1S1PositionRecordQualityDefinition::P1_P1S1PositionRecordQualityDefinition(std::string lineText, std::int32_t lineNumber,
+P1_P1S1PositionRecordQualityDefinition::P1_P1S1PositionRecordQualityDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1101, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_R1ReceiverRecordTypeDefinition::P1_R1ReceiverRecordTypeDefinition(std::string lineText, std::int32_t lineNumber,
+P1_R1ReceiverRecordTypeDefinition::P1_R1ReceiverRecordTypeDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1200, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_R1ReceiverRecordQualityDefinition::P1_R1ReceiverRecordQualityDefinition(std::string lineText, std::int32_t lineNumber,
+P1_R1ReceiverRecordQualityDefinition::P1_R1ReceiverRecordQualityDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1201, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_SeismicReceiverGroupDefinition::P1_SeismicReceiverGroupDefinition(std::string lineText, std::int32_t lineNumber,
+P1_SeismicReceiverGroupDefinition::P1_SeismicReceiverGroupDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1220, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_X1RelationRecordDefinition::P1_X1RelationRecordDefinition(std::string lineText, std::int32_t lineNumber,
+P1_X1RelationRecordDefinition::P1_X1RelationRecordDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1300, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_N1PreplotRecordTypeDefinition::P1_N1PreplotRecordTypeDefinition(std::string lineText, std::int32_t lineNumber,
+P1_N1PreplotRecordTypeDefinition::P1_N1PreplotRecordTypeDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1400, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_N1PreplotRecordTypeAttributes::P1_N1PreplotRecordTypeAttributes(std::string lineText, std::int32_t lineNumber,
+P1_N1PreplotRecordTypeAttributes::P1_N1PreplotRecordTypeAttributes(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1401, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_M1SurveyPerimeterDefinition::P1_M1SurveyPerimeterDefinition(std::string lineText, std::int32_t lineNumber,
+P1_M1SurveyPerimeterDefinition::P1_M1SurveyPerimeterDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H1500, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_SurveyPerimeterPositions::P1_SurveyPerimeterPositions(std::string lineText, std::int32_t lineNumber,
+P1_SurveyPerimeterPositions::P1_SurveyPerimeterPositions(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::M1, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_PreplotLineDetails::P1_PreplotLineDetails(std::string lineText, std::int32_t lineNumber,
+P1_PreplotLineDetails::P1_PreplotLineDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::N10, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_PreplotLine_SinglePositionRecord::P1_PreplotLine_SinglePositionRecord(std::string lineText, std::int32_t lineNumber,
+P1_PreplotLine_SinglePositionRecord::P1_PreplotLine_SinglePositionRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::N11, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_PreplotLine_StraightLineSegmentRecord::P1_PreplotLine_StraightLineSegmentRecord(std::string lineText, std::int32_t lineNumber,
+P1_PreplotLine_StraightLineSegmentRecord::P1_PreplotLine_StraightLineSegmentRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::N12, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_PreplotLine_ArcSegmentRecord::P1_PreplotLine_ArcSegmentRecord(std::string lineText, std::int32_t lineNumber,
+P1_PreplotLine_ArcSegmentRecord::P1_PreplotLine_ArcSegmentRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::N13, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_PreplotLine_SpiralSegmentRecord::P1_PreplotLine_SpiralSegmentRecord(std::string lineText, std::int32_t lineNumber,
+P1_PreplotLine_SpiralSegmentRecord::P1_PreplotLine_SpiralSegmentRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::N14, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_PositionRecord::P1_PositionRecord(std::string lineText, std::int32_t lineNumber,
+P1_PositionRecord::P1_PositionRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::P1, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_ReceiverPositionRecord::P1_ReceiverPositionRecord(std::string lineText, std::int32_t lineNumber,
+P1_ReceiverPositionRecord::P1_ReceiverPositionRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::R1, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_FiredEnergySourcePositionRecord::P1_FiredEnergySourcePositionRecord(std::string lineText, std::int32_t lineNumber,
+P1_FiredEnergySourcePositionRecord::P1_FiredEnergySourcePositionRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::S1, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_ReceiverRelationRecord::P1_ReceiverRelationRecord(std::string lineText, std::int32_t lineNumber,
+P1_ReceiverRelationRecord::P1_ReceiverRelationRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::X10, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P1_SourceRelationRecord::P1_SourceRelationRecord(std::string lineText, std::int32_t lineNumber,
+P1_SourceRelationRecord::P1_SourceRelationRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::X11, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {

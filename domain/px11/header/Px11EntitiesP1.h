@@ -18,7 +18,7 @@ namespace Domain::Px11 {
 // 46 "A1" Production System Attribute Record
 class P1_ProductionSystemAttributeRecord final : public Px11Entity {
 public:
-    explicit P1_ProductionSystemAttributeRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_ProductionSystemAttributeRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordVersion = App::UnsetIntegerValue;  // 2 "Record Version"
@@ -36,7 +36,7 @@ public:
 // 47 "H1,0,0,0" File Contents Description
 class P1_FileContentsDescription final : public Px11Entity {
 public:
-    explicit P1_FileContentsDescription(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_FileContentsDescription(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "File Contents Description";  // 5 "Description"
@@ -47,7 +47,7 @@ public:
 // 48 "H1,0,1,0" File Processing Details
 class P1_FileProcessingDetails final : public Px11Entity {
 public:
-    explicit P1_FileProcessingDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_FileProcessingDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Processing Details";  // 5 "Description"
@@ -57,7 +57,7 @@ public:
 // 49 "H1,0,2,0" File Contents Attribute
 class P1_FileContentsAttribute final : public Px11Entity {
 public:
-    explicit P1_FileContentsAttribute(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_FileContentsAttribute(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string AttributeName;  // 5 "Attribute Name"
@@ -70,7 +70,7 @@ public:
 // 50 "H1,1,0,0" P1/S1 Position Record Type Definitions
 class P1_P1S1PositionRecordTypeDefinitions final : public Px11Entity {
 public:
-    explicit P1_P1S1PositionRecordTypeDefinitions(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_P1S1PositionRecordTypeDefinitions(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Position Record Type Definition";  // 5 "Description"
@@ -87,7 +87,7 @@ public:
 // 51 "H1,1,0,1" P1/S1 Position Record - Quality Definition
 class P1_P1S1PositionRecordQualityDefinition final : public Px11Entity {
 public:
-    explicit P1_P1S1PositionRecordQualityDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_P1S1PositionRecordQualityDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Position Record Quality Definition";  // 5 "Description"
@@ -103,7 +103,7 @@ public:
 // 52 "H1,2,0,0" R1 Receiver Record Type Definition
 class P1_R1ReceiverRecordTypeDefinition final : public Px11Entity {
 public:
-    explicit P1_R1ReceiverRecordTypeDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_R1ReceiverRecordTypeDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Receiver Record Type Definition";  // 5 "Description"
@@ -122,7 +122,7 @@ public:
 // 53 "H1,2,0,1" R1 Receiver Record - Quality Definition
 class P1_R1ReceiverRecordQualityDefinition final : public Px11Entity {
 public:
-    explicit P1_R1ReceiverRecordQualityDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_R1ReceiverRecordQualityDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Receiver Record Quality Definition";  // 5 "Description"
@@ -138,7 +138,7 @@ public:
 // 54 "H1,2,2,0" Seismic Receiver Group Definition
 class P1_SeismicReceiverGroupDefinition final : public Px11Entity {
 public:
-    explicit P1_SeismicReceiverGroupDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_SeismicReceiverGroupDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Receiver Group Definition";  // 5 "Description"
@@ -161,7 +161,7 @@ public:
 // 55 "H1,3,0,0" X1 Relation Record Definition
 class P1_X1RelationRecordDefinition final : public Px11Entity {
 public:
-    explicit P1_X1RelationRecordDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_X1RelationRecordDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Relation Record Definition";  // 5 "Description"
@@ -175,7 +175,7 @@ public:
 // 56 "H1,4,0,0" N1 Preplot Record Type Definition
 class P1_N1PreplotRecordTypeDefinition final : public Px11Entity {
 public:
-    explicit P1_N1PreplotRecordTypeDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_N1PreplotRecordTypeDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Preplot Record Type Definition";  // 5 "Description"
@@ -197,7 +197,7 @@ public:
 // 57 "H1,4,0,1" N1 Preplot Record Type Attributes
 class P1_N1PreplotRecordTypeAttributes final : public Px11Entity {
 public:
-    explicit P1_N1PreplotRecordTypeAttributes(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_N1PreplotRecordTypeAttributes(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string AttributeName;  // 5 "Attribute Name"
@@ -211,7 +211,7 @@ public:
 // 58 "H1,5,0,0" M1 Survey Perimeter Definition
 class P1_M1SurveyPerimeterDefinition final : public Px11Entity {
 public:
-    explicit P1_M1SurveyPerimeterDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_M1SurveyPerimeterDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Survey Perimeter Definition";  // 5 "Description"
@@ -228,7 +228,7 @@ public:
 // 59 "M1" Survey Perimeter Positions
 class P1_SurveyPerimeterPositions final : public Px11Entity {
 public:
-    explicit P1_SurveyPerimeterPositions(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_SurveyPerimeterPositions(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordVersion = App::UnsetIntegerValue;  // 2 "Record Version"
@@ -249,7 +249,7 @@ public:
 // 60 "N1,0" Preplot Line Details
 class P1_PreplotLineDetails final : public Px11Entity {
 public:
-    explicit P1_PreplotLineDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_PreplotLineDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordIdentifier = App::UnsetIntegerValue;  // 2 "Record Identifier"
@@ -263,7 +263,7 @@ public:
 // 61 "N1,1" Preplot Line: Single Position Record
 class P1_PreplotLine_SinglePositionRecord final : public Px11Entity {
 public:
-    explicit P1_PreplotLine_SinglePositionRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_PreplotLine_SinglePositionRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordIdentifier = App::UnsetIntegerValue;  // 2 "Record Identifier"
@@ -283,7 +283,7 @@ public:
 // 62 "N1,2" Preplot Line: Straight Line Segment Record
 class P1_PreplotLine_StraightLineSegmentRecord final : public Px11Entity {
 public:
-    explicit P1_PreplotLine_StraightLineSegmentRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_PreplotLine_StraightLineSegmentRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordIdentifier = App::UnsetIntegerValue;  // 2 "Record Identifier"
@@ -312,7 +312,7 @@ public:
 // 63 "N1,3" Preplot Line: Arc Segment Record
 class P1_PreplotLine_ArcSegmentRecord final : public Px11Entity {
 public:
-    explicit P1_PreplotLine_ArcSegmentRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_PreplotLine_ArcSegmentRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordIdentifier = App::UnsetIntegerValue;  // 2 "Record Identifier"
@@ -345,7 +345,7 @@ public:
 // 64 "N1,4" Preplot Line: Spiral Segment Record
 class P1_PreplotLine_SpiralSegmentRecord final : public Px11Entity {
 public:
-    explicit P1_PreplotLine_SpiralSegmentRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_PreplotLine_SpiralSegmentRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordIdentifier = App::UnsetIntegerValue;  // 2 "Record Identifier"
@@ -379,7 +379,7 @@ public:
 // 65 "P1" Position Record
 class P1_PositionRecord final : public Px11Entity {
 public:
-    explicit P1_PositionRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_PositionRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordVersion = App::UnsetIntegerValue;  // 2 "Record Version"
@@ -413,7 +413,7 @@ public:
 // 66 "R1" Receiver Position Record
 class P1_ReceiverPositionRecord final : public Px11Entity {
 public:
-    explicit P1_ReceiverPositionRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_ReceiverPositionRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordVersion = App::UnsetIntegerValue;  // 2 "Record Version"
@@ -448,7 +448,7 @@ public:
 // 67 "S1" Fired Energy Source Position Record
 class P1_FiredEnergySourcePositionRecord final : public Px11Entity {
 public:
-    explicit P1_FiredEnergySourcePositionRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_FiredEnergySourcePositionRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordVersion = App::UnsetIntegerValue;  // 2 "Record Version"
@@ -482,7 +482,7 @@ public:
 // 68 "X1,0" Receiver Relation Record
 class P1_ReceiverRelationRecord final : public Px11Entity {
 public:
-    explicit P1_ReceiverRelationRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_ReceiverRelationRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordIdentifier = App::UnsetIntegerValue;  // 2 "Record Identifier"
@@ -511,7 +511,7 @@ public:
 // 69 "X1,1" Source Relation Record
 class P1_SourceRelationRecord final : public Px11Entity {
 public:
-    explicit P1_SourceRelationRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P1_SourceRelationRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordIdentifier = App::UnsetIntegerValue;  // 2 "Record Identifier"

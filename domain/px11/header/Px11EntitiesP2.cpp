@@ -7,367 +7,367 @@
 
 namespace Domain::Px11 {
 
-P2_GeneralEventData::P2_GeneralEventData(std::string lineText, std::int32_t lineNumber,
+P2_GeneralEventData::P2_GeneralEventData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::E2100, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_EventAttributeData::P2_EventAttributeData(std::string lineText, std::int32_t lineNumber,
+P2_EventAttributeData::P2_EventAttributeData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::E2101, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_AcquisitionLinePrefix::P2_AcquisitionLinePrefix(std::string lineText, std::int32_t lineNumber,
+P2_AcquisitionLinePrefix::P2_AcquisitionLinePrefix(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2000, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_AcquisitionLineDetails::P2_AcquisitionLineDetails(std::string lineText, std::int32_t lineNumber,
+P2_AcquisitionLineDetails::P2_AcquisitionLineDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2001, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PreplotRecordTypeDefinition::P2_PreplotRecordTypeDefinition(std::string lineText, std::int32_t lineNumber,
+P2_PreplotRecordTypeDefinition::P2_PreplotRecordTypeDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2010, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PreplotRecordTypeAttributes::P2_PreplotRecordTypeAttributes(std::string lineText, std::int32_t lineNumber,
+P2_PreplotRecordTypeAttributes::P2_PreplotRecordTypeAttributes(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2011, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PreplotLineDetails::P2_PreplotLineDetails(std::string lineText, std::int32_t lineNumber,
+P2_PreplotLineDetails::P2_PreplotLineDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2020, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PreplotLine_SinglePositionRecord::P2_PreplotLine_SinglePositionRecord(std::string lineText, std::int32_t lineNumber,
+P2_PreplotLine_SinglePositionRecord::P2_PreplotLine_SinglePositionRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2021, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PreplotLine_LineSegmentRecord::P2_PreplotLine_LineSegmentRecord(std::string lineText, std::int32_t lineNumber,
+P2_PreplotLine_LineSegmentRecord::P2_PreplotLine_LineSegmentRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2022, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PreplotLine_ArcSegmentRecord::P2_PreplotLine_ArcSegmentRecord(std::string lineText, std::int32_t lineNumber,
+P2_PreplotLine_ArcSegmentRecord::P2_PreplotLine_ArcSegmentRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2023, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PreplotLine_SpiralSegmentRecord::P2_PreplotLine_SpiralSegmentRecord(std::string lineText, std::int32_t lineNumber,
+P2_PreplotLine_SpiralSegmentRecord::P2_PreplotLine_SpiralSegmentRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2024, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_MagneticVariationDescription::P2_MagneticVariationDescription(std::string lineText, std::int32_t lineNumber,
+P2_MagneticVariationDescription::P2_MagneticVariationDescription(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2030, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_MagneticVariationGeneralInformation::P2_MagneticVariationGeneralInformation(std::string lineText, std::int32_t lineNumber,
+P2_MagneticVariationGeneralInformation::P2_MagneticVariationGeneralInformation(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2031, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_MagneticVariationData::P2_MagneticVariationData(std::string lineText, std::int32_t lineNumber,
+P2_MagneticVariationData::P2_MagneticVariationData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2032, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_ObservedSpeedofSoundDefinitions::P2_ObservedSpeedofSoundDefinitions(std::string lineText, std::int32_t lineNumber,
+P2_ObservedSpeedofSoundDefinitions::P2_ObservedSpeedofSoundDefinitions(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2040, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_ObservedSpeedofSoundProfile::P2_ObservedSpeedofSoundProfile(std::string lineText, std::int32_t lineNumber,
+P2_ObservedSpeedofSoundProfile::P2_ObservedSpeedofSoundProfile(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2041, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_TidalCorrectionPortDefinition::P2_TidalCorrectionPortDefinition(std::string lineText, std::int32_t lineNumber,
+P2_TidalCorrectionPortDefinition::P2_TidalCorrectionPortDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2050, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_TidalCorrectionHarmonicData::P2_TidalCorrectionHarmonicData(std::string lineText, std::int32_t lineNumber,
+P2_TidalCorrectionHarmonicData::P2_TidalCorrectionHarmonicData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2051, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_TidalCorrectionCorrectionData::P2_TidalCorrectionCorrectionData(std::string lineText, std::int32_t lineNumber,
+P2_TidalCorrectionCorrectionData::P2_TidalCorrectionCorrectionData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2052, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_VesselReferencePointDefinition::P2_VesselReferencePointDefinition(std::string lineText, std::int32_t lineNumber,
+P2_VesselReferencePointDefinition::P2_VesselReferencePointDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2100, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_SteeredPointDefinition::P2_SteeredPointDefinition(std::string lineText, std::int32_t lineNumber,
+P2_SteeredPointDefinition::P2_SteeredPointDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2110, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PivotPointDefinition::P2_PivotPointDefinition(std::string lineText, std::int32_t lineNumber,
+P2_PivotPointDefinition::P2_PivotPointDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2111, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_ShotReferencePointDefinition::P2_ShotReferencePointDefinition(std::string lineText, std::int32_t lineNumber,
+P2_ShotReferencePointDefinition::P2_ShotReferencePointDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2112, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_StreamerSteeringDefinition::P2_StreamerSteeringDefinition(std::string lineText, std::int32_t lineNumber,
+P2_StreamerSteeringDefinition::P2_StreamerSteeringDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2113, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_VesselTimeSystemDefinition::P2_VesselTimeSystemDefinition(std::string lineText, std::int32_t lineNumber,
+P2_VesselTimeSystemDefinition::P2_VesselTimeSystemDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2120, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_DefinitionofGeneralEventData::P2_DefinitionofGeneralEventData(std::string lineText, std::int32_t lineNumber,
+P2_DefinitionofGeneralEventData::P2_DefinitionofGeneralEventData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2130, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_StreamerComponentTypeDefinitions::P2_StreamerComponentTypeDefinitions(std::string lineText, std::int32_t lineNumber,
+P2_StreamerComponentTypeDefinitions::P2_StreamerComponentTypeDefinitions(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2200, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_ReceiverRecordTypeDefinition::P2_ReceiverRecordTypeDefinition(std::string lineText, std::int32_t lineNumber,
+P2_ReceiverRecordTypeDefinition::P2_ReceiverRecordTypeDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2201, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_StreamerLayoutDefinition::P2_StreamerLayoutDefinition(std::string lineText, std::int32_t lineNumber,
+P2_StreamerLayoutDefinition::P2_StreamerLayoutDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2210, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_SeismicReceiverGroupDefinitions::P2_SeismicReceiverGroupDefinitions(std::string lineText, std::int32_t lineNumber,
+P2_SeismicReceiverGroupDefinitions::P2_SeismicReceiverGroupDefinitions(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2220, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_GunArrayDefinition::P2_GunArrayDefinition(std::string lineText, std::int32_t lineNumber,
+P2_GunArrayDefinition::P2_GunArrayDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2300, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_IndividualGunDefinition::P2_IndividualGunDefinition(std::string lineText, std::int32_t lineNumber,
+P2_IndividualGunDefinition::P2_IndividualGunDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2310, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_ObservationTypeDefinition::P2_ObservationTypeDefinition(std::string lineText, std::int32_t lineNumber,
+P2_ObservationTypeDefinition::P2_ObservationTypeDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2500, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PositioningSystemDefinition::P2_PositioningSystemDefinition(std::string lineText, std::int32_t lineNumber,
+P2_PositioningSystemDefinition::P2_PositioningSystemDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2510, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_NodeDefinition_fixedlocations::P2_NodeDefinition_fixedlocations(std::string lineText, std::int32_t lineNumber,
+P2_NodeDefinition_fixedlocations::P2_NodeDefinition_fixedlocations(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2520, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_NodeDefinition_nonfixedlocations::P2_NodeDefinition_nonfixedlocations(std::string lineText, std::int32_t lineNumber,
+P2_NodeDefinition_nonfixedlocations::P2_NodeDefinition_nonfixedlocations(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2530, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_ObservationDefinition::P2_ObservationDefinition(std::string lineText, std::int32_t lineNumber,
+P2_ObservationDefinition::P2_ObservationDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2540, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_ObservationDefinitionAdditionalDefinition::P2_ObservationDefinitionAdditionalDefinition(std::string lineText, std::int32_t lineNumber,
+P2_ObservationDefinitionAdditionalDefinition::P2_ObservationDefinitionAdditionalDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2541, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_DifferentialObservationfollowuprecord::P2_DifferentialObservationfollowuprecord(std::string lineText, std::int32_t lineNumber,
+P2_DifferentialObservationfollowuprecord::P2_DifferentialObservationfollowuprecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2542, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_CompositeRangefollowuprecord::P2_CompositeRangefollowuprecord(std::string lineText, std::int32_t lineNumber,
+P2_CompositeRangefollowuprecord::P2_CompositeRangefollowuprecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2543, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_InstrumentCorrection::P2_InstrumentCorrection(std::string lineText, std::int32_t lineNumber,
+P2_InstrumentCorrection::P2_InstrumentCorrection(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2544, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PositionObservationDefinition::P2_PositionObservationDefinition(std::string lineText, std::int32_t lineNumber,
+P2_PositionObservationDefinition::P2_PositionObservationDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2550, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_GNSSSystemDescription::P2_GNSSSystemDescription(std::string lineText, std::int32_t lineNumber,
+P2_GNSSSystemDescription::P2_GNSSSystemDescription(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2600, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_DefinitionofDifferentialReferenceStations::P2_DefinitionofDifferentialReferenceStations(std::string lineText, std::int32_t lineNumber,
+P2_DefinitionofDifferentialReferenceStations::P2_DefinitionofDifferentialReferenceStations(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2610, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_GNSSReceiverDefinition::P2_GNSSReceiverDefinition(std::string lineText, std::int32_t lineNumber,
+P2_GNSSReceiverDefinition::P2_GNSSReceiverDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2620, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_GNSSReceiverRawDataRecordingDefinition::P2_GNSSReceiverRawDataRecordingDefinition(std::string lineText, std::int32_t lineNumber,
+P2_GNSSReceiverRawDataRecordingDefinition::P2_GNSSReceiverRawDataRecordingDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2650, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_GNSSReceiverRawDataHeader::P2_GNSSReceiverRawDataHeader(std::string lineText, std::int32_t lineNumber,
+P2_GNSSReceiverRawDataHeader::P2_GNSSReceiverRawDataHeader(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2651, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_CorrectionSourceDefinition::P2_CorrectionSourceDefinition(std::string lineText, std::int32_t lineNumber,
+P2_CorrectionSourceDefinition::P2_CorrectionSourceDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2660, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_CorrectionSourceRawDataRecordingDefinition::P2_CorrectionSourceRawDataRecordingDefinition(std::string lineText, std::int32_t lineNumber,
+P2_CorrectionSourceRawDataRecordingDefinition::P2_CorrectionSourceRawDataRecordingDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2661, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_CorrectionSourceRawDataHeader::P2_CorrectionSourceRawDataHeader(std::string lineText, std::int32_t lineNumber,
+P2_CorrectionSourceRawDataHeader::P2_CorrectionSourceRawDataHeader(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H2662, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_TidalCorrectionRealtimeCorrectionData::P2_TidalCorrectionRealtimeCorrectionData(std::string lineText, std::int32_t lineNumber,
+P2_TidalCorrectionRealtimeCorrectionData::P2_TidalCorrectionRealtimeCorrectionData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2052, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_AuxiliarySeismicChannelData::P2_AuxiliarySeismicChannelData(std::string lineText, std::int32_t lineNumber,
+P2_AuxiliarySeismicChannelData::P2_AuxiliarySeismicChannelData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2110, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_SteeredStreamerReferenceUpdate::P2_SteeredStreamerReferenceUpdate(std::string lineText, std::int32_t lineNumber,
+P2_SteeredStreamerReferenceUpdate::P2_SteeredStreamerReferenceUpdate(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2112, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_SourceFiredEvent_SeismicRecordIdandLocalOffset::P2_SourceFiredEvent_SeismicRecordIdandLocalOffset(std::string lineText, std::int32_t lineNumber,
+P2_SourceFiredEvent_SeismicRecordIdandLocalOffset::P2_SourceFiredEvent_SeismicRecordIdandLocalOffset(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2330, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_SourceFiredEventandGunFiringData::P2_SourceFiredEventandGunFiringData(std::string lineText, std::int32_t lineNumber,
+P2_SourceFiredEventandGunFiringData::P2_SourceFiredEventandGunFiringData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2331, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_ObservationData::P2_ObservationData(std::string lineText, std::int32_t lineNumber,
+P2_ObservationData::P2_ObservationData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2540, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_ObservationParametersUpdate::P2_ObservationParametersUpdate(std::string lineText, std::int32_t lineNumber,
+P2_ObservationParametersUpdate::P2_ObservationParametersUpdate(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2541, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_OnlineObservationDefinition::P2_OnlineObservationDefinition(std::string lineText, std::int32_t lineNumber,
+P2_OnlineObservationDefinition::P2_OnlineObservationDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2542, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_PositionData::P2_PositionData(std::string lineText, std::int32_t lineNumber,
+P2_PositionData::P2_PositionData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2550, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_GNSSReceiverRawData::P2_GNSSReceiverRawData(std::string lineText, std::int32_t lineNumber,
+P2_GNSSReceiverRawData::P2_GNSSReceiverRawData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2651, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P2_CorrectionSourceRawData::P2_CorrectionSourceRawData(std::string lineText, std::int32_t lineNumber,
+P2_CorrectionSourceRawData::P2_CorrectionSourceRawData(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::T2662, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {

@@ -18,7 +18,7 @@ namespace Domain::Px11 {
 // 70 "E2,1,0,0" General Event Data
 class P2_GeneralEventData final : public Px11Entity {
 public:
-    explicit P2_GeneralEventData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_GeneralEventData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t AcqLineReferenceNumber = App::UnsetIntegerValue;  // 5 "Acq. Line Reference Number"
@@ -32,7 +32,7 @@ public:
 // 71 "E2,1,0,1" Event Attribute Data
 class P2_EventAttributeData final : public Px11Entity {
 public:
-    explicit P2_EventAttributeData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_EventAttributeData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t AcquisitionLineReferenceNumber = App::UnsetIntegerValue;  // 5 "Acquisition Line Reference Number"
@@ -49,7 +49,7 @@ public:
 // 72 "H2,0,0,0" Acquisition Line Prefix
 class P2_AcquisitionLinePrefix final : public Px11Entity {
 public:
-    explicit P2_AcquisitionLinePrefix(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_AcquisitionLinePrefix(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Line Prefix";  // 5 "Description"
@@ -59,7 +59,7 @@ public:
 // 73 "H2,0,0,1" Acquisition Line Details
 class P2_AcquisitionLineDetails final : public Px11Entity {
 public:
-    explicit P2_AcquisitionLineDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_AcquisitionLineDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Acquisition Line Details";  // 5 "Description"
@@ -72,7 +72,7 @@ public:
 // 74 "H2,0,1,0" Preplot Record Type Definition
 class P2_PreplotRecordTypeDefinition final : public Px11Entity {
 public:
-    explicit P2_PreplotRecordTypeDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PreplotRecordTypeDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Preplot Record Type Definition";  // 5 "Description"
@@ -94,7 +94,7 @@ public:
 // 75 "H2,0,1,1" Preplot Record Type Attributes
 class P2_PreplotRecordTypeAttributes final : public Px11Entity {
 public:
-    explicit P2_PreplotRecordTypeAttributes(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PreplotRecordTypeAttributes(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string AttributeName;  // 5 "Attribute Name"
@@ -108,7 +108,7 @@ public:
 // 76 "H2,0,2,0" Preplot Line Details
 class P2_PreplotLineDetails final : public Px11Entity {
 public:
-    explicit P2_PreplotLineDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PreplotLineDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Preplot Line Details";  // 5 "Description"
@@ -122,7 +122,7 @@ public:
 // 77 "H2,0,2,1" Preplot Line: Single Position Record
 class P2_PreplotLine_SinglePositionRecord final : public Px11Entity {
 public:
-    explicit P2_PreplotLine_SinglePositionRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PreplotLine_SinglePositionRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t PreplotLineReferenceNumber = App::UnsetIntegerValue;  // 5 "Preplot Line Reference Number"
@@ -141,7 +141,7 @@ public:
 // 78 "H2,0,2,2" Preplot Line: Line Segment Record
 class P2_PreplotLine_LineSegmentRecord final : public Px11Entity {
 public:
-    explicit P2_PreplotLine_LineSegmentRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PreplotLine_LineSegmentRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t PreplotLineReferenceNumber = App::UnsetIntegerValue;  // 5 "Preplot Line Reference Number"
@@ -169,7 +169,7 @@ public:
 // 79 "H2,0,2,3" Preplot Line: Arc Segment Record
 class P2_PreplotLine_ArcSegmentRecord final : public Px11Entity {
 public:
-    explicit P2_PreplotLine_ArcSegmentRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PreplotLine_ArcSegmentRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t PreplotLineReferenceNumber = App::UnsetIntegerValue;  // 5 "Preplot Line Reference Number"
@@ -201,7 +201,7 @@ public:
 // 80 "H2,0,2,4" Preplot Line: Spiral Segment Record
 class P2_PreplotLine_SpiralSegmentRecord final : public Px11Entity {
 public:
-    explicit P2_PreplotLine_SpiralSegmentRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PreplotLine_SpiralSegmentRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t PreplotLineReferenceNumber = App::UnsetIntegerValue;  // 5 "Preplot Line Reference Number"
@@ -234,7 +234,7 @@ public:
 // 81 "H2,0,3,0" Magnetic Variation Description
 class P2_MagneticVariationDescription final : public Px11Entity {
 public:
-    explicit P2_MagneticVariationDescription(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_MagneticVariationDescription(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Magnetic Variation Strategy";  // 5 "Description"
@@ -244,7 +244,7 @@ public:
 // 82 "H2,0,3,1" Magnetic Variation - General Information
 class P2_MagneticVariationGeneralInformation final : public Px11Entity {
 public:
-    explicit P2_MagneticVariationGeneralInformation(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_MagneticVariationGeneralInformation(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Magnetic Variation Definition";  // 5 "Description"
@@ -258,7 +258,7 @@ public:
 // 83 "H2,0,3,2" Magnetic Variation - Data
 class P2_MagneticVariationData final : public Px11Entity {
 public:
-    explicit P2_MagneticVariationData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_MagneticVariationData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Magnetic Variation Data";  // 5 "Description"
@@ -274,7 +274,7 @@ public:
 // 84 "H2,0,4,0" Observed Speed of Sound - Definitions
 class P2_ObservedSpeedofSoundDefinitions final : public Px11Entity {
 public:
-    explicit P2_ObservedSpeedofSoundDefinitions(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_ObservedSpeedofSoundDefinitions(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Observed Speed of Sound Definition";  // 5 "Description"
@@ -299,7 +299,7 @@ public:
 // 85 "H2,0,4,1" Observed Speed of Sound - Profile
 class P2_ObservedSpeedofSoundProfile final : public Px11Entity {
 public:
-    explicit P2_ObservedSpeedofSoundProfile(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_ObservedSpeedofSoundProfile(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Observed Speed of Sound";  // 5 "Description"
@@ -316,7 +316,7 @@ public:
 // 86 "H2,0,5,0" Tidal Correction - Port Definition
 class P2_TidalCorrectionPortDefinition final : public Px11Entity {
 public:
-    explicit P2_TidalCorrectionPortDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_TidalCorrectionPortDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Tidal Correction Definition";  // 5 "Description"
@@ -341,7 +341,7 @@ public:
 // 87 "H2,0,5,1" Tidal Correction - Harmonic Data
 class P2_TidalCorrectionHarmonicData final : public Px11Entity {
 public:
-    explicit P2_TidalCorrectionHarmonicData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_TidalCorrectionHarmonicData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Tidal Correction Harmonic Data";  // 5 "Description"
@@ -358,7 +358,7 @@ public:
 // 88 "H2,0,5,2" Tidal Correction - Correction Data
 class P2_TidalCorrectionCorrectionData final : public Px11Entity {
 public:
-    explicit P2_TidalCorrectionCorrectionData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_TidalCorrectionCorrectionData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Tidal Correction Data";  // 5 "Description"
@@ -375,7 +375,7 @@ public:
 // 89 "H2,1,0,0" Vessel Reference Point Definition
 class P2_VesselReferencePointDefinition final : public Px11Entity {
 public:
-    explicit P2_VesselReferencePointDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_VesselReferencePointDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t VesselNumber = App::UnsetIntegerValue;  // 5 "Vessel Number"
@@ -390,7 +390,7 @@ public:
 // 90 "H2,1,1,0" Steered Point Definition
 class P2_SteeredPointDefinition final : public Px11Entity {
 public:
-    explicit P2_SteeredPointDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_SteeredPointDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t VesselNumber = App::UnsetIntegerValue;  // 5 "Vessel Number"
@@ -400,7 +400,7 @@ public:
 // 91 "H2,1,1,1" Pivot Point Definition
 class P2_PivotPointDefinition final : public Px11Entity {
 public:
-    explicit P2_PivotPointDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PivotPointDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t VesselNumber = App::UnsetIntegerValue;  // 5 "Vessel Number"
@@ -413,7 +413,7 @@ public:
 // 92 "H2,1,1,2" Shot Reference Point Definition
 class P2_ShotReferencePointDefinition final : public Px11Entity {
 public:
-    explicit P2_ShotReferencePointDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_ShotReferencePointDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t VesselNumber = App::UnsetIntegerValue;  // 5 "Vessel Number"
@@ -424,7 +424,7 @@ public:
 // 93 "H2,1,1,3" Streamer Steering Definition
 class P2_StreamerSteeringDefinition final : public Px11Entity {
 public:
-    explicit P2_StreamerSteeringDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_StreamerSteeringDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t VesselNumber = App::UnsetIntegerValue;  // 5 "Vessel Number"
@@ -436,7 +436,7 @@ public:
 // 94 "H2,1,2,0" Vessel Time System Definition
 class P2_VesselTimeSystemDefinition final : public Px11Entity {
 public:
-    explicit P2_VesselTimeSystemDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_VesselTimeSystemDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t VesselNumber = App::UnsetIntegerValue;  // 5 "Vessel Number"
@@ -446,7 +446,7 @@ public:
 // 95 "H2,1,3,0" Definition of General Event Data
 class P2_DefinitionofGeneralEventData final : public Px11Entity {
 public:
-    explicit P2_DefinitionofGeneralEventData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_DefinitionofGeneralEventData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t TRSNumber = App::UnsetIntegerValue;  // 5 "TRS Number"
@@ -457,7 +457,7 @@ public:
 // 96 "H2,2,0,0" Streamer Component Type Definitions
 class P2_StreamerComponentTypeDefinitions final : public Px11Entity {
 public:
-    explicit P2_StreamerComponentTypeDefinitions(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_StreamerComponentTypeDefinitions(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t ComponentIdentifier = App::UnsetIntegerValue;  // 5 "Component Identifier"
@@ -476,7 +476,7 @@ public:
 // 97 "H2,2,0,1" Receiver Record Type Definition
 class P2_ReceiverRecordTypeDefinition final : public Px11Entity {
 public:
-    explicit P2_ReceiverRecordTypeDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_ReceiverRecordTypeDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string ReceiverRecordTypeDefinition;  // 5 "Receiver Record Type Definition"
@@ -486,7 +486,7 @@ public:
 // 98 "H2,2,1,0" Streamer Layout Definition
 class P2_StreamerLayoutDefinition final : public Px11Entity {
 public:
-    explicit P2_StreamerLayoutDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_StreamerLayoutDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t StreamerReferenceNumber = App::UnsetIntegerValue;  // 5 "Streamer reference number"
@@ -497,7 +497,7 @@ public:
 // 99 "H2,2,2,0" Seismic Receiver Group Definitions
 class P2_SeismicReceiverGroupDefinitions final : public Px11Entity {
 public:
-    explicit P2_SeismicReceiverGroupDefinitions(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_SeismicReceiverGroupDefinitions(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t StreamerReferenceNumber = App::UnsetIntegerValue;  // 5 "Streamer reference number"
@@ -518,7 +518,7 @@ public:
 // 100 "H2,3,0,0" Gun Array Definition
 class P2_GunArrayDefinition final : public Px11Entity {
 public:
-    explicit P2_GunArrayDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_GunArrayDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t GunArrayReferenceNumber = App::UnsetIntegerValue;  // 5 "Gun array reference number"
@@ -530,7 +530,7 @@ public:
 // 101 "H2,3,1,0" Individual Gun Definition
 class P2_IndividualGunDefinition final : public Px11Entity {
 public:
-    explicit P2_IndividualGunDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_IndividualGunDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t LocationReferenceNumber = App::UnsetIntegerValue;  // 5 "Location Reference Number"
@@ -546,7 +546,7 @@ public:
 // 102 "H2,5,0,0" Observation Type Definition
 class P2_ObservationTypeDefinition final : public Px11Entity {
 public:
-    explicit P2_ObservationTypeDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_ObservationTypeDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t ObservationType = App::UnsetIntegerValue;  // 5 "Observation Type"
@@ -557,7 +557,7 @@ public:
 // 103 "H2,5,1,0" Positioning System Definition
 class P2_PositioningSystemDefinition final : public Px11Entity {
 public:
-    explicit P2_PositioningSystemDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PositioningSystemDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t PositioningSystemIdentifier = App::UnsetIntegerValue;  // 5 "Positioning system identifier"
@@ -567,7 +567,7 @@ public:
 // 104 "H2,5,2,0" Node Definition (fixed locations)
 class P2_NodeDefinition_fixedlocations final : public Px11Entity {
 public:
-    explicit P2_NodeDefinition_fixedlocations(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_NodeDefinition_fixedlocations(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t NodeNumber = App::UnsetIntegerValue;  // 5 "Node Number"
@@ -582,7 +582,7 @@ public:
 // 105 "H2,5,3,0" Node Definition (non-fixed locations)
 class P2_NodeDefinition_nonfixedlocations final : public Px11Entity {
 public:
-    explicit P2_NodeDefinition_nonfixedlocations(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_NodeDefinition_nonfixedlocations(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t NodeNumber = App::UnsetIntegerValue;  // 5 "Node number"
@@ -600,7 +600,7 @@ public:
 // 106 "H2,5,4,0" Observation Definition
 class P2_ObservationDefinition final : public Px11Entity {
 public:
-    explicit P2_ObservationDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_ObservationDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t ObservationType = App::UnsetIntegerValue;  // 5 "Observation Type"
@@ -631,7 +631,7 @@ public:
 // 107 "H2,5,4,1" Observation Definition - Additional Definition
 class P2_ObservationDefinitionAdditionalDefinition final : public Px11Entity {
 public:
-    explicit P2_ObservationDefinitionAdditionalDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_ObservationDefinitionAdditionalDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t ObservationIdentifier = App::UnsetIntegerValue;  // 5 "Observation Identifier"
@@ -643,7 +643,7 @@ public:
 // 108 "H2,5,4,2" Differential Observation - follow up record
 class P2_DifferentialObservationfollowuprecord final : public Px11Entity {
 public:
-    explicit P2_DifferentialObservationfollowuprecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_DifferentialObservationfollowuprecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t DifferentialObservationIdentifier = App::UnsetIntegerValue;  // 5 "Differential observation identifier"
@@ -655,7 +655,7 @@ public:
 // 109 "H2,5,4,3" Composite Range - follow up record
 class P2_CompositeRangefollowuprecord final : public Px11Entity {
 public:
-    explicit P2_CompositeRangefollowuprecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_CompositeRangefollowuprecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t ObservationIdentifier = App::UnsetIntegerValue;  // 5 "Observation identifier"
@@ -666,7 +666,7 @@ public:
 // 110 "H2,5,4,4" Instrument Correction
 class P2_InstrumentCorrection final : public Px11Entity {
 public:
-    explicit P2_InstrumentCorrection(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_InstrumentCorrection(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t NodeIdentifier = App::UnsetIntegerValue;  // 5 "Node identifier"
@@ -678,7 +678,7 @@ public:
 // 111 "H2,5,5,0" Position Observation Definition
 class P2_PositionObservationDefinition final : public Px11Entity {
 public:
-    explicit P2_PositionObservationDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PositionObservationDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t PositionObservationType = App::UnsetIntegerValue;  // 5 "Position Observation Type"
@@ -701,7 +701,7 @@ public:
 // 112 "H2,6,0,0" GNSS System Description
 class P2_GNSSSystemDescription final : public Px11Entity {
 public:
-    explicit P2_GNSSSystemDescription(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_GNSSSystemDescription(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t SystemReferenceNumber = App::UnsetIntegerValue;  // 5 "System Reference number"
@@ -718,7 +718,7 @@ public:
 // 113 "H2,6,1,0" Definition of Differential Reference Stations
 class P2_DefinitionofDifferentialReferenceStations final : public Px11Entity {
 public:
-    explicit P2_DefinitionofDifferentialReferenceStations(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_DefinitionofDifferentialReferenceStations(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t SystemReferenceNumber = App::UnsetIntegerValue;  // 5 "System Reference number"
@@ -734,7 +734,7 @@ public:
 // 114 "H2,6,2,0" GNSS Receiver Definition
 class P2_GNSSReceiverDefinition final : public Px11Entity {
 public:
-    explicit P2_GNSSReceiverDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_GNSSReceiverDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t SystemReferenceNumber = App::UnsetIntegerValue;  // 5 "System Reference number"
@@ -748,7 +748,7 @@ public:
 // 115 "H2,6,5,0" GNSS Receiver Raw Data Recording Definition
 class P2_GNSSReceiverRawDataRecordingDefinition final : public Px11Entity {
 public:
-    explicit P2_GNSSReceiverRawDataRecordingDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_GNSSReceiverRawDataRecordingDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t SystemReferenceNumber = App::UnsetIntegerValue;  // 5 "System Reference number"
@@ -764,7 +764,7 @@ public:
 // 116 "H2,6,5,1" GNSS Receiver Raw Data - Header
 class P2_GNSSReceiverRawDataHeader final : public Px11Entity {
 public:
-    explicit P2_GNSSReceiverRawDataHeader(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_GNSSReceiverRawDataHeader(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t SystemReferenceNumber = App::UnsetIntegerValue;  // 5 "System Reference number"
@@ -777,7 +777,7 @@ public:
 // 117 "H2,6,6,0" Correction Source Definition
 class P2_CorrectionSourceDefinition final : public Px11Entity {
 public:
-    explicit P2_CorrectionSourceDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_CorrectionSourceDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t CorrectionSourceIdentifier = App::UnsetIntegerValue;  // 5 "Correction Source Identifier"
@@ -795,7 +795,7 @@ public:
 // 118 "H2,6,6,1" Correction Source Raw Data Recording Definition
 class P2_CorrectionSourceRawDataRecordingDefinition final : public Px11Entity {
 public:
-    explicit P2_CorrectionSourceRawDataRecordingDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_CorrectionSourceRawDataRecordingDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t CorrectionSourceIdentifier = App::UnsetIntegerValue;  // 5 "Correction Source Identifier"
@@ -809,7 +809,7 @@ public:
 // 119 "H2,6,6,2" Correction Source Raw Data - Header
 class P2_CorrectionSourceRawDataHeader final : public Px11Entity {
 public:
-    explicit P2_CorrectionSourceRawDataHeader(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_CorrectionSourceRawDataHeader(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t CorrectionSourceIdentifier = App::UnsetIntegerValue;  // 5 "Correction Source Identifier"
@@ -821,7 +821,7 @@ public:
 // 120 "T2,0,5,2" Tidal Correction - Realtime Correction Data
 class P2_TidalCorrectionRealtimeCorrectionData final : public Px11Entity {
 public:
-    explicit P2_TidalCorrectionRealtimeCorrectionData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_TidalCorrectionRealtimeCorrectionData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t PortNumber = App::UnsetIntegerValue;  // 5 "Port Number"
@@ -834,7 +834,7 @@ public:
 // 121 "T2,1,1,0" Auxiliary Seismic Channel Data
 class P2_AuxiliarySeismicChannelData final : public Px11Entity {
 public:
-    explicit P2_AuxiliarySeismicChannelData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_AuxiliarySeismicChannelData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordingSystemRefNumber = App::UnsetIntegerValue;  // 5 "Recording System Ref. Number"
@@ -850,7 +850,7 @@ public:
 // 122 "T2,1,1,2" Steered Streamer Reference Update
 class P2_SteeredStreamerReferenceUpdate final : public Px11Entity {
 public:
-    explicit P2_SteeredStreamerReferenceUpdate(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_SteeredStreamerReferenceUpdate(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::vector<std::int32_t> StreamerReferenceNumber;  // 5 "Streamer Reference Number"
@@ -862,7 +862,7 @@ public:
 // 123 "T2,3,3,0" Source Fired Event: Seismic Record Id and Local Offset
 class P2_SourceFiredEvent_SeismicRecordIdandLocalOffset final : public Px11Entity {
 public:
-    explicit P2_SourceFiredEvent_SeismicRecordIdandLocalOffset(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_SourceFiredEvent_SeismicRecordIdandLocalOffset(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t SourceRefNumber = App::UnsetIntegerValue;  // 5 "Source Ref. Number"
@@ -881,7 +881,7 @@ public:
 // 124 "T2,3,3,1" Source Fired Event and Gun Firing Data
 class P2_SourceFiredEventandGunFiringData final : public Px11Entity {
 public:
-    explicit P2_SourceFiredEventandGunFiringData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_SourceFiredEventandGunFiringData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t SourceRefNumber = App::UnsetIntegerValue;  // 5 "Source Ref. Number"
@@ -906,7 +906,7 @@ public:
 // 125 "T2,5,4,0" Observation Data
 class P2_ObservationData final : public Px11Entity {
 public:
-    explicit P2_ObservationData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_ObservationData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     // Repeat group from field 5: one entity per group.
@@ -919,7 +919,7 @@ public:
 // 126 "T2,5,4,1" Observation Parameters Update
 class P2_ObservationParametersUpdate final : public Px11Entity {
 public:
-    explicit P2_ObservationParametersUpdate(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_ObservationParametersUpdate(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     // Repeat group from field 5: one entity per group.
@@ -933,7 +933,7 @@ public:
 // 127 "T2,5,4,2" Online Observation Definition
 class P2_OnlineObservationDefinition final : public Px11Entity {
 public:
-    explicit P2_OnlineObservationDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_OnlineObservationDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t ObservationType = App::UnsetIntegerValue;  // 5 "Observation Type"
@@ -965,7 +965,7 @@ public:
 // 128 "T2,5,5,0" Position Data
 class P2_PositionData final : public Px11Entity {
 public:
-    explicit P2_PositionData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_PositionData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t ObservationIdentifier = App::UnsetIntegerValue;  // 5 "Observation Identifier"
@@ -985,7 +985,7 @@ public:
 // 129 "T2,6,5,1" GNSS Receiver Raw Data
 class P2_GNSSReceiverRawData final : public Px11Entity {
 public:
-    explicit P2_GNSSReceiverRawData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_GNSSReceiverRawData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t SystemReferenceNumber = App::UnsetIntegerValue;  // 5 "System Reference number"
@@ -998,7 +998,7 @@ public:
 // 130 "T2,6,6,2" Correction Source Raw Data
 class P2_CorrectionSourceRawData final : public Px11Entity {
 public:
-    explicit P2_CorrectionSourceRawData(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P2_CorrectionSourceRawData(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t CorrectionSourceIdentifier = App::UnsetIntegerValue;  // 5 "Correction Source Identifier"

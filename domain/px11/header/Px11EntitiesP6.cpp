@@ -7,49 +7,49 @@
 
 namespace Domain::Px11 {
 
-P6_BinNodePositionRecord::P6_BinNodePositionRecord(std::string lineText, std::int32_t lineNumber,
+P6_BinNodePositionRecord::P6_BinNodePositionRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::B6, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P6_FileContentsDescription::P6_FileContentsDescription(std::string lineText, std::int32_t lineNumber,
+P6_FileContentsDescription::P6_FileContentsDescription(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H6000, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P6_FileProcessingDetails::P6_FileProcessingDetails(std::string lineText, std::int32_t lineNumber,
+P6_FileProcessingDetails::P6_FileProcessingDetails(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H6010, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P6_FileContentsAttribute::P6_FileContentsAttribute(std::string lineText, std::int32_t lineNumber,
+P6_FileContentsAttribute::P6_FileContentsAttribute(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H6020, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P6_BinNodePositionRecordTypeDefinitions::P6_BinNodePositionRecordTypeDefinitions(std::string lineText, std::int32_t lineNumber,
+P6_BinNodePositionRecordTypeDefinitions::P6_BinNodePositionRecordTypeDefinitions(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H6100, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P6_M6SurveyPerimeterDefinition::P6_M6SurveyPerimeterDefinition(std::string lineText, std::int32_t lineNumber,
+P6_M6SurveyPerimeterDefinition::P6_M6SurveyPerimeterDefinition(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H6200, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P6_BinGridAttributes::P6_BinGridAttributes(std::string lineText, std::int32_t lineNumber,
+P6_BinGridAttributes::P6_BinGridAttributes(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::H6300, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
-P6_SurveyPerimeterPositions::P6_SurveyPerimeterPositions(std::string lineText, std::int32_t lineNumber,
+P6_SurveyPerimeterPositions::P6_SurveyPerimeterPositions(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::M6, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {

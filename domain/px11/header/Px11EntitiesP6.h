@@ -18,7 +18,7 @@ namespace Domain::Px11 {
 // 131 "B6" Bin Node Position Record
 class P6_BinNodePositionRecord final : public Px11Entity {
 public:
-    explicit P6_BinNodePositionRecord(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P6_BinNodePositionRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordVersion = App::UnsetIntegerValue;  // 2 "Record Version"
@@ -35,7 +35,7 @@ public:
 // 132 "H6,0,0,0" File Contents Description
 class P6_FileContentsDescription final : public Px11Entity {
 public:
-    explicit P6_FileContentsDescription(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P6_FileContentsDescription(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "File Contents Description";  // 5 "Description"
@@ -46,7 +46,7 @@ public:
 // 133 "H6,0,1,0" File Processing Details
 class P6_FileProcessingDetails final : public Px11Entity {
 public:
-    explicit P6_FileProcessingDetails(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P6_FileProcessingDetails(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Processing Details";  // 5 "Description"
@@ -56,7 +56,7 @@ public:
 // 134 "H6,0,2,0" File Contents Attribute
 class P6_FileContentsAttribute final : public Px11Entity {
 public:
-    explicit P6_FileContentsAttribute(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P6_FileContentsAttribute(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string AttributeName;  // 5 "Attribute Name"
@@ -69,7 +69,7 @@ public:
 // 135 "H6,1,0,0" Bin Node Position Record Type Definitions
 class P6_BinNodePositionRecordTypeDefinitions final : public Px11Entity {
 public:
-    explicit P6_BinNodePositionRecordTypeDefinitions(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P6_BinNodePositionRecordTypeDefinitions(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Bin Node Position Record Definition";  // 5 "Description"
@@ -83,7 +83,7 @@ public:
 // 136 "H6,2,0,0" M6 Survey Perimeter Definition
 class P6_M6SurveyPerimeterDefinition final : public Px11Entity {
 public:
-    explicit P6_M6SurveyPerimeterDefinition(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P6_M6SurveyPerimeterDefinition(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string Description = "Survey Perimeter Definition";  // 5 "Description"
@@ -100,7 +100,7 @@ public:
 // 137 "H6,3,0,0" Bin Grid Attributes
 class P6_BinGridAttributes final : public Px11Entity {
 public:
-    explicit P6_BinGridAttributes(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P6_BinGridAttributes(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::string AttributeName;  // 5 "Attribute Name"
@@ -114,7 +114,7 @@ public:
 // 138 "M6" Survey Perimeter Positions
 class P6_SurveyPerimeterPositions final : public Px11Entity {
 public:
-    explicit P6_SurveyPerimeterPositions(std::string lineText = {}, std::int32_t lineNumber = 0,
+    explicit P6_SurveyPerimeterPositions(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
 
     std::int32_t RecordVersion = App::UnsetIntegerValue;  // 2 "Record Version"

@@ -4,7 +4,7 @@
 
 namespace Domain::Px11 {
 
-Px11Entity::Px11Entity(Px11::RecordType recordType, std::string lineText, std::int32_t lineNumber,
+Px11Entity::Px11Entity(Px11::RecordType recordType, SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : RecordType(recordType), LineText(std::move(lineText)), LineNumber(lineNumber),
       ReferenceNumber(referenceNumber), ReferenceName(std::move(referenceName))

@@ -4,6 +4,7 @@
 
 #include "app/AppTypes.h"
 #include "domain/px11/types/Px11RecordTypes.h"
+#include "domain/px11/types/SharedText.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +23,8 @@ public:
 
     Px11::RecordType RecordType;
     // The file line the entity was decoded from; empty, and line 0, when made in memory.
-    std::string LineText;
+    // Shared with the record and the other entities of the line; reads as a string.
+    SharedText LineText;
     std::int32_t LineNumber;
     // The CRS number and name of a CRS-definition record read from a file.
     std::int32_t ReferenceNumber;
@@ -30,7 +32,7 @@ public:
     std::string AuxText;
 
 protected:
-    Px11Entity(Px11::RecordType recordType, std::string lineText, std::int32_t lineNumber,
+    Px11Entity(Px11::RecordType recordType, SharedText lineText, std::int32_t lineNumber,
         std::int32_t referenceNumber, std::string referenceName);
     Px11Entity(const Px11Entity&) = default;
     Px11Entity& operator=(const Px11Entity&) = default;

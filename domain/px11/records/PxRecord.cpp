@@ -5,7 +5,6 @@
 #include "domain/px11/records/PxRecordField.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <utility>
 
@@ -18,14 +17,15 @@ bool IsHeaderRecordType(std::int32_t recordType)
 void SplitRecordLine(std::string_view line, std::vector<std::string_view>& fields)
 {
     fields.clear();
+    fields.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
     const char* const end = line.data() + line.size();
     const char* next = line.data();
     for (;;) {
         const char* first = next;
-        const auto* comma =
-            first == end ? nullptr
-                         : static_cast<const char*>(std::memchr(first, ',', static_cast<std::size_t>(end - first)));
-        const char* last = comma != nullptr ? comma : end;
+        const char* last = first;
+        while (last != end && *last != ',')
+            ++last;
+        const char* const comma = last != end ? last : nullptr;
         while (first != last && *first == ' ')
             ++first;
         // A field cannot hold more characters than bytes, so only a long one is counted.
@@ -66,7 +66,8 @@ void SplitRecordLine(std::string_view line, std::vector<std::string>& fields)
 }
 
 PxRecord::PxRecord(Px11::RecordType recordType, std::string lineText, std::int32_t lineNumber)
-    : RecordType(recordType), LineText(std::move(lineText)), LineNumber(lineNumber)
+    : RecordType(recordType), SharedLineText(std::move(lineText)), LineText(SharedLineText.str()),
+      LineNumber(lineNumber)
 {
     SplitRecordLine(LineText, FieldTexts);
 }

@@ -12,6 +12,7 @@
 #include "domain/px11/records/PxStatus.h"
 #include "domain/px11/types/Px11RecordTypes.h"
 #include "domain/px11/types/REF.h"
+#include "domain/px11/types/SharedText.h"
 #include "domain/px11/types/Variant.h"
 
 #include <cstdint>
@@ -144,7 +145,9 @@ public:
     bool HasFieldMessage = false;
     std::string FieldMessage;
     Px11::RecordType RecordType;
-    std::string LineText;
+    // The line, held once and shared with the entities decoded from it.
+    Px11::SharedText SharedLineText;
+    const std::string& LineText;
     std::int32_t LineNumber;
     std::int32_t ReferenceNumber = 0;
     std::string ReferenceName;

@@ -314,7 +314,7 @@ def entity_class(r):
     lines = [f'// {r["id"]} "{r["identifier"]}" {r["title"]}',
              f'class {r["entity_class"]} final : public Px11Entity {{',
              "public:",
-             f'    explicit {r["entity_class"]}(std::string lineText = {{}}, std::int32_t lineNumber = 0,',
+             f'    explicit {r["entity_class"]}(SharedText lineText = {{}}, std::int32_t lineNumber = 0,',
              "        std::int32_t referenceNumber = 0, std::string referenceName = {});"]
     if r["epsg_code_field"]:
         lines.append("    std::int32_t GetEPSGCode() const override;")
@@ -333,7 +333,7 @@ def entity_class(r):
 
 def entity_source(r):
     c = r["entity_class"]
-    text = (f"{c}::{c}(std::string lineText, std::int32_t lineNumber,\n"
+    text = (f"{c}::{c}(SharedText lineText, std::int32_t lineNumber,\n"
             f"    std::int32_t referenceNumber, std::string referenceName)\n"
             f"    : Px11Entity(Px11::{r['identifier'].replace(',', '')}, std::move(lineText), lineNumber, "
             f"referenceNumber, std::move(referenceName))\n{{\n}}\n")
@@ -653,7 +653,7 @@ def decode_body(r):
         if r["decode"] == "comment":
             lines.append(f"    // A comment may hold commas: it runs to the end of the line.\n"
                          f"    JoinTrailingFields(*this, {r['fields'][-1]['field']});")
-        lines.append(f"    {e} entity(LineText, LineNumber, 0, {{}});")
+        lines.append(f"    {e} entity(SharedLineText, LineNumber, 0, {{}});")
         lines += [read_call(r, f, "entity") for f in r["fields"]]
         lines.append("    Entities.push_back(std::move(entity));")
         return head + "\n".join(lines) + "\n}\n"
@@ -661,7 +661,7 @@ def decode_body(r):
     if r["decode"] == "repeat":
         f = r["fields"][-1]
         optional = "false" if f["mandatory"] else "true"
-        lines = [f"    {e} entity(LineText, LineNumber, 0, {{}});"]
+        lines = [f"    {e} entity(SharedLineText, LineNumber, 0, {{}});"]
         lines += [read_call(r, x, "entity") for x in before]
         lines.append(f"    // Every field from {G} on, however many the line holds; the count field bounds nothing.\n"
                      f"    for (std::int32_t k = {G}; k <= GetFieldTextCount(); ++k)\n"
@@ -670,7 +670,7 @@ def decode_body(r):
         return head + "\n".join(lines) + "\n}\n"
     group = [f for f in r["fields"] if f["field"] >= G]
     width = F - G - r["T"] + 1
-    lines = [f"    {e} prototype(LineText, LineNumber, 0, {{}});"]
+    lines = [f"    {e} prototype(SharedLineText, LineNumber, 0, {{}});"]
     lines += [read_call(r, x, "prototype") for x in before]
     lines.append("    // Every entity starts as the prototype: members of a group the line does not reach keep\n"
                  "    // their blank values.\n"
