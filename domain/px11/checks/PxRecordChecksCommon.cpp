@@ -2,6 +2,9 @@
 
 #include "app/AppTypes.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Domain::PxRecordChecks {
 
 bool IsGiven(const Px11::Variant& value)
@@ -147,6 +150,19 @@ void ErrorEllipseUnits::Bind(const ErrorEllipse& ellipse)
     }
     if (semiMajor)
         PxRecordChecks::Bind(ellipse.azimuth, AngleDataType());
+}
+
+void AddGroupCode(PxRecordsRefData& references, const Px11::Variant& groupNumber)
+{
+    // Converting a value outside the integer range is undefined; such a number names
+    // no group, nor does a blank one.
+    if (!groupNumber.HasNumber())
+        return;
+    const double number = std::trunc(groupNumber.GetValue());
+    if (!std::isfinite(number) || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max())
+        return;
+    references.AddCode(Px11::GROUPREF, static_cast<std::int32_t>(number));
 }
 
 }  // namespace Domain::PxRecordChecks

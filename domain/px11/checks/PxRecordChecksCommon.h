@@ -33,6 +33,10 @@ auto* FirstEntity(Record& record)
 // made from the double null. Ask before binding a type to the field.
 bool IsGiven(const Px11::Variant& value);
 
+// A receiver group number as a GROUPREF code, truncated toward zero; nothing for a
+// number that is blank, not finite or outside 32 bits.
+void AddGroupCode(PxRecordsRefData& references, const Px11::Variant& groupNumber);
+
 // Gives the field its data type and re-reads its text by it.
 inline void Bind(Px11::Variant& value, std::int32_t dataType) { value.SetDataType(dataType, Px11::Variant::NoAxis); }
 

@@ -21,21 +21,6 @@ using SlotArray = PxRecordsVariantData::SlotArray;
 // The X1 relation record types: a kind without a keyword of its own.
 constexpr std::int32_t RelationRecordType = 31;
 
-// A receiver group number as a GROUPREF code: its value truncated toward zero. A blank
-// value, or one that is not finite or does not fit 32 bits, has no code.
-bool GroupNumberCode(const Variant& groupNumber, std::int32_t& code)
-{
-    const double value = groupNumber.GetValue();
-    if (value == Variant::Null || !std::isfinite(value))
-        return false;
-    const double truncated = std::trunc(value);
-    if (truncated < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
-        truncated > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return false;
-    code = static_cast<std::int32_t>(truncated);
-    return true;
-}
-
 ErrorEllipse EllipseOf(auto& position)
 {
     return {position.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate,
@@ -252,11 +237,8 @@ void RegisterReferences(PxRecord_H1220& record, PxRecordsRefData& references, Px
         const std::int32_t groupNumberType = dataTypes.GetReceiverRecordGroupNumberDataType(section.RecordTypeNumber);
         Bind(section.GroupNumberOfFirstSeismicReceiverGroupInRegularSection, groupNumberType);
         Bind(section.GroupNumberOfLastSeismicReceiverGroupInRegularSection, groupNumberType);
-        std::int32_t code = 0;
-        if (GroupNumberCode(section.GroupNumberOfFirstSeismicReceiverGroupInRegularSection, code))
-            references.AddCode(GROUPREF, code);
-        if (GroupNumberCode(section.GroupNumberOfLastSeismicReceiverGroupInRegularSection, code))
-            references.AddCode(GROUPREF, code);
+        AddGroupCode(references, section.GroupNumberOfFirstSeismicReceiverGroupInRegularSection);
+        AddGroupCode(references, section.GroupNumberOfLastSeismicReceiverGroupInRegularSection);
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Steps the P2/11 record checks repeat across records: the node and port coordinates
 // typed by their CRS, the observation sub items, the time of a raw data record, the
-// time of a source's vessel, and the receiver group numbers that become GROUPREF
-// codes. For the P2 check sources only.
+// time of a source's vessel. For the P2 check sources only.
 
 #include "domain/px11/checks/PxRecordChecksCommon.h"
 
@@ -15,10 +14,6 @@ inline constexpr CoordinateNames PlainCoordinateNames{"Coordinate 1", "Coordinat
 // The data type of a unit field: 0 when the code is not positive (blank included),
 // else the unit's data type.
 std::int32_t DataTypeOfUnit(PxRecordsVariantData& dataTypes, std::int32_t unitCode);
-
-// A receiver group number as a GROUPREF code, truncated toward zero; nothing for a
-// number that is blank, not finite or outside 32 bits.
-void AddGroupCode(PxRecordsRefData& references, const Px11::Variant& groupNumber);
 
 // The time type of a source's events: the TRS of the vessel that tows the source.
 std::int32_t SourceTimeDataType(PxRecordsRefData& references, PxRecordsVariantData& dataTypes,
