@@ -100,7 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.RunSecondaryCheck(references, dataTypes);
     for (int k = -1; k <= record.GetRepeatCount(); ++k)
         record.EntityHasError(k);
-    for (const auto& field : record.Fields)
-        field->Format();
+    // The field objects format what the typed readers parsed.
+    for (const auto& field : record.Fields) {
+        Domain::PxRecordFieldREF ref(field->Number, std::string(field->Name), field->Optional);
+        ref.SetText(field->RawText);
+        ref.Format();
+        Domain::PxRecordFieldTextList list(field->Number, std::string(field->Name), field->Optional);
+        list.SetText(field->RawText);
+        list.Format();
+    }
     return 0;
 }
