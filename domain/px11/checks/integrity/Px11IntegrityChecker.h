@@ -192,6 +192,10 @@ private:
     // Example and record coordinates as the comparison takes them: (easting, northing) for
     // a projected CRS, (latitude, longitude) in radians for a geographic one; a null stays null.
     static void NormalizeCoordinates(const EPSG::CoordRefSys* crs, double& x, double& y);
+    // The same with the axis order known: swap when the CRS is north-first projected or
+    // longitude-first geographic (SwapsAxes).
+    static void NormalizeCoordinates(const EPSG::CoordRefSys* crs, bool swap, double& x, double& y);
+    static bool SwapsAxes(const EPSG::CoordRefSys* crs);
     void CheckBinGridAxisOrientation(const CRSNumberMap& crsNumbers);
     void CheckBinGridAzimuth(EPSG::EPSG_DB* store, const CRSNumberMap& crsNumbers);
     void CheckBinGridAzimuthOfCRS(std::int32_t binGridCRSNumber, std::int32_t projectedCRSNumber,
@@ -248,6 +252,8 @@ private:
     std::map<std::int32_t, PointConversionDetails> m_B6Conversions;
     std::map<std::int32_t, PointConversionDetails> m_M6Conversions;
     std::vector<std::unique_ptr<EPSG::CustomConcatenatedOperation>> m_Operations;
+    // SwapsAxes of the CRSs the position checks met: the axis names are read once.
+    std::map<const EPSG::CoordRefSys*, bool> m_AxisSwaps;
     std::unique_ptr<Px11X1Check, X1CheckDeleter> m_X1Check;
 };
 

@@ -79,10 +79,10 @@ double FromRadians(double value, const EPSG::UOM* unit)
 // (0.4 and 359.8 degrees are 0.6 apart).
 double AngleDifference(double a, double b, const EPSG::UOM* unit)
 {
+    const double difference = std::fabs(a - b);
     const double turn = std::fabs(FromRadians(2.0 * std::numbers::pi, unit));
-    const double difference = a - b;
-    if (!std::isfinite(difference) || !std::isfinite(turn) || turn <= 0.0)
-        return std::fabs(difference);
+    if (!(difference > turn / 2.0) || !std::isfinite(difference) || !std::isfinite(turn) || turn <= 0.0)
+        return difference;
     return std::fabs(std::remainder(difference, turn));
 }
 
@@ -99,14 +99,25 @@ int KindRank(const EPSG::CoordRefSys* crs)
 
 }  // namespace
 
+bool Px11IntegrityChecker::SwapsAxes(const EPSG::CoordRefSys* crs)
+{
+    const EPSG::CoordSys* coordSys = crs ? crs->GetCoordSys() : nullptr;
+    const EPSG::CoordAxis* firstAxis = coordSys ? coordSys->GetAxis(1) : nullptr;
+    if (!firstAxis)
+        return false;
+    return crs->IsProjected() ? firstAxis->IsNorthAxis() : crs->IsGeographic() && firstAxis->IsLongitudeAxis();
+}
+
 void Px11IntegrityChecker::NormalizeCoordinates(const EPSG::CoordRefSys* crs, double& x, double& y)
+{
+    NormalizeCoordinates(crs, SwapsAxes(crs), x, y);
+}
+
+void Px11IntegrityChecker::NormalizeCoordinates(const EPSG::CoordRefSys* crs, bool swap, double& x, double& y)
 {
     if (!crs)
         return;
-    const EPSG::CoordSys* coordSys = crs->GetCoordSys();
-    const EPSG::CoordAxis* firstAxis = coordSys ? coordSys->GetAxis(1) : nullptr;
-    if (firstAxis && ((crs->IsProjected() && firstAxis->IsNorthAxis()) ||
-                      (!crs->IsProjected() && crs->IsGeographic() && firstAxis->IsLongitudeAxis())))
+    if (swap)
         std::swap(x, y);
     if (IsGeographicKind(crs)) {
         x = ToRadians(x, AxisUnit(crs, 1));

@@ -397,9 +397,12 @@ void Px11IntegrityChecker::CheckConversionDirection(const std::string& prefix, c
                                                     const std::string& storedText, const double fromCoordinates[3],
                                                     const double toCoordinates[3])
 {
-    const std::string head = prefix + " Checking CRS " + fromLabel + " to CRS " + toLabel + ": ";
+    // The head is made only for a message: most records have none.
+    const auto report = [&](const std::string& text) {
+        AddRecordMessage(prefix + " Checking CRS " + fromLabel + " to CRS " + toLabel + ": " + text, entity);
+    };
     if (!storedText.empty()) {
-        AddRecordMessage(head + storedText, entity);
+        report(storedText);
         return;
     }
     if (!operation || !from || !to)
@@ -407,30 +410,38 @@ void Px11IntegrityChecker::CheckConversionDirection(const std::string& prefix, c
     // Only a chain that failed to build keeps an error: a failed conversion is
     // cleared below, so that it stays the message of its own record.
     if (operation->HasError()) {
-        AddRecordMessage(head + operation->GetErrorText(), entity);
+        report(operation->GetErrorText());
         return;
     }
     if (fromCoordinates[0] == Px11::Variant::Null || fromCoordinates[1] == Px11::Variant::Null) {
-        AddRecordMessage(head + CoordinatesMissing, entity);
+        report(CoordinatesMissing);
         return;
     }
 
-    PointConversionExample example;
+    // Record coordinates are compared as example points are: normalised by the axis
+    // order and units of their CRS.
+    const auto swaps = [this](const EPSG::CoordRefSys* crs) {
+        const auto found = m_AxisSwaps.find(crs);
+        return found != m_AxisSwaps.end() ? found->second : m_AxisSwaps.emplace(crs, SwapsAxes(crs)).first->second;
+    };
+    // One example, its conversion list kept, serves every record.
+    static thread_local PointConversionExample example;
     example.crs = from;
     example.coordinate1 = fromCoordinates[0];
     example.coordinate2 = fromCoordinates[1];
     example.coordinate3 = fromCoordinates[2];
-    NormalizeCoordinates(from, example.coordinate1, example.coordinate2);
-    PointConversionExample::Conversion& conversion = example.conversions.emplace_back();
+    NormalizeCoordinates(from, swaps(from), example.coordinate1, example.coordinate2);
+    example.conversions.resize(1);
+    PointConversionExample::Conversion& conversion = example.conversions.front();
     conversion.crs = to;
     conversion.coordinate1 = toCoordinates[0];
     conversion.coordinate2 = toCoordinates[1];
     conversion.coordinate3 = toCoordinates[2];
-    NormalizeCoordinates(to, conversion.coordinate1, conversion.coordinate2);
+    NormalizeCoordinates(to, swaps(to), conversion.coordinate1, conversion.coordinate2);
 
     std::string text;
     if (!CompareExampleConversion(*operation, example, 0, text)) {
-        AddRecordMessage(head + text, entity);
+        report(text);
         if (operation->HasError())
             operation->ClearError();
     }

@@ -68,13 +68,14 @@ protected:
         options.GroundResolution = 0.01;
     }
 
-    // Record type key gives CRS A, B and C (0 for none).
-    void DefinePositionRecordType(std::int32_t key, std::int32_t crsA, std::int32_t crsB, std::int32_t crsC = 0)
+    // Record type key gives CRS A, B and C; a blank CRS C Number is filed as the
+    // integer null, as the record type's registration does.
+    void DefinePositionRecordType(std::int32_t key, std::int32_t crsA, std::int32_t crsB,
+                                  std::int32_t crsC = App::UnsetIntegerValue)
     {
         variantData.SetPositionRecordCRS(key, 1, crsA);
         variantData.SetPositionRecordCRS(key, 2, crsB);
-        if (crsC != 0)
-            variantData.SetPositionRecordCRS(key, 3, crsC);
+        variantData.SetPositionRecordCRS(key, 3, crsC);
     }
 
     std::unique_ptr<Px11IntegrityChecker> MakeChecker()
