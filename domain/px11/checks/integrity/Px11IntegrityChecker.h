@@ -222,6 +222,12 @@ private:
                                   const Px11::Variant& a2, const Px11::Variant& a3, const Px11::Variant& b1,
                                   const Px11::Variant& b2, const Px11::Variant& b3, const Px11::Variant& c1,
                                   const Px11::Variant& c2, const Px11::Variant& c3, bool binGrid);
+    // The first entity of a position record or an M1 position: its details, then its
+    // coordinates (the kinds without CRS C give none).
+    template <class Position>
+    void CheckRecordPosition(std::int32_t cacheNumber, std::int32_t key, const std::string& prefix,
+                             const Position& position, std::int32_t crsA, std::int32_t crsB, std::int32_t crsC,
+                             bool binGrid);
     void CheckConversionDirection(const std::string& prefix, const Px11::Px11Entity& entity,
                                   const EPSG::CoordRefSys* from, const EPSG::CoordRefSys* to,
                                   const std::string& fromLabel, const std::string& toLabel,

@@ -77,6 +77,25 @@ std::string CRSNotDefined(const std::string& prefix, const char* crs)
 
 }  // namespace
 
+template <class Position>
+void Px11IntegrityChecker::CheckRecordPosition(std::int32_t cacheNumber, std::int32_t key, const std::string& prefix,
+                                               const Position& position, std::int32_t crsA, std::int32_t crsB,
+                                               std::int32_t crsC, bool binGrid)
+{
+    const PointConversionDetails details =
+        GetPointConversionDetails(cacheNumber, key, prefix, crsA, crsB, crsC, binGrid);
+    if constexpr (requires { position.CRSCCoordinate1; }) {
+        CheckPositionCoordinates(prefix, position, details, position.CRSACoordinate1, position.CRSACoordinate2,
+                                 position.CRSACoordinate3, position.CRSBCoordinate1, position.CRSBCoordinate2,
+                                 position.CRSBCoordinate3, position.CRSCCoordinate1, position.CRSCCoordinate2,
+                                 position.CRSCCoordinate3, binGrid);
+    } else {
+        CheckPositionCoordinates(prefix, position, details, position.CRSACoordinate1, position.CRSACoordinate2,
+                                 position.CRSACoordinate3, position.CRSBCoordinate1, position.CRSBCoordinate2,
+                                 position.CRSBCoordinate3, NoCoordinate, NoCoordinate, NoCoordinate, binGrid);
+    }
+}
+
 void Px11IntegrityChecker::InitMethodTables()
 {
     for (const auto& [code, count] : MethodParameterCounts)
@@ -94,30 +113,18 @@ void Px11IntegrityChecker::CheckP1Record(const PxRecord_P1& record)
 {
     if (record.Entities.empty())
         return;
-    const Px11::P1_PositionRecord& position = record.Entities.front();
-    const std::int32_t key = position.RecordTypeNumber;
-    const PointConversionDetails details = GetPointConversionDetails(
-        P1Cache, key, P1Prefix, m_VariantData->GetPositionRecordCRS(key, 1),
-        m_VariantData->GetPositionRecordCRS(key, 2), m_VariantData->GetPositionRecordCRS(key, 3), false);
-    CheckPositionCoordinates(P1Prefix, position, details, position.CRSACoordinate1, position.CRSACoordinate2,
-                             position.CRSACoordinate3, position.CRSBCoordinate1, position.CRSBCoordinate2,
-                             position.CRSBCoordinate3, position.CRSCCoordinate1, position.CRSCCoordinate2,
-                             position.CRSCCoordinate3, false);
+    const std::int32_t key = record.Entities.front().RecordTypeNumber;
+    CheckRecordPosition(P1Cache, key, P1Prefix, record.Entities.front(), m_VariantData->GetPositionRecordCRS(key, 1),
+                        m_VariantData->GetPositionRecordCRS(key, 2), m_VariantData->GetPositionRecordCRS(key, 3), false);
 }
 
 void Px11IntegrityChecker::CheckR1Record(const PxRecord_R1& record)
 {
     if (record.Entities.empty())
         return;
-    const Px11::P1_ReceiverPositionRecord& receiver = record.Entities.front();
-    const std::int32_t key = receiver.RecordTypeNumber;
-    const PointConversionDetails details = GetPointConversionDetails(
-        R1Cache, key, R1Prefix, m_VariantData->GetReceiverRecordCRS(key, 1),
-        m_VariantData->GetReceiverRecordCRS(key, 2), m_VariantData->GetReceiverRecordCRS(key, 3), false);
-    CheckPositionCoordinates(R1Prefix, receiver, details, receiver.CRSACoordinate1, receiver.CRSACoordinate2,
-                             receiver.CRSACoordinate3, receiver.CRSBCoordinate1, receiver.CRSBCoordinate2,
-                             receiver.CRSBCoordinate3, receiver.CRSCCoordinate1, receiver.CRSCCoordinate2,
-                             receiver.CRSCCoordinate3, false);
+    const std::int32_t key = record.Entities.front().RecordTypeNumber;
+    CheckRecordPosition(R1Cache, key, R1Prefix, record.Entities.front(), m_VariantData->GetReceiverRecordCRS(key, 1),
+                        m_VariantData->GetReceiverRecordCRS(key, 2), m_VariantData->GetReceiverRecordCRS(key, 3), false);
     CollectRelationPositions(record);
 }
 
@@ -125,15 +132,9 @@ void Px11IntegrityChecker::CheckS1Record(const PxRecord_S1& record)
 {
     if (record.Entities.empty())
         return;
-    const Px11::P1_FiredEnergySourcePositionRecord& source = record.Entities.front();
-    const std::int32_t key = source.RecordTypeNumber;
-    const PointConversionDetails details = GetPointConversionDetails(
-        S1Cache, key, S1Prefix, m_VariantData->GetPositionRecordCRS(key, 1),
-        m_VariantData->GetPositionRecordCRS(key, 2), m_VariantData->GetPositionRecordCRS(key, 3), false);
-    CheckPositionCoordinates(S1Prefix, source, details, source.CRSACoordinate1, source.CRSACoordinate2,
-                             source.CRSACoordinate3, source.CRSBCoordinate1, source.CRSBCoordinate2,
-                             source.CRSBCoordinate3, source.CRSCCoordinate1, source.CRSCCoordinate2,
-                             source.CRSCCoordinate3, false);
+    const std::int32_t key = record.Entities.front().RecordTypeNumber;
+    CheckRecordPosition(S1Cache, key, S1Prefix, record.Entities.front(), m_VariantData->GetPositionRecordCRS(key, 1),
+                        m_VariantData->GetPositionRecordCRS(key, 2), m_VariantData->GetPositionRecordCRS(key, 3), false);
     CollectRelationPositions(record);
 }
 
@@ -152,12 +153,8 @@ void Px11IntegrityChecker::CollectRelationPositions(const PxRecord_S1& record)
 void Px11IntegrityChecker::CheckM1Record(const Px11::P1_SurveyPerimeterPositions& position)
 {
     const std::int32_t key = position.PerimeterNumber;
-    const PointConversionDetails details =
-        GetPointConversionDetails(M1Cache, key, M1Prefix, m_VariantData->GetSurveyPerimeterCRS(key, 1),
-                                  m_VariantData->GetSurveyPerimeterCRS(key, 2), 0, false);
-    CheckPositionCoordinates(M1Prefix, position, details, position.CRSACoordinate1, position.CRSACoordinate2,
-                             position.CRSACoordinate3, position.CRSBCoordinate1, position.CRSBCoordinate2,
-                             position.CRSBCoordinate3, NoCoordinate, NoCoordinate, NoCoordinate, false);
+    CheckRecordPosition(M1Cache, key, M1Prefix, position, m_VariantData->GetSurveyPerimeterCRS(key, 1),
+                        m_VariantData->GetSurveyPerimeterCRS(key, 2), 0, false);
 }
 
 void Px11IntegrityChecker::CheckB6Record(const PxRecord_B6& record)
@@ -165,15 +162,11 @@ void Px11IntegrityChecker::CheckB6Record(const PxRecord_B6& record)
     if (record.Entities.empty())
         return;
     const Px11::P6_BinNodePositionRecord& node = record.Entities.front();
-    const std::int32_t key = node.RecordTypeNumber;
-    const std::int32_t crsA = m_VariantData->GetPositionRecordCRS(key, 1);
-    const std::int32_t crsB = m_VariantData->GetPositionRecordCRS(key, 2);
+    const std::int32_t crsA = m_VariantData->GetPositionRecordCRS(node.RecordTypeNumber, 1);
+    const std::int32_t crsB = m_VariantData->GetPositionRecordCRS(node.RecordTypeNumber, 2);
     const bool binGrid = m_VariantData->GetCRSType(crsA) == ProjectedCRSType &&
                          m_VariantData->GetCRSType(crsB) == EngineeringCRSType;
-    const PointConversionDetails details = GetPointConversionDetails(B6Cache, key, B6Prefix, crsA, crsB, 0, binGrid);
-    CheckPositionCoordinates(B6Prefix, node, details, node.CRSACoordinate1, node.CRSACoordinate2,
-                             node.CRSACoordinate3, node.CRSBCoordinate1, node.CRSBCoordinate2, node.CRSBCoordinate3,
-                             NoCoordinate, NoCoordinate, NoCoordinate, binGrid);
+    CheckRecordPosition(B6Cache, node.RecordTypeNumber, B6Prefix, node, crsA, crsB, 0, binGrid);
     CheckMandatoryCoordinates(node, 4, "CRS A", node.CRSACoordinate1, node.CRSACoordinate2);
 }
 
@@ -181,14 +174,9 @@ void Px11IntegrityChecker::CheckM6Record(const PxRecord_M6& record)
 {
     if (record.Entities.empty())
         return;
-    const Px11::P6_SurveyPerimeterPositions& position = record.Entities.front();
-    const std::int32_t key = position.PerimeterNumber;
-    const PointConversionDetails details =
-        GetPointConversionDetails(M6Cache, key, M6Prefix, m_VariantData->GetSurveyPerimeterCRS(key, 1),
-                                  m_VariantData->GetSurveyPerimeterCRS(key, 2), 0, false);
-    CheckPositionCoordinates(M6Prefix, position, details, position.CRSACoordinate1, position.CRSACoordinate2,
-                             position.CRSACoordinate3, position.CRSBCoordinate1, position.CRSBCoordinate2,
-                             position.CRSBCoordinate3, NoCoordinate, NoCoordinate, NoCoordinate, false);
+    const std::int32_t key = record.Entities.front().PerimeterNumber;
+    CheckRecordPosition(M6Cache, key, M6Prefix, record.Entities.front(), m_VariantData->GetSurveyPerimeterCRS(key, 1),
+                        m_VariantData->GetSurveyPerimeterCRS(key, 2), 0, false);
 }
 
 void Px11IntegrityChecker::CheckX10Record(const PxRecord_X10& record)
