@@ -123,19 +123,20 @@ PxStatus PxRecord::FieldCountStatus() const
     return (n - FieldCount) % groupLength == 0 ? PxStatus::Ok : PxStatus::TooFewFields;
 }
 
-bool PxRecord::NoteField(std::int32_t number, std::string_view name, PxFieldKind kind, bool optional)
+template <PxFieldKind Kind>
+bool PxRecord::NoteField(std::int32_t number, std::string_view name, bool optional)
 {
     PxRecordFieldInfo& field = Fields.emplace_back();
     field.Name = name;
     field.Number = number;
-    field.Kind = kind;
+    field.Kind = Kind;
     field.Status = PxStatus::Ok;
     field.Optional = optional;
     // A field missing from the end of the line reads as blank.
     if (number < 1 || static_cast<std::size_t>(number) > FieldTexts.size())
         return false;
     field.RawText = FieldTexts[static_cast<std::size_t>(number) - 1];
-    field.Status = PxFieldParse::CheckReserved(kind, field.RawText);
+    field.Status = PxFieldParse::CheckReserved<Kind>(field.RawText);
     return field.Status == PxStatus::Ok && !field.RawText.empty();
 }
 
@@ -145,12 +146,10 @@ void PxRecord::NoteMessage(std::string message)
     lastFieldMessage = std::move(message);
 }
 
-template <typename Value, typename Convert>
-Value PxRecord::Read(std::int32_t number, std::string_view name, PxFieldKind kind, bool optional, Value blank,
-                     Convert&& convert)
+template <PxFieldKind Kind, typename Value, typename Convert>
+Value PxRecord::Read(std::int32_t number, std::string_view name, bool optional, Convert&& convert, Value value)
 {
-    Value value = std::move(blank);
-    if (NoteField(number, name, kind, optional)) {
+    if (NoteField<Kind>(number, name, optional)) {
         PxRecordFieldInfo& field = Fields.back();
         field.Status = convert(field.RawText, value);
     }
@@ -159,25 +158,29 @@ Value PxRecord::Read(std::int32_t number, std::string_view name, PxFieldKind kin
 
 std::int32_t PxRecord::GetInteger(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::Integer, optional, std::int32_t{App::UnsetIntegerValue},
-                [](std::string_view text, std::int32_t& value) { return PxFieldParse::Integer(text, value); });
+    return Read<PxFieldKind::Integer, std::int32_t>(
+        number, name, optional,
+        [](std::string_view text, std::int32_t& value) { return PxFieldParse::Integer(text, value); },
+        App::UnsetIntegerValue);
 }
 
 double PxRecord::GetFloat(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::Float, optional, static_cast<double>(App::UnsetIntegerValue),
-                [](std::string_view text, double& value) { return PxFieldParse::Float(text, value); });
+    return Read<PxFieldKind::Float, double>(
+        number, name, optional, [](std::string_view text, double& value) { return PxFieldParse::Float(text, value); },
+        static_cast<double>(App::UnsetIntegerValue));
 }
 
 char PxRecord::GetCharacter(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::Character, optional, ' ',
-                [](std::string_view text, char& value) { return PxFieldParse::Character(text, value); });
+    return Read<PxFieldKind::Character, char>(
+        number, name, optional,
+        [](std::string_view text, char& value) { return PxFieldParse::Character(text, value); }, ' ');
 }
 
 double PxRecord::GetDate(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::Date, optional, 0.0, [&](std::string_view text, double& value) {
+    return Read<PxFieldKind::Date, double>(number, name, optional, [&](std::string_view text, double& value) {
         std::string message;
         const PxStatus status = PxFieldParse::Date(text, number, name, value, message);
         if (!message.empty())
@@ -188,59 +191,51 @@ double PxRecord::GetDate(std::int32_t number, std::string_view name, bool option
 
 double PxRecord::GetTime(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::Time, optional, 0.0,
-                [](std::string_view text, double& value) { return PxFieldParse::Time(text, value); });
+    return Read<PxFieldKind::Time, double>(
+        number, name, optional, [](std::string_view text, double& value) { return PxFieldParse::Time(text, value); });
 }
 
 std::string PxRecord::GetText(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::Text, optional, std::string{},
-                [](std::string_view text, std::string& value) { return PxFieldParse::Text(text, value); });
+    return Read<PxFieldKind::Text, std::string>(number, name, optional, PxFieldParse::Text);
 }
 
 std::string PxRecord::GetDescription(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::Description, optional, std::string{},
-                [](std::string_view text, std::string& value) { return PxFieldParse::Text(text, value); });
+    return Read<PxFieldKind::Description, std::string>(number, name, optional, PxFieldParse::Text);
 }
 
 std::string PxRecord::GetFixedDescription(std::int32_t number, std::string_view name, std::string_view expected,
                                           bool optional)
 {
-    return Read(number, name, PxFieldKind::FixedDescription, optional, std::string{},
-                [&](std::string_view text, std::string& value) {
-                    std::string message;
-                    const PxStatus status = PxFieldParse::FixedDescription(text, number, expected, value, message);
-                    if (!message.empty())
-                        NoteMessage(std::move(message));
-                    return status;
-                });
+    return Read<PxFieldKind::FixedDescription, std::string>(
+        number, name, optional, [&](std::string_view text, std::string& value) {
+            std::string message;
+            const PxStatus status = PxFieldParse::FixedDescription(text, number, expected, value, message);
+            if (!message.empty())
+                NoteMessage(std::move(message));
+            return status;
+        });
 }
 
 std::string PxRecord::GetComment(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::Comment, optional, std::string{},
-                [](std::string_view text, std::string& value) { return PxFieldParse::Text(text, value); });
+    return Read<PxFieldKind::Comment, std::string>(number, name, optional, PxFieldParse::Text);
 }
 
 Px11::Variant PxRecord::GetVariant(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::Variant, optional, Px11::Variant{},
-                [](std::string_view text, Px11::Variant& value) { return PxFieldParse::Variant(text, value); });
+    return Read<PxFieldKind::Variant, Px11::Variant>(number, name, optional, PxFieldParse::Variant);
 }
 
 Px11::REFDefinition PxRecord::GetREFDefinition(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::REFDefinition, optional, Px11::REFDefinition{},
-                [](std::string_view text, Px11::REFDefinition& value) {
-                    return PxFieldParse::REFDefinition(text, value);
-                });
+    return Read<PxFieldKind::REFDefinition, Px11::REFDefinition>(number, name, optional, PxFieldParse::REFDefinition);
 }
 
 Px11::REF PxRecord::GetREF(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::REF, optional, Px11::REF{},
-                [](std::string_view text, Px11::REF& value) { return PxFieldParse::REF(text, value); });
+    return Read<PxFieldKind::REF, Px11::REF>(number, name, optional, PxFieldParse::REF);
 }
 
 // A dummy field is never given its text and is always optional.
@@ -257,24 +252,18 @@ std::string PxRecord::GetDummyField(std::int32_t number, std::string_view name, 
 
 std::vector<std::int32_t> PxRecord::GetIntegerList(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::IntegerList, optional, std::vector<std::int32_t>{},
-                [](std::string_view text, std::vector<std::int32_t>& value) {
-                    return PxFieldParse::IntegerList(text, value);
-                });
+    return Read<PxFieldKind::IntegerList, std::vector<std::int32_t>>(number, name, optional,
+                                                                     PxFieldParse::IntegerList);
 }
 
 std::vector<double> PxRecord::GetFloatList(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::FloatList, optional, std::vector<double>{},
-                [](std::string_view text, std::vector<double>& value) { return PxFieldParse::FloatList(text, value); });
+    return Read<PxFieldKind::FloatList, std::vector<double>>(number, name, optional, PxFieldParse::FloatList);
 }
 
 std::vector<std::string> PxRecord::GetTextList(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read(number, name, PxFieldKind::TextList, optional, std::vector<std::string>{},
-                [](std::string_view text, std::vector<std::string>& value) {
-                    return PxFieldParse::TextList(text, value);
-                });
+    return Read<PxFieldKind::TextList, std::vector<std::string>>(number, name, optional, PxFieldParse::TextList);
 }
 
 void PxRecord::GatherFieldMessages(bool checkMandatory)

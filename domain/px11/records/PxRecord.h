@@ -169,11 +169,13 @@ private:
     PxStatus FieldCountStatus() const;
     // Notes the field and gives its text; false when there is nothing to convert (a
     // blank text or a reserved character, which sets the status).
-    bool NoteField(std::int32_t number, std::string_view name, PxFieldKind kind, bool optional);
+    template <PxFieldKind Kind>
+    bool NoteField(std::int32_t number, std::string_view name, bool optional);
     void NoteMessage(std::string message);
-    template <typename Value, typename Convert>
-    Value Read(std::int32_t number, std::string_view name, PxFieldKind kind, bool optional, Value blank,
-               Convert&& convert);
+    // The value starts as the kind's blank value; Convert gives the status.
+    template <PxFieldKind Kind, typename Value, typename Convert>
+    Value Read(std::int32_t number, std::string_view name, bool optional, Convert&& convert,
+               Value value = Value{});
 
     // The message of the last field that gave one; published by GatherFieldMessages.
     std::string lastFieldMessage;

@@ -49,37 +49,6 @@ std::string FieldPrefix(std::int32_t number)
 
 namespace PxFieldParse {
 
-ReservedAllowed AllowedReserved(PxFieldKind kind)
-{
-    switch (kind) {
-    case PxFieldKind::Date:
-    case PxFieldKind::Time:
-    case PxFieldKind::Variant:
-        return {true, false, false};
-    case PxFieldKind::Comment:
-    case PxFieldKind::REF:
-        return {true, true, true};
-    case PxFieldKind::REFDefinition:
-        return {false, true, true};
-    case PxFieldKind::IntegerList:
-    case PxFieldKind::FloatList:
-    case PxFieldKind::TextList:
-        return {false, false, true};
-    default:
-        return {};
-    }
-}
-
-PxStatus CheckReserved(PxFieldKind kind, std::string_view text)
-{
-    if (kind == PxFieldKind::Integer || kind == PxFieldKind::Float)
-        return PxStatus::Ok;
-    const ReservedAllowed allowed = AllowedReserved(kind);
-    return PxRecordField::HasReservedCharacter(text, allowed.colon, allowed.semicolon, allowed.ampersand)
-               ? PxStatus::ReservedCharacter
-               : PxStatus::Ok;
-}
-
 PxStatus Integer(std::string_view text, std::int32_t& value)
 {
     int read = 0;

@@ -49,10 +49,43 @@ struct ReservedAllowed {
     bool semicolon = false;
     bool ampersand = false;
 };
-ReservedAllowed AllowedReserved(PxFieldKind kind);
+constexpr ReservedAllowed AllowedReserved(PxFieldKind kind)
+{
+    switch (kind) {
+    case PxFieldKind::Date:
+    case PxFieldKind::Time:
+    case PxFieldKind::Variant:
+        return {true, false, false};
+    case PxFieldKind::Comment:
+    case PxFieldKind::REF:
+        return {true, true, true};
+    case PxFieldKind::REFDefinition:
+        return {false, true, true};
+    case PxFieldKind::IntegerList:
+    case PxFieldKind::FloatList:
+    case PxFieldKind::TextList:
+        return {false, false, true};
+    default:
+        return {};
+    }
+}
+
 // ReservedCharacter when the text holds a ":", ";" or "&" the kind does not allow
 // (Integer and Float are never checked); otherwise Ok.
-PxStatus CheckReserved(PxFieldKind kind, std::string_view text);
+template <PxFieldKind Kind>
+PxStatus CheckReserved(std::string_view text)
+{
+    if constexpr (Kind == PxFieldKind::Integer || Kind == PxFieldKind::Float) {
+        return PxStatus::Ok;
+    } else {
+        constexpr ReservedAllowed allowed = AllowedReserved(Kind);
+        for (const char c : text) {
+            if ((c == ':' && !allowed.colon) || (c == ';' && !allowed.semicolon) || (c == '&' && !allowed.ampersand))
+                return PxStatus::ReservedCharacter;
+        }
+        return PxStatus::Ok;
+    }
+}
 
 PxStatus Integer(std::string_view text, std::int32_t& value);
 PxStatus Float(std::string_view text, double& value);
