@@ -19,13 +19,20 @@ double ConformalTangent(double sinPhi, double cosPhi, double e)
 
 ConformalLatitudeSeries::ConformalLatitudeSeries(double e2)
 {
-    const double e4 = e2 * e2;
-    const double e6 = e4 * e2;
-    const double e8 = e6 * e2;
-    c2 = e2 / 2.0 + 5.0 * e4 / 24.0 + e6 / 12.0 + 13.0 * e8 / 360.0;
-    c4 = 7.0 * e4 / 48.0 + 29.0 * e6 / 240.0 + 811.0 * e8 / 11520.0;
-    c6 = 7.0 * e6 / 120.0 + 81.0 * e8 / 1120.0;
-    c8 = 4279.0 * e8 / 161280.0;
+    // n = (1 − b/a)/(1 + b/a), written without the cancellation of 1 − b/a.
+    const double root = 1.0 + std::sqrt(1.0 - e2);
+    const double n = e2 / (root * root);
+    const double n2 = n * n;
+    const double n3 = n2 * n;
+    const double n4 = n3 * n;
+    const double n5 = n4 * n;
+    const double n6 = n5 * n;
+    c[0] = 2.0 * n - 2.0 / 3.0 * n2 - 2.0 * n3 + 116.0 / 45.0 * n4 + 26.0 / 45.0 * n5 - 2854.0 / 675.0 * n6;
+    c[1] = 7.0 / 3.0 * n2 - 8.0 / 5.0 * n3 - 227.0 / 45.0 * n4 + 2704.0 / 315.0 * n5 + 2323.0 / 945.0 * n6;
+    c[2] = 56.0 / 15.0 * n3 - 136.0 / 35.0 * n4 - 1262.0 / 105.0 * n5 + 73814.0 / 2835.0 * n6;
+    c[3] = 4279.0 / 630.0 * n4 - 332.0 / 35.0 * n5 - 399572.0 / 14175.0 * n6;
+    c[4] = 4174.0 / 315.0 * n5 - 144838.0 / 6237.0 * n6;
+    c[5] = 601676.0 / 22275.0 * n6;
 }
 
 double ConformalLatitudeSeries::Latitude(double chi) const
@@ -40,12 +47,15 @@ double ConformalLatitudeSeries::Latitude(double chi, double s2, double k2) const
 
 double ConformalLatitudeSeries::Correction(double s2, double k2) const
 {
-    // sin 2kχ by the double-angle recurrences.
+    // sin 2jχ by the multiple-angle recurrences, in three levels of products.
     const double s4 = 2.0 * s2 * k2;
-    const double k4 = 2.0 * k2 * k2 - 1.0;
+    const double k4 = (k2 - s2) * (k2 + s2);
     const double s6 = s4 * k2 + k4 * s2;
+    const double k6 = k4 * k2 - s4 * s2;
     const double s8 = 2.0 * s4 * k4;
-    return c2 * s2 + c4 * s4 + c6 * s6 + c8 * s8;
+    const double s10 = s6 * k4 + k6 * s4;
+    const double s12 = 2.0 * s6 * k6;
+    return (c[0] * s2 + c[1] * s4) + (c[2] * s6 + c[3] * s8) + (c[4] * s10 + c[5] * s12);
 }
 
 }  // namespace Domain::EPSG

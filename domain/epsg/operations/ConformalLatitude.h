@@ -61,9 +61,10 @@ inline double ConformalNumerator(double sinPhi, double e)
 // tan χ of the conformal latitude χ for sin φ and cos φ.
 double ConformalTangent(double sinPhi, double cosPhi, double e);
 
-// The closed series from conformal latitude χ to geodetic latitude φ:
-// φ = χ + c2·sin 2χ + c4·sin 4χ + c6·sin 6χ + c8·sin 8χ, the coefficients
-// polynomials in e² to e⁸.
+// The closed series from conformal latitude χ to geodetic latitude φ in the
+// third flattening n (Karney 2011, to n⁶): φ = χ + Σ c_j·sin 2jχ, j = 1…6.
+// For the Earth's ellipsoids the terms left out stay below 1e-17 rad; the
+// series in e² to e⁸ used before left 2e-12 rad (13 µm).
 class ConformalLatitudeSeries {
 public:
     ConformalLatitudeSeries() = default;
@@ -75,10 +76,7 @@ public:
     // φ − χ from sin 2χ and cos 2χ.
     double Correction(double sin2Chi, double cos2Chi) const;
 
-    double c2 = 0.0;
-    double c4 = 0.0;
-    double c6 = 0.0;
-    double c8 = 0.0;
+    double c[6] = {};  // c_1 … c_6
 };
 
 }  // namespace Domain::EPSG

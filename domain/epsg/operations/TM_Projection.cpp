@@ -210,8 +210,8 @@ bool TM_Projection::DoGridToGeog(double E, double N, double& lat, double& lon) c
     const double sinhEta0 = sinhEtaPrime * coshD - coshEtaPrime * sinhD;
     // β′ and λ − λ0 on the sphere: sin β′ and cos β′ are sin ξ0 and
     // q = √(sinh²η0 + cos²ξ0) over their root sum of squares (cosh η0). Then
-    // the geodetic latitude from β′ by the closed series in e² (within
-    // 2e-12 rad, 13 µm, everywhere): no iteration is left to fail to converge.
+    // the geodetic latitude from β′ by the closed series in n (exact to
+    // rounding): no iteration is left to fail to converge.
     const double q2 = sinhEta0 * sinhEta0 + cosXi0 * cosXi0;
     const double q = std::sqrt(q2);
     const double inverseCosh2 = 1.0 / (sinXi0 * sinXi0 + q2);

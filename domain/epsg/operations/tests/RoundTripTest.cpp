@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "domain/epsg/operations/ConformalLatitude.h"
 #include "domain/epsg/operations/tests/ProjectionTestSupport.h"
 
 using namespace ProjectionTest;
@@ -112,6 +113,27 @@ TEST(RoundTrip, TransverseMercatorNearTheCentralMeridianToPicoradians)
             EXPECT_NEAR(lat2, lat * Deg, 1e-11);
             EXPECT_NEAR(lon2, (-2.0 + dLon) * Deg, 1e-11);
         }
+    }
+}
+
+// The series back from the conformal latitude is exact to rounding on the
+// Earth's ellipsoids (a series in e² to e⁸ is 2e-12 rad off near 45°), so the
+// conformal projections' inverses lose nothing to it.
+TEST(RoundTrip, ConformalLatitudeSeriesReturnsTheGeodeticLatitudeToRounding)
+{
+    const double inverseFlattenings[] = {298.257223563, 293.465, 299.1528128, 297.0};
+    for (double rf : inverseFlattenings) {
+        const double f = 1.0 / rf;
+        const double e2 = f * (2.0 - f);
+        const double e = std::sqrt(e2);
+        const Domain::EPSG::ConformalLatitudeSeries series(e2);
+        double worst = 0.0;
+        for (double lat = -89.75; lat <= 89.75; lat += 0.25) {
+            const double phi = lat * Deg;
+            const double chi = std::atan(Domain::EPSG::ConformalTangent(std::sin(phi), std::cos(phi), e));
+            worst = std::max(worst, std::fabs(series.Latitude(chi) - phi));
+        }
+        EXPECT_LT(worst, 1e-15) << "1/f = " << rf;
     }
 }
 
