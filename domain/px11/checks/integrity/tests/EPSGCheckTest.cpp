@@ -6,6 +6,8 @@
 #include <regex>
 
 #include "app/StringUtils.h"
+#include "domain/epsg/entities/UOM.h"
+#include "domain/epsg/store/UOM_EPSG_DAO.h"
 
 namespace {
 
@@ -183,6 +185,49 @@ TEST_F(EPSGCheckTest, SummarisesTheMappedCRSs)
     EXPECT_EQ(summaries[0].decimals, 2);
     EXPECT_EQ(summaries[1].decimals, 8);
     EXPECT_FALSE(checker->GetReferenceVersion().empty());
+}
+
+TEST_F(EPSGCheckTest, ReportsSourcesThatAreNotEPSG)
+{
+    auto& units = header.HCRecords.HC_UnitsofMeasureDefinition;
+    ASSERT_GE(units.size(), 3u);
+    units[0].SourceDescription = "epsg";
+    units[0].LineNumber = 201;
+    units[1].SourceDescription = "from the EPSG dataset";
+    units[2].EPSGUnitCode = App::UnsetIntegerValue;
+    units[2].SourceDescription = "own";
+    auto& crss = header.HCRecords.HC_CoordinateReferenceSystemImplicitIdentification;
+    crss[0].EPSGCRSCode = App::UnsetIntegerValue;
+    crss[0].VersionOfEPSGCompliantDatabaseReferenced = "10.076";
+    crss[0].DateOfEPSGCompliantDatabaseReferenced = 0.0;
+    crss[0].SourceOfEPSGCompliantDatabaseReferenced.clear();
+    crss[0].LineNumber = 202;
+    auto checker = RunHeaderChecks();
+
+    std::vector<std::string> found;
+    for (const PxRecordErrors& message : checker->GetMessages()) {
+        const std::string& text = message.errors.front().text;
+        if (text.find("is not EPSG") != std::string::npos)
+            found.push_back(std::to_string(message.lineNumber) + ": " + text);
+    }
+    const std::vector<std::string> expected = {
+        "201: EPSG: Field 16 \"EPSG Unit Code\" : EPSG code given but source is not EPSG",
+        "202: EPSG: Field 9 \"Version of EPSG-compliant database referenced\" : Version given but CRS is not EPSG"};
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(EPSGCheckTest, ReportsEachRecordOfADeprecatedUnit)
+{
+    FileBuilder builder(&header);
+    const EPSG::UOM* gon = reference->GetUOMDAO()->Get(9106);
+    ASSERT_NE(gon, nullptr);
+    builder.AddEPSGUnit(App::UnsetIntegerValue, gon);
+    header.HCRecords.HC_UnitsofMeasureDefinition.push_back(header.HCRecords.HC_UnitsofMeasureDefinition.back());
+    header.HCRecords.HC_UnitsofMeasureDefinition.back().UnitNumber += 1;
+    auto checker = RunHeaderChecks();
+    const std::vector<std::string> texts = Texts(*checker);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "EPSG: Unit of Measure is deprecated"), 2)
+        << Describe(checker->GetMessages());
 }
 
 }  // namespace
