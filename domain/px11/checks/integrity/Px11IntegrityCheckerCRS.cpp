@@ -40,11 +40,16 @@ constexpr std::array<std::array<std::int32_t, 13>, 7> ExpectedCRSRecords = {{
 constexpr std::int32_t ProjectedCRSType = 1;
 constexpr std::int32_t EngineeringCRSType = 6;
 
-std::string RecordSetText(std::int32_t expected, const std::string& bound, const std::string& label,
-                          std::int32_t found)
+// The message when the records of the kind that belong to number, in both headers,
+// are not the expected count (or, bound, exceed it); empty when they are.
+std::string RecordSetMessage(const Px11Header& header, const Px11Header& rejected, std::int32_t recordType,
+                             std::int32_t number, std::int32_t expected, bool bound)
 {
-    return "Record set incorrect: expected " + std::to_string(expected) + bound + label + " records but found " +
-           std::to_string(found);
+    const std::int32_t found = CountOwned(header, rejected, recordType, number);
+    if (bound ? found <= expected : found == expected)
+        return {};
+    return "Record set incorrect: expected " + std::to_string(expected) + (bound ? " or fewer  " : " ") +
+           Px11IntegrityChecker::RecordLabel(recordType) + " records but found " + std::to_string(found);
 }
 
 // A method the table does not know takes no parameters.
@@ -105,11 +110,9 @@ void Px11IntegrityChecker::CheckRecordSet(std::int32_t recordType, std::size_t c
     if (crsIndex >= identifications.size())
         return;
     const auto& crs = identifications[crsIndex];
-    const std::int32_t found = CountOwned(*m_Header, *m_RejectedHeader, recordType, crs.CRSNumber);
-    if (bound && found > expected)
-        AddRecordMessage(RecordSetText(expected, " or fewer  ", RecordLabel(recordType), found), crs);
-    else if (!bound && found != expected)
-        AddRecordMessage(RecordSetText(expected, " ", RecordLabel(recordType), found), crs);
+    const std::string text = RecordSetMessage(*m_Header, *m_RejectedHeader, recordType, crs.CRSNumber, expected, bound);
+    if (!text.empty())
+        AddRecordMessage(text, crs);
 }
 
 std::int32_t Px11IntegrityChecker::CheckProjectionParameterCount(std::size_t crsIndex)
@@ -181,10 +184,10 @@ void Px11IntegrityChecker::CheckTransformationRecordSet(std::int32_t recordType,
     if (transformationIndex >= transformations.size())
         return;
     const auto& transformation = transformations[transformationIndex];
-    const std::int32_t found =
-        CountOwned(*m_Header, *m_RejectedHeader, recordType, transformation.CoordinateTransformationNumber);
-    if (found != expected)
-        AddRecordMessage(RecordSetText(expected, " ", RecordLabel(recordType), found), transformation);
+    const std::string text = RecordSetMessage(*m_Header, *m_RejectedHeader, recordType,
+                                              transformation.CoordinateTransformationNumber, expected, false);
+    if (!text.empty())
+        AddRecordMessage(text, transformation);
 }
 
 std::int32_t Px11IntegrityChecker::CheckTransformationParameterCount(std::size_t transformationIndex)
