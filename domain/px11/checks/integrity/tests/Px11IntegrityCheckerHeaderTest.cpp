@@ -417,6 +417,26 @@ TEST_F(HeaderChecks, TimeExamplesGoThroughUTC)
     EXPECT_EQ(messages[0].lineNumber, 201);
 }
 
+TEST_F(HeaderChecks, RelativeTimeCountsFromItsReferenceDateEitherWay)
+{
+    AddUnit(1, "second", Px11::DateTimeType, App::UnsetIntegerValue, 0, 1, 1, 0);
+    AddUnit(2, "second", Px11::RelativeTimeType, App::UnsetIntegerValue, 0, 1, 1, 0);
+    AddTRS(1, 0, 1);
+    auto& relative = AddTRS(2, 0, 2);
+    relative.RelativeFlag = 1;
+    relative.ReferenceDate = 44927.0;  // 2023-01-01
+    AddTimeExample(1, 1, "2023:01:02:06:00:00", Px11::DateTimeType);
+    AddTimeExample(1, 2, "1:06:00:00", Px11::RelativeTimeType);
+    AddTimeExample(2, 2, "1:06:00:00", Px11::RelativeTimeType);
+    AddTimeExample(2, 1, "2023:01:02:06:00:00", Px11::DateTimeType);
+    EXPECT_TRUE(Run({TimeExamplesSwitch}).empty());
+
+    header.HCRecords.HC_ExampleTimeConversions[1].TimeValue = Variant::FromText("1:07:00:00", Px11::RelativeTimeType);
+    const auto texts = Run({TimeExamplesSwitch});
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Value in file was 1:07:00:00", 0), 0u) << texts[0];
+}
+
 TEST_F(HeaderChecks, TimeExamplesInMillisecondsAndUndecodableValues)
 {
     AddUnit(1, "second", Px11::FloatType, App::UnsetIntegerValue, 0, 1, 1, 0);
