@@ -12,6 +12,7 @@
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/Datum_EPSG_DAO.h"
+#include "domain/px11/generated/PxRecordsP6.h"
 #include "domain/px11/header/Px11EntitiesP6.h"
 
 namespace {
@@ -190,6 +191,40 @@ TEST_F(BinGridCheckTest, AsksForFiveExamplePoints)
     const std::vector<std::string> found = Matching(Check(), "at least 5");
     EXPECT_EQ(found, std::vector<std::string>{"A bin grid CRS should have at least 5 example point conversions in "
                                               "bin/grid/geog CRS, but 4 were found"});
+}
+
+TEST_F(BinGridCheckTest, ChecksABinNodeFromItsBinGrid)
+{
+    MakeHeader(9666, 30.0);
+    variantData.SetPositionRecordCRS(1, 1, projected);
+    variantData.SetPositionRecordCRS(1, 2, binGrid);
+    variantData.SetCRSType(projected, 1);
+    variantData.SetCRSType(binGrid, 6);
+    std::vector<EPSG::CoordOp*> candidates{operation};
+    EPSG::CustomConcatenatedOperation chain(candidates, binGridCRS, store->GetCoordRefSysDAO()->Get(ProjectedCode),
+                                            folder, false);
+    double I = 10.0, J = 20.0, easting = 0.0, northing = 0.0;
+    ASSERT_TRUE(chain.Convert(I, J, easting, northing)) << chain.GetErrorText();
+
+    auto checker = MakeChecker();
+    for (const double moved : {0.0, 0.02}) {
+        PxRecord_B6 node("B6", moved == 0.0 ? 1 : 2);
+        Px11::P6_BinNodePositionRecord position;
+        position.RecordTypeNumber = 1;
+        position.CRSACoordinate1 = Px11::Variant::FromValue(easting + moved, Px11::FloatType);
+        position.CRSACoordinate2 = Px11::Variant::FromValue(northing, Px11::FloatType);
+        position.CRSBCoordinate1 = Px11::Variant::FromValue(10.0, Px11::FloatType);
+        position.CRSBCoordinate2 = Px11::Variant::FromValue(20.0, Px11::FloatType);
+        node.Entities.push_back(position);
+        checker->CheckB6Record(node);
+    }
+    ASSERT_EQ(checker->GetMessages().size(), 1u) << Describe(checker->GetMessages());
+    EXPECT_EQ(checker->GetMessages().front().errors.front().text,
+              "B6 position coordinates:  Checking CRS B to CRS A: conversion results differ:\n"
+              "    value in file:    " +
+                  Utils::FormatFloat(easting + 0.02, 2) + " , " + Utils::FormatFloat(northing, 2) +
+                  "\n    value calculated: " + Utils::FormatFloat(easting, 2) + " , " +
+                  Utils::FormatFloat(northing, 2));
 }
 
 }  // namespace
