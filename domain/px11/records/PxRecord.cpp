@@ -5,6 +5,9 @@
 #include "domain/px11/records/PxRecordField.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <utility>
 
@@ -14,6 +17,34 @@ bool IsHeaderRecordType(std::int32_t recordType)
     return Px11::IsHeaderRecordKind(recordType);
 }
 
+namespace {
+
+// The first comma at or after `from`, else `end`. Eight bytes at a time: fields are
+// short, so a call per field (memchr) costs more than the scan itself.
+const char* FindComma(const char* from, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+        constexpr std::uint64_t commas = ones * static_cast<unsigned char>(',');
+        while (end - from >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, from, sizeof word);
+            const std::uint64_t difference = word ^ commas;
+            // The lowest marked byte is the first comma; bytes above it may be marked falsely.
+            const std::uint64_t marked = (difference - ones) & ~difference & highBits;
+            if (marked != 0)
+                return from + (std::countr_zero(marked) >> 3);
+            from += 8;
+        }
+    }
+    while (from != end && *from != ',')
+        ++from;
+    return from;
+}
+
+}  // namespace
+
 void SplitRecordLine(std::string_view line, std::vector<std::string_view>& fields)
 {
     fields.clear();
@@ -22,9 +53,7 @@ void SplitRecordLine(std::string_view line, std::vector<std::string_view>& field
     const char* next = line.data();
     for (;;) {
         const char* first = next;
-        const char* last = first;
-        while (last != end && *last != ',')
-            ++last;
+        const char* last = FindComma(first, end);
         const char* const comma = last != end ? last : nullptr;
         while (first != last && *first == ' ')
             ++first;
@@ -147,8 +176,10 @@ void PxRecord::NoteMessage(std::string message)
 }
 
 template <PxFieldKind Kind, typename Value, typename Convert>
-Value PxRecord::Read(std::int32_t number, std::string_view name, bool optional, Convert&& convert, Value value)
+Value PxRecord::Read(std::int32_t number, std::string_view name, bool optional, Convert&& convert,
+                     const Value& blank)
 {
+    Value value = blank;
     if (NoteField<Kind>(number, name, optional)) {
         PxRecordFieldInfo& field = Fields.back();
         field.Status = convert(field.RawText, value);

@@ -175,7 +175,7 @@ private:
     // The value starts as the kind's blank value; Convert gives the status.
     template <PxFieldKind Kind, typename Value, typename Convert>
     Value Read(std::int32_t number, std::string_view name, bool optional, Convert&& convert,
-               Value value = Value{});
+               const Value& blank = Value{});
 
     // The message of the last field that gave one; published by GatherFieldMessages.
     std::string lastFieldMessage;
