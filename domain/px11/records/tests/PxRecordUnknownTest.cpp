@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using Domain::PxRecord;
@@ -111,6 +112,29 @@ TEST(PxRecordLine, SplitsFieldsAndTrimsBlanks)
     };
     for (const Case& test : cases)
         EXPECT_EQ(Domain::SplitRecordLine(test.line), test.fields) << test.line;
+}
+
+// The splitter scans eight bytes at a time: a comma is found wherever it falls in a
+// word, bytes above 127 and a comma in the last byte included.
+TEST(PxRecordLine, FindsEveryCommaWhereverItFallsInAWord)
+{
+    for (std::size_t width = 0; width <= 17; ++width) {
+        std::string line;
+        std::vector<std::string> expected;
+        for (std::size_t k = 0; k < 7; ++k) {
+            std::string field(width, static_cast<char>('a' + k));
+            if (!field.empty() && k % 2 == 1)
+                field[field.size() / 2] = '\xB0';
+            expected.push_back(field);
+            line += field + ",";
+        }
+        expected.emplace_back();
+        EXPECT_EQ(Domain::SplitRecordLine(line), expected) << "field width " << width;
+        std::vector<std::string_view> views;
+        Domain::SplitRecordLine(std::string_view(line), views);
+        ASSERT_EQ(views.size(), expected.size());
+        EXPECT_EQ(views[3].data(), line.data() + 3 * (width + 1)) << "views point into the line";
+    }
 }
 
 TEST(PxRecordLine, CutsAnOverlongFieldAndStopsReading)
