@@ -40,22 +40,4 @@ double ConformalLatitudeSeries::Latitude(double chi) const
     return Latitude(chi, std::sin(2.0 * chi), std::cos(2.0 * chi));
 }
 
-double ConformalLatitudeSeries::Latitude(double chi, double s2, double k2) const
-{
-    return chi + Correction(s2, k2);
-}
-
-double ConformalLatitudeSeries::Correction(double s2, double k2) const
-{
-    // sin 2jχ by the multiple-angle recurrences, in three levels of products.
-    const double s4 = 2.0 * s2 * k2;
-    const double k4 = (k2 - s2) * (k2 + s2);
-    const double s6 = s4 * k2 + k4 * s2;
-    const double k6 = k4 * k2 - s4 * s2;
-    const double s8 = 2.0 * s4 * k4;
-    const double s10 = s6 * k4 + k6 * s4;
-    const double s12 = 2.0 * s6 * k6;
-    return (c[0] * s2 + c[1] * s4) + (c[2] * s6 + c[3] * s8) + (c[4] * s10 + c[5] * s12);
-}
-
 }  // namespace Domain::EPSG

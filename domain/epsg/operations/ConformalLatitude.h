@@ -17,8 +17,11 @@ inline double EccentricAtanh(double e, double x)
         return e * std::atanh(ex);
     // The last term kept, z⁶/13, is 5e-17 of the sum at e² = 0.01. Estrin's
     // scheme: short dependency chains matter more here than operation count.
+    // Here and below the coefficients are written as products with folded
+    // reciprocals: x / 7 would stay a division, twenty cycles on the chain.
     const double z2 = z * z;
-    const double sum = (1.0 + z / 3) + z2 * ((1.0 / 5 + z / 7) + z2 * ((1.0 / 9 + z / 11) + z2 / 13));
+    const double sum = (1.0 + z * (1.0 / 3)) +
+                       z2 * ((1.0 / 5 + z * (1.0 / 7)) + z2 * ((1.0 / 9 + z * (1.0 / 11)) + z2 * (1.0 / 13)));
     return e * ex * sum;
 }
 
@@ -27,8 +30,8 @@ inline double EccentricAtanh(double e, double x)
 inline void SmallSinCos(double x, double& sinX, double& cosX)
 {
     const double x2 = x * x;
-    sinX = x * (1.0 - x2 * (1.0 / 6 - x2 * (1.0 / 120 - x2 * (1.0 / 5040 - x2 / 362880))));
-    cosX = 1.0 - x2 * (0.5 - x2 * (1.0 / 24 - x2 * (1.0 / 720 - x2 / 40320)));
+    sinX = x * (1.0 - x2 * (1.0 / 6 - x2 * (1.0 / 120 - x2 * (1.0 / 5040 - x2 * (1.0 / 362880)))));
+    cosX = 1.0 - x2 * (0.5 - x2 * (1.0 / 24 - x2 * (1.0 / 720 - x2 * (1.0 / 40320))));
 }
 
 // sinh x and cosh x of a small x (|x| ≤ 0.01): the next terms, x⁷/5040 and
@@ -37,8 +40,8 @@ inline void SmallSinCos(double x, double& sinX, double& cosX)
 inline void SmallSinhCosh(double x, double& sinhX, double& coshX)
 {
     const double x2 = x * x;
-    sinhX = x + x * x2 * (1.0 / 6 + x2 / 120);
-    coshX = 1.0 + x2 * (0.5 + x2 / 24);
+    sinhX = x + x * x2 * (1.0 / 6 + x2 * (1.0 / 120));
+    coshX = 1.0 + x2 * (0.5 + x2 * (1.0 / 24));
 }
 
 // Isometric latitude ψ = asinh(tan φ) − e·atanh(e·sin φ); exp(−ψ) is the
@@ -78,5 +81,24 @@ public:
 
     double c[6] = {};  // c_1 … c_6
 };
+
+// Inline: the inverses call these once a point.
+inline double ConformalLatitudeSeries::Latitude(double chi, double s2, double k2) const
+{
+    return chi + Correction(s2, k2);
+}
+
+inline double ConformalLatitudeSeries::Correction(double s2, double k2) const
+{
+    // sin 2jχ by the multiple-angle recurrences, in three levels of products.
+    const double s4 = 2.0 * s2 * k2;
+    const double k4 = (k2 - s2) * (k2 + s2);
+    const double s6 = s4 * k2 + k4 * s2;
+    const double k6 = k4 * k2 - s4 * s2;
+    const double s8 = 2.0 * s4 * k4;
+    const double s10 = s6 * k4 + k6 * s4;
+    const double s12 = 2.0 * s6 * k6;
+    return (c[0] * s2 + c[1] * s4) + (c[2] * s6 + c[3] * s8) + (c[4] * s10 + c[5] * s12);
+}
 
 }  // namespace Domain::EPSG
