@@ -2,7 +2,7 @@
 // A P1/11 header written by the file builder from the reference store (ED50 / UTM
 // zone 31N with its base ED50 and WGS 84 through a seven-parameter Helmert
 // transformation), the variant data that ties record types to its CRSs, and
-// position records with points the coordinate converter computed. Skipped when the
+// position records with points the coordinate converter (or its inverse projection) computed. Skipped when the
 // set-up built no reference store.
 
 #include <gtest/gtest.h>
@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/AppTypes.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/operations/CoordConverter.h"
+#include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
@@ -83,22 +85,39 @@ protected:
         return std::make_unique<Px11IntegrityChecker>(1, options, &header, &rejected, &variantData, folder);
     }
 
-    // The ED50 latitude and longitude of an ED50 / UTM zone 31N point.
+    // The ED50 latitude and longitude of ED50 / UTM zone 31N points, as the coordinate
+    // converter computes them (one conversion of the converter searches the whole store).
+    std::vector<Point> ConvertWithConverter(const std::vector<std::pair<double, double>>& grid)
+    {
+        CoordConverter converter(EPSG::GetReferenceDBPath(folder), folder);
+        converter.SetSourceCRS(ProjectedCode);
+        converter.SetTargetCRS(4230);
+        std::vector<CoordStr> rows;
+        for (const auto& [easting, northing] : grid)
+            rows.push_back(CoordStr{"", "", Utils::FloatToStrRoundTrip(easting), Utils::FloatToStrRoundTrip(northing)});
+        std::string error;
+        EXPECT_TRUE(converter.ParseSourceCoords(rows, error)) << error;
+        EXPECT_TRUE(converter.ConvertSourceToTarget(error)) << error;
+        std::vector<Point> points;
+        for (std::size_t k = 0; k < grid.size() && k < converter.GetTargetPoints().size(); ++k) {
+            const Coord& result = converter.GetTargetPoints()[k];
+            points.push_back(Point{grid[k].first, grid[k].second, result.latitude * 180.0 / std::numbers::pi,
+                                   result.longitude * 180.0 / std::numbers::pi});
+        }
+        return points;
+    }
+
+    // The same point through the inverse projection alone, which is what the converter
+    // does between a projected CRS and its base.
     Point Compute(double easting, double northing)
     {
-        if (!converter) {
-            converter = std::make_unique<CoordConverter>(EPSG::GetReferenceDBPath(folder), folder);
-            converter->SetSourceCRS(ProjectedCode);
-            converter->SetTargetCRS(4230);
-        }
-        std::string error;
-        EXPECT_TRUE(converter->ParseSourceCoords({CoordStr{"", "", std::to_string(easting), std::to_string(northing)}},
-                                                error))
-            << error;
-        EXPECT_TRUE(converter->ConvertSourceToTarget(error)) << error;
-        const Coord& result = converter->GetTargetPoints().front();
-        return Point{easting, northing, result.latitude * 180.0 / std::numbers::pi,
-                     result.longitude * 180.0 / std::numbers::pi};
+        EPSG::CustomConcatenatedOperation chain(std::vector<const EPSG::CoordOp*>{},
+                                                reference->GetCoordRefSysDAO()->Get(ProjectedCode),
+                                                reference->GetCoordRefSysDAO()->Get(4230), folder, false);
+        double latitude = 0.0, longitude = 0.0, e = easting, n = northing;
+        EXPECT_FALSE(chain.HasError()) << chain.GetErrorText();
+        EXPECT_TRUE(chain.Convert(latitude, longitude, e, n));
+        return Point{easting, northing, latitude * 180.0 / std::numbers::pi, longitude * 180.0 / std::numbers::pi};
     }
 
     template <class Entity>
@@ -125,8 +144,6 @@ protected:
 
     std::string folder;
     std::unique_ptr<EPSG::EPSG_DB> reference;
-    // Opening the converter takes long: one serves every test of the program.
-    static inline std::unique_ptr<CoordConverter> converter;
     Px11Header header;
     Px11Header rejected;
     PxRecordsVariantData variantData;

@@ -42,11 +42,11 @@ protected:
 TEST_F(RecordPositionCheckTest, PassesPointsTheConverterComputed)
 {
     auto checker = MakeChecker();
-    for (const auto& [easting, northing] : {std::pair{431000.0, 5760000.0}, std::pair{612345.67, 6543210.98},
-                                            std::pair{288000.5, 4420000.25}}) {
-        const Point computed = Compute(easting, northing);
+    const std::vector<Point> points = ConvertWithConverter(
+        {{431000.0, 5760000.0}, {612345.67, 6543210.98}, {288000.5, 4420000.25}});
+    ASSERT_EQ(points.size(), 3u);
+    for (const Point& computed : points)
         checker->CheckP1Record(*MakeP1(Key, computed, computed));
-    }
     EXPECT_FALSE(checker->HasMessages()) << Describe(checker->GetMessages());
     EXPECT_EQ(checker->GetOperationCount(), 1u);
 }
