@@ -2,8 +2,8 @@
 // A P1/11 header written by the file builder from the reference store (ED50 / UTM
 // zone 31N with its base ED50 and WGS 84 through a seven-parameter Helmert
 // transformation), the variant data that ties record types to its CRSs, and
-// position records with points the coordinate converter (or its inverse projection) computed. Skipped when the
-// set-up built no reference store.
+// position records with points the coordinate converter (or its inverse projection)
+// computed. Skipped when the set-up built no reference store.
 
 #include <gtest/gtest.h>
 
