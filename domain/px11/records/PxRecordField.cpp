@@ -7,6 +7,7 @@
 #include "domain/px11/records/PxRecord_out.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace Domain {
@@ -14,17 +15,84 @@ namespace {
 
 constexpr double BlankFloat = App::UnsetIntegerValue;
 
+// Plain decimal numbers, as nearly every field holds them, are read here; any other
+// text goes to the general readers, which give the same value for these.
+constexpr std::size_t PlainIntegerDigits = 9;    // never reaches the integer null
+constexpr std::size_t ExactMantissaDigits = 15;  // below 2^53: exact as a double
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// "-"? digit{1,9}
+bool ReadPlainInteger(std::string_view text, int& value)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > PlainIntegerDigits)
+        return false;
+    int read = 0;
+    for (const char c : digits) {
+        if (!IsDigit(c))
+            return false;
+        read = read * 10 + (c - '0');
+    }
+    value = negative ? -read : read;
+    return true;
+}
+
+// "-"? digit+ ("." digit+)? with at most 15 digits: the mantissa and the power of ten
+// are exact, so their quotient is the correctly rounded value, as std::from_chars gives.
+bool ReadPlainDecimal(std::string_view text, double& value)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view number = negative ? text.substr(1) : text;
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    std::size_t decimals = 0;
+    bool point = false;
+    for (const char c : number) {
+        if (IsDigit(c)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point && digits > 0) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > ExactMantissaDigits || (point && decimals == 0))
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // The integer syntax of the record fields; the integer null stands for "no integer".
 bool ReadInteger(std::string_view text, int& value)
 {
+    if (ReadPlainInteger(text, value))
+        return true;
     value = Utils::StrToIntDef(text, App::UnsetIntegerValue);
     return value != App::UnsetIntegerValue;
+}
+
+// Utils::TryStrToFloat's syntax and values; the Variant null is no number there.
+bool ReadFloat(std::string_view text, double& value)
+{
+    if (ReadPlainDecimal(text, value) && value != App::UnsetDouble)
+        return true;
+    return Utils::TryStrToFloat(text, value);
 }
 
 bool IsDigits(std::string_view text)
 {
     for (const char c : text) {
-        if (c < '0' || c > '9')
+        if (!IsDigit(c))
             return false;
     }
     return true;
@@ -60,7 +128,7 @@ PxStatus Integer(std::string_view text, std::int32_t& value)
 PxStatus Float(std::string_view text, double& value)
 {
     double read = 0.0;
-    if (!Utils::TryStrToFloat(text, read)) {
+    if (!ReadFloat(text, read)) {
         value = BlankFloat;
         return PxStatus::InvalidValue;
     }
@@ -193,7 +261,7 @@ PxStatus FloatList(std::string_view text, std::vector<double>& value)
         if (part.empty())
             continue;
         double read = 0.0;
-        if (!Utils::TryStrToFloat(part, read)) {
+        if (!ReadFloat(part, read)) {
             value.clear();
             return PxStatus::InvalidValue;
         }

@@ -3,9 +3,11 @@
 #include "domain/px11/records/PxRecordField.h"
 
 #include "app/DateTime.h"
+#include "app/StringUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +84,33 @@ TEST(PxRecordField, NumbersAndCharacters)
     EXPECT_EQ(two->Status, PxStatus::InvalidValue);
     EXPECT_EQ(two->Value, ' ');
     EXPECT_EQ(Make<PxRecordFieldCharacter>(":")->Status, PxStatus::ReservedCharacter);
+}
+
+// Plain decimals are read without the general number reader; every text must give
+// the general reader's value and verdict, to the last bit.
+TEST(PxRecordField, NumbersReadAsTheGeneralReaderReadsThem)
+{
+    std::vector<std::string> texts = {"0",        "-0",          "7",          "-12",        "007.50",
+                                      "123456789", "1234567890", "2147483647", "-2147483648", "431012.50",
+                                      "6500000.00", "52.000001",  "0.1",        "0.3",        "-0.000001",
+                                      "999999999999999", "9999999999999999", "1.", ".5", "-", "1.2.3",
+                                      "1e5",      "+3",          "0x1F",       " 4",         "-999999999.9",
+                                      "12.5000000000001", "1e400", "1e-400", "3.14159265358979"};
+    for (int k = 0; k < 2000; ++k)
+        texts.push_back(std::to_string(k * 7919 % 100003) + "." + std::to_string(k % 1000));
+    for (const std::string& text : texts) {
+        double general = 0.0;
+        const bool number = Utils::TryStrToFloat(text, general);
+        const auto field = Make<PxRecordFieldFloat>(text);
+        EXPECT_EQ(field->Status, number ? PxStatus::Ok : PxStatus::InvalidValue) << text;
+        if (number)
+            EXPECT_EQ(std::memcmp(&field->Value, &general, sizeof general), 0) << text;
+
+        const int integer = Utils::StrToIntDef(text, -2147483647 - 1);
+        const auto whole = Make<PxRecordFieldInteger>(text);
+        EXPECT_EQ(whole->Value, integer) << text;
+        EXPECT_EQ(whole->Status, integer != -2147483647 - 1 ? PxStatus::Ok : PxStatus::InvalidValue) << text;
+    }
 }
 
 TEST(PxRecordField, DatesGiveAMessageNotAStatus)
