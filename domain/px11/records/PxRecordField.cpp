@@ -238,36 +238,45 @@ PxStatus REF(std::string_view text, Px11::REF& value)
     return PxStatus::Ok;
 }
 
-PxStatus IntegerList(std::string_view text, std::vector<std::int32_t>& value)
+namespace {
+
+// "&"-separated numbers, each trimmed; empty parts skipped; one bad part empties the list.
+template <typename Number, typename Reader>
+PxStatus ReadNumberList(std::string_view text, std::vector<Number>& value, Reader&& read)
 {
     value.clear();
-    for (const std::string& part : Utils::Split(text, '&', true)) {
-        if (part.empty())
-            continue;
-        int read = 0;
-        if (!ReadInteger(part, read)) {
-            value.clear();
-            return PxStatus::InvalidValue;
+    for (;;) {
+        const std::size_t at = text.find('&');
+        const std::string part = Utils::Trim(text.substr(0, at));
+        if (!part.empty()) {
+            Number number{};
+            if (!read(part, number)) {
+                value.clear();
+                return PxStatus::InvalidValue;
+            }
+            value.push_back(number);
         }
-        value.push_back(read);
+        if (at == std::string_view::npos)
+            return PxStatus::Ok;
+        text.remove_prefix(at + 1);
     }
-    return PxStatus::Ok;
+}
+
+}  // namespace
+
+PxStatus IntegerList(std::string_view text, std::vector<std::int32_t>& value)
+{
+    return ReadNumberList(text, value, [](std::string_view part, std::int32_t& number) {
+        int read = 0;
+        const bool ok = ReadInteger(part, read);
+        number = read;
+        return ok;
+    });
 }
 
 PxStatus FloatList(std::string_view text, std::vector<double>& value)
 {
-    value.clear();
-    for (const std::string& part : Utils::Split(text, '&', true)) {
-        if (part.empty())
-            continue;
-        double read = 0.0;
-        if (!ReadFloat(part, read)) {
-            value.clear();
-            return PxStatus::InvalidValue;
-        }
-        value.push_back(read);
-    }
-    return PxStatus::Ok;
+    return ReadNumberList(text, value, ReadFloat);
 }
 
 PxStatus TextList(std::string_view text, std::vector<std::string>& value)
