@@ -108,11 +108,9 @@ void TM_Projection::ComputeConstants()
     CheckConstants({B_, M0_});
 }
 
-double TM_Projection::RedfearnConvergence(double phi, double omega) const
+double TM_Projection::RedfearnConvergence(double sinPhi, double cosPhi, double omega) const
 {
     const EllipsoidShape& ellipsoid = GetEllipsoid();
-    const double sinPhi = std::sin(phi);
-    const double cosPhi = std::cos(phi);
     const double w = 1.0 - ellipsoid.e2 * sinPhi * sinPhi;
     const double psi = w / (1.0 - ellipsoid.e2);  // ν/ρ
     return -omega * sinPhi - omega * omega * omega / 3.0 * sinPhi * cosPhi * cosPhi * (2.0 * psi * psi - psi);
@@ -161,7 +159,7 @@ bool TM_Projection::DoGeogToGrid(double lat, double lon, double& E, double& N, b
         const double psi = (1.0 - ellipsoid.e2 * sinPhi * sinPhi) / (1.0 - ellipsoid.e2);
         const double w2 = omega * omega;
         const double c2 = cosPhi * cosPhi;
-        convergence = RedfearnConvergence(lat, omega);
+        convergence = RedfearnConvergence(sinPhi, cosPhi, omega);
         scale = k0_ * (1.0 + w2 / 2.0 * psi * c2 +
                        w2 * w2 / 24.0 * c2 * c2 *
                            (4.0 * psi * psi * psi * (1.0 - 6.0 * t2) + psi * psi * (1.0 + 24.0 * t2) - 4.0 * psi * t2) +
@@ -239,7 +237,7 @@ bool TM_Projection::ConvergenceAndScale(double E, double N, double& convergence,
     const double eta2 = ellipsoid.ep2 * cosPhi * cosPhi;
     const double E2 = Eprime * Eprime;
     scale = k0_ * (1.0 + E2 / (2.0 * R2) + (1.0 + 4.0 * eta2) * E2 * E2 / (24.0 * R2 * R2));
-    convergence = RedfearnConvergence(phi, omega);
+    convergence = RedfearnConvergence(sinPhi, cosPhi, omega);
     return true;
 }
 

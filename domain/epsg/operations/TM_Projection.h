@@ -31,7 +31,7 @@ protected:
     double orientation_ = 1.0;
 
 private:
-    double RedfearnConvergence(double phi, double omega) const;
+    double RedfearnConvergence(double sinPhi, double cosPhi, double omega) const;
 
     double phi0_ = 0.0;     // φ0
     double lambda0_ = 0.0;  // λ0
