@@ -403,11 +403,15 @@ TEST_F(P111WriterTest, AStepThatCannotBeProjectedIsCountedAndWrittenWithoutCoord
         EXPECT_TRUE(Fields(positions[k])[8].empty()) << positions[k];
         EXPECT_TRUE(Fields(positions[k])[9].empty()) << positions[k];
     }
-    // The reader finds the missing coordinates, and nothing else.
-    EXPECT_EQ(file.problems.size(), 6u);
+    // The reader finds the missing coordinates, and nothing else: each blank field
+    // once as blank, once as required by the CRS.
+    EXPECT_EQ(file.problems.size(), 12u);
     for (const std::string& problem : file.problems) {
-        EXPECT_EQ(problem.rfind("Mandatory field ", 0), 0u) << problem;
-        EXPECT_NE(problem.find("\" is blank: N1,1,1,1,100"), std::string::npos) << problem;
+        const bool blank = problem.rfind("Mandatory field ", 0) == 0 &&
+                           problem.find("\" is blank: N1,1,1,1,100") != std::string::npos;
+        const bool required =
+            problem.find("\"  is not given but the referenced CRS requires it: N1,1,1,1,100") != std::string::npos;
+        EXPECT_TRUE(blank || required) << problem;
     }
 }
 
