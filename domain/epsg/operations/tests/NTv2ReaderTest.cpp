@@ -353,6 +353,31 @@ TEST_F(NTv2ReaderTest, NodesReadOnDemandEqualTheLoadedNodes)
                           NTv2GridFile::GetNodeValue(*loaded, loaded->subGrids[0], r, c, k));
 }
 
+TEST_F(NTv2ReaderTest, ShiftsFromNodesReadOnDemandEqualShiftsFromLoadedNodes)
+{
+    const std::string path = WriteBytes(folder / "demand.gsb", GsbBytes(ThreeGridFile()));
+    int code = -1;
+    auto loaded = OpenFile(path, code);
+    auto onDemand = NTv2GridFile::Open(path, false, false, nullptr, code);
+    ASSERT_TRUE(loaded && onDemand);
+    // Inside, on the edges and corners, in the child, in the margin and outside.
+    int shifted = 0;
+    for (double lon = 0.0; lon <= 6.5; lon += 0.25) {
+        for (double lat = -0.75; lat <= 2.75; lat += 0.25) {
+            for (const bool forward : {true, false}) {
+                Domain::EPSG::NTv2GridPoint fromLoaded{lon, lat};
+                Domain::EPSG::NTv2GridPoint fromFile{lon, lat};
+                const int n = NTv2GridFile::Shift(loaded.get(), 1.0, 1, &fromLoaded, forward);
+                ASSERT_EQ(NTv2GridFile::Shift(onDemand.get(), 1.0, 1, &fromFile, forward), n) << lon << ", " << lat;
+                EXPECT_EQ(fromFile.lon, fromLoaded.lon) << lon << ", " << lat;
+                EXPECT_EQ(fromFile.lat, fromLoaded.lat) << lon << ", " << lat;
+                shifted += n;
+            }
+        }
+    }
+    EXPECT_GT(shifted, 100);
+}
+
 TEST_F(NTv2ReaderTest, NodesThatAreNotFiniteAreRefusedOrLeaveThePointUnshifted)
 {
     const float infinity = std::numeric_limits<float>::infinity();
