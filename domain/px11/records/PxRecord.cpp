@@ -19,63 +19,72 @@ bool IsHeaderRecordType(std::int32_t recordType)
 
 namespace {
 
-// The first comma at or after `from`, else `end`. Eight bytes at a time: fields are
-// short, so a call per field (memchr) costs more than the scan itself.
-const char* FindComma(const char* from, const char* end)
+// Appends the field text [first, last) with its blanks removed (and, for the last field,
+// carriage returns and line feeds); true when the text reached MaxFieldLength and was
+// cut, which ends the scan.
+bool AppendField(const char* first, const char* last, bool lastField, std::vector<std::string_view>& fields)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101ULL;
-        constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-        constexpr std::uint64_t commas = ones * static_cast<unsigned char>(',');
-        while (end - from >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, from, sizeof word);
-            const std::uint64_t difference = word ^ commas;
-            // The lowest marked byte is the first comma; bytes above it may be marked falsely.
-            const std::uint64_t marked = (difference - ones) & ~difference & highBits;
-            if (marked != 0)
-                return from + (std::countr_zero(marked) >> 3);
-            from += 8;
-        }
+    while (first != last && *first == ' ')
+        ++first;
+    // A field cannot hold more characters than bytes, so only a long one is counted.
+    bool cut = false;
+    const std::string_view text(first, static_cast<std::size_t>(last - first));
+    if (text.size() >= PxRecord::MaxFieldLength && Utils::Utf8Length(text) >= PxRecord::MaxFieldLength) {
+        last = first + Utils::Utf8Offset(text, PxRecord::MaxFieldLength);
+        cut = true;
+        lastField = true;
     }
-    while (from != end && *from != ',')
-        ++from;
-    return from;
+    while (last != first && (last[-1] == ' ' || (lastField && (last[-1] == '\r' || last[-1] == '\n'))))
+        --last;
+    fields.emplace_back(first, static_cast<std::size_t>(last - first));
+    return cut;
+}
+
+// The high bit of every byte of the word that is a comma, and no other bit.
+std::uint64_t CommaBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t lowBits = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t commas = 0x0101010101010101ULL * static_cast<unsigned char>(',');
+    const std::uint64_t difference = word ^ commas;
+    return ~(((difference & lowBits) + lowBits) | difference | lowBits);
 }
 
 }  // namespace
 
+// The commas are found eight bytes at a time and taken bit by bit: fields are short and
+// of every length, so a test per byte or a call per field costs more than the fields.
 void SplitRecordLine(std::string_view line, std::vector<std::string_view>& fields)
 {
     fields.clear();
-    fields.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
-    const char* const end = line.data() + line.size();
-    const char* next = line.data();
-    for (;;) {
-        const char* first = next;
-        const char* last = FindComma(first, end);
-        const char* const comma = last != end ? last : nullptr;
-        while (first != last && *first == ' ')
-            ++first;
-        // A field cannot hold more characters than bytes, so only a long one is counted.
-        bool cut = false;
-        const std::string_view text(first, static_cast<std::size_t>(last - first));
-        if (text.size() >= PxRecord::MaxFieldLength && Utils::Utf8Length(text) >= PxRecord::MaxFieldLength) {
-            last = first + Utils::Utf8Offset(text, PxRecord::MaxFieldLength);
-            cut = true;
+    const char* const data = line.data();
+    const char* const end = data + line.size();
+    fields.reserve(static_cast<std::size_t>(std::count(data, end, ',')) + 1);
+    const char* first = data;
+    // Fields after a cut one stay empty but are still counted.
+    const auto endAfterCut = [&](const char* comma) {
+        fields.resize(fields.size() + static_cast<std::size_t>(std::count(comma, end, ',')));
+    };
+    const char* block = data;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; end - block >= 8; block += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, block, sizeof word);
+            for (std::uint64_t marked = CommaBytes(word); marked != 0; marked &= marked - 1) {
+                const char* const comma = block + (std::countr_zero(marked) >> 3);
+                if (AppendField(first, comma, false, fields))
+                    return endAfterCut(comma);
+                first = comma + 1;
+            }
         }
-        const bool lastField = comma == nullptr || cut;
-        while (last != first && (last[-1] == ' ' || (lastField && (last[-1] == '\r' || last[-1] == '\n'))))
-            --last;
-        fields.emplace_back(first, static_cast<std::size_t>(last - first));
-        if (lastField) {
-            // Fields after a cut one stay empty but are still counted.
-            const std::size_t rest = comma != nullptr ? static_cast<std::size_t>(std::count(comma, end, ',')) : 0;
-            fields.resize(fields.size() + rest);
-            return;
-        }
-        next = comma + 1;
     }
+    for (; block != end; ++block) {
+        if (*block != ',')
+            continue;
+        if (AppendField(first, block, false, fields))
+            return endAfterCut(block);
+        first = block + 1;
+    }
+    AppendField(first, end, true, fields);
 }
 
 std::vector<std::string> SplitRecordLine(const std::string& line)
