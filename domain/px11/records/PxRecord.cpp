@@ -22,7 +22,8 @@ namespace {
 // Appends the field text [first, last) with its blanks removed (and, for the last field,
 // carriage returns and line feeds); true when the text reached MaxFieldLength and was
 // cut, which ends the scan.
-bool AppendField(const char* first, const char* last, bool lastField, std::vector<std::string_view>& fields)
+[[gnu::always_inline]] inline bool AppendField(const char* first, const char* last, bool lastField,
+                                              std::vector<std::string_view>& fields)
 {
     while (first != last && *first == ' ')
         ++first;
