@@ -25,23 +25,25 @@ inline double EccentricAtanh(double e, double x)
     return e * ex * sum;
 }
 
-// sin x and cos x of a small x (|x| ≤ 0.1), to rounding: the first terms
-// left out, x¹¹/11! and x¹⁰/10!, stay below 3e-17.
+// sin x and cos x of a small x (|x| ≤ 0.01), to rounding: the first terms
+// left out, x⁷/5040 and x⁸/40320, stay below 3e-18. Estrin's scheme keeps
+// the chain short: these corrections lie on the inverse projections' path.
 inline void SmallSinCos(double x, double& sinX, double& cosX)
 {
     const double x2 = x * x;
-    sinX = x * (1.0 - x2 * (1.0 / 6 - x2 * (1.0 / 120 - x2 * (1.0 / 5040 - x2 * (1.0 / 362880)))));
-    cosX = 1.0 - x2 * (0.5 - x2 * (1.0 / 24 - x2 * (1.0 / 720 - x2 * (1.0 / 40320))));
+    const double x4 = x2 * x2;
+    sinX = x + x * x2 * (-1.0 / 6 + x2 * (1.0 / 120));
+    cosX = (1.0 - 0.5 * x2) + x4 * (1.0 / 24 - x2 * (1.0 / 720));
 }
 
-// sinh x and cosh x of a small x (|x| ≤ 0.01): the next terms, x⁷/5040 and
-// x⁶/720, stay below 2e-18 and 1.4e-15, and below 1.5e-16 for |x| ≤ 0.007
-// (the largest e·atanh(e·sin φ) of a real ellipsoid).
+// sinh x and cosh x of a small x (|x| ≤ 0.01), to rounding: the first terms
+// left out, x⁷/5040 and x⁸/40320, stay below 3e-18.
 inline void SmallSinhCosh(double x, double& sinhX, double& coshX)
 {
     const double x2 = x * x;
+    const double x4 = x2 * x2;
     sinhX = x + x * x2 * (1.0 / 6 + x2 * (1.0 / 120));
-    coshX = 1.0 + x2 * (0.5 + x2 * (1.0 / 24));
+    coshX = (1.0 + 0.5 * x2) + x4 * (1.0 / 24 + x2 * (1.0 / 720));
 }
 
 // Isometric latitude ψ = asinh(tan φ) − e·atanh(e·sin φ); exp(−ψ) is the

@@ -187,8 +187,8 @@ bool TM_Projection::DoGridToGeog(double E, double N, double& lat, double& lon) c
                   (exp2 - inverseExp2) / 2.0, (exp2 + inverseExp2) / 2.0, dXi, dEta);
     // ξ0 = ξ′ − dXi and η0 = η′ − dEta; the corrections are small (within
     // 0.004 where |η′| ≤ MaxEta), so their sine, cosine and hyperbolic
-    // functions come from short series, exact to rounding up to 0.005.
-    constexpr double SmallCorrection = 0.005;
+    // functions come from short series, exact to rounding up to 0.01.
+    constexpr double SmallCorrection = 0.01;
     double sinD = 0.0;
     double cosD = 0.0;
     double sinhD = 0.0;

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "domain/epsg/operations/ConformalLatitude.h"
 #include "domain/epsg/operations/Trigonometry.h"
 
 using namespace Domain::EPSG;
@@ -66,6 +67,20 @@ TEST(Trigonometry, SinCosLeavesHugeAndNonFiniteArgumentsToTheLibrary)
         EXPECT_EQ(s, std::sin(x)) << x;
         EXPECT_EQ(c, std::cos(x)) << x;
     }
+}
+
+TEST(Trigonometry, SmallAngleSeriesAgreeWithTheLibraryUpToTheirBound)
+{
+    double worst = 0.0;
+    for (double x = -0.01; x <= 0.01; x += 1.0 / 65536) {
+        double s = 0.0, c = 0.0, sh = 0.0, ch = 0.0;
+        SmallSinCos(x, s, c);
+        SmallSinhCosh(x, sh, ch);
+        const long double lx = x;
+        for (long double error : {s - std::sin(lx), c - std::cos(lx), sh - std::sinh(lx), ch - std::cosh(lx)})
+            worst = std::max(worst, static_cast<double>(std::fabs(error)));
+    }
+    EXPECT_LT(worst, 2.5e-16);
 }
 
 TEST(Trigonometry, ArcTangent2AgreesWithTheLibraryInEveryOctant)
