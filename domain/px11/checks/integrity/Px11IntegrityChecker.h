@@ -207,9 +207,10 @@ private:
     void InitMethodTables();
     // Creates m_X1Check; defined with the relation check.
     void CreateX1Check();
-    PointConversionDetails GetPointConversionDetails(std::int32_t cacheNumber, std::int32_t key,
-                                                     const std::string& prefix, std::int32_t crsA,
-                                                     std::int32_t crsB, std::int32_t crsC, bool binGrid);
+    // Built on first use; the reference stays valid as long as the checker.
+    const PointConversionDetails& GetPointConversionDetails(std::int32_t cacheNumber, std::int32_t key,
+                                                            const std::string& prefix, std::int32_t crsA,
+                                                            std::int32_t crsB, std::int32_t crsC, bool binGrid);
     void BuildPointConversionDetails(const std::string& prefix, std::int32_t crsA, std::int32_t crsB,
                                      std::int32_t crsC, bool binGrid, PointConversionDetails& details);
     ConversionDirections ChooseConversionDirections(const PointConversionDetails& details) const;

@@ -82,7 +82,7 @@ void Px11IntegrityChecker::CheckRecordPosition(std::int32_t cacheNumber, std::in
                                                const Position& position, std::int32_t crsA, std::int32_t crsB,
                                                std::int32_t crsC, bool binGrid)
 {
-    const PointConversionDetails details =
+    const PointConversionDetails& details =
         GetPointConversionDetails(cacheNumber, key, prefix, crsA, crsB, crsC, binGrid);
     if constexpr (requires { position.CRSCCoordinate1; }) {
         CheckPositionCoordinates(prefix, position, details, position.CRSACoordinate1, position.CRSACoordinate2,
@@ -203,15 +203,16 @@ void Px11IntegrityChecker::CheckX11Record(const PxRecord_X11& record)
 
 // --- Conversion details ---------------------------------------------------------------
 
-Px11IntegrityChecker::PointConversionDetails Px11IntegrityChecker::GetPointConversionDetails(
+const Px11IntegrityChecker::PointConversionDetails& Px11IntegrityChecker::GetPointConversionDetails(
     std::int32_t cacheNumber, std::int32_t key, const std::string& prefix, std::int32_t crsA, std::int32_t crsB,
     std::int32_t crsC, bool binGrid)
 {
     std::map<std::int32_t, PointConversionDetails>* caches[] = {&m_P1Conversions, &m_R1Conversions,
                                                                 &m_S1Conversions, &m_M1Conversions,
                                                                 &m_B6Conversions, &m_M6Conversions};
+    static const PointConversionDetails NoDetails;
     if (cacheNumber < P1Cache || cacheNumber > M6Cache)
-        return {};
+        return NoDetails;
     std::map<std::int32_t, PointConversionDetails>& cache = *caches[cacheNumber - 1];
     auto found = cache.find(key);
     if (found == cache.end()) {

@@ -4,54 +4,125 @@
 #include "app/StringUtils.h"
 #include "domain/px11/header/Px11EntitiesP1.h"
 
+#include <bit>
+#include <limits>
+
 namespace Domain {
 
 namespace {
 
-const std::vector<Px11X1Check::PosRecDetails> NoPositions;
+constexpr std::size_t InitialSlots = 1024;
+
+// 0 and -0 are one point number.
+std::uint64_t PointKey(double pointNumber)
+{
+    return std::bit_cast<std::uint64_t>(pointNumber == 0.0 ? 0.0 : pointNumber);
+}
 
 }  // namespace
 
+Px11X1Check::Px11X1Check() = default;
+
 Px11X1Check::~Px11X1Check() = default;
+
+Px11X1Check::PositionList::PositionList() : m_Slots(InitialSlots) {}
+
+std::size_t Px11X1Check::PositionList::SlotIndex(double pointNumber) const
+{
+    const std::uint64_t key = PointKey(pointNumber);
+    // Point numbers mostly differ in their high bits: mix them all into the low ones.
+    std::uint64_t hash = key ^ (key >> 33);
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    const std::size_t mask = m_Slots.size() - 1;
+    std::size_t index = static_cast<std::size_t>(hash) & mask;
+    while (m_Slots[index].first >= 0 && PointKey(m_Slots[index].pointNumber) != key)
+        index = (index + 1) & mask;
+    return index;
+}
+
+void Px11X1Check::PositionList::Grow()
+{
+    std::vector<Slot> old(m_Slots.size() * 2);
+    old.swap(m_Slots);
+    for (const Slot& slot : old)
+        if (slot.first >= 0)
+            m_Slots[SlotIndex(slot.pointNumber)] = slot;
+}
+
+void Px11X1Check::PositionList::Add(double pointNumber, const PosRecDetails& details)
+{
+    if (m_Positions.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return;
+    const auto number = static_cast<std::int32_t>(m_Positions.size());
+    m_Positions.push_back(details);
+    m_Positions.back().next = -1;
+    Slot* slot = &m_Slots[SlotIndex(pointNumber)];
+    if (slot->first >= 0) {
+        m_Positions[slot->last].next = number;
+        slot->last = number;
+        return;
+    }
+    if (2 * (m_UsedSlots + 1) > m_Slots.size()) {
+        Grow();
+        slot = &m_Slots[SlotIndex(pointNumber)];
+    }
+    *slot = {pointNumber, number, number};
+    ++m_UsedSlots;
+}
+
+std::int32_t Px11X1Check::PositionList::First(double pointNumber) const
+{
+    return m_Slots[SlotIndex(pointNumber)].first;
+}
+
+std::int32_t Px11X1Check::Intern(const std::string& name)
+{
+    const auto found = m_Names.find(name);
+    if (found != m_Names.end())
+        return found->second;
+    const auto number = static_cast<std::int32_t>(m_NameTexts.size());
+    m_NameTexts.push_back(&m_Names.emplace(name, number).first->first);
+    return number;
+}
+
+std::int32_t Px11X1Check::FindName(const std::string& name) const
+{
+    const auto found = m_Names.find(name);
+    return found == m_Names.end() ? -1 : found->second;
+}
 
 void Px11X1Check::AddSourceRecord(const Px11::P1_FiredEnergySourcePositionRecord& position)
 {
+    static const std::string NoName;
     PosRecDetails details;
-    details.lineName = position.AcquisitionLineName;
+    details.lineName = Intern(position.AcquisitionLineName);
     details.indexNumber = position.IndexNumber;
     details.objectReference =
         position.ObjectRefNumber.empty() ? App::UnsetIntegerValue : position.ObjectRefNumber.front();
-    details.objectName = position.ObjectShortName.empty() ? std::string() : position.ObjectShortName.front();
-    m_SourceRecords[position.AcquisitionPointNumber.GetValue()].push_back(std::move(details));
+    details.objectName = Intern(position.ObjectShortName.empty() ? NoName : position.ObjectShortName.front());
+    m_SourceRecords.Add(position.AcquisitionPointNumber.GetValue(), details);
 }
 
 void Px11X1Check::AddReceiverRecord(const Px11::P1_ReceiverPositionRecord& position)
 {
     PosRecDetails details;
-    details.lineName = position.AcquisitionLineName;
+    details.lineName = Intern(position.AcquisitionLineName);
     details.indexNumber = position.IndexNumber;
     details.objectReference = position.ObjectReferenceNumber;
-    details.objectName = position.ObjectShortName;
-    m_ReceiverRecords[position.AcquisitionPointNumber.GetValue()].push_back(std::move(details));
-}
-
-const std::vector<Px11X1Check::PosRecDetails>& Px11X1Check::Find(const PositionMap& positions,
-                                                                 double pointNumber) const
-{
-    const auto found = positions.find(pointNumber);
-    return found == positions.end() ? NoPositions : found->second;
+    details.objectName = Intern(position.ObjectShortName);
+    m_ReceiverRecords.Add(position.AcquisitionPointNumber.GetValue(), details);
 }
 
 bool Px11X1Check::CheckReceiverRelation(const Px11::P1_ReceiverRelationRecord& relation,
                                         std::vector<std::string>& messages) const
 {
-    const double source = relation.SourceAcqPointNumber.GetValue();
-    MatchPositionRecord(Find(m_SourceRecords, source), source, relation.SourceAcquisitionLineName,
+    MatchPositionRecord(m_SourceRecords, relation.SourceAcqPointNumber.GetValue(), relation.SourceAcquisitionLineName,
                         relation.SourceIndexNumber, relation.SourceRefNumber, 11, "Source Ref Number",
                         relation.SourceShortName, 12, "Source Short Name", "S1", messages);
     for (const auto& [pointNumber, label] : {std::pair{relation.FromReceiverAcqPointNumber.GetValue(), "\"from\" R1"},
                                              std::pair{relation.ToReceiverAcqPointNumber.GetValue(), "\"to\" R1"}}) {
-        MatchPositionRecord(Find(m_ReceiverRecords, pointNumber), pointNumber, relation.ReceiverAcquisitionLineName,
+        MatchPositionRecord(m_ReceiverRecords, pointNumber, relation.ReceiverAcquisitionLineName,
                             relation.ReceiverIndexNumber, relation.ReceiverTypeReferenceNumber, 20,
                             "Receiver Type Reference Number", relation.ReceiverTypeShortName, 21,
                             "Receiver Type Short Name", label, messages);
@@ -62,29 +133,32 @@ bool Px11X1Check::CheckReceiverRelation(const Px11::P1_ReceiverRelationRecord& r
 bool Px11X1Check::CheckSourceRelation(const Px11::P1_SourceRelationRecord& relation,
                                       std::vector<std::string>& messages) const
 {
-    const double receiver = relation.ReceiverAcqPointNumber.GetValue();
-    MatchPositionRecord(Find(m_ReceiverRecords, receiver), receiver, relation.ReceiverAcquisitionLineName,
-                        relation.ReceiverIndexNumber, relation.ReceiverTypeReferenceNumber, 11,
-                        "Receiver Type Reference Number", relation.ReceiverTypeShortName, 12,
-                        "Receiver Type Short Name", "R1", messages);
+    MatchPositionRecord(m_ReceiverRecords, relation.ReceiverAcqPointNumber.GetValue(),
+                        relation.ReceiverAcquisitionLineName, relation.ReceiverIndexNumber,
+                        relation.ReceiverTypeReferenceNumber, 11, "Receiver Type Reference Number",
+                        relation.ReceiverTypeShortName, 12, "Receiver Type Short Name", "R1", messages);
     for (const auto& [pointNumber, label] : {std::pair{relation.FromSourceAcqPointNumber.GetValue(), "\"from\" S1"},
                                              std::pair{relation.ToSourceAcqPointNumber.GetValue(), "\"to\" S1"}}) {
-        MatchPositionRecord(Find(m_SourceRecords, pointNumber), pointNumber, relation.SourceAcquisitionLineName,
+        MatchPositionRecord(m_SourceRecords, pointNumber, relation.SourceAcquisitionLineName,
                             relation.SourceIndexNumber, relation.SourceRefNumber, 20, "Source Ref Number",
                             relation.SourceShortName, 21, "Source Short Name", label, messages);
     }
     return messages.empty();
 }
 
-void Px11X1Check::MatchPositionRecord(const std::vector<PosRecDetails>& candidates, double pointNumber,
+void Px11X1Check::MatchPositionRecord(const PositionList& candidates, double pointNumber,
                                       const std::string& lineName, std::int32_t indexNumber,
                                       std::int32_t objectReference, std::int32_t objectReferenceField,
-                                      const std::string& objectReferenceTitle, const std::string& objectName,
-                                      std::int32_t objectNameField, const std::string& objectNameTitle,
-                                      const std::string& label, std::vector<std::string>& messages)
+                                      const char* objectReferenceTitle, const std::string& objectName,
+                                      std::int32_t objectNameField, const char* objectNameTitle, const char* label,
+                                      std::vector<std::string>& messages) const
 {
-    for (const PosRecDetails& candidate : candidates) {
-        if (candidate.lineName != lineName || candidate.indexNumber != indexNumber)
+    // A line name that no position has matches none.
+    const std::int32_t line = FindName(lineName);
+    for (std::int32_t index = line < 0 ? -1 : candidates.First(pointNumber); index >= 0;
+         index = candidates[index].next) {
+        const PosRecDetails& candidate = candidates[index];
+        if (candidate.lineName != line || candidate.indexNumber != indexNumber)
             continue;
         if (candidate.objectReference != objectReference) {
             messages.push_back("OBJREF given in field " + std::to_string(objectReferenceField) + " " +
@@ -92,14 +166,15 @@ void Px11X1Check::MatchPositionRecord(const std::vector<PosRecDetails>& candidat
                                " but OBJREF in matching " + label + " record is " +
                                std::to_string(candidate.objectReference));
         }
-        if (candidate.objectName != objectName) {
+        const std::string& candidateName = Name(candidate.objectName);
+        if (candidateName != objectName) {
             messages.push_back("OBJNAME given in field " + std::to_string(objectNameField) + " " + objectNameTitle +
                                " is " + objectName + " but OBJNAME in matching " + label + " record is " +
-                               candidate.objectName);
+                               candidateName);
         }
         return;
     }
-    messages.push_back("unable to find " + label + " record at acquisition point number " +
+    messages.push_back(std::string("unable to find ") + label + " record at acquisition point number " +
                        Utils::FloatToStr(pointNumber));
 }
 

@@ -2,10 +2,16 @@
 // The relation check of a P1/11 file: the S1 and R1 positions read so far, filed by
 // acquisition point number, and the match of each X1,0 and X1,1 record against them.
 // An X1 record sees only the positions read before it.
+//
+// A file holds millions of positions and every one stays until the end of the file,
+// so a position is a small plain struct in one flat list per kind; its line and object
+// names are kept once each in a shared name table, and a flat hash table leads from a
+// point number to the chain of its positions in reading order.
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Domain::Px11 {
@@ -19,15 +25,16 @@ namespace Domain {
 
 class Px11X1Check {
 public:
-    // One collected S1 or R1 position.
+    // One collected S1 or R1 position; the names are numbers in the name table.
     struct PosRecDetails {
-        std::string lineName;
+        std::int32_t lineName = 0;
         std::int32_t indexNumber = 0;
         std::int32_t objectReference = 0;  // OBJREF
-        std::string objectName;            // OBJNAME
+        std::int32_t objectName = 0;       // OBJNAME
+        std::int32_t next = -1;            // the next position of the same point number
     };
 
-    Px11X1Check() = default;
+    Px11X1Check();
     ~Px11X1Check();
     Px11X1Check(const Px11X1Check&) = delete;
     Px11X1Check& operator=(const Px11X1Check&) = delete;
@@ -42,24 +49,56 @@ public:
                                std::vector<std::string>& messages) const;
     bool CheckSourceRelation(const Px11::P1_SourceRelationRecord& relation, std::vector<std::string>& messages) const;
 
+private:
+    // The positions of one record kind. Point numbers match by exact value (0 and -0
+    // alike); a chain lists the positions of one point number in reading order.
+    class PositionList {
+    public:
+        PositionList();
+        void Add(double pointNumber, const PosRecDetails& details);
+        // The first position of the point number; -1 when none.
+        std::int32_t First(double pointNumber) const;
+        const PosRecDetails& operator[](std::int32_t index) const { return m_Positions[index]; }
+
+    private:
+        struct Slot {
+            double pointNumber = 0.0;
+            std::int32_t first = -1;  // -1: a free slot
+            std::int32_t last = -1;
+        };
+
+        std::size_t SlotIndex(double pointNumber) const;
+        void Grow();
+
+        std::vector<PosRecDetails> m_Positions;
+        std::vector<Slot> m_Slots;  // a power of two in size, at most half full
+        std::size_t m_UsedSlots = 0;
+    };
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
+    // The number of the name, entered when new.
+    std::int32_t Intern(const std::string& name);
+    // The number of the name; -1 when no position has it.
+    std::int32_t FindName(const std::string& name) const;
+    const std::string& Name(std::int32_t number) const { return *m_NameTexts[number]; }
+
     // The first candidate with the line name and index number is the match; its OBJREF
     // and OBJNAME must equal the given ones.
-    static void MatchPositionRecord(const std::vector<PosRecDetails>& candidates, double pointNumber,
-                                    const std::string& lineName, std::int32_t indexNumber,
-                                    std::int32_t objectReference, std::int32_t objectReferenceField,
-                                    const std::string& objectReferenceTitle, const std::string& objectName,
-                                    std::int32_t objectNameField, const std::string& objectNameTitle,
-                                    const std::string& label, std::vector<std::string>& messages);
+    void MatchPositionRecord(const PositionList& candidates, double pointNumber, const std::string& lineName,
+                             std::int32_t indexNumber, std::int32_t objectReference,
+                             std::int32_t objectReferenceField, const char* objectReferenceTitle,
+                             const std::string& objectName, std::int32_t objectNameField,
+                             const char* objectNameTitle, const char* label,
+                             std::vector<std::string>& messages) const;
 
-private:
-    // Point numbers match by exact value.
-    using PositionMap = std::map<double, std::vector<PosRecDetails>>;
-
-    const std::vector<PosRecDetails>& Find(const PositionMap& positions, double pointNumber) const;
-
-    // Declared in this order so that the receivers go first on destruction.
-    PositionMap m_SourceRecords;
-    PositionMap m_ReceiverRecords;
+    std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>> m_Names;
+    std::vector<const std::string*> m_NameTexts;  // the keys of m_Names by number
+    PositionList m_SourceRecords;
+    PositionList m_ReceiverRecords;
 };
 
 }  // namespace Domain
