@@ -5,6 +5,7 @@
 #include "domain/px11/header/Px11EntitiesP1.h"
 
 #include <bit>
+#include <cmath>
 #include <limits>
 
 namespace Domain {
@@ -12,6 +13,8 @@ namespace Domain {
 namespace {
 
 constexpr std::size_t InitialSlots = 1024;
+constexpr int NeighbourBits = 6;
+constexpr double WholePointLimit = 9.0e18;  // within a 64-bit integer
 
 // 0 and -0 are one point number.
 std::uint64_t PointKey(double pointNumber)
@@ -29,11 +32,21 @@ Px11X1Check::PositionList::PositionList() : m_Slots(InitialSlots) {}
 
 std::size_t Px11X1Check::PositionList::SlotIndex(double pointNumber) const
 {
+    const auto mix = [](std::uint64_t value) {
+        value ^= value >> 33;
+        value *= 0xff51afd7ed558ccdULL;
+        return value ^ (value >> 33);
+    };
     const std::uint64_t key = PointKey(pointNumber);
-    // Point numbers mostly differ in their high bits: mix them all into the low ones.
-    std::uint64_t hash = key ^ (key >> 33);
-    hash *= 0xff51afd7ed558ccdULL;
-    hash ^= hash >> 33;
+    // A whole point number keeps its place in a run of 64 neighbours; the runs, and
+    // every other number, are spread by mixing all their bits.
+    std::uint64_t hash = 0;
+    if (std::fabs(pointNumber) < WholePointLimit && pointNumber == std::trunc(pointNumber)) {
+        const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(pointNumber));
+        hash = (mix(whole >> NeighbourBits) << NeighbourBits) | (whole & ((1u << NeighbourBits) - 1));
+    } else {
+        hash = mix(key);
+    }
     const std::size_t mask = m_Slots.size() - 1;
     std::size_t index = static_cast<std::size_t>(hash) & mask;
     while (m_Slots[index].first >= 0 && PointKey(m_Slots[index].pointNumber) != key)
@@ -52,14 +65,18 @@ void Px11X1Check::PositionList::Grow()
 
 void Px11X1Check::PositionList::Add(double pointNumber, const PosRecDetails& details)
 {
-    if (m_Positions.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    if (m_Count == std::numeric_limits<std::int32_t>::max())
         return;
-    const auto number = static_cast<std::int32_t>(m_Positions.size());
-    m_Positions.push_back(details);
-    m_Positions.back().next = -1;
+    const std::int32_t number = m_Count;
+    if ((number & (BlockSize - 1)) == 0)
+        m_Blocks.push_back(std::make_unique<PosRecDetails[]>(BlockSize));
+    ++m_Count;
+    PosRecDetails& added = At(number);
+    added = details;
+    added.next = -1;
     Slot* slot = &m_Slots[SlotIndex(pointNumber)];
     if (slot->first >= 0) {
-        m_Positions[slot->last].next = number;
+        At(slot->last).next = number;
         slot->last = number;
         return;
     }

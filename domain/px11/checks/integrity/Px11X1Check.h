@@ -6,9 +6,11 @@
 // A file holds millions of positions and every one stays until the end of the file,
 // so a position is a small plain struct in one flat list per kind; its line and object
 // names are kept once each in a shared name table, and a flat hash table leads from a
-// point number to the chain of its positions in reading order.
+// point number to the chain of its positions in reading order. Neighbouring point
+// numbers share neighbouring slots of that table, as they mostly follow each other.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,9 +60,16 @@ private:
         void Add(double pointNumber, const PosRecDetails& details);
         // The first position of the point number; -1 when none.
         std::int32_t First(double pointNumber) const;
-        const PosRecDetails& operator[](std::int32_t index) const { return m_Positions[index]; }
+        const PosRecDetails& operator[](std::int32_t index) const
+        {
+            return m_Blocks[index >> BlockBits][index & (BlockSize - 1)];
+        }
 
     private:
+        // Positions are kept in fixed blocks: a growing list never moves what it holds.
+        static constexpr int BlockBits = 14;
+        static constexpr std::int32_t BlockSize = 1 << BlockBits;
+
         struct Slot {
             double pointNumber = 0.0;
             std::int32_t first = -1;  // -1: a free slot
@@ -70,7 +79,10 @@ private:
         std::size_t SlotIndex(double pointNumber) const;
         void Grow();
 
-        std::vector<PosRecDetails> m_Positions;
+        PosRecDetails& At(std::int32_t index) { return m_Blocks[index >> BlockBits][index & (BlockSize - 1)]; }
+
+        std::vector<std::unique_ptr<PosRecDetails[]>> m_Blocks;
+        std::int32_t m_Count = 0;
         std::vector<Slot> m_Slots;  // a power of two in size, at most half full
         std::size_t m_UsedSlots = 0;
     };

@@ -142,15 +142,17 @@ TEST_F(RelationCheckTest, FilesTheIntegerNullForASourceWithoutObjects)
     EXPECT_TRUE(CheckReceiverRelation(relation).empty());
 }
 
-// Thousands of point numbers, three positions each in reading order: every point keeps
-// its own positions, and the first of a line and index is the match.
+// Thousands of point numbers, negative, whole and halves, three positions each in
+// reading order: every point keeps its own positions, and the first of a line and
+// index is the match.
 TEST_F(RelationCheckTest, MatchesTheFirstPositionOfManyPointNumbers)
 {
     constexpr int Points = 5000;
+    const auto point = [](int k) { return k * 0.5 - 1000.0; };
     for (const auto& [line, reference, name] : {std::tuple{"L1", 0, "G1"}, std::tuple{"L1", 1, "G2"},
                                                 std::tuple{"L2", 2, "G3"}}) {
-        for (int point = 0; point < Points; ++point)
-            check.AddSourceRecord(Source(line, point, 1, point * 3 + reference, name));
+        for (int k = 0; k < Points; ++k)
+            check.AddSourceRecord(Source(line, point(k), 1, k * 3 + reference, name));
     }
     struct Case {
         const char* line;
@@ -158,15 +160,17 @@ TEST_F(RelationCheckTest, MatchesTheFirstPositionOfManyPointNumbers)
         std::int32_t reference;
         const char* name;
         std::vector<std::string> messages;
-    } cases[] = {{"L1", 0, 0, "G1", {}},
-                 {"L1", -0.0, 0, "G1", {}},
-                 {"L1", 1, 3, "G1", {}},
-                 {"L1", 2500, 7500, "G1", {}},
-                 {"L2", 4999, 14999, "G3", {}},
-                 {"L2", 77, 233, "G1",
+    } cases[] = {{"L1", 0.0, 6000, "G1", {}},
+                 {"L1", -0.0, 6000, "G1", {}},
+                 {"L1", -1000.0, 0, "G1", {}},
+                 {"L1", -999.5, 3, "G1", {}},
+                 {"L1", 250.5, 7503, "G1", {}},
+                 {"L2", 1499.5, 14999, "G3", {}},
+                 {"L2", 77.0, 6464, "G1",
                   {"OBJNAME given in field 12 Source Short Name is G1 but OBJNAME in matching S1 record is G3"}},
-                 {"L3", 77, 233, "G3", {"unable to find S1 record at acquisition point number 77"}},
-                 {"L1", Points, 0, "G1", {"unable to find S1 record at acquisition point number 5000"}}};
+                 {"L3", 77.0, 6464, "G3", {"unable to find S1 record at acquisition point number 77"}},
+                 {"L1", 77.25, 0, "G1", {"unable to find S1 record at acquisition point number 77.25"}},
+                 {"L1", 1500.0, 0, "G1", {"unable to find S1 record at acquisition point number 1500"}}};
     for (const Case& c : cases) {
         Px11::P1_ReceiverRelationRecord relation = ReceiverRelation();
         relation.SourceAcquisitionLineName = c.line;
