@@ -231,7 +231,7 @@ private:
                              bool binGrid);
     void CheckConversionDirection(const std::string& prefix, const Px11::Px11Entity& entity,
                                   const EPSG::CoordRefSys* from, const EPSG::CoordRefSys* to,
-                                  const std::string& fromLabel, const std::string& toLabel,
+                                  const char* fromLabel, const char* toLabel,
                                   EPSG::CustomConcatenatedOperation* operation, const std::string& storedText,
                                   const double fromCoordinates[3], const double toCoordinates[3]);
 
