@@ -119,13 +119,17 @@ bool PxRecordsRefData::RegisterRecord(std::int32_t recordType)
 {
     const std::int32_t recordFormat = Px11::GetRecordFormat(recordType);
     if (recordFormat != 0 && recordFormat != fileFormat) {
-        AddError("File format is " + Px11::GetFormatName(fileFormat) + " but this record is from " +
-                 Px11::GetFormatName(recordFormat));
+        Report([&] {
+            return "File format is " + Px11::GetFormatName(fileFormat) + " but this record is from " +
+                   Px11::GetFormatName(recordFormat);
+        });
         return false;
     }
     if (recordFormat == 0 && fileFormat == P611Format && IsBarredFromP611(recordType)) {
-        AddError("Header record \"" + Px11::GetRecordCode(recordType) + ": " + Px11::GetRecordDescription(recordType) +
-                 "\" is not allowed in P6/11 files");
+        Report([&] {
+            return "Header record \"" + Px11::GetRecordCode(recordType) + ": " +
+                   Px11::GetRecordDescription(recordType) + "\" is not allowed in P6/11 files";
+        });
         return false;
     }
     return true;
@@ -154,7 +158,7 @@ void PxRecordsRefData::DefineCode(std::int32_t kind, std::int32_t code, bool rep
 {
     if (CodeIsDefined(kind, code)) {
         if (report)
-            AddError("Reference code " + Keyword(kind) + " already has value " + std::to_string(code));
+            Report([&] { return "Reference code " + Keyword(kind) + " already has value " + std::to_string(code); });
         return;
     }
     definedCodes[kind].insert(code);
@@ -170,8 +174,10 @@ bool PxRecordsRefData::UseCode(std::int32_t kind, std::int32_t code, bool report
     if (CodeIsDefined(kind, code))
         return true;
     if (report) {
-        AddError("Reference code " + Keyword(kind) +
-                 (App::IsUnset(code) ? std::string(" is blank") : " does not have value " + std::to_string(code)));
+        Report([&] {
+            return "Reference code " + Keyword(kind) +
+                   (App::IsUnset(code) ? std::string(" is blank") : " does not have value " + std::to_string(code));
+        });
     }
     return false;
 }
@@ -194,8 +200,10 @@ bool PxRecordsRefData::UseCodeOfEither(std::int32_t firstKind, std::int32_t seco
     if (CodeIsDefined(firstKind, code) || CodeIsDefined(secondKind, code))
         return true;
     if (report) {
-        AddError("Reference codes " + Keyword(firstKind) + " and " + Keyword(secondKind) + " do not contain value " +
-                 std::to_string(code));
+        Report([&] {
+            return "Reference codes " + Keyword(firstKind) + " and " + Keyword(secondKind) + " do not contain value " +
+                   std::to_string(code);
+        });
     }
     return false;
 }
@@ -214,9 +222,9 @@ void PxRecordsRefData::DefineName(std::int32_t kind, const std::string& name)
         return;
     }
     if (kind == Px11::OBJFULLNAME || kind == Px11::OBJNAME)
-        AddError(Keyword(kind) + " \"" + name + "\" is not unique (not mandatory but recommended)");
+        Report([&] { return Keyword(kind) + " \"" + name + "\" is not unique (not mandatory but recommended)"; });
     else
-        AddError("Reference code " + Keyword(kind) + " already has value " + name);
+        Report([&] { return "Reference code " + Keyword(kind) + " already has value " + name; });
 }
 
 void PxRecordsRefData::AddName(std::int32_t kind, const std::string& name)
@@ -231,7 +239,9 @@ bool PxRecordsRefData::UseName(std::int32_t kind, const std::string& name, bool 
             return true;
     }
     if (report)
-        AddError("Reference code " + Keyword(kind) + (name.empty() ? " is blank" : " does not have value " + name));
+        Report([&] {
+            return "Reference code " + Keyword(kind) + (name.empty() ? " is blank" : " does not have value " + name);
+        });
     return false;
 }
 
@@ -248,7 +258,9 @@ void PxRecordsRefData::DefineCodeName(std::int32_t kind, std::int32_t code, cons
     const auto [entry, inserted] = codeNames[kind].try_emplace(code, name);
     if (inserted || entry->second == name)
         return;
-    AddError(Keyword(kind) + " \"" + std::to_string(code) + "\" already has different name \"" + entry->second + "\"");
+    Report([&] {
+        return Keyword(kind) + " \"" + std::to_string(code) + "\" already has different name \"" + entry->second + "\"";
+    });
 }
 
 bool PxRecordsRefData::CheckStandardName(std::int32_t kind, std::int32_t code, const std::string& name)
@@ -259,22 +271,24 @@ bool PxRecordsRefData::CheckStandardName(std::int32_t kind, std::int32_t code, c
     if (list->userThreshold > 0 && code >= list->userThreshold)
         return true;
     const std::string standardName = list->name(code);
-    const std::string prefix = "Reference code " + Keyword(kind) + " " + std::to_string(code);
+    const auto prefix = [&] { return "Reference code " + Keyword(kind) + " " + std::to_string(code); };
     std::string found = name;
     if (kind == Px11::ATTREF) {
         if (fileFormat == P611Format && code > 2) {
-            AddError(prefix + " " + standardName + " is not allowed in P6/11 files");
+            Report([&] { return prefix() + " " + standardName + " is not allowed in P6/11 files"; });
             return false;
         }
         // The name need only begin with the standard name ("Original File name.p111").
         found = Utils::Utf8Substr(found, 0, Utils::Utf8Length(standardName));
     }
     if (found.empty()) {
-        AddError(prefix + " name is blank");
+        Report([&] { return prefix() + " name is blank"; });
         return false;
     }
     if (!Utils::SameTextUnicode(standardName, found)) {
-        AddError(prefix + " name:\n    expected: \"" + standardName + "\"\n    found:    \"" + found + "\"");
+        Report([&] {
+            return prefix() + " name:\n    expected: \"" + standardName + "\"\n    found:    \"" + found + "\"";
+        });
         return false;
     }
     return true;
@@ -288,12 +302,15 @@ void PxRecordsRefData::SetObjectName(std::int32_t objectNumber, const std::strin
 bool PxRecordsRefData::CheckObjectName(std::int32_t objectNumber, const std::string& name, bool report)
 {
     const auto found = objectNames.find(objectNumber);
-    const std::string recorded = found != objectNames.end() ? found->second : std::string();
+    static const std::string noName;
+    const std::string& recorded = found != objectNames.end() ? found->second : noName;
     if (recorded == name)
         return true;
     if (report) {
-        AddError("OBJREF " + std::to_string(objectNumber) + " does not match object name \"" + name +
-                 "\", expected \"" + recorded + "\"");
+        Report([&] {
+            return "OBJREF " + std::to_string(objectNumber) + " does not match object name \"" + name +
+                   "\", expected \"" + recorded + "\"";
+        });
     }
     return false;
 }

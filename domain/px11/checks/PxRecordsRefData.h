@@ -11,7 +11,7 @@
 // never stops the reading: it answers false and appends one message. The registry
 // only grows while its file is read; one thread uses it, without locks.
 
-#include "app/ModuleErrorHandler.h"
+#include "domain/px11/checks/PxRegistryMessages.h"
 #include "domain/px11/types/REF.h"
 
 #include <cstdint>
@@ -28,7 +28,7 @@ class Variant;
 }
 class PxRecordsVariantData;
 
-class PxRecordsRefData : public App::ModuleErrorHandler {
+class PxRecordsRefData : public PxRegistryMessages {
 public:
     // fileFormat: 1 P1/11, 2 P2/11, 6 P6/11. Defines the standard codes.
     explicit PxRecordsRefData(std::int32_t fileFormat);

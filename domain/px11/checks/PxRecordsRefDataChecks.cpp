@@ -94,7 +94,7 @@ bool PxRecordsRefData::CheckMandatoryValue(double value, std::int32_t fieldNumbe
     if (!IsBlankNumber(value))
         return true;
     if (report)
-        AddError("Mandatory " + FieldLabel(fieldNumber, fieldName) + " is blank");
+        Report([&] { return "Mandatory " + FieldLabel(fieldNumber, fieldName) + " is blank"; });
     return false;
 }
 
@@ -104,7 +104,7 @@ bool PxRecordsRefData::CheckMandatoryText(const std::string& text, std::int32_t 
     if (!text.empty())
         return true;
     if (report)
-        AddError("Mandatory " + FieldLabel(fieldNumber, fieldName) + " is blank");
+        Report([&] { return "Mandatory " + FieldLabel(fieldNumber, fieldName) + " is blank"; });
     return false;
 }
 
@@ -114,7 +114,7 @@ bool PxRecordsRefData::CheckMandatoryDate(double date, std::int32_t fieldNumber,
     if (date != 0.0)
         return true;
     if (report)
-        AddError("Mandatory " + FieldLabel(fieldNumber, fieldName) + " is blank");
+        Report([&] { return "Mandatory " + FieldLabel(fieldNumber, fieldName) + " is blank"; });
     return false;
 }
 
@@ -124,7 +124,7 @@ bool PxRecordsRefData::CheckMustBeBlank(double value, std::int32_t fieldNumber, 
     if (IsBlankNumber(value) || (zeroIsBlank && value == 0.0))
         return true;
     if (report)
-        AddError(FieldLabel(fieldNumber, fieldName) + " should be blank but was not");
+        Report([&] { return FieldLabel(fieldNumber, fieldName) + " should be blank but was not"; });
     return false;
 }
 
@@ -132,7 +132,7 @@ bool PxRecordsRefData::CheckValidDate(double date, std::string_view name)
 {
     if (date != 0.0)
         return true;
-    AddError(std::string(name) + " does not contain a valid date");
+    Report([&] { return std::string(name) + " does not contain a valid date"; });
     return false;
 }
 
@@ -140,8 +140,10 @@ bool PxRecordsRefData::CheckRange(double value, double low, double high, std::st
 {
     if (value != BlankFloat && value >= low && value <= high)
         return true;
-    AddError(std::string(name) + " has value " + Utils::FormatGeneralNumber(value) + " but should be between " +
-             Utils::FormatGeneralNumber(low) + " and " + Utils::FormatGeneralNumber(high) + " (inclusive)");
+    Report([&] {
+        return std::string(name) + " has value " + Utils::FormatGeneralNumber(value) + " but should be between " +
+               Utils::FormatGeneralNumber(low) + " and " + Utils::FormatGeneralNumber(high) + " (inclusive)";
+    });
     return false;
 }
 
@@ -157,7 +159,7 @@ bool PxRecordsRefData::CheckTimeFormat(const Px11::Variant& value, std::int32_t 
         return false;
     if (HasTimeLayout(text, dataType))
         return true;
-    AddError(FieldLabel(fieldNumber, fieldName) + TimeLayoutText(dataType));
+    Report([&] { return FieldLabel(fieldNumber, fieldName) + TimeLayoutText(dataType); });
     return false;
 }
 
@@ -169,8 +171,10 @@ bool PxRecordsRefData::CheckName(std::int32_t kind, std::int32_t code, const std
     if (recorded == name)
         return true;
     if (report) {
-        AddError(FieldLabel(fieldNumber, fieldName) + ", name for " + CodeLabel(Keyword(kind), std::to_string(code)) +
-                 " :\n    expected: \"" + recorded + "\"\n    found:    \"" + name + "\"");
+        Report([&] {
+            return FieldLabel(fieldNumber, fieldName) + ", name for " + CodeLabel(Keyword(kind), std::to_string(code)) +
+                   " :\n    expected: \"" + recorded + "\"\n    found:    \"" + name + "\"";
+        });
     }
     return false;
 }
@@ -180,8 +184,10 @@ void PxRecordsRefData::SetEPSGCode(std::int32_t kind, std::int32_t code, std::in
     const auto [entry, inserted] = epsgCodes[kind].try_emplace(code, epsgCode);
     if (inserted || entry->second == epsgCode)
         return;
-    AddError(Keyword(kind) + " \"" + std::to_string(code) + "\" already has different EPSG code \"" +
-             std::to_string(entry->second) + "\"");
+    Report([&] {
+        return Keyword(kind) + " \"" + std::to_string(code) + "\" already has different EPSG code \"" +
+               std::to_string(entry->second) + "\"";
+    });
 }
 
 bool PxRecordsRefData::CheckEPSGCode(std::int32_t kind, std::int32_t code, std::int32_t epsgCode,
@@ -192,9 +198,11 @@ bool PxRecordsRefData::CheckEPSGCode(std::int32_t kind, std::int32_t code, std::
     if (stored == epsgCode)
         return true;
     if (report) {
-        AddError(FieldLabel(fieldNumber, fieldName) + ", EPSG code for " +
-                 CodeLabel(Keyword(kind), std::to_string(code)) + " :\n    expected: \"" + CodeOrNone(stored) +
-                 "\"\n    found:    \"" + CodeOrNone(epsgCode) + "\"");
+        Report([&] {
+            return FieldLabel(fieldNumber, fieldName) + ", EPSG code for " +
+                   CodeLabel(Keyword(kind), std::to_string(code)) + " :\n    expected: \"" + CodeOrNone(stored) +
+                   "\"\n    found:    \"" + CodeOrNone(epsgCode) + "\"";
+        });
     }
     return false;
 }
@@ -215,8 +223,10 @@ bool PxRecordsRefData::CheckQuantityTypeName(std::int32_t unitCode, const std::s
     const std::string recorded = GetQuantityTypeName(unitCode);
     if (recorded == name)
         return true;
-    AddError("Quantity type name \"" + name + "\" does not match name \"" + recorded + "\" of UNITREF " +
-             std::to_string(unitCode));
+    Report([&] {
+        return "Quantity type name \"" + name + "\" does not match name \"" + recorded + "\" of UNITREF " +
+               std::to_string(unitCode);
+    });
     return false;
 }
 
@@ -225,7 +235,7 @@ void PxRecordsRefData::CheckSourceObject(std::int32_t objectNumber)
     const auto found = objectTypes.find(objectNumber);
     if (found != objectTypes.end() && Px11::IsSourceObjectType(found->second))
         return;
-    AddError("Source Ref. Number must refer to an object that has a source type (OBJTYPE 4,5,6,7,8)");
+    Report([&] { return "Source Ref. Number must refer to an object that has a source type (OBJTYPE 4,5,6,7,8)"; });
 }
 
 void PxRecordsRefData::SetCSType(std::int32_t crsCode, std::int32_t csTypeCode)
@@ -249,13 +259,17 @@ bool PxRecordsRefData::CheckReceiverCount(std::int32_t receiverTypeCode, std::in
     const auto found = receiverMaxima.find(receiverTypeCode);
     const std::int32_t maximum = found != receiverMaxima.end() ? found->second : 0;
     if (maximum == 0) {
-        AddError("Max number of receivers per record not defined for P1RXTYPEREF " + std::to_string(receiverTypeCode));
+        Report([&] {
+            return "Max number of receivers per record not defined for P1RXTYPEREF " + std::to_string(receiverTypeCode);
+        });
         return false;
     }
     if (maximum >= count)
         return true;
-    AddError("Max number of receivers per record for P1RXTYPEREF " + std::to_string(receiverTypeCode) + " is " +
-             std::to_string(maximum) + " but found " + std::to_string(count));
+    Report([&] {
+        return "Max number of receivers per record for P1RXTYPEREF " + std::to_string(receiverTypeCode) + " is " +
+               std::to_string(maximum) + " but found " + std::to_string(count);
+    });
     return false;
 }
 
@@ -267,7 +281,7 @@ bool PxRecordsRefData::CheckPropagationSpeed(std::int32_t observationType, std::
         return true;
     if (speed != BlankFloat || Utils::LowerCaseUnicode(GetQuantityTypeName(unitCode)) != "time")
         return true;
-    AddError(FieldLabel(19, "Propagation Speed used") + " must be given for time based range obs");
+    Report([&] { return FieldLabel(19, "Propagation Speed used") + " must be given for time based range obs"; });
     return false;
 }
 
@@ -279,22 +293,28 @@ bool PxRecordsRefData::CheckExtensionDefinitions(std::int32_t kind, std::int32_t
         // An empty definition field reads as one definition that is not defined.
         if (given == 0 || (given == 1 && !definitions.front().Defined))
             return true;
-        AddError(given == 1 ? std::string("No extension field definitions expected but one given")
-                            : "No extension field definitions expected but " + std::to_string(given) + " given");
+        Report([&] {
+            return given == 1 ? std::string("No extension field definitions expected but one given")
+                              : "No extension field definitions expected but " + std::to_string(given) + " given";
+        });
         return false;
     }
     extensionDefinitions[kind].insert_or_assign(code, definitions);
     if (static_cast<std::int64_t>(given) != declaredCount) {
-        AddError(std::to_string(declaredCount) + " extension field definitions expected but " + std::to_string(given) +
-                 " given");
+        Report([&] {
+            return std::to_string(declaredCount) + " extension field definitions expected but " +
+                   std::to_string(given) + " given";
+        });
         return false;
     }
     const auto invalid = std::count_if(definitions.begin(), definitions.end(),
                                        [](const Px11::REFDefinition& definition) { return !definition.Defined; });
     if (invalid == 0)
         return true;
-    AddError(std::to_string(declaredCount) + " extension field definitions given but " + std::to_string(invalid) +
-             " are invalid");
+    Report([&] {
+        return std::to_string(declaredCount) + " extension field definitions given but " + std::to_string(invalid) +
+               " are invalid";
+    });
     return false;
 }
 
@@ -322,11 +342,13 @@ bool PxRecordsRefData::CheckAdditionalFields(std::int32_t kind, std::int32_t cod
     if (given == 0) {
         if (expected == 0)
             return true;
-        AddError(std::to_string(expected) + " additional fields expected but none given");
+        Report([&] { return std::to_string(expected) + " additional fields expected but none given"; });
         return false;
     }
     if (given != expected) {
-        AddError(std::to_string(expected) + " additional fields expected but " + std::to_string(given) + " given");
+        Report([&] {
+            return std::to_string(expected) + " additional fields expected but " + std::to_string(given) + " given";
+        });
         return false;
     }
     std::size_t invalid = 0;
@@ -334,7 +356,8 @@ bool PxRecordsRefData::CheckAdditionalFields(std::int32_t kind, std::int32_t cod
         const Px11::REFDefinition& definition = (*definitions)[i];
         if (!definition.Defined) {
             ++invalid;
-            AddError("Could not decode additional field " + std::to_string(i) + ", definition is not valid");
+            Report(
+                [&] { return "Could not decode additional field " + std::to_string(i) + ", definition is not valid"; });
         } else if (definition.UnitRef <= 0) {
             values.Values[i].SetDataType(Px11::TextType, Px11::Variant::NoAxis);
         } else if (const std::int32_t dataType = variantData.GetUnitDataType(definition.UnitRef); dataType != 0) {
@@ -396,7 +419,7 @@ bool PxRecordsRefData::CheckCRSCoordinates(std::int32_t dimensions, const Px11::
             break;
         }
         if (text != nullptr) {
-            AddError(FieldLabel(coordinate.fieldNumber, coordinate.fieldName) + text);
+            Report([&] { return FieldLabel(coordinate.fieldNumber, coordinate.fieldName) + text; });
             passed = false;
         }
     }

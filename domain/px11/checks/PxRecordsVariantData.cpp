@@ -110,8 +110,10 @@ void PxRecordsVariantData::SetSavedDataType(NamedSlot slot, std::int32_t dataTyp
     }
     namedSlots[Index(slot)].SetDataType(dataType);
     if (numericName != nullptr && !Px11::IsNumericDataType(dataType))
-        AddError(std::string("Expected numeric data type for ") + numericName + ", but was " +
-                 Px11::GetDataTypeName(dataType));
+        Report([&] {
+            return std::string("Expected numeric data type for ") + numericName + ", but was " +
+                   Px11::GetDataTypeName(dataType);
+        });
 }
 
 std::int32_t PxRecordsVariantData::GetSavedDataType(NamedSlot slot)
@@ -119,7 +121,7 @@ std::int32_t PxRecordsVariantData::GetSavedDataType(NamedSlot slot)
     const DataTypeSaver& saver = namedSlots[Index(slot)];
     const std::int32_t dataType = saver.GetDataType();
     if (dataType == 0 && slot != NamedSlot::StreamerSteeringAngularOffset)
-        AddError("Cannot find data type for " + saver.GetName());
+        Report([&] { return "Cannot find data type for " + saver.GetName(); });
     return dataType;
 }
 
@@ -140,7 +142,9 @@ std::int32_t PxRecordsVariantData::GetCRSAxisDataType(std::int32_t crs, std::int
     const std::int32_t dimensions = GetCRSDimensions(crs);
     if (dimensions < order)
         return 0;
-    AddError("Cannot find data type for CRSREF " + std::to_string(crs) + " coord order " + std::to_string(order));
+    Report([&] {
+        return "Cannot find data type for CRSREF " + std::to_string(crs) + " coord order " + std::to_string(order);
+    });
     return 0;
 }
 
@@ -172,12 +176,12 @@ std::int32_t PxRecordsVariantData::GetTidalDatumTRS()
 std::int32_t PxRecordsVariantData::LookupDataType(const Table& table, const char* kindText, std::int32_t key)
 {
     if (App::IsUnset(key)) {
-        AddError(std::string(kindText) + " is blank");
+        Report([&] { return std::string(kindText) + " is blank"; });
         return 0;
     }
     if (const auto found = table.find(key); found != table.end())
         return found->second;
-    AddError(std::string("Cannot find data type for ") + kindText + " " + std::to_string(key));
+    Report([&] { return std::string("Cannot find data type for ") + kindText + " " + std::to_string(key); });
     return 0;
 }
 
@@ -186,7 +190,7 @@ std::int32_t PxRecordsVariantData::LookupReference(const Table& table, const cha
 {
     if (const auto found = table.find(key); found != table.end())
         return found->second;
-    AddError(std::string("Cannot find ") + firstText + " for " + secondText + " " + KeyText(key));
+    Report([&] { return std::string("Cannot find ") + firstText + " for " + secondText + " " + KeyText(key); });
     return 0;
 }
 
@@ -194,7 +198,7 @@ std::int32_t PxRecordsVariantData::GetOptional(const OptionalReference& referenc
 {
     if (reference.set)
         return reference.value;
-    AddError(message);
+    Report([&] { return message; });
     return 0;
 }
 

@@ -14,7 +14,7 @@
 // they are: the integer null and negative numbers are ordinary keys. A lookup that
 // finds nothing answers 0 and leaves a message; nothing throws.
 
-#include "app/ModuleErrorHandler.h"
+#include "domain/px11/checks/PxRegistryMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -104,7 +104,7 @@ private:
     std::int32_t dataType = 0;
 };
 
-class PxRecordsVariantData : public App::ModuleErrorHandler {
+class PxRecordsVariantData : public PxRegistryMessages {
 public:
 #define KORVATEL_PX_ENUM_ENTRY(Name, ...) Name,
     enum class DataTypeTable { KORVATEL_PX_DATATYPE_TABLES(KORVATEL_PX_ENUM_ENTRY) Count };

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,38 @@ TEST(Registration, RecordWithoutEntitiesRegistersNothing)
     ExpectNothingRegistered<Domain::PxRecord_X10>("X1,0");
     ExpectNothingRegistered<Domain::PxRecord_B6>("B6");
     ExpectNothingRegistered<Domain::PxRecord_M6>("M6");
+}
+
+// Without a header every position line draws messages from both registries; with
+// their texts turned off the registries count the same messages, as empty texts.
+TEST(Registration, RegistriesWithoutTextsCountTheSameMessages)
+{
+    const Strings lines = {
+        "P1,1,L1,,1001,,1,3600.5,5,V1,1,,431000.00,6500000.00,15.2,52.1,3.1,,,,,1.5,,,,,",
+        "S1,1,L1,,1001,,1,12:00:01.250,1&2,G1&G2,1,,431000.00,6500000.00,,52.1,3.1,,,,,1.5,,,,,",
+        ReceiverLine(3),
+    };
+    Domain::PxRecordsRefData references(1);
+    Domain::PxRecordsVariantData dataTypes;
+    Domain::PxRecordsRefData silentReferences(1);
+    Domain::PxRecordsVariantData silentDataTypes;
+    silentReferences.KeepMessageTexts(false);
+    silentDataTypes.KeepMessageTexts(false);
+    std::int32_t number = 0;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        auto record = Domain::PxRecordFactory::CreateRecord(line, ++number, true);
+        auto silent = Domain::PxRecordFactory::CreateRecord(line, number, true);
+        ASSERT_TRUE(record->Valid);
+        record->Validate(references, dataTypes, false);
+        silent->Validate(silentReferences, silentDataTypes, false);
+        EXPECT_TRUE(record->HasErrors);
+        EXPECT_TRUE(silent->HasErrors);
+        ASSERT_FALSE(record->ReferenceErrors.empty());
+        ASSERT_FALSE(record->DataTypeErrors.empty());
+        EXPECT_EQ(silent->ReferenceErrors, Strings(record->ReferenceErrors.size()));
+        EXPECT_EQ(silent->DataTypeErrors, Strings(record->DataTypeErrors.size()));
+    }
 }
 
 TEST(Registration, ReceiverGroupNumbersBeyondThirtyTwoBitsAreNoGroupCodes)

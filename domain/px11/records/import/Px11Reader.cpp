@@ -115,6 +115,10 @@ void Px11Reader::Start()
 
     referenceData = std::make_unique<PxRecordsRefData>(stats.FormatCode);
     variantData = std::make_unique<PxRecordsVariantData>();
+    // Record messages are shown only through the observer: without one the checks
+    // count their messages but make no texts.
+    referenceData->KeepMessageTexts(observer != nullptr);
+    variantData->KeepMessageTexts(observer != nullptr);
     checker = std::make_unique<Px11IntegrityChecker>(stats.FormatCode, options, mainHeader.get(),
                                                      secondHeader.get(), variantData.get(), databasesFolder);
     if (!stats.IsCurrentVersion) {

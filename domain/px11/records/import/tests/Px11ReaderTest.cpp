@@ -192,6 +192,24 @@ TEST(Px11Reader, RefusedRecordsAreOnlyCountedValid)
     EXPECT_TRUE(reader.GetHeader().P6Records.P6_SurveyPerimeterPositions.empty());
 }
 
+TEST(Px11Reader, ReaderWithoutObserverCountsTheSameRecordsWithMessages)
+{
+    TempFile file({
+        "OGP,P1/11 test,1,1.1,1,2024:01:31,12:00:00,test.p111,Maker",
+        "P1,1,L1,,1001,,1,3600.5,5,V1,1,,431000.00,6500000.00,15.2,52.1,3.1,,,,,1.5,,,,,",
+        "S1,1,L1,,1001,,1,12:00:01.250,1&2,G1&G2,1,,431000.00,6500000.00,,52.1,3.1,,,,,1.5,,,,,",
+        "P1,1,,,1002,,,,,,,,,,,,,,,,,,,,,,",
+    });
+    RecordingObserver observer;
+    Px11Reader watched(file.Path(), Domain::Px11CheckOptions{}, "", &observer, nullptr, nullptr);
+    ReadAll(watched);
+    Px11Reader unwatched(file.Path(), Domain::Px11CheckOptions{}, "", nullptr, nullptr, nullptr);
+    ReadAll(unwatched);
+    EXPECT_EQ(watched.GetStats().RecordsWithMessages, 3);
+    EXPECT_EQ(unwatched.GetStats().RecordsWithMessages, 3);
+    EXPECT_EQ(unwatched.GetStats().ValidRecords, watched.GetStats().ValidRecords);
+}
+
 TEST(Px11Reader, PointNumbersThatAreNoFinite32BitValueAreNoPoint)
 {
     TempFile file({

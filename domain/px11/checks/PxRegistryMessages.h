@@ -1,0 +1,34 @@
+#pragma once
+// The message collector of the record registries. Their checks hand it a function
+// that makes the text, so a text is made only when a message is really added, and
+// not at all when the reader shows no record messages: then every message is kept as
+// an empty text, so the number of messages (and whether a record has any) stays the
+// same while nothing is formatted.
+
+#include "app/ModuleErrorHandler.h"
+
+#include <string>
+
+namespace Domain {
+
+class PxRegistryMessages : public App::ModuleErrorHandler {
+public:
+    // On by default.
+    void KeepMessageTexts(bool keep) { keepTexts = keep; }
+    bool KeepsMessageTexts() const { return keepTexts; }
+
+protected:
+    template <typename MakeText>
+    void Report(MakeText&& makeText)
+    {
+        if (keepTexts)
+            AddError(makeText());
+        else
+            AddError(std::string());
+    }
+
+private:
+    bool keepTexts = true;
+};
+
+}  // namespace Domain
