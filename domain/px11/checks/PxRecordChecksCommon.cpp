@@ -91,12 +91,11 @@ void TypeAndCheckCoordinates(PxRecordsRefData& references, const CRSAxisTypes& c
     CheckCoordinates(references, crs.dimensions, coordinates);
 }
 
-void TypeCRSTriple(PxRecordsRefData& references, PxRecordsVariantData& dataTypes, std::int32_t crs,
+void TypeCRSTriple(PxRecordsRefData& references, std::int32_t crs, const CRSAxisTypes& types,
                    const CoordinateTriple& coordinates)
 {
     std::int32_t dimensions = 0;
     if (!App::IsUnset(crs)) {
-        const CRSAxisTypes types = LookupCRS(dataTypes, crs);
         BindCoordinates(types, coordinates);
         dimensions = types.dimensions;
     }
@@ -126,6 +125,22 @@ std::int32_t ErrorEllipseUnits::AngleDataType()
         angleFound = true;
     }
     return angleDataType;
+}
+
+void ErrorEllipseUnits::Preset(const PxRecordsVariantData::PositionLookups& lookups)
+{
+    linearFound = lookups.linearUnitFound;
+    linearDataType = lookups.linearUnitType;
+    angleFound = lookups.angleUnitFound;
+    angleDataType = lookups.angleUnitType;
+}
+
+void ErrorEllipseUnits::KeepIn(PxRecordsVariantData::PositionLookups& lookups) const
+{
+    lookups.linearUnitFound = linearFound;
+    lookups.linearUnitType = linearDataType;
+    lookups.angleUnitFound = angleFound;
+    lookups.angleUnitType = angleDataType;
 }
 
 void ErrorEllipseUnits::LookUp(const ErrorEllipse& ellipse)

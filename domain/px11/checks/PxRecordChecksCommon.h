@@ -102,11 +102,10 @@ bool CheckCoordinates(PxRecordsRefData& references, std::int32_t dimensions, con
 void TypeAndCheckCoordinates(PxRecordsRefData& references, const CRSAxisTypes& crs,
                              const CoordinateTriple& coordinates);
 
-// The CRS triple of a position record: a CRS that is the integer null is not looked up
-// and leaves the fields' data types as they are (dimensions 0); any other CRS is
-// looked up (dimensions, then axis orders 1 to 3) and its types bound. The check
-// always runs.
-void TypeCRSTriple(PxRecordsRefData& references, PxRecordsVariantData& dataTypes, std::int32_t crs,
+// The CRS triple of a position record, typed by what its record type looked up: a CRS
+// that is the integer null leaves the fields' data types as they are (dimensions 0);
+// any other CRS binds its axis types. The check always runs.
+void TypeCRSTriple(PxRecordsRefData& references, std::int32_t crs, const CRSAxisTypes& types,
                    const CoordinateTriple& coordinates);
 
 // The four error ellipse values of a position: semi-major axis or radial error
@@ -133,6 +132,11 @@ public:
     // angle unit's type to the azimuth when the semi-major axis is given; a unit not
     // looked up before is looked up here.
     void Bind(const ErrorEllipse& ellipse);
+
+    // The units the record type's kept lookups found before count as looked up.
+    void Preset(const PxRecordsVariantData::PositionLookups& lookups);
+    // Hands the units looked up for this record to the kept lookups.
+    void KeepIn(PxRecordsVariantData::PositionLookups& lookups) const;
 
 private:
     std::int32_t LinearDataType();

@@ -2,6 +2,7 @@
 // position and relation records, one function per record type. The preplot line
 // records N1 have theirs in PxRecordChecksP1Preplot.cpp.
 
+#include "app/AppTypes.h"
 #include "domain/px11/checks/PxRecordChecksCommon.h"
 #include "domain/px11/generated/PxRecordChecks.h"
 #include "domain/px11/generated/PxRecordsP1.h"
@@ -28,18 +29,85 @@ ErrorEllipse EllipseOf(auto& position)
             position.ErrorEllipseVerticalAxisOrHeightErrorEstimate};
 }
 
-// CRS A, B and C of a position, each looked up, typed and checked before the next.
-void TypeCRSTriples(PxRecordsRefData& references, PxRecordsVariantData& dataTypes, SlotArray crsSlots,
-                    std::int32_t recordType, auto& position)
+using PositionLookups = PxRecordsVariantData::PositionLookups;
+
+// CRS A, B and C of a position record type: each slot, then its CRS unless that is
+// blank (dimensions, axis orders 1 to 3).
+void LookUpCRSs(PxRecordsVariantData& dataTypes, SlotArray crsSlots, std::int32_t recordType,
+                PositionLookups& lookups)
+{
+    for (std::size_t slot = 0; slot < lookups.crs.size(); ++slot) {
+        const std::int32_t crs = dataTypes.GetSlotReference(crsSlots, recordType, static_cast<std::int32_t>(slot + 1));
+        lookups.crs[slot] = crs;
+        if (App::IsUnset(crs))
+            continue;
+        const CRSAxisTypes types = LookupCRS(dataTypes, crs);
+        lookups.dimensions[slot] = types.dimensions;
+        lookups.axisTypes[slot] = types.dataTypes;
+    }
+}
+
+// The point number and time (through the TRS) types of a position record type, and
+// the group number type of a receiver record type.
+void LookUpFieldTypes(PxRecordsVariantData& dataTypes, bool receivers, std::int32_t recordType,
+                      PositionLookups& lookups)
+{
+    if (receivers) {
+        lookups.pointNumberType = dataTypes.GetReceiverRecordPointNumberDataType(recordType);
+        lookups.timeType = dataTypes.GetTRSDataType(dataTypes.GetReceiverRecordTRS(recordType));
+        lookups.groupNumberType = dataTypes.GetReceiverRecordGroupNumberDataType(recordType);
+    } else {
+        lookups.pointNumberType = dataTypes.GetPositionRecordPointNumberDataType(recordType);
+        lookups.timeType = dataTypes.GetTRSDataType(dataTypes.GetPositionRecordTRS(recordType));
+    }
+}
+
+// What the records of one position record type look up: the kept lookups, or the
+// lookups made now in the order the record's registration reads them (a receiver
+// record its CRSs first) and kept when none of them left a message. The other checks
+// of the record go to the reference registry, so their messages keep their order.
+PositionLookups LookUpPositionType(PxRecordsVariantData& dataTypes, SlotArray crsSlots, std::int32_t recordType,
+                                   bool receivers)
+{
+    if (const PositionLookups* kept = dataTypes.FindPositionLookups(crsSlots, recordType))
+        return *kept;
+    const std::size_t reported = dataTypes.ReportedCount();
+    PositionLookups lookups;
+    if (receivers) {
+        LookUpCRSs(dataTypes, crsSlots, recordType, lookups);
+        LookUpFieldTypes(dataTypes, receivers, recordType, lookups);
+    } else {
+        LookUpFieldTypes(dataTypes, receivers, recordType, lookups);
+        LookUpCRSs(dataTypes, crsSlots, recordType, lookups);
+    }
+    if (dataTypes.ReportedCount() == reported)
+        dataTypes.KeepPositionLookups(crsSlots, recordType, lookups);
+    return lookups;
+}
+
+// The error ellipse units a record looked up join its type's kept lookups when no
+// message came since `reported`.
+void KeepEllipseUnits(PxRecordsVariantData& dataTypes, SlotArray crsSlots, std::int32_t recordType,
+                      const ErrorEllipseUnits& units, std::size_t reported)
+{
+    if (dataTypes.ReportedCount() != reported)
+        return;
+    if (PositionLookups* kept = dataTypes.FindPositionLookups(crsSlots, recordType))
+        units.KeepIn(*kept);
+}
+
+// CRS A, B and C of a position, each typed and checked before the next.
+void TypeCRSTriples(PxRecordsRefData& references, const PositionLookups& lookups, auto& position)
 {
     const CoordinateTriple triples[] = {
         {position.CRSACoordinate1, position.CRSACoordinate2, position.CRSACoordinate3, 13, CRSACoordinateNames},
         {position.CRSBCoordinate1, position.CRSBCoordinate2, position.CRSBCoordinate3, 16, CRSBCoordinateNames},
         {position.CRSCCoordinate1, position.CRSCCoordinate2, position.CRSCCoordinate3, 19, CRSCCoordinateNames},
     };
-    std::int32_t slot = 1;
-    for (const CoordinateTriple& triple : triples)
-        TypeCRSTriple(references, dataTypes, dataTypes.GetSlotReference(crsSlots, recordType, slot++), triple);
+    for (std::size_t slot = 0; slot < lookups.crs.size(); ++slot) {
+        const CRSAxisTypes types{lookups.dimensions[slot], lookups.axisTypes[slot]};
+        TypeCRSTriple(references, lookups.crs[slot], types, triples[slot]);
+    }
 }
 
 // P1 and S1: one position with lists of objects. typeBlankPreplotPointNumber: whether a
@@ -60,8 +128,9 @@ void RegisterSourcePosition(auto& record, PxRecordsRefData& references, PxRecord
     for (std::size_t i = 0; i < objects.size(); ++i)
         references.CheckObjectName(objects[i], i < names.size() ? names[i] : noName, true);
 
-    const std::int32_t pointNumberType = dataTypes.GetPositionRecordPointNumberDataType(recordType);
-    const std::int32_t timeType = dataTypes.GetTRSDataType(dataTypes.GetPositionRecordTRS(recordType));
+    const PositionLookups lookups = LookUpPositionType(dataTypes, SlotArray::PositionRecordCRS, recordType, false);
+    const std::int32_t pointNumberType = lookups.pointNumberType;
+    const std::int32_t timeType = lookups.timeType;
     const bool preplotPointGiven = IsGiven(position->PreplotPointNumber);
     Bind(position->AcquisitionPointNumber, pointNumberType);
     if (typeBlankPreplotPointNumber)
@@ -71,10 +140,13 @@ void RegisterSourcePosition(auto& record, PxRecordsRefData& references, PxRecord
     if (!typeBlankPreplotPointNumber && preplotPointGiven)
         Bind(position->PreplotPointNumber, pointNumberType);
 
-    TypeCRSTriples(references, dataTypes, SlotArray::PositionRecordCRS, recordType, *position);
+    TypeCRSTriples(references, lookups, *position);
     ErrorEllipseUnits units(dataTypes, ReferenceTable::PositionQualityLinearUnit,
                             ReferenceTable::PositionQualityAngleUnit, recordType);
+    units.Preset(lookups);
+    const std::size_t reported = dataTypes.ReportedCount();
     units.Bind(EllipseOf(*position));
+    KeepEllipseUnits(dataTypes, SlotArray::PositionRecordCRS, recordType, units, reported);
     references.CheckAdditionalFields(P1TYPEREF2, recordType, dataTypes, position->AdditionalQualityMeasures);
     references.CheckAdditionalFields(P1TYPEREF, recordType, dataTypes, position->AdditionalDataFields);
 }
@@ -355,27 +427,35 @@ void RegisterReferences(PxRecord_R1& record, PxRecordsRefData& references, PxRec
     references.UseName(OBJNAME, first->ObjectShortName, true);
     references.UseCode(P1RXTYPEREF, recordType, true);
     references.CheckObjectName(first->ObjectReferenceNumber, first->ObjectShortName, true);
-    TypeCRSTriples(references, dataTypes, SlotArray::ReceiverRecordCRS, recordType, *first);
+    const PositionLookups lookups = LookUpPositionType(dataTypes, SlotArray::ReceiverRecordCRS, recordType, true);
+    TypeCRSTriples(references, lookups, *first);
 
-    const std::int32_t pointNumberType = dataTypes.GetReceiverRecordPointNumberDataType(recordType);
-    const std::int32_t timeType = dataTypes.GetTRSDataType(dataTypes.GetReceiverRecordTRS(recordType));
-    const std::int32_t groupNumberType = dataTypes.GetReceiverRecordGroupNumberDataType(recordType);
     ErrorEllipseUnits units(dataTypes, ReferenceTable::ReceiverQualityLinearUnit,
                             ReferenceTable::ReceiverQualityAngleUnit, recordType);
+    units.Preset(lookups);
+    const std::size_t reported = dataTypes.ReportedCount();
     units.LookUp(EllipseOf(*first));
     references.CheckReceiverCount(recordType, static_cast<std::int32_t>(record.Entities.size()));
 
+    // The groups repeat the record type of the line: its definitions are found once.
+    const auto& qualityMeasures = references.GetExtensionDefinitions(P1RXTYPEREF2, recordType);
+    const auto& dataFields = references.GetExtensionDefinitions(P1RXTYPEREF, recordType);
     for (auto& group : record.Entities) {
-        Bind(group.AcquisitionPointNumber, pointNumberType);
-        Bind(group.PreplotPointNumber, pointNumberType);
-        Bind(group.Time, timeType);
+        Bind(group.AcquisitionPointNumber, lookups.pointNumberType);
+        Bind(group.PreplotPointNumber, lookups.pointNumberType);
+        Bind(group.Time, lookups.timeType);
         references.CheckTimeFormat(group.Time, 8, "Time");
-        Bind(group.ReceiverGroupNumber, groupNumberType);
+        Bind(group.ReceiverGroupNumber, lookups.groupNumberType);
         units.Bind(EllipseOf(group));
-        references.CheckAdditionalFields(P1RXTYPEREF2, group.RecordTypeNumber, dataTypes,
-                                         group.AdditionalQualityMeasures);
-        references.CheckAdditionalFields(P1RXTYPEREF, group.RecordTypeNumber, dataTypes, group.AdditionalDataFields);
+        const bool sameType = group.RecordTypeNumber == recordType;
+        references.CheckAdditionalFields(
+            sameType ? qualityMeasures : references.GetExtensionDefinitions(P1RXTYPEREF2, group.RecordTypeNumber),
+            dataTypes, group.AdditionalQualityMeasures);
+        references.CheckAdditionalFields(
+            sameType ? dataFields : references.GetExtensionDefinitions(P1RXTYPEREF, group.RecordTypeNumber),
+            dataTypes, group.AdditionalDataFields);
     }
+    KeepEllipseUnits(dataTypes, SlotArray::ReceiverRecordCRS, recordType, units, reported);
 }
 
 void RegisterReferences(PxRecord_X10& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)

@@ -119,6 +119,11 @@ public:
     // Types each value by its definition's unit (Text for a unit below 1).
     bool CheckAdditionalFields(std::int32_t kind, std::int32_t code, PxRecordsVariantData& variantData,
                                Px11::REF& values);
+    // The definitions of a kind and code (none when none were given), for the groups of
+    // one record to check their fields against without looking them up each time.
+    const std::vector<Px11::REFDefinition>& GetExtensionDefinitions(std::int32_t kind, std::int32_t code) const;
+    bool CheckAdditionalFields(const std::vector<Px11::REFDefinition>& definitions,
+                               PxRecordsVariantData& variantData, Px11::REF& values);
     // dimensions: of the CRS the coordinates refer to, 0 when the record names none.
     bool CheckCRSCoordinates(std::int32_t dimensions, const Px11::Variant& coordinate1, std::int32_t fieldNumber1,
                              std::string_view fieldName1, const Px11::Variant& coordinate2,

@@ -328,16 +328,27 @@ void PxRecordsRefData::CheckExtensionFieldNames(std::int32_t extensionKind, std:
         CheckStandardName(extensionKind, definitions[i].Number, definitions[i].Name);
 }
 
+const std::vector<Px11::REFDefinition>& PxRecordsRefData::GetExtensionDefinitions(std::int32_t kind,
+                                                                                  std::int32_t code) const
+{
+    static const std::vector<Px11::REFDefinition> none;
+    if (const auto byKind = extensionDefinitions.find(kind); byKind != extensionDefinitions.end()) {
+        if (const auto byCode = byKind->second.find(code); byCode != byKind->second.end())
+            return byCode->second;
+    }
+    return none;
+}
+
 bool PxRecordsRefData::CheckAdditionalFields(std::int32_t kind, std::int32_t code, PxRecordsVariantData& variantData,
                                              Px11::REF& values)
 {
-    static const std::vector<Px11::REFDefinition> none;
-    const std::vector<Px11::REFDefinition>* definitions = &none;
-    if (const auto byKind = extensionDefinitions.find(kind); byKind != extensionDefinitions.end()) {
-        if (const auto byCode = byKind->second.find(code); byCode != byKind->second.end())
-            definitions = &byCode->second;
-    }
-    const std::size_t expected = definitions->size();
+    return CheckAdditionalFields(GetExtensionDefinitions(kind, code), variantData, values);
+}
+
+bool PxRecordsRefData::CheckAdditionalFields(const std::vector<Px11::REFDefinition>& definitions,
+                                             PxRecordsVariantData& variantData, Px11::REF& values)
+{
+    const std::size_t expected = definitions.size();
     const std::size_t given = values.Values.size();
     if (given == 0) {
         if (expected == 0)
@@ -353,7 +364,7 @@ bool PxRecordsRefData::CheckAdditionalFields(std::int32_t kind, std::int32_t cod
     }
     std::size_t invalid = 0;
     for (std::size_t i = 0; i < given; ++i) {
-        const Px11::REFDefinition& definition = (*definitions)[i];
+        const Px11::REFDefinition& definition = definitions[i];
         if (!definition.Defined) {
             ++invalid;
             Report(

@@ -58,6 +58,7 @@ PxRecordsVariantData::PxRecordsVariantData()
 
 void PxRecordsVariantData::SetDataType(DataTypeTable table, std::int32_t key, std::int32_t dataType)
 {
+    Changed();
     dataTypeTables[Index(table)].insert_or_assign(key, dataType);
 }
 
@@ -68,6 +69,7 @@ std::int32_t PxRecordsVariantData::GetDataType(DataTypeTable table, std::int32_t
 
 void PxRecordsVariantData::SetReference(ReferenceTable table, std::int32_t key, std::int32_t value)
 {
+    Changed();
     if (table == ReferenceTable::VesselTRS && !vesselRegistered) {
         vesselRegistered = true;
         firstVesselTRS = value;
@@ -83,6 +85,7 @@ std::int32_t PxRecordsVariantData::GetReference(ReferenceTable table, std::int32
 
 void PxRecordsVariantData::SetSlotReference(SlotArray array, std::int32_t key, std::int32_t slot, std::int32_t value)
 {
+    Changed();
     if (slot < 1 || slot > SlotTexts[Index(array)].slots)
         return;
     slotArrays[Index(array)][static_cast<std::size_t>(slot - 1)].insert_or_assign(key, value);
@@ -99,6 +102,7 @@ std::int32_t PxRecordsVariantData::GetSlotReference(SlotArray array, std::int32_
 
 void PxRecordsVariantData::SetSavedDataType(NamedSlot slot, std::int32_t dataType)
 {
+    Changed();
     const char* numericName = nullptr;
     if (slot == NamedSlot::PreplotPointNumber) {
         // Point numbers declared as Text are read as numbers all the same.
@@ -127,6 +131,7 @@ std::int32_t PxRecordsVariantData::GetSavedDataType(NamedSlot slot)
 
 void PxRecordsVariantData::SetCRSAxisDataType(std::int32_t crs, std::int32_t order, std::int32_t dataType)
 {
+    Changed();
     if (order < 1 || order > AxisOrders)
         return;
     crsAxisDataTypes[static_cast<std::size_t>(order - 1)].insert_or_assign(crs, dataType);
@@ -155,6 +160,7 @@ void PxRecordsVariantData::SetGunVolumeUnit(std::int32_t gunArray, std::int32_t 
 
 void PxRecordsVariantData::SetMagneticVariationCRS(std::int32_t crs)
 {
+    Changed();
     magneticVariationCRS = {true, crs};
 }
 
@@ -165,12 +171,35 @@ std::int32_t PxRecordsVariantData::GetMagneticVariationCRS()
 
 void PxRecordsVariantData::SetTidalDatumTRS(std::int32_t trs)
 {
+    Changed();
     tidalDatumTRS = {true, trs};
 }
 
 std::int32_t PxRecordsVariantData::GetTidalDatumTRS()
 {
     return GetOptional(tidalDatumTRS, "Cannot find TRSREF for tidal datum");
+}
+
+PxRecordsVariantData::PositionLookups* PxRecordsVariantData::FindPositionLookups(SlotArray crsSlots,
+                                                                                 std::int32_t recordType)
+{
+    for (KeptPositionLookups& kept : positionLookups) {
+        if (kept.crsSlots == crsSlots && kept.recordType == recordType)
+            return &kept.lookups;
+    }
+    return nullptr;
+}
+
+PxRecordsVariantData::PositionLookups& PxRecordsVariantData::KeepPositionLookups(SlotArray crsSlots,
+                                                                                 std::int32_t recordType,
+                                                                                 const PositionLookups& lookups)
+{
+    if (PositionLookups* kept = FindPositionLookups(crsSlots, recordType)) {
+        *kept = lookups;
+        return *kept;
+    }
+    positionLookups.push_back({crsSlots, recordType, lookups});
+    return positionLookups.back().lookups;
 }
 
 std::int32_t PxRecordsVariantData::LookupDataType(const Table& table, const char* kindText, std::int32_t key)

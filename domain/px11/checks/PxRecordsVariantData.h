@@ -187,6 +187,29 @@ public:
     // The TRS of the first vessel given to SetVesselTRS; 0 before. Never reports.
     std::int32_t GetFirstVesselTRS() const { return firstVesselTRS; }
 
+    // What the data records of one position record type look up for their fields:
+    // P1 and S1 through the position record tables, R1 through the receiver record
+    // tables. Kept only when every lookup found its entry, and only until the registry
+    // changes, so a record answered from it skips no message.
+    struct PositionLookups {
+        std::int32_t pointNumberType = 0;
+        std::int32_t timeType = 0;
+        // R1 only.
+        std::int32_t groupNumberType = 0;
+        // CRS A, B and C; a blank CRS is not looked up further.
+        std::array<std::int32_t, 3> crs{};
+        std::array<std::int32_t, 3> dimensions{};
+        std::array<std::array<std::int32_t, 3>, 3> axisTypes{};
+        // The error ellipse units, once a record needed them.
+        bool linearUnitFound = false;
+        bool angleUnitFound = false;
+        std::int32_t linearUnitType = 0;
+        std::int32_t angleUnitType = 0;
+    };
+    // Null when nothing is kept for the record type.
+    PositionLookups* FindPositionLookups(SlotArray crsSlots, std::int32_t recordType);
+    PositionLookups& KeepPositionLookups(SlotArray crsSlots, std::int32_t recordType, const PositionLookups& lookups);
+
     // Appends the collected messages to target, in their order, and empties the
     // registry. Appending keeps what the record holds from its registration when its
     // secondary check follows at once.
@@ -205,6 +228,14 @@ private:
     std::int32_t LookupReference(const Table& table, const char* firstText, const char* secondText,
                                  std::int32_t key);
     std::int32_t GetOptional(const OptionalReference& reference, const char* message);
+    // Every Set forgets the kept lookups.
+    void Changed() { positionLookups.clear(); }
+
+    struct KeptPositionLookups {
+        SlotArray crsSlots;
+        std::int32_t recordType;
+        PositionLookups lookups;
+    };
 
     std::array<Table, static_cast<std::size_t>(DataTypeTable::Count)> dataTypeTables;
     std::array<Table, static_cast<std::size_t>(ReferenceTable::Count)> referenceTables;
@@ -216,6 +247,8 @@ private:
     OptionalReference tidalDatumTRS;
     bool vesselRegistered = false;
     std::int32_t firstVesselTRS = 0;
+    // A file has one or two position record types of each kind.
+    std::vector<KeptPositionLookups> positionLookups;
 };
 
 }  // namespace Domain

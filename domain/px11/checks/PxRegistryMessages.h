@@ -7,6 +7,7 @@
 
 #include "app/ModuleErrorHandler.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Domain {
@@ -16,11 +17,15 @@ public:
     // On by default.
     void KeepMessageTexts(bool keep) { keepTexts = keep; }
     bool KeepsMessageTexts() const { return keepTexts; }
+    // The messages added since the registry was made, taken or not: a step that finds
+    // this unchanged added none.
+    std::size_t ReportedCount() const { return reported; }
 
 protected:
     template <typename MakeText>
     void Report(MakeText&& makeText)
     {
+        ++reported;
         if (keepTexts)
             AddError(makeText());
         else
@@ -29,6 +34,7 @@ protected:
 
 private:
     bool keepTexts = true;
+    std::size_t reported = 0;
 };
 
 }  // namespace Domain

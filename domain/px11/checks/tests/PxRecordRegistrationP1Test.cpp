@@ -320,6 +320,50 @@ TEST(Registration, RegistriesWithoutTextsCountTheSameMessages)
     }
 }
 
+// The lookups of a position record type are kept for its next records only while they
+// find everything and the registry does not change: a record type without a header
+// gives every record the same messages, and a changed declaration reaches the next
+// record.
+TEST(Registration, PositionRecordsOfOneTypeGetTheSameLookupsUntilTheRegistryChanges)
+{
+    const std::string line = "P1,1,L1,,1001,,1,3600.5,5,V1,1,,431000.00,6500000.00,15.2,52.1,3.1,,,,,1.5,,,,,";
+    {
+        Domain::PxRecordsRefData references(1);
+        Domain::PxRecordsVariantData dataTypes;
+        auto first = Domain::PxRecordFactory::CreateRecord(line, 1, true);
+        auto second = Domain::PxRecordFactory::CreateRecord(line, 2, true);
+        first->Validate(references, dataTypes, false);
+        second->Validate(references, dataTypes, false);
+        ASSERT_FALSE(first->DataTypeErrors.empty());
+        EXPECT_EQ(second->DataTypeErrors, first->DataTypeErrors);
+        EXPECT_EQ(second->ReferenceErrors, first->ReferenceErrors);
+    }
+    Domain::PxRecordsRefData references(1);
+    Domain::PxRecordsVariantData dataTypes;
+    std::int32_t number = 0;
+    for (const std::string& header : P1Header()) {
+        auto record = Domain::PxRecordFactory::CreateRecord(header, ++number, true);
+        record->Validate(references, dataTypes, false);
+        record->RunSecondaryCheck(references, dataTypes);
+    }
+    const auto validate = [&] {
+        auto record = Domain::PxRecordFactory::CreateRecord(line, ++number, true);
+        record->Validate(references, dataTypes, false);
+        return record;
+    };
+    const auto pointType = [](Domain::PxRecord& record) {
+        return static_cast<Domain::PxRecord_P1&>(record).Entities.front().AcquisitionPointNumber.GetDataType();
+    };
+    const auto first = validate();
+    const auto second = validate();
+    EXPECT_EQ(pointType(*second), pointType(*first));
+    EXPECT_EQ(second->DataTypeErrors, first->DataTypeErrors);
+    dataTypes.SetPositionRecordPointNumberDataType(1, Px11::TextType);
+    EXPECT_EQ(pointType(*validate()), Px11::TextType);
+    dataTypes.SetPositionRecordPointNumberDataType(1, Px11::FloatType);
+    EXPECT_EQ(pointType(*validate()), Px11::FloatType);
+}
+
 TEST(Registration, ReceiverGroupNumbersBeyondThirtyTwoBitsAreNoGroupCodes)
 {
     Domain::PxRecordsRefData references(1);
