@@ -62,15 +62,18 @@ void LookUpFieldTypes(PxRecordsVariantData& dataTypes, bool receivers, std::int3
     }
 }
 
-// What the records of one position record type look up: the kept lookups, or the
-// lookups made now in the order the record's registration reads them (a receiver
-// record its CRSs first) and kept when none of them left a message. The other checks
-// of the record go to the reference registry, so their messages keep their order.
-PositionLookups LookUpPositionType(PxRecordsVariantData& dataTypes, SlotArray crsSlots, std::int32_t recordType,
-                                   bool receivers)
+// What the records of one position record type look up: the kept lookups, whose
+// messages the record repeats, or the lookups made now in the order the record's
+// registration reads them (a receiver record its CRSs first) and kept with their
+// messages. The other checks of the record go to the reference registry, so the
+// messages of both keep their order. The answer lasts while the registry is unchanged.
+const PositionLookups& LookUpPositionType(PxRecordsVariantData& dataTypes, SlotArray crsSlots,
+                                          std::int32_t recordType, bool receivers)
 {
-    if (const PositionLookups* kept = dataTypes.FindPositionLookups(crsSlots, recordType))
+    if (const PositionLookups* kept = dataTypes.FindPositionLookups(crsSlots, recordType)) {
+        dataTypes.Repeat(kept->messages);
         return *kept;
+    }
     const std::size_t reported = dataTypes.ReportedCount();
     PositionLookups lookups;
     if (receivers) {
@@ -80,9 +83,8 @@ PositionLookups LookUpPositionType(PxRecordsVariantData& dataTypes, SlotArray cr
         LookUpFieldTypes(dataTypes, receivers, recordType, lookups);
         LookUpCRSs(dataTypes, crsSlots, recordType, lookups);
     }
-    if (dataTypes.ReportedCount() == reported)
-        dataTypes.KeepPositionLookups(crsSlots, recordType, lookups);
-    return lookups;
+    lookups.messages = dataTypes.LastMessages(dataTypes.ReportedCount() - reported);
+    return dataTypes.KeepPositionLookups(crsSlots, recordType, std::move(lookups));
 }
 
 // The error ellipse units a record looked up join its type's kept lookups when no
@@ -128,7 +130,7 @@ void RegisterSourcePosition(auto& record, PxRecordsRefData& references, PxRecord
     for (std::size_t i = 0; i < objects.size(); ++i)
         references.CheckObjectName(objects[i], i < names.size() ? names[i] : noName, true);
 
-    const PositionLookups lookups = LookUpPositionType(dataTypes, SlotArray::PositionRecordCRS, recordType, false);
+    const PositionLookups& lookups = LookUpPositionType(dataTypes, SlotArray::PositionRecordCRS, recordType, false);
     const std::int32_t pointNumberType = lookups.pointNumberType;
     const std::int32_t timeType = lookups.timeType;
     const bool preplotPointGiven = IsGiven(position->PreplotPointNumber);
@@ -427,7 +429,7 @@ void RegisterReferences(PxRecord_R1& record, PxRecordsRefData& references, PxRec
     references.UseName(OBJNAME, first->ObjectShortName, true);
     references.UseCode(P1RXTYPEREF, recordType, true);
     references.CheckObjectName(first->ObjectReferenceNumber, first->ObjectShortName, true);
-    const PositionLookups lookups = LookUpPositionType(dataTypes, SlotArray::ReceiverRecordCRS, recordType, true);
+    const PositionLookups& lookups = LookUpPositionType(dataTypes, SlotArray::ReceiverRecordCRS, recordType, true);
     TypeCRSTriples(references, lookups, *first);
 
     ErrorEllipseUnits units(dataTypes, ReferenceTable::ReceiverQualityLinearUnit,

@@ -184,7 +184,7 @@ PxRecordsVariantData::PositionLookups* PxRecordsVariantData::FindPositionLookups
                                                                                  std::int32_t recordType)
 {
     for (KeptPositionLookups& kept : positionLookups) {
-        if (kept.crsSlots == crsSlots && kept.recordType == recordType)
+        if (kept.crsSlots == crsSlots && kept.recordType == recordType && kept.withTexts == KeepsMessageTexts())
             return &kept.lookups;
     }
     return nullptr;
@@ -192,13 +192,13 @@ PxRecordsVariantData::PositionLookups* PxRecordsVariantData::FindPositionLookups
 
 PxRecordsVariantData::PositionLookups& PxRecordsVariantData::KeepPositionLookups(SlotArray crsSlots,
                                                                                  std::int32_t recordType,
-                                                                                 const PositionLookups& lookups)
+                                                                                 PositionLookups lookups)
 {
     if (PositionLookups* kept = FindPositionLookups(crsSlots, recordType)) {
-        *kept = lookups;
+        *kept = std::move(lookups);
         return *kept;
     }
-    positionLookups.push_back({crsSlots, recordType, lookups});
+    positionLookups.push_back({crsSlots, recordType, KeepsMessageTexts(), std::move(lookups)});
     return positionLookups.back().lookups;
 }
 

@@ -189,8 +189,8 @@ public:
 
     // What the data records of one position record type look up for their fields:
     // P1 and S1 through the position record tables, R1 through the receiver record
-    // tables. Kept only when every lookup found its entry, and only until the registry
-    // changes, so a record answered from it skips no message.
+    // tables, with the messages the lookups left, which a record answered from them
+    // repeats. Kept until the registry changes.
     struct PositionLookups {
         std::int32_t pointNumberType = 0;
         std::int32_t timeType = 0;
@@ -205,10 +205,12 @@ public:
         bool angleUnitFound = false;
         std::int32_t linearUnitType = 0;
         std::int32_t angleUnitType = 0;
+        std::vector<std::string> messages;
     };
-    // Null when nothing is kept for the record type.
+    // Null when nothing is kept for the record type (or was kept with the other
+    // setting of message texts).
     PositionLookups* FindPositionLookups(SlotArray crsSlots, std::int32_t recordType);
-    PositionLookups& KeepPositionLookups(SlotArray crsSlots, std::int32_t recordType, const PositionLookups& lookups);
+    PositionLookups& KeepPositionLookups(SlotArray crsSlots, std::int32_t recordType, PositionLookups lookups);
 
     // Appends the collected messages to target, in their order, and empties the
     // registry. Appending keeps what the record holds from its registration when its
@@ -234,6 +236,7 @@ private:
     struct KeptPositionLookups {
         SlotArray crsSlots;
         std::int32_t recordType;
+        bool withTexts;
         PositionLookups lookups;
     };
 

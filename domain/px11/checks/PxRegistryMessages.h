@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Domain {
 
@@ -20,6 +21,21 @@ public:
     // The messages added since the registry was made, taken or not: a step that finds
     // this unchanged added none.
     std::size_t ReportedCount() const { return reported; }
+    // The texts of the last `count` messages added (empty texts when texts are off).
+    std::vector<std::string> LastMessages(std::size_t count) const
+    {
+        const App::StringList errors = GetErrors();
+        const std::size_t taken = count < errors.size() ? count : errors.size();
+        return {errors.end() - static_cast<std::ptrdiff_t>(taken), errors.end()};
+    }
+    // Adds again, in their order, messages taken from LastMessages.
+    void Repeat(const std::vector<std::string>& texts)
+    {
+        for (const std::string& text : texts) {
+            ++reported;
+            AddError(text);
+        }
+    }
 
 protected:
     template <typename MakeText>
