@@ -4,6 +4,7 @@
 
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor3D.h"
+#include "domain/preplot/compute/tests/ProcessingFixture.h"
 #include "domain/preplot/compute/tests/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
 
     Domain::PreplotProcessor3D& Prepare()
     {
-        data = RunFixture::PrepareProcessingData(project, folder.string());
+        data = ProcessingFixture::PrepareData(project, folder.string());
         processor = std::make_unique<Domain::PreplotProcessor3D>();
         processor->SetData(data.get(), nullptr);
         return *processor;

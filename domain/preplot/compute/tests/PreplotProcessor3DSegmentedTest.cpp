@@ -1,6 +1,7 @@
 #include "app/Logger.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor3DSegmented.h"
+#include "domain/preplot/compute/tests/ProcessingFixture.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +74,7 @@ protected:
 
     Domain::PreplotProcessor3DSegmented& Prepare()
     {
-        data = std::make_unique<Domain::PreplotData>(folder.string());
-        data->project = project;
-        std::string errorText;
-        EXPECT_TRUE(data->OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
-        data->LoadSurveyInputs();
-        data->PrepareForProcessing(true);
+        data = ProcessingFixture::PrepareData(project, folder.string());
         processor = std::make_unique<Domain::PreplotProcessor3DSegmented>();
         processor->SetData(data.get(), &logger);
         return *processor;

@@ -43,12 +43,7 @@ protected:
     // The processing data of the project as it stands, and a processor on it.
     Domain::PreplotProcessor3D& Prepare()
     {
-        data = std::make_unique<Domain::PreplotData>(folder.string());
-        data->project = project;
-        std::string errorText;
-        EXPECT_TRUE(data->OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
-        data->LoadSurveyInputs();
-        data->PrepareForProcessing(true);
+        data = ProcessingFixture::PrepareData(project, folder.string());
         processor = std::make_unique<Domain::PreplotProcessor3D>();
         processor->SetData(data.get(), &logger);
         return *processor;

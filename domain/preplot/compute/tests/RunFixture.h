@@ -17,21 +17,6 @@
 
 namespace RunFixture {
 
-// The processing data of a project as a run prepares it before its processor
-// runs: the geodetic set-up from the project's file, the survey inputs and,
-// for the survey types that have one, the bin grid.
-inline std::unique_ptr<Domain::PreplotData> PrepareProcessingData(const Domain::KorvatelProject& project,
-                                                                  const std::string& databasesFolder)
-{
-    auto data = std::make_unique<Domain::PreplotData>(databasesFolder);
-    data->project = project;
-    std::string errorText;
-    EXPECT_TRUE(data->OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
-    data->LoadSurveyInputs();
-    data->PrepareForProcessing(true);
-    return data;
-}
-
 class RunTest : public ProjectFixture::ProjectTest {
 protected:
     void SetUp() override
