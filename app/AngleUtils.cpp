@@ -260,6 +260,8 @@ double ParseFixedDMSTextToRadians(const std::string& text)
     return ParseFixedDMSText(text) * App::DegToRad;
 }
 
+double WrappedAngleDistance(double a, double b, double turn) { return std::fabs(std::remainder(a - b, turn)); }
+
 double AngleDifference(double a, double b)
 {
     if (!std::isfinite(a) || !std::isfinite(b))

@@ -60,6 +60,9 @@ double ParseFixedDMSTextToRadians(const std::string& text);
 
 // |a - b| reduced by whole turns into (-pi, pi]; a non-finite input gives NaN.
 double AngleDifference(double a, double b);
+// How far apart two angles are across the wrap of a turn (in the angles' unit: 2 pi,
+// 360, 400): 0.4 and 359.8 degrees are 0.6 apart; in [0, turn / 2].
+double WrappedAngleDistance(double a, double b, double turn);
 // Grid bearing from the first to the second point, clockwise from north, in [0, 360).
 double BearingDegrees(double e1, double n1, double e2, double n2);
 // Moves the angle by one turn at most: (-360, 720) comes back in [0, 360).

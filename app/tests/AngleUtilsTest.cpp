@@ -227,6 +227,15 @@ TEST(AngleUtils, AngleDifferenceReducesByWholeTurns)
     EXPECT_TRUE(std::isnan(Utils::AngleDifference(std::numeric_limits<double>::infinity(), 0.0)));
 }
 
+TEST(AngleUtils, WrappedAngleDistanceMeasuresAcrossTheWrap)
+{
+    EXPECT_NEAR(Utils::WrappedAngleDistance(0.4, 359.8, 360.0), 0.6, 1e-12);
+    EXPECT_NEAR(Utils::WrappedAngleDistance(359.0, 1.0, 360.0), 2.0, 1e-12);
+    EXPECT_DOUBLE_EQ(Utils::WrappedAngleDistance(10.0, 200.0, 360.0), 170.0);
+    EXPECT_DOUBLE_EQ(Utils::WrappedAngleDistance(0.25, 399.75, 400.0), 0.5);
+    EXPECT_NEAR(Utils::WrappedAngleDistance(0.1, 2.0 * App::Pi - 0.1, 2.0 * App::Pi), 0.2, 1e-12);
+}
+
 TEST(AngleUtils, BearingDegreesIsClockwiseFromNorth)
 {
     EXPECT_EQ(Utils::BearingDegrees(0, 0, -1, 0), 270.0);

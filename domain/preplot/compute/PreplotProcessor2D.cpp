@@ -1,5 +1,6 @@
 #include "domain/preplot/compute/PreplotProcessor2D.h"
 
+#include "app/AngleUtils.h"
 #include "app/AppTypes.h"
 #include "app/MathUtils.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
@@ -23,13 +24,7 @@ constexpr double GroupToleranceDegrees = 5.0;
 constexpr double SnapTolerance = 1e-6;
 
 // The angle between two azimuths in degrees, across north: 359 and 1 are 2 apart.
-double AzimuthDifference(double a, double b)
-{
-    double difference = std::fmod(std::fabs(a - b), TwoPi);
-    if (difference > M_PI)
-        difference = TwoPi - difference;
-    return difference * DegreesPerRadian;
-}
+double AzimuthDifference(double a, double b) { return Utils::WrappedAngleDistance(a, b, TwoPi) * DegreesPerRadian; }
 
 coord_struct SegmentStart(const PreplotLineSegment& segment) { return coord_struct::Make(segment.E1, segment.N1); }
 coord_struct SegmentEnd(const PreplotLineSegment& segment) { return coord_struct::Make(segment.E2, segment.N2); }

@@ -33,7 +33,7 @@ constexpr double CornerTolerance = 1.0;
 constexpr int MinimumAzimuthExamples = 5;
 
 // Bearings in degrees agree across north (0.4 and 359.8 are 0.6 apart).
-double BearingDifference(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+double BearingDifference(double a, double b) { return Utils::WrappedAngleDistance(a, b, 360.0); }
 
 std::int32_t CodeOf(const std::map<std::int32_t, std::int32_t>& crsNumbers, std::int32_t crsNumber)
 {

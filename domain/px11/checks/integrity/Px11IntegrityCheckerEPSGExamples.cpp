@@ -5,6 +5,8 @@
 
 #include "domain/px11/checks/integrity/Px11IntegrityChecker.h"
 
+#include "app/AngleUtils.h"
+
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/CoordSys.h"
@@ -83,7 +85,7 @@ double AngleDifference(double a, double b, const EPSG::UOM* unit)
     const double turn = std::fabs(FromRadians(2.0 * std::numbers::pi, unit));
     if (!(difference > turn / 2.0) || !std::isfinite(difference) || !std::isfinite(turn) || turn <= 0.0)
         return difference;
-    return std::fabs(std::remainder(difference, turn));
+    return Utils::WrappedAngleDistance(a, b, turn);
 }
 
 int KindRank(const EPSG::CoordRefSys* crs)
