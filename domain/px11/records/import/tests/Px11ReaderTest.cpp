@@ -57,7 +57,7 @@ const std::string P6Identification = "OGP,OGP P6/11,6,1.1,,2020:01:01,00:00:00,p
 
 TEST(Px11Reader, MissingFileGivesTheOpenErrorAndFinishes)
 {
-    for (const std::string name : {std::string("/nonexistent/none.p111"), std::string()}) {
+    for (const std::string& name : {std::string("/nonexistent/none.p111"), std::string()}) {
         Px11Reader reader(name, AllChecks(), "", nullptr, nullptr, nullptr);
         reader.Start();
         EXPECT_TRUE(reader.IsFinished());
