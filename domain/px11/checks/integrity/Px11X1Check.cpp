@@ -54,7 +54,7 @@ std::size_t Px11X1Check::PositionList::SlotIndex(double pointNumber) const
     return index;
 }
 
-void Px11X1Check::PositionList::Grow()
+void Px11X1Check::PositionList::Grow() const
 {
     std::vector<Slot> old(m_Slots.size() * 2);
     old.swap(m_Slots);
@@ -69,14 +69,20 @@ void Px11X1Check::PositionList::Add(double pointNumber, const PosRecDetails& det
         return;
     const std::int32_t number = m_Count;
     if ((number & (BlockSize - 1)) == 0)
-        m_Blocks.push_back(std::make_unique<PosRecDetails[]>(BlockSize));
+        m_Blocks.push_back(std::make_unique<Position[]>(BlockSize));
     ++m_Count;
-    PosRecDetails& added = At(number);
-    added = details;
-    added.next = -1;
+    Position& added = At(number);
+    added.pointNumber = pointNumber;
+    added.details = details;
+    added.details.next = -1;
+}
+
+void Px11X1Check::PositionList::File(std::int32_t number) const
+{
+    const double pointNumber = At(number).pointNumber;
     Slot* slot = &m_Slots[SlotIndex(pointNumber)];
     if (slot->first >= 0) {
-        At(slot->last).next = number;
+        At(slot->last).details.next = number;
         slot->last = number;
         return;
     }
@@ -88,18 +94,31 @@ void Px11X1Check::PositionList::Add(double pointNumber, const PosRecDetails& det
     ++m_UsedSlots;
 }
 
+void Px11X1Check::PositionList::FileNewPositions() const
+{
+    for (; m_Filed < m_Count; ++m_Filed)
+        File(m_Filed);
+}
+
 std::int32_t Px11X1Check::PositionList::First(double pointNumber) const
 {
+    FileNewPositions();
     return m_Slots[SlotIndex(pointNumber)].first;
 }
 
-std::int32_t Px11X1Check::Intern(const std::string& name)
+std::int32_t Px11X1Check::Intern(const std::string& name, LastName& last)
 {
-    const auto found = m_Names.find(name);
-    if (found != m_Names.end())
-        return found->second;
-    const auto number = static_cast<std::int32_t>(m_NameTexts.size());
-    m_NameTexts.push_back(&m_Names.emplace(name, number).first->first);
+    if (last.number >= 0 && last.text == name)
+        return last.number;
+    std::int32_t number = 0;
+    if (const auto found = m_Names.find(name); found != m_Names.end()) {
+        number = found->second;
+    } else {
+        number = static_cast<std::int32_t>(m_NameTexts.size());
+        m_NameTexts.push_back(&m_Names.emplace(name, number).first->first);
+    }
+    last.text = name;
+    last.number = number;
     return number;
 }
 
@@ -113,21 +132,22 @@ void Px11X1Check::AddSourceRecord(const Px11::P1_FiredEnergySourcePositionRecord
 {
     static const std::string NoName;
     PosRecDetails details;
-    details.lineName = Intern(position.AcquisitionLineName);
+    details.lineName = Intern(position.AcquisitionLineName, m_SourceLineName);
     details.indexNumber = position.IndexNumber;
     details.objectReference =
         position.ObjectRefNumber.empty() ? App::UnsetIntegerValue : position.ObjectRefNumber.front();
-    details.objectName = Intern(position.ObjectShortName.empty() ? NoName : position.ObjectShortName.front());
+    details.objectName =
+        Intern(position.ObjectShortName.empty() ? NoName : position.ObjectShortName.front(), m_SourceObjectName);
     m_SourceRecords.Add(position.AcquisitionPointNumber.GetValue(), details);
 }
 
 void Px11X1Check::AddReceiverRecord(const Px11::P1_ReceiverPositionRecord& position)
 {
     PosRecDetails details;
-    details.lineName = Intern(position.AcquisitionLineName);
+    details.lineName = Intern(position.AcquisitionLineName, m_ReceiverLineName);
     details.indexNumber = position.IndexNumber;
     details.objectReference = position.ObjectReferenceNumber;
-    details.objectName = Intern(position.ObjectShortName);
+    details.objectName = Intern(position.ObjectShortName, m_ReceiverObjectName);
     m_ReceiverRecords.Add(position.AcquisitionPointNumber.GetValue(), details);
 }
 

@@ -8,6 +8,8 @@
 // names are kept once each in a shared name table, and a flat hash table leads from a
 // point number to the chain of its positions in reading order. Neighbouring point
 // numbers share neighbouring slots of that table, as they mostly follow each other.
+// Filing a position only appends it: the table takes in the positions filed since its
+// last use when an X1 record is matched, so a file without X1 records never builds it.
 
 #include <cstdint>
 #include <memory>
@@ -58,17 +60,20 @@ private:
     public:
         PositionList();
         void Add(double pointNumber, const PosRecDetails& details);
-        // The first position of the point number; -1 when none.
+        // The first position of the point number; -1 when none. Files the positions
+        // added since the last call in the table first.
         std::int32_t First(double pointNumber) const;
-        const PosRecDetails& operator[](std::int32_t index) const
-        {
-            return m_Blocks[index >> BlockBits][index & (BlockSize - 1)];
-        }
+        const PosRecDetails& operator[](std::int32_t index) const { return At(index).details; }
 
     private:
         // Positions are kept in fixed blocks: a growing list never moves what it holds.
         static constexpr int BlockBits = 14;
         static constexpr std::int32_t BlockSize = 1 << BlockBits;
+
+        struct Position {
+            double pointNumber = 0.0;
+            PosRecDetails details;
+        };
 
         struct Slot {
             double pointNumber = 0.0;
@@ -77,14 +82,25 @@ private:
         };
 
         std::size_t SlotIndex(double pointNumber) const;
-        void Grow();
+        void Grow() const;
+        // Files positions m_Filed to m_Count - 1 in the table, in reading order.
+        void FileNewPositions() const;
+        void File(std::int32_t number) const;
 
-        PosRecDetails& At(std::int32_t index) { return m_Blocks[index >> BlockBits][index & (BlockSize - 1)]; }
+        Position& At(std::int32_t index) const { return m_Blocks[index >> BlockBits][index & (BlockSize - 1)]; }
 
-        std::vector<std::unique_ptr<PosRecDetails[]>> m_Blocks;
+        std::vector<std::unique_ptr<Position[]>> m_Blocks;
         std::int32_t m_Count = 0;
-        std::vector<Slot> m_Slots;  // a power of two in size, at most half full
-        std::size_t m_UsedSlots = 0;
+        // The table is brought up to date by the const lookups, so it is mutable.
+        mutable std::int32_t m_Filed = 0;
+        mutable std::vector<Slot> m_Slots;  // a power of two in size, at most half full
+        mutable std::size_t m_UsedSlots = 0;
+    };
+
+    // The number of a name that the last call for the same field may have entered.
+    struct LastName {
+        std::string text;
+        std::int32_t number = -1;
     };
 
     struct NameHash {
@@ -92,8 +108,9 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
 
-    // The number of the name, entered when new.
-    std::int32_t Intern(const std::string& name);
+    // The number of the name, entered when new; a field's names mostly repeat the
+    // previous position's, which `last` remembers.
+    std::int32_t Intern(const std::string& name, LastName& last);
     // The number of the name; -1 when no position has it.
     std::int32_t FindName(const std::string& name) const;
     const std::string& Name(std::int32_t number) const { return *m_NameTexts[number]; }
@@ -111,6 +128,11 @@ private:
     std::vector<const std::string*> m_NameTexts;  // the keys of m_Names by number
     PositionList m_SourceRecords;
     PositionList m_ReceiverRecords;
+    // The last line and object names of each kind.
+    LastName m_SourceLineName;
+    LastName m_SourceObjectName;
+    LastName m_ReceiverLineName;
+    LastName m_ReceiverObjectName;
 };
 
 }  // namespace Domain

@@ -181,6 +181,38 @@ TEST_F(RelationCheckTest, MatchesTheFirstPositionOfManyPointNumbers)
     }
 }
 
+// Positions filed between matches, with names that alternate and come back: each
+// match sees every position read before it, a point's first position stays its match,
+// and every name keeps its own number.
+TEST_F(RelationCheckTest, PositionsReadBetweenMatchesJoinTheirPointsInReadingOrder)
+{
+    const auto match = [&](const char* line, double point, std::int32_t reference, const char* name) {
+        Px11::P1_ReceiverRelationRecord relation = ReceiverRelation();
+        relation.SourceAcquisitionLineName = line;
+        relation.SourceAcqPointNumber = Number(point);
+        relation.SourceRefNumber = reference;
+        relation.SourceShortName = name;
+        return CheckReceiverRelation(relation);
+    };
+    check.AddSourceRecord(Source("L1", 1001, 1, 2, "G1"));
+    EXPECT_TRUE(match("L1", 1001, 2, "G1").empty());
+    EXPECT_EQ(match("L2", 1001, 3, "G2"),
+              std::vector<std::string>{"unable to find S1 record at acquisition point number 1001"});
+
+    check.AddSourceRecord(Source("L1", 1001, 1, 9, "G9"));  // a second position of the point: not the match
+    check.AddSourceRecord(Source("L2", 1001, 1, 3, "G2"));
+    check.AddSourceRecord(Source("L1", 1002, 1, 4, "G1"));
+    check.AddSourceRecord(Source("L2", 1002, 1, 5, "G2"));
+    EXPECT_TRUE(match("L1", 1001, 2, "G1").empty());
+    EXPECT_TRUE(match("L2", 1001, 3, "G2").empty());
+    EXPECT_TRUE(match("L1", 1002, 4, "G1").empty());
+    EXPECT_EQ(match("L2", 1002, 5, "G1"),
+              std::vector<std::string>{
+                  "OBJNAME given in field 12 Source Short Name is G1 but OBJNAME in matching S1 record is G2"});
+    EXPECT_EQ(match("L1", 1003, 4, "G1"),
+              std::vector<std::string>{"unable to find S1 record at acquisition point number 1003"});
+}
+
 TEST_F(RelationCheckTest, MatchesASourceRelationAgainstReceiversAndSources)
 {
     check.AddSourceRecord(Source("L1", 1001, 1, 2, "G1"));
