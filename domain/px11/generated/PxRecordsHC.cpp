@@ -25,9 +25,8 @@ void PxRecord_CC100::Decode(bool)
 {
     // A comment may hold commas: it runs to the end of the line.
     JoinTrailingFields(*this, 5);
-    Px11::HC_AdditionalInformation entity(SharedLineText, LineNumber, 0, {});
-    entity.Comment = GetComment(5, "Comment", true);
-    Entities.push_back(std::move(entity));
+    Px11::HC_AdditionalInformation& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadComment(5, "Comment", true, entity.Comment);
 }
 
 void PxRecord_CC100::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -58,13 +57,12 @@ PxRecord_HC010::~PxRecord_HC010() = default;
 
 void PxRecord_HC010::Decode(bool)
 {
-    Px11::HC_ProjectName entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_ProjectName& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Project Name", false);
-    entity.ProjectIdentifier = GetText(6, "Project identifier", false);
-    entity.ProjectName = GetText(7, "Project name", false);
+    ReadText(6, "Project identifier", false, entity.ProjectIdentifier);
+    ReadText(7, "Project name", false, entity.ProjectName);
     entity.StartDateOfProject = GetDate(8, "Start Date of Project", false);
     entity.EndDateOfProject = GetDate(9, "End Date of Project", true);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC010::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -95,14 +93,13 @@ PxRecord_HC020::~PxRecord_HC020() = default;
 
 void PxRecord_HC020::Decode(bool)
 {
-    Px11::HC_SurveyDescription entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_SurveyDescription& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Survey Description", false);
-    entity.SurveyGeneralType = GetText(6, "Survey General Type", false);
-    entity.SurveyLayoutDescription = GetText(7, "Survey Layout Description", false);
-    entity.SurveyLocation = GetText(8, "Survey Location", false);
-    entity.NumericCountryCodes = GetIntegerList(9, "Numeric Country Codes", false);
-    entity.TextCountryCodes = GetTextList(10, "Text Country Codes", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Survey General Type", false, entity.SurveyGeneralType);
+    ReadText(7, "Survey Layout Description", false, entity.SurveyLayoutDescription);
+    ReadText(8, "Survey Location", false, entity.SurveyLocation);
+    ReadIntegerList(9, "Numeric Country Codes", false, entity.NumericCountryCodes);
+    ReadTextList(10, "Text Country Codes", false, entity.TextCountryCodes);
 }
 
 void PxRecord_HC020::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -133,13 +130,12 @@ PxRecord_HC030::~PxRecord_HC030() = default;
 
 void PxRecord_HC030::Decode(bool)
 {
-    Px11::HC_GeographicExtent entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_GeographicExtent& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Geographic Extent", false);
     entity.BoundingBoxWesternmostLongitude = GetFloat(6, "Bounding Box Westernmost Longitude", false);
     entity.BoundingBoxEasternmostLongitude = GetFloat(7, "Bounding Box Easternmost Longitude", false);
     entity.BoundingBoxSouthernmostLatitude = GetFloat(8, "Bounding Box Southernmost Latitude", false);
     entity.BoundingBoxNorthernmostLatitude = GetFloat(9, "Bounding Box Northernmost Latitude", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC030::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -170,10 +166,9 @@ PxRecord_HC040::~PxRecord_HC040() = default;
 
 void PxRecord_HC040::Decode(bool)
 {
-    Px11::HC_Client entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_Client& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Client", false);
-    entity.ClientCompanyName = GetText(6, "Client Company Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Client Company Name", false, entity.ClientCompanyName);
 }
 
 void PxRecord_HC040::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -204,10 +199,9 @@ PxRecord_HC050::~PxRecord_HC050() = default;
 
 void PxRecord_HC050::Decode(bool)
 {
-    Px11::HC_GeophysicalContractor entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_GeophysicalContractor& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Geophysical Contractor", false);
-    entity.GeophysicalContractorCompanyName = GetText(6, "Geophysical Contractor Company Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Geophysical Contractor Company Name", false, entity.GeophysicalContractorCompanyName);
 }
 
 void PxRecord_HC050::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -238,10 +232,9 @@ PxRecord_HC060::~PxRecord_HC060() = default;
 
 void PxRecord_HC060::Decode(bool)
 {
-    Px11::HC_PositioningContractor entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_PositioningContractor& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Positioning Contractor", false);
-    entity.PositioningContractorCompanyName = GetText(6, "Positioning Contractor Company Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Positioning Contractor Company Name", false, entity.PositioningContractorCompanyName);
 }
 
 void PxRecord_HC060::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -272,10 +265,9 @@ PxRecord_HC070::~PxRecord_HC070() = default;
 
 void PxRecord_HC070::Decode(bool)
 {
-    Px11::HC_PositionProcessingContractor entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_PositionProcessingContractor& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Position Processing Contractor", false);
-    entity.PositionProcessingContractorCompanyName = GetText(6, "Position Processing Contractor Company Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Position Processing Contractor Company Name", false, entity.PositionProcessingContractorCompanyName);
 }
 
 void PxRecord_HC070::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -306,13 +298,12 @@ PxRecord_HC100::~PxRecord_HC100() = default;
 
 void PxRecord_HC100::Decode(bool)
 {
-    Px11::HC_ReferenceSystemsSummaryInformation entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_ReferenceSystemsSummaryInformation& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Reference Systems Summary", false);
     entity.NumberOfUnitsOfMeasureDefined = GetInteger(6, "Number of Units of Measure defined", false);
     entity.NumberOfTimeReferenceSystemsDefined = GetInteger(7, "Number of Time Reference Systems defined", false);
     entity.NumberOfCoordinateReferenceSystemsDefined = GetInteger(8, "Number of Coordinate Reference Systems defined", false);
     entity.NumberOfCoordinateTransformationsDefined = GetInteger(9, "Number of Coordinate Transformations defined", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC100::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -343,23 +334,22 @@ PxRecord_HC110::~PxRecord_HC110() = default;
 
 void PxRecord_HC110::Decode(bool)
 {
-    Px11::HC_UnitsofMeasureDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_UnitsofMeasureDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Unit of Measure", false);
     entity.UnitNumber = GetInteger(6, "Unit Number", false);
-    entity.UnitName = GetText(7, "Unit Name", false);
-    entity.QuantityTypeName = GetText(8, "Quantity Type Name", false);
+    ReadText(7, "Unit Name", false, entity.UnitName);
+    ReadText(8, "Quantity Type Name", false, entity.QuantityTypeName);
     entity.FormatReference = GetInteger(9, "Format Reference", false);
     entity.BaseUnitNumber = GetInteger(10, "Base Unit Number", true);
     entity.ConversionFactorA = GetFloat(11, "Conversion Factor A", true);
     entity.ConversionFactorB = GetFloat(12, "Conversion Factor B", true);
     entity.ConversionFactorC = GetFloat(13, "Conversion Factor C", true);
     entity.ConversionFactorD = GetFloat(14, "Conversion Factor D", true);
-    entity.UnitDescription = GetText(15, "Description", false);
+    ReadText(15, "Description", false, entity.UnitDescription);
     entity.EPSGUnitCode = GetInteger(16, "EPSG Unit Code", true);
-    entity.SourceDescription = GetText(17, "Source Description", false);
-    entity.SourceVersionDetails = GetText(18, "Source Version Details", false);
-    entity.SourceUnitCode = GetVariant(19, "Source Unit Code", false);
-    Entities.push_back(std::move(entity));
+    ReadText(17, "Source Description", false, entity.SourceDescription);
+    ReadText(18, "Source Version Details", false, entity.SourceVersionDetails);
+    ReadVariant(19, "Source Unit Code", false, entity.SourceUnitCode);
 }
 
 void PxRecord_HC110::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -391,17 +381,24 @@ PxRecord_HC111::~PxRecord_HC111() = default;
 
 void PxRecord_HC111::Decode(bool)
 {
-    Px11::HC_ExampleUnitConversion prototype(SharedLineText, LineNumber, 0, {});
-    prototype.Description = GetFixedDescription(5, "Description", "Example Unit Conversion", false);
-    prototype.ExampleNumber = GetInteger(6, "Example number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::HC_ExampleUnitConversion& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.Description = GetFixedDescription(5, "Description", "Example Unit Conversion", false);
+    first.ExampleNumber = GetInteger(6, "Example number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::HC_ExampleUnitConversion& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.Description = first.Description;
+        entity.ExampleNumber = first.ExampleNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 7; k <= GetFieldTextCount() && i < Entities.size(); k += 2, ++i) {
         Px11::HC_ExampleUnitConversion& entity = Entities[i];
         entity.UnitNumber = GetInteger(k, "Unit Number", false);
-        entity.Value = GetVariant(k + 1, "Value", false);
+        ReadVariant(k + 1, "Value", false, entity.Value);
     }
 }
 
@@ -433,16 +430,15 @@ PxRecord_HC120::~PxRecord_HC120() = default;
 
 void PxRecord_HC120::Decode(bool)
 {
-    Px11::HC_TimeReferenceSystem entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_TimeReferenceSystem& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Time Reference System", false);
     entity.TRSNumber = GetInteger(6, "TRS Number", false);
     entity.TimeReferenceCode = GetInteger(7, "Time Reference Code", false);
     entity.TimeReferenceOffsetFromUTC = GetFloat(8, "Time Reference Offset from UTC", false);
-    entity.ReferenceDescription = GetText(9, "Reference Description", false);
+    ReadText(9, "Reference Description", false, entity.ReferenceDescription);
     entity.RelativeFlag = GetInteger(10, "Relative Flag", false);
     entity.ReferenceDate = GetDate(11, "Reference Date", true);
     entity.UnitCode = GetInteger(12, "Unit Code", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC120::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -474,17 +470,24 @@ PxRecord_HC121::~PxRecord_HC121() = default;
 
 void PxRecord_HC121::Decode(bool)
 {
-    Px11::HC_ExampleTimeConversions prototype(SharedLineText, LineNumber, 0, {});
-    prototype.Description = GetFixedDescription(5, "Description", "Example Time Conversion", false);
-    prototype.ExampleNumber = GetInteger(6, "Example Number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::HC_ExampleTimeConversions& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.Description = GetFixedDescription(5, "Description", "Example Time Conversion", false);
+    first.ExampleNumber = GetInteger(6, "Example Number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::HC_ExampleTimeConversions& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.Description = first.Description;
+        entity.ExampleNumber = first.ExampleNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 7; k <= GetFieldTextCount() && i < Entities.size(); k += 2, ++i) {
         Px11::HC_ExampleTimeConversions& entity = Entities[i];
         entity.TRSNumber = GetInteger(k, "TRS Number", false);
-        entity.TimeValue = GetVariant(k + 1, "Time Value", false);
+        ReadVariant(k + 1, "Time Value", false, entity.TimeValue);
     }
 }
 
@@ -516,16 +519,15 @@ PxRecord_HC130::~PxRecord_HC130() = default;
 
 void PxRecord_HC130::Decode(bool)
 {
-    Px11::HC_CoordinateReferenceSystemImplicitIdentification entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_CoordinateReferenceSystemImplicitIdentification& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "CRS Number/EPSG Code/Name/Source", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCRSCode = GetInteger(7, "EPSG CRS Code", true);
-    entity.CRSName = GetText(8, "CRS Name", false);
-    entity.VersionOfEPSGCompliantDatabaseReferenced = GetText(9, "Version of EPSG-compliant database referenced", true);
+    ReadText(8, "CRS Name", false, entity.CRSName);
+    ReadText(9, "Version of EPSG-compliant database referenced", true, entity.VersionOfEPSGCompliantDatabaseReferenced);
     entity.DateOfEPSGCompliantDatabaseReferenced = GetDate(10, "Date of EPSG-compliant database referenced", true);
-    entity.SourceOfEPSGCompliantDatabaseReferenced = GetText(11, "Source of EPSG-compliant database referenced", true);
-    entity.AnyOtherDetails = GetText(12, "Any Other Details", true);
-    Entities.push_back(std::move(entity));
+    ReadText(11, "Source of EPSG-compliant database referenced", true, entity.SourceOfEPSGCompliantDatabaseReferenced);
+    ReadText(12, "Any Other Details", true, entity.AnyOtherDetails);
 }
 
 void PxRecord_HC130::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -569,14 +571,13 @@ PxRecord_HC140::~PxRecord_HC140() = default;
 
 void PxRecord_HC140::Decode(bool)
 {
-    Px11::HC_CoordinateReferenceSystemDetails_ExplicitDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_CoordinateReferenceSystemDetails_ExplicitDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "CRS Number/EPSG Code/Type/Name", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCRSCode = GetInteger(7, "EPSG CRS Code", true);
     entity.CRSTypeCode = GetInteger(8, "CRS Type Code", false);
-    entity.CRSType = GetText(9, "CRS Type", false);
-    entity.CRSName = GetText(10, "CRS Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(9, "CRS Type", false, entity.CRSType);
+    ReadText(10, "CRS Name", false, entity.CRSName);
 }
 
 void PxRecord_HC140::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -621,13 +622,12 @@ PxRecord_HC141::~PxRecord_HC141() = default;
 
 void PxRecord_HC141::Decode(bool)
 {
-    Px11::HC_CompoundCRSHorizontalCRSIdentification entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_CompoundCRSHorizontalCRSIdentification& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Compound Horizontal CRS", false);
     entity.CompoundCRSNumber = GetInteger(6, "Compound CRS Number", false);
     entity.HorizontalCRSNumber = GetInteger(7, "Horizontal CRS Number", false);
     entity.EPSGHorizontalCRSCode = GetInteger(8, "EPSG Horizontal CRS Code", true);
-    entity.HorizontalCRSName = GetText(9, "Horizontal CRS Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(9, "Horizontal CRS Name", false, entity.HorizontalCRSName);
 }
 
 void PxRecord_HC141::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -677,13 +677,12 @@ PxRecord_HC142::~PxRecord_HC142() = default;
 
 void PxRecord_HC142::Decode(bool)
 {
-    Px11::HC_CompoundCRSVerticalCRSIdentification entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_CompoundCRSVerticalCRSIdentification& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Compound Vertical CRS", false);
     entity.CompoundCRSNumber = GetInteger(6, "Compound CRS Number", false);
     entity.VerticalCRSNumber = GetInteger(7, "Vertical CRS Number", false);
     entity.EPSGVerticalCRSCode = GetInteger(8, "EPSG Vertical CRS Code", true);
-    entity.VerticalCRSName = GetText(9, "Vertical CRS Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(9, "Vertical CRS Name", false, entity.VerticalCRSName);
 }
 
 void PxRecord_HC142::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -732,13 +731,12 @@ PxRecord_HC143::~PxRecord_HC143() = default;
 
 void PxRecord_HC143::Decode(bool)
 {
-    Px11::HC_BaseGeographicCRSDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_BaseGeographicCRSDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Base Geographic CRS", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.BaseGeographicCRSNumber = GetInteger(7, "Base Geographic CRS Number", false);
     entity.EPSGBaseGeographicCRSCode = GetInteger(8, "EPSG Base Geographic CRS Code", true);
-    entity.BaseGeographicCRSName = GetText(9, "Base Geographic CRS Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(9, "Base Geographic CRS Name", false, entity.BaseGeographicCRSName);
 }
 
 void PxRecord_HC143::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -782,13 +780,12 @@ PxRecord_HC144::~PxRecord_HC144() = default;
 
 void PxRecord_HC144::Decode(bool)
 {
-    Px11::HC_GeodeticDatumDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_GeodeticDatumDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Geodetic Datum", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGDatumCode = GetInteger(7, "EPSG Datum Code", true);
-    entity.DatumName = GetText(8, "Datum name", false);
+    ReadText(8, "Datum name", false, entity.DatumName);
     entity.RealizationEpoch = GetDate(9, "Realization Epoch", true);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC144::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -832,15 +829,14 @@ PxRecord_HC145::~PxRecord_HC145() = default;
 
 void PxRecord_HC145::Decode(bool)
 {
-    Px11::HC_PrimeMeridianDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_PrimeMeridianDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Prime Meridian", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGPrimeMeridianCode = GetInteger(7, "EPSG Prime Meridian Code", true);
-    entity.PrimeMeridianName = GetText(8, "Prime Meridian name", false);
-    entity.GreenwichLongitude = GetVariant(9, "Greenwich Longitude", false);
+    ReadText(8, "Prime Meridian name", false, entity.PrimeMeridianName);
+    ReadVariant(9, "Greenwich Longitude", false, entity.GreenwichLongitude);
     entity.UnitCode = GetInteger(10, "Unit Code", false);
-    entity.UnitsOfMeasureName = GetText(11, "Units of Measure Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(11, "Units of Measure Name", false, entity.UnitsOfMeasureName);
 }
 
 void PxRecord_HC145::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -884,16 +880,15 @@ PxRecord_HC146::~PxRecord_HC146() = default;
 
 void PxRecord_HC146::Decode(bool)
 {
-    Px11::HC_EllipsoidDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_EllipsoidDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Ellipsoid", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGEllipsoidCode = GetInteger(7, "EPSG Ellipsoid Code", true);
-    entity.EllipsoidName = GetText(8, "Ellipsoid Name", false);
+    ReadText(8, "Ellipsoid Name", false, entity.EllipsoidName);
     entity.SemiMajorAxisA = GetFloat(9, "Semi-major axis (a)", false);
     entity.UnitCode = GetInteger(10, "Unit Code", false);
-    entity.UnitsOfMeasureName = GetText(11, "Units of Measure Name", false);
+    ReadText(11, "Units of Measure Name", false, entity.UnitsOfMeasureName);
     entity.InverseFlattening1F = GetFloat(12, "Inverse flattening (1/f)", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC146::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -937,12 +932,11 @@ PxRecord_HC147::~PxRecord_HC147() = default;
 
 void PxRecord_HC147::Decode(bool)
 {
-    Px11::HC_VerticalDatumDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_VerticalDatumDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Vertical Datum", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGDatumCode = GetInteger(7, "EPSG Datum Code", true);
-    entity.DatumName = GetText(8, "Datum Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Datum Name", false, entity.DatumName);
 }
 
 void PxRecord_HC147::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -986,12 +980,11 @@ PxRecord_HC148::~PxRecord_HC148() = default;
 
 void PxRecord_HC148::Decode(bool)
 {
-    Px11::HC_EngineeringDatumDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_EngineeringDatumDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Engineering Datum", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGDatumCode = GetInteger(7, "EPSG Datum Code", true);
-    entity.DatumName = GetText(8, "Datum Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Datum Name", false, entity.DatumName);
 }
 
 void PxRecord_HC148::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1035,12 +1028,11 @@ PxRecord_HC150::~PxRecord_HC150() = default;
 
 void PxRecord_HC150::Decode(bool)
 {
-    Px11::HC_MapProjectionDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_MapProjectionDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Map Projection", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCoordinateOperationCode = GetInteger(7, "EPSG Coordinate Operation Code", true);
-    entity.ProjectionName = GetText(8, "Projection Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Projection Name", false, entity.ProjectionName);
 }
 
 void PxRecord_HC150::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1084,13 +1076,12 @@ PxRecord_HC151::~PxRecord_HC151() = default;
 
 void PxRecord_HC151::Decode(bool)
 {
-    Px11::HC_ProjectionMethodDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_ProjectionMethodDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Projection Method", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCoordinateOperationMethodCode = GetInteger(7, "EPSG Coordinate Operation Method Code", false);
-    entity.CoordinateOperationMethodName = GetText(8, "Coordinate Operation Method Name", false);
+    ReadText(8, "Coordinate Operation Method Name", false, entity.CoordinateOperationMethodName);
     entity.NumberOfProjectionParameters = GetInteger(9, "Number of Projection Parameters", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC151::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1134,14 +1125,13 @@ PxRecord_HC152::~PxRecord_HC152() = default;
 
 void PxRecord_HC152::Decode(bool)
 {
-    Px11::HC_ProjectionParameterDetails entity(SharedLineText, LineNumber, 0, {});
-    entity.ParameterName = GetDescription(5, "Parameter Name", false);
+    Px11::HC_ProjectionParameterDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Parameter Name", false, entity.ParameterName);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCoordinateOperationParameterCode = GetInteger(7, "EPSG Coordinate Operation Parameter Code", false);
-    entity.ParameterValue = GetVariant(8, "Parameter Value", false);
+    ReadVariant(8, "Parameter Value", false, entity.ParameterValue);
     entity.UnitCode = GetInteger(9, "Unit Code", false);
-    entity.UnitsOfMeasureName = GetText(10, "Units of Measure Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(10, "Units of Measure Name", false, entity.UnitsOfMeasureName);
 }
 
 void PxRecord_HC152::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1185,15 +1175,14 @@ PxRecord_HC160::~PxRecord_HC160() = default;
 
 void PxRecord_HC160::Decode(bool)
 {
-    Px11::HC_CoordinateSystemDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_CoordinateSystemDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Coordinate System", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.EPSGCoordinateSystemCode = GetInteger(7, "EPSG Coordinate System Code", true);
-    entity.CoordinateSystemName = GetText(8, "Coordinate System Name", false);
+    ReadText(8, "Coordinate System Name", false, entity.CoordinateSystemName);
     entity.CoordinateSystemTypeReference = GetInteger(9, "Coordinate System Type Reference", false);
-    entity.CoordinateSystemTypeName = GetText(10, "Coordinate System Type Name", false);
+    ReadText(10, "Coordinate System Type Name", false, entity.CoordinateSystemTypeName);
     entity.Dimension = GetInteger(11, "Dimension", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC160::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1237,17 +1226,16 @@ PxRecord_HC161::~PxRecord_HC161() = default;
 
 void PxRecord_HC161::Decode(bool)
 {
-    Px11::HC_CoordinateAxisDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_CoordinateAxisDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Coordinate System Axis n", false);
     entity.CRSNumber = GetInteger(6, "CRS Number", false);
     entity.CoordinateOrder = GetInteger(7, "Coordinate Order", false);
     entity.EPSGCoordinateAxisCode = GetInteger(8, "EPSG Coordinate Axis Code", true);
-    entity.AxisName = GetText(9, "Axis Name", false);
-    entity.AxisOrientation = GetText(10, "Axis Orientation", false);
-    entity.AxisAbbreviation = GetText(11, "Axis Abbreviation", false);
+    ReadText(9, "Axis Name", false, entity.AxisName);
+    ReadText(10, "Axis Orientation", false, entity.AxisOrientation);
+    ReadText(11, "Axis Abbreviation", false, entity.AxisAbbreviation);
     entity.UnitCode = GetInteger(12, "Unit Code", false);
-    entity.UnitsOfMeasureName = GetText(13, "Units of Measure Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(13, "Units of Measure Name", false, entity.UnitsOfMeasureName);
 }
 
 void PxRecord_HC161::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1291,16 +1279,15 @@ PxRecord_HC170::~PxRecord_HC170() = default;
 
 void PxRecord_HC170::Decode(bool)
 {
-    Px11::HC_CoordinateTransformationImplicitIdentification entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_CoordinateTransformationImplicitIdentification& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Transformation Number/EPSG Code/Name/Source", false);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.EPSGCoordinateOperationCode = GetInteger(7, "EPSG Coordinate Operation Code", true);
-    entity.TransformationName = GetText(8, "Transformation Name", false);
-    entity.VersionOfEPSGCompliantDatabaseReferenced = GetText(9, "Version of EPSG-compliant database referenced", true);
+    ReadText(8, "Transformation Name", false, entity.TransformationName);
+    ReadText(9, "Version of EPSG-compliant database referenced", true, entity.VersionOfEPSGCompliantDatabaseReferenced);
     entity.DateOfEPSGCompliantDatabaseReferenced = GetDate(10, "Date of EPSG-compliant database referenced", true);
-    entity.SourceOfEPSGCompliantDatabaseReferenced = GetText(11, "Source of EPSG-compliant database referenced", true);
-    entity.AnyOtherDetails = GetText(12, "Any Other Details", true);
-    Entities.push_back(std::move(entity));
+    ReadText(11, "Source of EPSG-compliant database referenced", true, entity.SourceOfEPSGCompliantDatabaseReferenced);
+    ReadText(12, "Any Other Details", true, entity.AnyOtherDetails);
 }
 
 void PxRecord_HC170::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1331,13 +1318,12 @@ PxRecord_HC180::~PxRecord_HC180() = default;
 
 void PxRecord_HC180::Decode(bool)
 {
-    Px11::HC_CoordinateTransformationName entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_CoordinateTransformationName& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Transformation Number/EPSG Code/Name", false);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.EPSGCoordinateOperationCode = GetInteger(7, "EPSG Coordinate Operation Code", true);
-    entity.TransformationName = GetText(8, "Transformation Name", false);
-    entity.TransformationAccuracy = GetVariant(9, "Transformation Accuracy", true);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Transformation Name", false, entity.TransformationName);
+    ReadVariant(9, "Transformation Accuracy", true, entity.TransformationAccuracy);
 }
 
 void PxRecord_HC180::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1368,17 +1354,16 @@ PxRecord_HC181::~PxRecord_HC181() = default;
 
 void PxRecord_HC181::Decode(bool)
 {
-    Px11::HC_CoordinateTransformationDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_CoordinateTransformationDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Source CRS/Target CRS/Version", false);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.SourceCRSNumber = GetInteger(7, "Source CRS Number", false);
     entity.SourceCRSEPSGCode = GetInteger(8, "Source CRS EPSG Code", true);
-    entity.SourceCRSName = GetText(9, "Source CRS Name", false);
+    ReadText(9, "Source CRS Name", false, entity.SourceCRSName);
     entity.TargetCRSNumber = GetInteger(10, "Target CRS Number", false);
     entity.TargetCRSEPSGCode = GetInteger(11, "Target CRS EPSG Code", true);
-    entity.TargetCRSName = GetText(12, "Target CRS Name", false);
-    entity.TransformationVersion = GetText(13, "Transformation Version", true);
-    Entities.push_back(std::move(entity));
+    ReadText(12, "Target CRS Name", false, entity.TargetCRSName);
+    ReadText(13, "Transformation Version", true, entity.TransformationVersion);
 }
 
 void PxRecord_HC181::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1409,14 +1394,13 @@ PxRecord_HC182::~PxRecord_HC182() = default;
 
 void PxRecord_HC182::Decode(bool)
 {
-    Px11::HC_CoordinateTransformationMethodDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_CoordinateTransformationMethodDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Transformation Method", false);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.CoordinateOperationMethodCode = GetInteger(7, "Coordinate Operation Method Code", false);
-    entity.CoordinateOperationMethodName = GetText(8, "Coordinate Operation Method Name", false);
+    ReadText(8, "Coordinate Operation Method Name", false, entity.CoordinateOperationMethodName);
     entity.OperationReversibleFlag = GetInteger(9, "Operation Reversible Flag", false);
     entity.NumberOfParameters = GetInteger(10, "Number of Parameters", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC182::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1447,13 +1431,12 @@ PxRecord_HC183::~PxRecord_HC183() = default;
 
 void PxRecord_HC183::Decode(bool)
 {
-    Px11::HC_TransformationParameterFileDetails entity(SharedLineText, LineNumber, 0, {});
-    entity.ParameterFileName = GetDescription(5, "Parameter File Name", false);
+    Px11::HC_TransformationParameterFileDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Parameter File Name", false, entity.ParameterFileName);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.CoordinateOperationParameterCode = GetInteger(7, "Coordinate Operation Parameter Code", false);
-    entity.ParameterFileNameValue = GetText(8, "Parameter File Name", false);
+    ReadText(8, "Parameter File Name", false, entity.ParameterFileNameValue);
     entity.OperationParameterSignReversal = GetInteger(9, "Operation Parameter Sign Reversal", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC183::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1484,15 +1467,14 @@ PxRecord_HC184::~PxRecord_HC184() = default;
 
 void PxRecord_HC184::Decode(bool)
 {
-    Px11::HC_TransformationParameterDetails entity(SharedLineText, LineNumber, 0, {});
-    entity.ParameterName = GetDescription(5, "Parameter Name", false);
+    Px11::HC_TransformationParameterDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Parameter Name", false, entity.ParameterName);
     entity.CoordinateTransformationNumber = GetInteger(6, "Coordinate Transformation Number", false);
     entity.CoordinateOperationParameterCode = GetInteger(7, "Coordinate Operation Parameter Code", false);
-    entity.ParameterValue = GetVariant(8, "Parameter Value", false);
+    ReadVariant(8, "Parameter Value", false, entity.ParameterValue);
     entity.UnitCode = GetInteger(9, "Unit Code", false);
-    entity.UnitsOfMeasureName = GetText(10, "Units of Measure Name", false);
+    ReadText(10, "Units of Measure Name", false, entity.UnitsOfMeasureName);
     entity.OperationParameterSignReversal = GetInteger(11, "Operation Parameter Sign Reversal", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC184::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1525,20 +1507,28 @@ PxRecord_HC190::~PxRecord_HC190() = default;
 
 void PxRecord_HC190::Decode(bool)
 {
-    Px11::HC_ExamplePointConversion prototype(SharedLineText, LineNumber, 0, {});
-    prototype.Description = GetFixedDescription(5, "Description", "Example Point Conversion", false);
-    prototype.PointNumber = GetInteger(6, "Point Number", false);
-    prototype.PointName = GetText(7, "Point Name", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::HC_ExamplePointConversion& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.Description = GetFixedDescription(5, "Description", "Example Point Conversion", false);
+    first.PointNumber = GetInteger(6, "Point Number", false);
+    ReadText(7, "Point Name", false, first.PointName);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::HC_ExamplePointConversion& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.Description = first.Description;
+        entity.PointNumber = first.PointNumber;
+        entity.PointName = first.PointName;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 8; k <= GetFieldTextCount() && i < Entities.size(); k += 4, ++i) {
         Px11::HC_ExamplePointConversion& entity = Entities[i];
         entity.CRSNumber = GetInteger(k, "CRS Number", false);
-        entity.Coordinate1 = GetVariant(k + 1, "Coordinate 1", false);
-        entity.Coordinate2 = GetVariant(k + 2, "Coordinate 2", false);
-        entity.Coordinate3 = GetVariant(k + 3, "Coordinate 3", true);
+        ReadVariant(k + 1, "Coordinate 1", false, entity.Coordinate1);
+        ReadVariant(k + 2, "Coordinate 2", false, entity.Coordinate2);
+        ReadVariant(k + 3, "Coordinate 3", true, entity.Coordinate3);
     }
 }
 
@@ -1575,14 +1565,13 @@ PxRecord_HC200::~PxRecord_HC200() = default;
 
 void PxRecord_HC200::Decode(bool)
 {
-    Px11::HC_GeneralSurveyConfigurationInformation entity(SharedLineText, LineNumber, 0, {});
+    Px11::HC_GeneralSurveyConfigurationInformation& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Survey Configuration", false);
     entity.NumberOfProductionSystemsDefined = GetInteger(6, "Number of Production Systems Defined", false);
     entity.NumberOfReceiverTypesDefined = GetInteger(7, "Number of Receiver Types Defined", false);
     entity.NumberOfPositioningObjectsDefined = GetInteger(8, "Number of Positioning Objects Defined", false);
     entity.OffsetModeUnitCode = GetInteger(9, "Offset Mode Unit Code", false);
-    entity.OffsetModeUnitName = GetText(10, "Offset Mode Unit Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(10, "Offset Mode Unit Name", false, entity.OffsetModeUnitName);
 }
 
 void PxRecord_HC200::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1613,14 +1602,13 @@ PxRecord_HC210::~PxRecord_HC210() = default;
 
 void PxRecord_HC210::Decode(bool)
 {
-    Px11::HC_ProductionSystemInformation entity(SharedLineText, LineNumber, 0, {});
-    entity.SystemName = GetDescription(5, "System Name", false);
+    Px11::HC_ProductionSystemInformation& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "System Name", false, entity.SystemName);
     entity.SystemReferenceNumber = GetInteger(6, "System Reference Number", false);
-    entity.SystemType = GetText(7, "System Type", false);
-    entity.SystemModelDetails = GetText(8, "System Model Details", false);
-    entity.SoftwareVersion = GetText(9, "Software Version", false);
+    ReadText(7, "System Type", false, entity.SystemType);
+    ReadText(8, "System Model Details", false, entity.SystemModelDetails);
+    ReadText(9, "Software Version", false, entity.SoftwareVersion);
     entity.SoftwareVersionDate = GetDate(10, "Software Version Date", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC210::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1651,14 +1639,13 @@ PxRecord_HC211::~PxRecord_HC211() = default;
 
 void PxRecord_HC211::Decode(bool)
 {
-    Px11::HC_ProductionSystemAttributes entity(SharedLineText, LineNumber, 0, {});
-    entity.AttributeName = GetDescription(5, "Attribute Name", false);
+    Px11::HC_ProductionSystemAttributes& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Attribute Name", false, entity.AttributeName);
     entity.SystemReferenceNumber = GetInteger(6, "System Reference Number", false);
     entity.AttributeReferenceNumber = GetInteger(7, "Attribute Reference Number", false);
-    entity.AttributeValue = GetVariant(8, "Attribute Value", true);
+    ReadVariant(8, "Attribute Value", true, entity.AttributeValue);
     entity.AttributeUnits = GetInteger(9, "Attribute Units", true);
-    entity.AttributeUnitName = GetText(10, "Attribute Unit Name", true);
-    Entities.push_back(std::move(entity));
+    ReadText(10, "Attribute Unit Name", true, entity.AttributeUnitName);
 }
 
 void PxRecord_HC211::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1689,17 +1676,16 @@ PxRecord_HC212::~PxRecord_HC212() = default;
 
 void PxRecord_HC212::Decode(bool)
 {
-    Px11::HC_AuxiliaryChannelDefinition entity(SharedLineText, LineNumber, 0, {});
-    entity.AuxiliaryGroupDescription = GetDescription(5, "Auxiliary Group Description", false);
+    Px11::HC_AuxiliaryChannelDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Auxiliary Group Description", false, entity.AuxiliaryGroupDescription);
     entity.RecordingSystemRefNumber = GetInteger(6, "Recording System Ref. Number", false);
     entity.GroupNumber = GetInteger(7, "Group Number", true);
     entity.ChannelNumber = GetInteger(8, "Channel Number", false);
-    entity.ChannelType = GetText(9, "Channel Type", false);
-    entity.ChannelDescription = GetText(10, "Channel Description", true);
+    ReadText(9, "Channel Type", false, entity.ChannelType);
+    ReadText(10, "Channel Description", true, entity.ChannelDescription);
     entity.TRSNumber = GetInteger(11, "TRS Number", false);
     entity.UnitCode = GetInteger(12, "Unit Code", true);
-    entity.UnitName = GetText(13, "Unit Name", true);
-    Entities.push_back(std::move(entity));
+    ReadText(13, "Unit Name", true, entity.UnitName);
 }
 
 void PxRecord_HC212::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1732,8 +1718,8 @@ PxRecord_HC213::~PxRecord_HC213() = default;
 
 void PxRecord_HC213::Decode(bool)
 {
-    Px11::HC_AttributeRecordTypeDefinition entity(SharedLineText, LineNumber, 0, {});
-    entity.AttributeRecordTypeDefinition = GetText(5, "Attribute Record Type Definition", false);
+    Px11::HC_AttributeRecordTypeDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadText(5, "Attribute Record Type Definition", false, entity.AttributeRecordTypeDefinition);
     entity.SystemReferenceNumber = GetInteger(6, "System Reference Number", false);
     entity.AttributeRecordTypeNumber = GetInteger(7, "Attribute Record Type Number", false);
     entity.TRSNumber = GetInteger(8, "TRS Number", false);
@@ -1742,7 +1728,6 @@ void PxRecord_HC213::Decode(bool)
     // Every field from 11 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 11; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC213::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1773,13 +1758,12 @@ PxRecord_HC220::~PxRecord_HC220() = default;
 
 void PxRecord_HC220::Decode(bool)
 {
-    Px11::HC_ReceiverTypeDefinition entity(SharedLineText, LineNumber, 0, {});
-    entity.ReceiverName = GetDescription(5, "Receiver Name", false);
+    Px11::HC_ReceiverTypeDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Receiver Name", false, entity.ReceiverName);
     entity.ReceiverTypeReferenceNumber = GetInteger(6, "Receiver Type Reference Number", false);
-    entity.ReceiverTypeShortName = GetText(7, "Receiver Type Short Name", false);
-    entity.ReceiverType = GetText(8, "Receiver Type", false);
-    entity.ReceiverModelDetails = GetText(9, "Receiver Model Details", false);
-    Entities.push_back(std::move(entity));
+    ReadText(7, "Receiver Type Short Name", false, entity.ReceiverTypeShortName);
+    ReadText(8, "Receiver Type", false, entity.ReceiverType);
+    ReadText(9, "Receiver Model Details", false, entity.ReceiverModelDetails);
 }
 
 void PxRecord_HC220::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1811,14 +1795,13 @@ PxRecord_HC221::~PxRecord_HC221() = default;
 
 void PxRecord_HC221::Decode(bool)
 {
-    Px11::HC_ReceiverAttributes_Landseismiconly entity(SharedLineText, LineNumber, 0, {});
-    entity.AttributeName = GetDescription(5, "Attribute Name", false);
+    Px11::HC_ReceiverAttributes_Landseismiconly& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Attribute Name", false, entity.AttributeName);
     entity.ReceiverTypeReferenceNumber = GetInteger(6, "Receiver Type Reference Number", false);
     entity.AttributeReferenceNumber = GetInteger(7, "Attribute Reference Number", false);
-    entity.AttributeValue = GetVariant(8, "Attribute Value", true);
+    ReadVariant(8, "Attribute Value", true, entity.AttributeValue);
     entity.AttributeUnits = GetInteger(9, "Attribute Units", true);
-    entity.AttributeUnitName = GetText(10, "Attribute Unit Name", true);
-    Entities.push_back(std::move(entity));
+    ReadText(10, "Attribute Unit Name", true, entity.AttributeUnitName);
 }
 
 void PxRecord_HC221::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1855,23 +1838,22 @@ PxRecord_HC230::~PxRecord_HC230() = default;
 
 void PxRecord_HC230::Decode(bool)
 {
-    Px11::HC_ObjectSummaryInformation entity(SharedLineText, LineNumber, 0, {});
-    entity.ObjectFullName = GetDescription(5, "Object Full Name", false);
+    Px11::HC_ObjectSummaryInformation& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Object Full Name", false, entity.ObjectFullName);
     entity.ObjectReferenceNumber = GetInteger(6, "Object Reference Number", false);
-    entity.ObjectShortName = GetText(7, "Object Short Name", false);
+    ReadText(7, "Object Short Name", false, entity.ObjectShortName);
     entity.ObjectTypeReferenceCode = GetInteger(8, "Object Type Reference Code", false);
-    entity.ObjectType = GetText(9, "Object Type", false);
-    entity.ObjectModelDetails = GetText(10, "Object Model Details", true);
-    entity.SystemsOnThisObject = GetIntegerList(11, "Systems On This Object", true);
-    entity.TowedByObjectRefNumbers = GetIntegerList(12, "Towed By Object Ref. Numbers", true);
+    ReadText(9, "Object Type", false, entity.ObjectType);
+    ReadText(10, "Object Model Details", true, entity.ObjectModelDetails);
+    ReadIntegerList(11, "Systems On This Object", true, entity.SystemsOnThisObject);
+    ReadIntegerList(12, "Towed By Object Ref. Numbers", true, entity.TowedByObjectRefNumbers);
     entity.AcrossOffset = GetFloat(13, "Across Offset", true);
     entity.AlongOffset = GetFloat(14, "Along Offset", true);
     entity.AboveOffset = GetFloat(15, "Above Offset", true);
-    entity.DescriptionOfLocalReferencePoint = GetText(16, "Description of Local Reference Point", false);
+    ReadText(16, "Description of Local Reference Point", false, entity.DescriptionOfLocalReferencePoint);
     entity.NumberOfObjectsTowedByThisObject = GetInteger(17, "Number of Objects Towed By this Object", true);
     entity.NumberOfExternalPositionSensors = GetInteger(18, "Number of External Position Sensors", true);
     entity.NumberOfNodes = GetInteger(19, "Number of Nodes", true);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_HC230::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1908,14 +1890,13 @@ PxRecord_HC231::~PxRecord_HC231() = default;
 
 void PxRecord_HC231::Decode(bool)
 {
-    Px11::HC_PositioningObjectAttributes entity(SharedLineText, LineNumber, 0, {});
-    entity.AttributeName = GetDescription(5, "Attribute Name", false);
+    Px11::HC_PositioningObjectAttributes& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Attribute Name", false, entity.AttributeName);
     entity.ObjectReferenceNumber = GetInteger(6, "Object Reference Number", false);
     entity.AttributeReferenceNumber = GetInteger(7, "Attribute Reference Number", false);
-    entity.AttributeValue = GetVariant(8, "Attribute Value", true);
+    ReadVariant(8, "Attribute Value", true, entity.AttributeValue);
     entity.AttributeUnits = GetInteger(9, "Attribute Units", true);
-    entity.AttributeUnitName = GetText(10, "Attribute Unit Name", true);
-    Entities.push_back(std::move(entity));
+    ReadText(10, "Attribute Unit Name", true, entity.AttributeUnitName);
 }
 
 void PxRecord_HC231::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1951,16 +1932,15 @@ PxRecord_OGP::~PxRecord_OGP() = default;
 
 void PxRecord_OGP::Decode(bool)
 {
-    Px11::HC_FileIdentificationRecord entity(SharedLineText, LineNumber, 0, {});
-    entity.ContentsDescription = GetText(2, "Contents Description", false);
-    entity.FormatCode = GetIntegerList(3, "Format Code", false);
+    Px11::HC_FileIdentificationRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadText(2, "Contents Description", false, entity.ContentsDescription);
+    ReadIntegerList(3, "Format Code", false, entity.FormatCode);
     entity.FormatVersionNumber = GetFloat(4, "Format Version Number", false);
     entity.FileIssueNumber = GetInteger(5, "File Issue Number", false);
     entity.DateFileWritten = GetDate(6, "Date File Written", false);
     entity.TimeFileWritten = GetTime(7, "Time File Written", false);
-    entity.NameOfFile = GetText(8, "Name of File", false);
-    entity.PreparedBy = GetText(9, "Prepared By", false);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Name of File", false, entity.NameOfFile);
+    ReadText(9, "Prepared By", false, entity.PreparedBy);
 }
 
 void PxRecord_OGP::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)

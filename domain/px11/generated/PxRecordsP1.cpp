@@ -23,18 +23,17 @@ PxRecord_A1::~PxRecord_A1() = default;
 
 void PxRecord_A1::Decode(bool)
 {
-    Px11::P1_ProductionSystemAttributeRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_ProductionSystemAttributeRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordVersion = GetInteger(2, "Record Version", false);
-    entity.AcquisitionLineName = GetText(3, "Acquisition Line name", false);
-    entity.PreplotLineName = GetText(4, "Preplot Line name", true);
-    entity.AcquisitionPointNumber = GetVariant(5, "Acquisition Point Number", false);
-    entity.PreplotPointNumber = GetVariant(6, "Preplot Point Number", true);
+    ReadText(3, "Acquisition Line name", false, entity.AcquisitionLineName);
+    ReadText(4, "Preplot Line name", true, entity.PreplotLineName);
+    ReadVariant(5, "Acquisition Point Number", false, entity.AcquisitionPointNumber);
+    ReadVariant(6, "Preplot Point Number", true, entity.PreplotPointNumber);
     entity.IndexNumber = GetInteger(7, "Index Number", false);
-    entity.Time = GetVariant(8, "Time", false);
+    ReadVariant(8, "Time", false, entity.Time);
     entity.SystemReferenceNumber = GetInteger(9, "System Reference Number", false);
     entity.RecordTypeNumber = GetInteger(10, "Record Type Number", false);
-    entity.AdditionalDataFields = GetREF(11, "Additional Data Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadREF(11, "Additional Data Fields", true, entity.AdditionalDataFields);
 }
 
 void PxRecord_A1::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -62,11 +61,10 @@ PxRecord_H1000::~PxRecord_H1000() = default;
 
 void PxRecord_H1000::Decode(bool)
 {
-    Px11::P1_FileContentsDescription entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_FileContentsDescription& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "File Contents Description", false);
-    entity.ContentsDescription = GetText(6, "Description", false);
-    entity.AnyOtherDetails = GetText(7, "Any Other Details", true);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Description", false, entity.ContentsDescription);
+    ReadText(7, "Any Other Details", true, entity.AnyOtherDetails);
 }
 
 void PxRecord_H1000::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -97,10 +95,9 @@ PxRecord_H1010::~PxRecord_H1010() = default;
 
 void PxRecord_H1010::Decode(bool)
 {
-    Px11::P1_FileProcessingDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_FileProcessingDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Processing Details", false);
-    entity.Details = GetText(6, "Details", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Details", false, entity.Details);
 }
 
 void PxRecord_H1010::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -131,13 +128,12 @@ PxRecord_H1020::~PxRecord_H1020() = default;
 
 void PxRecord_H1020::Decode(bool)
 {
-    Px11::P1_FileContentsAttribute entity(SharedLineText, LineNumber, 0, {});
-    entity.AttributeName = GetDescription(5, "Attribute Name", false);
+    Px11::P1_FileContentsAttribute& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Attribute Name", false, entity.AttributeName);
     entity.AttributeReferenceNumber = GetInteger(6, "Attribute Reference Number", false);
-    entity.AttributeValue = GetVariant(7, "Attribute Value", true);
+    ReadVariant(7, "Attribute Value", true, entity.AttributeValue);
     entity.AttributeUnits = GetInteger(8, "Attribute Units", true);
-    entity.AttributeUnitName = GetText(9, "Attribute Unit Name", true);
-    Entities.push_back(std::move(entity));
+    ReadText(9, "Attribute Unit Name", true, entity.AttributeUnitName);
 }
 
 void PxRecord_H1020::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -170,7 +166,7 @@ PxRecord_H1100::~PxRecord_H1100() = default;
 
 void PxRecord_H1100::Decode(bool)
 {
-    Px11::P1_P1S1PositionRecordTypeDefinitions entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_P1S1PositionRecordTypeDefinitions& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Position Record Type Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.CRSANumber = GetInteger(7, "CRS A Number", false);
@@ -182,7 +178,6 @@ void PxRecord_H1100::Decode(bool)
     // Every field from 13 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 13; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H1100::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -215,18 +210,17 @@ PxRecord_H1101::~PxRecord_H1101() = default;
 
 void PxRecord_H1101::Decode(bool)
 {
-    Px11::P1_P1S1PositionRecordQualityDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_P1S1PositionRecordQualityDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Position Record Quality Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.ConfidenceLevel = GetFloat(7, "Confidence Level", false);
-    entity.AdditionalInformationOnQualityValues = GetText(8, "Additional Information on Quality Values", true);
+    ReadText(8, "Additional Information on Quality Values", true, entity.AdditionalInformationOnQualityValues);
     entity.ErrorEllipseLinearUnitCode = GetInteger(9, "Error Ellipse Linear Unit Code", true);
     entity.ErrorEllipseAngleUnitCode = GetInteger(10, "Error Ellipse Angle Unit Code", true);
     entity.NumberOfAdditionalQualityMeasuresRecordedPerRecord = GetInteger(11, "Number of Additional Quality Measures Recorded Per Record", false);
     // Every field from 12 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 12; k <= GetFieldTextCount(); ++k)
         entity.AdditionalQualityMeasureDefinition.push_back(GetREFDefinition(k, "Additional Quality Measure Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H1101::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -259,7 +253,7 @@ PxRecord_H1200::~PxRecord_H1200() = default;
 
 void PxRecord_H1200::Decode(bool)
 {
-    Px11::P1_R1ReceiverRecordTypeDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_R1ReceiverRecordTypeDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Receiver Record Type Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.MaximumReceiversPerFileRecordLine = GetInteger(7, "Maximum Receivers per File Record Line", false);
@@ -273,7 +267,6 @@ void PxRecord_H1200::Decode(bool)
     // Every field from 15 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 15; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H1200::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -306,18 +299,17 @@ PxRecord_H1201::~PxRecord_H1201() = default;
 
 void PxRecord_H1201::Decode(bool)
 {
-    Px11::P1_R1ReceiverRecordQualityDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_R1ReceiverRecordQualityDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Receiver Record Quality Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.ConfidenceLevel = GetFloat(7, "Confidence Level", false);
-    entity.AdditionalInformationOnQualityValues = GetText(8, "Additional Information on Quality Values", true);
+    ReadText(8, "Additional Information on Quality Values", true, entity.AdditionalInformationOnQualityValues);
     entity.ErrorEllipseLinearUnitCode = GetInteger(9, "Error Ellipse Linear Unit Code", false);
     entity.ErrorEllipseAngleUnitCode = GetInteger(10, "Error Ellipse Angle Unit Code", false);
     entity.NumberOfAdditionalQualityMeasuresRecordedPerRecord = GetInteger(11, "Number of Additional Quality Measures Recorded Per Record", false);
     // Every field from 12 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 12; k <= GetFieldTextCount(); ++k)
         entity.AdditionalQualityMeasureDefinition.push_back(GetREFDefinition(k, "Additional Quality Measure Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H1201::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -350,26 +342,34 @@ PxRecord_H1220::~PxRecord_H1220() = default;
 
 void PxRecord_H1220::Decode(bool)
 {
-    Px11::P1_SeismicReceiverGroupDefinition prototype(SharedLineText, LineNumber, 0, {});
-    prototype.Description = GetFixedDescription(5, "Description", "Receiver Group Definition", false);
-    prototype.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
-    prototype.StreamerReferenceNumber = GetInteger(7, "Streamer reference number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P1_SeismicReceiverGroupDefinition& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.Description = GetFixedDescription(5, "Description", "Receiver Group Definition", false);
+    first.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
+    first.StreamerReferenceNumber = GetInteger(7, "Streamer reference number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P1_SeismicReceiverGroupDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.Description = first.Description;
+        entity.RecordTypeNumber = first.RecordTypeNumber;
+        entity.StreamerReferenceNumber = first.StreamerReferenceNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 8; k <= GetFieldTextCount() && i < Entities.size(); k += 11, ++i) {
         Px11::P1_SeismicReceiverGroupDefinition& entity = Entities[i];
-        entity.GroupNumberOfFirstSeismicReceiverGroupInRegularSection = GetVariant(k, "Group number of first seismic receiver group in regular section", false);
+        ReadVariant(k, "Group number of first seismic receiver group in regular section", false, entity.GroupNumberOfFirstSeismicReceiverGroupInRegularSection);
         entity.AcrossOffsetOfCentreOfFirstReceiverGroup = GetFloat(k + 1, "Across Offset of centre of first receiver group", false);
         entity.AlongOffsetOfCentreOfFirstReceiverGroup = GetFloat(k + 2, "Along Offset of centre of first receiver group", false);
         entity.AboveOffsetOfCentreOfFirstReceiverGroup = GetFloat(k + 3, "Above Offset of centre of first receiver group", false);
-        entity.GroupNumberOfLastSeismicReceiverGroupInRegularSection = GetVariant(k + 4, "Group number of last seismic receiver group in regular section", false);
+        ReadVariant(k + 4, "Group number of last seismic receiver group in regular section", false, entity.GroupNumberOfLastSeismicReceiverGroupInRegularSection);
         entity.AcrossOffsetOfCentreOfLastReceiverGroup = GetFloat(k + 5, "Across Offset of centre of last receiver group", false);
         entity.AlongOffsetOfCentreOfLastReceiverGroup = GetFloat(k + 6, "Along Offset of centre of last receiver group", false);
         entity.AboveOffsetOfCentreOfLastReceiverGroup = GetFloat(k + 7, "Above Offset of centre of last receiver group", false);
         entity.NumberOfSeismicReceiverGroupsInSection = GetInteger(k + 8, "Number of seismic receiver groups in section", false);
-        entity.DistanceBetweenCentresOfReceiverGroups = GetFloatList(k + 9, "Distance between centres of receiver groups", false);
+        ReadFloatList(k + 9, "Distance between centres of receiver groups", false, entity.DistanceBetweenCentresOfReceiverGroups);
         entity.ReceiverTypeReferenceNumber = GetInteger(k + 10, "Receiver Type Reference Number", false);
     }
 }
@@ -409,7 +409,7 @@ PxRecord_H1300::~PxRecord_H1300() = default;
 
 void PxRecord_H1300::Decode(bool)
 {
-    Px11::P1_X1RelationRecordDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_X1RelationRecordDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Relation Record Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.SourceRecordTypeNumber = GetInteger(7, "Source Record Type Number", false);
@@ -418,7 +418,6 @@ void PxRecord_H1300::Decode(bool)
     // Every field from 10 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 10; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H1300::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -452,13 +451,13 @@ PxRecord_H1400::~PxRecord_H1400() = default;
 
 void PxRecord_H1400::Decode(bool)
 {
-    Px11::P1_N1PreplotRecordTypeDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_N1PreplotRecordTypeDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Preplot Record Type Definition", false);
     entity.PreplotTypeReferenceNumber = GetInteger(6, "Preplot Type Reference Number", false);
-    entity.PhysicalPositionReferenceNumber = GetIntegerList(7, "Physical Position Reference Number", true);
-    entity.LogicalPositionReferenceNumber = GetIntegerList(8, "Logical Position Reference Number", true);
+    ReadIntegerList(7, "Physical Position Reference Number", true, entity.PhysicalPositionReferenceNumber);
+    ReadIntegerList(8, "Logical Position Reference Number", true, entity.LogicalPositionReferenceNumber);
     entity.LineDimensionType = GetInteger(9, "Line Dimension Type", false);
-    entity.LineDimensionDescription = GetText(10, "Line Dimension Description", false);
+    ReadText(10, "Line Dimension Description", false, entity.LineDimensionDescription);
     entity.CRSANumber = GetInteger(11, "CRS A Number", false);
     entity.CRSBNumber = GetInteger(12, "CRS B Number", false);
     entity.LineType = GetInteger(13, "Line Type", false);
@@ -469,7 +468,6 @@ void PxRecord_H1400::Decode(bool)
     // Every field from 18 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 18; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H1400::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -500,14 +498,13 @@ PxRecord_H1401::~PxRecord_H1401() = default;
 
 void PxRecord_H1401::Decode(bool)
 {
-    Px11::P1_N1PreplotRecordTypeAttributes entity(SharedLineText, LineNumber, 0, {});
-    entity.AttributeName = GetDescription(5, "Attribute Name", false);
+    Px11::P1_N1PreplotRecordTypeAttributes& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Attribute Name", false, entity.AttributeName);
     entity.PreplotTypeReferenceNumber = GetInteger(6, "Preplot Type Reference Number", false);
     entity.AttributeReferenceNumber = GetInteger(7, "Attribute Reference Number", false);
-    entity.AttributeValue = GetVariant(8, "Attribute Value", false);
+    ReadVariant(8, "Attribute Value", false, entity.AttributeValue);
     entity.AttributeUnits = GetInteger(9, "Attribute Units", false);
-    entity.AttributeUnitName = GetText(10, "Attribute Unit Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(10, "Attribute Unit Name", false, entity.AttributeUnitName);
 }
 
 void PxRecord_H1401::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -540,19 +537,18 @@ PxRecord_H1500::~PxRecord_H1500() = default;
 
 void PxRecord_H1500::Decode(bool)
 {
-    Px11::P1_M1SurveyPerimeterDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_M1SurveyPerimeterDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Survey Perimeter Definition", false);
     entity.PerimeterNumber = GetInteger(6, "Perimeter Number", false);
-    entity.Name = GetText(7, "Name", false);
+    ReadText(7, "Name", false, entity.Name);
     entity.CRSANumber = GetInteger(8, "CRS A Number", false);
     entity.CRSBNumber = GetInteger(9, "CRS B Number", false);
     entity.PerimeterType = GetInteger(10, "Perimeter Type", false);
-    entity.PerimeterTypeDescription = GetText(11, "Perimeter Type Description", false);
+    ReadText(11, "Perimeter Type Description", false, entity.PerimeterTypeDescription);
     entity.NumberOfRecordExtensionFieldsRecordedPerPositionRecord = GetInteger(12, "Number of Record Extension Fields Recorded Per Position Record", false);
     // Every field from 13 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 13; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H1500::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -584,25 +580,33 @@ PxRecord_M1::~PxRecord_M1() = default;
 
 void PxRecord_M1::Decode(bool)
 {
-    Px11::P1_SurveyPerimeterPositions prototype(SharedLineText, LineNumber, 0, {});
-    prototype.RecordVersion = GetInteger(2, "Record Version", false);
-    prototype.PerimeterNumber = GetInteger(3, "Perimeter Number", false);
-    prototype.PointGroupNumber = GetInteger(4, "Point Group Number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P1_SurveyPerimeterPositions& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.RecordVersion = GetInteger(2, "Record Version", false);
+    first.PerimeterNumber = GetInteger(3, "Perimeter Number", false);
+    first.PointGroupNumber = GetInteger(4, "Point Group Number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P1_SurveyPerimeterPositions& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.RecordVersion = first.RecordVersion;
+        entity.PerimeterNumber = first.PerimeterNumber;
+        entity.PointGroupNumber = first.PointGroupNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 5; k <= GetFieldTextCount() && i < Entities.size(); k += 9, ++i) {
         Px11::P1_SurveyPerimeterPositions& entity = Entities[i];
         entity.PointNumber = GetInteger(k, "Point Number", false);
         entity.SegmentComputationMethodToNextPoint = GetInteger(k + 1, "Segment Computation Method to next point", true);
-        entity.CRSACoordinate1 = GetVariant(k + 2, "CRS A Coordinate 1", false);
-        entity.CRSACoordinate2 = GetVariant(k + 3, "CRS A Coordinate 2", false);
-        entity.CRSACoordinate3 = GetVariant(k + 4, "CRS A Coordinate 3", true);
-        entity.CRSBCoordinate1 = GetVariant(k + 5, "CRS B Coordinate 1", true);
-        entity.CRSBCoordinate2 = GetVariant(k + 6, "CRS B Coordinate 2", true);
-        entity.CRSBCoordinate3 = GetVariant(k + 7, "CRS B Coordinate 3", true);
-        entity.RecordExtensionFields = GetREF(k + 8, "Record Extension Fields", true);
+        ReadVariant(k + 2, "CRS A Coordinate 1", false, entity.CRSACoordinate1);
+        ReadVariant(k + 3, "CRS A Coordinate 2", false, entity.CRSACoordinate2);
+        ReadVariant(k + 4, "CRS A Coordinate 3", true, entity.CRSACoordinate3);
+        ReadVariant(k + 5, "CRS B Coordinate 1", true, entity.CRSBCoordinate1);
+        ReadVariant(k + 6, "CRS B Coordinate 2", true, entity.CRSBCoordinate2);
+        ReadVariant(k + 7, "CRS B Coordinate 3", true, entity.CRSBCoordinate3);
+        ReadREF(k + 8, "Record Extension Fields", true, entity.RecordExtensionFields);
     }
 }
 
@@ -634,14 +638,13 @@ PxRecord_N10::~PxRecord_N10() = default;
 
 void PxRecord_N10::Decode(bool)
 {
-    Px11::P1_PreplotLineDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_PreplotLineDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.PreplotTypeReferenceNumber = GetInteger(3, "Preplot Type Reference Number", false);
     entity.PreplotLineReferenceNumber = GetInteger(4, "Preplot Line Reference Number", false);
-    entity.Name = GetText(5, "Name", false);
-    entity.FirstPointNumber = GetVariant(6, "First Point Number", false);
-    entity.LastPointNumber = GetVariant(7, "Last Point Number", false);
-    Entities.push_back(std::move(entity));
+    ReadText(5, "Name", false, entity.Name);
+    ReadVariant(6, "First Point Number", false, entity.FirstPointNumber);
+    ReadVariant(7, "Last Point Number", false, entity.LastPointNumber);
 }
 
 void PxRecord_N10::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -673,24 +676,32 @@ PxRecord_N11::~PxRecord_N11() = default;
 
 void PxRecord_N11::Decode(bool)
 {
-    Px11::P1_PreplotLine_SinglePositionRecord prototype(SharedLineText, LineNumber, 0, {});
-    prototype.RecordIdentifier = GetInteger(2, "Record Identifier", false);
-    prototype.PreplotLineReferenceNumber = GetInteger(3, "Preplot Line Reference Number", false);
-    prototype.SegmentNumber = GetInteger(4, "Segment Number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P1_PreplotLine_SinglePositionRecord& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.RecordIdentifier = GetInteger(2, "Record Identifier", false);
+    first.PreplotLineReferenceNumber = GetInteger(3, "Preplot Line Reference Number", false);
+    first.SegmentNumber = GetInteger(4, "Segment Number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P1_PreplotLine_SinglePositionRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.RecordIdentifier = first.RecordIdentifier;
+        entity.PreplotLineReferenceNumber = first.PreplotLineReferenceNumber;
+        entity.SegmentNumber = first.SegmentNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 5; k <= GetFieldTextCount() && i < Entities.size(); k += 8, ++i) {
         Px11::P1_PreplotLine_SinglePositionRecord& entity = Entities[i];
-        entity.PointNumber = GetVariant(k, "Point Number", false);
-        entity.CRSACoordinate1 = GetVariant(k + 1, "CRS A Coordinate 1", false);
-        entity.CRSACoordinate2 = GetVariant(k + 2, "CRS A Coordinate 2", false);
-        entity.CRSACoordinate3 = GetVariant(k + 3, "CRS A Coordinate 3", true);
-        entity.CRSBCoordinate1 = GetVariant(k + 4, "CRS B Coordinate 1", false);
-        entity.CRSBCoordinate2 = GetVariant(k + 5, "CRS B Coordinate 2", false);
-        entity.CRSBCoordinate3 = GetVariant(k + 6, "CRS B Coordinate 3", true);
-        entity.RecordExtensionFields = GetREF(k + 7, "Record Extension Fields", true);
+        ReadVariant(k, "Point Number", false, entity.PointNumber);
+        ReadVariant(k + 1, "CRS A Coordinate 1", false, entity.CRSACoordinate1);
+        ReadVariant(k + 2, "CRS A Coordinate 2", false, entity.CRSACoordinate2);
+        ReadVariant(k + 3, "CRS A Coordinate 3", true, entity.CRSACoordinate3);
+        ReadVariant(k + 4, "CRS B Coordinate 1", false, entity.CRSBCoordinate1);
+        ReadVariant(k + 5, "CRS B Coordinate 2", false, entity.CRSBCoordinate2);
+        ReadVariant(k + 6, "CRS B Coordinate 3", true, entity.CRSBCoordinate3);
+        ReadREF(k + 7, "Record Extension Fields", true, entity.RecordExtensionFields);
     }
 }
 
@@ -722,29 +733,28 @@ PxRecord_N12::~PxRecord_N12() = default;
 
 void PxRecord_N12::Decode(bool)
 {
-    Px11::P1_PreplotLine_StraightLineSegmentRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_PreplotLine_StraightLineSegmentRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.PreplotLineReferenceNumber = GetInteger(3, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(4, "Segment Number", false);
-    entity.PointNumberIncrement = GetVariant(5, "Point Number Increment", false);
-    entity.PointDistanceInterval = GetVariant(6, "Point Distance Interval", false);
+    ReadVariant(5, "Point Number Increment", false, entity.PointNumberIncrement);
+    ReadVariant(6, "Point Distance Interval", false, entity.PointDistanceInterval);
     entity.PointComputationMethod = GetInteger(7, "Point Computation Method", false);
-    entity.StartPointNumber = GetVariant(8, "Start Point Number", false);
-    entity.StartPointCRSACoordinate1 = GetVariant(9, "Start Point CRS A Coordinate 1", false);
-    entity.StartPointCRSACoordinate2 = GetVariant(10, "Start Point CRS A Coordinate 2", false);
-    entity.StartPointCRSACoordinate3 = GetVariant(11, "Start Point CRS A Coordinate 3", true);
-    entity.StartPointCRSBCoordinate1 = GetVariant(12, "Start Point CRS B Coordinate 1", false);
-    entity.StartPointCRSBCoordinate2 = GetVariant(13, "Start Point CRS B Coordinate 2", false);
-    entity.StartPointCRSBCoordinate3 = GetVariant(14, "Start Point CRS B Coordinate 3", true);
-    entity.EndPointNumber = GetVariant(15, "End Point Number", false);
-    entity.EndPointCRSACoordinate1 = GetVariant(16, "End Point CRS A Coordinate 1", false);
-    entity.EndPointCRSACoordinate2 = GetVariant(17, "End Point CRS A Coordinate 2", false);
-    entity.EndPointCRSACoordinate3 = GetVariant(18, "End Point CRS A Coordinate 3", true);
-    entity.EndPointCRSBCoordinate1 = GetVariant(19, "End Point CRS B Coordinate 1", false);
-    entity.EndPointCRSBCoordinate2 = GetVariant(20, "End Point CRS B Coordinate 2", false);
-    entity.EndPointCRSBCoordinate3 = GetVariant(21, "End Point CRS B Coordinate 3", true);
-    entity.RecordExtensionFields = GetREF(22, "Record Extension Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(8, "Start Point Number", false, entity.StartPointNumber);
+    ReadVariant(9, "Start Point CRS A Coordinate 1", false, entity.StartPointCRSACoordinate1);
+    ReadVariant(10, "Start Point CRS A Coordinate 2", false, entity.StartPointCRSACoordinate2);
+    ReadVariant(11, "Start Point CRS A Coordinate 3", true, entity.StartPointCRSACoordinate3);
+    ReadVariant(12, "Start Point CRS B Coordinate 1", false, entity.StartPointCRSBCoordinate1);
+    ReadVariant(13, "Start Point CRS B Coordinate 2", false, entity.StartPointCRSBCoordinate2);
+    ReadVariant(14, "Start Point CRS B Coordinate 3", true, entity.StartPointCRSBCoordinate3);
+    ReadVariant(15, "End Point Number", false, entity.EndPointNumber);
+    ReadVariant(16, "End Point CRS A Coordinate 1", false, entity.EndPointCRSACoordinate1);
+    ReadVariant(17, "End Point CRS A Coordinate 2", false, entity.EndPointCRSACoordinate2);
+    ReadVariant(18, "End Point CRS A Coordinate 3", true, entity.EndPointCRSACoordinate3);
+    ReadVariant(19, "End Point CRS B Coordinate 1", false, entity.EndPointCRSBCoordinate1);
+    ReadVariant(20, "End Point CRS B Coordinate 2", false, entity.EndPointCRSBCoordinate2);
+    ReadVariant(21, "End Point CRS B Coordinate 3", true, entity.EndPointCRSBCoordinate3);
+    ReadREF(22, "Record Extension Fields", true, entity.RecordExtensionFields);
 }
 
 void PxRecord_N12::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -775,33 +785,32 @@ PxRecord_N13::~PxRecord_N13() = default;
 
 void PxRecord_N13::Decode(bool)
 {
-    Px11::P1_PreplotLine_ArcSegmentRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_PreplotLine_ArcSegmentRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.PreplotLineReferenceNumber = GetInteger(3, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(4, "Segment Number", false);
-    entity.PointNumberIncrement = GetVariant(5, "Point Number Increment", false);
-    entity.PointDistanceInterval = GetVariant(6, "Point Distance Interval", false);
+    ReadVariant(5, "Point Number Increment", false, entity.PointNumberIncrement);
+    ReadVariant(6, "Point Distance Interval", false, entity.PointDistanceInterval);
     entity.PointComputationMethod = GetInteger(7, "Point Computation Method", false);
-    entity.StartPointNumber = GetVariant(8, "Start Point Number", false);
-    entity.StartPointCRSACoordinate1 = GetVariant(9, "Start Point CRS A Coordinate 1", false);
-    entity.StartPointCRSACoordinate2 = GetVariant(10, "Start Point CRS A Coordinate 2", false);
-    entity.StartPointCRSACoordinate3 = GetVariant(11, "Start Point CRS A Coordinate 3", true);
-    entity.StartPointCRSBCoordinate1 = GetVariant(12, "Start Point CRS B Coordinate 1", false);
-    entity.StartPointCRSBCoordinate2 = GetVariant(13, "Start Point CRS B Coordinate 2", false);
-    entity.StartPointCRSBCoordinate3 = GetVariant(14, "Start Point CRS B Coordinate 3", true);
-    entity.EndPointNumber = GetVariant(15, "End Point Number", false);
-    entity.EndPointCRSACoordinate1 = GetVariant(16, "End Point CRS A Coordinate 1", false);
-    entity.EndPointCRSACoordinate2 = GetVariant(17, "End Point CRS A Coordinate 2", false);
-    entity.EndPointCRSACoordinate3 = GetVariant(18, "End Point CRS A Coordinate 3", true);
-    entity.EndPointCRSBCoordinate1 = GetVariant(19, "End Point CRS B Coordinate 1", false);
-    entity.EndPointCRSBCoordinate2 = GetVariant(20, "End Point CRS B Coordinate 2", false);
-    entity.EndPointCRSBCoordinate3 = GetVariant(21, "End Point CRS B Coordinate 3", true);
-    entity.CentrePointCRSACoordinate1 = GetVariant(22, "Centre Point CRS A Coordinate 1", false);
-    entity.CentrePointCRSACoordinate2 = GetVariant(23, "Centre Point CRS A Coordinate 2", false);
-    entity.CentrePointCRSACoordinate3 = GetVariant(24, "Centre Point CRS A Coordinate 3", true);
-    entity.AngularDistance = GetVariant(25, "Angular Distance", false);
-    entity.RecordExtensionFields = GetREF(26, "Record Extension Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(8, "Start Point Number", false, entity.StartPointNumber);
+    ReadVariant(9, "Start Point CRS A Coordinate 1", false, entity.StartPointCRSACoordinate1);
+    ReadVariant(10, "Start Point CRS A Coordinate 2", false, entity.StartPointCRSACoordinate2);
+    ReadVariant(11, "Start Point CRS A Coordinate 3", true, entity.StartPointCRSACoordinate3);
+    ReadVariant(12, "Start Point CRS B Coordinate 1", false, entity.StartPointCRSBCoordinate1);
+    ReadVariant(13, "Start Point CRS B Coordinate 2", false, entity.StartPointCRSBCoordinate2);
+    ReadVariant(14, "Start Point CRS B Coordinate 3", true, entity.StartPointCRSBCoordinate3);
+    ReadVariant(15, "End Point Number", false, entity.EndPointNumber);
+    ReadVariant(16, "End Point CRS A Coordinate 1", false, entity.EndPointCRSACoordinate1);
+    ReadVariant(17, "End Point CRS A Coordinate 2", false, entity.EndPointCRSACoordinate2);
+    ReadVariant(18, "End Point CRS A Coordinate 3", true, entity.EndPointCRSACoordinate3);
+    ReadVariant(19, "End Point CRS B Coordinate 1", false, entity.EndPointCRSBCoordinate1);
+    ReadVariant(20, "End Point CRS B Coordinate 2", false, entity.EndPointCRSBCoordinate2);
+    ReadVariant(21, "End Point CRS B Coordinate 3", true, entity.EndPointCRSBCoordinate3);
+    ReadVariant(22, "Centre Point CRS A Coordinate 1", false, entity.CentrePointCRSACoordinate1);
+    ReadVariant(23, "Centre Point CRS A Coordinate 2", false, entity.CentrePointCRSACoordinate2);
+    ReadVariant(24, "Centre Point CRS A Coordinate 3", true, entity.CentrePointCRSACoordinate3);
+    ReadVariant(25, "Angular Distance", false, entity.AngularDistance);
+    ReadREF(26, "Record Extension Fields", true, entity.RecordExtensionFields);
 }
 
 void PxRecord_N13::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -832,34 +841,33 @@ PxRecord_N14::~PxRecord_N14() = default;
 
 void PxRecord_N14::Decode(bool)
 {
-    Px11::P1_PreplotLine_SpiralSegmentRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_PreplotLine_SpiralSegmentRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.PreplotLineReferenceNumber = GetInteger(3, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(4, "Segment Number", false);
-    entity.PointNumberIncrement = GetVariant(5, "Point Number Increment", false);
-    entity.PointDistanceInterval = GetVariant(6, "Point Distance Interval", false);
+    ReadVariant(5, "Point Number Increment", false, entity.PointNumberIncrement);
+    ReadVariant(6, "Point Distance Interval", false, entity.PointDistanceInterval);
     entity.PointComputationMethod = GetInteger(7, "Point Computation Method", false);
-    entity.StartPointNumber = GetVariant(8, "Start Point Number", false);
-    entity.StartPointCRSACoordinate1 = GetVariant(9, "Start Point CRS A Coordinate 1", false);
-    entity.StartPointCRSACoordinate2 = GetVariant(10, "Start Point CRS A Coordinate 2", false);
-    entity.StartPointCRSACoordinate3 = GetVariant(11, "Start Point CRS A Coordinate 3", true);
-    entity.StartPointCRSBCoordinate1 = GetVariant(12, "Start Point CRS B Coordinate 1", false);
-    entity.StartPointCRSBCoordinate2 = GetVariant(13, "Start Point CRS B Coordinate 2", false);
-    entity.StartPointCRSBCoordinate3 = GetVariant(14, "Start Point CRS B Coordinate 3", true);
-    entity.EndPointNumber = GetVariant(15, "End Point Number", false);
-    entity.EndPointCRSACoordinate1 = GetVariant(16, "End Point CRS A Coordinate 1", false);
-    entity.EndPointCRSACoordinate2 = GetVariant(17, "End Point CRS A Coordinate 2", false);
-    entity.EndPointCRSACoordinate3 = GetVariant(18, "End Point CRS A Coordinate 3", true);
-    entity.EndPointCRSBCoordinate1 = GetVariant(19, "End Point CRS B Coordinate 1", false);
-    entity.EndPointCRSBCoordinate2 = GetVariant(20, "End Point CRS B Coordinate 2", false);
-    entity.EndPointCRSBCoordinate3 = GetVariant(21, "End Point CRS B Coordinate 3", true);
-    entity.CentrePointCRSACoordinate1 = GetVariant(22, "Centre Point CRS A Coordinate 1", false);
-    entity.CentrePointCRSACoordinate2 = GetVariant(23, "Centre Point CRS A Coordinate 2", false);
-    entity.CentrePointCRSACoordinate3 = GetVariant(24, "Centre Point CRS A Coordinate 3", true);
-    entity.AngularDistance = GetVariant(25, "Angular Distance", false);
-    entity.RadiusAdjustment = GetVariant(26, "Radius Adjustment", false);
-    entity.RecordExtensionFields = GetREF(27, "Record Extension Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(8, "Start Point Number", false, entity.StartPointNumber);
+    ReadVariant(9, "Start Point CRS A Coordinate 1", false, entity.StartPointCRSACoordinate1);
+    ReadVariant(10, "Start Point CRS A Coordinate 2", false, entity.StartPointCRSACoordinate2);
+    ReadVariant(11, "Start Point CRS A Coordinate 3", true, entity.StartPointCRSACoordinate3);
+    ReadVariant(12, "Start Point CRS B Coordinate 1", false, entity.StartPointCRSBCoordinate1);
+    ReadVariant(13, "Start Point CRS B Coordinate 2", false, entity.StartPointCRSBCoordinate2);
+    ReadVariant(14, "Start Point CRS B Coordinate 3", true, entity.StartPointCRSBCoordinate3);
+    ReadVariant(15, "End Point Number", false, entity.EndPointNumber);
+    ReadVariant(16, "End Point CRS A Coordinate 1", false, entity.EndPointCRSACoordinate1);
+    ReadVariant(17, "End Point CRS A Coordinate 2", false, entity.EndPointCRSACoordinate2);
+    ReadVariant(18, "End Point CRS A Coordinate 3", true, entity.EndPointCRSACoordinate3);
+    ReadVariant(19, "End Point CRS B Coordinate 1", false, entity.EndPointCRSBCoordinate1);
+    ReadVariant(20, "End Point CRS B Coordinate 2", false, entity.EndPointCRSBCoordinate2);
+    ReadVariant(21, "End Point CRS B Coordinate 3", true, entity.EndPointCRSBCoordinate3);
+    ReadVariant(22, "Centre Point CRS A Coordinate 1", false, entity.CentrePointCRSACoordinate1);
+    ReadVariant(23, "Centre Point CRS A Coordinate 2", false, entity.CentrePointCRSACoordinate2);
+    ReadVariant(24, "Centre Point CRS A Coordinate 3", true, entity.CentrePointCRSACoordinate3);
+    ReadVariant(25, "Angular Distance", false, entity.AngularDistance);
+    ReadVariant(26, "Radius Adjustment", false, entity.RadiusAdjustment);
+    ReadREF(27, "Record Extension Fields", true, entity.RecordExtensionFields);
 }
 
 void PxRecord_N14::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -890,34 +898,33 @@ PxRecord_P1::~PxRecord_P1() = default;
 
 void PxRecord_P1::Decode(bool)
 {
-    Px11::P1_PositionRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_PositionRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordVersion = GetInteger(2, "Record Version", false);
-    entity.AcquisitionLineName = GetText(3, "Acquisition Line Name", false);
-    entity.PreplotLineName = GetText(4, "Preplot Line Name", true);
-    entity.AcquisitionPointNumber = GetVariant(5, "Acquisition Point Number", false);
-    entity.PreplotPointNumber = GetVariant(6, "Preplot Point Number", true);
+    ReadText(3, "Acquisition Line Name", false, entity.AcquisitionLineName);
+    ReadText(4, "Preplot Line Name", true, entity.PreplotLineName);
+    ReadVariant(5, "Acquisition Point Number", false, entity.AcquisitionPointNumber);
+    ReadVariant(6, "Preplot Point Number", true, entity.PreplotPointNumber);
     entity.IndexNumber = GetInteger(7, "Index Number", false);
-    entity.Time = GetVariant(8, "Time", false);
-    entity.ObjectRefNumber = GetIntegerList(9, "Object Ref. Number", false);
-    entity.ObjectShortName = GetTextList(10, "Object Short Name", false);
+    ReadVariant(8, "Time", false, entity.Time);
+    ReadIntegerList(9, "Object Ref. Number", false, entity.ObjectRefNumber);
+    ReadTextList(10, "Object Short Name", false, entity.ObjectShortName);
     entity.RecordTypeNumber = GetInteger(11, "Record Type Number", false);
     entity.DummyField = GetDummyField(12, "(Dummy field)", true);
-    entity.CRSACoordinate1 = GetVariant(13, "CRS A Coordinate 1", false);
-    entity.CRSACoordinate2 = GetVariant(14, "CRS A Coordinate 2", false);
-    entity.CRSACoordinate3 = GetVariant(15, "CRS A Coordinate 3", true);
-    entity.CRSBCoordinate1 = GetVariant(16, "CRS B Coordinate 1", false);
-    entity.CRSBCoordinate2 = GetVariant(17, "CRS B Coordinate 2", false);
-    entity.CRSBCoordinate3 = GetVariant(18, "CRS B Coordinate 3", true);
-    entity.CRSCCoordinate1 = GetVariant(19, "CRS C Coordinate 1", true);
-    entity.CRSCCoordinate2 = GetVariant(20, "CRS C Coordinate 2", true);
-    entity.CRSCCoordinate3 = GetVariant(21, "CRS C Coordinate 3", true);
-    entity.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate = GetVariant(22, "Error Ellipse Horizontal Semi Major Axis or Radial Error Estimate", true);
-    entity.ErrorEllipseHorizontalSemiMinorAxis = GetVariant(23, "Error Ellipse Horizontal Semi Minor Axis", true);
-    entity.ErrorEllipseHorizontalAzimuth = GetVariant(24, "Error Ellipse Horizontal Azimuth", true);
-    entity.ErrorEllipseVerticalAxisOrHeightErrorEstimate = GetVariant(25, "Error Ellipse Vertical Axis or Height Error Estimate", true);
-    entity.AdditionalQualityMeasures = GetREF(26, "Additional Quality Measures", true);
-    entity.AdditionalDataFields = GetREF(27, "Additional Data Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(13, "CRS A Coordinate 1", false, entity.CRSACoordinate1);
+    ReadVariant(14, "CRS A Coordinate 2", false, entity.CRSACoordinate2);
+    ReadVariant(15, "CRS A Coordinate 3", true, entity.CRSACoordinate3);
+    ReadVariant(16, "CRS B Coordinate 1", false, entity.CRSBCoordinate1);
+    ReadVariant(17, "CRS B Coordinate 2", false, entity.CRSBCoordinate2);
+    ReadVariant(18, "CRS B Coordinate 3", true, entity.CRSBCoordinate3);
+    ReadVariant(19, "CRS C Coordinate 1", true, entity.CRSCCoordinate1);
+    ReadVariant(20, "CRS C Coordinate 2", true, entity.CRSCCoordinate2);
+    ReadVariant(21, "CRS C Coordinate 3", true, entity.CRSCCoordinate3);
+    ReadVariant(22, "Error Ellipse Horizontal Semi Major Axis or Radial Error Estimate", true, entity.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate);
+    ReadVariant(23, "Error Ellipse Horizontal Semi Minor Axis", true, entity.ErrorEllipseHorizontalSemiMinorAxis);
+    ReadVariant(24, "Error Ellipse Horizontal Azimuth", true, entity.ErrorEllipseHorizontalAzimuth);
+    ReadVariant(25, "Error Ellipse Vertical Axis or Height Error Estimate", true, entity.ErrorEllipseVerticalAxisOrHeightErrorEstimate);
+    ReadREF(26, "Additional Quality Measures", true, entity.AdditionalQualityMeasures);
+    ReadREF(27, "Additional Data Fields", true, entity.AdditionalDataFields);
 }
 
 void PxRecord_P1::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -970,34 +977,57 @@ PxRecord_S1::~PxRecord_S1() = default;
 
 void PxRecord_S1::Decode(bool decodeOption)
 {
-    Px11::P1_FiredEnergySourcePositionRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_FiredEnergySourcePositionRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordVersion = GetInteger(2, "Record Version", false);
-    entity.AcquisitionLineName = GetText(3, "Acquisition Line Name", false);
-    entity.PreplotLineName = GetText(4, "Preplot Line Name", true);
-    entity.AcquisitionPointNumber = GetVariant(5, "Acquisition Point Number", false);
-    entity.PreplotPointNumber = GetVariant(6, "Preplot Point Number", true);
+    ReadText(3, "Acquisition Line Name", false, entity.AcquisitionLineName);
+    ReadText(4, "Preplot Line Name", true, entity.PreplotLineName);
+    ReadVariant(5, "Acquisition Point Number", false, entity.AcquisitionPointNumber);
+    ReadVariant(6, "Preplot Point Number", true, entity.PreplotPointNumber);
     entity.IndexNumber = GetInteger(7, "Index Number", false);
-    entity.Time = GetVariant(8, "Time", false);
-    entity.ObjectRefNumber = GetIntegerList(9, "Object Ref. Number", false);
-    entity.ObjectShortName = GetTextList(10, "Object Short Name", false);
+    ReadVariant(8, "Time", false, entity.Time);
+    ReadIntegerList(9, "Object Ref. Number", false, entity.ObjectRefNumber);
+    ReadTextList(10, "Object Short Name", false, entity.ObjectShortName);
     entity.RecordTypeNumber = GetInteger(11, "Record Type Number", false);
     entity.DummyField = GetDummyField(12, "(Dummy field)", true);
-    entity.CRSACoordinate1 = GetVariant(13, "CRS A Coordinate 1", false);
-    entity.CRSACoordinate2 = GetVariant(14, "CRS A Coordinate 2", false);
-    entity.CRSACoordinate3 = GetVariant(15, "CRS A Coordinate 3", true);
-    entity.CRSBCoordinate1 = GetVariant(16, "CRS B Coordinate 1", false);
-    entity.CRSBCoordinate2 = GetVariant(17, "CRS B Coordinate 2", false);
-    entity.CRSBCoordinate3 = GetVariant(18, "CRS B Coordinate 3", true);
-    entity.CRSCCoordinate1 = decodeOption ? GetVariant(19, "CRS C Coordinate 1", true) : PxSkippedVariant(*this, 19, "CRS C Coordinate 1");
-    entity.CRSCCoordinate2 = decodeOption ? GetVariant(20, "CRS C Coordinate 2", true) : PxSkippedVariant(*this, 20, "CRS C Coordinate 2");
-    entity.CRSCCoordinate3 = decodeOption ? GetVariant(21, "CRS C Coordinate 3", true) : PxSkippedVariant(*this, 21, "CRS C Coordinate 3");
-    entity.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate = decodeOption ? GetVariant(22, "Error Ellipse Horizontal Semi Major Axis or Radial Error Estimate", true) : PxSkippedVariant(*this, 22, "Error Ellipse Horizontal Semi Major Axis or Radial Error Estimate");
-    entity.ErrorEllipseHorizontalSemiMinorAxis = decodeOption ? GetVariant(23, "Error Ellipse Horizontal Semi Minor Axis", true) : PxSkippedVariant(*this, 23, "Error Ellipse Horizontal Semi Minor Axis");
-    entity.ErrorEllipseHorizontalAzimuth = decodeOption ? GetVariant(24, "Error Ellipse Horizontal Azimuth", true) : PxSkippedVariant(*this, 24, "Error Ellipse Horizontal Azimuth");
-    entity.ErrorEllipseVerticalAxisOrHeightErrorEstimate = decodeOption ? GetVariant(25, "Error Ellipse Vertical Axis or Height Error Estimate", true) : PxSkippedVariant(*this, 25, "Error Ellipse Vertical Axis or Height Error Estimate");
-    entity.AdditionalQualityMeasures = decodeOption ? GetREF(26, "Additional Quality Measures", true) : PxSkippedREF(*this, 26, "Additional Quality Measures");
-    entity.AdditionalDataFields = GetREF(27, "Additional Data Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(13, "CRS A Coordinate 1", false, entity.CRSACoordinate1);
+    ReadVariant(14, "CRS A Coordinate 2", false, entity.CRSACoordinate2);
+    ReadVariant(15, "CRS A Coordinate 3", true, entity.CRSACoordinate3);
+    ReadVariant(16, "CRS B Coordinate 1", false, entity.CRSBCoordinate1);
+    ReadVariant(17, "CRS B Coordinate 2", false, entity.CRSBCoordinate2);
+    ReadVariant(18, "CRS B Coordinate 3", true, entity.CRSBCoordinate3);
+    if (decodeOption)
+        ReadVariant(19, "CRS C Coordinate 1", true, entity.CRSCCoordinate1);
+    else
+        entity.CRSCCoordinate1 = PxSkippedVariant(*this, 19, "CRS C Coordinate 1");
+    if (decodeOption)
+        ReadVariant(20, "CRS C Coordinate 2", true, entity.CRSCCoordinate2);
+    else
+        entity.CRSCCoordinate2 = PxSkippedVariant(*this, 20, "CRS C Coordinate 2");
+    if (decodeOption)
+        ReadVariant(21, "CRS C Coordinate 3", true, entity.CRSCCoordinate3);
+    else
+        entity.CRSCCoordinate3 = PxSkippedVariant(*this, 21, "CRS C Coordinate 3");
+    if (decodeOption)
+        ReadVariant(22, "Error Ellipse Horizontal Semi Major Axis or Radial Error Estimate", true, entity.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate);
+    else
+        entity.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate = PxSkippedVariant(*this, 22, "Error Ellipse Horizontal Semi Major Axis or Radial Error Estimate");
+    if (decodeOption)
+        ReadVariant(23, "Error Ellipse Horizontal Semi Minor Axis", true, entity.ErrorEllipseHorizontalSemiMinorAxis);
+    else
+        entity.ErrorEllipseHorizontalSemiMinorAxis = PxSkippedVariant(*this, 23, "Error Ellipse Horizontal Semi Minor Axis");
+    if (decodeOption)
+        ReadVariant(24, "Error Ellipse Horizontal Azimuth", true, entity.ErrorEllipseHorizontalAzimuth);
+    else
+        entity.ErrorEllipseHorizontalAzimuth = PxSkippedVariant(*this, 24, "Error Ellipse Horizontal Azimuth");
+    if (decodeOption)
+        ReadVariant(25, "Error Ellipse Vertical Axis or Height Error Estimate", true, entity.ErrorEllipseVerticalAxisOrHeightErrorEstimate);
+    else
+        entity.ErrorEllipseVerticalAxisOrHeightErrorEstimate = PxSkippedVariant(*this, 25, "Error Ellipse Vertical Axis or Height Error Estimate");
+    if (decodeOption)
+        ReadREF(26, "Additional Quality Measures", true, entity.AdditionalQualityMeasures);
+    else
+        entity.AdditionalQualityMeasures = PxSkippedREF(*this, 26, "Additional Quality Measures");
+    ReadREF(27, "Additional Data Fields", true, entity.AdditionalDataFields);
 }
 
 void PxRecord_S1::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1026,29 +1056,28 @@ PxRecord_X10::~PxRecord_X10() = default;
 
 void PxRecord_X10::Decode(bool)
 {
-    Px11::P1_ReceiverRelationRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_ReceiverRelationRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.RecordTypeNumber = GetInteger(3, "Record Type Number", false);
-    entity.FieldTapeNumber = GetText(4, "Field Tape Number", false);
+    ReadText(4, "Field Tape Number", false, entity.FieldTapeNumber);
     entity.FieldRecordNumber = GetInteger(5, "Field Record Number", false);
     entity.FieldRecordIncrement = GetInteger(6, "Field Record Increment", false);
     entity.InstrumentCode = GetInteger(7, "Instrument Code", false);
-    entity.SourceAcquisitionLineName = GetText(8, "Source Acquisition Line Name", false);
-    entity.SourceAcqPointNumber = GetVariant(9, "Source Acq. Point Number", false);
+    ReadText(8, "Source Acquisition Line Name", false, entity.SourceAcquisitionLineName);
+    ReadVariant(9, "Source Acq. Point Number", false, entity.SourceAcqPointNumber);
     entity.SourceIndexNumber = GetInteger(10, "Source Index Number", false);
     entity.SourceRefNumber = GetInteger(11, "Source Ref. Number", false);
-    entity.SourceShortName = GetText(12, "Source Short Name", false);
+    ReadText(12, "Source Short Name", false, entity.SourceShortName);
     entity.FromChannelNumber = GetInteger(13, "From Channel Number", false);
     entity.ToChannelNumber = GetInteger(14, "To Channel Number", false);
     entity.ChannelIncrement = GetInteger(15, "Channel Increment", false);
-    entity.ReceiverAcquisitionLineName = GetText(16, "Receiver Acquisition Line Name", false);
-    entity.FromReceiverAcqPointNumber = GetVariant(17, "From Receiver Acq. Point Number", false);
-    entity.ToReceiverAcqPointNumber = GetVariant(18, "To Receiver Acq. Point Number", false);
+    ReadText(16, "Receiver Acquisition Line Name", false, entity.ReceiverAcquisitionLineName);
+    ReadVariant(17, "From Receiver Acq. Point Number", false, entity.FromReceiverAcqPointNumber);
+    ReadVariant(18, "To Receiver Acq. Point Number", false, entity.ToReceiverAcqPointNumber);
     entity.ReceiverIndexNumber = GetInteger(19, "Receiver Index Number", false);
     entity.ReceiverTypeReferenceNumber = GetInteger(20, "Receiver Type Reference Number", false);
-    entity.ReceiverTypeShortName = GetText(21, "Receiver Type Short Name", false);
-    entity.RecordExtensionFields = GetREF(22, "Record Extension Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadText(21, "Receiver Type Short Name", false, entity.ReceiverTypeShortName);
+    ReadREF(22, "Record Extension Fields", true, entity.RecordExtensionFields);
 }
 
 void PxRecord_X10::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1082,29 +1111,28 @@ PxRecord_X11::~PxRecord_X11() = default;
 
 void PxRecord_X11::Decode(bool)
 {
-    Px11::P1_SourceRelationRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P1_SourceRelationRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordIdentifier = GetInteger(2, "Record Identifier", false);
     entity.RecordTypeNumber = GetInteger(3, "Record Type Number", false);
-    entity.FieldTapeNumber = GetText(4, "Field Tape Number", false);
+    ReadText(4, "Field Tape Number", false, entity.FieldTapeNumber);
     entity.FieldRecordNumber = GetInteger(5, "Field Record Number", false);
     entity.FieldRecordIncrement = GetInteger(6, "Field Record Increment", false);
     entity.InstrumentCode = GetInteger(7, "Instrument Code", false);
-    entity.ReceiverAcquisitionLineName = GetText(8, "Receiver Acquisition Line Name", false);
-    entity.ReceiverAcqPointNumber = GetVariant(9, "Receiver Acq. Point Number", false);
+    ReadText(8, "Receiver Acquisition Line Name", false, entity.ReceiverAcquisitionLineName);
+    ReadVariant(9, "Receiver Acq. Point Number", false, entity.ReceiverAcqPointNumber);
     entity.ReceiverIndexNumber = GetInteger(10, "Receiver Index Number", false);
     entity.ReceiverTypeReferenceNumber = GetInteger(11, "Receiver Type Reference Number", false);
-    entity.ReceiverTypeShortName = GetText(12, "Receiver Type Short Name", false);
+    ReadText(12, "Receiver Type Short Name", false, entity.ReceiverTypeShortName);
     entity.FromChannelNumber = GetInteger(13, "From Channel Number", false);
     entity.ToChannelNumber = GetInteger(14, "To Channel Number", false);
     entity.ChannelIncrement = GetInteger(15, "Channel Increment", false);
-    entity.SourceAcquisitionLineName = GetText(16, "Source Acquisition Line Name", false);
-    entity.FromSourceAcqPointNumber = GetVariant(17, "From Source Acq. Point Number", false);
-    entity.ToSourceAcqPointNumber = GetVariant(18, "To Source Acq. Point Number", false);
+    ReadText(16, "Source Acquisition Line Name", false, entity.SourceAcquisitionLineName);
+    ReadVariant(17, "From Source Acq. Point Number", false, entity.FromSourceAcqPointNumber);
+    ReadVariant(18, "To Source Acq. Point Number", false, entity.ToSourceAcqPointNumber);
     entity.SourceIndexNumber = GetInteger(19, "Source Index Number", false);
     entity.SourceRefNumber = GetInteger(20, "Source Ref. Number", false);
-    entity.SourceShortName = GetText(21, "Source Short Name", false);
-    entity.RecordExtensionFields = GetREF(22, "Record Extension Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadText(21, "Source Short Name", false, entity.SourceShortName);
+    ReadREF(22, "Record Extension Fields", true, entity.RecordExtensionFields);
 }
 
 void PxRecord_X11::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)

@@ -22,14 +22,13 @@ PxRecord_E2100::~PxRecord_E2100() = default;
 
 void PxRecord_E2100::Decode(bool)
 {
-    Px11::P2_GeneralEventData entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_GeneralEventData& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.AcqLineReferenceNumber = GetInteger(5, "Acq. Line Reference Number", false);
     entity.PreplotLineReferenceNumber = GetInteger(6, "Preplot Line Reference Number", false);
-    entity.AcqPointNumber = GetVariant(7, "Acq. Point Number", false);
-    entity.PreplotPointNumber = GetVariant(8, "Preplot Point Number", false);
-    entity.Time = GetVariant(9, "Time", false);
-    entity.AdditionalDataFields = GetREF(10, "Additional Data Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(7, "Acq. Point Number", false, entity.AcqPointNumber);
+    ReadVariant(8, "Preplot Point Number", false, entity.PreplotPointNumber);
+    ReadVariant(9, "Time", false, entity.Time);
+    ReadREF(10, "Additional Data Fields", true, entity.AdditionalDataFields);
 }
 
 void PxRecord_E2100::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -57,17 +56,16 @@ PxRecord_E2101::~PxRecord_E2101() = default;
 
 void PxRecord_E2101::Decode(bool)
 {
-    Px11::P2_EventAttributeData entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_EventAttributeData& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.AcquisitionLineReferenceNumber = GetInteger(5, "Acquisition Line Reference Number", false);
     entity.PreplotLineReferenceNumber = GetInteger(6, "Preplot Line Reference Number", false);
-    entity.AcquisitionPointNumber = GetVariant(7, "Acquisition Point Number", false);
-    entity.PreplotPointNumber = GetVariant(8, "Preplot Point Number", false);
+    ReadVariant(7, "Acquisition Point Number", false, entity.AcquisitionPointNumber);
+    ReadVariant(8, "Preplot Point Number", false, entity.PreplotPointNumber);
     entity.IndexNumber = GetInteger(9, "Index Number", false);
-    entity.Time = GetVariant(10, "Time", false);
+    ReadVariant(10, "Time", false, entity.Time);
     entity.SystemReferenceNumber = GetInteger(11, "System Reference Number", false);
     entity.AttributeRecordTypeNumber = GetInteger(12, "Attribute Record Type Number", false);
-    entity.AdditionalDataFields = GetREF(13, "Additional Data Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadREF(13, "Additional Data Fields", true, entity.AdditionalDataFields);
 }
 
 void PxRecord_E2101::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -95,10 +93,9 @@ PxRecord_H2000::~PxRecord_H2000() = default;
 
 void PxRecord_H2000::Decode(bool)
 {
-    Px11::P2_AcquisitionLinePrefix entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_AcquisitionLinePrefix& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Line Prefix", false);
-    entity.Prefix = GetText(6, "Prefix", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Prefix", false, entity.Prefix);
 }
 
 void PxRecord_H2000::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -129,13 +126,12 @@ PxRecord_H2001::~PxRecord_H2001() = default;
 
 void PxRecord_H2001::Decode(bool)
 {
-    Px11::P2_AcquisitionLineDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_AcquisitionLineDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Acquisition Line Details", false);
     entity.AcqLineReferenceNumber = GetInteger(6, "Acq. Line Reference Number", true);
-    entity.LineName = GetText(7, "Line name", false);
+    ReadText(7, "Line name", false, entity.LineName);
     entity.LineSequenceNumber = GetInteger(8, "Line sequence number", true);
-    entity.LineDescription = GetText(9, "Line description", true);
-    Entities.push_back(std::move(entity));
+    ReadText(9, "Line description", true, entity.LineDescription);
 }
 
 void PxRecord_H2001::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -169,13 +165,13 @@ PxRecord_H2010::~PxRecord_H2010() = default;
 
 void PxRecord_H2010::Decode(bool)
 {
-    Px11::P2_PreplotRecordTypeDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_PreplotRecordTypeDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Preplot Record Type Definition", false);
     entity.PreplotTypeReferenceNumber = GetInteger(6, "Preplot Type Reference Number", false);
-    entity.PhysicalPositionReferenceNumber = GetIntegerList(7, "Physical Position Reference Number", true);
-    entity.LogicalPositionReferenceNumber = GetIntegerList(8, "Logical Position Reference Number", true);
+    ReadIntegerList(7, "Physical Position Reference Number", true, entity.PhysicalPositionReferenceNumber);
+    ReadIntegerList(8, "Logical Position Reference Number", true, entity.LogicalPositionReferenceNumber);
     entity.LineDimensionType = GetInteger(9, "Line Dimension Type", false);
-    entity.LineDimensionDescription = GetText(10, "Line Dimension Description", false);
+    ReadText(10, "Line Dimension Description", false, entity.LineDimensionDescription);
     entity.CRSANumber = GetInteger(11, "CRS A Number", false);
     entity.CRSBNumber = GetInteger(12, "CRS B Number", false);
     entity.LineType = GetInteger(13, "Line Type", false);
@@ -186,7 +182,6 @@ void PxRecord_H2010::Decode(bool)
     // Every field from 18 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 18; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2010::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -222,14 +217,13 @@ PxRecord_H2011::~PxRecord_H2011() = default;
 
 void PxRecord_H2011::Decode(bool)
 {
-    Px11::P2_PreplotRecordTypeAttributes entity(SharedLineText, LineNumber, 0, {});
-    entity.AttributeName = GetDescription(5, "Attribute Name", false);
+    Px11::P2_PreplotRecordTypeAttributes& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Attribute Name", false, entity.AttributeName);
     entity.PreplotTypeReferenceNumber = GetInteger(6, "Preplot Type Reference Number", false);
     entity.AttributeReferenceNumber = GetInteger(7, "Attribute Reference Number", false);
-    entity.AttributeValue = GetVariant(8, "Attribute Value", false);
+    ReadVariant(8, "Attribute Value", false, entity.AttributeValue);
     entity.AttributeUnits = GetInteger(9, "Attribute Units", false);
-    entity.AttributeUnitName = GetText(10, "Attribute Unit Name", false);
-    Entities.push_back(std::move(entity));
+    ReadText(10, "Attribute Unit Name", false, entity.AttributeUnitName);
 }
 
 void PxRecord_H2011::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -260,14 +254,13 @@ PxRecord_H2020::~PxRecord_H2020() = default;
 
 void PxRecord_H2020::Decode(bool)
 {
-    Px11::P2_PreplotLineDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_PreplotLineDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Preplot Line Details", false);
     entity.PreplotTypeReferenceNumber = GetInteger(6, "Preplot Type Reference Number", false);
     entity.PreplotLineReferenceNumber = GetInteger(7, "Preplot Line Reference Number", false);
-    entity.Name = GetText(8, "Name", false);
-    entity.FirstPointNumber = GetVariant(9, "First Point Number", false);
-    entity.LastPointNumber = GetVariant(10, "Last Point Number", false);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Name", false, entity.Name);
+    ReadVariant(9, "First Point Number", false, entity.FirstPointNumber);
+    ReadVariant(10, "Last Point Number", false, entity.LastPointNumber);
 }
 
 void PxRecord_H2020::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -300,23 +293,30 @@ PxRecord_H2021::~PxRecord_H2021() = default;
 
 void PxRecord_H2021::Decode(bool)
 {
-    Px11::P2_PreplotLine_SinglePositionRecord prototype(SharedLineText, LineNumber, 0, {});
-    prototype.PreplotLineReferenceNumber = GetInteger(5, "Preplot Line Reference Number", false);
-    prototype.SegmentNumber = GetInteger(6, "Segment Number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_PreplotLine_SinglePositionRecord& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.PreplotLineReferenceNumber = GetInteger(5, "Preplot Line Reference Number", false);
+    first.SegmentNumber = GetInteger(6, "Segment Number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_PreplotLine_SinglePositionRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.PreplotLineReferenceNumber = first.PreplotLineReferenceNumber;
+        entity.SegmentNumber = first.SegmentNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 7; k <= GetFieldTextCount() && i < Entities.size(); k += 8, ++i) {
         Px11::P2_PreplotLine_SinglePositionRecord& entity = Entities[i];
-        entity.PointNumber = GetVariant(k, "Point Number", false);
-        entity.CRSACoordinate1 = GetVariant(k + 1, "CRS A Coordinate 1", false);
-        entity.CRSACoordinate2 = GetVariant(k + 2, "CRS A Coordinate 2", false);
-        entity.CRSACoordinate3 = GetVariant(k + 3, "CRS A Coordinate 3", true);
-        entity.CRSBCoordinate1 = GetVariant(k + 4, "CRS B Coordinate 1", false);
-        entity.CRSBCoordinate2 = GetVariant(k + 5, "CRS B Coordinate 2", false);
-        entity.CRSBCoordinate3 = GetVariant(k + 6, "CRS B Coordinate 3", true);
-        entity.RecordExtensionFields = GetREF(k + 7, "Record Extension Fields", true);
+        ReadVariant(k, "Point Number", false, entity.PointNumber);
+        ReadVariant(k + 1, "CRS A Coordinate 1", false, entity.CRSACoordinate1);
+        ReadVariant(k + 2, "CRS A Coordinate 2", false, entity.CRSACoordinate2);
+        ReadVariant(k + 3, "CRS A Coordinate 3", true, entity.CRSACoordinate3);
+        ReadVariant(k + 4, "CRS B Coordinate 1", false, entity.CRSBCoordinate1);
+        ReadVariant(k + 5, "CRS B Coordinate 2", false, entity.CRSBCoordinate2);
+        ReadVariant(k + 6, "CRS B Coordinate 3", true, entity.CRSBCoordinate3);
+        ReadREF(k + 7, "Record Extension Fields", true, entity.RecordExtensionFields);
     }
 }
 
@@ -354,28 +354,27 @@ PxRecord_H2022::~PxRecord_H2022() = default;
 
 void PxRecord_H2022::Decode(bool)
 {
-    Px11::P2_PreplotLine_LineSegmentRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_PreplotLine_LineSegmentRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.PreplotLineReferenceNumber = GetInteger(5, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(6, "Segment Number", false);
-    entity.PointNumberIncrement = GetVariant(7, "Point Number Increment", false);
-    entity.PointDistanceInterval = GetVariant(8, "Point Distance Interval", false);
+    ReadVariant(7, "Point Number Increment", false, entity.PointNumberIncrement);
+    ReadVariant(8, "Point Distance Interval", false, entity.PointDistanceInterval);
     entity.PointComputationMethod = GetInteger(9, "Point Computation Method", false);
-    entity.StartPointNumber = GetVariant(10, "Start Point Number", false);
-    entity.StartPointCRSACoordinate1 = GetVariant(11, "Start Point CRS A Coordinate 1", false);
-    entity.StartPointCRSACoordinate2 = GetVariant(12, "Start Point CRS A Coordinate 2", false);
-    entity.StartPointCRSACoordinate3 = GetVariant(13, "Start Point CRS A Coordinate 3", true);
-    entity.StartPointCRSBCoordinate1 = GetVariant(14, "Start Point CRS B Coordinate 1", false);
-    entity.StartPointCRSBCoordinate2 = GetVariant(15, "Start Point CRS B Coordinate 2", false);
-    entity.StartPointCRSBCoordinate3 = GetVariant(16, "Start Point CRS B Coordinate 3", true);
-    entity.EndPointNumber = GetVariant(17, "End Point Number", false);
-    entity.EndPointCRSACoordinate1 = GetVariant(18, "End Point CRS A Coordinate 1", false);
-    entity.EndPointCRSACoordinate2 = GetVariant(19, "End Point CRS A Coordinate 2", false);
-    entity.EndPointCRSACoordinate3 = GetVariant(20, "End Point CRS A Coordinate 3", true);
-    entity.EndPointCRSBCoordinate1 = GetVariant(21, "End Point CRS B Coordinate 1", false);
-    entity.EndPointCRSBCoordinate2 = GetVariant(22, "End Point CRS B Coordinate 2", false);
-    entity.EndPointCRSBCoordinate3 = GetVariant(23, "End Point CRS B Coordinate 3", true);
-    entity.RecordExtensionFields = GetREF(24, "Record Extension Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(10, "Start Point Number", false, entity.StartPointNumber);
+    ReadVariant(11, "Start Point CRS A Coordinate 1", false, entity.StartPointCRSACoordinate1);
+    ReadVariant(12, "Start Point CRS A Coordinate 2", false, entity.StartPointCRSACoordinate2);
+    ReadVariant(13, "Start Point CRS A Coordinate 3", true, entity.StartPointCRSACoordinate3);
+    ReadVariant(14, "Start Point CRS B Coordinate 1", false, entity.StartPointCRSBCoordinate1);
+    ReadVariant(15, "Start Point CRS B Coordinate 2", false, entity.StartPointCRSBCoordinate2);
+    ReadVariant(16, "Start Point CRS B Coordinate 3", true, entity.StartPointCRSBCoordinate3);
+    ReadVariant(17, "End Point Number", false, entity.EndPointNumber);
+    ReadVariant(18, "End Point CRS A Coordinate 1", false, entity.EndPointCRSACoordinate1);
+    ReadVariant(19, "End Point CRS A Coordinate 2", false, entity.EndPointCRSACoordinate2);
+    ReadVariant(20, "End Point CRS A Coordinate 3", true, entity.EndPointCRSACoordinate3);
+    ReadVariant(21, "End Point CRS B Coordinate 1", false, entity.EndPointCRSBCoordinate1);
+    ReadVariant(22, "End Point CRS B Coordinate 2", false, entity.EndPointCRSBCoordinate2);
+    ReadVariant(23, "End Point CRS B Coordinate 3", true, entity.EndPointCRSBCoordinate3);
+    ReadREF(24, "Record Extension Fields", true, entity.RecordExtensionFields);
 }
 
 void PxRecord_H2022::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -412,32 +411,31 @@ PxRecord_H2023::~PxRecord_H2023() = default;
 
 void PxRecord_H2023::Decode(bool)
 {
-    Px11::P2_PreplotLine_ArcSegmentRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_PreplotLine_ArcSegmentRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.PreplotLineReferenceNumber = GetInteger(5, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(6, "Segment Number", false);
-    entity.PointNumberIncrement = GetVariant(7, "Point Number Increment", false);
-    entity.PointDistanceInterval = GetVariant(8, "Point Distance Interval", false);
+    ReadVariant(7, "Point Number Increment", false, entity.PointNumberIncrement);
+    ReadVariant(8, "Point Distance Interval", false, entity.PointDistanceInterval);
     entity.PointComputationMethod = GetInteger(9, "Point Computation Method", false);
-    entity.StartPointNumber = GetVariant(10, "Start Point Number", false);
-    entity.StartPointCRSACoordinate1 = GetVariant(11, "Start Point CRS A Coordinate 1", false);
-    entity.StartPointCRSACoordinate2 = GetVariant(12, "Start Point CRS A Coordinate 2", false);
-    entity.StartPointCRSACoordinate3 = GetVariant(13, "Start Point CRS A Coordinate 3", true);
-    entity.StartPointCRSBCoordinate1 = GetVariant(14, "Start Point CRS B Coordinate 1", false);
-    entity.StartPointCRSBCoordinate2 = GetVariant(15, "Start Point CRS B Coordinate 2", false);
-    entity.StartPointCRSBCoordinate3 = GetVariant(16, "Start Point CRS B Coordinate 3", true);
-    entity.EndPointNumber = GetVariant(17, "End Point Number", false);
-    entity.EndPointCRSACoordinate1 = GetVariant(18, "End Point CRS A Coordinate 1", false);
-    entity.EndPointCRSACoordinate2 = GetVariant(19, "End Point CRS A Coordinate 2", false);
-    entity.EndPointCRSACoordinate3 = GetVariant(20, "End Point CRS A Coordinate 3", true);
-    entity.EndPointCRSBCoordinate1 = GetVariant(21, "End Point CRS B Coordinate 1", false);
-    entity.EndPointCRSBCoordinate2 = GetVariant(22, "End Point CRS B Coordinate 2", false);
-    entity.EndPointCRSBCoordinate3 = GetVariant(23, "End Point CRS B Coordinate 3", true);
-    entity.CentrePointCRSACoordinate1 = GetVariant(24, "Centre Point CRS A Coordinate 1", false);
-    entity.CentrePointCRSACoordinate2 = GetVariant(25, "Centre Point CRS A Coordinate 2", false);
-    entity.CentrePointCRSACoordinate3 = GetVariant(26, "Centre Point CRS A Coordinate 3", true);
-    entity.AngularDistance = GetVariant(27, "Angular Distance", false);
-    entity.RecordExtensionFields = GetREF(28, "Record Extension Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(10, "Start Point Number", false, entity.StartPointNumber);
+    ReadVariant(11, "Start Point CRS A Coordinate 1", false, entity.StartPointCRSACoordinate1);
+    ReadVariant(12, "Start Point CRS A Coordinate 2", false, entity.StartPointCRSACoordinate2);
+    ReadVariant(13, "Start Point CRS A Coordinate 3", true, entity.StartPointCRSACoordinate3);
+    ReadVariant(14, "Start Point CRS B Coordinate 1", false, entity.StartPointCRSBCoordinate1);
+    ReadVariant(15, "Start Point CRS B Coordinate 2", false, entity.StartPointCRSBCoordinate2);
+    ReadVariant(16, "Start Point CRS B Coordinate 3", true, entity.StartPointCRSBCoordinate3);
+    ReadVariant(17, "End Point Number", false, entity.EndPointNumber);
+    ReadVariant(18, "End Point CRS A Coordinate 1", false, entity.EndPointCRSACoordinate1);
+    ReadVariant(19, "End Point CRS A Coordinate 2", false, entity.EndPointCRSACoordinate2);
+    ReadVariant(20, "End Point CRS A Coordinate 3", true, entity.EndPointCRSACoordinate3);
+    ReadVariant(21, "End Point CRS B Coordinate 1", false, entity.EndPointCRSBCoordinate1);
+    ReadVariant(22, "End Point CRS B Coordinate 2", false, entity.EndPointCRSBCoordinate2);
+    ReadVariant(23, "End Point CRS B Coordinate 3", true, entity.EndPointCRSBCoordinate3);
+    ReadVariant(24, "Centre Point CRS A Coordinate 1", false, entity.CentrePointCRSACoordinate1);
+    ReadVariant(25, "Centre Point CRS A Coordinate 2", false, entity.CentrePointCRSACoordinate2);
+    ReadVariant(26, "Centre Point CRS A Coordinate 3", true, entity.CentrePointCRSACoordinate3);
+    ReadVariant(27, "Angular Distance", false, entity.AngularDistance);
+    ReadREF(28, "Record Extension Fields", true, entity.RecordExtensionFields);
 }
 
 void PxRecord_H2023::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -474,33 +472,32 @@ PxRecord_H2024::~PxRecord_H2024() = default;
 
 void PxRecord_H2024::Decode(bool)
 {
-    Px11::P2_PreplotLine_SpiralSegmentRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_PreplotLine_SpiralSegmentRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.PreplotLineReferenceNumber = GetInteger(5, "Preplot Line Reference Number", false);
     entity.SegmentNumber = GetInteger(6, "Segment Number", false);
-    entity.PointNumberIncrement = GetVariant(7, "Point Number Increment", false);
-    entity.PointDistanceInterval = GetVariant(8, "Point Distance Interval", false);
+    ReadVariant(7, "Point Number Increment", false, entity.PointNumberIncrement);
+    ReadVariant(8, "Point Distance Interval", false, entity.PointDistanceInterval);
     entity.PointComputationMethod = GetInteger(9, "Point Computation Method", false);
-    entity.StartPointNumber = GetVariant(10, "Start Point Number", false);
-    entity.StartPointCRSACoordinate1 = GetVariant(11, "Start Point CRS A Coordinate 1", false);
-    entity.StartPointCRSACoordinate2 = GetVariant(12, "Start Point CRS A Coordinate 2", false);
-    entity.StartPointCRSACoordinate3 = GetVariant(13, "Start Point CRS A Coordinate 3", true);
-    entity.StartPointCRSBCoordinate1 = GetVariant(14, "Start Point CRS B Coordinate 1", false);
-    entity.StartPointCRSBCoordinate2 = GetVariant(15, "Start Point CRS B Coordinate 2", false);
-    entity.StartPointCRSBCoordinate3 = GetVariant(16, "Start Point CRS B Coordinate 3", true);
-    entity.EndPointNumber = GetVariant(17, "End Point Number", false);
-    entity.EndPointCRSACoordinate1 = GetVariant(18, "End Point CRS A Coordinate 1", false);
-    entity.EndPointCRSACoordinate2 = GetVariant(19, "End Point CRS A Coordinate 2", false);
-    entity.EndPointCRSACoordinate3 = GetVariant(20, "End Point CRS A Coordinate 3", true);
-    entity.EndPointCRSBCoordinate1 = GetVariant(21, "End Point CRS B Coordinate 1", false);
-    entity.EndPointCRSBCoordinate2 = GetVariant(22, "End Point CRS B Coordinate 2", false);
-    entity.EndPointCRSBCoordinate3 = GetVariant(23, "End Point CRS B Coordinate 3", true);
-    entity.CentrePointCRSACoordinate1 = GetVariant(24, "Centre Point CRS A Coordinate 1", false);
-    entity.CentrePointCRSACoordinate2 = GetVariant(25, "Centre Point CRS A Coordinate 2", false);
-    entity.CentrePointCRSACoordinate3 = GetVariant(26, "Centre Point CRS A Coordinate 3", true);
-    entity.AngularDistance = GetVariant(27, "Angular Distance", false);
-    entity.RadiusAdjustment = GetVariant(28, "Radius Adjustment", false);
-    entity.RecordExtensionFields = GetREF(29, "Record Extension Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(10, "Start Point Number", false, entity.StartPointNumber);
+    ReadVariant(11, "Start Point CRS A Coordinate 1", false, entity.StartPointCRSACoordinate1);
+    ReadVariant(12, "Start Point CRS A Coordinate 2", false, entity.StartPointCRSACoordinate2);
+    ReadVariant(13, "Start Point CRS A Coordinate 3", true, entity.StartPointCRSACoordinate3);
+    ReadVariant(14, "Start Point CRS B Coordinate 1", false, entity.StartPointCRSBCoordinate1);
+    ReadVariant(15, "Start Point CRS B Coordinate 2", false, entity.StartPointCRSBCoordinate2);
+    ReadVariant(16, "Start Point CRS B Coordinate 3", true, entity.StartPointCRSBCoordinate3);
+    ReadVariant(17, "End Point Number", false, entity.EndPointNumber);
+    ReadVariant(18, "End Point CRS A Coordinate 1", false, entity.EndPointCRSACoordinate1);
+    ReadVariant(19, "End Point CRS A Coordinate 2", false, entity.EndPointCRSACoordinate2);
+    ReadVariant(20, "End Point CRS A Coordinate 3", true, entity.EndPointCRSACoordinate3);
+    ReadVariant(21, "End Point CRS B Coordinate 1", false, entity.EndPointCRSBCoordinate1);
+    ReadVariant(22, "End Point CRS B Coordinate 2", false, entity.EndPointCRSBCoordinate2);
+    ReadVariant(23, "End Point CRS B Coordinate 3", true, entity.EndPointCRSBCoordinate3);
+    ReadVariant(24, "Centre Point CRS A Coordinate 1", false, entity.CentrePointCRSACoordinate1);
+    ReadVariant(25, "Centre Point CRS A Coordinate 2", false, entity.CentrePointCRSACoordinate2);
+    ReadVariant(26, "Centre Point CRS A Coordinate 3", true, entity.CentrePointCRSACoordinate3);
+    ReadVariant(27, "Angular Distance", false, entity.AngularDistance);
+    ReadVariant(28, "Radius Adjustment", false, entity.RadiusAdjustment);
+    ReadREF(29, "Record Extension Fields", true, entity.RecordExtensionFields);
 }
 
 void PxRecord_H2024::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -536,10 +533,9 @@ PxRecord_H2030::~PxRecord_H2030() = default;
 
 void PxRecord_H2030::Decode(bool)
 {
-    Px11::P2_MagneticVariationDescription entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_MagneticVariationDescription& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Magnetic Variation Strategy", false);
-    entity.DescriptionOfStrategyUsedForApplicationOfMagneticVariation = GetText(6, "Description of strategy used for application of magnetic variation", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Description of strategy used for application of magnetic variation", false, entity.DescriptionOfStrategyUsedForApplicationOfMagneticVariation);
 }
 
 void PxRecord_H2030::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -570,14 +566,13 @@ PxRecord_H2031::~PxRecord_H2031() = default;
 
 void PxRecord_H2031::Decode(bool)
 {
-    Px11::P2_MagneticVariationGeneralInformation entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_MagneticVariationGeneralInformation& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Magnetic Variation Definition", false);
     entity.DateForWhichTheMagneticVariationValuesAreValid = GetDate(6, "Date for which the Magnetic Variation values are valid", false);
     entity.NumberOfPointsInGrid = GetInteger(7, "Number of points in grid", false);
     entity.CRSNumber = GetInteger(8, "CRS Number", false);
-    entity.SourceOfMagneticVariation = GetText(9, "Source of Magnetic Variation", false);
+    ReadText(9, "Source of Magnetic Variation", false, entity.SourceOfMagneticVariation);
     entity.MagneticVariationUnits = GetInteger(10, "Magnetic Variation Units", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2031::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -610,20 +605,26 @@ PxRecord_H2032::~PxRecord_H2032() = default;
 
 void PxRecord_H2032::Decode(bool)
 {
-    Px11::P2_MagneticVariationData prototype(SharedLineText, LineNumber, 0, {});
-    prototype.Description = GetFixedDescription(5, "Description", "Magnetic Variation Data", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_MagneticVariationData& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.Description = GetFixedDescription(5, "Description", "Magnetic Variation Data", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_MagneticVariationData& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.Description = first.Description;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 6; k <= GetFieldTextCount() && i < Entities.size(); k += 6, ++i) {
         Px11::P2_MagneticVariationData& entity = Entities[i];
         entity.PointNumber = GetInteger(k, "Point Number", false);
-        entity.Coordinate1 = GetVariant(k + 1, "Coordinate 1", false);
-        entity.Coordinate2 = GetVariant(k + 2, "Coordinate 2", false);
-        entity.Coordinate3 = GetVariant(k + 3, "Coordinate 3", true);
-        entity.MagneticVariation = GetVariant(k + 4, "Magnetic Variation", false);
-        entity.YearlySecularChangeInMagneticVariationAtThisPoint = GetVariant(k + 5, "Yearly Secular change in Magnetic Variation at this point", false);
+        ReadVariant(k + 1, "Coordinate 1", false, entity.Coordinate1);
+        ReadVariant(k + 2, "Coordinate 2", false, entity.Coordinate2);
+        ReadVariant(k + 3, "Coordinate 3", true, entity.Coordinate3);
+        ReadVariant(k + 4, "Magnetic Variation", false, entity.MagneticVariation);
+        ReadVariant(k + 5, "Yearly Secular change in Magnetic Variation at this point", false, entity.YearlySecularChangeInMagneticVariationAtThisPoint);
     }
 }
 
@@ -663,27 +664,26 @@ PxRecord_H2040::~PxRecord_H2040() = default;
 
 void PxRecord_H2040::Decode(bool)
 {
-    Px11::P2_ObservedSpeedofSoundDefinitions entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_ObservedSpeedofSoundDefinitions& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Observed Speed of Sound Definition", false);
     entity.ProfileNumber = GetInteger(6, "Profile Number", false);
     entity.TRSNumber = GetInteger(7, "TRS Number", false);
-    entity.TimeOfObservation = GetVariant(8, "Time of Observation", false);
+    ReadVariant(8, "Time of Observation", false, entity.TimeOfObservation);
     entity.CRSNumber = GetInteger(9, "CRS Number", false);
-    entity.Coordinate1 = GetVariant(10, "Coordinate 1", false);
-    entity.Coordinate2 = GetVariant(11, "Coordinate 2", false);
-    entity.Coordinate3 = GetVariant(12, "Coordinate 3", true);
+    ReadVariant(10, "Coordinate 1", false, entity.Coordinate1);
+    ReadVariant(11, "Coordinate 2", false, entity.Coordinate2);
+    ReadVariant(12, "Coordinate 3", true, entity.Coordinate3);
     entity.DepthUnitCode = GetInteger(13, "Depth Unit Code", false);
     entity.VelocityUnitCode = GetInteger(14, "Velocity Unit Code", false);
     entity.TemperatureUnitCode = GetInteger(15, "Temperature Unit Code", false);
     entity.SalinityUnitCode = GetInteger(16, "Salinity Unit Code", true);
     entity.ConductivityUnitCode = GetInteger(17, "Conductivity Unit Code", true);
-    entity.InstrumentDescription = GetText(18, "Instrument description", false);
-    entity.ComputationMethod = GetText(19, "Computation Method", false);
+    ReadText(18, "Instrument description", false, entity.InstrumentDescription);
+    ReadText(19, "Computation Method", false, entity.ComputationMethod);
     entity.NumberOfRecordExtensionFieldsRecordedForThisNode = GetInteger(20, "Number of Record Extension Fields Recorded for this node", false);
     // Every field from 21 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 21; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2040::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -720,12 +720,19 @@ PxRecord_H2041::~PxRecord_H2041() = default;
 
 void PxRecord_H2041::Decode(bool)
 {
-    Px11::P2_ObservedSpeedofSoundProfile prototype(SharedLineText, LineNumber, 0, {});
-    prototype.Description = GetFixedDescription(5, "Description", "Observed Speed of Sound", false);
-    prototype.ProfileNumber = GetInteger(6, "Profile Number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_ObservedSpeedofSoundProfile& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.Description = GetFixedDescription(5, "Description", "Observed Speed of Sound", false);
+    first.ProfileNumber = GetInteger(6, "Profile Number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_ObservedSpeedofSoundProfile& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.Description = first.Description;
+        entity.ProfileNumber = first.ProfileNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 7; k <= GetFieldTextCount() && i < Entities.size(); k += 6, ++i) {
         Px11::P2_ObservedSpeedofSoundProfile& entity = Entities[i];
@@ -734,7 +741,7 @@ void PxRecord_H2041::Decode(bool)
         entity.Temperature = GetFloat(k + 2, "Temperature", true);
         entity.Salinity = GetFloat(k + 3, "Salinity", true);
         entity.Conductivity = GetFloat(k + 4, "Conductivity", true);
-        entity.AdditionalDataFields = GetREF(k + 5, "Additional Data Fields", true);
+        ReadREF(k + 5, "Additional Data Fields", true, entity.AdditionalDataFields);
     }
 }
 
@@ -769,27 +776,26 @@ PxRecord_H2050::~PxRecord_H2050() = default;
 
 void PxRecord_H2050::Decode(bool)
 {
-    Px11::P2_TidalCorrectionPortDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_TidalCorrectionPortDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Tidal Correction Definition", false);
     entity.PortNumber = GetInteger(6, "Port Number", false);
-    entity.PortName = GetText(7, "Port Name", false);
-    entity.CountryCode = GetText(8, "Country Code", false);
+    ReadText(7, "Port Name", false, entity.PortName);
+    ReadText(8, "Country Code", false, entity.CountryCode);
     entity.TidalDatumCRSNumber = GetInteger(9, "Tidal Datum CRS Number", false);
     entity.PortPositionCRSNumber = GetInteger(10, "Port Position CRS Number", false);
-    entity.Coordinate1 = GetVariant(11, "Coordinate 1", false);
-    entity.Coordinate2 = GetVariant(12, "Coordinate 2", false);
-    entity.Coordinate3 = GetVariant(13, "Coordinate 3", true);
+    ReadVariant(11, "Coordinate 1", false, entity.Coordinate1);
+    ReadVariant(12, "Coordinate 2", false, entity.Coordinate2);
+    ReadVariant(13, "Coordinate 3", true, entity.Coordinate3);
     entity.TimeReference = GetInteger(14, "Time Reference", false);
     entity.AmplitudeOrCorrectionUnitCode = GetInteger(15, "Amplitude or Correction Unit Code", false);
     entity.PhaseAngleUnitCode = GetInteger(16, "Phase Angle Unit Code", false);
     entity.SpeedUnitCode = GetInteger(17, "Speed Unit Code", false);
     entity.HarmonicMeanValueZ0 = GetFloat(18, "Harmonic Mean Value z0", true);
-    entity.Comments = GetText(19, "Comments", true);
+    ReadText(19, "Comments", true, entity.Comments);
     entity.NumberOfRecordExtensionFieldsRecordedForThisPort = GetInteger(20, "Number of Record Extension Fields Recorded for this port", false);
     // Every field from 21 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 21; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2050::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -826,21 +832,28 @@ PxRecord_H2051::~PxRecord_H2051() = default;
 
 void PxRecord_H2051::Decode(bool)
 {
-    Px11::P2_TidalCorrectionHarmonicData prototype(SharedLineText, LineNumber, 0, {});
-    prototype.Description = GetFixedDescription(5, "Description", "Tidal Correction Harmonic Data", false);
-    prototype.PortNumber = GetInteger(6, "Port Number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_TidalCorrectionHarmonicData& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.Description = GetFixedDescription(5, "Description", "Tidal Correction Harmonic Data", false);
+    first.PortNumber = GetInteger(6, "Port Number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_TidalCorrectionHarmonicData& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.Description = first.Description;
+        entity.PortNumber = first.PortNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 7; k <= GetFieldTextCount() && i < Entities.size(); k += 6, ++i) {
         Px11::P2_TidalCorrectionHarmonicData& entity = Entities[i];
-        entity.ConstituentName = GetText(k, "Constituent Name", false);
+        ReadText(k, "Constituent Name", false, entity.ConstituentName);
         entity.PhaseAngle = GetFloat(k + 1, "Phase Angle", false);
         entity.Amplitude = GetFloat(k + 2, "Amplitude", false);
         entity.Speed = GetFloat(k + 3, "Speed", false);
-        entity.ExtendedDoodsonNumberXDO = GetText(k + 4, "Extended Doodson Number (XDO)", true);
-        entity.AdditionalDataFields = GetREF(k + 5, "Additional Data Fields", true);
+        ReadText(k + 4, "Extended Doodson Number (XDO)", true, entity.ExtendedDoodsonNumberXDO);
+        ReadREF(k + 5, "Additional Data Fields", true, entity.AdditionalDataFields);
     }
 }
 
@@ -873,21 +886,31 @@ PxRecord_H2052::~PxRecord_H2052() = default;
 
 void PxRecord_H2052::Decode(bool)
 {
-    Px11::P2_TidalCorrectionCorrectionData prototype(SharedLineText, LineNumber, 0, {});
-    prototype.Description = GetFixedDescription(5, "Description", "Tidal Correction Data", false);
-    prototype.PortNumber = GetInteger(6, "Port Number", false);
-    prototype.Time = GetVariant(7, "Time", false);
-    prototype.Correction = GetFloat(8, "Correction", false);
-    prototype.AdditionalDataFields = GetREF(9, "Additional Data Fields", true);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_TidalCorrectionCorrectionData& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.Description = GetFixedDescription(5, "Description", "Tidal Correction Data", false);
+    first.PortNumber = GetInteger(6, "Port Number", false);
+    ReadVariant(7, "Time", false, first.Time);
+    first.Correction = GetFloat(8, "Correction", false);
+    ReadREF(9, "Additional Data Fields", true, first.AdditionalDataFields);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_TidalCorrectionCorrectionData& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.Description = first.Description;
+        entity.PortNumber = first.PortNumber;
+        entity.Time = first.Time;
+        entity.Correction = first.Correction;
+        entity.AdditionalDataFields = first.AdditionalDataFields;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 10; k <= GetFieldTextCount() && i < Entities.size(); k += 3, ++i) {
         Px11::P2_TidalCorrectionCorrectionData& entity = Entities[i];
         entity.TimeOffset = GetTime(k, "Time Offset", true);
         entity.GroupCorrection = GetFloat(k + 1, "Correction", false);
-        entity.GroupAdditionalDataFields = GetREF(k + 2, "Additional Data Fields", true);
+        ReadREF(k + 2, "Additional Data Fields", true, entity.GroupAdditionalDataFields);
     }
 }
 
@@ -920,15 +943,14 @@ PxRecord_H2100::~PxRecord_H2100() = default;
 
 void PxRecord_H2100::Decode(bool)
 {
-    Px11::P2_VesselReferencePointDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_VesselReferencePointDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
-    entity.DescriptionOfNavigationReferencePoint = GetText(6, "Description of Navigation Reference Point", false);
+    ReadText(6, "Description of Navigation Reference Point", false, entity.DescriptionOfNavigationReferencePoint);
     entity.VerticalReferenceLevelVRL = GetInteger(7, "Vertical Reference Level (VRL)", false);
-    entity.DescriptionOfVerticalReferenceLevel = GetText(8, "Description of Vertical Reference Level", false);
+    ReadText(8, "Description of Vertical Reference Level", false, entity.DescriptionOfVerticalReferenceLevel);
     entity.HeightOfVRLAboveSeaLevelDeltaDraft = GetFloat(9, "Height of VRL above sea level (Delta Draft)", true);
     entity.DateOfDeltaDraftMeasurement = GetDate(10, "Date of Delta Draft Measurement", true);
-    entity.DescriptionOfDeltaDraftMeasurement = GetText(11, "Description of Delta Draft Measurement", true);
-    Entities.push_back(std::move(entity));
+    ReadText(11, "Description of Delta Draft Measurement", true, entity.DescriptionOfDeltaDraftMeasurement);
 }
 
 void PxRecord_H2100::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -965,10 +987,9 @@ PxRecord_H2110::~PxRecord_H2110() = default;
 
 void PxRecord_H2110::Decode(bool)
 {
-    Px11::P2_SteeredPointDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_SteeredPointDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
-    entity.DescriptionOfSteeredPoint = GetText(6, "Description of steered point", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Description of steered point", false, entity.DescriptionOfSteeredPoint);
 }
 
 void PxRecord_H2110::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1005,13 +1026,12 @@ PxRecord_H2111::~PxRecord_H2111() = default;
 
 void PxRecord_H2111::Decode(bool)
 {
-    Px11::P2_PivotPointDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_PivotPointDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
     entity.AcrossOffset = GetFloat(6, "Across Offset", false);
     entity.AlongOffset = GetFloat(7, "Along Offset", false);
     entity.AboveOffset = GetFloat(8, "Above Offset", false);
-    entity.DescriptionOfPivotPoint = GetText(9, "Description of pivot point", false);
-    Entities.push_back(std::move(entity));
+    ReadText(9, "Description of pivot point", false, entity.DescriptionOfPivotPoint);
 }
 
 void PxRecord_H2111::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1048,11 +1068,10 @@ PxRecord_H2112::~PxRecord_H2112() = default;
 
 void PxRecord_H2112::Decode(bool)
 {
-    Px11::P2_ShotReferencePointDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_ShotReferencePointDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
-    entity.ShotReferencePointNumber = GetIntegerList(6, "Shot Reference Point Number", true);
-    entity.DescriptionOfShotReferencePoint = GetText(7, "Description of shot reference point", false);
-    Entities.push_back(std::move(entity));
+    ReadIntegerList(6, "Shot Reference Point Number", true, entity.ShotReferencePointNumber);
+    ReadText(7, "Description of shot reference point", false, entity.DescriptionOfShotReferencePoint);
 }
 
 void PxRecord_H2112::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1089,12 +1108,11 @@ PxRecord_H2113::~PxRecord_H2113() = default;
 
 void PxRecord_H2113::Decode(bool)
 {
-    Px11::P2_StreamerSteeringDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_StreamerSteeringDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
-    entity.StreamerReferenceNumber = GetIntegerList(6, "Streamer Reference Number", true);
+    ReadIntegerList(6, "Streamer Reference Number", true, entity.StreamerReferenceNumber);
     entity.AngularOffsetUnits = GetInteger(7, "Angular Offset Units", true);
-    entity.SteeringStrategyDescription = GetText(8, "Steering Strategy Description", false);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Steering Strategy Description", false, entity.SteeringStrategyDescription);
 }
 
 void PxRecord_H2113::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1131,10 +1149,9 @@ PxRecord_H2120::~PxRecord_H2120() = default;
 
 void PxRecord_H2120::Decode(bool)
 {
-    Px11::P2_VesselTimeSystemDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_VesselTimeSystemDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.VesselNumber = GetInteger(5, "Vessel Number", false);
     entity.TRSNumber = GetInteger(6, "TRS Number", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2120::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1172,13 +1189,12 @@ PxRecord_H2130::~PxRecord_H2130() = default;
 
 void PxRecord_H2130::Decode(bool)
 {
-    Px11::P2_DefinitionofGeneralEventData entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_DefinitionofGeneralEventData& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.TRSNumber = GetInteger(5, "TRS Number", false);
     entity.NumberOfRecordExtensionFieldsRecordedPerE2100Record = GetInteger(6, "Number of Record Extension Fields Recorded Per E2,1,0,0 record", false);
     // Every field from 7 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 7; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2130::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1210,18 +1226,31 @@ PxRecord_H2200::~PxRecord_H2200() = default;
 
 void PxRecord_H2200::Decode(bool)
 {
-    Px11::P2_StreamerComponentTypeDefinitions prototype(SharedLineText, LineNumber, 0, {});
-    prototype.ComponentIdentifier = GetInteger(5, "Component Identifier", false);
-    prototype.ComponentName = GetText(6, "Component Name", false);
-    prototype.NumberOfReceivers = GetInteger(7, "Number of Receivers", true);
-    prototype.OffsetFromStartOfComponentToCentreOfFirstGroup = GetFloat(8, "Offset from Start of Component to Centre of First Group", true);
-    prototype.LoadUnitCode = GetInteger(9, "Load Unit Code", true);
-    prototype.LengthUnitCode = GetInteger(10, "Length Unit Code", false);
-    prototype.StretchFactor = GetFloat(11, "Stretch Factor", true);
-    prototype.NominalLoad = GetFloat(12, "Nominal Load", true);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_StreamerComponentTypeDefinitions& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.ComponentIdentifier = GetInteger(5, "Component Identifier", false);
+    ReadText(6, "Component Name", false, first.ComponentName);
+    first.NumberOfReceivers = GetInteger(7, "Number of Receivers", true);
+    first.OffsetFromStartOfComponentToCentreOfFirstGroup = GetFloat(8, "Offset from Start of Component to Centre of First Group", true);
+    first.LoadUnitCode = GetInteger(9, "Load Unit Code", true);
+    first.LengthUnitCode = GetInteger(10, "Length Unit Code", false);
+    first.StretchFactor = GetFloat(11, "Stretch Factor", true);
+    first.NominalLoad = GetFloat(12, "Nominal Load", true);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_StreamerComponentTypeDefinitions& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.ComponentIdentifier = first.ComponentIdentifier;
+        entity.ComponentName = first.ComponentName;
+        entity.NumberOfReceivers = first.NumberOfReceivers;
+        entity.OffsetFromStartOfComponentToCentreOfFirstGroup = first.OffsetFromStartOfComponentToCentreOfFirstGroup;
+        entity.LoadUnitCode = first.LoadUnitCode;
+        entity.LengthUnitCode = first.LengthUnitCode;
+        entity.StretchFactor = first.StretchFactor;
+        entity.NominalLoad = first.NominalLoad;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 13; k <= GetFieldTextCount() && i < Entities.size(); k += 2, ++i) {
         Px11::P2_StreamerComponentTypeDefinitions& entity = Entities[i];
@@ -1258,10 +1287,9 @@ PxRecord_H2201::~PxRecord_H2201() = default;
 
 void PxRecord_H2201::Decode(bool)
 {
-    Px11::P2_ReceiverRecordTypeDefinition entity(SharedLineText, LineNumber, 0, {});
-    entity.ReceiverRecordTypeDefinition = GetText(5, "Receiver Record Type Definition", false);
+    Px11::P2_ReceiverRecordTypeDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadText(5, "Receiver Record Type Definition", false, entity.ReceiverRecordTypeDefinition);
     entity.ReceiverGroupNumberFormatCode = GetInteger(6, "Receiver Group Number Format Code", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2201::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1293,11 +1321,10 @@ PxRecord_H2210::~PxRecord_H2210() = default;
 
 void PxRecord_H2210::Decode(bool)
 {
-    Px11::P2_StreamerLayoutDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_StreamerLayoutDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.StreamerReferenceNumber = GetInteger(5, "Streamer reference number", false);
     entity.LocalOffsetOfBeginningOfFirstComponent = GetFloat(6, "Local offset of beginning of first component", false);
-    entity.ComponentIdentifier = GetIntegerList(7, "Component Identifier", false);
-    Entities.push_back(std::move(entity));
+    ReadIntegerList(7, "Component Identifier", false, entity.ComponentIdentifier);
 }
 
 void PxRecord_H2210::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1335,24 +1362,30 @@ PxRecord_H2220::~PxRecord_H2220() = default;
 
 void PxRecord_H2220::Decode(bool)
 {
-    Px11::P2_SeismicReceiverGroupDefinitions prototype(SharedLineText, LineNumber, 0, {});
-    prototype.StreamerReferenceNumber = GetInteger(5, "Streamer reference number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_SeismicReceiverGroupDefinitions& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.StreamerReferenceNumber = GetInteger(5, "Streamer reference number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_SeismicReceiverGroupDefinitions& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.StreamerReferenceNumber = first.StreamerReferenceNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 6; k <= GetFieldTextCount() && i < Entities.size(); k += 11, ++i) {
         Px11::P2_SeismicReceiverGroupDefinitions& entity = Entities[i];
-        entity.GroupNumberOfFirstSeismicReceiverGroupInRegularSection = GetVariant(k, "Group number of first seismic receiver group in regular section", false);
+        ReadVariant(k, "Group number of first seismic receiver group in regular section", false, entity.GroupNumberOfFirstSeismicReceiverGroupInRegularSection);
         entity.AcrossOffsetOfCentreOfFirstReceiverGroup = GetFloat(k + 1, "Across Offset of centre of first receiver group", false);
         entity.AlongOffsetOfCentreOfFirstReceiverGroup = GetFloat(k + 2, "Along Offset of centre of first receiver group", false);
         entity.AboveOffsetOfCentreOfFirstReceiverGroup = GetFloat(k + 3, "Above Offset of centre of first receiver group", false);
-        entity.GroupNumberOfLastSeismicReceiverGroupInRegularSection = GetVariant(k + 4, "Group number of last seismic receiver group in regular section", false);
+        ReadVariant(k + 4, "Group number of last seismic receiver group in regular section", false, entity.GroupNumberOfLastSeismicReceiverGroupInRegularSection);
         entity.AcrossOffsetOfCentreOfLastReceiverGroup = GetFloat(k + 5, "Across Offset of centre of last receiver group", false);
         entity.AlongOffsetOfCentreOfLastReceiverGroup = GetFloat(k + 6, "Along Offset of centre of last receiver group", false);
         entity.AboveOffsetOfCentreOfLastReceiverGroup = GetFloat(k + 7, "Above Offset of centre of last receiver group", false);
         entity.NumberOfSeismicReceiverGroupsInSection = GetInteger(k + 8, "Number of seismic receiver groups in section", false);
-        entity.DistanceBetweenCentresOfReceiverGroups = GetFloatList(k + 9, "Distance between centres of receiver groups", false);
+        ReadFloatList(k + 9, "Distance between centres of receiver groups", false, entity.DistanceBetweenCentresOfReceiverGroups);
         entity.ReceiverTypeReferenceNumber = GetInteger(k + 10, "Receiver Type Reference Number", false);
     }
 }
@@ -1393,14 +1426,13 @@ PxRecord_H2300::~PxRecord_H2300() = default;
 
 void PxRecord_H2300::Decode(bool)
 {
-    Px11::P2_GunArrayDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_GunArrayDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.GunArrayReferenceNumber = GetInteger(5, "Gun array reference number", false);
     entity.GunVolumeUnits = GetInteger(6, "Gun Volume Units", false);
     entity.NumberOfRecordExtensionFieldsRecorded = GetInteger(7, "Number of Record Extension Fields Recorded", false);
     // Every field from 8 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 8; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2300::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1438,20 +1470,26 @@ PxRecord_H2310::~PxRecord_H2310() = default;
 
 void PxRecord_H2310::Decode(bool)
 {
-    Px11::P2_IndividualGunDefinition prototype(SharedLineText, LineNumber, 0, {});
-    prototype.LocationReferenceNumber = GetInteger(5, "Location Reference Number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_IndividualGunDefinition& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.LocationReferenceNumber = GetInteger(5, "Location Reference Number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_IndividualGunDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.LocationReferenceNumber = first.LocationReferenceNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 6; k <= GetFieldTextCount() && i < Entities.size(); k += 6, ++i) {
         Px11::P2_IndividualGunDefinition& entity = Entities[i];
         entity.GunReferenceNumber = GetInteger(k, "Gun reference number", false);
-        entity.GunSerialNumber = GetText(k + 1, "Gun Serial Number", true);
+        ReadText(k + 1, "Gun Serial Number", true, entity.GunSerialNumber);
         entity.AcrossOffset = GetFloat(k + 2, "Across Offset", false);
         entity.AlongOffset = GetFloat(k + 3, "Along Offset", false);
         entity.AboveOffset = GetFloat(k + 4, "Above Offset", false);
-        entity.GunVolume = GetVariant(k + 5, "Gun volume", false);
+        ReadVariant(k + 5, "Gun volume", false, entity.GunVolume);
     }
 }
 
@@ -1488,11 +1526,10 @@ PxRecord_H2500::~PxRecord_H2500() = default;
 
 void PxRecord_H2500::Decode(bool)
 {
-    Px11::P2_ObservationTypeDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_ObservationTypeDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.ObservationType = GetInteger(5, "Observation Type", false);
-    entity.ObservationTypeName = GetText(6, "Observation Type Name", false);
-    entity.Description = GetText(7, "Description", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Observation Type Name", false, entity.ObservationTypeName);
+    ReadText(7, "Description", false, entity.Description);
 }
 
 void PxRecord_H2500::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1523,10 +1560,9 @@ PxRecord_H2510::~PxRecord_H2510() = default;
 
 void PxRecord_H2510::Decode(bool)
 {
-    Px11::P2_PositioningSystemDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_PositioningSystemDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.PositioningSystemIdentifier = GetInteger(5, "Positioning system identifier", false);
-    entity.PositioningSystemDescription = GetText(6, "Positioning system description", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Positioning system description", false, entity.PositioningSystemDescription);
 }
 
 void PxRecord_H2510::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1558,15 +1594,14 @@ PxRecord_H2520::~PxRecord_H2520() = default;
 
 void PxRecord_H2520::Decode(bool)
 {
-    Px11::P2_NodeDefinition_fixedlocations entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_NodeDefinition_fixedlocations& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.NodeNumber = GetInteger(5, "Node Number", false);
-    entity.Name = GetText(6, "Name", false);
-    entity.ShortName = GetText(7, "Short Name", false);
+    ReadText(6, "Name", false, entity.Name);
+    ReadText(7, "Short Name", false, entity.ShortName);
     entity.CRSNumber = GetInteger(8, "CRS Number", false);
-    entity.Coordinate1 = GetVariant(9, "Coordinate 1", false);
-    entity.Coordinate2 = GetVariant(10, "Coordinate 2", false);
-    entity.Coordinate3 = GetVariant(11, "Coordinate 3", false);
-    Entities.push_back(std::move(entity));
+    ReadVariant(9, "Coordinate 1", false, entity.Coordinate1);
+    ReadVariant(10, "Coordinate 2", false, entity.Coordinate2);
+    ReadVariant(11, "Coordinate 3", false, entity.Coordinate3);
 }
 
 void PxRecord_H2520::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1602,18 +1637,17 @@ PxRecord_H2530::~PxRecord_H2530() = default;
 
 void PxRecord_H2530::Decode(bool)
 {
-    Px11::P2_NodeDefinition_nonfixedlocations entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_NodeDefinition_nonfixedlocations& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.NodeNumber = GetInteger(5, "Node number", false);
-    entity.Name = GetText(6, "Name", false);
-    entity.ShortName = GetText(7, "Short Name", false);
-    entity.SerialNumber = GetText(8, "Serial Number", true);
+    ReadText(6, "Name", false, entity.Name);
+    ReadText(7, "Short Name", false, entity.ShortName);
+    ReadText(8, "Serial Number", true, entity.SerialNumber);
     entity.LocatedOnRefNumber = GetInteger(9, "Located on: ref. Number", false);
     entity.AcrossOffset = GetFloat(10, "Across Offset", false);
     entity.AlongOffset = GetFloat(11, "Along Offset", false);
     entity.AboveOffset = GetFloat(12, "Above Offset", false);
     entity.NodeType = GetInteger(13, "Node Type", false);
-    entity.PositioningSystemIdentifier = GetIntegerList(14, "Positioning system identifier", true);
-    Entities.push_back(std::move(entity));
+    ReadIntegerList(14, "Positioning system identifier", true, entity.PositioningSystemIdentifier);
 }
 
 void PxRecord_H2530::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1647,12 +1681,12 @@ PxRecord_H2540::~PxRecord_H2540() = default;
 
 void PxRecord_H2540::Decode(bool)
 {
-    Px11::P2_ObservationDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_ObservationDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.ObservationType = GetInteger(5, "Observation Type", false);
     entity.ObservationTypeFlag = GetInteger(6, "Observation Type Flag", true);
     entity.ObservationSourceTypeFlag = GetInteger(7, "Observation Source Type Flag", false);
     entity.ObservationIdentifier = GetInteger(8, "Observation Identifier", false);
-    entity.ObservationDescription = GetText(9, "Observation Description", false);
+    ReadText(9, "Observation Description", false, entity.ObservationDescription);
     entity.AtObjectRefNumber = GetInteger(10, "At Object Ref. Number", false);
     entity.AtObjectSubItem = GetInteger(11, "At Object Sub Item", true);
     entity.ToObject1RefNumber = GetInteger(12, "To Object #1 Ref. Number", true);
@@ -1668,12 +1702,11 @@ void PxRecord_H2540::Decode(bool)
     entity.FixedSystemCO = GetFloat(22, "Fixed system (C-O)", false);
     entity.VariableCO = GetFloat(23, "Variable (C-O)", false);
     entity.APrioriStandardDeviation = GetFloat(24, "A priori standard deviation", false);
-    entity.RelatedObservationIds = GetIntegerList(25, "Related Observation Ids", true);
+    ReadIntegerList(25, "Related Observation Ids", true, entity.RelatedObservationIds);
     entity.NumberOfRecordExtensionFieldsRecordedPerObservationRecord = GetInteger(26, "Number of Record Extension Fields Recorded Per Observation Record", false);
     // Every field from 27 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 27; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2540::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1709,12 +1742,11 @@ PxRecord_H2541::~PxRecord_H2541() = default;
 
 void PxRecord_H2541::Decode(bool)
 {
-    Px11::P2_ObservationDefinitionAdditionalDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_ObservationDefinitionAdditionalDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.ObservationIdentifier = GetInteger(5, "Observation Identifier", false);
     entity.LanewidthOnBaselineOrFrequency = GetFloat(6, "Lanewidth on baseline or frequency", false);
     entity.DefinedLengthUnit = GetInteger(7, "Defined length unit", false);
     entity.LanewidthOrFrequency = GetInteger(8, "Lanewidth or frequency?", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2541::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1745,12 +1777,11 @@ PxRecord_H2542::~PxRecord_H2542() = default;
 
 void PxRecord_H2542::Decode(bool)
 {
-    Px11::P2_DifferentialObservationfollowuprecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_DifferentialObservationfollowuprecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.DifferentialObservationIdentifier = GetInteger(5, "Differential observation identifier", false);
     entity.Observation1Identifier = GetInteger(6, "Observation 1 identifier", false);
     entity.Observation2Identifier = GetInteger(7, "Observation 2 identifier", false);
-    entity.DifferentialObservationDescription = GetText(8, "Differential observation description", false);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Differential observation description", false, entity.DifferentialObservationDescription);
 }
 
 void PxRecord_H2542::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1782,11 +1813,10 @@ PxRecord_H2543::~PxRecord_H2543() = default;
 
 void PxRecord_H2543::Decode(bool)
 {
-    Px11::P2_CompositeRangefollowuprecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_CompositeRangefollowuprecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.ObservationIdentifier = GetInteger(5, "Observation identifier", false);
     entity.ToNodeIdentifier = GetInteger(6, "To Node identifier", false);
     entity.PositiveAdditionOrNegativeSubtraction = GetInteger(7, "Positive (addition) or negative (subtraction)?", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2543::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1823,12 +1853,11 @@ PxRecord_H2544::~PxRecord_H2544() = default;
 
 void PxRecord_H2544::Decode(bool)
 {
-    Px11::P2_InstrumentCorrection entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_InstrumentCorrection& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.NodeIdentifier = GetInteger(5, "Node identifier", false);
     entity.PositioningSystemIdentifier = GetInteger(6, "Positioning system identifier", false);
     entity.InstrumentCorrection = GetFloat(7, "Instrument correction", false);
-    entity.InstrumentDescriptionSerialNumberEtc = GetText(8, "Instrument description (serial number, etc)", false);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Instrument description (serial number, etc)", false, entity.InstrumentDescriptionSerialNumberEtc);
 }
 
 void PxRecord_H2544::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1867,10 +1896,10 @@ PxRecord_H2550::~PxRecord_H2550() = default;
 
 void PxRecord_H2550::Decode(bool)
 {
-    Px11::P2_PositionObservationDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_PositionObservationDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.PositionObservationType = GetInteger(5, "Position Observation Type", false);
     entity.ObservationIdentifier = GetInteger(6, "Observation Identifier", false);
-    entity.ObservationDescription = GetText(7, "Observation Description", false);
+    ReadText(7, "Observation Description", false, entity.ObservationDescription);
     entity.AtObjectIdentifier = GetInteger(8, "At Object identifier", false);
     entity.RelativeOrAbsolutePositionFlag = GetInteger(9, "Relative or Absolute Position Flag", false);
     entity.RelativeObjectIdentifier = GetInteger(10, "Relative Object identifier", true);
@@ -1878,14 +1907,13 @@ void PxRecord_H2550::Decode(bool)
     entity.CRSNumber = GetInteger(12, "CRS Number", false);
     entity.TRSNumber = GetInteger(13, "TRS Number", false);
     entity.ConfidenceLevelForQualityMeasures = GetFloat(14, "Confidence Level for Quality Measures", false);
-    entity.AdditionalInformationOnQualityValues = GetText(15, "Additional Information on Quality Values", true);
+    ReadText(15, "Additional Information on Quality Values", true, entity.AdditionalInformationOnQualityValues);
     entity.ErrorEllipseDistanceUnits = GetInteger(16, "Error Ellipse Distance Units", false);
     entity.ErrorEllipseAngleUnits = GetInteger(17, "Error Ellipse Angle Units", false);
     entity.NumberOfRecordExtensionFieldsRecordedPerObservationRecord = GetInteger(18, "Number of Record Extension Fields Recorded Per Observation Record", false);
     // Every field from 19 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 19; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2550::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1921,17 +1949,16 @@ PxRecord_H2600::~PxRecord_H2600() = default;
 
 void PxRecord_H2600::Decode(bool)
 {
-    Px11::P2_GNSSSystemDescription entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_GNSSSystemDescription& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.SatelliteSystemType = GetInteger(6, "Satellite System Type", false);
     entity.ExternalCorrectionFlag = GetInteger(7, "External Correction Flag", false);
-    entity.Name = GetText(8, "Name", false);
-    entity.ExternalCorrectionSystemOperator = GetText(9, "External Correction System Operator", true);
-    entity.ExternalCorrectionSystemName = GetText(10, "External Correction System Name", true);
-    entity.SoftwareDescription = GetText(11, "Software description", false);
-    entity.SoftwareVersionNumber = GetText(12, "Software version number", false);
-    entity.AnyAdditionalInformation = GetText(13, "Any additional information", true);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Name", false, entity.Name);
+    ReadText(9, "External Correction System Operator", true, entity.ExternalCorrectionSystemOperator);
+    ReadText(10, "External Correction System Name", true, entity.ExternalCorrectionSystemName);
+    ReadText(11, "Software description", false, entity.SoftwareDescription);
+    ReadText(12, "Software version number", false, entity.SoftwareVersionNumber);
+    ReadText(13, "Any additional information", true, entity.AnyAdditionalInformation);
 }
 
 void PxRecord_H2600::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -1963,16 +1990,15 @@ PxRecord_H2610::~PxRecord_H2610() = default;
 
 void PxRecord_H2610::Decode(bool)
 {
-    Px11::P2_DefinitionofDifferentialReferenceStations entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_DefinitionofDifferentialReferenceStations& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.ReferenceStationNumber = GetInteger(6, "Reference station number", false);
-    entity.ReferenceStationName = GetText(7, "Reference station name", false);
+    ReadText(7, "Reference station name", false, entity.ReferenceStationName);
     entity.CRSNumber = GetInteger(8, "CRS Number", false);
-    entity.Coordinate1 = GetVariant(9, "Coordinate 1", false);
-    entity.Coordinate2 = GetVariant(10, "Coordinate 2", false);
-    entity.Coordinate3 = GetVariant(11, "Coordinate 3", false);
-    entity.Description = GetText(12, "Description", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(9, "Coordinate 1", false, entity.Coordinate1);
+    ReadVariant(10, "Coordinate 2", false, entity.Coordinate2);
+    ReadVariant(11, "Coordinate 3", false, entity.Coordinate3);
+    ReadText(12, "Description", true, entity.Description);
 }
 
 void PxRecord_H2610::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2009,14 +2035,13 @@ PxRecord_H2620::~PxRecord_H2620() = default;
 
 void PxRecord_H2620::Decode(bool)
 {
-    Px11::P2_GNSSReceiverDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_GNSSReceiverDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.AtNodeIdentifier = GetInteger(6, "At Node identifier", false);
     entity.ReceiverNumber = GetInteger(7, "Receiver number", false);
-    entity.ReceiverName = GetText(8, "Receiver name", false);
-    entity.ReceiverDescription = GetText(9, "Receiver Description", false);
-    entity.AnyAdditionalInformation = GetText(10, "Any additional information", true);
-    Entities.push_back(std::move(entity));
+    ReadText(8, "Receiver name", false, entity.ReceiverName);
+    ReadText(9, "Receiver Description", false, entity.ReceiverDescription);
+    ReadText(10, "Any additional information", true, entity.AnyAdditionalInformation);
 }
 
 void PxRecord_H2620::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2052,16 +2077,15 @@ PxRecord_H2650::~PxRecord_H2650() = default;
 
 void PxRecord_H2650::Decode(bool)
 {
-    Px11::P2_GNSSReceiverRawDataRecordingDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_GNSSReceiverRawDataRecordingDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.ReceiverNumber = GetInteger(6, "Receiver number", false);
     entity.TimeReferenceSystemCode = GetInteger(7, "Time Reference System Code", false);
     entity.RawDataReference = GetInteger(8, "Raw Data Reference", false);
-    entity.DataFormatDescription = GetText(9, "Data Format Description", false);
-    entity.DataFormatVersion = GetText(10, "Data Format Version", false);
-    entity.DataTypeDescription = GetText(11, "Data Type Description", false);
+    ReadText(9, "Data Format Description", false, entity.DataFormatDescription);
+    ReadText(10, "Data Format Version", false, entity.DataFormatVersion);
+    ReadText(11, "Data Type Description", false, entity.DataTypeDescription);
     entity.DataFormatType = GetInteger(12, "Data Format Type", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2650::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2092,13 +2116,12 @@ PxRecord_H2651::~PxRecord_H2651() = default;
 
 void PxRecord_H2651::Decode(bool)
 {
-    Px11::P2_GNSSReceiverRawDataHeader entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_GNSSReceiverRawDataHeader& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.ReceiverNumber = GetInteger(6, "Receiver number", false);
     entity.RawDataReference = GetInteger(7, "Raw Data Reference", false);
-    entity.TimeOfReceipt = GetVariant(8, "Time of Receipt", false);
-    entity.Data = GetText(9, "Data", false);
-    Entities.push_back(std::move(entity));
+    ReadVariant(8, "Time of Receipt", false, entity.TimeOfReceipt);
+    ReadText(9, "Data", false, entity.Data);
 }
 
 void PxRecord_H2651::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2130,18 +2153,17 @@ PxRecord_H2660::~PxRecord_H2660() = default;
 
 void PxRecord_H2660::Decode(bool)
 {
-    Px11::P2_CorrectionSourceDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_CorrectionSourceDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.CorrectionSourceIdentifier = GetInteger(5, "Correction Source Identifier", false);
-    entity.CorrectionSourceShortName = GetText(6, "Correction Source short name", false);
+    ReadText(6, "Correction Source short name", false, entity.CorrectionSourceShortName);
     entity.CRSNumber = GetInteger(7, "CRS Number", false);
     entity.TimeReferenceSystemNumber = GetInteger(8, "Time Reference System Number", false);
-    entity.Coordinate1 = GetVariant(9, "Coordinate 1", false);
-    entity.Coordinate2 = GetVariant(10, "Coordinate 2", false);
-    entity.Coordinate3 = GetVariant(11, "Coordinate 3", false);
-    entity.DCSSystemOperator = GetText(12, "DCS system operator", false);
-    entity.DCSComponentName = GetText(13, "DCS component name", false);
-    entity.DCSComponentDescription = GetText(14, "DCS component description", false);
-    Entities.push_back(std::move(entity));
+    ReadVariant(9, "Coordinate 1", false, entity.Coordinate1);
+    ReadVariant(10, "Coordinate 2", false, entity.Coordinate2);
+    ReadVariant(11, "Coordinate 3", false, entity.Coordinate3);
+    ReadText(12, "DCS system operator", false, entity.DCSSystemOperator);
+    ReadText(13, "DCS component name", false, entity.DCSComponentName);
+    ReadText(14, "DCS component description", false, entity.DCSComponentDescription);
 }
 
 void PxRecord_H2660::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2177,14 +2199,13 @@ PxRecord_H2661::~PxRecord_H2661() = default;
 
 void PxRecord_H2661::Decode(bool)
 {
-    Px11::P2_CorrectionSourceRawDataRecordingDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_CorrectionSourceRawDataRecordingDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.CorrectionSourceIdentifier = GetInteger(5, "Correction Source Identifier", false);
     entity.CorrectionSourceRawDataReference = GetInteger(6, "Correction Source Raw Data Reference", false);
-    entity.DataFormatDescription = GetText(7, "Data Format Description", false);
-    entity.DataFormatVersion = GetText(8, "Data Format Version", false);
-    entity.DataTypeDescription = GetText(9, "Data Type Description", false);
+    ReadText(7, "Data Format Description", false, entity.DataFormatDescription);
+    ReadText(8, "Data Format Version", false, entity.DataFormatVersion);
+    ReadText(9, "Data Type Description", false, entity.DataTypeDescription);
     entity.DataFormatType = GetInteger(10, "Data Format Type", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H2661::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2215,12 +2236,11 @@ PxRecord_H2662::~PxRecord_H2662() = default;
 
 void PxRecord_H2662::Decode(bool)
 {
-    Px11::P2_CorrectionSourceRawDataHeader entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_CorrectionSourceRawDataHeader& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.CorrectionSourceIdentifier = GetInteger(5, "Correction Source Identifier", false);
     entity.CorrectionSourceRawDataReference = GetInteger(6, "Correction Source Raw Data Reference", false);
-    entity.TimeOfReceipt = GetVariant(7, "Time of Receipt", false);
-    entity.Data = GetText(8, "Data", false);
-    Entities.push_back(std::move(entity));
+    ReadVariant(7, "Time of Receipt", false, entity.TimeOfReceipt);
+    ReadText(8, "Data", false, entity.Data);
 }
 
 void PxRecord_H2662::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2252,17 +2272,23 @@ PxRecord_T2052::~PxRecord_T2052() = default;
 
 void PxRecord_T2052::Decode(bool)
 {
-    Px11::P2_TidalCorrectionRealtimeCorrectionData prototype(SharedLineText, LineNumber, 0, {});
-    prototype.PortNumber = GetInteger(5, "Port Number", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_TidalCorrectionRealtimeCorrectionData& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.PortNumber = GetInteger(5, "Port Number", false);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_TidalCorrectionRealtimeCorrectionData& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.PortNumber = first.PortNumber;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 6; k <= GetFieldTextCount() && i < Entities.size(); k += 3, ++i) {
         Px11::P2_TidalCorrectionRealtimeCorrectionData& entity = Entities[i];
-        entity.Time = GetVariant(k, "Time", false);
+        ReadVariant(k, "Time", false, entity.Time);
         entity.Correction = GetFloat(k + 1, "Correction", false);
-        entity.AdditionalDataFields = GetREF(k + 2, "Additional Data Fields", true);
+        ReadREF(k + 2, "Additional Data Fields", true, entity.AdditionalDataFields);
     }
 }
 
@@ -2292,20 +2318,30 @@ PxRecord_T2110::~PxRecord_T2110() = default;
 
 void PxRecord_T2110::Decode(bool)
 {
-    Px11::P2_AuxiliarySeismicChannelData prototype(SharedLineText, LineNumber, 0, {});
-    prototype.RecordingSystemRefNumber = GetInteger(5, "Recording System Ref. Number", false);
-    prototype.GroupNumber = GetInteger(6, "Group Number", true);
-    prototype.ChannelReferenceNumber = GetInteger(7, "Channel reference number", false);
-    prototype.TimeObserved = GetVariant(8, "Time observed", false);
-    prototype.DataValue = GetVariant(9, "Data Value", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_AuxiliarySeismicChannelData& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.RecordingSystemRefNumber = GetInteger(5, "Recording System Ref. Number", false);
+    first.GroupNumber = GetInteger(6, "Group Number", true);
+    first.ChannelReferenceNumber = GetInteger(7, "Channel reference number", false);
+    ReadVariant(8, "Time observed", false, first.TimeObserved);
+    ReadVariant(9, "Data Value", false, first.DataValue);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_AuxiliarySeismicChannelData& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.RecordingSystemRefNumber = first.RecordingSystemRefNumber;
+        entity.GroupNumber = first.GroupNumber;
+        entity.ChannelReferenceNumber = first.ChannelReferenceNumber;
+        entity.TimeObserved = first.TimeObserved;
+        entity.DataValue = first.DataValue;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 10; k <= GetFieldTextCount() && i < Entities.size(); k += 2, ++i) {
         Px11::P2_AuxiliarySeismicChannelData& entity = Entities[i];
         entity.RelativeTime = GetFloat(k, "Relative Time", false);
-        entity.GroupDataValue = GetVariant(k + 1, "Data Value", false);
+        ReadVariant(k + 1, "Data Value", false, entity.GroupDataValue);
     }
 }
 
@@ -2334,12 +2370,11 @@ PxRecord_T2112::~PxRecord_T2112() = default;
 
 void PxRecord_T2112::Decode(bool)
 {
-    Px11::P2_SteeredStreamerReferenceUpdate entity(SharedLineText, LineNumber, 0, {});
-    entity.StreamerReferenceNumber = GetIntegerList(5, "Streamer Reference Number", false);
-    entity.TimeOfUpdate = GetVariant(6, "Time of Update", false);
-    entity.AngularOffset = GetVariant(7, "Angular Offset", false);
-    entity.DescriptionOfUpdate = GetText(8, "Description of Update", false);
-    Entities.push_back(std::move(entity));
+    Px11::P2_SteeredStreamerReferenceUpdate& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadIntegerList(5, "Streamer Reference Number", false, entity.StreamerReferenceNumber);
+    ReadVariant(6, "Time of Update", false, entity.TimeOfUpdate);
+    ReadVariant(7, "Angular Offset", false, entity.AngularOffset);
+    ReadText(8, "Description of Update", false, entity.DescriptionOfUpdate);
 }
 
 void PxRecord_T2112::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2367,19 +2402,18 @@ PxRecord_T2330::~PxRecord_T2330() = default;
 
 void PxRecord_T2330::Decode(bool)
 {
-    Px11::P2_SourceFiredEvent_SeismicRecordIdandLocalOffset entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_SourceFiredEvent_SeismicRecordIdandLocalOffset& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.SourceRefNumber = GetInteger(5, "Source Ref. Number", false);
-    entity.SeismicRecordIdentifier = GetText(6, "Seismic record identifier", false);
+    ReadText(6, "Seismic record identifier", false, entity.SeismicRecordIdentifier);
     entity.AcqLineReferenceNumber = GetInteger(7, "Acq. Line Reference Number", false);
     entity.PreplotLineReferenceNumber = GetInteger(8, "Preplot Line Reference Number", false);
-    entity.AcqPointNumber = GetVariant(9, "Acq. Point Number", false);
-    entity.PreplotPointNumber = GetVariant(10, "Preplot Point Number", false);
+    ReadVariant(9, "Acq. Point Number", false, entity.AcqPointNumber);
+    ReadVariant(10, "Preplot Point Number", false, entity.PreplotPointNumber);
     entity.EventIndexNumber = GetInteger(11, "Event Index Number", false);
-    entity.Time = GetVariant(12, "Time", false);
+    ReadVariant(12, "Time", false, entity.Time);
     entity.AcrossOffset = GetFloat(13, "Across Offset", false);
     entity.AlongOffset = GetFloat(14, "Along Offset", false);
     entity.AboveOffset = GetFloat(15, "Above Offset", false);
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_T2330::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2408,17 +2442,29 @@ PxRecord_T2331::~PxRecord_T2331() = default;
 
 void PxRecord_T2331::Decode(bool)
 {
-    Px11::P2_SourceFiredEventandGunFiringData prototype(SharedLineText, LineNumber, 0, {});
-    prototype.SourceRefNumber = GetInteger(5, "Source Ref. Number", false);
-    prototype.AcqLineReferenceNumber = GetInteger(6, "Acq. Line Reference Number", false);
-    prototype.PreplotLineReferenceNumber = GetInteger(7, "Preplot Line Reference Number", false);
-    prototype.AcqPointNumber = GetVariant(8, "Acq. Point Number", false);
-    prototype.PreplotPointNumber = GetVariant(9, "Preplot Point Number", false);
-    prototype.EventIndexNumber = GetInteger(10, "Event Index Number", false);
-    prototype.Time = GetVariant(11, "Time", false);
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    Px11::P2_SourceFiredEventandGunFiringData& first = Entities.emplace_back(SharedLineText, LineNumber);
+    first.SourceRefNumber = GetInteger(5, "Source Ref. Number", false);
+    first.AcqLineReferenceNumber = GetInteger(6, "Acq. Line Reference Number", false);
+    first.PreplotLineReferenceNumber = GetInteger(7, "Preplot Line Reference Number", false);
+    ReadVariant(8, "Acq. Point Number", false, first.AcqPointNumber);
+    ReadVariant(9, "Preplot Point Number", false, first.PreplotPointNumber);
+    first.EventIndexNumber = GetInteger(10, "Event Index Number", false);
+    ReadVariant(11, "Time", false, first.Time);
+    // Every further entity shares the fields before the group; members of a group the line
+    // does not reach keep their blank values.
+    while (Entities.size() < count) {
+        Px11::P2_SourceFiredEventandGunFiringData& entity = Entities.emplace_back(SharedLineText, LineNumber);
+        entity.SourceRefNumber = first.SourceRefNumber;
+        entity.AcqLineReferenceNumber = first.AcqLineReferenceNumber;
+        entity.PreplotLineReferenceNumber = first.PreplotLineReferenceNumber;
+        entity.AcqPointNumber = first.AcqPointNumber;
+        entity.PreplotPointNumber = first.PreplotPointNumber;
+        entity.EventIndexNumber = first.EventIndexNumber;
+        entity.Time = first.Time;
+    }
     std::size_t i = 0;
     for (std::int32_t k = 12; k <= GetFieldTextCount() && i < Entities.size(); k += 9, ++i) {
         Px11::P2_SourceFiredEventandGunFiringData& entity = Entities[i];
@@ -2430,7 +2476,7 @@ void PxRecord_T2331::Decode(bool)
         entity.GunDelay = GetFloat(k + 5, "Gun Delay", false);
         entity.FireTime = GetFloat(k + 6, "Fire Time", false);
         entity.Delta = GetFloat(k + 7, "Delta", false);
-        entity.AdditionalDataFields = GetREF(k + 8, "Additional Data Fields", true);
+        ReadREF(k + 8, "Additional Data Fields", true, entity.AdditionalDataFields);
     }
 }
 
@@ -2460,17 +2506,19 @@ PxRecord_T2540::~PxRecord_T2540() = default;
 
 void PxRecord_T2540::Decode(bool)
 {
-    Px11::P2_ObservationData prototype(SharedLineText, LineNumber, 0, {});
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    // Members of a group the line does not reach keep their blank values.
+    while (Entities.size() < count)
+        Entities.emplace_back(SharedLineText, LineNumber);
     std::size_t i = 0;
     for (std::int32_t k = 5; k <= GetFieldTextCount() && i < Entities.size(); k += 4, ++i) {
         Px11::P2_ObservationData& entity = Entities[i];
         entity.ObservationIdentifier = GetInteger(k, "Observation Identifier", false);
-        entity.Observation = GetVariant(k + 1, "Observation", false);
-        entity.TimeOfObservation = GetVariant(k + 2, "Time of observation", true);
-        entity.AdditionalDataFields = GetREF(k + 3, "Additional Data Fields", true);
+        ReadVariant(k + 1, "Observation", false, entity.Observation);
+        ReadVariant(k + 2, "Time of observation", true, entity.TimeOfObservation);
+        ReadREF(k + 3, "Additional Data Fields", true, entity.AdditionalDataFields);
     }
 }
 
@@ -2500,10 +2548,12 @@ PxRecord_T2541::~PxRecord_T2541() = default;
 
 void PxRecord_T2541::Decode(bool)
 {
-    Px11::P2_ObservationParametersUpdate prototype(SharedLineText, LineNumber, 0, {});
-    // Every entity starts as the prototype: members of a group the line does not reach keep
-    // their blank values.
-    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);
+    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
+    Entities.clear();
+    Entities.reserve(count);
+    // Members of a group the line does not reach keep their blank values.
+    while (Entities.size() < count)
+        Entities.emplace_back(SharedLineText, LineNumber);
     std::size_t i = 0;
     for (std::int32_t k = 5; k <= GetFieldTextCount() && i < Entities.size(); k += 5, ++i) {
         Px11::P2_ObservationParametersUpdate& entity = Entities[i];
@@ -2511,7 +2561,7 @@ void PxRecord_T2541::Decode(bool)
         entity.VariableCO = GetFloat(k + 1, "Variable (C-O)", true);
         entity.ScaleFactorCO = GetFloat(k + 2, "Scale Factor (C/O)", true);
         entity.PropagationSpeed = GetFloat(k + 3, "Propagation Speed", true);
-        entity.TimeOfObservation = GetVariant(k + 4, "Time of observation", false);
+        ReadVariant(k + 4, "Time of observation", false, entity.TimeOfObservation);
     }
 }
 
@@ -2542,12 +2592,12 @@ PxRecord_T2542::~PxRecord_T2542() = default;
 
 void PxRecord_T2542::Decode(bool)
 {
-    Px11::P2_OnlineObservationDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_OnlineObservationDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.ObservationType = GetInteger(5, "Observation Type", false);
     entity.ObservationTypeFlag = GetInteger(6, "Observation Type Flag", false);
     entity.ObservationSourceTypeFlag = GetInteger(7, "Observation Source Type Flag", false);
     entity.ObservationIdentifier = GetInteger(8, "Observation Identifier", false);
-    entity.ObservationDescription = GetText(9, "Observation Description", false);
+    ReadText(9, "Observation Description", false, entity.ObservationDescription);
     entity.AtObjectRefNumber = GetInteger(10, "At Object Ref. Number", false);
     entity.AtObjectSubItem = GetInteger(11, "At Object Sub Item", true);
     entity.ToObject1RefNumber = GetInteger(12, "To Object #1 Ref. Number", true);
@@ -2563,13 +2613,12 @@ void PxRecord_T2542::Decode(bool)
     entity.FixedSystemCO = GetFloat(22, "Fixed system (C-O)", false);
     entity.VariableCO = GetFloat(23, "Variable (C-O)", false);
     entity.APrioriStandardDeviation = GetFloat(24, "A priori standard deviation", false);
-    entity.RelatedObservationIds = GetIntegerList(25, "Related Observation Ids", true);
-    entity.TimeOfDefinition = GetVariant(26, "Time of Definition", false);
+    ReadIntegerList(25, "Related Observation Ids", true, entity.RelatedObservationIds);
+    ReadVariant(26, "Time of Definition", false, entity.TimeOfDefinition);
     entity.NumberOfRecordExtensionFieldsRecordedPerObservationRecord = GetInteger(27, "Number of Record Extension Fields Recorded Per Observation Record", false);
     // Every field from 28 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 28; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", false));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_T2542::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2597,20 +2646,19 @@ PxRecord_T2550::~PxRecord_T2550() = default;
 
 void PxRecord_T2550::Decode(bool)
 {
-    Px11::P2_PositionData entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_PositionData& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.ObservationIdentifier = GetInteger(5, "Observation Identifier", false);
-    entity.Coordinate1 = GetVariant(6, "Coordinate 1", false);
-    entity.Coordinate2 = GetVariant(7, "Coordinate 2", false);
-    entity.Coordinate3 = GetVariant(8, "Coordinate 3", true);
+    ReadVariant(6, "Coordinate 1", false, entity.Coordinate1);
+    ReadVariant(7, "Coordinate 2", false, entity.Coordinate2);
+    ReadVariant(8, "Coordinate 3", true, entity.Coordinate3);
     entity.ErrorEllipseSemiMajorAxis = GetFloat(9, "Error Ellipse Semi-Major Axis", true);
     entity.ErrorEllipseSemiMinorAxis = GetFloat(10, "Error Ellipse Semi-Minor Axis", true);
     entity.ErrorEllipseAzimuth = GetFloat(11, "Error Ellipse Azimuth", true);
-    entity.SatellitesUsed = GetIntegerList(12, "Satellites used", true);
-    entity.ReferenceStationsUsed = GetIntegerList(13, "Reference stations used", true);
+    ReadIntegerList(12, "Satellites used", true, entity.SatellitesUsed);
+    ReadIntegerList(13, "Reference stations used", true, entity.ReferenceStationsUsed);
     entity.PositionCalculationMode = GetInteger(14, "Position calculation mode", true);
-    entity.TimeOfObservation = GetVariant(15, "Time of Observation", false);
-    entity.AdditionalDataFields = GetREF(16, "Additional Data Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(15, "Time of Observation", false, entity.TimeOfObservation);
+    ReadREF(16, "Additional Data Fields", true, entity.AdditionalDataFields);
 }
 
 void PxRecord_T2550::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2638,13 +2686,12 @@ PxRecord_T2651::~PxRecord_T2651() = default;
 
 void PxRecord_T2651::Decode(bool)
 {
-    Px11::P2_GNSSReceiverRawData entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_GNSSReceiverRawData& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.SystemReferenceNumber = GetInteger(5, "System Reference number", false);
     entity.ReceiverNumber = GetInteger(6, "Receiver number", false);
     entity.RawDataReference = GetInteger(7, "Raw Data Reference", false);
-    entity.TimeOfReceipt = GetVariant(8, "Time of Receipt", false);
-    entity.Data = GetText(9, "Data", false);
-    Entities.push_back(std::move(entity));
+    ReadVariant(8, "Time of Receipt", false, entity.TimeOfReceipt);
+    ReadText(9, "Data", false, entity.Data);
 }
 
 void PxRecord_T2651::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -2672,12 +2719,11 @@ PxRecord_T2662::~PxRecord_T2662() = default;
 
 void PxRecord_T2662::Decode(bool)
 {
-    Px11::P2_CorrectionSourceRawData entity(SharedLineText, LineNumber, 0, {});
+    Px11::P2_CorrectionSourceRawData& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.CorrectionSourceIdentifier = GetInteger(5, "Correction Source Identifier", false);
     entity.CorrectionSourceRawDataReference = GetInteger(6, "Correction Source Raw Data Reference", false);
-    entity.TimeOfReceipt = GetVariant(7, "Time of Receipt", false);
-    entity.Data = GetText(8, "Data", false);
-    Entities.push_back(std::move(entity));
+    ReadVariant(7, "Time of Receipt", false, entity.TimeOfReceipt);
+    ReadText(8, "Data", false, entity.Data);
 }
 
 void PxRecord_T2662::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)

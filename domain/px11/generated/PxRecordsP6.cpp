@@ -21,17 +21,16 @@ PxRecord_B6::~PxRecord_B6() = default;
 
 void PxRecord_B6::Decode(bool)
 {
-    Px11::P6_BinNodePositionRecord entity(SharedLineText, LineNumber, 0, {});
+    Px11::P6_BinNodePositionRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     entity.RecordTypeNumber = GetInteger(3, "Record Type Number", false);
-    entity.CRSACoordinate1 = GetVariant(4, "CRS A Coordinate 1", false);
-    entity.CRSACoordinate2 = GetVariant(5, "CRS A Coordinate 2", false);
-    entity.CRSACoordinate3 = GetVariant(6, "CRS A Coordinate 3", true);
-    entity.CRSBCoordinate1 = GetVariant(7, "CRS B Coordinate 1", true);
-    entity.CRSBCoordinate2 = GetVariant(8, "CRS B Coordinate 2", true);
-    entity.CRSBCoordinate3 = GetVariant(9, "CRS B Coordinate 3", true);
-    entity.RecordExtensionFields = GetREF(10, "Record Extension Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(4, "CRS A Coordinate 1", false, entity.CRSACoordinate1);
+    ReadVariant(5, "CRS A Coordinate 2", false, entity.CRSACoordinate2);
+    ReadVariant(6, "CRS A Coordinate 3", true, entity.CRSACoordinate3);
+    ReadVariant(7, "CRS B Coordinate 1", true, entity.CRSBCoordinate1);
+    ReadVariant(8, "CRS B Coordinate 2", true, entity.CRSBCoordinate2);
+    ReadVariant(9, "CRS B Coordinate 3", true, entity.CRSBCoordinate3);
+    ReadREF(10, "Record Extension Fields", true, entity.RecordExtensionFields);
 }
 
 void PxRecord_B6::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -59,11 +58,10 @@ PxRecord_H6000::~PxRecord_H6000() = default;
 
 void PxRecord_H6000::Decode(bool)
 {
-    Px11::P6_FileContentsDescription entity(SharedLineText, LineNumber, 0, {});
+    Px11::P6_FileContentsDescription& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "File Contents Description", false);
-    entity.ContentsDescription = GetText(6, "Description", false);
-    entity.AnyOtherDetails = GetText(7, "Any Other Details", true);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Description", false, entity.ContentsDescription);
+    ReadText(7, "Any Other Details", true, entity.AnyOtherDetails);
 }
 
 void PxRecord_H6000::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -94,10 +92,9 @@ PxRecord_H6010::~PxRecord_H6010() = default;
 
 void PxRecord_H6010::Decode(bool)
 {
-    Px11::P6_FileProcessingDetails entity(SharedLineText, LineNumber, 0, {});
+    Px11::P6_FileProcessingDetails& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Processing Details", false);
-    entity.Details = GetText(6, "Details", false);
-    Entities.push_back(std::move(entity));
+    ReadText(6, "Details", false, entity.Details);
 }
 
 void PxRecord_H6010::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -128,13 +125,12 @@ PxRecord_H6020::~PxRecord_H6020() = default;
 
 void PxRecord_H6020::Decode(bool)
 {
-    Px11::P6_FileContentsAttribute entity(SharedLineText, LineNumber, 0, {});
-    entity.AttributeName = GetDescription(5, "Attribute Name", false);
+    Px11::P6_FileContentsAttribute& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Attribute Name", false, entity.AttributeName);
     entity.UniqueAttributeNumber = GetInteger(6, "Unique Attribute Number", false);
-    entity.AttributeValue = GetVariant(7, "Attribute Value", false);
+    ReadVariant(7, "Attribute Value", false, entity.AttributeValue);
     entity.AttributeUnits = GetInteger(8, "Attribute Units", true);
-    entity.AttributeUnitName = GetText(9, "Attribute Unit Name", true);
-    Entities.push_back(std::move(entity));
+    ReadText(9, "Attribute Unit Name", true, entity.AttributeUnitName);
 }
 
 void PxRecord_H6020::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -167,7 +163,7 @@ PxRecord_H6100::~PxRecord_H6100() = default;
 
 void PxRecord_H6100::Decode(bool)
 {
-    Px11::P6_BinNodePositionRecordTypeDefinitions entity(SharedLineText, LineNumber, 0, {});
+    Px11::P6_BinNodePositionRecordTypeDefinitions& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Bin Node Position Record Definition", false);
     entity.RecordTypeNumber = GetInteger(6, "Record Type Number", false);
     entity.CRSANumber = GetInteger(7, "CRS A Number", false);
@@ -176,7 +172,6 @@ void PxRecord_H6100::Decode(bool)
     // Every field from 10 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 10; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H6100::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -209,19 +204,18 @@ PxRecord_H6200::~PxRecord_H6200() = default;
 
 void PxRecord_H6200::Decode(bool)
 {
-    Px11::P6_M6SurveyPerimeterDefinition entity(SharedLineText, LineNumber, 0, {});
+    Px11::P6_M6SurveyPerimeterDefinition& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.Description = GetFixedDescription(5, "Description", "Survey Perimeter Definition", false);
     entity.PerimeterNumber = GetInteger(6, "Perimeter Number", false);
-    entity.Name = GetText(7, "Name", false);
+    ReadText(7, "Name", false, entity.Name);
     entity.CRSANumber = GetInteger(8, "CRS A Number", false);
     entity.CRSBNumber = GetInteger(9, "CRS B Number", false);
     entity.PerimeterType = GetInteger(10, "Perimeter Type", false);
-    entity.PerimeterTypeDescription = GetText(11, "Perimeter Type Description", false);
+    ReadText(11, "Perimeter Type Description", false, entity.PerimeterTypeDescription);
     entity.NumberOfRecordExtensionFieldsRecordedPerPositionRecord = GetInteger(12, "Number of Record Extension Fields Recorded Per Position Record", false);
     // Every field from 13 on, however many the line holds; the count field bounds nothing.
     for (std::int32_t k = 13; k <= GetFieldTextCount(); ++k)
         entity.RecordExtensionFieldDefinition.push_back(GetREFDefinition(k, "Record Extension Field Definition", true));
-    Entities.push_back(std::move(entity));
 }
 
 void PxRecord_H6200::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -252,14 +246,13 @@ PxRecord_H6300::~PxRecord_H6300() = default;
 
 void PxRecord_H6300::Decode(bool)
 {
-    Px11::P6_BinGridAttributes entity(SharedLineText, LineNumber, 0, {});
-    entity.AttributeName = GetDescription(5, "Attribute Name", false);
+    Px11::P6_BinGridAttributes& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    ReadDescription(5, "Attribute Name", false, entity.AttributeName);
     entity.UniqueAttributeNumber = GetInteger(6, "Unique Attribute Number", false);
     entity.CRSNumber = GetInteger(7, "CRS Number", false);
-    entity.AttributeValue = GetVariant(8, "Attribute Value", true);
+    ReadVariant(8, "Attribute Value", true, entity.AttributeValue);
     entity.AttributeUnits = GetInteger(9, "Attribute Units", true);
-    entity.AttributeUnitName = GetText(10, "Attribute Unit Name", true);
-    Entities.push_back(std::move(entity));
+    ReadText(10, "Attribute Unit Name", true, entity.AttributeUnitName);
 }
 
 void PxRecord_H6300::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
@@ -290,20 +283,19 @@ PxRecord_M6::~PxRecord_M6() = default;
 
 void PxRecord_M6::Decode(bool)
 {
-    Px11::P6_SurveyPerimeterPositions entity(SharedLineText, LineNumber, 0, {});
+    Px11::P6_SurveyPerimeterPositions& entity = Entities.emplace_back(SharedLineText, LineNumber);
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     entity.PerimeterNumber = GetInteger(3, "Perimeter Number", false);
     entity.PointGroupNumber = GetInteger(4, "Point Group Number", false);
     entity.PointNumber = GetInteger(5, "Point Number", false);
     entity.SegmentComputationMethodToNextPoint = GetInteger(6, "Segment Computation Method to next point", true);
-    entity.CRSACoordinate1 = GetVariant(7, "CRS A Coordinate 1", false);
-    entity.CRSACoordinate2 = GetVariant(8, "CRS A Coordinate 2", false);
-    entity.CRSACoordinate3 = GetVariant(9, "CRS A Coordinate 3", true);
-    entity.CRSBCoordinate1 = GetVariant(10, "CRS B Coordinate 1", true);
-    entity.CRSBCoordinate2 = GetVariant(11, "CRS B Coordinate 2", true);
-    entity.CRSBCoordinate3 = GetVariant(12, "CRS B Coordinate 3", true);
-    entity.RecordExtensionFields = GetREF(13, "Record Extension Fields", true);
-    Entities.push_back(std::move(entity));
+    ReadVariant(7, "CRS A Coordinate 1", false, entity.CRSACoordinate1);
+    ReadVariant(8, "CRS A Coordinate 2", false, entity.CRSACoordinate2);
+    ReadVariant(9, "CRS A Coordinate 3", true, entity.CRSACoordinate3);
+    ReadVariant(10, "CRS B Coordinate 1", true, entity.CRSBCoordinate1);
+    ReadVariant(11, "CRS B Coordinate 2", true, entity.CRSBCoordinate2);
+    ReadVariant(12, "CRS B Coordinate 3", true, entity.CRSBCoordinate3);
+    ReadREF(13, "Record Extension Fields", true, entity.RecordExtensionFields);
 }
 
 void PxRecord_M6::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)

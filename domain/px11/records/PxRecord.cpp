@@ -50,6 +50,20 @@ std::uint64_t CommaBytes(std::uint64_t word)
     return ~(((difference & lowBits) + lowBits) | difference | lowBits);
 }
 
+// The commas of [first, last), counted eight bytes at a time.
+std::size_t CountCommas(const char* first, const char* last)
+{
+    std::size_t count = 0;
+    for (; last - first >= 8; first += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, first, sizeof word);
+        count += static_cast<std::size_t>(std::popcount(CommaBytes(word)));
+    }
+    for (; first != last; ++first)
+        count += *first == ',' ? 1 : 0;
+    return count;
+}
+
 }  // namespace
 
 // The commas are found eight bytes at a time and taken bit by bit: fields are short and
@@ -59,11 +73,11 @@ void SplitRecordLine(std::string_view line, std::vector<std::string_view>& field
     fields.clear();
     const char* const data = line.data();
     const char* const end = data + line.size();
-    fields.reserve(static_cast<std::size_t>(std::count(data, end, ',')) + 1);
+    fields.reserve(CountCommas(data, end) + 1);
     const char* first = data;
     // Fields after a cut one stay empty but are still counted.
     const auto endAfterCut = [&](const char* comma) {
-        fields.resize(fields.size() + static_cast<std::size_t>(std::count(comma, end, ',')));
+        fields.resize(fields.size() + CountCommas(comma, end));
     };
     const char* block = data;
     if constexpr (std::endian::native == std::endian::little) {
@@ -186,14 +200,20 @@ void PxRecord::NoteMessage(std::string message)
 }
 
 template <PxFieldKind Kind, typename Value, typename Convert>
+void PxRecord::ReadInto(std::int32_t number, std::string_view name, bool optional, Value& into, Convert&& convert)
+{
+    if (NoteField<Kind>(number, name, optional)) {
+        PxRecordFieldInfo& field = Fields.back();
+        field.Status = convert(field.RawText, into);
+    }
+}
+
+template <PxFieldKind Kind, typename Value, typename Convert>
 Value PxRecord::Read(std::int32_t number, std::string_view name, bool optional, Convert&& convert,
                      const Value& blank)
 {
     Value value = blank;
-    if (NoteField<Kind>(number, name, optional)) {
-        PxRecordFieldInfo& field = Fields.back();
-        field.Status = convert(field.RawText, value);
-    }
+    ReadInto<Kind>(number, name, optional, value, std::forward<Convert>(convert));
     return value;
 }
 
@@ -238,12 +258,26 @@ double PxRecord::GetTime(std::int32_t number, std::string_view name, bool option
 
 std::string PxRecord::GetText(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxFieldKind::Text, std::string>(number, name, optional, PxFieldParse::Text);
+    std::string value;
+    ReadText(number, name, optional, value);
+    return value;
+}
+
+void PxRecord::ReadText(std::int32_t number, std::string_view name, bool optional, std::string& into)
+{
+    ReadInto<PxFieldKind::Text>(number, name, optional, into, PxFieldParse::Text);
 }
 
 std::string PxRecord::GetDescription(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxFieldKind::Description, std::string>(number, name, optional, PxFieldParse::Text);
+    std::string value;
+    ReadDescription(number, name, optional, value);
+    return value;
+}
+
+void PxRecord::ReadDescription(std::int32_t number, std::string_view name, bool optional, std::string& into)
+{
+    ReadInto<PxFieldKind::Description>(number, name, optional, into, PxFieldParse::Text);
 }
 
 std::string PxRecord::GetFixedDescription(std::int32_t number, std::string_view name, std::string_view expected,
@@ -261,12 +295,26 @@ std::string PxRecord::GetFixedDescription(std::int32_t number, std::string_view 
 
 std::string PxRecord::GetComment(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxFieldKind::Comment, std::string>(number, name, optional, PxFieldParse::Text);
+    std::string value;
+    ReadComment(number, name, optional, value);
+    return value;
+}
+
+void PxRecord::ReadComment(std::int32_t number, std::string_view name, bool optional, std::string& into)
+{
+    ReadInto<PxFieldKind::Comment>(number, name, optional, into, PxFieldParse::Text);
 }
 
 Px11::Variant PxRecord::GetVariant(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxFieldKind::Variant, Px11::Variant>(number, name, optional, PxFieldParse::Variant);
+    Px11::Variant value;
+    ReadVariant(number, name, optional, value);
+    return value;
+}
+
+void PxRecord::ReadVariant(std::int32_t number, std::string_view name, bool optional, Px11::Variant& into)
+{
+    ReadInto<PxFieldKind::Variant>(number, name, optional, into, PxFieldParse::Variant);
 }
 
 Px11::REFDefinition PxRecord::GetREFDefinition(std::int32_t number, std::string_view name, bool optional)
@@ -276,7 +324,14 @@ Px11::REFDefinition PxRecord::GetREFDefinition(std::int32_t number, std::string_
 
 Px11::REF PxRecord::GetREF(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxFieldKind::REF, Px11::REF>(number, name, optional, PxFieldParse::REF);
+    Px11::REF value;
+    ReadREF(number, name, optional, value);
+    return value;
+}
+
+void PxRecord::ReadREF(std::int32_t number, std::string_view name, bool optional, Px11::REF& into)
+{
+    ReadInto<PxFieldKind::REF>(number, name, optional, into, PxFieldParse::REF);
 }
 
 // A dummy field is never given its text and is always optional.
@@ -293,18 +348,38 @@ std::string PxRecord::GetDummyField(std::int32_t number, std::string_view name, 
 
 std::vector<std::int32_t> PxRecord::GetIntegerList(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxFieldKind::IntegerList, std::vector<std::int32_t>>(number, name, optional,
-                                                                     PxFieldParse::IntegerList);
+    std::vector<std::int32_t> value;
+    ReadIntegerList(number, name, optional, value);
+    return value;
+}
+
+void PxRecord::ReadIntegerList(std::int32_t number, std::string_view name, bool optional, std::vector<std::int32_t>& into)
+{
+    ReadInto<PxFieldKind::IntegerList>(number, name, optional, into, PxFieldParse::IntegerList);
 }
 
 std::vector<double> PxRecord::GetFloatList(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxFieldKind::FloatList, std::vector<double>>(number, name, optional, PxFieldParse::FloatList);
+    std::vector<double> value;
+    ReadFloatList(number, name, optional, value);
+    return value;
+}
+
+void PxRecord::ReadFloatList(std::int32_t number, std::string_view name, bool optional, std::vector<double>& into)
+{
+    ReadInto<PxFieldKind::FloatList>(number, name, optional, into, PxFieldParse::FloatList);
 }
 
 std::vector<std::string> PxRecord::GetTextList(std::int32_t number, std::string_view name, bool optional)
 {
-    return Read<PxFieldKind::TextList, std::vector<std::string>>(number, name, optional, PxFieldParse::TextList);
+    std::vector<std::string> value;
+    ReadTextList(number, name, optional, value);
+    return value;
+}
+
+void PxRecord::ReadTextList(std::int32_t number, std::string_view name, bool optional, std::vector<std::string>& into)
+{
+    ReadInto<PxFieldKind::TextList>(number, name, optional, into, PxFieldParse::TextList);
 }
 
 void PxRecord::GatherFieldMessages(bool checkMandatory)

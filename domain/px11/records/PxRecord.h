@@ -129,6 +129,17 @@ public:
     std::vector<double> GetFloatList(std::int32_t number, std::string_view name, bool optional);
     std::vector<std::string> GetTextList(std::int32_t number, std::string_view name, bool optional);
 
+    // The same readers for a member the entity is built with: `into` must still hold
+    // its blank value, and ends as the Get form would have set it. A record decodes
+    // straight into its entities this way, reusing their buffers.
+    void ReadText(std::int32_t number, std::string_view name, bool optional, std::string& into);
+    void ReadDescription(std::int32_t number, std::string_view name, bool optional, std::string& into);
+    void ReadComment(std::int32_t number, std::string_view name, bool optional, std::string& into);
+    void ReadVariant(std::int32_t number, std::string_view name, bool optional, Px11::Variant& into);
+    void ReadREF(std::int32_t number, std::string_view name, bool optional, Px11::REF& into);
+    void ReadIntegerList(std::int32_t number, std::string_view name, bool optional, std::vector<std::int32_t>& into);
+    void ReadFloatList(std::int32_t number, std::string_view name, bool optional, std::vector<double>& into);
+    void ReadTextList(std::int32_t number, std::string_view name, bool optional, std::vector<std::string>& into);
 
     virtual void Decode(bool decodeOption) = 0;
     virtual void RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes) = 0;
@@ -176,6 +187,9 @@ private:
     template <PxFieldKind Kind, typename Value, typename Convert>
     Value Read(std::int32_t number, std::string_view name, bool optional, Convert&& convert,
                const Value& blank = Value{});
+    // Converts into a value that holds the kind's blank value; a blank field leaves it.
+    template <PxFieldKind Kind, typename Value, typename Convert>
+    void ReadInto(std::int32_t number, std::string_view name, bool optional, Value& into, Convert&& convert);
 
     // The message of the last field that gave one; published by GatherFieldMessages.
     std::string lastFieldMessage;

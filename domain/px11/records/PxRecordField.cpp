@@ -198,7 +198,11 @@ PxStatus Time(std::string_view text, double& value)
 
 PxStatus Text(std::string_view text, std::string& value)
 {
-    value = Utils::DecodeUnicodeEscapes(text);
+    // Nearly every text has no escape: it is copied into the buffer the value has.
+    if (text.find("\\u") == std::string_view::npos)
+        value.assign(text);
+    else
+        value = Utils::DecodeUnicodeEscapes(text);
     return HasIllegalCharacter(text) ? PxStatus::IllegalCharacter : PxStatus::Ok;
 }
 
@@ -222,7 +226,7 @@ PxStatus FixedDescription(std::string_view text, std::int32_t number, std::strin
 
 PxStatus Variant(std::string_view text, Px11::Variant& value)
 {
-    value.SetText(std::string(text));
+    value.AssignText(text);
     return PxStatus::Ok;
 }
 

@@ -287,8 +287,6 @@ ClockTime ClockOf(long long millisecondsOfDay)
 
 }  // namespace
 
-Variant::Variant() = default;
-
 Variant Variant::FromText(std::string text, std::int32_t dataType)
 {
     Variant variant;
@@ -344,6 +342,17 @@ void Variant::SetDataType(std::int32_t newDataType, std::int32_t newAxis)
 void Variant::SetText(std::string newText)
 {
     text = std::move(newText);
+    TakeText();
+}
+
+void Variant::AssignText(std::string_view newText)
+{
+    text.assign(newText);
+    TakeText();
+}
+
+void Variant::TakeText()
+{
     present = true;
     if (dataType == NoDataType) {
         ForgetDerivedMicroseconds();

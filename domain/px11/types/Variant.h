@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Domain::Px11 {
 
@@ -17,7 +18,7 @@ public:
     static constexpr std::int32_t LongitudeAxis = 2;  // hemisphere letters E and W
 
     // Not present: no text, the null as number, data type 0.
-    Variant();
+    Variant() = default;
 
     // Present (even for an empty text); the number is read from the text.
     static Variant FromText(std::string text, std::int32_t dataType);
@@ -33,6 +34,8 @@ public:
     void SetDataType(std::int32_t dataType, std::int32_t axis);
     // Data type 0 gives the null as number; any other type reads the text.
     void SetText(std::string text);
+    // As SetText, copying the text into the buffer the value already holds.
+    void AssignText(std::string_view text);
     // Decimals of a Floating Point value; -1 for the default. Rewrites the text.
     void SetPrecision(std::int32_t precision);
 
@@ -81,18 +84,22 @@ private:
     void ParseAngle();
     void ApplyHemisphere(double number, char letter);
     void ForgetDerivedMicroseconds() const;
+    // Marks the new text present and reads its number.
+    void TakeText();
 
-    bool present = false;
+    // Largest members first: the value fits in 64 bytes, which records make by the
+    // dozen per line.
     std::string text;
     double value = Null;
     mutable std::int32_t microseconds = 0;
+    std::int32_t precision = -1;
+    std::int32_t dataType = 0;
+    std::int32_t axis = NoAxis;
+    bool present = false;
     mutable bool hasMicroseconds = false;
     // Microseconds taken from the number's fraction rather than set or parsed:
     // they are stale once the number changes.
     mutable bool microsecondsDerived = false;
-    std::int32_t precision = -1;
-    std::int32_t dataType = 0;
-    std::int32_t axis = NoAxis;
     bool isCoordinate = false;
 };
 

@@ -625,22 +625,34 @@ def class_name(r):
     return "PxRecord_" + r["identifier"].replace(",", "")
 
 
+# The kinds read straight into the entity's member (PxRecord::Read<kind>), which still
+# holds its blank value; the others are assigned what Get<kind> returns.
+READ_INTO = ("Text", "Description", "Comment", "Variant", "REF", "IntegerList", "FloatList", "TextList")
+
+
+def read_statement(kind, number, label, optional, member):
+    if kind in READ_INTO:
+        return f"Read{kind}({number}, {label}, {optional}, {member});"
+    return f"{member} = Get{kind}({number}, {label}, {optional});"
+
+
 def read_call(r, f, target):
     optional = "false" if f["mandatory"] else "true"
     label = quoted(f["name"])
+    member = f"{target}.{f['member']}"
     if f["kind"] == "FixedDescription":
-        call = f'GetFixedDescription({f["field"]}, {label}, {quoted(r["preset"])}, {optional})'
-    else:
-        call = f'Get{f["kind"]}({f["field"]}, {label}, {optional})'
+        return f'    {member} = GetFixedDescription({f["field"]}, {label}, {quoted(r["preset"])}, {optional});'
+    statement = read_statement(f["kind"], f["field"], label, optional, member)
     if f["short_reading"]:
-        call = f'decodeOption ? {call} : {SKIPPED[f["kind"]]}(*this, {f["field"]}, {label})'
-    return f"    {target}.{f['member']} = {call};"
+        return (f"    if (decodeOption)\n        {statement}\n    else\n"
+                f'        {member} = {SKIPPED[f["kind"]]}(*this, {f["field"]}, {label});')
+    return f"    {statement}"
 
 
 def group_call(f, width_offset):
     optional = "false" if f["mandatory"] else "true"
     offset = f" + {width_offset}" if width_offset else ""
-    return f'        entity.{f["member"]} = Get{f["kind"]}(k{offset}, {quoted(f["name"])}, {optional});'
+    return "        " + read_statement(f["kind"], f"k{offset}", quoted(f["name"]), optional, f"entity.{f['member']}")
 
 
 def decode_body(r):
@@ -653,29 +665,38 @@ def decode_body(r):
         if r["decode"] == "comment":
             lines.append(f"    // A comment may hold commas: it runs to the end of the line.\n"
                          f"    JoinTrailingFields(*this, {r['fields'][-1]['field']});")
-        lines.append(f"    {e} entity(SharedLineText, LineNumber, 0, {{}});")
+        lines.append(f"    {e}& entity = Entities.emplace_back(SharedLineText, LineNumber);")
         lines += [read_call(r, f, "entity") for f in r["fields"]]
-        lines.append("    Entities.push_back(std::move(entity));")
         return head + "\n".join(lines) + "\n}\n"
     before = [f for f in r["fields"] if f["field"] < G]
     if r["decode"] == "repeat":
         f = r["fields"][-1]
         optional = "false" if f["mandatory"] else "true"
-        lines = [f"    {e} entity(SharedLineText, LineNumber, 0, {{}});"]
+        lines = [f"    {e}& entity = Entities.emplace_back(SharedLineText, LineNumber);"]
         lines += [read_call(r, x, "entity") for x in before]
         lines.append(f"    // Every field from {G} on, however many the line holds; the count field bounds nothing.\n"
                      f"    for (std::int32_t k = {G}; k <= GetFieldTextCount(); ++k)\n"
                      f'        entity.{f["member"]}.push_back(GetREFDefinition(k, {quoted(f["name"])}, {optional}));')
-        lines.append("    Entities.push_back(std::move(entity));")
         return head + "\n".join(lines) + "\n}\n"
     group = [f for f in r["fields"] if f["field"] >= G]
     width = F - G - r["T"] + 1
-    lines = [f"    {e} prototype(SharedLineText, LineNumber, 0, {{}});"]
-    lines += [read_call(r, x, "prototype") for x in before]
-    lines.append("    // Every entity starts as the prototype: members of a group the line does not reach keep\n"
-                 "    // their blank values.\n"
-                 "    Entities.assign(static_cast<std::size_t>(std::max(1, GetRepeatCount())), prototype);\n"
-                 f"    std::size_t i = 0;\n"
+    lines = ["    const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));\n"
+             "    Entities.clear();\n"
+             "    Entities.reserve(count);"]
+    if before:
+        lines.append(f"    {e}& first = Entities.emplace_back(SharedLineText, LineNumber);")
+        lines += [read_call(r, x, "first") for x in before]
+        lines.append("    // Every further entity shares the fields before the group; members of a group the line\n"
+                     "    // does not reach keep their blank values.\n"
+                     "    while (Entities.size() < count) {\n"
+                     f"        {e}& entity = Entities.emplace_back(SharedLineText, LineNumber);")
+        lines += [f"        entity.{x['member']} = first.{x['member']};" for x in before]
+        lines.append("    }")
+    else:
+        lines.append("    // Members of a group the line does not reach keep their blank values.\n"
+                     "    while (Entities.size() < count)\n"
+                     "        Entities.emplace_back(SharedLineText, LineNumber);")
+    lines.append(f"    std::size_t i = 0;\n"
                  f"    for (std::int32_t k = {G}; k <= GetFieldTextCount() && i < Entities.size(); k += {width}, ++i) {{\n"
                  f"        {e}& entity = Entities[i];")
     lines += [group_call(f, f["field"] - G) for f in group[:width]]

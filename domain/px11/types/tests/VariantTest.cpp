@@ -375,6 +375,34 @@ TEST(VariantValue, SetTextOnUntypedValueHasNoNumber)
     EXPECT_EQ(v.GetValue(), Null);
 }
 
+// AssignText reuses the value's buffer; what it leaves must be what SetText leaves,
+// on an untyped value and on typed ones that already held a number.
+TEST(VariantValue, AssignTextLeavesWhatSetTextLeaves)
+{
+    using namespace Domain::Px11;
+    const std::int32_t types[] = {NoDataType, IntegerType, FloatType, TextType, DateTimeType, DegreeHemisphereType};
+    const char* const texts[] = {"", "12", "-0", "+3", " 12", "1e5", "1.", ".5", "3.25",
+                                 "1e400", "abc", "2024:01:31:12:00:00.250000", "052.50000000 N",
+                                 "a text longer than the short string buffer of 15"};
+    for (const std::int32_t type : types) {
+        for (const char* const text : texts) {
+            Variant set = Variant::FromValue(3.5, type);
+            Variant assigned = set;
+            set.GetMicroseconds();  // derived from the old number: forgotten by both
+            assigned.GetMicroseconds();
+            set.SetText(text);
+            assigned.AssignText(text);
+            SCOPED_TRACE(std::to_string(type) + " \"" + text + "\"");
+            EXPECT_EQ(assigned.GetText(), set.GetText());
+            EXPECT_EQ(assigned.GetValue(), set.GetValue());
+            EXPECT_EQ(assigned.IsPresent(), set.IsPresent());
+            EXPECT_EQ(assigned.GetAxis(), set.GetAxis());
+            EXPECT_EQ(assigned.GetMicroseconds(), set.GetMicroseconds());
+            EXPECT_TRUE(assigned.Equals(set));
+        }
+    }
+}
+
 TEST(VariantValue, EqualsByTypeAndAxis)
 {
     const Variant text = Variant::FromText("12.5", 4);
