@@ -40,6 +40,41 @@ void AddGroupCode(PxRecordsRefData& references, const Px11::Variant& groupNumber
 // Gives the field its data type and re-reads its text by it.
 inline void Bind(Px11::Variant& value, std::int32_t dataType) { value.SetDataType(dataType, Px11::Variant::NoAxis); }
 
+// Binds one field of the repeat groups of a line, group after group, where groups
+// mostly repeat the text of the group before and reading it costs more than a copy
+// (the point number and the typed time of every receiver): a field that still holds,
+// untyped, the text that the field bound last held takes that field's typed value,
+// which reading the text again would give. A binding made not to repeat binds every
+// field by itself.
+class RepeatedFieldBinding {
+public:
+    explicit RepeatedFieldBinding(bool repeat = true) : repeat(repeat) {}
+
+    void Bind(Px11::Variant& value, std::int32_t dataType)
+    {
+        if (!repeat) {
+            PxRecordChecks::Bind(value, dataType);
+            return;
+        }
+        const bool untyped = value.GetDataType() == Px11::NoDataType && !value.HasNumber();
+        if (untyped && previous != nullptr && dataType == previousType && value.GetText() == previous->GetText() &&
+            value.IsPresent() == previous->IsPresent() && value.GetPrecision() == previous->GetPrecision() &&
+            value.IsCoordinate() == previous->IsCoordinate()) {
+            value = *previous;
+            return;
+        }
+        PxRecordChecks::Bind(value, dataType);
+        previous = untyped ? &value : nullptr;
+        previousType = dataType;
+    }
+
+private:
+    bool repeat;
+    // Bound from an untyped text without a number; it must outlive the binding.
+    const Px11::Variant* previous = nullptr;
+    std::int32_t previousType = 0;
+};
+
 // The unit block of an attribute value: when unitCode is neither 0 nor blank,
 // UseCode(UNITREF, unitCode), CheckName(UNITREF, unitCode, unitName, nameField) and
 // the unit's data type; otherwise no test and Text.

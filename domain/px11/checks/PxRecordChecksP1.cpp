@@ -22,6 +22,11 @@ using SlotArray = PxRecordsVariantData::SlotArray;
 // The X1 relation record types: a kind without a keyword of its own.
 constexpr std::int32_t RelationRecordType = 31;
 
+bool IsTimeType(std::int32_t dataType)
+{
+    return dataType == RelativeTimeType || dataType == DateTimeType || dataType == JulianDateTimeType;
+}
+
 ErrorEllipse EllipseOf(auto& position)
 {
     return {position.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate,
@@ -442,10 +447,14 @@ void RegisterReferences(PxRecord_R1& record, PxRecordsRefData& references, PxRec
     // The groups repeat the record type of the line: its definitions are found once.
     const auto& qualityMeasures = references.GetExtensionDefinitions(P1RXTYPEREF2, recordType);
     const auto& dataFields = references.GetExtensionDefinitions(P1RXTYPEREF, recordType);
+    // Every group repeats the line's point numbers and time. Reading a blank preplot
+    // point number or an untyped time costs less than taking the previous group's.
+    RepeatedFieldBinding pointNumbers;
+    RepeatedFieldBinding times(IsTimeType(lookups.timeType));
     for (auto& group : record.Entities) {
-        Bind(group.AcquisitionPointNumber, lookups.pointNumberType);
+        pointNumbers.Bind(group.AcquisitionPointNumber, lookups.pointNumberType);
         Bind(group.PreplotPointNumber, lookups.pointNumberType);
-        Bind(group.Time, lookups.timeType);
+        times.Bind(group.Time, lookups.timeType);
         references.CheckTimeFormat(group.Time, 8, "Time");
         Bind(group.ReceiverGroupNumber, lookups.groupNumberType);
         units.Bind(EllipseOf(group));

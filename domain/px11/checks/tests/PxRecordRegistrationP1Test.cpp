@@ -5,11 +5,13 @@
 
 #include "domain/px11/checks/tests/PxRegistrationTestSupport.h"
 
+#include "domain/px11/checks/PxRecordChecksCommon.h"
 #include "domain/px11/checks/PxRecordsRefData.h"
 #include "domain/px11/checks/PxRecordsVariantData.h"
 #include "domain/px11/generated/PxRecordFactory.h"
 #include "domain/px11/generated/PxRecordsHC.h"
 #include "domain/px11/types/Px11DataTypes.h"
+#include "domain/px11/types/Variant.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,80 @@ TEST(P1Registration, TooManyReceiversAreReportedOnceAndEveryGroupIsTyped)
     EXPECT_EQ(groups[0].CRSACoordinate1.GetValue(), 431000.0);
     EXPECT_EQ(groups[0].CRSBCoordinate1.GetValue(), 52.1);
     EXPECT_EQ(groups[1].CRSACoordinate1.GetDataType(), Px11::NoDataType);
+}
+
+// Every receiver repeats the line's point number and time: each group is typed as
+// reading its own text would type it, here with a Julian date-time.
+TEST(P1Registration, ReceiverGroupsOfATimedLineAreTypedAlike)
+{
+    Strings lines = P1Header();
+    for (std::string& line : lines) {
+        if (line.rfind("HC,1,1,0,Unit of Measure,3,", 0) == 0)
+            line = "HC,1,1,0,Unit of Measure,3,second,time,12,0,,,,,second,1040,EPSG Dataset,9.0,1040";
+    }
+    Strings fields = {"R1", "1", "L1", "", "1001", "", "1", "2024:031:12:00:07.5", "3", "STR1", "1"};
+    const Strings first = {"1", "431000.00", "6500000.00", "", "52.1", "3.1", "", "", "", "", "", "", "", "", "", ""};
+    fields.insert(fields.end(), first.begin(), first.end());
+    for (int group = 2; group <= 4; ++group)
+        fields.insert(fields.end(), {std::to_string(group), "431012.50", "6500000.00", "", "", "", "", "", "", ""});
+    ReadFile read(Concat(lines, {Line(fields)}));
+    const auto messages = read.MessagesOf(static_cast<int>(lines.size()) + 1);
+    EXPECT_TRUE(messages.references.empty());
+    EXPECT_TRUE(messages.dataTypes.empty());
+    const Px11::Variant time = Px11::Variant::FromText("2024:031:12:00:07.5", Px11::JulianDateTimeType);
+    ASSERT_TRUE(time.HasNumber());
+    const auto& groups = read.Typed().receivers;
+    ASSERT_EQ(groups.size(), 4u);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(groups[i].Time.Equals(time));
+        EXPECT_EQ(groups[i].Time.GetMicroseconds(), 500000);
+        EXPECT_EQ(groups[i].AcquisitionPointNumber.GetValue(), 1001.0);
+        EXPECT_EQ(groups[i].AcquisitionPointNumber.GetDataType(), Px11::IntegerType);
+        EXPECT_EQ(groups[i].ReceiverGroupNumber.GetValue(), static_cast<double>(i + 1));
+    }
+}
+
+// A field that repeats the text of the field bound before it takes that field's typed
+// value; any other field is read by itself. Each field ends as binding it alone would
+// leave it.
+TEST(Registration, RepeatedFieldBindingTypesEveryFieldAsItsOwnText)
+{
+    struct Case {
+        const char* text;
+        std::int32_t dataType;
+    } cases[] = {{"1001", Px11::IntegerType},      {"1001", Px11::IntegerType}, {"1001", Px11::FloatType},
+                 {"1002", Px11::FloatType},        {"", Px11::FloatType},       {"", Px11::FloatType},
+                 {"1001", Px11::FloatType},        {"12:00:01.25", Px11::IntegerType},
+                 {"001:12:00:01.25", Px11::RelativeTimeType}, {"001:12:00:01.25", Px11::RelativeTimeType},
+                 {"001:12:00:01.5", Px11::RelativeTimeType}};
+    const auto untyped = [](const char* text) {
+        Px11::Variant value;
+        if (*text != '\0')
+            value.SetText(text);
+        return value;
+    };
+    for (const bool repeat : {true, false}) {
+        std::vector<Px11::Variant> fields;
+        for (const Case& c : cases)
+            fields.push_back(untyped(c.text));
+        Domain::PxRecordChecks::RepeatedFieldBinding binding(repeat);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            binding.Bind(fields[i], cases[i].dataType);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "repeat " << repeat << ", case " << i);
+            Px11::Variant alone = untyped(cases[i].text);
+            Domain::PxRecordChecks::Bind(alone, cases[i].dataType);
+            EXPECT_EQ(fields[i].GetText(), alone.GetText());
+            EXPECT_EQ(fields[i].GetDataType(), alone.GetDataType());
+            EXPECT_EQ(fields[i].IsPresent(), alone.IsPresent());
+            EXPECT_EQ(fields[i].HasNumber(), alone.HasNumber());
+            if (alone.HasNumber()) {
+                EXPECT_EQ(fields[i].GetValue(), alone.GetValue());
+                EXPECT_EQ(fields[i].GetMicroseconds(), alone.GetMicroseconds());
+            }
+        }
+    }
 }
 
 TEST(P1Registration, ReceiverErrorEllipseTakesTheQualityUnitsOfTheFirstGroupThatGivesOne)
