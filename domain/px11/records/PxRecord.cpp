@@ -11,6 +11,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Domain {
 bool IsHeaderRecordType(std::int32_t recordType)
 {
@@ -19,11 +23,11 @@ bool IsHeaderRecordType(std::int32_t recordType)
 
 namespace {
 
-// Appends the field text [first, last) with its blanks removed (and, for the last field,
+// Sets the field text [first, last) with its blanks removed (and, for the last field,
 // carriage returns and line feeds); true when the text reached MaxFieldLength and was
 // cut, which ends the scan.
-[[gnu::always_inline]] inline bool AppendField(const char* first, const char* last, bool lastField,
-                                              std::vector<std::string_view>& fields)
+[[gnu::always_inline]] inline bool TakeField(const char* first, const char* last, bool lastField,
+                                            std::string_view& field)
 {
     while (first != last && *first == ' ')
         ++first;
@@ -37,7 +41,7 @@ namespace {
     }
     while (last != first && (last[-1] == ' ' || (lastField && (last[-1] == '\r' || last[-1] == '\n'))))
         --last;
-    fields.emplace_back(first, static_cast<std::size_t>(last - first));
+    field = std::string_view(first, static_cast<std::size_t>(last - first));
     return cut;
 }
 
@@ -50,14 +54,39 @@ std::uint64_t CommaBytes(std::uint64_t word)
     return ~(((difference & lowBits) + lowBits) | difference | lowBits);
 }
 
-// The commas of [first, last), counted eight bytes at a time.
+#if defined(__SSE2__)
+// The bits of the commas among the sixteen bytes at block, the first byte the lowest bit.
+unsigned CommaMask(const char* block)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+}
+#endif
+
+// The commas of [first, last), counted sixteen or eight bytes at a time.
 std::size_t CountCommas(const char* first, const char* last)
 {
     std::size_t count = 0;
+#if defined(__SSE2__)
+    const __m128i commas = _mm_set1_epi8(',');
+    while (last - first >= 16) {
+        // Each byte lane counts the commas of up to 255 blocks before the lanes are summed.
+        const char* const stop = first + std::min<std::ptrdiff_t>((last - first) / 16, 255) * 16;
+        __m128i lanes = _mm_setzero_si128();
+        for (; first != stop; first += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, commas));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
     for (; last - first >= 8; first += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, first, sizeof word);
-        count += static_cast<std::size_t>(std::popcount(CommaBytes(word)));
+        // One bit per comma byte, summed by the multiplication into the top byte.
+        count += static_cast<std::size_t>(((CommaBytes(word) >> 7) * 0x0101010101010101ULL) >> 56);
     }
     for (; first != last; ++first)
         count += *first == ',' ? 1 : 0;
@@ -66,40 +95,48 @@ std::size_t CountCommas(const char* first, const char* last)
 
 }  // namespace
 
-// The commas are found eight bytes at a time and taken bit by bit: fields are short and
-// of every length, so a test per byte or a call per field costs more than the fields.
+// The commas are counted first, so that every field has its place, then found sixteen
+// (or eight) bytes at a time and taken bit by bit: fields are short and of every length,
+// so a test per byte or a call per field costs more than the fields.
 void SplitRecordLine(std::string_view line, std::vector<std::string_view>& fields)
 {
-    fields.clear();
     const char* const data = line.data();
     const char* const end = data + line.size();
-    fields.reserve(CountCommas(data, end) + 1);
-    const char* first = data;
     // Fields after a cut one stay empty but are still counted.
-    const auto endAfterCut = [&](const char* comma) {
-        fields.resize(fields.size() + CountCommas(comma, end));
+    fields.assign(CountCommas(data, end) + 1, std::string_view());
+    std::string_view* field = fields.data();
+    const char* first = data;
+    // False once a field was cut, which ends the scan.
+    const auto take = [&](const char* comma) {
+        if (TakeField(first, comma, false, *field++))
+            return false;
+        first = comma + 1;
+        return true;
     };
     const char* block = data;
+#if defined(__SSE2__)
+    for (; end - block >= 16; block += 16) {
+        for (unsigned marked = CommaMask(block); marked != 0; marked &= marked - 1) {
+            if (!take(block + std::countr_zero(marked)))
+                return;
+        }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; end - block >= 8; block += 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, block, sizeof word);
             for (std::uint64_t marked = CommaBytes(word); marked != 0; marked &= marked - 1) {
-                const char* const comma = block + (std::countr_zero(marked) >> 3);
-                if (AppendField(first, comma, false, fields))
-                    return endAfterCut(comma);
-                first = comma + 1;
+                if (!take(block + (std::countr_zero(marked) >> 3)))
+                    return;
             }
         }
     }
     for (; block != end; ++block) {
-        if (*block != ',')
-            continue;
-        if (AppendField(first, block, false, fields))
-            return endAfterCut(block);
-        first = block + 1;
+        if (*block == ',' && !take(block))
+            return;
     }
-    AppendField(first, end, true, fields);
+    TakeField(first, end, true, *field);
 }
 
 std::vector<std::string> SplitRecordLine(const std::string& line)
@@ -177,20 +214,16 @@ PxStatus PxRecord::FieldCountStatus() const
 }
 
 template <PxFieldKind Kind>
-bool PxRecord::NoteField(std::int32_t number, std::string_view name, bool optional)
+bool PxRecord::NoteField(std::int32_t number, std::string_view name, bool optional, std::string_view& text)
 {
-    PxRecordFieldInfo& field = Fields.emplace_back();
-    field.Name = name;
-    field.Number = number;
-    field.Kind = Kind;
-    field.Status = PxStatus::Ok;
-    field.Optional = optional;
-    // A field missing from the end of the line reads as blank.
-    if (number < 1 || static_cast<std::size_t>(number) > FieldTexts.size())
-        return false;
-    field.RawText = FieldTexts[static_cast<std::size_t>(number) - 1];
-    field.Status = PxFieldParse::CheckReserved<Kind>(field.RawText);
-    return field.Status == PxStatus::Ok && !field.RawText.empty();
+    // A field missing from the end of the line reads as blank. The text is kept in a
+    // register: read back from the noted field, it would wait for its store.
+    text = number >= 1 && static_cast<std::size_t>(number) <= FieldTexts.size()
+               ? FieldTexts[static_cast<std::size_t>(number) - 1]
+               : std::string_view();
+    const PxStatus status = PxFieldParse::CheckReserved<Kind>(text);
+    Fields.push_back(PxRecordFieldInfo{name, text, number, Kind, status, optional, false});
+    return status == PxStatus::Ok && !text.empty();
 }
 
 void PxRecord::NoteMessage(std::string message)
@@ -202,9 +235,10 @@ void PxRecord::NoteMessage(std::string message)
 template <PxFieldKind Kind, typename Value, typename Convert>
 void PxRecord::ReadInto(std::int32_t number, std::string_view name, bool optional, Value& into, Convert&& convert)
 {
-    if (NoteField<Kind>(number, name, optional)) {
-        PxRecordFieldInfo& field = Fields.back();
-        field.Status = convert(field.RawText, into);
+    std::string_view text;
+    if (NoteField<Kind>(number, name, optional, text)) {
+        const PxStatus status = convert(text, into);
+        Fields.back().Status = status;
     }
 }
 

@@ -181,7 +181,7 @@ private:
     // Notes the field and gives its text; false when there is nothing to convert (a
     // blank text or a reserved character, which sets the status).
     template <PxFieldKind Kind>
-    bool NoteField(std::int32_t number, std::string_view name, bool optional);
+    bool NoteField(std::int32_t number, std::string_view name, bool optional, std::string_view& text);
     void NoteMessage(std::string message);
     // The value starts as the kind's blank value; Convert gives the status.
     template <PxFieldKind Kind, typename Value, typename Convert>

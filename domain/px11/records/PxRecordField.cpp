@@ -48,24 +48,27 @@ bool ReadPlainInteger(std::string_view text, int& value)
 // are exact, so their quotient is the correctly rounded value, as std::from_chars gives.
 bool ReadPlainDecimal(std::string_view text, double& value)
 {
-    const bool negative = !text.empty() && text.front() == '-';
-    const std::string_view number = negative ? text.substr(1) : text;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    p += negative ? 1 : 0;
     std::uint64_t mantissa = 0;
-    std::size_t digits = 0;
+    // Digits beyond the fifteenth may wrap the mantissa; the text is refused then anyway.
+    const auto readDigits = [&] {
+        const char* const start = p;
+        for (; p != end && IsDigit(*p); ++p)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        return static_cast<std::size_t>(p - start);
+    };
+    const std::size_t integerDigits = readDigits();
     std::size_t decimals = 0;
-    bool point = false;
-    for (const char c : number) {
-        if (IsDigit(c)) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point && digits > 0) {
-            point = true;
-        } else {
+    if (integerDigits > 0 && p != end && *p == '.') {
+        ++p;
+        decimals = readDigits();
+        if (decimals == 0)
             return false;
-        }
     }
-    if (digits == 0 || digits > ExactMantissaDigits || (point && decimals == 0))
+    if (p != end || integerDigits == 0 || integerDigits + decimals > ExactMantissaDigits)
         return false;
     const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals];
     value = negative ? -magnitude : magnitude;

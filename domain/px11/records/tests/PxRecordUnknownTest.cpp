@@ -114,8 +114,9 @@ TEST(PxRecordLine, SplitsFieldsAndTrimsBlanks)
         EXPECT_EQ(Domain::SplitRecordLine(test.line), test.fields) << test.line;
 }
 
-// The splitter scans eight bytes at a time: a comma is found wherever it falls in a
-// word, bytes above 127 and a comma in the last byte included.
+// The splitter scans sixteen or eight bytes at a time: a comma is found wherever it
+// falls in a block, bytes above 127 and a comma in the last byte included, and a line of
+// nothing but commas is counted whole however long it is.
 TEST(PxRecordLine, FindsEveryCommaWhereverItFallsInAWord)
 {
     for (std::size_t width = 0; width <= 17; ++width) {
@@ -134,6 +135,11 @@ TEST(PxRecordLine, FindsEveryCommaWhereverItFallsInAWord)
         Domain::SplitRecordLine(std::string_view(line), views);
         ASSERT_EQ(views.size(), expected.size());
         EXPECT_EQ(views[3].data(), line.data() + 3 * (width + 1)) << "views point into the line";
+    }
+    for (const std::size_t commas : {255u * 16u, 255u * 16u + 1u, 10007u}) {
+        std::vector<std::string_view> views;
+        Domain::SplitRecordLine(std::string(commas, ','), views);
+        EXPECT_EQ(views.size(), commas + 1) << commas;
     }
 }
 
