@@ -4,14 +4,17 @@
 // and CRS B positions agree: Px11Reader with the switches of the P6 import (every
 // check on but 5, 22 and 23) and the reference store of the set-up, once with the
 // position checks (switch 21) off and once on, against wc -l over the same file.
-// The file is 1 GB; KORVATEL_PX11_BENCH_MB sets another size. A second benchmark runs
-// the header checks over an M1 perimeter of growing size to show they stay linear.
+// The file is 1 GB; KORVATEL_PX11_BENCH_MB sets another size. The same file decoded
+// line by line without the reader gives the share of the reading that is decoding. A
+// second benchmark runs the header checks over an M1 perimeter of growing size to show
+// they stay linear.
 
 #include <benchmark/benchmark.h>
 
 #include "app/AppTypes.h"
 #include "app/StreamWriter.h"
 #include "bench/Px11BenchFile.h"
+#include "bench/Px11DecodeFile.h"
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/operations/CoordConverter.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
@@ -250,6 +253,18 @@ void BM_ReadWithoutChecks(benchmark::State& state)
 
 void BM_ReadAndCheckPositions(benchmark::State& state) { ReadAndCheck(state, true); }
 
+// Every line made into its record by the factory and dropped: what the reader rows
+// spend beyond this is the reader's own work (registration, header and checks).
+void BM_DecodeWithoutReader(benchmark::State& state)
+{
+    const std::string& file = FullHeaderFile();
+    if (file.empty()) {
+        state.SkipWithError("no reference store in the databases folder");
+        return;
+    }
+    Px11Bench::DecodeEveryLine(state, file);
+}
+
 void BM_WcLines(benchmark::State& state)
 {
     const std::string& file = FullHeaderFile();
@@ -300,6 +315,7 @@ BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(
 BENCHMARK(BM_ReadWithoutChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReadAndCheck)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReadAndCheckPositions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeWithoutReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PerimeterHeaderCheck)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
