@@ -46,12 +46,9 @@ namespace {
 }
 
 // The high bit of every byte of the word that is a comma, and no other bit.
-std::uint64_t CommaBytes(std::uint64_t word)
+constexpr std::uint64_t CommaBytes(std::uint64_t word)
 {
-    constexpr std::uint64_t lowBits = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr std::uint64_t commas = 0x0101010101010101ULL * static_cast<unsigned char>(',');
-    const std::uint64_t difference = word ^ commas;
-    return ~(((difference & lowBits) + lowBits) | difference | lowBits);
+    return PxFieldParse::MatchingBytes(word, ',');
 }
 
 #if defined(__SSE2__)

@@ -227,12 +227,6 @@ PxStatus FixedDescription(std::string_view text, std::int32_t number, std::strin
     return PxStatus::Ok;
 }
 
-PxStatus Variant(std::string_view text, Px11::Variant& value)
-{
-    value.AssignText(text);
-    return PxStatus::Ok;
-}
-
 PxStatus REFDefinition(std::string_view text, Px11::REFDefinition& value)
 {
     value = Px11::REFDefinition::FromText(std::string(text));

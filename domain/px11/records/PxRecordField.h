@@ -13,6 +13,7 @@
 #include "domain/px11/types/Variant.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,8 +71,16 @@ constexpr ReservedAllowed AllowedReserved(PxFieldKind kind)
     }
 }
 
+// The high bit of every byte of the eight in word that equals c, and no other bit.
+constexpr std::uint64_t MatchingBytes(std::uint64_t word, char c)
+{
+    constexpr std::uint64_t lowBits = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t difference = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+    return ~(((difference & lowBits) + lowBits) | difference | lowBits);
+}
+
 // ReservedCharacter when the text holds a ":", ";" or "&" the kind does not allow
-// (Integer and Float are never checked); otherwise Ok.
+// (Integer and Float are never checked); otherwise Ok. Eight bytes are tested at a time.
 template <PxFieldKind Kind>
 PxStatus CheckReserved(std::string_view text)
 {
@@ -79,7 +88,19 @@ PxStatus CheckReserved(std::string_view text)
         return PxStatus::Ok;
     } else {
         constexpr ReservedAllowed allowed = AllowedReserved(Kind);
-        for (const char c : text) {
+        const char* first = text.data();
+        const char* const last = first + text.size();
+        for (; last - first >= 8; first += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, first, sizeof word);
+            const std::uint64_t found = (allowed.colon ? 0 : MatchingBytes(word, ':')) |
+                                        (allowed.semicolon ? 0 : MatchingBytes(word, ';')) |
+                                        (allowed.ampersand ? 0 : MatchingBytes(word, '&'));
+            if (found != 0)
+                return PxStatus::ReservedCharacter;
+        }
+        for (; first != last; ++first) {
+            const char c = *first;
             if ((c == ':' && !allowed.colon) || (c == ';' && !allowed.semicolon) || (c == '&' && !allowed.ampersand))
                 return PxStatus::ReservedCharacter;
         }
@@ -96,7 +117,11 @@ PxStatus Time(std::string_view text, double& value);
 PxStatus Text(std::string_view text, std::string& value);
 PxStatus FixedDescription(std::string_view text, std::int32_t number, std::string_view expected,
                           std::string& value, std::string& message);
-PxStatus Variant(std::string_view text, Px11::Variant& value);
+inline PxStatus Variant(std::string_view text, Px11::Variant& value)
+{
+    value.AssignText(text);
+    return PxStatus::Ok;
+}
 PxStatus REFDefinition(std::string_view text, Px11::REFDefinition& value);
 PxStatus REF(std::string_view text, Px11::REF& value);
 PxStatus IntegerList(std::string_view text, std::vector<std::int32_t>& value);

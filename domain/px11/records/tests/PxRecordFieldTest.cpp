@@ -243,3 +243,38 @@ TEST(PxRecordField, ReservedCharacterTestFollowsTheFlags)
     EXPECT_TRUE(PxRecordField::HasReservedCharacter(";", true, false, true));
     EXPECT_FALSE(PxRecordField::HasReservedCharacter("\xC2\xB0\\u003A", false, false, false));
 }
+
+namespace {
+
+// The readers' test takes eight bytes at a time: wherever a reserved character falls,
+// in a word or in the bytes after the last one, it must judge as the field objects do.
+template <PxFieldKind Kind>
+void ExpectReservedJudgedAsTheFieldsJudge()
+{
+    constexpr PxFieldParse::ReservedAllowed allowed = PxFieldParse::AllowedReserved(Kind);
+    for (const char reserved : {':', ';', '&'}) {
+        for (std::size_t length = 1; length <= 20; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string text(length, '7');
+                text[at] = reserved;
+                const bool found =
+                    PxRecordField::HasReservedCharacter(text, allowed.colon, allowed.semicolon, allowed.ampersand);
+                EXPECT_EQ(PxFieldParse::CheckReserved<Kind>(text),
+                          found ? PxStatus::ReservedCharacter : PxStatus::Ok)
+                    << static_cast<int>(Kind) << " " << text;
+            }
+        }
+    }
+    EXPECT_EQ(PxFieldParse::CheckReserved<Kind>("0123456789.0123456789\xC2\xB0"), PxStatus::Ok);
+}
+
+}  // namespace
+
+TEST(PxRecordField, ReadersFindReservedCharactersWhereverTheyFall)
+{
+    ExpectReservedJudgedAsTheFieldsJudge<PxFieldKind::Text>();
+    ExpectReservedJudgedAsTheFieldsJudge<PxFieldKind::Variant>();
+    ExpectReservedJudgedAsTheFieldsJudge<PxFieldKind::Comment>();
+    ExpectReservedJudgedAsTheFieldsJudge<PxFieldKind::REFDefinition>();
+    ExpectReservedJudgedAsTheFieldsJudge<PxFieldKind::TextList>();
+}
