@@ -50,22 +50,24 @@ class RepeatedFieldBinding {
 public:
     explicit RepeatedFieldBinding(bool repeat = true) : repeat(repeat) {}
 
-    void Bind(Px11::Variant& value, std::int32_t dataType)
+    // True when the field took the previous field's value.
+    bool Bind(Px11::Variant& value, std::int32_t dataType)
     {
         if (!repeat) {
             PxRecordChecks::Bind(value, dataType);
-            return;
+            return false;
         }
         const bool untyped = value.GetDataType() == Px11::NoDataType && !value.HasNumber();
         if (untyped && previous != nullptr && dataType == previousType && value.GetText() == previous->GetText() &&
             value.IsPresent() == previous->IsPresent() && value.GetPrecision() == previous->GetPrecision() &&
             value.IsCoordinate() == previous->IsCoordinate()) {
             value = *previous;
-            return;
+            return true;
         }
         PxRecordChecks::Bind(value, dataType);
         previous = untyped ? &value : nullptr;
         previousType = dataType;
+        return false;
     }
 
 private:

@@ -449,13 +449,15 @@ void RegisterReferences(PxRecord_R1& record, PxRecordsRefData& references, PxRec
     const auto& dataFields = references.GetExtensionDefinitions(P1RXTYPEREF, recordType);
     // Every group repeats the line's point numbers and time. Reading a blank preplot
     // point number or an untyped time costs less than taking the previous group's.
+    // A time that passed its layout check passes it again.
     RepeatedFieldBinding pointNumbers;
     RepeatedFieldBinding times(IsTimeType(lookups.timeType));
+    bool timePassed = false;
     for (auto& group : record.Entities) {
         pointNumbers.Bind(group.AcquisitionPointNumber, lookups.pointNumberType);
         Bind(group.PreplotPointNumber, lookups.pointNumberType);
-        times.Bind(group.Time, lookups.timeType);
-        references.CheckTimeFormat(group.Time, 8, "Time");
+        if (!times.Bind(group.Time, lookups.timeType) || !timePassed)
+            timePassed = references.CheckTimeFormat(group.Time, 8, "Time");
         Bind(group.ReceiverGroupNumber, lookups.groupNumberType);
         units.Bind(EllipseOf(group));
         const bool sameType = group.RecordTypeNumber == recordType;

@@ -123,7 +123,13 @@ public:
     // one record to check their fields against without looking them up each time.
     const std::vector<Px11::REFDefinition>& GetExtensionDefinitions(std::int32_t kind, std::int32_t code) const;
     bool CheckAdditionalFields(const std::vector<Px11::REFDefinition>& definitions,
-                               PxRecordsVariantData& variantData, Px11::REF& values);
+                               PxRecordsVariantData& variantData, Px11::REF& values)
+    {
+        // Most records neither define nor give any: the groups of a line ask for each.
+        if (definitions.empty() && values.Values.empty())
+            return true;
+        return CheckGivenAdditionalFields(definitions, variantData, values);
+    }
     // dimensions: of the CRS the coordinates refer to, 0 when the record names none.
     bool CheckCRSCoordinates(std::int32_t dimensions, const Px11::Variant& coordinate1, std::int32_t fieldNumber1,
                              std::string_view fieldName1, const Px11::Variant& coordinate2,
@@ -132,6 +138,8 @@ public:
                              std::string_view fieldName3);
 
 private:
+    bool CheckGivenAdditionalFields(const std::vector<Px11::REFDefinition>& definitions,
+                                    PxRecordsVariantData& variantData, Px11::REF& values);
     std::string Keyword(std::int32_t kind) const;
     bool CodeIsDefined(std::int32_t kind, std::int32_t code) const;
 

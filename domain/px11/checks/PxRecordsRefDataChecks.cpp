@@ -345,8 +345,8 @@ bool PxRecordsRefData::CheckAdditionalFields(std::int32_t kind, std::int32_t cod
     return CheckAdditionalFields(GetExtensionDefinitions(kind, code), variantData, values);
 }
 
-bool PxRecordsRefData::CheckAdditionalFields(const std::vector<Px11::REFDefinition>& definitions,
-                                             PxRecordsVariantData& variantData, Px11::REF& values)
+bool PxRecordsRefData::CheckGivenAdditionalFields(const std::vector<Px11::REFDefinition>& definitions,
+                                                  PxRecordsVariantData& variantData, Px11::REF& values)
 {
     const std::size_t expected = definitions.size();
     const std::size_t given = values.Values.size();

@@ -128,7 +128,8 @@ TEST(P1Registration, TooManyReceiversAreReportedOnceAndEveryGroupIsTyped)
 }
 
 // Every receiver repeats the line's point number and time: each group is typed as
-// reading its own text would type it, here with a Julian date-time.
+// reading its own text would type it, here with a Julian date-time, and checked as
+// its own: a time written with a wrong layout is reported for every group.
 TEST(P1Registration, ReceiverGroupsOfATimedLineAreTypedAlike)
 {
     Strings lines = P1Header();
@@ -136,20 +137,28 @@ TEST(P1Registration, ReceiverGroupsOfATimedLineAreTypedAlike)
         if (line.rfind("HC,1,1,0,Unit of Measure,3,", 0) == 0)
             line = "HC,1,1,0,Unit of Measure,3,second,time,12,0,,,,,second,1040,EPSG Dataset,9.0,1040";
     }
-    Strings fields = {"R1", "1", "L1", "", "1001", "", "1", "2024:031:12:00:07.5", "3", "STR1", "1"};
-    const Strings first = {"1", "431000.00", "6500000.00", "", "52.1", "3.1", "", "", "", "", "", "", "", "", "", ""};
-    fields.insert(fields.end(), first.begin(), first.end());
-    for (int group = 2; group <= 4; ++group)
-        fields.insert(fields.end(), {std::to_string(group), "431012.50", "6500000.00", "", "", "", "", "", "", ""});
-    ReadFile read(Concat(lines, {Line(fields)}));
+    const auto receiverLine = [](const std::string& time) {
+        Strings fields = {"R1", "1", "L1", "", "1001", "", "1", time, "3", "STR1", "1"};
+        const Strings first = {"1", "431000.00", "6500000.00", "", "52.1", "3.1", "", "", "",
+                               "", "", "", "", "", "", ""};
+        fields.insert(fields.end(), first.begin(), first.end());
+        for (int group = 2; group <= 4; ++group)
+            fields.insert(fields.end(), {std::to_string(group), "431012.50", "6500000.00", "", "", "", "", "", "", ""});
+        return Line(fields);
+    };
+    ReadFile read(Concat(lines, {receiverLine("2024:031:12:00:07.5"), receiverLine("2024:031:12-00:07.5")}));
     const auto messages = read.MessagesOf(static_cast<int>(lines.size()) + 1);
     EXPECT_TRUE(messages.references.empty());
     EXPECT_TRUE(messages.dataTypes.empty());
+    const auto misplaced = read.MessagesOf(static_cast<int>(lines.size()) + 2).references;
+    ASSERT_EQ(misplaced.size(), 4u);
+    EXPECT_EQ(misplaced[0].rfind("Field 8 \"Time\"", 0), 0u) << misplaced[0];
+    EXPECT_EQ(misplaced, Strings(4, misplaced[0]));
     const Px11::Variant time = Px11::Variant::FromText("2024:031:12:00:07.5", Px11::JulianDateTimeType);
     ASSERT_TRUE(time.HasNumber());
     const auto& groups = read.Typed().receivers;
-    ASSERT_EQ(groups.size(), 4u);
-    for (std::size_t i = 0; i < groups.size(); ++i) {
+    ASSERT_EQ(groups.size(), 8u);
+    for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(groups[i].Time.Equals(time));
         EXPECT_EQ(groups[i].Time.GetMicroseconds(), 500000);
