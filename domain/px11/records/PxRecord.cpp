@@ -94,7 +94,9 @@ std::size_t CountCommas(const char* first, const char* last)
 
 // The commas are counted first, so that every field has its place, then found sixteen
 // (or eight) bytes at a time and taken bit by bit: fields are short and of every length,
-// so a test per byte or a call per field costs more than the fields.
+// so a test per byte or a call per field costs more than the fields. In a line without
+// blanks and shorter than the field length cap, every field but the last is taken as it
+// stands.
 void SplitRecordLine(std::string_view line, std::vector<std::string_view>& fields)
 {
     const char* const data = line.data();
@@ -103,10 +105,14 @@ void SplitRecordLine(std::string_view line, std::vector<std::string_view>& field
     fields.assign(CountCommas(data, end) + 1, std::string_view());
     std::string_view* field = fields.data();
     const char* first = data;
+    const bool plain = line.size() < PxRecord::MaxFieldLength && line.find(' ') == std::string_view::npos;
     // False once a field was cut, which ends the scan.
     const auto take = [&](const char* comma) {
-        if (TakeField(first, comma, false, *field++))
+        if (plain) {
+            *field++ = std::string_view(first, static_cast<std::size_t>(comma - first));
+        } else if (TakeField(first, comma, false, *field++)) {
             return false;
+        }
         first = comma + 1;
         return true;
     };

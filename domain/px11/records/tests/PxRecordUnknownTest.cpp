@@ -107,6 +107,8 @@ TEST(PxRecordLine, SplitsFieldsAndTrimsBlanks)
         {" HC , 0 ,1, 0 , Project Name  \r\n", {"HC", "0", "1", "0", "Project Name"}},
         {"a,\tb\t,c", {"a", "\tb\t", "c"}},
         {"a\r,b\n \r", {"a\r", "b"}},
+        {"a\r,b\n\r", {"a\r", "b"}},
+        {"P1,1,,L1,\r\n", {"P1", "1", "", "L1", ""}},
         {"a,b,", {"a", "b", ""}},
         {"x,\\u002C kept", {"x", "\\u002C kept"}},
     };
