@@ -229,14 +229,19 @@ void Read(benchmark::State& state, const Px11CheckOptions& options, const std::s
     state.counters["messages"] = static_cast<double>(messages);
 }
 
+// False, and the benchmark skipped, when the set-up built no reference store.
+bool HasBenchFile(benchmark::State& state)
+{
+    if (!FullHeaderFile().empty())
+        return true;
+    state.SkipWithError("no reference store in the databases folder");
+    return false;
+}
+
 void ReadAndCheck(benchmark::State& state, bool positionChecks)
 {
-    const std::string& file = FullHeaderFile();
-    if (file.empty()) {
-        state.SkipWithError("no reference store in the databases folder");
-        return;
-    }
-    Read(state, ImportOptions(positionChecks), App::DefaultDatabasesFolder());
+    if (HasBenchFile(state))
+        Read(state, ImportOptions(positionChecks), App::DefaultDatabasesFolder());
 }
 
 void BM_ReadAndCheck(benchmark::State& state) { ReadAndCheck(state, false); }
@@ -244,11 +249,8 @@ void BM_ReadAndCheck(benchmark::State& state) { ReadAndCheck(state, false); }
 // The reader alone: every switch off, no databases folder.
 void BM_ReadWithoutChecks(benchmark::State& state)
 {
-    if (FullHeaderFile().empty()) {
-        state.SkipWithError("no reference store in the databases folder");
-        return;
-    }
-    Read(state, Px11CheckOptions{}, "");
+    if (HasBenchFile(state))
+        Read(state, Px11CheckOptions{}, "");
 }
 
 void BM_ReadAndCheckPositions(benchmark::State& state) { ReadAndCheck(state, true); }
@@ -257,21 +259,15 @@ void BM_ReadAndCheckPositions(benchmark::State& state) { ReadAndCheck(state, tru
 // spend beyond this is the reader's own work (registration, header and checks).
 void BM_DecodeWithoutReader(benchmark::State& state)
 {
-    const std::string& file = FullHeaderFile();
-    if (file.empty()) {
-        state.SkipWithError("no reference store in the databases folder");
-        return;
-    }
-    Px11Bench::DecodeEveryLine(state, file);
+    if (HasBenchFile(state))
+        Px11Bench::DecodeEveryLine(state, FullHeaderFile());
 }
 
 void BM_WcLines(benchmark::State& state)
 {
-    const std::string& file = FullHeaderFile();
-    if (file.empty()) {
-        state.SkipWithError("no reference store in the databases folder");
+    if (!HasBenchFile(state))
         return;
-    }
+    const std::string& file = FullHeaderFile();
     Px11Bench::CountLinesWithWc(state, file);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
