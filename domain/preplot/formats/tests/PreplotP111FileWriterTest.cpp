@@ -446,8 +446,9 @@ TEST_F(P111FeetWriterTest, GivesGridLengthsInUnitsOfMetresPerFootAndConvertsFeet
     const int unitsNumber = found->UnitNumber;
     EXPECT_EQ(file.header.P1Records.P1_N1PreplotRecordTypeDefinition[0].PointDistanceIntervalUnitCode, unitsNumber);
     for (const auto& attribute : file.header.P1Records.P1_N1PreplotRecordTypeAttributes)
-        if (attribute.AttributeReferenceNumber == 6 || attribute.AttributeReferenceNumber == 8)
+        if (attribute.AttributeReferenceNumber == 6 || attribute.AttributeReferenceNumber == 8) {
             EXPECT_EQ(attribute.AttributeUnitName, "units");
+        }
 
     double latitude = 0.0, longitude = 0.0;
     ASSERT_TRUE(geodetics.epsg->GetProjection()->GridToGeog(2400000, 7000000, latitude, longitude));

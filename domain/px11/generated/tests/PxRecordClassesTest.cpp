@@ -263,8 +263,9 @@ TEST(PxRecordClasses, RepeatedLastFieldsGoIntoOneEntity)
                 definitions = typed.Entities[0].RecordExtensionFieldDefinition;
         });
         ASSERT_EQ(definitions.size(), test.definitions) << test.line;
-        if (!definitions.empty())
+        if (!definitions.empty()) {
             EXPECT_EQ(definitions.back().Defined, test.lastDefined) << test.line;
+        }
     }
 }
 

@@ -33,8 +33,9 @@ TEST(PxRecordFactory, ClassifiesByTheCharactersAtFixedPositions)
         auto record = PxRecordFactory::CreateRecord(test.line, 3, true);
         EXPECT_EQ(record->RecordType, test.type) << test.line;
         EXPECT_NE(record->Status, PxStatus::New) << test.line;
-        if (test.type == UNKNOWN)
+        if (test.type == UNKNOWN) {
             EXPECT_EQ(record->Status, PxStatus::UnrecognisedRecord) << test.line;
+        }
     }
 }
 

@@ -104,8 +104,9 @@ TEST(PxRecordField, NumbersReadAsTheGeneralReaderReadsThem)
         const bool number = Utils::TryStrToFloat(text, general);
         const auto field = Make<PxRecordFieldFloat>(text);
         EXPECT_EQ(field->Status, number ? PxStatus::Ok : PxStatus::InvalidValue) << text;
-        if (number)
+        if (number) {
             EXPECT_EQ(std::memcmp(&field->Value, &general, sizeof general), 0) << text;
+        }
 
         const int integer = Utils::StrToIntDef(text, -2147483647 - 1);
         const auto whole = Make<PxRecordFieldInteger>(text);

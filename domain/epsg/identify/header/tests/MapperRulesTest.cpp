@@ -321,8 +321,9 @@ TEST_F(WorkingStoreTest, ComparesDatumEpochsAsCompletedPublicationDates)
             return text.find("Realization epoch") != std::string::npos;
         });
         EXPECT_EQ(epochMessage, test.message != nullptr);
-        if (test.message)
+        if (test.message) {
             EXPECT_NE(std::find(texts.begin(), texts.end(), test.message), texts.end());
+        }
     }
 }
 
