@@ -459,6 +459,9 @@ void Variant::Parse()
 {
     ForgetDerivedMicroseconds();
     value = Null;
+    // No data type reads a number out of an empty text.
+    if (text.empty())
+        return;
     switch (dataType) {
     case IntegerType:
         // An unreadable integer is "no number", not a number of -999999999.

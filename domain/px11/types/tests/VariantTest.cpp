@@ -501,6 +501,9 @@ TEST(VariantTypes, TimeAndHemisphereGroups)
         const Variant v = Variant::FromText("", t);
         EXPECT_EQ(v.IsTimeType(), t == 10 || t == 11 || t == 12) << t;
         EXPECT_EQ(v.IsHemisphereType(), t == 20 || t == 22 || t == 24 || t == 25 || t == 26 || t == 27) << t;
+        // No type reads a number or a sub-second part out of an empty text.
+        EXPECT_FALSE(v.HasNumber()) << t;
+        EXPECT_EQ(v.GetMicroseconds(), 0) << t;
     }
 }
 
