@@ -1,6 +1,7 @@
 #include "app/StringUtils.h"
 
 #include "app/AppTypes.h"
+#include "app/PlainNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -59,6 +60,8 @@ std::string_view TrimView(std::string_view text)
 // accept "inf", "nan" and hexadecimal digits, and reject a leading "+".
 bool ParseFloat(std::string_view text, double& value)
 {
+    if (ReadPlainDecimal(text, value))
+        return true;
     text = TrimViewIf(text, IsCSpace);
     if (text.empty())
         return false;
@@ -157,6 +160,8 @@ std::size_t SkipBlanksAndSign(std::string_view text, bool& negative)
 
 bool ParseInt(std::string_view text, int& value)
 {
+    if (ReadPlainInteger(text, value))
+        return true;
     bool negative = false;
     std::size_t i = SkipBlanksAndSign(text, negative);
     if (i >= text.size())

@@ -1,17 +1,21 @@
 #include "app/StringUtils.h"
 
 #include "app/AppTypes.h"
+#include "app/PlainNumbers.h"
 
 #include "app/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <climits>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -121,6 +125,57 @@ TEST(StringUtilsTest, FormatsFloats)
     const double awkward = 0.1 * 3.0;
     EXPECT_EQ(Utils::StrToFloatDef(Utils::FloatToStrRoundTrip(awkward), 0.0), awkward);
     EXPECT_EQ(Utils::IntToStr(-2147483648LL), "-2147483648");
+}
+
+// The plain readers must give what std::from_chars gives, bit for bit, and refuse
+// everything else: they stand in front of the general readers.
+TEST(StringUtilsTest, PlainReadersGiveTheCorrectlyRoundedValueOrRefuse)
+{
+    const auto exact = [](std::string_view text) {
+        double parsed = 0.0;
+        const bool negative = !text.empty() && text.front() == '-';
+        const std::string_view digits = negative ? text.substr(1) : text;
+        std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+        return negative ? -parsed : parsed;
+    };
+    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.000", "431025.00", "6500000.00", "52.000008",
+                                      "999999999999999", "0.00000000000001", "123456789.012345", "-3.000006",
+                                      "0.1", "0.3", "2.675", "1.005", "9007199254740.99"};
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        const int integerDigits = 1 + static_cast<int>(random() % 10);
+        const int decimals = static_cast<int>(random() % (16 - integerDigits));
+        std::string text = random() % 2 ? "-" : "";
+        for (int d = 0; d < integerDigits; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        if (decimals > 0)
+            text += '.';
+        for (int d = 0; d < decimals; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double value = 0.0;
+        ASSERT_TRUE(Utils::ReadPlainDecimal(text, value)) << text;
+        const double expected = exact(text);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    }
+    for (const char* text : {"", "-", "+1", " 1", "1 ", "1.", ".5", "-.5", "1e5", "1.5-", "--1", "0x10", "inf", "nan",
+                             "1,5", "1234567890123456", "12345678.12345678", "0.000000000000001"}) {
+        double value = 7.0;
+        EXPECT_FALSE(Utils::ReadPlainDecimal(text, value)) << text;
+        EXPECT_EQ(value, 7.0) << text;
+    }
+    for (const char* text : {"0", "-0", "7", "-42", "999999999", "-999999999", "000000001"}) {
+        int value = 0;
+        ASSERT_TRUE(Utils::ReadPlainInteger(text, value)) << text;
+        EXPECT_EQ(value, std::stoi(text)) << text;
+    }
+    for (const char* text : {"", "-", "+1", " 1", "1234567890", "1.0", "1e3", "$10", "0x1"}) {
+        int value = 7;
+        EXPECT_FALSE(Utils::ReadPlainInteger(text, value)) << text;
+        EXPECT_EQ(value, 7) << text;
+    }
 }
 
 TEST(StringUtilsTest, TryStrToFloatRejectsTextAndUnsetValue)

@@ -3,6 +3,7 @@
 #include "app/AppTypes.h"
 #include "app/Cp1252.h"
 #include "app/DateTime.h"
+#include "app/PlainNumbers.h"
 #include "app/StringUtils.h"
 #include "domain/px11/records/PxRecord_out.h"
 
@@ -15,70 +16,17 @@ namespace {
 
 constexpr double BlankFloat = App::UnsetIntegerValue;
 
-// Plain decimal numbers, as nearly every field holds them, are read here; any other
+// Plain decimal numbers, as nearly every field holds them, are read first; any other
 // text goes to the general readers, which give the same value for these.
-constexpr std::size_t PlainIntegerDigits = 9;    // never reaches the integer null
-constexpr std::size_t ExactMantissaDigits = 15;  // below 2^53: exact as a double
-constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-// "-"? digit{1,9}
-bool ReadPlainInteger(std::string_view text, int& value)
-{
-    const bool negative = !text.empty() && text.front() == '-';
-    const std::string_view digits = negative ? text.substr(1) : text;
-    if (digits.empty() || digits.size() > PlainIntegerDigits)
-        return false;
-    int read = 0;
-    for (const char c : digits) {
-        if (!IsDigit(c))
-            return false;
-        read = read * 10 + (c - '0');
-    }
-    value = negative ? -read : read;
-    return true;
-}
-
-// "-"? digit+ ("." digit+)? with at most 15 digits: the mantissa and the power of ten
-// are exact, so their quotient is the correctly rounded value, as std::from_chars gives.
-bool ReadPlainDecimal(std::string_view text, double& value)
-{
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p != end && *p == '-';
-    p += negative ? 1 : 0;
-    std::uint64_t mantissa = 0;
-    // Digits beyond the fifteenth may wrap the mantissa; the text is refused then anyway.
-    const auto readDigits = [&] {
-        const char* const start = p;
-        for (; p != end && IsDigit(*p); ++p)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
-        return static_cast<std::size_t>(p - start);
-    };
-    const std::size_t integerDigits = readDigits();
-    std::size_t decimals = 0;
-    if (integerDigits > 0 && p != end && *p == '.') {
-        ++p;
-        decimals = readDigits();
-        if (decimals == 0)
-            return false;
-    }
-    if (p != end || integerDigits == 0 || integerDigits + decimals > ExactMantissaDigits)
-        return false;
-    const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 // The integer syntax of the record fields; the integer null stands for "no integer".
 bool ReadInteger(std::string_view text, int& value)
 {
-    if (ReadPlainInteger(text, value))
+    if (Utils::ReadPlainInteger(text, value))
         return true;
     value = Utils::StrToIntDef(text, App::UnsetIntegerValue);
     return value != App::UnsetIntegerValue;
@@ -87,7 +35,7 @@ bool ReadInteger(std::string_view text, int& value)
 // Utils::TryStrToFloat's syntax and values; the Variant null is no number there.
 bool ReadFloat(std::string_view text, double& value)
 {
-    if (ReadPlainDecimal(text, value) && value != App::UnsetDouble)
+    if (Utils::ReadPlainDecimal(text, value) && value != App::UnsetDouble)
         return true;
     return Utils::TryStrToFloat(text, value);
 }

@@ -1,0 +1,75 @@
+#pragma once
+// The plain decimal numbers nearly every number field of a file holds, read without
+// the general number readers: "-"? digits, with a decimal part for a floating-point
+// value. Each gives exactly what Utils::StrToIntDef or Utils::StrToFloatDef gives for
+// the same text, and refuses every other text, which the general readers then take.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace Utils {
+
+namespace PlainNumbers {
+
+constexpr std::size_t IntegerDigits = 9;          // always within an int
+constexpr std::size_t ExactMantissaDigits = 15;  // below 2^53: exact as a double
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+constexpr bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace PlainNumbers
+
+// "-"? digit{1,9}
+inline bool ReadPlainInteger(std::string_view text, int& value)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > PlainNumbers::IntegerDigits)
+        return false;
+    int read = 0;
+    for (const char c : digits) {
+        if (!PlainNumbers::IsDigit(c))
+            return false;
+        read = read * 10 + (c - '0');
+    }
+    value = negative ? -read : read;
+    return true;
+}
+
+// "-"? digit+ ("." digit+)? with at most 15 digits: the mantissa and the power of ten
+// are exact, so their quotient is the correctly rounded value, as std::from_chars gives.
+inline bool ReadPlainDecimal(std::string_view text, double& value)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    p += negative ? 1 : 0;
+    std::uint64_t mantissa = 0;
+    // Digits beyond the fifteenth may wrap the mantissa; the text is refused then anyway.
+    const auto readDigits = [&] {
+        const char* const start = p;
+        for (; p != end && PlainNumbers::IsDigit(*p); ++p)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        return static_cast<std::size_t>(p - start);
+    };
+    const std::size_t integerDigits = readDigits();
+    std::size_t decimals = 0;
+    if (integerDigits > 0 && p != end && *p == '.') {
+        ++p;
+        decimals = readDigits();
+        if (decimals == 0)
+            return false;
+    }
+    if (p != end || integerDigits == 0 || integerDigits + decimals > PlainNumbers::ExactMantissaDigits)
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / PlainNumbers::PowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace Utils
