@@ -1,13 +1,13 @@
 // Reading and checking a P1/11 file with a full header (ED50 / UTM zone 31N, its base
 // ED50 and WGS 84 with the transformation between them, units, a time reference
-// system, P1/S1 and R1 record type definitions) and P1, S1 and R1 records whose CRS A
-// and CRS B positions agree: Px11Reader with the switches of the P6 import (every
-// check on but 5, 22 and 23) and the reference store of the set-up, once with the
-// position checks (switch 21) off and once on, against wc -l over the same file.
-// The file is 1 GB; KORVATEL_PX11_BENCH_MB sets another size. The same file decoded
-// line by line without the reader gives the share of the reading that is decoding. A
-// second benchmark runs the header checks over an M1 perimeter of growing size to show
-// they stay linear.
+// system in Julian day and time, P1/S1 and R1 record type definitions) and P1, S1 and
+// R1 records whose CRS A and CRS B positions agree: Px11Reader with the switches of
+// the P6 import (every check on but 5, 22 and 23) and the reference store of the
+// set-up, once with the position checks (switch 21) off and once on, against wc -l
+// over the same file. The file is 1 GB; KORVATEL_PX11_BENCH_MB sets another size. The
+// same file decoded line by line without the reader gives the share of the reading
+// that is decoding. A second benchmark runs the header checks over an M1 perimeter of
+// growing size to show they stay linear.
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +91,11 @@ BenchHeader MakeHeader()
     builder.AddTransformation(reference->GetCoordOpDAO()->Get(HelmertCode));
     builder.AddSurveyConfiguration(0, 0, 0, builder.GetMetreUnitNumber());
 
+    // The times of the data lines are Julian day and time: the header defines the
+    // standard table's second in that format for its time reference system, so that
+    // the reader types every time as it would in a surveyed file.
+    constexpr int JulianSecondRow = 6;
+    builder.AddStandardUnit(JulianSecondRow);
     std::int32_t julianUnit = 0;
     for (const auto& unit : header.HCRecords.HC_UnitsofMeasureDefinition)
         if (unit.FormatReference == Px11::JulianDateTimeType && julianUnit == 0)
@@ -194,7 +199,7 @@ const std::string& FullHeaderFile()
 {
     static const std::string path =
         Header().text.empty() ? std::string()
-                              : Px11Bench::CachedFile("p111-full-header", ".p111", Header().text, DataLine);
+                              : Px11Bench::CachedFile("p111-full-header-timed", ".p111", Header().text, DataLine);
     return path;
 }
 
