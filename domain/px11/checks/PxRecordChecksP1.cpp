@@ -22,11 +22,6 @@ using SlotArray = PxRecordsVariantData::SlotArray;
 // The X1 relation record types: a kind without a keyword of its own.
 constexpr std::int32_t RelationRecordType = 31;
 
-bool IsTimeType(std::int32_t dataType)
-{
-    return dataType == RelativeTimeType || dataType == DateTimeType || dataType == JulianDateTimeType;
-}
-
 ErrorEllipse EllipseOf(auto& position)
 {
     return {position.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate,
@@ -451,7 +446,7 @@ void RegisterReferences(PxRecord_R1& record, PxRecordsRefData& references, PxRec
     // point number or an untyped time costs less than taking the previous group's.
     // A time that passed its layout check passes it again.
     RepeatedFieldBinding pointNumbers;
-    RepeatedFieldBinding times(IsTimeType(lookups.timeType));
+    RepeatedFieldBinding times(Px11::Variant::IsTimeDataType(lookups.timeType));
     bool timePassed = false;
     for (auto& group : record.Entities) {
         pointNumbers.Bind(group.AcquisitionPointNumber, lookups.pointNumberType);

@@ -16,14 +16,9 @@ namespace {
 
 constexpr double BlankFloat = App::UnsetIntegerValue;
 
-// Plain decimal numbers, as nearly every field holds them, are read first; any other
-// text goes to the general readers, which give the same value for these.
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // The integer syntax of the record fields; the integer null stands for "no integer".
+// Plain decimal numbers, as nearly every field holds them, are read inline first; any
+// other text goes to the general readers, which give the same value for these.
 bool ReadInteger(std::string_view text, int& value)
 {
     if (Utils::ReadPlainInteger(text, value))
@@ -43,7 +38,7 @@ bool ReadFloat(std::string_view text, double& value)
 bool IsDigits(std::string_view text)
 {
     for (const char c : text) {
-        if (!IsDigit(c))
+        if (!Utils::PlainNumbers::IsDigit(c))
             return false;
     }
     return true;

@@ -381,7 +381,7 @@ std::int32_t Variant::GetMicroseconds() const
     return microseconds;
 }
 
-bool Variant::IsTimeType() const
+bool Variant::IsTimeDataType(std::int32_t dataType)
 {
     return dataType == RelativeTimeType || dataType == DateTimeType || dataType == JulianDateTimeType;
 }

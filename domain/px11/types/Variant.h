@@ -52,7 +52,8 @@ public:
     std::int32_t GetMicroseconds() const;
 
     // Relative Time, Date and Time, Julian Day and Time.
-    bool IsTimeType() const;
+    bool IsTimeType() const { return IsTimeDataType(dataType); }
+    static bool IsTimeDataType(std::int32_t dataType);
     // The notations that carry a hemisphere letter: 20, 22, 24, 25, 26, 27.
     bool IsHemisphereType() const;
 
