@@ -10,6 +10,7 @@
 #include "bench/Px11P111File.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -26,9 +27,21 @@ void BM_DecodeRecords(benchmark::State& state)
     Px11Bench::DecodeEveryLine(state, P111File());
 }
 
+// The lines split and their entities built empty, no field read: the least any
+// decoding into this record model can cost (one receiver entity per R1 group).
+void BM_BuildEntitiesOnly(benchmark::State& state)
+{
+    Px11Bench::BuildEntitiesOnly(state, P111File(),
+                                 [](std::string_view line, const Domain::Px11::SharedText& text, int number) {
+                                     return Px11Bench::MakeP1BodyEntities(line, text, number, Px11Bench::Receivers);
+                                 });
+    state.counters["receiver_entity_bytes"] = static_cast<double>(sizeof(Domain::Px11::P1_ReceiverPositionRecord));
+}
+
 }  // namespace
 
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BuildEntitiesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -1,16 +1,22 @@
 #pragma once
 // What the Px11 decoding benchmarks share: every line of a file read through the
 // stream source, made into its record by the factory (Evaluate and Decode) and
-// dropped, so that memory stays that of one record.
+// dropped, so that memory stays that of one record; and the same lines only split
+// and given their empty entities, the floor of any decoding into these records.
 
 #include <benchmark/benchmark.h>
 
 #include "app/StreamSource.h"
 #include "domain/px11/generated/PxRecordFactory.h"
+#include "domain/px11/header/Px11EntitiesP1.h"
+#include "domain/px11/records/PxRecord.h"
+#include "domain/px11/types/SharedText.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Px11Bench {
 
@@ -37,6 +43,60 @@ inline void DecodeEveryLine(benchmark::State& state, const std::string& path)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
     state.counters["items"] = static_cast<double>(entities);
     state.counters["invalid"] = static_cast<double>(invalid);
+}
+
+// What the record model costs before any field is read: every line read, split into
+// its field texts and given the entities its record keeps (one per repeat group, each
+// sharing the line text, every member at its empty value), then dropped.
+// makeEntities(line, lineText, lineNumber) builds them and returns how many; it
+// decides the class and count from the line, as the record's Decode would.
+template <typename MakeEntities>
+void BuildEntitiesOnly(benchmark::State& state, const std::string& path, MakeEntities makeEntities)
+{
+    std::int64_t entities = 0;
+    for (auto _ : state) {
+        auto source = App::CreateStreamSource(path);
+        std::string line;
+        std::vector<std::string_view> fields;
+        std::int32_t number = 0;
+        entities = 0;
+        while (!source->Eof()) {
+            source->ReadLine(line);
+            const Domain::Px11::SharedText lineText(line);
+            Domain::SplitRecordLine(lineText.view(), fields);
+            entities += makeEntities(lineText.view(), lineText, ++number);
+            benchmark::DoNotOptimize(fields.data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.counters["items"] = static_cast<double>(entities);
+}
+
+// count default entities of one class, as a record's entity vector holds them.
+template <typename Entity>
+std::int64_t MakeDefaultEntities(std::size_t count, const Domain::Px11::SharedText& lineText,
+                                 std::int32_t lineNumber)
+{
+    std::vector<Entity> entities;
+    entities.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        entities.emplace_back(lineText, lineNumber);
+    benchmark::DoNotOptimize(entities.data());
+    return static_cast<std::int64_t>(count);
+}
+
+// The entities of a P1, S1 or R1 line of receivers receiver groups, as made above.
+inline std::int64_t MakeP1BodyEntities(std::string_view line, const Domain::Px11::SharedText& lineText,
+                                       std::int32_t lineNumber, std::size_t receivers)
+{
+    using namespace Domain::Px11;
+    if (line.starts_with("R1,"))
+        return MakeDefaultEntities<P1_ReceiverPositionRecord>(receivers, lineText, lineNumber);
+    if (line.starts_with("S1,"))
+        return MakeDefaultEntities<P1_FiredEnergySourcePositionRecord>(1, lineText, lineNumber);
+    if (line.starts_with("P1,"))
+        return MakeDefaultEntities<P1_PositionRecord>(1, lineText, lineNumber);
+    return 0;
 }
 
 }  // namespace Px11Bench

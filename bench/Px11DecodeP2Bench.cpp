@@ -9,11 +9,13 @@
 
 #include "bench/Px11BenchFile.h"
 #include "bench/Px11DecodeFile.h"
+#include "domain/px11/header/Px11EntitiesP2.h"
 
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -82,9 +84,28 @@ void BM_DecodeRecords(benchmark::State& state)
     state.counters["peak_rss_growth_mb"] = PeakResidentMegabytes() - residentBefore;
 }
 
+// The lines split and their entities built empty, no field read: the least any
+// decoding into this record model can cost (one entity per gun and per observation).
+void BM_BuildEntitiesOnly(benchmark::State& state)
+{
+    using namespace Domain::Px11;
+    Px11Bench::BuildEntitiesOnly(state, P211File(), [](std::string_view line, const SharedText& text, int number) {
+        if (line.starts_with("E2,1,0,0,"))
+            return Px11Bench::MakeDefaultEntities<P2_GeneralEventData>(1, text, number);
+        if (line.starts_with("T2,3,3,1,"))
+            return Px11Bench::MakeDefaultEntities<P2_SourceFiredEventandGunFiringData>(Guns, text, number);
+        if (line.starts_with("T2,5,4,0,"))
+            return Px11Bench::MakeDefaultEntities<P2_ObservationData>(Observations, text, number);
+        return std::int64_t{0};
+    });
+    state.counters["gun_entity_bytes"] = static_cast<double>(sizeof(P2_SourceFiredEventandGunFiringData));
+    state.counters["observation_entity_bytes"] = static_cast<double>(sizeof(P2_ObservationData));
+}
+
 }  // namespace
 
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BuildEntitiesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

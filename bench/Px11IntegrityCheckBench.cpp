@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -268,6 +269,17 @@ void BM_DecodeWithoutReader(benchmark::State& state)
         Px11Bench::DecodeEveryLine(state, FullHeaderFile());
 }
 
+// The lines split and their entities built empty, no field read: the least the
+// decoding within any reading of this file can cost.
+void BM_BuildEntitiesOnly(benchmark::State& state)
+{
+    if (HasBenchFile(state))
+        Px11Bench::BuildEntitiesOnly(state, FullHeaderFile(),
+                                     [](std::string_view line, const Domain::Px11::SharedText& text, int number) {
+                                         return Px11Bench::MakeP1BodyEntities(line, text, number, Receivers);
+                                     });
+}
+
 void BM_WcLines(benchmark::State& state)
 {
     if (!HasBenchFile(state))
@@ -317,6 +329,7 @@ BENCHMARK(BM_ReadWithoutChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 BENCHMARK(BM_ReadAndCheck)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReadAndCheckPositions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeWithoutReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BuildEntitiesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PerimeterHeaderCheck)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
