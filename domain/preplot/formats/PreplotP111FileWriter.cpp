@@ -111,6 +111,7 @@ void PreplotP111FileWriter::BuildHeader()
         builder->AddTransformation(toWGS84);
     AddExamplePoint();
     AddObjectSummaries();
+    header->CountObjectReferences();
 
     Px11::P1_FileContentsDescription contents;
     contents.ContentsDescription = "Preplot version " + std::to_string(data.project.current_version);

@@ -1,5 +1,7 @@
 #include "domain/px11/header/Px11Header.h"
 
+#include "domain/px11/types/Px11Utils.h"
+
 namespace Domain {
 namespace {
 
@@ -38,6 +40,15 @@ bool Px11Header::IsProjectedCRS(std::int32_t crsNumber) const
 bool Px11Header::IsEngineeringCRS(std::int32_t crsNumber) const
 {
     return HasCRSOfType(EngineeringCRSType, crsNumber);
+}
+
+void Px11Header::CountObjectReferences()
+{
+    using Object = Px11::HC_ObjectSummaryInformation;
+    Px11::CountObjectReferences(
+        HCRecords.HC_ObjectSummaryInformation, [](const Object& object) { return object.ObjectReferenceNumber; },
+        [](const Object& object) -> const std::vector<std::int32_t>& { return object.TowedByObjectRefNumbers; },
+        [](Object& object) -> std::int32_t& { return object.NumberOfObjectsTowedByThisObject; });
 }
 
 }  // namespace Domain

@@ -14,7 +14,7 @@ namespace Domain::Px11 {
 // The entity class lives in the header model, above this layer, so its three
 // fields are reached through accessors: referenceNumber(object) -> integer,
 // towedBy(object) -> range of integers, towedCount(object) -> integer lvalue.
-// The header model wraps this as CountObjectReferences(its object list).
+// The header model wraps this as Px11Header::CountObjectReferences().
 template <class Objects, class ReferenceNumber, class TowedBy, class TowedCount>
 void CountObjectReferences(Objects& objects, ReferenceNumber referenceNumber, TowedBy towedBy,
                            TowedCount towedCount)

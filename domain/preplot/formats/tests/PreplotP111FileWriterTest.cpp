@@ -259,9 +259,12 @@ TEST_F(P111WriterTest, DescribesSourcesStreamersAndTheSurveyInItsAttributes)
     const auto& objects = file.header.HCRecords.HC_ObjectSummaryInformation;
     ASSERT_EQ(objects.size(), 4u);
     const std::string names[] = {"Vessel", "Source 1", "Source 2", "Streamer 1"};
+    // The vessel tows both sources and the streamer.
+    const int towed[] = {3, 0, 0, 0};
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(objects[k].ObjectFullName, names[k]);
         EXPECT_EQ(objects[k].ObjectReferenceNumber, static_cast<int>(k) + 1);
+        EXPECT_EQ(objects[k].NumberOfObjectsTowedByThisObject, towed[k]) << names[k];
     }
     ASSERT_EQ(file.header.P1Records.P1_N1PreplotRecordTypeDefinition.size(), 1u);
     const auto& definition = file.header.P1Records.P1_N1PreplotRecordTypeDefinition[0];
@@ -278,6 +281,11 @@ TEST_F(P111WriterTest, NamesTheMidPointObjectsOfACMPPreplotAndLeavesShotNumbersO
     ASSERT_EQ(objects.size(), 6u);
     EXPECT_EQ(objects[4].ObjectFullName, "CMP Streamer 1 Source 1");
     EXPECT_EQ(objects[5].ObjectShortName, "CMP S1G2");
+    // Each mid point is "towed" by its source and its streamer.
+    std::vector<std::int32_t> towed;
+    for (const auto& object : objects)
+        towed.push_back(object.NumberOfObjectsTowedByThisObject);
+    EXPECT_EQ(towed, (std::vector<std::int32_t>{3, 1, 1, 2, 0, 0}));
     EXPECT_EQ(file.header.P1Records.P1_N1PreplotRecordTypeDefinition[0].PhysicalPositionReferenceNumber,
               (std::vector<std::int32_t>{5, 6}));
 
