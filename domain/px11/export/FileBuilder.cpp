@@ -1,6 +1,7 @@
 #include "domain/px11/export/FileBuilder.h"
 
 #include "app/AppTypes.h"
+#include "app/DateTime.h"
 #include "domain/px11/header/Px11Header.h"
 
 #include <algorithm>
@@ -56,6 +57,8 @@ std::string FileBuilder::BlankControlCharacters(std::string_view text)
 }
 
 std::string FileBuilder::GetEPSGVersion() { return "10.076"; }
+
+double FileBuilder::GetEPSGVersionDate() { return *App::TryEncodeDate(2022, 8, 31); }
 
 std::string FileBuilder::FormatSourceName(std::string_view source)
 {

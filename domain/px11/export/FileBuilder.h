@@ -100,6 +100,8 @@ public:
 
     // "10.076", the EPSG dataset the reference store holds.
     static std::string GetEPSGVersion();
+    // The date the reference store records for that dataset (2022-08-31).
+    static double GetEPSGVersionDate();
     // The data-source text of an EPSG record without authority names:
     // "EPSG 10.076" gives "10.076", "IOGP (10.076)" gives "10.076".
     static std::string FormatSourceName(std::string_view source);

@@ -43,6 +43,18 @@ std::string Name(const EPSG::Entity* entity)
     return entity ? FileBuilder::BlankControlCharacters(entity->GetName()) : std::string();
 }
 
+// An identification by EPSG code names the dataset the code is taken from, as the
+// format asks of every such record; one without a code (a user CRS) names none.
+template <typename Identification>
+void NameEPSGDataset(Identification& identification, std::int32_t validCode)
+{
+    if (App::IsUnset(validCode))
+        return;
+    identification.VersionOfEPSGCompliantDatabaseReferenced = FileBuilder::GetEPSGVersion();
+    identification.DateOfEPSGCompliantDatabaseReferenced = FileBuilder::GetEPSGVersionDate();
+    identification.SourceOfEPSGCompliantDatabaseReferenced = "EPSG";
+}
+
 }  // namespace
 
 std::int32_t FileBuilder::GetCSTypeRef(std::int32_t coordSysTypeIndex)
@@ -200,6 +212,7 @@ void FileBuilder::AddCRSIdentification(std::int32_t crsNumber, std::int32_t epsg
     identification.CRSNumber = crsNumber;
     identification.EPSGCRSCode = ValidEPSGCode(epsgCode);
     identification.CRSName = BlankControlCharacters(crsName);
+    NameEPSGDataset(identification, identification.EPSGCRSCode);
     header->HCRecords.HC_CoordinateReferenceSystemImplicitIdentification.push_back(identification);
 
     Px11::HC_CoordinateReferenceSystemDetails_ExplicitDefinition details;
@@ -286,6 +299,7 @@ void FileBuilder::AddTransformation(const EPSG::CoordOp* operation)
     identification.CoordinateTransformationNumber = number;
     identification.EPSGCoordinateOperationCode = operationCode;
     identification.TransformationName = operationName;
+    NameEPSGDataset(identification, operationCode);
     header->HCRecords.HC_CoordinateTransformationImplicitIdentification.push_back(identification);
 
     Px11::HC_CoordinateTransformationName name;

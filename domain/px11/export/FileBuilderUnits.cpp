@@ -220,6 +220,10 @@ std::int32_t FileBuilder::AddEPSGUnit(std::int32_t baseUnitNumber, const EPSG::U
         entity.EPSGUnitCode = ValidEPSGCode(unit->uom_code);
         entity.SourceDescription = EPSGSourceDescription;
         entity.SourceVersionDetails = BlankControlCharacters(FormatSourceName(unit->metadata.dataSource));
+        // A data source without a version ("EPSG", as the reference store writes it)
+        // is the dataset the store holds: the field is mandatory.
+        if (entity.SourceVersionDetails.empty())
+            entity.SourceVersionDetails = GetEPSGVersion();
         entity.SourceUnitCode = Variant::FromValue(entity.EPSGUnitCode, Px11::IntegerType);
     } else {
         entity.EPSGUnitCode = App::UnsetIntegerValue;

@@ -22,9 +22,6 @@ namespace ReadBack {
 struct File {
     std::vector<std::string> lines;     // without their line ends
     std::vector<std::string> problems;  // the record messages, each with its line
-    // The writer names no dataset version, date or source beside an EPSG code: the
-    // checks' messages about those blank fields are kept apart from the problems.
-    std::vector<std::string> blankDatasetReferences;
     Domain::Px11Header header;
 
     // The lines starting with the identifier and a comma ("M1", "N1,1", "H1,5,0,0").
@@ -104,12 +101,8 @@ inline File Read(const std::string& path)
     for (auto& record : records) {
         record->RunSecondaryCheck(references, dataTypes);
         for (const auto* list : {&record->ReferenceErrors, &record->DataTypeErrors, &record->RecordErrors})
-            for (const std::string& message : *list) {
-                const bool datasetReference =
-                    message.find(" of EPSG-compliant database referenced\"  is blank") != std::string::npos;
-                (datasetReference ? file.blankDatasetReferences : file.problems)
-                    .push_back(message + ": " + record->LineText);
-            }
+            for (const std::string& message : *list)
+                file.problems.push_back(message + ": " + record->LineText);
     }
     return file;
 }

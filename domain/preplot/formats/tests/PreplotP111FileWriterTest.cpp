@@ -116,13 +116,9 @@ TEST_F(P111WriterTest, WritesAFileEveryLineOfWhichReadsBackAsASoundRecord)
     const ReadBack::File file = Write({NorthLine("1001", 505000, 5601000, {{1001, 1041}})});
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_TRUE(file.problems.empty()) << file.problems.front();
-    // Only the CRS and transformation identifications name an EPSG code without its
-    // dataset's version, date and source.
-    EXPECT_FALSE(file.blankDatasetReferences.empty());
-    for (const std::string& message : file.blankDatasetReferences)
-        EXPECT_TRUE(message.find(": HC,1,3,0,") != std::string::npos ||
-                    message.find(": HC,1,7,0,") != std::string::npos)
-            << message;
+    // Every EPSG code names the dataset it is taken from.
+    for (const std::string& line : file.Records("HC,1,3,0"))
+        EXPECT_EQ(Fields(line)[8] + "|" + Fields(line)[9] + "|" + Fields(line)[10], "10.076|2022:08:31|EPSG") << line;
     ASSERT_FALSE(file.lines.empty());
     EXPECT_EQ(Fields(file.lines[0])[1], "OGP P1");
     EXPECT_EQ(Fields(file.lines[0])[7], "survey.P111");

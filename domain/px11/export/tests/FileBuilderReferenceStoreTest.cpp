@@ -227,7 +227,9 @@ TEST_F(FileBuilderReferenceStoreTest, SexagesimalParameterAndFootUnitsTakeTheirO
     EXPECT_EQ(unit.ConversionFactorC, 39.37);
     EXPECT_EQ(unit.EPSGUnitCode, 9003);
     EXPECT_EQ(unit.SourceDescription, "EPSG");
-    EXPECT_EQ(unit.SourceVersionDetails, FileBuilder::FormatSourceName(foot->metadata.dataSource));
+    // The store's data source names no version: the unit is of the dataset it holds.
+    EXPECT_EQ(FileBuilder::FormatSourceName(foot->metadata.dataSource), "");
+    EXPECT_EQ(unit.SourceVersionDetails, FileBuilder::GetEPSGVersion());
 }
 
 TEST_F(FileBuilderReferenceStoreTest, ExamplePointsFollowTheProjectionAndTheChain)
