@@ -1,7 +1,9 @@
 // Reading and checking a P1/11 file with a full header (ED50 / UTM zone 31N, its base
 // ED50 and WGS 84 with the transformation between them, units, a time reference
-// system in Julian day and time, P1/S1 and R1 record type definitions) and P1, S1 and
-// R1 records whose CRS A and CRS B positions agree: Px11Reader with the switches of
+// system in Julian day and time, the vessel, sources and streamer the data lines
+// name, the geographic extent and an example conversion, P1/S1 and R1 record type
+// and quality definitions) and P1, S1 and R1 records whose CRS A and CRS B positions
+// agree, a file on which the checks find nothing: Px11Reader with the switches of
 // the P6 import (every check on but 5, 22 and 23) and the reference store of the
 // set-up, once with the position checks (switch 21) off and once on, against wc -l
 // over the same file. The file is 1 GB; KORVATEL_PX11_BENCH_MB sets another size. The
@@ -91,6 +93,34 @@ BenchHeader MakeHeader()
     builder.AddCRS(reference->GetCoordRefSysDAO()->Get(ProjectedCode), reference->GetCoordRefSysDAO()->Get(4326));
     builder.AddTransformation(reference->GetCoordOpDAO()->Get(HelmertCode));
     builder.AddSurveyConfiguration(0, 0, 0, builder.GetMetreUnitNumber());
+    // The objects the data lines name: sources G1 and G2, streamer STR1, all towed by vessel V1.
+    constexpr std::int32_t VesselReference = 5;
+    const auto addObject = [&](std::int32_t number, const std::string& shortName, std::int32_t typeCode,
+                               const std::string& type, std::vector<std::int32_t> towedBy) {
+        auto& object = header.HCRecords.HC_ObjectSummaryInformation.emplace_back();
+        FileBuilder::ResetObjectSummary(object);
+        object.ObjectFullName = type + " " + shortName;
+        object.ObjectReferenceNumber = number;
+        object.ObjectShortName = shortName;
+        object.ObjectTypeReferenceCode = typeCode;
+        object.ObjectType = type;
+        object.DescriptionOfLocalReferencePoint = towedBy.empty() ? "NRP" : "Towpoint in Sea";
+        object.TowedByObjectRefNumbers = std::move(towedBy);
+    };
+    addObject(VesselReference, "V1", 1, "Vessel", {});
+    addObject(1, "G1", 4, "Air Gun Array", {VesselReference});
+    addObject(2, "G2", 4, "Air Gun Array", {VesselReference});
+    addObject(3, "STR1", 2, "Streamer", {VesselReference});
+    header.CountObjectReferences();
+    // The area of the data lines' positions, and one example conversion of its corner.
+    auto& extent = header.HCRecords.HC_GeographicExtent.emplace_back();
+    extent.BoundingBoxWesternmostLongitude = 1.9;
+    extent.BoundingBoxEasternmostLongitude = 2.2;
+    extent.BoundingBoxSouthernmostLatitude = 52.3;
+    extent.BoundingBoxNorthernmostLatitude = 52.4;
+    builder.AddExamplePointConversions(reference->GetCoordRefSysDAO()->Get(ProjectedCode), nullptr, 1, "corner",
+                                       builder.GetProjectCRSNumber(), builder.GetBaseGeographicCRSNumber(), 0,
+                                       431000.0, 5800000.0);
 
     // The times of the data lines are Julian day and time: the header defines the
     // standard table's second in that format for its time reference system, so that
@@ -127,6 +157,16 @@ BenchHeader MakeHeader()
     receiverType.PointNumberFormatCode = Px11::IntegerType;
     receiverType.ReceiverGroupNumberFormatCode = Px11::IntegerType;
     receiverType.NumberOfRecordExtensionFieldsRecordedPerRecord = 0;
+    // The units of the error ellipses of both record types.
+    const auto defineQuality = [&](auto& quality, std::int32_t recordType) {
+        quality.RecordTypeNumber = recordType;
+        quality.ConfidenceLevel = 95.0;
+        quality.ErrorEllipseLinearUnitCode = builder.GetMetreUnitNumber();
+        quality.ErrorEllipseAngleUnitCode = builder.GetDegreeUnitNumber();
+        quality.NumberOfAdditionalQualityMeasuresRecordedPerRecord = 0;
+    };
+    defineQuality(header.P1Records.P1_P1S1PositionRecordQualityDefinition.emplace_back(), positionType.RecordTypeNumber);
+    defineQuality(header.P1Records.P1_R1ReceiverRecordQualityDefinition.emplace_back(), receiverType.RecordTypeNumber);
     builder.UpdateSummaryRecords(true);
 
     ExportPx11 exporter("bench.p111", [] { return 45322.5; });
@@ -179,7 +219,7 @@ std::string DataLine(long long i)
         return text;
     case 1:
         std::snprintf(text, sizeof text,
-                      "P1,1,L%04lld,,%d,,1,2024:031:12:00:%02d,5,V1,1,,%.2f,%.2f,15.2,%.9f,%.9f,,,,,1.5,,,,,\r\n",
+                      "P1,1,L%04lld,,%d,,1,2024:031:12:00:%02d,5,V1,1,,%.2f,%.2f,,%.9f,%.9f,,,,,1.5,,,,,\r\n",
                       line, point, point % 60, p.easting, p.northing, p.latitude, p.longitude);
         return text;
     default: {
@@ -200,7 +240,7 @@ const std::string& FullHeaderFile()
 {
     static const std::string path =
         Header().text.empty() ? std::string()
-                              : Px11Bench::CachedFile("p111-full-header-timed", ".p111", Header().text, DataLine);
+                              : Px11Bench::CachedFile("p111-clean-header", ".p111", Header().text, DataLine);
     return path;
 }
 
@@ -221,6 +261,7 @@ void Read(benchmark::State& state, const Px11CheckOptions& options, const std::s
     const std::string& file = FullHeaderFile();
     std::int64_t valid = 0;
     std::int64_t messages = 0;
+    std::int64_t recordsWithMessages = 0;
     for (auto _ : state) {
         Px11Reader reader(file, options, folder, nullptr, nullptr, nullptr);
         reader.Start();
@@ -229,10 +270,12 @@ void Read(benchmark::State& state, const Px11CheckOptions& options, const std::s
         reader.Finish();
         valid = reader.GetStats().ValidRecords;
         messages = reader.GetStats().IntegrityMessages;
+        recordsWithMessages = reader.GetStats().RecordsWithMessages;
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
     state.counters["valid"] = static_cast<double>(valid);
     state.counters["messages"] = static_cast<double>(messages);
+    state.counters["records_with_messages"] = static_cast<double>(recordsWithMessages);
 }
 
 // False, and the benchmark skipped, when the set-up built no reference store.
