@@ -28,6 +28,7 @@ constexpr double HalfPi = 3.141592653589793 / 2.0;
 constexpr std::int32_t PreplotTypeReference = 1;
 // The source of the grid unit definitions made from the project CRS.
 constexpr const char* ProjectUnitSource = "User defined";
+constexpr const char* ProjectUnitVersion = "N/A";
 constexpr double NoNumber = std::numeric_limits<double>::quiet_NaN();
 
 // Attribute codes of the preplot record type.
@@ -271,14 +272,15 @@ void PreplotP111FileWriter::AddProjectUnits(double lengthFactor)
     const std::int32_t squareMetre =
         builder->AddUnit("square metre", "area", 2, "square metre", App::UnsetIntegerValue, "POSC UOM Dictionary",
                          "2.2", "m2");
-    // The source description and source unit code are mandatory fields: empty,
-    // the file's own reader reports both units.
+    // The source description, version and unit code are mandatory fields: empty, the
+    // file's own reader reports both units. A user unit has no source version ("N/A").
     unitsUnitNumber =
         builder->AddUnitDefinition("units", "length", 2, builder->GetMetreUnitNumber(), 0.0, lengthFactor, 1.0, 0.0,
-                                   "units", App::UnsetIntegerValue, ProjectUnitSource, "", "units");
-    squareUnitsUnitNumber =
-        builder->AddUnitDefinition("square units", "area", 2, squareMetre, 0.0, lengthFactor * lengthFactor, 1.0, 0.0,
-                                   "square units", App::UnsetIntegerValue, ProjectUnitSource, "", "square units");
+                                   "units", App::UnsetIntegerValue, ProjectUnitSource, ProjectUnitVersion, "units");
+    squareUnitsUnitNumber = builder->AddUnitDefinition("square units", "area", 2, squareMetre, 0.0,
+                                                       lengthFactor * lengthFactor, 1.0, 0.0, "square units",
+                                                       App::UnsetIntegerValue, ProjectUnitSource, ProjectUnitVersion,
+                                                       "square units");
 }
 
 std::int32_t PreplotP111FileWriter::GetGridLengthUnitNumber() const

@@ -437,11 +437,9 @@ TEST_F(P111FeetWriterTest, GivesGridLengthsInUnitsOfMetresPerFootAndConvertsFeet
     const ReadBack::File file = Write({}, [](PreplotFileWriterData& data) {
         data.surveyPolygon = Polygon({{2400000, 7000000}, {2430000, 7000000}, {2430000, 7030000}});
     });
-    // The header builder leaves the version of the EPSG units of the CRS
-    // parameters (here sexagesimal DMS) empty; the writer's own records are sound.
-    for (const std::string& problem : file.problems)
-        EXPECT_EQ(problem.rfind("Mandatory field 18 \"Source Version Details\" is blank: HC,1,1,0,", 0), 0u)
-            << problem;
+    // The EPSG units of the CRS parameters (here sexagesimal DMS) name their dataset
+    // version too: every record is sound.
+    EXPECT_TRUE(file.problems.empty()) << file.problems.front();
     const auto& units = file.header.HCRecords.HC_UnitsofMeasureDefinition;
     const auto found = std::find_if(units.begin(), units.end(), [](const auto& unit) { return unit.UnitName == "units"; });
     ASSERT_NE(found, units.end());
