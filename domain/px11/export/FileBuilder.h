@@ -98,6 +98,8 @@ public:
     std::int32_t GetDegreeUnitNumber() const { return degreeUnitNumber; }
     std::int32_t GetUnityUnitNumber() const { return unityUnitNumber; }
 
+    // How a header names the EPSG dataset as the source of a unit, CRS or transformation.
+    static constexpr const char* EPSGSourceDescription = "EPSG";
     // "10.076", the EPSG dataset the reference store holds.
     static std::string GetEPSGVersion();
     // The date the reference store records for that dataset (2022-08-31).

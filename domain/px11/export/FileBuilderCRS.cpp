@@ -52,7 +52,7 @@ void NameEPSGDataset(Identification& identification, std::int32_t validCode)
         return;
     identification.VersionOfEPSGCompliantDatabaseReferenced = FileBuilder::GetEPSGVersion();
     identification.DateOfEPSGCompliantDatabaseReferenced = FileBuilder::GetEPSGVersionDate();
-    identification.SourceOfEPSGCompliantDatabaseReferenced = "EPSG";
+    identification.SourceOfEPSGCompliantDatabaseReferenced = FileBuilder::EPSGSourceDescription;
 }
 
 }  // namespace

@@ -87,7 +87,6 @@ constexpr StandardUnit StandardUnits[FileBuilder::StandardUnitCount] = {
      UnitSource::None, "N/A"},
 };
 
-constexpr const char* EPSGSourceDescription = "EPSG";
 constexpr const char* POSCSourceDescription = "POSC UOM Dictionary";
 constexpr const char* POSCVersion = "2.2";
 constexpr const char* NotApplicable = "N/A";
