@@ -37,6 +37,8 @@ protected:
         project.bin_grid.bin_wid_calc_mode = Domain::BinWidCalcMode::Manual;
         project.bin_grid.i_0 = 1.0;
         project.bin_grid.j_0 = 1.0;
+        project.info.project_id = "S1";
+        project.info.client = "Client";
         model = std::make_unique<Domain::ModuleData>(folder.string());
         model->SetProject(project);
         ASSERT_FALSE(model->HasErrors()) << model->GetErrorText();
@@ -95,6 +97,10 @@ TEST_F(WrittenP6Files, P611FileImportsBackItsBinGridExtentAndPerimeter)
     EXPECT_DOUBLE_EQ(importer.GetBinGridExtent().IMax, 100.0);
     EXPECT_DOUBLE_EQ(importer.GetBinGridExtent().JMax, 50.0);
     ExpectSurveySquare(importer);
+    // Every record the writer makes is sound to the import's own checks.
+    EXPECT_EQ(importer.GetReadingStats().RecordsWithMessages, 0);
+    for (const auto& message : importer.GetMessages())
+        ADD_FAILURE() << message.lineNumber << " " << message.recordCode << ": " << message.texts.front();
 }
 
 TEST_F(WrittenP6Files, P698FileImportsBackItsFullFoldPerimeter)
