@@ -117,6 +117,7 @@ TEST_F(P111WriterTest, WritesAFileEveryLineOfWhichReadsBackAsASoundRecord)
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_TRUE(file.problems.empty()) << file.problems.front();
     // Every EPSG code names the dataset it is taken from.
+    ASSERT_FALSE(file.Records("HC,1,3,0").empty());
     for (const std::string& line : file.Records("HC,1,3,0"))
         EXPECT_EQ(Fields(line)[8] + "|" + Fields(line)[9] + "|" + Fields(line)[10], "10.076|2022:08:31|EPSG") << line;
     ASSERT_FALSE(file.lines.empty());
