@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
-#include "domain/epsg/identify/header/tests/HeaderFromReference.h"
+#include "domain/px11/epsg/Px11ToEPSGMapper.h"
+#include "domain/px11/epsg/tests/HeaderFromReference.h"
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 
 namespace {

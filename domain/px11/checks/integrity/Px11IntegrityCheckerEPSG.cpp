@@ -12,7 +12,7 @@
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
+#include "domain/px11/epsg/Px11ToEPSGMapper.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/store/CoordAxis_EPSG_DAO.h"
 #include "domain/epsg/store/CoordOpMethod_EPSG_DAO.h"

@@ -6,7 +6,7 @@
 #include "domain/px11/checks/integrity/Px11IntegrityChecker.h"
 
 #include "domain/epsg/entities/CoordRefSys.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
+#include "domain/px11/epsg/Px11ToEPSGMapper.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"

@@ -8,7 +8,7 @@
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/UOM.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapperStore.h"
+#include "domain/px11/epsg/Px11ToEPSGMapperStore.h"
 #include "domain/epsg/store/CoordOpParmVal_EPSG_DAO.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"

@@ -7,7 +7,7 @@
 #include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/entities/Vocabulary.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapperStore.h"
+#include "domain/px11/epsg/Px11ToEPSGMapperStore.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Ellipsoid_EPSG_DAO.h"
 #include "domain/epsg/store/PrimeMeridian_EPSG_DAO.h"

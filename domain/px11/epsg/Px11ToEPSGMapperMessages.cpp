@@ -1,4 +1,4 @@
-#include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
+#include "domain/px11/epsg/Px11ToEPSGMapper.h"
 
 #include <string>
 

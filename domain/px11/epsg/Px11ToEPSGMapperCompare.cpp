@@ -9,7 +9,7 @@
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/Entity.h"
 #include "domain/epsg/entities/Vocabulary.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
+#include "domain/px11/epsg/Px11ToEPSGMapper.h"
 #include "domain/epsg/valuehistory/EPSG_ValueChecker.h"
 #include "domain/px11/header/Px11Entity.h"
 

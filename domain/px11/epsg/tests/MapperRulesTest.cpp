@@ -16,7 +16,7 @@
 #include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/store/Datum_EPSG_DAO.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
+#include "domain/px11/epsg/Px11ToEPSGMapper.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/PxRecordError.h"

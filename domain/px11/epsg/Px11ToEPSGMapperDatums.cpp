@@ -7,7 +7,7 @@
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapperStore.h"
+#include "domain/px11/epsg/Px11ToEPSGMapperStore.h"
 #include "domain/epsg/store/Datum_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/px11/header/Px11EntitiesHC.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/db/SQLite.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
-#include "domain/epsg/identify/header/tests/HeaderFromReference.h"
+#include "domain/px11/epsg/Px11ToEPSGMapper.h"
+#include "domain/px11/epsg/tests/HeaderFromReference.h"
 
 namespace {
 

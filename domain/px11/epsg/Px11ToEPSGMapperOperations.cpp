@@ -6,7 +6,7 @@
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/EPSGUtils.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapperStore.h"
+#include "domain/px11/epsg/Px11ToEPSGMapperStore.h"
 #include "domain/epsg/store/CoordOpMethod_EPSG_DAO.h"
 #include "domain/epsg/store/CoordOpParm_EPSG_DAO.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "domain/epsg/entities/EPSGUtils.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapper.h"
+#include "domain/px11/epsg/Px11ToEPSGMapper.h"
 #include "domain/epsg/store/EPSG_DB.h"
 
 namespace Domain {

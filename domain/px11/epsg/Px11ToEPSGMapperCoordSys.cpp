@@ -5,7 +5,7 @@
 #include "domain/epsg/entities/CoordSys.h"
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/UOM.h"
-#include "domain/epsg/identify/header/Px11ToEPSGMapperStore.h"
+#include "domain/px11/epsg/Px11ToEPSGMapperStore.h"
 #include "domain/epsg/store/CoordAxisName_EPSG_DAO.h"
 #include "domain/epsg/store/CoordAxis_EPSG_DAO.h"
 #include "domain/epsg/store/CoordSys_EPSG_DAO.h"
