@@ -21,4 +21,6 @@ GuiDispatcher& GetGuiDispatcher()
 
 void Synchronize(const std::function<void()>& call) { GetGuiDispatcher().Synchronize(call); }
 
+void Post(const std::function<void()>& call) { GetGuiDispatcher().Post(call); }
+
 }  // namespace App

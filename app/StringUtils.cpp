@@ -434,6 +434,14 @@ int TextToInt(std::string_view text, int defaultValue)
     return StrToIntDef(TrimView(text), defaultValue);
 }
 
+char FirstCharOf(std::string_view text)
+{
+    if (text.empty())
+        return ' ';
+    const auto first = static_cast<unsigned char>(text.front());
+    return first < 0x80 ? static_cast<char>(first) : '?';
+}
+
 std::string FloatToStr(double value)
 {
     return FormatWith(value, std::chars_format::general, 15);

@@ -54,6 +54,10 @@ std::vector<double> ParseDoubleList(std::string_view text, char delimiter);
 // trimmed at both ends (texts typed into controls, table cells).
 double TextToFloat(std::string_view text, double defaultValue);
 int TextToInt(std::string_view text, int defaultValue);
+// The first character of a UTF-8 text as one byte: itself when it is ASCII, "?"
+// for any other (one byte holds no other character in the project file's UTF-8
+// nor in the exchange files' Windows-1252); a blank for an empty text.
+char FirstCharOf(std::string_view text);
 
 // The general form with up to 15 significant digits ("%.15g" with "."): 2.5 ->
 // "2.5", 3 -> "3", 0.1 + 0.2 -> "0.3", 1e20 -> "1e+20".

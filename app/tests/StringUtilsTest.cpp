@@ -239,6 +239,16 @@ TEST(StringUtilsTest, TextConversionsTrimFirst)
     EXPECT_EQ(Utils::TextToInt("4 2", -1), -1);
 }
 
+TEST(StringUtilsTest, FirstCharOfKeepsAsciiAndMarksEveryOtherCharacter)
+{
+    const std::pair<std::string, char> cases[] = {
+        {"", ' '}, {"N", 'N'}, {"north", 'n'}, {" x", ' '},
+        // U+0141 "Ł" once came out as "A" (the low 8 bits of its code).
+        {"\xC5\x81", '?'}, {"\xC3\xA9t\xC3\xA9", '?'}, {"\xE2\x82\xAC", '?'}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Utils::FirstCharOf(text), expected) << text;
+}
+
 TEST(StringUtilsTest, ParseIntegerReadsTheWholeTextOnly)
 {
     EXPECT_EQ(Utils::ParseInteger("42"), 42);

@@ -76,6 +76,13 @@ public:
         changed_.wait(lock, [&] { return done; });
     }
 
+    void Post(const std::function<void()>& call) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(call);
+        changed_.notify_all();
+    }
+
     // Runs queued calls until the condition holds (checked between calls).
     bool RunUntil(const std::function<bool()>& condition)
     {

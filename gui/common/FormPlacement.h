@@ -1,0 +1,26 @@
+#pragma once
+// Where a form goes relative to another form, the screen's work area or the
+// desktop, as rectangles in screen pixels. The Qt half applies them to windows.
+
+namespace Gui {
+
+struct FormRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+
+    bool operator==(const FormRect&) const = default;
+};
+
+// At (x, y) in the work area.
+FormRect PlacedInWorkArea(const FormRect& form, const FormRect& workArea, int x, int y);
+// At (dx, dy) from the other form's top left; both 0 means 20 right and 60 down.
+FormRect PlacedRelativeTo(const FormRect& form, const FormRect& other, int dx, int dy);
+// Right of the other form, moved left to end at the desktop's right edge when it
+// would reach past it, but never left of the desktop's left edge.
+FormRect PlacedRightOf(const FormRect& form, const FormRect& other, int dx, int dy, const FormRect& desktop);
+// Centred over the other form, then moved by (dx, dy).
+FormRect CentredOver(const FormRect& form, const FormRect& other, int dx, int dy);
+
+}  // namespace Gui
