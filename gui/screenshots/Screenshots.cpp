@@ -1,0 +1,110 @@
+// Renders each window of the program into <folder>/<name>.png, as it looks on the
+// X server it runs on (scripts/screenshots runs it under Xvfb). With --list it
+// prints the names. Further arguments choose windows by name.
+
+#include "app/AboutInfo.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/qt/AboutBox.h"
+#include "gui/common/qt/QtDateFormatter.h"
+#include "gui/common/qt/QtPrompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Screenshot {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+std::unique_ptr<QWidget> MessageBoxOf(int kind, int buttons, const char* text)
+{
+    std::unique_ptr<QMessageBox> box = Gui::CreateMessageBox(text, kind, buttons, nullptr);
+    return box;
+}
+
+const std::vector<Screenshot>& Screenshots()
+{
+    static const std::vector<Screenshot> screenshots = {
+        {"about-box",
+         [] {
+             App::AboutInfo info;
+             info.TitleText = "Korvatel";
+             info.BuildDay = 44971;
+             info.WebAddress = "www.example.com";
+             info.SupportEmail = "support@example.com";
+             return std::make_unique<Gui::TAboutBox>("About Korvatel", info);
+         }},
+        {"message-information",
+         [] { return MessageBoxOf(Gui::MessageInformation, Gui::ButtonsOk, "Processing finished."); }},
+        {"message-warning",
+         [] {
+             return MessageBoxOf(Gui::MessageWarning, Gui::ButtonsYesNoCancel,
+                                 "Save changes to the project?\n\n/data/projects/North Sea <2023>.kvproj");
+         }},
+        {"message-error",
+         [] {
+             return MessageBoxOf(Gui::MessageError, Gui::ButtonsOk,
+                                 "Unable to find project file:\n\n    /data/projects/missing.kvproj");
+         }},
+    };
+    return screenshots;
+}
+
+bool Render(const Screenshot& screenshot, const QDir& folder)
+{
+    std::unique_ptr<QWidget> window = screenshot.make();
+    window->show();
+    window->adjustSize();
+    // Let the window be laid out and drawn once.
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QString path = folder.filePath(QString(screenshot.name) + ".png");
+    const bool saved = window->grab().save(path, "PNG");
+    std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "Wrote" : "Cannot write file:", qPrintable(path));
+    window->hide();
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc >= 2 && std::string(argv[1]) == "--list") {
+        for (const Screenshot& screenshot : Screenshots())
+            std::printf("%s\n", screenshot.name);
+        return 0;
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: korvatel-screenshots <folder> [name...] | --list\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    const Gui::QtDateFormatter dates;
+    Gui::SetDateFormatter(&dates);
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(".")) {
+        std::fprintf(stderr, "Cannot create folder: %s\n", argv[1]);
+        return 1;
+    }
+    const std::vector<std::string> chosen(argv + 2, argv + argc);
+    bool allSaved = true;
+    for (const Screenshot& screenshot : Screenshots()) {
+        if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), screenshot.name) == chosen.end())
+            continue;
+        allSaved = Render(screenshot, folder) && allSaved;
+    }
+    Gui::SetDateFormatter(nullptr);
+    return allSaved ? 0 : 1;
+}
