@@ -1,6 +1,8 @@
 # Runs the screenshot program under Xvfb into a fresh folder and checks that every
 # window it lists was written as a PNG file.
 file(REMOVE_RECURSE ${OUTPUT})
+# On the virtual X server, whatever platform the test run chose for the other tests.
+set(ENV{QT_QPA_PLATFORM} xcb)
 execute_process(COMMAND ${PROGRAM} --list OUTPUT_VARIABLE names RESULT_VARIABLE listed)
 if(NOT listed EQUAL 0)
   message(FATAL_ERROR "korvatel-screenshots --list failed")
