@@ -7,6 +7,7 @@
 #include "gui/common/qt/AboutBox.h"
 #include "gui/common/qt/QtDateFormatter.h"
 #include "gui/common/qt/QtPrompter.h"
+#include "gui/common/qt/TDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +58,35 @@ const std::vector<Screenshot>& Screenshots()
          [] {
              return MessageBoxOf(Gui::MessageError, Gui::ButtonsOk,
                                  "Unable to find project file:\n\n    /data/projects/missing.kvproj");
+         }},
+        {"dialog-select-user",
+         [] {
+             Gui::DialogParms parms;
+             parms.Caption = "Select User";
+             parms.ComboPrompt = "User: ";
+             parms.ComboItems = {"Anna Nowak", "Bjorn Larsen"};
+             parms.ComboIndex = 1;
+             return std::make_unique<Gui::TDialog>(Gui::DialogKind::Choice, parms);
+         }},
+        {"dialog-parameter-changes",
+         [] {
+             Gui::DialogParms parms;
+             parms.Caption = "Parameter Changes";
+             parms.Prompt1 = "Any parameter changes made when the project is in read only mode will not be saved.";
+             parms.CheckBoxCaption = "Do not show this again";
+             parms.OkOnly = true;
+             return std::make_unique<Gui::TDialog>(Gui::DialogKind::MessageWithCheckBox, parms);
+         }},
+        {"dialog-new-project",
+         [] {
+             Gui::DialogParms parms;
+             parms.Caption = "New Project";
+             parms.Prompt1 = "Project name:";
+             parms.Text1 = "North Sea 2023";
+             parms.Prompt2 = "Project folder";
+             parms.Text2 = "/data/projects/North Sea 2023";
+             parms.BrowseFolders = true;
+             return std::make_unique<Gui::TDialog>(Gui::DialogKind::TwoTextsWithPath, parms);
          }},
     };
     return screenshots;

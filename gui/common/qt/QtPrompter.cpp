@@ -1,6 +1,7 @@
 #include "gui/common/qt/QtPrompter.h"
 
 #include "gui/common/qt/FileDialogs.h"
+#include "gui/common/qt/TDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -163,8 +164,10 @@ int QtPrompter::ShowMessageBox(const std::string& text, int kind, int buttons)
 
 DialogResult QtPrompter::ShowDialog(DialogKind kind, const DialogParms& parms)
 {
-    // The generic parameter dialog's window is still to come: nothing is answered.
-    return {};
+    TDialog dialog(kind, parms);
+    ArrowWhileOpen arrow;
+    dialog.exec();
+    return dialog.GetResult();
 }
 
 std::vector<std::string> QtPrompter::ChooseOpenFiles(const FileChooserParms& parms)
