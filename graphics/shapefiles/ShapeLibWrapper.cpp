@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace App::Shapefiles {
 
@@ -17,12 +18,34 @@ namespace {
 // I/O hooks. The library's hooks carry no context, so the failure flag of the
 // wrapper that opens a file is handed over in a thread-local for the duration of the
 // open call and then kept with the file.
+//
+// The library seeks before every record it writes or reads, and writes the table's
+// end-of-file byte after every new row only to write the next row over it. On a stdio
+// stream each seek empties the buffer and rereads a block: a system call or three per
+// record. So the hooks keep the position the library believes the file is at and move
+// the stream only when a read or write needs it elsewhere (or changes direction, as
+// stdio requires), and a one-byte write is held back until something other than a
+// write over that same byte follows. The files written are the same, byte for byte.
 
 thread_local bool* openingWrapperFailureFlag = nullptr;
 
+// Large enough that a run of records costs a system call per many records.
+constexpr std::size_t StreamBufferSize = 1 << 16;
+
 struct HookFile {
+    enum class Direction { None, Read, Write };
+
     std::FILE* file = nullptr;
     bool* failed = nullptr;
+    std::unique_ptr<char[]> buffer;
+    // Where the library believes the file is, and where the stream is; the two differ
+    // after a seek not yet carried out. -1 when a failed transfer left it unknown.
+    off_t position = 0;
+    off_t streamPosition = 0;
+    Direction last = Direction::None;
+    // A held one-byte write: not yet in the stream, which stands where it belongs.
+    bool holding = false;
+    char heldByte = 0;
 };
 
 class FailureFlagScope {
@@ -42,43 +65,141 @@ void MarkFailed(HookFile* hookFile) {
     if (hookFile->failed) *hookFile->failed = true;
 }
 
+// After a short transfer or a failed seek the stream is asked where it is.
+void ResynchronisePosition(HookFile* hookFile) {
+    hookFile->streamPosition = ftello(hookFile->file);
+    hookFile->position = hookFile->streamPosition;
+}
+
+// Moves the stream to the library's position for a transfer in the given direction.
+bool PlaceStream(HookFile* hookFile, HookFile::Direction direction) {
+    const bool turning = hookFile->last != HookFile::Direction::None && hookFile->last != direction;
+    if (hookFile->position == hookFile->streamPosition && hookFile->position >= 0 && !turning) return true;
+    if (hookFile->position < 0 || fseeko(hookFile->file, hookFile->position, SEEK_SET) != 0) {
+        ResynchronisePosition(hookFile);
+        return false;
+    }
+    hookFile->streamPosition = hookFile->position;
+    hookFile->last = HookFile::Direction::None;
+    return true;
+}
+
+// Writes the held byte where it belongs; the stream stands there.
+bool WriteHeldByte(HookFile* hookFile) {
+    if (!hookFile->holding) return true;
+    hookFile->holding = false;
+    const off_t position = hookFile->position;
+    hookFile->position = hookFile->streamPosition;
+    const bool written = PlaceStream(hookFile, HookFile::Direction::Write) &&
+                         std::fputc(static_cast<unsigned char>(hookFile->heldByte), hookFile->file) != EOF;
+    hookFile->last = HookFile::Direction::Write;
+    if (!written) {
+        MarkFailed(hookFile);
+        ResynchronisePosition(hookFile);
+        return false;
+    }
+    hookFile->streamPosition += 1;
+    hookFile->position = position;
+    return true;
+}
+
 SAFile HookOpen(const char* fileName, const char* access) {
     std::FILE* file = std::fopen(fileName, access);
     if (!file) return nullptr;
-    return reinterpret_cast<SAFile>(new HookFile{file, openingWrapperFailureFlag});
+    auto* hookFile = new HookFile();
+    hookFile->file = file;
+    hookFile->failed = openingWrapperFailureFlag;
+    hookFile->buffer = std::make_unique<char[]>(StreamBufferSize);
+    std::setvbuf(file, hookFile->buffer.get(), _IOFBF, StreamBufferSize);
+    return reinterpret_cast<SAFile>(hookFile);
 }
 
 SAOffset HookRead(void* buffer, SAOffset size, SAOffset count, SAFile file) {
-    return std::fread(buffer, size, count, AsHookFile(file)->file);
+    HookFile* hookFile = AsHookFile(file);
+    if (!WriteHeldByte(hookFile) || !PlaceStream(hookFile, HookFile::Direction::Read)) return 0;
+    const std::size_t read = std::fread(buffer, size, count, hookFile->file);
+    hookFile->last = HookFile::Direction::Read;
+    if (read != count) {
+        ResynchronisePosition(hookFile);
+    } else {
+        hookFile->position += static_cast<off_t>(size * count);
+        hookFile->streamPosition = hookFile->position;
+    }
+    return read;
 }
 
 SAOffset HookWrite(void* buffer, SAOffset size, SAOffset count, SAFile file) {
     HookFile* hookFile = AsHookFile(file);
-    const SAOffset written = std::fwrite(buffer, size, count, hookFile->file);
-    if (written != count) MarkFailed(hookFile);
+    if (hookFile->holding) {
+        // Written over at once: the held byte never needs to reach the file.
+        if (hookFile->position == hookFile->streamPosition && size * count > 0)
+            hookFile->holding = false;
+        else if (!WriteHeldByte(hookFile))
+            return 0;
+    }
+    if (!PlaceStream(hookFile, HookFile::Direction::Write)) {
+        MarkFailed(hookFile);
+        return 0;
+    }
+    if (size * count == 1) {
+        hookFile->holding = true;
+        hookFile->heldByte = *static_cast<const char*>(buffer);
+        hookFile->position += 1;
+        return count;
+    }
+    const std::size_t written = std::fwrite(buffer, size, count, hookFile->file);
+    hookFile->last = HookFile::Direction::Write;
+    if (written != count) {
+        MarkFailed(hookFile);
+        ResynchronisePosition(hookFile);
+    } else {
+        hookFile->position += static_cast<off_t>(size * count);
+        hookFile->streamPosition = hookFile->position;
+    }
     return written;
 }
 
 SAOffset HookSeek(SAFile file, SAOffset offset, int whence) {
-    return static_cast<SAOffset>(fseeko(AsHookFile(file)->file, static_cast<off_t>(offset), whence));
+    HookFile* hookFile = AsHookFile(file);
+    const auto signedOffset = static_cast<off_t>(offset);
+    off_t target = -1;
+    if (whence == SEEK_SET) {
+        target = signedOffset;
+    } else if (whence == SEEK_CUR && hookFile->position >= 0) {
+        target = hookFile->position + signedOffset;
+    } else {
+        // The end is the stream's to tell.
+        if (!WriteHeldByte(hookFile)) return static_cast<SAOffset>(-1);
+        const int result = fseeko(hookFile->file, signedOffset, whence);
+        if (result == 0) hookFile->last = HookFile::Direction::None;
+        ResynchronisePosition(hookFile);
+        return static_cast<SAOffset>(result);
+    }
+    if (target < 0) return static_cast<SAOffset>(-1);
+    hookFile->position = target;
+    return 0;
 }
 
 SAOffset HookTell(SAFile file) {
-    return static_cast<SAOffset>(ftello(AsHookFile(file)->file));
+    HookFile* hookFile = AsHookFile(file);
+    if (hookFile->position < 0) ResynchronisePosition(hookFile);
+    return static_cast<SAOffset>(hookFile->position);
 }
 
 int HookFlush(SAFile file) {
     HookFile* hookFile = AsHookFile(file);
+    const bool held = WriteHeldByte(hookFile);
     const int result = std::fflush(hookFile->file);
-    if (result != 0) MarkFailed(hookFile);
-    return result;
+    if (result != 0 || !held) MarkFailed(hookFile);
+    return held ? result : EOF;
 }
 
 int HookClose(SAFile file) {
     HookFile* hookFile = AsHookFile(file);
+    const bool held = WriteHeldByte(hookFile);
     const bool hadError = std::ferror(hookFile->file) != 0;
     const int result = std::fclose(hookFile->file);
-    if (result != 0 || hadError) MarkFailed(hookFile);
+    if (result != 0 || hadError || !held) MarkFailed(hookFile);
     delete hookFile;
     return result;
 }

@@ -209,3 +209,134 @@ TEST_F(ShapeLibWrapperTest, RemembersAFailedWrite) {
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_TRUE(failed);
 }
+
+namespace {
+
+// The same shapes and rows written through the wrapper and through shapelib's own
+// stdio hooks, which seek before every record and rewrite the table's end byte after
+// every row: a point-M file and a polyline file of more records than one stream
+// buffer, a table whose writing reads a row back and rewrites an earlier one midway.
+struct SameFilesCase {
+    int kind, dimension, libraryType, records;
+};
+
+shPolyline_struct LineOf(int i) {
+    shPolyline_struct line;
+    line.parts = {0, 2};
+    line.points = {Point(i, 0), Point(i, 1), Point(i + 0.5, 2), Point(i + 0.5, 3), Point(i + 0.5, 4)};
+    return line;
+}
+
+std::string Padded(const std::string& digits, int width) { return std::string(width - digits.size(), ' ') + digits; }
+
+void WriteThroughWrapper(const std::string& path, const SameFilesCase& c) {
+    ShapeLibWrapper wrapper(path);
+    ASSERT_TRUE(wrapper.CreateSHP(c.kind, c.dimension));
+    ASSERT_TRUE(wrapper.CreateDBF());
+    wrapper.AddField(0, "Name", 12, 0);
+    wrapper.AddField(1, "Count", 6, 0);
+    wrapper.AddField(2, "Value", 10, 2);
+    for (int i = 0; i < c.records; ++i) {
+        ShapeObject* object = c.kind == 1 ? wrapper.CreatePointObject(i, Point(i, -i, 0, i * 0.25))
+                                          : wrapper.CreatePolylineObject(i, LineOf(i));
+        ASSERT_EQ(wrapper.WriteObject(object), i);
+        ShapeLibWrapper::DestroyObject(object);
+        EXPECT_TRUE(wrapper.WriteStringAttribute(i, 0, "L" + std::to_string(i)));
+        EXPECT_TRUE(wrapper.WriteIntegerAttribute(i, 1, i));
+        EXPECT_TRUE(wrapper.WriteDoubleAttribute(i, 2, i * 0.25));
+        if (i == c.records / 2) {
+            std::string text;
+            wrapper.ReadStringAttribute(i / 2, 0, text);
+            EXPECT_EQ(text, "L" + std::to_string(i / 2));
+            EXPECT_TRUE(wrapper.WriteStringAttribute(3, 0, "again"));
+        }
+    }
+    wrapper.CloseSHP();
+    wrapper.CloseDBF();
+    EXPECT_FALSE(wrapper.WriteFailed());
+}
+
+void WriteThroughLibraryHooks(const std::string& path, const SameFilesCase& c) {
+    SHPHandle shapes = SHPCreate(path.c_str(), c.libraryType);
+    DBFHandle table = DBFCreate(std::filesystem::path(path).replace_extension(".dbf").c_str());
+    ASSERT_TRUE(shapes && table);
+    DBFAddField(table, "Name", FTString, 12, 0);
+    DBFAddField(table, "Count", FTInteger, 6, 0);
+    DBFAddField(table, "Value", FTDouble, 10, 2);
+    char value[16];
+    for (int i = 0; i < c.records; ++i) {
+        SHPObject* object = nullptr;
+        if (c.kind == 1) {
+            double x = i, y = -i, z = 0, m = i * 0.25;
+            object = SHPCreateObject(c.libraryType, i, 0, nullptr, nullptr, 1, &x, &y, &z, &m);
+        } else {
+            const shPolyline_struct line = LineOf(i);
+            std::vector<double> x, y;
+            for (const shPoint_struct& p : line.points) {
+                x.push_back(p.x);
+                y.push_back(p.y);
+            }
+            object = SHPCreateObject(c.libraryType, i, 2, line.parts.data(), nullptr, static_cast<int>(x.size()),
+                                     x.data(), y.data(), nullptr, nullptr);
+        }
+        SHPWriteObject(shapes, -1, object);
+        SHPDestroyObject(object);
+        DBFWriteStringAttribute(table, i, 0, ("L" + std::to_string(i)).c_str());
+        std::string count = Padded(std::to_string(i), 6);
+        DBFWriteAttributeDirectly(table, i, 1, count.data());
+        std::snprintf(value, sizeof value, "%10.2f", i * 0.25);
+        DBFWriteAttributeDirectly(table, i, 2, value);
+        if (i == c.records / 2) {
+            DBFReadStringAttribute(table, i / 2, 0);
+            DBFWriteStringAttribute(table, 3, 0, "again");
+        }
+    }
+    SHPClose(shapes);
+    DBFClose(table);
+}
+
+}  // namespace
+
+TEST_F(ShapeLibWrapperTest, WritesTheFilesTheLibraryWritesByteForByte) {
+    const SameFilesCase cases[] = {{1, 1, SHPT_POINTM, 5000}, {2, 0, SHPT_ARC, 3000}, {1, 0, SHPT_POINT, 0}};
+    for (const SameFilesCase& c : cases) {
+        SCOPED_TRACE(c.libraryType);
+        const std::string ours = PathOf("ours" + std::to_string(c.libraryType) + ".shp");
+        const std::string library = PathOf("library" + std::to_string(c.libraryType) + ".shp");
+        WriteThroughWrapper(ours, c);
+        WriteThroughLibraryHooks(library, c);
+        for (const char* extension : {".shp", ".shx", ".dbf"}) {
+            SCOPED_TRACE(extension);
+            const std::string a = TestSupport::ReadFile(std::filesystem::path(ours).replace_extension(extension));
+            const std::string b = TestSupport::ReadFile(std::filesystem::path(library).replace_extension(extension));
+            EXPECT_GT(a.size(), 0u);
+            EXPECT_TRUE(a == b) << a.size() << " bytes against " << b.size();
+        }
+        int rows = 0;
+        ReadFields(std::filesystem::path(ours).replace_extension(".dbf"), &rows);
+        EXPECT_EQ(rows, c.records);
+        EXPECT_EQ(ReadInfo(ours).count, c.records);
+        if (c.records > 3) {
+            EXPECT_EQ(ReadRawCell(std::filesystem::path(ours).replace_extension(".dbf"), 3, 0), "again       ");
+        }
+    }
+}
+
+TEST_F(ShapeLibWrapperTest, ReadsBackWhatItWroteInAnyOrder) {
+    const SameFilesCase points{1, 1, SHPT_POINTM, 2000};
+    const std::string path = PathOf("points.shp");
+    WriteThroughWrapper(path, points);
+    ShapeLibWrapper reader(path);
+    ASSERT_TRUE(reader.OpenSHP());
+    ASSERT_TRUE(reader.OpenDBF());
+    ASSERT_EQ(reader.GetEntityCount(), points.records);
+    for (int i : {1999, 0, 1000, 1001, 7, 1998}) {
+        ShapeObject* object = reader.ReadObject(i);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(reader.GetVertex(object, 0).m, i * 0.25);
+        ShapeLibWrapper::DestroyObject(object);
+        double value = 0;
+        EXPECT_TRUE(reader.ReadDoubleAttribute(i, 2, value));
+        EXPECT_EQ(value, i * 0.25);
+    }
+}
