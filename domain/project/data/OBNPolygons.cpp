@@ -6,7 +6,9 @@
 #include "app/StringUtils.h"
 #include "domain/project/model/PreplotRecords.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Domain {
 
@@ -56,6 +58,93 @@ void DropCollinearNodes(NodeVec& nodes)
     }
 }
 
+
+// The nodes sorted into square cells at least one reach wide, so that every node
+// within reach of a node lies in its cell or in the eight round it: each walk step
+// looks at a few nodes instead of all of them. A reach that is no positive number,
+// or a coordinate that is no finite number, gives one cell holding every node.
+class NodeCells {
+public:
+    NodeCells(const NodeVec& nodes, double reach)
+    {
+        const int count = static_cast<int>(nodes.size());
+        double maxE = 0.0;
+        double maxN = 0.0;
+        bool finite = std::isfinite(reach) && reach > 0.0;
+        for (int i = 0; i < count && finite; ++i) {
+            finite = std::isfinite(nodes[i].E) && std::isfinite(nodes[i].N);
+            if (i == 0) {
+                minE = maxE = nodes[i].E;
+                minN = maxN = nodes[i].N;
+            }
+            minE = std::min(minE, nodes[i].E);
+            maxE = std::max(maxE, nodes[i].E);
+            minN = std::min(minN, nodes[i].N);
+            maxN = std::max(maxN, nodes[i].N);
+        }
+        if (finite) {
+            // The margin keeps a pair of nodes exactly one reach apart in neighbouring
+            // cells whatever the rounding; the cells never outnumber the nodes much.
+            size = reach * 1.01;
+            const double maxCells = 4.0 * count + 64.0;
+            const auto cellCount = [&] {
+                return (std::floor((maxE - minE) / size) + 1) * (std::floor((maxN - minN) / size) + 1);
+            };
+            while (std::isfinite(size) && !(cellCount() <= maxCells))
+                size *= 2.0;
+            finite = std::isfinite(size);
+        }
+        if (finite) {
+            columns = static_cast<int>(std::floor((maxE - minE) / size)) + 1;
+            rows = static_cast<int>(std::floor((maxN - minN) / size)) + 1;
+        }
+        cellStart.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
+        std::vector<int> cellOfNode(count);
+        for (int i = 0; i < count; ++i) {
+            cellOfNode[i] = finite ? CellOf(nodes[i]) : 0;
+            ++cellStart[cellOfNode[i] + 1];
+        }
+        for (std::size_t c = 1; c < cellStart.size(); ++c)
+            cellStart[c] += cellStart[c - 1];
+        members.resize(count);
+        std::vector<int> filled(cellStart.begin(), cellStart.end() - 1);
+        for (int i = 0; i < count; ++i)
+            members[filled[cellOfNode[i]]++] = i;
+    }
+
+    // Calls visit(node index) for every node in the cells round the node.
+    template <typename Visit>
+    void ForEachNear(const poly_node_struct& node, Visit visit) const
+    {
+        const int cell = columns * rows == 1 ? 0 : CellOf(node);
+        const int column = cell % columns;
+        const int row = cell / columns;
+        for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r) {
+            for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c) {
+                const int at = r * columns + c;
+                for (int k = cellStart[at]; k < cellStart[at + 1]; ++k)
+                    visit(members[k]);
+            }
+        }
+    }
+
+private:
+    int CellOf(const poly_node_struct& node) const
+    {
+        const int column = std::clamp(static_cast<int>(std::floor((node.E - minE) / size)), 0, columns - 1);
+        const int row = std::clamp(static_cast<int>(std::floor((node.N - minN) / size)), 0, rows - 1);
+        return row * columns + column;
+    }
+
+    double minE = 0.0;
+    double minN = 0.0;
+    double size = 1.0;
+    int columns = 1;
+    int rows = 1;
+    std::vector<int> cellStart;  // where each cell's nodes begin in members; one more at the end
+    std::vector<int> members;    // node indices, cell by cell
+};
+
 }  // namespace
 
 bool ComputeNodeBoundary(PreplotPolygon& boundary, const NodeVec& nodes, double maxDistance, std::string& message)
@@ -71,6 +160,10 @@ bool ComputeNodeBoundary(PreplotPolygon& boundary, const NodeVec& nodes, double 
     }
     boundary.nodes.push_back(nodes[start]);
 
+    const NodeCells cells(nodes, maxDistance);
+    // Only nodes in the cells round each step are measured: the smallest of their
+    // distances decides the failure message as the smallest of all would, since a walk
+    // that runs out of steps found a node within reach at every step.
     Utils::SeriesStats distances;
     double reference = 0.0;
     int previous = -1;
@@ -81,27 +174,28 @@ bool ComputeNodeBoundary(PreplotPolygon& boundary, const NodeVec& nodes, double 
         double best = 360.0;
         double bestBearing = 360.0;
         const poly_node_struct last = boundary.nodes.back();
-        for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
+        cells.ForEachNear(last, [&](int i) {
             if (i == current || i == previous)
-                continue;
+                return;
             const double dE = nodes[i].E - last.E;
             const double dN = nodes[i].N - last.N;
             const double distance = std::hypot(dE, dN);
             distances.Add(distance);
             if (distance > maxDistance)
-                continue;
+                return;
             const double bearing = Utils::SafeAtan2(dE, dN) * App::RadToDeg;
             double relative = bearing - reference;
             if (relative < 0.0)
                 relative += 360.0;
             if (relative > 360.0)
                 relative -= 360.0;
-            if (relative >= 90.0 && relative < best) {
+            // Of equal turns the node first in the list, whatever order the cells give.
+            if (relative >= 90.0 && (relative < best || (relative == best && i < candidate))) {
                 best = relative;
                 candidate = i;
                 bestBearing = bearing;
             }
-        }
+        });
         previous = current;
         if (candidate < 0) {
             message = "Error computing OBN Receiver Polygon\n\nTry increasing max receiver distance parameter.";
