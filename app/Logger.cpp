@@ -111,9 +111,10 @@ Logger::FormattedLine Logger::FormatLine(const std::string& tag, const std::stri
 
 class LogViewLogStream::Observer final : public App::LogViewObserver {
 public:
-    void LogViewClosed() override { closed = true; }
+    void LogViewClosed() override {}
+    void LogViewDestroyed() override { destroyed = true; }
     // Set on the GUI thread, read by whichever thread writes.
-    std::atomic<bool> closed{false};
+    std::atomic<bool> destroyed{false};
 };
 
 LogViewLogStream::LogViewLogStream(App::LogView* view) : view_(view), observer_(std::make_unique<Observer>())
@@ -128,15 +129,18 @@ LogViewLogStream::~LogViewLogStream()
     // Unregistered also after the viewer reported closing: the viewer keeps its
     // observers, and would otherwise call into a deleted one on its next close.
     if (view_ != nullptr) {
-        App::Synchronize([this] { view_->RemoveObserver(observer_.get()); });
+        App::Synchronize([this] {
+            if (!IsViewDestroyed())
+                view_->RemoveObserver(observer_.get());
+        });
     }
 }
 
-bool LogViewLogStream::IsViewClosed() const { return observer_->closed.load(); }
+bool LogViewLogStream::IsViewDestroyed() const { return observer_->destroyed.load(); }
 
 void LogViewLogStream::WriteLine(const std::string& line)
 {
-    if (view_ == nullptr || IsViewClosed()) {
+    if (view_ == nullptr || IsViewDestroyed()) {
         return;
     }
     App::Synchronize([view = view_, line] { view->AddLine(line); });
@@ -144,7 +148,7 @@ void LogViewLogStream::WriteLine(const std::string& line)
 
 void LogViewLogStream::Clear()
 {
-    if (view_ == nullptr || IsViewClosed()) {
+    if (view_ == nullptr || IsViewDestroyed()) {
         return;
     }
     App::Synchronize([view = view_] { view->ClearLog(); });
@@ -152,7 +156,7 @@ void LogViewLogStream::Clear()
 
 void LogViewLogStream::ReplaceLastLine(const std::string& line, int matchLength, int start, bool)
 {
-    if (view_ == nullptr || IsViewClosed()) {
+    if (view_ == nullptr || IsViewDestroyed()) {
         return;
     }
     App::Synchronize([view = view_, line, matchLength, start] { view->UpdateLastLine(line, matchLength, start); });

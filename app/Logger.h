@@ -11,10 +11,12 @@
 
 namespace App {
 
-// Told when the user closes a log viewer window (the window only hides itself).
+// Told when the user closes a log viewer window (the main log only hides itself and
+// keeps taking lines), and when the viewer is destroyed, after which nobody may call it.
 class LogViewObserver {
 public:
     virtual void LogViewClosed() = 0;
+    virtual void LogViewDestroyed() {}
 
 protected:
     ~LogViewObserver() = default;
@@ -112,8 +114,9 @@ public:
     void Clear() override;
     void ReplaceLastLine(const std::string& line, int matchLength, int start, bool recordInFiles) override;
 
-    // True once the user closed the viewer: from then on every call is dropped.
-    bool IsViewClosed() const;
+    // True once the viewer was destroyed: from then on every call is dropped. A viewer
+    // the user closed (hid) still takes lines.
+    bool IsViewDestroyed() const;
 
 private:
     class Observer;

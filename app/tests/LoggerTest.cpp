@@ -54,6 +54,13 @@ public:
             observer->LogViewClosed();
         }
     }
+    void Destroyed()
+    {
+        for (auto* observer : observers) {
+            observer->LogViewDestroyed();
+        }
+        observers.clear();
+    }
 
     std::vector<std::string> lines;
     std::vector<App::LogViewObserver*> observers;
@@ -115,18 +122,23 @@ TEST(Logger, ProgressUpdatesReplaceMatchingLastLineInView)
     EXPECT_EQ(view.lines.size(), 4u);
 }
 
-TEST(Logger, ClosedViewGetsNothingWhileOtherStreamsStillDo)
+TEST(Logger, ClosedViewKeepsTakingLinesAndADestroyedOneGetsNothing)
 {
     FakeLogView closed;
+    FakeLogView destroyed;
     FakeLogView open;
     Logger logger(false);
     logger.AddLogView(&closed);
+    logger.AddLogView(&destroyed);
     logger.AddLogView(&open);
     logger.Write("one");
+    // The main log only hides when closed: "check log" must find every line there.
     closed.UserCloses();
+    destroyed.Destroyed();
     logger.Write("two");
     logger.UpdateLine("Progress: 1%", 10);
-    EXPECT_EQ(closed.lines, (std::vector<std::string>{"one"}));
+    EXPECT_EQ(closed.lines, (std::vector<std::string>{"one", "two", "Progress: 1%"}));
+    EXPECT_EQ(destroyed.lines, (std::vector<std::string>{"one"}));
     EXPECT_EQ(open.lines, (std::vector<std::string>{"one", "two", "Progress: 1%"}));
 }
 

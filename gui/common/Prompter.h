@@ -47,6 +47,8 @@ struct FileChooserParms {
     std::string Title;
     // Name filters as "PDF files (*.pdf)"; none means every file.
     std::vector<std::string> Filters;
+    // The filter shown first (index into Filters); -1 for the first.
+    int SelectedFilter = -1;
     // Added to a saved name typed without extension ("pdf", no dot).
     std::string DefaultSuffix;
     std::string Path;

@@ -8,9 +8,12 @@
 #include "gui/common/qt/QtDateFormatter.h"
 #include "gui/common/qt/QtPrompter.h"
 #include "gui/common/qt/TDialog.h"
+#include "gui/main/dialogs/qt/ListDialog.h"
+#include "gui/main/dialogs/qt/LogView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
@@ -88,6 +91,27 @@ const std::vector<Screenshot>& Screenshots()
              parms.BrowseFolders = true;
              return std::make_unique<Gui::TDialog>(Gui::DialogKind::TwoTextsWithPath, parms);
          }},
+        {"log-view",
+         [] {
+             auto view = std::make_unique<Gui::TLogView>();
+             view->setWindowTitle("Log");
+             for (const char* line :
+                  {"Checking project survey3d ...", "Processing version 1", "  Sail lines: 20, 100 m apart",
+                   "  CMP lines: 80", "  Full-fold polygon: 1 polygon, 4 nodes", "Writing P1/11 file ...",
+                   "Writing P6/11 file ...", "Writing text report ...", "Processing finished."})
+                 view->AddLine(line);
+             view->Text();
+             return view;
+         }},
+        {"list-dialog",
+         [] {
+             auto dialog = std::make_unique<Gui::TListDialog>();
+             dialog->setWindowTitle("Select Operation");
+             for (const char* name : {"Amersfoort to WGS 84 (1)", "Amersfoort to WGS 84 (2)", "Amersfoort to WGS 84 (3)"})
+                 dialog->ListBox->addItem(name);
+             dialog->ListBox->setCurrentRow(1);
+             return dialog;
+         }},
     };
     return screenshots;
 }
@@ -96,7 +120,6 @@ bool Render(const Screenshot& screenshot, const QDir& folder)
 {
     std::unique_ptr<QWidget> window = screenshot.make();
     window->show();
-    window->adjustSize();
     // Let the window be laid out and drawn once.
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();

@@ -144,6 +144,8 @@ std::unique_ptr<QFileDialog> CreateFileDialog(const FileChooserParms& parms, boo
         for (const std::string& filter : parms.Filters)
             filters << ToQString(filter);
         dialog->setNameFilters(filters);
+        if (parms.SelectedFilter >= 0 && parms.SelectedFilter < filters.size())
+            dialog->selectNameFilter(filters[parms.SelectedFilter]);
     }
     dialog->setDefaultSuffix(ToQString(parms.DefaultSuffix));
     if (parms.PresetFileName)
