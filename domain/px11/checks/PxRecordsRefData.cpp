@@ -258,7 +258,7 @@ void PxRecordsRefData::DefineCodeName(std::int32_t kind, std::int32_t code, cons
     const auto [entry, inserted] = codeNames[kind].try_emplace(code, name);
     if (inserted || entry->second == name)
         return;
-    Report([&] {
+    Report([&, entry = entry] {
         return Keyword(kind) + " \"" + std::to_string(code) + "\" already has different name \"" + entry->second + "\"";
     });
 }

@@ -184,7 +184,7 @@ void PxRecordsRefData::SetEPSGCode(std::int32_t kind, std::int32_t code, std::in
     const auto [entry, inserted] = epsgCodes[kind].try_emplace(code, epsgCode);
     if (inserted || entry->second == epsgCode)
         return;
-    Report([&] {
+    Report([&, entry = entry] {
         return Keyword(kind) + " \"" + std::to_string(code) + "\" already has different EPSG code \"" +
                std::to_string(entry->second) + "\"";
     });
