@@ -128,9 +128,11 @@ PxStatus Time(std::string_view text, double& value)
     if (!ReadInteger(text.substr(0, 2), hours) || !ReadInteger(text.substr(3, 2), minutes) ||
         !ReadInteger(text.substr(6, 2), seconds))
         return PxStatus::InvalidValue;
-    // The digits after the point are a fraction of a second: ".5" is 500 ms.
-    const std::string_view fraction = text.size() > 9 ? text.substr(9) : std::string_view{};
-    if (fraction.size() > 3 || !IsDigits(fraction))
+    // The digits after the point are a fraction of a second: ".5" is 500 ms; a point
+    // needs at least one digit after it.
+    const bool hasPoint = text.size() > 8;
+    const std::string_view fraction = hasPoint ? text.substr(9) : std::string_view{};
+    if ((hasPoint && fraction.empty()) || fraction.size() > 3 || !IsDigits(fraction))
         return PxStatus::InvalidValue;
     int milliseconds = 0;
     for (std::size_t i = 0; i < 3; ++i)

@@ -142,7 +142,7 @@ TEST(PxRecordField, TimesReadTheDigitsAfterThePointAsAFraction)
         {"12:00:00.5", PxStatus::Ok, TimeOfDay(12, 0, 0, 500)},
         {"12:00:00.500", PxStatus::Ok, TimeOfDay(12, 0, 0, 500)},
         {"12:00:00.05", PxStatus::Ok, TimeOfDay(12, 0, 0, 50)},
-        {"12:00:00.", PxStatus::Ok, TimeOfDay(12, 0, 0, 0)},
+        {"12:00:00.", PxStatus::InvalidValue, 0.0},
         {"12:00:00.1234", PxStatus::InvalidValue, 0.0},
         {"12:00:00.5x", PxStatus::InvalidValue, 0.0},
         {"12:00:00,5", PxStatus::InvalidValue, 0.0},

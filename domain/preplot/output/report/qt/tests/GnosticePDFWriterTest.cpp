@@ -128,8 +128,12 @@ TEST(GnosticePDFWriterTest, NewPageWithoutForceAfterABreakOrTheStartBeginsNoPage
     ASSERT_TRUE(writer.EndDocument());
     PdfDocument document(folder.File("pages.pdf"));
     ASSERT_EQ(document.PageCount(), 4);
-    EXPECT_TRUE(PdfTest::PdfTextLines(folder.File("pages.pdf"), 3) ==
-                PdfTest::PdfTextLines(folder.File("pages.pdf"), 3));
+    // The first NewPage began no empty page and the second after the break began no other:
+    // "one" is on page 1 and "two" on page 2.
+    EXPECT_TRUE(Contains(PdfTest::PdfTextLines(folder.File("pages.pdf"), 1), "one"));
+    EXPECT_FALSE(Contains(PdfTest::PdfTextLines(folder.File("pages.pdf"), 1), "two"));
+    EXPECT_TRUE(Contains(PdfTest::PdfTextLines(folder.File("pages.pdf"), 2), "two"));
+    EXPECT_FALSE(Contains(PdfTest::PdfTextLines(folder.File("pages.pdf"), 2), "one"));
     EXPECT_FALSE(Contains(PdfTest::PdfTextLines(folder.File("pages.pdf"), 3), "two"));
     EXPECT_TRUE(Contains(PdfTest::PdfTextLines(folder.File("pages.pdf"), 3), "Page 3"));
     EXPECT_TRUE(Contains(PdfTest::PdfTextLines(folder.File("pages.pdf"), 4), "four"));
