@@ -5,10 +5,8 @@
 // taking lines); other callers show one on a file and let it free itself on close.
 
 #include "app/Logger.h"
-#include "gui/main/dialogs/LogText.h"
-#include "gui/main/dialogs/TextFileContent.h"
+#include "gui/main/dialogs/qt/LogTextEdit.h"
 
-#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -21,7 +19,6 @@ class RichTextDocument;
 class QLabel;
 class QMenu;
 class QStatusBar;
-class QTextEdit;
 
 namespace Gui {
 
@@ -57,10 +54,10 @@ public:
     void SetAskToSave(bool askToSave) { m_AskToSave = askToSave; }
     // The text shown, lines ended by "\n" (lines added in this event-loop turn included).
     std::string Text();
-    bool IsFiltered() const { return m_Filtered; }
+    bool IsFiltered() const { return Memo->IsFiltered(); }
     // Shows the document formatted, the viewer in rich mode.
-    void SetRichContent(const App::RichTextDocument& document);
-    bool IsRichMode() const { return !m_PlainText; }
+    void SetRichContent(const App::RichTextDocument& document) { Memo->SetRichContent(document); }
+    bool IsRichMode() const { return Memo->IsRichMode(); }
 
     // The commands of the popup menu.
     void ShowFind();
@@ -77,7 +74,7 @@ public:
     // False: closing hides the window and tells the observers; it keeps its text.
     bool AllowClose = true;
 
-    QTextEdit* Memo = nullptr;
+    TLogTextEdit* Memo = nullptr;
     QStatusBar* StatusBar = nullptr;
     QLabel* WaitPanel = nullptr;
     QMenu* PopupMenu = nullptr;
@@ -92,39 +89,12 @@ protected:
 
 private:
     void Build();
-    void Flush();
-    void SetText(const QString& text);
     void ShowStatus();
-    // As plain text when plain, else as RTF; through a QSaveFile, so a failed write
-    // leaves the file as it was.
-    bool WriteFile(const std::string& path, bool plain);
-    bool ReadFileInto(const std::string& path, std::string& error);
-    bool FindNext(bool down);
-    void ReplaceSelection();
-    void ReplaceAllInText();
-    bool MatchesFilters(const QString& line) const;
+    void ReadInto(const std::string& path, const std::string& failure);
 
     std::string m_FileName;
     std::string m_Folder;
     bool m_AskToSave = false;
-    TextEncoding m_Encoding = TextEncoding::Utf8;
-    std::string m_LineEnd = "\r\n";
-    bool m_PlainText = true;
-    bool m_HasLines = false;
-    // Lines added in this event-loop turn, inserted in one step.
-    QStringList m_Pending;
-    bool m_FlushQueued = false;
-    // Filters applied in turn, and the whole text from before the first; lines added
-    // while filtered join it too.
-    struct FilterPhrase {
-        std::u16string phrase;
-        bool caseSensitive = false;
-    };
-    std::vector<FilterPhrase> m_Filters;
-    QStringList m_Unfiltered;
-    bool m_Filtered = false;
-    bool m_Filtering = false;
-    bool m_CancelFilter = false;
     std::vector<App::LogViewObserver*> m_Observers;
 };
 

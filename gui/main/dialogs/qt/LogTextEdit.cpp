@@ -1,0 +1,407 @@
+#include "gui/main/dialogs/qt/LogTextEdit.h"
+
+#include "domain/preplot/output/report/RTFReader.h"
+#include "domain/preplot/output/report/RTFWriter.h"
+#include "domain/preplot/output/report/RichTextDocument.h"
+#include "domain/preplot/output/report/qt/ReportQtSupport.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/qt/Printer.h"
+#include "gui/main/dialogs/qt/FindReplaceDialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace Gui {
+
+namespace {
+
+App::RichTextFormat FormatOf(const QTextCharFormat& format)
+{
+    App::RichTextFormat rich;
+    const QFont font = format.font();
+    rich.fontName = font.family().toStdString();
+    rich.size = font.pointSize() > 0 ? font.pointSize() : std::max(1, font.pixelSize() * 3 / 4);
+    rich.bold = font.bold();
+    rich.italic = font.italic();
+    const QColor colour = format.foreground().color();
+    rich.colour = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+    return rich;
+}
+
+// The shown document's runs as the report core's document, for writing RTF.
+App::RichTextDocument RichDocumentOf(const QTextDocument& document)
+{
+    App::RichTextDocument rich;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        App::RichTextParagraph paragraph;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid())
+                paragraph.runs.push_back({fragment.text().toStdString(), FormatOf(fragment.charFormat())});
+        }
+        rich.AddParagraph(std::move(paragraph));
+    }
+    return rich;
+}
+
+bool IsRtfFile(const std::string& path) { return FilterEntryForFile({"rtf"}, path) == 0; }
+
+}  // namespace
+
+TLogTextEdit::TLogTextEdit(QWidget* parent) : QTextEdit(parent) { setAcceptRichText(false); }
+
+void TLogTextEdit::InsertPending()
+{
+    QTextDocument* text = document();
+    const bool modified = text->isModified();
+    QTextCursor cursor(text);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText((m_HasLines ? QStringLiteral("\n") : QString()) + m_Pending.join('\n'));
+    text->setModified(modified);
+    m_HasLines = true;
+    m_Pending.clear();
+}
+
+void TLogTextEdit::Flush()
+{
+    if (m_Pending.isEmpty())
+        return;
+    InsertPending();
+    if (OnLinesInserted)
+        OnLinesInserted();
+}
+
+std::string TLogTextEdit::Text()
+{
+    Flush();
+    return toPlainText().toStdString();
+}
+
+void TLogTextEdit::SetText(const QString& text)
+{
+    m_Pending.clear();
+    const bool modified = document()->isModified();
+    setPlainText(text);
+    document()->setModified(modified);
+    m_HasLines = !text.isEmpty();
+}
+
+void TLogTextEdit::SetRichMode(bool rich)
+{
+    m_PlainText = !rich;
+    setAcceptRichText(rich);
+}
+
+void TLogTextEdit::SetRichContent(const App::RichTextDocument& content)
+{
+    m_Pending.clear();
+    SetRichMode(true);
+    setHtml(App::RichTextToHtml(content));
+    m_HasLines = !content.IsEmpty();
+}
+
+bool TLogTextEdit::MatchesFilters(const QString& line) const
+{
+    const std::vector<std::u16string> lines{line.toStdU16String()};
+    return std::all_of(m_Filters.begin(), m_Filters.end(), [&lines](const FilterPhrase& filter) {
+        return !FilterLines(lines, filter.phrase, filter.caseSensitive).empty();
+    });
+}
+
+void TLogTextEdit::AddLine(const QString& line)
+{
+    if (m_Filtered) {
+        // Kept for when the filter is removed, and shown now when it matches.
+        m_Unfiltered.append(line);
+        if (!MatchesFilters(line))
+            return;
+    }
+    m_Pending.append(line);
+    if (!m_FlushQueued) {
+        m_FlushQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_FlushQueued = false;
+            Flush();
+        });
+    }
+}
+
+void TLogTextEdit::UpdateLastLine(const QString& line, int matchLength, int start)
+{
+    if (m_Filtered) {
+        if (m_Unfiltered.isEmpty() ||
+            !ReplacesLastLine(m_Unfiltered.back().toStdU16String(), line.toStdU16String(), matchLength, start)) {
+            AddLine(line);
+            return;
+        }
+        const bool wasShown = MatchesFilters(m_Unfiltered.back());
+        m_Unfiltered.back() = line;
+        if (!MatchesFilters(line))
+            return;
+        if (!wasShown) {
+            m_Pending.append(line);
+            Flush();
+            return;
+        }
+    }
+    Flush();
+    if (!m_HasLines) {
+        AddLine(line);
+        return;
+    }
+    const QTextBlock last = document()->lastBlock();
+    if (!m_Filtered && !ReplacesLastLine(last.text().toStdU16String(), line.toStdU16String(), matchLength, start)) {
+        AddLine(line);
+        return;
+    }
+    // Through a cursor of its own, so the view does not move.
+    const bool modified = document()->isModified();
+    QTextCursor cursor(last);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(line);
+    document()->setModified(modified);
+}
+
+void TLogTextEdit::ClearLines()
+{
+    m_Unfiltered.clear();
+    SetText({});
+}
+
+bool TLogTextEdit::ReadFile(const std::string& path, std::string& error)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    m_Filtered = false;
+    m_Filters.clear();
+    m_Unfiltered.clear();
+    if (IsRtfFile(path)) {
+        // Through the report core's bounded reader only; embedded objects are never read.
+        App::RichTextDocument rich;
+        if (!App::ReadRTF(content, rich, &error))
+            return false;
+        SetRichContent(rich);
+        return true;
+    }
+    TextFileContent text = DecodeTextFile(content);
+    if (!text.text.empty() && text.text.back() == '\n')
+        text.text.pop_back();
+    m_Encoding = text.encoding;
+    m_LineEnd = text.lineEnd;
+    SetText(QString::fromStdString(text.text));
+    return true;
+}
+
+bool TLogTextEdit::WriteFile(const std::string& path, bool plain, std::string& error)
+{
+    if (path.empty()) {
+        error = "No file name";
+        return false;
+    }
+    Flush();
+    std::string bytes;
+    if (plain) {
+        const std::string text = toPlainText().toStdString();
+        bytes = EncodeTextFile(m_HasLines ? text + "\n" : text, m_Encoding, m_LineEnd);
+    } else {
+        bytes = App::RTFWriter::ToRTF(RichDocumentOf(*document()));
+    }
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        error = file.errorString().toStdString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+void TLogTextEdit::ApplyFilter(const std::u16string& phrase, bool caseSensitive, QWidget* waitPanel)
+{
+    Flush();
+    const QStringList lines = m_HasLines ? toPlainText().split('\n') : QStringList();
+    if (!m_Filtered)
+        m_Unfiltered = lines;
+    m_Filtered = true;
+    m_Filters.push_back({phrase, caseSensitive});
+
+    m_Filtering = true;
+    m_CancelFilter = false;
+    hide();
+    if (waitPanel != nullptr)
+        waitPanel->show();
+    QStringList kept;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    constexpr int ChunkLines = 4096;
+    for (qsizetype first = 0; first < lines.size() && !m_CancelFilter; first += ChunkLines) {
+        std::vector<std::u16string> chunk;
+        for (qsizetype i = first; i < std::min<qsizetype>(first + ChunkLines, lines.size()); ++i)
+            chunk.push_back(lines[i].toStdU16String());
+        for (const std::u16string& line : FilterLines(chunk, phrase, caseSensitive))
+            kept.append(QString::fromStdU16String(line));
+        if (sinceEvents.elapsed() >= 50) {
+            QApplication::processEvents();
+            sinceEvents.restart();
+        }
+    }
+    SetText(kept.join('\n'));
+    if (waitPanel != nullptr)
+        waitPanel->hide();
+    show();
+    MoveCaretToStart();
+    m_Filtering = false;
+}
+
+void TLogTextEdit::RemoveFilter()
+{
+    if (!m_Filtered)
+        return;
+    SetText(m_Unfiltered.join('\n'));
+    MoveCaretToStart();
+    m_Unfiltered.clear();
+    m_Filters.clear();
+    m_Filtered = false;
+}
+
+bool TLogTextEdit::FindNext(const std::u16string& find, bool down, const FindOptions& options)
+{
+    Flush();
+    const std::u16string text = toPlainText().toStdU16String();
+    QTextCursor cursor = textCursor();
+    const std::optional<int> hit = down ? FindDown(text, find, cursor.selectionEnd(), options)
+                                        : FindUp(text, find, cursor.selectionStart(), options);
+    if (!hit)
+        return false;
+    cursor.setPosition(*hit);
+    cursor.setPosition(*hit + static_cast<int>(find.size()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    setFocus();
+    return true;
+}
+
+void TLogTextEdit::ReplaceSelection(const std::u16string& find, const std::u16string& replacement)
+{
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection() && cursor.selectedText().toStdU16String() == find)
+        cursor.insertText(QString::fromStdU16String(replacement));
+}
+
+ReplaceAllResult TLogTextEdit::ReplaceAllText(const std::u16string& find, const std::u16string& replacement,
+                                              const FindOptions& options)
+{
+    Flush();
+    const QTextCursor cursor = textCursor();
+    ReplaceAllResult result = ReplaceAll(toPlainText().toStdU16String(), find, replacement, cursor.selectionStart(),
+                                         cursor.selectionEnd() - cursor.selectionStart(), options);
+    if (result.count > 0) {
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        all.insertText(QString::fromStdU16String(result.text));
+    }
+    return result;
+}
+
+void TLogTextEdit::MoveCaretToStart()
+{
+    Flush();
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+}
+
+void TLogTextEdit::MoveCaretToEnd()
+{
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::End);
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+QString TLogTextEdit::StatusText() const
+{
+    const QTextCursor cursor = textCursor();
+    return QString("Line: %1  Col: %2").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1);
+}
+
+void TLogTextEdit::ToggleBold()
+{
+    QTextCharFormat format;
+    format.setFontWeight(textCursor().charFormat().fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
+    textCursor().mergeCharFormat(format);
+}
+
+void TLogTextEdit::ToggleItalic()
+{
+    QTextCharFormat format;
+    format.setFontItalic(!textCursor().charFormat().fontItalic());
+    textCursor().mergeCharFormat(format);
+}
+
+void TLogTextEdit::ToggleUnderline()
+{
+    QTextCharFormat format;
+    format.setFontUnderline(!textCursor().charFormat().fontUnderline());
+    textCursor().mergeCharFormat(format);
+}
+
+void TLogTextEdit::AttachFindDialog(TFindReplaceDialog& dialog)
+{
+    dialog.OnFind = [this, &dialog] { FindAgain(dialog); };
+    dialog.OnReplace = [this, &dialog] { ReplaceSelection(dialog.FindText(), dialog.ReplaceText()); };
+    dialog.OnReplaceAll = [this, &dialog] {
+        ShowInformation(ReplaceAllMessage(ReplaceAllText(dialog.FindText(), dialog.ReplaceText(), dialog.Options())));
+    };
+}
+
+bool TLogTextEdit::FindAgain(const TFindReplaceDialog& dialog)
+{
+    return FindNext(dialog.FindText(), dialog.SearchDown(), dialog.Options());
+}
+
+void TLogTextEdit::FilterCommand(QWidget* waitPanel)
+{
+    if (m_Filtering)
+        return;
+    Flush();
+    const DialogResult answer =
+        ShowTextAndCheckBoxDialog("Filter", "Type filter phrase (cancel to remove filter):", "", "Case sensitive");
+    if (!answer.Ok) {
+        RemoveFilter();
+        return;
+    }
+    TWaitCursor wait;
+    ApplyFilter(QString::fromStdString(answer.Text1).toStdU16String(), answer.Checked, waitPanel);
+}
+
+void TLogTextEdit::Print(const std::string& jobName)
+{
+    if (!CheckPrinterInstalled())
+        return;
+    Flush();
+    QPrinter& printer = GetPrinter();
+    printer.setDocName(QString::fromStdString(jobName));
+    const QSizeF page = printer.pageLayout().fullRect(QPageLayout::Point).size();
+    printer.setPageMargins(QMarginsF(page.width() * 0.1, page.height() * 0.1, page.width() * 0.1, page.height() * 0.1),
+                           QPageLayout::Point);
+    document()->print(&printer);
+}
+
+}  // namespace Gui
