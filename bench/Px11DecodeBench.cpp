@@ -1,7 +1,8 @@
 // Decoding a P1/11 file of P1, S1 and R1 records, the R1 records with 24 receivers:
 // every line read through the stream source, made into its record by the factory
 // (Evaluate and Decode) and dropped, against wc -l on the same file. The file is
-// 1 GB; KORVATEL_PX11_BENCH_MB sets another size.
+// 1 GB; KORVATEL_PX11_BENCH_MB sets another size. The same decoding on the reader's
+// worker threads (one per core), the records taken in line order.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,12 @@ void BM_DecodeRecords(benchmark::State& state)
     Px11Bench::DecodeEveryLine(state, P111File());
 }
 
+// The same with the records made on every core and taken in line order.
+void BM_DecodeRecordsOnWorkers(benchmark::State& state)
+{
+    Px11Bench::DecodeEveryLineOnWorkers(state, P111File());
+}
+
 // The lines split and their entities built empty, no field read: the least any
 // decoding into this record model can cost (one receiver entity per R1 group).
 void BM_BuildEntitiesOnly(benchmark::State& state)
@@ -42,6 +49,7 @@ void BM_BuildEntitiesOnly(benchmark::State& state)
 
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeRecordsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BuildEntitiesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 #pragma once
 // What the Px11 decoding benchmarks share: every line of a file read through the
 // stream source, made into its record by the factory (Evaluate and Decode) and
-// dropped, so that memory stays that of one record; and the same lines only split
-// and given their empty entities, the floor of any decoding into these records.
+// dropped, so that memory stays that of one record; the same on the reader's worker
+// threads, the records taken in line order; and the same lines only split and given
+// their empty entities, the floor of any decoding into these records.
 
 #include <benchmark/benchmark.h>
 
@@ -10,15 +11,27 @@
 #include "domain/px11/generated/PxRecordFactory.h"
 #include "domain/px11/header/Px11EntitiesP1.h"
 #include "domain/px11/records/PxRecord.h"
+#include "domain/px11/records/import/Px11RecordPipeline.h"
 #include "domain/px11/types/SharedText.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace Px11Bench {
+
+// The most the process has held in memory so far.
+inline double PeakResidentMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
 // One pass over the file per iteration; the bytes, the entities ("items") and the
 // records that did not evaluate as valid ("invalid") of the last pass are reported.
@@ -43,6 +56,40 @@ inline void DecodeEveryLine(benchmark::State& state, const std::string& path)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
     state.counters["items"] = static_cast<double>(entities);
     state.counters["invalid"] = static_cast<double>(invalid);
+}
+
+// The worker count of the benchmarks that take their records from the reader's
+// worker threads: one per core unless KORVATEL_PX11_BENCH_WORKERS says otherwise.
+inline int BenchWorkers()
+{
+    const char* setting = std::getenv("KORVATEL_PX11_BENCH_WORKERS");
+    return Domain::Px11RecordPipeline::WorkerCount(setting != nullptr ? std::atoi(setting) : 0);
+}
+
+// Every line made into its record by the reader's record pipeline on BenchWorkers()
+// threads, the records taken in line order and dropped; the growth of the peak
+// resident size is reported with the counts.
+inline void DecodeEveryLineOnWorkers(benchmark::State& state, const std::string& path)
+{
+    const int workers = BenchWorkers();
+    const double residentBefore = PeakResidentMegabytes();
+    std::int64_t entities = 0;
+    std::int64_t invalid = 0;
+    const Domain::PxRecordFactory factory;
+    for (auto _ : state) {
+        Domain::Px11RecordPipeline pipeline(App::CreateStreamSource(path), factory, workers, 1);
+        entities = 0;
+        invalid = 0;
+        while (auto* item = pipeline.Next()) {
+            entities += item->record->GetRepeatCount();
+            invalid += item->record->Valid ? 0 : 1;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.counters["items"] = static_cast<double>(entities);
+    state.counters["invalid"] = static_cast<double>(invalid);
+    state.counters["workers"] = workers;
+    state.counters["peak_rss_growth_mb"] = PeakResidentMegabytes() - residentBefore;
 }
 
 // What the record model costs before any field is read: every line read, split into

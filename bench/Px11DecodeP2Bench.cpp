@@ -64,12 +64,7 @@ const std::string& P211File()
     return path;
 }
 
-double PeakResidentMegabytes()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using Px11Bench::PeakResidentMegabytes;
 
 void BM_WcLines(benchmark::State& state)
 {
@@ -82,6 +77,12 @@ void BM_DecodeRecords(benchmark::State& state)
     const double residentBefore = PeakResidentMegabytes();
     Px11Bench::DecodeEveryLine(state, P211File());
     state.counters["peak_rss_growth_mb"] = PeakResidentMegabytes() - residentBefore;
+}
+
+// The same with the records made on every core and taken in line order.
+void BM_DecodeRecordsOnWorkers(benchmark::State& state)
+{
+    Px11Bench::DecodeEveryLineOnWorkers(state, P211File());
 }
 
 // The lines split and their entities built empty, no field read: the least any
@@ -106,6 +107,7 @@ void BM_BuildEntitiesOnly(benchmark::State& state)
 
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeRecordsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BuildEntitiesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

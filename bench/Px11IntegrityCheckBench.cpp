@@ -6,10 +6,12 @@
 // agree, a file on which the checks find nothing: Px11Reader with the switches of
 // the P6 import (every check on but 5, 22 and 23) and the reference store of the
 // set-up, once with the position checks (switch 21) off and once on, against wc -l
-// over the same file. The file is 1 GB; KORVATEL_PX11_BENCH_MB sets another size. The
+// over the same file; once more with the records made on every core (or on
+// KORVATEL_PX11_BENCH_WORKERS threads). The file is 1 GB; KORVATEL_PX11_BENCH_MB sets
+// another size. The
 // same file decoded line by line without the reader gives the share of the reading
-// that is decoding. A second benchmark runs the header checks over an M1 perimeter of
-// growing size to show they stay linear.
+// that is decoding. A second benchmark runs the header checks over an M1 perimeter
+// of growing size to show they stay linear.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,7 @@
 #include "domain/px11/export/FileBuilder.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/records/import/Px11Reader.h"
+#include "domain/px11/records/import/Px11RecordPipeline.h"
 #include "domain/px11/types/Px11DataTypes.h"
 #include "domain/px11/types/Variant.h"
 
@@ -258,6 +261,7 @@ Px11CheckOptions ImportOptions(bool positionChecks)
 
 void Read(benchmark::State& state, const Px11CheckOptions& options, const std::string& folder)
 {
+    const double residentBefore = Px11Bench::PeakResidentMegabytes();
     const std::string& file = FullHeaderFile();
     std::int64_t valid = 0;
     std::int64_t messages = 0;
@@ -276,6 +280,8 @@ void Read(benchmark::State& state, const Px11CheckOptions& options, const std::s
     state.counters["valid"] = static_cast<double>(valid);
     state.counters["messages"] = static_cast<double>(messages);
     state.counters["records_with_messages"] = static_cast<double>(recordsWithMessages);
+    state.counters["workers"] = Px11RecordPipeline::WorkerCount(options.Workers);
+    state.counters["peak_rss_growth_mb"] = Px11Bench::PeakResidentMegabytes() - residentBefore;
 }
 
 // False, and the benchmark skipped, when the set-up built no reference store.
@@ -287,13 +293,19 @@ bool HasBenchFile(benchmark::State& state)
     return false;
 }
 
-void ReadAndCheck(benchmark::State& state, bool positionChecks)
+void ReadAndCheck(benchmark::State& state, bool positionChecks, int workers = 1)
 {
+    Px11CheckOptions options = ImportOptions(positionChecks);
+    options.Workers = workers;
     if (HasBenchFile(state))
-        Read(state, ImportOptions(positionChecks), App::DefaultDatabasesFolder());
+        Read(state, options, App::DefaultDatabasesFolder());
 }
 
+// The reader's default: each record made in its own Step, on the reader's thread.
 void BM_ReadAndCheck(benchmark::State& state) { ReadAndCheck(state, false); }
+
+// The records made on every core, taken by the reader in line order.
+void BM_ReadAndCheckOnWorkers(benchmark::State& state) { ReadAndCheck(state, false, Px11Bench::BenchWorkers()); }
 
 // The reader alone: every switch off, no databases folder.
 void BM_ReadWithoutChecks(benchmark::State& state)
@@ -310,6 +322,13 @@ void BM_DecodeWithoutReader(benchmark::State& state)
 {
     if (HasBenchFile(state))
         Px11Bench::DecodeEveryLine(state, FullHeaderFile());
+}
+
+// The same on every core, the records taken in line order.
+void BM_DecodeOnWorkersWithoutReader(benchmark::State& state)
+{
+    if (HasBenchFile(state))
+        Px11Bench::DecodeEveryLineOnWorkers(state, FullHeaderFile());
 }
 
 // The lines split and their entities built empty, no field read: the least the
@@ -370,8 +389,10 @@ void BM_PerimeterHeaderCheck(benchmark::State& state)
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReadWithoutChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReadAndCheck)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ReadAndCheckOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReadAndCheckPositions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeWithoutReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeOnWorkersWithoutReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BuildEntitiesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PerimeterHeaderCheck)
     ->RangeMultiplier(10)

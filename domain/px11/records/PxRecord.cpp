@@ -226,12 +226,15 @@ bool PxRecord::NoteField(std::int32_t number, std::string_view name, bool option
                : std::string_view();
     const PxStatus status = PxFieldParse::CheckReserved<Kind>(text);
     Fields.push_back(PxRecordFieldInfo{name, text, number, Kind, status, optional, false});
+    if (!optional && text.empty())
+        ++blankMandatoryFields;
     return status == PxStatus::Ok && !text.empty();
 }
 
 void PxRecord::NoteMessage(std::string message)
 {
     Fields.back().HasMessage = true;
+    fieldMessageNoted = true;
     lastFieldMessage = std::move(message);
 }
 
@@ -421,6 +424,8 @@ void PxRecord::ReadTextList(std::int32_t number, std::string_view name, bool opt
 
 void PxRecord::GatherFieldMessages(bool checkMandatory)
 {
+    if ((!checkMandatory || blankMandatoryFields == 0) && !fieldMessageNoted)
+        return;
     for (const PxRecordFieldInfo& field : Fields) {
         if (checkMandatory && !field.Optional && field.RawText.empty()) {
             HasErrors = true;

@@ -193,6 +193,11 @@ private:
 
     // The message of the last field that gave one; published by GatherFieldMessages.
     std::string lastFieldMessage;
+    // What GatherFieldMessages would find in Fields, noted while decoding: a record
+    // without either is not read through again when it is validated, perhaps on
+    // another thread than the one that decoded it.
+    std::int32_t blankMandatoryFields = 0;
+    bool fieldMessageNoted = false;
     void GatherFieldMessages(bool checkMandatory);
     template <typename References, typename DataTypes>
     void TakeRegistryErrors(References& references, DataTypes& dataTypes)

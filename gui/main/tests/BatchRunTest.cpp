@@ -8,9 +8,11 @@
 #include "gui/main/PreplotOutputInstall.h"
 #include "domain/preplot/formats/tests/OutputSelection.h"
 #include "domain/preplot/compute/PreplotOutputStage.h"
+#include "domain/px11/records/import/tests/ReaderTrace.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -408,6 +410,30 @@ TEST_F(SurveyExampleTest, Base4DExampleStoresEveryLineInBothDirections)
     EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line_segment s join preplot_line l on "
                                      "s.preplot_line_id = l.id where l.type=0 and s.fsp=1081 and s.lsp=940"),
               20);
+}
+
+// The example's P1/11 and P6/11 output reads alike whatever the number of threads the
+// reader makes its records on: records, messages, counts, progress and header.
+TEST_F(SurveyExampleTest, Survey3DExampleOutputReadsAlikeOnEveryWorkerCount)
+{
+    if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
+        GTEST_SKIP() << "no reference store";
+    Gui::InstallPreplotOutput();
+    const bool ran = RunExample("survey3d");
+    Domain::SetPreplotOutputStageMaker(nullptr);
+    ASSERT_TRUE(ran) << out.str() << err.str();
+    Domain::Px11CheckOptions options;
+    options.Switches.fill(true);
+    std::vector<std::string> read;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "Output")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".P111" && extension != ".P611")
+            continue;
+        read.push_back(extension);
+        ImportTests::ExpectSameReadingOnWorkers(entry.path().string(), options);
+    }
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<std::string>{".P111", ".P611"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "domain/px11/records/import/Px11Reader.h"
 
+#include "domain/px11/records/import/Px11RecordPipeline.h"
 #include "domain/px11/records/import/Px11VariantNumber.h"
 
 #include "app/GuiDispatcher.h"
@@ -129,6 +130,9 @@ void Px11Reader::Start()
         for (std::string& line : additional)
             ProcessLine(line);
     }
+    const int workers = Px11RecordPipeline::WorkerCount(options.Workers);
+    if (workers > 1 && !stream->Eof())
+        pipeline = std::make_unique<Px11RecordPipeline>(stream, *factory, workers, stats.LineNumber + 1);
     ReportProgress();
     lastReportedPercentage = 0;
 }
@@ -156,7 +160,14 @@ void Px11Reader::DetectFormatAndVersion()
 
 void Px11Reader::Step()
 {
-    if (!stream || stream->Eof()) {
+    if (pipeline) {
+        if (Px11RecordPipeline::Item* item = pipeline->Next()) {
+            ++stats.LineNumber;
+            ProcessRecord(item->record, item->length);
+        } else {
+            stop = true;
+        }
+    } else if (!stream || stream->Eof()) {
         stop = true;
     } else {
         stream->ReadLine(lineBuffer);
@@ -174,10 +185,14 @@ void Px11Reader::Step()
 void Px11Reader::ProcessLine(std::string& line)
 {
     auto record = factory->MakeConverted(line, stats.LineNumber, true);
+    ProcessRecord(record, static_cast<std::int64_t>(line.size()));
+}
+
+void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t length)
+{
     bool accepted = true;
     bool checkedAtOnce = false;
     bool validated = false;
-    const std::int64_t length = static_cast<std::int64_t>(line.size());
 
     if (!record->Valid) {
         HandleInvalidRecord(*record);
@@ -372,6 +387,12 @@ void Px11Reader::ProcessHeader()
 
 void Px11Reader::Finish()
 {
+    // Whether the file was read to its end or reading was given up, the workers stop;
+    // the stream they left anywhere is read no further.
+    if (pipeline) {
+        pipeline.reset();
+        stream.reset();
+    }
     if (!headerProcessed)
         ProcessHeader();
     if (persistenceHandler)

@@ -4,6 +4,10 @@
 // records into a Px11Header and, at the first data record (or at Finish), gives the
 // deferred header records their secondary checks. Runs on a worker thread with an
 // observer on the GUI thread, or driven directly by its caller.
+//
+// With Px11CheckOptions::Workers above one the records are made ahead on that many
+// threads; everything else a Step does stays on the caller's thread, in line order,
+// so the results are those of one worker, which makes each record in its Step.
 
 #include "app/ThreadableProcess.h"
 #include "domain/px11/checks/Px11CheckOptions.h"
@@ -25,6 +29,7 @@ namespace Domain {
 
 class Px11Header;
 class Px11IntegrityChecker;
+class Px11RecordPipeline;
 class PxRecordFactory;
 class PxRecord;
 class PxRecordPersistenceHandler;
@@ -71,6 +76,9 @@ private:
 
     void DetectFormatAndVersion();
     void ProcessLine(std::string& line);
+    // The record of the line stats.LineNumber, its converted line `length` long; kept
+    // only when deferred.
+    void ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t length);
     void DispatchRecord(PxRecord& record, bool& validated, bool& checkedAtOnce);
     void HandleInvalidRecord(PxRecord& record);
     void NoteRecordMessages(PxRecord& record);
@@ -112,6 +120,9 @@ private:
     std::unique_ptr<Px11ReaderRecordProcessor> recordProcessor;
     std::unique_ptr<PxRecordFactory> factory;
     std::string lineBuffer;
+    // With more than one worker: the records made on worker threads, in line order.
+    // Owns the stream while it runs.
+    std::unique_ptr<Px11RecordPipeline> pipeline;
 };
 
 }  // namespace Domain

@@ -2,6 +2,7 @@
 // the survey perimeter they were written from.
 
 #include "domain/px11/records/import/P6Importer.h"
+#include "domain/px11/records/import/tests/ReaderTrace.h"
 
 #include "domain/preplot/formats/PreplotP611FileWriter.h"
 #include "domain/preplot/formats/PreplotP698FileWriter.h"
@@ -101,6 +102,16 @@ TEST_F(WrittenP6Files, P611FileImportsBackItsBinGridExtentAndPerimeter)
     EXPECT_EQ(importer.GetReadingStats().RecordsWithMessages, 0);
     for (const auto& message : importer.GetMessages())
         ADD_FAILURE() << message.lineNumber << " " << message.recordCode << ": " << message.texts.front();
+}
+
+// The written file reads alike whatever the number of threads its records are made on.
+TEST_F(WrittenP6Files, P611FileReadsAlikeOnEveryWorkerCount)
+{
+    Domain::PreplotP611FileWriter writer(*data, nullptr);
+    writer.Write(PathOf("survey"));
+    Domain::Px11CheckOptions options;
+    options.Switches.fill(true);
+    ImportTests::ExpectSameReadingOnWorkers(PathOf("survey.P611"), options);
 }
 
 TEST_F(WrittenP6Files, P698FileImportsBackItsFullFoldPerimeter)

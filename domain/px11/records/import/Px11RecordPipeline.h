@@ -1,0 +1,117 @@
+#pragma once
+// Makes the records of a Px11 file on worker threads and hands them out in line
+// order. A worker takes the next block of lines from the stream source (plain files,
+// zip entries and 80-column files alike, one worker reading at a time, so the lines
+// and their numbers follow the file), makes the block's records through the factory
+// and publishes the block under its sequence number; Next gives the records one by
+// one in file order.
+//
+// Memory stays flat: only so many blocks may be read ahead of the consumer. Workers
+// that reach that limit sleep until the consumer has taken half of it, so that a
+// thread is woken once per many blocks, not once per block: on a virtual machine a
+// wake-up costs as much as decoding a block. A block's records are destroyed by the
+// worker that made them, once the consumer has moved past the block: allocation and
+// freeing stay on one thread, within its own malloc arena.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace App {
+class IStreamSource;
+}
+
+namespace Domain {
+
+class PxRecord;
+class PxRecordFactory;
+
+class Px11RecordPipeline {
+public:
+    // One record of the file: its line's length after the factory's version
+    // conversion, as the single-thread reader measures it.
+    struct Item {
+        std::unique_ptr<PxRecord> record;
+        std::int64_t length = 0;
+    };
+
+    // Starts reading at the stream's position, numbering lines from firstLineNumber.
+    // The stream and factory are used by the pipeline's threads until it is
+    // destroyed: the caller must not touch the stream meanwhile. workers >= 1.
+    Px11RecordPipeline(std::shared_ptr<App::IStreamSource> stream, const PxRecordFactory& factory, int workers,
+                       std::int32_t firstLineNumber);
+    // Stops every thread and frees what is left.
+    ~Px11RecordPipeline();
+    Px11RecordPipeline(const Px11RecordPipeline&) = delete;
+    Px11RecordPipeline& operator=(const Px11RecordPipeline&) = delete;
+
+    // The next record in line order, null after the last. The item stays valid until
+    // the next call; its record may be moved out (it is then freed by its taker).
+    // An exception met reading or making a record is rethrown here, in its place.
+    Item* Next();
+
+    // The workers' count for a setting: 0 means one per core.
+    static int WorkerCount(int setting);
+
+private:
+    struct Block;
+
+    void Work(int worker);
+    // Under the reading lock: the next lines of the stream into the block, numbered;
+    // -1 when there were any, else the number of blocks the stream gave.
+    std::int64_t ReadBlock(Block& block);
+    void Decode(Block& block, std::string& line) const;
+    // The block with the next sequence number, waiting for it; null at the end.
+    Block* TakeNextBlock();
+    void Stop();
+
+    std::shared_ptr<App::IStreamSource> stream;
+    const PxRecordFactory& factory;
+    const int workerCount;
+    // Blocks read ahead of the consumer: workers stop at the high mark and go on
+    // once the consumer is down to the low one.
+    const std::int64_t highMark;
+    const std::int64_t lowMark;
+
+    // The stream's own lock: blocks are read one after the other, in file order.
+    std::mutex readMutex;
+    std::int64_t readSequence = 0;
+    std::int32_t nextLineNumber;
+    std::string readLine;
+    bool readFailed = false;
+
+    std::mutex mutex;
+    std::condition_variable workersWake;
+    std::condition_variable consumerWakes;
+    std::vector<std::unique_ptr<Block>> blocks;
+    std::vector<Block*> freeBlocks;
+    // Consumed blocks waiting for the worker that made them to free their records.
+    std::vector<std::vector<Block*>> spentBlocks;
+    // Decoded blocks by sequence number modulo its size.
+    std::vector<std::atomic<Block*>> readyBlocks;
+    // Blocks taken by workers and not yet consumed.
+    std::int64_t ahead = 0;
+    // Set once the stream has no more lines: the number of blocks it gave.
+    std::int64_t blockTotal = -1;
+    std::exception_ptr readFailure;
+    int sleepingWorkers = 0;
+    // Counts the consumer's calls to the sleeping workers.
+    std::uint64_t wakeRound = 0;
+    bool consumerWaiting = false;
+    bool stopping = false;
+
+    // The consumer's own.
+    Block* current = nullptr;
+    std::size_t nextItem = 0;
+    std::int64_t nextSequence = 0;
+
+    std::vector<std::thread> threads;
+};
+
+}  // namespace Domain

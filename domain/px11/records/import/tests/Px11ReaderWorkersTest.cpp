@@ -1,0 +1,245 @@
+// The reader with its records made on worker threads: every reading shows what the
+// reader making each record in its own Step shows (records, messages, counts,
+// progress, header, their order), whatever the number of workers and the source; and
+// a reading given up stops its workers.
+
+#include "domain/px11/records/import/Px11Reader.h"
+
+#include "app/AppTypes.h"
+#include "app/StreamWriter.h"
+#include "domain/epsg/entities/EPSGUtils.h"
+
+#include "domain/px11/records/import/tests/ImportTestSupport.h"
+#include "domain/px11/records/import/tests/ReaderTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using ImportTests::TempFile;
+using ImportTests::ExpectSameReadingOnWorkers;
+using ImportTests::TraceReading;
+using ImportTests::WorkerCounts;
+
+Domain::Px11CheckOptions AllChecks()
+{
+    Domain::Px11CheckOptions options;
+    options.Switches.fill(true);
+    return options;
+}
+
+// The reference store when the set-up built one: the position checks then run too.
+std::string DatabasesFolder()
+{
+    const std::string folder = App::DefaultDatabasesFolder();
+    return std::filesystem::exists(Domain::EPSG::GetReferenceDBPath(folder)) ? folder : std::string();
+}
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// A P1/11 file of header records (some invalid, some deferred, a Windows-1252 é),
+// then P1, S1 and R1 records of 24 receivers with broken, unknown and empty lines and
+// late header records among them: lines of every length over many blocks.
+std::vector<std::string> P111Lines(int dataLines)
+{
+    std::vector<std::string> lines = {
+        "OGP,OGP P1/11,1,1.1,,2020:01:01,00:00:00,p1.txt,Korvatel",
+        "HC,0,1,0,Project Name,P1,Project,2020:01:01,",
+        "HC,0,3,0,Client,Client \xE9tude",
+        "HC,1,4,1,Compound Horizontal CRS,5,2,4326,WGS 84",
+        "HC,1,4,1,Compound Horizontal CRS",
+        "HC,1,0,0,Units of Measure,1,metre,1,9001,1,0,1,0,1,EPSG,,",
+        "HC,1,1,0,Time Reference System,1,1,0,UTC,0,4",
+        "H1,2,0,0,P1/S1 Position Record Type Definitions,1,1,1,1,1,1,0,",
+        "H1,3,0,0,R1 Receiver Record Type Definition,4,24,1,1,1,1,1,0",
+        "CC,1,0,0,Comment line \xE9",
+    };
+    for (int i = 0; i < dataLines; ++i) {
+        const int point = 1000 + i / 3;
+        const std::string line = "L" + std::to_string(i / 600);
+        const double easting = 431000.0 + (i % 100) * 12.5;
+        const double northing = 5800000.0 + (i % 37) * 25.0;
+        if (i % 97 == 5) {
+            lines.push_back("P1,1," + line + ",,x" + std::to_string(point) + ",,1,2024:031:12:00:00,5,V1,1,,bad,,,,,");
+        } else if (i % 131 == 7) {
+            lines.push_back("ZZ,unknown line " + std::to_string(i));
+        } else if (i % 157 == 9) {
+            lines.push_back("");
+        } else if (i % 499 == 11) {
+            lines.push_back("HC,1,4,1,Compound Horizontal CRS," + std::to_string(6 + i) + ",2,4326,WGS 84");
+        } else if (i % 3 == 0) {
+            lines.push_back("S1,1," + line + ",," + std::to_string(point) + ",,1,2024:031:12:00:" +
+                            std::to_string(10 + i % 50) + ",1&2,G1&G2,1,," + Number(easting) + "," +
+                            Number(northing) + ",,52.3,2.1,,,,,1.5,,,,,");
+        } else if (i % 3 == 1) {
+            lines.push_back("P1,1," + line + ",," + std::to_string(point) + ",,1,2024:031:12:00:00,5,V1,1,," +
+                            Number(easting) + "," + Number(northing) + ",,52.3,2.1,,,,,1.5,,,,,");
+        } else {
+            std::string record = "R1,1," + line + ",," + std::to_string(point) + ",,1,2024:031:12:00:00,3,STR1,4,1," +
+                                 Number(easting) + "," + Number(northing) + ",,52.3,2.1,,,,,1.5,,,,,";
+            for (int r = 2; r <= 24; ++r)
+                record += "," + std::to_string(r) + "," + Number(easting + 12.5 * r) + "," + Number(northing) +
+                          ",,1.5,,,,,";
+            lines.push_back(record);
+        }
+    }
+    return lines;
+}
+
+// A P2/11 file: general event records, source fired records of 24 guns and
+// observation records of 20 observations, with broken and unknown lines among them.
+std::vector<std::string> P211Lines(int dataLines)
+{
+    std::vector<std::string> lines = {
+        "OGP,OGP P2/11,2,1.1,,2020:01:01,00:00:00,p2.txt,Korvatel",
+        "HC,0,1,0,Project Name,P2,Project,2020:01:01,",
+    };
+    for (int i = 0; i < dataLines; ++i) {
+        const int point = 2000 + i / 3;
+        const std::string second = std::to_string(10 + point % 50);
+        if (i % 89 == 4) {
+            lines.push_back("E2,1,0,0,1,1,x,x,12:00:99.250,1;2");
+        } else if (i % 127 == 6) {
+            lines.push_back("QQ," + std::to_string(i));
+        } else if (i % 3 == 0) {
+            lines.push_back("E2,1,0,0,1,1," + std::to_string(point) + "," + std::to_string(point) + ",12:00:" +
+                            second + ".250,1;2");
+        } else if (i % 3 == 1) {
+            std::string line = "T2,3,3,1,1,1,1," + std::to_string(point) + "," + std::to_string(point) + ",1,12:00:" +
+                               second + ".250";
+            for (int gun = 1; gun <= 24; ++gun)
+                line += "," + std::to_string(gun) + ",A,B,N," + Number(gun * 0.1) + ",0.2," +
+                        Number(12.5 + gun * 0.01) + ",-0.4,";
+            lines.push_back(line);
+        } else {
+            std::string line = "T2,5,4,0";
+            for (int observation = 1; observation <= 20; ++observation)
+                line += "," + std::to_string(observation) + "," + std::to_string(1000 + observation) + "." +
+                        std::to_string(point % 1000) + ",12:00:" + second + ".0" + std::to_string(observation % 10) +
+                        ",";
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(Px11ReaderWorkers, P111FileReadsAlikeOnOneTwoThreeAndEightWorkers)
+{
+    TempFile file(P111Lines(3000));
+    ExpectSameReadingOnWorkers(file.Path(), AllChecks(), DatabasesFolder());
+    // The trace holds what it should: every line dispatched or reported, messages, the header.
+    const std::vector<std::string> trace = TraceReading(file.Path(), AllChecks(), 8);
+    const auto count = [&](const std::string& start) {
+        return std::count_if(trace.begin(), trace.end(), [&](const std::string& line) { return line.starts_with(start); });
+    };
+    EXPECT_EQ(count("step "), 3010 + 1);
+    EXPECT_GT(count("record "), 2800);
+    EXPECT_GT(count("reported "), 40);
+    EXPECT_GE(count("header "), 2);
+    EXPECT_EQ(count("finished "), 1);
+}
+
+TEST(Px11ReaderWorkers, P211FileReadsAlikeOnOneTwoThreeAndEightWorkers)
+{
+    TempFile file(P211Lines(3000));
+    ExpectSameReadingOnWorkers(file.Path(), AllChecks());
+}
+
+TEST(Px11ReaderWorkers, Version10FileGetsItsConvertedLinesOnEveryWorkerCount)
+{
+    std::vector<std::string> lines = P211Lines(400);
+    lines[0] = "OGP,OGP P2/11,2,1.0,,2020:01:01,00:00:00,p2.txt,Korvatel";
+    lines.insert(lines.begin() + 1, "H2,2,0,0,Receiver Record Type Definition");
+    TempFile file(lines);
+    ExpectSameReadingOnWorkers(file.Path(), AllChecks());
+}
+
+TEST(Px11ReaderWorkers, SwitchesOffReadAlike)
+{
+    TempFile file(P111Lines(1000));
+    ExpectSameReadingOnWorkers(file.Path(), Domain::Px11CheckOptions{});
+}
+
+TEST(Px11ReaderWorkers, EightyColumnFileWithoutLineFeedsReadsAlike)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("korvatel_px11_80_" + std::to_string(::getpid()) + ".p190");
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : P111Lines(600)) {
+            std::string record = line.substr(0, 80);
+            record.resize(80, ' ');
+            out << record;
+        }
+    }
+    ExpectSameReadingOnWorkers(path.string(), AllChecks());
+    std::filesystem::remove(path);
+}
+
+TEST(Px11ReaderWorkers, ZipEntryReadsAlike)
+{
+    const std::filesystem::path archive =
+        std::filesystem::temp_directory_path() / ("korvatel_px11_zip_" + std::to_string(::getpid()) + ".zip");
+    {
+        std::unique_ptr<App::StreamWriter> writer(App::CreateZipStreamWriter(archive.string(), "survey.p111"));
+        ASSERT_FALSE(writer->HasErrors());
+        for (const std::string& line : P111Lines(1500))
+            writer->WriteLine(line);
+    }
+    const std::string entry = archive.string() + " > survey.p111";
+    const std::vector<std::string> trace = TraceReading(entry, AllChecks(), 3);
+    EXPECT_GT(std::count_if(trace.begin(), trace.end(),
+                            [](const std::string& line) { return line.starts_with("record "); }),
+              1400);
+    ExpectSameReadingOnWorkers(entry, AllChecks());
+    std::filesystem::remove(archive);
+}
+
+TEST(Px11ReaderWorkers, GivingUpStopsTheWorkersAfterFinishOrWithTheReader)
+{
+    TempFile file(P111Lines(20000));
+    for (bool finish : {true, false}) {
+        Domain::Px11CheckOptions options = AllChecks();
+        options.Workers = 8;
+        auto reader = std::make_unique<Domain::Px11Reader>(file.Path(), options, "", nullptr, nullptr, nullptr);
+        reader->Start();
+        for (int k = 0; k < 25; ++k)
+            reader->Step();
+        EXPECT_EQ(reader->GetStats().LineNumber, 25);
+        EXPECT_FALSE(reader->IsFinished());
+        EXPECT_LT(reader->GetStats().PercentDone, 5);
+        if (finish) {
+            reader->SetAborted();
+            reader->Finish();
+            EXPECT_EQ(reader->GetStats().LineNumber, 25);
+        }
+        reader.reset();
+    }
+}
+
+TEST(Px11ReaderWorkers, EmptyFileAndFileOfOneLineEndAlike)
+{
+    for (const std::vector<std::string>& lines :
+         {std::vector<std::string>{}, std::vector<std::string>{"OGP,OGP P1/11,1,1.1,,2020:01:01,00:00:00,p.txt,K"}}) {
+        TempFile file(lines);
+        const std::vector<std::string> single = TraceReading(file.Path(), AllChecks(), 1);
+        for (int workers : WorkerCounts)
+            EXPECT_EQ(TraceReading(file.Path(), AllChecks(), workers), single) << workers;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#pragma once
+// Everything a reading shows, as text lines in the order it showed them: after every
+// Step the reader's counts, what the observer heard (progress, reported records with
+// their messages, integrity messages, the end), every record the reader dispatched
+// with each field its decoding read, and the header at the end. Two readings of a
+// file are the same when their traces are.
+
+#include "domain/px11/records/import/Px11Reader.h"
+
+#include "app/StreamWriter.h"
+#include "domain/px11/export/ExportPx11.h"
+#include "domain/px11/header/Px11Header.h"
+#include "domain/px11/header/PxRecordError.h"
+#include "domain/px11/records/Px11ReaderRecordProcessor.h"
+#include "domain/px11/records/PxRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ImportTests {
+
+class ReaderTrace final : public Domain::Px11ReaderObserver {
+public:
+    std::vector<std::string> lines;
+    Domain::Px11Reader* reader = nullptr;
+
+    void ProgressChanged(const Domain::Px11ReaderProgressStats& stats) override
+    {
+        lines.push_back("progress " + std::to_string(stats.PercentDone) + " at " + std::to_string(stats.LineNumber));
+    }
+    void ReadingFinished(const Domain::Px11ReaderProgressStats& stats) override
+    {
+        lines.push_back("finished " + Counts(stats) + " " + stats.ReferenceStoreVersion + " " +
+                        stats.CheckedVersions);
+    }
+    void RecordReported(const Domain::PxRecord& record) override
+    {
+        std::string text = "reported " + std::to_string(record.LineNumber) + " type " +
+                           std::to_string(static_cast<int>(record.RecordType)) + " valid " +
+                           std::to_string(record.Valid) + " status " +
+                           std::to_string(static_cast<int>(record.Status)) + ":";
+        for (const std::string& message : reader->GetReportedMessages())
+            text += " | " + message;
+        lines.push_back(text);
+    }
+    void IntegrityMessagesReported(const std::vector<Domain::PxRecordErrors>& messages) override
+    {
+        for (const auto& message : messages) {
+            std::string text = "integrity " + std::to_string(message.lineNumber) + " " + message.lineText;
+            for (const auto& error : message.errors)
+                text += " | " + error.text;
+            lines.push_back(text);
+        }
+    }
+
+    static std::string Counts(const Domain::Px11ReaderProgressStats& stats)
+    {
+        return std::to_string(stats.LineNumber) + " valid " + std::to_string(stats.ValidRecords) + " invalid " +
+               std::to_string(stats.InvalidRecords) + " unknown " + std::to_string(stats.UnrecognisedRecords) +
+               " points " + std::to_string(stats.PointCount) + "/" + std::to_string(stats.CurrentPoint) +
+               " percent " + std::to_string(stats.PercentDone) + " with messages " +
+               std::to_string(stats.RecordsWithMessages) + " integrity " + std::to_string(stats.IntegrityMessages) +
+               " P6 " + std::to_string(stats.P6PositionRecords);
+    }
+};
+
+// Notes every record it is given with every field its decoding read.
+class TracingProcessor final : public Domain::Px11ReaderRecordProcessor {
+public:
+    explicit TracingProcessor(std::vector<std::string>& lines) : lines(lines) {}
+
+    bool Process(Domain::PxRecord& record) override
+    {
+        std::string text = "record " + std::to_string(record.LineNumber) + " type " +
+                           std::to_string(static_cast<int>(record.RecordType)) + " status " +
+                           std::to_string(static_cast<int>(record.Status)) + " repeats " +
+                           std::to_string(record.GetRepeatCount()) + " " + record.LineText + " :";
+        for (const auto& field : record.Fields)
+            text += " " + std::to_string(field.Number) + "=" + std::string(field.RawText) + "/" +
+                    std::to_string(static_cast<int>(field.Status)) + (field.HasMessage ? "!" : "");
+        lines.push_back(text);
+        return true;
+    }
+
+private:
+    std::vector<std::string>& lines;
+};
+
+class HeaderText final : public App::StreamWriter {
+public:
+    HeaderText() : App::StreamWriter("header.txt", App::TextEncoding::Utf8) {}
+    void WriteLine(const std::string& text) override { lines.push_back(text); }
+    bool Close() override { return true; }
+
+    std::vector<std::string> lines;
+};
+
+// The header records the reader kept, as the exporter writes them.
+inline std::vector<std::string> HeaderLines(const Domain::Px11Header& header)
+{
+    Domain::ExportPx11 exporter("header.txt", [] { return 45322.5; });
+    HeaderText text;
+    exporter.WriteCommonHeader(header.HCRecords, text);
+    exporter.WriteP1Header(header.P1Records, text);
+    exporter.WriteP6Header(header.P6Records, text);
+    return text.lines;
+}
+
+// The trace of reading the file with the options and that many workers.
+inline std::vector<std::string> TraceReading(const std::string& path, Domain::Px11CheckOptions options, int workers,
+                                             const std::string& databasesFolder = "")
+{
+    options.Workers = workers;
+    ReaderTrace trace;
+    Domain::Px11Reader reader(path, options, databasesFolder, &trace, std::make_unique<TracingProcessor>(trace.lines),
+                              nullptr);
+    trace.reader = &reader;
+    reader.Start();
+    while (!reader.IsFinished()) {
+        reader.Step();
+        trace.lines.push_back("step " + ReaderTrace::Counts(reader.GetStats()) +
+                              (reader.IsReadingHeader() ? " header" : ""));
+    }
+    reader.Finish();
+    for (const std::string& error : reader.GetErrors())
+        trace.lines.push_back("error " + error);
+    for (const std::string& line : HeaderLines(reader.GetHeader()))
+        trace.lines.push_back("header " + line);
+    return trace.lines;
+}
+
+// The worker counts compared with one worker's reading.
+constexpr int WorkerCounts[] = {2, 3, 8};
+
+// The trace of one worker, then every other count's against it, line by line.
+inline void ExpectSameReadingOnWorkers(const std::string& path, const Domain::Px11CheckOptions& options,
+                                       const std::string& databasesFolder = "")
+{
+    const std::vector<std::string> single = TraceReading(path, options, 1, databasesFolder);
+    ASSERT_GT(single.size(), 10u);
+    for (int workers : WorkerCounts) {
+        const std::vector<std::string> trace = TraceReading(path, options, workers, databasesFolder);
+        ASSERT_EQ(trace.size(), single.size()) << workers << " workers";
+        for (std::size_t k = 0; k < trace.size(); ++k)
+            ASSERT_EQ(trace[k], single[k]) << workers << " workers, trace line " << k;
+    }
+}
+
+}  // namespace ImportTests
