@@ -301,6 +301,10 @@ void Reader::ControlWord(const std::string& word, bool hasParameter, long long p
         state.format.bold = !hasParameter || value != 0;
     } else if (word == "i") {
         state.format.italic = !hasParameter || value != 0;
+    } else if (word == "ul") {
+        state.format.underline = !hasParameter || value != 0;
+    } else if (word == "ulnone") {
+        state.format.underline = false;
     } else if (word == "cf" && hasParameter) {
         state.format.colour = value >= 0 && value < static_cast<int>(colours.size()) ? colours[value] : 0;
     } else if (word == "emdash") {

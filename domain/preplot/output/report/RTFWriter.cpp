@@ -185,7 +185,8 @@ std::string RTFWriter::ToRTF(const RichTextDocument& document)
             if (first || !(format == last)) {
                 out += "\\f" + std::to_string(fontIndex[format.fontName]) + "\\fs" +
                        std::to_string(format.size * 2) + (format.bold ? "\\b" : "\\b0") +
-                       (format.italic ? "\\i" : "\\i0") + "\\cf" + std::to_string(colourIndex[format.colour]) + " ";
+                       (format.italic ? "\\i" : "\\i0") + (format.underline ? "\\ul" : "\\ulnone") + "\\cf" +
+                       std::to_string(colourIndex[format.colour]) + " ";
                 last = format;
                 first = false;
             }

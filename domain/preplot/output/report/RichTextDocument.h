@@ -14,6 +14,7 @@ struct RichTextFormat {
     bool bold = false;
     bool italic = false;
     int colour = 0;  // Windows colour value 0x00BBGGRR
+    bool underline = false;
 
     bool operator==(const RichTextFormat&) const = default;
 };

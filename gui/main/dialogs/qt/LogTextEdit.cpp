@@ -31,6 +31,7 @@ App::RichTextFormat FormatOf(const QTextCharFormat& format)
     rich.size = font.pointSize() > 0 ? font.pointSize() : std::max(1, font.pixelSize() * 3 / 4);
     rich.bold = font.bold();
     rich.italic = font.italic();
+    rich.underline = font.underline();
     const QColor colour = format.foreground().color();
     rich.colour = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
     return rich;

@@ -93,12 +93,13 @@ QString RichTextToHtml(const RichTextDocument& document)
             const QFont font =
                 ReportFont(Style{format.fontName, format.size, format.bold, format.italic, format.colour, 0});
             html += QStringLiteral(
-                        "<span style=\"font-family:'%1'; font-size:%2pt; font-weight:%3; font-style:%4; color:%5\">")
+                        "<span style=\"font-family:'%1'; font-size:%2pt; font-weight:%3; font-style:%4; color:%5%6\">")
                         .arg(font.family())
                         .arg(format.size > 0 ? format.size : 1)
                         .arg(format.bold ? 700 : 400)
                         .arg(format.italic ? QStringLiteral("italic") : QStringLiteral("normal"))
-                        .arg(ReportColour(format.colour).name());
+                        .arg(ReportColour(format.colour).name(),
+                             format.underline ? QStringLiteral("; text-decoration:underline") : QString());
             html += ToQString(run.text).toHtmlEscaped();
             html += QStringLiteral("</span>");
         }

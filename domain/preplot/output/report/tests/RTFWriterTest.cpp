@@ -233,4 +233,24 @@ TEST(RTFReaderTest, EscapesEveryTextSoNoNameCanBreakTheDocument)
     EXPECT_EQ(readBack.Paragraphs()[0].runs[0].format.fontName, "Evil} Font{");
 }
 
+TEST(RTFUnderlineTest, UnderlineRoundTrips)
+{
+    RichTextDocument document;
+    RichTextFormat underlined;
+    underlined.underline = true;
+    document.AppendText("under", underlined);
+    document.AppendText(" plain", RichTextFormat{});
+    const std::string bytes = RTFWriter::ToRTF(document);
+    EXPECT_NE(bytes.find("\\ul\\cf"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\\ulnone\\cf"), std::string::npos) << bytes;
+    RichTextDocument readBack;
+    ASSERT_TRUE(App::ReadRTF(bytes, readBack));
+    ASSERT_EQ(readBack.Paragraphs().size(), 1u);
+    const auto& runs = readBack.Paragraphs()[0].runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0].format.underline);
+    EXPECT_FALSE(runs[1].format.underline);
+    EXPECT_EQ(runs[1].text, " plain");
+}
+
 }  // namespace

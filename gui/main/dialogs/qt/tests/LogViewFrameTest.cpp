@@ -3,6 +3,8 @@
 #include "app/AppUtils.h"
 #include "app/Logger.h"
 #include "app/tests/TestSupport.h"
+#include "domain/preplot/output/report/RTFReader.h"
+#include "domain/preplot/output/report/RichTextDocument.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
 
@@ -163,6 +165,29 @@ TEST_F(LogViewFrameTest, LoggerWritesIntoThePane)
         logger.UpdateLine("Uploading 20%", 10);
     }
     EXPECT_EQ(frame->Text(), "Zipping project\nUploading 20%");
+}
+
+TEST_F(LogViewFrameTest, UnderlineSurvivesASaveAsRtf)
+{
+    frame->SetEditable(true);
+    frame->SetRichText(true);
+    frame->AddLine("under plain");
+    frame->Text();
+    QTextCursor cursor = frame->Log->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    frame->Log->setTextCursor(cursor);
+    QTest::keyClick(frame->Log, Qt::Key_U, Qt::ControlModifier);
+    prompter.saveAnswers = {PathOf("styled.rtf")};
+    ASSERT_TRUE(frame->SaveAs());
+    App::RichTextDocument document;
+    ASSERT_TRUE(App::ReadRTFFile(PathOf("styled.rtf"), document));
+    ASSERT_EQ(document.Paragraphs().size(), 1u);
+    const auto& runs = document.Paragraphs()[0].runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "under");
+    EXPECT_TRUE(runs[0].format.underline);
+    EXPECT_FALSE(runs[1].format.underline);
 }
 
 }  // namespace
