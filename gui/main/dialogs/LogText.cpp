@@ -136,15 +136,35 @@ std::u16string LowerCase16(const std::u16string& text)
     return lower;
 }
 
+LinePhrase::LinePhrase(const std::u16string& phrase, bool caseSensitive)
+    : m_Phrase(caseSensitive ? phrase : LowerCase16(phrase)), m_CaseSensitive(caseSensitive)
+{
+}
+
+bool LinePhrase::HeldBy(std::u16string_view line) const
+{
+    if (m_CaseSensitive)
+        return line.find(m_Phrase) != std::u16string_view::npos;
+    if (m_Phrase.size() > line.size())
+        return false;
+    // Lower case compared character by character, without a lowered copy of the line.
+    for (std::size_t at = 0; at + m_Phrase.size() <= line.size(); ++at) {
+        std::size_t i = 0;
+        while (i < m_Phrase.size() && LowerChar(line[at + i]) == m_Phrase[i])
+            ++i;
+        if (i == m_Phrase.size())
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::u16string> FilterLines(const std::vector<std::u16string>& lines, const std::u16string& phrase,
                                         bool caseSensitive)
 {
     std::vector<std::u16string> kept;
-    const std::u16string lowerPhrase = LowerCase16(phrase);
+    const LinePhrase test(phrase, caseSensitive);
     for (const std::u16string& line : lines) {
-        const bool holds = caseSensitive ? line.find(phrase) != std::u16string::npos
-                                         : LowerCase16(line).find(lowerPhrase) != std::u16string::npos;
-        if (holds)
+        if (test.HeldBy(line))
             kept.push_back(line);
     }
     return kept;

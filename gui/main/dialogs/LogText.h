@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Gui {
@@ -44,6 +45,18 @@ ReplaceAllResult ReplaceAll(const std::u16string& text, const std::u16string& fi
                             const FindOptions& options);
 // "2 replacements made throughout selection", "1 replacement made throughout document".
 std::string ReplaceAllMessage(const ReplaceAllResult& result);
+
+// A filter phrase prepared once for testing many lines: exactly when case sensitive,
+// else both sides lower case.
+class LinePhrase {
+public:
+    LinePhrase(const std::u16string& phrase, bool caseSensitive);
+    bool HeldBy(std::u16string_view line) const;
+
+private:
+    std::u16string m_Phrase;
+    bool m_CaseSensitive;
+};
 
 // The lines holding the phrase: exactly when case sensitive, else both lower case.
 std::vector<std::u16string> FilterLines(const std::vector<std::u16string>& lines, const std::u16string& phrase,

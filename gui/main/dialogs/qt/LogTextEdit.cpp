@@ -111,17 +111,20 @@ void TLogTextEdit::SetRichContent(const App::RichTextDocument& content)
 
 bool TLogTextEdit::MatchesFilters(const QString& line) const
 {
-    const std::vector<std::u16string> lines{line.toStdU16String()};
-    return std::all_of(m_Filters.begin(), m_Filters.end(), [&lines](const FilterPhrase& filter) {
-        return !FilterLines(lines, filter.phrase, filter.caseSensitive).empty();
-    });
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(line.constData()),
+                                   static_cast<std::size_t>(line.size()));
+    return std::all_of(m_Filters.begin(), m_Filters.end(),
+                       [text](const FilterPhrase& filter) { return filter.test.HeldBy(text); });
 }
 
 void TLogTextEdit::AddLine(const QString& line)
 {
     if (m_Filtered) {
         // Kept for when the filter is removed, and shown now when it matches.
-        m_Unfiltered.append(line);
+        if (m_UnfilteredHasLines)
+            m_Unfiltered += u'\n';
+        m_Unfiltered += line;
+        m_UnfilteredHasLines = true;
         if (!MatchesFilters(line))
             return;
     }
@@ -138,13 +141,16 @@ void TLogTextEdit::AddLine(const QString& line)
 void TLogTextEdit::UpdateLastLine(const QString& line, int matchLength, int start)
 {
     if (m_Filtered) {
-        if (m_Unfiltered.isEmpty() ||
-            !ReplacesLastLine(m_Unfiltered.back().toStdU16String(), line.toStdU16String(), matchLength, start)) {
+        const qsizetype lastStart = m_Unfiltered.lastIndexOf(u'\n') + 1;
+        const QString last = m_Unfiltered.mid(lastStart);
+        if (!m_UnfilteredHasLines ||
+            !ReplacesLastLine(last.toStdU16String(), line.toStdU16String(), matchLength, start)) {
             AddLine(line);
             return;
         }
-        const bool wasShown = MatchesFilters(m_Unfiltered.back());
-        m_Unfiltered.back() = line;
+        const bool wasShown = MatchesFilters(last);
+        m_Unfiltered.truncate(lastStart);
+        m_Unfiltered += line;
         if (!MatchesFilters(line))
             return;
         if (!wasShown) {
@@ -174,6 +180,7 @@ void TLogTextEdit::UpdateLastLine(const QString& line, int matchLength, int star
 void TLogTextEdit::ClearLines()
 {
     m_Unfiltered.clear();
+    m_UnfilteredHasLines = false;
     SetText({});
 }
 
@@ -189,6 +196,7 @@ bool TLogTextEdit::ReadFile(const std::string& path, std::string& error)
     m_Filtered = false;
     m_Filters.clear();
     m_Unfiltered.clear();
+    m_UnfilteredHasLines = false;
     if (IsRtfFile(path)) {
         // Through the report core's bounded reader only; embedded objects are never read.
         App::RichTextDocument rich;
@@ -237,33 +245,49 @@ bool TLogTextEdit::WriteFile(const std::string& path, bool plain, std::string& e
 void TLogTextEdit::ApplyFilter(const std::u16string& phrase, bool caseSensitive, QWidget* waitPanel)
 {
     Flush();
-    const QStringList lines = m_HasLines ? toPlainText().split('\n') : QStringList();
-    if (!m_Filtered)
-        m_Unfiltered = lines;
+    const QString all = m_HasLines ? toPlainText() : QString();
+    if (!m_Filtered) {
+        m_Unfiltered = all;
+        m_UnfilteredHasLines = m_HasLines;
+    }
     m_Filtered = true;
-    m_Filters.push_back({phrase, caseSensitive});
+    m_Filters.push_back({LinePhrase(phrase, caseSensitive)});
+    const LinePhrase& test = m_Filters.back().test;
 
     m_Filtering = true;
     m_CancelFilter = false;
     hide();
     if (waitPanel != nullptr)
         waitPanel->show();
-    QStringList kept;
+    // The lines are gone through in place; events are processed every 50 ms so that
+    // Esc can stop it, and the kept lines are set in one step.
+    QString kept;
+    bool keptAny = false;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    constexpr int ChunkLines = 4096;
-    for (qsizetype first = 0; first < lines.size() && !m_CancelFilter; first += ChunkLines) {
-        std::vector<std::u16string> chunk;
-        for (qsizetype i = first; i < std::min<qsizetype>(first + ChunkLines, lines.size()); ++i)
-            chunk.push_back(lines[i].toStdU16String());
-        for (const std::u16string& line : FilterLines(chunk, phrase, caseSensitive))
-            kept.append(QString::fromStdU16String(line));
-        if (sinceEvents.elapsed() >= 50) {
-            QApplication::processEvents();
-            sinceEvents.restart();
+    const auto* characters = reinterpret_cast<const char16_t*>(all.constData());
+    int linesSinceCheck = 0;
+    for (qsizetype start = 0; m_HasLines && start <= all.size() && !m_CancelFilter;) {
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0)
+            end = all.size();
+        if (test.HeldBy(std::u16string_view(characters + start, static_cast<std::size_t>(end - start)))) {
+            if (keptAny)
+                kept += u'\n';
+            kept += QStringView(all).mid(start, end - start);
+            keptAny = true;
+        }
+        start = end + 1;
+        if (++linesSinceCheck == 4096) {
+            linesSinceCheck = 0;
+            if (sinceEvents.elapsed() >= 50) {
+                QApplication::processEvents();
+                sinceEvents.restart();
+            }
         }
     }
-    SetText(kept.join('\n'));
+    SetText(kept);
+    m_HasLines = keptAny;
     if (waitPanel != nullptr)
         waitPanel->hide();
     show();
@@ -275,9 +299,11 @@ void TLogTextEdit::RemoveFilter()
 {
     if (!m_Filtered)
         return;
-    SetText(m_Unfiltered.join('\n'));
+    SetText(m_Unfiltered);
+    m_HasLines = m_UnfilteredHasLines;
     MoveCaretToStart();
     m_Unfiltered.clear();
+    m_UnfilteredHasLines = false;
     m_Filters.clear();
     m_Filtered = false;
 }

@@ -101,12 +101,12 @@ private:
     QStringList m_Pending;
     bool m_FlushQueued = false;
     struct FilterPhrase {
-        std::u16string phrase;
-        bool caseSensitive = false;
+        LinePhrase test;
     };
     std::vector<FilterPhrase> m_Filters;
     // The whole text from before the first filter, in memory only.
-    QStringList m_Unfiltered;
+    QString m_Unfiltered;
+    bool m_UnfilteredHasLines = false;
     bool m_Filtered = false;
     bool m_Filtering = false;
     bool m_CancelFilter = false;
