@@ -3,13 +3,19 @@
 // point written, a label every 10th) with one P1 point row each, made and written by
 // Domain::PreplotShapeFileWriter (shot point stepping, labels, degree texts included),
 // against a loop of SHPCreateObject/SHPWriteObject and DBFWrite...Attribute writing the
-// same shapes and rows. The writer should run at half the baseline's rate or better.
+// same shapes and rows, and against the floor of writing the files' bytes record by
+// record through buffered fwrite (100-byte headers, 36 bytes of point, 8 of index and
+// one table row per shot point). The writer should run at half the rate of either or
+// better.
 
 #include <benchmark/benchmark.h>
 #include <shapefil.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,8 +138,72 @@ void BM_PointM_PreplotShapeFileWriter(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * LineCount * PointsPerLine);
 }
 
+// The three files as the writer writes them, made once outside the timing.
+struct WrittenFiles {
+    std::string shapes, index, table;
+};
+
+const WrittenFiles& FilesOfTheWriter()
+{
+    static const WrittenFiles files = [] {
+        const std::string path = (Folder() / "floor-source.shp").string();
+        const Domain::PreplotFileWriterData& data = Bundle();
+        Domain::PreplotShapeFileWriter writer(data, nullptr);
+        App::Shapefiles::ShapeFileWriter shapes(path, 1, 1);
+        writer.WritePointShapes(shapes, data.sailLines);
+        shapes.Close();
+        const auto read = [&](const char* extension) {
+            std::ifstream in(std::filesystem::path(path).replace_extension(extension), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        return WrittenFiles{read(".shp"), read(".shx"), read(".dbf")};
+    }();
+    return files;
+}
+
+void BM_PointM_FwriteRecords(benchmark::State& state)
+{
+    const WrittenFiles& files = FilesOfTheWriter();
+    constexpr std::size_t HeaderBytes = 100;
+    constexpr std::size_t ShapeRecordBytes = 36;
+    constexpr std::size_t IndexRecordBytes = 8;
+    const std::size_t points = (files.shapes.size() - HeaderBytes) / ShapeRecordBytes;
+    // The table header gives its own length and the row length, little-endian.
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(files.table[at])) |
+               static_cast<std::size_t>(static_cast<unsigned char>(files.table[at + 1])) << 8;
+    };
+    const std::size_t tableHeaderBytes = word(8);
+    const std::size_t rowBytes = word(10);
+    if (points != static_cast<std::size_t>(LineCount) * PointsPerLine) {
+        state.SkipWithError("the writer wrote another number of points");
+        return;
+    }
+    const std::string base = (Folder() / "floor").string();
+    for (auto _ : state) {
+        std::FILE* shapes = std::fopen((base + ".shp").c_str(), "wb");
+        std::FILE* index = std::fopen((base + ".shx").c_str(), "wb");
+        std::FILE* table = std::fopen((base + ".dbf").c_str(), "wb");
+        std::fwrite(files.shapes.data(), 1, HeaderBytes, shapes);
+        std::fwrite(files.index.data(), 1, HeaderBytes, index);
+        std::fwrite(files.table.data(), 1, tableHeaderBytes, table);
+        for (std::size_t i = 0; i < points; ++i) {
+            std::fwrite(files.shapes.data() + HeaderBytes + i * ShapeRecordBytes, 1, ShapeRecordBytes, shapes);
+            std::fwrite(files.index.data() + HeaderBytes + i * IndexRecordBytes, 1, IndexRecordBytes, index);
+            std::fwrite(files.table.data() + tableHeaderBytes + i * rowBytes, 1, rowBytes, table);
+        }
+        std::fwrite(files.table.data() + tableHeaderBytes + points * rowBytes, 1,
+                    files.table.size() - tableHeaderBytes - points * rowBytes, table);
+        std::fclose(shapes);
+        std::fclose(index);
+        std::fclose(table);
+    }
+    state.SetItemsProcessed(state.iterations() * LineCount * PointsPerLine);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PointM_FwriteRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PointM_BareShapelib)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PointM_PreplotShapeFileWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
