@@ -46,12 +46,14 @@ constexpr const char* SqlTransformationsOnly = " where (coord_op_type = 'transfo
 
 constexpr const char* SqlOperationsBetween = "select * from epsg_coordoperation ";
 
-std::string SqlForCRS(std::int32_t crsCode, bool includeDeprecated)
+// The code is bound twice (CodeValues).
+std::string SqlForCRS(bool includeDeprecated)
 {
-    const std::string code = std::to_string(crsCode);
-    return SqlSummariesColumns + ("where (source_crs_code = " + code + " or target_crs_code = " + code + ") ") +
+    return SqlSummariesColumns + std::string("where (source_crs_code = ? or target_crs_code = ?) ") +
            (includeDeprecated ? "" : SqlNotDeprecated) + SqlOrderByCode;
 }
+
+std::vector<DB::SQLValue> CodeValues(std::int32_t crsCode) { return {std::int64_t{crsCode}, std::int64_t{crsCode}}; }
 
 }  // namespace
 
@@ -239,14 +241,14 @@ bool CoordOp_EPSG_DAO::CanDelete(std::int32_t code)
 void CoordOp_EPSG_DAO::GetSummariesForCRS(std::int32_t crsCode, std::vector<EntitySummary>& list,
                                           bool includeDeprecated)
 {
-    ReadSummaries(SqlForCRS(crsCode, includeDeprecated), {}, list);
+    ReadSummaries(SqlForCRS(includeDeprecated), CodeValues(crsCode), list);
 }
 
 void CoordOp_EPSG_DAO::GetSummariesForCRSOrTransformations(std::int32_t crsCode, std::vector<EntitySummary>& list,
                                                            bool includeDeprecated)
 {
     if (crsCode != 0) {
-        ReadSummaries(SqlForCRS(crsCode, includeDeprecated), {}, list);
+        ReadSummaries(SqlForCRS(includeDeprecated), CodeValues(crsCode), list);
         return;
     }
     ReadSummaries(std::string{SqlSummariesColumns} + SqlTransformationsOnly +

@@ -52,8 +52,10 @@ public:
             return nullptr;
         if (T* cached = FindCached(code))
             return cached;
-        const std::unique_ptr<DB::SQLiteResult> result = GetConnection()->Select(
-            "select * from " + GetTableName() + " where " + GetCodeColumn() + " = " + std::to_string(code));
+        // Codes come from project files: they reach the engine bound.
+        std::unique_ptr<DB::SQLiteQuery> query;
+        const std::unique_ptr<DB::SQLiteResult> result = SelectBound(
+            "select * from " + GetTableName() + " where " + GetCodeColumn() + " = ?", {std::int64_t{code}}, query);
         if (!result)
             return nullptr;
         return ReadRecord(*result);

@@ -10,7 +10,7 @@
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/EPSG_DB.h"
-#include "domain/preplot/compute/MultiCRSSelectionEPSGParms.h"
+#include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 
 namespace Domain {
 

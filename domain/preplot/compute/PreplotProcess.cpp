@@ -3,7 +3,7 @@
 #include "app/FileUtils.h"
 #include "app/db/SQLite.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
-#include "domain/preplot/compute/MultiCRSSelectionEPSGParms.h"
+#include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotOutputStage.h"
 #include "domain/preplot/compute/PreplotProcessor.h"

@@ -1,6 +1,9 @@
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 
 #include "app/Logger.h"
+#include "domain/epsg/crs/CRSSelectionChoice.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/store/EPSG_DB.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcess.h"
 #include "domain/project/model/KorvatelProject.h"
@@ -9,8 +12,7 @@ namespace Domain {
 
 PreplotThreadProcess::PreplotThreadProcess(const KorvatelProject& project, PreplotThreadProcessParms& parms,
                                            PreplotProcessObserver* observer)
-    : secondaryCRS(std::move(parms.secondaryCRS)),
-      writeOutputs(parms.writeOutputs),
+    : writeOutputs(parms.writeOutputs),
       databasesFolder(parms.databasesFolder),
       preplotDBPath(parms.preplotDBPath),
       plotOptions(parms.plotOptions),
@@ -43,11 +45,49 @@ PreplotThreadProcess::PreplotThreadProcess(const KorvatelProject& project, Prepl
     data = created.get();
     process = std::make_unique<PreplotProcess>(projectName, created.release(), GetLogger(), observer);
     process->ownsData = true;
-    if (secondCRSActive && secondaryCRS.conversion)
+    if (!secondCRSActive)
+        return;
+    ResolveSecondaryCRS(parms.secondaryCRS);
+    if (secondaryCRS.conversion)
         secondaryLineDirection = data->GetSecondaryLineDirection(*secondaryCRS.conversion);
 }
 
-PreplotThreadProcess::~PreplotThreadProcess() { DeleteProcess(); }
+PreplotThreadProcess::~PreplotThreadProcess()
+{
+    secondaryCRS.ReleaseObjects();
+    DeleteProcess();
+}
+
+void PreplotThreadProcess::ResolveSecondaryCRS(bool linkSwapped)
+{
+    EPSG::EPSG_DB* store = data->workingStore.get();
+    EPSG::EPSG_ModuleData* geodetics = data->geodetics.get();
+    if (!store || !geodetics) {
+        secondaryCRSReason = "No parm file.";
+        return;
+    }
+    // Every code is taken in the run's own store: no record of another
+    // thread's store reaches the worker.
+    const GeodeticParms& geodetic = data->project.geodetic;
+    EPSG::CRSSelectionChoice choice;
+    choice.inputCRSCode = geodetic.selected_crs_code;
+    choice.inputCRSStore = store;
+    choice.outputCRSCode = geodetic.selected_crs_code_2;
+    choice.outputCRSStore = store;
+    choice.transformationCode = geodetic.selected_op_code;
+    choice.transformationStore = store;
+    choice.viaWGS84 = geodetic.apply_wgs84_trans;
+    choice.inputWGS84TransformationCode = geodetic.selected_op_wgs84_input_code;
+    choice.inputWGS84TransformationStore = store;
+    choice.outputWGS84TransformationCode = geodetic.selected_op_wgs84_output_code;
+    choice.outputWGS84TransformationStore = store;
+    choice.outputUsed = geodetic.second_crs_active;
+    choice.alwaysShowTransformation = false;
+    choice.linkSwapped = linkSwapped;
+    if (!EPSG::ResolveCRSSelection(choice, geodetics->GetWGS84CRS2D(), geodetics->FindGeographic3DTo2DConversion(),
+                                   databasesFolder, secondaryCRS, secondaryCRSReason))
+        secondaryCRS.ReleaseObjects();
+}
 
 void PreplotThreadProcess::ReportStage(int stage)
 {
@@ -90,6 +130,13 @@ void PreplotThreadProcess::RunSecondaryCRS()
         return;
     ReportStage(static_cast<int>(PreplotStage::SecondaryCRS));
     Logger* logger = GetLogger();
+    if (!secondaryCRS.conversion) {
+        // Nothing is written under the secondary CRS's name without a conversion into it.
+        if (logger)
+            logger->Write("Unable to output secondary CRS:\n\n" + secondaryCRSReason);
+        AddWarning("Unable to output secondary CRS: " + secondaryCRSReason);
+        return;
+    }
     auto secondData = std::make_unique<PreplotData>(databasesFolder);
     secondData->project = data->project;
     secondData->project.geometry.line_direction = secondaryLineDirection;
@@ -131,8 +178,8 @@ void PreplotThreadProcess::Finish()
         AddMessagesFrom(*process);
     if (abortRequested)
         AddError("Processing aborted.");
-    DeleteProcess();
     secondaryCRS.ReleaseObjects();
+    DeleteProcess();
 }
 
 bool PreplotThreadProcess::CanCancel()

@@ -6,7 +6,7 @@
 // the secondary-CRS pass. CanCancel sets the abort flags both passes poll.
 
 #include "app/ThreadableProcess.h"
-#include "domain/preplot/compute/MultiCRSSelectionEPSGParms.h"
+#include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/project/data/PlotOptions.h"
 #include "domain/project/model/PreplotRecords.h"
 
@@ -27,7 +27,10 @@ class PreplotProcessObserver;
 
 // What the caller hands a run; discarded after the constructor.
 struct PreplotThreadProcessParms {
-    MultiCRSSelectionEPSGParms secondaryCRS;  // taken over by the run
+    // The link swap of the secondary CRS: the source end of a transformation
+    // that names neither base CRS stands for the secondary CRS. The run
+    // resolves the rest of the secondary CRS from the project on its own store.
+    bool secondaryCRS = false;
     bool writeOutputs = true;                 // also decides the secondary-CRS pass
     std::string databasesFolder;
     Logger* logger = nullptr;  // borrowed
@@ -57,13 +60,22 @@ public:
     void DeleteProcess();
 
     double GetSecondaryLineDirection() const { return secondaryLineDirection; }
+    // The secondary CRS resolved on the run's own store; no conversion when
+    // the project has none active or it did not resolve (GetSecondaryCRSReason).
+    const MultiCRSSelectionEPSGParms& GetSecondaryCRS() const { return secondaryCRS; }
+    const std::string& GetSecondaryCRSReason() const { return secondaryCRSReason; }
     // The processing data of the survey-CRS pass, while the process lives.
     PreplotData* GetData() const { return data; }
 
 private:
     void ReportStage(int stage);
+    // On the survey-CRS data: the project's secondary-CRS choice resolved
+    // into secondaryCRS, or the reason it did not resolve.
+    void ResolveSecondaryCRS(bool linkSwapped);
 
+    // Its entities live in the survey-CRS data's store: released before that data.
     MultiCRSSelectionEPSGParms secondaryCRS;
+    std::string secondaryCRSReason;
     bool writeOutputs = true;
     std::string databasesFolder;
     std::string preplotDBPath;

@@ -210,7 +210,7 @@ TEST_F(PreplotRunTest, SecondarySetUpFailureIsAWarningAndTheSurveyResultsStay)
     auto run = RunDirectly(std::move(parms));
 
     EXPECT_FALSE(run->HasErrors()) << run->GetErrorText();
-    EXPECT_EQ(run->GetWarnings(), App::StringList{"Unable to output secondary CRS: Could not set survey CRS."});
+    EXPECT_EQ(run->GetWarnings(), App::StringList{"Unable to output secondary CRS: Please select the new CRS."});
     EXPECT_EQ(LineCount(1, Domain::SailLines), StripProcessor::SailLineCount);
     const std::string log = TestSupport::ReadFile(logPath);
     EXPECT_NE(log.find("Processing secondary CRS"), std::string::npos);
@@ -226,10 +226,6 @@ TEST_F(PreplotRunTest, SecondaryPassWritesOutputsInTheSecondaryCRSAndStoresNothi
         auto working = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
         Importer importer(reference.get(), working.get());
         ASSERT_EQ(importer.Import(32632, EntityType::CoordRefSys), 32632) << importer.GetLastError();
-        const CoordRefSys* zone31 = working->GetCoordRefSysDAO()->Get(32631);
-        const CoordRefSys* zone32 = working->GetCoordRefSysDAO()->Get(32632);
-        parms.secondaryCRS.conversion = std::make_unique<CustomConcatenatedOperation>(
-            std::vector<const CoordOp*>{}, zone31, zone32, folder.string(), false);
     }
     project.geodetic.second_crs_active = true;
     project.geodetic.selected_crs_code_2 = 32632;

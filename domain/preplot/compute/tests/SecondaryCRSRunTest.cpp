@@ -1,0 +1,157 @@
+// The secondary-CRS pass of a run on a copy of the 3D example: the run
+// resolves the project's secondary CRS on its own store and converts the
+// inputs with that chain, or warns and writes nothing in the secondary CRS.
+
+#include "app/tests/TestSupport.h"
+#include "domain/epsg/crs/Importer.h"
+#include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/operations/CustomConcatenatedOperation.h"
+#include "domain/epsg/store/CoordOp_EPSG_DAO.h"
+#include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/compute/PreplotOutputStage.h"
+#include "domain/preplot/compute/PreplotProcess.h"
+#include "domain/preplot/compute/PreplotThreadProcess.h"
+#include "domain/project/data/tests/ProjectFixture.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Domain::EPSG;
+
+class NoOutput : public Domain::PreplotOutputStage {
+public:
+    void WriteFiles() override {}
+    void Abort() override {}
+};
+
+// What each pass that reached the output stage held.
+struct Pass {
+    bool secondary = false;
+    std::int32_t crs = 0;
+    NodeVec surveyNodes;
+};
+
+class SecondaryCRSRunTest : public TestSupport::FolderTest {
+protected:
+    void SetUp() override
+    {
+        TestSupport::FolderTest::SetUp();
+        if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
+            GTEST_SKIP() << "no reference store at " << ProjectFixture::ReferenceStorePath();
+        std::filesystem::copy(KORVATEL_SOURCE_DIR "/examples/survey3d", folder,
+                              std::filesystem::copy_options::recursive);
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(PathOf("survey3d.kvprj"), project)) << manager.GetErrorText();
+        project.geometry.polyfile_parms.data_file_path = PathOf("Input/survey_polygon.csv");
+        Domain::SetPreplotOutputStageMaker([this](Domain::PreplotProcess& process) {
+            const Domain::PreplotData& data = process.GetData();
+            passes.push_back({data.project.is_secondary_crs_pass, data.GetPassCRSCode(), data.surveyPolygon.nodes});
+            return std::make_unique<NoOutput>();
+        });
+    }
+    void TearDown() override
+    {
+        Domain::SetPreplotOutputStageMaker(nullptr);
+        TestSupport::FolderTest::TearDown();
+    }
+
+    void Import(std::int32_t code, EntityType type)
+    {
+        auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder.string());
+        auto working = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
+        Importer importer(reference.get(), working.get());
+        ASSERT_EQ(importer.Import(code, type), code) << importer.GetLastError();
+    }
+
+    std::unique_ptr<Domain::PreplotThreadProcess> Run()
+    {
+        Domain::PreplotThreadProcessParms parms;
+        parms.databasesFolder = folder.string();
+        parms.preplotDBPath = project.GetPreplotDBPath();
+        auto run = std::make_unique<Domain::PreplotThreadProcess>(project, parms, nullptr);
+        if (run->HasErrors())
+            return run;
+        run->Start();
+        if (!run->IsFinished())
+            run->Step();
+        run->Finish();
+        return run;
+    }
+
+    Domain::KorvatelProject project;
+    std::vector<Pass> passes;
+};
+
+TEST_F(SecondaryCRSRunTest, SecondaryPassConvertsTheSurveyPolygonWithTheProjectsTransformation)
+{
+    Import(23031, EntityType::CoordRefSys);
+    Import(1133, EntityType::CoordOp);
+    project.geodetic.second_crs_active = true;
+    project.geodetic.selected_crs_code_2 = 23031;
+    project.geodetic.selected_op_code = 1133;
+    auto run = Run();
+    ASSERT_FALSE(run->HasErrors()) << run->GetErrorText();
+    EXPECT_TRUE(run->GetWarnings().empty()) << run->GetWarningText();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_FALSE(passes[0].secondary);
+    EXPECT_EQ(passes[0].crs, 32631);
+    EXPECT_TRUE(passes[1].secondary);
+    EXPECT_EQ(passes[1].crs, 23031);
+
+    // The chain from the survey CRS to ED50 / UTM zone 31N built directly on the project's store.
+    auto store = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), true);
+    CustomConcatenatedOperation chain(std::vector<CoordOp*>{store->GetCoordOpDAO()->Get(1133)}, store->GetCoordRefSysDAO()->Get(32631),
+                                      store->GetCoordRefSysDAO()->Get(23031), folder.string(), false);
+    ASSERT_FALSE(chain.HasError()) << chain.GetErrorText();
+    const NodeVec& survey = passes[0].surveyNodes;
+    const NodeVec& secondary = passes[1].surveyNodes;
+    ASSERT_EQ(secondary.size(), survey.size());
+    ASSERT_GE(survey.size(), 3u);
+    for (std::size_t i = 0; i < survey.size(); ++i) {
+        double latitude = 0.0, longitude = 0.0, E = survey[i].E, N = survey[i].N;
+        ASSERT_TRUE(chain.Convert(latitude, longitude, E, N));
+        EXPECT_NEAR(secondary[i].E, E, 0.001) << i;
+        EXPECT_NEAR(secondary[i].N, N, 0.001) << i;
+        // ED50 lies some tens of metres from WGS 84 here: the nodes did move.
+        EXPECT_GT(std::hypot(secondary[i].E - survey[i].E, secondary[i].N - survey[i].N), 10.0) << i;
+    }
+    EXPECT_EQ(run->GetSecondaryCRS().conversion, nullptr);  // released when the run finished
+}
+
+TEST_F(SecondaryCRSRunTest, SecondaryCodeTheStoreLacksWarnsAndWritesNothingInIt)
+{
+    struct Case {
+        int secondaryCode;
+        int operationCode;
+        const char* warning;
+    };
+    // 23031 needs a transformation from WGS 84 that the project does not name.
+    const Case cases[] = {
+        {23032, 0, "Unable to output secondary CRS: Please select the new CRS."},
+        {23031, 0, "Unable to output secondary CRS: Please select the transformation."},
+        {23031, 999999, "Unable to output secondary CRS: Please select the transformation."},
+    };
+    Import(23031, EntityType::CoordRefSys);
+    for (const Case& c : cases) {
+        passes.clear();
+        project.geodetic.second_crs_active = true;
+        project.geodetic.selected_crs_code_2 = c.secondaryCode;
+        project.geodetic.selected_op_code = c.operationCode;
+        auto run = Run();
+        EXPECT_FALSE(run->HasErrors()) << run->GetErrorText();
+        EXPECT_EQ(run->GetWarnings(), App::StringList{c.warning}) << c.secondaryCode;
+        ASSERT_EQ(passes.size(), 1u) << c.secondaryCode;
+        EXPECT_FALSE(passes[0].secondary);
+    }
+}
+
+}  // namespace
