@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -228,18 +228,7 @@ bool TLogTextEdit::WriteFile(const std::string& path, bool plain, std::string& e
     } else {
         bytes = App::RTFWriter::ToRTF(RichDocumentOf(*document()));
     }
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        error = file.errorString().toStdString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    return App::WriteWholeFile(path, bytes, error);
 }
 
 void TLogTextEdit::ApplyFilter(const std::u16string& phrase, bool caseSensitive, QWidget* waitPanel)
@@ -429,6 +418,29 @@ void TLogTextEdit::Print(const std::string& jobName)
     printer.setPageMargins(QMarginsF(page.width() * 0.1, page.height() * 0.1, page.width() * 0.1, page.height() * 0.1),
                            QPageLayout::Point);
     document()->print(&printer);
+}
+
+TLogTextEdit::PopupItems TLogTextEdit::CreatePopupMenu(QWidget* owner, const std::function<void()>& find,
+                                                       const std::function<void()>& replace,
+                                                       const std::function<void()>& filter)
+{
+    PopupItems items;
+    items.menu = new QMenu(owner);
+    items.menu->addAction("Find", owner, find);
+    items.replace = items.menu->addAction("Replace", owner, replace);
+    items.menu->addAction("Filter", owner, filter);
+    items.menu->addSeparator();
+    items.menu->addAction("Select All", this, &QTextEdit::selectAll);
+    items.menu->addAction("Copy", this, &QTextEdit::copy);
+    items.paste = items.menu->addAction("Paste", this, &QTextEdit::paste);
+    items.menu->addSeparator();
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    QMenu* menu = items.menu;
+    connect(this, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint& position) {
+        if (!m_Filtering)
+            menu->popup(viewport()->mapToGlobal(position));
+    });
+    return items;
 }
 
 }  // namespace Gui

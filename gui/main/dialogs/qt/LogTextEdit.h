@@ -19,6 +19,9 @@ namespace App {
 class RichTextDocument;
 }
 
+class QAction;
+class QMenu;
+
 namespace Gui {
 
 class TFindReplaceDialog;
@@ -86,6 +89,16 @@ public:
     // On the shared printer, the printable area inset 10 % on each side; with no
     // printer installed "No printer is installed." and nothing printed.
     void Print(const std::string& jobName);
+
+    struct PopupItems {
+        QMenu* menu = nullptr;
+        QAction* replace = nullptr;
+        QAction* paste = nullptr;
+    };
+    // The popup menu shown on a right click unless a filter runs, with its first items:
+    // "Find", "Replace", "Filter", -, "Select All", "Copy", "Paste", -. The owner adds the rest.
+    PopupItems CreatePopupMenu(QWidget* owner, const std::function<void()>& find, const std::function<void()>& replace,
+                               const std::function<void()>& filter);
 
     // Called after added lines were inserted (the pane scrolls to its end).
     std::function<void()> OnLinesInserted;

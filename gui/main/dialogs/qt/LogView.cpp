@@ -71,7 +71,6 @@ void TLogView::Build()
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(12);
     Memo->setFont(font);
-    Memo->setContextMenuPolicy(Qt::CustomContextMenu);
     WaitPanel = new QLabel("Please wait", this);
     WaitPanel->setAlignment(Qt::AlignCenter);
     WaitPanel->setAutoFillBackground(true);
@@ -86,24 +85,14 @@ void TLogView::Build()
     layout->addWidget(WaitPanel, 1);
     layout->addWidget(StatusBar);
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->addAction("Find", this, [this] { ShowFind(); });
-    PopupMenu->addAction("Replace", this, [this] { ShowReplace(); });
-    PopupMenu->addAction("Filter", this, [this] { Filter(); });
-    PopupMenu->addSeparator();
-    PopupMenu->addAction("Select All", Memo, &QTextEdit::selectAll);
-    PopupMenu->addAction("Copy", Memo, &QTextEdit::copy);
-    PopupMenu->addAction("Paste", Memo, &QTextEdit::paste);
-    PopupMenu->addSeparator();
+    PopupMenu = Memo->CreatePopupMenu(
+                         this, [this] { ShowFind(); }, [this] { ShowReplace(); }, [this] { Filter(); })
+                    .menu;
     PopupMenu->addAction("Print", this, [this] { Print(); });
     PopupMenu->addAction("Save As", this, [this] { SaveAs(); });
     PopupMenu->addAction("Open", this, [this] { Open(); });
     PopupMenu->addSeparator();
     PopupMenu->addAction("Close", this, [this] { close(); });
-    connect(Memo, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-        if (!Memo->IsFiltering())
-            PopupMenu->popup(Memo->viewport()->mapToGlobal(position));
-    });
 
     FindDialog = new TFindReplaceDialog(this);
     Memo->AttachFindDialog(*FindDialog);

@@ -31,7 +31,6 @@ TLogViewFrame::TLogViewFrame(QWidget* panel, const std::string& fileName, const 
     font.setPixelSize(11);
     Log->setFont(font);
     Log->setLineWrapMode(QTextEdit::NoWrap);
-    Log->setContextMenuPolicy(Qt::CustomContextMenu);
     WaitPanel = new QLabel("Please wait", this);
     WaitPanel->setAlignment(Qt::AlignCenter);
     WaitPanel->hide();
@@ -45,24 +44,16 @@ TLogViewFrame::TLogViewFrame(QWidget* panel, const std::string& fileName, const 
     layout->addWidget(WaitPanel, 1);
     layout->addWidget(StatusBar);
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->addAction("Find", this, [this] { ShowFind(); });
-    ReplaceItem = PopupMenu->addAction("Replace", this, [this] { ShowReplace(); });
-    PopupMenu->addAction("Filter", this, [this] { Filter(); });
-    PopupMenu->addSeparator();
-    PopupMenu->addAction("Select All", Log, &QTextEdit::selectAll);
-    PopupMenu->addAction("Copy", Log, &QTextEdit::copy);
-    PasteItem = PopupMenu->addAction("Paste", Log, &QTextEdit::paste);
-    PopupMenu->addSeparator();
+    const TLogTextEdit::PopupItems items =
+        Log->CreatePopupMenu(this, [this] { ShowFind(); }, [this] { ShowReplace(); }, [this] { Filter(); });
+    PopupMenu = items.menu;
+    ReplaceItem = items.replace;
+    PasteItem = items.paste;
     OpenItem = PopupMenu->addAction("Open", this, [this] { Open(); });
     SaveItem = PopupMenu->addAction("Save", this, [this] { Save(); });
     SaveAsItem = PopupMenu->addAction("Save As", this, [this] { SaveAs(); });
     PopupMenu->addSeparator();
     PopupMenu->addAction("Print", this, [this] { Print(); });
-    connect(Log, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-        if (!Log->IsFiltering())
-            PopupMenu->popup(Log->viewport()->mapToGlobal(position));
-    });
 
     FindDialog = new TFindReplaceDialog(this);
     Log->AttachFindDialog(*FindDialog);

@@ -8,7 +8,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -312,21 +311,7 @@ bool PdfPageEngine::Finish(const std::string& path, std::string& error)
     std::string document;
     if (!RunPdfPostPass(written.constData(), static_cast<std::size_t>(written.size()), input, document, error))
         return false;
-    QSaveFile file(ToQString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    if (file.write(document.data(), static_cast<qint64>(document.size())) != static_cast<qint64>(document.size())) {
-        error = file.errorString().toStdString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path, document, error);
 }
 
 }  // namespace App

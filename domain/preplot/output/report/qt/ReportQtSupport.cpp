@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QSaveFile>
 #include <QString>
 #include <cstring>
 
@@ -122,5 +123,24 @@ bool WriteTextFileLines(ReportWriter& writer, const std::string& path)
 bool IsVisibleText(const std::string& text) { return text.find_first_not_of(" \t") != std::string::npos; }
 
 std::string PictureReadFailure(const std::string& path) { return "Cannot read picture file: " + path; }
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error)
+{
+    QSaveFile file(ToQString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        error = file.errorString().toStdString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace App

@@ -3,6 +3,7 @@
 // platform, Windows colour values as Qt colours, and pictures as Qt images.
 
 #include <string>
+#include <string_view>
 
 class QColor;
 class QFont;
@@ -22,6 +23,9 @@ QFont ReportFont(const Style& style);
 // 0x00BBGGRR.
 QColor ReportColour(int windowsColour);
 QString ToQString(const std::string& text);
+// Replaces the file's content with the bytes through QSaveFile: a failed write leaves
+// the file as it was; false with the system's message in error.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 // A copy of the bitmap's pixels.
 QImage ToQImage(const ReportBitmap& bitmap);
 // Bitmap, JPEG, PNG and the other formats Qt reads; a null image when the file is

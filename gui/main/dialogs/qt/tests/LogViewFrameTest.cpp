@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -188,6 +189,14 @@ TEST_F(LogViewFrameTest, UnderlineSurvivesASaveAsRtf)
     EXPECT_EQ(runs[0].text, "under");
     EXPECT_TRUE(runs[0].format.underline);
     EXPECT_FALSE(runs[1].format.underline);
+}
+
+TEST_F(LogViewFrameTest, PopupMenuHoldsItsItemsInOrder)
+{
+    std::vector<std::string> items;
+    for (const QAction* action : frame->PopupMenu->actions())
+        items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"Find", "Replace", "Filter", "-", "Select All", "Copy", "Paste", "-", "Open", "Save", "Save As", "-", "Print"}));
 }
 
 }  // namespace

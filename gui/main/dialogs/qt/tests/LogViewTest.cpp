@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -318,6 +320,15 @@ TEST_F(LogViewTest, SaveChangesYesSavesCancelKeepsNoCloses)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(view.isNull());
     }
+}
+
+TEST_F(LogViewTest, PopupMenuHoldsItsItemsInOrder)
+{
+    Gui::TLogView view;
+    std::vector<std::string> items;
+    for (const QAction* action : view.PopupMenu->actions())
+        items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"Find", "Replace", "Filter", "-", "Select All", "Copy", "Paste", "-", "Print", "Save As", "Open", "-", "Close"}));
 }
 
 }  // namespace
