@@ -122,6 +122,20 @@ bool ScanAllNodesBoundary(PreplotPolygon& boundary, const NodeVec& nodes, double
     return false;
 }
 
+// Compares result, message and ring with the full scan's; whether that one closed.
+bool ExpectTheBoundaryOfTheFullScan(const NodeVec& nodes, double maxDistance)
+{
+    PreplotPolygon expected;
+    std::string expectedMessage;
+    const bool expectedClosed = ScanAllNodesBoundary(expected, nodes, maxDistance, expectedMessage);
+    PreplotPolygon boundary;
+    std::string message;
+    EXPECT_EQ(ComputeNodeBoundary(boundary, nodes, maxDistance, message), expectedClosed);
+    EXPECT_EQ(message, expectedMessage);
+    EXPECT_EQ(Points(boundary.nodes), Points(expected.nodes));
+    return expectedClosed;
+}
+
 // A grid of side by side nodes, turned, shaken, with holes and a few strays, in a
 // shuffled file order; some coincide and some lie exactly in line.
 NodeVec RandomGrid(std::mt19937& random, int side, double spacing)
@@ -170,15 +184,7 @@ TEST(OBNPolygonsTest, CellSearchGivesTheBoundaryOfTheFullScanOnRandomGrids)
             const double maxDistance = spacing * (g % 7 == 6 ? 0.5 + unit(random) * 0.4 : 1.05 + unit(random));
             SCOPED_TRACE(::testing::Message() << c.side << " by " << c.side << ", grid " << g << ", reach "
                                               << maxDistance);
-            PreplotPolygon expected;
-            std::string expectedMessage;
-            const bool expectedClosed = ScanAllNodesBoundary(expected, nodes, maxDistance, expectedMessage);
-            PreplotPolygon boundary;
-            std::string message;
-            EXPECT_EQ(ComputeNodeBoundary(boundary, nodes, maxDistance, message), expectedClosed);
-            EXPECT_EQ(message, expectedMessage);
-            EXPECT_EQ(Points(boundary.nodes), Points(expected.nodes));
-            rings += expectedClosed ? 1 : 0;
+            rings += ExpectTheBoundaryOfTheFullScan(nodes, maxDistance) ? 1 : 0;
         }
     }
     // Most grids close, so the rings themselves are compared and not only failures.
@@ -190,14 +196,7 @@ TEST(OBNPolygonsTest, ReachThatIsNoPositiveNumberSearchesEveryNode)
     const NodeVec square = Nodes({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, 50}});
     for (double reach : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
         SCOPED_TRACE(reach);
-        PreplotPolygon expected;
-        std::string expectedMessage;
-        const bool expectedClosed = ScanAllNodesBoundary(expected, square, reach, expectedMessage);
-        PreplotPolygon boundary;
-        std::string message;
-        EXPECT_EQ(ComputeNodeBoundary(boundary, square, reach, message), expectedClosed);
-        EXPECT_EQ(message, expectedMessage);
-        EXPECT_EQ(Points(boundary.nodes), Points(expected.nodes));
+        ExpectTheBoundaryOfTheFullScan(square, reach);
     }
 }
 
