@@ -57,7 +57,25 @@ bool IsRtfFile(const std::string& path) { return FilterEntryForFile({"rtf"}, pat
 
 }  // namespace
 
-TLogTextEdit::TLogTextEdit(QWidget* parent) : QTextEdit(parent) { setAcceptRichText(false); }
+TLogTextEdit::TLogTextEdit(QWidget* parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    // Any change but the control's own writes (a user's edit, a paste) makes the copy stale.
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (!m_OwnEdit)
+            m_PlainValid = false;
+    });
+}
+
+const QString& TLogTextEdit::PlainText()
+{
+    Flush();
+    if (!m_PlainValid) {
+        m_Plain = toPlainText();
+        m_PlainValid = true;
+    }
+    return m_Plain;
+}
 
 void TLogTextEdit::InsertPending()
 {
@@ -65,7 +83,12 @@ void TLogTextEdit::InsertPending()
     const bool modified = text->isModified();
     QTextCursor cursor(text);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText((m_HasLines ? QStringLiteral("\n") : QString()) + m_Pending.join('\n'));
+    const QString added = (m_HasLines ? QStringLiteral("\n") : QString()) + m_Pending.join('\n');
+    m_OwnEdit = true;
+    cursor.insertText(added);
+    m_OwnEdit = false;
+    if (m_PlainValid)
+        m_Plain += added;
     text->setModified(modified);
     m_HasLines = true;
     m_Pending.clear();
@@ -83,14 +106,18 @@ void TLogTextEdit::Flush()
 std::string TLogTextEdit::Text()
 {
     Flush();
-    return toPlainText().toStdString();
+    return PlainText().toStdString();
 }
 
 void TLogTextEdit::SetText(const QString& text)
 {
     m_Pending.clear();
     const bool modified = document()->isModified();
+    m_OwnEdit = true;
     setPlainText(text);
+    m_OwnEdit = false;
+    m_Plain = text;
+    m_PlainValid = true;
     document()->setModified(modified);
     m_HasLines = !text.isEmpty();
 }
@@ -173,7 +200,13 @@ void TLogTextEdit::UpdateLastLine(const QString& line, int matchLength, int star
     const bool modified = document()->isModified();
     QTextCursor cursor(last);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    m_OwnEdit = true;
     cursor.insertText(line);
+    m_OwnEdit = false;
+    if (m_PlainValid) {
+        m_Plain.truncate(m_Plain.lastIndexOf(u'\n') + 1);
+        m_Plain += line;
+    }
     document()->setModified(modified);
 }
 
@@ -223,7 +256,7 @@ bool TLogTextEdit::WriteFile(const std::string& path, bool plain, std::string& e
     Flush();
     std::string bytes;
     if (plain) {
-        const std::string text = toPlainText().toStdString();
+        const std::string text = PlainText().toStdString();
         bytes = EncodeTextFile(m_HasLines ? text + "\n" : text, m_Encoding, m_LineEnd);
     } else {
         bytes = App::RTFWriter::ToRTF(RichDocumentOf(*document()));
@@ -234,7 +267,7 @@ bool TLogTextEdit::WriteFile(const std::string& path, bool plain, std::string& e
 void TLogTextEdit::ApplyFilter(const std::u16string& phrase, bool caseSensitive, QWidget* waitPanel)
 {
     Flush();
-    const QString all = m_HasLines ? toPlainText() : QString();
+    const QString all = m_HasLines ? PlainText() : QString();
     if (!m_Filtered) {
         m_Unfiltered = all;
         m_UnfilteredHasLines = m_HasLines;
@@ -300,7 +333,7 @@ void TLogTextEdit::RemoveFilter()
 bool TLogTextEdit::FindNext(const std::u16string& find, bool down, const FindOptions& options)
 {
     Flush();
-    const std::u16string text = toPlainText().toStdU16String();
+    const std::u16string text = PlainText().toStdU16String();
     QTextCursor cursor = textCursor();
     const std::optional<int> hit = down ? FindDown(text, find, cursor.selectionEnd(), options)
                                         : FindUp(text, find, cursor.selectionStart(), options);
@@ -325,7 +358,7 @@ ReplaceAllResult TLogTextEdit::ReplaceAllText(const std::u16string& find, const 
 {
     Flush();
     const QTextCursor cursor = textCursor();
-    ReplaceAllResult result = ReplaceAll(toPlainText().toStdU16String(), find, replacement, cursor.selectionStart(),
+    ReplaceAllResult result = ReplaceAll(PlainText().toStdU16String(), find, replacement, cursor.selectionStart(),
                                          cursor.selectionEnd() - cursor.selectionStart(), options);
     if (result.count > 0) {
         QTextCursor all(document());

@@ -109,6 +109,12 @@ private:
 
     TextEncoding m_Encoding = TextEncoding::Utf8;
     std::string m_LineEnd = "\r\n";
+    // The shown text as plain text, kept up to date by the control's own writes so
+    // that filters and finds need not read a long log back from the document.
+    const QString& PlainText();
+    QString m_Plain;
+    bool m_PlainValid = false;
+    bool m_OwnEdit = false;
     bool m_PlainText = true;
     bool m_HasLines = false;
     QStringList m_Pending;
