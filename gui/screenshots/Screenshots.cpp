@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPixmap>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +97,19 @@ const std::vector<Screenshot>& Screenshots()
          [] {
              auto view = std::make_unique<Gui::TLogView>();
              view->setWindowTitle("Log");
+             // scripts/screenshots hands over the log of a real run; without it, a few lines.
+             if (const char* log = std::getenv("KORVATEL_SCREENSHOT_LOG")) {
+                 QFile file(log);
+                 if (file.open(QIODevice::ReadOnly)) {
+                     for (QByteArray line : file.readAll().split('\n')) {
+                         if (line.endsWith('\r'))
+                             line.chop(1);
+                         view->AddLine(line.toStdString());
+                     }
+                     view->Text();
+                     return view;
+                 }
+             }
              for (const char* line :
                   {"Checking project survey3d ...", "Processing version 1", "  Sail lines: 20, 100 m apart",
                    "  CMP lines: 80", "  Full-fold polygon: 1 polygon, 4 nodes", "Writing P1/11 file ...",
