@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 
 #include "domain/epsg/entities/Entity.h"
 #include "domain/epsg/entities/EntityRecords.h"
@@ -42,6 +43,31 @@ int IntegrityImage(std::int32_t status)
 }
 
 }  // namespace
+
+std::vector<Domain::EPSG::EntitySummary> ReadAllSummaries(Domain::EPSG::EPSG_DAO* dao)
+{
+    std::vector<Domain::EPSG::EntitySummary> summaries;
+    try {
+        if (dao)
+            dao->GetAllSummaries(summaries);
+    } catch (const std::exception&) {
+        summaries.clear();
+    }
+    return summaries;
+}
+
+std::vector<Domain::EPSG::EntitySummary> ReadSummaries(Domain::EPSG::EPSG_DAO* dao,
+                                                       const Domain::EPSG::Filter& filter)
+{
+    std::vector<Domain::EPSG::EntitySummary> summaries;
+    try {
+        if (dao)
+            dao->GetSummaries(summaries, filter);
+    } catch (const std::exception&) {
+        summaries.clear();
+    }
+    return summaries;
+}
 
 int ListImageColumnWidth(int width) { return std::max(width * 5 / 100, 20); }
 
@@ -153,10 +179,7 @@ void ListControlMediator::Fill(const std::vector<Domain::EPSG::EntitySummary>& s
 
 void ListControlMediator::FillFromDAO(Domain::EPSG::EPSG_DAO* dao)
 {
-    std::vector<Domain::EPSG::EntitySummary> summaries;
-    if (dao)
-        dao->GetAllSummaries(summaries);
-    Fill(summaries);
+    Fill(ReadAllSummaries(dao));
 }
 
 void ListControlMediator::FillFiltered(Domain::EPSG::EPSG_DAO* dao, int filterType)
@@ -166,10 +189,7 @@ void ListControlMediator::FillFiltered(Domain::EPSG::EPSG_DAO* dao, int filterTy
 
 void ListControlMediator::FillWithFilter(Domain::EPSG::EPSG_DAO* dao, const Domain::EPSG::Filter& filter)
 {
-    std::vector<Domain::EPSG::EntitySummary> summaries;
-    if (dao)
-        dao->GetSummaries(summaries, filter);
-    Fill(summaries);
+    Fill(ReadSummaries(dao, filter));
 }
 
 void ListControlMediator::AddItem(const Domain::EPSG::EntitySummary& summary) { view.AppendItem(MakeItem(summary)); }

@@ -58,6 +58,12 @@ public:
     virtual void SetItemIndex(int index) = 0;
 };
 
+// The summaries of a table, every one or those passing a filter; empty without
+// a table or when the store cannot be read (failed open, closed connection).
+std::vector<Domain::EPSG::EntitySummary> ReadAllSummaries(Domain::EPSG::EPSG_DAO* dao);
+std::vector<Domain::EPSG::EntitySummary> ReadSummaries(Domain::EPSG::EPSG_DAO* dao,
+                                                       const Domain::EPSG::Filter& filter);
+
 // Column widths for a control `width` pixels wide.
 int ListImageColumnWidth(int width);  // image, number and deprecated columns
 int ListCodeColumnWidth(int width);   // code and kind columns

@@ -1,0 +1,203 @@
+#include "gui/crs/qt/ColumnMediators.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "gui/crs/qt/EntityListModel.h"
+
+namespace Gui {
+
+namespace {
+
+// Swallows wheel events of the object it watches.
+class WheelBlocker : public QObject {
+public:
+    explicit WheelBlocker(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void SetUpTable(QTableView* table)
+{
+    table->horizontalHeader()->hide();
+    table->horizontalHeader()->setMinimumSectionSize(0);
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setWordWrap(false);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+}
+
+}  // namespace
+
+class ComboListView : public ListView {
+public:
+    explicit ComboListView(QComboBox* comboBox)
+        : combo(comboBox), model(new EntityListModel(comboBox)), popup(new QTableView)
+    {
+        combo->setModel(model);
+        SetUpTable(popup);
+        combo->setView(popup);  // the combo owns the popup from here
+        combo->installEventFilter(new WheelBlocker(combo));
+        combo->setFocusPolicy(Qt::StrongFocus);
+    }
+
+    int GetWidth() const override { return combo->width(); }
+    void AddColumn(const ListColumn& column) override
+    {
+        model->AddColumn(column);
+        popup->setColumnWidth(model->columnCount() - 1, column.width);
+        UpdatePopupWidth();
+    }
+    void SetColumnWidth(int index, int width) override
+    {
+        popup->setColumnWidth(index, width);
+        UpdatePopupWidth();
+    }
+    void SetIncrementalLookup(int textIndex) override
+    {
+        const int column = model->ColumnOfText(textIndex);
+        if (column >= 0)
+            combo->setModelColumn(column);
+    }
+    const std::vector<ListItem>& GetItems() const override { return model->GetItems(); }
+    void SetItems(std::vector<ListItem> items) override
+    {
+        model->SetItems(std::move(items));
+        combo->setCurrentIndex(-1);
+    }
+    void AppendItem(ListItem item) override
+    {
+        const int index = combo->currentIndex();
+        model->AppendItem(std::move(item));
+        combo->setCurrentIndex(index);
+    }
+    void RemoveItem(int index) override { model->RemoveItem(index); }
+    int GetItemIndex() const override { return combo->currentIndex(); }
+    void SetItemIndex(int index) override { combo->setCurrentIndex(index); }
+
+    QComboBox* combo;
+    EntityListModel* model;
+    QTableView* popup;
+
+private:
+    void UpdatePopupWidth()
+    {
+        int width = 0;
+        for (const ListColumn& column : model->GetColumns())
+            width += column.width;
+        popup->setMinimumWidth(width);
+    }
+};
+
+class TableListView : public ListView {
+public:
+    explicit TableListView(QTableView* tableView) : table(tableView), model(new EntityListModel(tableView))
+    {
+        table->setModel(model);
+        SetUpTable(table);
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+    int GetWidth() const override { return table->width(); }
+    void AddColumn(const ListColumn& column) override
+    {
+        model->AddColumn(column);
+        table->setColumnWidth(model->columnCount() - 1, column.width);
+    }
+    void SetColumnWidth(int index, int width) override { table->setColumnWidth(index, width); }
+    void SetIncrementalLookup(int textIndex) override { lookupColumn = std::max(model->ColumnOfText(textIndex), 0); }
+    const std::vector<ListItem>& GetItems() const override { return model->GetItems(); }
+    void SetItems(std::vector<ListItem> items) override { model->SetItems(std::move(items)); }
+    void AppendItem(ListItem item) override { model->AppendItem(std::move(item)); }
+    void RemoveItem(int index) override { model->RemoveItem(index); }
+    int GetItemIndex() const override
+    {
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+    void SetItemIndex(int index) override
+    {
+        if (index < 0 || index >= model->rowCount()) {
+            table->selectionModel()->clear();
+            return;
+        }
+        const QModelIndex current = model->index(index, lookupColumn);
+        table->selectionModel()->setCurrentIndex(current,
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        table->scrollTo(current);
+    }
+
+    QTableView* table;
+    EntityListModel* model;
+    int lookupColumn = 0;
+};
+
+namespace Detail {
+ComboViewHolder::ComboViewHolder(QComboBox* combo) : comboView(std::make_unique<ComboListView>(combo)) {}
+ComboViewHolder::~ComboViewHolder() = default;
+TableViewHolder::TableViewHolder(QTableView* table) : tableView(std::make_unique<TableListView>(table)) {}
+TableViewHolder::~TableViewHolder() = default;
+}  // namespace Detail
+
+ColumnComboMediator::ColumnComboMediator(QComboBox* combo, ListLayout layout)
+    : ComboViewHolder(combo), ListControlMediator(*comboView)
+{
+    ActivateImages();
+    SetLayout(layout);
+}
+
+ColumnComboMediator::~ColumnComboMediator() = default;
+
+QComboBox* ColumnComboMediator::GetCombo() const { return comboView->combo; }
+
+EntityListModel* ColumnComboMediator::GetModel() const { return comboView->model; }
+
+QTableView* ColumnComboMediator::GetPopup() const { return comboView->popup; }
+
+void ColumnComboMediator::SetImageList(EPSGImageList list) { comboView->model->SetImageList(list); }
+
+CRS_ColumnComboMediator::CRS_ColumnComboMediator(QComboBox* combo, QAbstractButton* selectButton)
+    : ColumnComboMediator(combo, ListLayout::WithKind)
+{
+    SetButtonImage(selectButton, SelectEntityButtonImage);
+}
+
+CRSIntegrity_ColumnComboMediator::CRSIntegrity_ColumnComboMediator(QComboBox* combo, QAbstractButton* selectButton)
+    : ColumnComboMediator(combo, ListLayout::Integrity)
+{
+    SetButtonImage(selectButton, SelectEntityButtonImage);
+    SetImageList(IntegrityStatusImageList_16);
+}
+
+ColumnListBoxMediator::ColumnListBoxMediator(QTableView* table, ListLayout layout)
+    : TableViewHolder(table), ListControlMediator(*tableView)
+{
+    ActivateImages();
+    SetLayout(layout);
+}
+
+ColumnListBoxMediator::~ColumnListBoxMediator() = default;
+
+QTableView* ColumnListBoxMediator::GetTable() const { return tableView->table; }
+
+EntityListModel* ColumnListBoxMediator::GetModel() const { return tableView->model; }
+
+CRS_ColumnListBoxMediator::CRS_ColumnListBoxMediator(QTableView* table)
+    : ColumnListBoxMediator(table, ListLayout::WithKind)
+{
+}
+
+}  // namespace Gui
