@@ -13,6 +13,10 @@
 
 namespace Fuzz {
 
+// Whole files above this size are passed over: a run is to find faults, not to
+// measure how long a large file takes.
+constexpr std::size_t MaxFileSize = 256 * 1024;
+
 inline const std::filesystem::path& Folder()
 {
     static const std::filesystem::path folder = [] {

@@ -1,6 +1,7 @@
 // Writes the small valid seed files of every fuzz target into <folder>/<target>/.
 // The NTv2 seeds are crops of the grids Debian's proj-data ships, made with the
-// program's own cropping and writers; the other seeds are made here.
+// program's own cropping and writers; the P1/11 and P6/11 seeds are the files the
+// preplot run of the example projects writes; the other seeds are made here.
 //   korvatel_fuzz_seeds <folder>
 
 #include "app/AppTypes.h"
@@ -11,12 +12,18 @@
 #include "domain/project/model/ProjectSection.h"
 #include "graphics/shapefiles/ShapeFileWriter.h"
 #include "graphics/shapefiles/ShapeRecords.h"
+#include "gui/main/BatchRunController.h"
+#include "gui/main/CommandLine.h"
+#include "gui/main/PreplotOutputInstall.h"
+#include "tools/ReferenceStoreBuilder.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +92,84 @@ std::string NadconGrid(float base)
         for (int c = 0; c < columns; ++c)
             PutWord(bytes, record * (r + 1) + 4 + 4 * c, std::bit_cast<std::uint32_t>(base + 0.1f * r + 0.2f * c));
     return bytes;
+}
+
+// A geodetic parameter file: one value per line, lines counted from 0, CR LF ends.
+std::string GeoFile(const std::map<int, std::string>& values)
+{
+    std::string bytes;
+    const int count = values.rbegin()->first + 1;
+    for (int line = 0; line < count; ++line) {
+        const auto found = values.find(line);
+        bytes += (found != values.end() ? found->second : std::string()) + "\r\n";
+    }
+    return bytes;
+}
+
+// The output files of the example project's preplot run ("korvatel --run"), made
+// in a copy of the project under the scratch folder with the reference store built
+// there; the files are named by their extension (upper case, as written).
+std::vector<fs::path> ExampleOutputs(const fs::path& scratch, const std::string& example)
+{
+    const fs::path folder = scratch / example;
+    fs::create_directories(folder);
+    fs::copy(fs::path(KORVATEL_SOURCE_DIR) / "examples" / example, folder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    namespace E = Domain::EPSG;
+    const std::string databases = (scratch / "Databases").string();
+    E::InstallResult installed;
+    std::string error;
+    if (!E::InstallReferenceData(databases, E::ReferenceStoreBuilder(), E::DefaultProjGridFolder, installed, error)) {
+        std::fprintf(stderr, "no reference store, no %s seeds: %s\n", example.c_str(), error.c_str());
+        return {};
+    }
+    std::ostringstream log;
+    Gui::BatchRunController run(log, log, false);
+    run.databasesFolder = databases;
+    Gui::CommandLineOptions options;
+    options.run = true;
+    options.projectPath = (folder / (example + ".kvprj")).string();
+    if (run.Run(options) != Gui::ExitCode::Success) {
+        std::fprintf(stderr, "the %s run failed, no seeds from it:\n%s", example.c_str(), log.str().c_str());
+        return {};
+    }
+    std::vector<fs::path> outputs;
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "Output"))
+        if (entry.is_regular_file())
+            outputs.push_back(entry.path());
+    return outputs;
+}
+
+// The P1/11 file's common header records under a P2/11 identification, then P2/11
+// header and data records.
+std::string P211Body(const std::string& p111)
+{
+    std::string body = "OGP,OGP P2,2,1.1,1,2024:01:31,12:00:00,survey.p211,Vorn Limited\r\n";
+    std::istringstream lines(p111);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("HC,", 0) == 0)
+            body += line + "\n";
+    for (const char* line : {
+             "H2,0,0,0,Line Prefix,ABC",
+             "H2,0,0,1,Acquisition Line Details,,L1,,",
+             "H2,0,1,0,Preplot Record Type Definition,1,1&2&3,,1,Sail line,1,2,1,4,1,2,5",
+             "H2,0,2,1,12,3,1001,1.0,2.0,,3.0,4.0,,,1002,1.1,2.1,,3.1,4.1,,,1003,1.2,2.2,,3.2,4.2,,",
+             "H2,0,3,0,Magnetic Variation Description,Applied in real time",
+             "H2,0,3,2,Magnetic Variation Data,1,1.0,2.0,,0.5,0.01,2,1.1,2.1",
+             "H2,0,5,0,Tidal Correction Definition,1,Port A,GB,3,4,1.0,2.0,,1,1,1,1,,,0",
+             "H2,0,5,1,Tidal Correction Harmonic Data,1,M2,10.0,1.2,28.98,XDO,",
+             "H2,1,2,0,1,1",
+             "H2,1,3,0,1,0",
+             "H2,2,0,0,1,Module,8,1.0,1,1,1.0,100.0,50.0,100.0,51.0",
+             "H2,3,1,0,1,1,SN1,0.0,1.0,2.0,150,1,,0.0,1.0,2.0,150",
+             "E2,1,0,0,12,34,1001,2001,12:00:00,1;2",
+             "T2,1,1,0,1,2,3,12:00:00,9.5,0.1,7,0.2,8,0.3,9",
+             "T2,5,4,0,1,10.5,12:00:00,,2,11.5,12:00:01,,3,12.5,12:00:02,",
+             "T2,3,3,1,1,2,3,1001,1001,1,12:00:00,1,A,B,C,0.1,0.2,0.3,0.4,,2,A",
+             "E2,1,0,0,12,34,1002,2002,12:00:10,1;2",
+         })
+        body += std::string(line) + "\r\n";
+    return body;
 }
 
 }  // namespace
@@ -238,6 +323,44 @@ int main(int argc, char** argv)
           "ExclusionPolyFileCount=1\r\n[2_ExclusionPolyFiles_0]\r\nFormat=<<EN>>\r\n"
           "[2_Graphics]\r\nGraphicsFilesCount=2\r\nGraphicsFileName_1=coast.dxf\r\n"
           "[2_Coastline]\r\nCoastlineResolution=MediumRes\r\n");
+    {
+        // Whole exchange files: the examples' P1/11 and P6/11 files (the OBN one with
+        // receiver records), a P2/11 body, and for the P6 import also the P6/98 files.
+        const fs::path scratch = out / "example_runs";
+        Gui::InstallPreplotOutput();
+        for (const std::string example : {"survey3d", "obn"}) {
+            for (const fs::path& output : ExampleOutputs(scratch, example)) {
+                const std::string extension = output.extension().string();
+                const std::string name = example + extension;
+                if (extension == ".P111" || extension == ".P611")
+                    Write(out / "px11_file" / name, ReadAll(output));
+                if (extension == ".P611" || extension == ".P698")
+                    Write(out / "p6_import" / name, ReadAll(output));
+                if (extension == ".P111" && example == "survey3d")
+                    Write(out / "px11_file" / "p2_body.P211", P211Body(ReadAll(output)));
+            }
+        }
+        fs::remove_all(scratch);
+    }
+
+    // Geodetic parameter files for the import: the ED50 file above; ED50 on UTM zone 31
+    // north (file projection type 0); NAD27 on a Lambert conic with two standard
+    // parallels (type 5) in US survey feet; WGS 84 on a polar stereographic (type 9).
+    Write(out / "geo_import" / "ed50.geo", ReadAll(out / "geo_file" / "ed50.geo"));
+    Write(out / "geo_import" / "ed50_utm31.geo",
+          GeoFile({{1, "-87"}, {2, "-98"}, {3, "-121"}, {4, "1"}, {5, "0"}, {6, "0"}, {7, "1.5"}, {8, "6378388"},
+                   {9, "297"}, {10, "0"}, {11, "ED50"}, {12, "21"}, {14, "0"}, {15, "1"}, {16, "30"},
+                   {19, "ED50 UTM 31"}, {20, "  3  00  00.0000E"}, {21, "  0  00  00.0000N"}, {22, "500000"},
+                   {23, "0"}, {24, "0.9996"}}));
+    Write(out / "geo_import" / "nad27_lambert_feet.geo",
+          GeoFile({{1, "-8"}, {2, "160"}, {3, "176"}, {8, "6378206.4"}, {9, "294.978698214"}, {10, "0"},
+                   {11, "NAD27"}, {12, "8"}, {14, "5"}, {15, "0.3048006096"}, {19, "Texas South Central"},
+                   {20, " 28  23  00.0000N"}, {21, " 30  17  00.0000N"}, {22, " 99  00  00.0000W"},
+                   {23, "2000000"}, {24, "0"}, {25, " 27  50  00.0000N"}, {26, "1"}}));
+    Write(out / "geo_import" / "wgs84_polar.geo",
+          GeoFile({{8, "6378137"}, {9, "298.257223563"}, {10, "0"}, {11, "WGS 84"}, {12, "27"}, {14, "9"},
+                   {15, "1"}, {19, "Polar stereographic north"}, {20, " 90  00  00.0000N"}, {21, "0.994"},
+                   {22, "  0  00  00.0000E"}, {23, "2000000"}, {24, "2000000"}, {25, "1"}}));
     Write(out / "point_converter" / "points", "51.5\t1.5\t500000\t6000000\n\t\t\t\n52 30 0.0 N\t003 00 0.0 E\t\t\n");
     return 0;
 }
