@@ -3,7 +3,8 @@
 // each reported record's messages, and the reference EPSG store, so that reference
 // registration, the secondary checks, the integrity checker's header and record
 // checks and the mapping of the header onto EPSG entities all run. Then the integrity
-// checker once more over the header as read to the end.
+// checker once more over the header as read to the end, without the store this time
+// (the reader's own checker mapped it already, and the mapping is the slow part).
 #include "domain/px11/checks/PxRecordsVariantData.h"
 #include "domain/px11/checks/integrity/Px11IntegrityChecker.h"
 #include "domain/px11/header/Px11Header.h"
@@ -64,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     Domain::Px11Header rejected;
     Domain::PxRecordsVariantData variantData;
-    Domain::Px11IntegrityChecker checker(format, EveryCheck(), &reader.GetHeader(), &rejected, &variantData,
-                                         databases);
+    Domain::Px11IntegrityChecker checker(format, EveryCheck(), &reader.GetHeader(), &rejected, &variantData, "");
     checker.CheckHeader();
     (void)checker.GetMappedCRSSummaries();
     (void)checker.GetCheckedVersions();
