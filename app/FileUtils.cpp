@@ -235,6 +235,24 @@ std::string ToForwardSlashes(std::string_view path)
     return result;
 }
 
+std::string GetCanonicalPath(std::string_view path)
+{
+    if (path.empty())
+        return {};
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(fs::path(path), error);
+    if (error)
+        return fs::path(path).lexically_normal().string();
+    return canonical.string();
+}
+
+bool IsSameFile(std::string_view first, std::string_view second)
+{
+    if (first.empty() || second.empty())
+        return false;
+    return GetCanonicalPath(first) == GetCanonicalPath(second);
+}
+
 // ---------------------------------------------------------------------------
 // Folders and program paths
 

@@ -50,6 +50,12 @@ std::string NextNumberedFileName(std::string_view path);
 std::string PreviousNumberedFileName(std::string_view path);
 // "\" turned into "/".
 std::string ToForwardSlashes(std::string_view path);
+// The identity of a file path: std::filesystem::weakly_canonical, so "/a/b/../p.kvprj"
+// and "/a/p.kvprj" (and a symbolic link to it) are one file; letter case counts.
+// An empty path stays empty.
+std::string GetCanonicalPath(std::string_view path);
+// GetCanonicalPath of both equal; two empty paths are not one file.
+bool IsSameFile(std::string_view first, std::string_view second);
 
 // ---------------------------------------------------------------------------
 // Folders and program paths

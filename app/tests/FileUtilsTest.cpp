@@ -245,3 +245,20 @@ TEST(ProgramPathTest, ConfigHomeFollowsXdgConfigHomeElseHome)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileUtilsTest, SameFileIsDecidedOnCanonicalPaths)
+{
+    fs::create_directories(folder / "a" / "b");
+    const std::string project = PathOf("a/p.kvprj");
+    EXPECT_TRUE(Utils::IsSameFile(PathOf("a/b/../p.kvprj"), project));
+    EXPECT_TRUE(Utils::IsSameFile(PathOf("a/./p.kvprj"), project));
+    EXPECT_FALSE(Utils::IsSameFile(PathOf("a/P.kvprj"), project));  // letter case counts
+    EXPECT_FALSE(Utils::IsSameFile("", ""));
+    fs::create_symlink(folder / "a", folder / "link");
+    EXPECT_TRUE(Utils::IsSameFile(PathOf("link/p.kvprj"), project));
+    EXPECT_EQ(Utils::GetCanonicalPath(""), "");
+}
+
+}  // namespace

@@ -39,21 +39,6 @@ bool RunWritesPDF(const Domain::KorvatelProject& project)
     return project.output.output_report_pdf || project.output.output_map_pdf;
 }
 
-void ResolveInputPaths(Domain::KorvatelProject& project)
-{
-    const std::filesystem::path projectFolder = std::filesystem::path(project.path).parent_path();
-    auto resolve = [&projectFolder](std::string& path) {
-        if (!path.empty() && std::filesystem::path(path).is_relative())
-            path = (projectFolder / path).lexically_normal().string();
-    };
-    resolve(project.geometry.polyfile_parms.data_file_path);
-    resolve(project.geometry.linefile_parms.data_file_path);
-    for (Domain::ExdatParms& parms : project.geometry.excl_polyfile_parms)
-        resolve(parms.data_file_path);
-    resolve(project.obn.nodefile_parms.data_file_path);
-    resolve(project.obn.poly_file);
-}
-
 BatchRunController::BatchRunController(std::ostream& out, std::ostream& err, bool isTerminal)
     : output(out, isTerminal), err(err)
 {
@@ -110,7 +95,6 @@ int BatchRunController::Run(const CommandLineOptions& options)
     Domain::KorvatelProject project;
     if (!ReadProject(options, project))
         return ExitCode::RunFailed;
-    ResolveInputPaths(project);
 
     Logger logger(false);
     logger.AddStream(new TerminalLogStream(output));

@@ -61,8 +61,5 @@ private:
 
 // True when the project's selected outputs include a PDF file.
 bool RunWritesPDF(const Domain::KorvatelProject& project);
-// Input file paths given relative to the project file's folder, made whole,
-// so that a project runs from any working folder.
-void ResolveInputPaths(Domain::KorvatelProject& project);
 
 }  // namespace Gui

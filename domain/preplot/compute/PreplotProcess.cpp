@@ -10,6 +10,7 @@
 #include "domain/project/data/ModuleDataSupport.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/data/PreplotPolygonNode.h"
+#include "domain/project/model/InputPaths.h"
 #include "domain/project/model/ProjectEnums.h"
 
 #include <array>
@@ -249,7 +250,8 @@ void PreplotProcess::WriteOutputs()
         AddError("Cannot create output folder:\n\n" + folder);
         return;
     }
-    if (data->project.IsOBN() && !std::filesystem::exists(data->project.obn.poly_file, error)) {
+    if (data->project.IsOBN() &&
+        !std::filesystem::exists(ResolveInputPath(data->project.GetProjectDir(), data->project.obn.poly_file), error)) {
         // Problems of this write are not the run's.
         ModuleCoordsFiles files(*data);
         (void)files.files.WriteSurveyPolygonFile();

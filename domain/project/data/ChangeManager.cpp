@@ -79,25 +79,37 @@ ChangeManager::ChangeManager(std::string preplotDBPath) : preplotDBPath(std::mov
 
 bool ChangeManager::RecordChanges(const KorvatelProject& project, const std::string& userName)
 {
+    ProjectChange changes;
+    return TakeChanges(project, changes) && StoreChanges(changes, project.current_version, userName);
+}
+
+bool ChangeManager::TakeChanges(const KorvatelProject& project, ProjectChange& changes)
+{
+    changes = ProjectChange();
     // A project never saved has nothing to be compared with.
     std::error_code missing;
     if (!std::filesystem::exists(project.path, missing))
         return true;
     KorvatelProjectManager manager;
-    const ProjectChange changes = manager.GetChangesAgainstSavedProject(project);
+    ProjectChange taken = manager.GetChangesAgainstSavedProject(project);
     // Compared with an unreadable file every parameter would look changed.
     if (manager.HasErrors()) {
         AddError("Cannot read the saved project " + project.path + " to record its changes");
         AddMessagesFrom(manager);
         return false;
     }
+    changes = std::move(taken);
+    return true;
+}
+
+bool ChangeManager::StoreChanges(const ProjectChange& changes, int version, const std::string& userName)
+{
     if (changes.CountParmChanges() == 0)
         return true;
     std::unique_ptr<DB::PreplotDB> database = OpenChangeLog(preplotDBPath, *this);
     if (!database)
         return false;
     DB::ProjectParmChangeDao& dao = *database->projectParmChangeDao;
-    const int version = project.current_version;
     const App::TDateTime now = App::Now();
     try {
         // Every change of one save, or none of them.

@@ -13,6 +13,7 @@
 
 namespace Domain {
 class KorvatelProject;
+struct ProjectChange;
 struct ProjectParmChange;
 }  // namespace Domain
 
@@ -60,6 +61,12 @@ public:
     // stays the value before the first change). All rows or none: false, with
     // the reason, when the database cannot be opened or a statement fails.
     bool RecordChanges(const KorvatelProject& project, const std::string& userName);
+    // RecordChanges in two steps, for a save: the changes are taken from the saved
+    // file before it is overwritten and stored only once the new file is written.
+    // A project never saved has none; false, with the reason, when the file exists
+    // and cannot be read.
+    bool TakeChanges(const KorvatelProject& project, ProjectChange& changes);
+    bool StoreChanges(const ProjectChange& changes, int version, const std::string& userName);
     // Ordered by section; empty when the database cannot be read (see the errors).
     std::vector<ProjectParmChange> GetChangesOfVersion(int version);
     // The versions may come in either order; newest version first.

@@ -9,6 +9,7 @@
 #include "domain/project/data/ExternalDataReader.h"
 #include "domain/project/data/ExternalDataWriter.h"
 #include "domain/project/model/ExternalData.h"
+#include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/PreplotRecords.h"
 
@@ -87,9 +88,10 @@ bool CoordsFiles::RecordsToNodes(const std::vector<ExdatData>& records, NodeVec&
     return true;
 }
 
-bool CoordsFiles::ReadPolygonFile(const ExdatParms& parms, PreplotPolygon& polygon)
+bool CoordsFiles::ReadPolygonFile(const ExdatParms& storedParms, PreplotPolygon& polygon)
 {
     polygon.Clear();
+    const ExdatParms parms = Resolve(storedParms);
     const std::string& path = parms.data_file_path;
     if (Utils::Trim(path).empty())
         return false;
@@ -126,7 +128,7 @@ bool CoordsFiles::ReadPolygonFile(const ExdatParms& parms, PreplotPolygon& polyg
 bool CoordsFiles::ReadLineFile()
 {
     model.SetLineFileHasFSP(false);
-    const ExdatParms& parms = model.GetProjectParms().geometry.linefile_parms;
+    const ExdatParms parms = Resolve(model.GetProjectParms().geometry.linefile_parms);
     if (Utils::Trim(parms.data_file_path).empty()) {
         AddError("Line file not set, line data will not be read");
         return false;
@@ -246,7 +248,7 @@ bool CoordsFiles::WriteLineFile(const ExdatParms& parms)
 
 bool CoordsFiles::WriteExdatRecords(const ExdatParms& parms, const std::vector<ExdatData>& records)
 {
-    ExternalDataWriter writer(parms);
+    ExternalDataWriter writer(Resolve(parms));
     writer.SetDecimals(records, DelimitedDecimals);
     const bool written = writer.Write(records);
     AddMessagesFrom(writer);
@@ -255,7 +257,7 @@ bool CoordsFiles::WriteExdatRecords(const ExdatParms& parms, const std::vector<E
 
 bool CoordsFiles::ReadNodeFile()
 {
-    const ExdatParms& parms = model.GetProjectParms().obn.nodefile_parms;
+    const ExdatParms parms = Resolve(model.GetProjectParms().obn.nodefile_parms);
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
     if (!ReadRecords(reader, *this, records))
@@ -276,7 +278,7 @@ bool CoordsFiles::ReadNodeFile()
 
 bool CoordsFiles::ReadSourcePolygonFile()
 {
-    const std::string& path = model.GetProjectParms().obn.poly_file;
+    const std::string path = ResolvePath(model.GetProjectParms().obn.poly_file);
     std::vector<std::string> lines;
     if (!Utils::ReadLinesFromFile(path, lines)) {
         AddError("Unable to read file: " + path);
@@ -302,7 +304,7 @@ bool CoordsFiles::ReadSourcePolygonFile()
 
 bool CoordsFiles::WriteSurveyPolygonFile()
 {
-    const std::string& path = model.GetProjectParms().obn.poly_file;
+    const std::string path = ResolvePath(model.GetProjectParms().obn.poly_file);
     PreplotPolygon& polygon = model.GetSurveyPolygon();
     std::vector<ExdatData> records;
     SavePolygonNodes(polygon, records);
@@ -316,6 +318,18 @@ bool CoordsFiles::WriteSurveyPolygonFile()
         return false;
     }
     return true;
+}
+
+std::string CoordsFiles::ResolvePath(const std::string& storedPath) const
+{
+    return ResolveInputPath(model.GetProjectParms().GetProjectDir(), storedPath);
+}
+
+ExdatParms CoordsFiles::Resolve(const ExdatParms& parms) const
+{
+    ExdatParms resolved = parms;
+    resolved.data_file_path = ResolvePath(parms.data_file_path);
+    return resolved;
 }
 
 bool CoordsFiles::ConvertPolygonFileToCSV(ExdatParms& parms, std::string& message)

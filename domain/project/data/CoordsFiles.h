@@ -2,7 +2,8 @@
 // The coordinate files of a project: polygon files (survey and exclusion
 // polygons), the 2D line file of waypoints and the OBN node file, read and
 // written as external data files, and the OBN source polygon file (plain
-// "E,N" lines). Problems go to the error and warning lists.
+// "E,N" lines). Problems go to the error and warning lists. Relative file paths
+// are taken from the project file's folder.
 
 #include "app/GeometryUtils.h"
 #include "app/ModuleErrorHandler.h"
@@ -49,6 +50,10 @@ public:
     void CheckDuplicateNodes(const NodeVec& nodes);
 
 private:
+    // Stored input paths are relative to the project's folder or absolute; the files
+    // are read and written where they resolve, the stored paths stay as they are.
+    std::string ResolvePath(const std::string& storedPath) const;
+    ExdatParms Resolve(const ExdatParms& parms) const;
     // Grid nodes of the records; false when a geographic record cannot be converted.
     bool RecordsToNodes(const std::vector<ExdatData>& records, NodeVec& nodes) const;
 

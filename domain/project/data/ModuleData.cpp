@@ -7,6 +7,8 @@
 #include "domain/project/data/ModuleDataSupport.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 namespace Domain {
 
@@ -126,6 +128,30 @@ void ModuleData::DeleteLinesOfVersion(int version)
         const DB::SQLWhere filter("where version=? and type=?", {std::int64_t{version}, std::int64_t{type}});
         database->preplotLineDao->Delete(&filter);
     }
+}
+
+bool ModuleData::DeleteVersionData(int version)
+{
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
+    if (!IsUsable(database))
+        return false;
+    const DB::SQLWhere ofVersion("where version=?", {std::int64_t{version}});
+    try {
+        DB::TransactionGuard transaction(database->GetConnection());
+        for (DB::SQLiteDBDao* dao : std::initializer_list<DB::SQLiteDBDao*>{
+                 database->projectParmChangeDao, database->preplotLineDao, database->preplotPolygonDao}) {
+            if (!dao->Delete(&ofVersion)) {
+                AddError("Cannot delete version " + std::to_string(version) + " from " + GetPreplotDBPath(true) +
+                         ": " + dao->GetLastError());
+                return false;
+            }
+        }
+        transaction.Commit();
+    } catch (const DB::SQLiteException& error) {
+        AddError(error.what());
+        return false;
+    }
+    return true;
 }
 
 void ModuleData::RecomputeSailLineGeometry(int lineIndex)

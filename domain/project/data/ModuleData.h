@@ -43,6 +43,10 @@ public:
 
     // The stored sail, CMP and receiver lines of the version, with their segments.
     void DeleteLinesOfVersion(int version);
+    // Everything the project's own preplot database keeps of a deleted version (its
+    // parameter changes, lines and polygons) in one transaction: all or nothing,
+    // false with the reason in the error list.
+    bool DeleteVersionData(int version);
     // Grid length and azimuth of every segment of the sail line from its end
     // points, and, with a geodetic set-up, the ellipsoidal length and azimuths.
     void RecomputeSailLineGeometry(int lineIndex);

@@ -197,7 +197,6 @@ TEST_F(ExampleProjectTest, OpensAndPassesTheCheck)
     EXPECT_EQ(project.geodetic.selected_crs_code, 32631);
     EXPECT_EQ(project.GetNumSources(), 2);
     EXPECT_EQ(project.GetNumStreamers(), 2);
-    Gui::ResolveInputPaths(project);
     Domain::ModuleData model(App::DefaultDatabasesFolder());
     model.SetProject(project);
     EXPECT_FALSE(model.HasErrors()) << model.GetErrorText();

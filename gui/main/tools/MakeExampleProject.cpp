@@ -365,7 +365,6 @@ int main(int argc, char** argv)
     // Opened once as the main window opens it: the bin grid CRS and
     // transformation join the geodetic file, and the project must pass the check.
     Domain::KorvatelProject opened = project;
-    Gui::ResolveInputPaths(opened);
     Domain::ModuleData model(databasesFolder);
     model.SetProject(opened);
     App::KorvatelProjectChecker checker;

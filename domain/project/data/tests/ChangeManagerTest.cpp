@@ -186,3 +186,26 @@ TEST_F(ChangeManagerTest, AnUnopenableChangeLogGivesNoRowsAndAnError)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChangeManagerTest, ChangesTakenBeforeTheSaveAreStoredAfterIt)
+{
+    project.shot_points.interval = 25.0;
+    Save();
+    ChangeManager changes(DatabasePath());
+    project.shot_points.interval = 30.0;
+    Domain::ProjectChange taken;
+    ASSERT_TRUE(changes.TakeChanges(project, taken)) << changes.GetErrorText();
+    EXPECT_EQ(taken.CountParmChanges(), 1);
+    // Nothing is stored until the save has written the file.
+    EXPECT_TRUE(changes.GetChangesOfVersion(1).empty());
+    Save();
+    ASSERT_TRUE(changes.StoreChanges(taken, project.current_version, "anna")) << changes.GetErrorText();
+    const std::vector<ProjectParmChange> rows = changes.GetChangesOfVersion(1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].old_val, "25");
+    EXPECT_EQ(rows[0].new_val, "30");
+}
+
+}  // namespace

@@ -327,3 +327,32 @@ TEST_F(CoordsFilesTest, ConvertsGraphicsPolygonFileReferencesToCSV)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CoordsFilesTest, RelativePathsAreReadAndWrittenInTheProjectFolder)
+{
+    std::filesystem::create_directories(folder / "Input");
+    model.project.path = PathOf("survey.kvprj");
+    Write("Input/poly.csv", "0,0\n100,0\n100,100\n");
+    ExdatParms parms = Parms(ExdatType::Coords, "xy", "unused.csv", "");
+    parms.data_file_path = "Input/poly.csv";
+    CoordsFiles files(model);
+    PreplotPolygon polygon;
+    ASSERT_TRUE(files.ReadPolygonFile(parms, polygon)) << files.GetErrorText();
+    EXPECT_EQ(polygon.GetNodeCount(), 3);
+    EXPECT_EQ(parms.data_file_path, "Input/poly.csv");
+
+    parms.data_file_path = "Input/copy.csv";
+    ASSERT_TRUE(files.WritePolygonFile(parms, polygon)) << files.GetErrorText();
+    EXPECT_TRUE(std::filesystem::exists(folder / "Input" / "copy.csv"));
+
+    model.project.obn.poly_file = "Input/source.txt";
+    model.surveyPolygon = polygon;
+    ASSERT_TRUE(files.WriteSurveyPolygonFile());
+    ASSERT_TRUE(files.ReadSourcePolygonFile());
+    EXPECT_TRUE(std::filesystem::exists(folder / "Input" / "source.txt"));
+    EXPECT_EQ(model.project.obn.poly_file, "Input/source.txt");
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// What the template manager tells its owner, the main window controller, without
+// linking it.
+
+namespace Domain {
+
+class TemplateManagerObserver {
+public:
+    // A template's sections were copied into the open project.
+    virtual void TemplateApplied() = 0;
+
+protected:
+    ~TemplateManagerObserver() = default;
+};
+
+}  // namespace Domain

@@ -1,0 +1,14 @@
+#pragma once
+// Input file paths are stored as the user gave them, relative to the project's
+// folder or absolute; every reader and writer of an input file resolves them here.
+
+#include <string>
+
+namespace Domain {
+
+// The stored path made whole: a relative one ("Input/survey_polygon.csv") is taken
+// from the project folder, "\" read as "/"; an absolute or empty one is returned as it
+// is. Nothing on disk is touched.
+std::string ResolveInputPath(const std::string& projectFolder, const std::string& storedPath);
+
+}  // namespace Domain
