@@ -1,0 +1,43 @@
+#pragma once
+// The items of the Help menu and the documents they open.
+
+#include <string>
+#include <vector>
+
+namespace Gui {
+
+// The optional items of the Help menu.
+struct HelpMenuOptions {
+    bool OnlineServices = false;
+    bool Manual = true;
+    bool CRSManual = false;
+};
+
+// The tags of the Help menu's items.
+enum HelpMenuTag : int {
+    HelpSeparator = 0,
+    HelpManual = 1,
+    HelpCRSManual = 2,
+    HelpReleaseNotes = 4,
+    HelpOnlineServices = 5,
+    HelpCheckForUpdates = 7,
+    HelpAbout = 8,
+};
+
+struct HelpMenuItem {
+    bool operator==(const HelpMenuItem&) const = default;
+
+    std::string caption;  // "-" for a separator
+    int tag = HelpSeparator;
+};
+
+// In menu order.
+std::vector<HelpMenuItem> GetHelpMenuItems(const HelpMenuOptions& options);
+// The document an item opens, relative to the help folder ("Manual/Korvatel_Manual.pdf");
+// empty for the items that open none.
+std::string GetHelpDocument(int tag, const std::string& productName);
+// The installed data folder the documents live in: <prefix>/share/korvatel beside
+// the program's <prefix>/bin.
+std::string GetHelpFolder();
+
+}  // namespace Gui
