@@ -1,0 +1,148 @@
+#include "gui/common/qt/WinParmsMediator.h"
+
+#include "app/IniSettings.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace Gui {
+
+namespace {
+
+constexpr const char* PlacementSection = "Window";
+
+enum WindowStateCode : int { StateNormal = 0, StateMinimised = 1, StateMaximised = 2 };
+
+}  // namespace
+
+WinParms GetWinParms(const QWidget* form)
+{
+    WinParms parms;
+    parms.visible = true;
+    if (form == nullptr)
+        return parms;
+    const QRect bounds = form->isWindow() ? form->normalGeometry() : form->geometry();
+    // A window never shown has no normal geometry yet.
+    const QRect normal = bounds.isValid() ? bounds : form->geometry();
+    parms.top = normal.top();
+    parms.left = normal.left();
+    parms.height = normal.height();
+    parms.width = normal.width();
+    const Qt::WindowStates state = form->windowState();
+    parms.state = state.testFlag(Qt::WindowMaximized) || state.testFlag(Qt::WindowFullScreen) ? StateMaximised
+                  : state.testFlag(Qt::WindowMinimized)                                       ? StateMinimised
+                                                                                              : StateNormal;
+    parms.visible = form->isVisible();
+    return parms;
+}
+
+bool IsOnMonitor(const QWidget* form)
+{
+    if (form == nullptr)
+        return false;
+    const QRect bounds = form->frameGeometry();
+    for (const QPoint& point : {bounds.center(), bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(),
+                                bounds.bottomRight()}) {
+        if (QGuiApplication::screenAt(point) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+void SetWinParms(QWidget* form, const WinParms& parms)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (form == nullptr || screen == nullptr)
+        return;
+    const QRect workArea = screen->availableGeometry();
+    WinParms placed;
+    if (!ClampWinParms(parms, workArea.width(), workArea.height(), screen->virtualGeometry().width(), placed))
+        return;
+    const QRect previous = form->geometry();
+    form->setGeometry(placed.left, placed.top, placed.width, placed.height);
+    if (!IsOnMonitor(form))
+        form->setGeometry(previous);
+}
+
+class WinParmsMediator::EventFilter : public QObject {
+public:
+    explicit EventFilter(WinParmsMediator& mediator) : mediator(mediator) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!mediator.shown) {
+                mediator.Restore();
+                mediator.shown = true;
+            }
+            break;
+        case QEvent::Hide:
+        case QEvent::Close:
+            mediator.resizeTimer->stop();
+            mediator.Save();
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+            // Written once the drag has settled, not at every step of it.
+            if (mediator.shown)
+                mediator.resizeTimer->start();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    WinParmsMediator& mediator;
+};
+
+WinParmsMediator::WinParmsMediator(QWidget* form, const std::string& name, const std::string& iniPath)
+    : form(form), name(name), iniPath(iniPath), filter(std::make_unique<EventFilter>(*this)),
+      resizeTimer(std::make_unique<QTimer>())
+{
+    resizeTimer->setSingleShot(true);
+    resizeTimer->setInterval(ResizeSettleMilliseconds);
+    QObject::connect(resizeTimer.get(), &QTimer::timeout, resizeTimer.get(), [this] { Save(); });
+    if (form != nullptr)
+        form->installEventFilter(filter.get());
+}
+
+WinParmsMediator::~WinParmsMediator()
+{
+    resizeTimer->stop();
+    if (form) {
+        Save();
+        form->removeEventFilter(filter.get());
+    }
+}
+
+void WinParmsMediator::SetMinimumSizeToCurrent()
+{
+    if (form)
+        form->setMinimumSize(form->size());
+}
+
+void WinParmsMediator::Save()
+{
+    if (!form)
+        return;
+    App::IniSettings ini(iniPath, false, App::IniSettings::DefaultMaxListLength);
+    ini.WriteWindowPlacement(PlacementSection, name, GetWinParms(form));
+}
+
+void WinParmsMediator::Restore()
+{
+    if (!form)
+        return;
+    const App::IniSettings ini(iniPath, true, App::IniSettings::DefaultMaxListLength);
+    WinParms defaults;
+    defaults.visible = true;
+    SetWinParms(form, ini.ReadWindowPlacement(PlacementSection, name, defaults));
+}
+
+}  // namespace Gui

@@ -1,0 +1,54 @@
+#pragma once
+// The saved placement of a window: restored at its first show, written to the
+// settings file (section "Window", keys name + "_Top", "_Left", "_Height",
+// "_Width", "_State", "_Visible") when it is hidden or closed, once a resize has
+// settled, and when the mediator goes.
+
+#include "gui/common/WindowGeometry.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <string>
+
+class QTimer;
+class QWidget;
+
+namespace Gui {
+
+// Position and size of the window's normal geometry, its state and visibility;
+// all zero and visible for no window.
+WinParms GetWinParms(const QWidget* form);
+// Places the window on the saved bounds (ClampWinParms on the primary screen's
+// work area and the desktop); back where it was when it ends on no monitor.
+// State and visibility are not applied.
+void SetWinParms(QWidget* form, const WinParms& parms);
+// True when a screen shows part of the window.
+bool IsOnMonitor(const QWidget* form);
+
+class WinParmsMediator {
+public:
+    static constexpr int ResizeSettleMilliseconds = 500;
+
+    // An empty iniPath is the application settings file.
+    WinParmsMediator(QWidget* form, const std::string& name, const std::string& iniPath = {});
+    ~WinParmsMediator();
+    WinParmsMediator(const WinParmsMediator&) = delete;
+    WinParmsMediator& operator=(const WinParmsMediator&) = delete;
+
+    void SetMinimumSizeToCurrent();
+    void Save();
+    void Restore();
+
+private:
+    class EventFilter;
+
+    QPointer<QWidget> form;
+    std::string name;
+    std::string iniPath;
+    bool shown = false;
+    std::unique_ptr<EventFilter> filter;
+    std::unique_ptr<QTimer> resizeTimer;
+};
+
+}  // namespace Gui

@@ -1,0 +1,148 @@
+#include "gui/common/qt/WinParmsMediator.h"
+
+#include "app/IniSettings.h"
+#include "app/tests/TestSupport.h"
+#include "gui/common/qt/tests/WidgetTestApplication.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class WinParmsMediatorTest : public TestSupport::FolderTest {
+protected:
+    void SetUp() override
+    {
+        TestSupport::FolderTest::SetUp();
+        WidgetTest::Application();
+        iniPath = PathOf("korvatel.ini");
+    }
+
+    void Save(const std::string& name, int top, int left, int height, int width, int state)
+    {
+        App::IniSettings ini(iniPath);
+        App::WindowPlacement placement;
+        placement.top = top;
+        placement.left = left;
+        placement.height = height;
+        placement.width = width;
+        placement.state = state;
+        placement.visible = true;
+        ini.WriteWindowPlacement("Window", name, placement);
+    }
+
+    std::string iniPath;
+};
+
+TEST_F(WinParmsMediatorTest, RestoresTheSavedNormalBoundsNotMaximised)
+{
+    Save("Log", 40, 60, 300, 400, 2);
+    QWidget form;
+    form.setGeometry(10, 10, 200, 150);
+    Gui::WinParmsMediator placement(&form, "Log", iniPath);
+    form.show();
+    EXPECT_EQ(form.geometry(), QRect(60, 40, 400, 300));
+    EXPECT_FALSE(form.isMaximized());
+}
+
+TEST_F(WinParmsMediatorTest, NegativeLeftIsPlacedAtZero)
+{
+    Save("Log", 40, -1200, 300, 400, 0);
+    QWidget form;
+    Gui::WinParmsMediator placement(&form, "Log", iniPath);
+    form.show();
+    EXPECT_EQ(form.geometry().left(), 0);
+    EXPECT_EQ(form.geometry().top(), 40);
+}
+
+TEST_F(WinParmsMediatorTest, TinyOrUnsavedPlacementChangesNothing)
+{
+    Save("Tiny", 40, 60, 9, 400, 0);
+    for (const char* name : {"Tiny", "Never"}) {
+        QWidget form;
+        form.setGeometry(10, 20, 200, 150);
+        Gui::WinParmsMediator placement(&form, name, iniPath);
+        form.show();
+        EXPECT_EQ(form.geometry(), QRect(10, 20, 200, 150)) << name;
+    }
+}
+
+TEST_F(WinParmsMediatorTest, SizeIsLimitedToTheWorkArea)
+{
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    Save("Big", 0, 0, workArea.height() + 500, workArea.width() + 500, 0);
+    QWidget form;
+    Gui::WinParmsMediator placement(&form, "Big", iniPath);
+    form.show();
+    EXPECT_EQ(form.geometry().size(), workArea.size());
+}
+
+TEST_F(WinParmsMediatorTest, ClosingWritesTheSixKeys)
+{
+    {
+        QWidget form;
+        form.setGeometry(30, 50, 320, 240);
+        Gui::WinParmsMediator placement(&form, "ChangeManager", iniPath);
+        form.show();
+        form.close();
+    }
+    App::IniSettings ini(iniPath, true);
+    for (const char* key : {"_Top", "_Left", "_Height", "_Width", "_State", "_Visible"})
+        EXPECT_TRUE(ini.ValueExists("Window", std::string("ChangeManager") + key)) << key;
+    const App::WindowPlacement saved = ini.ReadWindowPlacement("Window", "ChangeManager", {});
+    EXPECT_EQ(saved.top, 50);
+    EXPECT_EQ(saved.left, 30);
+    EXPECT_EQ(saved.height, 240);
+    EXPECT_EQ(saved.width, 320);
+    EXPECT_EQ(saved.state, 0);
+}
+
+TEST_F(WinParmsMediatorTest, SavesOnceAResizeHasSettled)
+{
+    QWidget form;
+    form.setGeometry(30, 50, 320, 240);
+    Gui::WinParmsMediator placement(&form, "Main", iniPath);
+    form.show();
+    form.resize(500, 400);
+    QTest::qWait(Gui::WinParmsMediator::ResizeSettleMilliseconds + 200);
+    const App::IniSettings ini(iniPath, true);
+    const App::WindowPlacement saved = ini.ReadWindowPlacement("Window", "Main", {});
+    EXPECT_EQ(saved.width, 500);
+    EXPECT_EQ(saved.height, 400);
+}
+
+TEST_F(WinParmsMediatorTest, MaximisedWindowKeepsItsNormalBoundsAndState)
+{
+    QWidget form;
+    form.setGeometry(30, 50, 320, 240);
+    form.show();
+    form.showMaximized();
+    QTest::qWait(50);
+    const Gui::WinParms parms = Gui::GetWinParms(&form);
+    EXPECT_EQ(parms.state, 2);
+    EXPECT_EQ(QRect(parms.left, parms.top, parms.width, parms.height), QRect(30, 50, 320, 240));
+    EXPECT_TRUE(parms.visible);
+}
+
+TEST_F(WinParmsMediatorTest, FormGoneFirstIsHarmless)
+{
+    auto form = std::make_unique<QWidget>();
+    Gui::WinParmsMediator placement(form.get(), "Gone", iniPath);
+    form.reset();
+    placement.Save();
+    placement.Restore();
+    const App::IniSettings ini(iniPath, true);
+    EXPECT_FALSE(ini.ValueExists("Window", "Gone_Top"));
+    const Gui::WinParms none = Gui::GetWinParms(nullptr);
+    EXPECT_EQ(none.height, 0);
+    EXPECT_TRUE(none.visible);
+}
+
+}  // namespace
