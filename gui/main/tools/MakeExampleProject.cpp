@@ -373,6 +373,12 @@ int main(int argc, char** argv)
         std::cerr << model.GetErrorText() << checker.GetErrorText() << '\n';
         return 1;
     }
+    // Saved with what opening derived (the bin grid origin and width), as the main
+    // window saves it: a project just opened is not an edited one.
+    if (!manager.WriteProject(model.project)) {
+        std::cerr << manager.GetErrorText() << '\n';
+        return 1;
+    }
     std::cout << "Wrote " << project.path << '\n';
     return 0;
 }

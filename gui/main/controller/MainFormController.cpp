@@ -1,0 +1,188 @@
+#include "gui/main/controller/MainFormController.h"
+
+#include "app/AppTypes.h"
+#include "app/AppUtils.h"
+#include "app/DateTime.h"
+#include "app/FileUtils.h"
+#include "app/Logger.h"
+#include "app/VersionInfo.h"
+#include "domain/project/data/ModuleData.h"
+#include "domain/project/data/Settings.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/common/DialogParms.h"
+#include "gui/common/Prompter.h"
+#include "gui/main/controller/MainFormView.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace Gui {
+
+namespace {
+
+constexpr const char* ProductName = "Korvatel";
+
+}  // namespace
+
+MainFormController::MainFormController(MainFormView* view, std::string settingsPath)
+    : view(view), settingsPath(std::move(settingsPath))
+{
+    std::string databasesFolder;
+    {
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        databasesFolder = settings->settings.DatabasesPath;
+    }
+    if (databasesFolder.empty())
+        databasesFolder = App::DefaultDatabasesFolder();
+    model = std::make_unique<Domain::ModuleData>(databasesFolder);
+}
+
+MainFormController::~MainFormController()
+{
+    model.reset();
+    logger.reset();
+}
+
+std::unique_ptr<App::Settings> MainFormController::OpenSettings() const
+{
+    return settingsPath.empty() ? std::make_unique<App::Settings>() : std::make_unique<App::Settings>(settingsPath);
+}
+
+void MainFormController::SetLogger(std::unique_ptr<Logger> newLogger)
+{
+    logger = std::move(newLogger);
+}
+
+void MainFormController::Log(const std::string& text)
+{
+    if (logger)
+        logger->Write(text);
+}
+
+void MainFormController::LogProblems(const std::string& heading, const std::vector<std::string>& problems)
+{
+    if (problems.empty() || !logger)
+        return;
+    logger->Write(heading + model->project.GetProjectName());
+    for (const std::string& problem : problems)
+        logger->WriteError(problem, 4);
+}
+
+bool MainFormController::IsReadOnly() const
+{
+    return stateManager.GetState() == App::ProjectStateManager::MultiuserReadOnly;
+}
+
+ControlStates MainFormController::GetControlStates() const { return stateManager.GetControlStates(); }
+
+// ---------------------------------------------------------------------------
+// Start-up, shut-down and changes
+
+void MainFormController::StartUp(const std::vector<std::string>& arguments)
+{
+    Utils::EnsureProgramCopy(ProductName, Utils::GetVersionText());
+    std::string lastProject;
+    {
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        stateManager.SetMultiuserMode(settings->settings.MultiuserMode);
+        lastProject = settings->settings.CurrentProject;
+    }
+    std::string path;
+    if (!arguments.empty()) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(arguments.front(), error))
+            path = arguments.front();
+        else
+            ShowWarning("Unable to find project file:\n\n    " + arguments.front());
+    }
+    if (path.empty())
+        path = lastProject;
+    if (!path.empty())
+        OpenProject(path);
+}
+
+void MainFormController::ShutDown(App::Settings& settings)
+{
+    settings.settings.CurrentProject = model->project.path;
+    CloseProject();
+}
+
+void MainFormController::ProjectChanged(ProjectChangeKind kind)
+{
+    model->project.parms_changed_date = App::Now();
+    if (kind != ProjectChangeKind::Multiuser && IsReadOnly() && !readOnlyWarningSuppressed) {
+        const DialogResult answer = ShowMessageWithCheckBoxDialog(
+            "Parameter Changes", "Any parameter changes made when the project is in read only mode will not be saved.",
+            "Do not show this again", true, false);
+        if (answer.Ok && answer.Checked)
+            readOnlyWarningSuppressed = true;
+    }
+    switch (kind) {
+    case ProjectChangeKind::SurveyInputs:
+        model->LoadSurveyInputs();
+        break;
+    case ProjectChangeKind::Multiuser: {
+        Domain::KorvatelProjectManager manager;
+        if (!manager.WriteMultiuserFlag(model->project))
+            ShowError("Cannot write file: " + model->project.path);
+        stateManager.OnMultiuserFlagChanged(model->project.multiuser);
+        if (!model->project.multiuser || !SetEditMode(1, false))
+            SetEditMode(0, false);
+        ReloadProject(true, true);
+        break;
+    }
+    case ProjectChangeKind::Reload:
+        ReloadProject(true, true);
+        break;
+    default:
+        break;
+    }
+    if (kind != ProjectChangeKind::Reload && kind != ProjectChangeKind::OutputOnly)
+        ReloadProject(false, false);
+}
+
+void MainFormController::StateChanged(int state)
+{
+    if (state == App::StateFinished)
+        ProcessFinished();
+}
+
+void MainFormController::ProgressChanged(int, int, int, int, std::string, std::string, std::string, std::string,
+                                         std::string, std::string)
+{
+    // The main window shows a marquee, not a percentage.
+}
+
+void MainFormController::ProcessFinished()
+{
+    stateManager.SetProcessRunning(false);
+    if (view != nullptr)
+        view->ProcessStopped();
+}
+
+void MainFormController::TemplateApplied() { ProjectChanged(ProjectChangeKind::Reload); }
+
+void MainFormController::ShowMessage(const std::string& text) { Log(text); }
+
+// ---------------------------------------------------------------------------
+// Edit mode
+
+bool MainFormController::SetEditMode(int mode, bool interactive)
+{
+    if (stateManager.GetControlStates().ProcessRunning) {
+        ShowWarning("You cannot change the edit mode while a process is running.");
+        return false;
+    }
+    if (mode == 1) {
+        // The file lock of the multi-user database decides who may change the
+        // project; without it nobody can, and the project stays read only.
+        return false;
+    }
+    stateManager.SetEditMode(0);
+    model->DiscardTemporaryPreplotDB();
+    ReloadProject(true, true);
+    Log("Project edit mode set to read only.");
+    return true;
+}
+
+}  // namespace Gui

@@ -1,0 +1,112 @@
+#pragma once
+// The main window's controller: start-up and shut-down, the reactions to project
+// changes and the project life cycle (new, open, save, close, delete, versions).
+// It owns the open project's model, the logger and the project state manager; it
+// shows the window through MainFormView and asks the user through the installed
+// prompter. GUI thread only; no GUI toolkit.
+
+#include "app/ThreadedProcessThread.h"
+#include "domain/preplot/compute/PreplotProcessor.h"
+#include "domain/project/data/ProjectStateManager.h"
+#include "domain/project/data/TemplateManagerObserver.h"
+#include "gui/main/controller/ProjectChangeKind.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Logger;
+
+namespace App {
+class Settings;
+}
+namespace Domain {
+class KorvatelProject;
+class ModuleData;
+}  // namespace Domain
+
+namespace Gui {
+
+class MainFormView;
+
+class MainFormController : public App::ThreadedProcessClient,
+                           public Domain::TemplateManagerObserver,
+                           public Domain::PreplotProcessObserver {
+public:
+    // The view is not owned. The settings file at settingsPath (empty: the
+    // application settings file) gives the databases folder of the model.
+    explicit MainFormController(MainFormView* view, std::string settingsPath = {});
+    ~MainFormController();
+    MainFormController(const MainFormController&) = delete;
+    MainFormController& operator=(const MainFormController&) = delete;
+
+    void SetLogger(std::unique_ptr<Logger> logger);
+    Logger* GetLogger() const { return logger.get(); }
+    // The open project's model, for display.
+    const Domain::ModuleData& GetModel() const { return *model; }
+    Domain::ModuleData& GetModel() { return *model; }
+
+    // Run once: multi-user mode from the settings, then the project named by the
+    // first argument when that file exists (else a warning), else the last project.
+    void StartUp(const std::vector<std::string>& arguments);
+    // The open project's path into the settings' CurrentProject, then CloseProject.
+    void ShutDown(App::Settings& settings);
+    ControlStates GetControlStates() const;
+    void ProjectChanged(ProjectChangeKind kind);
+
+    // Project life cycle. Operations that leave the open project first ask
+    // QuerySaveProject and stop when it answers false.
+    void NewProject(const std::string& path);
+    // A missing file is refused with a warning; an unreadable one with the reason,
+    // the open project staying open. autoRun false suppresses the automatic run
+    // after opening a 2D-geometry project (the batch command).
+    bool OpenProject(const std::string& path, bool autoRun = true);
+    bool SaveProject();
+    bool SaveProjectAs(const std::string& path);
+    bool DeleteProject(const std::string& path);
+    void CloseProject();
+    // True when the caller may go on: nothing was edited, the edits were saved, or
+    // the user chose not to save them.
+    bool QuerySaveProject(bool compareParameters);
+    void ReloadProject(bool refreshView, bool fullReload);
+    bool IsProjectEdited();
+    std::vector<int> GetVersions();
+    void OpenVersion(int version);
+    void NewVersion();
+    void DeleteVersion(int version);
+
+    // Edit mode of a multi-user project: 1 read/write (takes the file lock), 0 read
+    // only. Until the multi-user database is in use no lock can be taken, so
+    // read/write answers false and such a project stays read only.
+    bool SetEditMode(int mode, bool interactive);
+
+    // ThreadedProcessClient
+    void StateChanged(int state) override;
+    void ProgressChanged(int n1, int n2, int n3, int n4, std::string t1, std::string t2, std::string t3,
+                         std::string t4, std::string t5, std::string t6) override;
+    // TemplateManagerObserver
+    void TemplateApplied() override;
+    // PreplotProcessObserver: a processor's message goes to the log.
+    void ShowMessage(const std::string& text) override;
+
+private:
+    std::unique_ptr<App::Settings> OpenSettings() const;
+    void Log(const std::string& text);
+    void LogProblems(const std::string& heading, const std::vector<std::string>& problems);
+    bool IsReadOnly() const;
+    // A path ending in ".kvprj"; false, with a warning, when it names no file or
+    // the user declines to replace an existing file.
+    bool PrepareNewProjectPath(std::string& path);
+    bool WriteProjectFile(const Domain::KorvatelProject& project);
+    bool SaveEditedLines(bool& answer);
+    void ProcessFinished();
+
+    std::unique_ptr<Domain::ModuleData> model;
+    MainFormView* view;
+    std::unique_ptr<Logger> logger;
+    App::ProjectStateManager stateManager;
+    std::string settingsPath;
+    bool readOnlyWarningSuppressed = false;
+};
+
+}  // namespace Gui

@@ -1,0 +1,383 @@
+// The project life cycle of the main window controller: new, open, save, close,
+// delete, the save question and the versions.
+
+#include "gui/main/controller/MainFormController.h"
+
+#include "app/FileUtils.h"
+#include "app/IniSettings.h"
+#include "app/Logger.h"
+#include "domain/project/data/ChangeManager.h"
+#include "domain/project/data/CoordsFiles.h"
+#include "domain/project/data/ModuleData.h"
+#include "domain/project/data/ModuleDataSupport.h"
+#include "domain/project/data/Settings.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectSection.h"
+#include "gui/common/Prompter.h"
+#include "gui/main/controller/MainFormView.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Gui {
+
+namespace {
+
+constexpr const char* ProjectExtension = "kvprj";
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+void ShowMissingProject(const std::string& path)
+{
+    ShowWarning("Unable to find project file:\n\n    " + path);
+}
+
+}  // namespace
+
+bool MainFormController::PrepareNewProjectPath(std::string& path)
+{
+    if (std::filesystem::path(path).stem().empty()) {
+        ShowWarning("A project file needs a name:\n\n" + path);
+        return false;
+    }
+    path = Utils::EnsureExtension(path, ProjectExtension);
+    if (FileExists(path) && ShowWarning(path + "\n\nOverwrite existing file?", ButtonsYesNo) != ResultYes)
+        return false;
+    return true;
+}
+
+bool MainFormController::WriteProjectFile(const Domain::KorvatelProject& project)
+{
+    Domain::KorvatelProjectManager manager;
+    if (manager.WriteProject(project))
+        return true;
+    ShowError("Cannot write file: " + project.path);
+    return false;
+}
+
+void MainFormController::NewProject(const std::string& givenPath)
+{
+    if (!QuerySaveProject(true))
+        return;
+    std::string path = givenPath;
+    if (!PrepareNewProjectPath(path))
+        return;
+    Domain::KorvatelProject project;
+    project.path = path;
+    project.output.root_file_name = project.GetProjectName();
+    // Written before the open project is closed, so that a failure leaves it open.
+    if (!WriteProjectFile(project))
+        return;
+    CloseProject();
+    model->project = project;
+    ReloadProject(true, true);
+    Log("Opened project: " + model->project.GetVersionTitle(false));
+}
+
+bool MainFormController::OpenProject(const std::string& path, bool autoRun)
+{
+    if (path.empty())
+        return false;
+    if (!FileExists(path)) {
+        ShowMissingProject(path);
+        return false;
+    }
+    if (!QuerySaveProject(true))
+        return false;
+    const bool multiuser = Domain::KorvatelProjectManager::ReadMultiuserFlag(path);
+    if (!stateManager.CanOpenProject(multiuser)) {
+        ShowWarning("The project \"" + Utils::GetFileNameWithoutExtension(path) +
+                    "\" is a multiuser project,\nyou must activate multiuser mode before you can open it.\n"
+                    "(This can be done using Tools / Options)");
+        return false;
+    }
+    // Read apart first: a file that cannot be read leaves the open project open.
+    Domain::KorvatelProject project;
+    Domain::KorvatelProjectManager manager;
+    if (!manager.ReadProject(path, project)) {
+        ShowError(manager.GetErrorText());
+        return false;
+    }
+    CloseProject();
+    stateManager.OnProjectOpened(multiuser);
+    model->project = project;
+    Log("Opened project: " + model->project.GetVersionTitle(false));
+    if (multiuser && !SetEditMode(1, false))
+        SetEditMode(0, false);
+    ReloadProject(true, true);
+    // The automatic run after opening a 2D-geometry project belongs to the run
+    // control; autoRun false keeps it from starting.
+    (void)autoRun;
+    return true;
+}
+
+bool MainFormController::SaveProject()
+{
+    if (IsReadOnly()) {
+        ShowWarning("Multiuser project cannot be saved when in read only mode.");
+        return false;
+    }
+    if (view != nullptr && view->HasUnsavedGeodeticChanges()) {
+        ShowWarning("Please save your changes in the Geodetic tab before saving the project.");
+        return false;
+    }
+    Domain::KorvatelProject& project = model->project;
+    Domain::ChangeManager changeLog(project.GetPreplotDBPath());
+    Domain::ProjectChange changes;
+    if (!changeLog.TakeChanges(project, changes))
+        LogProblems("Errors found in project: ", changeLog.GetErrors());
+    if (!WriteProjectFile(project))
+        return false;
+    // Kept only now that the file holds them.
+    std::string user;
+    {
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        user = settings->settings.CurrentUser;
+    }
+    changeLog.ClearErrors();
+    if (!changeLog.StoreChanges(changes, project.current_version, user))
+        LogProblems("Errors found in project: ", changeLog.GetErrors());
+    model->SaveInputPolygons();
+    Log("Saved project: " + project.GetProjectName());
+    return true;
+}
+
+bool MainFormController::SaveProjectAs(const std::string& givenPath)
+{
+    std::string path = givenPath;
+    if (!PrepareNewProjectPath(path))
+        return false;
+    const std::string oldGeodeticFile = model->project.GetGeodeticFilePath();
+    Domain::KorvatelProject project = model->project;
+    project.path = path;
+    // Written before the open project is closed, so that a failure leaves it open.
+    if (!WriteProjectFile(project))
+        return false;
+    CloseProject();
+    model->project = project;
+    const std::string newGeodeticFile = model->project.GetGeodeticFilePath();
+    // Onto its own path the project keeps its geodetic file: a copy onto itself would empty it.
+    if (!Utils::IsSameFile(oldGeodeticFile, newGeodeticFile) && FileExists(oldGeodeticFile)) {
+        std::error_code error;
+        std::filesystem::copy_file(oldGeodeticFile, newGeodeticFile,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            ShowError("Cannot write file: " + newGeodeticFile);
+    }
+    Log("Saved project: " + model->project.GetProjectName());
+    ReloadProject(true, true);
+    return true;
+}
+
+bool MainFormController::DeleteProject(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    if (Utils::IsSameFile(path, model->project.path)) {
+        ShowWarning("You cannot delete the current project.");
+        return false;
+    }
+    if (!FileExists(path)) {
+        ShowWarning("Unable to find the file:\n\n" + path);
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::remove(path, error) || error) {
+        ShowWarning("Unable to delete the file:\n\n" + path + "\n\nPlease check if it is open in another application");
+        return false;
+    }
+    return true;
+}
+
+void MainFormController::CloseProject()
+{
+    // A file lock of the multi-user database is released here once such locks are taken.
+    stateManager.OnProjectClosed();
+    model->DiscardTemporaryPreplotDB();
+    const std::string name = model->project.GetProjectName();
+    if (!model->project.path.empty() && !name.empty())
+        Log("Closed project: " + name);
+}
+
+bool MainFormController::SaveEditedLines(bool& answer)
+{
+    const int choice =
+        ShowWarning("The sail lines have been edited, do you wish to save them now?", ButtonsYesNoCancel);
+    if (choice == ResultCancel) {
+        answer = false;
+        return false;
+    }
+    if (choice != ResultYes)
+        return true;
+    Domain::ExdatParms parms = model->project.geometry.linefile_parms;
+    std::string fileName = parms.data_file_path;
+    if (view == nullptr || !view->AskSaveFileName(fileName)) {
+        answer = false;
+        return false;
+    }
+    parms.data_file_path = fileName;
+    Domain::ModuleCoordsFiles files(*model);
+    if (!files.files.WriteLineFile(parms)) {
+        // The edits stay in memory, marked edited.
+        ShowError(files.files.GetErrorText());
+        answer = false;
+        return false;
+    }
+    model->SaveEdits();
+    return true;
+}
+
+bool MainFormController::QuerySaveProject(bool compareParameters)
+{
+    Domain::KorvatelProject& project = model->project;
+    if (project.path.empty() || IsReadOnly())
+        return true;
+    Domain::KorvatelProject stored;
+    Domain::KorvatelProjectManager manager;
+    (void)manager.ReadProject(project.path, stored);
+    if (view != nullptr && view->HasUnsavedGeodeticChanges()) {
+        ShowWarning("Please save your changes in the Geodetic tab before continuing.");
+        return false;
+    }
+    const bool polygonsChanged = model->ArePolygonsChanged();
+    bool answer = true;
+    if (project.Is2DGeometry() && model->IsEdited() && !SaveEditedLines(answer))
+        return answer;
+    const bool parametersChanged = compareParameters && project.Differs(stored);
+    bool saved = false;
+    if (parametersChanged || polygonsChanged) {
+        const int choice =
+            ShowWarning("The project has been edited, do you wish to save it now?", ButtonsYesNoCancel);
+        if (choice == ResultCancel)
+            return false;
+        if (choice == ResultYes) {
+            if (parametersChanged) {
+                saved = true;
+                if (!SaveProject())
+                    return false;
+            } else {
+                model->SaveInputPolygons();
+            }
+        }
+    }
+    if (!saved && project.plot_layers.Differs(stored.plot_layers) && !manager.WritePlotLayers(project))
+        ShowError("Cannot write file: " + project.path);
+    return answer;
+}
+
+void MainFormController::ReloadProject(bool refreshView, bool fullReload)
+{
+    const Domain::KorvatelProject& project = model->project;
+    if (!project.path.empty()) {
+        (void)Utils::EnsureFolder(project.GetInputDir());
+        (void)Utils::EnsureFolder(project.GetOutputDir());
+        (void)Utils::EnsureFolder(project.GetReportsDir());
+    }
+    if (fullReload)
+        model->Reload();
+    else
+        model->UpdateDerivedData(false);
+    if (refreshView && view != nullptr)
+        view->Refresh();
+    // Problems of the model are logged, never boxed: the project stays open.
+    LogProblems("Errors found in project: ", model->GetErrors());
+    LogProblems("Warnings found in project: ", model->GetWarnings());
+    model->App::ModuleErrorHandler::Clear();
+}
+
+bool MainFormController::IsProjectEdited()
+{
+    const Domain::KorvatelProject& project = model->project;
+    if (project.path.empty())
+        return false;
+    if (model->ArePolygonsChanged() || (project.Is2DGeometry() && model->IsEdited()))
+        return true;
+    Domain::KorvatelProject stored;
+    Domain::KorvatelProjectManager manager;
+    (void)manager.ReadProject(project.path, stored);
+    return project.Differs(stored);
+}
+
+std::vector<int> MainFormController::GetVersions()
+{
+    if (model->project.path.empty())
+        return {};
+    Domain::KorvatelProjectManager manager;
+    return manager.GetVersionList(model->project);
+}
+
+void MainFormController::OpenVersion(int version)
+{
+    if (!QuerySaveProject(true))
+        return;
+    Domain::KorvatelProject& project = model->project;
+    Domain::KorvatelProjectManager manager;
+    if (IsReadOnly()) {
+        // A read-only user reads the version without writing the shared file.
+        const std::vector<int> versions = manager.GetVersionList(project);
+        if (std::find(versions.begin(), versions.end(), version) == versions.end())
+            return;
+        const App::IniSettings ini(project.path, true, App::IniSettings::DefaultMaxListLength);
+        project.current_version = version;
+        manager.SetVersion(version);
+        for (Domain::ProjectSection section : Domain::GetAllProjectSections())
+            manager.ReadSection(ini, project, section);
+    } else if (!manager.SetCurrentVersion(project, version)) {
+        ShowError(manager.GetErrorText());
+        return;
+    }
+    Log("Opened project: " + project.GetVersionTitle(false));
+    // Discarded first: the reload reads from the database in use.
+    model->DiscardTemporaryPreplotDB();
+    ReloadProject(true, true);
+}
+
+void MainFormController::NewVersion()
+{
+    if (!QuerySaveProject(true))
+        return;
+    Domain::KorvatelProject& project = model->project;
+    const int oldVersion = project.current_version;
+    Domain::KorvatelProjectManager manager;
+    if (!manager.CreateNewVersion(project)) {
+        ShowError(manager.GetErrorText());
+        return;
+    }
+    Log("Created new project version: " + project.GetVersionTitle(false));
+    model->CopyPolygonsToVersion(oldVersion, project.current_version);
+    model->DiscardTemporaryPreplotDB();
+    ReloadProject(true, true);
+}
+
+void MainFormController::DeleteVersion(int version)
+{
+    if (!QuerySaveProject(true))
+        return;
+    Domain::KorvatelProject& project = model->project;
+    Domain::KorvatelProjectManager manager;
+    // The last version is never deleted, in the file or in the database.
+    if (manager.GetVersionList(project).size() < 2)
+        return;
+    const bool wasCurrent = version == project.current_version;
+    if (!manager.DeleteVersion(project, version)) {
+        ShowError(manager.GetErrorText());
+        return;
+    }
+    if (!model->DeleteVersionData(version)) {
+        LogProblems("Errors found in project: ", model->GetErrors());
+        model->App::ModuleErrorHandler::Clear();
+    }
+    Log("Deleted project version: " + project.GetProjectName() + " Version " + std::to_string(version));
+    if (wasCurrent) {
+        model->DiscardTemporaryPreplotDB();
+        ReloadProject(true, true);
+        Log("Opened project: " + project.GetVersionTitle(false));
+    }
+}
+
+}  // namespace Gui

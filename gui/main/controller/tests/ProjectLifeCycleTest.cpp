@@ -1,0 +1,318 @@
+#include "gui/main/controller/tests/ControllerFixture.h"
+
+#include "app/IniSettings.h"
+#include "domain/project/data/ChangeManager.h"
+#include "domain/project/model/ProjectSection.h"
+
+#include <iterator>
+
+namespace {
+
+using ControllerTest::ControllerFixture;
+
+class ProjectLifeCycleTest : public ControllerFixture {
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        controller = MakeController();
+        controller->StartUp({});
+    }
+
+    Domain::KorvatelProject& Project() { return controller->GetModel().project; }
+
+    std::unique_ptr<Gui::MainFormController> controller;
+};
+
+// The working folder for the life of the object.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : previous(std::filesystem::current_path())
+    {
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(previous); }
+
+private:
+    std::filesystem::path previous;
+};
+
+TEST_F(ProjectLifeCycleTest, RelativeInputPathsResolveAgainstTheProjectFolder)
+{
+    const std::string path = CopyExample("survey3d");
+    WorkingFolder elsewhere(folder / "elsewhere");
+    ASSERT_TRUE(controller->OpenProject(path));
+    EXPECT_EQ(controller->GetModel().surveyPolygon.GetNodeCount(), 4);
+    EXPECT_EQ(Project().geometry.polyfile_parms.data_file_path, "Input/survey_polygon.csv");
+    EXPECT_TRUE(log.end() == std::find_if(log.begin(), log.end(), [](const std::string& line) {
+                    return line.rfind("Errors found", 0) == 0;
+                }));
+    // Nothing was edited by opening it.
+    EXPECT_TRUE(controller->QuerySaveProject(true));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(controller->IsProjectEdited());
+    ASSERT_TRUE(controller->SaveProject());
+    const App::IniSettings ini(path, true);
+    EXPECT_EQ(ini.ReadString("GEOMETRY", "polyfile_parms_data_file_path", ""), "Input/survey_polygon.csv");
+    EXPECT_TRUE(Logged("Saved project: survey3d"));
+}
+
+TEST_F(ProjectLifeCycleTest, CancelAtTheSailLineQuestionStops)
+{
+    ASSERT_TRUE(controller->OpenProject(CopyExample("lines2d"), false));
+    controller->GetModel().SetEdited();
+    Project().shot_points.interval += 5.0;
+    prompter.messageAnswers = {Gui::ResultCancel};
+    EXPECT_FALSE(controller->QuerySaveProject(true));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The sail lines have been edited, do you wish to save them now?"});
+
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo};
+    EXPECT_TRUE(controller->QuerySaveProject(true));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"The sail lines have been edited, do you wish to save them now?",
+                                                    "The project has been edited, do you wish to save it now?"}));
+    EXPECT_EQ(prompter.messages[1].buttons, Gui::ButtonsYesNoCancel);
+    EXPECT_TRUE(controller->GetModel().IsEdited());
+}
+
+TEST_F(ProjectLifeCycleTest, EditedSailLinesAreSavedToTheChosenFile)
+{
+    const std::string path = CopyExample("lines2d");
+    ASSERT_TRUE(controller->OpenProject(path, false));
+    controller->GetModel().SetEdited();
+    const std::string chosen = PathOf("projects/lines2d/Input/edited.csv");
+    view.saveNames = {chosen};
+    prompter.messageAnswers = {Gui::ResultYes};
+    EXPECT_TRUE(controller->QuerySaveProject(true));
+    EXPECT_EQ(view.askedFileNames, std::vector<std::string>{"Input/lines.csv"});
+    EXPECT_FALSE(controller->GetModel().IsEdited());
+    EXPECT_NE(TestSupport::ReadFile(chosen).find("2001"), std::string::npos);
+
+    // A file that cannot be written keeps the edits and stops.
+    controller->GetModel().SetEdited();
+    view.saveNames = {PathOf("projects/lines2d/lines2d.kvprj/x.csv")};
+    prompter.messageAnswers = {Gui::ResultYes};
+    EXPECT_FALSE(controller->QuerySaveProject(true));
+    EXPECT_TRUE(controller->GetModel().IsEdited());
+    EXPECT_EQ(prompter.messages.back().kind, Gui::MessageError);
+}
+
+TEST_F(ProjectLifeCycleTest, PolygonEditAnsweredYesLeavesTheProjectFile)
+{
+    const std::string path = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    const std::string before = TestSupport::ReadFile(path);
+    controller->GetModel().surveyPolygon.nodes[0].E += 10.0;
+    EXPECT_TRUE(controller->IsProjectEdited());
+    prompter.messageAnswers = {Gui::ResultYes};
+    EXPECT_TRUE(controller->QuerySaveProject(true));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The project has been edited, do you wish to save it now?"});
+    EXPECT_EQ(TestSupport::ReadFile(path), before);
+    EXPECT_FALSE(controller->GetModel().ArePolygonsChanged());
+    EXPECT_FALSE(Logged("Saved project: survey3d"));
+}
+
+TEST_F(ProjectLifeCycleTest, PlotLayerChangeRewritesOnlyThePlotLayers)
+{
+    const std::string path = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    Project().plot_layers.bin_grid_lines = !Project().plot_layers.bin_grid_lines;
+    Project().plot_layers.lines_labels = !Project().plot_layers.lines_labels;
+    const std::string before = TestSupport::ReadFile(path);
+    EXPECT_TRUE(controller->QuerySaveProject(true));
+    EXPECT_TRUE(Messages().empty());
+    Domain::KorvatelProject reread;
+    Domain::KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.ReadProject(path, reread));
+    EXPECT_EQ(reread.plot_layers, Project().plot_layers);
+    // Only the PLOT_LAYER section changed.
+    const std::string after = TestSupport::ReadFile(path);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.substr(0, after.find("[PLOT_LAYER]")), before.substr(0, before.find("[PLOT_LAYER]")));
+}
+
+TEST_F(ProjectLifeCycleTest, CurrentProjectCannotBeDeleted)
+{
+    const std::string path = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    const std::string otherSpelling = PathOf("projects/survey3d/../survey3d/./survey3d.kvprj");
+    EXPECT_FALSE(controller->DeleteProject(path));
+    EXPECT_FALSE(controller->DeleteProject(otherSpelling));
+    const std::string missing = PathOf("projects/none.kvprj");
+    EXPECT_FALSE(controller->DeleteProject(missing));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"You cannot delete the current project.",
+                                                    "You cannot delete the current project.",
+                                                    "Unable to find the file:\n\n" + missing}));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    const std::string other = CopyExample("survey3d", "other");
+    EXPECT_TRUE(controller->DeleteProject(other));
+    EXPECT_FALSE(std::filesystem::exists(other));
+    EXPECT_FALSE(controller->DeleteProject(""));
+}
+
+TEST_F(ProjectLifeCycleTest, DeletingTheCurrentVersionOpensTheOther)
+{
+    const std::string path = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    controller->NewVersion();
+    EXPECT_TRUE(Logged("Created new project version: survey3d Version 2"));
+    EXPECT_EQ(controller->GetVersions(), (std::vector<int>{2, 1}));
+    // A parameter change of version 2 in the change log.
+    Project().shot_points.interval += 5.0;
+    ASSERT_TRUE(controller->SaveProject());
+    ASSERT_FALSE(Domain::ChangeManager(Project().GetPreplotDBPath()).GetChangesOfVersion(2).empty());
+
+    log.clear();
+    controller->DeleteVersion(2);
+    EXPECT_EQ(Project().current_version, 1);
+    EXPECT_EQ(controller->GetVersions(), std::vector<int>{1});
+    EXPECT_TRUE(Logged("Deleted project version: survey3d Version 2"));
+    EXPECT_TRUE(Logged("Opened project: survey3d Version 1"));
+    EXPECT_TRUE(Domain::ChangeManager(Project().GetPreplotDBPath()).GetChangesOfVersion(2).empty());
+
+    // The last version stays.
+    log.clear();
+    controller->DeleteVersion(1);
+    EXPECT_EQ(controller->GetVersions(), std::vector<int>{1});
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ProjectLifeCycleTest, OpenVersionReadsTheVersion)
+{
+    const std::string path = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    controller->NewVersion();
+    Project().shot_points.interval = 12.5;
+    ASSERT_TRUE(controller->SaveProject());
+    controller->OpenVersion(1);
+    EXPECT_EQ(Project().current_version, 1);
+    EXPECT_NE(Project().shot_points.interval, 12.5);
+    EXPECT_TRUE(Logged("Opened project: survey3d Version 1"));
+    controller->OpenVersion(2);
+    EXPECT_EQ(Project().shot_points.interval, 12.5);
+}
+
+TEST_F(ProjectLifeCycleTest, SaveAsOfAMultiuserProjectSavesWithoutALock)
+{
+    SetSetting(true);
+    controller = MakeController();
+    controller->StartUp({});
+    const std::string path = CopyExample("survey3d");
+    MakeMultiuser(path);
+    ASSERT_TRUE(controller->OpenProject(path));
+    ASSERT_TRUE(controller->GetControlStates().MultiuserReadOnly);
+    const std::string copy = PathOf("projects/copy");
+    ASSERT_TRUE(controller->SaveProjectAs(copy));
+    EXPECT_EQ(Project().path, copy + ".kvprj");
+    EXPECT_TRUE(std::filesystem::exists(PathOf("projects/copy.gpf")));
+    EXPECT_TRUE(controller->GetControlStates().Saveable);
+    EXPECT_TRUE(controller->SaveProject());
+    EXPECT_TRUE(Logged("Saved project: copy"));
+}
+
+TEST_F(ProjectLifeCycleTest, SaveAsOntoItselfKeepsTheGeodeticFile)
+{
+    const std::string path = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    const std::string geodetic = PathOf("projects/survey3d/survey3d.gpf");
+    const auto size = std::filesystem::file_size(geodetic);
+    prompter.messageAnswers = {Gui::ResultYes};
+    ASSERT_TRUE(controller->SaveProjectAs(path));
+    EXPECT_EQ(Messages(), std::vector<std::string>{path + "\n\nOverwrite existing file?"});
+    EXPECT_EQ(std::filesystem::file_size(geodetic), size);
+}
+
+TEST_F(ProjectLifeCycleTest, FailedWritesKeepTheOpenProject)
+{
+    const std::string path = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    log.clear();
+    // A folder that is a file cannot hold the new project.
+    const std::string unwritable = path + "/new.kvprj";
+    EXPECT_FALSE(controller->SaveProjectAs(unwritable));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot write file: " + unwritable});
+    controller->NewProject(unwritable);
+    EXPECT_EQ(Messages().back(), "Cannot write file: " + unwritable);
+    EXPECT_EQ(Project().path, path);
+    EXPECT_FALSE(Logged("Saved project: survey3d"));
+    EXPECT_FALSE(Logged("Closed project: survey3d"));
+}
+
+TEST_F(ProjectLifeCycleTest, NewProjectAsksBeforeReplacingAFile)
+{
+    const std::string existing = CopyExample("survey3d");
+    const std::string before = TestSupport::ReadFile(existing);
+    prompter.messageAnswers = {Gui::ResultNo};
+    controller->NewProject(existing);
+    EXPECT_EQ(Messages(), std::vector<std::string>{existing + "\n\nOverwrite existing file?"});
+    EXPECT_EQ(TestSupport::ReadFile(existing), before);
+    EXPECT_TRUE(Project().path.empty());
+
+    const std::string fresh = PathOf("projects/fresh");
+    controller->NewProject(fresh);
+    EXPECT_EQ(Project().path, fresh + ".kvprj");
+    EXPECT_EQ(Project().output.root_file_name, "fresh");
+    EXPECT_TRUE(std::filesystem::exists(fresh + ".kvprj"));
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("projects/Input")));
+    EXPECT_TRUE(Logged("Opened project: fresh Version 1"));
+
+    controller->NewProject(PathOf("projects/"));
+    EXPECT_EQ(Project().path, fresh + ".kvprj");
+}
+
+TEST_F(ProjectLifeCycleTest, GeodeticEditsMustBeSavedFirst)
+{
+    ASSERT_TRUE(controller->OpenProject(CopyExample("survey3d")));
+    view.geodeticEdits = true;
+    EXPECT_FALSE(controller->SaveProject());
+    EXPECT_FALSE(controller->QuerySaveProject(true));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Please save your changes in the Geodetic tab before saving the project.",
+                                                    "Please save your changes in the Geodetic tab before continuing."}));
+}
+
+TEST_F(ProjectLifeCycleTest, SavedChangesAreRecordedUnderTheCurrentUser)
+{
+    {
+        App::Settings settings(settingsPath);
+        settings.settings.CurrentUser = "anna";
+        settings.Save();
+    }
+    const std::string path = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    Project().shot_points.interval += 5.0;
+    prompter.messageAnswers = {Gui::ResultYes};
+    EXPECT_TRUE(controller->QuerySaveProject(true));
+    const std::vector<Domain::ProjectParmChange> rows =
+        Domain::ChangeManager(Project().GetPreplotDBPath()).GetChangesOfVersion(1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].username, "anna");
+    EXPECT_TRUE(Logged("Saved project: survey3d"));
+}
+
+TEST_F(ProjectLifeCycleTest, UnreadableProjectKeepsTheOpenOne)
+{
+    const std::string path = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    const std::string missing = PathOf("projects/missing.kvprj");
+    EXPECT_FALSE(controller->OpenProject(missing));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to find project file:\n\n    " + missing});
+    EXPECT_EQ(Project().path, path);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(ProjectLifeCycleTest, LogLinesOfTheLifeCycle)
+{
+    const std::string path = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    ASSERT_TRUE(controller->SaveProject());
+    controller->CloseProject();
+    std::vector<std::string> lifeCycle;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(lifeCycle), [](const std::string& line) {
+        return line.find(" project: ") != std::string::npos && line.rfind("Warnings", 0) != 0;
+    });
+    EXPECT_EQ(lifeCycle, (std::vector<std::string>{"Opened project: survey3d Version 1", "Saved project: survey3d",
+                                                  "Closed project: survey3d"}));
+}
+
+}  // namespace
