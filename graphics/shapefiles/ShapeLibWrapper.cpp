@@ -7,7 +7,10 @@
 #include <shapefil.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace App::Shapefiles {
@@ -301,6 +304,28 @@ DBFFieldType FieldTypeOfKind(int kind) {
     }
 }
 
+// The index file (.shx, or .SHX as the library also looks for it) declares in its
+// header more bytes than it holds. The library would allocate and read as many
+// records as declared, up to two gigabytes, before finding the file short; a damaged
+// index is refused before that. Without an index file the library's own open fails.
+bool IndexDeclaresMoreThanItHolds(const std::string& shapeFileName) {
+    namespace fs = std::filesystem;
+    for (const char* extension : {".shx", ".SHX"}) {
+        const fs::path index = fs::path(shapeFileName).replace_extension(extension);
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(index, error);
+        if (error) continue;
+        std::ifstream in(index, std::ios::binary);
+        unsigned char header[28] = {};
+        if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return true;
+        // Big-endian, in 16-bit words.
+        const std::uint64_t declaredWords = (std::uint64_t{header[24]} << 24) | (std::uint64_t{header[25]} << 16) |
+                                            (std::uint64_t{header[26]} << 8) | std::uint64_t{header[27]};
+        return declaredWords * 2 > size;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct ShapeLibWrapper::Handles {
@@ -319,6 +344,7 @@ ShapeLibWrapper::~ShapeLibWrapper() {
 bool ShapeLibWrapper::OpenSHP() {
     shapeType = 0;
     CloseSHP();
+    if (IndexDeclaresMoreThanItHolds(fileName)) return false;
     FailureFlagScope scope(writeFailed);
     handles->shape = SHPOpenLL(fileName.c_str(), "rb", Hooks());
     if (!handles->shape) return false;

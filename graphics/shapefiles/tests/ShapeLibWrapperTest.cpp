@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 using namespace App::Shapefiles;
 using namespace ShapefileTest;
@@ -81,6 +82,23 @@ TEST_F(ShapeLibWrapperTest, OpensAnyTypeAndTellsZOrM) {
     ASSERT_TRUE(plain.OpenSHP());
     EXPECT_FALSE(plain.HasZOrM());
     EXPECT_FALSE(ShapeLibWrapper(PathOf("missing.shp")).OpenSHP());
+}
+
+// Found by fuzzing: an index whose header declares some 160 million records made the
+// library allocate and clear their table before finding the file short.
+TEST_F(ShapeLibWrapperTest, RefusesAnIndexDeclaringMoreThanItHolds) {
+    const std::string polygon = PathOf("polygon.shp");
+    WriteRawShapefile(polygon, SHPT_POLYGON, {Square(0, 0, 1)});
+    ASSERT_TRUE(ShapeLibWrapper(polygon).OpenSHP());
+    {
+        std::fstream index(PathOf("polygon.shx"), std::ios::binary | std::ios::in | std::ios::out);
+        index.seekp(24);
+        const char declared[4] = {0x27, 0x0a, 0x00, 0x00};
+        index.write(declared, sizeof declared);
+    }
+    ShapeLibWrapper damaged(polygon);
+    EXPECT_FALSE(damaged.OpenSHP());
+    EXPECT_EQ(damaged.GetEntityCount(), 0);
 }
 
 TEST_F(ShapeLibWrapperTest, KeepsThePartsOfPolylinesAndPolygons) {
