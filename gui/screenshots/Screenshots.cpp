@@ -8,10 +8,22 @@
 #include "gui/common/qt/QtDateFormatter.h"
 #include "gui/common/qt/QtPrompter.h"
 #include "gui/common/qt/TDialog.h"
+#include "domain/epsg/entities/Ellipsoid.h"
+#include "domain/epsg/entities/EntityRecords.h"
+#include "gui/crs/qt/ColumnMediators.h"
+#include "gui/crs/qt/EntityFrames.h"
+#include "gui/crs/qt/StoreMediators.h"
+#include "gui/crs/qt/TIntegrityCheckDetailsForm.h"
 #include "gui/main/dialogs/qt/ListDialog.h"
 #include "gui/main/dialogs/qt/LogView.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -39,6 +51,42 @@ std::unique_ptr<QWidget> MessageBoxOf(int kind, int buttons, const char* text)
     std::unique_ptr<QMessageBox> box = Gui::CreateMessageBox(text, kind, buttons, nullptr);
     return box;
 }
+
+// The user's copy of ellipsoid 7030 after an integrity check found it changed.
+Domain::EPSG::Ellipsoid& CheckedEllipsoid()
+{
+    static Domain::EPSG::Ellipsoid ellipsoid = [] {
+        Domain::EPSG::Ellipsoid record;
+        record.SetCode(7030);
+        record.SetName("WGS 84");
+        record.SetIntegrityStatus(Domain::EPSG::IntegrityHasErrors);
+        record.AddIntegrityMessage("Ellipsoid 7030 WGS 84: SMA:\n    expected: \"6378137\"\n    found:    \"6378388\"");
+        record.AddIntegrityMessage("Ellipsoid 7030 WGS 84: Inverse flattening:\n    expected: \"298.257223563\"\n"
+                                   "    found:    \"297\"");
+        record.metadata.remarks = "Inverse flattening derived from four defining parameters.";
+        record.metadata.informationSource = "DMA Technical Manual 8350.2-B";
+        record.metadata.dataSource = "EPSG";
+        record.metadata.changeId = "1998.320";
+        return record;
+    }();
+    return ellipsoid;
+}
+
+Domain::EPSG::EntitySummary CRSSummary(std::int32_t code, const char* name, const char* kind, bool deprecated)
+{
+    Domain::EPSG::EntitySummary summary;
+    summary.code = code;
+    summary.name = name;
+    summary.description = kind;
+    summary.deprecated = deprecated;
+    return summary;
+}
+
+// A window holding what lives as long as it does.
+class Holder : public QWidget {
+public:
+    std::vector<std::shared_ptr<void>> kept;
+};
 
 const std::vector<Screenshot>& Screenshots()
 {
@@ -117,6 +165,66 @@ const std::vector<Screenshot>& Screenshots()
                  view->AddLine(line);
              view->Text();
              return view;
+         }},
+        {"integrity-details",
+         [] {
+             return std::make_unique<Gui::TIntegrityCheckDetailsForm>(nullptr, nullptr, &CheckedEllipsoid());
+         }},
+        {"entity-id-frame",
+         [] {
+             auto panel = std::make_unique<QWidget>();
+             panel->setWindowTitle("Ellipsoid");
+             panel->resize(520, 80);
+             new Gui::TEntityIDFrame(panel.get(), true, &CheckedEllipsoid());
+             return panel;
+         }},
+        {"entity-meta-frame",
+         [] {
+             auto panel = std::make_unique<QWidget>();
+             panel->setWindowTitle("Ellipsoid");
+             panel->resize(520, 300);
+             auto* frame = new Gui::TEntityMetaFrame(panel.get(), false, &CheckedEllipsoid());
+             frame->SetExpanded(true);
+             return panel;
+         }},
+        {"crs-lists",
+         [] {
+             auto window = std::make_unique<Holder>();
+             window->setWindowTitle("CRS lists");
+             window->resize(420, 260);
+             auto* legend = new QWidget(window.get());
+             legend->setFixedSize(80, 16);
+             window->kept.push_back(std::make_shared<Gui::DBImageMediator>(legend));
+             auto* stores = new QWidget(window.get());
+             auto* group = new QButtonGroup(stores);
+             auto* storeRow = new QHBoxLayout(stores);
+             int id = 0;
+             for (const char* text : {"EPSG DB", "User DB", "Working DB"}) {
+                 auto* button = new QRadioButton(text, stores);
+                 group->addButton(button, id++);
+                 storeRow->addWidget(button);
+             }
+             window->kept.push_back(std::make_shared<Gui::DBSelectionMediator>(group, nullptr, nullptr, nullptr));
+             group->button(0)->setEnabled(true);
+             group->button(1)->setEnabled(true);
+             group->button(1)->setChecked(true);
+             auto* table = new QTableView(window.get());
+             table->resize(400, 160);
+             auto list = std::make_shared<Gui::CRS_ColumnListBoxMediator>(table);
+             list->Fill({CRSSummary(4326, "WGS 84", "geographic 2D", false),
+                         CRSSummary(4230, "ED50", "geographic 2D", false),
+                         CRSSummary(23031, "ED50 / UTM zone 31N", "projected", false),
+                         CRSSummary(32631, "WGS 84 / UTM zone 31N", "projected", false),
+                         CRSSummary(2154, "RGF93 v1 / Lambert-93", "projected", false),
+                         CRSSummary(27572, "NTF (Paris) / Lambert zone II", "projected", true),
+                         CRSSummary(5709, "NAP height", "vertical", false)});
+             list->SelectCode(32631);
+             window->kept.push_back(list);
+             auto* layout = new QVBoxLayout(window.get());
+             layout->addWidget(legend);
+             layout->addWidget(stores);
+             layout->addWidget(table, 1);
+             return window;
          }},
         {"list-dialog",
          [] {

@@ -101,6 +101,8 @@ IMAGES = {
     "integrity_errors_16": (16, cross((200, 30, 30))),
     "integrity_matches_16": (16, tick((30, 150, 50))),
     "integrity_other_16": (16, [(disc(0.5, 0.5, 0.22), (150, 150, 150))]),
+    "status_errors_24": (24, cross((200, 30, 30))),
+    "status_matches_24": (24, tick((30, 150, 50))),
 }
 
 for name, (size, shapes) in IMAGES.items():
