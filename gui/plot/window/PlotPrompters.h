@@ -1,0 +1,52 @@
+#pragma once
+// The questions of the plot frame's print steps and of the bookmarks frame, asked
+// through the installed toolkit prompter (Gui::GetPrompter): the save chooser, the
+// text input dialog, a Yes/No warning, an error box and the wait cursor. Only the
+// print dialog belongs to the widget side, which hands it in.
+
+#include <functional>
+#include <string>
+
+#include "gui/plot/PlotBookmarksFrame.h"
+#include "gui/plot/PrintPlot.h"
+
+namespace Gui {
+
+constexpr const char* PdfChooserTitle = "PDF File";
+
+// A warning with Yes and No through the installed prompter; true for Yes.
+bool AskWarningYesNo(const std::string& question);
+
+class PromptedPlotPrintPrompter : public PlotPrintPrompter {
+public:
+    // The print dialog on the shared printer; false when cancelled. Without one the
+    // print command asks nothing and prints nothing.
+    using PrintDialogRunner = std::function<bool()>;
+
+    explicit PromptedPlotPrintPrompter(PrintDialogRunner runPrintDialog = {})
+        : m_RunPrintDialog(std::move(runPrintDialog))
+    {
+    }
+
+    // The save chooser titled "PDF File" on the folder, for PDF files or all files.
+    // It asks nothing about an existing file: the print step asks about the name it
+    // will write, ".pdf" added.
+    bool ChoosePdfFile(const std::string& folder, std::string& path) override;
+    bool AskYesNo(const std::string& question) override { return AskWarningYesNo(question); }
+    bool RunPrintDialog() override { return m_RunPrintDialog && m_RunPrintDialog(); }
+    void ShowError(const std::string& text) override;
+    void BeginWait() override;
+    void EndWait() override;
+
+private:
+    PrintDialogRunner m_RunPrintDialog;
+};
+
+class PromptedPlotBookmarksPrompter : public PlotBookmarksPrompter {
+public:
+    // The text input dialog; the text is the trimmed entry.
+    bool AskText(const std::string& caption, const std::string& prompt, std::string& text) override;
+    bool AskYesNo(const std::string& question) override { return AskWarningYesNo(question); }
+};
+
+}  // namespace Gui

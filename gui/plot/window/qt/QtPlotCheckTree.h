@@ -1,0 +1,55 @@
+#pragma once
+// The layers tree of the plot window: a read-only QTreeWidget with a check box on
+// every node and the five layer icons (0 lines, 1 bin grid, 2 polygons, 3
+// coastlines, 4 overlay files) that Gui::PlotTreeViewMediator fills. A check the
+// user changes is offered to the owner first and undone when the owner refuses it
+// (a group the window cannot draw); an accepted change is then reported.
+
+#include <QTreeWidget>
+
+#include <functional>
+
+#include "gui/plot/PlotTreeViewMediator.h"
+
+namespace Gui {
+
+class QtPlotCheckTree : public QTreeWidget, public PlotCheckTree {
+public:
+    // False refuses the change; the box goes back.
+    using CheckChanging = std::function<bool(const PlotTreeNodeRef& node, bool checked)>;
+    using CheckChanged = std::function<void(const PlotTreeNodeRef& node, bool checked)>;
+
+    explicit QtPlotCheckTree(QWidget* parent = nullptr);
+
+    // Only changes made by the user reach them, never those of the calls below.
+    void SetCheckHandlers(CheckChanging changing, CheckChanged changed);
+    QTreeWidgetItem* Item(const PlotTreeNodeRef& node) const;
+
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    int TopLevelCount() const override { return topLevelItemCount(); }
+    int ChildCount(int parent) const override;
+    void AddTopLevel(const std::string& caption, int imageIndex) override;
+    void AddChild(int parent, const std::string& caption, int imageIndex) override;
+    void DeleteTopLevel(int parent) override;
+    void DeleteChildren(int parent) override;
+    void Clear() override;
+    bool IsChecked(const PlotTreeNodeRef& node) const override;
+    void SetChecked(const PlotTreeNodeRef& node, bool checked) override;
+    bool IsExpanded(int parent) const override;
+    void SetExpanded(int parent, bool expanded) override;
+
+private:
+    QTreeWidgetItem* NewItem(const std::string& caption, int imageIndex);
+    PlotTreeNodeRef RefOf(QTreeWidgetItem* item) const;
+    void ItemChanged(QTreeWidgetItem* item);
+    // Sets the box without reporting it.
+    void Store(QTreeWidgetItem* item, bool checked);
+
+    CheckChanging m_Changing;
+    CheckChanged m_Changed;
+    int m_UpdateDepth = 0;
+    bool m_Setting = false;
+};
+
+}  // namespace Gui

@@ -1,0 +1,576 @@
+#include "gui/plot/window/qt/QtPlotImageFrame.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+#include "domain/preplot/output/report/ReportWriter.h"
+#include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
+#include "gui/common/qt/Printer.h"
+#include "gui/plot/qt/PlotterCanvasNormal.h"
+#include "gui/plot/window/qt/PlotGlyphs.h"
+
+namespace Gui {
+
+namespace {
+
+constexpr int ResizeTimerMilliseconds = 500;
+// The groups of the toggles: a toggle down releases the others of its group.
+constexpr int TrueScaleGroup = 1;
+constexpr int OrientationGroup = 3;
+constexpr int ShowHintsGroup = 4;
+
+QColor ToQColor(PlotColour colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+int MouseButtonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButtonLeft;
+    case Qt::RightButton:
+        return MouseButtonRight;
+    case Qt::MiddleButton:
+        return MouseButtonMiddle;
+    default:
+        return -1;
+    }
+}
+
+// The plot image, shown at its position inside the image base; it paints only the
+// part of the image Qt asks for.
+class PlotImageWidget : public QWidget {
+public:
+    PlotImageWidget(QtPlotImageFrame& frame, QWidget* parent) : QWidget(parent), m_Frame(frame)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.drawImage(event->rect(), m_Frame.Image(), event->rect());
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const int button = MouseButtonNumber(event->button());
+        if (button >= 0)
+            m_Frame.ImageMousePress(button, event->position().toPoint().x(), event->position().toPoint().y());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        m_Frame.ImageMouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const int button = MouseButtonNumber(event->button());
+        if (button >= 0)
+            m_Frame.ImageMouseRelease(button, event->position().toPoint().x(), event->position().toPoint().y());
+    }
+    void leaveEvent(QEvent*) override { m_Frame.Frame().ImageMouseLeave(); }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        event->accept();
+        m_Frame.ImageWheel(event->angleDelta().y(), event->position().toPoint().x(), event->position().toPoint().y());
+    }
+
+private:
+    QtPlotImageFrame& m_Frame;
+};
+
+// The image surface that remembers where it drew, so that the widget repaints only
+// that part of the image (a rubber band changes a few pixels of a large image).
+class ImageSurface : public PlotterCanvas {
+public:
+    ImageSurface(QtPlotImageFrame& frame, QImage* image)
+        : m_Frame(frame), m_Canvas(image), m_Bounds(0, 0, image->width(), image->height())
+    {
+        SetTargetBounds({0, 0, image->width(), image->height()});
+        m_Canvas.SetTargetBounds(GetTargetBounds());
+    }
+    ~ImageSurface() override
+    {
+        if (!m_Changed.isNull())
+            m_Frame.ImageChanged(m_Changed.intersected(m_Bounds));
+    }
+
+    void SetFontColor(PlotColour colour) override { m_Canvas.SetFontColor(colour); }
+    void SetFontSize(int points) override { m_Canvas.SetFontSize(points); }
+    void SetPenColor(PlotColour colour) override { m_Canvas.SetPenColor(colour); }
+    void SetPenStyle(int style) override { m_Canvas.SetPenStyle(style); }
+    void SetPenMode(int mode) override { m_Canvas.SetPenMode(mode); }
+    PlotPen GetPen() const override { return m_Canvas.GetPen(); }
+    void SetBrushColor(PlotColour colour) override { m_Canvas.SetBrushColor(colour); }
+    void SetBrushStyle(int style) override { m_Canvas.SetBrushStyle(style); }
+    void SetPenWidth(int width) override { m_Canvas.SetPenWidth(width); }
+    double TextHeight(const std::string& text) override { return m_Canvas.TextHeight(text); }
+    double TextWidth(const std::string& text) override { return m_Canvas.TextWidth(text); }
+    void BeginDraw() override { m_Canvas.BeginDraw(); }
+    void EndDraw() override { m_Canvas.EndDraw(); }
+    void MoveTo(int x, int y) override { m_Canvas.MoveTo(x, y); }
+    void LineTo(int x, int y) override
+    {
+        const PlotPoint from = m_Canvas.GetPenPos();
+        Touch(from.x, from.y, x, y);
+        m_Canvas.LineTo(x, y);
+    }
+    // Text reaches beyond its anchor by an amount only the font knows.
+    void TextOut(int x, int y, const std::string& text, bool centred) override
+    {
+        m_Changed = m_Bounds;
+        m_Canvas.TextOut(x, y, text, centred);
+    }
+    void TextOutRotated(int x, int y, const std::string& text, double angle) override
+    {
+        m_Changed = m_Bounds;
+        m_Canvas.TextOutRotated(x, y, text, angle);
+    }
+    void Ellipse(int x1, int y1, int x2, int y2) override
+    {
+        Touch(x1, y1, x2, y2);
+        m_Canvas.Ellipse(x1, y1, x2, y2);
+    }
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override
+    {
+        Touch(x1, y1, x2, y2);
+        m_Canvas.Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+    }
+    void Polygon(std::span<const PlotPoint> points) override
+    {
+        TouchPoints(points);
+        m_Canvas.Polygon(points);
+    }
+    void Polyline(std::span<const PlotPoint> points) override
+    {
+        TouchPoints(points);
+        m_Canvas.Polyline(points);
+    }
+    using PlotterCanvas::Rectangle;
+    void Rectangle(const PlotRect& rect) override
+    {
+        Touch(rect.left, rect.top, rect.right, rect.bottom);
+        m_Canvas.Rectangle(rect);
+    }
+    void FillRect(const PlotRect& rect) override
+    {
+        Touch(rect.left, rect.top, rect.right, rect.bottom);
+        m_Canvas.FillRect(rect);
+    }
+    void GradientFill(const PlotRect& rect, PlotColour start, PlotColour end) override
+    {
+        Touch(rect.left, rect.top, rect.right, rect.bottom);
+        m_Canvas.GradientFill(rect, start, end);
+    }
+    PlotPoint GetPenPos() const override { return m_Canvas.GetPenPos(); }
+
+private:
+    void Touch(int x1, int y1, int x2, int y2)
+    {
+        // The pen's width and its antialiasing-free end pixels on every side.
+        const int margin = std::max(1, m_Canvas.GetPen().width) + 1;
+        const QRect rect = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+                               .adjusted(-margin, -margin, margin, margin);
+        m_Changed = m_Changed.isNull() ? rect : m_Changed.united(rect);
+    }
+    void TouchPoints(std::span<const PlotPoint> points)
+    {
+        for (const PlotPoint& point : points)
+            Touch(point.x, point.y, point.x, point.y);
+    }
+
+    QtPlotImageFrame& m_Frame;
+    PlotterCanvasNormal m_Canvas;
+    QRect m_Bounds;
+    QRect m_Changed;
+};
+
+}  // namespace
+
+QtPlotImageFrame::QtPlotImageFrame(const PlotImageFrameOptions& options,
+                                   std::unique_ptr<PlotImageMouseHandlerFactory> factory,
+                                   PlotImageFrameObserver* observer, QWidget* parent, std::vector<QIcon> extraImages)
+    : QWidget(parent),
+      m_ExtraImages(std::move(extraImages)),
+      m_PrintPrompter([this] {
+          if (!CheckPrinterInstalled())
+              return false;
+          QPrintDialog dialog(&GetPrinter(), this);
+          return dialog.exec() == QDialog::Accepted;
+      })
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MakeButtonBar();
+    layout->addWidget(m_ButtonBar);
+
+    m_ImageBase = new QWidget(this);
+    m_ImageBase->setObjectName("ImageBase");
+    m_ImageBase->setAutoFillBackground(true);
+    QPalette palette = m_ImageBase->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    m_ImageBase->setPalette(palette);
+    m_ImageBase->installEventFilter(this);
+    layout->addWidget(m_ImageBase, 1);
+    m_ImageWidget = new PlotImageWidget(*this, m_ImageBase);
+    m_ImageWidget->setObjectName("Image");
+
+    m_ResizeTimer = new QTimer(this);
+    m_ResizeTimer->setInterval(ResizeTimerMilliseconds);
+    connect(m_ResizeTimer, &QTimer::timeout, this, [this] { m_Frame->ResizeTimerTimer(); });
+    m_Clock.start();
+
+    m_Frame = std::make_unique<TPlotImageFrame>(*this, options, std::move(factory), observer, &m_SurfaceProvider);
+}
+
+QtPlotImageFrame::~QtPlotImageFrame()
+{
+    // The core's layers and handler may draw on the image while they go.
+    m_Frame.reset();
+}
+
+QToolButton* QtPlotImageFrame::AddButton(QWidget* panel, PlotFrameButton button, const char* hint, bool toggle)
+{
+    auto* toolButton = new QToolButton(panel);
+    toolButton->setFixedSize(PlotFrameButtonWidth, PlotFrameButtonWidth);
+    toolButton->setToolTip(hint);
+    toolButton->setIcon(PlotButtonGlyph(button));
+    toolButton->setAutoRaise(true);
+    toolButton->setCheckable(toggle);
+    panel->layout()->addWidget(toolButton);
+    m_Buttons[button] = toolButton;
+    connect(toolButton, &QToolButton::clicked, this, [this, button] { ButtonClicked(button); });
+    return toolButton;
+}
+
+void QtPlotImageFrame::MakeButtonBar()
+{
+    m_ButtonBar = new QWidget(this);
+    m_ButtonBar->setObjectName("ImageControlButtonsFlowPanel");
+    auto* barLayout = new QHBoxLayout(m_ButtonBar);
+    barLayout->setContentsMargins(2, 2, 2, 2);
+    barLayout->setSpacing(6);
+    m_Panels[PlotFramePanel::ButtonBar] = m_ButtonBar;
+    const auto addPanel = [&](PlotFramePanel kind, const char* name) {
+        auto* panel = new QWidget(m_ButtonBar);
+        panel->setObjectName(name);
+        auto* layout = new QHBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        barLayout->addWidget(panel);
+        m_Panels[kind] = panel;
+        return panel;
+    };
+    QWidget* other = addPanel(PlotFramePanel::OtherButtons, "OtherButtonsPanel");
+    AddButton(other, PlotFrameButton::PDF, "Print to PDF", false);
+    AddButton(other, PlotFrameButton::Print, "Print", false);
+    AddButton(other, PlotFrameButton::TrueScale, "Both axes same scale", true)->setChecked(true);
+    QWidget* zoom = addPanel(PlotFramePanel::ZoomButtons, "ZoomButtonsPanel");
+    QToolButton* pan = AddButton(zoom, PlotFrameButton::Pan, "Pan", true);
+    QToolButton* zoomWindow = AddButton(zoom, PlotFrameButton::ZoomWindow, "Zoom Window", true);
+    zoomWindow->setChecked(true);
+    // Exactly one of Pan and Zoom Window is down.
+    auto* panOrZoom = new QButtonGroup(this);
+    panOrZoom->setExclusive(true);
+    panOrZoom->addButton(pan);
+    panOrZoom->addButton(zoomWindow);
+    AddButton(zoom, PlotFrameButton::ZoomIn, "Zoom In", false);
+    AddButton(zoom, PlotFrameButton::ZoomOut, "Zoom Out", false);
+    AddButton(zoom, PlotFrameButton::ZoomExtents, "Zoom Extents", false);
+    QWidget* orientation = addPanel(PlotFramePanel::OrientationButtons, "OrientationButtonsPanel");
+    AddButton(orientation, PlotFrameButton::OrientUp, "Orient Up", true);
+    AddButton(orientation, PlotFrameButton::OrientRight, "Orient Right", true);
+    QWidget* extra = addPanel(PlotFramePanel::ExtraButtons, "ExtraButtonsPanel");
+    AddButton(extra, PlotFrameButton::ShowHints, "Show hints", true);
+    AddButton(extra, PlotFrameButton::Extra1, "", true);
+    AddButton(extra, PlotFrameButton::Extra2, "", true);
+    AddButton(extra, PlotFrameButton::Extra3, "", true);
+    barLayout->addStretch(1);
+
+    for (auto& [kind, panel] : m_Panels) {
+        if (kind == PlotFramePanel::ButtonBar)
+            continue;
+        m_PanelWidths[kind] = panel->layout()->count() * PlotFrameButtonWidth;
+        panel->setFixedSize(m_PanelWidths[kind], PlotFrameButtonWidth);
+    }
+    m_Groups = {{PlotFrameButton::TrueScale, TrueScaleGroup}, {PlotFrameButton::OrientUp, OrientationGroup},
+                {PlotFrameButton::OrientRight, OrientationGroup}, {PlotFrameButton::ShowHints, ShowHintsGroup},
+                {PlotFrameButton::Extra1, 5}, {PlotFrameButton::Extra2, 6}, {PlotFrameButton::Extra3, 7}};
+}
+
+void QtPlotImageFrame::ButtonClicked(PlotFrameButton button)
+{
+    // A toggle that went down releases the others of its group; a second click
+    // releases it again.
+    const auto group = m_Groups.find(button);
+    if (group != m_Groups.end() && m_Buttons[button]->isChecked()) {
+        for (const auto& [other, number] : m_Groups) {
+            if (other != button && number == group->second)
+                m_Buttons[other]->setChecked(false);
+        }
+    }
+    switch (button) {
+    case PlotFrameButton::PDF:
+        m_Frame->PDFButtonClick();
+        break;
+    case PlotFrameButton::Print:
+        m_Frame->PrintButtonClick();
+        break;
+    case PlotFrameButton::TrueScale:
+        m_Frame->TrueScaleButtonClick();
+        break;
+    case PlotFrameButton::ZoomIn:
+        m_Frame->ZoomInButtonClick();
+        break;
+    case PlotFrameButton::ZoomOut:
+        m_Frame->ZoomOutButtonClick();
+        break;
+    case PlotFrameButton::ZoomExtents:
+        m_Frame->ZoomExtentsButtonClick();
+        break;
+    case PlotFrameButton::OrientUp:
+        m_Frame->OrientUpButtonClick();
+        break;
+    case PlotFrameButton::OrientRight:
+        m_Frame->OrientRightButtonClick();
+        break;
+    case PlotFrameButton::Extra1:
+        m_Frame->ExtraButton1Click();
+        break;
+    case PlotFrameButton::Extra2:
+        m_Frame->ExtraButton2Click();
+        break;
+    case PlotFrameButton::Extra3:
+        m_Frame->ExtraButton3Click();
+        break;
+    case PlotFrameButton::Pan:
+    case PlotFrameButton::ZoomWindow:
+    case PlotFrameButton::ShowHints:
+        // Read by the handler factory and the owner when they need them.
+        break;
+    }
+}
+
+QWidget* QtPlotImageFrame::Panel(PlotFramePanel panel) const
+{
+    return m_Panels.at(panel);
+}
+
+QToolButton* QtPlotImageFrame::Button(PlotFrameButton button) const
+{
+    return m_Buttons.at(button);
+}
+
+int QtPlotImageFrame::GetBoxWidth() const
+{
+    return m_ImageBase->width();
+}
+
+int QtPlotImageFrame::GetBoxHeight() const
+{
+    return m_ImageBase->height();
+}
+
+int QtPlotImageFrame::GetImageLeft() const
+{
+    return m_ImageWidget->x();
+}
+
+int QtPlotImageFrame::GetImageTop() const
+{
+    return m_ImageWidget->y();
+}
+
+void QtPlotImageFrame::SetImagePosition(int left, int top)
+{
+    m_ImageWidget->move(left, top);
+}
+
+void QtPlotImageFrame::SetImageSize(int width, int height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (m_Image.width() != width || m_Image.height() != height)
+        m_Image = QImage(width, height, QImage::Format_RGB32);
+    m_ImageWidget->resize(width, height);
+}
+
+std::unique_ptr<PlotterCanvas> QtPlotImageFrame::CreateImageSurface()
+{
+    if (m_Image.isNull())
+        return nullptr;
+    return std::make_unique<ImageSurface>(*this, &m_Image);
+}
+
+void QtPlotImageFrame::ImageChanged(const QRect& rect)
+{
+    m_ImageWidget->update(rect);
+}
+
+void QtPlotImageFrame::SetScreenCursor(int cursor)
+{
+    m_Cursor = cursor;
+    switch (cursor) {
+    case CursorHourGlass:
+        m_ImageWidget->setCursor(Qt::WaitCursor);
+        break;
+    case CursorSizeAll:
+        m_ImageWidget->setCursor(Qt::SizeAllCursor);
+        break;
+    default:
+        m_ImageWidget->unsetCursor();
+        break;
+    }
+}
+
+bool QtPlotImageFrame::IsButtonDown(PlotFrameButton button) const
+{
+    return m_Buttons.at(button)->isChecked();
+}
+
+void QtPlotImageFrame::SetButtonDown(PlotFrameButton button, bool down)
+{
+    m_Buttons.at(button)->setChecked(down);
+}
+
+void QtPlotImageFrame::SetButtonVisible(PlotFrameButton button, bool visible)
+{
+    m_Buttons.at(button)->setVisible(visible);
+}
+
+void QtPlotImageFrame::SetButtonFace(PlotFrameButton button, const std::string& caption, const std::string& hint,
+                                     bool showHint, int glyphIndex)
+{
+    QToolButton* toolButton = m_Buttons.at(button);
+    if (glyphIndex >= 0 && glyphIndex < static_cast<int>(m_ExtraImages.size())) {
+        toolButton->setIcon(m_ExtraImages[glyphIndex]);
+    } else {
+        toolButton->setIcon(QIcon());
+        toolButton->setText(QString::fromStdString(caption));
+    }
+    toolButton->setToolTip(showHint ? QString::fromStdString(hint) : QString());
+}
+
+void QtPlotImageFrame::SetButtonGroup(PlotFrameButton button, int group)
+{
+    m_Groups[button] = group;
+}
+
+void QtPlotImageFrame::SetPanelVisible(PlotFramePanel panel, bool visible)
+{
+    m_Panels.at(panel)->setVisible(visible);
+}
+
+void QtPlotImageFrame::NarrowPanel(PlotFramePanel panel, int pixels)
+{
+    if (panel == PlotFramePanel::ButtonBar)
+        return;
+    m_PanelWidths[panel] = std::max(0, m_PanelWidths[panel] - pixels);
+    m_Panels.at(panel)->setFixedWidth(m_PanelWidths[panel]);
+}
+
+void QtPlotImageFrame::ClearImage(PlotColour colour)
+{
+    if (m_Image.isNull())
+        SetImageSize(std::max(GetBoxWidth(), 1), std::max(GetBoxHeight(), 1));
+    m_Image.fill(ToQColor(colour));
+    m_ImageWidget->update();
+}
+
+void QtPlotImageFrame::GetCursorPosition(int& x, int& y) const
+{
+    x = m_CursorX;
+    y = m_CursorY;
+}
+
+void QtPlotImageFrame::ClientToScreen(int& x, int& y) const
+{
+    const QPoint global = m_ImageWidget->mapToGlobal(QPoint(x, y));
+    x = global.x();
+    y = global.y();
+}
+
+void QtPlotImageFrame::SetResizeTimerEnabled(bool enabled)
+{
+    if (enabled)
+        m_ResizeTimer->start();
+    else
+        m_ResizeTimer->stop();
+}
+
+double QtPlotImageFrame::NowSeconds() const
+{
+    return m_Clock.nsecsElapsed() / 1e9;
+}
+
+PdfWriterMaker QtPlotImageFrame::GetPdfWriterMaker()
+{
+    return [](const std::string& path) { return App::ReportWriterFactory::CreateTMSPDFWriter(path); };
+}
+
+PrinterWriterMaker QtPlotImageFrame::GetPrinterWriterMaker()
+{
+    return [] { return App::ReportWriterFactory::CreatePrinterReportWriter(GetPrinter()); };
+}
+
+void QtPlotImageFrame::ImageMousePress(int button, int x, int y)
+{
+    m_CursorX = x;
+    m_CursorY = y;
+    m_Frame->ImageMouseDown(button, x, y);
+}
+
+void QtPlotImageFrame::ImageMouseMove(int x, int y)
+{
+    m_CursorX = x;
+    m_CursorY = y;
+    m_Frame->ImageMouseMove(x, y);
+}
+
+void QtPlotImageFrame::ImageMouseRelease(int button, int x, int y)
+{
+    m_CursorX = x;
+    m_CursorY = y;
+    m_Frame->ImageMouseUp(button, x, y);
+}
+
+void QtPlotImageFrame::ImageWheel(int angleDelta, int x, int y)
+{
+    m_CursorX = x;
+    m_CursorY = y;
+    // A touchpad scrolls in many small steps: they add up to whole notches, each of
+    // which zooms once.
+    m_WheelRemainder += angleDelta;
+    while (m_WheelRemainder >= WheelNotch) {
+        m_WheelRemainder -= WheelNotch;
+        m_Frame->ImageBaseMouseWheelUp();
+    }
+    while (m_WheelRemainder <= -WheelNotch) {
+        m_WheelRemainder += WheelNotch;
+        m_Frame->ImageBaseMouseWheelDown();
+    }
+}
+
+bool QtPlotImageFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ImageBase && event->type() == QEvent::Resize && m_Frame)
+        m_Frame->FrameResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace Gui
