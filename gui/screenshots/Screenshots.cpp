@@ -16,10 +16,17 @@
 #include "gui/crs/qt/TIntegrityCheckDetailsForm.h"
 #include "gui/main/dialogs/qt/ListDialog.h"
 #include "gui/main/dialogs/qt/LogView.h"
+#include "gui/plot/Plotter.h"
+#include "gui/plot/window/qt/QtPlotBookmarksFrame.h"
+#include "gui/plot/window/qt/QtPlotCheckTree.h"
+#include "gui/plot/window/qt/QtPlotImageFrame.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QSplitter>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableView>
@@ -86,6 +93,68 @@ Domain::EPSG::EntitySummary CRSSummary(std::int32_t code, const char* name, cons
 class Holder : public QWidget {
 public:
     std::vector<std::shared_ptr<void>> kept;
+};
+
+// A few sail lines and a survey outline, for the plot frame's picture.
+class SurveySketch : public Gui::Plotter {
+public:
+    void Draw() override
+    {
+        GetCanvas()->SetPenColor(0x00C0C0);
+        for (int line = 0; line < 12; ++line) {
+            MoveTo(100 + line * 70, 100);
+            LineTo(100 + line * 70, 700);
+        }
+        GetCanvas()->SetPenColor(0x4040FF);
+        const coord_struct outline[] = {{80, 80}, {900, 80}, {900, 720}, {80, 720}, {80, 80}};
+        DrawPolyline(outline);
+    }
+};
+
+// The plot frame with its layers tree and bookmarks beside it, as the plot window
+// arranges them.
+class PlotFramePanels : public QWidget {
+public:
+    PlotFramePanels()
+    {
+        setWindowTitle("Plot");
+        resize(900, 560);
+        auto* layout = new QHBoxLayout(this);
+        auto* side = new QSplitter(Qt::Vertical, this);
+        side->setFixedWidth(220);
+        layout->addWidget(side);
+        Gui::PlotImageFrameOptions options;
+        options.extraButton1 = {true, "E", "Edit nodes", false, 0};
+        plot = new Gui::QtPlotImageFrame(options, nullptr, nullptr, this);
+        layout->addWidget(plot, 1);
+        auto* tree = new Gui::QtPlotCheckTree(side);
+        mediator = std::make_unique<Gui::PlotTreeViewMediator>(*tree);
+        Gui::Plotter* sketch = plot->Frame().AddPlotter(std::make_unique<SurveySketch>());
+        const char* groups[] = {"Lines", "Bin grid", "Polygons", "Coastlines", "Overlay files"};
+        for (int index = 0; index < 5; ++index)
+            mediator->AddParent(groups[index], index == 0 ? sketch : nullptr, index);
+        mediator->AddChild("Lines", "SailLines", "Sail lines");
+        mediator->AddChild("Lines", "CmpLines", "CMP lines");
+        mediator->SetParentChecked("Lines", true);
+        mediator->SetChildChecked("Lines", "SailLines", true);
+        Domain::PlotBookmark north;
+        north.name = "North block";
+        north.extent = {0, 500, 400, 800};
+        Domain::PlotBookmark whole = north;
+        whole.name = "Whole survey";
+        whole.extent = {0, 1000, 0, 800};
+        side->addWidget(new Gui::QtPlotBookmarksFrame(plot->Frame(), {north, whole}, nullptr, side));
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        plot->Frame().SetShown();
+        plot->Frame().SetExtent({0, 1000, 0, 800});
+    }
+
+private:
+    Gui::QtPlotImageFrame* plot = nullptr;
+    std::unique_ptr<Gui::PlotTreeViewMediator> mediator;
 };
 
 const std::vector<Screenshot>& Screenshots()
@@ -234,6 +303,18 @@ const std::vector<Screenshot>& Screenshots()
                  dialog->ListBox->addItem(name);
              dialog->ListBox->setCurrentRow(1);
              return dialog;
+         }},
+        {"plot-frame", [] { return std::make_unique<PlotFramePanels>(); }},
+        {"plot-pdf-file",
+         [] {
+             Gui::FileChooserParms parms;
+             parms.Title = "PDF File";
+             parms.Filters = {"PDF files (*.pdf)", "All files (*)"};
+             parms.DefaultFolder = QDir::tempPath().toStdString();
+             std::unique_ptr<QFileDialog> dialog = Gui::CreateFileDialog(parms, true, nullptr);
+             // The widget dialog, so that the picture is the program's own window.
+             dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+             return std::unique_ptr<QWidget>(std::move(dialog));
          }},
     };
     return screenshots;

@@ -17,6 +17,7 @@
 
 #include "domain/preplot/output/report/ReportWriter.h"
 #include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
+#include "domain/preplot/output/report/qt/ReportQtSupport.h"
 #include "gui/common/qt/Printer.h"
 #include "gui/plot/qt/PlotterCanvasNormal.h"
 #include "gui/plot/window/qt/PlotGlyphs.h"
@@ -30,11 +31,6 @@ constexpr int ResizeTimerMilliseconds = 500;
 constexpr int TrueScaleGroup = 1;
 constexpr int OrientationGroup = 3;
 constexpr int ShowHintsGroup = 4;
-
-QColor ToQColor(PlotColour colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 int MouseButtonNumber(Qt::MouseButton button)
 {
@@ -232,6 +228,9 @@ QtPlotImageFrame::QtPlotImageFrame(const PlotImageFrameOptions& options,
 
     m_ResizeTimer = new QTimer(this);
     m_ResizeTimer->setInterval(ResizeTimerMilliseconds);
+    // A coarse timer may fire up to 5 % early: every tick would then find less than
+    // the quiet half second since the last re-arm, and the redraw would never come.
+    m_ResizeTimer->setTimerType(Qt::PreciseTimer);
     connect(m_ResizeTimer, &QTimer::timeout, this, [this] { m_Frame->ResizeTimerTimer(); });
     m_Clock.start();
 
@@ -488,7 +487,7 @@ void QtPlotImageFrame::ClearImage(PlotColour colour)
 {
     if (m_Image.isNull())
         SetImageSize(std::max(GetBoxWidth(), 1), std::max(GetBoxHeight(), 1));
-    m_Image.fill(ToQColor(colour));
+    m_Image.fill(App::ReportColour(static_cast<int>(colour)));
     m_ImageWidget->update();
 }
 
