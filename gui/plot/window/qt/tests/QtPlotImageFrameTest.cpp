@@ -1,6 +1,7 @@
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
 
 #include <QTest>
+#include <QPaintEvent>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -184,6 +185,47 @@ TEST_F(QtPlotImageFrameTest, WheelZoomsOncePerNotchAndSmallStepsAddUp)
     Wheel(frame->ImageWidget(), at, -Gui::WheelNotch / 4);
     EXPECT_EQ(Count("OnBeforeRedraw"), 1);
     EXPECT_TRUE(Has("OnMouseMoveDone(" + std::to_string(at.x()) + "," + std::to_string(at.y())));
+}
+
+// Collects the rectangles the image widget is asked to paint.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = painted.united(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+    QRect painted;
+};
+
+TEST_F(QtPlotImageFrameTest, MouseMovesDoNotRedrawAndARubberBandRepaintsOnlyItsRectangle)
+{
+    auto frame = MakeFrame();
+    QApplication::processEvents();
+    PaintRecorder recorder;
+    frame->ImageWidget()->installEventFilter(&recorder);
+    for (int step = 0; step < 5; ++step)
+        QTest::mouseMove(frame->ImageWidget(), Visible(*frame, 10 + step, 20));
+    QApplication::processEvents();
+    EXPECT_EQ(Count("OnBeforeRedraw"), 0);
+    EXPECT_EQ(Count("OnMouseMoveDone(" + std::to_string(Visible(*frame, 14, 20).x()) + "," +
+                    std::to_string(Visible(*frame, 14, 20).y()) + ",0)"),
+              1);
+
+    recorder.painted = QRect();
+    {
+        std::unique_ptr<Gui::PlotterCanvas> surface = frame->CreateImageSurface();
+        ASSERT_NE(surface, nullptr);
+        surface->SetPenMode(Gui::PenModeXor);
+        surface->SetBrushStyle(Gui::BrushStyleClear);
+        const QPoint corner = Visible(*frame, 40, 30);
+        surface->Rectangle(corner.x(), corner.y(), corner.x() + 60, corner.y() + 40);
+    }
+    QApplication::processEvents();
+    ASSERT_FALSE(recorder.painted.isNull());
+    EXPECT_TRUE(QRect(Visible(*frame, 30, 20), QSize(80, 60)).contains(recorder.painted));
+    frame->ImageWidget()->removeEventFilter(&recorder);
 }
 
 class QtPlotPdfTest : public QtPlotImageFrameTest {
