@@ -145,12 +145,17 @@ void ListControlMediator::ClearItems()
 
 ListItem ListControlMediator::MakeItem(const Domain::EPSG::EntitySummary& summary) const
 {
+    return MakeItem(summary, summary.listIndex);
+}
+
+ListItem ListControlMediator::MakeItem(const Domain::EPSG::EntitySummary& summary, std::int32_t number) const
+{
     ListItem item;
     item.texts.reserve(4);
     if (integrityColumn)
         item.image = IntegrityImage(summary.integrityStatus);
     if (numberColumn)
-        item.texts.push_back(std::to_string(summary.listIndex) + ":");
+        item.texts.push_back(std::to_string(number) + ":");
     item.texts.push_back(std::to_string(summary.code));
     item.texts.push_back(summary.name);
     if (kindColumn)
@@ -168,11 +173,8 @@ void ListControlMediator::Fill(const std::vector<Domain::EPSG::EntitySummary>& s
     std::vector<ListItem> items;
     items.reserve(summaries.size());
     std::int32_t number = 0;
-    for (const Domain::EPSG::EntitySummary& summary : summaries) {
-        Domain::EPSG::EntitySummary numbered = summary;
-        numbered.listIndex = number++;
-        items.push_back(MakeItem(numbered));
-    }
+    for (const Domain::EPSG::EntitySummary& summary : summaries)
+        items.push_back(MakeItem(summary, number++));
     view.SetItems(std::move(items));
     view.SetItemIndex(hadSelection ? IndexOfCode(selectedCode) : -1);
 }

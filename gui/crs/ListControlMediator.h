@@ -110,6 +110,8 @@ public:
 
     // The row of a summary in this layout.
     ListItem MakeItem(const Domain::EPSG::EntitySummary& summary) const;
+    // The same with another row number.
+    ListItem MakeItem(const Domain::EPSG::EntitySummary& summary, std::int32_t number) const;
 
     int GetColumnWidth(int index) const;
     int GetColumnCount() const { return static_cast<int>(columns.size()); }
