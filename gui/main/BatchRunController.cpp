@@ -6,6 +6,7 @@
 #include "app/Logger.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProject.h"
@@ -17,6 +18,10 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include <stdlib.h>
 
 namespace Gui {
 
@@ -31,6 +36,26 @@ void LogMessages(Logger& logger, const App::ModuleErrorHandler& messages)
     for (const std::string& warning : messages.GetWarnings())
         logger.Write("Warning: " + warning);
 }
+
+// A private folder under the system's temporary folder, removed with everything in it.
+struct ScratchFolder {
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvatel-check-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code error;
+        if (!path.empty())
+            std::filesystem::remove_all(path, error);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::filesystem::path path;
+};
 
 }  // namespace
 
@@ -103,9 +128,32 @@ int BatchRunController::Run(const CommandLineOptions& options)
     const std::string folder = GetDatabasesFolder();
 
     {
+        // The import and the check work on a scratch copy of the project's
+        // stores: a project that fails either changes nothing on disk.
+        ScratchFolder scratch;
+        if (scratch.path.empty())
+            return Fail(ExitCode::RunFailed, "cannot create a scratch folder in " +
+                                                 std::filesystem::temp_directory_path().string());
+        Domain::KorvatelProject checked = project;
+        checked.path = (scratch.path / std::filesystem::path(project.path).filename()).string();
+        for (const auto& [from, to] : {std::pair{project.GetGeodeticFilePath(), checked.GetGeodeticFilePath()},
+                                       std::pair{project.GetPreplotDBPath(), checked.GetPreplotDBPath()}}) {
+            std::error_code error;
+            if (std::filesystem::exists(from, error) && !std::filesystem::copy_file(from, to, error))
+                return Fail(ExitCode::RunFailed, "cannot copy " + from + ": " + error.message());
+        }
+        std::vector<std::string> imported;
+        std::string importError;
+        if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, imported,
+                                       importError)) {
+            logger.WriteError(importError);
+            return Fail(ExitCode::RunFailed, importError);
+        }
+
         // The project as the main window would hold it, for the check only.
         Domain::ModuleData model(folder);
-        model.SetProject(project);
+        model.geodeticsBeforeInputs = true;
+        model.SetProject(checked);
         App::KorvatelProjectChecker checker;
         checker.CheckProject(model);
         if (checker.HasErrors()) {
@@ -118,6 +166,16 @@ int BatchRunController::Run(const CommandLineOptions& options)
         for (const std::string& error : model.GetErrors())
             logger.WriteError(error);
         logger.WriteLines(model.GetWarnings());
+
+        // The same import, now into the project's own store.
+        if (!imported.empty()) {
+            if (!Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), folder, project.geodetic, imported,
+                                           importError)) {
+                logger.WriteError(importError);
+                return Fail(ExitCode::RunFailed, importError);
+            }
+            logger.WriteLines(imported);
+        }
     }
 
     Domain::PreplotThreadProcessParms parms;
@@ -171,6 +229,11 @@ int BatchRunController::Run(const CommandLineOptions& options)
     if (process->HasErrors()) {
         logger.Write("Processing failed or has warnings, check log.");
         return Fail(ExitCode::RunFailed, "the run failed");
+    }
+    // A run whose geometry gave nothing to compute has logged why.
+    if (process->GetStoredLineCount() == 0) {
+        logger.Write("Processing failed.");
+        return Fail(ExitCode::RunFailed, "the run stored no line");
     }
     project.preplot_last_run_date = App::Now();
     Domain::KorvatelProjectManager manager;

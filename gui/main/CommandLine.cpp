@@ -69,7 +69,10 @@ std::string GetUsageText()
            "\n"
            "Computes the preplot of a project without a window:\n"
            "  1. opens the project file (its current version, or version N),\n"
-           "  2. checks the project set-up; a project that fails the check is not run,\n"
+           "  2. brings the CRSs and transformations the project names into its\n"
+           "     geodetic file (PROJECT.gpf) from the reference EPSG database when they\n"
+           "     are missing, and checks the project set-up; a project that fails\n"
+           "     either is not run and nothing of it on disk changes,\n"
            "  3. runs the preplot on a worker thread, showing its progress (a bar on a\n"
            "     terminal, plain lines otherwise; Ctrl+C aborts the run),\n"
            "  4. stores the computed lines and polygons of the version in the project's\n"
@@ -78,7 +81,8 @@ std::string GetUsageText()
            "  5. prints the run's log, then its errors and warnings.\n"
            "\n"
            "Exit status: 0 the run finished without errors; 1 the project check or the\n"
-           "run failed (the messages say why); 2 bad arguments; 3 the run was aborted.\n";
+           "run failed or stored no line (the messages say why); 2 bad arguments; 3 the\n"
+           "run was aborted.\n";
 }
 
 }  // namespace Gui

@@ -108,6 +108,17 @@ bool PreplotProcess::RunInSecondaryCRS(MultiCRSSelectionEPSGParms& selection)
     data->LoadSurveyInputs();
     data->PrepareForProcessing(false);
     ConvertInputs(selection);
+    // The bin grid's extent and the polygon's bin grid I and J, which the
+    // processors sweep by, come from the converted nodes.
+    if (data->project.UsesBinGrid()) {
+        ::BinGridParms& binGrid = data->project.bin_grid;
+        const int definitionSource = binGrid.definition_source;
+        binGrid.definition_source = BinGridDefinitionSource::Manual;
+        data->ComputeBinGrid();
+        binGrid.definition_source = definitionSource;
+        for (poly_node_struct& node : data->surveyPolygon.nodes)
+            (void)data->ProjectedToBinGrid(node.E, node.N, node.Aux1, node.Aux2);
+    }
     return RunProcessor(true);
 }
 
@@ -151,6 +162,7 @@ bool PreplotProcess::RunProcessor(bool writeOutputsNow)
 bool PreplotProcess::SaveToDatabase()
 {
     ReportStage(PreplotStage::Saving);
+    savedLineCount = 0;
     std::unique_ptr<DB::PreplotDB> database;
     std::string openFailure;
     try {
@@ -193,9 +205,11 @@ bool PreplotProcess::SaveToDatabase()
             for (PreplotPolygon& polygon : data->fullFoldExclusionPolygons)
                 saved = saved && SavePolygon(*database, polygon, PreplotPolygon::FullFoldExclusion);
         }
-        if (saved)
+        if (saved) {
             transaction.Commit();
-        else
+            savedLineCount = data->lines[SailLines].size() + data->lines[CMPLines].size() +
+                             data->lines[ReceiverLines].size();
+        } else
             transaction.Rollback();
     } catch (const DB::SQLiteException& e) {
         reason = e.what();

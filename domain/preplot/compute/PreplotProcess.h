@@ -76,6 +76,8 @@ public:
     bool ownsData = false;
     bool saveToDatabase = false;
     std::string preplotDBPath;  // nothing is stored while it is empty
+    // Lines of every type the last save stored; 0 when nothing was stored.
+    std::size_t savedLineCount = 0;
 
 private:
     // Each false on a failed insert (the database's errors tell why).

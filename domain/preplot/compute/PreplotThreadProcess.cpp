@@ -174,8 +174,10 @@ void PreplotThreadProcess::RunSecondaryCRS()
 
 void PreplotThreadProcess::Finish()
 {
-    if (process)
+    if (process) {
         AddMessagesFrom(*process);
+        storedLineCount = process->savedLineCount;
+    }
     if (abortRequested)
         AddError("Processing aborted.");
     secondaryCRS.ReleaseObjects();

@@ -64,6 +64,8 @@ public:
     // the project has none active or it did not resolve (GetSecondaryCRSReason).
     const MultiCRSSelectionEPSGParms& GetSecondaryCRS() const { return secondaryCRS; }
     const std::string& GetSecondaryCRSReason() const { return secondaryCRSReason; }
+    // The lines the survey-CRS pass stored; 0 when it stored none.
+    std::size_t GetStoredLineCount() const { return storedLineCount; }
     // The processing data of the survey-CRS pass, while the process lives.
     PreplotData* GetData() const { return data; }
 
@@ -88,6 +90,7 @@ private:
     PreplotData* data = nullptr;  // owned by the process
     bool secondCRSActive = false;
     double secondaryLineDirection = 0.0;
+    std::size_t storedLineCount = 0;
     std::atomic<bool> abortRequested{false};
     // CanCancel comes from the GUI thread while the worker may be deleting the
     // process (Finish) or running the secondary pass, whose process exists only

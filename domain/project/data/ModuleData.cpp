@@ -64,6 +64,8 @@ void ModuleData::Reload()
 {
     Clear();
     App::ModuleErrorHandler::Clear();
+    if (geodeticsBeforeInputs)
+        OpenGeodeticDB();
     LoadSurveyInputs();
     UpdateDerivedData(true);
 }

@@ -52,6 +52,10 @@ public:
     void RecomputeSailLineGeometry(int lineIndex);
     void ComputeSailLineLengths();
 
+    // Reload opens the geodetic store before it reads the inputs, so that
+    // geographic input files convert on the first load (the batch command).
+    bool geodeticsBeforeInputs = false;
+
 private:
     bool edited = false;
 };

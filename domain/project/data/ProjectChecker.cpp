@@ -1,5 +1,7 @@
 #include "domain/project/data/ProjectChecker.h"
 
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/project/data/CommonModuleData.h"
 #include "domain/project/model/KorvatelProject.h"
 
@@ -18,6 +20,13 @@ void KorvatelProjectChecker::AddSectionError(const std::string& section, const s
 
 void KorvatelProjectChecker::CheckProject(const Domain::CommonModuleData& model)
 {
+    // The survey CRS missing from the store is the cause of every geodetic
+    // failure after it: it is named first, for every survey type.
+    const int surveyCode = model.project.geodetic.selected_crs_code;
+    const Domain::EPSG::CoordRefSys* loaded = model.geodetics ? model.geodetics->GetProjectCRS() : nullptr;
+    if (surveyCode != 0 && (!loaded || loaded->GetCode() != surveyCode))
+        AddSectionError("Geodetic",
+                        "Project CRS " + std::to_string(surveyCode) + " is not in the working EPSG database");
     CheckProject(model.project, model.binGridCRS != nullptr, model.binGridTransformation != nullptr);
 }
 

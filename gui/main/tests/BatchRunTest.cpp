@@ -101,7 +101,8 @@ TEST_F(BatchRunTest, ProjectThatFailsTheCheckIsNotRun)
         << log;
     EXPECT_EQ(log.find("Launching"), std::string::npos);
     EXPECT_EQ(err.str(), "korvatel: the project set-up is incomplete\n");
-    EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
+    // Not even an empty preplot database is left behind.
+    EXPECT_FALSE(std::filesystem::exists(project.GetPreplotDBPath()));
 }
 
 TEST_F(BatchRunTest, ReportsWhatCannotBeRun)
