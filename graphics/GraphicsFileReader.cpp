@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 namespace App {
@@ -77,7 +78,15 @@ bool GraphicsFileReader::Load() {
 bool GraphicsFileReader::ConvertCoordinates() {
     if (!coordConverter) return false;
     GraphicsFileCoordConverter& converter = *coordConverter;
-    converter.Initialise();
+    // The converter reads the EPSG stores: a damaged one fails the conversion
+    // with its message, never the program.
+    try {
+        converter.Initialise();
+    } catch (const std::exception& e) {
+        converter.ready = false;
+        AddError(e.what());
+        return false;
+    }
     if (!converter.ready) return false;
     const auto convert = [&converter](GR_Point& point) { return converter.Convert(point.x, point.y); };
     const auto number = [](std::size_t value) { return std::to_string(value); };

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace DB {
 namespace {
 
 constexpr const char* MessagePrefix = "DB error: ";
+// At most this many problems are listed: the first few say what is wrong.
+constexpr const char* QuickCheckSql = "pragma quick_check(10)";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -407,6 +410,60 @@ std::unique_ptr<SQLiteResult> SQLite::SelectPrepared(SQLiteQuery& query)
         return nullptr;
     throw SQLiteException::CreateFromConnection("execute query sql " + Quoted(query.GetSql()) + " failed",
                                                 connection_);
+}
+
+IntegrityReport SQLite::QuickCheck() const
+{
+    IntegrityReport report;
+    std::string problems;
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(connection_, QuickCheckSql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            const std::string line = ColumnText(statement, 0);
+            if (line != "ok")
+                problems += (problems.empty() ? "" : "\n") + line;
+        }
+    }
+    const std::string engineText = sqlite3_errmsg(connection_);
+    sqlite3_finalize(statement);
+    switch (code & 0xff) {
+    case SQLITE_DONE:
+        break;
+    case SQLITE_NOTADB:
+        report.outcome = IntegrityReport::Outcome::NotADatabase;
+        report.text = engineText;
+        return report;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_NOMEM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return report;
+    default:
+        report.outcome = IntegrityReport::Outcome::Damaged;
+        report.text = engineText;
+        return report;
+    }
+    if (!problems.empty()) {
+        report.outcome = IntegrityReport::Outcome::Damaged;
+        report.text = problems;
+    }
+    return report;
+}
+
+IntegrityReport CheckDatabaseFile(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0)
+        return {};
+    try {
+        const SQLite connection(path, SQLite::ModeReadOnly);
+        return connection.QuickCheck();
+    } catch (const SQLiteException&) {
+        return {};
+    }
 }
 
 void SQLite::BeginTransaction()

@@ -79,6 +79,17 @@ std::string EscapeLikePattern(const std::string& text);
 
 enum class StepResult { Row, Done };
 
+// What SQLite's quick structural check of a database file ("pragma
+// quick_check") found.
+struct IntegrityReport {
+    enum class Outcome { Sound, Damaged, NotADatabase };
+    Outcome outcome = Outcome::Sound;
+    // SQLite's own words: the problems the check listed, or the error that stopped it.
+    std::string text;
+
+    bool IsSound() const { return outcome == Outcome::Sound; }
+};
+
 // One prepared statement, finalized by its destructor. Binders fill the
 // parameters 1, 2, 3 ... in call order; Reset() starts again at 1. The
 // filter's values follow the caller's binds when the statement is stepped.
@@ -214,6 +225,12 @@ public:
     // The rows of a prepared query (the result borrows its statement), or null.
     std::unique_ptr<SQLiteResult> SelectPrepared(SQLiteQuery& query);
 
+    // The quick check of the whole file, read only. Never throws: a file the
+    // engine cannot read as a database is a report, not an exception. A check
+    // that could not run (the file locked by another program) reports Sound,
+    // and the next statement meets the cause.
+    IntegrityReport QuickCheck() const;
+
     void BeginTransaction();
     // Commits at the outermost level. After a rollback inside, the outermost
     // end rolls back and throws, so a lost change is never reported as saved.
@@ -273,5 +290,11 @@ private:
 };
 
 using TransactionGuard = BasicTransactionGuard<SQLite>;
+
+// The quick check of a database file through a read-only connection of its
+// own, so that nothing is written to a damaged file. A missing or empty file
+// (a new database) and a file the engine cannot open at all report Sound: the
+// caller's own open meets and reports those.
+IntegrityReport CheckDatabaseFile(const std::string& path);
 
 }  // namespace DB

@@ -6,6 +6,8 @@
 #include "app/Logger.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/data/PreplotDB.h"
+#include "domain/epsg/store/EPSG_DB.h"
 #include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/Settings.h"
@@ -56,6 +58,21 @@ struct ScratchFolder {
 
     std::filesystem::path path;
 };
+
+// SQLite's check of the project's own preplot database and geodetic file, both
+// opened read-only; empty when both are sound (or not there yet).
+std::string GetDatabaseFault(const Domain::KorvatelProject& project, const std::string& databasesFolder)
+{
+    const std::string preplotFault = DB::PreplotDB::CheckFile(project.GetPreplotDBPath());
+    if (!preplotFault.empty())
+        return preplotFault;
+    std::error_code error;
+    const std::string geodeticFile = project.GetGeodeticFilePath();
+    if (!std::filesystem::is_regular_file(geodeticFile, error))
+        return std::string();
+    auto store = Domain::EPSG::EPSG_DB::OpenWorking(geodeticFile, databasesFolder, true);
+    return store->HasError() ? store->GetErrorText() : std::string();
+}
 
 }  // namespace
 
@@ -127,6 +144,12 @@ int BatchRunController::Run(const CommandLineOptions& options)
     logger.Write("Project: " + projectName + ", " + project.GetVersionLabel(false));
     const std::string folder = GetDatabasesFolder();
 
+    // A damaged geodetic file or preplot database ends the run with its own
+    // message, naming the project's file; nothing is written to it.
+    const std::string databaseFault = GetDatabaseFault(project, folder);
+    if (!databaseFault.empty())
+        return Fail(ExitCode::RunFailed, databaseFault);
+
     {
         // The import and the check work on a scratch copy of the project's
         // stores: a project that fails either changes nothing on disk.
@@ -154,6 +177,9 @@ int BatchRunController::Run(const CommandLineOptions& options)
         Domain::ModuleData model(folder);
         model.geodeticsBeforeInputs = true;
         model.SetProject(checked);
+        // What SQLite refused while the copy was read ends the run with its own message.
+        if (!model.GetDatabaseFault().empty())
+            return Fail(ExitCode::RunFailed, model.GetDatabaseFault());
         App::KorvatelProjectChecker checker;
         checker.CheckProject(model);
         if (checker.HasErrors()) {

@@ -1,6 +1,7 @@
 #include "gui/main/CommandLine.h"
 
 #include <charconv>
+#include <exception>
 
 namespace Gui {
 
@@ -83,6 +84,21 @@ std::string GetUsageText()
            "Exit status: 0 the run finished without errors; 1 the project check or the\n"
            "run failed or stored no line (the messages say why); 2 bad arguments; 3 the\n"
            "run was aborted.\n";
+}
+
+int RunGuarded(const std::function<int()>& body, std::ostream& err)
+{
+    std::string what;
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "unknown exception";
+    }
+    err << "korvatel: internal error: " << what << '\n';
+    err.flush();
+    return ExitCode::RunFailed;
 }
 
 }  // namespace Gui

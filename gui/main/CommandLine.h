@@ -2,6 +2,8 @@
 // The program's command line: "--help", or "--run PROJECT.kvprj [--version N]"
 // to compute a project's preplot without a window.
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,5 +27,10 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLineOpti
 
 // What "--help" prints.
 std::string GetUsageText();
+
+// The program's last guard: the body's exit code, or, when an exception still
+// escapes the body, "korvatel: internal error: <what>" on err and RunFailed
+// (never an abort with a core dump).
+int RunGuarded(const std::function<int()>& body, std::ostream& err);
 
 }  // namespace Gui

@@ -46,9 +46,7 @@ void CreateOffscreenApplication()
         offscreenApplication = std::make_unique<QGuiApplication>(argumentCount, arguments);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int RunProgram(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     Gui::CommandLineOptions options;
@@ -70,6 +68,17 @@ int main(int argc, char** argv)
     activeRun = &controller;
     std::signal(SIGINT, HandleInterrupt);
     const int code = controller.Run(options);
+    std::signal(SIGINT, SIG_DFL);
+    activeRun = nullptr;
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Whatever still escapes the run ends it with a message and exit status 1.
+    const int code = Gui::RunGuarded([argc, argv] { return RunProgram(argc, argv); }, std::cerr);
     std::signal(SIGINT, SIG_DFL);
     activeRun = nullptr;
     offscreenApplication.reset();

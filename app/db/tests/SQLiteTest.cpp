@@ -2,6 +2,7 @@
 
 #include "app/DateTime.h"
 
+#include "app/db/tests/DamagedFiles.h"
 #include "app/db/tests/StatementTrace.h"
 #include "app/tests/TestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -377,6 +379,53 @@ TEST(SQLiteConnection, ReadOnlyConnectionRefusesWrites)
     EXPECT_TRUE(db.IsReadOnly());
     EXPECT_THROW(db.Execute("insert into t values (1)"), DB::SQLiteException);
     EXPECT_EQ(RowCount(db, "t"), 0);
+}
+
+// A file of a few pages: the table spans more than its root page.
+void WriteLineFile(const std::string& path)
+{
+    DB::SQLite db(path, DB::SQLite::ModeReadWrite);
+    db.Execute("create table line (id integer primary key, name text)");
+    db.BeginTransaction();
+    for (int i = 0; i < 400; ++i)
+        db.Execute("insert into line (name) values ('line " + std::to_string(i) + " of the survey')");
+    db.EndTransaction();
+}
+
+TEST(SQLiteIntegrity, QuickCheckTellsSoundDamagedAndForeignFilesApartWithoutWriting)
+{
+    TempFolder folder;
+    const std::string sound = folder.File("sound.db");
+    WriteLineFile(sound);
+    EXPECT_TRUE(DB::CheckDatabaseFile(sound).IsSound());
+    EXPECT_TRUE(DB::CheckDatabaseFile(folder.File("missing.db")).IsSound());
+    TestSupport::WriteFileBytes(folder.File("empty.db"), "");
+    EXPECT_TRUE(DB::CheckDatabaseFile(folder.File("empty.db")).IsSound());
+
+    using Outcome = DB::IntegrityReport::Outcome;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+        Outcome outcome;
+        const char* text;  // a part of SQLite's words
+    };
+    const std::vector<Case> cases = {
+        {"page", [](const std::string& path) { TestSupport::DamageTablePage(path, "line"); }, Outcome::Damaged, ""},
+        {"cut", [](const std::string& path) { TestSupport::CutFile(path, 3000); }, Outcome::Damaged, ""},
+        {"text", TestSupport::ReplaceByText, Outcome::NotADatabase, "file is not a database"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.File(std::string(c.name) + ".db");
+        fs::copy_file(sound, path);
+        c.damage(path);
+        const std::string before = TestSupport::ReadFileBytes(path);
+        const DB::IntegrityReport report = DB::CheckDatabaseFile(path);
+        EXPECT_EQ(report.outcome, c.outcome) << c.name << ": " << report.text;
+        EXPECT_FALSE(report.text.empty()) << c.name;
+        EXPECT_NE(report.text.find(c.text), std::string::npos) << c.name << ": " << report.text;
+        EXPECT_TRUE(TestSupport::ReadFileBytes(path) == before) << c.name;
+        EXPECT_FALSE(fs::exists(path + "-journal")) << c.name;
+    }
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ constexpr const char* ErrorCreatingPrefix = "error creating DB at ";
 constexpr const char* ErrorInMemory = "error opening in-memory EPSG DB";
 constexpr const char* ErrorClosing = "error closing EPSG DB at: ";
 constexpr const char* ErrorNoConnection = "could not open database";
+constexpr const char* ErrorDamagedWorking = "The project's geodetic database is damaged: ";
+constexpr const char* ErrorNotWorkingPrefix = "The project's geodetic file ";
+constexpr const char* ErrorNotWorkingSuffix = " is not a geodetic database";
 constexpr const char* InMemoryName = ":memory:";
 constexpr const char* OldModelBackupSuffix = ".v9_model.bak";
 constexpr const char* RecentCodesFileName = "recent_codes.ini";
@@ -57,6 +60,8 @@ constexpr const char* WorkingVersionLabel = "WORKING";
 constexpr const char* SqlUserVersion = "pragma user_version";
 constexpr const char* SqlSetUserVersion = "pragma user_version = ";
 constexpr const char* SqlCountTables = "select count(*) from sqlite_master where type='table'";
+constexpr const char* SqlCountStoreTables =
+    "select count(*) from sqlite_master where type='table' and name like 'epsg\\_%' escape '\\'";
 constexpr const char* SqlHasVersionHistory =
     "select count(*) from sqlite_master where name ='epsg_versionhistory' and type='table'";
 constexpr const char* SqlLatestVersion =
@@ -83,6 +88,19 @@ bool FileExists(const std::string& path)
 {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+bool FileIsEmpty(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::file_size(path, error) == 0;
+}
+
+// A file without tables is a new store, and one with some of the store's
+// tables is completed; a file of other tables is some other program's.
+bool HasStoreTables(DB::SQLite& connection)
+{
+    return connection.ExecuteScalar(SqlCountTables) == 0 || connection.ExecuteScalar(SqlCountStoreTables) > 0;
 }
 
 bool FolderExists(const std::string& folder)
@@ -252,6 +270,8 @@ void EPSG_DB::OpenOrCreateFile()
         const bool existed = FileExists(path);
         connection = std::make_unique<DB::SQLite>(path, readOnly ? DB::SQLite::ModeReadOnly
                                                                   : DB::SQLite::ModeReadWrite);
+        if (kind == StoreKind::Working && existed && !FileIsEmpty(path) && !CheckWorkingFile())
+            return;
         if (readOnly) {
             ApplyPragmas(true);
             return;
@@ -281,6 +301,19 @@ void EPSG_DB::OpenOrCreateFile()
     } catch (const DB::SQLiteException& exception) {
         SetError(ErrorCreatingPrefix + path + " :\n\n" + exception.what());
     }
+}
+
+bool EPSG_DB::CheckWorkingFile()
+{
+    const DB::IntegrityReport report = connection->QuickCheck();
+    if (report.outcome == DB::IntegrityReport::Outcome::Damaged)
+        SetError(ErrorDamagedWorking + path + "\n" + report.text);
+    else if (report.outcome == DB::IntegrityReport::Outcome::NotADatabase || !HasStoreTables(*connection))
+        SetError(ErrorNotWorkingPrefix + path + ErrorNotWorkingSuffix);
+    else
+        return true;
+    connection.reset();
+    return false;
 }
 
 void EPSG_DB::OpenInMemory()

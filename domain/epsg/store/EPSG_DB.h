@@ -141,6 +141,10 @@ private:
     void OpenReferenceFile();
     void OpenOrCreateFile();
     void OpenInMemory();
+    // A project's existing file, before anything is written to it: false, with
+    // the store's error set and no connection, when SQLite finds it damaged or
+    // it is not an EPSG store.
+    bool CheckWorkingFile();
     void ApplyPragmas(bool readOnlyConnection);
     void RunSchemaScript();
     void CreateDAOs();

@@ -1,11 +1,13 @@
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 
 #include "app/Logger.h"
+#include "app/db/SQLite.h"
 #include "domain/epsg/crs/CRSSelectionChoice.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcess.h"
+#include "domain/project/data/PreplotDB.h"
 #include "domain/project/model/KorvatelProject.h"
 
 namespace Domain {
@@ -23,8 +25,28 @@ PreplotThreadProcess::PreplotThreadProcess(const KorvatelProject& project, Prepl
       secondCRSActive(project.geodetic.second_crs_active)
 {
     SetLogger(parms.logger, false);
+    // A damaged project database (or another the engine refuses) fails the
+    // set-up with its message; the run never starts.
+    try {
+        SetUp(project, parms);
+    } catch (const DB::SQLiteException& e) {
+        AddError(e.what());
+        // As the destructor: the secondary CRS objects hold records of the process's store.
+        secondaryCRS.ReleaseObjects();
+        DeleteProcess();
+    }
+}
+
+void PreplotThreadProcess::SetUp(const KorvatelProject& project, PreplotThreadProcessParms& parms)
+{
     if (project.Is3DSegmented() && project.geometry.segment_direction_nodes.size() < 2) {
         AddError("No segment direction nodes defined.");
+        return;
+    }
+    // The results go into this database: a damaged one is left as it is.
+    const std::string preplotDBFault = DB::PreplotDB::CheckFile(preplotDBPath);
+    if (!preplotDBFault.empty()) {
+        AddError(preplotDBFault);
         return;
     }
     auto created = std::make_unique<PreplotData>(databasesFolder);

@@ -70,6 +70,8 @@ public:
     PreplotData* GetData() const { return data; }
 
 private:
+    // The processing data on the project's own geodetic store, and the process over it.
+    void SetUp(const KorvatelProject& project, PreplotThreadProcessParms& parms);
     void ReportStage(int stage);
     // On the survey-CRS data: the project's secondary-CRS choice resolved
     // into secondaryCRS, or the reason it did not resolve.

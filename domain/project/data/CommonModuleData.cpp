@@ -269,11 +269,29 @@ std::string CommonModuleData::GetPreplotDBPath(bool projectDB) const
     return temporaryPreplotDBPath;
 }
 
+bool CommonModuleData::CheckPreplotDB()
+{
+    const std::string fault = DB::PreplotDB::CheckFile(project.GetPreplotDBPath());
+    preplotDBDamaged = !fault.empty();
+    if (preplotDBDamaged)
+        ReportDatabaseFault(fault);
+    return !preplotDBDamaged;
+}
+
+void CommonModuleData::ReportDatabaseFault(const std::string& text)
+{
+    AddError(text);
+    if (databaseFault.empty())
+        databaseFault = text;
+}
+
 std::unique_ptr<DB::PreplotDB> CommonModuleData::OpenPreplotDB(bool projectDB) const
 {
     const std::string path = GetPreplotDBPath(projectDB);
     // A project that was never saved has no database beside it.
     if (path.empty())
+        return nullptr;
+    if (preplotDBDamaged && path == project.GetPreplotDBPath())
         return nullptr;
     try {
         return std::make_unique<DB::PreplotDB>(path);
@@ -349,7 +367,7 @@ void CommonModuleData::OpenGeodeticDB()
     ReleaseGeodetics();
     workingStore = EPSG::EPSG_DB::OpenWorking(path, databasesFolder, geodeticStoreReadOnly);
     if (!workingStore || workingStore->HasError()) {
-        AddError(workingStore ? workingStore->GetErrorText() : "Cannot open the geodetic database " + path);
+        ReportDatabaseFault(workingStore ? workingStore->GetErrorText() : "Cannot open the geodetic database " + path);
         workingStore.reset();
         return;
     }

@@ -89,6 +89,15 @@ public:
     // Empties what a run computes; keeps the exclusion polygons, the line
     // lists 3 to 6 and the CMP definitions.
     void ClearPreplotData();
+    // SQLite's quick check of the project's preplot database, once per opening
+    // of the project: a damaged file is reported (error list and database
+    // fault) and no longer opened, so nothing is written to it.
+    bool CheckPreplotDB();
+    // The first failure to open or read the project's geodetic file or
+    // preplot database since the project was taken in; empty when both serve.
+    const std::string& GetDatabaseFault() const { return databaseFault; }
+    // Adds the text to the errors; the first one is kept as the database fault.
+    void ReportDatabaseFault(const std::string& text);
 
     // --- Conversions and queries (false or a neutral value without the objects)
     bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const;
@@ -223,6 +232,9 @@ protected:
     // borrowed from the working store first, then the module data, then the
     // store itself.
     void ReleaseGeodetics();
+
+    std::string databaseFault;
+    bool preplotDBDamaged = false;
 
 private:
     // Made by GetCoastlineParms; the coastline parameters borrow it.

@@ -64,10 +64,22 @@ void ModuleData::Reload()
 {
     Clear();
     App::ModuleErrorHandler::Clear();
-    if (geodeticsBeforeInputs)
-        OpenGeodeticDB();
-    LoadSurveyInputs();
-    UpdateDerivedData(true);
+    databaseFault.clear();
+    // A file that SQLite cannot read (a disk fault, a copy cut short) is the
+    // user's to mend: it is reported, and the model is left without what
+    // depends on it rather than ending the program. With a damaged preplot
+    // database the project is not opened further, so no file of it is written.
+    try {
+        if (!CheckPreplotDB())
+            return;
+        if (geodeticsBeforeInputs)
+            OpenGeodeticDB();
+        LoadSurveyInputs();
+        UpdateDerivedData(true);
+    } catch (const DB::SQLiteException& e) {
+        ReportDatabaseFault(e.what());
+        ReleaseGeodetics();
+    }
 }
 
 void ModuleData::UpdateDerivedData(bool logSeparations)

@@ -1,5 +1,6 @@
 #include "domain/project/data/PreplotDB.h"
 
+#include "app/FileUtils.h"
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
 #include "domain/project/data/PreplotPolygonNode.h"
@@ -142,6 +143,14 @@ std::string PreplotDB::GetCreateScript()
     for (const Table& table : Tables())
         script += table.createStatement;
     return script;
+}
+
+std::string PreplotDB::CheckFile(const std::string& path)
+{
+    const IntegrityReport report = CheckDatabaseFile(path);
+    if (report.IsSound())
+        return std::string();
+    return "The project's preplot database is damaged: " + Utils::GetFullPath(path) + "\n" + report.text;
 }
 
 PreplotDB::PreplotDB(const std::string& path) : SQLiteDB(path, SQLite::ModeReadWrite)

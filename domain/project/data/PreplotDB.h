@@ -88,6 +88,10 @@ public:
 
     // The six create statements, each ending with ";".
     static std::string GetCreateScript();
+    // SQLite's quick check of an existing file, read only: empty when it is
+    // sound (or new), else "The project's preplot database is damaged: <full path>"
+    // with SQLite's own text on the next line.
+    static std::string CheckFile(const std::string& path);
 
     // Stores the lines and their segments in one transaction with one prepared
     // statement per table: every line gets its new row id, every segment that

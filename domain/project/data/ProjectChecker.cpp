@@ -20,6 +20,9 @@ void KorvatelProjectChecker::AddSectionError(const std::string& section, const s
 
 void KorvatelProjectChecker::CheckProject(const Domain::CommonModuleData& model)
 {
+    // Without its databases the project cannot run, whatever its set-up says.
+    if (!model.GetDatabaseFault().empty())
+        AddError(model.GetDatabaseFault());
     // The survey CRS missing from the store is the cause of every geodetic
     // failure after it: it is named first, for every survey type.
     const int surveyCode = model.project.geodetic.selected_crs_code;

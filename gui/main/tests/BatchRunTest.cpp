@@ -1,4 +1,6 @@
+#include "app/FileUtils.h"
 #include "app/IniSettings.h"
+#include "app/db/tests/DamagedFiles.h"
 #include "domain/preplot/compute/tests/RunFixture.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/ModuleData.h"
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 #include <sstream>
@@ -232,6 +235,73 @@ TEST_F(ExampleProjectTest, RunStoresSailAndCMPLinesAndTheFullFoldPolygon)
               4);
 }
 
+
+// Copies of the example whose geodetic file or preplot database a disk fault, a
+// copy cut short or a careless user damaged: the run ends with exit status 1
+// and the file's own message, and no file of the project changes.
+TEST_F(ExampleProjectTest, DamagedGeodeticFileOrPreplotDatabaseEndsTheRunWithItsMessage)
+{
+    {
+        // The preplot database of a first run, to damage below.
+        std::ostringstream out;
+        std::ostringstream err;
+        CommandLineOptions options;
+        options.run = true;
+        options.projectPath = path;
+        BatchRunController controller(out, err, false);
+        ASSERT_EQ(controller.Run(options), Gui::ExitCode::Success) << out.str() << err.str();
+    }
+    const auto page = [](const std::string& table) {
+        return [table](const std::string& file) { TestSupport::DamageTablePage(file, table); };
+    };
+    const auto cut = [](const std::string& file) { TestSupport::CutFile(file, 3000); };
+    const std::string geodeticDamaged = "korvatel: The project's geodetic database is damaged: ";
+    const std::string preplotDamaged = "korvatel: The project's preplot database is damaged: ";
+    struct Case {
+        const char* name;
+        const char* extension;
+        std::function<void(const std::string&)> damage;
+        std::string message;  // what the file's path follows
+    };
+    const std::vector<Case> cases = {
+        {"geodetic page", "gpf", page("epsg_coordoperationparamvalue"), geodeticDamaged},
+        {"geodetic cut", "gpf", cut, geodeticDamaged},
+        {"geodetic text", "gpf", TestSupport::ReplaceByText, "korvatel: The project's geodetic file "},
+        {"preplot page", "db", page("preplot_line_segment"), preplotDamaged},
+        {"preplot cut", "db", cut, preplotDamaged},
+        {"preplot text", "db", TestSupport::ReplaceByText, preplotDamaged},
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempFolder copy("korvatel-damaged");
+        std::filesystem::copy(folder, copy.Path(), std::filesystem::copy_options::recursive);
+        const std::string project = copy.File("survey3d.kvprj");
+        const std::string damaged = Utils::GetFullPath(copy.File(std::string("survey3d.") + c.extension));
+        c.damage(damaged);
+        std::vector<std::string> before;
+        for (const char* name : {"survey3d.kvprj", "survey3d.gpf", "survey3d.db"})
+            before.push_back(TestSupport::ReadFileBytes(copy.File(name)));
+
+        std::ostringstream out;
+        std::ostringstream err;
+        CommandLineOptions options;
+        options.run = true;
+        options.projectPath = project;
+        BatchRunController controller(out, err, false);
+        EXPECT_EQ(controller.Run(options), Gui::ExitCode::RunFailed) << c.name << "\n" << out.str() << err.str();
+        EXPECT_EQ(err.str().rfind(c.message + damaged, 0), 0u) << c.name << ": " << err.str();
+        if (c.message == geodeticDamaged || c.message == preplotDamaged) {
+            // SQLite's own words on the next line.
+            EXPECT_GT(err.str().size(), c.message.size() + damaged.size() + 2) << err.str();
+            EXPECT_EQ(err.str()[c.message.size() + damaged.size()], '\n') << err.str();
+        } else {
+            EXPECT_EQ(err.str(), c.message + damaged + " is not a geodetic database\n");
+        }
+        EXPECT_EQ(out.str().find("Launching preplot process"), std::string::npos) << c.name;
+        std::size_t index = 0;
+        for (const char* name : {"survey3d.kvprj", "survey3d.gpf", "survey3d.db"})
+            EXPECT_TRUE(TestSupport::ReadFileBytes(copy.File(name)) == before[index++]) << c.name << ", " << name;
+    }
+}
 
 class OBNExampleProjectTest : public TestSupport::FolderTest {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,22 @@ TEST(CommandLineTest, HelpNamesTheRunAndTheExitStatus)
     const std::string usage = Gui::GetUsageText();
     EXPECT_NE(usage.find("korvatel --run PROJECT.kvprj [--version N]"), std::string::npos);
     EXPECT_NE(usage.find("Exit status"), std::string::npos);
+}
+
+TEST(CommandLineTest, LastGuardTurnsAnEscapedFailureIntoExitOne)
+{
+    std::ostringstream err;
+    const int code = Gui::RunGuarded([]() -> int { throw std::runtime_error("injected failure"); }, err);
+    EXPECT_EQ(code, Gui::ExitCode::RunFailed);
+    EXPECT_EQ(err.str(), "korvatel: internal error: injected failure\n");
+
+    err.str("");
+    EXPECT_EQ(Gui::RunGuarded([]() -> int { throw 42; }, err), Gui::ExitCode::RunFailed);
+    EXPECT_EQ(err.str(), "korvatel: internal error: unknown exception\n");
+
+    err.str("");
+    EXPECT_EQ(Gui::RunGuarded([] { return Gui::ExitCode::Aborted; }, err), Gui::ExitCode::Aborted);
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/FileUtils.h"
 #include "app/db/SQLite.h"
+#include "app/db/tests/DamagedFiles.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/Datum.h"
 #include "domain/epsg/entities/Ellipsoid.h"
@@ -538,4 +540,53 @@ TEST(DatabasesFolderStores, UserStoreIsCreatedOrCarriedForward)
     EXPECT_EQ(store->GetPath(), folder.File("EPSG/epsg_user_v10.db"));
     EXPECT_TRUE(store->IsUser());
     EXPECT_EQ(RowCount(store->GetPath(), "t"), 0);  // the carried-forward file's own table
+}
+
+TEST(StoreOpening, DamagedOrForeignWorkingFileIsReportedAndLeftAsItIs)
+{
+    TempFolder folder;
+    const std::string sound = folder.File("sound.gpf");
+    ASSERT_FALSE(EPSG_DB::OpenWorking(sound, folder.Path(), false)->HasError());
+    const std::string damaged = "The project's geodetic database is damaged: ";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+        std::string expected;  // the first line; the path follows the ": " or stands before " is not"
+    };
+    const std::vector<Case> cases = {
+        {"page", [](const std::string& path) { TestSupport::DamageTablePage(path, "epsg_unitofmeasure"); }, damaged},
+        {"cut", [](const std::string& path) { TestSupport::CutFile(path, 3000); }, damaged},
+        {"text", TestSupport::ReplaceByText, "is not a geodetic database"},
+        {"foreign",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             DB::SQLite other(path, DB::SQLite::ModeReadWrite);
+             other.Execute("create table preplot_line (id integer primary key, name text)");
+         },
+         "is not a geodetic database"},
+    };
+    for (const bool readOnly : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string path = folder.File(std::string(c.name) + (readOnly ? "_ro" : "") + ".gpf");
+            std::filesystem::copy_file(sound, path);
+            c.damage(path);
+            const std::string before = TestSupport::ReadFileBytes(path);
+            auto store = EPSG_DB::OpenWorking(path, folder.Path(), readOnly);
+            ASSERT_TRUE(store->HasError()) << c.name;
+            const std::string text = store->GetErrorText();
+            EXPECT_NE(text.find(c.expected), std::string::npos) << c.name << ": " << text;
+            EXPECT_NE(text.find(Utils::GetFullPath(path)), std::string::npos) << text;
+            if (c.expected == damaged) {
+                // SQLite's own words on the next line.
+                EXPECT_EQ(text.rfind(damaged + Utils::GetFullPath(path) + "\n", 0), 0u) << text;
+                EXPECT_GT(text.size(), damaged.size() + Utils::GetFullPath(path).size() + 1) << text;
+            } else {
+                EXPECT_EQ(text, "The project's geodetic file " + Utils::GetFullPath(path) +
+                                    " is not a geodetic database");
+            }
+            EXPECT_EQ(store->GetCoordRefSysDAO(), nullptr) << c.name;
+            store.reset();
+            EXPECT_TRUE(TestSupport::ReadFileBytes(path) == before) << c.name;
+        }
+    }
 }

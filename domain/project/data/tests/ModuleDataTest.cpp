@@ -1,12 +1,17 @@
 #include "domain/project/data/ModuleData.h"
 
+#include "app/FileUtils.h"
+#include "app/db/SQLite.h"
+#include "app/db/tests/DamagedFiles.h"
 #include "domain/project/data/PreplotDB.h"
+#include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "domain/px11/types/DomainRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,6 +207,71 @@ TEST_F(ModuleDataTest, OBNSurveyComputesItsReceiverAndSourcePolygons)
     model.LoadSurveyInputs();
     EXPECT_EQ(model.GetErrors(),
               App::StringList{"Error computing OBN Receiver Polygon\n\nTry increasing max receiver distance parameter."});
+}
+
+// A geodetic file or preplot database that a disk fault damaged, or whose
+// tables some other program changed, is the model's database fault: it is in
+// the errors and the set-up check, nothing escapes as an exception, and the
+// files stay as they were.
+TEST_F(ModuleDataTest, DamagedOrAlteredDatabaseIsTheModelsFaultAndStaysAsItIs)
+{
+    MakeWorkingStore();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    project.geometry.polyfile_parms = PolygonFile("survey.csv", SurveySquare());
+    StoreLines({Line(0, "S1", false, {100, 50}), Line(1, "C1", false, {100})});
+    const std::string geodeticFile = project.GetGeodeticFilePath();
+    const std::string preplotDB = project.GetPreplotDBPath();
+    {
+        ModuleData model(folder.string());
+        model.SetProject(project);
+        ASSERT_EQ(model.GetDatabaseFault(), "") << model.GetErrorText();
+    }
+    const std::string soundGeodetic = TestSupport::ReadFileBytes(geodeticFile);
+    const std::string soundPreplot = TestSupport::ReadFileBytes(preplotDB);
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::string fault;  // its beginning
+    };
+    const std::vector<Case> cases = {
+        {"geodetic page", [&] { TestSupport::DamageTablePage(geodeticFile, "epsg_unitofmeasure"); },
+         "The project's geodetic database is damaged: " + Utils::GetFullPath(geodeticFile) + "\n"},
+        {"geodetic view",
+         [&] {
+             DB::SQLite connection(geodeticFile, DB::SQLite::ModeReadWrite);
+             // Sound to SQLite, but every read of the unit table fails.
+             connection.ExecuteScript("create table units as select * from epsg_unitofmeasure; "
+                                      "drop table epsg_unitofmeasure; create view epsg_unitofmeasure as "
+                                      "select * from units where abs(-9223372036854775807 - 1) > 0;");
+         },
+         "DB error: "},
+        {"preplot page", [&] { TestSupport::DamageTablePage(preplotDB, "preplot_line_segment"); },
+         "The project's preplot database is damaged: " + Utils::GetFullPath(preplotDB) + "\n"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::WriteFileBytes(geodeticFile, soundGeodetic);
+        TestSupport::WriteFileBytes(preplotDB, soundPreplot);
+        c.damage();
+        const std::string geodeticBefore = TestSupport::ReadFileBytes(geodeticFile);
+        const std::string preplotBefore = TestSupport::ReadFileBytes(preplotDB);
+
+        ModuleData model(folder.string());
+        model.SetProject(project);
+        EXPECT_EQ(model.GetDatabaseFault().rfind(c.fault, 0), 0u) << c.name << ": " << model.GetDatabaseFault();
+        EXPECT_TRUE(model.HasErrors()) << c.name;
+        model.LoadPreplotLines();
+        App::KorvatelProjectChecker checker;
+        checker.CheckProject(model);
+        ASSERT_FALSE(checker.GetErrors().empty()) << c.name;
+        EXPECT_EQ(checker.GetErrors().front(), model.GetDatabaseFault()) << c.name;
+        model.Clear();
+        // A file SQLite reads whole may be written as ever; a damaged one never.
+        if (c.fault.rfind("The project's", 0) == 0) {
+            EXPECT_TRUE(TestSupport::ReadFileBytes(geodeticFile) == geodeticBefore) << c.name;
+            EXPECT_TRUE(TestSupport::ReadFileBytes(preplotDB) == preplotBefore) << c.name;
+        }
+    }
 }
 
 }  // namespace

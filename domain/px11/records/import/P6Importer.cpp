@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <numbers>
 #include <utility>
 
@@ -82,10 +83,19 @@ P6Importer::~P6Importer() = default;
 
 bool P6Importer::Import()
 {
-    Start();
-    while (!IsFinished())
-        Step();
-    Finish();
+    // The header checks read the EPSG stores: a damaged store fails the import
+    // with its message.
+    try {
+        Start();
+        while (!IsFinished())
+            Step();
+        Finish();
+    } catch (const std::exception& e) {
+        reader.reset();
+        succeeded = false;
+        AddError(e.what());
+        SetFinished();
+    }
     return succeeded;
 }
 
