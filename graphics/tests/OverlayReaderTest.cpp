@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
@@ -174,6 +175,24 @@ TEST(OverlayReaderLoad, ConverterNotReadyKeepsFileCoordinatesAndReportsIt) {
     reader.SetCoordConverter(std::make_unique<ShiftConverter>(false));
     EXPECT_TRUE(reader.Load());
     EXPECT_EQ(reader.GetErrors(), StringList{"Coordinates have not been converted"});
+    EXPECT_DOUBLE_EQ(reader.points[0].x, 1);
+}
+
+// The EPSG converter reads the stores; one that the engine cannot read fails
+// the conversion with its message instead of ending the program.
+class FailingConverter : public GraphicsFileCoordConverter {
+public:
+    void Initialise() override { throw std::runtime_error("DB error: database disk image is malformed"); }
+    bool Convert(double&, double&) override { return true; }
+};
+
+TEST(OverlayReaderLoad, ConverterThatThrowsKeepsFileCoordinatesAndReportsIt) {
+    TestReader reader;
+    reader.points.emplace_back(1, 2);
+    reader.SetCoordConverter(std::make_unique<FailingConverter>());
+    EXPECT_TRUE(reader.Load());
+    EXPECT_EQ(reader.GetErrors(), (StringList{"DB error: database disk image is malformed",
+                                              "Coordinates have not been converted"}));
     EXPECT_DOUBLE_EQ(reader.points[0].x, 1);
 }
 

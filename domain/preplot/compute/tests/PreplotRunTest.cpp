@@ -1,5 +1,6 @@
 #include "app/Logger.h"
 #include "app/ThreadedProcessThread.h"
+#include "app/db/tests/DamagedFiles.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotOutputStage.h"
 #include "domain/preplot/compute/PreplotProcess.h"
@@ -163,6 +164,34 @@ TEST_F(PreplotRunTest, DatabaseThatCannotBeWrittenReportsTheLinesUnsaved)
     parms.preplotDBPath = folder.string();  // a folder is no database
     EXPECT_TRUE(
         Contains(RunDirectly(std::move(parms))->GetErrors(), "Unable to write to database, computed lines will not be saved."));
+}
+
+// The run's set-up on the GUI thread meets a damaged database before the
+// worker starts: the set-up fails with the file's message and nothing is written.
+TEST_F(PreplotRunTest, DamagedDatabaseFailsTheSetUpWithItsMessage)
+{
+    ASSERT_FALSE(RunDirectly()->HasErrors());
+    struct Case {
+        std::string file;
+        std::string table;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {project.GetPreplotDBPath(), "preplot_line_segment", "The project's preplot database is damaged: "},
+        {project.GetGeodeticFilePath(), "epsg_unitofmeasure", "The project's geodetic database is damaged: "},
+    };
+    for (const Case& c : cases) {
+        const std::string sound = TestSupport::ReadFileBytes(c.file);
+        TestSupport::DamageTablePage(c.file, c.table);
+        const std::string before = TestSupport::ReadFileBytes(c.file);
+        Domain::PreplotThreadProcessParms parms = Parms();
+        PreplotThreadProcess run(project, parms, nullptr);
+        ASSERT_TRUE(run.HasErrors()) << c.file;
+        EXPECT_EQ(run.GetErrors().front().rfind(c.message, 0), 0u) << run.GetErrorText();
+        EXPECT_EQ(run.GetData(), nullptr);
+        EXPECT_TRUE(TestSupport::ReadFileBytes(c.file) == before) << c.file;
+        TestSupport::WriteFileBytes(c.file, sound);
+    }
 }
 
 TEST_F(PreplotRunTest, SurveyTypeWithoutProcessorStoresNothing)
