@@ -362,5 +362,19 @@ int main(int argc, char** argv)
                    {15, "1"}, {19, "Polar stereographic north"}, {20, " 90  00  00.0000N"}, {21, "0.994"},
                    {22, "  0  00  00.0000E"}, {23, "2000000"}, {24, "2000000"}, {25, "1"}}));
     Write(out / "point_converter" / "points", "51.5\t1.5\t500000\t6000000\n\t\t\t\n52 30 0.0 N\t003 00 0.0 E\t\t\n");
+
+    // The first byte chooses: even, the whole geodetic file; odd, a script run over the example's.
+    const std::string exampleStore = ReadAll(KORVATEL_SOURCE_DIR "/examples/survey3d/survey3d.gpf");
+    const std::string script(1, '\x01');
+    Write(out / "geodetic_store" / "example", std::string(1, '\0') + exampleStore);
+    Write(out / "geodetic_store" / "cut", std::string(1, '\0') + exampleStore.substr(0, 3000));
+    Write(out / "geodetic_store" / "unit_gone", script + "delete from epsg_unitofmeasure where uom_code = 9001;");
+    Write(out / "geodetic_store" / "table_gone", script + "drop table epsg_coordoperationparamvalue;");
+    Write(out / "geodetic_store" / "values_changed",
+          script + "update epsg_coordoperationparamvalue set uom_code = 1, parameter_value = null;"
+                   "update epsg_coordinatereferencesystem set coord_sys_code = coord_sys_code + 1;");
+    Write(out / "geodetic_store" / "schema_changed",
+          script + "pragma writable_schema = 1; update sqlite_master set rootpage = rootpage + 1 "
+                   "where name = 'epsg_unitofmeasure';");
     return 0;
 }
