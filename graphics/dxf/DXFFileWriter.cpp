@@ -132,9 +132,7 @@ bool DXFFileWriter::Open(const std::string& name, const DXF_vertex_struct& lower
     WriteGroupText(0, "SECTION");
     WriteGroupText(2, "BLOCKS");
     WriteGroupText(0, "ENDSEC");
-    WriteGroupText(0, "SECTION");
-    WriteGroupText(2, "OBJECTS");
-    WriteGroupText(0, "ENDSEC");
+    // No OBJECTS section: an R12 file has none, and GDAL's reader stops at one.
 
     WriteGroupText(0, "SECTION");
     WriteGroupText(2, "ENTITIES");

@@ -68,7 +68,9 @@ TEST_F(DXFFileWriterTest, WritesTheFixedLayoutWithCrLfLineEnds)
               "0:STYLE 5:5 2:INFO 70:0 40:0.0 41:1.0 50:0.0 71:0 42:10 3:ARIAL.TTF 4:");
     ASSERT_GE(pairs.size(), 7u);
     EXPECT_EQ(Flatten({pairs.end() - 7, pairs.end()}),
-              "0:SECTION 2:OBJECTS 0:ENDSEC 0:SECTION 2:ENTITIES 0:ENDSEC 0:EOF");
+              "0:SECTION 2:BLOCKS 0:ENDSEC 0:SECTION 2:ENTITIES 0:ENDSEC 0:EOF");
+    EXPECT_TRUE(Entity(pairs, "SECTION", 4).empty());  // HEADER, TABLES, BLOCKS, ENTITIES: no OBJECTS in R12
+    EXPECT_EQ(bytes.find("OBJECTS"), std::string::npos);
     EXPECT_EQ(Entity(pairs, "LAYER").size(), 0u);
 }
 
