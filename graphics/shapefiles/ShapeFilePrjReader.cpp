@@ -26,25 +26,48 @@ struct NameRow {
 };
 
 // Tried row by row; the first equal name wins ("lcc" and "mercator" stand in two rows).
+// The EPSG names lower-cased (as the .prj writer wrote them once) and the names GIS
+// readers write (ESRI, GDAL), the latter as the writer now writes them.
 const NameRow ProjectionNames[] = {
-    {9801, {"lambert conic conformal (1sp)", "lambert conic conformal", "lcc"}},
-    {9802, {"lambert conic conformal (2sp)", "lambert conic conformal", "lcc"}},
-    {9804, {"mercator (variant a)", "mercator"}},
-    {9805, {"mercator (variant b)", "mercator"}},
-    {9806, {"cassini-soldner", "cassini"}},
+    {9801, {"lambert conic conformal (1sp)", "lambert conic conformal", "lcc", "lambert conformal conic 1sp"}},
+    {9802, {"lambert conic conformal (2sp)", "lambert conic conformal", "lcc", "lambert conformal conic 2sp"}},
+    {9804, {"mercator (variant a)", "mercator", "mercator 1sp"}},
+    {9805, {"mercator (variant b)", "mercator", "mercator 2sp"}},
+    {9806, {"cassini-soldner", "cassini", "cassini soldner"}},
     {9807, {"transverse mercator", "gauss-boaga", "gauss-kr\xC3\xBCger", "tm"}},
-    {9808, {"transverse mercator (south orientated)", "gauss-conform"}},
+    {9808, {"transverse mercator (south orientated)", "gauss-conform", "transverse mercator south orientated"}},
+    {9809, {"oblique stereographic", "double stereographic"}},
     {9810, {"polar stereographic (variant a)", "polar stereographic a"}},
     {9811, {"new zealand map grid", "nzmg"}},
-    {9812, {"hotine oblique mercator (variant a)", "rectified skew orthomorphic"}},
-    {9815, {"hotine oblique mercator (variant b)", "rectified skew orthomorphic"}},
+    {9812, {"hotine oblique mercator (variant a)", "rectified skew orthomorphic",
+            "hotine oblique mercator azimuth natural origin", "rectified skew orthomorphic natural origin",
+            "hotine oblique mercator"}},
+    {9815, {"hotine oblique mercator (variant b)", "rectified skew orthomorphic",
+            "hotine oblique mercator azimuth center", "rectified skew orthomorphic center"}},
     {9818, {"american polyconic", "polyconic"}},
-    {9829, {"polar stereographic (variant b)", "polar stereographic b"}},
+    {9820, {"lambert azimuthal equal area"}},
+    {9822, {"albers equal area", "albers", "albers conic equal area"}},
+    {9829, {"polar stereographic (variant b)", "polar stereographic b", "stereographic south pole",
+            "stereographic north pole"}},
     {9830, {"polar stereographic (variant c)", "polar stereographic c"}},
 };
 
-// ESRI's own name for the Lambert conic: two standard parallels make it the 2SP method.
-constexpr const char* EsriLambertName = "lambert conformal conic";
+// Names that stand for two methods, told apart by the parameters given (normalised).
+struct TwinName {
+    const char* name;
+    const char* telling;  // the parameter that makes it the second method
+    int without;
+    int with;
+};
+const TwinName TwinNames[] = {
+    // ESRI's Lambert conic: two standard parallels make it the 2SP method.
+    {"lambert conformal conic", "standard parallel 2", 9801, 9802},
+    // ESRI's Mercator is variant B, its standard parallel given.
+    {"mercator", "standard parallel 1", 9804, 9805},
+    // GDAL's polar stereographic: variant A has a scale factor, variant B its
+    // standard parallel as the latitude of origin.
+    {"polar stereographic", "scale factor", 9829, 9810},
+};
 
 const std::initializer_list<NameRow> ListA = {
     {8801, {"latitude of natural origin", "latitude of origin"}},
@@ -80,14 +103,14 @@ const std::initializer_list<NameRow> ListE = {
     {8811, {"latitude of projection center", "latitude of center"}},
     {8812, {"longitude of projection center", "longitude of center"}},
     {8813, {"azimuth of initial line", "azimuth"}},
-    {8814, {"angle from rectified to skew grid"}},
+    {8814, {"angle from rectified to skew grid", "xy plane rotation"}},
     {8815, {"scale factor on initial line", "scale factor"}},
 };
 const std::initializer_list<NameRow> ListF = {
     {8811, {"latitude of projection center", "latitude of center"}},
     {8812, {"longitude of projection center", "longitude of center"}},
     {8813, {"azimuth of initial line", "azimuth"}},
-    {8814, {"angle from rectified to skew grid"}},
+    {8814, {"angle from rectified to skew grid", "xy plane rotation"}},
     {8815, {"scale factor on initial line", "scale factor"}},
     {8816, {"easting at projection centre", "false easting"}},
     {8817, {"northing at projection centre", "false northing"}},
@@ -95,8 +118,8 @@ const std::initializer_list<NameRow> ListF = {
 const std::initializer_list<NameRow> ListG = {
     {8806, {"false easting"}},
     {8807, {"false northing"}},
-    {8832, {"latitude of standard parallel", "standard parallel 1"}},
-    {8833, {"longitude of origin"}},
+    {8832, {"latitude of standard parallel", "standard parallel 1", "latitude of origin"}},
+    {8833, {"longitude of origin", "central meridian"}},
 };
 const std::initializer_list<NameRow> ListH = {
     {8826, {"easting at false origin", "false easting"}},
@@ -107,10 +130,10 @@ const std::initializer_list<NameRow> ListH = {
 
 const std::initializer_list<NameRow>* ParameterList(int methodCode) {
     switch (methodCode) {
-        case 9801: case 9804: case 9807: case 9808: case 9810: return &ListA;
-        case 9802: return &ListB;
+        case 9801: case 9804: case 9807: case 9808: case 9809: case 9810: return &ListA;
+        case 9802: case 9822: return &ListB;
         case 9805: return &ListC;
-        case 9806: case 9811: case 9818: return &ListD;
+        case 9806: case 9811: case 9818: case 9820: return &ListD;
         case 9812: return &ListE;
         case 9815: return &ListF;
         case 9829: return &ListG;
@@ -293,10 +316,11 @@ void ShapeFileReader::ReadPrj() {
     while ((position = ReadParameter(text, *position, parameter.name, parameter.value))) raw.push_back(parameter);
 
     int methodCode = MapProjectionName(prj.method.name);
-    if (methodCode == 0 && NormaliseName(prj.method.name) == EsriLambertName) {
-        bool twoParallels = false;
-        for (const RawParameter& entry : raw) twoParallels |= NormaliseName(entry.name) == "standard parallel 2";
-        methodCode = twoParallels ? 9802 : 9801;
+    for (const TwinName& twin : TwinNames) {
+        if (NormaliseName(prj.method.name) != twin.name) continue;
+        bool telling = false;
+        for (const RawParameter& entry : raw) telling |= NormaliseName(entry.name) == twin.telling;
+        methodCode = telling ? twin.with : twin.without;
     }
     prj.method.code = methodCode;
 

@@ -16,6 +16,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
+#include <optional>
 
 namespace App::Shapefiles {
 
@@ -60,7 +62,98 @@ private:
     bool multiLine;
 };
 
+// The projection and parameter names GIS readers (ESRI, GDAL/PROJ) take, by EPSG method
+// and parameter code. The lower-cased EPSG names written before were lost on them: a
+// "lambert_conic_conformal_(2sp)" came out without its standard parallels.
+struct GisParameter {
+    int code;
+    const char* name;
+};
+struct GisProjection {
+    int methodCode;
+    const char* name;
+    std::initializer_list<GisParameter> parameters;
+};
+
+const GisProjection GisProjections[] = {
+    {9801, "Lambert_Conformal_Conic",
+     {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8805, "Scale_Factor"}, {8806, "False_Easting"},
+      {8807, "False_Northing"}}},
+    {9802, "Lambert_Conformal_Conic",
+     {{8821, "Latitude_Of_Origin"}, {8822, "Central_Meridian"}, {8823, "Standard_Parallel_1"},
+      {8824, "Standard_Parallel_2"}, {8826, "False_Easting"}, {8827, "False_Northing"}}},
+    {9804, "Mercator_1SP",
+     {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8805, "Scale_Factor"}, {8806, "False_Easting"},
+      {8807, "False_Northing"}}},
+    {9805, "Mercator",
+     {{8823, "Standard_Parallel_1"}, {8802, "Central_Meridian"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
+    {9806, "Cassini",
+     {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
+    {9807, "Transverse_Mercator",
+     {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8805, "Scale_Factor"}, {8806, "False_Easting"},
+      {8807, "False_Northing"}}},
+    {9808, "Transverse_Mercator_South_Orientated",
+     {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8805, "Scale_Factor"}, {8806, "False_Easting"},
+      {8807, "False_Northing"}}},
+    {9809, "Oblique_Stereographic",
+     {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8805, "Scale_Factor"}, {8806, "False_Easting"},
+      {8807, "False_Northing"}}},
+    {9810, "Polar_Stereographic",
+     {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8805, "Scale_Factor"}, {8806, "False_Easting"},
+      {8807, "False_Northing"}}},
+    {9811, "New_Zealand_Map_Grid",
+     {{8801, "Latitude_Of_Origin"}, {8802, "Longitude_Of_Origin"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
+    {9812, "Hotine_Oblique_Mercator_Azimuth_Natural_Origin",
+     {{8811, "Latitude_Of_Center"}, {8812, "Longitude_Of_Center"}, {8813, "Azimuth"}, {8814, "XY_Plane_Rotation"},
+      {8815, "Scale_Factor"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
+    {9815, "Hotine_Oblique_Mercator_Azimuth_Center",
+     {{8811, "Latitude_Of_Center"}, {8812, "Longitude_Of_Center"}, {8813, "Azimuth"}, {8814, "XY_Plane_Rotation"},
+      {8815, "Scale_Factor"}, {8816, "False_Easting"}, {8817, "False_Northing"}}},
+    {9818, "Polyconic",
+     {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
+    {9820, "Lambert_Azimuthal_Equal_Area",
+     {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
+    {9822, "Albers",
+     {{8821, "Latitude_Of_Origin"}, {8822, "Central_Meridian"}, {8823, "Standard_Parallel_1"},
+      {8824, "Standard_Parallel_2"}, {8826, "False_Easting"}, {8827, "False_Northing"}}},
+    // Variant B as GDAL writes variant A: the standard parallel as the latitude of origin.
+    {9829, "Polar_Stereographic",
+     {{8832, "Latitude_Of_Origin"}, {8833, "Central_Meridian"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
+};
+
+const GisProjection* FindGisProjection(int methodCode) {
+    for (const GisProjection& projection : GisProjections)
+        if (projection.methodCode == methodCode) return &projection;
+    return nullptr;
+}
+
+// The Hotine variant A whose grid is turned from the skew line: GIS readers take the
+// turn only under this name.
+bool IsTurnedHotine(const Domain::ProjectionSummary& summary) {
+    if (summary.method.code != 9812) return false;
+    std::optional<double> azimuth, turn;
+    for (const Domain::ParmSummary& parameter : summary.parameters) {
+        if (parameter.parameter.code == 8813) azimuth = Utils::ReadLeadingNumber(parameter.value);
+        if (parameter.parameter.code == 8814) turn = Utils::ReadLeadingNumber(parameter.value);
+    }
+    return turn && (!azimuth || *azimuth != *turn);
+}
+
 }  // namespace
+
+std::string ShapeFileWriter::GisProjectionName(const Domain::ProjectionSummary& summary) {
+    if (IsTurnedHotine(summary)) return "Rectified_Skew_Orthomorphic_Natural_Origin";
+    const GisProjection* projection = FindGisProjection(summary.method.code);
+    return projection ? projection->name : EsriName(summary.method.name);
+}
+
+std::string ShapeFileWriter::GisParameterName(int methodCode, const std::string& parameterName, int parameterCode) {
+    if (const GisProjection* projection = FindGisProjection(methodCode)) {
+        for (const GisParameter& parameter : projection->parameters)
+            if (parameter.code == parameterCode) return parameter.name;
+    }
+    return EsriParameterName(parameterName, parameterCode);
+}
 
 std::string ShapeFileWriter::EsriParameterName(const std::string& parameterName, int parameterCode) {
     switch (parameterCode) {
@@ -119,12 +212,12 @@ std::string ShapeFileWriter::PrjText(const Domain::ProjectionSummary& summary, b
     prj.Piece(4, "],");
     prj.Piece(4, "PROJECTION");
     prj.Piece(4, "[");
-    prj.Piece(8, Quoted(EsriName(summary.method.name)));
+    prj.Piece(8, Quoted(GisProjectionName(summary)));
     prj.Piece(4, "],");
     for (const Domain::ParmSummary& parameter : summary.parameters) {
         prj.Piece(4, "PARAMETER");
         prj.Piece(4, "[");
-        prj.Piece(8, Quoted(EsriParameterName(parameter.parameter.name, parameter.parameter.code)) + "," +
+        prj.Piece(8, Quoted(GisParameterName(summary.method.code, parameter.parameter.name, parameter.parameter.code)) + "," +
                          parameter.value);
         prj.Piece(4, "],");
     }

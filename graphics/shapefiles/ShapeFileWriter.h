@@ -113,6 +113,10 @@ public:
     // angles to degrees, lengths to the CRS's linear unit, scales to unity.
     bool WritePrj(const Domain::EPSG::CoordRefSys& crs, const Domain::ToWGS84Parms& toWGS84, bool multiLine);
     bool FormatPrj(const std::string& path, Domain::ProjectionSummary summary, bool multiLine);
+    // Names the .prj gives: GIS readers' own for the methods they know (Transverse_Mercator,
+    // Lambert_Conformal_Conic, …), else the EPSG name lower-cased with "_" for blanks.
+    static std::string GisProjectionName(const Domain::ProjectionSummary& summary);
+    static std::string GisParameterName(int methodCode, const std::string& parameterName, int parameterCode);
     static std::string EsriParameterName(const std::string& parameterName, int parameterCode);
     // The summary of a projected CRS as WritePrj(crs, …) writes it.
     static Domain::ProjectionSummary PrjSummary(const Domain::EPSG::CoordRefSys& crs,

@@ -54,9 +54,9 @@ Domain::ProjectionSummary Utm31() {
 const char* const Utm31Text =
     "PROJCS[\"WGS 84 / UTM zone 31N\",GEOGCS[\"WGS 84\",DATUM[\"World Geodetic System 1984\","
     "SPHEROID[\"WGS 84\",6378137,298.257223563],TOWGS84[0,0,0,0,0,0,0]],PRIMEM[\"Greenwich\",0],"
-    "UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"transverse_mercator\"],"
-    "PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],"
-    "PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],UNIT[\"Meter\",1]]";
+    "UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Transverse_Mercator\"],"
+    "PARAMETER[\"Latitude_Of_Origin\",0],PARAMETER[\"Central_Meridian\",3],PARAMETER[\"Scale_Factor\",0.9996],"
+    "PARAMETER[\"False_Easting\",500000],PARAMETER[\"False_Northing\",0],UNIT[\"Meter\",1]]";
 
 class PrjWriterTest : public TestSupport::FolderTest {
 protected:
@@ -82,7 +82,7 @@ TEST_F(PrjWriterTest, ShiftUnitsAndParameterlessProjection) {
     summary.primeMeridian.longitude = 2.33722917;
     const std::string text = WriteAndRead(summary);
     EXPECT_NE(text.find("TOWGS84[-87,-98,-121,0.206265,0,-0.41253,4.5]"), std::string::npos) << text;
-    EXPECT_NE(text.find("PROJECTION[\"transverse_mercator\"],UNIT[\"Other_unit\",0.3048]]"), std::string::npos);
+    EXPECT_NE(text.find("PROJECTION[\"Transverse_Mercator\"],UNIT[\"Other_unit\",0.3048]]"), std::string::npos);
     EXPECT_NE(text.find("PRIMEM[\"Greenwich\",2.33722917]"), std::string::npos);
 }
 
@@ -270,4 +270,112 @@ TEST_F(PrjFromCRS, ConvertsStoredValuesAtFullPrecision) {
     // Read back and brought to metres: the stored 700000 metres again.
     EXPECT_NEAR(std::stod(reader.prj.parameters[3].value), 700000, 1e-6);
     EXPECT_EQ(reader.prj.parameters[1].value, "-110.1666666667");
+}
+
+namespace {
+
+// Lambert-93 as the store summarises it: the 2SP method, values in degrees and metres.
+Domain::ProjectionSummary Lambert93() {
+    Domain::ProjectionSummary summary = Utm31();
+    summary.crs.name = "RGF93 v1 / Lambert-93";
+    summary.method.code = 9802;
+    summary.method.name = "Lambert Conic Conformal (2SP)";
+    summary.parameters = {Parm(8821, "Latitude of false origin", "46.5", 9102),
+                          Parm(8822, "Longitude of false origin", "3", 9102),
+                          Parm(8823, "Latitude of 1st standard parallel", "49", 9102),
+                          Parm(8824, "Latitude of 2nd standard parallel", "44", 9102),
+                          Parm(8826, "Easting at false origin", "700000", 9001),
+                          Parm(8827, "Northing at false origin", "6600000", 9001)};
+    return summary;
+}
+
+}  // namespace
+
+TEST_F(PrjWriterTest, WritesTheProjectionNamesGISReadersUse) {
+    struct Case {
+        int method;
+        const char* name;
+    };
+    const Case cases[] = {{9801, "Lambert_Conformal_Conic"}, {9802, "Lambert_Conformal_Conic"},
+                          {9804, "Mercator_1SP"},            {9805, "Mercator"},
+                          {9806, "Cassini"},                 {9807, "Transverse_Mercator"},
+                          {9809, "Oblique_Stereographic"},   {9810, "Polar_Stereographic"},
+                          {9812, "Hotine_Oblique_Mercator_Azimuth_Natural_Origin"},
+                          {9815, "Hotine_Oblique_Mercator_Azimuth_Center"},
+                          {9820, "Lambert_Azimuthal_Equal_Area"}, {9822, "Albers"},
+                          {9829, "Polar_Stereographic"},     {9999, "some_other_method"}};
+    for (const Case& c : cases) {
+        Domain::ProjectionSummary summary = Utm31();
+        summary.method.code = c.method;
+        summary.method.name = "Some other method";
+        summary.parameters.clear();
+        EXPECT_EQ(ShapeFileWriter::GisProjectionName(summary), c.name) << c.method;
+    }
+    // A Hotine grid turned from its skew line goes under the name that keeps the turn.
+    Domain::ProjectionSummary hotine = Utm31();
+    hotine.method.code = 9812;
+    hotine.parameters = {Parm(8813, "Azimuth of initial line", "-22.7", 9102),
+                         Parm(8814, "Angle from Rectified to Skew Grid", "-20", 9102)};
+    EXPECT_EQ(ShapeFileWriter::GisProjectionName(hotine), "Rectified_Skew_Orthomorphic_Natural_Origin");
+    hotine.parameters[1].value = "-22.7";
+    EXPECT_EQ(ShapeFileWriter::GisProjectionName(hotine), "Hotine_Oblique_Mercator_Azimuth_Natural_Origin");
+}
+
+TEST_F(PrjWriterTest, LambertWithTwoParallelsKeepsThemAndReadsBackAsItsMethod) {
+    const std::string text = WriteAndRead(Lambert93());
+    EXPECT_NE(text.find("PROJECTION[\"Lambert_Conformal_Conic\"],PARAMETER[\"Latitude_Of_Origin\",46.5],"
+                        "PARAMETER[\"Central_Meridian\",3],PARAMETER[\"Standard_Parallel_1\",49],"
+                        "PARAMETER[\"Standard_Parallel_2\",44],PARAMETER[\"False_Easting\",700000],"
+                        "PARAMETER[\"False_Northing\",6600000],"),
+              std::string::npos)
+        << text;
+    ShapeFileReader reader(PathOf("out.shp"), extent_struct{});
+    EXPECT_EQ(reader.prj.method.code, 9802);
+    const Domain::ProjectionSummary expected = Lambert93();
+    ASSERT_EQ(reader.prj.parameters.size(), expected.parameters.size());
+    for (std::size_t i = 0; i < expected.parameters.size(); ++i) {
+        EXPECT_EQ(reader.prj.parameters[i].parameter.code, expected.parameters[i].parameter.code) << i;
+        EXPECT_EQ(reader.prj.parameters[i].value, expected.parameters[i].value) << i;
+    }
+}
+
+TEST_F(PrjWriterTest, ReaderTakesTheGISNamesOfEachMethodAndTheEPSGNamesWrittenBefore) {
+    struct Case {
+        const char* projection;
+        const char* parameters;
+        int method;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"Polar_Stereographic",
+         "PARAMETER[\"Latitude_Of_Origin\",-71],PARAMETER[\"Central_Meridian\",0],PARAMETER[\"False_Easting\",0],",
+         9829, {8832, 8833, 8806}},
+        {"Stereographic_South_Pole", "PARAMETER[\"Standard_Parallel_1\",-71],PARAMETER[\"Central_Meridian\",0],",
+         9829, {8832, 8833}},
+        {"Polar_Stereographic", "PARAMETER[\"Latitude_Of_Origin\",90],PARAMETER[\"Scale_Factor\",0.994],", 9810,
+         {8801, 8805}},
+        {"Mercator", "PARAMETER[\"Standard_Parallel_1\",4.45],PARAMETER[\"Central_Meridian\",110],", 9805,
+         {8823, 8802}},
+        {"Mercator_1SP", "PARAMETER[\"Scale_Factor\",0.997],", 9804, {8805}},
+        {"Albers", "PARAMETER[\"Standard_Parallel_2\",35],PARAMETER[\"Latitude_Of_Origin\",18],", 9822,
+         {8824, 8821}},
+        {"Lambert_Azimuthal_Equal_Area", "PARAMETER[\"Latitude_Of_Origin\",52],", 9820, {8801}},
+        {"Double_Stereographic", "PARAMETER[\"Scale_Factor\",0.9999079],", 9809, {8805}},
+        {"Cassini_Soldner", "PARAMETER[\"Central_Meridian\",-61.33],", 9806, {8802}},
+        {"Rectified_Skew_Orthomorphic_Natural_Origin", "PARAMETER[\"XY_Plane_Rotation\",-20],", 9812, {8814}},
+        {"Hotine_Oblique_Mercator_Azimuth_Center", "PARAMETER[\"False_Easting\",2600000],", 9815, {8816}},
+        {"lambert_conic_conformal_(2sp)", "PARAMETER[\"standard_parallel_2\",44],", 9802, {8824}},
+    };
+    for (const Case& c : cases) {
+        Write("overlay.prj",
+              std::string("PROJCS[\"x\",GEOGCS[\"WGS 84\",DATUM[\"WGS 84\",SPHEROID[\"WGS 84\",6378137,"
+                          "298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"Degree\",0.0174532925199433]],"
+                          "PROJECTION[\"") +
+                  c.projection + "\"]," + c.parameters + "UNIT[\"Meter\",1]]");
+        ShapeFileReader reader(PathOf("overlay.shp"), extent_struct{});
+        EXPECT_EQ(reader.prj.method.code, c.method) << c.projection;
+        std::vector<int> codes;
+        for (const Domain::ParmSummary& parameter : reader.prj.parameters) codes.push_back(parameter.parameter.code);
+        EXPECT_EQ(codes, c.codes) << c.projection;
+    }
 }
