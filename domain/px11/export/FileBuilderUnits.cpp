@@ -3,6 +3,7 @@
 #include "domain/px11/export/FileBuilder.h"
 
 #include "app/AppTypes.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/CoordSys.h"
@@ -329,7 +330,25 @@ Px11::Variant FileBuilder::MakeParameterValue(const EPSG::CoordOpParmVal* value)
         axis = Variant::LatitudeAxis;
     else if (EPSG::IsLongitudeParameter(value->parameter_code))
         axis = Variant::LongitudeAxis;
-    return Variant::FromAngle(value->parameter_value, ParameterDataType(value->GetUOM()->uom_code), axis);
+    const EPSG::UOM& unit = *value->GetUOM();
+    const std::int32_t dataType = ParameterDataType(unit.uom_code);
+    if (unit.IsSexagesimal()) {
+        // The stored number is already sexagesimal: a value made from a number
+        // takes decimal degrees, so it was once converted a second time (46.3,
+        // that is 46 deg 30', written as 046.180000). The field gets the stored
+        // number as its text, which the reader takes as written.
+        Variant packed = Variant::FromAngle(unit.ToBase(value->parameter_value) * 180.0 / std::numbers::pi,
+                                            dataType, axis);
+        packed.SetText(Utils::FormatGeneralNumber(value->parameter_value));
+        return packed;
+    }
+    Variant number = Variant::FromAngle(value->parameter_value, dataType, axis);
+    // A value with more decimals than the default six (a scale factor of
+    // 0.9996012717) keeps them all.
+    if ((dataType == Px11::FloatType || dataType == Px11::EngineeringFloatType) &&
+        Variant::FromText(number.GetText(), dataType).GetValue() != value->parameter_value)
+        number.SetText(Utils::FormatGeneralNumber(value->parameter_value));
+    return number;
 }
 
 void FileBuilder::AddExampleUnitConversions()

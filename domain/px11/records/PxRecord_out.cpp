@@ -182,9 +182,12 @@ void PxRecord_out::FormatTextList(std::string& line, const std::vector<std::stri
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0)
             line += '&';
+        // A comma would end the field and "&" the element; the reader decodes both escapes.
         for (const char c : values[i]) {
             if (c == ',')
                 line += "\\u002C";
+            else if (c == '&')
+                line += "\\u0026";
             else
                 line += c;
         }

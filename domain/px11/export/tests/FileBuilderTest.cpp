@@ -294,6 +294,9 @@ TEST_F(FileBuilderTest, ParameterValuesTakeTheNotationOfTheirUnit)
     const Variant latitudeValue = FileBuilder::MakeParameterValue(&latitude);
     EXPECT_EQ(latitudeValue.GetDataType(), Domain::Px11::SexagesimalDMSType);
     EXPECT_EQ(latitudeValue.GetAxis(), Variant::LatitudeAxis);
+    // The stored sexagesimal number is written as it stands, not converted again.
+    EXPECT_EQ(latitudeValue.GetText(), "29.3");
+    EXPECT_EQ(latitudeValue.GetValue(), 29.3);
 
     Domain::EPSG::CoordOpParmVal longitude = latitude;
     longitude.parameter_code = 8802;
@@ -311,6 +314,36 @@ TEST_F(FileBuilderTest, ParameterValuesTakeTheNotationOfTheirUnit)
     scale.SetUOM(nullptr);
     EXPECT_EQ(FileBuilder::MakeParameterValue(&scale).GetDataType(), Domain::Px11::NoDataType);
     EXPECT_EQ(FileBuilder::MakeParameterValue(nullptr).GetDataType(), Domain::Px11::NoDataType);
+}
+
+TEST_F(FileBuilderTest, ParameterValuesKeepEveryStoredDigit)
+{
+    struct Case {
+        std::int32_t unitCode;
+        std::int32_t parameterCode;
+        double stored;
+        const char* text;
+    };
+    const Case cases[] = {
+        {9110, 8821, 46.3, "46.3"},  // Lambert-93: 46 deg 30', once written 046.180000
+        {9110, 8822, 4.2202952, "4.2202952"},  // Belgian Lambert 72: 4 deg 22' 02.952"
+        {9110, 8823, 51.100000204, "51.100000204"},
+        {9110, 8802, -3.0, "-3"},
+        {9111, 8801, 12.3045, "12.3045"},
+        {9201, 8805, 0.9996012717, "0.9996012717"},  // British National Grid, once 0.999601
+        {9201, 8805, 0.9996, "0.9996"},
+    };
+    for (const Case& c : cases) {
+        Domain::EPSG::UOM unit = MakeUnit(c.unitCode, "unit", c.unitCode == 9201 ? 2 : 1, 9102, 1, 1);
+        Domain::EPSG::CoordOpParmVal value;
+        value.parameter_code = c.parameterCode;
+        value.parameter_value = c.stored;
+        value.SetUOM(&unit);
+        const Variant written = FileBuilder::MakeParameterValue(&value);
+        EXPECT_EQ(written.GetText(), c.text) << c.stored;
+        // Read back as the file's reader reads the field: the same stored number.
+        EXPECT_EQ(Variant::FromText(written.GetText(), written.GetDataType()).GetValue(), c.stored) << c.text;
+    }
 }
 
 TEST_F(FileBuilderTest, AttributeTextValuesKeepTheirCommasOutOfTheField)

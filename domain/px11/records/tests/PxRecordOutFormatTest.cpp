@@ -1,6 +1,7 @@
 // The field formatters of the record line writers: unset values, numbers by
 // decimals code, escapes, dates and times, lists, typed values and references.
 #include "domain/px11/records/PxRecord_out.h"
+#include "domain/px11/records/PxRecordField.h"
 
 #include "app/AppTypes.h"
 #include "app/DateTime.h"
@@ -191,6 +192,22 @@ TEST(PxRecordOutFormat, ListsJoinTheirElementsWithAmpersands)
     std::string comma;
     PxRecord_out::FormatTextList(comma, {"Acme, Inc", "a;b:c"});
     EXPECT_EQ(comma, "Acme\\u002C Inc&a;b:c");
+}
+
+TEST(PxRecordOutFormat, TextListElementHoldingTheSeparatorReadsBackWhole)
+{
+    const std::vector<std::vector<std::string>> lists = {{"A&B", "C"}, {"&", "x, y&z", ""}, {"R&D"}};
+    for (const std::vector<std::string>& list : lists) {
+        std::string text;
+        PxRecord_out::FormatTextList(text, list);
+        Domain::PxRecordFieldTextList field(1, "Country codes", false);
+        field.SetText(text);
+        EXPECT_EQ(field.Status, Domain::PxStatus::Ok) << text;
+        EXPECT_EQ(field.Value, list) << text;
+    }
+    std::string text;
+    PxRecord_out::FormatTextList(text, {"A&B", "C"});
+    EXPECT_EQ(text, "A\\u0026B&C");
 }
 
 TEST(PxRecordOutFormat, VariantWritesItsTextOrItsNumberByCode)
