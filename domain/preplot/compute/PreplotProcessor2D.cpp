@@ -83,7 +83,9 @@ bool PreplotProcessor2D::ComputeSailLine(PreplotLine& line, int index)
     LogProgress("Sail Line", index);
     if (line.segments.empty())
         return true;
-    if (!data->lineFileHasFSP)
+    // A line without a first SP number of its own starts at the project's, also
+    // when other lines of the file carry theirs (the file reads none as 0).
+    if (!data->lineFileHasFSP || line.segments.front().fsp == 0.0)
         line.segments.front().fsp = Utils::RoundTo(shots.first_num, shots.ndp);
     for (std::size_t k = 0; k < line.segments.size(); ++k) {
         PreplotLineSegment& segment = line.segments[k];

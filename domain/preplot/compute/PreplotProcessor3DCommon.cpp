@@ -216,6 +216,11 @@ double PreplotProcessor3DCommon::CrossLineBinCoordinate(double I, double J) cons
     return data->project.bin_grid.iaxis_inline ? J : I;
 }
 
+double PreplotProcessor3DCommon::SailLineCrossBinCoordinate(const PreplotLine& line) const
+{
+    return CrossLineBinCoordinate(line.segments[0].I1, line.segments[0].J1);
+}
+
 // --- Numbering and naming ------------------------------------------------------
 
 void PreplotProcessor3DCommon::NumberSailLines()
@@ -253,8 +258,7 @@ void PreplotProcessor3DCommon::NumberSailLines()
     case LineNumberingMode::NearestBin:
         for (PreplotLine& line : sailLines) {
             if (!line.segments.empty())
-                line.num = static_cast<int>(
-                    Utils::RoundTo(CrossLineBinCoordinate(line.segments[0].I1, line.segments[0].J1), 0));
+                line.num = static_cast<int>(Utils::RoundTo(SailLineCrossBinCoordinate(line), 0));
         }
         break;
     default:

@@ -84,6 +84,9 @@ protected:
     // runs along the lines).
     double AlongLineBinCoordinate(double E, double N) const;
     double CrossLineBinCoordinate(double I, double J) const;
+    // The cross-line bin coordinate of a sail line's start, which numbering by
+    // the nearest bin rounds: from its first segment's bin position.
+    virtual double SailLineCrossBinCoordinate(const PreplotLine& line) const;
 };
 
 }  // namespace Domain

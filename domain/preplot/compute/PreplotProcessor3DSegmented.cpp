@@ -579,29 +579,56 @@ void PreplotProcessor3DSegmented::ComputeSailLineShotPoints()
     const ::BinGridParms& binGrid = project.bin_grid;
     const ShotPointParms& shots = project.shot_points;
     const float r = static_cast<float>(binGrid.bin_len / shots.interval);
-    const double minAlong = binGrid.iaxis_inline ? data->binGridExtent.i_min : data->binGridExtent.j_min;
     const int nD = static_cast<int>(data->cmpDefinitions.size());
     std::vector<PreplotLine>& sailLines = data->lines[SailLines];
     for (std::size_t q = 0; q < sailLines.size(); ++q) {
         PreplotLine& line = sailLines[q];
         if (line.segments.empty())
             continue;
-        // The segments carry their bin positions, so that numbering by the
-        // nearest bin sees where each line lies.
-        for (PreplotLineSegment& segment : line.segments) {
-            (void)data->ProjectedToBinGrid(segment.E1, segment.N1, segment.I1, segment.J1);
-            (void)data->ProjectedToBinGrid(segment.E2, segment.N2, segment.I2, segment.J2);
-        }
+        // The sail line segments carry no bin positions (I1 = J1 = 0): the
+        // first line numbers 0, the others on from it by the CMP line count,
+        // and every line starts at the same first shot point. Giving them
+        // positions once started the lines 1 + 3k shot points late.
         const PreplotLineSegment& first = line.segments.front();
         if (q == 0)
             line.num = static_cast<int>(Utils::RoundTo(Utils::RoundTo(CrossLineBinCoordinate(first.I1, first.J1), 1), 0));
         else
             line.num = static_cast<int>(q) * nD + sailLines[0].num;
-        const double along = binGrid.iaxis_inline ? first.I1 : first.J1;
-        const double firstSP = shots.first_num + shots.inc * r * along - r * minAlong;
+        const double firstSP = shots.first_num + shots.inc * r * first.J1 - r * data->binGridExtent.j_min;
         NumberSegmentShotPoints(line, firstSP, shots.interval, shots.inc, shots.ndp,
                                 shots.distance_mode == DistanceMode::Grid);
     }
+}
+
+double PreplotProcessor3DSegmented::SailLineCrossBinCoordinate(const PreplotLine& line) const
+{
+    const std::vector<PreplotLine>& cmpLines = data->lines[CMPLines];
+    const std::vector<CMPDef>& definitions = data->cmpDefinitions;
+    const int first = line.first_cmp_index;
+    const int last = line.last_cmp_index;
+    const int count = static_cast<int>(cmpLines.size());
+    if (definitions.empty() || first < 0 || last >= count ||
+        last - first + 1 != static_cast<int>(definitions.size()))
+        return 0.0;
+    auto coordinate = [&](int k) {
+        const PreplotLineSegment& segment = cmpLines[k].segments.front();
+        return CrossLineBinCoordinate(segment.I1, segment.J1);
+    };
+    // The coordinate is affine in the offset across the line: two CMP lines
+    // at different offsets give it at offset 0.
+    const double o1 = definitions.front().offset;
+    const double o2 = definitions.back().offset;
+    const double x1 = coordinate(first);
+    if (first == last || o1 == o2) {
+        if (o1 == 0.0)
+            return x1;
+        double I = 0.0;
+        double J = 0.0;
+        (void)data->ProjectedToBinGrid(line.segments[0].E1, line.segments[0].N1, I, J);
+        return CrossLineBinCoordinate(I, J);
+    }
+    const double x2 = coordinate(last);
+    return x1 - o1 * (x2 - x1) / (o2 - o1);
 }
 
 void PreplotProcessor3DSegmented::ComputeCMPLines()

@@ -53,6 +53,11 @@ public:
 
     static constexpr int IterationLimit = 100000000;
 
+protected:
+    // The sail line segments carry no bin positions: the coordinate follows
+    // from the line's CMP lines, which lie at known offsets from it.
+    double SailLineCrossBinCoordinate(const PreplotLine& line) const override;
+
 private:
     // The cross-line azimuth that goes with sail line azimuth a.
     double CrossLineAzimuthOf(double a) const;

@@ -258,6 +258,18 @@ void CommonModuleData::SumLineLengths(const std::vector<PreplotLine>& lineList, 
 
 void CommonModuleData::ComputeTotalLineLengths()
 {
+    // Each line's own totals too: every processor but the segmented one left
+    // them 0, and the P1/90 line length field read 0.000.
+    for (std::vector<PreplotLine>& lineList : lines) {
+        for (PreplotLine& line : lineList) {
+            line.total_grid_len = 0.0;
+            line.total_ellip_len = 0.0;
+            for (const PreplotLineSegment& segment : line.segments) {
+                line.total_grid_len += segment.grid_len;
+                line.total_ellip_len += segment.ellip_len;
+            }
+        }
+    }
     SumLineLengths(lines[SailLines], sailLineTotalGridLength, sailLineTotalEllipsoidalLength);
     SumLineLengths(lines[ReceiverLines], receiverLineTotalGridLength, receiverLineTotalEllipsoidalLength);
 }

@@ -115,6 +115,8 @@ public:
     // and lives until the geodetic set-up is released.
     bool GetCoastlineParms(App::Coastlines::parms_struct& parms);
     bool GetCoastlineParmsWithMessage(App::Coastlines::parms_struct& parms, std::string& message);
+    // Every line's total grid and ellipsoidal lengths, and the sail and receiver
+    // line sums, from the lengths of the segments.
     void ComputeTotalLineLengths();
 
     // --- The preplot database in use ---------------------------------------

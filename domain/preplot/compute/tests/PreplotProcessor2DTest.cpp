@@ -180,6 +180,49 @@ TEST_F(Processor2DTest, LineWithoutNumberGetsItsPositionPlusOne)
     EXPECT_EQ(Lines()[1].name, "North");
 }
 
+TEST_F(Processor2DTest, LineWithoutAFirstSPOfItsOwnStartsAtTheFirstNumberAmongLinesWithTheirs)
+{
+    if (IsSkipped())
+        return;
+    // Line 2001 carries SP 500 at both waypoints; 2002 carries none and crosses
+    // the box, so its second piece continues from its first.
+    const ProjectFixture::Points box = {{350, 490}, {450, 490}, {450, 610}, {350, 610}};
+    std::ostringstream lineFile;
+    lineFile.precision(16);
+    lineFile << "2001,500," << E0 << "," << N0 << "\n2001,500," << E0 << "," << N0 + 1000 << "\n";
+    SetInputs(lineFile.str() + StraightLine("2002", 400, 0, 0, 1000), {box});
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(Lines().size(), 3u);
+    EXPECT_EQ(Lines()[0].name, "2001");
+    EXPECT_EQ(Lines()[0].GetFirstSP(), 500);
+    EXPECT_EQ(Lines()[1].name, "2002");
+    EXPECT_EQ(Lines()[1].GetFirstSP(), 1001);
+    EXPECT_EQ(Lines()[2].name, "2002B");
+    EXPECT_EQ(Lines()[2].GetFirstSP(), 1026);
+}
+
+TEST_F(Processor2DTest, EveryLineTotalsTheLengthsOfItsSegments)
+{
+    if (IsSkipped())
+        return;
+    SetInputs(Waypoint("1001", 0, 0) + Waypoint("1001", 0, 1015) + Waypoint("1001", 500, 1015) +
+              StraightLine("1002", 100, 0, 0, 500));
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(Lines().size(), 2u);
+    for (const PreplotLine& line : Lines()) {
+        double grid = 0.0;
+        double ellipsoidal = 0.0;
+        for (const PreplotLineSegment& segment : line.segments) {
+            grid += segment.grid_len;
+            ellipsoidal += segment.ellip_len;
+        }
+        EXPECT_GT(line.total_grid_len, 0.0) << line.name;
+        EXPECT_DOUBLE_EQ(line.total_grid_len, grid) << line.name;
+        EXPECT_DOUBLE_EQ(line.total_ellip_len, ellipsoidal) << line.name;
+    }
+    EXPECT_NEAR(Lines()[0].total_grid_len, 1525.0, 1e-7);
+}
+
 TEST_F(Processor2DTest, AlignmentReversesLinesHeadingTheOtherWayAndRenumbersThem)
 {
     if (IsSkipped())

@@ -1,4 +1,5 @@
 #include "app/Logger.h"
+#include "app/MathUtils.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor3DSegmented.h"
 #include "domain/preplot/compute/tests/ProcessingFixture.h"
@@ -144,8 +145,7 @@ TEST_F(Processor3DSegmentedTest, SailLinesBendOnTheBorderAndStayOneSeparationApa
             }
         }
     }
-    // Segments carry their bin positions, so the lines number by where they
-    // lie; every sail line and CMP line name is its own.
+    // Every sail line and CMP line name is its own.
     std::set<std::string> names;
     for (const Domain::PreplotLine& line : lines)
         EXPECT_TRUE(names.insert(line.name).second) << line.name;
@@ -153,6 +153,47 @@ TEST_F(Processor3DSegmentedTest, SailLinesBendOnTheBorderAndStayOneSeparationApa
     std::set<std::string> cmpNames;
     for (const Domain::PreplotLine& line : cmpLines)
         EXPECT_TRUE(cmpNames.insert(line.name).second) << line.name;
+}
+
+TEST_F(Processor3DSegmentedTest, EveryLineStartsAtTheFirstNumberInEveryNumberingMode)
+{
+    namespace LineNumberingMode = Domain::LineNumberingMode;
+    for (int mode : {LineNumberingMode::AutoFromCMP, LineNumberingMode::CmpLineLowHigh, LineNumberingMode::Manual,
+                     LineNumberingMode::NearestBin}) {
+        project.line_name.numbering_mode = mode;
+        Domain::PreplotProcessor3DSegmented& p = Prepare();
+        ASSERT_TRUE(p.Run()) << p.GetErrorText();
+        // first_num less r times the smallest J (1): 1001 - 0.25, rounded to 1001.
+        ASSERT_EQ(data->binGridExtent.j_min, 1.0);
+        const std::vector<Domain::PreplotLine>& lines = data->lines[Domain::SailLines];
+        const std::vector<Domain::PreplotLine>& cmpLines = data->lines[Domain::CMPLines];
+        const int nD = static_cast<int>(data->cmpDefinitions.size());
+        ASSERT_GT(lines.size(), 10u);
+        for (std::size_t q = 0; q < lines.size(); ++q) {
+            const Domain::PreplotLine& line = lines[q];
+            EXPECT_EQ(line.segments.front().fsp, 1001.0) << mode << " " << line.name;
+            // No bin positions on the sail line segments.
+            for (const Domain::PreplotLineSegment& segment : line.segments)
+                EXPECT_TRUE(segment.I1 == 0 && segment.J1 == 0 && segment.I2 == 0 && segment.J2 == 0) << line.name;
+            // CMP lines numbered from the provisional sail numbers 0, nD, 2nD ...
+            for (int j = 0; j < nD; ++j) {
+                const Domain::PreplotLine& cmp = cmpLines[q * nD + j];
+                EXPECT_EQ(cmp.num, static_cast<int>(q) * nD + j - nD / 2) << mode << " " << q << " " << j;
+                EXPECT_EQ(cmp.segments.front().fsp, 1001.0);
+                EXPECT_NE(cmp.segments.front().I1, 0.0);
+            }
+        }
+        if (mode != LineNumberingMode::NearestBin)
+            continue;
+        // The nearest bin across the line, as the line's own start converts.
+        for (const Domain::PreplotLine& line : lines) {
+            double I = 0.0, J = 0.0;
+            ASSERT_TRUE(data->ProjectedToBinGrid(line.segments[0].E1, line.segments[0].N1, I, J));
+            const double across = project.bin_grid.iaxis_inline ? J : I;
+            EXPECT_EQ(line.num, static_cast<int>(Utils::RoundTo(across, 0))) << line.name;
+        }
+        EXPECT_NE(lines.front().num, lines.back().num);
+    }
 }
 
 TEST_F(Processor3DSegmentedTest, ExclusionAcrossTheCorridorSplitsEachPositionInTwoPieces)
