@@ -62,7 +62,7 @@ bool PreplotFileWriter::ComputeShotPoint(const PreplotLineSegment& segment, int 
         inc = -inc;
     sp += count * inc;
     distance += count * project.shot_points.interval;
-    if ((inc > 0.0 && sp > segment.lsp - 1.0) || (inc < 0.0 && sp < segment.lsp + 1.0))
+    if (IsPastSegmentEnd(segment, sp, inc))
         return false;
 
     const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr;
@@ -82,8 +82,19 @@ bool PreplotFileWriter::ComputeShotPoint(const PreplotLineSegment& segment, int 
             projection->GeogToGrid(lat, lon, e, n);
         }
     }
-    if (project.IsDitheringApplied())
-        ApplyRandomDither(sp, azimuth, e, n);
+    if (project.IsDitheringApplied()) {
+        // The bundle's offset for this shot point; a writer that visits other
+        // points than every one (the KML placemarks) once drew its own.
+        const std::vector<double>* offsets = data.FindDitherOffsets(segment);
+        const double steps = std::round(std::fabs((sp - segment.fsp) / inc));
+        if (offsets && steps >= 1.0 && steps <= static_cast<double>(offsets->size())) {
+            const double offset = (*offsets)[static_cast<std::size_t>(steps) - 1];
+            e += std::sin(azimuth) * offset;
+            n += std::cos(azimuth) * offset;
+        } else {
+            ApplyRandomDither(sp, azimuth, e, n);
+        }
+    }
     return true;
 }
 
@@ -129,17 +140,27 @@ void PreplotFileWriter::ApplyTableDither(double sp, int& sourceId, double azimut
     n += std::cos(azimuth) * source.X;
 }
 
-void PreplotFileWriter::ApplyRandomDither(double sp, double azimuth, double& e, double& n)
+bool IsPastSegmentEnd(const PreplotLineSegment& segment, double sp, double inc)
+{
+    return (inc > 0.0 && sp > segment.lsp - 1.0) || (inc < 0.0 && sp < segment.lsp + 1.0);
+}
+
+double DrawDitherOffset(DitherRandom& random, double sp, double range)
 {
     // The shot point number, cut toward zero and taken as an unsigned 32-bit range.
     const double whole = std::trunc(sp);
-    const std::uint32_t range =
+    const std::uint32_t spRange =
         std::isfinite(whole) && std::fabs(whole) <= LargestShotPointQuotient
             ? static_cast<std::uint32_t>(static_cast<std::int64_t>(whole))
             : 0u;
-    ditherRandom.seed = ditherRandom.Draw(range);
-    const std::uint32_t draw = ditherRandom.Draw(100);
-    const double offset = (draw / 50.0 - 1.0) * data.project.shot_points.dither_range;
+    random.seed = random.Draw(spRange);
+    const std::uint32_t draw = random.Draw(100);
+    return (draw / 50.0 - 1.0) * range;
+}
+
+void PreplotFileWriter::ApplyRandomDither(double sp, double azimuth, double& e, double& n)
+{
+    const double offset = DrawDitherOffset(ditherRandom, sp, data.project.shot_points.dither_range);
     e += std::sin(azimuth) * offset;
     n += std::cos(azimuth) * offset;
 }

@@ -6,8 +6,9 @@
 // exchange-file headers.
 //
 // A writer is constructed on a prepared bundle, used for one file and
-// destroyed. Each construction restarts the dither sequence, so every file of
-// a pass dithers the same shot points to the same positions.
+// destroyed. Each construction restarts the dither sequence; the shot points
+// of the bundle's sail lines take their dither offsets from the bundle, so
+// that every file of a pass, whichever points it visits, dithers them alike.
 
 #include "app/GeometryUtils.h"
 #include "app/ModuleErrorHandler.h"
@@ -50,6 +51,14 @@ public:
     std::uint32_t Draw(std::uint32_t range);
     std::uint32_t seed = 1;
 };
+
+// Whether stepping by inc has brought sp to the segment's last shot point or
+// beyond: the points between the ends stop there.
+bool IsPastSegmentEnd(const PreplotLineSegment& segment, double sp, double inc);
+
+// The next random dither offset along the line for shot point sp: a fraction of
+// range from -1 to +0.98 in steps of 0.02, the sequence seeded anew from sp.
+double DrawDitherOffset(DitherRandom& random, double sp, double range);
 
 // Collects the lines of a comment block: labels padded to labelWidth
 // characters (longer ones whole), numbers with ".".

@@ -11,10 +11,13 @@
 #include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/operations/Projection.h"
+#include "domain/preplot/output/PreplotFileWriter.h"
 #include "domain/preplot/output/ReportColumns.h"
 #include "domain/px11/types/DomainRecords.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Domain {
 
@@ -53,7 +56,42 @@ void PreplotFileWriterData::Prepare()
     for (const PreplotPolygon& polygon : fullFoldExclusionPolygons)
         fullFoldAreas.push_back(Utils::PolygonArea(polygon.nodes));
 
+    ditherOffsets.clear();
+    if (project.IsDitheringApplied()) {
+        DrawDitherOffsets(sailLines);
+        DrawDitherOffsets(forwardSailLines);
+        DrawDitherOffsets(reversedSailLines);
+    }
+
     MakeReportStrings();
+}
+
+void PreplotFileWriterData::DrawDitherOffsets(const std::vector<PreplotLine>& lines)
+{
+    const ShotPointParms& shotPoints = project.shot_points;
+    if (shotPoints.inc == 0.0 || !std::isfinite(shotPoints.inc))
+        return;
+    DitherRandom random;
+    for (const PreplotLine& line : lines) {
+        const double inc = project.Is4DBaseSurvey() && line.reversed ? -shotPoints.inc : shotPoints.inc;
+        for (const PreplotLineSegment& segment : line.segments) {
+            std::vector<double>& offsets = ditherOffsets[&segment];
+            // The writers' own stepping, bounded by the segment's count.
+            double sp = segment.fsp;
+            for (int k = 0; k <= std::max(segment.num_sp, 0); ++k) {
+                sp += inc;
+                if (IsPastSegmentEnd(segment, sp, inc))
+                    break;
+                offsets.push_back(DrawDitherOffset(random, sp, shotPoints.dither_range));
+            }
+        }
+    }
+}
+
+const std::vector<double>* PreplotFileWriterData::FindDitherOffsets(const PreplotLineSegment& segment) const
+{
+    const auto found = ditherOffsets.find(&segment);
+    return found == ditherOffsets.end() ? nullptr : &found->second;
 }
 
 PreplotOutputStats ComputeOutputStats(const PreplotFileWriterData& data)

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Domain::EPSG {
@@ -100,6 +101,11 @@ public:
     // The CMP line totals, the polygon areas and the report sections. Called
     // once, after every copied member is set.
     void Prepare();
+
+    // The dither offsets of the shot points between the ends of a segment of
+    // sailLines, forwardSailLines or reversedSailLines (by address); null for
+    // any other segment and when the run does not dither.
+    const std::vector<double>* FindDitherOffsets(const PreplotLineSegment& segment) const;
 
     BinGridDataExtents ComputeBinGridExtents() const;
     // Degrees in [0, 360), from lineDirection and the bin grid's iaxis_inline.
@@ -183,6 +189,12 @@ public:
     bool iAxisInline = false;
 
 private:
+    // Dithered runs: each shot point's offset along its line, drawn by Prepare
+    // from seed 1 in the order the exchange-file writers step through each list
+    // (every shot point, the segment ends excepted).
+    void DrawDitherOffsets(const std::vector<PreplotLine>& lines);
+    std::unordered_map<const PreplotLineSegment*, std::vector<double>> ditherOffsets;
+
     // Latitude and longitude of a grid point; zeros when there is no projection
     // or the conversion fails.
     void GridToGeographic(double easting, double northing, double& latitude, double& longitude) const;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -289,6 +290,62 @@ TEST(WriterBaseEllipsoidTest, StepsAlongTheEllipsoidAndProjectsThePoint)
     EXPECT_DOUBLE_EQ(n, expectedN);
     // 100 m along an azimuth of 0.3 rad, within the scale of the projection.
     EXPECT_NEAR(std::hypot(e - segment.E1, n - segment.N1), 100.0, 0.1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WriterBaseTest, EveryWriterDithersABundleShotPointAlikeWhicheverPointsItVisits)
+{
+    project.shot_points.dithering = true;
+    project.shot_points.output_interval = 1;
+    project.shot_points.record_type = Domain::OutputRecordType::Source;
+    project.shot_points.dither_range = 10.0;
+    project.output.file_type = Domain::OutputFileType::P1;
+    auto data = Bundle();
+    for (int q = 0; q < 3; ++q) {
+        Domain::PreplotLine line;
+        line.segments = {Segment(1000, 1010, 100.0 * q, 0.0, 100.0 * q, 250.0),
+                         Segment(1011, 1020, 100.0 * q, 275.0, 100.0 * q, 500.0)};
+        data->sailLines.push_back(line);
+    }
+    data->Prepare();
+    // Northings by shot point, stepping every count points through every segment.
+    auto walk = [&](int count) {
+        PreplotFileWriter writer(*data, nullptr);
+        std::vector<std::vector<std::pair<double, double>>> northings;
+        for (const Domain::PreplotLine& line : data->sailLines) {
+            for (const PreplotLineSegment& segment : line.segments) {
+                auto& points = northings.emplace_back();
+                double sp = segment.fsp, distance = 0.0, e = 0.0, n = 0.0, lat = 0.0, lon = 0.0;
+                while (writer.ComputeShotPoint(segment, count, 0.0, false, sp, distance, e, n, lat, lon))
+                    points.emplace_back(sp, n);
+            }
+        }
+        return northings;
+    };
+    const auto everyPoint = walk(1);
+    const auto everyThird = walk(3);
+    ASSERT_EQ(everyPoint.size(), everyThird.size());
+    bool dithered = false;
+    for (std::size_t k = 0; k < everyPoint.size(); ++k) {
+        for (const auto& [sp, n] : everyThird[k]) {
+            const auto same = std::find_if(everyPoint[k].begin(), everyPoint[k].end(),
+                                           [sp = sp](const auto& point) { return point.first == sp; });
+            ASSERT_NE(same, everyPoint[k].end()) << sp;
+            EXPECT_EQ(same->second, n) << sp;
+        }
+        const PreplotLineSegment& segment = data->sailLines[k / 2].segments[k % 2];
+        for (const auto& [sp, n] : everyPoint[k])
+            dithered = dithered || std::fabs(n - (segment.N1 + (sp - segment.fsp) * 25.0)) > 1e-9;
+    }
+    EXPECT_TRUE(dithered);
+    // The first file's sequence: drawn in the order every point is visited, from seed 1.
+    PreplotFileWriter chained(*data, nullptr);
+    double e = 0.0, n = 0.0;
+    chained.ApplyRandomDither(1001, 0.0, e, n);
+    EXPECT_NEAR(everyPoint[0][0].second - 25.0, n, 1e-9);
 }
 
 }  // namespace
