@@ -315,7 +315,7 @@ void PreplotP611FileWriter::AddPolygonNode(int perimeterNumber, int pointNumber,
     northing = Utils::RoundTo(northing, 2);
     double i = 0.0, j = 0.0;
     BinGridPosition(easting, northing, i, j);
-    AddPerimeterPosition(perimeterNumber, pointNumber, false, 4, i, j, false, 1, easting, northing, closing);
+    AddPerimeterPosition(perimeterNumber, pointNumber, false, 4, i, j, false, 2, easting, northing, closing);
 }
 
 void PreplotP611FileWriter::AddBinGridExtentNode(int pointNumber, double i, double j, bool closing)
@@ -329,7 +329,7 @@ void PreplotP611FileWriter::AddBinGridExtentNode(int pointNumber, double i, doub
     } else {
         easting = northing = Px11::Variant::Null;
     }
-    AddPerimeterPosition(3, pointNumber, false, 4, i, j, false, 1, easting, northing, closing);
+    AddPerimeterPosition(3, pointNumber, false, 4, i, j, false, 2, easting, northing, closing);
 }
 
 void PreplotP611FileWriter::AddProjectedExtentNode(int pointNumber, double easting, double northing, bool closing)
@@ -338,7 +338,7 @@ void PreplotP611FileWriter::AddProjectedExtentNode(int pointNumber, double easti
     northing = Utils::RoundTo(northing, 2);
     double i = 0.0, j = 0.0;
     BinGridPosition(easting, northing, i, j);
-    AddPerimeterPosition(4, pointNumber, false, 2, easting, northing, false, 3, i, j, closing);
+    AddPerimeterPosition(4, pointNumber, false, 2, easting, northing, false, 4, i, j, closing);
 }
 
 void PreplotP611FileWriter::AddGeographicExtentNode(int pointNumber, double latitude, double longitude, bool closing)
@@ -353,7 +353,7 @@ void PreplotP611FileWriter::AddGeographicExtentNode(int pointNumber, double lati
         BinGridPosition(easting, northing, i, j);
     else
         conversionFailures.Add();
-    AddPerimeterPosition(5, pointNumber, true, 0, latitudeDegrees, longitudeDegrees, false, 3, i, j, closing);
+    AddPerimeterPosition(5, pointNumber, true, 0, latitudeDegrees, longitudeDegrees, false, 4, i, j, closing);
 }
 
 // --- Writing -------------------------------------------------------------------------------

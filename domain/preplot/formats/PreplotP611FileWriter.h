@@ -46,7 +46,10 @@ public:
     static std::string MakeLabelledText(const std::string& label, const std::string& value);
 
     // One M6 record; a geographic side takes latitude and longitude in degrees
-    // and ignores its decimals. Unset coordinates are written empty.
+    // and ignores its decimals. Unset coordinates are written empty. Callers
+    // print each coordinate with the decimals it was rounded to (map grid 2, bin
+    // grid 4): printed with fewer, a position failed the file's own position
+    // check, which compares at 0.01 m and 0.0001 bin.
     void AddPerimeterPosition(int perimeterNumber, int pointNumber, bool aGeographic, int aDecimals, double a1,
                               double a2, bool bGeographic, int bDecimals, double b1, double b2, bool closing);
     void AddPolygonNode(int perimeterNumber, int pointNumber, double easting, double northing, bool closing);

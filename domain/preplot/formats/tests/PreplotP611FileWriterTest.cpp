@@ -220,14 +220,14 @@ TEST_F(P611WriterTest, GivesFiveParameterCheckPointsInThreeCRSs)
     EXPECT_EQ(geographic[8].size() - geographic[8].find('.') - 1, 8u) << examples[14];
 }
 
-TEST_F(P611WriterTest, RoundsPolygonNodesBeforeConvertingAndPrintsOneDecimal)
+TEST_F(P611WriterTest, RoundsPolygonNodesBeforeConvertingAndPrintsTheRoundedValues)
 {
     const ReadBack::File file = WriteFile([](PreplotFileWriterData& data) {
         data.surveyPolygon = Polygon({{500000.126, 5600000}, {510000, 5600000}, {510000, 5610000}});
     });
     const auto rings = PositionsByPerimeter(file);
     ASSERT_EQ(rings.at(1).size(), 4u);
-    EXPECT_EQ(rings.at(1)[0][9], "500000.1");
+    EXPECT_EQ(rings.at(1)[0][9], "500000.13");
     double i = 0.0, j = 0.0;
     ASSERT_TRUE(Domain::EPSG::CoordinateTransformation::TransformPoint(model->projectedToBinGrid.get(), 500000.13,
                                                                        5600000.0, i, j));
