@@ -71,11 +71,12 @@ bool PreplotReportFileWriter::WriteReport(App::ReportWriter& writer, bool pdf)
         WritePolygonSection();
         writer.NewPage(1);
         WritePlainSection("COMPUTATION RESULT", strings.computationResultText);
-        writer.NewPage(1);
         if (pdf) {
-            WriteSketchSection();
             writer.NewPage(1);
+            WriteSketchSection();
         }
+        // The break to the landscape pages ends the last portrait section: a
+        // break of its own before it left a page without text.
         writer.SetLandscape(1);
         writer.NewPage(1);
         WriteLineListSection("SAIL LINES", strings.sailLineList, pdf);
@@ -89,7 +90,7 @@ bool PreplotReportFileWriter::WriteReport(App::ReportWriter& writer, bool pdf)
     // A report that could not be saved was once silent and the run reported
     // success without its file.
     if (!written)
-        AddError(FailureText);
+        AddError(pdf ? std::string(FailureText) : "Cannot write file: " + outputPath);
     return written;
 }
 

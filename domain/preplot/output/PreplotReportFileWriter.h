@@ -2,8 +2,8 @@
 // The preplot report of a run, as a PDF document or a plain text file beside
 // the output base path: a title page, the report text sections of the bundle
 // under their headings, the survey sketch (PDF only) and the line lists on
-// landscape pages. A report that cannot be written leaves one error,
-// "Failed to write report - file still open?".
+// landscape pages. A PDF report that cannot be written leaves one error,
+// "Failed to write report - file still open?"; a text report "Cannot write file: <path>".
 
 #include "domain/preplot/output/PreplotFileWriter.h"
 

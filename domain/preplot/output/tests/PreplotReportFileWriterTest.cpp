@@ -27,6 +27,11 @@ public:
         calls.push_back("NewPage " + std::to_string(force));
         App::TextReportWriter::NewPage(force);
     }
+    void SetLandscape(int value) override
+    {
+        calls.push_back("SetLandscape " + std::to_string(value));
+        App::TextReportWriter::SetLandscape(value);
+    }
     void NewParagraph() override
     {
         calls.push_back("NewParagraph");
@@ -180,9 +185,17 @@ TEST_F(ReportFileTest, SurveyWithoutPolygonKeepsThePageBreakButNoHeading)
     auto forcedBreaks = [](const std::vector<std::string>& calls) {
         return std::count(calls.begin(), calls.end(), "NewPage 1");
     };
-    // Title, geodetic/geophysical, parameters, polygon, result, landscape, sail lines.
-    EXPECT_EQ(forcedBreaks(withoutPolygon.calls), 7);
-    EXPECT_EQ(forcedBreaks(withPolygon.calls), 7);
+    // Title, geodetic/geophysical, parameters, polygon, result (to the landscape
+    // pages), sail lines.
+    EXPECT_EQ(forcedBreaks(withoutPolygon.calls), 6);
+    EXPECT_EQ(forcedBreaks(withPolygon.calls), 6);
+    // Landscape is set before the break that ends the result section, and no
+    // second break follows it.
+    const auto landscape = std::find(withPolygon.calls.begin(), withPolygon.calls.end(), "SetLandscape 1");
+    ASSERT_NE(landscape, withPolygon.calls.end());
+    ASSERT_NE(landscape + 1, withPolygon.calls.end());
+    EXPECT_EQ(*(landscape + 1), "NewPage 1");
+    EXPECT_NE(*(landscape - 1), "NewPage 1");
 }
 
 TEST_F(ReportFileTest, EmptyReportHeaderCountsAsNoLines)
@@ -206,7 +219,9 @@ TEST_F(ReportFileTest, ReportThatCannotBeSavedGivesTheFailureError)
     for (bool pdf : {false, true}) {
         Domain::PreplotReportFileWriter writer(*data, &logger);
         writer.Write(base, pdf);
-        EXPECT_EQ(writer.GetErrors(), App::StringList{"Failed to write report - file still open?"}) << pdf;
+        const std::string expected =
+            pdf ? "Failed to write report - file still open?" : "Cannot write file: " + base + ".txt";
+        EXPECT_EQ(writer.GetErrors(), App::StringList{expected}) << pdf;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
 }

@@ -133,9 +133,12 @@ void GnosticePDFWriter::NewPage(int force)
         decorationPending = false;
     }
     if (force != 0 || !AtPageTop()) {
+        // The page being finished is decorated in its own size: decorated after a
+        // change of orientation, a portrait page had its footer placed as on a
+        // landscape one.
+        DecoratePage();
         ApplyMarginSplit();
         engine->SetLandscape(orientation == 1);
-        DecoratePage();
         engine->NewPage();
         remainingHeight = BodyHeight();
         TakeDecorationCopy();
