@@ -4,6 +4,7 @@
 #include "app/DateTime.h"
 #include "app/IniSettings.h"
 #include "app/Logger.h"
+#include "app/StringUtils.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/PreplotDB.h"
@@ -113,7 +114,7 @@ bool BatchRunController::ReadProject(const CommandLineOptions& options, Domain::
     }
     Domain::KorvatelProjectManager manager;
     if (!manager.ReadProject(options.projectPath, project)) {
-        Fail(ExitCode::RunFailed, manager.GetErrorText());
+        Fail(ExitCode::RunFailed, Utils::TrimRight(manager.GetErrorText()));
         return false;
     }
     if (options.version == 0 || options.version == project.current_version)

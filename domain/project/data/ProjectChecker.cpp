@@ -1,5 +1,6 @@
 #include "domain/project/data/ProjectChecker.h"
 
+#include "app/StringUtils.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/project/data/CommonModuleData.h"
@@ -118,6 +119,9 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
         IsBlankCode(shotPoints.instrument_code_rcvr))
         AddSectionError("Shotpoints", "Instrument code receiver required.");
 
+    // Every output file name starts with it; a blank one once gave files named "_UTM31_V1.*".
+    if (Utils::Trim(output.root_file_name).empty())
+        AddSectionError("Output", "Output root file name is blank");
     if (project.UsesBinGrid() && output.sail_line_file_name_suffix == output.cmp_line_file_name_suffix)
         AddSectionError("Output", "You must specify different file name suffixes for sail lines and CMP lines.");
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <type_traits>
@@ -237,9 +238,19 @@ void RestoreSnapshot(App::IniSettings& ini, const std::vector<SectionSnapshot>& 
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The section's name in version 1 ("BINNING_GRID").
+std::string FirstVersionSectionName(ProjectSection section)
+{
+    return Utils::ReplaceAll(Utils::UpperCase(GetProjectSectionName(section)), " ", "_");
+}
+
+}  // namespace
+
 std::string KorvatelProjectManager::GetSectionName(ProjectSection section) const
 {
-    std::string name = Utils::ReplaceAll(Utils::UpperCase(GetProjectSectionName(section)), " ", "_");
+    std::string name = FirstVersionSectionName(section);
     if (version_ > 1)
         name = Utils::IntToStr(version_) + "_" + name;
     return name;
@@ -274,8 +285,29 @@ bool KorvatelProjectManager::ReadProject(const std::string& path, KorvatelProjec
         AddError("could not read the project file " + path + ": " + ini.GetErrorText());
         return false;
     }
+    // An empty file, or any other settings file, was once read as a default project.
+    if (std::filesystem::exists(path) && !HoldsProjectSection(ini)) {
+        AddError("Not a Korvatel project file: " + path);
+        return false;
+    }
     ReadFromIni(ini, project);
     return true;
+}
+
+bool KorvatelProjectManager::HoldsProjectSection(const App::IniSettings& ini)
+{
+    std::vector<std::string> names = {VersionSection, MultiuserSection};
+    for (ProjectSection section : GetAllProjectSections())
+        names.push_back(FirstVersionSectionName(section));
+    for (const std::string& section : ini.ReadSections()) {
+        // A later version's sections carry its number: "2_GEODETIC".
+        const std::size_t digits = section.find_first_not_of("0123456789");
+        const std::string name =
+            digits > 0 && digits != std::string::npos && section[digits] == '_' ? section.substr(digits + 1) : section;
+        if (std::find(names.begin(), names.end(), Utils::UpperCase(name)) != names.end())
+            return true;
+    }
+    return false;
 }
 
 void KorvatelProjectManager::ReadFromIni(const App::IniSettings& ini, KorvatelProject& project)

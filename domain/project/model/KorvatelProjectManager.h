@@ -40,9 +40,12 @@ public:
     static std::string GetIndexedKey(const std::string& key, int index);
 
     // The whole project of the file's current version. A missing file reads as a
-    // new project; false (with an error) only when the file exists and cannot be read.
+    // new project; false (with an error) when the file exists and cannot be read or
+    // holds no section of a project ("Not a Korvatel project file: <path>").
     bool ReadProject(const std::string& path, KorvatelProject& project);
     void ReadFromIni(const App::IniSettings& ini, KorvatelProject& project);
+    // False for a file with no section of a project (an empty file, another program's settings).
+    static bool HoldsProjectSection(const App::IniSettings& ini);
     // Writes the sections of the project's current version and the unversioned sections.
     bool WriteProject(const KorvatelProject& project);
     // The same into an opened file, which the caller writes out (several versions at once).

@@ -322,7 +322,9 @@ int main(int argc, char** argv)
         if (name == kind)
             maker = make;
     }
-    if ((argc != 2 && argc != 3) || !maker) {
+    // An option (--help or any other) is never taken for the folder to create.
+    const bool option = argc >= 2 && argv[1][0] == '-';
+    if ((argc != 2 && argc != 3) || !maker || option) {
         std::cerr << "Usage: korvatel_make_example FOLDER [obn|segmented|2d|circle|4d]\n";
         return 2;
     }

@@ -24,6 +24,7 @@ KorvatelProject CompleteProject()
     project.geometry.spiral_coil_spacing = 100.0;
     project.geometry.spiral_max_radius = 1000.0;
     project.geometry.segment_direction_nodes = {0, 1};
+    project.output.root_file_name = "survey";
     return project;
 }
 
@@ -203,6 +204,10 @@ TEST(ProjectCheckerTest, EachFailedCheckGivesItsSectionAndMessage)
              p.output.cmp_line_file_name_suffix.clear();
          },
          "Output: You must specify different file name suffixes for sail lines and CMP lines."},
+        {"blank root file name", [](auto& p) { p.output.root_file_name.clear(); },
+         "Output: Output root file name is blank"},
+        {"root file name of blanks", [](auto& p) { p.output.root_file_name = "  "; },
+         "Output: Output root file name is blank"},
     };
     for (const CheckCase& c : cases) {
         KorvatelProject project = CompleteProject();

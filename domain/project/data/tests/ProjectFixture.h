@@ -33,6 +33,7 @@ protected:
         project.path = PathOf("survey.kvprj");
         project.general.survey_type = Domain::SurveyType::ThreeD;
         project.geodetic.selected_crs_code = 32631;
+        project.output.root_file_name = "survey";
     }
 
     // An "E,N" polygon file in the scratch folder.

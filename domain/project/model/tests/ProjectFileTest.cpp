@@ -584,6 +584,33 @@ TEST_F(ProjectFile, MissingFileReadsAsNewProject)
     EXPECT_FALSE(fs::exists(PathOf("absent.kvprj")));
 }
 
+TEST_F(ProjectFile, FileWithoutAProjectSectionIsRefused)
+{
+    struct Case {
+        const char* text;
+        bool project;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"\n\n", false},
+        {"[Desktop Entry]\nName=Korvatel\n", false},
+        {"[3_OTHER]\nkey=1\n", false},
+        {"[GEODETIC]\nselected_crs_code=2154\n", true},
+        {"[2_SHOT_POINTS]\ninterval=25\n", true},
+        {"[VERSION]\ncurrent_version=1\n", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = PathOf("candidate.kvprj");
+        WriteFile(path, c.text);
+        KorvatelProject project;
+        KorvatelProjectManager manager;
+        EXPECT_EQ(manager.ReadProject(path, project), c.project) << c.text;
+        EXPECT_EQ(manager.GetErrors(), c.project ? App::StringList{}
+                                                 : App::StringList{"Not a Korvatel project file: " + path})
+            << c.text;
+    }
+}
+
 TEST_F(ProjectFile, MissingVersionsCannotBeDeletedOrOpened)
 {
     KorvatelProject project;
