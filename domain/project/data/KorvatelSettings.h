@@ -37,4 +37,12 @@ struct KorvatelSettings : App::ApplicationSettings {
     bool PlotShowing = true;
     bool LogShowing = true;
     ::PlotOptions PlotOptions;
+    // Section ONLINE: the support server that takes uploads (its password is
+    // kept in the desktop's secret store, never here) and the addresses shown
+    // in the about box. All empty until the installation sets them.
+    std::string UploadHost;
+    std::string UploadUser;
+    std::string UploadHostKey;  // the server key's SHA-256 fingerprint in base64, as ssh-keygen -l prints it
+    std::string SupportEmail;
+    std::string WebAddress;
 };

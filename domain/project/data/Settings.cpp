@@ -11,6 +11,7 @@ namespace {
 constexpr const char* Application = "APPLICATION";
 constexpr const char* Window = "WINDOW";
 constexpr const char* Plot = "PLOT";
+constexpr const char* Online = "ONLINE";
 
 // The value each key reads as when the file lacks it. The last update check
 // then reads as the moment of loading.
@@ -135,6 +136,11 @@ void ForEachKey(Visitor& v)
     v.template Key<ListKey>(Plot, "custom_colours", [](auto& s) -> auto& { return s.PlotOptions.CustomColours; });
     v.template Key<IntegerKey>(Plot, "layers_panel_width",
                                [](auto& s) -> auto& { return s.PlotOptions.LayersPanelWidth; });
+    v.template Key<TextKey>(Online, "UploadHost", [](auto& s) -> auto& { return s.UploadHost; });
+    v.template Key<TextKey>(Online, "UploadUser", [](auto& s) -> auto& { return s.UploadUser; });
+    v.template Key<TextKey>(Online, "UploadHostKey", [](auto& s) -> auto& { return s.UploadHostKey; });
+    v.template Key<TextKey>(Online, "SupportEmail", [](auto& s) -> auto& { return s.SupportEmail; });
+    v.template Key<TextKey>(Online, "WebAddress", [](auto& s) -> auto& { return s.WebAddress; });
 }
 
 struct Loader {

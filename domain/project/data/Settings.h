@@ -1,5 +1,5 @@
 #pragma once
-// The application settings file (sections APPLICATION, WINDOW and PLOT) and the
+// The application settings file (sections APPLICATION, WINDOW, PLOT and ONLINE) and the
 // record it holds. Construct one for each read or change of settings: it loads
 // the file when constructed and saves when destroyed.
 //

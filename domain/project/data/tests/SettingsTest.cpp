@@ -74,6 +74,11 @@ TEST_F(SettingsTest, FirstUseWritesEveryKeyWithItsDefault)
         {{"PLOT", "colour_coastlines"}, "0x0084C1FF"},
         {{"PLOT", "custom_colours_Count"}, "0"},
         {{"PLOT", "layers_panel_width"}, "200"},
+        {{"ONLINE", "UploadHost"}, ""},
+        {{"ONLINE", "UploadUser"}, ""},
+        {{"ONLINE", "UploadHostKey"}, ""},
+        {{"ONLINE", "SupportEmail"}, ""},
+        {{"ONLINE", "WebAddress"}, ""},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(Stored(key.first, key.second), value) << key.first << " " << key.second;
@@ -81,7 +86,7 @@ TEST_F(SettingsTest, FirstUseWritesEveryKeyWithItsDefault)
     EXPECT_EQ(Stored("APPLICATION", "ShowDatabasesPath"), "<absent>");
 
     App::IniSettings ini(IniPath(), true);
-    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"APPLICATION", "WINDOW", "PLOT"}));
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"APPLICATION", "WINDOW", "PLOT", "ONLINE"}));
     EXPECT_EQ(ini.ReadKeys("WINDOW"), (std::vector<std::string>{"PlotShowing", "LogShowing"}));
 }
 
@@ -113,6 +118,11 @@ TEST_F(SettingsTest, ValuesRoundTripAndListsShrink)
         settings.settings.PlotOptions.CoastlinesColour = 0x00123456;
         settings.settings.PlotOptions.CustomColours = {"ColorA=FFFFFF"};
         settings.settings.PlotOptions.LayersPanelWidth = 260;
+        settings.settings.UploadHost = "upload.example.org";
+        settings.settings.UploadUser = "support";
+        settings.settings.UploadHostKey = "nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8";
+        settings.settings.SupportEmail = "support@example.org";
+        settings.settings.WebAddress = "https://www.example.org";
     }
     {
         Settings settings(IniPath());
@@ -124,6 +134,11 @@ TEST_F(SettingsTest, ValuesRoundTripAndListsShrink)
         EXPECT_EQ(settings.settings.PlotOptions.CoastlinesColour, 0x00123456);
         EXPECT_EQ(settings.settings.PlotOptions.CustomColours, std::vector<std::string>{"ColorA=FFFFFF"});
         EXPECT_EQ(settings.settings.PlotOptions.LayersPanelWidth, 260);
+        EXPECT_EQ(settings.settings.UploadHost, "upload.example.org");
+        EXPECT_EQ(settings.settings.UploadUser, "support");
+        EXPECT_EQ(settings.settings.UploadHostKey, "nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8");
+        EXPECT_EQ(settings.settings.SupportEmail, "support@example.org");
+        EXPECT_EQ(settings.settings.WebAddress, "https://www.example.org");
         settings.settings.RecentProjects.resize(2);
     }
     EXPECT_EQ(Stored("APPLICATION", "RecentProjects_Count"), "2");
