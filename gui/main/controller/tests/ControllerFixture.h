@@ -13,6 +13,7 @@
 #include "gui/common/tests/FakePrompter.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/controller/MainFormView.h"
+#include "gui/main/controller/tests/FakeDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,7 @@ protected:
 
     Gui::FakePrompterScope prompter;
     FakeView view;
+    FakeDialogs dialogs;
     std::vector<std::string> log;
     std::string settingsPath;
 };

@@ -1,0 +1,86 @@
+#pragma once
+// A dialog host that records what the controller opens and answers as told.
+
+#include "app/AboutInfo.h"
+#include "gui/main/controller/MainFormDialogs.h"
+#include "gui/main/online/ImportP6Options.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ControllerTest {
+
+class FakeDialogs : public Gui::MainFormDialogs {
+public:
+    void ShowTextFile(const std::string& path, const std::string& caption) override
+    {
+        opened.push_back("text " + path);
+        captions.push_back(caption);
+    }
+    void ShowChangeLog(const Gui::ChangeLogFormParms& parms) override
+    {
+        opened.push_back("change log");
+        changeLog = parms;
+    }
+    void ShowTemplateManager(Domain::KorvatelProject&, const std::string& templatesFolder,
+                             Domain::TemplateManagerObserver& observer) override
+    {
+        opened.push_back("templates " + templatesFolder);
+        templateObserver = &observer;
+    }
+    Gui::OnlineServicesDialogResult ShowOnlineServices(const Gui::OnlineServicesDialogParms& parms) override
+    {
+        opened.push_back("online services");
+        onlineServices = parms;
+        return onlineServicesResult;
+    }
+    void ShowAbout(const std::string& caption, const App::AboutInfo& info) override
+    {
+        opened.push_back("about " + caption);
+        about = info;
+    }
+    void CheckForUpdatesPeriodically(const std::string& productName, int& frequency, App::TDateTime& last) override
+    {
+        opened.push_back("periodic update check " + productName);
+        checkedFrequency = frequency;
+        if (periodicCheck)
+            periodicCheck(frequency, last);
+    }
+    void CheckForUpdatesNow(const std::string& productName) override
+    {
+        opened.push_back("update check " + productName);
+    }
+    bool RunImportP6Dialog(Gui::ImportP6Options& options, const std::string& fileName) override
+    {
+        opened.push_back("P6 " + fileName);
+        importOptionsIn = options;
+        if (importP6)
+            return importP6(options);
+        return false;
+    }
+    bool CreateCoordinateConversions(const Gui::CoordinateConversionsParms& parms) override
+    {
+        opened.push_back("coordinate conversions");
+        coordinateConversions = parms;
+        return coordinateConversionsReady;
+    }
+    void ShowCoordinateConversions() override { opened.push_back("show coordinate conversions"); }
+    void CloseCoordinateConversions() override { opened.push_back("close coordinate conversions"); }
+
+    std::vector<std::string> opened;
+    std::vector<std::string> captions;
+    Gui::ChangeLogFormParms changeLog;
+    Domain::TemplateManagerObserver* templateObserver = nullptr;
+    Gui::OnlineServicesDialogParms onlineServices;
+    Gui::OnlineServicesDialogResult onlineServicesResult;
+    App::AboutInfo about;
+    int checkedFrequency = -1;
+    std::function<void(int&, App::TDateTime&)> periodicCheck;
+    Gui::ImportP6Options importOptionsIn;
+    std::function<bool(Gui::ImportP6Options&)> importP6;
+    Gui::CoordinateConversionsParms coordinateConversions;
+    bool coordinateConversionsReady = true;
+};
+
+}  // namespace ControllerTest

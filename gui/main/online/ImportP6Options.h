@@ -1,0 +1,30 @@
+#pragma once
+// What the P6 import form offers and what the user chose: the caller fills the
+// project's current bin grid, the form adds what the file holds and the choices.
+
+#include "domain/px11/types/DomainRecords.h"
+
+#include <vector>
+
+namespace Gui {
+
+struct ImportP6Options {
+    // The perimeter list is offered; the bin grid import passes false.
+    bool ShowPerimeters = true;
+    // The file defined all ten bin grid transformation parameters.
+    bool HasBinGridParameters = false;
+    // The file defined the bin grid extent.
+    bool HasBinGridExtent = false;
+    // The user's choices, written when the form closes.
+    bool ImportBinGridParameters = false;
+    bool ImportBinGridExtent = false;
+    // The project's bin grid as the caller supplies it: the ten parameters, the
+    // method code, maximum I and maximum J.
+    Domain::BinGridDefinition CurrentDefinition;
+    // The same items read from the file.
+    Domain::BinGridDefinition ImportedDefinition;
+    // The perimeters read from the file, each with its own import flag.
+    std::vector<Domain::SurveyPerimeter> Perimeters;
+};
+
+}  // namespace Gui
