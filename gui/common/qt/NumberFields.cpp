@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QVariant>
 
+#include <limits>
+
 namespace Gui {
 
 namespace {
@@ -45,15 +47,17 @@ void SetFieldMarked(QWidget* field, bool marked)
 
 bool IsFieldMarked(const QWidget* field) { return field != nullptr && field->property(MarkedProperty).toBool(); }
 
-void SetNumberValidator(QLineEdit* edit, bool integer)
+void SetNumberValidator(QLineEdit* edit, bool integer, bool allowSign)
 {
     if (edit == nullptr)
         return;
     QValidator* validator = nullptr;
     if (integer) {
-        validator = new QIntValidator(edit);
+        validator = allowSign ? new QIntValidator(edit) : new QIntValidator(0, std::numeric_limits<int>::max(), edit);
     } else {
         auto* number = new QDoubleValidator(edit);
+        if (!allowSign)
+            number->setBottom(0.0);
         number->setNotation(QDoubleValidator::ScientificNotation);
         validator = number;
     }

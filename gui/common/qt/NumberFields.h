@@ -14,7 +14,7 @@ void SetFieldMarked(QWidget* field, bool marked);
 bool IsFieldMarked(const QWidget* field);
 
 // A validator reading "." whatever the locale, without group separators; integer
-// boxes take whole numbers only.
-void SetNumberValidator(QLineEdit* edit, bool integer);
+// boxes take whole numbers only; without allowSign no "-" is taken.
+void SetNumberValidator(QLineEdit* edit, bool integer, bool allowSign = true);
 
 }  // namespace Gui

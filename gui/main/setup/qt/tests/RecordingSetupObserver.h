@@ -1,0 +1,36 @@
+#pragma once
+// Observers for the setup widget tests: every notice recorded in order.
+
+#include "gui/main/setup/GraphicsFilesList.h"
+#include "gui/main/setup/ProjectSetupFrameObserver.h"
+
+#include <string>
+#include <vector>
+
+namespace SetupTest {
+
+class RecordingSetupObserver : public Gui::ProjectSetupFrameObserver {
+public:
+    void LineDirectionPickStarted() override { notices.push_back("LineDirectionPickStarted"); }
+    void LineDirectionPickEnded() override { notices.push_back("LineDirectionPickEnded"); }
+    void SegmentDirectionDefinitionStarted() override { notices.push_back("SegmentDirectionDefinitionStarted"); }
+    void SegmentDirectionDefinitionEnded() override { notices.push_back("SegmentDirectionDefinitionEnded"); }
+    void ProjectParmsChanged(Gui::ProjectChangeKind kind) override
+    {
+        notices.push_back("ProjectParmsChanged");
+        kinds.push_back(kind);
+    }
+
+    std::vector<std::string> notices;
+    std::vector<Gui::ProjectChangeKind> kinds;
+};
+
+class RecordingGraphicsObserver : public Gui::GraphicsFilesListFrameObserver {
+public:
+    void GraphicsFilesChanged() override { notices.push_back("GraphicsFilesChanged"); }
+    void GraphicsFileAttributesChanged() override { notices.push_back("GraphicsFileAttributesChanged"); }
+
+    std::vector<std::string> notices;
+};
+
+}  // namespace SetupTest
