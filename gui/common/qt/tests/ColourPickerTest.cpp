@@ -1,0 +1,60 @@
+#include "gui/common/qt/ColourPicker.h"
+
+#include "gui/common/qt/tests/QtTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <vector>
+
+namespace {
+
+class ColourPickerTest : public QtTestSupport::ApplicationTest {};
+
+TEST_F(ColourPickerTest, ColoursAreBlueGreenRed)
+{
+    const QColor blue = Gui::ColourToQColor(0xFF0000);
+    EXPECT_EQ(blue, QColor(0, 0, 255));
+    EXPECT_EQ(Gui::QColorToColour(QColor(0xF7, 0xD5, 0x8C)), 0x8CD5F7);
+    const QImage square = Gui::ColourSquareIcon(0x0000FF, 16).pixmap(16, 16).toImage();
+    EXPECT_EQ(square.pixelColor(8, 8), QColor(255, 0, 0));
+}
+
+TEST_F(ColourPickerTest, ACellPicksItsColourAndTellsTheHandler)
+{
+    Gui::TColourPicker picker;
+    std::vector<int> picked;
+    picker.SetColourPickedHandler([&picked](int colour) { picked.push_back(colour); });
+    picker.SetColour(0xFF0000);
+    EXPECT_TRUE(picked.empty());
+    EXPECT_EQ(picker.GetColour(), 0xFF0000);
+
+    const QList<QToolButton*> cells = picker.Menu->findChildren<QToolButton*>();
+    ASSERT_EQ(cells.size(), static_cast<qsizetype>(Gui::TColourPicker::CellColours().size()));
+    QTest::mouseClick(cells[16], Qt::LeftButton);  // the red cell
+    EXPECT_EQ(picked, std::vector<int>{0x0000FF});
+    EXPECT_EQ(picker.GetColour(), 0x0000FF);
+    EXPECT_EQ(picker.menu(), picker.Menu);
+    EXPECT_EQ(picker.Menu->actions().back()->text(), "More Colors...");
+}
+
+TEST_F(ColourPickerTest, MoreColorsPicksTheDialogsColour)
+{
+    Gui::TColourPicker picker;
+    int picked = -1;
+    picker.SetColourPickedHandler([&picked](int colour) { picked = colour; });
+    QtTestSupport::WhenModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        dialog->accept();
+    });
+    picker.Menu->actions().back()->trigger();
+    EXPECT_EQ(picked, 0x563412);
+}
+
+}  // namespace
