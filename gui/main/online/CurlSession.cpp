@@ -1,0 +1,276 @@
+#include "gui/main/online/CurlSession.h"
+
+#include "app/StringUtils.h"
+#include "gui/main/online/FTP.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace App {
+
+namespace {
+
+constexpr long ConnectTimeoutSeconds = 15;
+// A transfer slower than this many bytes a second for that many seconds has stalled.
+constexpr long LowSpeedLimit = 1;
+constexpr long LowSpeedSeconds = 60;
+
+void InitialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+int OnProgress(void* data, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow)
+{
+    const auto* progress = static_cast<const CurlSession::ProgressFunction*>(data);
+    return (*progress)(uploadNow, uploadTotal) ? 0 : 1;
+}
+
+size_t AppendText(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+size_t DiscardText(char*, size_t size, size_t count, void*) { return size * count; }
+
+// The key fingerprint as libcurl wants it: base64 with its padding, without the
+// "SHA256:" that ssh-keygen prints before it.
+std::string NormaliseFingerprint(std::string key)
+{
+    key = Utils::Trim(key);
+    if (key.rfind("SHA256:", 0) == 0)
+        key.erase(0, 7);
+    while (!key.empty() && key.size() % 4 != 0)
+        key += '=';
+    return key;
+}
+
+class CurlList {
+public:
+    explicit CurlList(const std::vector<std::string>& items)
+    {
+        for (const std::string& item : items)
+            list_ = curl_slist_append(list_, item.c_str());
+    }
+    ~CurlList() { curl_slist_free_all(list_); }
+    CurlList(const CurlList&) = delete;
+    CurlList& operator=(const CurlList&) = delete;
+    curl_slist* get() const { return list_; }
+
+private:
+    curl_slist* list_ = nullptr;
+};
+
+}  // namespace
+
+bool CurlSession::Result::IsConnectFailure() const
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSH:
+    case CURLE_FTP_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_AUTH_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CurlSession::Result::IsAborted() const { return code == CURLE_ABORTED_BY_CALLBACK; }
+
+bool CurlSession::Result::IsDisconnect() const
+{
+    switch (code) {
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string CurlSession::RefusedKeyFingerprint(const Result& result)
+{
+    // libssh2's back end names the key it got: "... Remote <base64> is not equal to <expected>".
+    const std::string& message = result.message;
+    const size_t start = message.find("Remote ");
+    const size_t end = message.find(" is not equal");
+    if (result.code != CURLE_PEER_FAILED_VERIFICATION || start == std::string::npos || end == std::string::npos ||
+        end <= start + 7)
+        return {};
+    std::string key = message.substr(start + 7, end - start - 7);
+    while (!key.empty() && key.back() == '=')
+        key.pop_back();
+    return "SHA256:" + key;
+}
+
+CurlSession::CurlSession()
+{
+    InitialiseCurlOnce();
+    curl_ = curl_easy_init();
+}
+
+CurlSession::~CurlSession()
+{
+    if (curl_)
+        curl_easy_cleanup(curl_);
+}
+
+void CurlSession::SetDetails(const FTPConnectionDetails& details)
+{
+    Close();
+    sftp_ = details.ConnectionType == 1;
+    host_ = details.Host;
+    port_ = details.Port;
+    user_ = details.User;
+    password_ = details.Password;
+    hostKey_ = NormaliseFingerprint(details.HostKey);
+}
+
+void CurlSession::Close()
+{
+    // A new handle drops the connection the old one kept.
+    if (curl_)
+        curl_easy_cleanup(curl_);
+    curl_ = curl_easy_init();
+    connected_ = false;
+}
+
+std::string CurlSession::Address(const std::string& path) const
+{
+    const std::string host = host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_;
+    return std::string(sftp_ ? "sftp://" : "ftp://") + host + ":" + std::to_string(port_) + path;
+}
+
+void CurlSession::Prepare(const ProgressFunction* progress)
+{
+    curl_easy_reset(curl_);
+    errorBuffer_[0] = '\0';
+    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    // Credentials go as options, never inside the address.
+    curl_easy_setopt(curl_, CURLOPT_USERNAME, user_.c_str());
+    curl_easy_setopt(curl_, CURLOPT_PASSWORD, password_.c_str());
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimit);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds);
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, sftp_ ? "sftp" : "ftp");
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, DiscardText);
+    if (sftp_) {
+        curl_easy_setopt(curl_, CURLOPT_SSH_AUTH_TYPES, CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD);
+        // The configured key only; never a known-hosts file, never any key.
+        curl_easy_setopt(curl_, CURLOPT_SSH_HOST_PUBLIC_KEY_SHA256, hostKey_.c_str());
+    } else {
+        curl_easy_setopt(curl_, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
+        curl_easy_setopt(curl_, CURLOPT_TRANSFERTEXT, 0L);  // binary
+        curl_easy_setopt(curl_, CURLOPT_FTP_USE_EPSV, 1L);  // passive
+    }
+    if (progress) {
+        curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, progress);
+    }
+}
+
+CurlSession::Result CurlSession::Perform()
+{
+    Result result;
+    if (sftp_ && hostKey_.empty()) {
+        // Without a key to check, the server would be whoever answers.
+        result.code = CURLE_PEER_FAILED_VERIFICATION;
+        result.message = "No server host key is configured";
+        return result;
+    }
+    const CURLcode code = curl_easy_perform(curl_);
+    result.code = code;
+    if (code != CURLE_OK) {
+        result.message = OneLine(Utils::Trim(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code)));
+        connected_ = false;
+    } else {
+        connected_ = true;
+    }
+    return result;
+}
+
+CurlSession::Result CurlSession::Connect(const ProgressFunction& progress)
+{
+    Prepare(&progress);
+    curl_easy_setopt(curl_, CURLOPT_URL, Address(sftp_ ? "/~/" : "/").c_str());
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    return Perform();
+}
+
+CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, const std::string& remoteName,
+                                        const ProgressFunction& progress)
+{
+    Prepare(&progress);
+    char* escaped = curl_easy_escape(curl_, remoteName.c_str(), static_cast<int>(remoteName.size()));
+    const std::string name = escaped ? escaped : "";
+    curl_free(escaped);
+    // Relative to the folder the login starts in: "~" is the SFTP home.
+    curl_easy_setopt(curl_, CURLOPT_URL, Address(sftp_ ? "/~/" + name : "/" + name).c_str());
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl_, CURLOPT_READDATA, file);
+    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    curl_easy_setopt(curl_, CURLOPT_APPEND, 0L);
+    return Perform();
+}
+
+CurlSession::Result CurlSession::Quote(const std::vector<std::string>& commands)
+{
+    Prepare(nullptr);
+    const CurlList quote(commands);
+    curl_easy_setopt(curl_, CURLOPT_URL, Address(sftp_ ? "/~/" : "/").c_str());
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl_, CURLOPT_QUOTE, quote.get());
+    return Perform();
+}
+
+CurlSession::Result CurlSession::ListNames(const std::string& folder, std::vector<std::string>& names)
+{
+    Prepare(nullptr);
+    std::string listing;
+    // In an FTP address "/" is the login folder; %2F names the root.
+    const std::string path = folder == "/" ? (sftp_ ? "/" : "/%2F/") : (sftp_ ? "/~/" : "/");
+    curl_easy_setopt(curl_, CURLOPT_URL, Address(path).c_str());
+    curl_easy_setopt(curl_, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, AppendText);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &listing);
+    const Result result = Perform();
+    names.clear();
+    if (result.Ok()) {
+        for (std::string name : Utils::Split(listing, '\n', false)) {
+            if (!name.empty() && name.back() == '\r')
+                name.pop_back();
+            if (!name.empty() && name != "." && name != "..")
+                names.push_back(name);
+        }
+    }
+    return result;
+}
+
+std::string CurlSession::EntryPath() const
+{
+    char* path = nullptr;
+    if (curl_easy_getinfo(curl_, CURLINFO_FTP_ENTRY_PATH, &path) != CURLE_OK || !path)
+        return {};
+    return path;
+}
+
+}  // namespace App

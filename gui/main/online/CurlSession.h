@@ -1,0 +1,79 @@
+#pragma once
+// One libcurl easy handle talking FTP or SFTP to one server. The handle keeps
+// its connection between requests, so a Connect followed by an upload logs in
+// once. Used by one thread at a time.
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+typedef void CURL;
+
+namespace App {
+
+struct FTPConnectionDetails;
+
+class CurlSession {
+public:
+    // Told the bytes sent so far and the total; false ends the transfer.
+    using ProgressFunction = std::function<bool(std::int64_t current, std::int64_t total)>;
+
+    // Outcome of a request: the libcurl code and its message on one line.
+    struct Result {
+        int code = 0;
+        std::string message;
+        bool Ok() const { return code == 0; }
+        // The connection or the login failed, not the request itself.
+        bool IsConnectFailure() const;
+        bool IsAborted() const;
+        // The connection broke or stalled during the transfer.
+        bool IsDisconnect() const;
+    };
+
+    // A connect error with the server's key fingerprint when the key was refused
+    // ("SHA256:..."), else empty.
+    static std::string RefusedKeyFingerprint(const Result& result);
+
+    CurlSession();
+    ~CurlSession();
+    CurlSession(const CurlSession&) = delete;
+    CurlSession& operator=(const CurlSession&) = delete;
+
+    void SetDetails(const FTPConnectionDetails& details);
+    // Drops the connection.
+    void Close();
+    bool IsConnected() const { return connected_; }
+
+    // Connects and logs in (a request without body on the login folder).
+    Result Connect(const ProgressFunction& progress);
+    // Sends the file under the name in the login folder, overwriting.
+    Result Upload(std::FILE* file, std::int64_t size, const std::string& remoteName, const ProgressFunction& progress);
+    // Runs the protocol's quote commands (FTP "RNFR x", SFTP "rename x y" ...).
+    Result Quote(const std::vector<std::string>& commands);
+    // The entry names of a folder ("/" the root, "" the login folder).
+    Result ListNames(const std::string& folder, std::vector<std::string>& names);
+    // The folder the FTP login starts in, after a request.
+    std::string EntryPath() const;
+
+private:
+    // The address of a path below the server (path starting with "/").
+    std::string Address(const std::string& path) const;
+    // Resets the handle's options to the session's common ones.
+    void Prepare(const ProgressFunction* progress);
+    Result Perform();
+
+    CURL* curl_ = nullptr;
+    bool sftp_ = true;
+    std::string host_;
+    int port_ = 22;
+    std::string user_;
+    std::string password_;
+    std::string hostKey_;
+    std::atomic<bool> connected_{false};
+    char errorBuffer_[256] = {};
+};
+
+}  // namespace App

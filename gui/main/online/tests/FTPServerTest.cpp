@@ -1,0 +1,293 @@
+// Uploads to local FTP and SFTP servers on 127.0.0.1 that the tests start
+// (Debian's python3-pyftpdlib and python3-paramiko); skipped without them.
+
+#include "gui/main/online/FTP.h"
+
+#include "app/tests/TestSupport.h"
+#include "gui/main/online/tests/TransferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+extern char** environ;
+
+using App::FTP;
+using App::FTPConnectionDetails;
+using TransferTest::FakeProfiles;
+using TransferTest::QueueDispatcher;
+using TransferTest::RecordingObserver;
+
+namespace {
+
+constexpr const char* Python = "/usr/bin/python3";
+constexpr const char* ConnectError = "Unable to connect, please check the connection parameters";
+constexpr const char* User = "support";
+constexpr const char* Password = "test-password";
+
+using Notices = std::vector<std::pair<int, int>>;
+
+bool HasModule(const std::string& module)
+{
+    const std::string command = std::string(Python) + " -c 'import " + module + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string RandomBytes(size_t size)
+{
+    std::mt19937 random(84);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+bool Holds(const App::StringList& list, const std::string& text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// One server process serving a folder of the test's, ended by the test.
+class LocalServer {
+public:
+    LocalServer(int type, const std::filesystem::path& root, const std::filesystem::path& work, int throttle)
+    {
+        const std::string script =
+            std::string(KORVATEL_TEST_SERVERS) + (type == 0 ? "/ftp_server.py" : "/sftp_server.py");
+        const std::string ready = (work / "ready").string();
+        std::vector<std::string> args = {Python,     script,   "--root",  root.string(),
+                                         "--user",   User,     "--password", Password,
+                                         "--ready",  ready,    "--throttle", std::to_string(throttle),
+                                         "--lifetime", "90"};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, Python, nullptr, nullptr, argv.data(), environ) != 0) {
+            pid_ = 0;
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::istringstream line(ReadAll(ready));
+        line >> port >> hostKey;
+    }
+    ~LocalServer()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool IsRunning() const { return pid_ > 0 && port > 0; }
+
+    int port = 0;
+    std::string hostKey;
+
+private:
+    pid_t pid_ = 0;
+};
+
+class FTPServerTest : public TestSupport::FolderTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        if (!HasModule(GetParam() == 0 ? "pyftpdlib" : "paramiko"))
+            GTEST_SKIP() << "the local " << (GetParam() == 0 ? "FTP" : "SFTP") << " server's package is missing";
+        std::filesystem::create_directories(root());
+    }
+    std::filesystem::path root() const { return folder / "server"; }
+    bool Start(int throttle = 0)
+    {
+        server = std::make_unique<LocalServer>(GetParam(), root(), folder, throttle);
+        return server->IsRunning();
+    }
+    FTPConnectionDetails Details() const
+    {
+        FTPConnectionDetails details;
+        details.ConnectionType = GetParam();
+        details.Host = "127.0.0.1";
+        details.Port = server->port;
+        details.User = User;
+        details.Password = Password;
+        details.HostKey = server->hostKey;
+        return details;
+    }
+    std::unique_ptr<FTP> Client(const FTPConnectionDetails& details)
+    {
+        return std::unique_ptr<FTP>(FTP::Create(details, &observer));
+    }
+    void UploadAndWait(FTP& client, const std::string& path, const std::string& name)
+    {
+        const size_t before = observer.finished.size();
+        client.Upload(path, name);
+        ASSERT_TRUE(dispatcher.PumpUntil([&] { return observer.finished.size() > before; }));
+    }
+
+    QueueDispatcher dispatcher;
+    FakeProfiles profiles;
+    RecordingObserver observer;
+    std::unique_ptr<LocalServer> server;
+};
+
+}  // namespace
+
+TEST_P(FTPServerTest, UploadedFileIsByteEqualAndOverwritesAnOlderOne)
+{
+    ASSERT_TRUE(Start());
+    TestSupport::WriteFile(root() / "Vorn_Survey.zip", std::string(400000, 'x'));  // longer than the new one
+    const std::string bytes = RandomBytes(300000);
+    const std::string path = Write("Vorn_Survey.zip", bytes);
+    std::unique_ptr<FTP> client = Client(Details());
+
+    UploadAndWait(*client, path, "Vorn_Survey.zip");
+    dispatcher.Drain();
+    EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpSuccess}})) << client->GetErrorText();
+    EXPECT_EQ(ReadAll(root() / "Vorn_Survey.zip"), bytes);
+    EXPECT_EQ(observer.progress.front(), 0);
+    EXPECT_EQ(observer.progress.back(), 100);
+    EXPECT_TRUE(std::is_sorted(observer.progress.begin(), observer.progress.end()));
+    EXPECT_EQ(client->GetFileSize(), 300000);
+    EXPECT_TRUE(client->IsConnected());
+    EXPECT_EQ(client->GetCurrentOperation(), App::ftpNone);
+
+    // A second file over the same connection, a name with a blank and a percent sign.
+    const std::string second = Write("Vorn 100%.zip", "small");
+    UploadAndWait(*client, second, "Vorn 100%.zip");
+    EXPECT_EQ(ReadAll(root() / "Vorn 100%.zip"), "small");
+    client->Disconnect();
+    EXPECT_FALSE(client->IsConnected());
+    dispatcher.Drain();
+    EXPECT_EQ(observer.finished.size(), 2u);
+}
+
+TEST_P(FTPServerTest, WrongPasswordFailsToConnectAndIsAskedForAgain)
+{
+    ASSERT_TRUE(Start());
+    // Stored profile 1 pointed at the test server's port.
+    std::unique_ptr<FTP> client(FTP::CreateForAccount(1, &observer));
+    FTPConnectionDetails details = client->GetConnectionDetails();
+    details.ConnectionType = GetParam();
+    details.Port = server->port;
+    details.HostKey = server->hostKey;
+    std::unique_ptr<FTP> typed(FTP::Create(details, &observer));
+    typed->SetConnectionDetails(details);
+    profiles.asker.answer = "wrong";
+
+    const std::string path = Write("a.zip", "zip");
+    UploadAndWait(*typed, path, "a.zip");
+    EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpFailed)));
+    EXPECT_TRUE(Holds(typed->GetErrors(), ConnectError)) << typed->GetErrorText();
+    EXPECT_EQ(typed->GetErrorText().find("wrong"), std::string::npos);
+    EXPECT_EQ(profiles.refused, 1);
+
+    profiles.asker.answer = Password;
+    UploadAndWait(*typed, path, "a.zip");
+    EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpSuccess)))
+        << typed->GetErrorText();
+    EXPECT_EQ(profiles.asker.asked, 2);
+    EXPECT_EQ(ReadAll(root() / "a.zip"), "zip");
+}
+
+TEST_P(FTPServerTest, AbortDuringAnUploadSendsDisconnectedOnce)
+{
+    ASSERT_TRUE(Start(100000));  // about 100 kB a second
+    const std::string path = Write("big.zip", RandomBytes(3000000));
+    std::unique_ptr<FTP> client = Client(Details());
+    client->Upload(path, "big.zip");
+    ASSERT_TRUE(dispatcher.PumpUntil([&] {
+        return !observer.finished.empty() || (!observer.progress.empty() && observer.progress.back() > 0);
+    }));
+    client->Abort();
+    ASSERT_TRUE(dispatcher.PumpUntil([&] { return !observer.finished.empty(); }, std::chrono::seconds(15)));
+    dispatcher.Drain(std::chrono::milliseconds(1000));
+    EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpDisconnected}}));
+    EXPECT_FALSE(client->IsConnected());
+}
+
+TEST_P(FTPServerTest, ListingRenameAndDeleteRunAsQuoteCommands)
+{
+    ASSERT_TRUE(Start());
+    TestSupport::WriteFile(root() / "one.zip", "1");
+    TestSupport::WriteFile(root() / "two.zip", "2");
+    std::unique_ptr<FTP> client = Client(Details());
+    EXPECT_EQ(client->GetCurrentDir(), "/");
+
+    client->ListDir();
+    ASSERT_TRUE(dispatcher.PumpUntil([&] { return !observer.finished.empty(); }));
+    EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpListDir), int(App::ftpSuccess)));
+    App::StringList names = client->GetNameList();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (App::StringList{"one.zip", "two.zip"}));
+
+    std::string error;
+    if (GetParam() == 1) {
+        EXPECT_FALSE(client->Rename("one.zip", "two.zip", false, error));
+        EXPECT_EQ(error, "File already exists: two.zip");
+        EXPECT_EQ(ReadAll(root() / "two.zip"), "2");
+    }
+    EXPECT_TRUE(client->Rename("one.zip", "three.zip", true, error)) << error;
+    EXPECT_EQ(ReadAll(root() / "three.zip"), "1");
+    EXPECT_FALSE(std::filesystem::exists(root() / "one.zip"));
+    EXPECT_TRUE(client->Delete("three.zip", error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(root() / "three.zip"));
+
+    EXPECT_FALSE(client->Delete("missing.zip", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_FALSE(client->Delete("a\r\nDELE two.zip", error));
+    EXPECT_TRUE(std::filesystem::exists(root() / "two.zip"));
+
+    const Notices expected = GetParam() == 0
+        ? Notices{{App::ftpListDir, App::ftpSuccess}, {App::ftpRename, App::ftpSuccess}, {App::ftpDelete, App::ftpSuccess}}
+        : Notices{{App::ftpListDir, App::ftpSuccess}};
+    EXPECT_EQ(observer.finished, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FTPServerTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "FTP" : "SFTP"; });
+
+class SFTPHostKeyTest : public FTPServerTest {};
+
+TEST_P(SFTPHostKeyTest, WrongHostKeyIsRefusedNamingTheServersKey)
+{
+    ASSERT_TRUE(Start());
+    FTPConnectionDetails details = Details();
+    details.HostKey = "AAAAZQBpfJUOKmk5g002jKWSnp2WCEkw9wsNWGMAai0";
+    std::unique_ptr<FTP> client = Client(details);
+    UploadAndWait(*client, Write("a.zip", "zip"), "a.zip");
+    dispatcher.Drain();
+    EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpFailed}}));
+    EXPECT_TRUE(Holds(client->GetErrors(), ConnectError));
+    EXPECT_TRUE(Holds(client->GetErrors(), "Server host key: SHA256:" + server->hostKey)) << client->GetErrorText();
+    EXPECT_FALSE(std::filesystem::exists(root() / "a.zip"));
+
+    // "SHA256:" as ssh-keygen prints it is taken too.
+    details.HostKey = "SHA256:" + server->hostKey;
+    client = Client(details);
+    UploadAndWait(*client, Write("a.zip", "zip"), "a.zip");
+    EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpSuccess)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SFTPHostKeyTest, ::testing::Values(1),
+                         [](const auto&) { return "SFTP"; });

@@ -1,0 +1,46 @@
+"""A local FTP server for the upload tests (Debian's python3-pyftpdlib).
+
+Serves --root on 127.0.0.1 at a free port to one user, writes "port" to
+--ready when it listens, and stops by itself after --lifetime seconds.
+--throttle limits the upload speed in bytes a second.
+"""
+import argparse
+import os
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--ready", required=True)
+    parser.add_argument("--throttle", type=int, default=0)
+    parser.add_argument("--lifetime", type=float, default=120.0)
+    args = parser.parse_args()
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.passive_ports = None
+    if args.throttle:
+        dtp = ThrottledDTPHandler
+        dtp.read_limit = args.throttle
+        dtp.write_limit = args.throttle
+        handler.dtp_handler = dtp
+    server = FTPServer(("127.0.0.1", 0), handler)
+    port = server.socket.getsockname()[1]
+    threading.Timer(args.lifetime, server.close_all).start()
+    with open(args.ready + ".tmp", "w") as ready:
+        ready.write("%d\n" % port)
+    os.rename(args.ready + ".tmp", args.ready)
+    server.serve_forever(handle_exit=False)
+
+
+if __name__ == "__main__":
+    main()

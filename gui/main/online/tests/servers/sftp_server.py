@@ -1,0 +1,187 @@
+"""A local SFTP server for the upload tests (Debian's python3-paramiko).
+
+Serves --root on 127.0.0.1 at a free port to one user with a password, with a
+host key of its own made at start. Writes "port fingerprint" to --ready (the
+key's SHA-256 in base64, as ssh-keygen -l prints it after "SHA256:") when it
+listens, and stops by itself after --lifetime seconds. --throttle slows every
+write to about that many bytes a second.
+"""
+import argparse
+import base64
+import hashlib
+import os
+import socket
+import threading
+import time
+
+import paramiko
+from paramiko.sftp import SFTP_OK, SFTP_NO_SUCH_FILE, SFTP_FAILURE
+
+
+class Root:
+    def __init__(self, root):
+        self.root = os.path.realpath(root)
+
+    def local(self, path):
+        # "/" and the home folder are both the root; nothing leaves it.
+        path = os.path.normpath("/" + path.lstrip("/"))
+        return os.path.join(self.root, path.lstrip("/"))
+
+
+class Handle(paramiko.SFTPHandle):
+    throttle = 0
+
+    def write(self, offset, data):
+        if Handle.throttle:
+            time.sleep(len(data) / Handle.throttle)
+        return super().write(offset, data)
+
+    def stat(self):
+        return paramiko.SFTPAttributes.from_stat(os.fstat(self.readfile.fileno()))
+
+
+class Server(paramiko.SFTPServerInterface):
+    root = None
+
+    def canonicalize(self, path):
+        return os.path.normpath("/" + path.lstrip("/"))
+
+    def list_folder(self, path):
+        local = Server.root.local(path)
+        try:
+            result = []
+            for name in os.listdir(local):
+                attr = paramiko.SFTPAttributes.from_stat(os.stat(os.path.join(local, name)))
+                attr.filename = name
+                result.append(attr)
+            return result
+        except OSError as e:
+            return paramiko.SFTPServer.convert_errno(e.errno)
+
+    def stat(self, path):
+        try:
+            return paramiko.SFTPAttributes.from_stat(os.stat(Server.root.local(path)))
+        except OSError as e:
+            return paramiko.SFTPServer.convert_errno(e.errno)
+
+    lstat = stat
+
+    def open(self, path, flags, attr):
+        local = Server.root.local(path)
+        try:
+            fd = os.open(local, flags, 0o644)
+        except OSError as e:
+            return paramiko.SFTPServer.convert_errno(e.errno)
+        mode = "rb"
+        if flags & os.O_WRONLY:
+            mode = "ab" if flags & os.O_APPEND else "wb"
+        elif flags & os.O_RDWR:
+            mode = "a+b" if flags & os.O_APPEND else "r+b"
+        f = os.fdopen(fd, mode)
+        handle = Handle(flags)
+        handle.filename = local
+        handle.readfile = f
+        handle.writefile = f
+        return handle
+
+    def remove(self, path):
+        try:
+            os.remove(Server.root.local(path))
+        except OSError as e:
+            return paramiko.SFTPServer.convert_errno(e.errno)
+        return SFTP_OK
+
+    def rename(self, oldpath, newpath):
+        try:
+            os.replace(Server.root.local(oldpath), Server.root.local(newpath))
+        except OSError as e:
+            return paramiko.SFTPServer.convert_errno(e.errno)
+        return SFTP_OK
+
+    posix_rename = rename
+
+    def mkdir(self, path, attr):
+        try:
+            os.mkdir(Server.root.local(path))
+        except OSError as e:
+            return paramiko.SFTPServer.convert_errno(e.errno)
+        return SFTP_OK
+
+    def rmdir(self, path):
+        try:
+            os.rmdir(Server.root.local(path))
+        except OSError as e:
+            return paramiko.SFTPServer.convert_errno(e.errno)
+        return SFTP_OK
+
+    def chattr(self, path, attr):
+        return SFTP_OK
+
+
+class Auth(paramiko.ServerInterface):
+    def __init__(self, user, password):
+        self.user = user
+        self.password = password
+
+    def get_allowed_auths(self, username):
+        return "password"
+
+    def check_auth_password(self, username, password):
+        if username == self.user and password == self.password:
+            return paramiko.AUTH_SUCCESSFUL
+        return paramiko.AUTH_FAILED
+
+    def check_channel_request(self, kind, chanid):
+        return paramiko.OPEN_SUCCEEDED if kind == "session" else paramiko.OPEN_FAILED_ADMINISTRATIVELY_PROHIBITED
+
+
+def serve(connection, key, args):
+    transport = paramiko.Transport(connection)
+    transport.add_server_key(key)
+    transport.set_subsystem_handler("sftp", paramiko.SFTPServer, Server)
+    try:
+        transport.start_server(server=Auth(args.user, args.password))
+        while transport.is_active():
+            time.sleep(0.1)
+    except Exception:
+        pass
+    finally:
+        transport.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--ready", required=True)
+    parser.add_argument("--throttle", type=int, default=0)
+    parser.add_argument("--lifetime", type=float, default=120.0)
+    args = parser.parse_args()
+
+    Server.root = Root(args.root)
+    Handle.throttle = args.throttle
+    key = paramiko.ECDSAKey.generate(bits=256)
+    fingerprint = base64.b64encode(hashlib.sha256(key.asbytes()).digest()).decode().rstrip("=")
+
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+    listener.settimeout(0.5)
+    with open(args.ready + ".tmp", "w") as ready:
+        ready.write("%d %s\n" % (listener.getsockname()[1], fingerprint))
+    os.rename(args.ready + ".tmp", args.ready)
+
+    deadline = time.time() + args.lifetime
+    while time.time() < deadline:
+        try:
+            connection, _ = listener.accept()
+        except socket.timeout:
+            continue
+        threading.Thread(target=serve, args=(connection, key, args), daemon=True).start()
+    listener.close()
+
+
+if __name__ == "__main__":
+    main()
