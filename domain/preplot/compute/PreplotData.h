@@ -10,6 +10,7 @@
 #include "domain/project/data/PlotOptions.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Domain::EPSG {
@@ -56,6 +57,11 @@ public:
     std::int32_t GetPassCRSCode() const { return passCRSCode; }
 
     ::PlotOptions plotOptions;
+    // The secondary-CRS pass keeps the I and J ranges of the survey-CRS pass's
+    // bin grid, which place its lines: the grid is the same on the ground, but
+    // derived again from the converted polygon, which the rounded line
+    // direction turns a little against the grid, a range could move by a bin.
+    std::optional<BinGridExtent> surveyPassBinGridExtent;
     double sailLineSeparation = 0.0;  // metres
     std::string geodeticFilePath;
 

@@ -1,6 +1,7 @@
 #include "domain/preplot/compute/PreplotProcess.h"
 
 #include "app/FileUtils.h"
+#include "app/StringUtils.h"
 #include "app/db/SQLite.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
@@ -14,6 +15,7 @@
 #include "domain/project/model/ProjectEnums.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 
@@ -107,15 +109,20 @@ bool PreplotProcess::RunInSecondaryCRS(MultiCRSSelectionEPSGParms& selection)
     ReportStage(PreplotStage::LoadingInputs);
     data->LoadSurveyInputs();
     data->PrepareForProcessing(false);
-    ConvertInputs(selection);
-    // The bin grid's extent and the polygon's bin grid I and J, which the
-    // processors sweep by, come from the converted nodes.
+    // Nothing is computed or written in the secondary CRS from inputs that
+    // did not all reach it.
+    if (!ConvertInputs(selection))
+        return false;
+    // The bin grid on the converted origin, and the polygon's bin grid I and
+    // J, which the processors sweep by, from the converted nodes.
     if (data->project.UsesBinGrid()) {
         ::BinGridParms& binGrid = data->project.bin_grid;
         const int definitionSource = binGrid.definition_source;
         binGrid.definition_source = BinGridDefinitionSource::Manual;
         data->ComputeBinGrid();
         binGrid.definition_source = definitionSource;
+        if (data->surveyPassBinGridExtent)
+            data->binGridExtent = *data->surveyPassBinGridExtent;
         for (poly_node_struct& node : data->surveyPolygon.nodes)
             (void)data->ProjectedToBinGrid(node.E, node.N, node.Aux1, node.Aux2);
     }
@@ -293,18 +300,35 @@ std::unique_ptr<PreplotOutputStage> PreplotProcess::MakeOutputFiles()
     return maker ? maker(*this) : nullptr;
 }
 
-void PreplotProcess::ConvertInputs(MultiCRSSelectionEPSGParms& selection)
+bool PreplotProcess::ConvertInputs(MultiCRSSelectionEPSGParms& selection)
 {
     EPSG::CustomConcatenatedOperation* conversion = selection.conversion.get();
     if (!conversion)
-        return;
-    // Results are not tested: a point that fails keeps its survey-CRS position
-    // and the conversion's error stays with the operation.
-    auto convert = [conversion](double& E, double& N, double& latitude, double& longitude) {
+        return true;
+    int failures = 0;
+    std::string firstFailure;
+    // A conversion that fails may have written part of its result: each point
+    // changes only when it converted.
+    auto convert = [&](double& E, double& N, double& latitude, double& longitude) {
+        double convertedE = E, convertedN = N, convertedLatitude = latitude, convertedLongitude = longitude;
         double height = 0.0;
         double convergence = 0.0;
         double scale = 0.0;
-        (void)conversion->ConvertEx(latitude, longitude, height, E, N, convergence, scale);
+        conversion->ClearError();
+        if (conversion->ConvertEx(convertedLatitude, convertedLongitude, height, convertedE, convertedN,
+                                  convergence, scale) &&
+            std::isfinite(convertedE) && std::isfinite(convertedN)) {
+            E = convertedE;
+            N = convertedN;
+            latitude = convertedLatitude;
+            longitude = convertedLongitude;
+            return;
+        }
+        if (failures++ == 0) {
+            const std::string reason = conversion->GetErrorText();
+            firstFailure = Utils::FormatFloat(E, 2) + ", " + Utils::FormatFloat(N, 2) +
+                           (reason.empty() ? std::string() : ": " + reason);
+        }
     };
     auto convertNodes = [&convert](NodeVec& nodes) {
         for (poly_node_struct& node : nodes) {
@@ -336,6 +360,11 @@ void PreplotProcess::ConvertInputs(MultiCRSSelectionEPSGParms& selection)
     latitude = 0.0;
     longitude = 0.0;
     convert(geometry.spiral_E1, geometry.spiral_N1, latitude, longitude);
+    if (failures == 0)
+        return true;
+    AddError("Cannot convert " + Utils::FormatCount(failures, "input point") +
+             " into the secondary CRS; the first at " + firstFailure);
+    return false;
 }
 
 void PreplotProcess::Abort()

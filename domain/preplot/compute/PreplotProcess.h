@@ -57,7 +57,10 @@ public:
     // changes and the error is reported.
     bool SaveToDatabase();
     void WriteOutputs();
-    void ConvertInputs(MultiCRSSelectionEPSGParms& selection);
+    // False, with the error, when a point failed to convert: that point keeps
+    // its survey-CRS position, and the pass must not write it under the
+    // secondary CRS's name.
+    bool ConvertInputs(MultiCRSSelectionEPSGParms& selection);
     std::unique_ptr<PreplotOutputStage> MakeOutputFiles();
 
     // From the GUI thread: the processor and the output stage stop at their

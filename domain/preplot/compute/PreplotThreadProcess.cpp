@@ -162,6 +162,8 @@ void PreplotThreadProcess::RunSecondaryCRS()
     auto secondData = std::make_unique<PreplotData>(databasesFolder);
     secondData->project = data->project;
     secondData->project.geometry.line_direction = secondaryLineDirection;
+    if (data->project.UsesBinGrid())
+        secondData->surveyPassBinGridExtent = data->binGridExtent;
     std::string errorText;
     if (!secondData->OpenGeodeticsInSecondaryCRS(geodeticFilePath, secondaryCRS, errorText)) {
         if (logger)

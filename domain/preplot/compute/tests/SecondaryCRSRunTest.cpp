@@ -5,6 +5,7 @@
 #include "app/tests/TestSupport.h"
 #include "domain/epsg/crs/Importer.h"
 #include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
@@ -17,6 +18,8 @@
 #include "domain/project/model/KorvatelProjectManager.h"
 
 #include <gtest/gtest.h>
+
+#include "app/AppTypes.h"
 
 #include <cmath>
 #include <filesystem>
@@ -38,6 +41,10 @@ struct Pass {
     bool secondary = false;
     std::int32_t crs = 0;
     NodeVec surveyNodes;
+    double lineDirection = 0.0;  // degrees
+    double originE = 0.0;        // the bin grid origin
+    double originN = 0.0;
+    Domain::BinGridExtent extent;
 };
 
 class SecondaryCRSRunTest : public TestSupport::FolderTest {
@@ -54,7 +61,9 @@ protected:
         project.geometry.polyfile_parms.data_file_path = PathOf("Input/survey_polygon.csv");
         Domain::SetPreplotOutputStageMaker([this](Domain::PreplotProcess& process) {
             const Domain::PreplotData& data = process.GetData();
-            passes.push_back({data.project.is_secondary_crs_pass, data.GetPassCRSCode(), data.surveyPolygon.nodes});
+            passes.push_back({data.project.is_secondary_crs_pass, data.GetPassCRSCode(), data.surveyPolygon.nodes,
+                              data.project.geometry.line_direction, data.project.bin_grid.origin_E,
+                              data.project.bin_grid.origin_N, data.binGridExtent});
             return std::make_unique<NoOutput>();
         });
     }
@@ -151,6 +160,101 @@ TEST_F(SecondaryCRSRunTest, SecondaryCodeTheStoreLacksWarnsAndWritesNothingInIt)
         EXPECT_EQ(run->GetWarnings(), App::StringList{c.warning}) << c.secondaryCode;
         ASSERT_EQ(passes.size(), 1u) << c.secondaryCode;
         EXPECT_FALSE(passes[0].secondary);
+    }
+}
+
+TEST_F(SecondaryCRSRunTest, SecondaryPassInTheNextZoneConvertsThePolygonAndTurnsTheLinesByTheConvergence)
+{
+    Import(32632, EntityType::CoordRefSys);
+    project.geodetic.second_crs_active = true;
+    project.geodetic.selected_crs_code_2 = 32632;
+    project.geodetic.selected_op_code = 0;
+    auto run = Run();
+    ASSERT_FALSE(run->HasErrors()) << run->GetErrorText();
+    EXPECT_TRUE(run->GetWarnings().empty()) << run->GetWarningText();
+    ASSERT_EQ(passes.size(), 2u);
+    ASSERT_EQ(passes[1].crs, 32632);
+
+    // Both zones share their datum: the program's own converter, nothing between.
+    auto store = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), true);
+    const CoordRefSys* zone31 = store->GetCoordRefSysDAO()->Get(32631);
+    const CoordRefSys* zone32 = store->GetCoordRefSysDAO()->Get(32632);
+    const CoordRefSys* wgs84 = store->GetCoordRefSysDAO()->Get(4326);
+    ASSERT_TRUE(zone31 && zone32 && wgs84);
+    CustomConcatenatedOperation chain(std::vector<CoordOp*>{}, zone31, zone32, folder.string(), false);
+    ASSERT_FALSE(chain.HasError()) << chain.GetErrorText();
+    const NodeVec& survey = passes[0].surveyNodes;
+    const NodeVec& secondary = passes[1].surveyNodes;
+    ASSERT_EQ(secondary.size(), survey.size());
+    ASSERT_GE(survey.size(), 3u);
+    for (std::size_t i = 0; i < survey.size(); ++i) {
+        double latitude = 0.0, longitude = 0.0, E = survey[i].E, N = survey[i].N;
+        ASSERT_TRUE(chain.Convert(latitude, longitude, E, N));
+        EXPECT_NEAR(secondary[i].E, E, 0.001) << i;
+        EXPECT_NEAR(secondary[i].N, N, 0.001) << i;
+    }
+
+    // The grid convergence of each zone at the bin grid origin, which the
+    // program counts from grid north to true north: a grid bearing is the true
+    // bearing plus the convergence, so the J axis turns by the difference (the
+    // secondary direction is rounded to a tenth of a degree).
+    double latitude = 0.0, longitude = 0.0, E = passes[0].originE, N = passes[0].originN;
+    ASSERT_TRUE(chain.Convert(latitude, longitude, E, N));
+    EXPECT_NEAR(passes[1].originE, E, 0.001);
+    EXPECT_NEAR(passes[1].originN, N, 0.001);
+    double convergence[2] = {0.0, 0.0};
+    int zone = 0;
+    for (const CoordRefSys* target : {zone31, zone32}) {
+        CustomConcatenatedOperation fromGeographic(std::vector<CoordOp*>{}, wgs84, target, folder.string(), false);
+        double lat = latitude, lon = longitude, height = 0.0, gridE = 0.0, gridN = 0.0, scale = 0.0;
+        ASSERT_TRUE(fromGeographic.ConvertEx(lat, lon, height, gridE, gridN, convergence[zone], scale));
+        ++zone;
+    }
+    const double expectedTurn = (convergence[1] - convergence[0]) * App::RadToDeg;
+    EXPECT_GT(std::fabs(expectedTurn), 4.0);  // zone 32's meridian lies 6 degrees east
+    EXPECT_NEAR(passes[1].lineDirection - passes[0].lineDirection, expectedTurn, 0.05 + 1e-9);
+
+    // The same bin grid on the ground: the I and J ranges that place the lines are the survey pass's.
+    for (const auto& [secondaryValue, surveyValue] :
+         {std::pair{passes[1].extent.i_min, passes[0].extent.i_min}, {passes[1].extent.i_max, passes[0].extent.i_max},
+          {passes[1].extent.j_min, passes[0].extent.j_min}, {passes[1].extent.j_max, passes[0].extent.j_max}})
+        EXPECT_EQ(secondaryValue, surveyValue);
+}
+
+TEST_F(SecondaryCRSRunTest, PointThatFailsToConvertKeepsItsPositionAndFailsThePass)
+{
+    Import(32632, EntityType::CoordRefSys);
+    Domain::PreplotData data(folder.string());
+    data.project = project;
+    std::string errorText;
+    ASSERT_TRUE(data.OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
+    // 100,000 km east of the central meridian lies outside the projection.
+    const NodeVec nodes = {poly_node_struct::Make(491000.0, 5731000.0), poly_node_struct::Make(1e8, 5731000.0),
+                           poly_node_struct::Make(492000.0, 5731000.0)};
+    data.surveyPolygon.nodes = nodes;
+
+    auto store = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), true);
+    Domain::MultiCRSSelectionEPSGParms selection;
+    selection.conversion = std::make_unique<CustomConcatenatedOperation>(
+        std::vector<CoordOp*>{}, store->GetCoordRefSysDAO()->Get(32631), store->GetCoordRefSysDAO()->Get(32632),
+        folder.string(), false);
+    ASSERT_FALSE(selection.conversion->HasError()) << selection.conversion->GetErrorText();
+
+    Domain::PreplotProcess process("Survey", &data, nullptr, nullptr);
+    EXPECT_FALSE(process.ConvertInputs(selection));
+    ASSERT_EQ(process.GetErrors().size(), 1u);
+    EXPECT_EQ(process.GetErrors()[0].rfind("Cannot convert 1 input point into the secondary CRS; the first at "
+                                           "100000000.00, 5731000.00",
+                                           0),
+              0u)
+        << process.GetErrorText();
+    const NodeVec& converted = data.surveyPolygon.nodes;
+    ASSERT_EQ(converted.size(), 3u);
+    EXPECT_EQ(converted[1].E, nodes[1].E);
+    EXPECT_EQ(converted[1].N, nodes[1].N);
+    for (std::size_t i : {0u, 2u}) {
+        EXPECT_LT(converted[i].E, 100000.0) << i;  // zone 32 lies east: its eastings here are small
+        EXPECT_GT(converted[i].N, 5700000.0) << i;
     }
 }
 
