@@ -45,4 +45,8 @@ struct KorvatelSettings : App::ApplicationSettings {
     std::string UploadHostKey;  // the server key's SHA-256 fingerprint in base64, as ssh-keygen -l prints it
     std::string SupportEmail;
     std::string WebAddress;
+    // The program update site (https) and the address whose answer tells that
+    // it can be reached; an empty check address means the update site.
+    std::string UpdateSite;
+    std::string UpdateCheckAddress;
 };

@@ -141,6 +141,8 @@ void ForEachKey(Visitor& v)
     v.template Key<TextKey>(Online, "UploadHostKey", [](auto& s) -> auto& { return s.UploadHostKey; });
     v.template Key<TextKey>(Online, "SupportEmail", [](auto& s) -> auto& { return s.SupportEmail; });
     v.template Key<TextKey>(Online, "WebAddress", [](auto& s) -> auto& { return s.WebAddress; });
+    v.template Key<TextKey>(Online, "UpdateSite", [](auto& s) -> auto& { return s.UpdateSite; });
+    v.template Key<TextKey>(Online, "UpdateCheckAddress", [](auto& s) -> auto& { return s.UpdateCheckAddress; });
 }
 
 struct Loader {

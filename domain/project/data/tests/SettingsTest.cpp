@@ -79,6 +79,8 @@ TEST_F(SettingsTest, FirstUseWritesEveryKeyWithItsDefault)
         {{"ONLINE", "UploadHostKey"}, ""},
         {{"ONLINE", "SupportEmail"}, ""},
         {{"ONLINE", "WebAddress"}, ""},
+        {{"ONLINE", "UpdateSite"}, ""},
+        {{"ONLINE", "UpdateCheckAddress"}, ""},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(Stored(key.first, key.second), value) << key.first << " " << key.second;
@@ -123,6 +125,8 @@ TEST_F(SettingsTest, ValuesRoundTripAndListsShrink)
         settings.settings.UploadHostKey = "nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8";
         settings.settings.SupportEmail = "support@example.org";
         settings.settings.WebAddress = "https://www.example.org";
+        settings.settings.UpdateSite = "https://updates.example.org";
+        settings.settings.UpdateCheckAddress = "https://www.example.org/alive";
     }
     {
         Settings settings(IniPath());
@@ -139,6 +143,8 @@ TEST_F(SettingsTest, ValuesRoundTripAndListsShrink)
         EXPECT_EQ(settings.settings.UploadHostKey, "nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8");
         EXPECT_EQ(settings.settings.SupportEmail, "support@example.org");
         EXPECT_EQ(settings.settings.WebAddress, "https://www.example.org");
+        EXPECT_EQ(settings.settings.UpdateSite, "https://updates.example.org");
+        EXPECT_EQ(settings.settings.UpdateCheckAddress, "https://www.example.org/alive");
         settings.settings.RecentProjects.resize(2);
     }
     EXPECT_EQ(Stored("APPLICATION", "RecentProjects_Count"), "2");

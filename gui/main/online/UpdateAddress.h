@@ -1,0 +1,25 @@
+#pragma once
+// Which addresses the update check may use. The update site is https (http only
+// on 127.0.0.1, for tests); the control file's what's-new and download addresses
+// are taken against the site and must be on the site's own host.
+
+#include <string>
+
+namespace App {
+
+// Empty when the site may be used, else why not.
+std::string CheckUpdateSite(const std::string& site);
+
+struct ResolvedAddress {
+    std::string Address;
+    // Empty when the address may be used.
+    std::string ErrorText;
+};
+
+// The reference made absolute against the site taken as a folder ("files/K.tgz"
+// on "https://h/updates" is "https://h/updates/files/K.tgz", "/K.tgz" is
+// "https://h/K.tgz"); refused unless the site may be used and the result is on
+// the site's host with a scheme the site rule allows.
+ResolvedAddress ResolveUpdateAddress(const std::string& reference, const std::string& site);
+
+}  // namespace App

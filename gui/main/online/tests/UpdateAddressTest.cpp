@@ -1,0 +1,47 @@
+#include "gui/main/online/UpdateAddress.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UpdateAddress, TheSiteIsHttpsOrLocalHttp)
+{
+    EXPECT_EQ(App::CheckUpdateSite("https://vorn.example"), "");
+    EXPECT_EQ(App::CheckUpdateSite("https://vorn.example/updates/"), "");
+    EXPECT_EQ(App::CheckUpdateSite("http://127.0.0.1:8123"), "");
+    for (const char* refused : {"http://vorn.example", "ftp://vorn.example", "file:///tmp", "vorn.example", "",
+                                "http://localhost.vorn.example"})
+        EXPECT_EQ(App::CheckUpdateSite(refused), std::string("The update site must be an https address:\n\n") + refused)
+            << refused;
+}
+
+TEST(UpdateAddress, ReferencesAreTakenAgainstTheSiteAsAFolder)
+{
+    const struct {
+        const char* reference;
+        const char* address;
+    } cases[] = {
+        {"files/K.tgz", "https://vorn.example/updates/files/K.tgz"},
+        {"/media/K.tgz", "https://vorn.example/media/K.tgz"},
+        {"https://vorn.example/other/K.tgz", "https://vorn.example/other/K.tgz"},
+        {"https://VORN.example/K.tgz", "https://VORN.example/K.tgz"},
+    };
+    for (const auto& c : cases) {
+        const App::ResolvedAddress resolved = App::ResolveUpdateAddress(c.reference, "https://vorn.example/updates");
+        EXPECT_EQ(resolved.ErrorText, "") << c.reference;
+        EXPECT_EQ(resolved.Address, c.address) << c.reference;
+    }
+}
+
+TEST(UpdateAddress, AnotherHostOrAPlainHttpDownloadIsRefused)
+{
+    for (const char* reference : {"https://elsewhere.example/K.tgz", "http://vorn.example/K.tgz", "ftp://vorn.example/K",
+                                  "//elsewhere.example/K.tgz"}) {
+        const App::ResolvedAddress resolved = App::ResolveUpdateAddress(reference, "https://vorn.example");
+        EXPECT_EQ(resolved.Address, "") << reference;
+        EXPECT_NE(resolved.ErrorText.find("The address is not on the update site:"), std::string::npos) << reference;
+    }
+    EXPECT_NE(App::ResolveUpdateAddress("K.tgz", "http://vorn.example").ErrorText, "");
+}
+
+}  // namespace
