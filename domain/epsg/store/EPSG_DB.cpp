@@ -601,10 +601,8 @@ void EPSG_DB::FinishRolledBackTransaction() noexcept
     // show them: drop them all and let every view reload.
     for (EPSG_DAO* dao : daoList)
         dao->ClearCache();
-    if (!closing) {
-        for (std::size_t index = 0; index < observers.size(); ++index)
-            observers[index]->AllEntitiesChanged();
-    }
+    if (!closing)
+        ForEachObserver([](EPSG_DB_Observer& observer) { observer.AllEntitiesChanged(); });
 }
 
 void EPSG_DB::OnEntityChanged(EntityType type)
@@ -615,8 +613,7 @@ void EPSG_DB::OnEntityChanged(EntityType type)
 void EPSG_DB::NotifyEntitiesChanged(EntityType type)
 {
     if (transactionDepth <= 0) {
-        for (std::size_t index = 0; index < observers.size(); ++index)
-            observers[index]->EntitiesChanged(type);
+        ForEachObserver([type](EPSG_DB_Observer& observer) { observer.EntitiesChanged(type); });
         return;
     }
     if (pendingTypes.size() < MaxPendingTypes)
@@ -631,14 +628,25 @@ void EPSG_DB::NotifyAllChanged()
         allChangedPending = true;
         return;
     }
-    for (std::size_t index = 0; index < observers.size(); ++index)
-        observers[index]->AllEntitiesChanged();
+    ForEachObserver([](EPSG_DB_Observer& observer) { observer.AllEntitiesChanged(); });
 }
 
 void EPSG_DB::NotifyClosing()
 {
-    for (std::size_t index = 0; index < observers.size(); ++index)
-        observers[index]->StoreClosing();
+    ForEachObserver([](EPSG_DB_Observer& observer) { observer.StoreClosing(); });
+}
+
+void EPSG_DB::ForEachObserver(const std::function<void(EPSG_DB_Observer&)>& notice)
+{
+    // An observer may remove itself or others, or add new ones, while it hears a
+    // notice (a form closing, an inspector rebuilding its forms). Walking a copy
+    // reaches every observer that was registered when the notice began and is
+    // still registered when its turn comes; one added meanwhile hears the next notice.
+    const std::vector<EPSG_DB_Observer*> snapshot = observers;
+    for (EPSG_DB_Observer* observer : snapshot) {
+        if (std::find(observers.begin(), observers.end(), observer) != observers.end())
+            notice(*observer);
+    }
 }
 
 }  // namespace Domain::EPSG

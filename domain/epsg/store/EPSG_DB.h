@@ -4,6 +4,7 @@
 // connection and one data-access object per EPSG table, groups writes into
 // nested transactions and tells its views which record types changed.
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -155,6 +156,7 @@ private:
     void MigrateOldModel();
     void CopyOldModelRecords();
     void FinishRolledBackTransaction() noexcept;
+    void ForEachObserver(const std::function<void(EPSG_DB_Observer&)>& notice);
 
     StoreKind kind;
     std::string path;

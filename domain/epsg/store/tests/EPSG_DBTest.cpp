@@ -500,6 +500,53 @@ TEST_F(StoreNotices, ObserversAreToldPerEntryAndRemovedEntirely)
     EXPECT_EQ(observer.notices.size(), 2u);
 }
 
+// Removes one observer and adds another while it hears its first notice, as
+// a form closing or an inspector rebuilding its forms does.
+class RearrangingObserver : public RecordingObserver {
+public:
+    RearrangingObserver(EPSG_DB& store, EPSG_DB_Observer& removed, EPSG_DB_Observer& added)
+        : store(store), removed(removed), added(added)
+    {
+    }
+    void EntitiesChanged(EntityType type) override
+    {
+        RecordingObserver::EntitiesChanged(type);
+        if (notices.size() == 1) {
+            store.RemoveObserver(&removed);
+            store.AddObserver(&added);
+        }
+    }
+
+private:
+    EPSG_DB& store;
+    EPSG_DB_Observer& removed;
+    EPSG_DB_Observer& added;
+};
+
+TEST_F(StoreNotices, AnObserverRemovedDuringANoticeIsSkippedAndOneAddedHearsTheNextNotice)
+{
+    store->RemoveObserver(&observer);
+    RecordingObserver removed;
+    RecordingObserver added;
+    RecordingObserver last;
+    RearrangingObserver rearranging(*store, removed, added);
+    store->AddObserver(&rearranging);
+    store->AddObserver(&removed);
+    store->AddObserver(&last);
+    SaveCRS(*store, 40000);
+    EXPECT_EQ(rearranging.notices, (std::vector<std::string>{"changed 7"}));
+    EXPECT_TRUE(removed.notices.empty());
+    EXPECT_TRUE(added.notices.empty());
+    EXPECT_EQ(last.notices, (std::vector<std::string>{"changed 7"})) << "the walk goes on past a removed observer";
+    SaveCRS(*store, 40001);
+    EXPECT_EQ(added.notices, (std::vector<std::string>{"changed 7"}));
+    EXPECT_EQ(last.notices.size(), 2u);
+    for (EPSG_DB_Observer* registered : {static_cast<EPSG_DB_Observer*>(&rearranging),
+                                         static_cast<EPSG_DB_Observer*>(&added),
+                                         static_cast<EPSG_DB_Observer*>(&last)})
+        store->RemoveObserver(registered);
+}
+
 TEST_F(StoreNotices, DestroyingTheStoreAnnouncesClosingOnlyEvenInsideATransaction)
 {
     store->BeginTransaction();
