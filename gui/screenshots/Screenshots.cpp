@@ -14,6 +14,12 @@
 #include "gui/crs/qt/EntityFrames.h"
 #include "gui/crs/qt/StoreMediators.h"
 #include "gui/crs/qt/TIntegrityCheckDetailsForm.h"
+#include "domain/project/data/PreplotDB.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/main/admin/TemplateManager.h"
+#include "gui/main/admin/qt/ChangeManagerForm.h"
+#include "gui/main/admin/qt/TemplateManagerForm.h"
 #include "gui/main/dialogs/qt/ListDialog.h"
 #include "gui/main/dialogs/qt/LogView.h"
 #include "gui/plot/Plotter.h"
@@ -23,6 +29,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -36,6 +43,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -87,6 +95,81 @@ Domain::EPSG::EntitySummary CRSSummary(std::int32_t code, const char* name, cons
     summary.description = kind;
     summary.deprecated = deprecated;
     return summary;
+}
+
+// The example project: the copy scripts/screenshots makes, else the repository's.
+Domain::KorvatelProject& ExampleProject()
+{
+    static Domain::KorvatelProject project = [] {
+        const char* given = std::getenv("KORVATEL_SCREENSHOT_PROJECT");
+        const std::string path =
+            given != nullptr ? std::string(given) : std::string(KORVATEL_SOURCE_DIR) + "/examples/survey3d/survey3d.kvprj";
+        Domain::KorvatelProject read;
+        Domain::KorvatelProjectManager manager;
+        manager.ReadProject(path, read);
+        return read;
+    }();
+    return project;
+}
+
+// A scratch folder for the files the pictures need, removed at exit.
+const QTemporaryDir& ScratchFolder()
+{
+    static const QTemporaryDir folder;
+    return folder;
+}
+
+std::string ScratchPath(const std::string& name) { return ScratchFolder().filePath(QString::fromStdString(name)).toStdString(); }
+
+// A few templates of the example project.
+std::string ExampleTemplates()
+{
+    const std::string folder = ScratchPath("Templates");
+    Domain::TemplateManager manager(ExampleProject(), folder, nullptr);
+    const std::vector<std::pair<const char*, std::vector<Domain::ProjectSection>>> templates = {
+        {"North Sea geodetics", {Domain::ProjectSection::Geodetic, Domain::ProjectSection::BinningGrid}},
+        {"Streamer vessel", {Domain::ProjectSection::Vessel, Domain::ProjectSection::Geometry,
+                             Domain::ProjectSection::ShotPoints, Domain::ProjectSection::LineName}},
+        {"Client deliverables", {Domain::ProjectSection::PxHeader, Domain::ProjectSection::GeneralInfo,
+                                 Domain::ProjectSection::Output}}};
+    for (const auto& [name, sections] : templates) {
+        Domain::ProjectTemplate projectTemplate;
+        projectTemplate.name = name;
+        for (Domain::ProjectSection section : sections)
+            projectTemplate.sections[section] = true;
+        manager.CreateTemplate(projectTemplate);
+    }
+    return folder;
+}
+
+// A preplot database whose change log holds a few saved edits of the example.
+std::string ExampleChangeLog()
+{
+    const std::string path = ScratchPath("changes.db");
+    DB::PreplotDB database(path);
+    const struct {
+        int version;
+        Domain::ProjectSection section;
+        const char* name;
+        const char* oldValue;
+        const char* newValue;
+        const char* user;
+        double time;
+    } rows[] = {{3, Domain::ProjectSection::ShotPoints, "sp_interval", "25", "18.75", "anna.nowak", 45412.4375},
+                {3, Domain::ProjectSection::Vessel, "streamer_sep", "100", "75", "anna.nowak", 45412.4375},
+                {2, Domain::ProjectSection::BinningGrid, "grid_bearing", "30°", "32.5°", "bjorn.larsen", 45398.6},
+                {2, Domain::ProjectSection::General, "version_description", "Initial version", "Tender design",
+                 "bjorn.larsen", 45398.6}};
+    for (const auto& row : rows) {
+        Domain::ProjectParmChange change(row.name, row.oldValue, row.newValue);
+        change.version = row.version;
+        change.project_section = static_cast<int>(row.section);
+        change.username = row.user;
+        change.dt = row.time;
+        if (database.projectParmChangeDao != nullptr)
+            database.projectParmChangeDao->Insert(change);
+    }
+    return path;
 }
 
 // A window holding what lives as long as it does.
@@ -305,6 +388,20 @@ const std::vector<Screenshot>& Screenshots()
              return dialog;
          }},
         {"plot-frame", [] { return std::make_unique<PlotFramePanels>(); }},
+        {"template-manager",
+         [] {
+             return std::unique_ptr<QWidget>(
+                 Gui::ShowTemplateManager(nullptr, ExampleProject(), ExampleTemplates(), nullptr));
+         }},
+        {"change-log",
+         [] {
+             auto form = std::unique_ptr<Gui::TChangeManagerForm>(
+                 Gui::ShowChangeLog(nullptr, {3, 2, 1}, ScratchPath("Reports"), ExampleChangeLog(),
+                                    ExampleProject().GetProjectName()));
+             form->ShowVersion2->click();
+             form->Version2->setCurrentIndex(1);
+             return std::unique_ptr<QWidget>(std::move(form));
+         }},
         {"plot-pdf-file",
          [] {
              Gui::FileChooserParms parms;

@@ -17,6 +17,7 @@ namespace {
 constexpr std::array<int, ChangeColumnCount> ReportColumnWidths{10, 20, 25, 25, 25, 20, 15};
 constexpr int ValueLimit = 25;
 constexpr int UserLimit = 20;
+constexpr double ReportSideMargin = 0.5;  // inches
 
 std::string TimeStampText(const Domain::ProjectParmChange& change)
 {
@@ -96,6 +97,10 @@ bool WriteChangesReport(App::ReportWriter& writer, const std::string& projectNam
     const std::string title = "Korvatel Changelog - Project:" + projectName;
     writer.SetHeaderTitle("Header", title);
     writer.SetLandscape(1);
+    // A change line with a full date is about 150 characters: narrow side margins
+    // keep it on one line of a landscape page.
+    writer.SetLeftMargin(ReportSideMargin);
+    writer.SetRightMargin(ReportSideMargin);
     writer.BeginDocument();
     writer.SetStyle("DocumentTitleBlue");
     writer.WriteLine(title);

@@ -43,6 +43,9 @@ std::vector<ProjectTemplate> TemplateManager::GetTemplates() const
             continue;
         ProjectTemplate projectTemplate;
         projectTemplate.name = Utils::GetFileNameWithoutExtension(entry);
+        // A hidden ".kvtmpl" has no name to show or to give.
+        if (projectTemplate.name.empty())
+            continue;
         KorvatelProjectManager manager;
         if (!manager.ReadTemplateSections(GetTemplatePath(projectTemplate.name), projectTemplate))
             projectTemplate.sections.clear();
