@@ -22,6 +22,12 @@
 #include "gui/main/admin/qt/TemplateManagerForm.h"
 #include "gui/main/dialogs/qt/ListDialog.h"
 #include "gui/main/dialogs/qt/LogView.h"
+#include "gui/main/setup/GraphicsFilesList.h"
+#include "gui/main/setup/qt/TExternalDataForm.h"
+#include "gui/main/setup/qt/TGraphicsFilesListFrame.h"
+#include "gui/main/setup/qt/TPreviewEdit.h"
+#include "domain/project/model/ExdatParms.h"
+#include "domain/project/model/ExternalData.h"
 #include "gui/plot/Plotter.h"
 #include "gui/plot/window/qt/QtPlotBookmarksFrame.h"
 #include "gui/plot/window/qt/QtPlotCheckTree.h"
@@ -35,6 +41,7 @@
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -176,6 +183,41 @@ std::string ExampleChangeLog()
 class Holder : public QWidget {
 public:
     std::vector<std::shared_ptr<void>> kept;
+};
+
+// The external data form on the survey polygon of the example project, the easting
+// field highlighted, with its format description window beside it as the form
+// places it. Both are laid side by side in one picture.
+class ExternalDataWithDescription : public QWidget {
+public:
+    ExternalDataWithDescription()
+    {
+        setWindowTitle("External Data");
+        const Domain::KorvatelProject& project = ExampleProject();
+        const Domain::ExdatParms& parms = project.GetMainInputFileParms();
+        form = std::make_unique<Gui::TExternalDataForm>(nullptr, project.GetInputDir(), parms, "Survey Polygon File",
+                                                         project.GetProjectDir());
+        form->setWindowFlags(Qt::Widget);
+        form->setParent(this);
+        form->Frame->Format->setCursorPosition(0);
+        form->Frame->UpdateHighlight();
+        description = new Gui::TLogView(this, std::string(), true);
+        description->setWindowFlags(Qt::Widget);
+        description->setWindowTitle("Format Description");
+        description->AddLine(Domain::GetExternalDataFormatHelp(parms.Type));
+        description->MoveCaretToStart();
+        description->SetReadOnly(true);
+        description->setFixedSize(450, form->height());
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(form.get());
+        layout->addWidget(description);
+    }
+
+private:
+    std::unique_ptr<Gui::TExternalDataForm> form;
+    Gui::TLogView* description = nullptr;
 };
 
 // A few sail lines and a survey outline, for the plot frame's picture.
@@ -386,6 +428,27 @@ const std::vector<Screenshot>& Screenshots()
                  dialog->ListBox->addItem(name);
              dialog->ListBox->setCurrentRow(1);
              return dialog;
+         }},
+        {"external-data-form", [] { return std::make_unique<ExternalDataWithDescription>(); }},
+        {"graphics-files-list",
+         [] {
+             auto panel = std::make_unique<QWidget>();
+             panel->setWindowTitle("Import");
+             panel->resize(560, 220);
+             Gui::GraphicsFilesListFrameOptions options;
+             options.ShowCheckColumn = true;
+             options.CheckColumnTitle = "Output";
+             options.CheckUsesSecondFlag = true;
+             auto* frame = new Gui::TGraphicsFilesListFrame(panel.get(), nullptr, options, panel.get());
+             std::vector<App::GraphicsFileAttributes> files = {
+                 Gui::NewGraphicsFile("/data/overlays/coastline.shp"),
+                 Gui::NewGraphicsFile("/data/overlays/platforms.dxf"),
+                 Gui::NewGraphicsFile("/data/overlays/wells.csv")};
+             files[1].colour = 0x0000FF;
+             files[2].colour = 0x008000;
+             files[2].reportPlot = false;
+             frame->SetFiles(files);
+             return panel;
          }},
         {"plot-frame", [] { return std::make_unique<PlotFramePanels>(); }},
         {"template-manager",
