@@ -1,0 +1,209 @@
+#pragma once
+// The example projects run as a new user runs them, through the batch command,
+// on copies in a scratch folder, and the readers their files are read back with:
+// the Px11 reader with every check on, and the placemarks of a KML file.
+
+#include "app/AppTypes.h"
+#include "app/StringUtils.h"
+#include "app/db/SQLite.h"
+#include "app/tests/TestSupport.h"
+#include "graphics/dxf/tests/DxfTestSupport.h"
+#include "domain/epsg/crs/Importer.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/preplot/compute/PreplotOutputStage.h"
+#include "domain/project/data/tests/ProjectFixture.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/px11/checks/Px11CheckOptions.h"
+#include "domain/px11/header/Px11Header.h"
+#include "domain/px11/header/PxRecordError.h"
+#include "domain/px11/records/PxRecord.h"
+#include "domain/px11/records/import/Px11Reader.h"
+#include "domain/px11/records/import/Px11ReaderObserver.h"
+#include "gui/main/BatchRunController.h"
+#include "gui/main/CommandLine.h"
+#include "gui/main/PreplotOutputInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ExampleRunSupport {
+
+namespace fs = std::filesystem;
+using DxfTest::CommandOutput;
+
+// The lines of a text, without their CR LF or LF.
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+inline bool HasTool(const std::string& name) { return !CommandOutput("command -v " + name + " 2>/dev/null").empty(); }
+
+struct MessageObserver final : Domain::Px11ReaderObserver {
+    void ProgressChanged(const Domain::Px11ReaderProgressStats&) override {}
+    void ReadingFinished(const Domain::Px11ReaderProgressStats&) override {}
+    void RecordReported(const Domain::PxRecord& record) override
+    {
+        ++reported;
+        std::string text = record.LineText;
+        for (const auto* list : {&record.ReferenceErrors, &record.DataTypeErrors, &record.RecordErrors})
+            for (const std::string& message : *list)
+                text += "\n    " + message;
+        records.push_back(text);
+    }
+    void IntegrityMessagesReported(const std::vector<Domain::PxRecordErrors>& messages) override
+    {
+        for (const Domain::PxRecordErrors& record : messages)
+            for (const Domain::PxRecordError& error : record.errors)
+                texts.push_back(record.lineText + ": " + error.text);
+    }
+    int reported = 0;
+    std::vector<std::string> records;
+    std::vector<std::string> texts;
+};
+
+// A P1/11 or P6/11 file read with every check on: its header and every message.
+struct CheckedFile {
+    Domain::Px11Header header;
+    std::vector<std::string> messages;
+    std::vector<std::string> reportedRecords;  // records reported with messages of their own
+};
+
+inline CheckedFile ReadWithEveryCheck(const std::string& path)
+{
+    Domain::Px11CheckOptions options;
+    options.Switches.fill(true);
+    MessageObserver observer;
+    Domain::Px11Reader reader(path, options, App::DefaultDatabasesFolder(), &observer, nullptr, nullptr);
+    reader.Start();
+    while (!reader.IsFinished())
+        reader.Step();
+    reader.Finish();
+    return {reader.GetHeader(), observer.texts, observer.records};
+}
+
+class ExampleRun : public TestSupport::FolderTest {
+protected:
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        if (!fs::exists(ProjectFixture::ReferenceStorePath()))
+            GTEST_SKIP() << "no reference store";
+    }
+
+    // examples/name copied into the scratch folder without what a run left there.
+    void Copy(const std::string& example)
+    {
+        name = example;
+        fs::copy(KORVATEL_SOURCE_DIR "/examples/" + name, folder, fs::copy_options::recursive);
+        fs::remove_all(folder / (name + ".db"));
+        fs::remove_all(folder / "Output");
+    }
+    std::string ProjectPath() const { return PathOf(name + ".kvprj"); }
+    void Edit(const std::function<void(Domain::KorvatelProject&)>& edit)
+    {
+        Domain::KorvatelProject project;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(ProjectPath(), project)) << manager.GetErrorText();
+        edit(project);
+        ASSERT_TRUE(manager.WriteProject(project)) << manager.GetErrorText();
+    }
+    // The CRS joins the copy's geodetic file from the reference store.
+    void Import(int code, Domain::EPSG::EntityType type = Domain::EPSG::EntityType::CoordRefSys)
+    {
+        using namespace Domain::EPSG;
+        const std::string databases = App::DefaultDatabasesFolder();
+        auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), databases);
+        auto working = EPSG_DB::OpenWorking(PathOf(name + ".gpf"), databases, false);
+        ASSERT_FALSE(working->HasError()) << working->GetErrorText();
+        Importer importer(reference.get(), working.get());
+        ASSERT_EQ(importer.Import(code, type), code) << importer.GetLastError();
+    }
+    int Run()
+    {
+        out.str("");
+        err.str("");
+        Gui::CommandLineOptions options;
+        options.run = true;
+        options.projectPath = ProjectPath();
+        Gui::BatchRunController controller(out, err, false);
+        // The program's own output writers, as main installs them.
+        Gui::InstallPreplotOutput();
+        const int code = controller.Run(options);
+        Domain::SetPreplotOutputStageMaker(nullptr);
+        return code;
+    }
+    // The written files of the version whose names end so.
+    std::vector<std::string> OutputFiles(const std::string& ending) const
+    {
+        std::vector<std::string> files;
+        const fs::path version = folder / "Output" / "Version_1";
+        if (!fs::exists(version))
+            return files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(version))
+            if (entry.path().filename().string().ends_with(ending))
+                files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    DB::SQLite Database() const { return DB::SQLite(PathOf(name + ".db"), DB::SQLite::ModeReadOnly); }
+
+    std::string name;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+// Placemarks of a KML text with the given geometry ("<Point>" or "<LineString>"):
+// name, description and their "lon,lat" coordinates; lon and lat are the first's.
+struct Placemark {
+    std::string name;
+    std::string description;
+    std::vector<std::pair<double, double>> points;  // longitude, latitude
+    double lon = 0.0;
+    double lat = 0.0;
+};
+
+inline std::vector<Placemark> ReadPlacemarks(const std::string& kml, const std::string& geometry = "<Point>")
+{
+    std::vector<Placemark> placemarks;
+    auto between = [&](const std::string& open, const std::string& close, std::size_t from, std::size_t to) {
+        const std::size_t start = kml.find(open, from);
+        if (start == std::string::npos || start > to)
+            return std::string();
+        const std::size_t end = kml.find(close, start);
+        return kml.substr(start + open.size(), end - start - open.size());
+    };
+    for (std::size_t at = 0; (at = kml.find("<Placemark>", at)) != std::string::npos; ++at) {
+        const std::size_t end = kml.find("</Placemark>", at);
+        if (kml.find(geometry, at) > end)
+            continue;
+        Placemark placemark;
+        placemark.name = between("<name>", "</name>", at, end);
+        placemark.description = between("<description>", "</description>", at, end);
+        std::istringstream coordinates(between("<coordinates>", "</coordinates>", at, end));
+        for (std::string point; coordinates >> point;)
+            placemark.points.emplace_back(std::stod(point), std::stod(point.substr(point.find(',') + 1)));
+        if (placemark.points.empty())
+            continue;
+        placemark.lon = placemark.points.front().first;
+        placemark.lat = placemark.points.front().second;
+        placemarks.push_back(placemark);
+    }
+    return placemarks;
+}
+
+}  // namespace ExampleRunSupport
