@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace Gui {
@@ -63,6 +64,18 @@ void CentreFormOver(QWidget* form, const QWidget* other, int dx, int dy)
 {
     if (form != nullptr && other != nullptr)
         MoveTo(form, CentredOver(FrameOf(form), FrameOf(other), dx, dy));
+}
+
+void FillPanel(QWidget* panel, QWidget* frame)
+{
+    if (panel == nullptr || frame == nullptr)
+        return;
+    QLayout* layout = panel->layout();
+    if (layout == nullptr) {
+        layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(frame);
 }
 
 void ClearImage(QImage& image, std::uint32_t colour)

@@ -20,6 +20,9 @@ void PlaceFormNearMainForm(QWidget* form, int dx, int dy);
 void PlaceFormRightOf(QWidget* form, const QWidget* other, int dx, int dy);
 void PlaceFormRightOfMainForm(QWidget* form, int dx, int dy);
 void CentreFormOver(QWidget* form, const QWidget* other, int dx, int dy);
+// Puts a frame into its parent panel, filling it: the panel's layout takes it (a
+// layout without margins is made when the panel has none). A null panel does nothing.
+void FillPanel(QWidget* panel, QWidget* frame);
 
 // Fills the whole image with the colour (0x00BBGGRR, as the plot colours are).
 void ClearImage(QImage& image, std::uint32_t colour);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLayout>
 #include <QScreen>
 
 namespace {
@@ -57,6 +58,20 @@ TEST_F(FormUtilsTest, CentreOverAndClearImage)
     EXPECT_EQ(image.pixelColor(3, 2), QColor(0, 128, 255));
     EXPECT_GT(Gui::GetPixelsPerInch(&form), 0);
     EXPECT_GT(Gui::GetPixelsPerInch(nullptr), 0);
+}
+
+TEST_F(FormUtilsTest, FillPanelAddsTheFrameToThePanelsLayout)
+{
+    QWidget panel;
+    auto* first = new QWidget(&panel);
+    Gui::FillPanel(&panel, first);
+    ASSERT_NE(panel.layout(), nullptr);
+    EXPECT_EQ(panel.layout()->contentsMargins(), QMargins());
+    auto* second = new QWidget(&panel);
+    Gui::FillPanel(&panel, second);
+    EXPECT_EQ(panel.layout()->indexOf(first), 0);
+    EXPECT_EQ(panel.layout()->indexOf(second), 1);
+    Gui::FillPanel(nullptr, second);
 }
 
 }  // namespace

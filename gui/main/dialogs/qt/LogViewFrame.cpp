@@ -3,6 +3,7 @@
 #include "app/AppUtils.h"
 #include "app/FileUtils.h"
 #include "gui/common/Prompter.h"
+#include "gui/common/qt/FormUtils.h"
 #include "gui/main/dialogs/qt/FindReplaceDialog.h"
 
 #include <QFileInfo>
@@ -18,14 +19,7 @@ namespace Gui {
 TLogViewFrame::TLogViewFrame(QWidget* panel, const std::string& fileName, const std::string& title)
     : QWidget(panel), m_FileName(fileName), m_Title(title)
 {
-    if (panel != nullptr) {
-        QLayout* panelLayout = panel->layout();
-        if (panelLayout == nullptr) {
-            panelLayout = new QVBoxLayout(panel);
-            panelLayout->setContentsMargins(0, 0, 0, 0);
-        }
-        panelLayout->addWidget(this);
-    }
+    FillPanel(panel, this);
     Log = new TLogTextEdit(this);
     QFont font("DejaVu Sans");
     font.setPixelSize(11);

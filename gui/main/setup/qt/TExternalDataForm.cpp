@@ -59,14 +59,7 @@ TExternalDataFrame::TExternalDataFrame(QWidget* ownerForm, const std::string& fo
     : QWidget(parentPanel), m_OwnerForm(ownerForm), m_Folder(folder), m_ProjectFolder(projectFolder), m_Parms(parms)
 {
     setObjectName("ExternalDataFrame");
-    if (parentPanel != nullptr) {
-        QLayout* layout = parentPanel->layout();
-        if (layout == nullptr) {
-            layout = new QVBoxLayout(parentPanel);
-            layout->setContentsMargins(0, 0, 0, 0);
-        }
-        layout->addWidget(this);
-    }
+    FillPanel(parentPanel, this);
     Build();
     ShowParms();
 }

@@ -4,6 +4,7 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/AdvStringGridMediator.h"
 #include "gui/common/qt/ColourPicker.h"
+#include "gui/common/qt/FormUtils.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -29,14 +30,7 @@ TGraphicsFilesListFrame::TGraphicsFilesListFrame(QWidget* /*owner*/, GraphicsFil
     : QWidget(parentPanel), m_Observer(observer), m_Options(options)
 {
     setObjectName("GraphicsFilesListFrame");
-    if (parentPanel != nullptr) {
-        QLayout* layout = parentPanel->layout();
-        if (layout == nullptr) {
-            layout = new QVBoxLayout(parentPanel);
-            layout->setContentsMargins(0, 0, 0, 0);
-        }
-        layout->addWidget(this);
-    }
+    FillPanel(parentPanel, this);
     GraphicsFileList = new QTableWidget(this);
     GraphicsFileList->setObjectName("GraphicsFileList");
     auto* layout = new QVBoxLayout(this);
