@@ -15,7 +15,10 @@
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "domain/project/model/ProjectSection.h"
+#include "gui/main/BatchConsole.h"
 #include "gui/main/CommandLine.h"
+#include "gui/main/controller/CallQueueDispatcher.h"
+#include "gui/main/controller/MainFormController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,16 +32,6 @@
 namespace Gui {
 
 namespace {
-
-constexpr auto AbortPollInterval = std::chrono::milliseconds(50);
-
-void LogMessages(Logger& logger, const App::ModuleErrorHandler& messages)
-{
-    for (const std::string& error : messages.GetErrors())
-        logger.WriteError(error);
-    for (const std::string& warning : messages.GetWarnings())
-        logger.Write("Warning: " + warning);
-}
 
 // A private folder under the system's temporary folder, removed with everything in it.
 struct ScratchFolder {
@@ -99,7 +92,7 @@ std::string BatchRunController::GetDatabasesFolder() const
 {
     if (!databasesFolder.empty())
         return databasesFolder;
-    App::Settings settings;
+    const App::Settings settings(settingsPath.empty() ? App::GetDefaultSettingsPath() : settingsPath);
     if (!settings.settings.DatabasesPath.empty())
         return settings.settings.DatabasesPath;
     return App::DefaultDatabasesFolder();
@@ -133,159 +126,125 @@ bool BatchRunController::ReadProject(const CommandLineOptions& options, Domain::
     return true;
 }
 
-int BatchRunController::Run(const CommandLineOptions& options)
+int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const std::string& folder, Logger& logger)
 {
-    Domain::KorvatelProject project;
-    if (!ReadProject(options, project))
-        return ExitCode::RunFailed;
-
-    Logger logger(false);
-    logger.AddStream(new TerminalLogStream(output));
-    const std::string projectName = project.GetProjectName();
-    logger.Write("Project: " + projectName + ", " + project.GetVersionLabel(false));
-    const std::string folder = GetDatabasesFolder();
-
     // A damaged geodetic file or preplot database ends the run with its own
     // message, naming the project's file; nothing is written to it.
     const std::string databaseFault = GetDatabaseFault(project, folder);
     if (!databaseFault.empty())
         return Fail(ExitCode::RunFailed, databaseFault);
 
-    {
-        // The import and the check work on a scratch copy of the project's
-        // stores: a project that fails either changes nothing on disk.
-        ScratchFolder scratch;
-        if (scratch.path.empty())
-            return Fail(ExitCode::RunFailed, "cannot create a scratch folder in " +
-                                                 std::filesystem::temp_directory_path().string());
-        Domain::KorvatelProject checked = project;
-        checked.path = (scratch.path / std::filesystem::path(project.path).filename()).string();
-        for (const auto& [from, to] : {std::pair{project.GetGeodeticFilePath(), checked.GetGeodeticFilePath()},
-                                       std::pair{project.GetPreplotDBPath(), checked.GetPreplotDBPath()}}) {
-            std::error_code error;
-            if (std::filesystem::exists(from, error) && !std::filesystem::copy_file(from, to, error))
-                return Fail(ExitCode::RunFailed, "cannot copy " + from + ": " + error.message());
-        }
-        std::vector<std::string> imported;
-        std::string importError;
-        if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, imported,
+    // The import and the check work on a scratch copy of the project's
+    // stores: a project that fails either changes nothing on disk.
+    ScratchFolder scratch;
+    if (scratch.path.empty())
+        return Fail(ExitCode::RunFailed,
+                    "cannot create a scratch folder in " + std::filesystem::temp_directory_path().string());
+    Domain::KorvatelProject checked = project;
+    checked.path = (scratch.path / std::filesystem::path(project.path).filename()).string();
+    for (const auto& [from, to] : {std::pair{project.GetGeodeticFilePath(), checked.GetGeodeticFilePath()},
+                                   std::pair{project.GetPreplotDBPath(), checked.GetPreplotDBPath()}}) {
+        std::error_code error;
+        if (std::filesystem::exists(from, error) && !std::filesystem::copy_file(from, to, error))
+            return Fail(ExitCode::RunFailed, "cannot copy " + from + ": " + error.message());
+    }
+    std::vector<std::string> imported;
+    std::string importError;
+    if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, imported, importError)) {
+        logger.WriteError(importError);
+        return Fail(ExitCode::RunFailed, importError);
+    }
+
+    // The project as the main window would hold it, for the check only.
+    Domain::ModuleData model(folder);
+    model.geodeticsBeforeInputs = true;
+    model.SetProject(checked);
+    // What SQLite refused while the copy was read ends the run with its own message.
+    if (!model.GetDatabaseFault().empty())
+        return Fail(ExitCode::RunFailed, model.GetDatabaseFault());
+    App::KorvatelProjectChecker checker;
+    checker.CheckProject(model);
+    if (checker.HasErrors()) {
+        logger.Write("Project setup incomplete, autorun will not continue:");
+        for (const std::string& error : checker.GetErrors())
+            logger.Write(error, 1);
+        return Fail(ExitCode::RunFailed, "the project set-up is incomplete");
+    }
+
+    // The same import, now into the project's own store.
+    if (!imported.empty()) {
+        if (!Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), folder, project.geodetic, imported,
                                        importError)) {
             logger.WriteError(importError);
             return Fail(ExitCode::RunFailed, importError);
         }
-
-        // The project as the main window would hold it, for the check only.
-        Domain::ModuleData model(folder);
-        model.geodeticsBeforeInputs = true;
-        model.SetProject(checked);
-        // What SQLite refused while the copy was read ends the run with its own message.
-        if (!model.GetDatabaseFault().empty())
-            return Fail(ExitCode::RunFailed, model.GetDatabaseFault());
-        App::KorvatelProjectChecker checker;
-        checker.CheckProject(model);
-        if (checker.HasErrors()) {
-            logger.Write("Project setup incomplete, autorun will not continue:");
-            for (const std::string& error : checker.GetErrors())
-                logger.Write(error, 1);
-            return Fail(ExitCode::RunFailed, "the project set-up is incomplete");
-        }
-        // What the model reports of the inputs (the CMP separations among them) is information here.
-        for (const std::string& error : model.GetErrors())
-            logger.WriteError(error);
-        logger.WriteLines(model.GetWarnings());
-
-        // The same import, now into the project's own store.
-        if (!imported.empty()) {
-            if (!Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), folder, project.geodetic, imported,
-                                           importError)) {
-                logger.WriteError(importError);
-                return Fail(ExitCode::RunFailed, importError);
-            }
-            logger.WriteLines(imported);
-        }
+        logger.WriteLines(imported);
     }
+    return -1;
+}
 
-    Domain::PreplotThreadProcessParms parms;
-    parms.writeOutputs = true;
-    parms.databasesFolder = folder;
-    parms.logger = &logger;
-    parms.preplotDBPath = project.GetPreplotDBPath();
-    if (databasesFolder.empty()) {
-        App::Settings settings;
-        parms.plotOptions = settings.settings.PlotOptions;
+int BatchRunController::Run(const CommandLineOptions& options)
+{
+    Domain::KorvatelProject project;
+    if (!ReadProject(options, project))
+        return ExitCode::RunFailed;
+
+    // The run's notices reach the controller on this thread, which serves them
+    // while it waits, as the window's event loop does.
+    CallQueueDispatcher dispatcher;
+    BatchPrompter prompter(err);
+    const ScopedPrompter prompterScope(prompter);
+    BatchConsoleView view(output);
+    const std::string folder = GetDatabasesFolder();
+    MainFormController controller(&view, settingsPath);
+    controller.SetDatabasesFolder(folder);
+    // Geographic input files convert on the first load, as in the check.
+    controller.GetModel().geodeticsBeforeInputs = true;
+    {
+        auto logger = std::make_unique<Logger>(false);
+        logger->AddStream(new TerminalLogStream(output));
+        controller.SetLogger(std::move(logger));
     }
+    Logger& logger = *controller.GetLogger();
+    logger.Write("Project: " + project.GetProjectName() + ", " + project.GetVersionLabel(false));
+    if (const int code = PrepareProject(project, folder, logger); code >= 0)
+        return code;
     if (prepareForPdfOutput && RunWritesPDF(project))
         prepareForPdfOutput();
 
-    auto process = std::make_unique<Domain::PreplotThreadProcess>(project, parms, nullptr);
-    if (process->HasErrors()) {
-        LogMessages(logger, *process);
+    // The window's road: open (a 2D-geometry project without its automatic
+    // run), the version asked for in memory, Run, the wait and the close.
+    if (!controller.OpenProject(options.projectPath, false))
+        return Fail(ExitCode::RunFailed, "the project could not be opened");
+    if (options.version != 0 && options.version != controller.GetModel().project.current_version)
+        controller.OpenVersion(options.version, true);
+    controller.RunPreplot(false, false);
+    bool abortAsked = false;
+    dispatcher.ServeUntil([&] {
+        if (abortRequested && !abortAsked && controller.IsProcessRunning()) {
+            abortAsked = true;
+            prompter.SetInterrupted();
+            controller.AbortProcess();
+        }
+        return !controller.IsProcessRunning();
+    });
+    output.EndStatus();
+    const RunOutcome outcome = controller.GetLastRunOutcome();
+    controller.CloseProject();
+
+    switch (outcome) {
+    case RunOutcome::Succeeded:
+        return ExitCode::Success;
+    case RunOutcome::Aborted:
+        return Fail(ExitCode::Aborted, "the run was aborted");
+    case RunOutcome::Failed:
+        return Fail(ExitCode::RunFailed, "the run failed");
+    case RunOutcome::NothingStored:
+        // A run whose geometry gave nothing to compute has logged why.
+        return Fail(ExitCode::RunFailed, "the run stored no line");
+    default:
         return Fail(ExitCode::RunFailed, "the preplot process could not be set up");
     }
-    logger.Write("Launching preplot process for project: " + projectName);
-    bool cancelled = false;
-    {
-        App::ThreadedProcessThread thread(process.get(), false);
-        thread.SetClient(this, true);
-        {
-            std::lock_guard<std::mutex> lock(finishLock);
-            finished = false;
-        }
-        thread.Run();
-        bool cancelAsked = false;
-        std::unique_lock<std::mutex> lock(finishLock);
-        while (!finished) {
-            finishedEvent.wait_for(lock, AbortPollInterval);
-            if (abortRequested && !cancelAsked) {
-                cancelAsked = true;
-                lock.unlock();
-                thread.Cancel();
-                lock.lock();
-            }
-        }
-        lock.unlock();
-        cancelled = thread.WasCancelled();
-    }
-    output.EndStatus();
-    LogMessages(logger, *process);
-
-    if (cancelled) {
-        logger.Write("Processing aborted.");
-        return Fail(ExitCode::Aborted, "the run was aborted");
-    }
-    if (process->HasErrors()) {
-        logger.Write("Processing failed or has warnings, check log.");
-        return Fail(ExitCode::RunFailed, "the run failed");
-    }
-    // A run whose geometry gave nothing to compute has logged why.
-    if (process->GetStoredLineCount() == 0) {
-        logger.Write("Processing failed.");
-        return Fail(ExitCode::RunFailed, "the run stored no line");
-    }
-    project.preplot_last_run_date = App::Now();
-    Domain::KorvatelProjectManager manager;
-    if (!manager.WriteVersionDates(project))
-        logger.Write("Warning: " + manager.GetErrorText());
-    logger.Write(process->HasWarnings() ? "Processing failed or has warnings, check log." : "Processing finished.");
-    return ExitCode::Success;
-}
-
-void BatchRunController::StateChanged(int state)
-{
-    if (state != App::StateFinished)
-        return;
-    {
-        std::lock_guard<std::mutex> lock(finishLock);
-        finished = true;
-    }
-    finishedEvent.notify_all();
-}
-
-void BatchRunController::ProgressChanged(int n1, int n2, int, int, std::string t1, std::string, std::string,
-                                         std::string, std::string, std::string)
-{
-    if (n2 > 0)
-        output.Progress(n1, n2, t1);
 }
 
 }  // namespace Gui

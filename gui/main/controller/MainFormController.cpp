@@ -39,6 +39,8 @@ MainFormController::MainFormController(MainFormView* view, std::string settingsP
 
 MainFormController::~MainFormController()
 {
+    // The worker's process logs through the logger and reads nothing of the model.
+    worker.reset();
     model.reset();
     logger.reset();
 }
@@ -139,25 +141,6 @@ void MainFormController::ProjectChanged(ProjectChangeKind kind)
     }
     if (kind != ProjectChangeKind::Reload && kind != ProjectChangeKind::OutputOnly)
         ReloadProject(false, false);
-}
-
-void MainFormController::StateChanged(int state)
-{
-    if (state == App::StateFinished)
-        ProcessFinished();
-}
-
-void MainFormController::ProgressChanged(int, int, int, int, std::string, std::string, std::string, std::string,
-                                         std::string, std::string)
-{
-    // The main window shows a marquee, not a percentage.
-}
-
-void MainFormController::ProcessFinished()
-{
-    stateManager.SetProcessRunning(false);
-    if (view != nullptr)
-        view->ProcessStopped();
 }
 
 void MainFormController::TemplateApplied() { ProjectChanged(ProjectChangeKind::Reload); }

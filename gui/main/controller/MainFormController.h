@@ -18,8 +18,9 @@
 class Logger;
 
 namespace App {
+class ModuleErrorHandler;
 class Settings;
-}
+}  // namespace App
 namespace Domain {
 class KorvatelProject;
 class ModuleData;
@@ -27,7 +28,18 @@ class ModuleData;
 
 namespace Gui {
 
+class MainFormDialogs;
 class MainFormView;
+
+// How the last run launched by the controller ended.
+enum class RunOutcome {
+    None,          // no run launched yet
+    NotStarted,    // refused by the project check, the save question or the process set-up
+    Succeeded,     // no errors and at least one line stored (warnings allowed)
+    Failed,        // ended with errors
+    NothingStored, // no errors, but no line stored
+    Aborted,       // cancelled by the user
+};
 
 class MainFormController : public App::ThreadedProcessClient,
                            public Domain::TemplateManagerObserver,
@@ -71,9 +83,34 @@ public:
     void ReloadProject(bool refreshView, bool fullReload);
     bool IsProjectEdited();
     std::vector<int> GetVersions();
-    void OpenVersion(int version);
+    // inMemory reads the version without making it the file's current version,
+    // as a read-only user does (the batch command's --version).
+    void OpenVersion(int version, bool inMemory = false);
     void NewVersion();
     void DeleteVersion(int version);
+
+    // The forms the controller opens (not owned); none: the commands that open
+    // forms do nothing.
+    void SetDialogs(MainFormDialogs* dialogs) { this->dialogs = dialogs; }
+    // The databases folder of the model and of the runs, in place of the
+    // settings' one (the batch command's tests).
+    void SetDatabasesFolder(const std::string& folder);
+
+    // Preplot run control. linkSwap is the secondary CRS's link-swap flag the
+    // window read from its setup frame; an automatic run uses the model's
+    // polygons (and a 2D-geometry survey's lines) and writes no output files.
+    void RunPreplot(bool linkSwap, bool automatic);
+    // The automatic run after opening a 2D-geometry project: inputs read from
+    // their files, no output files.
+    void AutoRun();
+    // True from the launch until ProcessFinished has returned.
+    bool IsProcessRunning() const;
+    // Asks "ABORT PROCESS?"; on Yes cancels the run, which then ends through
+    // ProcessFinished.
+    void AbortProcess();
+    // The current version's parameters changed before its last run was launched.
+    bool IsPreplotCurrent() const;
+    RunOutcome GetLastRunOutcome() const { return lastRunOutcome; }
 
     // Edit mode of a multi-user project: 1 read/write (takes the file lock), 0 read
     // only. Until the multi-user database is in use no lock can be taken, so
@@ -99,10 +136,21 @@ private:
     bool PrepareNewProjectPath(std::string& path);
     bool WriteProjectFile(const Domain::KorvatelProject& project);
     bool SaveEditedLines(bool& answer);
+    void LaunchPreplotProcess(bool linkSwap, bool automatic, bool useCurrentData);
     void ProcessFinished();
+    // The run's errors, a line feed and its warnings.
+    void LogRunMessages(const App::ModuleErrorHandler& messages);
 
     std::unique_ptr<Domain::ModuleData> model;
     MainFormView* view;
+    MainFormDialogs* dialogs = nullptr;
+    std::string databasesFolderOverride;
+    // The worker of the last run with its process; kept until the next launch.
+    std::unique_ptr<App::ThreadedProcessThread> worker;
+    bool runActive = false;
+    bool runWritesOutputs = false;
+    double runLaunchTime = 0.0;
+    RunOutcome lastRunOutcome = RunOutcome::None;
     std::unique_ptr<Logger> logger;
     App::ProjectStateManager stateManager;
     std::string settingsPath;

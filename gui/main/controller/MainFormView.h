@@ -28,6 +28,14 @@ public:
     virtual bool HasUnsavedGeodeticChanges() = 0;
     // One plot layer drawn again.
     virtual void RedrawPlotter(const std::string& plotterName) = 0;
+    // A run's progress: step of steps and the step's title. The window shows a
+    // marquee instead and leaves this empty.
+    virtual void ShowProgress(int step, int steps, const std::string& title)
+    {
+        (void)step;
+        (void)steps;
+        (void)title;
+    }
 
 protected:
     ~MainFormView() = default;

@@ -110,9 +110,8 @@ bool MainFormController::OpenProject(const std::string& path, bool autoRun)
     if (multiuser && !SetEditMode(1, false))
         SetEditMode(0, false);
     ReloadProject(true, true);
-    // The automatic run after opening a 2D-geometry project belongs to the run
-    // control; autoRun false keeps it from starting.
-    (void)autoRun;
+    if (autoRun && model->project.Is2DGeometry())
+        AutoRun();
     return true;
 }
 
@@ -311,13 +310,13 @@ std::vector<int> MainFormController::GetVersions()
     return manager.GetVersionList(model->project);
 }
 
-void MainFormController::OpenVersion(int version)
+void MainFormController::OpenVersion(int version, bool inMemory)
 {
     if (!QuerySaveProject(true))
         return;
     Domain::KorvatelProject& project = model->project;
     Domain::KorvatelProjectManager manager;
-    if (IsReadOnly()) {
+    if (inMemory || IsReadOnly()) {
         // A read-only user reads the version without writing the shared file.
         const std::vector<int> versions = manager.GetVersionList(project);
         if (std::find(versions.begin(), versions.end(), version) == versions.end())

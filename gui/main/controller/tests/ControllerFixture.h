@@ -47,6 +47,10 @@ public:
     void UserModeChanged(const App::Settings&) override { ++userModeChanges; }
     bool HasUnsavedGeodeticChanges() override { return geodeticEdits; }
     void RedrawPlotter(const std::string& name) override { redrawn.push_back(name); }
+    void ShowProgress(int step, int steps, const std::string& title) override
+    {
+        progress.push_back(std::to_string(step) + "/" + std::to_string(steps) + " " + title);
+    }
 
     int refreshes = 0;
     int processStarts = 0;
@@ -56,6 +60,7 @@ public:
     std::deque<std::optional<std::string>> saveNames;
     std::vector<std::string> askedFileNames;
     std::vector<std::string> redrawn;
+    std::vector<std::string> progress;
 };
 
 class MemoryLog : public LogStream {
@@ -121,6 +126,7 @@ protected:
     std::unique_ptr<Gui::MainFormController> MakeController()
     {
         auto controller = std::make_unique<Gui::MainFormController>(&view, settingsPath);
+        controller->SetDialogs(&dialogs);
         auto logger = std::make_unique<Logger>(false);
         logger->AddStream(new MemoryLog(log));
         controller->SetLogger(std::move(logger));

@@ -1,0 +1,39 @@
+#include "gui/main/BatchConsole.h"
+
+#include "gui/main/TerminalOutput.h"
+
+namespace Gui {
+
+namespace {
+
+constexpr const char* AbortQuestion = "ABORT PROCESS?";
+
+}  // namespace
+
+void BatchConsoleView::ProcessStopped()
+{
+    output.EndStatus();
+    stopped = true;
+}
+
+void BatchConsoleView::ShowProgress(int step, int steps, const std::string& title)
+{
+    if (steps > 0)
+        output.Progress(step, steps, title);
+}
+
+int BatchPrompter::ShowMessageBox(const std::string& text, int, int buttons)
+{
+    // The question Ctrl+C answered is not shown: the interrupt was the answer.
+    if (interrupted && text == AbortQuestion)
+        return ResultYes;
+    err << text << '\n';
+    err.flush();
+    for (int result : MessageButtonResults(buttons)) {
+        if (result == ResultNo || result == ResultCancel)
+            return result;
+    }
+    return ResultOk;
+}
+
+}  // namespace Gui

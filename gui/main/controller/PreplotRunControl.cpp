@@ -1,0 +1,195 @@
+// The preplot run control of the main window controller: the launch of a run
+// on one worker thread, its abort and its end.
+
+#include "gui/main/controller/MainFormController.h"
+
+#include "app/DateTime.h"
+#include "app/Logger.h"
+#include "domain/preplot/compute/PreplotThreadProcess.h"
+#include "domain/project/data/ModuleData.h"
+#include "domain/project/data/ProjectChecker.h"
+#include "domain/project/data/Settings.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/common/Prompter.h"
+#include "gui/main/controller/MainFormView.h"
+
+namespace Gui {
+
+void MainFormController::SetDatabasesFolder(const std::string& folder)
+{
+    databasesFolderOverride = folder;
+    if (!folder.empty())
+        model->databasesFolder = folder;
+}
+
+void MainFormController::RunPreplot(bool linkSwap, bool automatic)
+{
+    LaunchPreplotProcess(linkSwap, automatic, automatic);
+}
+
+void MainFormController::AutoRun() { LaunchPreplotProcess(false, true, false); }
+
+bool MainFormController::IsProcessRunning() const { return runActive || (worker && worker->IsActive()); }
+
+bool MainFormController::IsPreplotCurrent() const
+{
+    const Domain::KorvatelProject& project = model->project;
+    return project.parms_changed_date < project.preplot_last_run_date;
+}
+
+void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, bool useCurrentData)
+{
+    if (IsProcessRunning())
+        return;
+    const bool readOnly = IsReadOnly();
+    // A read-only user's runs go to a database of their own, kept until the
+    // project is closed or its edit mode or version changes.
+    if (readOnly && !model->useTemporaryPreplotDB)
+        model->UseTemporaryPreplotDB();
+    if (!automatic && !QuerySaveProject(false)) {
+        lastRunOutcome = RunOutcome::NotStarted;
+        return;
+    }
+    App::KorvatelProjectChecker checker;
+    checker.CheckProject(*model);
+    if (checker.HasErrors()) {
+        lastRunOutcome = RunOutcome::NotStarted;
+        if (automatic) {
+            Log("");
+            Log("Project setup incomplete, autorun will not continue:");
+            for (const std::string& error : checker.GetErrors())
+                if (logger)
+                    logger->Write(error, 4);
+            Log("");
+        } else {
+            std::string text;
+            for (const std::string& error : checker.GetErrors())
+                text += error + "\n";
+            ShowError(text);
+        }
+        return;
+    }
+    worker.reset();
+
+    Domain::PreplotThreadProcessParms parms;
+    parms.secondaryCRS = linkSwap;
+    parms.writeOutputs = !automatic && !readOnly;
+    {
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        parms.databasesFolder = settings->settings.DatabasesPath;
+        parms.plotOptions = settings->settings.PlotOptions;
+    }
+    if (!databasesFolderOverride.empty())
+        parms.databasesFolder = databasesFolderOverride;
+    if (parms.databasesFolder.empty())
+        parms.databasesFolder = model->databasesFolder;
+    parms.logger = logger.get();
+    parms.preplotDBPath = model->GetPreplotDBPath(false);
+    parms.inputsInMemory = useCurrentData;
+    if (useCurrentData) {
+        parms.surveyPolygon = model->surveyPolygon;
+        parms.exclusionPolygons = model->exclusionPolygons;
+        if (model->project.Is2DGeometry())
+            parms.sailLines = model->lines[Domain::SailLines];
+    }
+
+    auto process = std::make_unique<Domain::PreplotThreadProcess>(model->project, parms, nullptr);
+    if (process->HasErrors()) {
+        lastRunOutcome = RunOutcome::NotStarted;
+        ShowError(process->GetErrorText());
+        return;
+    }
+    Log("");
+    Log("Launching preplot process for project: " + model->project.GetProjectName());
+    worker = std::make_unique<App::ThreadedProcessThread>(process.release(), true);
+    worker->SetClient(this, true);
+    // An exception that ends the run is shown on this thread; the run then ends as any other.
+    worker->SetErrorDisplay([](const std::string& text) { ShowError(text); });
+    // The parameters edited while the run goes on leave it not current.
+    runLaunchTime = App::Now();
+    runWritesOutputs = parms.writeOutputs;
+    runActive = true;
+    stateManager.SetProcessRunning(true);
+    worker->Run();
+    if (view != nullptr)
+        view->ProcessStarted();
+}
+
+void MainFormController::AbortProcess()
+{
+    if (!IsProcessRunning())
+        return;
+    if (ShowWarning("ABORT PROCESS?", ButtonsYesNo) != ResultYes)
+        return;
+    // The run may have ended while the question was open.
+    if (!worker || !worker->IsActive())
+        return;
+    Log("Processing aborted by user.");
+    worker->Cancel();
+}
+
+void MainFormController::StateChanged(int state)
+{
+    if (state == App::StateFinished)
+        ProcessFinished();
+}
+
+void MainFormController::ProgressChanged(int n1, int n2, int, int, std::string t1, std::string, std::string,
+                                         std::string, std::string, std::string)
+{
+    if (view != nullptr)
+        view->ShowProgress(n1, n2, t1);
+}
+
+void MainFormController::LogRunMessages(const App::ModuleErrorHandler& messages)
+{
+    if (!logger)
+        return;
+    for (const std::string& error : messages.GetErrors())
+        logger->WriteError(error);
+    logger->Write("");
+    for (const std::string& warning : messages.GetWarnings())
+        logger->Write("Warning: " + warning);
+}
+
+void MainFormController::ProcessFinished()
+{
+    // A launch from inside this notice (an edit while a box below is open)
+    // would delete the worker that waits for it to return: it stays refused
+    // until the end.
+    runActive = true;
+    const auto* process = worker ? static_cast<const Domain::PreplotThreadProcess*>(worker->GetProcess()) : nullptr;
+    if (process != nullptr) {
+        if (worker->WasCancelled()) {
+            lastRunOutcome = RunOutcome::Aborted;
+            Log("Processing aborted.");
+            Log("");
+        } else {
+            // A run that stored no line has failed, also without an error: its
+            // processor logged why.
+            const bool failed = process->HasErrors() || process->GetStoredLineCount() == 0;
+            Domain::KorvatelProject& project = model->project;
+            if (!failed && runWritesOutputs) {
+                project.preplot_last_run_date = runLaunchTime;
+                Domain::KorvatelProjectManager manager;
+                if (!manager.WriteVersionDates(project))
+                    ShowError("Cannot write file: " + project.path);
+            }
+            lastRunOutcome = process->HasErrors() ? RunOutcome::Failed
+                             : failed             ? RunOutcome::NothingStored
+                                                  : RunOutcome::Succeeded;
+            Log(lastRunOutcome == RunOutcome::NothingStored ? "Processing failed." : "Processing finished.");
+            Log("");
+            if (process->HasMessages())
+                LogRunMessages(*process);
+            if (failed || process->HasWarnings())
+                ShowError("Processing failed or has warnings, check log.");
+        }
+    }
+    stateManager.SetProcessRunning(false);
+    if (view != nullptr)
+        view->ProcessStopped();
+    runActive = false;
+}
+
+}  // namespace Gui

@@ -1,0 +1,386 @@
+// The main window controller's run control with the real worker over copies of
+// the example projects; the run's notices reach the controller on the test's
+// thread, which serves them while it waits, as the window's event loop does.
+
+#include "app/db/SQLite.h"
+#include "domain/preplot/compute/PreplotOutputStage.h"
+#include "domain/project/data/ProjectChecker.h"
+#include "domain/project/data/ProjectCRSImport.h"
+#include "domain/project/data/tests/ProjectFixture.h"
+#include "gui/main/PreplotOutputInstall.h"
+#include "gui/main/controller/CallQueueDispatcher.h"
+#include "gui/main/controller/tests/ControllerFixture.h"
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using ControllerTest::ControllerFixture;
+using Gui::ProjectChangeKind;
+using Gui::RunOutcome;
+
+// A prompter that lets the test act while a box is open.
+class HookPrompter : public Gui::FakePrompter {
+public:
+    int ShowMessageBox(const std::string& text, int kind, int buttons) override
+    {
+        if (hook)
+            hook(text);
+        return FakePrompter::ShowMessageBox(text, kind, buttons);
+    }
+    std::function<void(const std::string&)> hook;
+};
+
+class PreplotRunControlTest : public ControllerFixture {
+protected:
+    void SetUp() override
+    {
+        ControllerFixture::SetUp();
+        if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
+            GTEST_SKIP() << "no reference store";
+        Gui::InstallPreplotOutput();
+    }
+    void TearDown() override
+    {
+        Domain::SetPreplotOutputStageMaker(nullptr);
+        ControllerFixture::TearDown();
+    }
+
+    // Serves the run's notices until the run has ended.
+    void Wait(Gui::MainFormController& controller)
+    {
+        ASSERT_TRUE(dispatcher.ServeUntil([&] { return !controller.IsProcessRunning(); },
+                                          std::chrono::milliseconds(5), std::chrono::seconds(60)));
+    }
+    std::unique_ptr<Gui::MainFormController> Open(const std::string& path, bool autoRun = false)
+    {
+        auto controller = MakeController();
+        EXPECT_TRUE(controller->OpenProject(path, autoRun));
+        return controller;
+    }
+    static int LineCount(const std::string& databasePath)
+    {
+        if (!std::filesystem::exists(databasePath))
+            return 0;
+        DB::SQLite database(databasePath, DB::SQLite::ModeReadOnly);
+        return database.ExecuteScalar("select count(*) from preplot_line where type=0");
+    }
+    static std::vector<std::string> OutputFiles(const std::string& projectPath)
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        const std::filesystem::path outputs = std::filesystem::path(projectPath).parent_path() / "Output" / "Version_1";
+        for (const auto& entry : std::filesystem::directory_iterator(outputs, error))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    static double StoredLastRun(const std::string& path)
+    {
+        Domain::KorvatelProject stored;
+        Domain::KorvatelProjectManager manager;
+        EXPECT_TRUE(manager.ReadProject(path, stored));
+        return stored.preplot_last_run_date;
+    }
+    std::size_t Count(const std::string& line) const { return std::count(log.begin(), log.end(), line); }
+
+    Gui::CallQueueDispatcher dispatcher;
+};
+
+TEST_F(PreplotRunControlTest, RunLaunchesStampsTheLaunchAndReturnsToIdle)
+{
+    const std::string path = CopyExample("survey3d");
+    auto controller = Open(path);
+    const double beforeLaunch = App::Now();
+    controller->RunPreplot(false, false);
+    EXPECT_TRUE(controller->IsProcessRunning());
+    EXPECT_TRUE(controller->GetControlStates().ProcessRunning);
+    EXPECT_EQ(view.processStarts, 1);
+    const auto launch = std::find(log.begin(), log.end(), "Launching preplot process for project: survey3d");
+    ASSERT_NE(launch, log.end());
+    EXPECT_EQ(*(launch - 1), "");
+    Wait(*controller);
+    if (HasFatalFailure())
+        return;
+
+    EXPECT_EQ(view.processStops, 1);
+    EXPECT_FALSE(controller->GetControlStates().ProcessRunning);
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
+    EXPECT_EQ(Count("Processing finished."), 1u);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_GT(LineCount(controller->GetModel().project.GetPreplotDBPath()), 0);
+    EXPECT_FALSE(OutputFiles(path).empty());
+    // The launch time, not the end.
+    const double stamped = StoredLastRun(path);
+    EXPECT_GE(stamped, beforeLaunch);
+    EXPECT_EQ(stamped, controller->GetModel().project.preplot_last_run_date);
+    EXPECT_TRUE(controller->IsPreplotCurrent());
+    controller->ProjectChanged(ProjectChangeKind::Preplot);
+    EXPECT_FALSE(controller->IsPreplotCurrent());
+}
+
+TEST_F(PreplotRunControlTest, RunWhileActiveAsksToAbortAndNoLeavesItGoing)
+{
+    const std::string path = CopyExample("survey3d");
+    auto controller = Open(path);
+    controller->RunPreplot(false, false);
+    ASSERT_TRUE(controller->IsProcessRunning());
+    // The Run button of a running project aborts; a second launch does nothing.
+    prompter.messageAnswers = {Gui::ResultNo};
+    controller->AbortProcess();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ABORT PROCESS?"});
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageWarning);
+    EXPECT_EQ(prompter.messages[0].buttons, Gui::ButtonsYesNo);
+    controller->RunPreplot(false, false);
+    EXPECT_EQ(Count("Launching preplot process for project: survey3d"), 1u);
+    Wait(*controller);
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
+    EXPECT_EQ(Count("Processing aborted by user."), 0u);
+    EXPECT_EQ(Count("Processing finished."), 1u);
+}
+
+TEST_F(PreplotRunControlTest, AbortedRunLogsAbortedAndStampsNothing)
+{
+    const std::string path = CopyExample("survey3d");
+    auto controller = Open(path);
+    controller->RunPreplot(false, false);
+    prompter.messageAnswers = {Gui::ResultYes};
+    controller->AbortProcess();
+    EXPECT_EQ(Count("Processing aborted by user."), 1u);
+    Wait(*controller);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Aborted);
+    EXPECT_EQ(Count("Processing aborted."), 1u);
+    EXPECT_EQ(Count("Processing finished."), 0u);
+    // No failure box: only the question.
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ABORT PROCESS?"});
+    EXPECT_EQ(StoredLastRun(path), 0.0);
+    EXPECT_FALSE(controller->IsPreplotCurrent());
+    EXPECT_EQ(view.processStops, 1);
+}
+
+TEST_F(PreplotRunControlTest, AbortAnsweredAfterTheRunEndedReportsNoAbort)
+{
+    HookPrompter hooked;
+    const Gui::ScopedPrompter scope(hooked);
+    const std::string path = CopyExample("survey3d");
+    auto controller = Open(path);
+    controller->RunPreplot(false, false);
+    // The run ends while the question is open.
+    hooked.hook = [&](const std::string& text) {
+        if (text == "ABORT PROCESS?")
+            Wait(*controller);
+    };
+    hooked.messageAnswers = {Gui::ResultYes};
+    controller->AbortProcess();
+    EXPECT_FALSE(controller->IsProcessRunning());
+    EXPECT_EQ(Count("Processing aborted by user."), 0u);
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
+}
+
+TEST_F(PreplotRunControlTest, FailingCheckIsLoggedByAnAutomaticRunAndBoxedByTheRunButton)
+{
+    const std::string path = CopyExample("survey3d");
+    auto controller = Open(path);
+    controller->GetModel().project.shot_points.interval = 0.0;
+    App::KorvatelProjectChecker checker;
+    checker.CheckProject(controller->GetModel());
+    ASSERT_TRUE(checker.HasErrors());
+
+    log.clear();
+    controller->RunPreplot(false, true);
+    std::vector<std::string> expected{"", "Project setup incomplete, autorun will not continue:"};
+    std::string boxText;
+    for (const std::string& error : checker.GetErrors()) {
+        expected.push_back("    " + error);
+        boxText += error + "\n";
+    }
+    expected.push_back("");
+    EXPECT_EQ(log, expected);
+    EXPECT_NE(boxText.find("Shotpoints: SP Interval must be a positive number\n"), std::string::npos);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(controller->IsProcessRunning());
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::NotStarted);
+
+    log.clear();
+    controller->RunPreplot(false, false);
+    EXPECT_EQ(Messages(), std::vector<std::string>{boxText});
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(view.processStarts, 0);
+}
+
+TEST_F(PreplotRunControlTest, ReadOnlyMultiuserRunsUseATemporaryDatabase)
+{
+    SetSetting(true);
+    const std::string path = CopyExample("survey3d");
+    MakeMultiuser(path);
+    auto controller = MakeController();
+    controller->StartUp({});
+    ASSERT_TRUE(controller->OpenProject(path));
+    ASSERT_TRUE(controller->GetControlStates().MultiuserReadOnly);
+    const std::string projectDB = controller->GetModel().project.GetPreplotDBPath();
+
+    controller->RunPreplot(false, false);
+    Wait(*controller);
+    if (HasFatalFailure())
+        return;
+    const std::string temporary = controller->GetModel().GetPreplotDBPath(false);
+    EXPECT_NE(temporary, projectDB);
+    EXPECT_GT(LineCount(temporary), 0);
+    EXPECT_EQ(LineCount(projectDB), 0);
+    EXPECT_TRUE(OutputFiles(path).empty());
+    EXPECT_EQ(StoredLastRun(path), 0.0);
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
+
+    // Reused by the next run, discarded at a version change and at the close.
+    controller->RunPreplot(false, false);
+    Wait(*controller);
+    EXPECT_EQ(controller->GetModel().GetPreplotDBPath(false), temporary);
+    controller->OpenVersion(1);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(controller->GetModel().GetPreplotDBPath(false), projectDB);
+    controller->RunPreplot(false, false);
+    Wait(*controller);
+    const std::string second = controller->GetModel().GetPreplotDBPath(false);
+    EXPECT_NE(second, projectDB);
+    EXPECT_TRUE(std::filesystem::exists(second));
+    controller->CloseProject();
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_EQ(LineCount(projectDB), 0);
+}
+
+TEST_F(PreplotRunControlTest, AutomaticRunTakesTheModelsInputsAndWritesNothing)
+{
+    const std::string path = CopyExample("survey3d");
+    auto controller = Open(path);
+    const std::string database = controller->GetModel().project.GetPreplotDBPath();
+    // AutoRun reads the inputs from their files.
+    controller->AutoRun();
+    Wait(*controller);
+    if (HasFatalFailure())
+        return;
+    const int fromFile = LineCount(database);
+    ASSERT_GT(fromFile, 2);
+
+    // The polygon as edited on the plot: half as wide, held by the model only.
+    Domain::PreplotPolygon& polygon = controller->GetModel().surveyPolygon;
+    double west = polygon.nodes[0].E;
+    for (const auto& node : polygon.nodes)
+        west = std::min(west, node.E);
+    for (auto& node : polygon.nodes)
+        node.E = west + (node.E - west) / 2.0;
+    controller->RunPreplot(false, true);
+    Wait(*controller);
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
+    const int fromModel = LineCount(database);
+    EXPECT_GT(fromModel, 0);
+    EXPECT_LT(fromModel, fromFile);
+    EXPECT_TRUE(OutputFiles(path).empty());
+    EXPECT_EQ(StoredLastRun(path), 0.0);
+    EXPECT_FALSE(controller->IsPreplotCurrent());
+}
+
+TEST_F(PreplotRunControlTest, AutomaticRunOfA2DProjectTakesTheModelsLines)
+{
+    const std::string path = CopyExample("lines2d");
+    auto controller = Open(path);
+    std::filesystem::remove(std::filesystem::path(path).parent_path() / "Input" / "lines.csv");
+    controller->RunPreplot(false, true);
+    Wait(*controller);
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
+    EXPECT_TRUE(OutputFiles(path).empty());
+}
+
+TEST_F(PreplotRunControlTest, Opening2DGeometryProjectRunsAutomaticallyAfterTheReload)
+{
+    const std::string path = CopyExample("lines2d");
+    auto controller = MakeController();
+    ASSERT_TRUE(controller->OpenProject(path));
+    EXPECT_TRUE(controller->IsProcessRunning());
+    EXPECT_EQ(view.processStarts, 1);
+    const auto opened = std::find(log.begin(), log.end(), "Opened project: lines2d Version 1");
+    const auto launched = std::find(log.begin(), log.end(), "Launching preplot process for project: lines2d");
+    EXPECT_LT(opened, launched);
+    EXPECT_NE(launched, log.end());
+    Wait(*controller);
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
+    EXPECT_GT(LineCount(controller->GetModel().project.GetPreplotDBPath()), 0);
+    EXPECT_TRUE(OutputFiles(path).empty());
+    EXPECT_EQ(StoredLastRun(path), 0.0);
+
+    // A 3D project is not run on opening.
+    auto other = MakeController();
+    ASSERT_TRUE(other->OpenProject(CopyExample("survey3d")));
+    EXPECT_FALSE(other->IsProcessRunning());
+}
+
+TEST_F(PreplotRunControlTest, WarningsOnlyRunStampsAndShowsTheFailureBox)
+{
+    HookPrompter hooked;
+    const Gui::ScopedPrompter scope(hooked);
+    const std::string path = CopyExample("survey3d");
+    {
+        // A secondary CRS whose transformation the project does not name.
+        Domain::KorvatelProject project;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(path, project));
+        project.geodetic.second_crs_active = true;
+        project.geodetic.selected_crs_code_2 = 23032;
+        project.geodetic.crs_id_2 = "ED50";
+        ASSERT_TRUE(manager.WriteProject(project));
+        std::vector<std::string> imported;
+        std::string error;
+        ASSERT_TRUE(Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), App::DefaultDatabasesFolder(),
+                                              project.geodetic, imported, error))
+            << error;
+    }
+    auto controller = Open(path);
+    const double beforeLaunch = App::Now();
+    controller->RunPreplot(false, false);
+    // An edit while the box is open starts no run: the finished worker still waits on its notice.
+    bool runningInBox = false;
+    hooked.hook = [&](const std::string& text) {
+        if (text != "Processing failed or has warnings, check log.")
+            return;
+        runningInBox = controller->IsProcessRunning();
+        controller->ProjectChanged(ProjectChangeKind::Display);
+        controller->RunPreplot(false, true);
+    };
+    Wait(*controller);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(hooked.MessageTexts(), std::vector<std::string>{"Processing failed or has warnings, check log."});
+    EXPECT_EQ(hooked.messages[0].kind, Gui::MessageError);
+    EXPECT_TRUE(runningInBox);
+    EXPECT_EQ(Count("Launching preplot process for project: survey3d"), 1u);
+    EXPECT_EQ(Count("Warning: Unable to output secondary CRS: Please select the transformation."), 1u);
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
+    EXPECT_GE(StoredLastRun(path), beforeLaunch);
+    // Changed during the run: not current.
+    EXPECT_FALSE(controller->IsPreplotCurrent());
+}
+
+TEST_F(PreplotRunControlTest, FinishedNoticeWithoutARunOnlyShowsTheIdleState)
+{
+    auto controller = MakeController();
+    controller->StateChanged(App::StateFinished);
+    EXPECT_EQ(view.processStops, 1);
+    EXPECT_FALSE(controller->IsProcessRunning());
+    EXPECT_FALSE(controller->GetControlStates().ProcessRunning);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::None);
+}
+
+TEST_F(PreplotRunControlTest, ProgressReachesTheView)
+{
+    auto controller = Open(CopyExample("survey3d"));
+    controller->RunPreplot(false, false);
+    Wait(*controller);
+    EXPECT_FALSE(view.progress.empty());
+    EXPECT_NE(std::find(view.progress.begin(), view.progress.end(), "2/5 Computing preplot"), view.progress.end());
+}
+
+}  // namespace
