@@ -95,12 +95,16 @@ TEST_F(TExternalDataFormTest, CaptionSizeAndControls)
     EXPECT_EQ(Make({}, "Exclusion Polygon Data")->windowTitle(), "Exclusion Polygon Data");
 }
 
-TEST_F(TExternalDataFormTest, BrowseHasTheFocusWhenShown)
+TEST_F(TExternalDataFormTest, ShownCentredOnItsOwnerWithBrowseFocused)
 {
+    owner.setGeometry(200, 150, 1000, 800);
+    owner.show();
     const auto form = Make({});
     form->show();
     QApplication::processEvents();
     EXPECT_EQ(form->focusWidget(), form->Frame->BrowseButton);
+    const QPoint offset = form->frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
     form->reject();
 }
 
