@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -208,6 +209,26 @@ TEST_F(ProjectSetupTAdvEditMediatorTest, CommaLocaleFloatBoxTakesPointAndRefuses
         EXPECT_EQ(value, 1234.75);
     }
     QLocale::setDefault(previous);
+}
+
+TEST_F(ProjectSetupTAdvEditMediatorTest, EnteringTheBoxDoesNotSelectTheWholeText)
+{
+    const auto mediator = Make(ProjectSetupEditType::SignedFloat);
+    mediator->SetText("431250.5");
+    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&edit, &event);
+    QApplication::processEvents();
+    EXPECT_FALSE(edit.hasSelectedText());
+}
+
+TEST_F(ProjectSetupTAdvEditMediatorTest, UnknownKindKeepsTheBoxValidator)
+{
+    auto* validator = new QIntValidator(1, 9, &edit);
+    edit.setValidator(validator);
+    const auto mediator = Make(static_cast<ProjectSetupEditType>(7));
+    EXPECT_EQ(edit.validator(), validator);
+    const auto text = Make(ProjectSetupEditType::Text);
+    EXPECT_EQ(edit.validator(), nullptr);
 }
 
 }  // namespace
