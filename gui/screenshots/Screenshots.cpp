@@ -22,6 +22,7 @@
 #include "gui/main/admin/qt/TemplateManagerForm.h"
 #include "gui/main/dialogs/qt/ListDialog.h"
 #include "gui/main/dialogs/qt/LogView.h"
+#include "gui/main/online/qt/WebUpdateForm.h"
 #include "gui/main/setup/GraphicsFilesList.h"
 #include "gui/main/setup/qt/TExternalDataForm.h"
 #include "gui/main/setup/qt/TGraphicsFilesListFrame.h"
@@ -463,6 +464,24 @@ const std::vector<Screenshot>& Screenshots()
                                     ExampleProject().GetProjectName()));
              form->ShowVersion2->click();
              form->Version2->setCurrentIndex(1);
+             return std::unique_ptr<QWidget>(std::move(form));
+         }},
+        {"web-update",
+         [] {
+             App::UpdateSiteConfig config;
+             config.ProductName = "Korvatel";
+             config.RunningVersion = "1.15";
+             auto form = std::make_unique<Gui::TWebUpdateForm>(nullptr, config);
+             App::UpdateQuery query;
+             query.NewVersion = true;
+             query.Control.Version = "1.16";
+             query.WhatsNew = {"Version: 1.16 (March 2027)",
+                               "- The update check asks the update site named in the settings file and shows "
+                               "what is new since the running version.",
+                               "- Downloads are checked against the SHA-256 the update site gives.",
+                               "- P6/11 positions keep the decimals they were rounded to.",
+                               "Version: 1.15 (December 2026)", "- First release on Linux."};
+             form->ShowCheckResult(query);
              return std::unique_ptr<QWidget>(std::move(form));
          }},
         {"plot-pdf-file",
