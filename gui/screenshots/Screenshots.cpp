@@ -20,6 +20,13 @@
 #include "gui/main/admin/TemplateManager.h"
 #include "gui/main/admin/qt/ChangeManagerForm.h"
 #include "gui/main/admin/qt/TemplateManagerForm.h"
+#include "gui/crs/EntitySearch.h"
+#include "gui/crs/qt/TEntitySearchDialog.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/static/EPSG_DB_Populator.h"
+#include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/WGS84Records.h"
 #include "gui/main/dialogs/qt/ListDialog.h"
 #include "gui/main/dialogs/qt/LogView.h"
 #include "gui/main/online/qt/WebUpdateForm.h"
@@ -73,6 +80,35 @@ std::unique_ptr<QWidget> MessageBoxOf(int kind, int buttons, const char* text)
 {
     std::unique_ptr<QMessageBox> box = Gui::CreateMessageBox(text, kind, buttons, nullptr);
     return box;
+}
+
+// A store of a few CRSs for the search dialog; it outlives every window.
+Domain::EPSG::EPSG_DB* SearchStore()
+{
+    static const std::unique_ptr<Domain::EPSG::EPSG_DB> store = [] {
+        std::unique_ptr<Domain::EPSG::EPSG_DB> made = Domain::EPSG::EPSG_DB::CreateInMemory("");
+        Domain::EPSG::EPSG_DB_Populator(*made).Run();
+        Domain::EPSG::CreateWGS84CRS(*made, false);
+        Domain::EPSG::CreateWGS84CRS(*made, true);
+        const struct {
+            std::int32_t code;
+            const char* name;
+            std::int32_t kind;
+        } crss[] = {{4230, "ED50", 3},
+                    {23031, "ED50 / UTM zone 31N", 6},
+                    {32631, "WGS 84 / UTM zone 31N", 6},
+                    {2154, "RGF93 v1 / Lambert-93", 6},
+                    {5709, "NAP height", 7}};
+        for (const auto& crs : crss) {
+            auto record = std::make_unique<Domain::EPSG::CoordRefSys>();
+            record->coord_ref_sys_code = crs.code;
+            record->coord_ref_sys_name = crs.name;
+            record->coord_ref_sys_kind = crs.kind;
+            made->GetCoordRefSysDAO()->Create(record.release());
+        }
+        return made;
+    }();
+    return store.get();
 }
 
 // The user's copy of ellipsoid 7030 after an integrity check found it changed.
@@ -420,6 +456,14 @@ const std::vector<Screenshot>& Screenshots()
              layout->addWidget(stores);
              layout->addWidget(table, 1);
              return window;
+         }},
+        {"entity-search",
+         [] {
+             std::unique_ptr<Gui::TEntitySearchDialog> dialog =
+                 Gui::TEntitySearchDialog::ForCRS(false, SearchStore(), 0, "Select Coordinate Reference System");
+             dialog->GetSelectionList()->setCurrentRow(dialog->GetSearch().GetAllIndex());
+             dialog->GetEntityMediator().SelectCode(32631);
+             return std::unique_ptr<QWidget>(dialog.release());
          }},
         {"list-dialog",
          [] {
