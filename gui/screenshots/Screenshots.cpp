@@ -27,7 +27,10 @@
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/WGS84Records.h"
+#include "domain/px11/records/import/P6Importer.h"
 #include "gui/main/dialogs/qt/ListDialog.h"
+#include "gui/main/online/ImportP6Options.h"
+#include "gui/main/online/qt/ImportP6Form.h"
 #include "gui/main/dialogs/qt/LogView.h"
 #include "gui/main/online/qt/WebUpdateForm.h"
 #include "gui/main/setup/GraphicsFilesList.h"
@@ -62,6 +65,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -214,6 +218,48 @@ std::string ExampleChangeLog()
             database.projectParmChangeDao->Insert(change);
     }
     return path;
+}
+
+// What the P6 import form offers for the example's own P6/11 file (written by the
+// run scripts/screenshots makes), beside the project's bin grid; a made-up file's
+// items without one.
+Gui::ImportP6Options& ExampleP6Options()
+{
+    static Gui::ImportP6Options options = [] {
+        Gui::ImportP6Options filled;
+        std::error_code error;
+        const std::filesystem::path output = ExampleProject().GetOutputDir();
+        for (auto entry = std::filesystem::recursive_directory_iterator(output, error);
+             !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+            if (entry->path().extension() != ".P611")
+                continue;
+            Domain::P6Importer importer(entry->path().string());
+            if (!importer.Import())
+                break;
+            filled.HasBinGridParameters = importer.HasBinGridParameters();
+            filled.HasBinGridExtent = importer.HasBinGridExtent();
+            filled.ImportedDefinition.methodCode = importer.GetBinGridMethod();
+            filled.ImportedDefinition.parms = importer.GetBinGridParameters();
+            filled.ImportedDefinition.maxI = importer.GetBinGridExtent().IMax;
+            filled.ImportedDefinition.maxJ = importer.GetBinGridExtent().JMax;
+            filled.Perimeters = importer.GetSurveyPerimeters();
+            filled.CurrentDefinition = filled.ImportedDefinition;
+            return filled;
+        }
+        filled.HasBinGridParameters = true;
+        filled.HasBinGridExtent = true;
+        filled.ImportedDefinition.parms.originE = 500000.0;
+        filled.ImportedDefinition.parms.originN = 6000000.0;
+        filled.ImportedDefinition.parms.bearingJ = 30.0;
+        filled.ImportedDefinition.maxI = 240.0;
+        filled.ImportedDefinition.maxJ = 180.0;
+        Domain::SurveyPerimeter outline;
+        outline.name = "Full Fold Coverage 1";
+        outline.type = 3;
+        filled.Perimeters = {outline};
+        return filled;
+    }();
+    return options;
 }
 
 // A window holding what lives as long as it does.
@@ -501,6 +547,8 @@ const std::vector<Screenshot>& Screenshots()
              return std::unique_ptr<QWidget>(
                  Gui::ShowTemplateManager(nullptr, ExampleProject(), ExampleTemplates(), nullptr));
          }},
+        {"import-p6",
+         [] { return std::make_unique<Gui::TImportP6Form>(nullptr, &ExampleP6Options()); }},
         {"change-log",
          [] {
              auto form = std::unique_ptr<Gui::TChangeManagerForm>(
