@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -60,11 +61,39 @@ bool IsRtfFile(const std::string& path) { return FilterEntryForFile({"rtf"}, pat
 TLogTextEdit::TLogTextEdit(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
+    WatchDocument(document());
+}
+
+TLogTextEdit::~TLogTextEdit() = default;
+
+void TLogTextEdit::WatchDocument(QTextDocument* text)
+{
     // Any change but the control's own writes (a user's edit, a paste) makes the copy stale.
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
+    connect(text, &QTextDocument::contentsChange, this, [this] {
         if (!m_OwnEdit)
             m_PlainValid = false;
     });
+}
+
+void TLogTextEdit::ShowFilteredDocument(const QString& text)
+{
+    QTextDocument* full = document();
+    auto* filtered = new QTextDocument(this);
+    filtered->setDefaultFont(full->defaultFont());
+    filtered->setDefaultTextOption(full->defaultTextOption());
+    filtered->setDocumentMargin(full->documentMargin());
+    filtered->setUndoRedoEnabled(full->isUndoRedoEnabled());
+    filtered->setPlainText(text);
+    filtered->setModified(full->isModified());
+    WatchDocument(filtered);
+    full->setParent(nullptr);
+    m_FullDocument.reset(full);
+    m_FullDocumentCurrent = true;
+    m_Pending.clear();
+    setDocument(filtered);
+    m_Plain = text;
+    m_PlainValid = true;
+    m_HasLines = !text.isEmpty();
 }
 
 const QString& TLogTextEdit::PlainText()
@@ -148,6 +177,7 @@ void TLogTextEdit::AddLine(const QString& line)
 {
     if (m_Filtered) {
         // Kept for when the filter is removed, and shown now when it matches.
+        UnfilteredChanged();
         if (m_UnfilteredHasLines)
             m_Unfiltered += u'\n';
         m_Unfiltered += line;
@@ -176,6 +206,7 @@ void TLogTextEdit::UpdateLastLine(const QString& line, int matchLength, int star
             return;
         }
         const bool wasShown = MatchesFilters(last);
+        UnfilteredChanged();
         m_Unfiltered.truncate(lastStart);
         m_Unfiltered += line;
         if (!MatchesFilters(line))
@@ -212,6 +243,7 @@ void TLogTextEdit::UpdateLastLine(const QString& line, int matchLength, int star
 
 void TLogTextEdit::ClearLines()
 {
+    UnfilteredChanged();
     m_Unfiltered.clear();
     m_UnfilteredHasLines = false;
     SetText({});
@@ -230,6 +262,7 @@ bool TLogTextEdit::ReadFile(const std::string& path, std::string& error)
     m_Filters.clear();
     m_Unfiltered.clear();
     m_UnfilteredHasLines = false;
+    m_FullDocument.reset();
     if (IsRtfFile(path)) {
         // Through the report core's bounded reader only; embedded objects are never read.
         App::RichTextDocument rich;
@@ -281,34 +314,78 @@ void TLogTextEdit::ApplyFilter(const std::u16string& phrase, bool caseSensitive,
     hide();
     if (waitPanel != nullptr)
         waitPanel->show();
-    // The lines are gone through in place; events are processed every 50 ms so that
-    // Esc can stop it, and the kept lines are set in one step.
+    // Events are processed every 50 ms so that Esc can stop it; the kept lines are set
+    // in one step.
     QString kept;
     bool keptAny = false;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    const auto* characters = reinterpret_cast<const char16_t*>(all.constData());
-    int linesSinceCheck = 0;
-    for (qsizetype start = 0; m_HasLines && start <= all.size() && !m_CancelFilter;) {
-        qsizetype end = all.indexOf(u'\n', start);
-        if (end < 0)
-            end = all.size();
-        if (test.HeldBy(std::u16string_view(characters + start, static_cast<std::size_t>(end - start)))) {
-            if (keptAny)
-                kept += u'\n';
-            kept += QStringView(all).mid(start, end - start);
-            keptAny = true;
+    const auto keepLine = [&](qsizetype start, qsizetype end) {
+        if (keptAny)
+            kept += u'\n';
+        kept += QStringView(all).mid(start, end - start);
+        keptAny = true;
+    };
+    const auto eventsDue = [&] {
+        if (sinceEvents.elapsed() >= 50) {
+            QApplication::processEvents();
+            sinceEvents.restart();
         }
-        start = end + 1;
-        if (++linesSinceCheck == 4096) {
-            linesSinceCheck = 0;
-            if (sinceEvents.elapsed() >= 50) {
-                QApplication::processEvents();
-                sinceEvents.restart();
+    };
+    const QString exact = QString::fromStdU16String(phrase);
+    if (caseSensitive && !exact.isEmpty()) {
+        // The phrase's first character is searched through the whole text, a window at
+        // a time, and each line holding the phrase is taken whole: the lines without it
+        // are never gone through one by one.
+        constexpr qsizetype Window = 1 << 20;
+        const QStringView text(all);
+        const QChar first = exact.front();
+        int candidatesSinceCheck = 0;
+        for (qsizetype from = 0; m_HasLines && from < text.size() && !m_CancelFilter;) {
+            const qsizetype windowEnd = std::min(text.size(), from + Window);
+            const qsizetype hit = text.mid(from, windowEnd - from).indexOf(first);
+            if (hit < 0) {
+                from = windowEnd;
+                eventsDue();
+                continue;
+            }
+            const qsizetype at = from + hit;
+            if (++candidatesSinceCheck == 4096) {
+                candidatesSinceCheck = 0;
+                eventsDue();
+            }
+            if (!text.mid(at).startsWith(exact)) {
+                from = at + 1;
+                continue;
+            }
+            const qsizetype start = at == 0 ? 0 : text.lastIndexOf(u'\n', at - 1) + 1;
+            qsizetype end = text.indexOf(u'\n', at + exact.size());
+            if (end < 0)
+                end = text.size();
+            keepLine(start, end);
+            from = end + 1;
+        }
+    } else {
+        // The lines are gone through in place.
+        const auto* characters = reinterpret_cast<const char16_t*>(all.constData());
+        int linesSinceCheck = 0;
+        for (qsizetype start = 0; m_HasLines && start <= all.size() && !m_CancelFilter;) {
+            qsizetype end = all.indexOf(u'\n', start);
+            if (end < 0)
+                end = all.size();
+            if (test.HeldBy(std::u16string_view(characters + start, static_cast<std::size_t>(end - start))))
+                keepLine(start, end);
+            start = end + 1;
+            if (++linesSinceCheck == 4096) {
+                linesSinceCheck = 0;
+                eventsDue();
             }
         }
     }
-    SetText(kept);
+    if (m_FullDocument == nullptr)
+        ShowFilteredDocument(keptAny ? kept : QString());
+    else
+        SetText(kept);
     m_HasLines = keptAny;
     if (waitPanel != nullptr)
         waitPanel->hide();
@@ -321,7 +398,21 @@ void TLogTextEdit::RemoveFilter()
 {
     if (!m_Filtered)
         return;
-    SetText(m_Unfiltered);
+    if (m_FullDocument != nullptr && m_FullDocumentCurrent) {
+        QTextDocument* full = m_FullDocument.release();
+        full->setModified(document()->isModified());
+        full->setParent(this);
+        m_Pending.clear();
+        const QPointer<QTextDocument> filtered = document();
+        setDocument(full);
+        delete filtered.data();
+        m_Plain = m_Unfiltered;
+        m_PlainValid = true;
+    } else {
+        m_FullDocument.reset();
+        SetText(m_Unfiltered);
+    }
+    m_FullDocumentCurrent = false;
     m_HasLines = m_UnfilteredHasLines;
     MoveCaretToStart();
     m_Unfiltered.clear();

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class TFindReplaceDialog;
 class TLogTextEdit : public QTextEdit {
 public:
     explicit TLogTextEdit(QWidget* parent);
+    ~TLogTextEdit() override;
 
     void AddLine(const QString& line);
     // A viewer or pane without a line appends.
@@ -106,6 +108,9 @@ public:
 private:
     bool MatchesFilters(const QString& line) const;
     void InsertPending();
+    void WatchDocument(QTextDocument* text);
+    void ShowFilteredDocument(const QString& text);
+    void UnfilteredChanged() { m_FullDocumentCurrent = false; }
 
     TextEncoding m_Encoding = TextEncoding::Utf8;
     std::string m_LineEnd = "\r\n";
@@ -126,6 +131,11 @@ private:
     // The whole text from before the first filter, in memory only.
     QString m_Unfiltered;
     bool m_UnfilteredHasLines = false;
+    // The document shown before the first filter, set aside while filters are on: when
+    // the text did not change meanwhile, removing the filters shows it again at once,
+    // and a long log is neither torn down by the filter nor built anew after it.
+    std::unique_ptr<QTextDocument> m_FullDocument;
+    bool m_FullDocumentCurrent = false;
     bool m_Filtered = false;
     bool m_Filtering = false;
     bool m_CancelFilter = false;

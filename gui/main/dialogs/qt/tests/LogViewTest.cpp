@@ -165,6 +165,40 @@ TEST_F(LogViewTest, FiltersNarrowAndCancelRestoresEveryLine)
     EXPECT_EQ(prompter.dialogs[0].parms.CheckBoxCaption, "Case sensitive");
 }
 
+TEST_F(LogViewTest, ACaseSensitiveFilterTakesWholeLinesAndRemovingItShowsTheSameText)
+{
+    Gui::TLogView view;
+    const std::string all = "ERROR at the start\nno Error here\nEEEE ERRO\nin the xERRORx middle\nerror\nlast ERROR";
+    for (const char* line : {"ERROR at the start", "no Error here", "EEEE ERRO", "in the xERRORx middle", "error",
+                             "last ERROR"})
+        view.AddLine(line);
+    view.Memo->document()->setModified(true);
+    const QFont font = view.Memo->document()->defaultFont();
+    // Filtering and removing twice: the second round starts from the restored text.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        view.Memo->ApplyFilter(u"ERROR", true, nullptr);
+        EXPECT_EQ(view.Text(), "ERROR at the start\nin the xERRORx middle\nlast ERROR");
+        EXPECT_EQ(view.Memo->document()->blockCount(), 3);
+        EXPECT_TRUE(view.Memo->document()->isModified());
+        EXPECT_EQ(view.Memo->document()->defaultFont(), font);
+        view.Memo->ApplyFilter(u"ERRORx", true, nullptr);
+        EXPECT_EQ(view.Text(), "in the xERRORx middle");
+        view.Memo->RemoveFilter();
+        EXPECT_EQ(view.Text(), all);
+        EXPECT_EQ(view.Memo->document()->toPlainText().toStdString(), all);
+        EXPECT_TRUE(view.Memo->document()->isModified());
+    }
+    // A phrase found nowhere leaves no line; lines logged meanwhile are there after.
+    view.Memo->ApplyFilter(u"WARNING", true, nullptr);
+    EXPECT_EQ(view.Text(), "");
+    view.AddLine("a WARNING");
+    EXPECT_EQ(view.Text(), "a WARNING");
+    view.Memo->RemoveFilter();
+    EXPECT_EQ(view.Text(), all + "\na WARNING");
+    EXPECT_EQ(view.Memo->document()->toPlainText().toStdString(), all + "\na WARNING");
+}
+
 TEST_F(LogViewTest, AMissingFileIsReportedAndTheViewerStaysEmpty)
 {
     Gui::TLogView view(nullptr, PathOf("gone.txt"), true, true, true);
