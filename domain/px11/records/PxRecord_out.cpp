@@ -182,14 +182,17 @@ void PxRecord_out::FormatTextList(std::string& line, const std::vector<std::stri
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0)
             line += '&';
-        // A comma would end the field and "&" the element; the reader decodes both escapes.
+        // A comma would end the field and "&" the element, and the reader refuses
+        // a list field holding ":" or ";": each is written as the escape the
+        // reader decodes.
         for (const char c : values[i]) {
-            if (c == ',')
-                line += "\\u002C";
-            else if (c == '&')
-                line += "\\u0026";
-            else
-                line += c;
+            switch (c) {
+            case ',': line += "\\u002C"; break;
+            case '&': line += "\\u0026"; break;
+            case ':': line += "\\u003A"; break;
+            case ';': line += "\\u003B"; break;
+            default: line += c;
+            }
         }
     }
 }

@@ -5,9 +5,11 @@
 // once the whole file is known) and copied into a header, as the reader of these
 // files does.
 
+#include "app/StreamWriter.h"
 #include "app/tests/TestSupport.h"
 #include "domain/px11/checks/PxRecordsRefData.h"
 #include "domain/px11/checks/PxRecordsVariantData.h"
+#include "domain/px11/export/ExportPx11.h"
 #include "domain/project/model/ProjectParmsShotPointsToMap.h"
 #include "domain/px11/generated/PxRecordFactory.h"
 #include "domain/px11/header/Px11Header.h"
@@ -105,6 +107,37 @@ inline File Read(const std::string& path)
                 file.problems.push_back(message + ": " + record->LineText);
     }
     return file;
+}
+
+// The header's records as the exporter writes them, one line per entity, in the
+// file's order: a header read back compares with the one the writer built
+// entity by entity (CRSs, transformations, units, example conversions and the
+// P1 or P6 records alike).
+inline std::vector<std::string> HeaderLines(const Domain::Px11Header& header, bool p6)
+{
+    struct Lines final : App::StreamWriter {
+        Lines() : App::StreamWriter("header", App::TextEncoding::Utf8) {}
+        void WriteLine(const std::string& text) override { lines.push_back(text); }
+        bool Close() override { return true; }
+        std::vector<std::string> lines;
+    } stream;
+    Domain::ExportPx11 exporter(p6 ? "survey.P611" : "survey.P111");
+    exporter.WriteCommonHeader(header.HCRecords, stream);
+    if (p6)
+        exporter.WriteP6Header(header.P6Records, stream);
+    else
+        exporter.WriteP1Header(header.P1Records, stream);
+    exporter.WriteComments(header.HCRecords, stream);
+    return stream.lines;
+}
+
+// Every entity of the built header comes back from the file as it was built.
+inline void ExpectSameHeader(const std::vector<std::string>& built, const Domain::Px11Header& read, bool p6)
+{
+    const std::vector<std::string> readBack = HeaderLines(read, p6);
+    EXPECT_EQ(readBack.size(), built.size());
+    for (std::size_t k = 0; k < built.size() && k < readBack.size(); ++k)
+        EXPECT_EQ(readBack[k], built[k]) << "entity " << k;
 }
 
 }  // namespace ReadBack

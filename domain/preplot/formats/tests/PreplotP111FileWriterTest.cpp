@@ -94,6 +94,7 @@ protected:
         Domain::PreplotP111FileWriter writer(data, nullptr);
         writer.Write(folder.File("survey"), lines, 0);
         errors = writer.GetErrors();
+        builtHeader = ReadBack::HeaderLines(*writer.header, false);
         return ReadBack::Read(folder.File("survey.P111"));
     }
 
@@ -101,6 +102,7 @@ protected:
     TestSupport::TempFolder folder;
     Domain::KorvatelProject project;
     App::StringList errors;
+    std::vector<std::string> builtHeader;  // of the last file written
 };
 
 std::vector<int> AttributeCodes(const Domain::Px11Header& header)
@@ -129,6 +131,8 @@ TEST_F(P111WriterTest, WritesAFileEveryLineOfWhichReadsBackAsASoundRecord)
     // The example point and the CRS definitions the data records refer to.
     EXPECT_FALSE(file.header.HCRecords.HC_ExamplePointConversion.empty());
     EXPECT_TRUE(file.header.IsProjectedCRS(1));
+    // Every entity of the header comes back as it was built.
+    ReadBack::ExpectSameHeader(builtHeader, file.header, false);
 }
 
 TEST_F(P111WriterTest, DefinesAPerimeterForThePlanEveryExclusionAndANonEmptyFullFoldPolygon)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,6 +91,7 @@ protected:
         Domain::PreplotP611FileWriter writer(data, nullptr);
         writer.Write(PathOf("survey"));
         errors = writer.GetErrors();
+        builtHeader = ReadBack::HeaderLines(*writer.header, true);
         return ReadBack::Read(PathOf("survey.P611"));
     }
 
@@ -105,7 +107,24 @@ protected:
 
     std::unique_ptr<Domain::ModuleData> model;
     App::StringList errors;
+    std::vector<std::string> builtHeader;  // of the last file written
 };
+
+TEST_F(P611WriterTest, ReadsBackTheCRSTransformationAndUnitEntitiesOfTheHeaderItBuilt)
+{
+    const ReadBack::File file = WriteFile();
+    ASSERT_TRUE(file.problems.empty()) << file.problems.front();
+    // The entities a reader maps the positions with are all there to compare.
+    for (const char* identifier : {"HC,1,1,0", "HC,1,3,0", "HC,1,4,0", "HC,1,5,0", "HC,1,5,2", "HC,1,6,0",
+                                   "HC,1,6,1", "HC,1,7,0", "HC,1,8,0", "HC,1,8,1", "HC,1,8,2", "HC,1,8,4", "HC,1,9,0",
+                                   "H6,2,0,0"}) {
+        const bool built = std::any_of(builtHeader.begin(), builtHeader.end(), [&](const std::string& line) {
+            return line.rfind(std::string(identifier) + ",", 0) == 0;
+        });
+        EXPECT_TRUE(built) << identifier;
+    }
+    ReadBack::ExpectSameHeader(builtHeader, file.header, true);
+}
 
 TEST_F(P611WriterTest, WritesAFileThatReadsBackWithItsPerimetersAndExtent)
 {

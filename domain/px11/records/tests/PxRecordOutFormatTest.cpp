@@ -188,15 +188,16 @@ TEST(PxRecordOutFormat, ListsJoinTheirElementsWithAmpersands)
     std::string texts;
     PxRecord_out::FormatTextList(texts, {"GB", "", "NO"});
     EXPECT_EQ(texts, "GB&&NO");
-    // A comma would split the field; other characters stay as they are.
+    // A comma would split the field and a colon or semicolon fail it; other characters stay as they are.
     std::string comma;
-    PxRecord_out::FormatTextList(comma, {"Acme, Inc", "a;b:c"});
-    EXPECT_EQ(comma, "Acme\\u002C Inc&a;b:c");
+    PxRecord_out::FormatTextList(comma, {"Acme, Inc", "a;b:c", "R-1 (x)"});
+    EXPECT_EQ(comma, "Acme\\u002C Inc&a\\u003Bb\\u003Ac&R-1 (x)");
 }
 
-TEST(PxRecordOutFormat, TextListElementHoldingTheSeparatorReadsBackWhole)
+TEST(PxRecordOutFormat, TextListElementHoldingASeparatorOrAReservedCharacterReadsBackWhole)
 {
-    const std::vector<std::vector<std::string>> lists = {{"A&B", "C"}, {"&", "x, y&z", ""}, {"R&D"}};
+    const std::vector<std::vector<std::string>> lists = {
+        {"A&B", "C"}, {"&", "x, y&z", ""}, {"R&D"}, {"a;b:c", "12:00"}, {"Acme, Inc", ";", ":"}};
     for (const std::vector<std::string>& list : lists) {
         std::string text;
         PxRecord_out::FormatTextList(text, list);
