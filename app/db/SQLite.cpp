@@ -466,6 +466,48 @@ IntegrityReport CheckDatabaseFile(const std::string& path)
     }
 }
 
+bool BackupDatabase(const std::string& source, const std::string& destination, std::string* errorText)
+{
+    std::string error;
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(source, ignored)) {
+        error = "no such file";
+    } else if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(from);
+    } else {
+        std::filesystem::remove(destination, ignored);
+        if (sqlite3_open_v2(destination.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
+            error = sqlite3_errmsg(to);
+        } else if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main"); !backup) {
+            error = sqlite3_errmsg(to);
+        } else {
+            // All pages in one step; a writer holding the source busy is waited for a little.
+            int result = SQLITE_OK;
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                result = sqlite3_backup_step(backup, -1);
+                if (result != SQLITE_BUSY && result != SQLITE_LOCKED)
+                    break;
+                sqlite3_sleep(100);
+            }
+            sqlite3_backup_finish(backup);
+            if (result != SQLITE_DONE)
+                error = sqlite3_errcode(to) != SQLITE_OK ? sqlite3_errmsg(to) : sqlite3_errstr(result);
+        }
+    }
+    sqlite3_close(from);
+    sqlite3_close(to);
+    if (error.empty())
+        return true;
+    if (to)
+        std::filesystem::remove(destination, ignored);
+    if (errorText)
+        *errorText = error;
+    return false;
+}
+
 void SQLite::BeginTransaction()
 {
     if (depth_ == 0) {

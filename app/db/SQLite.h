@@ -297,4 +297,11 @@ using TransactionGuard = BasicTransactionGuard<SQLite>;
 // caller's own open meets and reports those.
 IntegrityReport CheckDatabaseFile(const std::string& path);
 
+// Copies the database at source into a new file at destination (replacing one
+// there) with SQLite's backup API, so that a copy taken while another connection
+// writes is whole and consistent. The source is opened read-only. False, with
+// SQLite's words in errorText, when the source is not a database or cannot be
+// read, or the destination cannot be written (a partial copy is removed).
+bool BackupDatabase(const std::string& source, const std::string& destination, std::string* errorText = nullptr);
+
 }  // namespace DB

@@ -1,0 +1,73 @@
+#include "app/db/SQLite.h"
+
+#include "app/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class BackupDatabaseTest : public TestSupport::FolderTest {
+protected:
+    static void Run(sqlite3* connection, const char* sql)
+    {
+        ASSERT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
+    }
+    static int CountRows(const std::string& path)
+    {
+        sqlite3* connection = nullptr;
+        sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        int count = -1;
+        if (sqlite3_prepare_v2(connection, "SELECT count(*) FROM lines", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(connection);
+        return count;
+    }
+};
+
+}  // namespace
+
+TEST_F(BackupDatabaseTest, CopyTakenDuringAWriteHoldsTheCommittedRows)
+{
+    const std::string source = PathOf("survey.db");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &writer), SQLITE_OK);
+    Run(writer, "CREATE TABLE lines(name TEXT); INSERT INTO lines VALUES ('1001'), ('1002');");
+    Run(writer, "BEGIN; INSERT INTO lines VALUES ('1003');");  // a run still writing
+
+    const std::string copy = PathOf("Upload/survey.db");
+    std::filesystem::create_directories(folder / "Upload");
+    TestSupport::WriteFile(copy, "an older copy");
+    std::string error;
+    EXPECT_TRUE(DB::BackupDatabase(source, copy, &error)) << error;
+    Run(writer, "COMMIT;");
+    sqlite3_close(writer);
+
+    EXPECT_EQ(CountRows(copy), 2);
+    EXPECT_TRUE(DB::CheckDatabaseFile(copy).IsSound());
+    EXPECT_EQ(CountRows(source), 3);
+}
+
+TEST_F(BackupDatabaseTest, FailuresLeaveNoCopy)
+{
+    std::string error;
+    EXPECT_FALSE(DB::BackupDatabase(PathOf("missing.db"), PathOf("copy.db"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(PathOf("copy.db")));
+
+    const std::string text = Write("notes.db", std::string(4096, 'x'));
+    EXPECT_FALSE(DB::BackupDatabase(text, PathOf("copy.db"), &error));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("copy.db")));
+
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(PathOf("good.db").c_str(), &connection), SQLITE_OK);
+    Run(connection, "CREATE TABLE lines(name TEXT);");
+    sqlite3_close(connection);
+    EXPECT_FALSE(DB::BackupDatabase(PathOf("good.db"), PathOf("no/such/folder/copy.db"), &error));
+}

@@ -1,0 +1,182 @@
+#include "gui/main/online/ProjectArchive.h"
+
+#include "app/FileUtils.h"
+#include "app/Zip.h"
+#include "app/db/SQLite.h"
+#include "domain/project/model/InputPaths.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace Gui {
+
+namespace {
+
+bool IsFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+bool IsSQLiteFile(const std::string& path)
+{
+    static const std::string magic("SQLite format 3\0", 16);
+    std::ifstream in(path, std::ios::binary);
+    std::string head(magic.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return in && head == magic;
+}
+
+// A new folder of its own under the parent, so nothing of the user's is touched.
+std::string MakeStagingFolder(const std::string& parent, const std::string& stem)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path folder = fs::path(parent) / (".staging-" + stem + "-" + std::to_string(random() % 1000000));
+        std::error_code error;
+        if (fs::create_directory(folder, error))
+            return folder.string();
+    }
+    return {};
+}
+
+class StagingFolder {
+public:
+    explicit StagingFolder(std::string path) : path_(std::move(path)) {}
+    ~StagingFolder()
+    {
+        std::error_code error;
+        if (!path_.empty())
+            fs::remove_all(path_, error);
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::string ProjectArchiveName(const std::string& companyName, const std::string& projectName)
+{
+    return companyName + "_" + projectName + ".zip";
+}
+
+bool ProjectPacker::Pack(const ProjectPackList& files, const std::string& uploadFolder, const std::string& archivePath)
+{
+    Clear();
+    entries_.clear();
+    const std::string projectName =
+        files.ProjectFiles.empty() ? std::string("project") : Utils::GetFileNameWithoutExtension(files.ProjectFiles[0]);
+    const StagingFolder staging(MakeStagingFolder(uploadFolder, projectName));
+    if (staging.path().empty()) {
+        AddError("Unable to create directory:\n\n" + Utils::CombinePath(uploadFolder, ".staging-" + projectName));
+        return false;
+    }
+    const std::string projectFolder =
+        files.ProjectFiles.empty() ? std::string() : Utils::GetDirectoryName(Utils::GetFullPath(files.ProjectFiles[0]));
+
+    std::int64_t total = 0;
+    // Copies the file to the entry's place in the staging folder; false stops the packing.
+    auto stage = [&](const std::string& path, const std::string& entry) {
+        if (!IsFile(path) || std::find(entries_.begin(), entries_.end(), entry) != entries_.end())
+            return true;
+        const fs::path target = fs::path(staging.path()) / entry;
+        std::error_code error;
+        fs::create_directories(target.parent_path(), error);
+        const bool copied = IsSQLiteFile(path)
+            ? DB::BackupDatabase(path, target.string())
+            : fs::copy_file(path, target, fs::copy_options::overwrite_existing, error);
+        if (!copied) {
+            AddError("Cannot copy file: " + path);
+            return false;
+        }
+        entries_.push_back(entry);
+        total += Utils::GetFileSize(target.string());
+        return true;
+    };
+
+    for (const std::string& path : files.ProjectFiles)
+        if (!stage(path, Utils::GetFileName(path)))
+            return false;
+    for (const std::string& stored : files.InputFiles) {
+        const std::string path = Domain::ResolveInputPath(projectFolder, stored);
+        if (!stage(path, "Input/" + Utils::GetFileName(path)))
+            return false;
+    }
+    if (!files.DatabasePath.empty() && !stage(files.DatabasePath, Utils::GetFileName(files.DatabasePath)))
+        return false;
+    for (const std::string& folder : files.OutputFolders) {
+        const std::string name = fs::path(folder).filename().empty() ? fs::path(folder).parent_path().filename().string()
+                                                                      : fs::path(folder).filename().string();
+        std::error_code error;
+        std::vector<std::string> names;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            if (it->is_regular_file(error))
+                names.push_back(it->path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& file : names)
+            if (!stage((fs::path(folder) / file).string(), "Output/" + name + "/" + file))
+                return false;
+    }
+
+    App::ZLibWriter writer(observer_);
+    if (!writer.Pack(archivePath, entries_, total, staging.path())) {
+        AddErrors(writer.GetErrors());
+        return false;
+    }
+    return true;
+}
+
+int ProjectUnpacker::CountExistingFiles(const std::string& archivePath, const std::string& targetFolder)
+{
+    int count = 0;
+    for (const std::string& entry : App::ListZipEntries(archivePath)) {
+        const std::string relative = App::MakeSafeEntryPath(entry);
+        if (!relative.empty() && IsFile(Utils::CombinePath(targetFolder, relative)))
+            ++count;
+    }
+    return count;
+}
+
+bool ProjectUnpacker::Unpack(const std::string& archivePath, const std::string& targetFolder, bool overwrite)
+{
+    Clear();
+    extracted_.clear();
+    projectFile_.clear();
+    App::ZLibExtractor extractor(observer_);
+    const bool ok = extractor.Extract(archivePath, targetFolder, overwrite);
+    AddErrors(extractor.GetErrors());
+    extracted_ = extractor.GetExtractedNames();
+    auto isProject = [](const std::string& name) { return fs::path(name).extension().string() == ".kvprj"; };
+    const auto project = std::find_if(extracted_.begin(), extracted_.end(), isProject);
+    if (project == extracted_.end()) {
+        // A project file the user chose to keep is opened as it is, not relinked.
+        for (const std::string& entry : App::ListZipEntries(archivePath)) {
+            const std::string relative = App::MakeSafeEntryPath(entry);
+            if (!relative.empty() && isProject(relative) && IsFile(Utils::CombinePath(targetFolder, relative))) {
+                projectFile_ = Utils::CombinePath(targetFolder, relative);
+                break;
+            }
+        }
+        return ok && (!extracted_.empty() || !projectFile_.empty());
+    }
+    projectFile_ = Utils::CombinePath(targetFolder, *project);
+    std::vector<std::string> inputs;
+    for (const std::string& name : extracted_)
+        if (name.rfind("Input/", 0) == 0)
+            inputs.push_back(Utils::CombinePath(targetFolder, name));
+    Domain::KorvatelProjectManager manager;
+    if (!inputs.empty() && !manager.RelinkInputFiles(projectFile_, inputs))
+        AddErrors(manager.GetErrors());
+    return ok;
+}
+
+}  // namespace Gui

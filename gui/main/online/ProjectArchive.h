@@ -1,0 +1,70 @@
+#pragma once
+// Packing an open project into one zip archive for the support server, and
+// unpacking such an archive into a folder with its project pointed at the
+// unpacked input files. The online services dialog drives both.
+
+#include "app/ModuleErrorHandler.h"
+
+#include <cstdint>
+#include <string>
+
+namespace App {
+class ZlibObserver;
+}
+
+namespace Gui {
+
+// What goes into a project's archive.
+struct ProjectPackList {
+    App::StringList ProjectFiles;   // at the root: the project file and its geodetic file
+    App::StringList InputFiles;     // under "Input/"; relative ones taken from the project file's folder
+    std::string DatabasePath;       // at the root; empty leaves the database out
+    App::StringList OutputFolders;  // each folder's files under "Output/<folder name>/"; none leaves them out
+};
+
+// The archive's name: company + "_" + project + ".zip".
+std::string ProjectArchiveName(const std::string& companyName, const std::string& projectName);
+
+class ProjectPacker : public App::ModuleErrorHandler {
+public:
+    explicit ProjectPacker(App::ZlibObserver* observer) : observer_(observer) {}
+
+    // Copies the files into a new staging folder under the upload folder (SQLite
+    // stores through the backup API, so a run writing them meanwhile does no harm),
+    // packs them into the archive and removes the staging folder whatever happened.
+    // Missing files are skipped. False with the error ("Cannot copy file: " + path,
+    // "Unable to create directory:\n\n" + path, or the packer's).
+    bool Pack(const ProjectPackList& files, const std::string& uploadFolder, const std::string& archivePath);
+    // The entry names of the last Pack, in the archive's order.
+    const App::StringList& GetEntries() const { return entries_; }
+
+private:
+    App::ZlibObserver* observer_;
+    App::StringList entries_;
+};
+
+class ProjectUnpacker : public App::ModuleErrorHandler {
+public:
+    explicit ProjectUnpacker(App::ZlibObserver* observer) : observer_(observer) {}
+
+    // How many of the archive's files already exist in the target folder.
+    static int CountExistingFiles(const std::string& archivePath, const std::string& targetFolder);
+
+    // Extracts the archive into the target folder through the extractor's safe
+    // paths (entries that would leave the folder are skipped with its error); the
+    // first entry with the extension "kvprj" is the project, whose input paths are
+    // then pointed at the unpacked files of the same names. False when nothing
+    // could be extracted.
+    bool Unpack(const std::string& archivePath, const std::string& targetFolder, bool overwrite);
+    // The entries written, as relative paths.
+    const App::StringList& GetExtractedNames() const { return extracted_; }
+    // The unpacked project file; empty when the archive held none.
+    const std::string& GetProjectFile() const { return projectFile_; }
+
+private:
+    App::ZlibObserver* observer_;
+    App::StringList extracted_;
+    std::string projectFile_;
+};
+
+}  // namespace Gui

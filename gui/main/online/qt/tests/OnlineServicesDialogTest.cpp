@@ -1,0 +1,443 @@
+#include "gui/main/online/qt/OnlineServicesDialog.h"
+
+#include "app/IniSettings.h"
+#include "app/tests/TestSupport.h"
+#include "domain/project/data/Settings.h"
+#include "domain/project/model/InputPaths.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/common/tests/FakePrompter.h"
+#include "gui/main/dialogs/qt/LogViewFrame.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An upload client that talks to nobody: the test plays the server's part.
+class FakeClient final : public App::FTP {
+public:
+    FakeClient(App::FTPObserver* observer, bool configured) : FTP(observer), m_Observer(observer)
+    {
+        App::FTPConnectionDetails details;
+        if (configured) {
+            details.Host = "127.0.0.1";
+            details.User = "support";
+            details.Password = "pw";
+            details.HostKey = "key";
+        }
+        SetConnectionDetails(details);
+    }
+    std::string GetCurrentDir() override { return "/"; }
+    bool Rename(const std::string&, const std::string&, bool, std::string&) override { return false; }
+    bool Delete(const std::string&, std::string&) override { return false; }
+    void BeginUpload(const std::string& localPath, const std::string& remoteName) override
+    {
+        uploads.emplace_back(localPath, remoteName);
+    }
+
+    void Progress(int percent) { m_Observer->TransferProgress(percent); }
+    void Finish(int result, const std::string& error = {})
+    {
+        if (!error.empty())
+            AddError(error);
+        NotifyFinished(App::ftpUpload, result);
+    }
+
+    std::vector<std::pair<std::string, std::string>> uploads;
+
+private:
+    App::FTPObserver* m_Observer;
+};
+
+// The entry names of a zip archive as Python's zipfile reads them.
+std::vector<std::string> ZipNames(const std::string& archive)
+{
+    const std::string command = "/usr/bin/python3 -c \"import sys, zipfile; "
+                                "print('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))\" '" +
+                                archive + "' 2>/dev/null";
+    std::vector<std::string> names;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[1024];
+        while (fgets(line, sizeof line, pipe)) {
+            std::string name(line);
+            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+                name.pop_back();
+            if (!name.empty())
+                names.push_back(name);
+        }
+        pclose(pipe);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void MakeDatabase(const std::string& path)
+{
+    sqlite3* connection = nullptr;
+    sqlite3_open(path.c_str(), &connection);
+    sqlite3_exec(connection, "CREATE TABLE lines(name TEXT); INSERT INTO lines VALUES ('1001');", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(connection);
+}
+
+std::vector<std::string> FolderNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class OnlineServicesDialogTest : public TestSupport::FolderTest {
+protected:
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        QtTestSupport::Application();
+        configHome = std::make_unique<TestSupport::ScopedEnvironment>("XDG_CONFIG_HOME", (folder / "config").c_str());
+        project = folder / "survey3d";
+        fs::copy(fs::path(KORVATEL_SOURCE_DIR) / "examples/survey3d", project, fs::copy_options::recursive);
+        MakeDatabase((project / "survey3d.db").string());
+        fs::create_directories(project / "Output/Version_1/sub");
+        TestSupport::WriteFile(project / "Output/Version_1/x.p190", "H0100 P1/90");
+        TestSupport::WriteFile(project / "Output/Version_1/sub/deep.txt", "not packed");
+
+        parms.ProjectName = "survey3d";
+        parms.ProjectFileList = {(project / "survey3d.kvprj").string(), (project / "survey3d.gpf").string()};
+        parms.InputFileList = {"Input/survey_polygon.csv", "Input/missing_exclusions.csv"};
+        parms.DatabasePath = (project / "survey3d.db").string();
+        parms.CompanyName = "Vorn";
+        parms.UploadFolder = (project / "Upload").string();
+        parms.ProjectsFolder = (folder / "Projects").string();
+        parms.OutputFolders = {(project / "Output/Version_1").string()};
+        // The packing must not depend on the working folder.
+        previousFolder = fs::current_path();
+        fs::current_path("/");
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        fs::current_path(previousFolder);
+        configHome.reset();
+        FolderTest::TearDown();
+    }
+
+    void Open(bool configured = true)
+    {
+        dialog = std::make_unique<Gui::TOnlineServicesDialog>(nullptr, parms, [this, configured](App::FTPObserver* o) {
+            auto made = std::make_unique<FakeClient>(o, configured);
+            client = made.get();
+            return std::unique_ptr<App::FTP>(std::move(made));
+        });
+    }
+    std::string Log() const { return dialog->LogFrame->Text(); }
+    std::string Archive(const std::string& name) const { return (project / "Upload" / name).string(); }
+    std::vector<std::string> Zips(int count)
+    {
+        std::vector<std::string> paths;
+        for (int i = 0; i < count; ++i)
+            paths.push_back(Write("part" + std::to_string(i) + ".zip", "zip " + std::to_string(i)));
+        return paths;
+    }
+
+    Gui::FakePrompterScope prompter;
+    std::unique_ptr<TestSupport::ScopedEnvironment> configHome;
+    fs::path project;
+    fs::path previousFolder;
+    Gui::OnlineServicesDialogParms parms;
+    std::unique_ptr<Gui::TOnlineServicesDialog> dialog;
+    FakeClient* client = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OnlineServicesDialogTest, OpensIdleOnTheCompressTab)
+{
+    Open();
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Online Services");
+    EXPECT_EQ(dialog->ModeTabSet->tabText(0).toStdString(), "Compress Project");
+    EXPECT_EQ(dialog->ModeTabSet->tabText(1).toStdString(), "Uncompress Project");
+    EXPECT_FALSE(dialog->CompressPanel->isHidden());
+    EXPECT_TRUE(dialog->UncompressPanel->isHidden());
+    EXPECT_EQ(dialog->CompanyName->text().toStdString(), "Vorn");
+    EXPECT_EQ(dialog->CompanyName->toolTip().toStdString(), "Helps to identify zip files on the server");
+    EXPECT_FALSE(dialog->AbortButton->isEnabled());
+    EXPECT_FALSE(dialog->AutoUpload->isChecked());
+    EXPECT_TRUE(dialog->IncludeDBFile->isChecked());
+    EXPECT_FALSE(dialog->IncludeOutputFiles->isChecked());
+    EXPECT_FALSE(dialog->AutoOpen->isChecked());
+    dialog->ModeTabSet->setCurrentIndex(1);
+    EXPECT_TRUE(dialog->CompressPanel->isHidden());
+    EXPECT_FALSE(dialog->UncompressPanel->isHidden());
+}
+
+TEST_F(OnlineServicesDialogTest, EmptyCompanyNameStopsBeforeAnyFolderExists)
+{
+    Open();
+    dialog->CompanyName->setText("  ");
+    dialog->CompanyName->setText("");
+    dialog->CompressProjectButtonClick();
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Please enter a company name."});
+    EXPECT_FALSE(fs::exists(parms.UploadFolder));
+}
+
+TEST_F(OnlineServicesDialogTest, UploadFolderTakenByAFileStopsBeforePacking)
+{
+    TestSupport::WriteFile(parms.UploadFolder, "a plain file");
+    Open();
+    dialog->CompressProjectButtonClick();
+    EXPECT_EQ(prompter.MessageTexts(),
+              (std::vector<std::string>{"Unable to create directory:\n\n" + parms.UploadFolder,
+                                        "Unable to create upload directory:\n\n" + parms.UploadFolder}));
+    EXPECT_EQ(Log().find("Compressing"), std::string::npos);
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
+TEST_F(OnlineServicesDialogTest, ArchiveHoldsTheProjectItsInputsDatabaseAndOutputFiles)
+{
+    Open();
+    dialog->CompanyName->setText("CON");
+    dialog->IncludeOutputFiles->setChecked(true);
+    dialog->CompressProjectButtonClick();
+    const std::string archive = Archive("_CON__survey3d.zip");
+    ASSERT_TRUE(fs::exists(archive)) << Log();
+    EXPECT_EQ(ZipNames(archive),
+              (std::vector<std::string>{"Input/survey_polygon.csv", "Output/Version_1/x.p190", "survey3d.db",
+                                        "survey3d.gpf", "survey3d.kvprj"}));
+    EXPECT_EQ(FolderNames(project / "Upload"), std::vector<std::string>{"_CON__survey3d.zip"});  // no staging left
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_NE(Log().find("Compressing project file to zip file:\n    " + archive), std::string::npos) << Log();
+    EXPECT_NE(Log().find("Zip file successfully created."), std::string::npos);
+    EXPECT_EQ(dialog->GetCompanyName(), "_CON_");
+
+    // Without the database and the output files.
+    dialog->CompanyName->setText("Vorn");
+    dialog->IncludeDBFile->setChecked(false);
+    dialog->IncludeOutputFiles->setChecked(false);
+    dialog->CompressProjectButtonClick();
+    EXPECT_EQ(ZipNames(Archive("Vorn_survey3d.zip")),
+              (std::vector<std::string>{"Input/survey_polygon.csv", "survey3d.gpf", "survey3d.kvprj"}));
+}
+
+TEST_F(OnlineServicesDialogTest, FailedPackShowsItsErrorAndLeavesNoStagingFolder)
+{
+    Open();
+    fs::create_directories(Archive("Vorn_survey3d.zip"));  // the archive's path is taken by a folder
+    dialog->CompressProjectButtonClick();
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Unable to create zipfile."});
+    EXPECT_NE(Log().find("Unable to create zipfile."), std::string::npos);
+    EXPECT_EQ(FolderNames(project / "Upload"), std::vector<std::string>{"Vorn_survey3d.zip"});
+    EXPECT_FALSE(dialog->IsBusy());
+    EXPECT_TRUE(dialog->CloseButton->isEnabled());
+
+    // A database that cannot be copied.
+    fs::remove_all(Archive("Vorn_survey3d.zip"));
+    prompter.messages.clear();
+    TestSupport::WriteFile(parms.DatabasePath, std::string("SQLite format 3\0", 16) + std::string(2000, '\x7f'));
+    dialog->CompressProjectButtonClick();
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Cannot copy file: " + parms.DatabasePath});
+    EXPECT_TRUE(FolderNames(project / "Upload").empty());
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
+TEST_F(OnlineServicesDialogTest, AutoUploadSendsTheNewArchive)
+{
+    Open();
+    dialog->AutoUpload->setChecked(true);
+    dialog->CompressProjectButtonClick();
+    ASSERT_EQ(client->uploads.size(), 1u);
+    EXPECT_EQ(client->uploads[0], std::make_pair(Archive("Vorn_survey3d.zip"), std::string("Vorn_survey3d.zip")));
+    EXPECT_TRUE(dialog->IsBusy());
+    EXPECT_TRUE(dialog->AbortButton->isEnabled());
+    client->Finish(App::ftpSuccess);
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
+TEST_F(OnlineServicesDialogTest, ThreeQueuedFilesShowOverallProgressAndOneClosingBox)
+{
+    {
+        App::Settings settings;
+        settings.settings.SupportEmail = "support@example.org";
+    }
+    Open();
+    const std::vector<std::string> files = Zips(3);
+    prompter.openAnswers.push_back(files);
+    dialog->UploadFilesButtonClick();
+    ASSERT_EQ(prompter.openChoosers.size(), 1u);
+    EXPECT_EQ(prompter.openChoosers[0].Title, "Upload Zip Files");
+    EXPECT_TRUE(prompter.openChoosers[0].MultiSelect);
+    EXPECT_EQ(prompter.openChoosers[0].DefaultFolder, parms.UploadFolder);
+
+    std::vector<int> overall;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(client->uploads.size(), size_t(i + 1));
+        EXPECT_EQ(client->uploads[i].second, "part" + std::to_string(i) + ".zip");
+        for (int percent : {0, 50, 100}) {
+            client->Progress(percent);
+            overall.push_back(dialog->ProgressBar->value());
+        }
+        EXPECT_TRUE(prompter.messages.empty());
+        client->Finish(App::ftpSuccess);
+    }
+    EXPECT_EQ(overall, (std::vector<int>{0, 16, 33, 33, 49, 66, 66, 82, 99}));
+    EXPECT_EQ(prompter.MessageTexts(),
+              std::vector<std::string>{"Please email support@example.org to advise of the file upload.\n\nInclude "
+                                       "brief details of the issue and the name of the project."});
+    EXPECT_FALSE(dialog->IsBusy());
+    const std::string log = Log();
+    EXPECT_NE(log.find("Uploading file:\n    " + files[0] + "\nto:\n    part0.zip"), std::string::npos) << log;
+    EXPECT_NE(log.find("Upload complete."), std::string::npos);
+    // Each file's progress lines replaced one another.
+    EXPECT_EQ(log.find("Progress: 0%"), std::string::npos) << log;
+    EXPECT_NE(log.find("Progress: 99%"), std::string::npos);
+}
+
+TEST_F(OnlineServicesDialogTest, ClosingBoxWithoutSupportAddressNamesTechnicalSupport)
+{
+    EXPECT_EQ(Gui::UploadClosingText(""),
+              "Please email technical support to advise of the file upload.\n\nInclude brief details of the issue and "
+              "the name of the project.");
+}
+
+TEST_F(OnlineServicesDialogTest, AbortLogsAndShowsNoBox)
+{
+    Open();
+    prompter.openAnswers.push_back(Zips(2));
+    dialog->UploadFilesButtonClick();
+    client->Progress(40);
+    EXPECT_FALSE(dialog->CloseButton->isEnabled());
+    dialog->show();
+    dialog->reject();  // refused while busy
+    EXPECT_TRUE(dialog->isVisible());
+
+    prompter.messageAnswers.push_back(Gui::ResultYes);
+    dialog->AbortButtonClick();
+    client->Finish(App::ftpDisconnected);
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Abort file transfer?"});
+    EXPECT_NE(Log().find("User aborted upload."), std::string::npos);
+    EXPECT_EQ(client->uploads.size(), 1u);
+    EXPECT_FALSE(dialog->IsBusy());
+    EXPECT_TRUE(dialog->CloseButton->isEnabled());
+}
+
+TEST_F(OnlineServicesDialogTest, FailedUploadStopsTheQueueWithItsError)
+{
+    Open();
+    prompter.openAnswers.push_back(Zips(2));
+    dialog->UploadFilesButtonClick();
+    client->Finish(App::ftpFailed, "Error 9: Access denied\nby the server");
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Upload failed: Error 9: Access denied by the server"});
+    EXPECT_NE(Log().find("Upload failed: Error 9: Access denied by the server"), std::string::npos);
+    EXPECT_EQ(client->uploads.size(), 1u);
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
+TEST_F(OnlineServicesDialogTest, UnconfiguredServerStopsBeforeConnecting)
+{
+    Open(false);
+    prompter.openAnswers.push_back(Zips(1));
+    dialog->UploadFilesButtonClick();
+    EXPECT_EQ(prompter.MessageTexts(),
+              std::vector<std::string>{
+                  "The upload server is not configured.\n\nSet UploadHost, UploadUser and UploadHostKey in section "
+                  "ONLINE of:\n\n" +
+                  (folder / "config/korvatel/korvatel.ini").string()});
+    EXPECT_TRUE(client->uploads.empty());
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
+TEST_F(OnlineServicesDialogTest, ChosenTargetFolderIsKeptWhenTheArchiveIsChosenAfterIt)
+{
+    Open();
+    prompter.openAnswers.push_back({"/somewhere/Vorn_survey3d.zip"});
+    dialog->SelectCompressedProjectButtonClick();
+    EXPECT_EQ(prompter.openChoosers.back().Title, "Select Compressed Project File");
+    EXPECT_EQ(dialog->TargetDir->text().toStdString(), parms.ProjectsFolder + "/Vorn_survey3d");
+
+    prompter.folderAnswers.push_back(std::string("/chosen/target"));
+    dialog->SelectTargetDirButtonClick();
+    EXPECT_EQ(prompter.folderChoosers.back().title, "Select Target Folder");
+    prompter.openAnswers.push_back({"/elsewhere/Other.zip"});
+    dialog->SelectCompressedProjectButtonClick();
+    EXPECT_EQ(dialog->CompressedProject->text().toStdString(), "/elsewhere/Other.zip");
+    EXPECT_EQ(dialog->TargetDir->text().toStdString(), "/chosen/target");
+}
+
+TEST_F(OnlineServicesDialogTest, UnpackedProjectPointsAtItsUnpackedInputsAndIsOpened)
+{
+    Open();
+    dialog->CompressProjectButtonClick();
+    const std::string archive = Archive("Vorn_survey3d.zip");
+    const std::string target = (folder / "Projects/Unpacked").string();
+    dialog->CompressedProject->setText(QString::fromStdString(archive));
+    dialog->TargetDir->setText(QString::fromStdString(target));
+    dialog->AutoOpen->setChecked(true);
+    dialog->UncompressButtonClick();
+
+    const std::string project = target + "/survey3d.kvprj";
+    std::string toOpen;
+    EXPECT_TRUE(dialog->GetProjectToOpen(toOpen));
+    EXPECT_EQ(toOpen, project);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_NE(Log().find("Extracted file: Input/survey_polygon.csv"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("Opening project file:\n    " + project), std::string::npos);
+
+    Domain::KorvatelProjectManager manager;
+    Domain::KorvatelProject unpacked;
+    ASSERT_TRUE(manager.ReadProject(project, unpacked)) << manager.GetErrorText();
+    const std::string input =
+        Domain::ResolveInputPath(target, unpacked.geometry.polyfile_parms.data_file_path);
+    EXPECT_TRUE(fs::equivalent(input, target + "/Input/survey_polygon.csv")) << input;
+
+    // Unpacking again asks before overwriting.
+    prompter.messages.clear();
+    prompter.messageAnswers.push_back(Gui::ResultNo);
+    dialog->UncompressButtonClick();
+    EXPECT_EQ(prompter.MessageTexts(),
+              std::vector<std::string>{"The target folder already holds 4 of the archive's files.\n\nOverwrite them?"});
+    EXPECT_TRUE(dialog->GetProjectToOpen(toOpen));  // the kept project
+}
+
+TEST_F(OnlineServicesDialogTest, ArchiveWithoutProjectOnlyExtractsOrWarnsWithAutoOpen)
+{
+    const std::string archive = (folder / "loose.zip").string();
+    const std::string command = "/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); "
+                                "z.writestr('notes.txt', 'n'); z.writestr('../escape.txt', 'x'); z.close()\" '" +
+                                archive + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Open();
+    const std::string target = (folder / "Projects/Loose").string();
+    dialog->CompressedProject->setText(QString::fromStdString(archive));
+    dialog->TargetDir->setText(QString::fromStdString(target));
+    dialog->UncompressButtonClick();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_NE(Log().find("Extracted file: notes.txt"), std::string::npos) << Log();
+    EXPECT_FALSE(fs::exists(folder / "Projects/escape.txt"));
+    EXPECT_EQ(FolderNames(target), std::vector<std::string>{"notes.txt"});
+    std::string toOpen;
+    EXPECT_FALSE(dialog->GetProjectToOpen(toOpen));
+
+    dialog->AutoOpen->setChecked(true);
+    prompter.messageAnswers.push_back(Gui::ResultYes);
+    dialog->UncompressButtonClick();
+    EXPECT_EQ(prompter.MessageTexts().back(),
+              "Unable to find project file from contents of zip, project will not be opened.");
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+}
