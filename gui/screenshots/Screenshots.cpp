@@ -32,6 +32,7 @@
 #include "gui/main/online/ImportP6Options.h"
 #include "gui/main/online/qt/ImportP6Form.h"
 #include "gui/main/dialogs/qt/LogView.h"
+#include "gui/main/online/qt/OnlineServicesDialog.h"
 #include "gui/main/online/qt/WebUpdateForm.h"
 #include "gui/main/setup/GraphicsFilesList.h"
 #include "gui/main/setup/qt/TExternalDataForm.h"
@@ -57,6 +58,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QDir>
+
+#include <filesystem>
 #include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
@@ -365,6 +368,28 @@ private:
     std::unique_ptr<Gui::PlotTreeViewMediator> mediator;
 };
 
+// The online services dialog after packing a copy of the 3D example.
+std::unique_ptr<QWidget> PackedOnlineServices()
+{
+    const char* given = std::getenv("KORVATEL_SCREENSHOT_PROJECT");
+    const std::filesystem::path source = given != nullptr
+        ? std::filesystem::path(given).parent_path()
+        : std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples/survey3d";
+    const std::filesystem::path project = ScratchPath("online/survey3d");
+    std::filesystem::create_directories(project.parent_path());
+    std::filesystem::copy(source, project, std::filesystem::copy_options::recursive);
+    Gui::OnlineServicesDialogParms parms;
+    parms.ProjectName = "survey3d";
+    parms.ProjectFileList = {(project / "survey3d.kvprj").string(), (project / "survey3d.gpf").string()};
+    parms.InputFileList = {"Input/survey_polygon.csv"};
+    parms.CompanyName = "Vorn";
+    parms.UploadFolder = (project / "Upload").string();
+    parms.ProjectsFolder = ScratchPath("online");
+    auto dialog = std::make_unique<Gui::TOnlineServicesDialog>(nullptr, parms);
+    dialog->CompressProjectButtonClick();
+    return dialog;
+}
+
 const std::vector<Screenshot>& Screenshots()
 {
     static const std::vector<Screenshot> screenshots = {
@@ -587,6 +612,7 @@ const std::vector<Screenshot>& Screenshots()
              dialog->setOption(QFileDialog::DontUseNativeDialog, true);
              return std::unique_ptr<QWidget>(std::move(dialog));
          }},
+        {"online-services", [] { return PackedOnlineServices(); }},
     };
     return screenshots;
 }
