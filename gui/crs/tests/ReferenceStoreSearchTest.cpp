@@ -9,22 +9,20 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/tests/StoreTestSupport.h"
 #include "gui/crs/EntitySearch.h"
+#include "gui/crs/tests/BuiltReferenceStore.h"
 
 namespace {
 
 using namespace Domain::EPSG;
 
-constexpr const char* BuiltStore = KORVATEL_BINARY_DIR "/epsg/epsg_v10.db";
-
 class ReferenceStoreSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(BuiltStore))
-            GTEST_SKIP() << "no reference store at " << BuiltStore;
+        SKIP_WITHOUT_BUILT_REFERENCE_STORE();
         // A copy: the recent codes file sits beside the store.
-        std::filesystem::copy_file(BuiltStore, folder.File("epsg_v10.db"));
-        reference = EPSG_DB::OpenReference(folder.File("epsg_v10.db"), folder.Path());
+        std::filesystem::copy_file(BuiltReferenceStore::Path(), folder.File("epsg_v10.db"));
+        reference = BuiltReferenceStore::Open(folder.Path(), folder.File("epsg_v10.db"));
         ASSERT_FALSE(reference->HasError()) << reference->GetErrorText();
     }
 

@@ -19,6 +19,7 @@
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
 #include "gui/crs/qt/tests/TestForms.h"
+#include "gui/crs/tests/BuiltReferenceStore.h"
 
 namespace {
 
@@ -527,6 +528,39 @@ TEST_F(DBFormTest, EmbeddedFormsPutTheirContentInThePanelAndHideTheirDetailContr
     EXPECT_FALSE(form->DetailsEnabled());
     EXPECT_FALSE(static_cast<TestEllipsoidForm*>(form)->detailBtn->isVisibleTo(&panel));
     EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DBFormReferenceStore, AReferenceStoreFormIsReadOnlyWhateverTheCode)
+{
+    QtTestSupport::Application();
+    SKIP_WITHOUT_BUILT_REFERENCE_STORE();
+    StoreTest::TempFolder folder;
+    std::unique_ptr<EPSG_DB> reference = BuiltReferenceStore::Open(folder.Path());
+    ASSERT_FALSE(reference->HasError());
+    Gui::FakePrompterScope prompter;
+    TestFormCreators creators;
+    for (std::int32_t code : {7030, 7001}) {
+        QPointer<TestEllipsoidForm> form = new TestEllipsoidForm(nullptr, reference.get(), 10, 10, code);
+        ASSERT_TRUE(form->HasEntity()) << code;
+        EXPECT_FALSE(form->IsEditable());
+        form->SetReadOnly(false);
+        EXPECT_FALSE(form->IsEditable()) << "the store decides, not the code";
+        EXPECT_TRUE(form->semiMajor->isReadOnly());
+        EXPECT_FALSE(form->saveBtn->isEnabled());
+        EXPECT_FALSE(form->newBtn->isEnabled());
+        form->GetIDFrame()->GetName()->setText("Edited");
+        EXPECT_TRUE(form->CanClose());
+        EXPECT_TRUE(prompter.messages.empty());
+        delete form;
+    }
+    EXPECT_TRUE(Gui::DBFormFactory::ShowFormAt(EntityType::CoordRefSys, nullptr, 4326, 10, 10, reference.get()));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* form = dynamic_cast<TestCRSForm*>(widget))
+            delete form;
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// The parameter grid of an operation or method form: one row per parameter of
+// the method under the header row "Type", "Value / File", "Units". Values are
+// typed in the middle column; the unit is chosen from every unit of the store
+// in a combo editor. The popup opens the parameter's or the unit's form.
+//
+// It follows the store for its lifetime: it forgets the store when it closes
+// and looks its method up again when every record may have changed.
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "domain/epsg/entities/EntityRecords.h"
+#include "domain/epsg/store/EPSG_DB_Observer.h"
+
+class QMenu;
+class QObject;
+class QTableWidget;
+
+namespace Domain::EPSG {
+class CoordOpMethod;
+class EPSG_DB;
+}
+
+namespace Gui {
+
+class UnitCellDelegate;
+
+class ParmGridMediator : public Domain::EPSG::EPSG_DB_Observer {
+public:
+    static constexpr int TypeColumn = 0;
+    static constexpr int ValueColumn = 1;
+    static constexpr int UnitsColumn = 2;
+
+    ParmGridMediator(QTableWidget* grid, Domain::EPSG::EPSG_DB* store);
+    ~ParmGridMediator();
+    ParmGridMediator(const ParmGridMediator&) = delete;
+    ParmGridMediator& operator=(const ParmGridMediator&) = delete;
+
+    void SetStore(Domain::EPSG::EPSG_DB* store);
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly; }
+
+    // The header row and one empty row; no method.
+    void ShowEmpty();
+    // One row per parameter of the method with its default unit; ShowEmpty without one.
+    void ShowMethod(std::int32_t methodCode);
+    // The method's rows with the operation's values and units; ShowEmpty without the operation.
+    void ShowOperation(std::int32_t opCode);
+    // Per parameter code its value text and unit code; empty without a method.
+    Domain::EPSG::ParmOptionsMap GetParmOptions() const;
+
+    // Only the value and unit cells of data rows, and only when not read-only.
+    bool CanEdit(int row, int column) const;
+    // The unit code of a data row (from 1); 0 for none.
+    std::int32_t GetUnitCode(int row) const;
+    // A unit chosen in the row's editor.
+    void SetUnitCode(int row, std::int32_t unitCode);
+    const Domain::EPSG::CoordOpMethod* GetMethod() const { return method; }
+
+    // The popup's actions for the current row: nothing without a method, its
+    // parameters or (for the unit) a unit code.
+    void ShowParameterDetails();
+    void ShowUnitDetails();
+    QMenu* GetPopupMenu() const { return popupMenu.get(); }
+    QTableWidget* GetGrid() const { return grid; }
+
+    void EntitiesChanged(Domain::EPSG::EntityType type) override;
+    void AllEntitiesChanged() override;
+    void StoreClosing() override;
+
+private:
+    void SetCell(int row, int column, const std::string& text);
+    std::string CellText(int row, int column) const;
+    void ApplyEditFlags();
+    std::int32_t CurrentDataRow() const;
+
+    QPointer<QTableWidget> grid;
+    Domain::EPSG::EPSG_DB* store = nullptr;  // not owned; null once it closed
+    // Connections to the grid end with the mediator.
+    std::unique_ptr<QObject> connections;
+    std::unique_ptr<QMenu> popupMenu;
+    UnitCellDelegate* unitDelegate = nullptr;  // the grid's child
+    std::vector<std::int32_t> unitCodes;  // per data row
+    const Domain::EPSG::CoordOpMethod* method = nullptr;  // the store's
+    std::int32_t methodCode = 0;
+    bool readOnly = false;
+};
+
+}  // namespace Gui

@@ -1,0 +1,260 @@
+// The parameter grid over a small user store, and over the reference store
+// that the test run builds (skipped when it is absent).
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+
+#include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/crs/qt/DBFormFactory.h"
+#include "gui/crs/qt/ParmGridMediator.h"
+#include "gui/crs/tests/BuiltReferenceStore.h"
+#include "gui/crs/tests/EntitySearchTestStore.h"
+
+namespace {
+
+using namespace Domain::EPSG;
+using Gui::ParmGridMediator;
+
+struct Row {
+    std::string type;
+    std::string value;
+    std::string units;
+    std::int32_t unitCode;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row)
+{
+    return out << row.type << " | " << row.value << " | " << row.units << " | " << row.unitCode;
+}
+
+const std::vector<std::string> UTMParameterNames = {"Latitude of natural origin", "Longitude of natural origin",
+                                                    "Scale factor at natural origin", "False easting",
+                                                    "False northing"};
+
+class ParmGridMediatorTest : public QtTestSupport::ApplicationTest {
+protected:
+    void SetUp() override
+    {
+        store = SearchTestStore::Make(folder);
+        grid.resize(320, 200);
+        mediator = std::make_unique<ParmGridMediator>(&grid, store.get());
+    }
+
+    std::string Cell(int row, int column) const
+    {
+        const QTableWidgetItem* item = grid.item(row, column);
+        return item ? item->text().toStdString() : std::string();
+    }
+    std::vector<Row> DataRows() const
+    {
+        std::vector<Row> rows;
+        for (int row = 1; row < grid.rowCount(); ++row)
+            rows.push_back({Cell(row, 0), Cell(row, 1), Cell(row, 2), mediator->GetUnitCode(row)});
+        return rows;
+    }
+    // The operation's own units, or the parameters' default units (angles in DMSH).
+    static std::vector<Row> UTMRows(const std::vector<std::string>& values, bool defaultUnits = false)
+    {
+        const std::pair<std::string, std::int32_t> angle =
+            defaultUnits ? std::pair<std::string, std::int32_t>{"degree minute second hemisphere", 9108}
+                         : std::pair<std::string, std::int32_t>{"degree", 9102};
+        const std::vector<std::pair<std::string, std::int32_t>> units = {
+            angle, angle, {"unity", 9201}, {"metre", 9001}, {"metre", 9001}};
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < units.size(); ++i)
+            rows.push_back({UTMParameterNames[i], values[i], units[i].first, units[i].second});
+        return rows;
+    }
+
+    EPSGTestStores::TempFolder folder;
+    std::unique_ptr<EPSG_DB> store;
+    QTableWidget grid;
+    std::unique_ptr<ParmGridMediator> mediator;
+};
+
+TEST_F(ParmGridMediatorTest, TheHeaderRowNamesTheThreeColumnsOfEqualWidth)
+{
+    ASSERT_EQ(grid.columnCount(), 3);
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(Cell(0, 0), "Type");
+    EXPECT_EQ(Cell(0, 1), "Value / File");
+    EXPECT_EQ(Cell(0, 2), "Units");
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(grid.columnWidth(column), 100) << column;
+    EXPECT_EQ(DataRows(), (std::vector<Row>{{"", "", "", 0}}));
+    QStringList items;
+    for (QAction* action : mediator->GetPopupMenu()->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList{"Parameter Type Details", "Unit of Measure Details"}));
+}
+
+TEST_F(ParmGridMediatorTest, AMethodShowsItsParametersWithTheirDefaultUnits)
+{
+    mediator->ShowMethod(9807);
+    EXPECT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(DataRows(), UTMRows({"", "", "", "", ""}, true));
+    EXPECT_EQ(Cell(0, 1), "Value / File");
+}
+
+TEST_F(ParmGridMediatorTest, AnOperationShowsItsValuesAndUnitsAndGivesThemBack)
+{
+    mediator->ShowOperation(16031);
+    EXPECT_EQ(DataRows(), UTMRows({"0", "3", "0.9996", "500000", "0"}));
+    const ParmOptionsMap options = mediator->GetParmOptions();
+    ASSERT_EQ(options.size(), 5u);
+    const std::vector<std::pair<std::int32_t, std::pair<std::string, std::int32_t>>> expected = {
+        {8801, {"0", 9102}}, {8802, {"3", 9102}}, {8805, {"0.9996", 9201}}, {8806, {"500000", 9001}},
+        {8807, {"0", 9001}}};
+    for (const auto& [code, value] : expected) {
+        ASSERT_EQ(options.count(code), 1u) << code;
+        EXPECT_EQ(options.at(code).value, value.first) << code;
+        EXPECT_EQ(options.at(code).uomCode, value.second) << code;
+    }
+    grid.item(4, 1)->setText("400000");
+    EXPECT_EQ(mediator->GetParmOptions().at(8806).value, "400000");
+}
+
+TEST_F(ParmGridMediatorTest, AValueWithoutAUnitLeavesTheUnitEmpty)
+{
+    EPSGTestStores::StoreBuilder().AddOperation(*store, 33200, "No units", 0, 9807, 0, 0,
+                                                {{8801, 1.0, 0}, {8802, 2.0, 9102}});
+    mediator->ShowOperation(33200);
+    const std::vector<Row> rows = DataRows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], (Row{UTMParameterNames[0], "1", "", 0}));
+    EXPECT_EQ(rows[1], (Row{UTMParameterNames[1], "2", "degree", 9102}));
+    EXPECT_EQ(rows[2], (Row{UTMParameterNames[2], "", "unity", 9201})) << "a parameter without value keeps its default";
+}
+
+TEST_F(ParmGridMediatorTest, AMissingMethodOrOperationShowsOneEmptyRow)
+{
+    for (const auto& show : std::vector<std::function<void()>>{[&] { mediator->ShowMethod(1234); },
+                                                               [&] { mediator->ShowOperation(99999); },
+                                                               [&] { mediator->ShowEmpty(); }}) {
+        mediator->ShowOperation(16031);
+        show();
+        EXPECT_EQ(grid.rowCount(), 2);
+        EXPECT_EQ(DataRows(), (std::vector<Row>{{"", "", "", 0}}));
+        EXPECT_TRUE(mediator->GetParmOptions().empty());
+    }
+}
+
+TEST_F(ParmGridMediatorTest, OnlyValueAndUnitCellsOfDataRowsAreEditableAndNoneWhenReadOnly)
+{
+    mediator->ShowOperation(16031);
+    for (bool readOnly : {false, true}) {
+        mediator->SetReadOnly(readOnly);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const bool editable = !readOnly && row > 0 && column > 0;
+                EXPECT_EQ(mediator->CanEdit(row, column), editable) << row << "," << column;
+                EXPECT_EQ(grid.item(row, column)->flags().testFlag(Qt::ItemIsEditable), editable)
+                    << row << "," << column;
+            }
+        }
+    }
+    mediator->SetReadOnly(true);
+    mediator->ShowMethod(9807);
+    EXPECT_FALSE(grid.item(1, 1)->flags().testFlag(Qt::ItemIsEditable)) << "a new method keeps the grid read-only";
+}
+
+TEST_F(ParmGridMediatorTest, ChoosingAUnitSetsThatRowsUnitCode)
+{
+    mediator->ShowOperation(16031);
+    grid.show();
+    grid.setCurrentCell(4, 2);
+    grid.editItem(grid.item(4, 2));
+    auto* editor = grid.findChild<QComboBox*>("UnitEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->currentText(), "metre") << "the editor starts on the row's unit";
+    int footRow = -1;
+    for (int row = 0; row < editor->count(); ++row)
+        if (editor->model()->index(row, 0).data().toString() == "9002")
+            footRow = row;
+    ASSERT_GE(footRow, 0) << "every unit of the store is offered";
+    EXPECT_EQ(editor->count(), store->GetConnection()->ExecuteScalar("select count(*) from epsg_unitofmeasure"));
+    editor->setCurrentIndex(footRow);
+    EXPECT_EQ(mediator->GetUnitCode(4), 9002);
+    EXPECT_EQ(mediator->GetUnitCode(5), 9001);
+    EXPECT_EQ(mediator->GetParmOptions().at(8806).uomCode, 9002);
+}
+
+TEST_F(ParmGridMediatorTest, ThePopupOpensNothingWithoutAMethodParametersOrUnitCode)
+{
+    std::vector<std::pair<EntityType, std::int32_t>> opened;
+    const auto recorder = [&opened](EntityType type) {
+        return [&opened, type](QWidget*, EPSG_DB*, int, int, std::int32_t code) -> Gui::DBForm* {
+            opened.emplace_back(type, code);
+            return nullptr;
+        };
+    };
+    Gui::ScopedFormCreator parameters(EntityType::CoordOpParm, recorder(EntityType::CoordOpParm));
+    Gui::ScopedFormCreator units(EntityType::UOM, recorder(EntityType::UOM));
+    grid.setCurrentCell(1, 1);
+    mediator->ShowParameterDetails();
+    mediator->ShowUnitDetails();
+    EXPECT_TRUE(opened.empty()) << "no method";
+    mediator->ShowMethod(9659);
+    grid.setCurrentCell(1, 1);
+    mediator->ShowParameterDetails();
+    EXPECT_TRUE(opened.empty()) << "a method without parameters";
+
+    EPSGTestStores::StoreBuilder().AddOperation(*store, 33200, "No units", 0, 9807, 0, 0, {{8801, 1.0, 0}});
+    mediator->ShowOperation(33200);
+    grid.setCurrentCell(1, 1);
+    mediator->ShowUnitDetails();
+    EXPECT_TRUE(opened.empty()) << "a row without a unit code";
+    mediator->ShowParameterDetails();
+    grid.setCurrentCell(3, 2);
+    mediator->GetPopupMenu()->actions()[1]->trigger();
+    grid.setCurrentCell(0, 2);
+    mediator->ShowUnitDetails();
+    EXPECT_EQ(opened, (std::vector<std::pair<EntityType, std::int32_t>>{{EntityType::CoordOpParm, 8801},
+                                                                          {EntityType::UOM, 9201}}));
+}
+
+TEST_F(ParmGridMediatorTest, AClosingStoreIsForgotten)
+{
+    mediator->ShowMethod(9807);
+    store->ClearCaches();
+    EXPECT_EQ(mediator->GetParmOptions().size(), 5u) << "the method is looked up again after the caches went";
+    store.reset();
+    EXPECT_EQ(mediator->GetMethod(), nullptr);
+    mediator->ShowOperation(16031);
+    EXPECT_EQ(grid.rowCount(), 2);
+    mediator.reset();
+}
+
+TEST(ParmGridReferenceStore, UTMZone31NShowsItsValuesInTheirUnits)
+{
+    QtTestSupport::Application();
+    SKIP_WITHOUT_BUILT_REFERENCE_STORE();
+    StoreTest::TempFolder folder;
+    std::unique_ptr<EPSG_DB> reference = BuiltReferenceStore::Open(folder.Path());
+    ASSERT_FALSE(reference->HasError());
+    QTableWidget grid;
+    grid.resize(620, 200);
+    ParmGridMediator mediator(&grid, reference.get());
+    EXPECT_EQ(grid.columnWidth(0), 200);
+    mediator.ShowMethod(9807);
+    ASSERT_EQ(grid.rowCount(), 6);
+    mediator.ShowOperation(16031);
+    const ParmOptionsMap options = mediator.GetParmOptions();
+    ASSERT_EQ(options.size(), 5u);
+    EXPECT_EQ(options.at(8802).value, "3");
+    EXPECT_EQ(options.at(8805).value, "0.9996");
+    EXPECT_EQ(options.at(8805).uomCode, 9201);
+    EXPECT_EQ(options.at(8806).value, "500000");
+    EXPECT_EQ(options.at(8806).uomCode, 9001);
+    EXPECT_EQ(grid.item(5, 0)->text(), "False northing");
+    mediator.SetReadOnly(true);
+    EXPECT_FALSE(mediator.CanEdit(1, 1));
+}
+
+}  // namespace
