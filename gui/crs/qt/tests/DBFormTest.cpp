@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "domain/epsg/crs/CRSManager.h"
+#include "domain/epsg/crs/tests/EPSGTestStores.h"
+#include "domain/epsg/entities/Datum.h"
 #include "domain/epsg/entities/Extents.h"
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/EPSGTables.h"
@@ -512,6 +515,96 @@ TEST_F(DBFormTest, NewEllipsoidAndItsCopyAreStored)
     EXPECT_EQ(copy->semi_major_axis, 6378137.0);
     EXPECT_EQ(copy->metadata.dataSource, "USER");
     EXPECT_EQ(OpenedFrom<TestEllipsoidForm>(form).size(), 1u);
+    delete form;
+}
+
+TEST_F(DBFormTest, OperationAndDatumCopiesKeepTheirValuesAndGetTheirOwnUsage)
+{
+    EPSGTestStores::StoreBuilder builder;
+    builder.AddED50(*store);
+    CoordOp* source = builder.AddOperation(*store, 16031, "UTM zone 31N", 0, 9807, 0, 0,
+                                           EPSGTestStores::UTMParameters(3.0));
+    CRSManager manager;
+    ASSERT_TRUE(manager.CreateUsage(*store, Tables::CoordOp, 16031, EntitySource(1262, store.get()), "Conversion."));
+    ASSERT_TRUE(manager.CreateUsage(*store, Tables::Datum, 6230, EntitySource(1262, store.get()), "Geodesy."));
+    store->ClearCaches();
+    source = store->GetCoordOpDAO()->Get(16031);
+    QPointer<TestCRSForm> form = OpenCRSForm(33001);
+
+    const CoordOp* operation = form->CopyCoordOp(store->GetCoordOpDAO(), source);
+    ASSERT_NE(operation, nullptr);
+    const std::int32_t operationCode = operation->coord_op_code;
+    EXPECT_GE(operationCode, 33000);
+    Datum* datum = form->CopyDatum(store->GetDatumDAO(), store->GetDatumDAO()->Get(6230));
+    ASSERT_NE(datum, nullptr);
+    const std::int32_t datumCode = datum->datum_code;
+    EXPECT_EQ(form->CopyDatum(store->GetDatumDAO(), nullptr), nullptr);
+
+    store->ClearCaches();
+    const CoordOp* copy = store->GetCoordOpDAO()->Get(operationCode);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->coord_op_name, "UTM zone 31N");
+    EXPECT_EQ(copy->coord_op_method_code, 9807);
+    ASSERT_EQ(copy->GetParameterValues().size(), 5u);
+    EXPECT_EQ(copy->GetParameterValues()[1]->parameter_value, 3.0);
+    EXPECT_EQ(copy->GetParameterValues()[2]->uom_code, 9201);
+    EXPECT_EQ(store->GetCoordOpDAO()->Get(16031)->GetParameterValues().size(), 5u) << "the source keeps its values";
+    ASSERT_NE(copy->GetExtent(), nullptr);
+    EXPECT_EQ(copy->GetExtent()->extent_code, 1262);
+    EXPECT_EQ(copy->GetScopeText(), "Conversion.");
+    const Datum* datumCopy = store->GetDatumDAO()->Get(datumCode);
+    ASSERT_NE(datumCopy, nullptr);
+    EXPECT_EQ(datumCopy->datum_name, "European Datum 1950");
+    EXPECT_EQ(datumCopy->ellipsoid_code, 7022);
+    ASSERT_NE(datumCopy->GetExtent(), nullptr);
+    EXPECT_EQ(datumCopy->GetExtent()->extent_code, 1262);
+    EXPECT_EQ(datumCopy->metadata.dataSource, "USER");
+    delete form;
+}
+
+TEST_F(DBFormTest, NewOperationTakesTheGivenTypeAndOpensItsForm)
+{
+    std::vector<std::int32_t> opened;
+    Gui::ScopedFormCreator operations(EntityType::CoordOp,
+                                      [&opened](QWidget*, EPSG_DB*, int, int, std::int32_t code) -> Gui::DBForm* {
+                                          opened.push_back(code);
+                                          return nullptr;
+                                      });
+    QPointer<TestCRSForm> form = OpenCRSForm(33001);
+    form->NewCoordOp(2);
+    ASSERT_EQ(opened.size(), 1u);
+    const CoordOp* created = store->GetCoordOpDAO()->Get(opened[0]);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->coord_op_type, 2);
+    EXPECT_EQ(created->metadata.dataSource, "USER");
+    form->NewCoordOpCopy(nullptr);
+    EXPECT_EQ(prompter.MessageTexts(), (std::vector<std::string>{"UNABLE TO SAVE DATA"})) << "nothing to copy";
+    EXPECT_EQ(opened.size(), 1u);
+    delete form;
+}
+
+TEST_F(DBFormTest, ANewRecordTheStoreRefusesSaysUnableToSave)
+{
+    store->GetConnection()->Execute("create trigger refuse_new before insert on epsg_ellipsoid "
+                                    "begin select raise(abort, 'refused'); end");
+    QPointer<TestEllipsoidForm> form = OpenEllipsoidForm(7030);
+    form->newBtn->click();
+    form->copyBtn->click();
+    EXPECT_EQ(prompter.MessageTexts(), (std::vector<std::string>{"UNABLE TO SAVE DATA", "UNABLE TO SAVE DATA"}));
+    EXPECT_TRUE(OpenedFrom<TestEllipsoidForm>(form).empty());
+    EXPECT_EQ(store->GetEllipsoidDAO()->GetLastUserCode(), 0);
+    EXPECT_EQ(store->GetTransactionDepth(), 0);
+    delete form;
+}
+
+TEST_F(DBFormTest, TopZeroCentresTheFormAndItCannotShrinkBelowItsLayout)
+{
+    auto* form = new TestEllipsoidForm(nullptr, store.get(), 0, 0, 7030);
+    form->show();
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_LE(std::abs(form->frameGeometry().center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(form->frameGeometry().center().y() - screen.center().y()), 1);
+    EXPECT_EQ(form->minimumSize(), form->sizeHint());
     delete form;
 }
 
