@@ -239,13 +239,7 @@ Gui::ImportP6Options& ExampleP6Options()
             Domain::P6Importer importer(entry->path().string());
             if (!importer.Import())
                 break;
-            filled.HasBinGridParameters = importer.HasBinGridParameters();
-            filled.HasBinGridExtent = importer.HasBinGridExtent();
-            filled.ImportedDefinition.methodCode = importer.GetBinGridMethod();
-            filled.ImportedDefinition.parms = importer.GetBinGridParameters();
-            filled.ImportedDefinition.maxI = importer.GetBinGridExtent().IMax;
-            filled.ImportedDefinition.maxJ = importer.GetBinGridExtent().JMax;
-            filled.Perimeters = importer.GetSurveyPerimeters();
+            Gui::FillImportP6Options(filled, importer);
             filled.CurrentDefinition = filled.ImportedDefinition;
             return filled;
         }

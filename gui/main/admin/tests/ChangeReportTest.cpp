@@ -3,6 +3,7 @@
 // cut values and dates.
 
 #include "gui/main/admin/ChangeReport.h"
+#include "gui/main/admin/tests/ChangeRows.h"
 
 #include "app/DateTime.h"
 #include "app/tests/TestSupport.h"
@@ -19,19 +20,8 @@
 
 namespace {
 
+using ChangeRows::Change;
 using Domain::ProjectParmChange;
-
-ProjectParmChange Change(int version, Domain::ProjectSection section, const std::string& name,
-                         const std::string& oldValue, const std::string& newValue, const std::string& user,
-                         App::TDateTime time)
-{
-    ProjectParmChange change(name, oldValue, newValue);
-    change.version = version;
-    change.project_section = static_cast<int>(section);
-    change.username = user;
-    change.dt = time;
-    return change;
-}
 
 std::string Printed(const std::vector<std::string>& t)
 {

@@ -276,6 +276,17 @@ void TImportP6Form::done(int result)
 
 void SetImportP6ProgressDelay(int milliseconds) { progressDelayMilliseconds = std::max(milliseconds, 0); }
 
+void FillImportP6Options(ImportP6Options& options, const Domain::P6Importer& importer)
+{
+    options.HasBinGridParameters = importer.HasBinGridParameters();
+    options.HasBinGridExtent = importer.HasBinGridExtent();
+    options.ImportedDefinition.methodCode = importer.GetBinGridMethod();
+    options.ImportedDefinition.parms = importer.GetBinGridParameters();
+    options.ImportedDefinition.maxI = importer.GetBinGridExtent().IMax;
+    options.ImportedDefinition.maxJ = importer.GetBinGridExtent().JMax;
+    options.Perimeters = importer.GetSurveyPerimeters();
+}
+
 bool RunImportP6Dialog(ImportP6Options& options, const std::string& fileName)
 {
     QWidget* owner = GetMainForm();
@@ -286,13 +297,7 @@ bool RunImportP6Dialog(ImportP6Options& options, const std::string& fileName)
         ShowWarning("Unable to read file, this must be in P6/98 or P6/11 format:\n\n" + fileName);
         return false;
     }
-    options.HasBinGridParameters = importer.HasBinGridParameters();
-    options.HasBinGridExtent = importer.HasBinGridExtent();
-    options.ImportedDefinition.methodCode = importer.GetBinGridMethod();
-    options.ImportedDefinition.parms = importer.GetBinGridParameters();
-    options.ImportedDefinition.maxI = importer.GetBinGridExtent().IMax;
-    options.ImportedDefinition.maxJ = importer.GetBinGridExtent().JMax;
-    options.Perimeters = importer.GetSurveyPerimeters();
+    FillImportP6Options(options, importer);
     TImportP6Form form(owner, &options, importer.GetMessages());
     return form.exec() == QDialog::Accepted;
 }

@@ -18,8 +18,9 @@ class QPushButton;
 class QTableWidget;
 
 namespace Domain {
+class P6Importer;
 struct P6ImportMessage;
-}
+}  // namespace Domain
 
 namespace Gui {
 
@@ -74,6 +75,11 @@ private:
 // answers false and changes nothing; a file that is neither format is refused with
 // a warning.
 bool RunImportP6Dialog(ImportP6Options& options, const std::string& fileName);
+
+// What the importer read into the options: whether the file had the bin grid
+// parameters and extent, the method, the ten parameters, the extent's maximum I
+// and J, and the perimeters.
+void FillImportP6Options(ImportP6Options& options, const Domain::P6Importer& importer);
 
 // How long a reading runs before its progress window shows (400 ms unless set).
 void SetImportP6ProgressDelay(int milliseconds);

@@ -3,6 +3,7 @@
 // back with pdftotext.
 
 #include "gui/main/admin/qt/ChangeManagerForm.h"
+#include "gui/main/admin/tests/ChangeRows.h"
 
 #include "app/AppUtils.h"
 #include "app/DateTime.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using ChangeRows::Change;
 using Domain::ProjectParmChange;
 using Domain::ProjectSection;
 
@@ -103,18 +105,6 @@ protected:
         Utils::SetDesktopOpener(nullptr);
         config.reset();
         FolderTest::TearDown();
-    }
-
-    static ProjectParmChange Change(int version, ProjectSection section, const std::string& name,
-                                    const std::string& oldValue, const std::string& newValue, const std::string& user,
-                                    App::TDateTime time)
-    {
-        ProjectParmChange change(name, oldValue, newValue);
-        change.version = version;
-        change.project_section = static_cast<int>(section);
-        change.username = user;
-        change.dt = time;
-        return change;
     }
 
     void Store(const std::vector<ProjectParmChange>& changes)

@@ -10,6 +10,7 @@
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
 #include "gui/main/online/ImportP6Options.h"
+#include "gui/main/online/qt/tests/ImportP6FormRun.h"
 
 #include <gtest/gtest.h>
 
@@ -120,20 +121,7 @@ protected:
     // closes it). Returns the dialog's answer.
     bool Run(const std::string& path, const std::function<void(Gui::TImportP6Form&)>& act)
     {
-        formShown = false;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* form = dynamic_cast<Gui::TImportP6Form*>(QApplication::activeModalWidget());
-            if (form == nullptr)
-                return;
-            watch.stop();
-            formShown = true;
-            act(*form);
-            if (form->isVisible())
-                form->CancelBtn->click();
-        });
-        watch.start(10);
-        return Gui::RunImportP6Dialog(options, path);
+        return ImportP6Test::RunForm(options, path, act, formShown);
     }
 
     Gui::ImportP6Options options;

@@ -13,6 +13,7 @@
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
 #include "gui/main/online/ImportP6Options.h"
+#include "gui/main/online/qt/tests/ImportP6FormRun.h"
 
 #include <gtest/gtest.h>
 
@@ -68,18 +69,10 @@ protected:
 
     bool Run(const std::string& path, const std::function<void(Gui::TImportP6Form&)>& act)
     {
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* form = dynamic_cast<Gui::TImportP6Form*>(QApplication::activeModalWidget());
-            if (form == nullptr)
-                return;
-            watch.stop();
-            act(*form);
-            if (form->isVisible())
-                form->CancelBtn->click();
-        });
-        watch.start(10);
-        return Gui::RunImportP6Dialog(options, path);
+        bool shown = false;
+        const bool answer = ImportP6Test::RunForm(options, path, act, shown);
+        EXPECT_TRUE(shown);
+        return answer;
     }
 
     static std::string Cell(const QTableWidget* grid, int row, int column)
