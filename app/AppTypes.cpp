@@ -31,16 +31,22 @@ std::string UpperExtension(const std::string& path)
     return ext;
 }
 
+// The program's folder in the user's data home, as the rest of its folders.
+std::string ProgramDataFolder()
+{
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
+        return std::string(dataHome) + "/korvatel";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.local/share/korvatel";
+}
+
 }  // namespace
 
-std::string DefaultDatabasesFolder()
-{
-    // XDG data home, as the rest of the program's folders.
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
-        return std::string(dataHome) + "/korvatel/Databases";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.local/share/korvatel/Databases";
-}
+std::string DefaultDatabasesFolder() { return ProgramDataFolder() + "/Databases"; }
+
+std::string DefaultProjectsFolder() { return ProgramDataFolder() + "/Projects"; }
+
+std::string DefaultTemplatesFolder() { return ProgramDataFolder() + "/Templates"; }
 
 std::string GetPaperSizeName(int index)
 {

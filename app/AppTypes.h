@@ -50,8 +50,12 @@ constexpr const char* All = "All files|*.*|";
 constexpr const char* Image = "Image files|*.bmp;*.jpg;*.png;|";
 }  // namespace Filters
 
-// Default of the databases folder when the settings file names none.
+// Defaults of the databases, master projects and templates folders when the
+// settings file names none: Databases, Projects and Templates in
+// $XDG_DATA_HOME/korvatel.
 std::string DefaultDatabasesFolder();
+std::string DefaultProjectsFolder();
+std::string DefaultTemplatesFolder();
 
 namespace Publisher {
 constexpr const char* CompanyName = "Vorn Limited";

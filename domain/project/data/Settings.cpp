@@ -1,7 +1,6 @@
 #include "domain/project/data/Settings.h"
 
 #include "app/AppTypes.h"
-#include "app/FileUtils.h"
 #include "app/IniSettings.h"
 
 namespace App {
@@ -19,9 +18,8 @@ KorvatelSettings AbsentKeyValues()
 {
     KorvatelSettings values;
     values.DatabasesPath = DefaultDatabasesFolder();
-    const std::string dataFolder = Utils::GetDirectoryName(values.DatabasesPath);
-    values.MasterProjectsDir = Utils::CombinePath(dataFolder, "Projects");
-    values.TemplatesDir = Utils::CombinePath(dataFolder, "Templates");
+    values.MasterProjectsDir = DefaultProjectsFolder();
+    values.TemplatesDir = DefaultTemplatesFolder();
     values.LastUpdateCheck = Now();
     return values;
 }
