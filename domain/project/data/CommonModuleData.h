@@ -142,6 +142,13 @@ public:
     void ReloadExclusionPolygon(int index);
     void DeleteSurveyPolygon();
     void DeleteExclusionPolygon(int index);
+    // Removes the exclusion polygon files at the indexes (any order; repeated
+    // indexes and those outside the list are ignored) with their polygons: their
+    // stored rows of the current version go, and the later files' stored rows and
+    // polygons in memory take the files' new indexes, so that every file keeps its
+    // own polygon. One transaction: on a failure nothing changes (false, the
+    // reason in the error list).
+    bool RemoveExclusionPolygons(std::vector<int> indexes);
     void DeleteStoredPolygon(DB::PreplotDB* database, const PreplotPolygon& polygon) const;
     bool ArePolygonsChanged();
     bool IsPolygonChanged(PreplotPolygon& polygon);

@@ -178,8 +178,11 @@ void CommonModuleData::ReloadSurveyPolygon()
     std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
     if (!IsUsable(database))
         return;
+    // Read into a copy: a file that cannot be read leaves the polygon as it was.
+    PreplotPolygon polygon = surveyPolygon;
     ModuleCoordsFiles files(*this);
-    if (files.files.ReadPolygonFile(project.geometry.polyfile_parms, surveyPolygon)) {
+    if (files.files.ReadPolygonFile(project.geometry.polyfile_parms, polygon)) {
+        surveyPolygon = std::move(polygon);
         surveyPolygon.version = project.current_version;
         surveyPolygon.type = PreplotPolygon::Survey;
         ApplySurveyOffset();
@@ -235,6 +238,74 @@ void CommonModuleData::DeleteExclusionPolygon(int index)
     std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
     if (IsUsable(database))
         DeleteStoredPolygon(database.get(), key);
+}
+
+bool CommonModuleData::RemoveExclusionPolygons(std::vector<int> indexes)
+{
+    std::vector<ExdatParms>& files = project.geometry.excl_polyfile_parms;
+    const int count = static_cast<int>(files.size());
+    std::erase_if(indexes, [count](int index) { return index < 0 || index >= count; });
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    if (indexes.empty())
+        return true;
+    // Each file's index after the removal; -1 for a removed one.
+    std::vector<int> newIndexes(count);
+    for (int index = 0, next = 0; index < count; ++index) {
+        const bool removed = std::binary_search(indexes.begin(), indexes.end(), index);
+        newIndexes[index] = removed ? -1 : next++;
+    }
+
+    // A project that was never saved has nothing stored.
+    if (!GetPreplotDBPath(true).empty()) {
+        std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
+        if (!IsUsable(database)) {
+            AddError("Cannot remove the exclusion polygon files: the preplot database cannot be opened: " +
+                     GetPreplotDBPath(true));
+            return false;
+        }
+        try {
+            DB::TransactionGuard transaction(database->GetConnection());
+            for (int index : indexes) {
+                for (int subType : {Unadjusted, Adjusted}) {
+                    const DB::SQLWhere filter =
+                        PolygonKeyFilter(project.current_version, PreplotPolygon::Exclusion, subType, index);
+                    if (!database->preplotPolygonDao->Delete(&filter))
+                        throw DB::SQLiteException(database->preplotPolygonDao->GetLastError());
+                }
+            }
+            // In ascending order every new index is free when a file moves to it.
+            auto renumber = database->GetConnection().GetQuery(
+                "update preplot_polygon set idx=? where version=? and type=? and idx=?");
+            for (int index = 0; index < count; ++index) {
+                if (newIndexes[index] < 0 || newIndexes[index] == index)
+                    continue;
+                renumber->Reset();
+                renumber->BindInt(newIndexes[index]);
+                renumber->BindInt(project.current_version);
+                renumber->BindInt(PreplotPolygon::Exclusion);
+                renumber->BindInt(index);
+                database->GetConnection().ExecuteQuery(*renumber);
+            }
+            transaction.Commit();
+        } catch (const DB::SQLiteException& error) {
+            AddError(std::string("Cannot remove the exclusion polygon files: ") + error.what());
+            return false;
+        }
+    }
+
+    // Polygons in memory are found by their file index (a file that failed to
+    // load has none).
+    std::erase_if(exclusionPolygons, [&](const PreplotPolygon& polygon) {
+        return polygon.idx >= 0 && polygon.idx < count && newIndexes[polygon.idx] < 0;
+    });
+    for (PreplotPolygon& polygon : exclusionPolygons) {
+        if (polygon.idx >= 0 && polygon.idx < count)
+            polygon.idx = newIndexes[polygon.idx];
+    }
+    for (auto index = indexes.rbegin(); index != indexes.rend(); ++index)
+        files.erase(files.begin() + *index);
+    return true;
 }
 
 void CommonModuleData::DeleteStoredPolygon(DB::PreplotDB* database, const PreplotPolygon& polygon) const

@@ -316,4 +316,110 @@ TEST_F(InputPolygonsTest, ModelWithoutAProjectFileStoresNothing)
     EXPECT_TRUE(model->GetPlotBookmarks().empty());
 }
 
+// Removing exclusion files: every remaining file keeps its own stored polygon,
+// also one whose nodes were moved, after the model is loaded again.
+TEST_F(InputPolygonsTest, RemovingExclusionFilesKeepsEachPolygonWithItsFile)
+{
+    const Points a = {{10, 10}, {20, 10}, {20, 20}};
+    const Points b = {{30, 30}, {40, 30}, {40, 40}};
+    const Points c = {{50, 50}, {60, 50}, {60, 60}};
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", a), PolygonFile("b.csv", b),
+                                            PolygonFile("c.csv", c)};
+    auto model = Load();
+    ASSERT_EQ(model->exclusionPolygons.size(), 3u);
+    // The third polygon's first node moved on the plot.
+    std::unique_ptr<DB::PreplotDB> database = model->OpenPreplotDB(true);
+    model->exclusionPolygons[2].file_nodes = model->exclusionPolygons[2].nodes;
+    model->exclusionPolygons[2].nodes[0].E = 55;
+    model->SavePolygon(database.get(), model->exclusionPolygons[2]);
+    database.reset();
+    const Points movedC = {{55, 50}, {60, 50}, {60, 60}};
+
+    ASSERT_TRUE(model->RemoveExclusionPolygons({0}));
+    ASSERT_EQ(model->project.geometry.excl_polyfile_parms.size(), 2u);
+    EXPECT_EQ(model->project.geometry.excl_polyfile_parms[0].data_file_path, PathOf("b.csv"));
+    EXPECT_EQ(model->project.geometry.excl_polyfile_parms[1].data_file_path, PathOf("c.csv"));
+    ASSERT_EQ(model->exclusionPolygons.size(), 2u);
+    EXPECT_EQ(model->exclusionPolygons[0].idx, 0);
+    EXPECT_EQ(PointsOf(model->exclusionPolygons[0].nodes), b);
+    EXPECT_EQ(model->exclusionPolygons[1].idx, 1);
+    EXPECT_EQ(PointsOf(model->exclusionPolygons[1].nodes), movedC);
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Exclusion, 0, 0), b);
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Exclusion, 1, 1), movedC);
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Exclusion, 0, 1), c);
+    EXPECT_TRUE(StoredNodes(PreplotPolygon::Exclusion, 0, 2).empty());
+
+    // The files are read again: the stored polygons come back with their own files.
+    project = model->project;
+    auto reloaded = Load();
+    ASSERT_EQ(reloaded->exclusionPolygons.size(), 2u);
+    EXPECT_EQ(PointsOf(reloaded->exclusionPolygons[0].nodes), b);
+    EXPECT_EQ(PointsOf(reloaded->exclusionPolygons[1].nodes), movedC);
+    EXPECT_FALSE(reloaded->HasErrors()) << reloaded->GetErrorText();
+}
+
+TEST_F(InputPolygonsTest, RemovingSeveralExclusionFilesIgnoresRepeatsAndUnknownIndexes)
+{
+    const Points a = {{10, 10}, {20, 10}, {20, 20}};
+    const Points c = {{50, 50}, {60, 50}, {60, 60}};
+    const Points d = {{70, 70}, {80, 70}, {80, 80}};
+    // The second file has too few nodes: no polygon, so positions and indexes part.
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", a), PolygonFile("b.csv", {{1, 1}}),
+                                            PolygonFile("c.csv", c), PolygonFile("d.csv", d)};
+    auto model = Load();
+    ASSERT_EQ(model->exclusionPolygons.size(), 3u);
+    ASSERT_TRUE(model->RemoveExclusionPolygons({2, 0, 2, -1, 9}));
+    ASSERT_EQ(model->project.geometry.excl_polyfile_parms.size(), 2u);
+    EXPECT_EQ(model->project.geometry.excl_polyfile_parms[0].data_file_path, PathOf("b.csv"));
+    EXPECT_EQ(model->project.geometry.excl_polyfile_parms[1].data_file_path, PathOf("d.csv"));
+    ASSERT_EQ(model->exclusionPolygons.size(), 1u);
+    EXPECT_EQ(model->exclusionPolygons[0].idx, 1);
+    EXPECT_EQ(PointsOf(model->exclusionPolygons[0].nodes), d);
+    EXPECT_EQ(StoredRows(PreplotPolygon::Exclusion), (std::vector<std::pair<int, int>>{{0, 1}}));
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Exclusion, 0, 1), d);
+
+    EXPECT_TRUE(model->RemoveExclusionPolygons({}));
+    EXPECT_TRUE(model->RemoveExclusionPolygons({5}));
+    EXPECT_EQ(model->project.geometry.excl_polyfile_parms.size(), 2u);
+}
+
+TEST_F(InputPolygonsTest, RemovingExclusionFilesChangesNothingWhenTheDatabaseFails)
+{
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}}),
+                                            PolygonFile("b.csv", {{30, 30}, {40, 30}, {40, 40}})};
+    auto model = Load();
+    ASSERT_EQ(model->exclusionPolygons.size(), 2u);
+    // The database's place is taken by a folder: it cannot be opened.
+    std::filesystem::remove(project.GetPreplotDBPath());
+    std::filesystem::create_directories(project.GetPreplotDBPath());
+    EXPECT_FALSE(model->RemoveExclusionPolygons({0}));
+    EXPECT_TRUE(model->HasErrors());
+    EXPECT_EQ(model->project.geometry.excl_polyfile_parms.size(), 2u);
+    ASSERT_EQ(model->exclusionPolygons.size(), 2u);
+    EXPECT_EQ(model->exclusionPolygons[1].idx, 1);
+}
+
+TEST_F(InputPolygonsTest, RemovingExclusionFilesOfAnUnsavedProjectChangesMemoryOnly)
+{
+    project.path.clear();
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}}),
+                                            PolygonFile("b.csv", {{30, 30}, {40, 30}, {40, 40}})};
+    auto model = Load();
+    ASSERT_TRUE(model->RemoveExclusionPolygons({0}));
+    ASSERT_EQ(model->exclusionPolygons.size(), 1u);
+    EXPECT_EQ(model->exclusionPolygons[0].idx, 0);
+    EXPECT_EQ(model->project.geometry.excl_polyfile_parms[0].data_file_path, PathOf("b.csv"));
+}
+
+TEST_F(InputPolygonsTest, SurveyPolygonReloadFromAMissingFileKeepsThePolygon)
+{
+    auto model = Load();
+    ASSERT_EQ(model->surveyPolygon.nodes.size(), 4u);
+    std::filesystem::remove(PathOf("survey.csv"));
+    model->ReloadSurveyPolygon();
+    EXPECT_TRUE(model->HasErrors());
+    EXPECT_EQ(PointsOf(model->surveyPolygon.nodes), Square);
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 0), Square);
+}
+
 }  // namespace

@@ -1,0 +1,286 @@
+#include "gui/main/setup/qt/TProjectSetupFrame.h"
+
+#include "domain/project/data/ModuleData.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/qt/FormUtils.h"
+#include "gui/main/setup/ProjectSetupFrameObserver.h"
+#include "gui/main/setup/qt/TCRSSelectionStandInFrame.h"
+#include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace Gui {
+
+namespace {
+
+constexpr int FrameWidth = 869;
+constexpr int FrameHeight = 600;
+
+constexpr const char* PageCaptions[SetupPageCount] = {
+    "General",  "Geodetic",      "Bin Grid",    "Vessel",   "Geometry",           "OBN",
+    "Shotpoints", "Survey Offset", "Line Naming", "Px Header", "General Information", "Import",
+    "Output",   "Map",
+};
+
+constexpr const char* PageNames[SetupPageCount] = {
+    "GeneralTabSheet",      "GeodeticTabSheet",   "BinningGridTabSheet",       "VesselTabSheet",
+    "GeometryTabSheet",     "OBNTabSheet",        "ShotPointsTabSheet",        "SurveyOffsetTabSheet",
+    "LineNamingTabSheet",   "PxHeaderTabSheet",   "GeneralInformationTabSheet", "ImportTabSheet",
+    "OutputFilesTabSheet",  "MapTabSheet",
+};
+
+// Sets `updating` for a scope and puts back the value before, on every way out.
+class UpdatingScope {
+public:
+    explicit UpdatingScope(bool& flag) : flag(flag), previous(flag) { flag = true; }
+    ~UpdatingScope() { flag = previous; }
+    UpdatingScope(const UpdatingScope&) = delete;
+    UpdatingScope& operator=(const UpdatingScope&) = delete;
+
+private:
+    bool& flag;
+    bool previous;
+};
+
+// The Geometry page: the geometry frame does each step.
+class GeometryPage : public ProjectSetupPage {
+public:
+    explicit GeometryPage(TProjectSetupGeometryFrame& frame) : frame(frame) {}
+
+    void Show() override { frame.ShowProject(); }
+    void Store() override { frame.StoreProject(); }
+    void ApplyRules() override { frame.UpdateLayout(); }
+    void RefreshPolygonFileNames() override { frame.RefreshSurveyPolygonFileName(); }
+
+private:
+    TProjectSetupGeometryFrame& frame;
+};
+
+}  // namespace
+
+TProjectSetupFrame::TProjectSetupFrame(QWidget* ownerForm, ProjectSetupFrameObserver* observer,
+                                       const std::string& databasesFolder, Domain::ModuleData* model,
+                                       QWidget* parentPanel, CRSFrameFactory crsFrameFactory)
+    : QWidget(parentPanel), ownerForm(ownerForm), model(model), observer(observer), databasesFolder(databasesFolder)
+{
+    setObjectName("ProjectSetupFrame");
+    resize(FrameWidth, FrameHeight);
+    BuildPageControl();
+    FillPanel(parentPanel, this);
+    PageControl->setCurrentIndex(Index(SetupPage::General));
+
+    if (!crsFrameFactory) {
+        crsFrameFactory = [](QWidget* panel, MultiCRSSelectionFrameObserver* frameObserver, const std::string&,
+                             const MultiCRSSelectionGuiConfig& config) -> MultiCRSSelectionFrameInterface* {
+            return new TCRSSelectionStandInFrame(panel, frameObserver, config);
+        };
+    }
+    crsFrame = crsFrameFactory(EPSGFramePanel, this, databasesFolder, CRSFrameConfig());
+
+    BuildPages();
+    ShowProject();
+}
+
+TProjectSetupFrame::~TProjectSetupFrame()
+{
+    // The pages' mediators go before the controls they were bound to.
+    for (auto& page : pages)
+        page.reset();
+}
+
+MultiCRSSelectionGuiConfig TProjectSetupFrame::CRSFrameConfig()
+{
+    MultiCRSSelectionGuiConfig config;
+    config.InputCRSLabel = "Primary CRS:";
+    config.OutputCRSLabel = "Secondary CRS:";
+    config.ShowShortNames = true;
+    config.OutputCRSOptional = true;
+    config.HasEditButton = true;
+    config.ImportOnSave = true;
+    return config;
+}
+
+void TProjectSetupFrame::BuildPageControl()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName("PageControl");
+    layout->addWidget(PageControl);
+    for (int index = 0; index < SetupPageCount; ++index) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(PageNames[index]);
+        auto* sheetLayout = new QVBoxLayout(sheet);
+        sheetLayout->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new QWidget(sheet);
+        sheetLayout->addWidget(panel);
+        tabSheets[index] = sheet;
+        pagePanels[index] = panel;
+        captions[index] = PageCaptions[index];
+        PageControl->addTab(sheet, captions[index]);
+    }
+    EPSGFramePanel = new QWidget(PagePanel(SetupPage::Geodetic));
+    EPSGFramePanel->setObjectName("EPSGFramePanel");
+    FillPanel(PagePanel(SetupPage::Geodetic), EPSGFramePanel);
+    GeometryFramePanel = new QWidget(PagePanel(SetupPage::Geometry));
+    GeometryFramePanel->setObjectName("GeometryFramePanel");
+    FillPanel(PagePanel(SetupPage::Geometry), GeometryFramePanel);
+
+    // The Geodetic page is never shown as left with an open edit: a change of tab
+    // is refused before the tab bar or the tab widget makes it.
+    PageControl->tabBar()->installEventFilter(this);
+    PageControl->installEventFilter(this);
+}
+
+void TProjectSetupFrame::BuildPages()
+{
+    // In tab order; each page makes its controls and registers its steps. The
+    // geometry frame comes after the Vessel page's mediators.
+    geometryFrame = new TProjectSetupGeometryFrame(ownerForm, observer, model, GeometryFramePanel);
+    RegisterPage(SetupPage::Geometry, std::make_unique<GeometryPage>(*geometryFrame));
+}
+
+void TProjectSetupFrame::RegisterPage(SetupPage page, std::unique_ptr<ProjectSetupPage> steps)
+{
+    pages[Index(page)] = std::move(steps);
+}
+
+template <class Step>
+void TProjectSetupFrame::ForEachPage(Step step)
+{
+    for (SetupPage page : SetupPageStepOrder) {
+        if (ProjectSetupPage* steps = pages[Index(page)].get())
+            step(*steps);
+    }
+}
+
+Domain::KorvatelProject& TProjectSetupFrame::GetProject() const { return model->project; }
+
+void TProjectSetupFrame::ShowProject()
+{
+    {
+        const UpdatingScope scope(updating);
+        ForEachPage([](ProjectSetupPage& page) { page.Show(); });
+    }
+    updating = false;
+    UpdateControls();
+}
+
+void TProjectSetupFrame::StoreProject()
+{
+    ForEachPage([](ProjectSetupPage& page) { page.Store(); });
+}
+
+void TProjectSetupFrame::UpdateControls()
+{
+    if (updating)
+        return;
+    const UpdatingScope scope(updating);
+    StoreProject();
+    ForEachPage([](ProjectSetupPage& page) { page.ApplyRules(); });
+}
+
+void TProjectSetupFrame::NotifyChanged(ProjectChangeKind kind)
+{
+    if (!updating && observer != nullptr)
+        observer->ProjectParmsChanged(kind);
+}
+
+bool TProjectSetupFrame::GetSecondaryCRSParms(Domain::MultiCRSSelectionEPSGParms& parms, std::string& reason)
+{
+    return crsFrame != nullptr && crsFrame->GetEPSGParms(parms, reason);
+}
+
+bool TProjectSetupFrame::HasUnsavedGeodeticEdits() const { return crsFrame != nullptr && !crsFrame->CanLeave(); }
+
+void TProjectSetupFrame::SetMultiuserState(bool showCheckBox, bool processRunning, bool mayClearMultiuser)
+{
+    showMultiuserCheckBox = showCheckBox;
+    this->processRunning = processRunning;
+    this->mayClearMultiuser = mayClearMultiuser;
+    ForEachPage([](ProjectSetupPage& page) { page.MultiuserStateChanged(); });
+}
+
+void TProjectSetupFrame::ShowPickedLineDirection()
+{
+    if (geometryFrame != nullptr)
+        geometryFrame->ShowPickedLineDirection(GetProject().geometry.line_direction);
+}
+
+void TProjectSetupFrame::EndSegmentDirectionDefinition()
+{
+    if (geometryFrame != nullptr)
+        geometryFrame->EndSegmentDirectionDefinition();
+}
+
+void TProjectSetupFrame::RefreshPolygonFileNames()
+{
+    ForEachPage([](ProjectSetupPage& page) { page.RefreshPolygonFileNames(); });
+}
+
+void TProjectSetupFrame::SetPageVisible(SetupPage page, bool visible)
+{
+    PageControl->setTabVisible(Index(page), visible);
+}
+
+bool TProjectSetupFrame::IsPageVisible(SetupPage page) const { return PageControl->isTabVisible(Index(page)); }
+
+void TProjectSetupFrame::MultiCRSSelectionChanged(bool saved)
+{
+    UpdateControls();
+    if (saved)
+        NotifyChanged(ProjectChangeKind::Preplot);
+}
+
+bool TProjectSetupFrame::MayLeaveCurrentPage()
+{
+    if (PageControl->currentIndex() != Index(SetupPage::Geodetic) || !HasUnsavedGeodeticEdits())
+        return true;
+    ShowWarning("Please save your geodetic edits before continuing.");
+    return false;
+}
+
+bool TProjectSetupFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    QTabBar* tabBar = PageControl->tabBar();
+    if (watched == tabBar) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const int tab = tabBar->tabAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && tab >= 0 && tab != tabBar->currentIndex())
+                return !MayLeaveCurrentPage();
+            break;
+        }
+        case QEvent::Wheel:
+            return !MayLeaveCurrentPage();
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
+                key == Qt::Key_Home || key == Qt::Key_End)
+                return !MayLeaveCurrentPage();
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (watched == PageControl && event->type() == QEvent::KeyPress) {
+        // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgUp and Ctrl+PgDown switch pages.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool pageKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                             key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+        if ((key->modifiers() & Qt::ControlModifier) && pageKey)
+            return !MayLeaveCurrentPage();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace Gui
