@@ -1,0 +1,150 @@
+#include "gui/crs/qt/DetailFormParts.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/StringUtils.h"
+
+namespace Gui {
+
+namespace {
+
+QPushButton* AddButton(QHBoxLayout* layout, QWidget* bar, const char* text, const char* hint)
+{
+    auto* button = new QPushButton(text, bar);
+    if (hint)
+        button->setToolTip(hint);
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    return button;
+}
+
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QWidget* widget, std::function<void()> action) : QObject(widget), action(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            action();  // the new size is already set
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action;
+};
+
+}  // namespace
+
+void OnResize(QWidget* widget, std::function<void()> action)
+{
+    new ResizeWatcher(widget, std::move(action));
+}
+
+QWidget* MakeButtonBar(QWidget* form, bool recordButtons, DetailButtons& buttons)
+{
+    auto* bar = new QWidget(form);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 4, 6, 6);
+    if (recordButtons) {
+        buttons.newBtn = AddButton(layout, bar, "New", nullptr);
+        buttons.copyBtn = AddButton(layout, bar, "Copy", "Copy to new record");
+        buttons.saveBtn = AddButton(layout, bar, "Save", "Save record (code > 32768 only)");
+        buttons.deleteBtn = AddButton(layout, bar, "Delete", "Delete record (code > 32768 only)");
+    }
+    layout->addStretch(1);
+    buttons.previousBtn = AddButton(layout, bar, "<", "Previous");
+    buttons.nextBtn = AddButton(layout, bar, ">", "Next");
+    buttons.closeBtn = AddButton(layout, bar, "Close", nullptr);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, form, [form] { form->close(); });
+    QObject::connect(buttons.closeBtn, &QPushButton::clicked, form, [form] { form->close(); });
+    return bar;
+}
+
+QPushButton* MakeDetailButton(QWidget* parent, const char* hint)
+{
+    auto* button = new QPushButton("...", parent);
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    button->setFixedWidth(28);
+    return button;
+}
+
+QLabel* AddGridRow(QGridLayout* layout, int row, const char* label, QWidget* field, QWidget* extra1, QWidget* extra2)
+{
+    auto* caption = new QLabel(label, layout->parentWidget());
+    layout->addWidget(caption, row, 0);
+    layout->addWidget(field, row, 1);
+    if (extra1)
+        layout->addWidget(extra1, row, 2);
+    if (extra2)
+        layout->addWidget(extra2, row, 3);
+    return caption;
+}
+
+TextDropDown::TextDropDown(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    button = new QToolButton(this);
+    button->setArrowType(Qt::RightArrow);
+    button->setCheckable(true);
+    line = new QLabel(this);
+    line->setTextFormat(Qt::PlainText);
+    line->setEnabled(false);  // the closed line is never edited
+    top->addWidget(button);
+    top->addWidget(line, 1);
+    layout->addLayout(top);
+    view = new QTextEdit(this);
+    view->setAcceptRichText(true);
+    view->setReadOnly(true);
+    view->hide();
+    layout->addWidget(view);
+    QObject::connect(button, &QToolButton::toggled, this, [this](bool open) { SetOpen(open); });
+}
+
+void TextDropDown::SetText(const std::string& text)
+{
+    line->setText(QString::fromStdString(Utils::TruncateText(text, ShownLength, true)));
+    view->setPlainText(QString::fromStdString(text));
+}
+
+std::string TextDropDown::GetLineText() const
+{
+    return line->text().toStdString();
+}
+
+bool TextDropDown::IsOpen() const
+{
+    return !view->isHidden();
+}
+
+void TextDropDown::SetOpen(bool open)
+{
+    if (button->isChecked() != open)
+        button->setChecked(open);
+    button->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    view->setVisible(open);
+}
+
+void TextDropDown::SetReadOnly(bool readOnly)
+{
+    view->setReadOnly(readOnly);
+}
+
+}  // namespace Gui

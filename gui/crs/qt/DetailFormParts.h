@@ -1,0 +1,68 @@
+#pragma once
+// Pieces the EPSG detail forms share: the button bar at the bottom (record
+// buttons on the left for the forms that edit, browse and close on the right),
+// a labelled row of the edit panel, and a collapsible read-only text whose
+// closed line shows the start of the text.
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QBoxLayout;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QToolButton;
+
+namespace Gui {
+
+struct DetailButtons {
+    QPushButton* newBtn = nullptr;
+    QPushButton* copyBtn = nullptr;
+    QPushButton* saveBtn = nullptr;
+    QPushButton* deleteBtn = nullptr;
+    QPushButton* closeBtn = nullptr;
+    QPushButton* previousBtn = nullptr;
+    QPushButton* nextBtn = nullptr;
+};
+
+// "New", "Copy", "Save" and "Delete" only when recordButtons; "Close" (also
+// Escape), "<" and ">" always. The bar is a child of the form.
+QWidget* MakeButtonBar(QWidget* form, bool recordButtons, DetailButtons& buttons);
+
+// Runs the action after each resize of the widget (the "EditPanelResize"
+// handlers); the watcher is the widget's child.
+void OnResize(QWidget* widget, std::function<void()> action);
+
+// A "..." button opening the details of the row's record.
+QPushButton* MakeDetailButton(QWidget* parent, const char* hint);
+
+// A label and a field (and more widgets) in one row of a grid layout; the label is returned.
+QLabel* AddGridRow(QGridLayout* layout, int row, const char* label, QWidget* field, QWidget* extra1 = nullptr,
+                   QWidget* extra2 = nullptr);
+
+// The closed line shows the text cut to 50 characters with "..."; opening it
+// shows the whole text in a rich-text view below, read-only unless made writable.
+class TextDropDown : public QWidget {
+public:
+    static constexpr int ShownLength = 50;
+
+    explicit TextDropDown(QWidget* parent);
+    void SetText(const std::string& text);
+    // The cut text of the closed line.
+    std::string GetLineText() const;
+    QTextEdit* GetView() const { return view; }
+    QToolButton* GetButton() const { return button; }
+    bool IsOpen() const;
+    void SetOpen(bool open);
+    void SetReadOnly(bool readOnly);
+
+private:
+    QToolButton* button = nullptr;
+    QLabel* line = nullptr;
+    QTextEdit* view = nullptr;
+};
+
+}  // namespace Gui
