@@ -4,7 +4,6 @@ Serves --root on 127.0.0.1 at a free port to one user, writes "port" to
 --ready when it listens, and stops by itself after --lifetime seconds.
 --throttle limits the upload speed in bytes a second.
 """
-import argparse
 import os
 import threading
 
@@ -12,16 +11,11 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
+from server_arguments import parse_arguments
+
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--root", required=True)
-    parser.add_argument("--user", required=True)
-    parser.add_argument("--password", required=True)
-    parser.add_argument("--ready", required=True)
-    parser.add_argument("--throttle", type=int, default=0)
-    parser.add_argument("--lifetime", type=float, default=120.0)
-    args = parser.parse_args()
+    args = parse_arguments(__doc__)
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")

@@ -6,7 +6,6 @@ key's SHA-256 in base64, as ssh-keygen -l prints it after "SHA256:") when it
 listens, and stops by itself after --lifetime seconds. --throttle slows every
 write to about that many bytes a second.
 """
-import argparse
 import base64
 import hashlib
 import os
@@ -15,7 +14,9 @@ import threading
 import time
 
 import paramiko
-from paramiko.sftp import SFTP_OK, SFTP_NO_SUCH_FILE, SFTP_FAILURE
+from paramiko.sftp import SFTP_OK
+
+from server_arguments import parse_arguments
 
 
 class Root:
@@ -84,35 +85,27 @@ class Server(paramiko.SFTPServerInterface):
         handle.writefile = f
         return handle
 
-    def remove(self, path):
+    @staticmethod
+    def change(action, *paths):
         try:
-            os.remove(Server.root.local(path))
+            action(*(Server.root.local(path) for path in paths))
         except OSError as e:
             return paramiko.SFTPServer.convert_errno(e.errno)
         return SFTP_OK
 
+    def remove(self, path):
+        return self.change(os.remove, path)
+
     def rename(self, oldpath, newpath):
-        try:
-            os.replace(Server.root.local(oldpath), Server.root.local(newpath))
-        except OSError as e:
-            return paramiko.SFTPServer.convert_errno(e.errno)
-        return SFTP_OK
+        return self.change(os.replace, oldpath, newpath)
 
     posix_rename = rename
 
     def mkdir(self, path, attr):
-        try:
-            os.mkdir(Server.root.local(path))
-        except OSError as e:
-            return paramiko.SFTPServer.convert_errno(e.errno)
-        return SFTP_OK
+        return self.change(os.mkdir, path)
 
     def rmdir(self, path):
-        try:
-            os.rmdir(Server.root.local(path))
-        except OSError as e:
-            return paramiko.SFTPServer.convert_errno(e.errno)
-        return SFTP_OK
+        return self.change(os.rmdir, path)
 
     def chattr(self, path, attr):
         return SFTP_OK
@@ -150,14 +143,7 @@ def serve(connection, key, args):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--root", required=True)
-    parser.add_argument("--user", required=True)
-    parser.add_argument("--password", required=True)
-    parser.add_argument("--ready", required=True)
-    parser.add_argument("--throttle", type=int, default=0)
-    parser.add_argument("--lifetime", type=float, default=120.0)
-    args = parser.parse_args()
+    args = parse_arguments(__doc__)
 
     Server.root = Root(args.root)
     Handle.throttle = args.throttle

@@ -1,0 +1,13 @@
+"""What both local test servers take on their command line."""
+import argparse
+
+
+def parse_arguments(description):
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--ready", required=True)
+    parser.add_argument("--throttle", type=int, default=0)
+    parser.add_argument("--lifetime", type=float, default=120.0)
+    return parser.parse_args()
