@@ -40,9 +40,11 @@ protected:
         layout->addWidget(panel);
     }
 
-    // The example copied into the scratch folder and taken into the model.
+    // A fresh copy of the example in the scratch folder, taken into a new model.
     void OpenExample(const std::string& name)
     {
+        model.reset();
+        std::filesystem::remove_all(folder / name);
         const std::filesystem::path source = std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples" / name;
         std::filesystem::copy(source, folder / name, std::filesystem::copy_options::recursive);
         Domain::KorvatelProject project;
