@@ -6,7 +6,11 @@
 
 #include "app/AppTypes.h"
 #include "app/Zip.h"
+#include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/operations/NTv2GridFile.h"
+#include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/px11/types/DomainRecords.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "domain/project/model/ProjectSection.h"
@@ -18,6 +22,7 @@
 #include "tools/ReferenceStoreBuilder.h"
 
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +109,82 @@ std::string GeoFile(const std::map<int, std::string>& values)
         bytes += (found != values.end() ? found->second : std::string()) + "\r\n";
     }
     return bytes;
+}
+
+// One polygon with a hole and its table, its files joined as the shapefile target
+// splits them ("|SHX|", "|DBF|"); the .prj is the caller's. Made in folder, which
+// is removed.
+std::string PolygonShapefile(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    const std::string stem = (folder / "overlay").string();
+    App::Shapefiles::ShapeFileWriter writer(stem + ".shp", 3, 0);
+    App::Shapefiles::shPolygon_struct polygon;
+    polygon.parts = {0, 5};
+    for (const auto& p : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}, {0.0, 0.0},
+                          {2.0, 2.0}, {4.0, 2.0}, {4.0, 4.0}, {2.0, 4.0}, {2.0, 2.0}})
+        polygon.points.push_back({p.first, p.second, 0.0, 0.0});
+    writer.WritePolygon(1, polygon);
+    writer.CreateAttributeTable(App::Shapefiles::ShapeFileWriter::PolygonLayout, false, true);
+    App::Shapefiles::DBRecordPolygon row;
+    row.NumNodes = 10;
+    row.Units = "metre";
+    row.Perimeter = 48.0;
+    row.Area = 96.0;
+    writer.WritePolygonRecord(0, row);
+    writer.Close();
+    const std::string parts =
+        ReadAll(stem + ".shp") + "|SHX|" + ReadAll(stem + ".shx") + "|DBF|" + ReadAll(stem + ".dbf");
+    fs::remove_all(folder);
+    return parts;
+}
+
+// The .prj of projected CRSs of the reference store as the shapefile writer writes
+// them, with the projection and parameter names GIS readers use (one CRS of each
+// method the writer names), and the same files with the lower-cased EPSG names
+// older files carry; each beside the polygon.
+void WriteProjectedShapefileSeeds(const fs::path& out, const std::string& databases, const std::string& storePath)
+{
+    namespace E = Domain::EPSG;
+    auto reference = E::EPSG_DB::OpenReference(storePath, databases);
+    if (!reference || reference->HasError()) {
+        std::fprintf(stderr, "no reference store, no projected .prj seeds\n");
+        return;
+    }
+    const std::string polygon = PolygonShapefile(out / "shapefile_parts");
+    // UTM, Lambert-93, Belgian Lambert 72, British National Grid, Antarctic polar
+    // stereographic, ETRS89 LAEA Europe, Amersfoort RD New, Swiss LV95, World Mercator,
+    // US Albers; their methods 9807, 9802, 9803, 9807, 9829, 9820, 9809, 9815, 9804, 9822.
+    for (const int code : {32631, 2154, 31370, 27700, 3031, 3035, 28992, 2056, 3395, 5070}) {
+        const E::CoordRefSys* crs = reference->GetCoordRefSysDAO()->Get(code);
+        if (!crs) {
+            std::fprintf(stderr, "EPSG %d not in the reference store, no seed\n", code);
+            continue;
+        }
+        const Domain::ProjectionSummary summary = App::Shapefiles::ShapeFileWriter::PrjSummary(*crs, {});
+        const std::string prj = App::Shapefiles::ShapeFileWriter::PrjText(summary, false);
+        Write(out / "shapefile" / ("epsg" + std::to_string(code)), polygon + "|PRJ|" + prj);
+        // PROJECTION["transverse_mercator"], PARAMETER["latitude_of_natural_origin",0], ...
+        std::string older = prj;
+        for (const std::string key : {"PROJECTION[\"", "PARAMETER[\""}) {
+            for (std::size_t at = older.find(key); at != std::string::npos; at = older.find(key, at + 1)) {
+                const std::size_t start = at + key.size();
+                const std::size_t end = older.find('"', start);
+                for (std::size_t k = start; k < end; ++k)
+                    older[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(older[k])));
+            }
+        }
+        const std::string gisName = "\"" + App::Shapefiles::ShapeFileWriter::GisProjectionName(summary) + "\"";
+        std::string epsgName = summary.method.name;
+        for (char& c : epsgName)
+            c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string lowerGisName = gisName;
+        for (char& c : lowerGisName)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (const std::size_t at = older.find(lowerGisName); at != std::string::npos)
+            older.replace(at, lowerGisName.size(), "\"" + epsgName + "\"");
+        Write(out / "shapefile" / ("epsg" + std::to_string(code) + "_epsg_names"), polygon + "|PRJ|" + older);
+    }
 }
 
 // The output files of the example project's preplot run ("korvatel --run"), made
@@ -285,32 +366,10 @@ int main(int argc, char** argv)
           "\\f0\\fs20 Plain \\b bold\\b0  \\i italic\\i0  \\cf1 red\\cf0  caf\\'e9 \\u937? \\par\n"
           "{\\*\\generator skipped}\\f1 fixed\\par}");
 
-    {
-        // One polygon with a hole, its table and a WGS 84 .prj, joined as the target reads them.
-        const fs::path folder = out / "shapefile_parts";
-        fs::create_directories(folder);
-        const std::string stem = (folder / "overlay").string();
-        App::Shapefiles::ShapeFileWriter writer(stem + ".shp", 3, 0);
-        App::Shapefiles::shPolygon_struct polygon;
-        polygon.parts = {0, 5};
-        for (const auto& p : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}, {0.0, 0.0},
-                              {2.0, 2.0}, {4.0, 2.0}, {4.0, 4.0}, {2.0, 4.0}, {2.0, 2.0}})
-            polygon.points.push_back({p.first, p.second, 0.0, 0.0});
-        writer.WritePolygon(1, polygon);
-        writer.CreateAttributeTable(App::Shapefiles::ShapeFileWriter::PolygonLayout, false, true);
-        App::Shapefiles::DBRecordPolygon row;
-        row.NumNodes = 10;
-        row.Units = "metre";
-        row.Perimeter = 48.0;
-        row.Area = 96.0;
-        writer.WritePolygonRecord(0, row);
-        writer.Close();
-        Write(out / "shapefile" / "polygon",
-              ReadAll(stem + ".shp") + "|SHX|" + ReadAll(stem + ".shx") + "|DBF|" + ReadAll(stem + ".dbf") + "|PRJ|" +
-                  "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
-                  "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
-        fs::remove_all(folder);
-    }
+    Write(out / "shapefile" / "polygon",
+          PolygonShapefile(out / "shapefile_parts") + "|PRJ|" +
+              "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+              "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
 
     Write(out / "csv_overlay" / "polygon", "500000.0,6000000.0\r\n500100, 6000000\n,6000100\nx,y,z\n1;2\n");
     Write(out / "lindrel_project" / "two_versions.lpj",
@@ -340,6 +399,8 @@ int main(int argc, char** argv)
                     Write(out / "px11_file" / "p2_body.P211", P211Body(ReadAll(output)));
             }
         }
+        WriteProjectedShapefileSeeds(out, (scratch / "Databases").string(),
+                                     (scratch / "Databases" / "EPSG" / "epsg_v10.db").string());
         fs::remove_all(scratch);
     }
 

@@ -139,6 +139,27 @@ TEST_F(ModuleDataTest, RecomputesOnTheEllipsoidWithAGeodeticSetUp)
     EXPECT_NEAR(result.for_az, 0.0, 1e-9);
 }
 
+TEST_F(ModuleDataTest, GeographicPolygonFileReadsOnTheFirstLoadWhenTheStoreOpensFirst)
+{
+    MakeWorkingStore();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    // Latitudes and longitudes of a square in UTM zone 31N, as the batch command loads them.
+    Domain::ExdatParms polygon =
+        PolygonFile("survey.csv", {{51.70, 2.85}, {51.70, 2.88}, {51.72, 2.88}, {51.72, 2.85}});
+    polygon.format = "Dd";
+    project.geometry.polyfile_parms = polygon;
+    ModuleData model(folder.string());
+    model.geodeticsBeforeInputs = true;
+    model.SetProject(project);
+    EXPECT_FALSE(model.HasErrors()) << model.GetErrorText();
+    ASSERT_EQ(model.surveyPolygon.nodes.size(), 4u);
+    for (const auto& node : model.surveyPolygon.nodes) {
+        EXPECT_NEAR(node.E, 490000.0, 2500.0);
+        EXPECT_NEAR(node.N, 5730000.0, 2500.0);
+    }
+}
+
 TEST_F(ModuleDataTest, FullLineNamesAndTheEditedFlag)
 {
     ModuleData model(folder.string());
