@@ -77,11 +77,7 @@ TEST_P(EveryExample, StoresLineLengthsAndWritesFilesTheirReadersAccept)
 
     // The P6/11 passes every check of its own header.
     for (const std::string& p611 : OutputFiles(".P611")) {
-        const CheckedFile file = ReadWithEveryCheck(p611);
-        for (const std::string& message : file.messages)
-            ADD_FAILURE() << p611 << ": " << message;
-        for (const std::string& record : file.reportedRecords)
-            ADD_FAILURE() << p611 << ": " << record;
+        const CheckedFile file = ReadWithoutMessages(p611);
         EXPECT_FALSE(file.header.P6Records.P6_SurveyPerimeterPositions.empty());
     }
 }
@@ -171,19 +167,9 @@ TEST_F(ExampleRun, SegmentedLinesStartAtTheFirstNumberAndCMPLinesNumberFromThePr
         Edit([&c](Domain::KorvatelProject& project) { project.line_name.numbering_mode = c.mode; });
         if (c.scaleAcross != 1.0) {
             // Northings pulled away from the corridor's south edge.
-            const fs::path polygonFile = folder / "Input" / "survey_polygon.csv";
-            std::string widened;
-            for (const std::string& line : Lines(TestSupport::ReadFile(polygonFile))) {
-                const std::size_t comma = line.find(',');
-                if (comma == std::string::npos)
-                    continue;
-                const double N = std::stod(line.substr(comma + 1));
-                std::ostringstream row;
-                row.precision(12);
-                row << line.substr(0, comma) << "," << 5728000.0 + (N - 5728000.0) * c.scaleAcross << "\r\n";
-                widened += row.str();
-            }
-            TestSupport::WriteFile(polygonFile, widened);
+            RewriteCoordinates(folder / "Input" / "survey_polygon.csv", [&c](double E, double N) {
+                return std::pair{E, 5728000.0 + (N - 5728000.0) * c.scaleAcross};
+            });
         }
         ASSERT_EQ(Run(), Gui::ExitCode::Success) << c.mode << out.str() << err.str();
         DB::SQLite database = Database();
@@ -301,11 +287,7 @@ TEST_P(CRSExample, ShapefileProjectionIsIdentifiedByGISAndByTheProgram)
     // reference values, and the file's checks find nothing.
     const std::vector<std::string> p111 = OutputFiles(".P111");
     ASSERT_EQ(p111.size(), 1u);
-    const CheckedFile file = ReadWithEveryCheck(p111[0]);
-    for (const std::string& message : file.messages)
-        ADD_FAILURE() << message;
-    for (const std::string& record : file.reportedRecords)
-        ADD_FAILURE() << record;
+    const CheckedFile file = ReadWithoutMessages(p111[0]);
     bool identified = false;
     for (const auto& identification : file.header.HCRecords.HC_CoordinateReferenceSystemImplicitIdentification)
         identified = identified || identification.EPSGCRSCode == crs.code;

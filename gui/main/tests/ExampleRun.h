@@ -96,6 +96,37 @@ inline CheckedFile ReadWithEveryCheck(const std::string& path)
     return {reader.GetHeader(), observer.texts, observer.records};
 }
 
+// Each "E,N" line of a coordinates file replaced by the two values the function
+// gives (written with 12 significant digits), with CR LF; other lines are dropped.
+inline void RewriteCoordinates(const fs::path& file,
+                               const std::function<std::pair<double, double>(double E, double N)>& convert)
+{
+    std::string rewritten;
+    for (const std::string& line : Lines(TestSupport::ReadFile(file))) {
+        const std::size_t comma = line.find(',');
+        if (comma == std::string::npos)
+            continue;
+        const auto [first, second] = convert(std::stod(line.substr(0, comma)), std::stod(line.substr(comma + 1)));
+        std::ostringstream row;
+        row.precision(12);
+        row << first << "," << second << "\r\n";
+        rewritten += row.str();
+    }
+    TestSupport::WriteFile(file, rewritten);
+}
+
+// The file read with every check on, each message and each record reported with
+// one a failure of the test.
+inline CheckedFile ReadWithoutMessages(const std::string& path)
+{
+    CheckedFile file = ReadWithEveryCheck(path);
+    for (const std::string& message : file.messages)
+        ADD_FAILURE() << path << ": " << message;
+    for (const std::string& record : file.reportedRecords)
+        ADD_FAILURE() << path << ": " << record;
+    return file;
+}
+
 class ExampleRun : public TestSupport::FolderTest {
 protected:
     void SetUp() override

@@ -104,11 +104,7 @@ TEST_F(ProjectCRSRun, SecondaryPassInTheNextZoneWritesItsFilesInThatZoneOnTheSur
     // of that header: they are zone 32 coordinates.
     const std::vector<std::string> p111 = OutputFiles("_UTM32_V1.P111");
     ASSERT_EQ(p111.size(), 1u);
-    const CheckedFile file = ReadWithEveryCheck(p111[0]);
-    for (const std::string& message : file.messages)
-        ADD_FAILURE() << message;
-    for (const std::string& record : file.reportedRecords)
-        ADD_FAILURE() << record;
+    const CheckedFile file = ReadWithoutMessages(p111[0]);
     std::map<int, std::string> identified;
     for (const auto& identification : file.header.HCRecords.HC_CoordinateReferenceSystemImplicitIdentification)
         identified[identification.EPSGCRSCode] = identification.CRSName;
@@ -166,19 +162,10 @@ TEST_F(ProjectCRSRun, OBNSurveyOnNAD83GetsItsTransformationToWGS84AndWritesItsKM
     Copy("obn");
     // The nodes moved into UTM zone 17N, on Lake Ontario.
     const fs::path nodeFile = folder / "Input" / "nodes.csv";
-    std::string moved;
-    for (const std::string& line : Lines(TestSupport::ReadFile(nodeFile))) {
-        const std::size_t comma = line.find(',');
-        if (comma == std::string::npos)
-            continue;
-        std::ostringstream row;
-        row.precision(12);
-        row << std::stod(line.substr(0, comma)) - 491000.0 + 600000.0 << ","
-            << std::stod(line.substr(comma + 1)) - 5731000.0 + 4800000.0 << "\r\n";
-        moved += row.str();
-    }
-    ASSERT_FALSE(moved.empty());
-    TestSupport::WriteFile(nodeFile, moved);
+    RewriteCoordinates(nodeFile, [](double E, double N) {
+        return std::pair{E - 491000.0 + 600000.0, N - 5731000.0 + 4800000.0};
+    });
+    ASSERT_FALSE(Lines(TestSupport::ReadFile(nodeFile)).empty());
     Edit([](Domain::KorvatelProject& project) {
         project.geodetic.selected_crs_code = 26917;
         project.geodetic.crs_id_1 = "UTM17";
@@ -222,19 +209,12 @@ TEST_F(ProjectCRSRun, PolygonFileInGeographicCoordinatesReadsOnTheFirstRun)
                                                  reference->GetCoordRefSysDAO()->Get(4326),
                                                  App::DefaultDatabasesFolder(), false);
         ASSERT_FALSE(toGeographic.HasError()) << toGeographic.GetErrorText();
-        const fs::path polygonFile = folder / "Input" / "survey_polygon.csv";
-        std::string geographic;
-        for (const std::string& line : Lines(TestSupport::ReadFile(polygonFile))) {
-            const std::size_t comma = line.find(',');
-            if (comma == std::string::npos)
-                continue;
+        // 12 digits of a degree: within a tenth of a millimetre.
+        RewriteCoordinates(folder / "Input" / "survey_polygon.csv", [&toGeographic](double E, double N) {
             double latitude = 0.0, longitude = 0.0;
-            double E = std::stod(line.substr(0, comma)), N = std::stod(line.substr(comma + 1));
-            ASSERT_TRUE(toGeographic.Convert(latitude, longitude, E, N)) << line;
-            geographic += Utils::FormatFloat(latitude * App::RadToDeg, 10) + "," +
-                          Utils::FormatFloat(longitude * App::RadToDeg, 10) + "\r\n";
-        }
-        TestSupport::WriteFile(polygonFile, geographic);
+            EXPECT_TRUE(toGeographic.Convert(latitude, longitude, E, N)) << E << "," << N;
+            return std::pair{latitude * App::RadToDeg, longitude * App::RadToDeg};
+        });
     }
     Edit([](Domain::KorvatelProject& project) { project.geometry.polyfile_parms.format = "Dd"; });
 

@@ -96,6 +96,24 @@ protected:
         return run;
     }
 
+    // The secondary pass's survey polygon is the survey pass's converted by the
+    // chain (within 1 mm), each node moved by more than minimumMove metres.
+    void ExpectSecondaryPolygonConverted(CustomConcatenatedOperation& chain, double minimumMove)
+    {
+        ASSERT_EQ(passes.size(), 2u);
+        const NodeVec& survey = passes[0].surveyNodes;
+        const NodeVec& secondary = passes[1].surveyNodes;
+        ASSERT_EQ(secondary.size(), survey.size());
+        ASSERT_GE(survey.size(), 3u);
+        for (std::size_t i = 0; i < survey.size(); ++i) {
+            double latitude = 0.0, longitude = 0.0, E = survey[i].E, N = survey[i].N;
+            ASSERT_TRUE(chain.Convert(latitude, longitude, E, N));
+            EXPECT_NEAR(secondary[i].E, E, 0.001) << i;
+            EXPECT_NEAR(secondary[i].N, N, 0.001) << i;
+            EXPECT_GT(std::hypot(secondary[i].E - survey[i].E, secondary[i].N - survey[i].N), minimumMove) << i;
+        }
+    }
+
     Domain::KorvatelProject project;
     std::vector<Pass> passes;
 };
@@ -121,18 +139,8 @@ TEST_F(SecondaryCRSRunTest, SecondaryPassConvertsTheSurveyPolygonWithTheProjects
     CustomConcatenatedOperation chain(std::vector<CoordOp*>{store->GetCoordOpDAO()->Get(1133)}, store->GetCoordRefSysDAO()->Get(32631),
                                       store->GetCoordRefSysDAO()->Get(23031), folder.string(), false);
     ASSERT_FALSE(chain.HasError()) << chain.GetErrorText();
-    const NodeVec& survey = passes[0].surveyNodes;
-    const NodeVec& secondary = passes[1].surveyNodes;
-    ASSERT_EQ(secondary.size(), survey.size());
-    ASSERT_GE(survey.size(), 3u);
-    for (std::size_t i = 0; i < survey.size(); ++i) {
-        double latitude = 0.0, longitude = 0.0, E = survey[i].E, N = survey[i].N;
-        ASSERT_TRUE(chain.Convert(latitude, longitude, E, N));
-        EXPECT_NEAR(secondary[i].E, E, 0.001) << i;
-        EXPECT_NEAR(secondary[i].N, N, 0.001) << i;
-        // ED50 lies some tens of metres from WGS 84 here: the nodes did move.
-        EXPECT_GT(std::hypot(secondary[i].E - survey[i].E, secondary[i].N - survey[i].N), 10.0) << i;
-    }
+    // ED50 lies some tens of metres from WGS 84 here: the nodes did move.
+    ExpectSecondaryPolygonConverted(chain, 10.0);
     EXPECT_EQ(run->GetSecondaryCRS().conversion, nullptr);  // released when the run finished
 }
 
@@ -183,16 +191,7 @@ TEST_F(SecondaryCRSRunTest, SecondaryPassInTheNextZoneConvertsThePolygonAndTurns
     ASSERT_TRUE(zone31 && zone32 && wgs84);
     CustomConcatenatedOperation chain(std::vector<CoordOp*>{}, zone31, zone32, folder.string(), false);
     ASSERT_FALSE(chain.HasError()) << chain.GetErrorText();
-    const NodeVec& survey = passes[0].surveyNodes;
-    const NodeVec& secondary = passes[1].surveyNodes;
-    ASSERT_EQ(secondary.size(), survey.size());
-    ASSERT_GE(survey.size(), 3u);
-    for (std::size_t i = 0; i < survey.size(); ++i) {
-        double latitude = 0.0, longitude = 0.0, E = survey[i].E, N = survey[i].N;
-        ASSERT_TRUE(chain.Convert(latitude, longitude, E, N));
-        EXPECT_NEAR(secondary[i].E, E, 0.001) << i;
-        EXPECT_NEAR(secondary[i].N, N, 0.001) << i;
-    }
+    ExpectSecondaryPolygonConverted(chain, 0.0);
 
     // The grid convergence of each zone at the bin grid origin, which the
     // program counts from grid north to true north: a grid bearing is the true
