@@ -3,6 +3,7 @@
 // prints the names. Further arguments choose windows by name.
 
 #include "app/AboutInfo.h"
+#include "app/AppTypes.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/AboutBox.h"
 #include "gui/common/qt/QtDateFormatter.h"
@@ -14,6 +15,7 @@
 #include "gui/crs/qt/EntityFrames.h"
 #include "gui/crs/qt/StoreMediators.h"
 #include "gui/crs/qt/TIntegrityCheckDetailsForm.h"
+#include "domain/project/data/ModuleData.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
@@ -36,6 +38,7 @@
 #include "gui/main/online/qt/WebUpdateForm.h"
 #include "gui/main/setup/GraphicsFilesList.h"
 #include "gui/main/setup/qt/TExternalDataForm.h"
+#include "gui/main/setup/qt/TProjectSetupFrame.h"
 #include "gui/main/setup/qt/TGraphicsFilesListFrame.h"
 #include "gui/main/setup/qt/TPreviewEdit.h"
 #include "domain/project/model/ExdatParms.h"
@@ -60,6 +63,7 @@
 #include <QDir>
 
 #include <filesystem>
+#include <fstream>
 #include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
@@ -362,6 +366,49 @@ private:
     std::unique_ptr<Gui::PlotTreeViewMediator> mediator;
 };
 
+// The project setup frame on its Geometry page, over a copy of the 3D example
+// with two exclusion polygon files.
+class SetupGeometryPage : public QWidget {
+public:
+    SetupGeometryPage()
+    {
+        const char* given = std::getenv("KORVATEL_SCREENSHOT_PROJECT");
+        const std::filesystem::path source = given != nullptr
+            ? std::filesystem::path(given).parent_path()
+            : std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples/survey3d";
+        const std::filesystem::path folder = ScratchPath("setup/survey3d");
+        std::filesystem::create_directories(folder.parent_path());
+        std::filesystem::copy(source, folder, std::filesystem::copy_options::recursive);
+        Domain::KorvatelProject project;
+        Domain::KorvatelProjectManager manager;
+        manager.ReadProject((folder / "survey3d.kvprj").string(), project);
+        const std::vector<std::pair<const char*, const char*>> files = {
+            {"platform_a.csv", "490400,5730400\n490700,5730400\n490700,5730650\n490400,5730650\n"},
+            {"wellhead_b.csv", "491300,5731200\n491600,5731250\n491500,5731550\n"}};
+        for (const auto& [name, bytes] : files) {
+            std::ofstream(folder / "Input" / name) << bytes;
+            Domain::ExdatParms parms = project.geometry.polyfile_parms;
+            parms.data_file_path = std::string("Input/") + name;
+            project.geometry.excl_polyfile_parms.push_back(parms);
+        }
+        model = std::make_unique<Domain::ModuleData>(App::DefaultDatabasesFolder());
+        model->SetProject(project);
+        resize(869, 600);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new QWidget(this);
+        layout->addWidget(panel);
+        frame = new Gui::TProjectSetupFrame(this, nullptr, App::DefaultDatabasesFolder(), model.get(), panel);
+        frame->PageControl->setCurrentIndex(static_cast<int>(Gui::SetupPage::Geometry));
+    }
+    // The frame goes before the model it shows.
+    ~SetupGeometryPage() override { delete frame; }
+
+private:
+    std::unique_ptr<Domain::ModuleData> model;
+    Gui::TProjectSetupFrame* frame = nullptr;
+};
+
 // The online services dialog after packing a copy of the 3D example.
 std::unique_ptr<QWidget> PackedOnlineServices()
 {
@@ -607,6 +654,7 @@ const std::vector<Screenshot>& Screenshots()
              return std::unique_ptr<QWidget>(std::move(dialog));
          }},
         {"online-services", [] { return PackedOnlineServices(); }},
+        {"setup-geometry", [] { return std::make_unique<SetupGeometryPage>(); }},
     };
     return screenshots;
 }
