@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -157,6 +158,28 @@ TEST_F(ModuleDataTest, GeographicPolygonFileReadsOnTheFirstLoadWhenTheStoreOpens
     for (const auto& node : model.surveyPolygon.nodes) {
         EXPECT_NEAR(node.E, 490000.0, 2500.0);
         EXPECT_NEAR(node.N, 5730000.0, 2500.0);
+    }
+}
+
+TEST_F(ModuleDataTest, CheckNamesTheSurveyCRSTheStoreLacksFirstForEverySurveyType)
+{
+    MakeWorkingStore();  // holds 32631 only
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    project.geometry.polyfile_parms = PolygonFile("survey.csv", SurveySquare());
+    project.geodetic.selected_crs_code = 23031;
+    const std::string missing = "Geodetic: Project CRS 23031 is not in the working EPSG database";
+    for (int surveyType = Domain::SurveyType::ThreeD; surveyType <= Domain::SurveyType::Coil; ++surveyType) {
+        project.general.survey_type = surveyType;
+        ModuleData model(folder.string());
+        model.geodeticsBeforeInputs = true;
+        model.SetProject(project);
+        App::KorvatelProjectChecker checker;
+        checker.CheckProject(model);
+        const App::StringList& errors = checker.GetErrors();
+        ASSERT_FALSE(errors.empty()) << surveyType;
+        EXPECT_EQ(errors.front(), missing) << surveyType;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), missing), 1) << surveyType;
     }
 }
 
