@@ -211,8 +211,8 @@ QWidget* TProjectSetupGeometryFrame::BuildCurvedPanels()
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto makePanel = [&](const char* name, const char* caption, QGroupBox*& box) {
-        auto* panel = new QWidget;
+    const auto makePanel = [&](const char* name, const char* caption, QWidget*& panel, QGroupBox*& box) {
+        panel = new QWidget;
         panel->setObjectName(name);
         auto* panelLayout = new QHBoxLayout(panel);
         box = new QGroupBox(caption);
@@ -221,80 +221,57 @@ QWidget* TProjectSetupGeometryFrame::BuildCurvedPanels()
         layout->addWidget(panel);
         return new QGridLayout(box);
     };
+    // A labelled box of a group's row: a row's own box sits in column 2 (after the
+    // "Easting:" or "Max:" label of column 1), the second box of a row in column 4.
+    const auto addBox = [this](QGridLayout* grid, int row, int labelColumn, const char* label, const char* name,
+                               ProjectSetupEditType type) {
+        AddLabel(grid, label, row, labelColumn);
+        QLineEdit* edit = AddEdit(name, type, ProjectChangeKind::Preplot);
+        grid->addWidget(edit, row, labelColumn == 0 ? 2 : labelColumn + 1);
+        return edit;
+    };
+    const auto addRow = [&addBox](QGridLayout* grid, int row, const char* label, const char* name,
+                                  ProjectSetupEditType type) { return addBox(grid, row, 0, label, name, type); };
+    const auto addSecond = [&addBox](QGridLayout* grid, int row, const char* label, const char* name,
+                                     ProjectSetupEditType type) { return addBox(grid, row, 3, label, name, type); };
+    const auto addDirection = [this](QGridLayout* grid, int row, const char* name) {
+        AddLabel(grid, "Direction:", row, 0);
+        QComboBox* combo = AddDirectionCombo(name);
+        grid->addWidget(combo, row, 2);
+        return combo;
+    };
     const auto signedFloat = ProjectSetupEditType::SignedFloat;
     const auto unsignedFloat = ProjectSetupEditType::UnsignedFloat;
-    const auto preplot = ProjectChangeKind::Preplot;
 
-    QGridLayout* circle = makePanel("PanelCircle", "Circle", CircleGroupBox);
-    PanelCircle = layout->itemAt(layout->count() - 1)->widget();
-    AddLabel(circle, "Centre:", 0, 0);
+    QGridLayout* circle = makePanel("PanelCircle", "Circle", PanelCircle, CircleGroupBox);
+    CircleCentreEasting = addRow(circle, 0, "Centre:", "CircleCentreEasting", signedFloat);
     AddLabel(circle, "Easting:", 0, 1);
-    CircleCentreEasting = AddEdit("CircleCentreEasting", signedFloat, preplot);
-    circle->addWidget(CircleCentreEasting, 0, 2);
-    AddLabel(circle, "Northing:", 0, 3);
-    CircleCentreNorthing = AddEdit("CircleCentreNorthing", signedFloat, preplot);
-    circle->addWidget(CircleCentreNorthing, 0, 4);
-    AddLabel(circle, "Radius:", 1, 0);
-    CircleRadius = AddEdit("CircleRadius", unsignedFloat, preplot);
-    circle->addWidget(CircleRadius, 1, 2);
-    AddLabel(circle, "Dir. Centre to SOL (grid deg):", 2, 0);
-    CircleDirToSOL = AddEdit("CircleDirToSOL", signedFloat, preplot);
-    circle->addWidget(CircleDirToSOL, 2, 2);
-    AddLabel(circle, "Direction:", 3, 0);
-    CircleDir = AddDirectionCombo("CircleDir");
-    circle->addWidget(CircleDir, 3, 2);
+    CircleCentreNorthing = addSecond(circle, 0, "Northing:", "CircleCentreNorthing", signedFloat);
+    CircleRadius = addRow(circle, 1, "Radius:", "CircleRadius", unsignedFloat);
+    CircleDirToSOL = addRow(circle, 2, "Dir. Centre to SOL (grid deg):", "CircleDirToSOL", signedFloat);
+    CircleDir = addDirection(circle, 3, "CircleDir");
 
-    QGridLayout* coil = makePanel("PanelCoil", "Coil", CoilGroupBox);
-    PanelCoil = layout->itemAt(layout->count() - 1)->widget();
-    AddLabel(coil, "Centre start:", 0, 0);
+    QGridLayout* coil = makePanel("PanelCoil", "Coil", PanelCoil, CoilGroupBox);
+    CoilCentreEastingStart = addRow(coil, 0, "Centre start:", "CoilCentreEastingStart", signedFloat);
     AddLabel(coil, "Easting:", 0, 1);
-    CoilCentreEastingStart = AddEdit("CoilCentreEastingStart", signedFloat, preplot);
-    coil->addWidget(CoilCentreEastingStart, 0, 2);
-    AddLabel(coil, "Northing:", 0, 3);
-    CoilCentreNorthingStart = AddEdit("CoilCentreNorthingStart", signedFloat, preplot);
-    coil->addWidget(CoilCentreNorthingStart, 0, 4);
-    AddLabel(coil, "Centre end:", 1, 0);
+    CoilCentreNorthingStart = addSecond(coil, 0, "Northing:", "CoilCentreNorthingStart", signedFloat);
+    CoilCentreEastingEnd = addRow(coil, 1, "Centre end:", "CoilCentreEastingEnd", signedFloat);
     AddLabel(coil, "Easting:", 1, 1);
-    CoilCentreEastingEnd = AddEdit("CoilCentreEastingEnd", signedFloat, preplot);
-    coil->addWidget(CoilCentreEastingEnd, 1, 2);
-    AddLabel(coil, "Northing:", 1, 3);
-    CoilCentreNorthingEnd = AddEdit("CoilCentreNorthingEnd", signedFloat, preplot);
-    coil->addWidget(CoilCentreNorthingEnd, 1, 4);
-    AddLabel(coil, "Coil spacing:", 2, 0);
-    CoilSpacing = AddEdit("CoilSpacing", unsignedFloat, preplot);
-    coil->addWidget(CoilSpacing, 2, 2);
-    AddLabel(coil, "Radius:", 3, 0);
-    CoilRadius = AddEdit("CoilRadius", unsignedFloat, preplot);
-    coil->addWidget(CoilRadius, 3, 2);
-    AddLabel(coil, "Direction:", 4, 0);
-    CoilDir = AddDirectionCombo("CoilDir");
-    coil->addWidget(CoilDir, 4, 2);
+    CoilCentreNorthingEnd = addSecond(coil, 1, "Northing:", "CoilCentreNorthingEnd", signedFloat);
+    CoilSpacing = addRow(coil, 2, "Coil spacing:", "CoilSpacing", unsignedFloat);
+    CoilRadius = addRow(coil, 3, "Radius:", "CoilRadius", unsignedFloat);
+    CoilDir = addDirection(coil, 4, "CoilDir");
 
-    QGridLayout* spiral = makePanel("PanelSpiral", "Spiral", SpiralGroupBox);
-    PanelSpiral = layout->itemAt(layout->count() - 1)->widget();
-    AddLabel(spiral, "Centre:", 0, 0);
+    QGridLayout* spiral = makePanel("PanelSpiral", "Spiral", PanelSpiral, SpiralGroupBox);
+    SpiralCentreEasting = addRow(spiral, 0, "Centre:", "SpiralCentreEasting", signedFloat);
     AddLabel(spiral, "Easting:", 0, 1);
-    SpiralCentreEasting = AddEdit("SpiralCentreEasting", signedFloat, preplot);
-    spiral->addWidget(SpiralCentreEasting, 0, 2);
-    AddLabel(spiral, "Northing:", 0, 3);
-    SpiralCentreNorthing = AddEdit("SpiralCentreNorthing", signedFloat, preplot);
-    spiral->addWidget(SpiralCentreNorthing, 0, 4);
-    AddLabel(spiral, "Line spacing:", 1, 0);
-    SpiralLineSpacing = AddEdit("SpiralLineSpacing", unsignedFloat, preplot);
-    spiral->addWidget(SpiralLineSpacing, 1, 2);
-    AddLabel(spiral, "Radius:", 2, 0);
+    SpiralCentreNorthing = addSecond(spiral, 0, "Northing:", "SpiralCentreNorthing", signedFloat);
+    SpiralLineSpacing = addRow(spiral, 1, "Line spacing:", "SpiralLineSpacing", unsignedFloat);
+    SpiralRadiusMax = addRow(spiral, 2, "Radius:", "SpiralRadiusMax", unsignedFloat);
     AddLabel(spiral, "Max:", 2, 1);
-    SpiralRadiusMax = AddEdit("SpiralRadiusMax", unsignedFloat, preplot);
-    spiral->addWidget(SpiralRadiusMax, 2, 2);
-    AddLabel(spiral, "Min:", 2, 3);
-    SpiralRadiusMin = AddEdit("SpiralRadiusMin", unsignedFloat, preplot);
-    spiral->addWidget(SpiralRadiusMin, 2, 4);
-    AddLabel(spiral, "Dir. Centre to SOL (degrees):", 3, 0);
-    SpiralDirToSOL = AddEdit("SpiralDirToSOL", signedFloat, preplot);
-    spiral->addWidget(SpiralDirToSOL, 3, 2);
-    AddLabel(spiral, "Direction:", 4, 0);
-    SpiralDir = AddDirectionCombo("SpiralDir");
-    spiral->addWidget(SpiralDir, 4, 2);
+    SpiralRadiusMin = addSecond(spiral, 2, "Min:", "SpiralRadiusMin", unsignedFloat);
+    SpiralDirToSOL = addRow(spiral, 3, "Dir. Centre to SOL (degrees):", "SpiralDirToSOL", signedFloat);
+    SpiralDir = addDirection(spiral, 4, "SpiralDir");
     return holder;
 }
 
