@@ -341,7 +341,8 @@ bool CoordsFiles::ConvertPolygonFileToCSV(ExdatParms& parms, std::string& messag
         return true;
     message = "The file:\n\n " + parms.data_file_path +
               "\n\nwill be changed to CSV format. The original file will not be changed";
-    parms.data_file_path = Utils::GetFullPathWithoutExtension(parms.data_file_path) + ".csv";
+    // A path relative to the project's folder stays relative.
+    parms.data_file_path = Utils::ChangeExtension(parms.data_file_path, "csv");
     parms.format = "nxy";
     parms.delimited = true;
     parms.delimiter = ",";

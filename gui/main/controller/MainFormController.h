@@ -24,6 +24,8 @@ class Settings;
 namespace Domain {
 class KorvatelProject;
 class ModuleData;
+struct ExdatParms;
+struct PreplotPolygon;
 }  // namespace Domain
 
 namespace Gui {
@@ -112,6 +114,45 @@ public:
     bool IsPreplotCurrent() const;
     RunOutcome GetLastRunOutcome() const { return lastRunOutcome; }
 
+    // Folders of the open project, opened by the desktop: the output folder is
+    // the current version's once it exists.
+    void OpenProjectFolder();
+    void OpenInputFolder();
+    void OpenOutputFolder();
+    void OpenReportsFolder();
+    // The current version's reports; a missing one is reported.
+    void OpenPDFReport();
+    void OpenTextReport();
+    // The file in a text viewer; "Unable to find <description>: ..." when missing.
+    void ShowTextFile(const std::string& description, const std::string& path);
+    // The survey's input file (the line file of a 2D survey, the survey polygon
+    // file of a 3D one, the source polygon file of an OBN one) in a text viewer;
+    // a drawing file (DXF, shapefile) is first saved as CSV when the user agrees.
+    void EditInputFile();
+    // Every input polygon changed since it was stored, and a 2D-geometry
+    // survey's edited lines, each into the file the user confirms.
+    void SaveInputFiles();
+    // The survey's input file written from the model; true when written.
+    // writtenPath, when given, receives the file's stored path.
+    bool SaveInputFile(std::string* writtenPath = nullptr);
+    // A drawing file's parameters become a CSV file's of the same name (with a
+    // warning); then the save chooser; true, with the chosen path, when confirmed.
+    bool AskInputFileName(Domain::ExdatParms& parms);
+    void OpenChangeLog();
+    void OpenTemplateManager();
+    // The settings' company name follows the dialog's; a project it unpacked
+    // and was asked to open is opened.
+    void OpenOnlineServices();
+    void ShowAbout();
+    void CheckForUpdatesAtStartUp();
+    // The check on request; the next start-up check counts from now.
+    void CheckForUpdates();
+    // The bin grid parameters and extent the user takes from a P6 file.
+    void ImportP6File(const std::string& path);
+    // A Lindrel Preplot project file into the open (new) project.
+    void ImportLindrelProject(const std::string& path);
+    void OpenCoordinateConversions();
+
     // Edit mode of a multi-user project: 1 read/write (takes the file lock), 0 read
     // only. Until the multi-user database is in use no lock can be taken, so
     // read/write answers false and such a project stays read only.
@@ -136,6 +177,14 @@ private:
     bool PrepareNewProjectPath(std::string& path);
     bool WriteProjectFile(const Domain::KorvatelProject& project);
     bool SaveEditedLines(bool& answer);
+    std::string ResolveInputFile(const std::string& storedPath) const;
+    void OpenFolder(const std::string& folder);
+    // An OBN source polygon file to write; a drawing file becomes a CSV file.
+    bool AskSourcePolygonFileName(std::string& path);
+    bool WriteSourcePolygonFile(const std::string& path);
+    // The polygon into the file of parms; parms then replace the stored ones.
+    bool WritePolygonFile(Domain::ExdatParms& stored, const Domain::ExdatParms& parms,
+                          Domain::PreplotPolygon& polygon);
     void LaunchPreplotProcess(bool linkSwap, bool automatic, bool useCurrentData);
     void ProcessFinished();
     // The run's errors, a line feed and its warnings.

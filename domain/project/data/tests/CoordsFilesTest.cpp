@@ -314,6 +314,11 @@ TEST_F(CoordsFilesTest, ConvertsGraphicsPolygonFileReferencesToCSV)
     EXPECT_EQ(message, "The file:\n\n /data/survey/polygon.shp\n\nwill be changed to CSV format. The original file "
                        "will not be changed");
 
+    ExdatParms relative;
+    relative.data_file_path = "Input/polygon.dxf";
+    EXPECT_FALSE(files.ConvertPolygonFileToCSV(relative, message));
+    EXPECT_EQ(relative.data_file_path, "Input/polygon.csv");
+
     for (const char* path : {"/data/survey/polygon.txt", "/data/survey/polygon.csv"}) {
         ExdatParms text;
         text.data_file_path = path;

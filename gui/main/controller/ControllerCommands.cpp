@@ -1,0 +1,443 @@
+// The main window controller's commands: the project's folders and reports, the
+// survey's input file, and the forms opened from the menus.
+
+#include "gui/main/controller/MainFormController.h"
+
+#include "app/AboutInfo.h"
+#include "app/AppTypes.h"
+#include "app/AppUtils.h"
+#include "app/DateTime.h"
+#include "app/FileUtils.h"
+#include "domain/project/data/CoordsFiles.h"
+#include "domain/project/data/LindrelProjectImporter.h"
+#include "domain/project/data/ModuleData.h"
+#include "domain/project/data/ModuleDataSupport.h"
+#include "domain/project/data/Settings.h"
+#include "domain/project/model/InputPaths.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/common/Prompter.h"
+#include "gui/main/controller/MainFormDialogs.h"
+#include "gui/main/controller/MainFormView.h"
+#include "gui/main/online/ImportP6Options.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace Gui {
+
+namespace {
+
+constexpr const char* ProductName = "Korvatel";
+// 14 February 2023.
+constexpr int ReleaseDay = 44971;
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(path, error);
+}
+
+// DXF files and shapefiles hold drawings, not text lines: their nodes are
+// saved as a CSV file of the same name instead.
+bool IsDrawingFile(const std::string& path) { return App::IsDxfPath(path) || App::IsShapefilePath(path); }
+
+std::string ChangedToCSVText(const std::string& path)
+{
+    return "The file:\n\n " + path + "\n\nwill be changed to CSV format. The original file will not be changed";
+}
+
+double NormalisedDegrees(double degrees)
+{
+    degrees = std::fmod(degrees, 360.0);
+    return degrees < 0.0 ? degrees + 360.0 : degrees;
+}
+
+}  // namespace
+
+std::string MainFormController::ResolveInputFile(const std::string& storedPath) const
+{
+    return Domain::ResolveInputPath(model->project.GetProjectDir(), storedPath);
+}
+
+// ---------------------------------------------------------------------------
+// Folders and reports
+
+void MainFormController::OpenFolder(const std::string& folder)
+{
+    if (!model->project.path.empty())
+        Utils::ShellOpenDocument(folder);
+}
+
+void MainFormController::OpenProjectFolder() { OpenFolder(model->project.GetProjectDir()); }
+
+void MainFormController::OpenInputFolder() { OpenFolder(model->project.GetInputDir()); }
+
+void MainFormController::OpenOutputFolder()
+{
+    const std::string versionFolder = model->project.GetVersionOutputDir();
+    OpenFolder(Exists(versionFolder) ? versionFolder : model->project.GetOutputDir());
+}
+
+void MainFormController::OpenReportsFolder() { OpenFolder(model->project.GetReportsDir()); }
+
+void MainFormController::OpenPDFReport()
+{
+    if (model->project.path.empty())
+        return;
+    const std::string path = model->project.GetOutputBaseName() + ".pdf";
+    if (Exists(path))
+        Utils::ShellOpen(path, {});
+    else
+        ShowError("Unable to find report file: " + path);
+}
+
+void MainFormController::OpenTextReport()
+{
+    if (!model->project.path.empty())
+        ShowTextFile("report file", model->project.GetOutputBaseName() + ".txt");
+}
+
+void MainFormController::ShowTextFile(const std::string& description, const std::string& path)
+{
+    if (!Exists(path)) {
+        ShowError("Unable to find " + description + ": \n\n" + path);
+        return;
+    }
+    if (dialogs != nullptr)
+        dialogs->ShowTextFile(path, path);
+}
+
+// ---------------------------------------------------------------------------
+// The survey's input file
+
+void MainFormController::EditInputFile()
+{
+    Domain::KorvatelProject& project = model->project;
+    std::string path;
+    if (project.Is2D())
+        path = project.geometry.linefile_parms.data_file_path;
+    else if (project.IsStreamer3D())
+        path = project.geometry.polyfile_parms.data_file_path;
+    else if (project.IsNodeSurvey())
+        path = project.obn.poly_file;
+    if (path.empty())
+        return;
+    if (IsDrawingFile(path)) {
+        if (ShowInformation("Cannot edit graphics file formats\n\nSave file as CSV?", ButtonsYesNo) != ResultYes)
+            return;
+        // The viewer opens the CSV file that was written.
+        if (!SaveInputFile(&path))
+            return;
+    }
+    if (dialogs != nullptr) {
+        const std::string resolved = ResolveInputFile(path);
+        dialogs->ShowTextFile(resolved, resolved);
+    }
+}
+
+bool MainFormController::AskInputFileName(Domain::ExdatParms& parms)
+{
+    if (IsDrawingFile(parms.data_file_path)) {
+        Domain::ModuleCoordsFiles files(*model);
+        std::string message;
+        if (!files.files.ConvertPolygonFileToCSV(parms, message))
+            ShowWarning(message);
+    }
+    std::string fileName = parms.data_file_path;
+    if (view == nullptr || !view->AskSaveFileName(fileName))
+        return false;
+    parms.data_file_path = fileName;
+    return true;
+}
+
+bool MainFormController::AskSourcePolygonFileName(std::string& path)
+{
+    std::string fileName = path;
+    if (IsDrawingFile(path)) {
+        ShowWarning(ChangedToCSVText(path));
+        fileName = Utils::ChangeExtension(path, "csv");
+    }
+    if (view == nullptr || !view->AskSaveFileName(fileName))
+        return false;
+    path = fileName;
+    return true;
+}
+
+bool MainFormController::WriteSourcePolygonFile(const std::string& path)
+{
+    std::string& stored = model->project.obn.poly_file;
+    const std::string before = stored;
+    stored = path;
+    Domain::ModuleCoordsFiles files(*model);
+    if (files.files.WriteSurveyPolygonFile())
+        return true;
+    stored = before;
+    ShowError("Cannot write file: " + ResolveInputFile(path));
+    return false;
+}
+
+bool MainFormController::WritePolygonFile(Domain::ExdatParms& stored, const Domain::ExdatParms& parms,
+                                          Domain::PreplotPolygon& polygon)
+{
+    Domain::ModuleCoordsFiles files(*model);
+    if (!files.files.WritePolygonFile(parms, polygon)) {
+        ShowError("Cannot write file: " + ResolveInputFile(parms.data_file_path));
+        return false;
+    }
+    stored = parms;
+    return true;
+}
+
+bool MainFormController::SaveInputFile(std::string* writtenPath)
+{
+    Domain::KorvatelProject& project = model->project;
+    if (project.IsNodeSurvey()) {
+        // Never over a drawing: its nodes go to a CSV file the user confirms.
+        std::string path = project.obn.poly_file;
+        if (path.empty() || (IsDrawingFile(path) && !AskSourcePolygonFileName(path)))
+            return false;
+        if (!WriteSourcePolygonFile(path))
+            return false;
+        if (writtenPath != nullptr)
+            *writtenPath = path;
+        return true;
+    }
+    if (project.IsStreamer3D()) {
+        Domain::ExdatParms parms = project.geometry.polyfile_parms;
+        if (!AskInputFileName(parms) || !WritePolygonFile(project.geometry.polyfile_parms, parms, model->surveyPolygon))
+            return false;
+        if (writtenPath != nullptr)
+            *writtenPath = parms.data_file_path;
+        return true;
+    }
+    if (project.Is2D()) {
+        Domain::ExdatParms parms = project.geometry.linefile_parms;
+        if (!AskInputFileName(parms))
+            return false;
+        Domain::ModuleCoordsFiles files(*model);
+        // The edits are marked saved only once the file holds them.
+        if (!files.files.WriteLineFile(parms)) {
+            ShowError("Cannot write file: " + ResolveInputFile(parms.data_file_path));
+            return false;
+        }
+        project.geometry.linefile_parms = parms;
+        model->SaveEdits();
+        if (writtenPath != nullptr)
+            *writtenPath = parms.data_file_path;
+        return true;
+    }
+    return false;
+}
+
+void MainFormController::SaveInputFiles()
+{
+    Domain::KorvatelProject& project = model->project;
+    if (project.path.empty())
+        return;
+    if (model->IsPolygonChanged(model->surveyPolygon)) {
+        if (project.IsNodeSurvey()) {
+            // Without a source polygon file the polygon comes from the nodes: nothing to save.
+            std::string path = project.obn.poly_file;
+            if (!path.empty() && AskSourcePolygonFileName(path))
+                (void)WriteSourcePolygonFile(path);
+        } else {
+            Domain::ExdatParms parms = project.geometry.polyfile_parms;
+            if (AskInputFileName(parms))
+                (void)WritePolygonFile(project.geometry.polyfile_parms, parms, model->surveyPolygon);
+        }
+    }
+    std::vector<Domain::ExdatParms>& exclusionFiles = project.geometry.excl_polyfile_parms;
+    for (Domain::PreplotPolygon& polygon : model->exclusionPolygons) {
+        // Each polygon knows its file's place in the list.
+        if (polygon.idx < 0 || polygon.idx >= static_cast<int>(exclusionFiles.size()) ||
+            !model->IsPolygonChanged(polygon))
+            continue;
+        Domain::ExdatParms parms = exclusionFiles[polygon.idx];
+        if (AskInputFileName(parms))
+            (void)WritePolygonFile(exclusionFiles[polygon.idx], parms, polygon);
+    }
+    if (project.Is2DGeometry() && model->IsEdited())
+        (void)SaveInputFile(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Forms
+
+void MainFormController::OpenChangeLog()
+{
+    const Domain::KorvatelProject& project = model->project;
+    if (dialogs == nullptr || project.path.empty())
+        return;
+    ChangeLogFormParms parms;
+    parms.Versions = GetVersions();
+    parms.ReportsFolder = project.GetReportsDir();
+    parms.DatabasePath = Utils::ChangeExtension(project.GetPreplotDBPath(), "db");
+    parms.ProjectName = project.GetProjectName();
+    dialogs->ShowChangeLog(parms);
+}
+
+void MainFormController::OpenTemplateManager()
+{
+    if (dialogs == nullptr || model->project.path.empty())
+        return;
+    std::string templatesFolder;
+    {
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        templatesFolder = settings->settings.TemplatesDir;
+    }
+    dialogs->ShowTemplateManager(model->project, templatesFolder, *this);
+}
+
+void MainFormController::OpenOnlineServices()
+{
+    if (dialogs == nullptr)
+        return;
+    const Domain::KorvatelProject& project = model->project;
+    OnlineServicesDialogParms parms;
+    {
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        parms.CompanyName = settings->settings.CompanyName;
+        parms.ProjectsFolder = settings->settings.MasterProjectsDir;
+    }
+    if (!project.path.empty()) {
+        const Domain::ProjectFiles files = project.GetProjectFiles();
+        parms.ProjectName = files.name;
+        parms.ProjectFileList = files.project_files;
+        parms.InputFileList = files.input_files;
+        parms.OutputFileList = files.output_files;
+        parms.DatabasePath = files.db_path;
+        parms.UploadFolder = project.GetUploadDir();
+        Domain::KorvatelProjectManager manager;
+        parms.OutputFolders = manager.GetVersionOutputDirs(project);
+    }
+    const OnlineServicesDialogResult result = dialogs->ShowOnlineServices(parms);
+    {
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        settings->settings.CompanyName = Utils::MakeValidFileName(result.CompanyName);
+        settings->Save();
+    }
+    if (!result.ProjectToOpen.empty())
+        OpenProject(result.ProjectToOpen);
+}
+
+void MainFormController::ShowAbout()
+{
+    if (dialogs == nullptr)
+        return;
+    App::AboutInfo info;
+    info.TitleText = ProductName;
+    info.BuildDay = ReleaseDay;
+    {
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        info.WebAddress = settings->settings.WebAddress;
+        info.SupportEmail = settings->settings.SupportEmail;
+    }
+    dialogs->ShowAbout(Utils::GetApplicationTitle(), info);
+}
+
+void MainFormController::CheckForUpdatesAtStartUp()
+{
+    if (dialogs == nullptr)
+        return;
+    const std::unique_ptr<App::Settings> settings = OpenSettings();
+    int frequency = settings->settings.UpdateCheckFrequency;
+    App::TDateTime lastCheck = settings->settings.LastUpdateCheck;
+    dialogs->CheckForUpdatesPeriodically(ProductName, frequency, lastCheck);
+    settings->settings.UpdateCheckFrequency = frequency;
+    settings->settings.LastUpdateCheck = lastCheck;
+    settings->Save();
+}
+
+void MainFormController::CheckForUpdates()
+{
+    if (dialogs == nullptr)
+        return;
+    dialogs->CheckForUpdatesNow(ProductName);
+    const std::unique_ptr<App::Settings> settings = OpenSettings();
+    settings->settings.LastUpdateCheck = App::Now();
+    settings->Save();
+}
+
+void MainFormController::ImportP6File(const std::string& path)
+{
+    if (dialogs == nullptr || model->project.path.empty())
+        return;
+    Domain::KorvatelProject& project = model->project;
+    ImportP6Options options;
+    options.ShowPerimeters = false;
+    options.CurrentDefinition.parms = model->GetBinGridParms();
+    options.CurrentDefinition.methodCode = project.bin_grid.method == Domain::BinGridMethod::JMinus90
+                                               ? Domain::BinGridMethodJMinus90
+                                               : Domain::BinGridMethodJPlus90;
+    options.CurrentDefinition.maxI = model->binGridExtent.i_max;
+    options.CurrentDefinition.maxJ = model->binGridExtent.j_max;
+    if (!dialogs->RunImportP6Dialog(options, path))
+        return;
+
+    const Domain::BinGridDefinition& imported = options.ImportedDefinition;
+    if (options.HasBinGridParameters && options.ImportBinGridParameters) {
+        ::BinGridParms& binGrid = project.bin_grid;
+        binGrid.definition_source = Domain::BinGridDefinitionSource::Manual;
+        binGrid.bin_wid_calc_mode = Domain::BinWidCalcMode::Manual;
+        // The file's method: the same parameters under the other method are another grid.
+        const bool jMinus90 = imported.methodCode == Domain::BinGridMethodJMinus90;
+        binGrid.method = jMinus90 ? Domain::BinGridMethod::JMinus90 : Domain::BinGridMethod::JPlus90;
+        // The sail lines run along J, or along I when the I axis is in line.
+        double lineDirection = imported.parms.bearingJ;
+        if (binGrid.iaxis_inline)
+            lineDirection += jMinus90 ? -90.0 : 90.0;
+        project.geometry.line_direction = NormalisedDegrees(lineDirection);
+        const Domain::BinGridParms& parms = imported.parms;
+        model->SetBinGridDefinition(parms);
+        model->UpdateBinGridTransformation(parms);
+        ProjectChanged(ProjectChangeKind::Reload);
+    }
+    if (options.HasBinGridExtent && options.ImportBinGridExtent) {
+        project.bin_grid.extent_mode = Domain::BinGridExtentMode::Manual;
+        project.bin_grid.i_max = imported.maxI;
+        project.bin_grid.j_max = imported.maxJ;
+        ProjectChanged(ProjectChangeKind::Reload);
+    }
+}
+
+void MainFormController::ImportLindrelProject(const std::string& path)
+{
+    if (model->project.path.empty())
+        return;
+    App::LindrelProjectImporter importer;
+    if (!importer.Import(path, model->project)) {
+        ShowWarning("Unable to import the Lindrel Preplot project file:\n\n" + path +
+                    "\n\nPlease check the file path and permissions.");
+        return;
+    }
+    ReloadProject(true, true);
+    ShowInformation("The Lindrel Preplot project file was successfully imported:\n\n" + path +
+                    "\n\nPlease check all project settings as some Korvatel settings are not defined in Lindrel "
+                    "Preplot projects.");
+}
+
+void MainFormController::OpenCoordinateConversions()
+{
+    if (dialogs == nullptr)
+        return;
+    const Domain::KorvatelProject& project = model->project;
+    CoordinateConversionsParms parms;
+    {
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        parms.DatabasesFolder = settings->settings.DatabasesPath;
+    }
+    if (!databasesFolderOverride.empty())
+        parms.DatabasesFolder = databasesFolderOverride;
+    if (!project.path.empty()) {
+        parms.GeodeticFilePath = project.GetGeodeticFilePath();
+        parms.ReportsFolder = project.GetReportsDir();
+        parms.ProjectName = project.GetProjectName();
+    }
+    if (dialogs->CreateCoordinateConversions(parms))
+        dialogs->ShowCoordinateConversions();
+    else
+        dialogs->CloseCoordinateConversions();
+}
+
+}  // namespace Gui
