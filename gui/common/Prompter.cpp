@@ -7,33 +7,22 @@ namespace Gui {
 
 namespace {
 
-// Without a GUI (the batch command, tools): a message goes to standard error and
-// every question is answered as by a person who declines.
-class DecliningPrompter final : public Prompter {
-public:
-    int ShowMessageBox(const std::string& text, int kind, int buttons) override
-    {
-        const std::string title = MessageTitle(kind);
-        std::cerr << (title.empty() ? std::string() : title + ": ") << text << '\n';
-        const std::vector<int> results = MessageButtonResults(buttons);
-        for (int result : results) {
-            if (result == ResultCancel || result == ResultNo)
-                return result;
-        }
-        return ResultOk;
-    }
-    DialogResult ShowDialog(DialogKind, const DialogParms&) override { return {}; }
-    std::vector<std::string> ChooseOpenFiles(const FileChooserParms&) override { return {}; }
-    std::optional<std::string> ChooseSaveFile(const FileChooserParms&) override { return std::nullopt; }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
-    void BeginWait() override {}
-    void EndWait() override {}
-};
-
-DecliningPrompter decliningPrompter;
+DecliningPrompter decliningPrompter(std::cerr);
 std::atomic<Prompter*> currentPrompter{nullptr};
 
 }  // namespace
+
+int DecliningPrompter::ShowMessageBox(const std::string& text, int kind, int buttons)
+{
+    const std::string title = MessageTitle(kind);
+    out << (title.empty() ? std::string() : title + ": ") << text << '\n';
+    out.flush();
+    for (int result : MessageButtonResults(buttons)) {
+        if (result == ResultCancel || result == ResultNo)
+            return result;
+    }
+    return ResultOk;
+}
 
 std::string MessageTitle(int kind)
 {

@@ -8,6 +8,7 @@
 #include "gui/common/DialogParms.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,24 @@ public:
     // The hourglass from BeginWait to its EndWait; calls nest.
     virtual void BeginWait() = 0;
     virtual void EndWait() = 0;
+};
+
+// Without a GUI (the batch command, tools): a message goes to the stream as
+// "<title>: <text>" and every question is answered as by a person who declines.
+class DecliningPrompter : public Prompter {
+public:
+    explicit DecliningPrompter(std::ostream& out) : out(out) {}
+
+    int ShowMessageBox(const std::string& text, int kind, int buttons) override;
+    DialogResult ShowDialog(DialogKind, const DialogParms&) override { return {}; }
+    std::vector<std::string> ChooseOpenFiles(const FileChooserParms&) override { return {}; }
+    std::optional<std::string> ChooseSaveFile(const FileChooserParms&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
+    void BeginWait() override {}
+    void EndWait() override {}
+
+private:
+    std::ostream& out;
 };
 
 // Installs the process's prompter (null restores the declining one); the caller

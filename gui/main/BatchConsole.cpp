@@ -22,18 +22,12 @@ void BatchConsoleView::ShowProgress(int step, int steps, const std::string& titl
         output.Progress(step, steps, title);
 }
 
-int BatchPrompter::ShowMessageBox(const std::string& text, int, int buttons)
+int BatchPrompter::ShowMessageBox(const std::string& text, int kind, int buttons)
 {
     // The question Ctrl+C answered is not shown: the interrupt was the answer.
     if (interrupted && text == AbortQuestion)
         return ResultYes;
-    err << text << '\n';
-    err.flush();
-    for (int result : MessageButtonResults(buttons)) {
-        if (result == ResultNo || result == ResultCancel)
-            return result;
-    }
-    return ResultOk;
+    return DecliningPrompter::ShowMessageBox(text, kind, buttons);
 }
 
 }  // namespace Gui

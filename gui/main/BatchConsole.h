@@ -1,7 +1,7 @@
 #pragma once
 // The batch command's stand-ins for the main window: a view that shows the
-// controller's progress on the terminal and a prompter that prints each box's
-// text to standard error and answers No.
+// controller's progress on the terminal and a prompter that prints each box to
+// standard error and answers No.
 
 #include "gui/common/Prompter.h"
 #include "gui/main/controller/MainFormView.h"
@@ -36,23 +36,18 @@ private:
     bool stopped = false;
 };
 
-class BatchPrompter final : public Prompter {
+// Declines every question and prints each box to standard error, as
+// "<title>: <text>".
+class BatchPrompter final : public DecliningPrompter {
 public:
-    explicit BatchPrompter(std::ostream& err) : err(err) {}
+    explicit BatchPrompter(std::ostream& err) : DecliningPrompter(err) {}
 
     // Ctrl+C asked to stop the run: its "ABORT PROCESS?" is answered Yes.
     void SetInterrupted() { interrupted = true; }
 
     int ShowMessageBox(const std::string& text, int kind, int buttons) override;
-    DialogResult ShowDialog(DialogKind, const DialogParms&) override { return {}; }
-    std::vector<std::string> ChooseOpenFiles(const FileChooserParms&) override { return {}; }
-    std::optional<std::string> ChooseSaveFile(const FileChooserParms&) override { return std::nullopt; }
-    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
-    void BeginWait() override {}
-    void EndWait() override {}
 
 private:
-    std::ostream& err;
     std::atomic<bool> interrupted{false};
 };
 

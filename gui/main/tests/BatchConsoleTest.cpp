@@ -16,7 +16,8 @@ TEST(BatchConsoleTest, PrompterPrintsEachBoxAndAnswersNo)
               Gui::ResultOk);
     EXPECT_EQ(prompter.ShowMessageBox("ABORT PROCESS?", Gui::MessageWarning, Gui::ButtonsYesNo), Gui::ResultNo);
     EXPECT_EQ(prompter.ShowMessageBox("Save?", Gui::MessageWarning, Gui::ButtonsYesNoCancel), Gui::ResultNo);
-    EXPECT_EQ(err.str(), "Processing failed or has warnings, check log.\nABORT PROCESS?\nSave?\n");
+    EXPECT_EQ(err.str(),
+              "Error: Processing failed or has warnings, check log.\nWarning: ABORT PROCESS?\nWarning: Save?\n");
     EXPECT_FALSE(prompter.ChooseSaveFile({}).has_value());
     EXPECT_FALSE(prompter.ShowDialog(Gui::DialogKind::OneText, {}).Ok);
 }
@@ -28,7 +29,7 @@ TEST(BatchConsoleTest, InterruptAnswersTheAbortQuestionWithoutShowingIt)
     prompter.SetInterrupted();
     EXPECT_EQ(prompter.ShowMessageBox("ABORT PROCESS?", Gui::MessageWarning, Gui::ButtonsYesNo), Gui::ResultYes);
     EXPECT_EQ(prompter.ShowMessageBox("Other?", Gui::MessageWarning, Gui::ButtonsYesNo), Gui::ResultNo);
-    EXPECT_EQ(err.str(), "Other?\n");
+    EXPECT_EQ(err.str(), "Warning: Other?\n");
 }
 
 TEST(BatchConsoleTest, ViewShowsProgressAndNeverChoosesAFile)
