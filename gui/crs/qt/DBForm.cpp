@@ -266,6 +266,24 @@ void DBForm::BrowseFrom(QObject* sender, QAbstractButton* previousButton)
 // ---------------------------------------------------------------------------
 // Saving and leaving
 
+bool DBForm::DeleteShownEntity(const std::string& failureText)
+{
+    if (!entity || !store || !IsEditable())
+        return false;
+    if (ShowWarning(DeleteQuestion, ButtonsYesNo) != ResultYes)
+        return false;
+    const EntityType type = entity->GetEntityType();
+    CRSManager manager;
+    if (!manager.DeleteEntity(*store, type, code)) {
+        const std::string reason = manager.GetLastError();
+        ShowError(failureText.empty() ? reason : reason.empty() ? failureText : failureText + "\n\n" + reason);
+        return false;
+    }
+    // The removal's notice has closed the other forms showing the record, and this one.
+    Release();
+    return true;
+}
+
 bool DBForm::RunStoreChange(const std::function<bool()>& change)
 {
     if (!store)

@@ -57,6 +57,8 @@ class DBForm : public QWidget, public Domain::EPSG::EPSG_DB_Observer {
 public:
     static constexpr const char* UnableToSaveText = "UNABLE TO SAVE DATA";
     static constexpr const char* InvalidFieldsQuestion = "One or more fields are blank or invalid.\n\nContinue with save?";
+    static constexpr const char* DeleteQuestion = "This record will be permanently deleted\n\n CONFIRM DELETE?";
+    static constexpr const char* UnableToDeleteText = "UNABLE TO DELETE DATA";
 
     // Registers with the store (which may be null: the form then shows nothing).
     DBForm(QWidget* owner, Domain::EPSG::EPSG_DB* store);
@@ -141,6 +143,12 @@ public:
     Domain::EPSG::CoordOp* CopyCoordOp(Domain::EPSG::CoordOp_EPSG_DAO* dao, Domain::EPSG::CoordOp* source);
     Domain::EPSG::Datum* CopyDatum(Domain::EPSG::Datum_EPSG_DAO* dao, Domain::EPSG::Datum* source);
     Domain::EPSG::Ellipsoid* CopyEllipsoid(Domain::EPSG::Ellipsoid_EPSG_DAO* dao, Domain::EPSG::Ellipsoid* source);
+
+    // Asks DeleteQuestion, then deletes the shown record through the CRS
+    // manager (its dependents checked, one transaction) and releases the form.
+    // A refusal keeps the form and shows the manager's reason, below
+    // failureText when one is given. True once deleted.
+    bool DeleteShownEntity(const std::string& failureText);
 
     // Runs a change of the store in one transaction; false (rolled back) when
     // the change fails or the store throws. Shows nothing.

@@ -1,6 +1,7 @@
 #include "gui/crs/qt/DetailForms.h"
 
 #include "gui/crs/qt/DBFormFactory.h"
+#include "gui/crs/qt/TCRSDetails.h"
 #include "gui/crs/qt/TCoordOpMethodDetails.h"
 #include "gui/crs/qt/TParmDetails.h"
 
@@ -22,6 +23,7 @@ DBFormCreator CreatorOf()
 
 void RegisterDetailForms()
 {
+    DBFormFactory::RegisterCreator(EntityType::CoordRefSys, CreatorOf<TCRSDetails>());
     DBFormFactory::RegisterCreator(EntityType::CoordOpMethod, CreatorOf<TCoordOpMethodDetails>());
     DBFormFactory::RegisterCreator(EntityType::CoordOpParm, CreatorOf<TParmDetails>());
 }

@@ -29,6 +29,7 @@
 #include "gui/crs/qt/EntityFrames.h"
 #include "gui/crs/qt/TCoordOpMethodDetails.h"
 #include "gui/crs/qt/TParmDetails.h"
+#include "gui/crs/qt/tests/DetailFormTestSupport.h"
 #include "gui/crs/tests/BuiltReferenceStore.h"
 
 namespace {
@@ -37,29 +38,9 @@ using namespace Domain::EPSG;
 using Gui::TCoordOpMethodDetails;
 using Gui::TParmDetails;
 
-void DeleteReleasedForms()
-{
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <typename Form>
-std::vector<Form*> OpenForms()
-{
-    DeleteReleasedForms();
-    std::vector<Form*> forms;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* form = dynamic_cast<Form*>(widget);
-        if (form && !form->IsReleased())
-            forms.push_back(form);
-    }
-    return forms;
-}
-
-void CloseAllForms()
-{
-    for (Gui::DBForm* form : OpenForms<Gui::DBForm>())
-        delete form;
-}
+using DetailFormTest::CloseAllForms;
+using DetailFormTest::DeleteReleasedForms;
+using DetailFormTest::OpenForms;
 
 std::string Cell(const QTableWidget* grid, int row, int column)
 {

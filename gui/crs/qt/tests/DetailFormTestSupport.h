@@ -1,0 +1,120 @@
+#pragma once
+// What the detail form tests share: the forms open at the moment, a search
+// runner that answers at once, and a user store holding imports from the
+// reference store built by the test run (23031 with 4230 and 16031, and 1133).
+
+#include <QApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "domain/epsg/crs/CRSManager.h"
+#include "domain/epsg/static/EPSG_DB_Populator.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/tests/StoreTestSupport.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/common/tests/FakePrompter.h"
+#include "gui/crs/EntitySearchRunner.h"
+#include "gui/crs/qt/DBForm.h"
+#include "gui/crs/qt/DetailForms.h"
+#include "gui/crs/tests/BuiltReferenceStore.h"
+
+namespace DetailFormTest {
+
+inline void DeleteReleasedForms()
+{
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The forms of the type that are open and not released.
+template <typename Form>
+std::vector<Form*> OpenForms()
+{
+    DeleteReleasedForms();
+    std::vector<Form*> forms;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* form = dynamic_cast<Form*>(widget);
+        if (form && !form->IsReleased())
+            forms.push_back(form);
+    }
+    return forms;
+}
+
+inline void CloseAllForms()
+{
+    DeleteReleasedForms();
+    // Deleting a form deletes the forms it owns: hold them all by guarded pointers first.
+    std::vector<QPointer<QWidget>> forms;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (dynamic_cast<Gui::DBForm*>(widget))
+            forms.emplace_back(widget);
+    for (const QPointer<QWidget>& form : forms)
+        delete form.data();
+    DeleteReleasedForms();
+}
+
+// Answers each search with the next queued code (0, as Cancel, when none is queued).
+class AnsweringRunner : public Gui::EntitySearchRunner {
+public:
+    std::int32_t Run(const Gui::EntitySearchRequest& request) override
+    {
+        requests.push_back(request);
+        if (answers.empty())
+            return 0;
+        const std::int32_t code = answers.front();
+        answers.pop_front();
+        return code;
+    }
+
+    std::vector<Gui::EntitySearchRequest> requests;
+    std::deque<std::int32_t> answers;
+};
+
+// A populated user store with the imports, the forms registered, a fake
+// prompter; skipped without the built reference store.
+class ImportedStoreTest : public QtTestSupport::ApplicationTest {
+protected:
+    void SetUp() override
+    {
+        if (!BuiltReferenceStore::Exists())
+            GTEST_SKIP() << "no reference store at " << BuiltReferenceStore::Path();
+        Gui::RegisterDetailForms();
+        reference = BuiltReferenceStore::Open(referenceFolder.Path());
+        ASSERT_FALSE(reference->HasError()) << reference->GetErrorText();
+        store = Domain::EPSG::EPSG_DB::OpenUser(folder.File("epsg_user_v10.db"), folder.Path(), false);
+        ASSERT_FALSE(store->HasError()) << store->GetErrorText();
+        Domain::EPSG::EPSG_DB_Populator(*store).Run();
+        Domain::EPSG::CRSManager manager;
+        crsCode = manager.ImportEntity(*reference, *store, Domain::EPSG::EntityType::CoordRefSys, 23031);
+        ASSERT_NE(crsCode, 0) << manager.GetLastError();
+        operationCode = manager.ImportEntity(*reference, *store, Domain::EPSG::EntityType::CoordOp, 1133);
+        ASSERT_NE(operationCode, 0) << manager.GetLastError();
+    }
+
+    void TearDown() override
+    {
+        CloseAllForms();
+        store.reset();
+        reference.reset();
+        DeleteReleasedForms();
+    }
+
+    int Count(const std::string& sql) const { return store->GetConnection()->ExecuteScalar(sql); }
+
+    StoreTest::TempFolder referenceFolder;
+    StoreTest::TempFolder folder;
+    std::unique_ptr<Domain::EPSG::EPSG_DB> reference;
+    std::unique_ptr<Domain::EPSG::EPSG_DB> store;
+    std::int32_t crsCode = 0;
+    std::int32_t operationCode = 0;
+    Gui::FakePrompterScope prompter;
+    AnsweringRunner runner;
+    Gui::ScopedEntitySearchRunner runnerScope{runner};
+};
+
+}  // namespace DetailFormTest
