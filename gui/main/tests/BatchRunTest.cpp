@@ -146,6 +146,23 @@ TEST_F(BatchRunTest, AbortedRunStoresNothingAndExitsAsAborted)
     EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
 }
 
+TEST_F(BatchRunTest, ExceptionInTheRunIsShownAsItsErrorBoxAndFailsTheRun)
+{
+    WriteProject();
+    if (HasFatalFailure())
+        return;
+    RunFixture::StripProcessor::duringRun = [](RunFixture::StripProcessor&) {
+        throw std::runtime_error("Grid file is truncated");
+    };
+    EXPECT_EQ(Run(RunOf(project.path)), Gui::ExitCode::RunFailed) << out.str();
+    EXPECT_EQ(err.str().rfind("Error: Grid file is truncated\n", 0), 0u) << err.str();
+    EXPECT_NE(err.str().find("Error: Processing failed or has warnings, check log.\n"), std::string::npos);
+    EXPECT_NE(err.str().find("korvatel: the run failed\n"), std::string::npos);
+    Domain::KorvatelProject saved;
+    ASSERT_TRUE(Domain::KorvatelProjectManager().ReadProject(project.path, saved));
+    EXPECT_EQ(saved.preplot_last_run_date, 0.0);
+}
+
 TEST_F(BatchRunTest, RunWritesTheSelectedOutputFiles)
 {
     OutputSelection::SelectNoOutput(project.output);
