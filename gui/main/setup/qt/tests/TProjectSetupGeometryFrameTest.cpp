@@ -548,4 +548,61 @@ TEST_F(TProjectSetupGeometryFrameTest, TheGridTakesTheFocusWhenTheMouseEntersItI
     EXPECT_TRUE(frame->ExclusionPolygonFiles->hasFocus());
 }
 
+// Every edit box of the frame: the kind of number it takes, the notice it sends,
+// and the field it stores (the shared curved fields from the survey type's panel).
+TEST_F(TProjectSetupGeometryFrameTest, EachBoxStoresItsFieldAndSendsItsKind)
+{
+    OpenExample("survey3d");
+    MakeFrame();
+    using Field = double Domain::GeometryParms::*;
+    struct Case {
+        QLineEdit* box;
+        int surveyType;
+        Field field;
+        bool isSigned;
+        ProjectChangeKind kind;
+    };
+    const int threeD = Domain::SurveyType::ThreeD;
+    const int circle = Domain::SurveyType::Circle;
+    const int coil = Domain::SurveyType::Coil;
+    const int spiral = Domain::SurveyType::Spiral;
+    const auto preplot = ProjectChangeKind::Preplot;
+    const std::vector<Case> cases = {
+        {frame->GeometryLineDirection, threeD, &Domain::GeometryParms::line_direction, true, ProjectChangeKind::Reload},
+        {frame->GeometrySailLineSep, threeD, &Domain::GeometryParms::sail_line_separation, false, preplot},
+        {frame->GeometryMinSegmentGap, threeD, &Domain::GeometryParms::min_segment_gap, false, preplot},
+        {frame->CircleCentreEasting, circle, &Domain::GeometryParms::spiral_E0, true, preplot},
+        {frame->CircleCentreNorthing, circle, &Domain::GeometryParms::spiral_N0, true, preplot},
+        {frame->CircleRadius, circle, &Domain::GeometryParms::spiral_max_radius, false, preplot},
+        {frame->CircleDirToSOL, circle, &Domain::GeometryParms::spiral_azimuth, true, preplot},
+        {frame->CoilCentreEastingStart, coil, &Domain::GeometryParms::spiral_E0, true, preplot},
+        {frame->CoilCentreNorthingStart, coil, &Domain::GeometryParms::spiral_N0, true, preplot},
+        {frame->CoilCentreEastingEnd, threeD, &Domain::GeometryParms::spiral_E1, true, preplot},
+        {frame->CoilCentreNorthingEnd, threeD, &Domain::GeometryParms::spiral_N1, true, preplot},
+        {frame->CoilSpacing, threeD, &Domain::GeometryParms::spiral_coil_spacing, false, preplot},
+        {frame->CoilRadius, coil, &Domain::GeometryParms::spiral_max_radius, false, preplot},
+        {frame->SpiralCentreEasting, spiral, &Domain::GeometryParms::spiral_E0, true, preplot},
+        {frame->SpiralCentreNorthing, threeD, &Domain::GeometryParms::spiral_N0, true, preplot},
+        {frame->SpiralLineSpacing, threeD, &Domain::GeometryParms::spiral_spacing, false, preplot},
+        {frame->SpiralRadiusMax, spiral, &Domain::GeometryParms::spiral_max_radius, false, preplot},
+        {frame->SpiralRadiusMin, threeD, &Domain::GeometryParms::spiral_min_radius, false, preplot},
+        {frame->SpiralDirToSOL, spiral, &Domain::GeometryParms::spiral_azimuth, true, preplot},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.box->objectName().toStdString());
+        model->project.general.survey_type = item.surveyType;
+        observer.kinds.clear();
+        item.box->clear();
+        // A signed box takes the minus sign, an unsigned one refuses it; neither takes a letter.
+        QTest::keyClicks(item.box, "-x12.5");
+        EXPECT_EQ(item.box->text().toStdString(), item.isSigned ? "-12.5" : "12.5");
+        QTest::keyClick(item.box, Qt::Key_Return);
+        EXPECT_EQ(observer.kinds, std::vector<ProjectChangeKind>{item.kind});
+        frame->StoreProject();
+        EXPECT_EQ(model->project.geometry.*item.field, item.isSigned ? -12.5 : 12.5);
+    }
+    // The main input file's box is shown, never typed into.
+    EXPECT_TRUE(frame->SurveyPolygonFile->isReadOnly());
+}
+
 }  // namespace
