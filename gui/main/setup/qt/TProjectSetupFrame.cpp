@@ -141,8 +141,10 @@ void TProjectSetupFrame::BuildPageControl()
 
 void TProjectSetupFrame::BuildPages()
 {
-    // In tab order; each page makes its controls and registers its steps. The
-    // geometry frame comes after the Vessel page's mediators.
+    // In tab order; each page makes its controls on PagePanel(page) and registers
+    // its steps, e.g. RegisterPage(SetupPage::General, MakeGeneralPage(*this)) with
+    // the page's own maker in its own file. The geometry frame comes after the
+    // Vessel page's mediators.
     geometryFrame = new TProjectSetupGeometryFrame(ownerForm, observer, model, GeometryFramePanel);
     RegisterPage(SetupPage::Geometry, std::make_unique<GeometryPage>(*geometryFrame));
 }
