@@ -108,11 +108,13 @@ bool PreplotProcess::RunInSecondaryCRS(MultiCRSSelectionEPSGParms& selection)
 {
     ReportStage(PreplotStage::LoadingInputs);
     data->LoadSurveyInputs();
-    data->PrepareForProcessing(false);
     // Nothing is computed or written in the secondary CRS from inputs that
     // did not all reach it.
     if (!ConvertInputs(selection))
         return false;
+    // The segment directions of a segmented survey from the converted polygon:
+    // taken from the survey-CRS nodes they lay far from the lines to trace.
+    data->PrepareForProcessing(false);
     // The bin grid on the converted origin, and the polygon's bin grid I and
     // J, which the processors sweep by, from the converted nodes.
     if (data->project.UsesBinGrid()) {

@@ -1,7 +1,7 @@
 // Copies of the examples run through the batch command in other CRSs: the
-// secondary-CRS pass's files in the next UTM zone, an OBN survey on NAD83 whose
-// store holds no transformation to WGS 84, and a polygon file in geographic
-// coordinates on the project's first run.
+// secondary-CRS pass's files in the next UTM zone (of a 3D and of a segmented
+// survey), an OBN survey on NAD83 whose store holds no transformation to WGS 84,
+// and a polygon file in geographic coordinates on the project's first run.
 
 #include "gui/main/tests/ExampleRun.h"
 
@@ -65,6 +65,35 @@ protected:
             while (rows->Next());
         }
         return names;
+    }
+    // The secondary pass's KML lines ("_UTM32_") lie within the distance of the
+    // survey pass's lines ("_UTM31_") of the same names. Every survey line is
+    // there too; with sameLines, no other.
+    void ExpectSecondaryLinesOnSurveyLines(double distance, bool sameLines)
+    {
+        const std::vector<std::string> surveyKML = OutputFiles("_UTM31_V1.kml");
+        const std::vector<std::string> secondaryKML = OutputFiles("_UTM32_V1.kml");
+        ASSERT_EQ(surveyKML.size(), 1u);
+        ASSERT_EQ(secondaryKML.size(), 1u);
+        std::map<std::string, std::vector<LonLat>> surveyLines;
+        for (const Placemark& line : ReadPlacemarks(TestSupport::ReadFile(surveyKML[0]), "<LineString>"))
+            surveyLines[line.name] = line.points;
+        std::set<std::string> secondaryNames;
+        for (const Placemark& line : ReadPlacemarks(TestSupport::ReadFile(secondaryKML[0]), "<LineString>")) {
+            secondaryNames.insert(line.name);
+            const auto survey = surveyLines.find(line.name);
+            if (survey == surveyLines.end()) {
+                EXPECT_FALSE(sameLines) << line.name;
+                continue;
+            }
+            double farthest = 0.0;
+            for (const LonLat& point : line.points)
+                farthest = std::max(farthest, DistanceToLine(point, survey->second));
+            EXPECT_LT(farthest, distance) << line.name;
+        }
+        ASSERT_FALSE(surveyLines.empty());
+        for (const auto& survey : surveyLines)
+            EXPECT_EQ(secondaryNames.count(survey.first), 1u) << survey.first;
     }
 };
 
@@ -134,25 +163,33 @@ TEST_F(ProjectCRSRun, SecondaryPassInTheNextZoneWritesItsFilesInThatZoneOnTheSur
 
     // Both passes' KML lines are in WGS 84: the secondary pass's lie on the
     // survey pass's lines of the same names, within a bin width.
-    const std::vector<std::string> surveyKML = OutputFiles("_UTM31_V1.kml");
-    const std::vector<std::string> secondaryKML = OutputFiles("_UTM32_V1.kml");
-    ASSERT_EQ(surveyKML.size(), 1u);
-    ASSERT_EQ(secondaryKML.size(), 1u);
-    std::map<std::string, std::vector<LonLat>> surveyLines;
-    for (const Placemark& line : ReadPlacemarks(TestSupport::ReadFile(surveyKML[0]), "<LineString>"))
-        surveyLines[line.name] = line.points;
-    const std::vector<Placemark> secondaryLines =
-        ReadPlacemarks(TestSupport::ReadFile(secondaryKML[0]), "<LineString>");
-    ASSERT_FALSE(secondaryLines.empty());
-    EXPECT_EQ(secondaryLines.size(), surveyLines.size());
-    for (const Placemark& line : secondaryLines) {
-        const auto survey = surveyLines.find(line.name);
-        ASSERT_NE(survey, surveyLines.end()) << line.name;
-        double farthest = 0.0;
-        for (const LonLat& point : line.points)
-            farthest = std::max(farthest, DistanceToLine(point, survey->second));
-        EXPECT_LT(farthest, binWidth) << line.name;
-    }
+    ExpectSecondaryLinesOnSurveyLines(binWidth, true);
+}
+
+TEST_F(ProjectCRSRun, SegmentedSurveyInTheNextZoneTracesItsLinesFromTheConvertedPolygon)
+{
+    if (IsSkipped())
+        return;
+    Copy("corridor");
+    double binWidth = 0.0;
+    Edit([&binWidth](Domain::KorvatelProject& project) {
+        ReadBack::FillHeaderTexts(project.info);
+        project.geodetic.second_crs_active = true;
+        project.geodetic.selected_crs_code_2 = 32632;
+        project.geodetic.crs_id_2 = "UTM32";
+        project.output.output_kml = true;
+        project.output.kml_zip = false;
+        project.output.output_sail_lines_p111 = true;
+        binWidth = project.bin_grid.bin_wid;
+    });
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    EXPECT_FALSE(Contains(out.str(), "Unable to output secondary CRS")) << out.str();
+    const std::vector<std::string> p111 = OutputFiles("_UTM32_V1.P111");
+    ASSERT_EQ(p111.size(), 1u);
+    (void)ReadWithoutMessages(p111[0]);
+    // Zone 32's grid stretches the ground by 0.2 % here: the corridor takes one
+    // more line across in that grid, beside the survey pass's lines.
+    ExpectSecondaryLinesOnSurveyLines(binWidth, false);
 }
 
 TEST_F(ProjectCRSRun, OBNSurveyOnNAD83GetsItsTransformationToWGS84AndWritesItsKML)
