@@ -38,6 +38,13 @@ void TPlotBookmarksFrame::ClearSelectionAfterRedraw()
         m_List.ClearSelection();
 }
 
+void TPlotBookmarksFrame::SetBookmarks(std::vector<Domain::PlotBookmark> bookmarks)
+{
+    m_Bookmarks = std::move(bookmarks);
+    m_RowUnderMouse = -1;
+    RefreshList();
+}
+
 void TPlotBookmarksFrame::RefreshList()
 {
     m_List.SetRowCount(0);

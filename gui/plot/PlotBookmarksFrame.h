@@ -59,6 +59,8 @@ public:
                         std::vector<Domain::PlotBookmark> bookmarks, PlotBookmarksFrameObserver* observer);
 
     std::vector<Domain::PlotBookmark> GetBookmarks() const { return m_Bookmarks; }
+    // Replaces the list and shows it, no row selected; the observer hears nothing.
+    void SetBookmarks(std::vector<Domain::PlotBookmark> bookmarks);
     // The owner calls it after every plot redraw; a redraw that goes to a bookmark
     // keeps that bookmark's row lit.
     void ClearSelectionAfterRedraw();

@@ -30,6 +30,7 @@ CommonModuleData::~CommonModuleData() { ReleaseGeodetics(); }
 
 void CommonModuleData::ReleaseGeodetics()
 {
+    ++geodeticGeneration;
     coastlineTransformation.reset();
     projectedToBinGrid.reset();
     binGridToProjected.reset();
@@ -343,16 +344,32 @@ void CommonModuleData::DiscardTemporaryPreplotDB()
 
 std::vector<PlotBookmark> CommonModuleData::GetPlotBookmarks() const
 {
+    if (sharedReadOnly && bookmarksInMemory)
+        return heldBookmarks;
     std::vector<PlotBookmark> bookmarks;
-    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(false);
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
     if (IsUsable(database))
         database->plotBookmarkDao->SelectAll(bookmarks, nullptr);
     return bookmarks;
 }
 
-bool CommonModuleData::SavePlotBookmarks(const std::vector<PlotBookmark>& bookmarks) const
+void CommonModuleData::SetSharedReadOnly(bool readOnly)
 {
-    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(false);
+    if (readOnly == sharedReadOnly)
+        return;
+    sharedReadOnly = readOnly;
+    bookmarksInMemory = false;
+    heldBookmarks.clear();
+}
+
+bool CommonModuleData::SavePlotBookmarks(const std::vector<PlotBookmark>& bookmarks)
+{
+    if (sharedReadOnly) {
+        heldBookmarks = bookmarks;
+        bookmarksInMemory = true;
+        return true;
+    }
+    std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
     if (!IsUsable(database))
         return false;
     try {
@@ -377,6 +394,7 @@ void CommonModuleData::OpenGeodeticDB()
     // The module data and the transformation objects hold records of the old
     // store: they go before it does.
     ReleaseGeodetics();
+    ++geodeticGeneration;
     workingStore = EPSG::EPSG_DB::OpenWorking(path, databasesFolder, geodeticStoreReadOnly);
     if (!workingStore || workingStore->HasError()) {
         ReportDatabaseFault(workingStore ? workingStore->GetErrorText() : "Cannot open the geodetic database " + path);

@@ -184,10 +184,21 @@ public:
     void ComputeSegmentedSurveyGeometry();
 
     // --- Bookmarks, geodetic database, bin grid definition -------------------
+    // The bookmarks of the project's own preplot database (never the temporary
+    // one); on a shared read-only project, the ones kept in memory once any was
+    // saved.
     std::vector<PlotBookmark> GetPlotBookmarks() const;
-    // Replaces the stored bookmarks in one transaction: on a failure the
-    // stored ones stay as they were.
-    bool SavePlotBookmarks(const std::vector<PlotBookmark>& bookmarks) const;
+    // Replaces the stored bookmarks of the project's own preplot database in one
+    // transaction: on a failure the stored ones stay as they were. A shared
+    // read-only project keeps them in memory and writes nothing.
+    bool SavePlotBookmarks(const std::vector<PlotBookmark>& bookmarks);
+    // A multi-user project open read only: nothing shared is written. A change
+    // of the flag forgets the bookmarks kept in memory.
+    void SetSharedReadOnly(bool readOnly);
+    bool IsSharedReadOnly() const { return sharedReadOnly; }
+    // Raised whenever the geodetic set-up is built or released: whatever borrowed
+    // from it (the coastline parameters) is stale once the number moved.
+    unsigned GetGeodeticGeneration() const { return geodeticGeneration; }
     // Opens the project's working EPSG store (the "gpf" file) and builds the
     // geodetic set-up on it, with the bin grid for the survey types that use one.
     void OpenGeodeticDB();
@@ -244,6 +255,10 @@ protected:
 
     std::string databaseFault;
     bool preplotDBDamaged = false;
+    bool sharedReadOnly = false;
+    bool bookmarksInMemory = false;
+    std::vector<PlotBookmark> heldBookmarks;
+    unsigned geodeticGeneration = 0;
 
 private:
     // Made by GetCoastlineParms; the coastline parameters borrow it.

@@ -198,6 +198,8 @@ void MainFormController::CloseProject()
     // A file lock of the multi-user database is released here once such locks are taken.
     stateManager.OnProjectClosed();
     model->DiscardTemporaryPreplotDB();
+    // Bookmarks kept in memory belong to the project that closes.
+    model->SetSharedReadOnly(false);
     const std::string name = model->project.GetProjectName();
     if (!model->project.path.empty() && !name.empty())
         Log("Closed project: " + name);
@@ -277,6 +279,7 @@ void MainFormController::ReloadProject(bool refreshView, bool fullReload)
         (void)Utils::EnsureFolder(project.GetOutputDir());
         (void)Utils::EnsureFolder(project.GetReportsDir());
     }
+    model->SetSharedReadOnly(IsReadOnly());
     if (fullReload)
         model->Reload();
     else

@@ -7,49 +7,14 @@
 
 #include "gui/plot/PlotImageFrame.h"
 #include "gui/plot/tests/FakePlotImageFrameHost.h"
+#include "gui/plot/tests/FakePlotWidgets.h"
 
 namespace {
 
 using Gui::Testing::FakePlotImageFrameHost;
 
-class FakeList : public Gui::PlotBookmarkList {
-public:
-    void SetRowCount(int rows) override { cells.resize(rows); }
-    void SetCell(int row, const std::string& text) override { cells.at(row) = text; }
-    std::string GetCell(int row) const override { return cells.at(row); }
-    // Rows 20 pixels high.
-    int RowAt(int, int y) const override
-    {
-        const int row = y / 20;
-        return row < static_cast<int>(cells.size()) ? row : -1;
-    }
-    void SelectRow(int row) override { selected = row; }
-    void ClearSelection() override { selected = -1; }
-
-    std::vector<std::string> cells;
-    int selected = -1;
-};
-
-class FakePrompter : public Gui::PlotBookmarksPrompter {
-public:
-    bool AskText(const std::string& caption, const std::string& prompt, std::string& text) override
-    {
-        asked.push_back(caption + "|" + prompt + "|" + text);
-        if (!confirm)
-            return false;
-        text = answer;
-        return true;
-    }
-    bool AskYesNo(const std::string& question) override
-    {
-        asked.push_back(question);
-        return confirm;
-    }
-
-    bool confirm = true;
-    std::string answer;
-    std::vector<std::string> asked;
-};
+using FakeList = Gui::Testing::FakePlotBookmarkList;
+using FakePrompter = Gui::Testing::FakePlotBookmarksPrompter;
 
 // The owner as the plot window wires it: every plot redraw clears the list's highlight
 // through the bookmarks frame; every change is counted (and would be saved).

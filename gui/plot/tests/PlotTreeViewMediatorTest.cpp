@@ -3,47 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "gui/plot/Plotter.h"
+#include "gui/plot/tests/FakePlotWidgets.h"
 
 namespace {
 
 using Gui::PlotTreeNodeRef;
 
-class FakeTree : public Gui::PlotCheckTree {
-public:
-    struct Node {
-        std::string caption;
-        int imageIndex = 0;
-        bool checked = false;
-        bool expanded = false;
-        std::vector<Node> children;
-    };
-
-    void BeginUpdate() override { ++updates; }
-    void EndUpdate() override { --updates; }
-    int TopLevelCount() const override { return static_cast<int>(nodes.size()); }
-    int ChildCount(int parent) const override { return static_cast<int>(nodes.at(parent).children.size()); }
-    void AddTopLevel(const std::string& caption, int imageIndex) override { nodes.push_back({caption, imageIndex}); }
-    void AddChild(int parent, const std::string& caption, int imageIndex) override
-    {
-        nodes.at(parent).children.push_back({caption, imageIndex});
-    }
-    void DeleteTopLevel(int parent) override { nodes.erase(nodes.begin() + parent); }
-    void DeleteChildren(int parent) override { nodes.at(parent).children.clear(); }
-    void Clear() override { nodes.clear(); }
-    bool IsChecked(const PlotTreeNodeRef& node) const override { return At(node).checked; }
-    void SetChecked(const PlotTreeNodeRef& node, bool checked) override { At(node).checked = checked; }
-    bool IsExpanded(int parent) const override { return nodes.at(parent).expanded; }
-    void SetExpanded(int parent, bool expanded) override { nodes.at(parent).expanded = expanded; }
-
-    Node& At(const PlotTreeNodeRef& ref)
-    {
-        return ref.child < 0 ? nodes.at(ref.parent) : nodes.at(ref.parent).children.at(ref.child);
-    }
-    const Node& At(const PlotTreeNodeRef& ref) const { return const_cast<FakeTree*>(this)->At(ref); }
-
-    std::vector<Node> nodes;
-    int updates = 0;
-};
+using FakeTree = Gui::Testing::FakePlotCheckTree;
 
 class PlotTreeViewMediatorTest : public ::testing::Test {
 protected:

@@ -47,4 +47,10 @@ bool PromptedPlotBookmarksPrompter::AskText(const std::string& caption, const st
     return true;
 }
 
+void PromptedReadFailureReporter::ReportReadFailure(const std::string& text)
+{
+    if (m_Told.insert(text).second)
+        ShowWarning(text);
+}
+
 }  // namespace Gui

@@ -5,8 +5,10 @@
 // print dialog belongs to the widget side, which hands it in.
 
 #include <functional>
+#include <set>
 #include <string>
 
+#include "gui/plot/GraphicsPlotterBase.h"
 #include "gui/plot/PlotBookmarksFrame.h"
 #include "gui/plot/PrintPlot.h"
 
@@ -47,6 +49,18 @@ public:
     // The text input dialog; the text is the trimmed entry.
     bool AskText(const std::string& caption, const std::string& prompt, std::string& text) override;
     bool AskYesNo(const std::string& question) override { return AskWarningYesNo(question); }
+};
+
+// Overlay and coastline read failures as a warning box, each text once until Forget:
+// the window's layers are made anew at every rebuild, and a damaged file is told once
+// for the layer it belongs to, not at every refresh.
+class PromptedReadFailureReporter : public PlotReadFailureReporter {
+public:
+    void ReportReadFailure(const std::string& text) override;
+    void Forget() { m_Told.clear(); }
+
+private:
+    std::set<std::string> m_Told;
 };
 
 }  // namespace Gui

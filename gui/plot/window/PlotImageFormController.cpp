@@ -1,0 +1,593 @@
+#include "gui/plot/window/PlotImageFormController.h"
+
+#include <cmath>
+#include <filesystem>
+#include <iterator>
+
+#include "app/GeometryUtils.h"
+#include "app/MathUtils.h"
+#include "app/SeriesStats.h"
+#include "app/StringUtils.h"
+#include "domain/project/data/GeographicText.h"
+#include "domain/project/data/ModuleData.h"
+#include "domain/project/model/InputPaths.h"
+#include "domain/px11/types/DomainRecords.h"
+#include "graphics/dxf/CoastlineParms.h"
+#include "gui/common/Prompter.h"
+#include "gui/plot/CoastlinesPlotter.h"
+#include "gui/plot/GraphicsFilePlotter.h"
+#include "gui/plot/PlotTreeViewMediator.h"
+#include "gui/plot/preplot/KorvatelPlotter.h"
+#include "gui/plot/preplot/PlotData.h"
+#include "gui/plot/preplot/PlotImageFormObserver.h"
+#include "gui/plot/preplot/PlotLayerNames.h"
+#include "gui/plot/window/KorvatelPlotImageMouseHandlerFactory.h"
+
+namespace Gui {
+
+namespace {
+
+namespace Name = PlotLayerName;
+using Flags = Domain::PlotLayerFlags;
+
+// The layer icons of the tree.
+constexpr int PreplotIcon = 0;
+constexpr int BinGridIcon = 1;
+constexpr int PolygonIcon = 2;
+constexpr int CoastlinesIcon = 3;
+constexpr int ImportIcon = 4;
+
+// A tree element and the layer flag that keeps its tick; no child means the group.
+struct LayerFlag {
+    const char* parent;
+    const char* child;
+    bool Flags::*flag;
+};
+
+constexpr LayerFlag CheckFlags[] = {
+    {Name::Preplot, nullptr, &Flags::lines},
+    {Name::Preplot, Name::SailLines, &Flags::lines_sail},
+    {Name::Preplot, Name::SailLinesForward, &Flags::lines_sail_for},
+    {Name::Preplot, Name::SailLinesReverse, &Flags::lines_sail_rev},
+    {Name::Preplot, Name::CMPLines, &Flags::lines_cmp},
+    {Name::Preplot, Name::CMPLinesForward, &Flags::lines_cmp_for},
+    {Name::Preplot, Name::CMPLinesReverse, &Flags::lines_cmp_rev},
+    {Name::Preplot, Name::Labels, &Flags::lines_labels},
+    {Name::BinGrid, nullptr, &Flags::bin_grid},
+    {Name::BinGrid, Name::Outline, &Flags::bin_grid_outline},
+    {Name::BinGrid, Name::GridLines, &Flags::bin_grid_lines},
+    {Name::BinGrid, Name::Labels, &Flags::bin_grid_labels},
+    {Name::Polygon, nullptr, &Flags::polygon},
+    {Name::Polygon, Name::SurveyPolygon, &Flags::polygon_node},
+    {Name::Polygon, Name::SurveyPolygonAdjusted, &Flags::polygon_node_adjusted},
+    {Name::Polygon, Name::ExclusionPolygon, &Flags::polygon_excl},
+    {Name::Polygon, Name::ExclusionPolygonAdjusted, &Flags::polygon_excl_adjusted},
+    {Name::Polygon, Name::FFPolygon, &Flags::polygon_ff_node},
+    {Name::Polygon, Name::FFExclusionPolygon, &Flags::polygon_ff_excl},
+    {Name::Polygon, Name::SourcePolygon, &Flags::polygon_src},
+    {Name::Polygon, Name::ReceiverPolygon, &Flags::polygon_rx},
+    {Name::Polygon, Name::OBNNodes, &Flags::obn_nodes},
+    {Name::Import, nullptr, &Flags::import},
+    {Name::Coastlines, nullptr, &Flags::coastlines},
+};
+
+constexpr LayerFlag ExpandFlags[] = {
+    {Name::Preplot, nullptr, &Flags::lines_expanded},
+    {Name::BinGrid, nullptr, &Flags::bin_grid_expanded},
+    {Name::Polygon, nullptr, &Flags::polygon_expanded},
+    {Name::Import, nullptr, &Flags::import_expanded},
+};
+
+bool NamesExclusionPolygonFile(const Domain::KorvatelProject& project)
+{
+    for (const Domain::ExdatParms& parms : project.geometry.excl_polyfile_parms)
+        if (!parms.data_file_path.empty())
+            return true;
+    return false;
+}
+
+bool HasPolygonLayer(const Domain::KorvatelProject& project)
+{
+    return project.IsStreamer3D() || (project.UsesExclusionPolygons() && NamesExclusionPolygonFile(project)) ||
+           project.IsOBN();
+}
+
+std::string OverlayKey(const Domain::KorvatelProject& project, const std::string& storedPath)
+{
+    return Domain::ResolveInputPath(project.GetProjectDir(), storedPath);
+}
+
+// The first node of the list within the tolerance of (e, n) on both axes.
+bool FindNodeHint(const NodeVec& nodes, double e, double n, double tolerance, std::string& hint)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (std::abs(nodes[i].E - e) < tolerance && std::abs(nodes[i].N - n) < tolerance) {
+            hint = "Node " + Utils::IntToStr(static_cast<long long>(i) + 1) + "  " + Utils::FormatFloat(nodes[i].E, 3) +
+                   ", " + Utils::FormatFloat(nodes[i].N, 3);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+PlotImageFormController::PlotImageFormController(PlotImageFormView& view, PlotImageFormObserver* observer,
+                                                 const PlotOptions& options, Domain::ModuleData& model)
+    : m_View(view), m_Observer(observer), m_Model(model)
+{
+    m_Data = std::make_unique<PlotData>(&m_Model, m_Observer);
+    m_Data->Options = options;
+
+    PlotImageFrameOptions frameOptions;
+    frameOptions.drawingMode = 0;
+    frameOptions.showOrientationButtons = false;
+    frameOptions.showPdfButton = true;
+    frameOptions.showPrintButton = true;
+    frameOptions.showEqualScaleButton = false;
+    frameOptions.showHintsButton = true;
+    frameOptions.hintsOn = true;
+    frameOptions.pdfFolder = m_Model.project.GetReportsDir();
+    m_Frame = &m_View.CreatePlotFrame(frameOptions, std::make_unique<KorvatelPlotImageMouseHandlerFactory>(*m_Data),
+                                      this);
+
+    m_Bookmarks = &m_View.CreateBookmarksFrame(*m_Frame, m_Model.GetPlotBookmarks(), this);
+    m_View.CreatePlacement("Plot");
+    m_View.CreateStatusBars({std::begin(PositionBarWidths), std::end(PositionBarWidths)},
+                            {std::begin(MeasureBarWidths), std::end(MeasureBarWidths)});
+    m_View.SetUpToolButtons();
+    m_View.SetOptionsPanelWidth(options.LayersPanelWidth);
+    m_Tree = std::make_unique<PlotTreeViewMediator>(m_View.CreateLayersTree());
+}
+
+PlotImageFormController::~PlotImageFormController()
+{
+    // The layers keep pointers into the plot data.
+    m_Frame->ClearPlotters();
+}
+
+// ---------------------------------------------------------------------------
+// What the main window calls
+
+void PlotImageFormController::ReloadAll()
+{
+    TWaitCursor wait;
+    m_PromptedReporter.Forget();
+    RefreshFromProject(true);
+    m_StatusText.Clear();
+    ShowStatusTexts();
+}
+
+void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
+{
+    m_Frame->SetPdfFolder(m_Model.project.GetReportsDir());
+    m_Model.LoadPreplotLines();
+    m_Model.LoadFullFoldPolygons();
+    if (m_Data->Editor.IsEditing())
+        ResetEditing(false, true);
+    UpdateControls();
+    BuildPlotters();
+    if (zoomToSurvey) {
+        Utils::CoordSeriesStats extent = m_Model.GetSurveyExtent();
+        if (m_OverlayPlotter)
+            m_OverlayPlotter->AddExtents(extent);
+        // Before the first show the view is set without drawing.
+        if (m_RedrawSuspended)
+            m_Frame->GetTransform().SetExtent(extent.GetExtent());
+        else
+            m_Frame->SetExtent(extent.GetExtent());
+    }
+    ReloadBookmarks();
+    Redraw();
+}
+
+void PlotImageFormController::Redraw()
+{
+    if (m_RedrawSuspended)
+        return;
+    RebuildIfStale();
+    m_Tree->ApplyChecks();
+    m_Frame->Redraw();
+}
+
+void PlotImageFormController::LockEditing()
+{
+    m_EditingLocked = true;
+    UpdateControls();
+}
+
+void PlotImageFormController::UnlockEditing()
+{
+    m_EditingLocked = false;
+    UpdateControls();
+}
+
+void PlotImageFormController::RedrawPlotter(const std::string& name) { m_Frame->DrawOnDemand(name); }
+
+PlotOptions PlotImageFormController::GetPlotOptions() const
+{
+    PlotOptions options = m_Data->Options;
+    options.LayersPanelWidth = m_View.GetOptionsPanelWidth();
+    return options;
+}
+
+void PlotImageFormController::GetLayerVisibility(Domain::PlotLayerFlags& flags)
+{
+    for (const LayerFlag& entry : CheckFlags) {
+        if (!entry.child && m_Tree->HasParent(entry.parent))
+            flags.*entry.flag = m_Tree->IsParentChecked(entry.parent);
+        else if (entry.child && m_Tree->HasChild(entry.parent, entry.child))
+            flags.*entry.flag = m_Tree->IsChildChecked(entry.parent, entry.child);
+    }
+    for (const LayerFlag& entry : ExpandFlags)
+        if (m_Tree->HasParent(entry.parent))
+            flags.*entry.flag = m_Tree->IsParentExpanded(entry.parent);
+    if (!m_OverlayPlotter)
+        return;
+    for (Domain::GraphicsFileInfo& file : m_Model.project.graphics.graphics_files) {
+        const std::string key = OverlayKey(m_Model.project, file.path);
+        if (m_Tree->HasChild(Name::Import, key))
+            file.plot = m_Tree->IsChildChecked(Name::Import, key);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Layers
+
+void PlotImageFormController::BuildPlotters()
+{
+    const Domain::KorvatelProject& project = m_Model.project;
+    m_Tree->BeginUpdate();
+    m_Tree->Clear();
+    m_Frame->ClearPlotters();
+    m_OverlayPlotter = nullptr;
+    m_CoastlinePlotter = nullptr;
+    m_InteractivePlotter = nullptr;
+
+    App::Coastlines::parms_struct parameters;
+    m_CoastlineMessage.clear();
+    m_CoastlinesAvailable = m_Model.GetCoastlineParmsWithMessage(parameters, m_CoastlineMessage);
+    m_BuiltGeneration = m_Model.GetGeodeticGeneration();
+    m_Built = true;
+    m_CoastlinePlotter = static_cast<CoastlinesPlotter*>(
+        m_Frame->AddPlotter(std::make_unique<CoastlinesPlotter>(parameters, m_ReadFailureReporter)));
+
+    Plotter* binGrid = nullptr;
+    if (project.UsesBinGrid())
+        binGrid = m_Frame->AddPlotter(std::make_unique<BinGridPlotter>(&m_Model, m_Data.get()));
+    Plotter* polygon = nullptr;
+    if (HasPolygonLayer(project))
+        polygon = m_Frame->AddPlotter(std::make_unique<PolygonPlotter>(&m_Model, m_Data.get()));
+    Plotter* lines = m_Frame->AddPlotter(std::make_unique<LinePlotter>(&m_Model, m_Data.get()));
+    m_InteractivePlotter = static_cast<InteractivePlotter*>(
+        m_Frame->AddPlotter(std::make_unique<InteractivePlotter>(&m_Model, m_Data.get())));
+    m_InteractivePlotter->SetVisible(false);
+    m_Frame->AddOnDemandPlotter(std::make_unique<DebugPlotter>(&m_Model, m_Data.get()));
+
+    m_Tree->AddParent(Name::Preplot, lines, PreplotIcon);
+    if (project.Is4DBaseSurvey()) {
+        for (const char* child : {Name::SailLinesForward, Name::SailLinesReverse, Name::CMPLinesForward,
+                                  Name::CMPLinesReverse})
+            m_Tree->AddChild(Name::Preplot, child, {});
+    } else {
+        m_Tree->AddChild(Name::Preplot, Name::SailLines, {});
+        if (project.HasCMPLines())
+            m_Tree->AddChild(Name::Preplot, Name::CMPLines, {});
+    }
+    m_Tree->AddChild(Name::Preplot, Name::Labels, {});
+
+    if (binGrid) {
+        m_Tree->AddParent(Name::BinGrid, binGrid, BinGridIcon);
+        for (const char* child : {Name::Outline, Name::GridLines, Name::Labels})
+            m_Tree->AddChild(Name::BinGrid, child, {});
+    }
+
+    if (polygon) {
+        m_Tree->AddParent(Name::Polygon, polygon, PolygonIcon);
+        if (project.IsStreamer3D()) {
+            m_Tree->AddChild(Name::Polygon, Name::SurveyPolygon, {});
+            m_Tree->AddChild(Name::Polygon, Name::SurveyPolygonAdjusted, {});
+        }
+        if (project.UsesExclusionPolygons() && !m_Model.exclusionPolygons.empty()) {
+            m_Tree->AddChild(Name::Polygon, Name::ExclusionPolygon, {});
+            m_Tree->AddChild(Name::Polygon, Name::ExclusionPolygonAdjusted, {});
+        }
+        if (project.HasFullFoldPolygon()) {
+            m_Tree->AddChild(Name::Polygon, Name::FFPolygon, {});
+            if (!m_Model.fullFoldExclusionPolygons.empty())
+                m_Tree->AddChild(Name::Polygon, Name::FFExclusionPolygon, {});
+        }
+        if (project.IsOBN()) {
+            for (const char* child : {Name::SourcePolygon, Name::ReceiverPolygon, Name::OBNNodes})
+                m_Tree->AddChild(Name::Polygon, child, {});
+        }
+    }
+    m_Tree->AddParent(Name::Coastlines, m_CoastlinePlotter, CoastlinesIcon);
+
+    RebuildImportLayer();
+    ApplyLayerFlags();
+    ApplyPlotColours();
+    m_Tree->EndUpdate();
+}
+
+void PlotImageFormController::RebuildImportLayer()
+{
+    if (m_OverlayPlotter) {
+        m_Tree->RemoveParent(Name::Import);
+        m_Frame->RemovePlotter(m_OverlayPlotter);
+        m_OverlayPlotter = nullptr;
+    }
+    const Domain::KorvatelProject& project = m_Model.project;
+    if (project.graphics.graphics_files.empty())
+        return;
+    m_OverlayPlotter = static_cast<GraphicsFilePlotter*>(m_Frame->AddPlotter(
+        std::make_unique<GraphicsFilePlotter>(std::vector<App::GraphicsFileAttributes>{}, m_ReadFailureReporter)));
+    m_Tree->AddParent(Name::Import, m_OverlayPlotter, ImportIcon);
+    std::vector<App::GraphicsFileAttributes> files;
+    for (const Domain::GraphicsFileInfo& file : project.graphics.graphics_files) {
+        const std::string key = OverlayKey(project, file.path);
+        m_Tree->AddChild(Name::Import, key, std::filesystem::path(key).filename().string());
+        m_Tree->SetChildChecked(Name::Import, key, file.plot);
+        files.emplace_back(key, file.plot, file.colour, static_cast<int>(ColourWhite));
+    }
+    m_OverlayPlotter->SetFiles(files, false);
+}
+
+void PlotImageFormController::ApplyLayerFlags()
+{
+    const Flags& flags = m_Model.project.plot_layers;
+    for (const LayerFlag& entry : CheckFlags) {
+        bool checked = flags.*entry.flag;
+        if (entry.flag == &Flags::coastlines)
+            checked = checked && m_CoastlinesAvailable;
+        if (entry.child)
+            m_Tree->SetChildChecked(entry.parent, entry.child, checked);
+        else
+            m_Tree->SetParentChecked(entry.parent, checked);
+    }
+    for (const LayerFlag& entry : ExpandFlags)
+        m_Tree->SetParentExpanded(entry.parent, flags.*entry.flag);
+}
+
+void PlotImageFormController::ApplyPlotColours()
+{
+    const PlotOptions& options = m_Data->Options;
+    m_Frame->SetBackgroundColour(static_cast<PlotColour>(options.BackgroundColour));
+    m_Tree->SetParentColour(Name::BinGrid, static_cast<PlotColour>(options.BinGridColour));
+    m_Tree->SetParentColour(Name::Coastlines, static_cast<PlotColour>(options.CoastlinesColour));
+}
+
+void PlotImageFormController::UpdateControls()
+{
+    m_View.SetCaption("Korvatel Plot - " + m_Model.project.GetVersionTitle(false));
+    if (!m_Frame->IsShowHints())
+        m_View.HideHint();
+}
+
+bool PlotImageFormController::RebuildIfStale()
+{
+    if (!m_Built || m_Model.GetGeodeticGeneration() == m_BuiltGeneration)
+        return false;
+    BuildPlotters();
+    return true;
+}
+
+void PlotImageFormController::ResetEditing(bool redraw, bool endMode)
+{
+    if (endMode)
+        m_Data->Editor.SetMode(Domain::PlotEditMode::None);
+    if (m_InteractivePlotter) {
+        m_InteractivePlotter->SetVisible(false);
+        m_InteractivePlotter->SetLayerVisible(Name::Editing, false);
+    }
+    BuildPlotters();
+    UpdateControls();
+    if (redraw)
+        Redraw();
+}
+
+void PlotImageFormController::ReloadBookmarks()
+{
+    m_Bookmarks->SetBookmarks(m_Model.GetPlotBookmarks());
+}
+
+// ---------------------------------------------------------------------------
+// Form events
+
+void PlotImageFormController::FormShow()
+{
+    UpdateControls();
+    m_RedrawSuspended = false;
+    Redraw();
+    m_Frame->SetShown();
+}
+
+void PlotImageFormController::FormClose()
+{
+    m_View.HideWindow();
+    if (m_Observer)
+        m_Observer->PlotWindowClosed();
+}
+
+void PlotImageFormController::PlotOptionsButtonClick()
+{
+    PlotOptions options = m_Data->Options;
+    if (!m_View.RunPlotOptionsDialog(options))
+        return;
+    const int width = m_Data->Options.LayersPanelWidth;
+    m_Data->Options = options;
+    m_Data->Options.LayersPanelWidth = width;
+    ApplyPlotColours();
+    Redraw();
+    if (m_Observer)
+        m_Observer->PlotOptionsChanged();
+}
+
+void PlotImageFormController::LayersClick()
+{
+    GetLayerVisibility(m_Model.project.plot_layers);
+    UpdateControls();
+    Redraw();
+}
+
+bool PlotImageFormController::LayersNodeCheckedChanging(const PlotTreeNodeRef& node, bool checked)
+{
+    if (checked && !m_CoastlinesAvailable && m_Tree->IsParentNode(node, Name::Coastlines)) {
+        ShowWarning(m_CoastlineMessage);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Notices of the plot frame and the bookmarks
+
+void PlotImageFormController::OnMouseMoveDone(int x, int y, double e, double n, bool)
+{
+    UpdateCursorTexts(e, n);
+    if (m_Frame->IsShowHints())
+        ShowHintAt(x, y, e, n);
+    else
+        m_View.HideHint();
+}
+
+void PlotImageFormController::OnMeasure(double startE, double currentE, double startN, double currentN)
+{
+    UpdateMeasureTexts(startE, currentE, startN, currentN);
+}
+
+void PlotImageFormController::OnMouseLeave() { m_View.HideHint(); }
+
+void PlotImageFormController::OnBeforeRedraw()
+{
+    // A redraw the frame starts itself (zoom, pan, resize) after the geodetic set-up
+    // was reloaded must not draw with the old one's coastline parameters.
+    if (RebuildIfStale())
+        m_Tree->ApplyChecks();
+}
+
+void PlotImageFormController::OnAfterRedraw() { m_Bookmarks->ClearSelectionAfterRedraw(); }
+
+void PlotImageFormController::OnBookmarksChanged()
+{
+    if (!m_Model.SavePlotBookmarks(m_Bookmarks->GetBookmarks()))
+        ShowError("Cannot write file: " + m_Model.GetPreplotDBPath(true));
+}
+
+// ---------------------------------------------------------------------------
+// Status texts and hover hint
+
+void PlotImageFormController::ShowStatusTexts()
+{
+    const std::string unit = m_Model.IsMetricGrid() ? "km" : "kunit";
+    m_StatusText.GridLength = LabelledFixed("Grid " + unit + ": ", m_Model.sailLineTotalGridLength / 1000.0, 3);
+    m_StatusText.EllipsoidalLength =
+        LabelledFixed("Ellip " + unit + ": ", m_Model.sailLineTotalEllipsoidalLength / 1000.0, 3);
+
+    const Domain::KorvatelProject& project = m_Model.project;
+    const std::string* panels[8] = {&m_StatusText.Easting, &m_StatusText.Northing, &m_StatusText.Latitude,
+                                    &m_StatusText.Longitude, &m_StatusText.BinI,    &m_StatusText.BinJ,
+                                    &m_StatusText.GridLength, &m_StatusText.EllipsoidalLength};
+    if (project.Is2DGeometry()) {
+        panels[4] = &m_StatusText.LineNumber;
+        panels[5] = &m_StatusText.ShotPoint;
+    }
+    for (int i = 0; i < 8; ++i)
+        m_View.SetPositionText(i, *panels[i]);
+
+    if (m_StatusText.HasMeasure()) {
+        m_View.SetMeasureBarVisible(true);
+        m_View.SetMeasureText(0, m_StatusText.MeasureDE);
+        m_View.SetMeasureText(1, m_StatusText.MeasureDN);
+        m_View.SetMeasureText(2, m_StatusText.MeasureDistance);
+        m_View.SetMeasureText(3, m_StatusText.MeasureAzimuth);
+    } else {
+        m_View.SetMeasureBarVisible(false);
+        m_View.SetMeasureText(0, {});
+    }
+}
+
+void PlotImageFormController::UpdateCursorTexts(double e, double n)
+{
+    const Domain::KorvatelProject& project = m_Model.project;
+    m_StatusText.Easting = LabelledFixed("E: ", e, 1);
+    m_StatusText.Northing = LabelledFixed("N: ", n, 1);
+
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (m_Model.GridToGeographic(e, n, latitude, longitude)) {
+        Domain::FormatGeographicPair(latitude, longitude, project.output.dmm, m_StatusText.Latitude,
+                                     m_StatusText.Longitude);
+    } else {
+        m_StatusText.Latitude.clear();
+        m_StatusText.Longitude.clear();
+    }
+
+    double I = 0.0;
+    double J = 0.0;
+    if (project.UsesBinGrid() && m_Model.ProjectedToBinGrid(e, n, I, J)) {
+        m_StatusText.BinI = LabelledFixed("I: ", I, 2);
+        m_StatusText.BinJ = LabelledFixed("J: ", J, 2);
+    } else {
+        m_StatusText.BinI.clear();
+        m_StatusText.BinJ.clear();
+    }
+
+    if (project.HasSailLines()) {
+        m_StatusText.LineNumber.clear();
+        m_StatusText.ShotPoint.clear();
+    } else {
+        int lineNumber = 0;
+        double shotPoint = 0.0;
+        m_Data->Editor.GetLineNumberAndSPAt(e, n, lineNumber, shotPoint);
+        m_StatusText.LineNumber = "Line: " + Utils::IntToStr(lineNumber);
+        m_StatusText.ShotPoint =
+            LabelledFixed("SP: ", shotPoint, ClampShotPointDecimals(project.shot_points.ndp));
+    }
+    ShowStatusTexts();
+}
+
+void PlotImageFormController::UpdateMeasureTexts(double e1, double e2, double n1, double n2)
+{
+    if (e1 != e2 || n1 != n2) {
+        const double dE = e2 - e1;
+        const double dN = n2 - n1;
+        m_StatusText.MeasureDE = LabelledOneDecimal("dE: ", dE);
+        m_StatusText.MeasureDN = LabelledOneDecimal("dN: ", dN);
+        m_StatusText.MeasureDistance = LabelledOneDecimal("Dist: ", std::sqrt(dE * dE + dN * dN));
+        m_StatusText.MeasureAzimuth = LabelledOneDecimal("Az: ", MeasureAzimuthDegrees(dE, dN));
+    } else {
+        m_StatusText.MeasureDE.clear();
+        m_StatusText.MeasureDN.clear();
+        m_StatusText.MeasureDistance.clear();
+        m_StatusText.MeasureAzimuth.clear();
+    }
+    ShowStatusTexts();
+}
+
+void PlotImageFormController::ShowHintAt(int x, int y, double e, double n)
+{
+    const double tolerance = 10.0 * m_Frame->GetPixelSize();
+    const Domain::KorvatelProject& project = m_Model.project;
+    const App::PlotObjectSummary& target = m_Data->Editor.GetSnapObject();
+    std::string hint;
+    if (m_Data->SnapToObject && target.valid) {
+        if (std::abs(target.point.x - e) < tolerance && std::abs(target.point.y - n) < tolerance)
+            hint = target.description + "  " + Utils::FormatFloat(target.point.x, 3) + ", " +
+                   Utils::FormatFloat(target.point.y, 3);
+    } else if (project.IsOBN()) {
+        if (!FindNodeHint(m_Model.surveyPolygon.nodes, e, n, tolerance, hint))
+            FindNodeHint(m_Model.obnNodes, e, n, tolerance, hint);
+    } else if (project.HasSailLines()) {
+        if (!FindNodeHint(m_Model.surveyPolygon.nodes, e, n, tolerance, hint))
+            for (const Domain::PreplotPolygon& polygon : m_Model.exclusionPolygons)
+                if (FindNodeHint(polygon.nodes, e, n, tolerance, hint))
+                    break;
+    }
+    if (hint.empty())
+        m_View.HideHint();
+    else
+        m_View.ShowHint(x, y, hint);
+}
+
+}  // namespace Gui

@@ -1,0 +1,172 @@
+#pragma once
+// The plot window without its widgets: it builds the plot data, the plot frame, the
+// bookmarks and the layers tree through its view, rebuilds the layers and the stack
+// of plot layers from the project, keeps the tree's ticks in the project's layer
+// flags, answers the notices of the plot frame and the bookmarks, and fills the
+// position and measure bars and the hover hint. Questions and messages go through
+// the installed prompter. GUI thread only.
+//
+// The plot layer stack, bottom to top: coastlines; bin grid (surveys with a bin
+// grid); polygons; sail and CMP lines; the editing marks (hidden); the overlay files
+// (when the project lists any). The debug outline is drawn on demand only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/project/data/PlotOptions.h"
+#include "gui/plot/PlotBookmarksFrame.h"
+#include "gui/plot/PlotImageFrame.h"
+#include "gui/plot/PlotTreeViewMediator.h"
+#include "gui/plot/window/PlotPrompters.h"
+#include "gui/plot/window/StatusText.h"
+
+namespace Domain {
+class ModuleData;
+struct PlotLayerFlags;
+}  // namespace Domain
+
+namespace Gui {
+
+class CoastlinesPlotter;
+class GraphicsFilePlotter;
+class InteractivePlotter;
+class PlotCheckTree;
+class PlotImageFormObserver;
+class PlotTreeViewMediator;
+struct PlotData;
+
+// The position bar's eight panel widths and the measure bar's four, in characters.
+inline constexpr int PositionBarWidths[] = {12, 12, 14, 14, 10, 10, 14, 14};
+inline constexpr int MeasureBarWidths[] = {12, 12, 12, 12};
+
+// The widgets of the window. The Create calls come once, in this order, from the
+// controller's constructor; the parts they give stay the view's.
+class PlotImageFormView {
+public:
+    virtual ~PlotImageFormView() = default;
+
+    virtual TPlotImageFrame& CreatePlotFrame(const PlotImageFrameOptions& options,
+                                             std::unique_ptr<PlotImageMouseHandlerFactory> factory,
+                                             PlotImageFrameObserver* observer) = 0;
+    virtual TPlotBookmarksFrame& CreateBookmarksFrame(TPlotImageFrame& plotFrame,
+                                                      std::vector<Domain::PlotBookmark> bookmarks,
+                                                      PlotBookmarksFrameObserver* observer) = 0;
+    // Restores the placement saved under the name.
+    virtual void CreatePlacement(const std::string& name) = 0;
+    // Widths in characters; the measure bar starts hidden.
+    virtual void CreateStatusBars(const std::vector<int>& positionWidths, const std::vector<int>& measureWidths) = 0;
+    // The glyphs and hints of the editing tool buttons.
+    virtual void SetUpToolButtons() {}
+    virtual void SetOptionsPanelWidth(int pixels) = 0;
+    virtual PlotCheckTree& CreateLayersTree() = 0;
+
+    virtual int GetOptionsPanelWidth() const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetPositionText(int panel, const std::string& text) = 0;
+    virtual void SetMeasureText(int panel, const std::string& text) = 0;
+    virtual void SetMeasureBarVisible(bool visible) = 0;
+    // At the image pixel (x, y).
+    virtual void ShowHint(int x, int y, const std::string& text) = 0;
+    virtual void HideHint() = 0;
+    // The plot options dialog, modal, on a copy; true with OK, the result in options.
+    virtual bool RunPlotOptionsDialog(PlotOptions& options) = 0;
+    virtual void HideWindow() = 0;
+};
+
+class PlotImageFormController : public PlotImageFrameObserver, public PlotBookmarksFrameObserver {
+public:
+    // Construction steps 1 to 10; view, observer and model are not owned and must
+    // outlive the controller (the observer may be null). No layer exists until the
+    // first ReloadAll or RefreshFromProject.
+    PlotImageFormController(PlotImageFormView& view, PlotImageFormObserver* observer, const PlotOptions& options,
+                            Domain::ModuleData& model);
+    ~PlotImageFormController() override;
+    PlotImageFormController(const PlotImageFormController&) = delete;
+    PlotImageFormController& operator=(const PlotImageFormController&) = delete;
+
+    // What the main window calls.
+    void ReloadAll();
+    void RefreshFromProject(bool zoomToSurvey);
+    void Redraw();
+    void LockEditing();
+    void UnlockEditing();
+    void RedrawPlotter(const std::string& name);
+    PlotOptions GetPlotOptions() const;
+    // The tree's ticks into the flags (flags of missing nodes keep their values) and
+    // the "Import" children's ticks into the project's overlay files.
+    void GetLayerVisibility(Domain::PlotLayerFlags& flags);
+
+    // The layers and the plot layer stack.
+    void BuildPlotters();
+    void RebuildImportLayer();
+    void ApplyLayerFlags();
+    void ApplyPlotColours();
+    void UpdateControls();
+
+    // Form events.
+    void FormShow();
+    void FormClose();
+    void PlotOptionsButtonClick();
+    void LayersClick();
+    // False refuses the change of the node's tick.
+    bool LayersNodeCheckedChanging(const PlotTreeNodeRef& node, bool checked);
+
+    // Status texts and hover hint.
+    void ShowStatusTexts();
+    void UpdateCursorTexts(double e, double n);
+    void UpdateMeasureTexts(double e1, double e2, double n1, double n2);
+    void ShowHintAt(int x, int y, double e, double n);
+    const StatusText& GetStatusText() const { return m_StatusText; }
+
+    // PlotImageFrameObserver
+    void OnMouseMoveDone(int x, int y, double e, double n, bool buttonDown) override;
+    void OnMeasure(double startE, double currentE, double startN, double currentN) override;
+    void OnMouseLeave() override;
+    void OnBeforeRedraw() override;
+    void OnAfterRedraw() override;
+    // PlotBookmarksFrameObserver
+    void OnBookmarksChanged() override;
+
+    PlotData& GetPlotData() { return *m_Data; }
+    TPlotImageFrame& GetPlotFrame() { return *m_Frame; }
+    TPlotBookmarksFrame& GetBookmarksFrame() { return *m_Bookmarks; }
+    PlotTreeViewMediator& GetLayersTree() { return *m_Tree; }
+    GraphicsFilePlotter* GetOverlayPlotter() const { return m_OverlayPlotter; }
+    CoastlinesPlotter* GetCoastlinePlotter() const { return m_CoastlinePlotter; }
+    InteractivePlotter* GetInteractivePlotter() const { return m_InteractivePlotter; }
+    bool AreCoastlinesAvailable() const { return m_CoastlinesAvailable; }
+    bool IsRedrawSuspended() const { return m_RedrawSuspended; }
+    bool IsEditingLocked() const { return m_EditingLocked; }
+    // Where the overlay and coastline layers tell what they could not read.
+    void SetReadFailureReporter(PlotReadFailureReporter* reporter) { m_ReadFailureReporter = reporter; }
+
+private:
+    // Builds the layers again when the model's geodetic set-up changed since the last
+    // build; true when it did.
+    bool RebuildIfStale();
+    void ResetEditing(bool redraw, bool endMode);
+    void ReloadBookmarks();
+
+    PlotImageFormView& m_View;
+    PlotImageFormObserver* m_Observer;
+    Domain::ModuleData& m_Model;
+    StatusText m_StatusText;
+    bool m_RedrawSuspended = true;
+    bool m_EditingLocked = false;
+    std::unique_ptr<PlotData> m_Data;
+    TPlotImageFrame* m_Frame = nullptr;
+    TPlotBookmarksFrame* m_Bookmarks = nullptr;
+    std::unique_ptr<PlotTreeViewMediator> m_Tree;
+    GraphicsFilePlotter* m_OverlayPlotter = nullptr;
+    CoastlinesPlotter* m_CoastlinePlotter = nullptr;
+    InteractivePlotter* m_InteractivePlotter = nullptr;
+    bool m_CoastlinesAvailable = false;
+    std::string m_CoastlineMessage;
+    bool m_Built = false;
+    unsigned m_BuiltGeneration = 0;
+    PromptedReadFailureReporter m_PromptedReporter;
+    PlotReadFailureReporter* m_ReadFailureReporter = &m_PromptedReporter;
+};
+
+}  // namespace Gui

@@ -1,0 +1,122 @@
+#pragma once
+// The plot window's widgets without widgets: the plot frame over the fake frame host,
+// the bookmarks over a fake list, the layers tree as vectors, the status bars, the
+// hint and the options dialog as fields the test reads and sets.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/plot/tests/FakePlotImageFrameHost.h"
+#include "gui/plot/tests/FakePlotWidgets.h"
+#include "gui/plot/window/PlotImageFormController.h"
+
+namespace Gui::Testing {
+
+class FakePlotImageFormView : public PlotImageFormView {
+public:
+    TPlotImageFrame& CreatePlotFrame(const PlotImageFrameOptions& options,
+                                     std::unique_ptr<PlotImageMouseHandlerFactory> factory,
+                                     PlotImageFrameObserver* observer) override
+    {
+        created.push_back("PlotFrame");
+        frameOptions = options;
+        frame = std::make_unique<TPlotImageFrame>(host, options, std::move(factory), observer);
+        return *frame;
+    }
+    TPlotBookmarksFrame& CreateBookmarksFrame(TPlotImageFrame& plotFrame, std::vector<Domain::PlotBookmark> list,
+                                              PlotBookmarksFrameObserver* observer) override
+    {
+        created.push_back("Bookmarks");
+        bookmarks = std::make_unique<TPlotBookmarksFrame>(plotFrame, bookmarkList, bookmarkPrompter,
+                                                          std::move(list), observer);
+        return *bookmarks;
+    }
+    void CreatePlacement(const std::string& name) override { created.push_back("Placement " + name); }
+    void CreateStatusBars(const std::vector<int>& position, const std::vector<int>& measure) override
+    {
+        created.push_back("StatusBars");
+        positionWidths = position;
+        measureWidths = measure;
+        positionTexts.assign(position.size(), {});
+        measureTexts.assign(measure.size(), {});
+        measureVisible = false;
+    }
+    void SetUpToolButtons() override { created.push_back("ToolButtons"); }
+    void SetOptionsPanelWidth(int pixels) override
+    {
+        created.push_back("OptionsPanelWidth");
+        panelWidth = pixels;
+    }
+    PlotCheckTree& CreateLayersTree() override
+    {
+        created.push_back("LayersTree");
+        return tree;
+    }
+
+    int GetOptionsPanelWidth() const override { return panelWidth; }
+    void SetCaption(const std::string& text) override { caption = text; }
+    void SetPositionText(int panel, const std::string& text) override { positionTexts.at(panel) = text; }
+    void SetMeasureText(int panel, const std::string& text) override { measureTexts.at(panel) = text; }
+    void SetMeasureBarVisible(bool visible) override { measureVisible = visible; }
+    void ShowHint(int x, int y, const std::string& text) override
+    {
+        hint = text;
+        hintX = x;
+        hintY = y;
+    }
+    void HideHint() override { hint.reset(); }
+    bool RunPlotOptionsDialog(PlotOptions& options) override
+    {
+        ++dialogs;
+        if (!dialogAnswer)
+            return false;
+        options = *dialogAnswer;
+        return true;
+    }
+    void HideWindow() override { hidden = true; }
+
+    // The top-level captions in order, and one group's child captions.
+    std::vector<std::string> Groups() const
+    {
+        std::vector<std::string> names;
+        for (const auto& node : tree.nodes)
+            names.push_back(node.caption);
+        return names;
+    }
+    std::vector<std::string> Children(const std::string& group) const
+    {
+        std::vector<std::string> names;
+        for (const auto& node : tree.nodes)
+            if (node.caption == group)
+                for (const auto& child : node.children)
+                    names.push_back(child.caption);
+        return names;
+    }
+    int Redraws() const { return host.Count("ClearImage"); }
+
+    FakePlotImageFrameHost host;
+    std::unique_ptr<TPlotImageFrame> frame;
+    PlotImageFrameOptions frameOptions;
+    FakePlotBookmarkList bookmarkList;
+    FakePlotBookmarksPrompter bookmarkPrompter;
+    std::unique_ptr<TPlotBookmarksFrame> bookmarks;
+    FakePlotCheckTree tree;
+    std::vector<std::string> created;
+    std::vector<int> positionWidths;
+    std::vector<int> measureWidths;
+    std::vector<std::string> positionTexts;
+    std::vector<std::string> measureTexts;
+    bool measureVisible = true;
+    int panelWidth = 0;
+    std::string caption;
+    std::optional<std::string> hint;
+    int hintX = 0;
+    int hintY = 0;
+    std::optional<PlotOptions> dialogAnswer;
+    int dialogs = 0;
+    bool hidden = false;
+};
+
+}  // namespace Gui::Testing

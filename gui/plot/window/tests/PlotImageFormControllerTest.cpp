@@ -1,0 +1,552 @@
+#include "gui/plot/window/PlotImageFormController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "app/SeriesStats.h"
+#include "app/tests/TestSupport.h"
+#include "domain/project/data/ModuleData.h"
+#include "domain/project/data/PreplotDB.h"
+#include "domain/px11/types/DomainRecords.h"
+#include "gui/common/tests/FakePrompter.h"
+#include "gui/plot/CoastlinesPlotter.h"
+#include "gui/plot/GraphicsFilePlotter.h"
+#include "gui/plot/preplot/KorvatelPlotter.h"
+#include "gui/plot/preplot/PlotData.h"
+#include "gui/plot/preplot/PlotImageFormObserver.h"
+#include "gui/plot/preplot/PlotLayerNames.h"
+#include "gui/plot/window/tests/FakePlotImageFormView.h"
+
+namespace {
+
+namespace SurveyType = Domain::SurveyType;
+using Strings = std::vector<std::string>;
+namespace Name = Gui::PlotLayerName;
+
+class RecordingObserver : public Gui::PlotImageFormObserver {
+public:
+    void SegmentDirectionNodesChanged() override { calls.push_back("SegmentDirectionNodesChanged"); }
+    void LineDirectionChanged() override { calls.push_back("LineDirectionChanged"); }
+    void PlotWindowClosed() override { calls.push_back("PlotWindowClosed"); }
+    void PreplotEdited() override { calls.push_back("PreplotEdited"); }
+    void LinesTrimmed() override { calls.push_back("LinesTrimmed"); }
+    void PlotOptionsChanged() override { calls.push_back("PlotOptionsChanged"); }
+    Strings calls;
+};
+
+Domain::PreplotPolygon Polygon(std::initializer_list<std::pair<double, double>> points)
+{
+    Domain::PreplotPolygon polygon;
+    for (const auto& [e, n] : points)
+        polygon.nodes.push_back(poly_node_struct::Make(e, n));
+    return polygon;
+}
+
+class PlotImageFormControllerTest : public ::testing::Test {
+protected:
+    // A project of the survey type in the test's folder, without inputs or geodetic set-up.
+    // Read failures are told through the prompter only when asked for.
+    void Make(int surveyType, bool base4d = false, bool tellReadFailures = false)
+    {
+        controller.reset();
+        model.project.general.survey_type = surveyType;
+        model.project.general.is_4d_base = base4d;
+        model.project.path = folder.File("plot.kvprj");
+        controller = std::make_unique<Gui::PlotImageFormController>(view, &observer, options, model);
+        if (!tellReadFailures)
+            controller->SetReadFailureReporter(nullptr);
+    }
+    void Refresh() { controller->RefreshFromProject(false); }
+    std::string WriteOverlay(const std::string& relative)
+    {
+        const std::filesystem::path path = folder.Path() / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "0,0\n0,100\n100,0\n";
+        return path.string();
+    }
+    std::vector<std::string> StoredBookmarks()
+    {
+        DB::PreplotDB database(model.project.GetPreplotDBPath());
+        std::vector<Domain::PlotBookmark> rows;
+        database.plotBookmarkDao->SelectAll(rows, nullptr);
+        Strings names;
+        for (const auto& row : rows)
+            names.push_back(row.name);
+        return names;
+    }
+    Strings BookmarkCells() const { return view.bookmarkList.cells; }
+
+    TestSupport::TempFolder folder;
+    Gui::FakePrompter prompter;
+    Gui::ScopedPrompter scope{prompter};
+    Domain::ModuleData model{"no-databases"};
+    RecordingObserver observer;
+    PlotOptions options;
+    Gui::Testing::FakePlotImageFormView view;
+    std::unique_ptr<Gui::PlotImageFormController> controller;
+};
+
+TEST_F(PlotImageFormControllerTest, ConstructionBuildsThePartsInOrderWithTheirSizes)
+{
+    options.LayersPanelWidth = 233;
+    Make(SurveyType::ThreeD);
+    EXPECT_EQ(view.created, (Strings{"PlotFrame", "Bookmarks", "Placement Plot", "StatusBars", "ToolButtons",
+                                     "OptionsPanelWidth", "LayersTree"}));
+    EXPECT_EQ(view.positionWidths, (std::vector<int>{12, 12, 14, 14, 10, 10, 14, 14}));
+    EXPECT_EQ(view.measureWidths, (std::vector<int>{12, 12, 12, 12}));
+    EXPECT_FALSE(view.measureVisible);
+    EXPECT_EQ(view.panelWidth, 233);
+    EXPECT_FALSE(view.frameOptions.showOrientationButtons);
+    EXPECT_FALSE(view.frameOptions.showEqualScaleButton);
+    EXPECT_TRUE(view.frameOptions.showPdfButton && view.frameOptions.showPrintButton);
+    EXPECT_TRUE(view.frameOptions.showHintsButton && view.frameOptions.hintsOn);
+    EXPECT_EQ(view.frameOptions.pdfFolder, model.project.GetReportsDir());
+    EXPECT_TRUE(controller->IsRedrawSuspended());
+    EXPECT_EQ(view.frame->GetPlotters().size(), 0u);
+    EXPECT_EQ(controller->GetPlotData().Options.LayersPanelWidth, 233);
+}
+
+TEST_F(PlotImageFormControllerTest, TreesFollowTheSurveyType)
+{
+    struct Case {
+        int type;
+        bool base4d;
+        bool exclusion;
+        Strings groups;
+        Strings preplot;
+        Strings polygon;
+    };
+    const std::vector<Case> cases = {
+        {SurveyType::TwoD, false, false, {"Preplot", "Coastlines"}, {"Sail Lines", "Labels"}, {}},
+        {SurveyType::ThreeD,
+         true,
+         false,
+         {"Preplot", "Bin Grid", "Polygon", "Coastlines"},
+         {"Sail Lines (forward)", "Sail Lines (reverse)", "CMP Lines (forward)", "CMP Lines (reverse)", "Labels"},
+         {"Survey Polygon", "Survey Polygon (adjusted)", "FF Polygon"}},
+        {SurveyType::OBN,
+         false,
+         false,
+         {"Preplot", "Bin Grid", "Polygon", "Coastlines"},
+         {"Sail Lines", "CMP Lines", "Labels"},
+         {"Source Polygon", "Receiver Polygon", "OBN Nodes"}},
+        {SurveyType::ThreeDSegmented,
+         false,
+         true,
+         {"Preplot", "Bin Grid", "Polygon", "Coastlines"},
+         {"Sail Lines", "CMP Lines", "Labels"},
+         {"Survey Polygon", "Survey Polygon (adjusted)", "Exclusion Polygon", "Exclusion Polygon (adjusted)"}},
+        {SurveyType::TwoD, false, true, {"Preplot", "Polygon", "Coastlines"}, {"Sail Lines", "Labels"},
+         {"Exclusion Polygon", "Exclusion Polygon (adjusted)"}},
+        {SurveyType::Spiral, false, false, {"Preplot", "Coastlines"}, {"Sail Lines", "Labels"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        model.project.geometry.excl_polyfile_parms.clear();
+        if (c.exclusion) {
+            model.project.geometry.excl_polyfile_parms.resize(1);
+            model.project.geometry.excl_polyfile_parms[0].data_file_path = "Input/exclusion.csv";
+        }
+        Make(c.type, c.base4d);
+        Refresh();
+        // What a load of the named file would give.
+        model.exclusionPolygons.assign(c.exclusion ? 1 : 0, Polygon({{0, 0}, {0, 10}, {10, 0}}));
+        controller->BuildPlotters();
+        EXPECT_EQ(view.Groups(), c.groups);
+        EXPECT_EQ(view.Children("Preplot"), c.preplot);
+        EXPECT_EQ(view.Children("Polygon"), c.polygon);
+        if (c.type == SurveyType::OBN) {
+            EXPECT_EQ(view.Children("Bin Grid"), (Strings{"Outline", "Grid Lines", "Labels"}));
+        }
+    }
+}
+
+TEST_F(PlotImageFormControllerTest, PlotterStackRunsCoastlinesToOverlaysWithTheDebugLayerOnDemand)
+{
+    model.project.graphics.graphics_files.push_back({WriteOverlay("Overlays/a.csv"), 0xFF, true, true});
+    Make(SurveyType::ThreeD);
+    Refresh();
+    const auto& stack = view.frame->GetPlotters();
+    ASSERT_EQ(stack.size(), 6u);
+    EXPECT_EQ(stack[0], controller->GetCoastlinePlotter());
+    EXPECT_NE(dynamic_cast<Gui::BinGridPlotter*>(stack[1]), nullptr);
+    EXPECT_NE(dynamic_cast<Gui::PolygonPlotter*>(stack[2]), nullptr);
+    EXPECT_NE(dynamic_cast<Gui::LinePlotter*>(stack[3]), nullptr);
+    EXPECT_EQ(stack[4], controller->GetInteractivePlotter());
+    EXPECT_FALSE(stack[4]->IsVisible());
+    EXPECT_EQ(stack[5], controller->GetOverlayPlotter());
+    EXPECT_EQ(view.Groups().back(), "Import");
+}
+
+TEST_F(PlotImageFormControllerTest, UntickedChildStaysUntickedAfterARebuild)
+{
+    Make(SurveyType::ThreeD);
+    Refresh();
+    view.tree.nodes[0].children[0].checked = false;  // the user unticks "Sail Lines"
+    controller->LayersClick();
+    EXPECT_FALSE(model.project.plot_layers.lines_sail);
+    controller->BuildPlotters();
+    EXPECT_FALSE(controller->GetLayersTree().IsChildChecked(Name::Preplot, Name::SailLines));
+    EXPECT_TRUE(controller->GetLayersTree().IsParentChecked(Name::Preplot));
+}
+
+TEST_F(PlotImageFormControllerTest, ImportGoesWithTheLastOverlayAndComesBackOnTop)
+{
+    const std::string a = WriteOverlay("a.csv");
+    model.project.graphics.graphics_files.push_back({a, 0xFF, false, true});
+    Make(SurveyType::TwoD);
+    Refresh();
+    EXPECT_EQ(view.Groups(), (Strings{"Preplot", "Coastlines", "Import"}));
+    EXPECT_EQ(view.Children("Import"), Strings{"a.csv"});
+    EXPECT_FALSE(controller->GetLayersTree().IsChildChecked(Name::Import, a));
+
+    model.project.graphics.graphics_files.clear();
+    Refresh();
+    EXPECT_EQ(view.Groups(), (Strings{"Preplot", "Coastlines"}));
+    EXPECT_EQ(controller->GetOverlayPlotter(), nullptr);
+
+    model.project.graphics.graphics_files.push_back({a, 0xFF, true, true});
+    Refresh();
+    EXPECT_EQ(view.Groups().back(), "Import");
+    EXPECT_EQ(view.frame->GetPlotters().back(), controller->GetOverlayPlotter());
+    EXPECT_TRUE(controller->GetLayersTree().IsChildChecked(Name::Import, a));
+}
+
+TEST_F(PlotImageFormControllerTest, EveryLayerFlagSurvivesTheTreeBothWays)
+{
+    // One project shows every element: 3D with exclusion and full-fold exclusion
+    // polygons for the polygon children, OBN for its own three.
+    using Flags = Domain::PlotLayerFlags;
+    const std::vector<bool Flags::*> all = {
+        &Flags::lines, &Flags::lines_sail, &Flags::lines_sail_for, &Flags::lines_sail_rev, &Flags::lines_cmp,
+        &Flags::lines_cmp_for, &Flags::lines_cmp_rev, &Flags::lines_labels, &Flags::bin_grid,
+        &Flags::bin_grid_outline, &Flags::bin_grid_lines, &Flags::bin_grid_labels, &Flags::polygon,
+        &Flags::polygon_node, &Flags::polygon_node_adjusted, &Flags::polygon_excl, &Flags::polygon_excl_adjusted,
+        &Flags::polygon_ff_node, &Flags::polygon_ff_excl, &Flags::polygon_src, &Flags::polygon_rx,
+        &Flags::obn_nodes, &Flags::import, &Flags::coastlines, &Flags::lines_expanded, &Flags::bin_grid_expanded,
+        &Flags::polygon_expanded, &Flags::import_expanded};
+    ASSERT_EQ(all.size(), 28u);
+    model.project.graphics.graphics_files.push_back({WriteOverlay("a.csv"), 0xFF, true, true});
+    model.project.geometry.excl_polyfile_parms.resize(1);
+    model.project.geometry.excl_polyfile_parms[0].data_file_path = "x.csv";
+
+    // Which project shows which flag: the 4D base the direction lists, the plain 3D the
+    // others, OBN its polygons.
+    struct Setup {
+        int type;
+        bool base4d;
+    };
+    std::vector<bool> seen(all.size(), false);
+    for (const Setup setup : {Setup{SurveyType::ThreeD, true}, Setup{SurveyType::ThreeD, false},
+                              Setup{SurveyType::OBN, false}}) {
+        Make(setup.type, setup.base4d);
+        Refresh();
+        model.exclusionPolygons.assign(1, Polygon({{0, 0}, {0, 10}, {10, 0}}));
+        model.fullFoldExclusionPolygons.assign(1, Polygon({{0, 0}, {0, 10}, {10, 0}}));
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            bool survives = true;
+            for (const bool value : {false, true}) {
+                Flags flags;
+                flags.*all[i] = value;
+                model.project.plot_layers = flags;
+                controller->BuildPlotters();
+                Flags read;
+                read.*all[i] = !value;
+                controller->GetLayerVisibility(read);
+                survives = survives && read.*all[i] == value;
+            }
+            if (survives)
+                seen[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_TRUE(seen[i]) << "flag " << i;
+}
+
+TEST_F(PlotImageFormControllerTest, ImportChildrenWriteTheOverlayPlotFlags)
+{
+    const std::string a = WriteOverlay("a.csv");
+    const std::string b = WriteOverlay("b.csv");
+    model.project.graphics.graphics_files = {{a, 0xFF, true, true}, {b, 0xFF, true, true}};
+    Make(SurveyType::TwoD);
+    Refresh();
+    controller->GetLayersTree().SetChildChecked(Name::Import, b, false);
+    controller->LayersClick();
+    EXPECT_TRUE(model.project.graphics.graphics_files[0].plot);
+    EXPECT_FALSE(model.project.graphics.graphics_files[1].plot);
+}
+
+TEST_F(PlotImageFormControllerTest, NothingDrawsBeforeTheFirstShowAndOnceAfterIt)
+{
+    Make(SurveyType::ThreeD);
+    const int start = view.Redraws();  // the frame clears its image once when made
+    controller->ReloadAll();
+    controller->RefreshFromProject(true);
+    controller->Redraw();
+    EXPECT_EQ(view.Redraws(), start);
+    controller->FormShow();
+    EXPECT_EQ(view.Redraws(), start + 1);
+    EXPECT_FALSE(controller->IsRedrawSuspended());
+    EXPECT_EQ(view.caption, "Korvatel Plot - " + model.project.GetVersionTitle(false));
+}
+
+TEST_F(PlotImageFormControllerTest, PlotOptionsKeepTheDraggedWidthAndTheLastConfirmedColours)
+{
+    Make(SurveyType::ThreeD);
+    Refresh();
+    controller->FormShow();
+    PlotOptions confirmed;
+    confirmed.BackgroundColour = 0x00112233;
+    confirmed.CustomColours = {"0x00FF0000"};
+    confirmed.LayersPanelWidth = 999;  // the dialog's width is never taken
+    view.dialogAnswer = confirmed;
+    controller->PlotOptionsButtonClick();
+    view.dialogAnswer.reset();
+    PlotOptions cancelled = confirmed;
+    cancelled.BackgroundColour = 0x00445566;
+    controller->PlotOptionsButtonClick();  // cancelled
+    view.panelWidth = 321;                 // the splitter dragged
+
+    const PlotOptions result = controller->GetPlotOptions();
+    EXPECT_EQ(result.LayersPanelWidth, 321);
+    EXPECT_EQ(result.BackgroundColour, 0x00112233);
+    EXPECT_EQ(result.CustomColours, Strings{"0x00FF0000"});
+    EXPECT_EQ(view.frame->GetBackgroundColour(), 0x00112233u);
+    EXPECT_EQ(observer.calls, Strings{"PlotOptionsChanged"});
+    EXPECT_EQ(view.dialogs, 2);
+}
+
+TEST_F(PlotImageFormControllerTest, ColoursGoToTheFrameAndTheGridAndCoastlineLayers)
+{
+    options.BinGridColour = 0x00010203;
+    options.CoastlinesColour = 0x00040506;
+    Make(SurveyType::ThreeD);
+    Refresh();
+    EXPECT_EQ(view.frame->GetPlotters()[1]->GetColour(), 0x00010203u);
+    EXPECT_EQ(controller->GetCoastlinePlotter()->GetColour(), 0x00040506u);
+}
+
+TEST_F(PlotImageFormControllerTest, ClosingHidesAndTellsTheMainWindow)
+{
+    Make(SurveyType::ThreeD);
+    controller->FormClose();
+    EXPECT_TRUE(view.hidden);
+    EXPECT_EQ(observer.calls, Strings{"PlotWindowClosed"});
+}
+
+TEST_F(PlotImageFormControllerTest, CursorTextsUseAPointAndRoundInEveryLocale)
+{
+    TestSupport::CommaLocale comma;
+    Make(SurveyType::ThreeD);
+    controller->UpdateCursorTexts(500000.04, 5600000.06);
+    EXPECT_EQ(view.positionTexts[0], "E: 500000.0");
+    EXPECT_EQ(view.positionTexts[1], "N: 5600000.1");
+    // Without a geodetic set-up: no latitude, longitude or bin grid position.
+    EXPECT_EQ(view.positionTexts[2], "");
+    EXPECT_EQ(view.positionTexts[3], "");
+    EXPECT_EQ(view.positionTexts[4], "");
+    EXPECT_EQ(view.positionTexts[6], "Grid km: 0.000");
+    EXPECT_EQ(view.positionTexts[7], "Ellip km: 0.000");
+}
+
+TEST_F(PlotImageFormControllerTest, MeasureTextsGiveTheAzimuthAndAZeroMeasureHidesTheBar)
+{
+    Make(SurveyType::ThreeD);
+    struct Case {
+        double e2;
+        double n2;
+        std::string azimuth;
+    };
+    for (const Case& c : {Case{-100, 0, "Az: 270.0"}, Case{0, -100, "Az: 180.0"}, Case{0, 100, "Az: 0.0"},
+                          Case{100, 100, "Az: 45.0"}}) {
+        controller->UpdateMeasureTexts(1000, 1000 + c.e2, 2000, 2000 + c.n2);
+        EXPECT_TRUE(view.measureVisible);
+        EXPECT_EQ(view.measureTexts[3], c.azimuth);
+    }
+    EXPECT_EQ(view.measureTexts, (Strings{"dE: 100.0", "dN: 100.0", "Dist: 141.4", "Az: 45.0"}));
+    controller->UpdateMeasureTexts(0.05, 0.1, 0, 0);  // a half rounds up
+    EXPECT_EQ(view.measureTexts[0], "dE: 0.1");
+    controller->UpdateMeasureTexts(5, 5, 7, 7);
+    EXPECT_FALSE(view.measureVisible);
+    EXPECT_EQ(view.measureTexts[0], "");
+    EXPECT_FALSE(controller->GetStatusText().HasMeasure());
+    // Moving the cursor keeps a measure.
+    controller->UpdateMeasureTexts(0, 10, 0, 0);
+    controller->UpdateCursorTexts(1, 2);
+    EXPECT_TRUE(view.measureVisible);
+}
+
+TEST_F(PlotImageFormControllerTest, TwoDCursorAwayFromEveryLineShowsLineZeroWithTheProjectsDecimals)
+{
+    Make(SurveyType::TwoD);
+    struct Case {
+        int ndp;
+        std::string text;
+    };
+    // A damaged count is kept within 0 to 3.
+    for (const Case& c : {Case{2, "SP: 0.00"}, Case{0, "SP: 0"}, Case{2000000000, "SP: 0.000"}, Case{-5, "SP: 0"}}) {
+        model.project.shot_points.ndp = c.ndp;
+        controller->UpdateCursorTexts(10, 20);
+        EXPECT_EQ(view.positionTexts[4], "Line: 0");
+        EXPECT_EQ(view.positionTexts[5], c.text);
+    }
+}
+
+TEST_F(PlotImageFormControllerTest, NodeHintNamesTheFirstNodeInSearchOrderWithinTenPixels)
+{
+    Make(SurveyType::ThreeD);
+    model.surveyPolygon = Polygon({{0, 0}, {100, 200}, {101, 201}});
+    model.exclusionPolygons = {Polygon({{50, 50}, {99, 199}})};
+    const double pixel = view.frame->GetPixelSize();
+    // Both the survey polygon's nodes 2 and 3 and the exclusion node lie within ten
+    // pixels of the cursor; the first of the survey polygon is named.
+    controller->ShowHintAt(7, 8, 100.5, 200.5);
+    ASSERT_TRUE(view.hint) << pixel;
+    EXPECT_EQ(*view.hint, "Node 2  100.000, 200.000");
+    EXPECT_EQ(view.hintX, 7);
+    controller->ShowHintAt(0, 0, 50, 50);
+    EXPECT_EQ(*view.hint, "Node 1  50.000, 50.000");
+    controller->ShowHintAt(0, 0, 50 + 10.5 * pixel, 50);
+    EXPECT_FALSE(view.hint);
+}
+
+TEST_F(PlotImageFormControllerTest, SnapTargetHintReplacesTheNodeHintOnlyWhenThereIsOne)
+{
+    Make(SurveyType::OBN);
+    model.surveyPolygon = Polygon({{0, 0}});
+    model.obnNodes = {poly_node_struct::Make(500, 500)};
+    Gui::PlotData& data = controller->GetPlotData();
+    data.SnapToObject = true;
+    controller->ShowHintAt(0, 0, 500, 500);  // no target: the node hint
+    ASSERT_TRUE(view.hint);
+    EXPECT_EQ(*view.hint, "Node 1  500.000, 500.000");
+
+    model.project.general.survey_type = SurveyType::ThreeD;
+    Utils::SeriesStats nearest;
+    App::PlotObjectSummary summary;
+    summary.Set(0.0, 0.0, "Harbour wall");
+    summary.valid = true;
+    data.Editor.FindSnapObject(0, 0, false, nearest, summary);
+    ASSERT_TRUE(data.Editor.GetSnapObject().valid);
+    controller->ShowHintAt(0, 0, 0.5, 0.5);
+    ASSERT_TRUE(view.hint);
+    EXPECT_EQ(*view.hint, "Harbour wall  0.000, 0.000");
+    controller->ShowHintAt(0, 0, 1e6, 1e6);  // too far: no hint, nodes not searched
+    EXPECT_FALSE(view.hint);
+}
+
+TEST_F(PlotImageFormControllerTest, HintsFollowTheShowHintsButtonAndTheMouseLeaving)
+{
+    Make(SurveyType::ThreeD);
+    const int start = view.Redraws();
+    model.surveyPolygon = Polygon({{0, 0}});
+    controller->OnMouseMoveDone(1, 1, 0, 0, false);
+    EXPECT_TRUE(view.hint);
+    controller->OnMouseLeave();
+    EXPECT_FALSE(view.hint);
+    view.host.down[Gui::PlotFrameButton::ShowHints] = false;
+    controller->OnMouseMoveDone(1, 1, 0, 0, false);
+    EXPECT_FALSE(view.hint);
+    EXPECT_EQ(view.positionTexts[0], "E: 0.0");
+    controller->OnMeasure(0, 10, 0, 0);
+    EXPECT_EQ(view.Redraws(), start);  // texts only
+}
+
+TEST_F(PlotImageFormControllerTest, OverlayFilesStoredRelativeDrawFromTheProjectFolder)
+{
+    WriteOverlay("Overlays/coast.csv");
+    model.project.graphics.graphics_files.push_back({"Overlays/coast.csv", 0xFF, true, true});
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    Make(SurveyType::TwoD);
+    Refresh();
+    std::filesystem::current_path(before);
+    const std::string full = (folder.Path() / "Overlays/coast.csv").string();
+    ASSERT_NE(controller->GetOverlayPlotter(), nullptr);
+    EXPECT_NE(controller->GetOverlayPlotter()->GetReader(full), nullptr);
+    EXPECT_EQ(view.Children("Import"), Strings{"coast.csv"});
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(PlotImageFormControllerTest, DamagedOverlayIsToldOnceAndTheRestDraws)
+{
+    std::ofstream(folder.File("bad.csv")) << "100,200\nno comma here\n";
+    model.project.graphics.graphics_files.push_back({folder.File("bad.csv"), 0xFF, true, true});
+    model.project.graphics.graphics_files.push_back({WriteOverlay("good.csv"), 0xFF, true, true});
+    Make(SurveyType::TwoD, false, true);
+    controller->ReloadAll();
+    controller->FormShow();
+    Refresh();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageWarning);
+    EXPECT_NE(controller->GetOverlayPlotter()->GetReader(folder.File("good.csv")), nullptr);
+}
+
+TEST_F(PlotImageFormControllerTest, BookmarksComeFromAndGoToTheProjectsOwnDatabase)
+{
+    Make(SurveyType::ThreeD);
+    Domain::PlotBookmark stored;
+    stored.name = "stored";
+    stored.extent = {0, 100, 0, 100};
+    ASSERT_TRUE(model.SavePlotBookmarks({stored}));
+    model.UseTemporaryPreplotDB();  // a run's results go elsewhere; bookmarks do not
+    Refresh();
+    EXPECT_EQ(BookmarkCells(), Strings{"stored"});
+    view.bookmarkPrompter.answer = "north";
+    view.bookmarks->PopupMenuNewClick();
+    EXPECT_EQ(StoredBookmarks(), (Strings{"stored", "north"}));
+    model.DiscardTemporaryPreplotDB();
+}
+
+TEST_F(PlotImageFormControllerTest, ReadOnlySharedProjectKeepsNewBookmarksInMemoryAcrossARun)
+{
+    Make(SurveyType::ThreeD);
+    Domain::PlotBookmark stored;
+    stored.name = "stored";
+    stored.extent = {0, 100, 0, 100};
+    ASSERT_TRUE(model.SavePlotBookmarks({stored}));
+    model.SetSharedReadOnly(true);
+    Refresh();
+    view.bookmarkPrompter.answer = "north";
+    view.bookmarks->PopupMenuNewClick();
+    // A run on the temporary database, then the refresh that follows it.
+    model.UseTemporaryPreplotDB();
+    Refresh();
+    EXPECT_EQ(BookmarkCells(), (Strings{"stored", "north"}));
+    EXPECT_EQ(StoredBookmarks(), Strings{"stored"});
+    EXPECT_TRUE(prompter.messages.empty());
+    model.DiscardTemporaryPreplotDB();
+}
+
+TEST_F(PlotImageFormControllerTest, FailedBookmarkSaveIsTold)
+{
+    Make(SurveyType::ThreeD);
+    // A folder where the database should be: it cannot be opened.
+    std::filesystem::remove(folder.File("plot.db"));
+    std::filesystem::create_directories(folder.File("plot.db"));
+    view.bookmarkPrompter.answer = "north";
+    view.bookmarks->PopupMenuNewClick();
+    EXPECT_EQ(prompter.MessageTexts(), Strings{"Cannot write file: " + folder.File("plot.db")});
+    EXPECT_EQ(BookmarkCells(), Strings{"north"});
+}
+
+TEST_F(PlotImageFormControllerTest, EditingLockAndNamedRedraws)
+{
+    Make(SurveyType::ThreeD);
+    Refresh();
+    controller->LockEditing();
+    EXPECT_TRUE(controller->IsEditingLocked());
+    controller->UnlockEditing();
+    EXPECT_FALSE(controller->IsEditingLocked());
+    controller->FormShow();
+    const int before = view.Redraws();
+    const int surfaces = view.host.Count("SurfaceCreated");
+    controller->RedrawPlotter("DEBUG_NODES,0,0,10,0,10,10");
+    EXPECT_EQ(view.Redraws(), before);  // over the current image
+    EXPECT_EQ(view.host.Count("SurfaceCreated"), surfaces + 1);
+}
+
+}  // namespace
