@@ -47,6 +47,10 @@
 #include "gui/plot/window/qt/QtPlotBookmarksFrame.h"
 #include "gui/plot/window/qt/QtPlotCheckTree.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
+#include "gui/plot/window/qt/TPlotOptionsForm.h"
+#include "app/AppTypes.h"
+#include "domain/project/data/ModuleData.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -302,6 +306,48 @@ public:
 private:
     std::unique_ptr<Gui::TExternalDataForm> form;
     Gui::TLogView* description = nullptr;
+};
+
+// The model of the plot window's picture: the project a run left at the path the
+// variable names (scripts/screenshots runs the examples first), else an empty 3D
+// survey.
+std::unique_ptr<Domain::ModuleData> PlotModel(const char* variable)
+{
+    auto model = std::make_unique<Domain::ModuleData>(App::DefaultDatabasesFolder());
+    Domain::KorvatelProject project;
+    project.general.survey_type = Domain::SurveyType::ThreeD;
+    if (const char* path = std::getenv(variable)) {
+        Domain::KorvatelProjectManager manager;
+        if (!manager.ReadProject(path, project))
+            std::fprintf(stderr, "%s\n", manager.GetErrorText().c_str());
+    }
+    model->SetProject(project);
+    return model;
+}
+
+// The plot window over a model it keeps; its placement goes to a scratch settings file.
+class PlotWindowHolder {
+protected:
+    explicit PlotWindowHolder(const char* variable) : model(PlotModel(variable)) {}
+    std::unique_ptr<Domain::ModuleData> model;
+};
+
+PlotOptions PictureOptions()
+{
+    PlotOptions options;
+    options.LayersPanelWidth = 233;
+    return options;
+}
+
+class PlotWindowPicture : private PlotWindowHolder, public Gui::TPlotImageForm {
+public:
+    explicit PlotWindowPicture(const char* variable)
+        : PlotWindowHolder(variable),
+          Gui::TPlotImageForm(nullptr, nullptr, PictureOptions(), *model,
+                              QDir::temp().filePath("korvatel-screenshots.ini").toStdString())
+    {
+        Controller().ReloadAll();
+    }
 };
 
 // A few sail lines and a survey outline, for the plot frame's picture.
@@ -642,6 +688,9 @@ const std::vector<Screenshot>& Screenshots()
              form->ShowCheckResult(query);
              return std::unique_ptr<QWidget>(std::move(form));
          }},
+        {"plot-window-3d", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_SURVEY3D"); }},
+        {"plot-window-obn", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_OBN"); }},
+        {"plot-options", [] { return std::make_unique<Gui::TPlotOptionsForm>(nullptr, PlotOptions()); }},
         {"plot-pdf-file",
          [] {
              Gui::FileChooserParms parms;

@@ -84,8 +84,8 @@ TColourPicker::TColourPicker(QWidget* parent) : QToolButton(parent)
     cellsAction->setDefaultWidget(cells);
     Menu->addAction(cellsAction);
     Menu->addSeparator();
-    QAction* more = Menu->addAction("More Colors...");
-    QObject::connect(more, &QAction::triggered, this, [this] { ShowColourDialog(); });
+    MoreColorsAction = Menu->addAction("More Colors...");
+    QObject::connect(MoreColorsAction, &QAction::triggered, this, [this] { ShowColourDialog(); });
     setMenu(Menu);
     SetColour(0);
 }
@@ -103,10 +103,37 @@ void TColourPicker::PickColour(int colour)
         m_Handler(m_Colour);
 }
 
+void TColourPicker::SetAutomaticColour(int colour)
+{
+    m_AutomaticColour = colour;
+    if (AutomaticAction)
+        return;
+    AutomaticAction = new QAction("Automatic", Menu);
+    Menu->insertAction(Menu->actions().isEmpty() ? nullptr : Menu->actions().front(), AutomaticAction);
+    QObject::connect(AutomaticAction, &QAction::triggered, this, [this] { PickColour(m_AutomaticColour); });
+}
+
 void TColourPicker::ShowColourDialog()
 {
+    const int slotCount = QColorDialog::customCount();
+    std::vector<QColor> before;
+    for (int i = 0; i < slotCount; ++i)
+        before.push_back(QColorDialog::customColor(i));
+    if (m_CustomColours) {
+        for (int i = 0; i < slotCount && i < static_cast<int>(m_CustomColours->size()); ++i)
+            QColorDialog::setCustomColor(i, ColourToQColor((*m_CustomColours)[i]));
+    }
     QColorDialog dialog(ColourToQColor(m_Colour), this);
-    if (dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid())
+    const bool chosen = dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid();
+    if (chosen && m_CustomColours) {
+        m_CustomColours->clear();
+        for (int i = 0; i < slotCount; ++i)
+            m_CustomColours->push_back(QColorToColour(QColorDialog::customColor(i)));
+    } else if (m_CustomColours) {
+        for (int i = 0; i < slotCount; ++i)
+            QColorDialog::setCustomColor(i, before[i]);
+    }
+    if (chosen)
         PickColour(QColorToColour(dialog.selectedColor()));
 }
 

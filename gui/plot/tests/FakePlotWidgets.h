@@ -24,10 +24,10 @@ public:
     void EndUpdate() override { --updates; }
     int TopLevelCount() const override { return static_cast<int>(nodes.size()); }
     int ChildCount(int parent) const override { return static_cast<int>(nodes.at(parent).children.size()); }
-    void AddTopLevel(const std::string& caption, int imageIndex) override { nodes.push_back({caption, imageIndex}); }
+    void AddTopLevel(const std::string& caption, int imageIndex) override { nodes.push_back({caption, imageIndex, false, false, {}}); }
     void AddChild(int parent, const std::string& caption, int imageIndex) override
     {
-        nodes.at(parent).children.push_back({caption, imageIndex});
+        nodes.at(parent).children.push_back({caption, imageIndex, false, false, {}});
     }
     void DeleteTopLevel(int parent) override { nodes.erase(nodes.begin() + parent); }
     void DeleteChildren(int parent) override { nodes.at(parent).children.clear(); }

@@ -78,6 +78,13 @@ protected:
         return names;
     }
     Strings BookmarkCells() const { return view.bookmarkList.cells; }
+    void StoreBookmark(const std::string& name)
+    {
+        Domain::PlotBookmark bookmark;
+        bookmark.name = name;
+        bookmark.extent = {0, 100, 0, 100};
+        ASSERT_TRUE(model.SavePlotBookmarks({bookmark}));
+    }
 
     TestSupport::TempFolder folder;
     Gui::FakePrompter prompter;
@@ -488,10 +495,7 @@ TEST_F(PlotImageFormControllerTest, DamagedOverlayIsToldOnceAndTheRestDraws)
 TEST_F(PlotImageFormControllerTest, BookmarksComeFromAndGoToTheProjectsOwnDatabase)
 {
     Make(SurveyType::ThreeD);
-    Domain::PlotBookmark stored;
-    stored.name = "stored";
-    stored.extent = {0, 100, 0, 100};
-    ASSERT_TRUE(model.SavePlotBookmarks({stored}));
+    StoreBookmark("stored");
     model.UseTemporaryPreplotDB();  // a run's results go elsewhere; bookmarks do not
     Refresh();
     EXPECT_EQ(BookmarkCells(), Strings{"stored"});
@@ -504,10 +508,7 @@ TEST_F(PlotImageFormControllerTest, BookmarksComeFromAndGoToTheProjectsOwnDataba
 TEST_F(PlotImageFormControllerTest, ReadOnlySharedProjectKeepsNewBookmarksInMemoryAcrossARun)
 {
     Make(SurveyType::ThreeD);
-    Domain::PlotBookmark stored;
-    stored.name = "stored";
-    stored.extent = {0, 100, 0, 100};
-    ASSERT_TRUE(model.SavePlotBookmarks({stored}));
+    StoreBookmark("stored");
     model.SetSharedReadOnly(true);
     Refresh();
     view.bookmarkPrompter.answer = "north";

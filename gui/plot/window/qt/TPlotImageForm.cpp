@@ -1,0 +1,245 @@
+#include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "gui/common/qt/HintWindowMediator.h"
+#include "gui/common/qt/StatusBarMediator.h"
+#include "gui/common/qt/WinParmsMediator.h"
+#include "gui/plot/window/qt/QtPlotBookmarksFrame.h"
+#include "gui/plot/window/qt/QtPlotCheckTree.h"
+#include "gui/plot/window/qt/QtPlotImageFrame.h"
+#include "gui/plot/window/qt/TPlotOptionsForm.h"
+
+namespace Gui {
+
+namespace {
+
+constexpr int OptionsButtonsHeight = 32;
+constexpr int BookmarksPanelHeight = 250;
+constexpr int ButtonsPanelHeight = 32;
+constexpr int PlotButtonsPanelWidth = 273;
+constexpr int StatusBarHeight = 19;
+
+QWidget* Panel(const char* name, QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+// A layout of the panel with the margins and no spacing.
+template <class Layout>
+Layout* LayoutOf(QWidget* panel, int left = 0, int top = 0, int right = 0, int bottom = 0)
+{
+    auto* layout = new Layout(panel);
+    layout->setContentsMargins(left, top, right, bottom);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QStatusBar* StatusBar(const char* name, QWidget* parent)
+{
+    auto* bar = new QStatusBar(parent);
+    bar->setObjectName(name);
+    bar->setFixedHeight(StatusBarHeight);
+    bar->setSizeGripEnabled(false);
+    return bar;
+}
+
+}  // namespace
+
+TPlotImageForm::TPlotImageForm(QWidget* owner, PlotImageFormObserver* observer, const PlotOptions& options,
+                               Domain::ModuleData& model, const std::string& iniPath)
+    : QWidget(owner, Qt::Window), m_IniPath(iniPath)
+{
+    setObjectName("PlotImageForm");
+    setFont(QFont("DejaVu Sans", 8));
+    resize(ClientWidth, ClientHeight);
+    BuildPanels();
+    m_Controller = std::make_unique<PlotImageFormController>(*this, observer, options, model);
+    connect(m_PlotOptionsButton, &QToolButton::clicked, this, [this] { m_Controller->PlotOptionsButtonClick(); });
+    m_Layers->SetCheckHandlers(
+        [this](const PlotTreeNodeRef& node, bool checked) {
+            return m_Controller->LayersNodeCheckedChanging(node, checked);
+        },
+        [this](const PlotTreeNodeRef&, bool) { m_Controller->LayersClick(); });
+    connect(m_Splitter, &QSplitter::splitterMoved, this, [this] { m_OptionsPanelWidth = m_OptionsPanel->width(); });
+}
+
+TPlotImageForm::~TPlotImageForm()
+{
+    // The plot frame deletes its layers while the plot data they point into lives.
+    m_Controller.reset();
+}
+
+void TPlotImageForm::BuildPanels()
+{
+    LayoutOf<QHBoxLayout>(this);
+    m_Splitter = new QSplitter(Qt::Horizontal, this);
+    m_Splitter->setObjectName("Splitter1");
+    m_Splitter->setChildrenCollapsible(false);
+    layout()->addWidget(m_Splitter);
+
+    m_OptionsPanel = Panel("OptionsPanel", m_Splitter);
+    auto* options = LayoutOf<QVBoxLayout>(m_OptionsPanel, 10, 0, 10, 19);
+    auto* optionsButtons = Panel("OptionsButtonsPanel", m_OptionsPanel);
+    optionsButtons->setFixedHeight(OptionsButtonsHeight);
+    auto* optionsButtonsLayout = LayoutOf<QHBoxLayout>(optionsButtons, 0, 4, 0, 3);
+    m_PlotOptionsButton = new QToolButton(optionsButtons);
+    m_PlotOptionsButton->setObjectName("PlotOptionsButton");
+    m_PlotOptionsButton->setText("Plot Options");
+    m_PlotOptionsButton->setFixedSize(105, 25);
+    optionsButtonsLayout->addWidget(m_PlotOptionsButton);
+    optionsButtonsLayout->addStretch();
+    options->addWidget(optionsButtons);
+    m_LayersPanel = Panel("LayersPanel", m_OptionsPanel);
+    m_Layers = new QtPlotCheckTree(m_LayersPanel);
+    m_Layers->setObjectName("Layers");
+    m_Layers->setIndentation(19);
+    LayoutOf<QVBoxLayout>(m_LayersPanel, 0, 10)->addWidget(m_Layers);
+    options->addWidget(m_LayersPanel, 1);
+    m_PlotBookmarksPanel = Panel("PlotBookmarksPanel", m_OptionsPanel);
+    m_PlotBookmarksPanel->setFixedHeight(BookmarksPanelHeight);
+    LayoutOf<QVBoxLayout>(m_PlotBookmarksPanel, 0, 10);
+    options->addWidget(m_PlotBookmarksPanel);
+
+    auto* plotPanel = Panel("PlotPanel", m_Splitter);
+    auto* plot = LayoutOf<QVBoxLayout>(plotPanel);
+    auto* buttons = Panel("ButtonsPanel", plotPanel);
+    buttons->setFixedHeight(ButtonsPanelHeight);
+    auto* buttonsLayout = LayoutOf<QHBoxLayout>(buttons);
+    m_PlotButtonsPanel = Panel("PlotButtonsPanel", buttons);
+    m_PlotButtonsPanel->setFixedWidth(PlotButtonsPanelWidth);
+    LayoutOf<QHBoxLayout>(m_PlotButtonsPanel);
+    buttonsLayout->addWidget(m_PlotButtonsPanel);
+    // The editing tools' panels, left to right.
+    m_CustomButtonsPanel = Panel("CustomButtonsFlowPanel", buttons);
+    auto* custom = LayoutOf<QHBoxLayout>(m_CustomButtonsPanel);
+    const std::pair<const char*, int> toolPanels[] = {{"EditButtonsPanel", 188},
+                                                       {"UndoButtonPanel", 38},
+                                                       {"SnapPanel", 68},
+                                                       {"ActionButtonsPanel", 38},
+                                                       {"AttributesButtonPanel", 38}};
+    for (const auto& [name, width] : toolPanels) {
+        QWidget* panel = Panel(name, m_CustomButtonsPanel);
+        panel->setFixedWidth(width);
+        LayoutOf<QHBoxLayout>(panel);
+        custom->addWidget(panel);
+    }
+    custom->addStretch();
+    buttonsLayout->addWidget(m_CustomButtonsPanel, 1);
+    plot->addWidget(buttons);
+    m_PlotImagePanel = Panel("PlotImagePanel", plotPanel);
+    LayoutOf<QVBoxLayout>(m_PlotImagePanel, 0, 0, 10, 0);
+    plot->addWidget(m_PlotImagePanel, 1);
+    m_StatusBarMeasure = StatusBar("StatusBarMeasure", plotPanel);
+    plot->addWidget(m_StatusBarMeasure);
+    m_StatusBar = StatusBar("StatusBar", plotPanel);
+    plot->addWidget(m_StatusBar);
+
+    m_Splitter->addWidget(m_OptionsPanel);
+    m_Splitter->addWidget(plotPanel);
+    m_Splitter->setStretchFactor(0, 0);
+    m_Splitter->setStretchFactor(1, 1);
+}
+
+// ---------------------------------------------------------------------------
+// PlotImageFormView
+
+TPlotImageFrame& TPlotImageForm::CreatePlotFrame(const PlotImageFrameOptions& options,
+                                                 std::unique_ptr<PlotImageMouseHandlerFactory> factory,
+                                                 PlotImageFrameObserver* observer)
+{
+    m_Plot = new QtPlotImageFrame(options, std::move(factory), observer, m_PlotImagePanel);
+    m_PlotImagePanel->layout()->addWidget(m_Plot);
+    m_PlotButtonsPanel->layout()->addWidget(m_Plot->ButtonBar());
+    return m_Plot->Frame();
+}
+
+TPlotBookmarksFrame& TPlotImageForm::CreateBookmarksFrame(TPlotImageFrame& plotFrame,
+                                                          std::vector<Domain::PlotBookmark> bookmarks,
+                                                          PlotBookmarksFrameObserver* observer)
+{
+    m_Bookmarks = new QtPlotBookmarksFrame(plotFrame, std::move(bookmarks), observer, m_PlotBookmarksPanel);
+    m_PlotBookmarksPanel->layout()->addWidget(m_Bookmarks);
+    return m_Bookmarks->Frame();
+}
+
+void TPlotImageForm::CreatePlacement(const std::string& name)
+{
+    m_Placement = std::make_unique<WinParmsMediator>(this, name, m_IniPath);
+}
+
+void TPlotImageForm::CreateStatusBars(const std::vector<int>& positionWidths, const std::vector<int>& measureWidths)
+{
+    m_PositionBar = std::make_unique<StatusBarMediator>(m_StatusBar, static_cast<int>(positionWidths.size()));
+    for (std::size_t i = 0; i < positionWidths.size(); ++i)
+        m_PositionBar->SetPanelWidthChars(static_cast<int>(i), positionWidths[i]);
+    m_MeasureBar = std::make_unique<StatusBarMediator>(m_StatusBarMeasure, static_cast<int>(measureWidths.size()));
+    for (std::size_t i = 0; i < measureWidths.size(); ++i)
+        m_MeasureBar->SetPanelWidthChars(static_cast<int>(i), measureWidths[i]);
+    m_MeasureBar->SetVisible(false);
+    m_Hint = std::make_unique<HintWindowMediator>(m_PlotImagePanel);
+}
+
+void TPlotImageForm::SetOptionsPanelWidth(int pixels)
+{
+    m_OptionsPanelWidth = pixels;
+    m_Splitter->setSizes({pixels, std::max(1, width() - pixels)});
+}
+
+PlotCheckTree& TPlotImageForm::CreateLayersTree() { return *m_Layers; }
+
+int TPlotImageForm::GetOptionsPanelWidth() const
+{
+    return isVisible() ? m_OptionsPanel->width() : m_OptionsPanelWidth;
+}
+
+void TPlotImageForm::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void TPlotImageForm::SetPositionText(int panel, const std::string& text) { m_PositionBar->SetPanelText(panel, text); }
+
+void TPlotImageForm::SetMeasureText(int panel, const std::string& text) { m_MeasureBar->SetPanelText(panel, text); }
+
+void TPlotImageForm::SetMeasureBarVisible(bool visible) { m_MeasureBar->SetVisible(visible); }
+
+void TPlotImageForm::ShowHint(int x, int y, const std::string& text)
+{
+    m_Plot->ClientToScreen(x, y);
+    m_Hint->ShowText(QPoint(x, y), text);
+}
+
+void TPlotImageForm::HideHint() { m_Hint->Hide(); }
+
+bool TPlotImageForm::RunPlotOptionsDialog(PlotOptions& options)
+{
+    TPlotOptionsForm dialog(this, options);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    options = dialog.GetOptions();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+void TPlotImageForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_Controller->FormShow();
+}
+
+void TPlotImageForm::closeEvent(QCloseEvent* event)
+{
+    // Closing only hides the window.
+    event->ignore();
+    m_Controller->FormClose();
+}
+
+}  // namespace Gui

@@ -1,0 +1,101 @@
+#pragma once
+// The plot window: a separate window, owned by the main window, that closes by
+// hiding. On the left the options panel with "Plot Options", the layers tree and the
+// bookmarks; a splitter; on the right the button bar (the plot frame's buttons and
+// the panels of the editing tools), the plot and the measure and position bars. Its
+// logic is Gui::PlotImageFormController's; this widget is its view.
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "gui/plot/window/PlotImageFormController.h"
+
+class QSplitter;
+class QStatusBar;
+class QToolButton;
+
+namespace Gui {
+
+class HintWindowMediator;
+class QtPlotBookmarksFrame;
+class QtPlotCheckTree;
+class QtPlotImageFrame;
+class StatusBarMediator;
+class WinParmsMediator;
+
+class TPlotImageForm : public QWidget, public PlotImageFormView {
+public:
+    static constexpr int ClientWidth = 984;
+    static constexpr int ClientHeight = 761;
+
+    // Observer and model are not owned and must outlive the window; the placement is
+    // kept in the settings file at iniPath (empty: the application settings file).
+    TPlotImageForm(QWidget* owner, PlotImageFormObserver* observer, const PlotOptions& options,
+                   Domain::ModuleData& model, const std::string& iniPath = {});
+    ~TPlotImageForm() override;
+
+    PlotImageFormController& Controller() { return *m_Controller; }
+    QtPlotImageFrame* PlotFrame() const { return m_Plot; }
+    QtPlotCheckTree* Layers() const { return m_Layers; }
+    QtPlotBookmarksFrame* BookmarksFrame() const { return m_Bookmarks; }
+    QToolButton* PlotOptionsButton() const { return m_PlotOptionsButton; }
+    QSplitter* Splitter() const { return m_Splitter; }
+    QWidget* OptionsPanel() const { return m_OptionsPanel; }
+    QStatusBar* PositionBar() const { return m_StatusBar; }
+    QStatusBar* MeasureBar() const { return m_StatusBarMeasure; }
+    HintWindowMediator& Hint() const { return *m_Hint; }
+    // The panels of the editing tools, by their names ("EditButtonsPanel", ...).
+    QWidget* CustomButtonsPanel() const { return m_CustomButtonsPanel; }
+
+    // PlotImageFormView
+    TPlotImageFrame& CreatePlotFrame(const PlotImageFrameOptions& options,
+                                     std::unique_ptr<PlotImageMouseHandlerFactory> factory,
+                                     PlotImageFrameObserver* observer) override;
+    TPlotBookmarksFrame& CreateBookmarksFrame(TPlotImageFrame& plotFrame, std::vector<Domain::PlotBookmark> bookmarks,
+                                              PlotBookmarksFrameObserver* observer) override;
+    void CreatePlacement(const std::string& name) override;
+    void CreateStatusBars(const std::vector<int>& positionWidths, const std::vector<int>& measureWidths) override;
+    void SetOptionsPanelWidth(int pixels) override;
+    PlotCheckTree& CreateLayersTree() override;
+    int GetOptionsPanelWidth() const override;
+    void SetCaption(const std::string& caption) override;
+    void SetPositionText(int panel, const std::string& text) override;
+    void SetMeasureText(int panel, const std::string& text) override;
+    void SetMeasureBarVisible(bool visible) override;
+    void ShowHint(int x, int y, const std::string& text) override;
+    void HideHint() override;
+    bool RunPlotOptionsDialog(PlotOptions& options) override;
+    void HideWindow() override { hide(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildPanels();
+
+    std::string m_IniPath;
+    QSplitter* m_Splitter = nullptr;
+    QWidget* m_OptionsPanel = nullptr;
+    QToolButton* m_PlotOptionsButton = nullptr;
+    QWidget* m_LayersPanel = nullptr;
+    QWidget* m_PlotBookmarksPanel = nullptr;
+    QWidget* m_PlotButtonsPanel = nullptr;
+    QWidget* m_CustomButtonsPanel = nullptr;
+    QWidget* m_PlotImagePanel = nullptr;
+    QStatusBar* m_StatusBarMeasure = nullptr;
+    QStatusBar* m_StatusBar = nullptr;
+    QtPlotImageFrame* m_Plot = nullptr;
+    QtPlotBookmarksFrame* m_Bookmarks = nullptr;
+    QtPlotCheckTree* m_Layers = nullptr;
+    int m_OptionsPanelWidth = 0;
+    std::unique_ptr<WinParmsMediator> m_Placement;
+    std::unique_ptr<StatusBarMediator> m_PositionBar;
+    std::unique_ptr<StatusBarMediator> m_MeasureBar;
+    std::unique_ptr<HintWindowMediator> m_Hint;
+    std::unique_ptr<PlotImageFormController> m_Controller;
+};
+
+}  // namespace Gui

@@ -1,0 +1,188 @@
+#include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QDialogButtonBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/tests/TestSupport.h"
+#include "domain/project/data/ModuleData.h"
+#include "gui/common/qt/ColourPicker.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/common/tests/FakePrompter.h"
+#include "gui/plot/preplot/PlotImageFormObserver.h"
+#include "gui/plot/window/qt/QtPlotCheckTree.h"
+#include "gui/plot/window/qt/TPlotOptionsForm.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Observer : public Gui::PlotImageFormObserver {
+public:
+    void SegmentDirectionNodesChanged() override {}
+    void LineDirectionChanged() override {}
+    void PlotWindowClosed() override { calls.push_back("PlotWindowClosed"); }
+    void PreplotEdited() override {}
+    void LinesTrimmed() override {}
+    void PlotOptionsChanged() override { calls.push_back("PlotOptionsChanged"); }
+    Strings calls;
+};
+
+class TPlotImageFormTest : public QtTestSupport::ApplicationTest {
+protected:
+    TPlotImageFormTest()
+    {
+        model.project.general.survey_type = Domain::SurveyType::ThreeD;
+        model.project.path = folder.File("plot.kvprj");
+        options.LayersPanelWidth = 233;
+        options.CustomColours = {"0x000000FF", "not a colour"};
+    }
+    std::unique_ptr<Gui::TPlotImageForm> Make()
+    {
+        auto form = std::make_unique<Gui::TPlotImageForm>(nullptr, &observer, options, model, folder.File("k.ini"));
+        form->Controller().ReloadAll();
+        return form;
+    }
+    // The options dialog opened by the button, handled by the action, then closed.
+    void WithOptionsDialog(Gui::TPlotImageForm& form, std::function<void(Gui::TPlotOptionsForm&)> action)
+    {
+        QtTestSupport::WhenModal([action](QWidget* modal) {
+            auto* dialog = dynamic_cast<Gui::TPlotOptionsForm*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            action(*dialog);
+        });
+        form.PlotOptionsButton()->click();
+    }
+
+    TestSupport::TempFolder folder;
+    Gui::FakePrompter prompter;
+    Gui::ScopedPrompter scope{prompter};
+    Domain::ModuleData model{"no-databases"};
+    Observer observer;
+    PlotOptions options;
+};
+
+TEST_F(TPlotImageFormTest, LayoutOfTheWindow)
+{
+    auto form = Make();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->size(), QSize(984, 761));
+    EXPECT_TRUE(form->isWindow());
+    EXPECT_EQ(form->OptionsPanel()->width(), 233);
+    EXPECT_EQ(form->PlotOptionsButton()->text(), "Plot Options");
+    EXPECT_EQ(form->PlotOptionsButton()->size(), QSize(105, 25));
+    EXPECT_EQ(form->findChild<QWidget*>("PlotBookmarksPanel")->height(), 250);
+    EXPECT_EQ(form->findChild<QWidget*>("EditButtonsPanel")->width(), 188);
+    EXPECT_FALSE(form->MeasureBar()->isVisible());
+    EXPECT_TRUE(form->PositionBar()->isVisible());
+    EXPECT_EQ(form->PositionBar()->findChildren<QLabel*>().size(), 8);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Korvatel Plot - " + model.project.GetVersionTitle(false));
+    EXPECT_EQ(form->Layers()->topLevelItemCount(), 4);  // Preplot, Bin Grid, Polygon, Coastlines
+    EXPECT_FALSE(form->Controller().IsRedrawSuspended());
+}
+
+TEST_F(TPlotImageFormTest, SplitterDragGivesTheNewWidth)
+{
+    auto form = Make();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Splitter()->setSizes({210, 774});
+    EXPECT_EQ(form->Controller().GetPlotOptions().LayersPanelWidth, 210);
+}
+
+TEST_F(TPlotImageFormTest, ClosingHidesTheWindowAndTellsTheOwner)
+{
+    auto form = Make();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(observer.calls, Strings{"PlotWindowClosed"});
+}
+
+TEST_F(TPlotImageFormTest, MeasureShowsTheMeasureBar)
+{
+    auto form = Make();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Controller().UpdateMeasureTexts(0, -100, 0, 0);
+    EXPECT_TRUE(form->MeasureBar()->isVisible());
+    EXPECT_EQ(form->MeasureBar()->findChildren<QLabel*>()[3]->text(), "Az: 270.0");
+}
+
+TEST_F(TPlotImageFormTest, ResetToDefaultsThenOkGivesTheDefaultsAndKeepsTheCustomColours)
+{
+    options.BackgroundColour = 0x00FFFFFF;
+    options.CoastlinesColour = 0x00000001;
+    auto form = Make();
+    WithOptionsDialog(*form, [](Gui::TPlotOptionsForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Plot Options");
+        EXPECT_EQ(dialog.Selector(0)->GetColour(), 0x00FFFFFF);
+        EXPECT_EQ(dialog.Selector(8)->toolTip(), "Click to change colour");
+        dialog.ResetButton()->click();
+        dialog.Buttons()->button(QDialogButtonBox::Ok)->click();
+    });
+    const PlotOptions result = form->Controller().GetPlotOptions();
+    PlotOptions expected;
+    expected.CustomColours = {"0x000000FF"};  // the text that was no colour is skipped
+    expected.LayersPanelWidth = 233;
+    EXPECT_EQ(result, expected);
+    EXPECT_EQ(observer.calls, Strings{"PlotOptionsChanged"});
+}
+
+TEST_F(TPlotImageFormTest, AutomaticGivesTheColoursDefault)
+{
+    auto form = Make();
+    WithOptionsDialog(*form, [](Gui::TPlotOptionsForm& dialog) {
+        Gui::TColourPicker* coastlines = dialog.Selector(8);
+        coastlines->PickColour(0x00123456);
+        EXPECT_EQ(coastlines->Menu->actions().front()->text(), "Automatic");
+        coastlines->AutomaticAction->trigger();
+        EXPECT_EQ(coastlines->GetColour(), 0x0084C1FF);
+        EXPECT_EQ(coastlines->property("tag").toInt(), 8);
+        dialog.accept();
+    });
+    EXPECT_EQ(form->Controller().GetPlotOptions().CoastlinesColour, 0x0084C1FF);
+}
+
+TEST_F(TPlotImageFormTest, CustomColoursEditedThenCancelledLeaveTheWindowsList)
+{
+    auto form = Make();
+    WithOptionsDialog(*form, [](Gui::TPlotOptionsForm& dialog) {
+        QtTestSupport::WhenModal([](QWidget* modal) {
+            auto* colours = qobject_cast<QColorDialog*>(modal);
+            ASSERT_NE(colours, nullptr);
+            EXPECT_EQ(QColorDialog::customColor(0), QColor(255, 0, 0));
+            QColorDialog::setCustomColor(0, QColor(1, 2, 3));
+            colours->setCurrentColor(QColor(4, 5, 6));
+            colours->accept();
+        });
+        dialog.Selector(2)->MoreColorsAction->trigger();
+        EXPECT_EQ(dialog.Selector(2)->GetColour(), 0x00060504);
+        EXPECT_EQ(dialog.GetOptions().CustomColours.front(), "0x00030201");
+        dialog.reject();
+    });
+    const PlotOptions result = form->Controller().GetPlotOptions();
+    EXPECT_EQ(result.CustomColours, (Strings{"0x000000FF", "not a colour"}));
+    EXPECT_EQ(result.SailLinesColour, PlotOptions().SailLinesColour);
+    EXPECT_TRUE(observer.calls.empty());
+}
+
+TEST_F(TPlotImageFormTest, DefaultColourOfAnUnknownTagIsRed)
+{
+    EXPECT_EQ(Gui::DefaultColour(9), 255);
+    Gui::TPlotOptionsForm dialog(nullptr, PlotOptions());
+    EXPECT_EQ(dialog.GetOptions(), PlotOptions());
+}
+
+}  // namespace
