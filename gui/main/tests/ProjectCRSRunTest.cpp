@@ -66,6 +66,26 @@ protected:
         }
         return names;
     }
+    // A copy of the example with header texts, the secondary CRS WGS 84 / UTM
+    // zone 32N (id "UTM32", the same datum: no transformation), the P1/11 and an
+    // unzipped KML; its bin width.
+    double CopyWithSecondaryCRSInZone32(const std::string& example)
+    {
+        Copy(example);
+        double binWidth = 0.0;
+        Edit([&binWidth](Domain::KorvatelProject& project) {
+            ReadBack::FillHeaderTexts(project.info);
+            project.geodetic.second_crs_active = true;
+            project.geodetic.selected_crs_code_2 = 32632;
+            project.geodetic.selected_op_code = 0;
+            project.geodetic.crs_id_2 = "UTM32";
+            project.output.output_sail_lines_p111 = true;
+            project.output.output_kml = true;
+            project.output.kml_zip = false;
+            binWidth = project.bin_grid.bin_wid;
+        });
+        return binWidth;
+    }
     // The secondary pass's KML lines ("_UTM32_") lie within the distance of the
     // survey pass's lines ("_UTM31_") of the same names. Every survey line is
     // there too; with sameLines, no other.
@@ -101,17 +121,7 @@ TEST_F(ProjectCRSRun, SecondaryPassInTheNextZoneWritesItsFilesInThatZoneOnTheSur
 {
     if (IsSkipped())
         return;
-    Copy("survey3d");
-    double binWidth = 0.0;
-    Edit([&binWidth](Domain::KorvatelProject& project) {
-        ReadBack::FillHeaderTexts(project.info);
-        project.geodetic.second_crs_active = true;
-        project.geodetic.selected_crs_code_2 = 32632;
-        project.geodetic.selected_op_code = 0;
-        project.geodetic.crs_id_2 = "UTM32";
-        project.output.kml_zip = false;
-        binWidth = project.bin_grid.bin_wid;
-    });
+    const double binWidth = CopyWithSecondaryCRSInZone32("survey3d");
     ASSERT_GT(binWidth, 0.0);
     ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
     EXPECT_TRUE(Contains(out.str(), "Imported EPSG CRS 32632 into the project's geodetic database\n")) << out.str();
@@ -170,18 +180,7 @@ TEST_F(ProjectCRSRun, SegmentedSurveyInTheNextZoneTracesItsLinesFromTheConverted
 {
     if (IsSkipped())
         return;
-    Copy("corridor");
-    double binWidth = 0.0;
-    Edit([&binWidth](Domain::KorvatelProject& project) {
-        ReadBack::FillHeaderTexts(project.info);
-        project.geodetic.second_crs_active = true;
-        project.geodetic.selected_crs_code_2 = 32632;
-        project.geodetic.crs_id_2 = "UTM32";
-        project.output.output_kml = true;
-        project.output.kml_zip = false;
-        project.output.output_sail_lines_p111 = true;
-        binWidth = project.bin_grid.bin_wid;
-    });
+    const double binWidth = CopyWithSecondaryCRSInZone32("corridor");
     ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
     EXPECT_FALSE(Contains(out.str(), "Unable to output secondary CRS")) << out.str();
     const std::vector<std::string> p111 = OutputFiles("_UTM32_V1.P111");

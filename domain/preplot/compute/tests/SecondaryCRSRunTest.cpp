@@ -96,6 +96,18 @@ protected:
         return run;
     }
 
+    // A run with the secondary CRS and transformation that must go through
+    // without an error or a warning.
+    std::unique_ptr<Domain::PreplotThreadProcess> RunWithSecondaryCRS(int code, int transformation)
+    {
+        project.geodetic.second_crs_active = true;
+        project.geodetic.selected_crs_code_2 = code;
+        project.geodetic.selected_op_code = transformation;
+        auto run = Run();
+        EXPECT_FALSE(run->HasErrors()) << run->GetErrorText();
+        EXPECT_TRUE(run->GetWarnings().empty()) << run->GetWarningText();
+        return run;
+    }
     // The secondary pass's survey polygon is the survey pass's converted by the
     // chain (within 1 mm), each node moved by more than minimumMove metres.
     void ExpectSecondaryPolygonConverted(CustomConcatenatedOperation& chain, double minimumMove)
@@ -122,12 +134,7 @@ TEST_F(SecondaryCRSRunTest, SecondaryPassConvertsTheSurveyPolygonWithTheProjects
 {
     Import(23031, EntityType::CoordRefSys);
     Import(1133, EntityType::CoordOp);
-    project.geodetic.second_crs_active = true;
-    project.geodetic.selected_crs_code_2 = 23031;
-    project.geodetic.selected_op_code = 1133;
-    auto run = Run();
-    ASSERT_FALSE(run->HasErrors()) << run->GetErrorText();
-    EXPECT_TRUE(run->GetWarnings().empty()) << run->GetWarningText();
+    auto run = RunWithSecondaryCRS(23031, 1133);
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_FALSE(passes[0].secondary);
     EXPECT_EQ(passes[0].crs, 32631);
@@ -174,12 +181,7 @@ TEST_F(SecondaryCRSRunTest, SecondaryCodeTheStoreLacksWarnsAndWritesNothingInIt)
 TEST_F(SecondaryCRSRunTest, SecondaryPassInTheNextZoneConvertsThePolygonAndTurnsTheLinesByTheConvergence)
 {
     Import(32632, EntityType::CoordRefSys);
-    project.geodetic.second_crs_active = true;
-    project.geodetic.selected_crs_code_2 = 32632;
-    project.geodetic.selected_op_code = 0;
-    auto run = Run();
-    ASSERT_FALSE(run->HasErrors()) << run->GetErrorText();
-    EXPECT_TRUE(run->GetWarnings().empty()) << run->GetWarningText();
+    auto run = RunWithSecondaryCRS(32632, 0);
     ASSERT_EQ(passes.size(), 2u);
     ASSERT_EQ(passes[1].crs, 32632);
 
