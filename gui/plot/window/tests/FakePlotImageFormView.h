@@ -10,9 +10,22 @@
 
 #include "gui/plot/tests/FakePlotImageFrameHost.h"
 #include "gui/plot/tests/FakePlotWidgets.h"
+#include "gui/plot/preplot/PlotImageFormObserver.h"
 #include "gui/plot/window/PlotImageFormController.h"
 
 namespace Gui::Testing {
+
+// The main window's side: the names of the notices, in order.
+class RecordingPlotImageFormObserver : public Gui::PlotImageFormObserver {
+public:
+    void SegmentDirectionNodesChanged() override { calls.push_back("SegmentDirectionNodesChanged"); }
+    void LineDirectionChanged() override { calls.push_back("LineDirectionChanged"); }
+    void PlotWindowClosed() override { calls.push_back("PlotWindowClosed"); }
+    void PreplotEdited() override { calls.push_back("PreplotEdited"); }
+    void LinesTrimmed() override { calls.push_back("LinesTrimmed"); }
+    void PlotOptionsChanged() override { calls.push_back("PlotOptionsChanged"); }
+    std::vector<std::string> calls;
+};
 
 class FakePlotImageFormView : public PlotImageFormView {
 public:

@@ -26,16 +26,7 @@ namespace SurveyType = Domain::SurveyType;
 using Strings = std::vector<std::string>;
 namespace Name = Gui::PlotLayerName;
 
-class RecordingObserver : public Gui::PlotImageFormObserver {
-public:
-    void SegmentDirectionNodesChanged() override { calls.push_back("SegmentDirectionNodesChanged"); }
-    void LineDirectionChanged() override { calls.push_back("LineDirectionChanged"); }
-    void PlotWindowClosed() override { calls.push_back("PlotWindowClosed"); }
-    void PreplotEdited() override { calls.push_back("PreplotEdited"); }
-    void LinesTrimmed() override { calls.push_back("LinesTrimmed"); }
-    void PlotOptionsChanged() override { calls.push_back("PlotOptionsChanged"); }
-    Strings calls;
-};
+using RecordingObserver = Gui::Testing::RecordingPlotImageFormObserver;
 
 Domain::PreplotPolygon Polygon(std::initializer_list<std::pair<double, double>> points)
 {

@@ -21,21 +21,13 @@
 #include "gui/plot/preplot/PlotImageFormObserver.h"
 #include "gui/plot/window/qt/QtPlotCheckTree.h"
 #include "gui/plot/window/qt/TPlotOptionsForm.h"
+#include "gui/plot/window/tests/FakePlotImageFormView.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class Observer : public Gui::PlotImageFormObserver {
-public:
-    void SegmentDirectionNodesChanged() override {}
-    void LineDirectionChanged() override {}
-    void PlotWindowClosed() override { calls.push_back("PlotWindowClosed"); }
-    void PreplotEdited() override {}
-    void LinesTrimmed() override {}
-    void PlotOptionsChanged() override { calls.push_back("PlotOptionsChanged"); }
-    Strings calls;
-};
+using Observer = Gui::Testing::RecordingPlotImageFormObserver;
 
 class TPlotImageFormTest : public QtTestSupport::ApplicationTest {
 protected:
