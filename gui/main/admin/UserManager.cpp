@@ -82,6 +82,11 @@ UserManager::~UserManager() = default;
 
 bool UserManager::IsOpen() const { return db != nullptr; }
 
+std::string UserManager::GetOpenFailureText() const
+{
+    return "Unable to open the multiuser database:\n\n" + path + "\n\n" + openError;
+}
+
 std::string UserManager::LockKey(const std::string& filePath)
 {
     std::error_code error;

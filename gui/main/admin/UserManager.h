@@ -32,6 +32,8 @@ public:
     // False when the database could not be opened; GetOpenError says why.
     bool IsOpen() const;
     const std::string& GetOpenError() const { return openError; }
+    // "Unable to open the multiuser database:", the file and the reason, as shown.
+    std::string GetOpenFailureText() const;
     // The database file's path.
     const std::string& GetPath() const { return path; }
     // The database's reason for the last failed change; empty after a success.

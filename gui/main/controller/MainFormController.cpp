@@ -82,6 +82,7 @@ ControlStates MainFormController::GetControlStates() const { return stateManager
 
 void MainFormController::StartUp(const std::vector<std::string>& arguments)
 {
+    CheckDatabasesFolder();
     Utils::EnsureProgramCopy(ProductName, Utils::GetVersionText());
     std::string lastProject;
     {
@@ -124,11 +125,14 @@ void MainFormController::ProjectChanged(ProjectChangeKind kind)
         model->LoadSurveyInputs();
         break;
     case ProjectChangeKind::Multiuser: {
+        // A writable project becoming multi-user keeps its unsaved edits: only a
+        // project that was read only has its parameters read again with the lock.
+        const bool wasReadOnly = IsReadOnly();
         Domain::KorvatelProjectManager manager;
         if (!manager.WriteMultiuserFlag(model->project))
             ShowError("Cannot write file: " + model->project.path);
         stateManager.OnMultiuserFlagChanged(model->project.multiuser);
-        if (!model->project.multiuser || !SetEditMode(1, false))
+        if (!model->project.multiuser || !TakeEditLock(false, wasReadOnly))
             SetEditMode(0, false);
         ReloadProject(true, true);
         break;
@@ -146,26 +150,5 @@ void MainFormController::ProjectChanged(ProjectChangeKind kind)
 void MainFormController::TemplateApplied() { ProjectChanged(ProjectChangeKind::Reload); }
 
 void MainFormController::ShowMessage(const std::string& text) { Log(text); }
-
-// ---------------------------------------------------------------------------
-// Edit mode
-
-bool MainFormController::SetEditMode(int mode, bool interactive)
-{
-    if (stateManager.GetControlStates().ProcessRunning) {
-        ShowWarning("You cannot change the edit mode while a process is running.");
-        return false;
-    }
-    if (mode == 1) {
-        // The file lock of the multi-user database decides who may change the
-        // project; without it nobody can, and the project stays read only.
-        return false;
-    }
-    stateManager.SetEditMode(0);
-    model->DiscardTemporaryPreplotDB();
-    ReloadProject(true, true);
-    Log("Project edit mode set to read only.");
-    return true;
-}
 
 }  // namespace Gui

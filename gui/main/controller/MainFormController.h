@@ -26,6 +26,7 @@ class KorvatelProject;
 class ModuleData;
 struct ExdatParms;
 struct PreplotPolygon;
+class UserManager;
 }  // namespace Domain
 
 namespace Gui {
@@ -153,10 +154,23 @@ public:
     void ImportLindrelProject(const std::string& path);
     void OpenCoordinateConversions();
 
-    // Edit mode of a multi-user project: 1 read/write (takes the file lock), 0 read
-    // only. Until the multi-user database is in use no lock can be taken, so
-    // read/write answers false and such a project stays read only.
+    // Multi-user projects, users and settings. Each operation opens the multi-user
+    // database of the settings' folder for itself; one that cannot be opened is
+    // reported once and leaves the project read only.
+    //
+    // Edit mode of a multi-user project: 1 read/write takes this user's file lock
+    // (asking, when interactive, before edits made read only are dropped), 0 read
+    // only releases it. False when the mode could not be set.
     bool SetEditMode(int mode, bool interactive);
+    // "Select User": the settings' current user, and the open project's lock moved
+    // from the previous user to the chosen one.
+    void ChangeUser();
+    void ManageUsers();
+    // The settings form; after OK its values are written and the view told.
+    void EditSettings();
+    // At start-up: offers the settings form when the databases folder is missing,
+    // then fills empty projects and templates folders with their defaults.
+    void CheckDatabasesFolder();
 
     // ThreadedProcessClient
     void StateChanged(int state) override;
@@ -189,6 +203,20 @@ private:
     void ProcessFinished();
     // The run's errors, a line feed and its warnings.
     void LogRunMessages(const App::ModuleErrorHandler& messages);
+    // Multi-user edit mode. The settings' multi-user folder's database; null, after
+    // the error box, when it cannot be opened.
+    std::unique_ptr<Domain::UserManager> OpenUserManager(const std::string& folder) const;
+    // Read/write; rereadParameters drops the parameter edits made while read only.
+    bool TakeEditLock(bool interactive, bool rereadParameters);
+    // This user's lock of the open project released, when the controller holds it.
+    void ReleaseEditLock();
+    void UnlockProject(Domain::UserManager& users, const std::string& user);
+    // Why a lock could not be taken, shown (and logged for another user's lock).
+    void ReportLockFailure(Domain::UserManager& users, const std::string& user);
+    void ReportLockedBy(const std::string& holder);
+    // A multi-user project file locked by another user (or whose lock cannot be
+    // read), after the message; such a file is not deleted.
+    bool IsLockedByAnotherUser(const std::string& path);
 
     std::unique_ptr<Domain::ModuleData> model;
     MainFormView* view;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct KorvatelSettings;
+
 namespace App {
 struct AboutInfo;
 }
@@ -19,6 +21,7 @@ class TemplateManagerObserver;
 namespace Gui {
 
 struct ImportP6Options;
+struct SettingsFormValues;
 
 // What the online services dialog is given.
 struct OnlineServicesDialogParms {
@@ -57,6 +60,14 @@ struct CoordinateConversionsParms {
 
 class MainFormDialogs {
 public:
+    // The user manager form ("Manage Users") on the multi-user database in the
+    // folder, placed right of the main window, modal.
+    virtual void ShowUserManager(const std::string& multiuserFolder) = 0;
+    // The settings form ("Options") filled from the settings, modal; the multi-user
+    // option may be cleared only when multiuserModeMayBeSwitchedOff. True when it
+    // was closed with OK, with its values.
+    virtual bool ShowSettings(const KorvatelSettings& settings, bool multiuserModeMayBeSwitchedOff,
+                              SettingsFormValues& values) = 0;
     // A text viewer of the file: no owner, the path as caption, 1000 x 600 pixels,
     // loaded as plain text, asking to save on closing when edited; not waited for.
     virtual void ShowTextFile(const std::string& path, const std::string& caption) = 0;

@@ -185,6 +185,8 @@ bool MainFormController::DeleteProject(const std::string& path)
         ShowWarning("Unable to find the file:\n\n" + path);
         return false;
     }
+    if (IsLockedByAnotherUser(path))
+        return false;
     std::error_code error;
     if (!std::filesystem::remove(path, error) || error) {
         ShowWarning("Unable to delete the file:\n\n" + path + "\n\nPlease check if it is open in another application");
@@ -195,7 +197,7 @@ bool MainFormController::DeleteProject(const std::string& path)
 
 void MainFormController::CloseProject()
 {
-    // A file lock of the multi-user database is released here once such locks are taken.
+    ReleaseEditLock();
     stateManager.OnProjectClosed();
     model->DiscardTemporaryPreplotDB();
     // Bookmarks kept in memory belong to the project that closes.

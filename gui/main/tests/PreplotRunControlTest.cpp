@@ -384,3 +384,25 @@ TEST_F(PreplotRunControlTest, ProgressReachesTheView)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreplotRunControlTest, EditModeCannotChangeWhileARunIsActive)
+{
+    SetMultiuserSettings("ann", {"ann"});
+    const std::string path = CopyExample("survey3d");
+    MakeMultiuser(path);
+    auto controller = MakeController();
+    controller->StartUp({});
+    ASSERT_TRUE(controller->OpenProject(path));
+    ASSERT_TRUE(controller->GetControlStates().FileLocked);
+    controller->RunPreplot(false, false);
+    ASSERT_TRUE(controller->IsProcessRunning());
+    EXPECT_FALSE(controller->SetEditMode(0, true));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"You cannot change the edit mode while a process is running."});
+    Wait(*controller);
+    EXPECT_TRUE(controller->GetControlStates().MultiuserEditableIdle);
+    EXPECT_EQ(LockHolder(path), "ann");
+}
+
+}  // namespace

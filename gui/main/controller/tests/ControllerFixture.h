@@ -7,10 +7,12 @@
 #include "app/Logger.h"
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/data/MultiuserRecords.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/common/tests/FakePrompter.h"
+#include "gui/main/admin/UserManager.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/controller/MainFormView.h"
 #include "gui/main/controller/tests/FakeDialogs.h"
@@ -112,6 +114,31 @@ protected:
         settings.settings.MultiuserMode = multiuserMode;
         settings.settings.CurrentProject = currentProject;
         settings.Save();
+    }
+
+    // Multi-user mode on, the multi-user database in shared/ holding the users, and
+    // the current user; the folder.
+    std::string SetMultiuserSettings(const std::string& currentUser, const std::vector<std::string>& users)
+    {
+        const std::string shared = PathOf("shared");
+        std::filesystem::create_directories(shared);
+        Domain::UserManager manager(shared);
+        for (const std::string& name : users)
+            EXPECT_TRUE(manager.CreateUser(Domain::User(name))) << manager.GetLastError();
+        App::Settings settings(settingsPath);
+        settings.settings.MultiuserMode = true;
+        settings.settings.MultiuserDBDir = shared;
+        settings.settings.CurrentUser = currentUser;
+        settings.Save();
+        return shared;
+    }
+
+    // Who holds the file's lock in shared/; empty when it is free.
+    std::string LockHolder(const std::string& path) const
+    {
+        Domain::UserManager manager(PathOf("shared"));
+        std::string holder;
+        return manager.GetFileLockOwner(path, holder) ? holder : std::string();
     }
 
     static void MakeMultiuser(const std::string& path)

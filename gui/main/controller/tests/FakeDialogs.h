@@ -2,6 +2,8 @@
 // A dialog host that records what the controller opens and answers as told.
 
 #include "app/AboutInfo.h"
+#include "domain/project/data/KorvatelSettings.h"
+#include "gui/main/admin/SettingsFormValues.h"
 #include "gui/main/controller/MainFormDialogs.h"
 #include "gui/main/online/ImportP6Options.h"
 
@@ -13,6 +15,22 @@ namespace ControllerTest {
 
 class FakeDialogs : public Gui::MainFormDialogs {
 public:
+    void ShowUserManager(const std::string& multiuserFolder) override
+    {
+        opened.push_back("users " + multiuserFolder);
+        if (manageUsers)
+            manageUsers(multiuserFolder);
+    }
+    bool ShowSettings(const KorvatelSettings& settings, bool multiuserModeMayBeSwitchedOff,
+                      Gui::SettingsFormValues& values) override
+    {
+        opened.push_back(std::string("settings") + (multiuserModeMayBeSwitchedOff ? "" : " (multiuser kept)"));
+        settingsShown = settings;
+        if (!editSettings)
+            return false;
+        values = Gui::SettingsFormValues::From(settings);
+        return editSettings(values);
+    }
     void ShowTextFile(const std::string& path, const std::string& caption) override
     {
         opened.push_back("text " + path);
@@ -69,6 +87,11 @@ public:
     void CloseCoordinateConversions() override { opened.push_back("close coordinate conversions"); }
 
     std::vector<std::string> opened;
+    // What "Manage Users" does while open; none: nothing.
+    std::function<void(const std::string&)> manageUsers;
+    // Edits the form's values and answers whether OK closed it; none: Cancel.
+    std::function<bool(Gui::SettingsFormValues&)> editSettings;
+    KorvatelSettings settingsShown;
     std::vector<std::string> captions;
     Gui::ChangeLogFormParms changeLog;
     Domain::TemplateManagerObserver* templateObserver = nullptr;

@@ -82,6 +82,10 @@ protected:
         path = CopyExample("survey3d");
         MakeMultiuser(path);
         SetSetting(true);
+        // Another user holds the lock.
+        SetMultiuserSettings("ann", {"ann", "bob"});
+        Domain::UserManager users(PathOf("shared"));
+        ASSERT_TRUE(users.LockFile(path, "bob"));
     }
 
     std::unique_ptr<Gui::MainFormController> StartController()
@@ -135,6 +139,8 @@ TEST_F(ReadOnlyProjectTest, SaveIsRefused)
 {
     auto controller = StartController();
     ASSERT_TRUE(controller->OpenProject(path));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"File is already locked by user: \"bob\""});
+    prompter.messages.clear();
     const std::string before = TestSupport::ReadFile(path);
     controller->GetModel().project.shot_points.interval += 5.0;
     EXPECT_FALSE(controller->SaveProject());
