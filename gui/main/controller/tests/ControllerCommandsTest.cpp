@@ -385,6 +385,22 @@ TEST_F(ControllerCommandsTest, AboutBoxShowsTheProductAndItsReleaseDay)
     EXPECT_EQ(dialogs.about.BuildDay, 44971);
 }
 
+TEST_F(ControllerCommandsTest, AboutBoxShowsTheConfiguredAddresses)
+{
+    auto controller = MakeController();
+    controller->ShowAbout();
+    EXPECT_EQ(dialogs.about.WebAddress, "");  // not configured: the about box hides both rows
+    EXPECT_EQ(dialogs.about.SupportEmail, "");
+    {
+        App::Settings settings(settingsPath);
+        settings.settings.WebAddress = "https://www.example.org";
+        settings.settings.SupportEmail = "support@example.org";
+    }
+    controller->ShowAbout();
+    EXPECT_EQ(dialogs.about.WebAddress, "https://www.example.org");
+    EXPECT_EQ(dialogs.about.SupportEmail, "support@example.org");
+}
+
 TEST_F(ControllerCommandsTest, OnlineServicesGetTheProjectsFilesAndKeepTheCompanyName)
 {
     const std::string path = CopyExample("survey3d");
