@@ -1,6 +1,7 @@
 #include "gui/main/online/FTP.h"
 
 #include "app/tests/TestSupport.h"
+#include "domain/project/data/Settings.h"
 #include "gui/main/online/UploadCredentials.h"
 #include "gui/main/online/tests/TransferTestSupport.h"
 
@@ -251,4 +252,40 @@ TEST(UploadCredentials, StoreFirstThenAskedOncePerSession)
 
     App::UploadCredentials none(nullptr, nullptr);
     EXPECT_FALSE(none.GetPassword("h", "u", password));
+}
+
+TEST(StoredProfile, ProfileOneIsSectionOnlineOfTheSettingsFile)
+{
+    const TestSupport::TempFolder folder;
+    const TestSupport::ScopedEnvironment configHome("XDG_CONFIG_HOME", (folder.Path() / "config").c_str());
+    RecordingObserver observer;
+    {
+        std::unique_ptr<FTP> client(FTP::CreateForAccount(1, &observer));
+        EXPECT_FALSE(client->IsConfigured());  // empty by default
+    }
+    {
+        App::Settings settings;
+        settings.settings.UploadHost = "upload.example.org";
+        settings.settings.UploadUser = "support";
+        settings.settings.UploadHostKey = "SHA256:nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8";
+    }
+    std::unique_ptr<FTP> client(FTP::CreateForAccount(1, &observer));
+    const FTPConnectionDetails& details = client->GetConnectionDetails();
+    EXPECT_EQ(details.Host, "upload.example.org");
+    EXPECT_EQ(details.User, "support");
+    EXPECT_EQ(details.HostKey, "SHA256:nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8");
+    EXPECT_EQ(details.Port, 22);
+    EXPECT_EQ(details.Password, "");
+    EXPECT_TRUE(client->IsConfigured());
+
+    std::unique_ptr<FTP> none(FTP::CreateForAccount(0, &observer));
+    EXPECT_FALSE(none->IsConfigured());
+
+    // Without a host key the profile is not configured: the server is never taken on trust.
+    {
+        App::Settings settings;
+        settings.settings.UploadHostKey.clear();
+    }
+    client.reset(FTP::CreateForAccount(1, &observer));
+    EXPECT_FALSE(client->IsConfigured());
 }

@@ -9,6 +9,7 @@
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
 #include "gui/main/dialogs/qt/LogViewFrame.h"
+#include "gui/main/online/UploadCredentials.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -413,6 +414,39 @@ TEST_F(OnlineServicesDialogTest, UnpackedProjectPointsAtItsUnpackedInputsAndIsOp
     EXPECT_EQ(prompter.MessageTexts(),
               std::vector<std::string>{"The target folder already holds 4 of the archive's files.\n\nOverwrite them?"});
     EXPECT_TRUE(dialog->GetProjectToOpen(toOpen));  // the kept project
+
+    // Yes replaces them.
+    TestSupport::WriteFile(target + "/Input/survey_polygon.csv", "edited");
+    prompter.messageAnswers.push_back(Gui::ResultNo);
+    dialog->UncompressButtonClick();
+    EXPECT_EQ(TestSupport::ReadFile(target + "/Input/survey_polygon.csv"), "edited");
+    prompter.messageAnswers.push_back(Gui::ResultYes);
+    dialog->UncompressButtonClick();
+    EXPECT_EQ(TestSupport::ReadFile(target + "/Input/survey_polygon.csv"),
+              TestSupport::ReadFile((this->project / "Input/survey_polygon.csv").string()));
+}
+
+TEST_F(OnlineServicesDialogTest, PasswordBoxAsksOnceAndKeepsTheAnswerForTheSession)
+{
+    Open();
+    App::UploadCredentials& credentials = App::GetUploadCredentials();
+    credentials.SetStore(nullptr);
+    QtTestSupport::WhenModal([](QWidget* box) {
+        auto* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        edit->setText("typed secret");
+        QMetaObject::invokeMethod(box, "accept");
+    });
+    std::string password;
+    EXPECT_TRUE(credentials.GetPassword("upload.example.org", "support", password));
+    EXPECT_EQ(password, "typed secret");
+    password.clear();
+    EXPECT_TRUE(credentials.GetPassword("upload.example.org", "support", password));  // no second box
+    EXPECT_EQ(password, "typed secret");
+    credentials.Forget("upload.example.org", "support");
+    dialog.reset();  // the box goes with the dialog
+    EXPECT_FALSE(credentials.GetPassword("upload.example.org", "support", password));
 }
 
 TEST_F(OnlineServicesDialogTest, ArchiveWithoutProjectOnlyExtractsOrWarnsWithAutoOpen)
@@ -430,6 +464,7 @@ TEST_F(OnlineServicesDialogTest, ArchiveWithoutProjectOnlyExtractsOrWarnsWithAut
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_NE(Log().find("Extracted file: notes.txt"), std::string::npos) << Log();
     EXPECT_FALSE(fs::exists(folder / "Projects/escape.txt"));
+    EXPECT_NE(Log().find("Zip entry outside the target folder not extracted: ../escape.txt"), std::string::npos);
     EXPECT_EQ(FolderNames(target), std::vector<std::string>{"notes.txt"});
     std::string toOpen;
     EXPECT_FALSE(dialog->GetProjectToOpen(toOpen));
