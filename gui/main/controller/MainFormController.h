@@ -1,9 +1,12 @@
 #pragma once
 // The main window's controller: start-up and shut-down, the reactions to project
-// changes and the project life cycle (new, open, save, close, delete, versions).
-// It owns the open project's model, the logger and the project state manager; it
-// shows the window through MainFormView and asks the user through the installed
-// prompter. GUI thread only; no GUI toolkit.
+// changes, the project life cycle (new, open, save, close, delete, versions), the
+// preplot run control and the commands of the menus and buttons. It owns the open
+// project's model, the logger, the project state manager and the worker of the
+// last run; it shows the window through MainFormView, opens forms through
+// MainFormDialogs and asks the user through the installed prompter. GUI thread
+// only (the run's notices arrive there through the GUI dispatcher); no GUI
+// toolkit. Destroy it only while no run is active.
 
 #include "app/ThreadedProcessThread.h"
 #include "domain/preplot/compute/PreplotProcessor.h"
