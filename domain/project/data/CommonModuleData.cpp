@@ -318,11 +318,17 @@ void CommonModuleData::UseTemporaryPreplotDB()
     // A temporary file of an earlier switch would otherwise be left behind unnamed.
     if (useTemporaryPreplotDB)
         DiscardTemporaryPreplotDB();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tmpXXXXXX").string();
+    // A temporary folder that is not there (TMPDIR naming none) is reported, never thrown.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error) {
+        AddError("Cannot create a temporary preplot database: " + error.message());
+        return;
+    }
+    std::string pattern = (folder / "tmpXXXXXX").string();
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0) {
-        AddError("Cannot create a temporary preplot database in " +
-                 std::filesystem::temp_directory_path().string());
+        AddError("Cannot create a temporary preplot database in " + folder.string());
         return;
     }
     ::close(descriptor);

@@ -44,8 +44,16 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
     const bool readOnly = IsReadOnly();
     // A read-only user's runs go to a database of their own, kept until the
     // project is closed or its edit mode or version changes.
-    if (readOnly && !model->useTemporaryPreplotDB)
+    if (readOnly && !model->useTemporaryPreplotDB) {
         model->UseTemporaryPreplotDB();
+        // Never into the shared database instead.
+        if (!model->useTemporaryPreplotDB) {
+            lastRunOutcome = RunOutcome::NotStarted;
+            ShowError(model->GetErrorText());
+            model->App::ModuleErrorHandler::Clear();
+            return;
+        }
+    }
     if (!automatic && !QuerySaveProject(false)) {
         lastRunOutcome = RunOutcome::NotStarted;
         return;

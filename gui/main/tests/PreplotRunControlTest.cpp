@@ -251,6 +251,27 @@ TEST_F(PreplotRunControlTest, ReadOnlyMultiuserRunsUseATemporaryDatabase)
     EXPECT_EQ(LineCount(projectDB), 0);
 }
 
+TEST_F(PreplotRunControlTest, ReadOnlyRunWithoutATemporaryDatabaseIsNotStarted)
+{
+    SetSetting(true);
+    const std::string path = CopyExample("survey3d");
+    MakeMultiuser(path);
+    auto controller = MakeController();
+    controller->StartUp({});
+    ASSERT_TRUE(controller->OpenProject(path));
+    ASSERT_TRUE(controller->GetControlStates().MultiuserReadOnly);
+    {
+        const TestSupport::ScopedEnvironment noTemporaryFolder("TMPDIR", PathOf("missing").c_str());
+        controller->RunPreplot(false, false);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Cannot create a temporary preplot database: ", 0), 0u) << Messages()[0];
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+    EXPECT_FALSE(controller->IsProcessRunning());
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::NotStarted);
+    EXPECT_EQ(LineCount(controller->GetModel().project.GetPreplotDBPath()), 0);
+}
+
 TEST_F(PreplotRunControlTest, AutomaticRunTakesTheModelsInputsAndWritesNothing)
 {
     const std::string path = CopyExample("survey3d");
