@@ -21,37 +21,6 @@ namespace {
 // The kind of a store; "no store" counts as a working store.
 int KindOf(const EPSG_DB* store) { return store ? static_cast<int>(store->GetKind()) : static_cast<int>(StoreKind::Working); }
 
-CoordRefSys* GetCRS(EPSG_DB* store, std::int32_t code)
-{
-    if (!store || code == 0 || !store->GetCoordRefSysDAO())
-        return nullptr;
-    return store->GetCoordRefSysDAO()->Get(code);
-}
-
-CoordOp* GetCoordOp(EPSG_DB* store, std::int32_t code)
-{
-    if (!store || code == 0 || !store->GetCoordOpDAO())
-        return nullptr;
-    return store->GetCoordOpDAO()->Get(code);
-}
-
-// The code of the CRS's base geographic CRS; a geographic CRS is its own base.
-std::int32_t BaseCode(const CoordRefSys* crs)
-{
-    if (!crs)
-        return 0;
-    if (crs->IsProjected())
-        return crs->base_crs_code;
-    return crs->IsGeographic() ? crs->GetCode() : 0;
-}
-
-CoordRefSys* BaseCRS(CoordRefSys* crs)
-{
-    if (!crs)
-        return nullptr;
-    return crs->IsProjected() ? crs->GetBaseGeographicCRS() : (crs->IsGeographic() ? crs : nullptr);
-}
-
 // The first operation stored beside the base CRS, in code order (deprecated
 // ones included), one of whose ends is a WGS 84 CRS; null when there is none.
 CoordOp* FindWGS84Operation(EPSG_DB* store, std::int32_t baseCode)
@@ -96,6 +65,36 @@ std::unique_ptr<CoordOp> MakeLinkedTransformation(const CoordOp& transformation,
 
 }  // namespace
 
+CoordRefSys* LookUpCRS(EPSG_DB* store, std::int32_t code)
+{
+    if (!store || code == 0 || !store->GetCoordRefSysDAO())
+        return nullptr;
+    return store->GetCoordRefSysDAO()->Get(code);
+}
+
+CoordOp* LookUpCoordOp(EPSG_DB* store, std::int32_t code)
+{
+    if (!store || code == 0 || !store->GetCoordOpDAO())
+        return nullptr;
+    return store->GetCoordOpDAO()->Get(code);
+}
+
+std::int32_t BaseGeographicCRSCode(const CoordRefSys* crs)
+{
+    if (!crs)
+        return 0;
+    if (crs->IsProjected())
+        return crs->base_crs_code;
+    return crs->IsGeographic() ? crs->GetCode() : 0;
+}
+
+CoordRefSys* BaseGeographicCRS(CoordRefSys* crs)
+{
+    if (!crs)
+        return nullptr;
+    return crs->IsProjected() ? crs->GetBaseGeographicCRS() : (crs->IsGeographic() ? crs : nullptr);
+}
+
 bool IsSameCRS(std::int32_t code1, std::int32_t code2, int storeKind1, int storeKind2)
 {
     if (IsEPSGCode(code1) && IsEPSGCode(code2))
@@ -107,32 +106,33 @@ bool NeedsTransformation(const CRSSelectionChoice& choice)
 {
     if (choice.alwaysShowTransformation)
         return true;
-    const CoordRefSys* input = GetCRS(choice.inputCRSStore, choice.inputCRSCode);
-    const CoordRefSys* output = GetCRS(choice.outputCRSStore, choice.outputCRSCode);
+    const CoordRefSys* input = LookUpCRS(choice.inputCRSStore, choice.inputCRSCode);
+    const CoordRefSys* output = LookUpCRS(choice.outputCRSStore, choice.outputCRSCode);
     if (!input || !output || !choice.outputUsed)
         return false;
     const int inputKind = KindOf(choice.inputCRSStore);
     const int outputKind = KindOf(choice.outputCRSStore);
     if (IsSameCRS(input->GetCode(), output->GetCode(), inputKind, outputKind))
         return false;
-    return !IsSameCRS(BaseCode(input), BaseCode(output), inputKind, outputKind);
+    return !IsSameCRS(BaseGeographicCRSCode(input), BaseGeographicCRSCode(output), inputKind, outputKind);
 }
 
 bool CanUseWGS84Route(const CRSSelectionChoice& choice)
 {
-    const CoordRefSys* input = GetCRS(choice.inputCRSStore, choice.inputCRSCode);
-    const CoordRefSys* output = GetCRS(choice.outputCRSStore, choice.outputCRSCode);
+    const CoordRefSys* input = LookUpCRS(choice.inputCRSStore, choice.inputCRSCode);
+    const CoordRefSys* output = LookUpCRS(choice.outputCRSStore, choice.outputCRSCode);
     if (!input || !output || !choice.outputUsed)
         return false;
-    return IsSameCRS(BaseCode(input), BaseCode(output), KindOf(choice.inputCRSStore), KindOf(choice.outputCRSStore));
+    return IsSameCRS(BaseGeographicCRSCode(input), BaseGeographicCRSCode(output), KindOf(choice.inputCRSStore),
+                     KindOf(choice.outputCRSStore));
 }
 
 bool NeedsLink(const CRSSelectionChoice& choice, std::int32_t crsCode, EPSG_DB* store)
 {
     if (!store || !choice.transformationStore)
         return false;
-    const CoordOp* transformation = GetCoordOp(choice.transformationStore, choice.transformationCode);
-    const std::int32_t baseCode = BaseCode(GetCRS(store, crsCode));
+    const CoordOp* transformation = LookUpCoordOp(choice.transformationStore, choice.transformationCode);
+    const std::int32_t baseCode = BaseGeographicCRSCode(LookUpCRS(store, crsCode));
     if (!transformation || baseCode == 0)
         return false;
     if (baseCode != SourceCRSCode(*transformation) && baseCode != TargetCRSCode(*transformation))
@@ -143,17 +143,17 @@ bool NeedsLink(const CRSSelectionChoice& choice, std::int32_t crsCode, EPSG_DB* 
 bool ResolveCRSSelection(const CRSSelectionChoice& choice, CoordRefSys* wgs84CRS2D, CoordOp* geog3DTo2DConversion,
                          const std::string& databasesFolder, MultiCRSSelectionEPSGParms& parms, std::string& reason)
 {
-    CoordRefSys* inputCRS = GetCRS(choice.inputCRSStore, choice.inputCRSCode);
+    CoordRefSys* inputCRS = LookUpCRS(choice.inputCRSStore, choice.inputCRSCode);
     if (!inputCRS) {
         reason = "Please select the existing CRS.";
         return false;
     }
-    CoordRefSys* outputCRS = GetCRS(choice.outputCRSStore, choice.outputCRSCode);
+    CoordRefSys* outputCRS = LookUpCRS(choice.outputCRSStore, choice.outputCRSCode);
     if (!outputCRS) {
         reason = "Please select the new CRS.";
         return false;
     }
-    CoordOp* transformation = GetCoordOp(choice.transformationStore, choice.transformationCode);
+    CoordOp* transformation = LookUpCoordOp(choice.transformationStore, choice.transformationCode);
     if (NeedsTransformation(choice) && !transformation) {
         reason = "Please select the transformation.";
         return false;
@@ -173,10 +173,10 @@ bool ResolveCRSSelection(const CRSSelectionChoice& choice, CoordRefSys* wgs84CRS
         return false;
     }
 
-    CoordRefSys* inputBase = BaseCRS(inputCRS);
-    CoordRefSys* outputBase = BaseCRS(outputCRS);
-    resolved.inputWGS84Operation = FindWGS84Operation(choice.inputCRSStore, BaseCode(inputCRS));
-    resolved.outputWGS84Operation = FindWGS84Operation(choice.outputCRSStore, BaseCode(outputCRS));
+    CoordRefSys* inputBase = BaseGeographicCRS(inputCRS);
+    CoordRefSys* outputBase = BaseGeographicCRS(outputCRS);
+    resolved.inputWGS84Operation = FindWGS84Operation(choice.inputCRSStore, BaseGeographicCRSCode(inputCRS));
+    resolved.outputWGS84Operation = FindWGS84Operation(choice.outputCRSStore, BaseGeographicCRSCode(outputCRS));
 
     CoordOp* direct = transformation;
     const bool inputNeedsLink = NeedsLink(choice, choice.inputCRSCode, choice.inputCRSStore);
@@ -196,13 +196,14 @@ bool ResolveCRSSelection(const CRSSelectionChoice& choice, CoordRefSys* wgs84CRS
 
     resolved.viaWGS84 = choice.viaWGS84;
     if (CanUseWGS84Route(choice) && choice.viaWGS84) {
-        CoordOp* inputWGS84 = GetCoordOp(choice.inputWGS84TransformationStore, choice.inputWGS84TransformationCode);
+        CoordOp* inputWGS84 =
+            LookUpCoordOp(choice.inputWGS84TransformationStore, choice.inputWGS84TransformationCode);
         if (!inputWGS84) {
             reason = "Please select the Input WGS84 transformation";
             return false;
         }
         CoordOp* outputWGS84 =
-            GetCoordOp(choice.outputWGS84TransformationStore, choice.outputWGS84TransformationCode);
+            LookUpCoordOp(choice.outputWGS84TransformationStore, choice.outputWGS84TransformationCode);
         if (!outputWGS84) {
             reason = "Please select the Output WGS84 transformation";
             return false;

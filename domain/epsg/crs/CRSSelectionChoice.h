@@ -40,6 +40,14 @@ struct CRSSelectionChoice {
     bool linkSwapped = false;
 };
 
+// The record of the code in the store; null for code 0, no store or no such record.
+CoordRefSys* LookUpCRS(EPSG_DB* store, std::int32_t code);
+CoordOp* LookUpCoordOp(EPSG_DB* store, std::int32_t code);
+// The base geographic CRS of a projected CRS; a geographic CRS is its own
+// base; 0 or null for any other CRS and for none.
+std::int32_t BaseGeographicCRSCode(const CoordRefSys* crs);
+CoordRefSys* BaseGeographicCRS(CoordRefSys* crs);
+
 // Two EPSG codes are one CRS in any store; a user code names one CRS only
 // within stores of one kind (0 reference, 1 user, 2 working).
 bool IsSameCRS(std::int32_t code1, std::int32_t code2, int storeKind1, int storeKind2);

@@ -1,10 +1,10 @@
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 
 #include "domain/project/data/ModuleData.h"
+#include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/main/setup/ProjectSetupFrameObserver.h"
-#include "gui/main/setup/qt/TCRSSelectionStandInFrame.h"
 #include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
 
 #include <QEvent>
@@ -77,9 +77,10 @@ TProjectSetupFrame::TProjectSetupFrame(QWidget* ownerForm, ProjectSetupFrameObse
     PageControl->setCurrentIndex(Index(SetupPage::General));
 
     if (!crsFrameFactory) {
-        crsFrameFactory = [](QWidget* panel, MultiCRSSelectionFrameObserver* frameObserver, const std::string&,
+        crsFrameFactory = [](QWidget* panel, MultiCRSSelectionFrameObserver* frameObserver,
+                             const std::string& folder,
                              const MultiCRSSelectionGuiConfig& config) -> MultiCRSSelectionFrameInterface* {
-            return new TCRSSelectionStandInFrame(panel, frameObserver, config);
+            return new TMultiCRSSelectionFrame(panel, frameObserver, nullptr, folder, config);
         };
     }
     crsFrame = crsFrameFactory(EPSGFramePanel, this, databasesFolder, CRSFrameConfig());

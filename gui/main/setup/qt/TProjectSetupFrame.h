@@ -43,8 +43,8 @@ class TProjectSetupFrame : public QWidget, public MultiCRSSelectionFrameObserver
 public:
     // Makes the CRS selection frame on the Geodetic page's panel: the panel, the
     // observer, the databases folder and the configuration. The frame belongs to
-    // the panel (Qt parent). Without a factory a stand-in serves, which keeps the
-    // selection it is given and has the Edit, Save and Cancel protocol.
+    // the panel (Qt parent). Without a factory the multi-CRS selection frame
+    // over the EPSG stores of the databases folder serves.
     using CRSFrameFactory = std::function<MultiCRSSelectionFrameInterface*(
         QWidget* panel, MultiCRSSelectionFrameObserver* observer, const std::string& databasesFolder,
         const MultiCRSSelectionGuiConfig& config)>;

@@ -42,8 +42,13 @@ class TProjectSetupFrameTest : public SetupTest::SetupFrameTest {
 protected:
     std::unique_ptr<TProjectSetupFrame> MakeFrame()
     {
-        auto frame = std::make_unique<TProjectSetupFrame>(&host, &observer, App::DefaultDatabasesFolder(), model.get(),
-                                                          panel);
+        // The stand-in in the CRS frame's place: these tests open no EPSG store.
+        auto frame = std::make_unique<TProjectSetupFrame>(
+            &host, &observer, App::DefaultDatabasesFolder(), model.get(), panel,
+            [](QWidget* crsPanel, Gui::MultiCRSSelectionFrameObserver* crsObserver, const std::string&,
+               const Gui::MultiCRSSelectionGuiConfig& config) -> Gui::MultiCRSSelectionFrameInterface* {
+                return new Gui::TCRSSelectionStandInFrame(crsPanel, crsObserver, config);
+            });
         return frame;
     }
 

@@ -1,0 +1,628 @@
+#include "gui/crs/MultiCRSSelectionController.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "app/Logger.h"
+#include "domain/epsg/crs/CRSSelectionChoice.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/crs/Importer.h"
+#include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/entities/EPSGUtils.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/EPSG_DB_Observer.h"
+#include "domain/epsg/store/Filter.h"
+#include "gui/common/Prompter.h"
+#include "gui/crs/CRSManagerMediator.h"
+#include "gui/crs/MultiCRSSelectionFrame.h"
+
+namespace Gui {
+
+using Domain::EPSG::EntityType;
+using Domain::EPSG::EPSG_DB;
+
+namespace {
+
+constexpr int TransformationsFilter = 13;  // transformations, concatenated operations, method 9659
+constexpr int NoBinGridFilter = 15;        // not the seismic bin grid methods
+constexpr int WorkingKind = MultiCRSSelectionFrameParms::WorkingStoreKind;
+
+std::string CodeText(std::int32_t code)
+{
+    return code != 0 ? std::to_string(code) : std::string();
+}
+
+}  // namespace
+
+// One store's notices, so that a closing store is known by name.
+class MultiCRSSelectionController::StoreWatch : public Domain::EPSG::EPSG_DB_Observer {
+public:
+    StoreWatch(MultiCRSSelectionController& owner, EPSG_DB* store) : owner(owner), store(store)
+    {
+        store->AddObserver(this);
+    }
+    ~StoreWatch()
+    {
+        if (store)
+            store->RemoveObserver(this);
+    }
+    StoreWatch(const StoreWatch&) = delete;
+    StoreWatch& operator=(const StoreWatch&) = delete;
+
+    void EntitiesChanged(EntityType type) override { owner.EntitiesChanged(type); }
+    void AllEntitiesChanged() override { owner.AllEntitiesChanged(); }
+    void StoreClosing() override { owner.StoreClosing(*this); }
+
+    MultiCRSSelectionController& owner;
+    EPSG_DB* store;  // null once it closed
+};
+
+MultiCRSSelectionController::MultiCRSSelectionController(MultiCRSSelectionView& view,
+                                                         MultiCRSSelectionFrameObserver* observer, Logger* logger,
+                                                         const std::string& databasesFolder,
+                                                         const MultiCRSSelectionGuiConfig& config)
+    : view(view), config(config), databasesFolder(databasesFolder), logger(logger), observer(observer),
+      mediator(std::make_unique<CRSManagerMediator>())
+{
+}
+
+MultiCRSSelectionController::~MultiCRSSelectionController()
+{
+    watches.clear();
+    moduleData.reset();
+    mediator.reset();
+}
+
+void MultiCRSSelectionController::Start(const Rows& frameRows)
+{
+    rows = frameRows;
+    updating = true;
+    view.SetControlVisible(CRSFrameControl::EditButton, config.HasEditButton);
+    view.SetControlText(CRSFrameText::EditButton, "Edit");
+    view.SetControlVisible(CRSFrameControl::CancelButton, false);
+    editing = !config.HasEditButton;
+    if (config.OutputCRSOptional)
+        rows.outputCRS->EnableUseOption();
+    if (!config.ShowShortNames) {
+        for (CRSFrameControl control : {CRSFrameControl::InputCRSId, CRSFrameControl::InputCRSIdLabel,
+                                        CRSFrameControl::OutputCRSId, CRSFrameControl::OutputCRSIdLabel})
+            view.SetControlVisible(control, false);
+    }
+    view.SetSourceLinkIndex(0);
+    view.SetTargetLinkIndex(1);
+    mediator->GetCRSManager()->SetOwner(this);
+    LoadSelection();
+    updating = true;
+}
+
+void MultiCRSSelectionController::Finish()
+{
+    ShowEditState();
+    updating = false;
+}
+
+void MultiCRSSelectionController::SetParms(const MultiCRSSelectionFrameParms& parms, EPSG_DB* store)
+{
+    current = parms;
+    saved = parms;
+    modified = false;
+    if (store != workingStore)
+        StopObserving(workingStore);
+    workingStore = store;
+    LoadSelection();
+    ShowEditState();
+}
+
+void MultiCRSSelectionController::Reset()
+{
+    current = MultiCRSSelectionFrameParms();
+    saved = current;
+    modified = false;
+    StopObserving(workingStore);
+    workingStore = nullptr;
+    LoadSelection();
+    ShowEditState();
+}
+
+MultiCRSSelectionFrameParms MultiCRSSelectionController::GetParms()
+{
+    if (config.ShowShortNames) {
+        current.InputCRSShortName = view.GetControlText(CRSFrameText::InputCRSId);
+        current.OutputCRSShortName = view.GetControlText(CRSFrameText::OutputCRSId);
+    }
+    current.InputCRSCode = rows.inputCRS->GetCode();
+    current.InputCRSStoreKind = rows.inputCRS->GetStoreKind();
+    current.OutputCRSCode = rows.outputCRS->GetCode();
+    current.OutputCRSStoreKind = rows.outputCRS->GetStoreKind();
+    current.TransformationCode = rows.transformation->GetCode();
+    current.TransformationStoreKind = rows.transformation->GetStoreKind();
+    current.InputWGS84TransformationCode = rows.inputWGS84->GetCode();
+    current.InputWGS84TransformationStoreKind = rows.inputWGS84->GetStoreKind();
+    current.OutputWGS84TransformationCode = rows.outputWGS84->GetCode();
+    current.OutputWGS84TransformationStoreKind = rows.outputWGS84->GetStoreKind();
+    if (config.OutputCRSOptional)
+        current.UseOutputCRS = rows.outputCRS->IsEntityUsed();
+    current.ViaWGS84 = view.IsApplyWGS84Checked();
+    return current;
+}
+
+bool MultiCRSSelectionController::GetEPSGParms(Domain::MultiCRSSelectionEPSGParms& parms, std::string& reason)
+{
+    newTransformationPending = false;
+    Domain::EPSG::CoordRefSys* wgs84 = moduleData ? moduleData->GetWGS84CRS2D() : nullptr;
+    Domain::EPSG::CoordOp* conversion3DTo2D = moduleData ? moduleData->FindGeographic3DTo2DConversion() : nullptr;
+    return Domain::EPSG::ResolveCRSSelection(MakeChoice(), wgs84, conversion3DTo2D, databasesFolder, parms, reason);
+}
+
+bool MultiCRSSelectionController::CanLeave() const
+{
+    return !(config.HasEditButton && editing);
+}
+
+void MultiCRSSelectionController::EditButtonClick()
+{
+    if (editing)
+        LeaveEditing();
+    else
+        SetEditing(true);
+    ShowEditState();
+    RefreshTransformations(0, 0, 0);
+}
+
+void MultiCRSSelectionController::LeaveEditing()
+{
+    // A selection that cannot be copied is not saved: editing goes on.
+    if (config.ImportOnSave && !ImportSelectionsIntoWorkingStore())
+        return;
+    SetEditing(false);
+    NotifyChanged(true);
+    modified = true;
+}
+
+void MultiCRSSelectionController::SetEditing(bool value)
+{
+    editing = value;
+    view.SetControlText(CRSFrameText::EditButton, editing ? "Save" : "Edit");
+    view.SetControlVisible(CRSFrameControl::CancelButton, editing);
+}
+
+void MultiCRSSelectionController::CancelButtonClick()
+{
+    SetEditing(false);
+    modified = false;
+    current = saved;
+    LoadSelection();
+    ShowEditState();
+}
+
+void MultiCRSSelectionController::CRSManagerButtonClick()
+{
+    if (moduleData)
+        mediator->ShowCRSManager(moduleData->GetReferenceDB(), moduleData->GetUserDB(), moduleData->GetWorkingDB());
+}
+
+void MultiCRSSelectionController::NewTransformationButtonClick()
+{
+    CRSManagerButtonClick();
+    mediator->ShowPage(CreateTransformationPage);
+    newTransformationPending = true;
+}
+
+void MultiCRSSelectionController::ApplyWGS84TransformationClick()
+{
+    RefreshTransformations(0, 0, 0);
+}
+
+void MultiCRSSelectionController::ShowMatchingTransformationsClick()
+{
+    RefreshTransformations(0, 0, 0);
+}
+
+void MultiCRSSelectionController::ShowAllTransformationsClick()
+{
+    RefreshTransformations(0, 0, 0);
+}
+
+void MultiCRSSelectionController::InputCRSIdChange()
+{
+    NotifyChanged(false);
+}
+
+void MultiCRSSelectionController::OutputCRSIdChange()
+{
+    NotifyChanged(false);
+}
+
+void MultiCRSSelectionController::SourceCRSLinkChange()
+{
+    view.SetTargetLinkIndex(view.GetSourceLinkIndex() == 0 ? 1 : 0);
+}
+
+void MultiCRSSelectionController::TargetCRSLinkChange()
+{
+    view.SetSourceLinkIndex(view.GetTargetLinkIndex() == 0 ? 1 : 0);
+}
+
+void MultiCRSSelectionController::EntitiesChanged(EntityType type)
+{
+    if (type == EntityType::CoordRefSys)
+        RefreshCRSLists();
+    else if (type == EntityType::CoordOp)
+        RefreshTransformations(0, 0, 0);
+}
+
+void MultiCRSSelectionController::AllEntitiesChanged()
+{
+    EntitiesChanged(EntityType::CoordRefSys);
+    EntitiesChanged(EntityType::CoordOp);
+}
+
+void MultiCRSSelectionController::CRSCreated(std::int32_t, std::int32_t) {}
+
+void MultiCRSSelectionController::TransformationCreated(std::int32_t storeKind, std::int32_t code)
+{
+    if (!newTransformationPending)
+        return;
+    rows.transformation->SelectStoreKind(storeKind);
+    RefreshTransformations(code, 0, 0);
+    newTransformationPending = false;
+}
+
+void MultiCRSSelectionController::EntitySelectionChanged(EntityType type)
+{
+    if (type == EntityType::CoordRefSys) {
+        ShowEditState();
+        RefreshTransformations(0, 0, 0);
+    } else if (type == EntityType::CoordOp) {
+        RefreshTransformations(0, 0, 0);
+    }
+}
+
+void MultiCRSSelectionController::UseEntityChanged(bool used)
+{
+    if (updating || !config.ShowShortNames)
+        return;
+    view.SetControlVisible(CRSFrameControl::OutputCRSId, used);
+    view.SetControlVisible(CRSFrameControl::OutputCRSIdLabel, used);
+    current.UseOutputCRS = used;
+    RefreshTransformations(0, 0, 0);
+}
+
+void MultiCRSSelectionController::LoadSelection()
+{
+    updating = true;
+    if (config.OutputCRSOptional)
+        rows.outputCRS->SetEntityUsed(current.UseOutputCRS);
+    view.SetApplyWGS84Checked(current.ViaWGS84);
+    if (config.ShowShortNames) {
+        view.SetControlText(CRSFrameText::InputCRSId, current.InputCRSShortName);
+        view.SetControlText(CRSFrameText::OutputCRSId, current.OutputCRSShortName);
+    }
+
+    // The stores of the module data go with it: stop listening to them first.
+    if (moduleData)
+        StopObserving(moduleData->GetUserDB());
+    SetStoresOfRows(nullptr, nullptr, nullptr);
+    moduleData = std::make_unique<Domain::EPSG::EPSG_ModuleData>(current.InputCRSCode, databasesFolder);
+    moduleData->DisablePopulate();
+    if (workingStore) {
+        (void)moduleData->SetWorkingDB(workingStore);
+        Observe(workingStore);
+    }
+    // A store that does not open is simply missing from the choices.
+    (void)moduleData->OpenUserDB();
+    (void)moduleData->OpenReferenceDB();
+    (void)moduleData->InitialiseCRS();
+    SetStoresOfRows(moduleData->GetReferenceDB(), moduleData->GetUserDB(), moduleData->GetWorkingDB());
+    RefreshCRSLists();
+    Observe(moduleData->GetUserDB());
+
+    // Every saved code is selected, none included, so nothing of an earlier selection stays.
+    rows.inputCRS->SelectStoreKind(current.InputCRSStoreKind);
+    rows.outputCRS->SelectStoreKind(current.OutputCRSStoreKind);
+    rows.transformation->SelectStoreKind(current.TransformationStoreKind);
+    rows.inputWGS84->SelectStoreKind(current.InputWGS84TransformationStoreKind);
+    rows.outputWGS84->SelectStoreKind(current.OutputWGS84TransformationStoreKind);
+    RefreshCRSLists();
+    SelectSavedCode(*rows.inputCRS, current.InputCRSCode);
+    SelectSavedCode(*rows.outputCRS, current.OutputCRSCode);
+    SelectSavedCode(*rows.transformation, 0);
+    SelectSavedCode(*rows.inputWGS84, 0);
+    SelectSavedCode(*rows.outputWGS84, 0);
+    RefreshTransformations(current.TransformationCode, current.InputWGS84TransformationCode,
+                           current.OutputWGS84TransformationCode);
+    if (logger) {
+        if (const Domain::EPSG::CoordRefSys* input = GetInputCRS())
+            logger->Write("Input CRS set to " + input->GetDisplayName(" "));
+        if (const Domain::EPSG::CoordRefSys* output = GetOutputCRS())
+            logger->Write("Output CRS set to " + output->GetDisplayName(" "));
+    }
+    updating = false;
+}
+
+void MultiCRSSelectionController::SelectSavedCode(EntitySelectionRow& row, std::int32_t code)
+{
+    // A code the list lacks would leave the earlier selection: clear it first.
+    row.SelectCode(0);
+    if (code != 0)
+        row.SelectCode(code);
+}
+
+void MultiCRSSelectionController::ShowEditState()
+{
+    rows.inputCRS->SetReadOnly(!editing);
+    rows.outputCRS->SetReadOnly(!editing);
+    const bool shortNames = config.ShowShortNames;
+    view.SetControlVisible(CRSFrameControl::InputCRSId, editing && shortNames);
+    view.SetControlVisible(CRSFrameControl::InputCRSIdSavedPanel, !editing && shortNames);
+    view.SetControlText(CRSFrameText::InputCRSIdSavedLabel, view.GetControlText(CRSFrameText::InputCRSId));
+    view.SetControlVisible(CRSFrameControl::CRSDBImagePanel, editing);
+    view.SetControlVisible(CRSFrameControl::TransformationDBImagePanel, editing);
+    bool used = true;
+    if (config.OutputCRSOptional) {
+        used = rows.outputCRS->IsEntityUsed();
+        current.UseOutputCRS = used;
+    }
+    view.SetControlVisible(CRSFrameControl::OutputCRSId, editing && shortNames && used);
+    view.SetControlVisible(CRSFrameControl::OutputCRSIdLabel, editing && shortNames && used);
+    view.SetControlVisible(CRSFrameControl::OutputCRSIdSavedPanel, !editing && shortNames && used);
+    view.SetControlText(CRSFrameText::OutputCRSIdSavedLabel, view.GetControlText(CRSFrameText::OutputCRSId));
+}
+
+void MultiCRSSelectionController::RefreshCRSLists()
+{
+    rows.inputCRS->Refill();
+    rows.outputCRS->Refill();
+    RefreshTransformations(0, 0, 0);
+}
+
+void MultiCRSSelectionController::RefreshTransformations(std::int32_t transformationCode,
+                                                         std::int32_t inputWGS84Code, std::int32_t outputWGS84Code)
+{
+    for (EntitySelectionRow* row : {rows.transformation, rows.inputWGS84, rows.outputWGS84})
+        row->SetReadOnly(!editing);
+    const std::int32_t inputBase = Domain::EPSG::BaseGeographicCRSCode(GetInputCRS());
+    const std::int32_t outputBase = Domain::EPSG::BaseGeographicCRSCode(GetOutputCRS());
+    view.SetControlVisible(CRSFrameControl::ApplyWGS84Transformation, false);
+
+    if (NeedsTransformation()) {
+        for (CRSFrameControl control : {CRSFrameControl::TransformationGroupBox,
+                                        CRSFrameControl::TransformationSelectionPanel,
+                                        CRSFrameControl::ShowMatchingTransformations,
+                                        CRSFrameControl::ShowAllTransformations})
+            view.SetControlVisible(control, true);
+        view.SetControlVisible(CRSFrameControl::TransformationWGS84InputSelectionPanel, false);
+        view.SetControlVisible(CRSFrameControl::TransformationWGS84OutputSelectionPanel, false);
+        const bool inputEPSG = Domain::EPSG::IsEPSGCode(inputBase);
+        const bool outputEPSG = Domain::EPSG::IsEPSGCode(outputBase);
+        if (view.IsShowAllChecked() || (!inputEPSG && !outputEPSG))
+            ApplyTransformationFilter(*rows.transformation, Domain::EPSG::NoFilter(), transformationCode);
+        else if (inputEPSG && outputEPSG)
+            ApplyTransformationFilter(*rows.transformation,
+                                      Domain::EPSG::FilterCoordOpBySourceAndTargetCRS(inputBase, outputBase),
+                                      transformationCode);
+        else
+            ApplyTransformationFilter(*rows.transformation,
+                                      Domain::EPSG::FilterCoordOpBySourceOrTargetCRS(inputEPSG ? inputBase : outputBase),
+                                      transformationCode);
+        UpdateLinkPanel();
+        return;
+    }
+
+    view.SetControlVisible(CRSFrameControl::TransformationGroupBox, false);
+    if (!CanUseWGS84Route())
+        return;
+    view.SetControlVisible(CRSFrameControl::ApplyWGS84Transformation, true);
+    if (!view.IsApplyWGS84Checked())
+        return;
+    view.SetControlVisible(CRSFrameControl::TransformationGroupBox, true);
+    for (CRSFrameControl control : {CRSFrameControl::TransformationSelectionPanel,
+                                    CRSFrameControl::ShowMatchingTransformations,
+                                    CRSFrameControl::ShowAllTransformations, CRSFrameControl::TransformationLinkPanel})
+        view.SetControlVisible(control, false);
+    view.SetControlVisible(CRSFrameControl::TransformationWGS84InputSelectionPanel, true);
+    view.SetControlVisible(CRSFrameControl::TransformationWGS84OutputSelectionPanel, true);
+    ApplyTransformationFilter(*rows.inputWGS84, Domain::EPSG::FilterCoordOpBySourceAndTargetCRS(inputBase, WGS84CRSCode),
+                              inputWGS84Code);
+    ApplyTransformationFilter(*rows.outputWGS84,
+                              Domain::EPSG::FilterCoordOpBySourceAndTargetCRS(outputBase, WGS84CRSCode),
+                              outputWGS84Code);
+}
+
+void MultiCRSSelectionController::ApplyTransformationFilter(EntitySelectionRow& row, const Domain::EPSG::Filter& match,
+                                                            std::int32_t code)
+{
+    // Without a store the row only empties its list.
+    row.SetFilter(Domain::EPSG::CombinedFilter(match, Domain::EPSG::SimpleFilter(TransformationsFilter),
+                                               Domain::EPSG::SimpleFilter(NoBinGridFilter)));
+    if (row.GetStore() && code != 0)
+        row.SelectCode(code);
+}
+
+void MultiCRSSelectionController::UpdateLinkPanel()
+{
+    const Domain::EPSG::CRSSelectionChoice choice = MakeChoice();
+    Domain::EPSG::CoordRefSys* input = GetInputCRS();
+    Domain::EPSG::CoordRefSys* output = GetOutputCRS();
+    const Domain::EPSG::CoordOp* transformation =
+        Domain::EPSG::LookUpCoordOp(choice.transformationStore, choice.transformationCode);
+    const bool shown = Domain::EPSG::BaseGeographicCRS(input) && Domain::EPSG::BaseGeographicCRS(output) &&
+                       Domain::EPSG::NeedsLink(choice, choice.inputCRSCode, choice.inputCRSStore) &&
+                       Domain::EPSG::NeedsLink(choice, choice.outputCRSCode, choice.outputCRSStore) &&
+                       transformation && transformation->IsReversible();
+    view.SetControlVisible(CRSFrameControl::TransformationLinkPanel, shown);
+    if (!shown)
+        return;
+    const Domain::EPSG::CoordRefSys* source = transformation->GetSourceCRS();
+    const Domain::EPSG::CoordRefSys* target = transformation->GetTargetCRS();
+    view.SetControlText(CRSFrameText::SourceCRSCode, CodeText(transformation->source_crs_code));
+    view.SetControlText(CRSFrameText::SourceCRSName, source ? source->GetName() : std::string());
+    view.SetControlText(CRSFrameText::TargetCRSCode, CodeText(transformation->target_crs_code));
+    view.SetControlText(CRSFrameText::TargetCRSName, target ? target->GetName() : std::string());
+}
+
+void MultiCRSSelectionController::NotifyChanged(bool savedChange)
+{
+    if (!updating && observer)
+        observer->MultiCRSSelectionChanged(savedChange);
+}
+
+bool MultiCRSSelectionController::ImportSelectionsIntoWorkingStore()
+{
+    EPSG_DB* working = moduleData ? moduleData->GetWorkingDB() : nullptr;
+    if (!working)
+        return true;
+    struct Copy {
+        EntitySelectionRow* row;
+        std::int32_t code;
+    };
+    const std::pair<EntitySelectionRow*, EntityType> chosen[] = {
+        {rows.inputCRS, EntityType::CoordRefSys}, {rows.outputCRS, EntityType::CoordRefSys},
+        {rows.transformation, EntityType::CoordOp}, {rows.inputWGS84, EntityType::CoordOp},
+        {rows.outputWGS84, EntityType::CoordOp}};
+    std::vector<Copy> copies;
+    std::string error;
+    {
+        Domain::EPSG::StoreTransactionGuard transaction(*working);
+        for (const auto& [row, type] : chosen) {
+            EPSG_DB* source = row->GetStore();
+            const std::int32_t code = row->GetCode();
+            if (row->GetStoreKind() == WorkingKind || !source || code == 0)
+                continue;
+            Domain::EPSG::Importer importer(source, working);
+            const std::int32_t copied = importer.Import(code, type);
+            if (copied == 0) {
+                error = importer.GetLastError();
+                if (error.empty())
+                    error = "Record " + std::to_string(code) + " is missing from its store.";
+                break;
+            }
+            copies.push_back({row, copied});
+        }
+        if (error.empty()) {
+            try {
+                transaction.Commit();
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
+    }
+    if (!error.empty()) {
+        ShowError(ImportFailedText + error);
+        return false;
+    }
+
+    auto copiedCode = [&copies](EntitySelectionRow* row) {
+        for (const Copy& copy : copies)
+            if (copy.row == row)
+                return copy.code;
+        return row->GetCode();
+    };
+    const std::int32_t transformationCode = copiedCode(rows.transformation);
+    const std::int32_t inputWGS84Code = copiedCode(rows.inputWGS84);
+    const std::int32_t outputWGS84Code = copiedCode(rows.outputWGS84);
+    for (const Copy& copy : copies) {
+        copy.row->SelectStoreKind(WorkingKind);
+        SelectSavedCode(*copy.row, copy.code);
+    }
+    RefreshTransformations(transformationCode, inputWGS84Code, outputWGS84Code);
+    return true;
+}
+
+Domain::EPSG::CoordRefSys* MultiCRSSelectionController::GetInputCRS() const
+{
+    return Domain::EPSG::LookUpCRS(rows.inputCRS->GetStore(), rows.inputCRS->GetCode());
+}
+
+Domain::EPSG::CoordRefSys* MultiCRSSelectionController::GetOutputCRS() const
+{
+    return Domain::EPSG::LookUpCRS(rows.outputCRS->GetStore(), rows.outputCRS->GetCode());
+}
+
+bool MultiCRSSelectionController::IsOutputCRSUsed() const
+{
+    return !config.OutputCRSOptional || current.UseOutputCRS;
+}
+
+bool MultiCRSSelectionController::NeedsTransformation() const
+{
+    return Domain::EPSG::NeedsTransformation(MakeChoice());
+}
+
+bool MultiCRSSelectionController::CanUseWGS84Route() const
+{
+    return Domain::EPSG::CanUseWGS84Route(MakeChoice());
+}
+
+Domain::EPSG::CRSSelectionChoice MultiCRSSelectionController::MakeChoice() const
+{
+    Domain::EPSG::CRSSelectionChoice choice;
+    choice.inputCRSCode = rows.inputCRS->GetCode();
+    choice.inputCRSStore = rows.inputCRS->GetStore();
+    choice.outputCRSCode = rows.outputCRS->GetCode();
+    choice.outputCRSStore = rows.outputCRS->GetStore();
+    choice.transformationCode = rows.transformation->GetCode();
+    choice.transformationStore = rows.transformation->GetStore();
+    choice.viaWGS84 = view.IsApplyWGS84Checked();
+    choice.inputWGS84TransformationCode = rows.inputWGS84->GetCode();
+    choice.inputWGS84TransformationStore = rows.inputWGS84->GetStore();
+    choice.outputWGS84TransformationCode = rows.outputWGS84->GetCode();
+    choice.outputWGS84TransformationStore = rows.outputWGS84->GetStore();
+    choice.outputUsed = IsOutputCRSUsed();
+    choice.alwaysShowTransformation = config.AlwaysShowTransformation;
+    choice.linkSwapped = view.GetSourceLinkIndex() == 1;
+    return choice;
+}
+
+std::vector<EPSG_DB*> MultiCRSSelectionController::GetObservedStores() const
+{
+    std::vector<EPSG_DB*> stores;
+    for (const auto& watch : watches)
+        if (watch->store)
+            stores.push_back(watch->store);
+    return stores;
+}
+
+void MultiCRSSelectionController::Observe(EPSG_DB* store)
+{
+    if (!store)
+        return;
+    for (const auto& watch : watches)
+        if (watch->store == store)
+            return;
+    watches.push_back(std::make_unique<StoreWatch>(*this, store));
+}
+
+void MultiCRSSelectionController::StopObserving(EPSG_DB* store)
+{
+    if (!store)
+        return;
+    std::erase_if(watches, [store](const std::unique_ptr<StoreWatch>& watch) { return watch->store == store; });
+}
+
+void MultiCRSSelectionController::StoreClosing(StoreWatch& watch)
+{
+    // The watch stays (the store walks its observers) but never speaks to the store again.
+    EPSG_DB* closing = std::exchange(watch.store, nullptr);
+    if (closing != workingStore || !moduleData)
+        return;
+    workingStore = nullptr;
+    const bool wasUpdating = std::exchange(updating, true);
+    SetStoresOfRows(moduleData->GetReferenceDB(), moduleData->GetUserDB(), nullptr);
+    updating = wasUpdating;
+}
+
+std::vector<EntitySelectionRow*> MultiCRSSelectionController::AllRows() const
+{
+    return {rows.inputCRS, rows.outputCRS, rows.transformation, rows.inputWGS84, rows.outputWGS84};
+}
+
+void MultiCRSSelectionController::SetStoresOfRows(EPSG_DB* referenceStore, EPSG_DB* userStore, EPSG_DB* working)
+{
+    for (EntitySelectionRow* row : AllRows())
+        row->SetStores(referenceStore, userStore, working);
+}
+
+}  // namespace Gui
