@@ -1,0 +1,260 @@
+// The rules of the multi-CRS selection frame over a fake view and fake rows,
+// with no EPSG store but the empty user store the frame makes.
+
+#include "gui/crs/MultiCRSSelectionController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "domain/epsg/crs/CRSSelectionChoice.h"
+#include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
+#include "domain/epsg/store/tests/StoreTestSupport.h"
+#include "gui/crs/MultiCRSSelectionFrame.h"
+
+namespace {
+
+using Gui::CRSFrameControl;
+using Gui::CRSFrameText;
+using Gui::MultiCRSSelectionController;
+using Gui::MultiCRSSelectionFrameParms;
+using Gui::MultiCRSSelectionGuiConfig;
+
+class FakeRow : public Gui::EntitySelectionRow {
+public:
+    void SetReadOnly(bool value) override { readOnly = value; }
+    void SetStores(Domain::EPSG::EPSG_DB*, Domain::EPSG::EPSG_DB*, Domain::EPSG::EPSG_DB*) override { ++storeSets; }
+    void SetFilter(const Domain::EPSG::Filter&) override { ++filterSets; }
+    void EnableUseOption() override { useOption = true; }
+    void SetEntityUsed(bool value) override { used = value; }
+    bool IsEntityUsed() const override { return used; }
+    void SelectStoreKind(int value) override { kind = value; }
+    int GetStoreKind() const override { return kind; }
+    Domain::EPSG::EPSG_DB* GetStore() const override { return nullptr; }
+    // A list that has every code.
+    void SelectCode(std::int32_t value) override { code = value; }
+    std::int32_t GetCode() const override { return code; }
+    void Refill() override {}
+
+    bool readOnly = false;
+    bool useOption = false;
+    bool used = false;
+    int kind = 2;
+    std::int32_t code = 0;
+    int storeSets = 0;
+    int filterSets = 0;
+};
+
+class FakeView : public Gui::MultiCRSSelectionView {
+public:
+    void SetControlVisible(CRSFrameControl control, bool visible) override { shown[control] = visible; }
+    // A short name set raises the edit's change event, as the edit box does.
+    void SetControlText(CRSFrameText text, const std::string& value) override
+    {
+        texts[text] = value;
+        if (controller && text == CRSFrameText::InputCRSId)
+            controller->InputCRSIdChange();
+        if (controller && text == CRSFrameText::OutputCRSId)
+            controller->OutputCRSIdChange();
+    }
+    std::string GetControlText(CRSFrameText text) const override
+    {
+        const auto found = texts.find(text);
+        return found != texts.end() ? found->second : std::string();
+    }
+    bool IsApplyWGS84Checked() const override { return applyWGS84; }
+    void SetApplyWGS84Checked(bool checked) override { applyWGS84 = checked; }
+    bool IsShowAllChecked() const override { return showAll; }
+    int GetSourceLinkIndex() const override { return sourceLink; }
+    void SetSourceLinkIndex(int index) override { sourceLink = index; }
+    int GetTargetLinkIndex() const override { return targetLink; }
+    void SetTargetLinkIndex(int index) override { targetLink = index; }
+
+    bool Shown(CRSFrameControl control) const
+    {
+        const auto found = shown.find(control);
+        return found != shown.end() && found->second;
+    }
+
+    MultiCRSSelectionController* controller = nullptr;
+    std::map<CRSFrameControl, bool> shown;
+    std::map<CRSFrameText, std::string> texts;
+    bool applyWGS84 = false;
+    bool showAll = false;
+    int sourceLink = -1;
+    int targetLink = -1;
+};
+
+class RecordingObserver : public Gui::MultiCRSSelectionFrameObserver {
+public:
+    void MultiCRSSelectionChanged(bool saved) override { notices.push_back(saved); }
+    std::vector<bool> notices;
+};
+
+MultiCRSSelectionGuiConfig ProjectConfig()
+{
+    MultiCRSSelectionGuiConfig config;
+    config.ShowShortNames = true;
+    config.OutputCRSOptional = true;
+    config.HasEditButton = true;
+    config.ImportOnSave = true;
+    return config;
+}
+
+class MultiCRSSelectionControllerTest : public ::testing::Test {
+protected:
+    void Make(const MultiCRSSelectionGuiConfig& config)
+    {
+        std::filesystem::create_directories(folder.File("EPSG"));
+        controller = std::make_unique<MultiCRSSelectionController>(view, &observer, nullptr, folder.Path(), config);
+        view.controller = controller.get();
+        controller->Start({&input, &output, &transformation, &inputWGS84, &outputWGS84});
+        controller->Finish();
+    }
+
+    StoreTest::TempFolder folder;
+    FakeView view;
+    FakeRow input, output, transformation, inputWGS84, outputWGS84;
+    RecordingObserver observer;
+    std::unique_ptr<MultiCRSSelectionController> controller;
+};
+
+TEST_F(MultiCRSSelectionControllerTest, WithAnEditButtonTheFrameStartsReadOnly)
+{
+    Make(ProjectConfig());
+    EXPECT_TRUE(view.Shown(CRSFrameControl::EditButton));
+    EXPECT_EQ(view.GetControlText(CRSFrameText::EditButton), "Edit");
+    EXPECT_FALSE(view.Shown(CRSFrameControl::CancelButton));
+    EXPECT_FALSE(controller->IsEditing());
+    EXPECT_FALSE(controller->IsUpdating());
+    EXPECT_TRUE(output.useOption);
+    EXPECT_FALSE(input.useOption);
+    EXPECT_TRUE(input.readOnly);
+    EXPECT_TRUE(transformation.readOnly);
+    EXPECT_EQ(view.sourceLink, 0);
+    EXPECT_EQ(view.targetLink, 1);
+    EXPECT_FALSE(view.Shown(CRSFrameControl::CRSDBImagePanel));
+    EXPECT_TRUE(view.Shown(CRSFrameControl::InputCRSIdSavedPanel));
+    EXPECT_TRUE(controller->CanLeave());
+    EXPECT_EQ(controller->GetObservedStores().size(), 1u) << "the user store it made";
+}
+
+TEST_F(MultiCRSSelectionControllerTest, EditSaveAndCancelFollowTheProtocol)
+{
+    Make(ProjectConfig());
+    MultiCRSSelectionFrameParms parms;
+    parms.InputCRSCode = 23031;
+    parms.OutputCRSCode = 32631;
+    parms.TransformationCode = 1133;
+    parms.InputCRSShortName = "ED50";
+    controller->SetParms(parms, nullptr);
+    EXPECT_TRUE(observer.notices.empty()) << "short names set while loading tell nobody";
+    EXPECT_EQ(view.GetControlText(CRSFrameText::InputCRSIdSavedLabel), "ED50");
+
+    controller->EditButtonClick();
+    EXPECT_TRUE(controller->IsEditing());
+    EXPECT_FALSE(controller->CanLeave());
+    EXPECT_EQ(view.GetControlText(CRSFrameText::EditButton), "Save");
+    EXPECT_TRUE(view.Shown(CRSFrameControl::CancelButton));
+    EXPECT_TRUE(view.Shown(CRSFrameControl::InputCRSId));
+    EXPECT_FALSE(view.Shown(CRSFrameControl::InputCRSIdSavedPanel));
+    EXPECT_FALSE(input.readOnly);
+    EXPECT_FALSE(transformation.readOnly);
+
+    view.SetControlText(CRSFrameText::InputCRSId, "ED50 31N");  // typed
+    output.code = 23032;
+    EXPECT_EQ(observer.notices, std::vector<bool>{false});
+    controller->EditButtonClick();  // Save
+    EXPECT_EQ(observer.notices, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(controller->IsModified());
+    EXPECT_TRUE(controller->CanLeave());
+    EXPECT_EQ(controller->GetParms().OutputCRSCode, 23032);
+
+    controller->EditButtonClick();
+    output.code = 4326;
+    controller->CancelButtonClick();
+    EXPECT_FALSE(controller->IsModified());
+    EXPECT_FALSE(controller->IsEditing());
+    const MultiCRSSelectionFrameParms restored = controller->GetParms();
+    EXPECT_EQ(restored.OutputCRSCode, 32631);
+    EXPECT_EQ(restored.InputCRSShortName, "ED50");
+    EXPECT_EQ(restored.TransformationCode, 0) << "the saved code the list could not select";
+    EXPECT_EQ(observer.notices.size(), 2u);
+}
+
+TEST_F(MultiCRSSelectionControllerTest, WithoutAnEditButtonTheFrameIsAlwaysEditingAndMayBeLeft)
+{
+    Make(MultiCRSSelectionGuiConfig());
+    EXPECT_FALSE(view.Shown(CRSFrameControl::EditButton));
+    EXPECT_TRUE(controller->IsEditing());
+    EXPECT_TRUE(controller->CanLeave());
+    EXPECT_FALSE(view.Shown(CRSFrameControl::InputCRSId));
+    EXPECT_FALSE(view.Shown(CRSFrameControl::InputCRSIdLabel));
+    EXPECT_FALSE(view.Shown(CRSFrameControl::OutputCRSIdSavedPanel));
+    EXPECT_TRUE(view.Shown(CRSFrameControl::CRSDBImagePanel));
+    EXPECT_FALSE(output.useOption);
+    EXPECT_TRUE(controller->IsOutputCRSUsed());
+}
+
+TEST_F(MultiCRSSelectionControllerTest, TheOutputUseBoxShowsTheShortNameAndSwitchesTheOutputOff)
+{
+    Make(ProjectConfig());
+    controller->EditButtonClick();
+    EXPECT_TRUE(view.Shown(CRSFrameControl::OutputCRSId));
+    output.used = false;
+    controller->UseEntityChanged(false);
+    EXPECT_FALSE(view.Shown(CRSFrameControl::OutputCRSId));
+    EXPECT_FALSE(view.Shown(CRSFrameControl::OutputCRSIdLabel));
+    EXPECT_FALSE(controller->IsOutputCRSUsed());
+    EXPECT_FALSE(controller->GetParms().UseOutputCRS);
+    output.used = true;
+    controller->UseEntityChanged(true);
+    EXPECT_TRUE(view.Shown(CRSFrameControl::OutputCRSId));
+    EXPECT_TRUE(controller->IsOutputCRSUsed());
+
+    // A saved selection without the output CRS loads with the box unticked.
+    MultiCRSSelectionFrameParms parms;
+    parms.UseOutputCRS = false;
+    controller->SetParms(parms, nullptr);
+    EXPECT_FALSE(output.used);
+    EXPECT_FALSE(view.Shown(CRSFrameControl::OutputCRSId));
+}
+
+TEST_F(MultiCRSSelectionControllerTest, ChoosingOneLinkTurnsTheOtherToTheOtherCRS)
+{
+    Make(MultiCRSSelectionGuiConfig());
+    const struct {
+        bool source;
+        int chosen;
+        int other;
+    } cases[] = {{true, 1, 0}, {true, 0, 1}, {false, 1, 0}, {false, 0, 1}};
+    for (const auto& c : cases) {
+        if (c.source) {
+            view.sourceLink = c.chosen;
+            controller->SourceCRSLinkChange();
+            EXPECT_EQ(view.targetLink, c.other);
+        } else {
+            view.targetLink = c.chosen;
+            controller->TargetCRSLinkChange();
+            EXPECT_EQ(view.sourceLink, c.other);
+        }
+    }
+    EXPECT_EQ(controller->MakeChoice().linkSwapped, view.sourceLink == 1);
+}
+
+TEST_F(MultiCRSSelectionControllerTest, WithoutStoresTheChoiceResolvesToTheFirstReason)
+{
+    Make(MultiCRSSelectionGuiConfig());
+    Domain::MultiCRSSelectionEPSGParms parms;
+    std::string reason;
+    EXPECT_FALSE(controller->GetEPSGParms(parms, reason));
+    EXPECT_EQ(reason, "Please select the existing CRS.");
+    EXPECT_FALSE(view.Shown(CRSFrameControl::TransformationGroupBox));
+    EXPECT_FALSE(view.Shown(CRSFrameControl::ApplyWGS84Transformation));
+    EXPECT_TRUE(controller->ImportSelectionsIntoWorkingStore()) << "no working store: nothing to copy";
+}
+
+}  // namespace
