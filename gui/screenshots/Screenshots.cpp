@@ -22,6 +22,10 @@
 #include "gui/main/admin/TemplateManager.h"
 #include "gui/main/admin/qt/ChangeManagerForm.h"
 #include "gui/main/admin/qt/TemplateManagerForm.h"
+#include "gui/main/admin/qt/SettingsForm.h"
+#include "gui/main/admin/qt/UserManagerForm.h"
+#include "gui/main/admin/UserManager.h"
+#include "domain/project/data/MultiuserRecords.h"
 #include "gui/crs/EntitySearch.h"
 #include "gui/crs/qt/TEntitySearchDialog.h"
 #include "domain/epsg/entities/CoordRefSys.h"
@@ -198,6 +202,18 @@ std::string ExampleTemplates()
             projectTemplate.sections[section] = true;
         manager.CreateTemplate(projectTemplate);
     }
+    return folder;
+}
+
+// A multi-user database of two users, the first holding the example project's lock.
+std::string ExampleMultiuserFolder()
+{
+    const std::string folder = ScratchPath("Shared");
+    QDir().mkpath(QString::fromStdString(folder));
+    Domain::UserManager users(folder);
+    for (const char* name : {"Anna Nowak", "Bjorn Larsen"})
+        users.CreateUser(Domain::User(name));
+    users.LockFile(ExampleProject().path, "Anna Nowak");
     return folder;
 }
 
@@ -661,6 +677,18 @@ const std::vector<Screenshot>& Screenshots()
          }},
         {"import-p6",
          [] { return std::make_unique<Gui::TImportP6Form>(nullptr, &ExampleP6Options()); }},
+        {"settings-form",
+         [] {
+             KorvatelSettings settings;
+             settings.DatabasesPath = "/home/anna/.local/share/korvatel/Databases";
+             settings.MasterProjectsDir = "/home/anna/.local/share/korvatel/Projects";
+             settings.TemplatesDir = "/home/anna/.local/share/korvatel/Templates";
+             settings.MultiuserMode = true;
+             settings.MultiuserDBDir = "/srv/surveys/shared";
+             return std::make_unique<Gui::TSettingsForm>(nullptr, true, settings);
+         }},
+        {"user-manager",
+         [] { return std::make_unique<Gui::TUserManagerForm>(nullptr, ExampleMultiuserFolder()); }},
         {"change-log",
          [] {
              auto form = std::unique_ptr<Gui::TChangeManagerForm>(
