@@ -1,6 +1,7 @@
 #include "gui/crs/qt/DetailFormParts.h"
 
 #include <QEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/StringUtils.h"
+#include "gui/crs/qt/DBForm.h"
 
 namespace Gui {
 
@@ -26,6 +28,8 @@ QPushButton* AddButton(QHBoxLayout* layout, QWidget* bar, const char* text, cons
     layout->addWidget(button);
     return button;
 }
+
+constexpr int RowLabelWidth = 150;
 
 class ResizeWatcher : public QObject {
 public:
@@ -73,6 +77,31 @@ QWidget* MakeButtonBar(QWidget* form, bool recordButtons, DetailButtons& buttons
     QObject::connect(escape, &QShortcut::activated, form, [form] { form->close(); });
     QObject::connect(buttons.closeBtn, &QPushButton::clicked, form, [form] { form->close(); });
     return bar;
+}
+
+QWidget* MakeRowPanel(QWidget* parent, QGridLayout*& grid)
+{
+    auto* panel = new QWidget(parent);
+    grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnMinimumWidth(0, RowLabelWidth);
+    grid->setColumnStretch(1, 1);
+    return panel;
+}
+
+QToolButton* MakeSelectButton(QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    return button;
+}
+
+void RefillLocked(QComboBox* combo, bool editable, const std::function<void()>& fill)
+{
+    SetListTag(combo, FreeListTag);
+    fill();
+    if (!editable)
+        SetListTag(combo, combo->currentIndex());
 }
 
 QPushButton* MakeDetailButton(QWidget* parent, const char* hint)

@@ -10,6 +10,7 @@
 #include <string>
 
 class QBoxLayout;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -35,6 +36,16 @@ QWidget* MakeButtonBar(QWidget* form, bool recordButtons, DetailButtons& buttons
 // Runs the action after each resize of the widget (the "EditPanelResize"
 // handlers); the watcher is the widget's child.
 void OnResize(QWidget* widget, std::function<void()> action);
+
+// A row panel of a detail form: its grid has the label column and a stretching field column.
+QWidget* MakeRowPanel(QWidget* parent, QGridLayout*& grid);
+
+// The search button beside a CRS list (its image comes from the list's mediator).
+QToolButton* MakeSelectButton(QWidget* parent);
+
+// Refills a list without the refill snapping a locked list back: a read-only
+// form keeps the index the list shows after the refill.
+void RefillLocked(QComboBox* combo, bool editable, const std::function<void()>& fill);
 
 // A "..." button opening the details of the row's record.
 QPushButton* MakeDetailButton(QWidget* parent, const char* hint);

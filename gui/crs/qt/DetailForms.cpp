@@ -2,6 +2,7 @@
 
 #include "gui/crs/qt/DBFormFactory.h"
 #include "gui/crs/qt/TCRSDetails.h"
+#include "gui/crs/qt/TCoordOpDetails.h"
 #include "gui/crs/qt/TCoordOpMethodDetails.h"
 #include "gui/crs/qt/TParmDetails.h"
 
@@ -24,6 +25,7 @@ DBFormCreator CreatorOf()
 void RegisterDetailForms()
 {
     DBFormFactory::RegisterCreator(EntityType::CoordRefSys, CreatorOf<TCRSDetails>());
+    DBFormFactory::RegisterCreator(EntityType::CoordOp, CreatorOf<TCoordOpDetails>());
     DBFormFactory::RegisterCreator(EntityType::CoordOpMethod, CreatorOf<TCoordOpMethodDetails>());
     DBFormFactory::RegisterCreator(EntityType::CoordOpParm, CreatorOf<TParmDetails>());
 }

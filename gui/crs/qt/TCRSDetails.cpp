@@ -56,35 +56,7 @@ constexpr int Vertical1DFilter = 24;
 constexpr int GeographicSearch = 1;
 constexpr int VerticalSearch = 5;
 
-constexpr int LabelWidth = 150;
 constexpr int FrameIndent = 17;
-
-QWidget* MakePanel(QWidget* parent, QGridLayout*& grid)
-{
-    auto* panel = new QWidget(parent);
-    grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setColumnMinimumWidth(0, LabelWidth);
-    grid->setColumnStretch(1, 1);
-    return panel;
-}
-
-QToolButton* MakeSelectButton(QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    return button;
-}
-
-// A refill that moves the current row must not snap a locked list back to the old index.
-template <typename Fill>
-void RefillLocked(QComboBox* combo, bool editable, Fill fill)
-{
-    SetListTag(combo, FreeListTag);
-    fill();
-    if (!editable)
-        SetListTag(combo, combo->currentIndex());
-}
 
 }  // namespace
 
@@ -133,7 +105,7 @@ void TCRSDetails::BuildControls()
     ui.entityMetaPanel = new QWidget(panel);
 
     QGridLayout* top = nullptr;
-    QWidget* topPanel = MakePanel(panel, top);
+    QWidget* topPanel = MakeRowPanel(panel, top);
     ui.type = new QComboBox(topPanel);
     AddGridRow(top, 0, "Type:", ui.type);
     ui.extent = new QComboBox(topPanel);
@@ -141,17 +113,17 @@ void TCRSDetails::BuildControls()
     ui.extentLabel = AddGridRow(top, 1, "Extent:", ui.extent, nullptr, ui.extentBtn);
 
     QGridLayout* grid = nullptr;
-    ui.csPanel = MakePanel(panel, grid);
+    ui.csPanel = MakeRowPanel(panel, grid);
     ui.coordSys = new QComboBox(ui.csPanel);
     ui.coordSysBtn = MakeDetailButton(ui.csPanel, "Coordinate System Details");
     AddGridRow(grid, 0, "Coordinate System:", ui.coordSys, nullptr, ui.coordSysBtn);
 
-    ui.datumPanel = MakePanel(panel, grid);
+    ui.datumPanel = MakeRowPanel(panel, grid);
     ui.datum = new QComboBox(ui.datumPanel);
     ui.datumBtn = MakeDetailButton(ui.datumPanel, "Datum Details");
     AddGridRow(grid, 0, "Datum:", ui.datum, nullptr, ui.datumBtn);
 
-    ui.projectionPanel = MakePanel(panel, grid);
+    ui.projectionPanel = MakeRowPanel(panel, grid);
     ui.sourceCRS = new QComboBox(ui.projectionPanel);
     ui.selectSourceCRSButton = MakeSelectButton(ui.projectionPanel);
     ui.sourceCRSBtn = MakeDetailButton(ui.projectionPanel, "Source Coordinate Reference System Details");
@@ -160,7 +132,7 @@ void TCRSDetails::BuildControls()
     ui.projectionBtn = MakeDetailButton(ui.projectionPanel, "Projection Details");
     AddGridRow(grid, 1, "Projection:", ui.projection, nullptr, ui.projectionBtn);
 
-    ui.compoundPanel = MakePanel(panel, grid);
+    ui.compoundPanel = MakeRowPanel(panel, grid);
     ui.hCompoundCRS = new QComboBox(ui.compoundPanel);
     ui.selectHCompoundCRSButton = MakeSelectButton(ui.compoundPanel);
     ui.hCompoundCRSBtn = MakeDetailButton(ui.compoundPanel, "Horizontal Coordinate Reference System Details");
