@@ -428,17 +428,17 @@ private:
     std::unique_ptr<Gui::PlotTreeViewMediator> mediator;
 };
 
-// The project setup frame on its Geometry page, over a copy of the 3D example
+// The project setup frame on one of its pages, over a copy of the 3D example
 // with two exclusion polygon files.
-class SetupGeometryPage : public QWidget {
+class SetupFramePage : public QWidget {
 public:
-    SetupGeometryPage()
+    SetupFramePage(Gui::SetupPage page, const char* name)
     {
         const char* given = std::getenv("KORVATEL_SCREENSHOT_PROJECT");
         const std::filesystem::path source = given != nullptr
             ? std::filesystem::path(given).parent_path()
             : std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples/survey3d";
-        const std::filesystem::path folder = ScratchPath("setup/survey3d");
+        const std::filesystem::path folder = ScratchPath(std::string(name) + "/survey3d");
         std::filesystem::create_directories(folder.parent_path());
         std::filesystem::copy(source, folder, std::filesystem::copy_options::recursive);
         Domain::KorvatelProject project;
@@ -461,10 +461,10 @@ public:
         auto* panel = new QWidget(this);
         layout->addWidget(panel);
         frame = new Gui::TProjectSetupFrame(this, nullptr, App::DefaultDatabasesFolder(), model.get(), panel);
-        frame->PageControl->setCurrentIndex(static_cast<int>(Gui::SetupPage::Geometry));
+        frame->PageControl->setCurrentIndex(static_cast<int>(page));
     }
     // The frame goes before the model it shows.
-    ~SetupGeometryPage() override { delete frame; }
+    ~SetupFramePage() override { delete frame; }
 
 private:
     std::unique_ptr<Domain::ModuleData> model;
@@ -731,7 +731,11 @@ const std::vector<Screenshot>& Screenshots()
              return std::unique_ptr<QWidget>(std::move(dialog));
          }},
         {"online-services", [] { return PackedOnlineServices(); }},
-        {"setup-geometry", [] { return std::make_unique<SetupGeometryPage>(); }},
+        {"setup-geometry", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Geometry, "setup-geometry"); }},
+        {"setup-shotpoints",
+         [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::ShotPoints, "setup-shotpoints"); }},
+        {"setup-line-naming",
+         [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::LineNaming, "setup-line-naming"); }},
     };
     return screenshots;
 }

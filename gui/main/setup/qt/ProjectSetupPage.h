@@ -9,7 +9,8 @@
 // - ApplyRules: the page's visibility and read-only rules (UpdateControls, after
 //   the store, `updating` set);
 // - RefreshPolygonFileNames and MultiuserStateChanged: the frame's operations of
-//   those names, passed on to every page.
+//   those names, passed on to every page;
+// - SurveyTypeChanged: the frame's SurveyTypeChanged, passed on to every page.
 // Pages send their change notices through TProjectSetupFrame::NotifyChanged (or
 // their edit mediators), and call UpdateControls first when the control decides
 // what other controls show.
@@ -25,6 +26,9 @@ public:
     virtual void ApplyRules() {}
     virtual void RefreshPolygonFileNames() {}
     virtual void MultiuserStateChanged() {}
+    // The General page's survey type handler, before its UpdateControls: the new
+    // survey type's tag.
+    virtual void SurveyTypeChanged(int /*surveyType*/) {}
 };
 
 // The pages by their tab index.

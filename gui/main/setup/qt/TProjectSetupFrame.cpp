@@ -5,7 +5,9 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/main/setup/ProjectSetupFrameObserver.h"
+#include "gui/main/setup/qt/TLineNamingPage.h"
 #include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
+#include "gui/main/setup/qt/TShotPointsPage.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -148,6 +150,8 @@ void TProjectSetupFrame::BuildPages()
     // Vessel page's mediators.
     geometryFrame = new TProjectSetupGeometryFrame(ownerForm, observer, model, GeometryFramePanel);
     RegisterPage(SetupPage::Geometry, std::make_unique<GeometryPage>(*geometryFrame));
+    RegisterPage(SetupPage::ShotPoints, std::make_unique<TShotPointsPage>(*this));
+    RegisterPage(SetupPage::LineNaming, std::make_unique<TLineNamingPage>(*this));
 }
 
 void TProjectSetupFrame::RegisterPage(SetupPage page, std::unique_ptr<ProjectSetupPage> steps)
@@ -226,6 +230,11 @@ void TProjectSetupFrame::EndSegmentDirectionDefinition()
 void TProjectSetupFrame::RefreshPolygonFileNames()
 {
     ForEachPage([](ProjectSetupPage& page) { page.RefreshPolygonFileNames(); });
+}
+
+void TProjectSetupFrame::SurveyTypeChanged(int surveyType)
+{
+    ForEachPage([surveyType](ProjectSetupPage& page) { page.SurveyTypeChanged(surveyType); });
 }
 
 void TProjectSetupFrame::SetPageVisible(SetupPage page, bool visible)

@@ -77,8 +77,14 @@ public:
     // The polygon file boxes show the project's files again.
     void RefreshPolygonFileNames();
 
+    // The survey type handler's step on the other pages (the Shotpoints page's
+    // record type), before its UpdateControls.
+    void SurveyTypeChanged(int surveyType);
+
     // A page's steps, replacing any registered before for the page.
     void RegisterPage(SetupPage page, std::unique_ptr<ProjectSetupPage> steps);
+    // The page's steps; none when the page registered none.
+    ProjectSetupPage* Page(SetupPage page) const { return pages[Index(page)].get(); }
 
     // For the pages.
     QWidget* GetOwnerForm() const { return ownerForm; }

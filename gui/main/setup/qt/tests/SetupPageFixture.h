@@ -1,0 +1,67 @@
+#pragma once
+// The setup page tests' fixture: the setup frame over a copy of an example, and
+// its registered pages by their classes.
+
+#include "gui/main/setup/qt/TProjectSetupFrame.h"
+#include "gui/main/setup/qt/tests/SetupFrameFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace SetupTest {
+
+class SetupPageTest : public SetupFrameTest {
+protected:
+    // The example taken into the model, the project changed by `adjust`, then the frame over it.
+    template <class Adjust>
+    void MakeFrame(const std::string& example, Adjust adjust)
+    {
+        frame.reset();
+        OpenExample(example);
+        adjust(model->project);
+        frame = std::make_unique<Gui::TProjectSetupFrame>(&host, &observer, App::DefaultDatabasesFolder(),
+                                                          model.get(), panel);
+        observer.notices.clear();
+        observer.kinds.clear();
+    }
+    void MakeFrame(const std::string& example)
+    {
+        MakeFrame(example, [](Domain::KorvatelProject&) {});
+    }
+
+    template <class Page>
+    Page& GetPage(Gui::SetupPage page) const
+    {
+        auto* steps = dynamic_cast<Page*>(frame->Page(page));
+        EXPECT_NE(steps, nullptr);
+        return *steps;
+    }
+
+    // Shows the window on the page with its layouts done.
+    void ShowPage(Gui::SetupPage page)
+    {
+        frame->PageControl->setCurrentIndex(static_cast<int>(page));
+        host.show();
+        QCoreApplication::processEvents();
+    }
+
+    // The user picks the combo's item with the text.
+    static void Choose(QComboBox* combo, const char* text)
+    {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text;
+        combo->setCurrentIndex(index);
+    }
+
+    static void Click(QAbstractButton* button) { button->click(); }
+
+    std::unique_ptr<Gui::TProjectSetupFrame> frame;
+};
+
+}  // namespace SetupTest
