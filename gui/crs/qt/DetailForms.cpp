@@ -1,5 +1,7 @@
 #include "gui/crs/qt/DetailForms.h"
 
+#include <utility>
+
 #include "gui/crs/qt/DBFormFactory.h"
 #include "gui/crs/qt/TCRSDetails.h"
 #include "gui/crs/qt/TCoordOpDetails.h"
@@ -24,10 +26,15 @@ DBFormCreator CreatorOf()
 
 void RegisterDetailForms()
 {
-    DBFormFactory::RegisterCreator(EntityType::CoordRefSys, CreatorOf<TCRSDetails>());
-    DBFormFactory::RegisterCreator(EntityType::CoordOp, CreatorOf<TCoordOpDetails>());
-    DBFormFactory::RegisterCreator(EntityType::CoordOpMethod, CreatorOf<TCoordOpMethodDetails>());
-    DBFormFactory::RegisterCreator(EntityType::CoordOpParm, CreatorOf<TParmDetails>());
+    const std::pair<EntityType, DBFormCreator> forms[] = {
+        {EntityType::CoordRefSys, CreatorOf<TCRSDetails>()},
+        {EntityType::CoordOp, CreatorOf<TCoordOpDetails>()},
+        {EntityType::CoordOpMethod, CreatorOf<TCoordOpMethodDetails>()},
+        {EntityType::CoordOpParm, CreatorOf<TParmDetails>()},
+    };
+    for (const auto& [type, creator] : forms)
+        if (!DBFormFactory::HasCreator(type))
+            DBFormFactory::RegisterCreator(type, creator);
 }
 
 }  // namespace Gui

@@ -1,8 +1,9 @@
 #pragma once
 // Registers the EPSG detail forms of this folder with DBFormFactory: coordinate
 // reference systems, coordinate operations, operation methods and parameters.
-// The program calls it once before the first form opens (the CRS manager does
-// on its construction); calling it again changes nothing.
+// Every place that opens detail forms calls it before the first one opens (the
+// entity selection frames do on their construction); a kind that already has
+// a creator keeps it, so calling it again, or under a test's creator, changes nothing.
 
 namespace Gui {
 

@@ -13,6 +13,7 @@
 #include "gui/common/qt/FormUtils.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/DBFormFactory.h"
+#include "gui/crs/qt/DetailForms.h"
 #include "gui/crs/qt/StoreMediators.h"
 #include "gui/crs/qt/TEntitySearchDialog.h"
 
@@ -33,6 +34,7 @@ TEPSG_EntitySelectionFrame::TEPSG_EntitySelectionFrame(QWidget* panel, EPSG_Enti
     : QWidget(panel), entityType(entityType), observer(observer),
       selectAllowed(entityType == EntityType::CoordRefSys || entityType == EntityType::CoordOp)
 {
+    RegisterDetailForms();  // its details button opens them
     FillPanel(panel, this);
 
     // The label column: the use check box left of the label.
