@@ -260,6 +260,8 @@ TEST_F(PreplotRunControlTest, ReadOnlyRunWithoutATemporaryDatabaseIsNotStarted)
     controller->StartUp({});
     ASSERT_TRUE(controller->OpenProject(path));
     ASSERT_TRUE(controller->GetControlStates().MultiuserReadOnly);
+    // Read only because no multi-user database is set up; that was told at the opening.
+    prompter.messages.clear();
     {
         const TestSupport::ScopedEnvironment noTemporaryFolder("TMPDIR", PathOf("missing").c_str());
         controller->RunPreplot(false, false);
@@ -403,10 +405,6 @@ TEST_F(PreplotRunControlTest, ProgressReachesTheView)
     EXPECT_FALSE(view.progress.empty());
     EXPECT_NE(std::find(view.progress.begin(), view.progress.end(), "2/5 Computing preplot"), view.progress.end());
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(PreplotRunControlTest, EditModeCannotChangeWhileARunIsActive)
 {

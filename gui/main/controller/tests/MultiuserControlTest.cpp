@@ -462,4 +462,22 @@ TEST_F(MultiuserControlTest, ProjectLockedByAnotherUserIsNotDeleted)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(MultiuserControlTest, SettingsFileThatCannotBeWrittenIsTold)
+{
+    // The settings file's folder becomes a plain file: nothing can be read or written there.
+    const std::string folderOfSettings = PathOf("locked-config");
+    std::filesystem::create_directories(folderOfSettings);
+    const std::string path = folderOfSettings + "/korvatel.ini";
+    std::filesystem::copy_file(settingsPath, path);
+    settingsPath = path;
+    auto controller = MakeController();
+    std::filesystem::remove_all(folderOfSettings);
+    TestSupport::WriteFile(folderOfSettings, "");
+    controller->CheckDatabasesFolder();
+    // The unread file names no databases folder; the defaults are not reported as stored.
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0].rfind("The databases folder seems to be an invalid path", 0), 0u);
+    EXPECT_EQ(Messages()[1], "Cannot write file: " + path);
+}
+
 }  // namespace
