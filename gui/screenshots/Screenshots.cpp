@@ -28,6 +28,9 @@
 #include "domain/project/data/MultiuserRecords.h"
 #include "gui/crs/EntitySearch.h"
 #include "gui/crs/qt/TEntitySearchDialog.h"
+#include "gui/crs/qt/DetailForms.h"
+#include "gui/crs/qt/TCRSDetails.h"
+#include "gui/crs/qt/TCoordOpDetails.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
@@ -99,6 +102,29 @@ std::unique_ptr<QWidget> MessageBoxOf(int kind, int buttons, const char* text)
 {
     std::unique_ptr<QMessageBox> box = Gui::CreateMessageBox(text, kind, buttons, nullptr);
     return box;
+}
+
+// The reference EPSG store for the detail forms: the one the test run built,
+// else the installed one; it outlives every window.
+Domain::EPSG::EPSG_DB* ReferenceStore()
+{
+    static const std::unique_ptr<Domain::EPSG::EPSG_DB> store = [] {
+        const std::string built = KORVATEL_BINARY_DIR "/epsg/epsg_v10.db";
+        if (std::filesystem::exists(built))
+            return Domain::EPSG::EPSG_DB::OpenReference(built, std::filesystem::temp_directory_path().string());
+        return Domain::EPSG::EPSG_DB::OpenReferenceStore();
+    }();
+    return store.get();
+}
+
+// A detail form of the reference store, sized for its picture.
+template <typename Form>
+std::unique_ptr<QWidget> ReferenceForm(std::int32_t code, int width, int height)
+{
+    Gui::RegisterDetailForms();
+    auto form = std::make_unique<Form>(nullptr, ReferenceStore(), 10, 10, code);
+    form->resize(width, height);
+    return form;
 }
 
 // A store of a few CRSs for the search dialog; it outlives every window.
@@ -639,6 +665,8 @@ const std::vector<Screenshot>& Screenshots()
              dialog->GetEntityMediator().SelectCode(32631);
              return std::unique_ptr<QWidget>(dialog.release());
          }},
+        {"crs-details", [] { return ReferenceForm<Gui::TCRSDetails>(23031, 640, 640); }},
+        {"coord-op-details", [] { return ReferenceForm<Gui::TCoordOpDetails>(1133, 660, 760); }},
         {"list-dialog",
          [] {
              auto dialog = std::make_unique<Gui::TListDialog>();

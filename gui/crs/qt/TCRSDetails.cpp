@@ -155,10 +155,11 @@ void TCRSDetails::BuildControls()
     for (QWidget* part : {topPanel, ui.csPanel, ui.datumPanel, ui.projectionPanel, ui.compoundPanel})
         layout->addWidget(part);
     layout->addWidget(ui.transformationsLabel);
-    layout->addWidget(ui.transformations, 1);
+    layout->addWidget(ui.transformations, 3);
     layout->addWidget(new QLabel("Scope:", panel));
     layout->addWidget(ui.scope);
     layout->addWidget(ui.entityMetaPanel);
+    layout->addStretch(1);  // the room of the transformations while they are hidden
 
     QWidget* bar = MakeButtonBar(this, true, ui.buttons);
     auto* formLayout = new QVBoxLayout(this);
