@@ -6,6 +6,7 @@
 #include "gui/common/qt/FormUtils.h"
 #include "gui/main/setup/ProjectSetupFrameObserver.h"
 #include "gui/main/setup/qt/TLineNamingPage.h"
+#include "gui/main/setup/qt/TMapPage.h"
 #include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
 #include "gui/main/setup/qt/TShotPointsPage.h"
 
@@ -152,6 +153,7 @@ void TProjectSetupFrame::BuildPages()
     RegisterPage(SetupPage::Geometry, std::make_unique<GeometryPage>(*geometryFrame));
     RegisterPage(SetupPage::ShotPoints, std::make_unique<TShotPointsPage>(*this));
     RegisterPage(SetupPage::LineNaming, std::make_unique<TLineNamingPage>(*this));
+    RegisterPage(SetupPage::Map, std::make_unique<TMapPage>(*this));
 }
 
 void TProjectSetupFrame::RegisterPage(SetupPage page, std::unique_ptr<ProjectSetupPage> steps)

@@ -18,13 +18,16 @@ namespace SetupTest {
 
 class SetupPageTest : public SetupFrameTest {
 protected:
-    // The example taken into the model, the project changed by `adjust`, then the frame over it.
+    // The example's project changed by `adjust` and taken into the model, then the
+    // frame over it.
     template <class Adjust>
     void MakeFrame(const std::string& example, Adjust adjust)
     {
         frame.reset();
         OpenExample(example);
-        adjust(model->project);
+        Domain::KorvatelProject project = model->project;
+        adjust(project);
+        model->SetProject(project);
         frame = std::make_unique<Gui::TProjectSetupFrame>(&host, &observer, App::DefaultDatabasesFolder(),
                                                           model.get(), panel);
         observer.notices.clear();
