@@ -377,6 +377,28 @@ TEST_F(PlotImageFormControllerTest, MeasureTextsGiveTheAzimuthAndAZeroMeasureHid
     EXPECT_TRUE(view.measureVisible);
 }
 
+TEST_F(PlotImageFormControllerTest, ReloadAllClearsEveryText)
+{
+    Make(SurveyType::ThreeD);
+    controller->UpdateCursorTexts(1, 2);
+    controller->UpdateMeasureTexts(0, 10, 0, 0);
+    ASSERT_TRUE(controller->GetStatusText().HasMeasure());
+    controller->ReloadAll();
+    Gui::StatusText expected;
+    expected.GridLength = "Grid km: 0.000";  // shown again at once
+    expected.EllipsoidalLength = "Ellip km: 0.000";
+    const Gui::StatusText& texts = controller->GetStatusText();
+    EXPECT_EQ(texts.Easting, "");
+    EXPECT_EQ(texts.MeasureAzimuth, "");
+    EXPECT_EQ(texts.GridLength, expected.GridLength);
+    EXPECT_FALSE(texts.HasMeasure());
+    EXPECT_FALSE(view.measureVisible);
+    EXPECT_EQ(view.positionTexts[0], "");
+    Gui::StatusText cleared = texts;
+    cleared.Clear();
+    EXPECT_EQ(cleared.EllipsoidalLength, "");
+}
+
 TEST_F(PlotImageFormControllerTest, TwoDCursorAwayFromEveryLineShowsLineZeroWithTheProjectsDecimals)
 {
     Make(SurveyType::TwoD);
