@@ -12,6 +12,7 @@
 #include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/Settings.h"
+#include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "domain/project/model/ProjectSection.h"
@@ -141,6 +142,10 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
         return Fail(ExitCode::RunFailed,
                     "cannot create a scratch folder in " + std::filesystem::temp_directory_path().string());
     Domain::KorvatelProject checked = project;
+    // Its stores move to the scratch folder; its inputs are the project's own files.
+    const std::string projectFolder = project.GetProjectDir();
+    Domain::ForEachInputPath(checked,
+                             [&](std::string& stored) { stored = Domain::ResolveInputPath(projectFolder, stored); });
     checked.path = (scratch.path / std::filesystem::path(project.path).filename()).string();
     for (const auto& [from, to] : {std::pair{project.GetGeodeticFilePath(), checked.GetGeodeticFilePath()},
                                    std::pair{project.GetPreplotDBPath(), checked.GetPreplotDBPath()}}) {

@@ -8,6 +8,7 @@
 #include "app/FileUtils.h"
 #include "app/IniSettings.h"
 #include "app/StringUtils.h"
+#include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
 
 #include <filesystem>
@@ -147,14 +148,8 @@ bool KorvatelProjectManager::RelinkInputFiles(const std::string& path, const std
             break;
         }
         const std::string inputDir = project.GetInputDir();
-        for (const std::string& name : givenNames) {
-            Relink(project.geometry.polyfile_parms.data_file_path, name, inputDir);
-            for (ExdatParms& exclusion : project.geometry.excl_polyfile_parms)
-                Relink(exclusion.data_file_path, name, inputDir);
-            Relink(project.geometry.linefile_parms.data_file_path, name, inputDir);
-            Relink(project.obn.nodefile_parms.data_file_path, name, inputDir);
-            Relink(project.obn.poly_file, name, inputDir);
-        }
+        for (const std::string& name : givenNames)
+            ForEachInputPath(project, [&](std::string& stored) { Relink(stored, name, inputDir); });
         if (!WriteProject(project)) {
             ok = false;
             break;
