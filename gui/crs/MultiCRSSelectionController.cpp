@@ -366,7 +366,8 @@ void MultiCRSSelectionController::ShowEditState()
         current.UseOutputCRS = used;
     }
     view.SetControlVisible(CRSFrameControl::OutputCRSId, editing && shortNames && used);
-    view.SetControlVisible(CRSFrameControl::OutputCRSIdLabel, editing && shortNames && used);
+    // The label stays beside the saved short name too, as the input's does.
+    view.SetControlVisible(CRSFrameControl::OutputCRSIdLabel, shortNames && used);
     view.SetControlVisible(CRSFrameControl::OutputCRSIdSavedPanel, !editing && shortNames && used);
     view.SetControlText(CRSFrameText::OutputCRSIdSavedLabel, view.GetControlText(CRSFrameText::OutputCRSId));
 }

@@ -15,6 +15,8 @@
 #include "gui/crs/qt/EntityFrames.h"
 #include "gui/crs/qt/StoreMediators.h"
 #include "gui/crs/qt/TIntegrityCheckDetailsForm.h"
+#include "gui/crs/qt/TMultiCRSSelectionFrame.h"
+#include "domain/epsg/crs/Importer.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/model/KorvatelProject.h"
@@ -68,6 +70,7 @@
 #include <QSplitter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -454,6 +457,70 @@ private:
     std::unique_ptr<Gui::PlotTreeViewMediator> mediator;
 };
 
+// The CRS selection frame as the project setup shows it ("Primary CRS:",
+// "Secondary CRS:", short names, Edit, import on save), over a copy of the 3D
+// example's working store with ED50 / UTM zones 31N and 32N and
+// transformations 1133 and 1134 brought in from the reference store of the
+// default databases folder, and a user store of its own.
+class CRSSelectionWindow : public QWidget {
+public:
+    CRSSelectionWindow(const std::string& name, Gui::MultiCRSSelectionFrameParms parms, bool editing)
+    {
+        const std::filesystem::path folder = ScratchPath("crs-" + name);
+        const std::filesystem::path databases = folder / "Databases";
+        std::filesystem::create_directories(databases / "EPSG");
+        const std::filesystem::path reference =
+            std::filesystem::path(App::DefaultDatabasesFolder()) / "EPSG/epsg_v10.db";
+        if (std::filesystem::exists(reference))
+            std::filesystem::create_symlink(reference, databases / "EPSG/epsg_v10.db");
+        const std::filesystem::path store = folder / "survey3d.gpf";
+        std::filesystem::copy_file(std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples/survey3d/survey3d.gpf", store);
+        working = Domain::EPSG::EPSG_DB::OpenWorking(store.string(), databases.string(), false);
+        {
+            const auto source = Domain::EPSG::EPSG_DB::OpenReferenceStore(databases.string());
+            Domain::EPSG::Importer importer(source.get(), working.get());
+            for (std::int32_t code : {23031, 23032})
+                importer.Import(code, Domain::EPSG::EntityType::CoordRefSys);
+            for (std::int32_t code : {1133, 1134})
+                importer.Import(code, Domain::EPSG::EntityType::CoordOp);
+        }
+        setWindowTitle("CRS selection");
+        resize(860, 430);
+        Gui::MultiCRSSelectionGuiConfig config;
+        config.InputCRSLabel = "Primary CRS:";
+        config.OutputCRSLabel = "Secondary CRS:";
+        config.ShowShortNames = true;
+        config.OutputCRSOptional = true;
+        config.HasEditButton = true;
+        config.ImportOnSave = true;
+        parms.UseOutputCRS = true;
+        frame = new Gui::TMultiCRSSelectionFrame(this, nullptr, nullptr, databases.string(), config);
+        frame->SetParms(parms, working.get());
+        if (editing)
+            frame->EditButton->click();
+    }
+    ~CRSSelectionWindow() override
+    {
+        // The frame leaves the working store's observers before the store closes.
+        delete frame;
+    }
+
+private:
+    std::unique_ptr<Domain::EPSG::EPSG_DB> working;
+    Gui::TMultiCRSSelectionFrame* frame = nullptr;
+};
+
+Gui::MultiCRSSelectionFrameParms CRSChoice(std::int32_t input, std::int32_t output, const char* inputName,
+                                           const char* outputName)
+{
+    Gui::MultiCRSSelectionFrameParms parms;
+    parms.InputCRSCode = input;
+    parms.OutputCRSCode = output;
+    parms.InputCRSShortName = inputName;
+    parms.OutputCRSShortName = outputName;
+    return parms;
+}
+
 // The project setup frame on one of its pages, over a copy of the 3D example
 // with two exclusion polygon files.
 class SetupFramePage : public QWidget {
@@ -765,6 +832,26 @@ const std::vector<Screenshot>& Screenshots()
         {"setup-line-naming",
          [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::LineNaming, "setup-line-naming"); }},
         {"setup-map", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Map, "setup-map"); }},
+        {"crs-selection-read-only",
+         [] {
+             Gui::MultiCRSSelectionFrameParms parms = CRSChoice(23031, 32631, "ED50 31N", "WGS84 31N");
+             parms.TransformationCode = 1133;
+             return std::make_unique<CRSSelectionWindow>("read-only", parms, false);
+         }},
+        {"crs-selection-transformation",
+         [] {
+             Gui::MultiCRSSelectionFrameParms parms = CRSChoice(23031, 32631, "ED50 31N", "WGS84 31N");
+             parms.TransformationCode = 1133;
+             return std::make_unique<CRSSelectionWindow>("transformation", parms, true);
+         }},
+        {"crs-selection-wgs84",
+         [] {
+             Gui::MultiCRSSelectionFrameParms parms = CRSChoice(23031, 23032, "ED50 31N", "ED50 32N");
+             parms.ViaWGS84 = true;
+             parms.InputWGS84TransformationCode = 1133;
+             parms.OutputWGS84TransformationCode = 1134;
+             return std::make_unique<CRSSelectionWindow>("wgs84", parms, true);
+         }},
     };
     return screenshots;
 }

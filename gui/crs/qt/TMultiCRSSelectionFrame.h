@@ -32,7 +32,8 @@ class TEPSG_EntitySelectionFrame;
 
 class TMultiCRSSelectionFrame : public QWidget, public MultiCRSSelectionFrameInterface, public MultiCRSSelectionView {
 public:
-    static constexpr int RowLabelWidth = 140;
+    // Wide enough for "Output CRS <--> WGS84:" in the desktop's font.
+    static constexpr int RowLabelWidth = 165;
 
     // Fills the panel. The observer and the logger may be null; the
     // databases folder holds the reference and user stores.

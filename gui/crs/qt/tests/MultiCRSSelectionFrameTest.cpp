@@ -193,7 +193,7 @@ TEST_F(MultiCRSSelectionFrameTest, TheFiveRowsTakeTheirLabelsSearchesAndFilters)
                           {f.OutputWGS84Row, "Output CRS <--> WGS84:", EntityType::CoordOp}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.row->EntityLabel->text().toStdString(), c.label);
-        EXPECT_EQ(c.row->EntityLabel->parentWidget()->width(), 140);
+        EXPECT_EQ(c.row->EntityLabel->parentWidget()->width(), TMultiCRSSelectionFrame::RowLabelWidth);
         EXPECT_EQ(c.row->GetEntityType(), c.type);
     }
     EXPECT_EQ(f.InputCRSRow->GetCRSSearchCaption(), "Select Input Coordinate Reference System");
@@ -544,6 +544,12 @@ TEST_F(MultiCRSSelectionFrameTest, TheFrameFollowsItsStoresAndForgetsAClosedWork
     std::vector<EPSG_DB*> observed = f.GetController().GetObservedStores();
     ASSERT_EQ(observed.size(), 2u);
     EXPECT_EQ(observed[0], working.get());
+    EXPECT_EQ(observed[1], f.GetController().GetModuleData()->GetUserDB());
+    // A reload opens the user store again and follows only the new one.
+    f.SetParms(Parms(23031, 32631, 1133), working.get());
+    observed = f.GetController().GetObservedStores();
+    ASSERT_EQ(observed.size(), 2u);
+    EXPECT_EQ(observed[1], f.GetController().GetModuleData()->GetUserDB());
 
     // A new transformation in the working store shows at once.
     {
