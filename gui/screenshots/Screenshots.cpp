@@ -486,15 +486,8 @@ public:
         }
         setWindowTitle("CRS selection");
         resize(860, 430);
-        Gui::MultiCRSSelectionGuiConfig config;
-        config.InputCRSLabel = "Primary CRS:";
-        config.OutputCRSLabel = "Secondary CRS:";
-        config.ShowShortNames = true;
-        config.OutputCRSOptional = true;
-        config.HasEditButton = true;
-        config.ImportOnSave = true;
-        parms.UseOutputCRS = true;
-        frame = new Gui::TMultiCRSSelectionFrame(this, nullptr, nullptr, databases.string(), config);
+        frame = new Gui::TMultiCRSSelectionFrame(this, nullptr, nullptr, databases.string(),
+                                                 Gui::TProjectSetupFrame::CRSFrameConfig());
         frame->SetParms(parms, working.get());
         if (editing)
             frame->EditButton->click();

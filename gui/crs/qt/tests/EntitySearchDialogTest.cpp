@@ -19,6 +19,7 @@
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/TEntitySearchDialog.h"
 #include "gui/crs/qt/tests/TestForms.h"
+#include "gui/crs/tests/AnsweringSearchRunner.h"
 #include "gui/crs/tests/EntitySearchTestStore.h"
 
 namespace {
@@ -250,20 +251,9 @@ TEST_F(EntitySearchDialogTest, SelectCoordOpFromListOffersOnlyTheGivenOperations
     EXPECT_EQ(Gui::SelectCoordOpFromList("Transformation", 4, {transformation, old}, store.get()), 1134);
 }
 
-class AnsweringRunner : public Gui::EntitySearchRunner {
-public:
-    std::int32_t Run(const Gui::EntitySearchRequest& request) override
-    {
-        requests.push_back(request);
-        return answer;
-    }
-    std::vector<Gui::EntitySearchRequest> requests;
-    std::int32_t answer = 4326;
-};
-
 TEST_F(EntitySearchDialogTest, AnInstalledRunnerAnswersWithoutADialog)
 {
-    AnsweringRunner runner;
+    SearchTest::AnsweringRunner runner(4326);
     Gui::ScopedEntitySearchRunner installed(runner);
     EXPECT_EQ(Gui::SelectCRS("Input CRS", 3, store.get(), true), 4326);
     EXPECT_EQ(Gui::SelectCoordOpFromList("Transformation", 4, {EntitySummary{1133, "t"}}, store.get()), 4326);

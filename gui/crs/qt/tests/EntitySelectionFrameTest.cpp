@@ -20,6 +20,7 @@
 #include "gui/crs/EntitySearchRunner.h"
 #include "gui/crs/qt/DBFormFactory.h"
 #include "gui/crs/qt/TEPSG_EntitySelectionFrame.h"
+#include "gui/crs/tests/AnsweringSearchRunner.h"
 #include "gui/crs/tests/EntitySearchTestStore.h"
 
 namespace {
@@ -35,17 +36,6 @@ public:
     void UseEntityChanged(bool used) override { uses.push_back(used); }
     std::vector<EntityType> selections;
     std::vector<bool> uses;
-};
-
-class AnsweringRunner : public Gui::EntitySearchRunner {
-public:
-    std::int32_t Run(const Gui::EntitySearchRequest& request) override
-    {
-        requests.push_back(request);
-        return answer;
-    }
-    std::vector<Gui::EntitySearchRequest> requests;
-    std::int32_t answer = 0;
 };
 
 class EntitySelectionFrameTest : public QtTestSupport::ApplicationTest {
@@ -203,7 +193,7 @@ TEST_F(EntitySelectionFrameTest, AnUncheckedUseOptionLeavesTheLabelAndBoxEditabl
 
 TEST_F(EntitySelectionFrameTest, ACancelledSearchLeavesTheSelectionAndSendsNoNotice)
 {
-    AnsweringRunner runner;
+    SearchTest::AnsweringRunner runner;
     Gui::ScopedEntitySearchRunner installed(runner);
     TEPSG_EntitySelectionFrame* row = MakeRow(EntityType::CoordRefSys);
     row->SetCRSSearch("Select Input Coordinate Reference System", 2);
@@ -228,7 +218,7 @@ TEST_F(EntitySelectionFrameTest, ACancelledSearchLeavesTheSelectionAndSendsNoNot
 
 TEST_F(EntitySelectionFrameTest, TheOperationSearchUsesItsOwnCaptionAndType)
 {
-    AnsweringRunner runner;
+    SearchTest::AnsweringRunner runner;
     runner.answer = 1133;
     Gui::ScopedEntitySearchRunner installed(runner);
     TEPSG_EntitySelectionFrame* row = MakeRow(EntityType::CoordOp);
