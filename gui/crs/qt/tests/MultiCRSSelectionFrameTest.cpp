@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,14 @@ TEST_F(MultiCRSSelectionFrameTest, ShowMatchingListsTheOperationsBetweenTheBases
     for (const CoordOp* operation : Listed(*f.TransformationRow))
         codes.push_back(operation->GetCode());
     EXPECT_EQ(codes, (std::vector<std::int32_t>{1133, 1134}));
+
+    // The user picks the next one with the keyboard: the list is filled again around the choice.
+    f.TransformationRow->SelectCode(1133);
+    f.TransformationRow->Entity->setFocus();
+    QTest::keyClick(f.TransformationRow->Entity, Qt::Key_Down);
+    EXPECT_EQ(f.TransformationRow->GetCode(), 1134);
+    EXPECT_EQ(f.TransformationRow->Entity->count(), 2);
+    EXPECT_EQ(f.GetParms().TransformationCode, 1134);
 
     // The reference store: the matching ones against every one.
     f.TransformationRow->SelectStoreKind(ReferenceKind);
