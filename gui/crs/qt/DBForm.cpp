@@ -177,6 +177,27 @@ void DBForm::SetFrames(TEntityIDFrame* identification, TEntityMetaFrame* metadat
     metaFrame = metadata;
 }
 
+void DBForm::ShowFrames(Entity* record)
+{
+    if (idFrame)
+        idFrame->ShowEntity(record, IsEditable());
+    if (metaFrame)
+        metaFrame->ShowEntity(record, IsEditable());
+}
+
+bool DBForm::FramesChanged() const
+{
+    return (idFrame && idFrame->IsChanged()) || (metaFrame && metaFrame->IsChanged());
+}
+
+void DBForm::StoreFrames()
+{
+    if (idFrame)
+        idFrame->StoreEntity();
+    if (metaFrame)
+        metaFrame->StoreEntity();
+}
+
 // ---------------------------------------------------------------------------
 // The record
 

@@ -170,6 +170,11 @@ protected:
     // Forgets the store without releasing the form (a modal dialog ends instead).
     void ForgetStore();
     void SetFrames(TEntityIDFrame* identification, TEntityMetaFrame* metadata);
+    // Both frames show the record, editable when the form is.
+    void ShowFrames(Domain::EPSG::Entity* record);
+    bool FramesChanged() const;
+    // Name, deprecated flag and metadata from both frames into the record.
+    void StoreFrames();
 
     TEntityIDFrame* idFrame = nullptr;
     TEntityMetaFrame* metaFrame = nullptr;

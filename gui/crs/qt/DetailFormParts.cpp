@@ -13,9 +13,18 @@
 #include <QVBoxLayout>
 
 #include "app/StringUtils.h"
+#include "domain/epsg/entities/Extents.h"
+#include "domain/epsg/entities/ScopedEntity.h"
+#include "domain/epsg/store/Area_EPSG_DAO.h"
+#include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/Extent_EPSG_DAO.h"
+#include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/DBForm.h"
+#include "gui/crs/qt/DBFormFactory.h"
 
 namespace Gui {
+
+using namespace Domain::EPSG;
 
 namespace {
 
@@ -102,6 +111,64 @@ void RefillLocked(QComboBox* combo, bool editable, const std::function<void()>& 
     fill();
     if (!editable)
         SetListTag(combo, combo->currentIndex());
+}
+
+void ConnectBrowseButtons(DBForm* form, const DetailButtons& buttons)
+{
+    QPushButton* previous = buttons.previousBtn;
+    QPushButton* next = buttons.nextBtn;
+    QObject::connect(previous, &QPushButton::clicked, form, [form, previous] { form->BrowseFrom(previous, previous); });
+    QObject::connect(next, &QPushButton::clicked, form, [form, previous, next] { form->BrowseFrom(next, previous); });
+}
+
+void EnableRecordButtons(const DetailButtons& buttons, bool editable)
+{
+    for (QPushButton* button : {buttons.newBtn, buttons.copyBtn, buttons.saveBtn, buttons.deleteBtn})
+        if (button)
+            button->setEnabled(editable);
+}
+
+EntityType ExtentKind(const EPSG_DB& store)
+{
+    return store.IsV10Model() ? EntityType::Extent : EntityType::Area;
+}
+
+void FillExtentList(ColumnComboMediator& list, EPSG_DB& store, EntityType type, bool editable)
+{
+    if (type != ExtentKind(store))
+        return;
+    RefillLocked(list.GetCombo(), editable, [&] {
+        if (type == EntityType::Extent)
+            list.FillFromDAO(store.GetExtentDAO());
+        else
+            list.FillFromDAO(store.GetAreaDAO());
+    });
+}
+
+void ShowExtent(ColumnComboMediator& list, QLabel* label, const EPSG_DB& store, const ScopedEntity& record,
+                std::int32_t areaOfUseCode)
+{
+    if (store.IsV10Model()) {
+        label->setText("Extent:");
+        if (record.GetExtent())
+            list.SelectCode(record.GetExtent()->extent_code);
+    } else {
+        label->setText("Area of Use:");
+        list.SelectCode(areaOfUseCode);
+    }
+}
+
+bool ExtentDiffers(const ColumnComboMediator& list, const EPSG_DB& store, const ScopedEntity& record)
+{
+    const Entity* shown = store.IsV10Model() ? static_cast<const Entity*>(record.GetExtent())
+                                             : static_cast<const Entity*>(record.GetArea());
+    return list.Differs(shown);
+}
+
+void ShowExtentForm(QWidget* form, const ColumnComboMediator& list, EPSG_DB* store)
+{
+    if (store)
+        DBFormFactory::ShowForm(ExtentKind(*store), form, list.GetSelectedCode(), store);
 }
 
 QPushButton* MakeDetailButton(QWidget* parent, const char* hint)

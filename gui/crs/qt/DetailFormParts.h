@@ -6,8 +6,11 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "domain/epsg/entities/Vocabulary.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -17,7 +20,15 @@ class QPushButton;
 class QTextEdit;
 class QToolButton;
 
+namespace Domain::EPSG {
+class EPSG_DB;
+class ScopedEntity;
+}  // namespace Domain::EPSG
+
 namespace Gui {
+
+class ColumnComboMediator;
+class DBForm;
 
 struct DetailButtons {
     QPushButton* newBtn = nullptr;
@@ -46,6 +57,26 @@ QToolButton* MakeSelectButton(QWidget* parent);
 // Refills a list without the refill snapping a locked list back: a read-only
 // form keeps the index the list shows after the refill.
 void RefillLocked(QComboBox* combo, bool editable, const std::function<void()>& fill);
+
+// Previous and Next of a detail form: the form of the neighbouring code takes its place.
+void ConnectBrowseButtons(DBForm* form, const DetailButtons& buttons);
+// New, Copy, Save and Delete only in a form that may edit.
+void EnableRecordButtons(const DetailButtons& buttons, bool editable);
+
+// The extent row of a record with a usage (a CRS, datum or operation): the
+// store's extents in the current data model, its areas of use in the older one.
+Domain::EPSG::EntityType ExtentKind(const Domain::EPSG::EPSG_DB& store);
+// Fills the list when the type is the store's extent kind; other types change nothing.
+void FillExtentList(ColumnComboMediator& list, Domain::EPSG::EPSG_DB& store, Domain::EPSG::EntityType type,
+                    bool editable);
+// "Extent:" with the record's extent selected (the selection kept without one),
+// or "Area of Use:" with the record's area-of-use code selected.
+void ShowExtent(ColumnComboMediator& list, QLabel* label, const Domain::EPSG::EPSG_DB& store,
+                const Domain::EPSG::ScopedEntity& record, std::int32_t areaOfUseCode);
+bool ExtentDiffers(const ColumnComboMediator& list, const Domain::EPSG::EPSG_DB& store,
+                   const Domain::EPSG::ScopedEntity& record);
+// The extent's or area's form for the selected code.
+void ShowExtentForm(QWidget* form, const ColumnComboMediator& list, Domain::EPSG::EPSG_DB* store);
 
 // A "..." button opening the details of the row's record.
 QPushButton* MakeDetailButton(QWidget* parent, const char* hint);

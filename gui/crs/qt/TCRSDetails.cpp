@@ -198,10 +198,7 @@ void TCRSDetails::ConnectHandlers()
     QObject::connect(buttons.newBtn, &QPushButton::clicked, this, [this] { NewCRS(nullptr); });
     QObject::connect(buttons.copyBtn, &QPushButton::clicked, this, [this] { NewCRS(crs); });
     QObject::connect(buttons.deleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-    QObject::connect(buttons.previousBtn, &QPushButton::clicked, this,
-                     [this] { BrowseFrom(ui.buttons.previousBtn, ui.buttons.previousBtn); });
-    QObject::connect(buttons.nextBtn, &QPushButton::clicked, this,
-                     [this] { BrowseFrom(ui.buttons.nextBtn, ui.buttons.previousBtn); });
+    ConnectBrowseButtons(this, buttons);
 }
 
 void TCRSDetails::LoadEntity(std::int32_t code)
@@ -216,15 +213,8 @@ void TCRSDetails::FillList(EntityType type)
     if (!store || !crs)
         return;
     const bool editable = IsEditable();
+    FillExtentList(*extentMediator, *store, type, editable);
     switch (type) {
-    case EntityType::Area:
-        if (!store->IsV10Model())
-            RefillLocked(ui.extent, editable, [&] { extentMediator->FillFromDAO(store->GetAreaDAO()); });
-        break;
-    case EntityType::Extent:
-        if (store->IsV10Model())
-            RefillLocked(ui.extent, editable, [&] { extentMediator->FillFromDAO(store->GetExtentDAO()); });
-        break;
     case EntityType::CoordOp:
         RefillLocked(ui.projection, editable,
                      [&] { projectionMediator->FillFiltered(store->GetCoordOpDAO(), ConversionFilter); });
@@ -271,16 +261,9 @@ void TCRSDetails::FillAllLists()
 {
     if (!GetStore())
         return;
-    FillList(GetStore()->IsV10Model() ? EntityType::Extent : EntityType::Area);
+    FillList(ExtentKind(*GetStore()));
     for (EntityType type : {EntityType::CoordOp, EntityType::CoordRefSys, EntityType::CoordSys, EntityType::Datum})
         FillList(type);
-}
-
-std::int32_t TCRSDetails::ExtentCode() const
-{
-    if (GetStore() && GetStore()->IsV10Model())
-        return crs->GetExtent() ? crs->GetExtent()->extent_code : 0;
-    return crs->area_of_use_code;
 }
 
 void TCRSDetails::ShowEntity()
@@ -293,14 +276,7 @@ void TCRSDetails::ShowEntity()
     for (QComboBox* list : lists)
         SetListTag(list, FreeListTag);
     setWindowTitle(QString::fromStdString("Coordinate Ref Sys: " + crs->coord_ref_sys_name));
-    if (GetStore()->IsV10Model()) {
-        ui.extentLabel->setText("Extent:");
-        if (crs->GetExtent())
-            extentMediator->SelectCode(crs->GetExtent()->extent_code);
-    } else {
-        ui.extentLabel->setText("Area of Use:");
-        extentMediator->SelectCode(crs->area_of_use_code);
-    }
+    ShowExtent(*extentMediator, ui.extentLabel, *GetStore(), *crs, crs->area_of_use_code);
     typeMediator->SetItemIndex(crs->coord_ref_sys_kind);
     coordSysMediator->SelectCode(crs->coord_sys_code);
     datumMediator->SelectCode(crs->datum_code);
@@ -320,15 +296,11 @@ void TCRSDetails::ShowEntity()
         transformationsMediator->SetItemIndex(-1);
     }
     ui.scope->setPlainText(QString::fromStdString(crs->GetScopeText()));
-    if (idFrame)
-        idFrame->ShowEntity(crs, editable);
-    if (metaFrame)
-        metaFrame->ShowEntity(crs, editable);
+    ShowFrames(crs);
     for (QComboBox* list : lists)
         SetListTag(list, editable ? FreeListTag : list->currentIndex());
     ui.scope->setReadOnly(!editable);
-    for (QPushButton* button : {ui.buttons.newBtn, ui.buttons.copyBtn, ui.buttons.saveBtn, ui.buttons.deleteBtn})
-        button->setEnabled(editable);
+    EnableRecordButtons(ui.buttons, editable);
     ShowPanelsForKind();
 }
 
@@ -350,11 +322,9 @@ bool TCRSDetails::IsUnchanged()
 {
     if (!crs || !GetStore())
         return true;
-    if ((idFrame && idFrame->IsChanged()) || (metaFrame && metaFrame->IsChanged()))
+    if (FramesChanged())
         return false;
-    const Entity* extent = GetStore()->IsV10Model() ? static_cast<const Entity*>(crs->GetExtent())
-                                                     : static_cast<const Entity*>(crs->GetArea());
-    if (extentMediator->Differs(extent))
+    if (ExtentDiffers(*extentMediator, *GetStore(), *crs))
         return false;
     if (SelectedKind() != crs->coord_ref_sys_kind)
         return false;
@@ -412,10 +382,7 @@ bool TCRSDetails::StoreEntity()
     const std::int32_t horizontalCode = hCompoundMediator->GetSelectedCode();
     const std::int32_t verticalCode = vCompoundMediator->GetSelectedCode();
     const bool v10 = store->IsV10Model();
-    if (idFrame)
-        idFrame->StoreEntity();
-    if (metaFrame)
-        metaFrame->StoreEntity();
+    StoreFrames();
     crs->coord_sys_code = 0;
     crs->datum_code = 0;
     crs->base_crs_code = 0;
@@ -475,10 +442,7 @@ void TCRSDetails::EditPanelResize()
 
 void TCRSDetails::ExtentBtnClick()
 {
-    if (!GetStore())
-        return;
-    DBFormFactory::ShowForm(GetStore()->IsV10Model() ? EntityType::Extent : EntityType::Area, this,
-                            extentMediator->GetSelectedCode(), GetStore());
+    ShowExtentForm(this, *extentMediator, GetStore());
 }
 
 void TCRSDetails::CRSBtnClick(QObject* sender)

@@ -103,8 +103,6 @@ private:
     void ListChange(QComboBox* sender);
     void SelectInto(CRS_ColumnComboMediator* mediator, const char* caption, int crsKind);
     std::int32_t SelectedKind() const;
-    // The CRS's extent (current model) or area of use (older model) code.
-    std::int32_t ExtentCode() const;
 
     Domain::EPSG::CoordRefSys* crs = nullptr;  // the store's
     Controls ui;

@@ -242,11 +242,8 @@ void TCoordOpDetails::ConnectHandlers()
     QObject::connect(ui.targetUOMBtn, &QPushButton::clicked, this, [this] {
         DBFormFactory::ShowForm(EntityType::UOM, this, targetUOMMediator->GetSelectedCode(), GetStore());
     });
-    QObject::connect(ui.extentBtn, &QPushButton::clicked, this, [this] {
-        if (GetStore())
-            DBFormFactory::ShowForm(GetStore()->IsV10Model() ? EntityType::Extent : EntityType::Area, this,
-                                    extentMediator->GetSelectedCode(), GetStore());
-    });
+    QObject::connect(ui.extentBtn, &QPushButton::clicked, this,
+                     [this] { ShowExtentForm(this, *extentMediator, GetStore()); });
     QObject::connect(ui.selectSourceCRSButton, &QToolButton::clicked, this, [this] { SelectSourceCRSButtonClick(); });
     QObject::connect(ui.selectTargetCRSButton, &QToolButton::clicked, this, [this] { SelectTargetCRSButtonClick(); });
     QObject::connect(ui.addStepBtn, &QPushButton::clicked, this, [this] { AddStepBtnClick(); });
@@ -274,10 +271,7 @@ void TCoordOpDetails::ConnectHandlers()
     });
     QObject::connect(buttons.copyBtn, &QPushButton::clicked, this, [this] { NewCoordOpCopy(operation); });
     QObject::connect(buttons.deleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-    QObject::connect(buttons.previousBtn, &QPushButton::clicked, this,
-                     [this] { BrowseFrom(ui.buttons.previousBtn, ui.buttons.previousBtn); });
-    QObject::connect(buttons.nextBtn, &QPushButton::clicked, this,
-                     [this] { BrowseFrom(ui.buttons.nextBtn, ui.buttons.previousBtn); });
+    ConnectBrowseButtons(this, buttons);
 }
 
 bool TCoordOpDetails::eventFilter(QObject* watched, QEvent* event)
@@ -314,15 +308,8 @@ void TCoordOpDetails::FillList(EntityType type)
     if (!store || !operation)
         return;
     const bool editable = IsEditable();
+    FillExtentList(*extentMediator, *store, type, editable);
     switch (type) {
-    case EntityType::Area:
-        if (!store->IsV10Model())
-            RefillLocked(ui.extent, editable, [&] { extentMediator->FillFromDAO(store->GetAreaDAO()); });
-        break;
-    case EntityType::Extent:
-        if (store->IsV10Model())
-            RefillLocked(ui.extent, editable, [&] { extentMediator->FillFromDAO(store->GetExtentDAO()); });
-        break;
     case EntityType::CoordOpMethod: {
         const QSignalBlocker quiet(ui.method);
         const int tag = GetListTag(ui.method);
@@ -357,7 +344,7 @@ void TCoordOpDetails::FillAllLists()
 {
     if (!GetStore())
         return;
-    FillList(GetStore()->IsV10Model() ? EntityType::Extent : EntityType::Area);
+    FillList(ExtentKind(*GetStore()));
     for (EntityType type : {EntityType::CoordRefSys, EntityType::CoordOpMethod, EntityType::UOM})
         FillList(type);
 }
@@ -405,14 +392,7 @@ void TCoordOpDetails::ShowEntity()
     ui.scope->setPlainText(QString::fromStdString(operation->GetScopeText()));
     sourceUOMMediator->SelectCode(operation->uom_code_source_coord_diff);
     targetUOMMediator->SelectCode(operation->uom_code_target_coord_diff);
-    if (store->IsV10Model()) {
-        ui.extentLabel->setText("Extent:");
-        if (operation->GetExtent())
-            extentMediator->SelectCode(operation->GetExtent()->extent_code);
-    } else {
-        ui.extentLabel->setText("Area of Use:");
-        extentMediator->SelectCode(operation->area_of_use_code);
-    }
+    ShowExtent(*extentMediator, ui.extentLabel, *store, *operation, operation->area_of_use_code);
 
     {
         const QSignalBlocker quiet(ui.step);
@@ -449,10 +429,7 @@ void TCoordOpDetails::ShowEntity()
         ShowParameters(operation->coord_op_code, operation->coord_op_method_code);
     }
     ApplyUnitPanelRule();
-    if (idFrame)
-        idFrame->ShowEntity(operation, editable);
-    if (metaFrame)
-        metaFrame->ShowEntity(operation, editable);
+    ShowFrames(operation);
 
     for (QComboBox* list : lists)
         SetListTag(list, editable ? FreeListTag : list->currentIndex());
@@ -463,8 +440,7 @@ void TCoordOpDetails::ShowEntity()
     ui.deleteStepBtn->setEnabled(editable && concatenated);
     gridEditable = editable && !concatenated;
     ApplyGridEditing();
-    for (QPushButton* button : {ui.buttons.newBtn, ui.buttons.copyBtn, ui.buttons.saveBtn, ui.buttons.deleteBtn})
-        button->setEnabled(editable);
+    EnableRecordButtons(ui.buttons, editable);
 }
 
 void TCoordOpDetails::ApplyUnitPanelRule()
@@ -749,7 +725,7 @@ bool TCoordOpDetails::IsUnchanged()
     EPSG_DB* store = GetStore();
     if (!operation || !store)
         return true;
-    if ((idFrame && idFrame->IsChanged()) || (metaFrame && metaFrame->IsChanged()))
+    if (FramesChanged())
         return false;
     if (ui.type->text().toStdString() != GetCoordOpTypeName(operation->coord_op_type))
         return false;
@@ -758,9 +734,7 @@ bool TCoordOpDetails::IsUnchanged()
         return false;
     if (ui.version->text().toStdString() != operation->coord_tfm_version)
         return false;
-    const Entity* extent = store->IsV10Model() ? static_cast<const Entity*>(operation->GetExtent())
-                                               : static_cast<const Entity*>(operation->GetArea());
-    if (extentMediator->Differs(extent) || ui.scope->toPlainText().toStdString() != operation->GetScopeText())
+    if (ExtentDiffers(*extentMediator, *store, *operation) || ui.scope->toPlainText().toStdString() != operation->GetScopeText())
         return false;
     if (!ui.uomPanel->isHidden() && (sourceUOMMediator->Differs(operation->GetSourceDifferenceUOM()) ||
                                      targetUOMMediator->Differs(operation->GetTargetDifferenceUOM())))
@@ -805,6 +779,9 @@ bool TCoordOpDetails::Validate()
 bool TCoordOpDetails::CheckNumbers()
 {
     checkedValues.clear();
+    for (int row = 1; row < ui.grid->rowCount(); ++row)
+        if (QTableWidgetItem* cell = ui.grid->item(row, ValueColumn))
+            cell->setBackground(QBrush());  // a mark of an earlier check goes
     EPSG_DB* store = GetStore();
     if (!store || TypeIndex() == ConcatenatedType)
         return true;
@@ -842,10 +819,7 @@ bool TCoordOpDetails::StoreEntity()
     const std::string scopeText = ui.scope->toPlainText().toStdString();
     const std::vector<EntitySummary> steps = stepMediator->GetItems();
     const bool v10 = store->IsV10Model();
-    if (idFrame)
-        idFrame->StoreEntity();
-    if (metaFrame)
-        metaFrame->StoreEntity();
+    StoreFrames();
     operation->source_crs_code = 0;
     operation->target_crs_code = 0;
     operation->uom_code_source_coord_diff = 0;

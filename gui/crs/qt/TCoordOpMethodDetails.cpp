@@ -101,10 +101,7 @@ TCoordOpMethodDetails::TCoordOpMethodDetails(QWidget* owner, EPSG_DB* store, int
         popupMenu->popup(parmGrid->viewport()->mapToGlobal(point));
     });
     QObject::connect(detailsAction, &QAction::triggered, this, [this] { ParameterTypeDetailsClick(); });
-    QObject::connect(buttons.previousBtn, &QPushButton::clicked, this,
-                     [this] { BrowseFrom(buttons.previousBtn, buttons.previousBtn); });
-    QObject::connect(buttons.nextBtn, &QPushButton::clicked, this,
-                     [this] { BrowseFrom(buttons.nextBtn, buttons.previousBtn); });
+    ConnectBrowseButtons(this, buttons);
 
     LoadEntity(code);
     if (!method)
@@ -134,10 +131,7 @@ void TCoordOpMethodDetails::ShowEntity()
     formula->SetText(method->formula);
     example->SetText(method->example);
     FillParmGrid();
-    if (idFrame)
-        idFrame->ShowEntity(method, editable);
-    if (metaFrame)
-        metaFrame->ShowEntity(method, editable);
+    ShowFrames(method);
     SetListTag(reversible, editable ? FreeListTag : reversible->currentIndex());
     formula->SetReadOnly(!editable);
     example->SetReadOnly(!editable);

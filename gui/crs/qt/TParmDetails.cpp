@@ -34,10 +34,7 @@ TParmDetails::TParmDetails(QWidget* owner, EPSG_DB* store, int left, int top, st
     layout->addWidget(editPanel, 1);
     layout->addWidget(bar);
     resize(520, 420);
-    QObject::connect(buttons.previousBtn, &QPushButton::clicked, this,
-                     [this] { BrowseFrom(buttons.previousBtn, buttons.previousBtn); });
-    QObject::connect(buttons.nextBtn, &QPushButton::clicked, this,
-                     [this] { BrowseFrom(buttons.nextBtn, buttons.previousBtn); });
+    ConnectBrowseButtons(this, buttons);
 
     SetPosition(top, left);
     LoadEntity(code);
@@ -61,10 +58,7 @@ void TParmDetails::ShowEntity()
         return;
     const bool editable = IsEditable();
     description->setPlainText(QString::fromStdString(parameter->description));
-    if (idFrame)
-        idFrame->ShowEntity(parameter, editable);
-    if (metaFrame)
-        metaFrame->ShowEntity(parameter, editable);
+    ShowFrames(parameter);
     description->setReadOnly(!editable);
 }
 

@@ -232,15 +232,10 @@ TEST_F(CRSFormTest, ADeleteRefusedForDependentsShowsTheManagersMessage)
     EXPECT_TRUE(store->GetCoordRefSysDAO()->Exists(4230));
 }
 
-TEST(CRSFormReferenceStore, EveryControlIsReadOnlyAndBrowsingWorks)
+class CRSFormReferenceStore : public ReferenceStoreTest {};
+
+TEST_F(CRSFormReferenceStore, EveryControlIsReadOnlyAndBrowsingWorks)
 {
-    QtTestSupport::Application();
-    SKIP_WITHOUT_BUILT_REFERENCE_STORE();
-    StoreTest::TempFolder folder;
-    std::unique_ptr<EPSG_DB> reference = BuiltReferenceStore::Open(folder.Path());
-    ASSERT_FALSE(reference->HasError());
-    Gui::FakePrompterScope prompter;
-    Gui::RegisterDetailForms();
     auto* form = new TCRSDetails(nullptr, reference.get(), 10, 10, 23031);
     ASSERT_TRUE(form->HasEntity());
     const auto& ui = form->GetControls();

@@ -248,6 +248,7 @@ TEST_F(CoordOpFormTest, AValueThatDoesNotReadIsRefusedAndTheGridKeepsIt)
         EXPECT_EQ(prompter.messages.back().text, "UNABLE TO SAVE DATA\n\nFalse easting \"" + text + "\" is not a number");
         EXPECT_EQ(Cell(form, 4, 1), text);
         EXPECT_EQ(grid->currentRow(), 4);
+        EXPECT_EQ(grid->item(4, 1)->background().color(), QColor(Qt::red)) << "the cell is marked";
         EXPECT_EQ(Count("select count(*) from epsg_coordoperationparamvalue where coord_op_code = 16031 and "
                         "parameter_code = 8806 and parameter_value = 500000"),
                   1);
@@ -338,15 +339,10 @@ TEST_F(CoordOpFormTest, TheFormStaysAfterNoAndAfterAFailedDelete)
     EXPECT_FALSE(store->GetCoordOpDAO()->Exists(33101));
 }
 
-TEST(CoordOpFormReferenceStore, EveryListButStepSnapsBackAndAUnitChoiceRestoresTheGrid)
+class CoordOpFormReferenceStore : public ReferenceStoreTest {};
+
+TEST_F(CoordOpFormReferenceStore, EveryListButStepSnapsBackAndAUnitChoiceRestoresTheGrid)
 {
-    QtTestSupport::Application();
-    SKIP_WITHOUT_BUILT_REFERENCE_STORE();
-    StoreTest::TempFolder folder;
-    std::unique_ptr<EPSG_DB> reference = BuiltReferenceStore::Open(folder.Path());
-    ASSERT_FALSE(reference->HasError());
-    Gui::FakePrompterScope prompter;
-    Gui::RegisterDetailForms();
     auto* form = new TCoordOpDetails(nullptr, reference.get(), 10, 10, 1133);
     ASSERT_TRUE(form->HasEntity());
     const auto& ui = form->GetControls();

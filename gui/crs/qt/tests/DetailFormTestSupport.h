@@ -75,9 +75,9 @@ public:
     std::deque<std::int32_t> answers;
 };
 
-// A populated user store with the imports, the forms registered, a fake
-// prompter; skipped without the built reference store.
-class ImportedStoreTest : public QtTestSupport::ApplicationTest {
+// The reference store the test run built, the forms registered, a fake
+// prompter; skipped without the store. The forms left open are closed.
+class ReferenceStoreTest : public QtTestSupport::ApplicationTest {
 protected:
     void SetUp() override
     {
@@ -86,6 +86,29 @@ protected:
         Gui::RegisterDetailForms();
         reference = BuiltReferenceStore::Open(referenceFolder.Path());
         ASSERT_FALSE(reference->HasError()) << reference->GetErrorText();
+    }
+
+    void TearDown() override
+    {
+        CloseAllForms();
+        reference.reset();
+        DeleteReleasedForms();
+    }
+
+    StoreTest::TempFolder referenceFolder;
+    std::unique_ptr<Domain::EPSG::EPSG_DB> reference;
+    Gui::FakePrompterScope prompter;
+};
+
+// A populated user store with the imports, the forms registered, a fake
+// prompter; skipped without the built reference store.
+class ImportedStoreTest : public ReferenceStoreTest {
+protected:
+    void SetUp() override
+    {
+        ReferenceStoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         store = Domain::EPSG::EPSG_DB::OpenUser(folder.File("epsg_user_v10.db"), folder.Path(), false);
         ASSERT_FALSE(store->HasError()) << store->GetErrorText();
         Domain::EPSG::EPSG_DB_Populator(*store).Run();
@@ -100,19 +123,15 @@ protected:
     {
         CloseAllForms();
         store.reset();
-        reference.reset();
-        DeleteReleasedForms();
+        ReferenceStoreTest::TearDown();
     }
 
     int Count(const std::string& sql) const { return store->GetConnection()->ExecuteScalar(sql); }
 
-    StoreTest::TempFolder referenceFolder;
     StoreTest::TempFolder folder;
-    std::unique_ptr<Domain::EPSG::EPSG_DB> reference;
     std::unique_ptr<Domain::EPSG::EPSG_DB> store;
     std::int32_t crsCode = 0;
     std::int32_t operationCode = 0;
-    Gui::FakePrompterScope prompter;
     AnsweringRunner runner;
     Gui::ScopedEntitySearchRunner runnerScope{runner};
 };

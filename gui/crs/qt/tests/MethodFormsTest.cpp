@@ -202,15 +202,10 @@ TEST_F(MethodFormsTest, BrowsingReplacesAnEditedViewerWithoutAsking)
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-TEST(MethodFormsReferenceStore, EveryControlIsReadOnlyAndBrowsingWorks)
+class MethodFormsReferenceStore : public DetailFormTest::ReferenceStoreTest {};
+
+TEST_F(MethodFormsReferenceStore, EveryControlIsReadOnlyAndBrowsingWorks)
 {
-    QtTestSupport::Application();
-    SKIP_WITHOUT_BUILT_REFERENCE_STORE();
-    StoreTest::TempFolder folder;
-    std::unique_ptr<EPSG_DB> reference = BuiltReferenceStore::Open(folder.Path());
-    ASSERT_FALSE(reference->HasError());
-    Gui::FakePrompterScope prompter;
-    Gui::RegisterDetailForms();
     auto* method = new TCoordOpMethodDetails(nullptr, reference.get(), 10, 10, 9807);
     ASSERT_TRUE(method->HasEntity());
     EXPECT_EQ(method->windowTitle().toStdString(), "Coord Operation Method: Transverse Mercator");
