@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <cmath>
+
 namespace Gui {
 
 namespace {
@@ -132,6 +134,13 @@ void SetupPageControls::StoreFloat(QLineEdit* edit, double& field) const { Store
 void SetupPageControls::StoreInteger(QLineEdit* edit, int& field) const
 {
     StoreSetupInteger(Edit(edit).GetText(), field);
+}
+
+void SetupPageControls::StoreTruncated(QLineEdit* edit, int& field) const
+{
+    double value = field;
+    if (StoreSetupFloat(Edit(edit).GetText(), value) && std::fabs(value) < 2147483648.0)
+        field = static_cast<int>(std::trunc(value));
 }
 
 void SetupPageControls::SetShown(QWidget* control, bool shown) const

@@ -65,6 +65,8 @@ public:
     void ShowInteger(QLineEdit* edit, int value) const;
     void StoreFloat(QLineEdit* edit, double& field) const;
     void StoreInteger(QLineEdit* edit, int& field) const;
+    // The integer part of the box's decimal number ("2.9" -> 2, "-2.9" -> -2).
+    void StoreTruncated(QLineEdit* edit, int& field) const;
 
     // The control and its caption.
     void SetShown(QWidget* control, bool shown) const;

@@ -5,6 +5,8 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/main/setup/ProjectSetupFrameObserver.h"
+#include "gui/main/setup/qt/TGeneralPage.h"
+#include "gui/main/setup/qt/TGeodeticPage.h"
 #include "gui/main/setup/qt/TLineNamingPage.h"
 #include "gui/main/setup/qt/TMapPage.h"
 #include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
@@ -149,6 +151,8 @@ void TProjectSetupFrame::BuildPages()
     // its steps, e.g. RegisterPage(SetupPage::General, MakeGeneralPage(*this)) with
     // the page's own maker in its own file. The geometry frame comes after the
     // Vessel page's mediators.
+    RegisterPage(SetupPage::General, std::make_unique<TGeneralPage>(*this));
+    RegisterPage(SetupPage::Geodetic, std::make_unique<TGeodeticPage>(*this));
     geometryFrame = new TProjectSetupGeometryFrame(ownerForm, observer, model, GeometryFramePanel);
     RegisterPage(SetupPage::Geometry, std::make_unique<GeometryPage>(*geometryFrame));
     RegisterPage(SetupPage::ShotPoints, std::make_unique<TShotPointsPage>(*this));

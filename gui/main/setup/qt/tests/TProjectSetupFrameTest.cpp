@@ -283,6 +283,8 @@ TEST_F(TProjectSetupFrameTest, ASavedSelectionSendsOnePreplotNoticeATypedShortNa
     const auto frame = MakeFrame();
     Gui::TCRSSelectionStandInFrame& crs = StandIn(*frame);
     crs.EditButtonClick();
+    // The Geodetic page showed the project's short name: the typed one replaces it.
+    crs.InputCRSId->selectAll();
     QTest::keyClicks(crs.InputCRSId, "ED50");
     EXPECT_TRUE(observer.notices.empty());
     EXPECT_FALSE(crs.IsModified());

@@ -62,7 +62,7 @@ TEST_F(TShotPointsPageTest, SPSROutputShowsTheSecondPanelAtTheFirstPanelsLeft)
     ASSERT_GT(page.ShotPointSPSPanel2->x(), firstLeft);
 
     model->project.output.file_type = D::OutputFileType::SPS_R;
-    frame->UpdateControls();
+    frame->ShowProject();
     QCoreApplication::processEvents();
     EXPECT_FALSE(Shown(page.ShotPointSPSPanel1));
     EXPECT_TRUE(Shown(page.ShotPointSPSPanel2));
@@ -72,7 +72,7 @@ TEST_F(TShotPointsPageTest, SPSROutputShowsTheSecondPanelAtTheFirstPanelsLeft)
 
     // Put back at its own place when both show again.
     model->project.output.file_type = D::OutputFileType::SPS_Pair;
-    frame->UpdateControls();
+    frame->ShowProject();
     QCoreApplication::processEvents();
     EXPECT_GT(page.ShotPointSPSPanel2->x(), firstLeft);
 }
@@ -97,7 +97,7 @@ TEST_F(TShotPointsPageTest, MaxSPsPerLineShowsForSpiralAndCoilNotCircle)
                                            {D::SurveyType::Coil, true},
                                            {D::SurveyType::Circle, false}}) {
         model->project.general.survey_type = row.surveyType;
-        frame->UpdateControls();
+        frame->ShowProject();
         EXPECT_EQ(Shown(Page().ShotPointMaxSPs), row.shown) << row.surveyType;
         EXPECT_FALSE(Shown(Page().ShotPointAlignSP));
     }
@@ -172,7 +172,7 @@ TEST_F(TShotPointsPageTest, FourDBaselineFixesTheRecordToSource)
     EXPECT_FALSE(NamingShown(Naming().LineNameIncludeDir));
 
     model->project.general.is_4d_base = true;
-    frame->UpdateControls();
+    frame->ShowProject();
     EXPECT_FALSE(page.ShotPointRecord->isEnabled());
     EXPECT_EQ(page.ShotPointRecord->currentText(), "Source");
     EXPECT_TRUE(NamingShown(Naming().LineNameIncludeDir));
