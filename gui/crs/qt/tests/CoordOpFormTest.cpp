@@ -1,6 +1,7 @@
 // The coordinate operation detail form on a user store holding imports from
 // the reference store, on the reference store itself and on an older-model store.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +9,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +277,50 @@ TEST_F(CoordOpFormTest, ALatitudeConvertedToAnotherAngleUnitAndBackReadsTheSame)
     EXPECT_EQ(Cell(form, 2, 1), before);
     EXPECT_EQ(Cell(form, 2, 2), unitBefore);
     EXPECT_TRUE(form->IsUnchanged());
+}
+
+TEST_F(CoordOpFormTest, TheUnitEditorOpensOnTheUnitsColumnAndLeavesWithEscapeOrAScroll)
+{
+    TCoordOpDetails* form = OpenForm(16031);
+    const auto& ui = form->GetControls();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ui.grid->setCurrentCell(4, 1);
+    form->GridClick();
+    EXPECT_TRUE(ui.parmUnit->isHidden());
+    ui.grid->setCurrentCell(4, 2);
+    form->GridClick();
+    ASSERT_FALSE(ui.parmUnit->isHidden());
+    EXPECT_EQ(Gui::GetComboObject(ui.parmUnit), 9001);
+    ui.grid->setFocus();
+    QTest::keyClick(ui.grid, Qt::Key_Return);
+    EXPECT_TRUE(ui.parmUnit->view()->isVisible()) << "Enter drops the editor's list down";
+    ui.parmUnit->hidePopup();
+    ui.parmUnit->setFocus();
+    QTest::keyClick(ui.parmUnit, Qt::Key_Escape);
+    EXPECT_TRUE(ui.grid->hasFocus());
+    EXPECT_FALSE(form->IsReleased()) << "Escape in the editor does not close the form";
+    ui.grid->verticalScrollBar()->setMaximum(10);
+    ui.grid->verticalScrollBar()->setValue(1);
+    EXPECT_TRUE(ui.parmUnit->isHidden());
+}
+
+TEST_F(CoordOpFormTest, AChainsMethodIsLockedAndAPolynomialMethodShowsTheUnitPanel)
+{
+    AddChain(33101, {operationCode});
+    TCoordOpDetails* chain = OpenForm(33101);
+    const int index = chain->GetControls().method->currentIndex();
+    chain->GetControls().method->setCurrentIndex(index == 0 ? 1 : 0);
+    EXPECT_EQ(chain->GetControls().method->currentIndex(), index);
+    EXPECT_FALSE(chain->GetControls().addStepBtn->isHidden());
+
+    TCoordOpDetails* form = OpenForm(operationCode);
+    EXPECT_TRUE(form->GetControls().uomPanel->isHidden());
+    form->GetMethodMediator()->SelectCode(9651);
+    ASSERT_EQ(form->GetMethodMediator()->GetSelectedCode(), 9651);
+    EXPECT_FALSE(form->GetControls().uomPanel->isHidden());
+    EXPECT_GT(form->GetControls().grid->rowCount(), 2);
 }
 
 TEST_F(CoordOpFormTest, BinGridMethodsSearchProjectedSourceAndEngineeringTarget)
