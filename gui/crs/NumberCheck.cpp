@@ -1,5 +1,7 @@
 #include "gui/crs/NumberCheck.h"
 
+#include <cstdio>
+
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/UOM.h"
 #include "gui/common/NumberText.h"
@@ -21,6 +23,13 @@ NumberCheck CheckNumberText(const std::string& text, const Domain::EPSG::UOM* un
     if (!number.IsNumber())
         return {false, 0.0};
     return {true, number.Value};
+}
+
+std::string GeneralNumberText(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
 }
 
 std::string NumberCheckMessage(const std::string& label, const std::string& text)

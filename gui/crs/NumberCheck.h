@@ -21,6 +21,10 @@ struct NumberCheck {
 // Without a unit the text is read as a plain number; with one, in that unit.
 NumberCheck CheckNumberText(const std::string& text, const Domain::EPSG::UOM* unit = nullptr);
 
+// A number as the detail forms write it: general decimal text with up to 15
+// significant digits and "." as the decimal separator.
+std::string GeneralNumberText(double value);
+
 // "UNABLE TO SAVE DATA\n\nSemi-major axis \"12,5\" is not a number"
 std::string NumberCheckMessage(const std::string& label, const std::string& text);
 

@@ -6,6 +6,7 @@
 #include "gui/crs/qt/TCRSDetails.h"
 #include "gui/crs/qt/TCoordOpDetails.h"
 #include "gui/crs/qt/TCoordOpMethodDetails.h"
+#include "gui/crs/qt/TEllipsoidDetails.h"
 #include "gui/crs/qt/TParmDetails.h"
 
 namespace Gui {
@@ -31,6 +32,7 @@ void RegisterDetailForms()
         {EntityType::CoordOp, CreatorOf<TCoordOpDetails>()},
         {EntityType::CoordOpMethod, CreatorOf<TCoordOpMethodDetails>()},
         {EntityType::CoordOpParm, CreatorOf<TParmDetails>()},
+        {EntityType::Ellipsoid, CreatorOf<TEllipsoidDetails>()},
     };
     for (const auto& [type, creator] : forms)
         if (!DBFormFactory::HasCreator(type))
