@@ -59,4 +59,15 @@ TEST(NumberCheck, TheMessageNamesTheFieldAndItsText)
               "UNABLE TO SAVE DATA\n\nSemi-major axis \"12,5\" is not a number");
 }
 
+TEST(NumberCheck, NumbersAreWrittenAsGeneralDecimalText)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{6378137.0, "6378137"}, {298.257223563, "298.257223563"}, {0.001, "0.001"},
+                 {-2.33722917, "-2.33722917"}, {1e-20, "1e-20"}, {0.1 + 0.2, "0.3"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Gui::GeneralNumberText(c.value), c.text) << c.value;
+}
+
 }  // namespace
