@@ -45,9 +45,11 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLineOpti
         } else if (argument.rfind("-", 0) == 0) {
             errorText = "unknown option " + argument;
             return false;
-        } else {
-            errorText = "the main window is not part of this build; use --run " + argument;
+        } else if (!options.windowProject.empty() || options.run) {
+            errorText = "unexpected argument " + argument;
             return false;
+        } else {
+            options.windowProject = argument;
         }
     }
     if (options.help)
@@ -56,18 +58,20 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLineOpti
         errorText = "--version is used with --run";
         return false;
     }
-    if (!options.run) {
-        errorText = "nothing to do; use --run PROJECT.kvprj";
-        return false;
-    }
     return true;
 }
 
 std::string GetUsageText()
 {
-    return "Usage: korvatel --run PROJECT.kvprj [--version N]\n"
+    return "Usage: korvatel [PROJECT.kvprj]\n"
+           "       korvatel --run PROJECT.kvprj [--version N]\n"
            "       korvatel --help\n"
            "\n"
+           "Without --run the main window opens, with the project when one is named\n"
+           "(else the project open when the program last closed).\n"
+           "\n"
+           "With --run the program computes the preplot of a project without a window\n"
+           "(no display needed):\n"
            "Computes the preplot of a project without a window:\n"
            "  1. opens the project file (its current version, or version N),\n"
            "  2. brings the CRSs and transformations the project names into its\n"

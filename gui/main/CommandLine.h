@@ -1,6 +1,7 @@
 #pragma once
-// The program's command line: "--help", or "--run PROJECT.kvprj [--version N]"
-// to compute a project's preplot without a window.
+// The program's command line: "--help"; "--run PROJECT.kvprj [--version N]"
+// to compute a project's preplot without a window; else the main window, with
+// the project named by the one positional argument.
 
 #include <functional>
 #include <ostream>
@@ -12,7 +13,8 @@ namespace Gui {
 struct CommandLineOptions {
     bool help = false;
     bool run = false;
-    std::string projectPath;
+    std::string projectPath;    // of --run
+    std::string windowProject;  // the main window's project; may be empty
     int version = 0;  // 0: the project file's current version
 };
 

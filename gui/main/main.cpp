@@ -1,13 +1,21 @@
-// The program's entry. Until the main window is built in, the program is the
-// batch command "korvatel --run PROJECT.kvprj [--version N]".
+// The program's entry: the main window ("korvatel [PROJECT.kvprj]"), or the
+// batch command "korvatel --run PROJECT.kvprj [--version N]", which needs no display.
 
 #include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
 #include "gui/main/PreplotOutputInstall.h"
 #include "gui/plot/preplot/PreplotPlotReport.h"
+#include "gui/common/DateFormat.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/qt/QtDateFormatter.h"
+#include "gui/common/qt/QtDesktopOpener.h"
+#include "gui/common/qt/QtGuiDispatcher.h"
+#include "gui/common/qt/QtPrompter.h"
+#include "gui/main/window/TMainForm.h"
 #include "gui/plot/qt/QtPlotSurfaceProvider.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <unistd.h>
@@ -46,6 +54,32 @@ void CreateOffscreenApplication()
         offscreenApplication = std::make_unique<QGuiApplication>(argumentCount, arguments);
 }
 
+// The main window on the project named (else the last one), until it closes. The
+// dispatcher comes before any logger or worker; the prompter, the opener and the
+// date formatter are the desktop's from here on.
+int RunWindow(int argc, char** argv, const std::string& project)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("korvatel");
+    QApplication::setDesktopFileName("korvatel");
+    Gui::QtGuiDispatcher dispatcher;
+    Gui::QtDesktopOpener opener;
+    Gui::QtPrompter prompter;
+    const Gui::ScopedPrompter prompterScope(prompter);
+    const Gui::QtDateFormatter dateFormatter;
+    Gui::SetDateFormatter(&dateFormatter);
+    int code = Gui::ExitCode::Success;
+    {
+        Gui::TMainForm window;
+        if (!project.empty())
+            window.SetStartUpArguments({project});
+        window.show();
+        code = application.exec();
+    }
+    Gui::SetDateFormatter(nullptr);
+    return code;
+}
+
 int RunProgram(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -59,11 +93,13 @@ int RunProgram(int argc, char** argv)
         std::cout << Gui::GetUsageText();
         return Gui::ExitCode::Success;
     }
-    Gui::BatchRunController controller(std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
     Gui::InstallPreplotOutput();
     App::ReportWriterFactory::InstallQtReportBackEnds();
     static Gui::QtPlotSurfaceProvider plotSurfaces;
     Domain::InstallPreplotPlotReport(&plotSurfaces);
+    if (!options.run)
+        return RunWindow(argc, argv, options.windowProject);
+    Gui::BatchRunController controller(std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
     controller.prepareForPdfOutput = CreateOffscreenApplication;
     activeRun = &controller;
     std::signal(SIGINT, HandleInterrupt);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,7 +44,6 @@ TEST(CommandLineTest, RejectsArgumentsItDoesNotUnderstand)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{}, "nothing to do; use --run PROJECT.kvprj"},
         {{"--run"}, "--run needs a project file"},
         {{"--run", "--version", "2"}, "--run needs a project file"},
         {{"--run", "a.kvprj", "--version"}, "--version needs a version number from 1"},
@@ -52,7 +52,8 @@ TEST(CommandLineTest, RejectsArgumentsItDoesNotUnderstand)
         {{"--version", "2"}, "--version is used with --run"},
         {{"--run", "a.kvprj", "--run", "b.kvprj"}, "--run is given twice"},
         {{"--fast"}, "unknown option --fast"},
-        {{"a.kvprj"}, "the main window is not part of this build; use --run a.kvprj"},
+        {{"a.kvprj", "b.kvprj"}, "unexpected argument b.kvprj"},
+        {{"--run", "a.kvprj", "b.kvprj"}, "unexpected argument b.kvprj"},
     };
     for (const Case& c : cases) {
         CommandLineOptions options;
@@ -62,10 +63,29 @@ TEST(CommandLineTest, RejectsArgumentsItDoesNotUnderstand)
     }
 }
 
+TEST(CommandLineTest, WithoutRunTheWindowOpensWithTheOnePositionalProject)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, ""},
+        {{"a.kvprj"}, "a.kvprj"},
+        {{"/p/North North.kvprj"}, "/p/North North.kvprj"},
+    };
+    for (const auto& [arguments, project] : cases) {
+        CommandLineOptions options;
+        std::string errorText;
+        ASSERT_TRUE(Gui::ParseCommandLine(arguments, options, errorText)) << errorText;
+        EXPECT_FALSE(options.run);
+        EXPECT_FALSE(options.help);
+        EXPECT_EQ(options.windowProject, project);
+        EXPECT_EQ(options.projectPath, "");
+    }
+}
+
 TEST(CommandLineTest, HelpNamesTheRunAndTheExitStatus)
 {
     const std::string usage = Gui::GetUsageText();
     EXPECT_NE(usage.find("korvatel --run PROJECT.kvprj [--version N]"), std::string::npos);
+    EXPECT_NE(usage.find("korvatel [PROJECT.kvprj]"), std::string::npos);
     EXPECT_NE(usage.find("Exit status"), std::string::npos);
 }
 

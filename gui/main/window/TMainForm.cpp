@@ -1,0 +1,1047 @@
+#include "gui/main/window/TMainForm.h"
+
+#include "app/AppUtils.h"
+#include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
+#include "domain/project/data/ModuleData.h"
+#include "domain/project/data/Settings.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "gui/common/DialogParms.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/qt/AboutBox.h"
+#include "gui/common/qt/FormUtils.h"
+#include "gui/common/qt/Printer.h"
+#include "gui/common/qt/StatusBarMediator.h"
+#include "gui/common/qt/WinParmsMediator.h"
+#include "gui/main/admin/qt/ChangeManagerForm.h"
+#include "gui/main/admin/qt/TemplateManagerForm.h"
+#include "gui/main/controller/MainFormController.h"
+#include "gui/main/dialogs/qt/LogView.h"
+#include "gui/main/online/qt/ImportP6Form.h"
+#include "gui/main/online/qt/OnlineServicesDialog.h"
+#include "gui/main/online/qt/WebUpdateForm.h"
+#include "gui/main/online/qt/WebUpdateManager.h"
+#include "gui/main/setup/qt/TProjectSetupFrame.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
+
+namespace Gui {
+
+namespace {
+
+constexpr const char* ProjectFilter = "Korvatel project files (*.kvprj)";
+constexpr const char* AllFilesFilter = "All files (*)";
+constexpr int ButtonWidth = 58;
+constexpr int ButtonHeight = 41;
+constexpr int ImageRunCurrent = 0;
+constexpr int ImageRun = 6;
+
+std::string CanonicalPath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? path : canonical.string();
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+QIcon ButtonIcon(int index)
+{
+    static constexpr QStyle::StandardPixmap pixmaps[] = {
+        QStyle::SP_DialogApplyButton,  // 0 run, the preplot current
+        QStyle::SP_DirOpenIcon,        // 1 output folder
+        QStyle::SP_FileDialogDetailedView,  // 2 PDF report
+        QStyle::SP_FileDialogContentsView,  // 3 text report
+        QStyle::SP_FileDialogStart,    // 4 edit file
+        QStyle::SP_DialogSaveButton,   // 5 save file
+        QStyle::SP_MediaPlay,          // 6 run
+    };
+    return QApplication::style()->standardIcon(pixmaps[index]);
+}
+
+// The two positions of the edit-mode switch: "Read Write" green, "Read Only" red.
+void ShowSwitchPosition(QToolButton* button, bool readWrite)
+{
+    button->setText(readWrite ? "Read Write" : "Read Only");
+    button->setStyleSheet(readWrite ? "QToolButton { border: 1px solid #00ff00; border-radius: 4px;"
+                                      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                      " stop:0 #a8ffc0, stop:1 #7dff7d); }"
+                                    : "QToolButton { border: 1px solid #ff0000; border-radius: 4px;"
+                                      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                      " stop:0 #ffa6a6, stop:1 #ff5b5b); }");
+}
+
+}  // namespace
+
+MainFormForms DefaultMainFormForms()
+{
+    MainFormForms forms;
+    forms.ChangeLog = [](QWidget* owner, const ChangeLogFormParms& parms) -> QWidget* {
+        return Gui::ShowChangeLog(owner, parms.Versions, parms.ReportsFolder, parms.DatabasePath, parms.ProjectName);
+    };
+    forms.TemplateManager = [](QWidget* owner, Domain::KorvatelProject& project, const std::string& templatesFolder,
+                               Domain::TemplateManagerObserver* observer) -> QWidget* {
+        return Gui::ShowTemplateManager(owner, project, templatesFolder, observer);
+    };
+    forms.OnlineServices = ShowOnlineServicesDialog;
+    forms.About = ShowAboutBox;
+    forms.PeriodicUpdateCheck = ShowPeriodicUpdateCheck;
+    forms.UpdateCheckNow = ShowUpdateCheckNow;
+    forms.ImportP6 = Gui::RunImportP6Dialog;
+    return forms;
+}
+
+bool IsValidProjectName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// The template manager tells the controller of an applied template, except while
+// the window is going.
+class TMainForm::TemplateAppliedRelay : public Domain::TemplateManagerObserver {
+public:
+    explicit TemplateAppliedRelay(const bool& shuttingDown) : shuttingDown(shuttingDown) {}
+    void TemplateApplied() override
+    {
+        if (!shuttingDown && target != nullptr)
+            target->TemplateApplied();
+    }
+    Domain::TemplateManagerObserver* target = nullptr;
+
+private:
+    const bool& shuttingDown;
+};
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+TMainForm::TMainForm(const std::string& settingsPath, MainFormForms forms)
+    : settingsPath(settingsPath), forms(std::move(forms))
+{
+    controller = std::make_unique<MainFormController>(this, settingsPath);
+    controller->SetDialogs(this);
+    templateRelay = std::make_unique<TemplateAppliedRelay>(shuttingDown);
+    setObjectName("MainForm");
+    SetMainForm(this);
+    BuildControls();
+    BuildMenus();
+    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    PlaceFormInWorkArea(this, 0, 0);
+    setWindowTitle(QString::fromStdString(Utils::GetApplicationTitle()));
+
+    mainPlacement = std::make_unique<WinParmsMediator>(this, "Main", settingsPath);
+    mainPlacement->SetMinimumSizeToCurrent();
+
+    HelpMenuOptions helpOptions;
+    helpOptions.OnlineServices = true;
+    helpOptions.Manual = true;
+    helpOptions.CRSManual = true;
+    helpMediator = std::make_unique<HelpMenuMediator>("Korvatel", MainMenuHelpMenu, this, helpOptions);
+
+    SetEditModeSwitch(false);
+    ProjectEditModeSelection->hide();
+
+    statusMediator = std::make_unique<StatusBarMediator>(StatusBar, 2);
+    statusMediator->SetPanelWidth(0, 400);
+    statusMediator->SetPanelWidth(1, 300);
+    gridUnitsMediator = std::make_unique<StatusBarMediator>(GridUnitsStatusBar, 1);
+    gridUnitsMediator->SetPanelWidth(0, 200);
+    gridUnitsMediator->SetPanelColour(0, 0xFF0000);
+
+    const std::unique_ptr<App::Settings> settings = OpenSettings();
+    recentMediator = std::make_unique<RecentMenuMediator>(MainMenuProjectRecent, this, RecentEntries);
+    recentMediator->SetFiles(settings->settings.RecentProjects);
+
+    setupFrame = new TProjectSetupFrame(this, this, settings->settings.DatabasesPath, &controller->GetModel(),
+                                        ProjectSetupPanel);
+    setupFrame->hide();
+
+    plotWindow = new TPlotImageForm(this, this, settings->settings.PlotOptions, controller->GetModel(), settingsPath);
+
+    logWindow = new TLogView(this);
+    logWindow->AddObserver(this);
+    logWindow->AllowClose = false;
+    logWindow->setWindowTitle("Log");
+    logPlacement = std::make_unique<WinParmsMediator>(logWindow, "Log", settingsPath);
+    logPlacement->Restore();
+
+    controller->SetLogger(std::unique_ptr<Logger>(App::CreateLogViewLogger(logWindow, false)));
+
+    if (settings->settings.LogShowing)
+        ShowLogWindow(true);
+    if (settings->settings.PlotShowing)
+        ShowPlotWindow(true);
+    ShowProcessIdle();
+    // The settings were only read: nothing to write back.
+}
+
+TMainForm::~TMainForm()
+{
+    shuttingDown = true;
+    StartupTimer->stop();
+    {
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        settings->settings.PlotShowing = MainMenuViewPlot->isChecked();
+        settings->settings.LogShowing = MainMenuViewLog->isChecked();
+        settings->settings.RecentProjects = recentMediator->GetFiles();
+        if (plotWindow)
+            settings->settings.PlotOptions = plotWindow->Controller().GetPlotOptions();
+        DeleteProjectWindows();
+        controller->ShutDown(*settings);
+        controller.reset();
+    }
+    gridUnitsMediator.reset();
+    statusMediator.reset();
+    logPlacement.reset();
+    mainPlacement.reset();
+    helpMediator.reset();
+    recentMediator.reset();
+    if (logWindow)
+        logWindow->RemoveObserver(this);
+    delete logWindow;
+    if (GetMainForm() == this)
+        SetMainForm(nullptr);
+}
+
+void TMainForm::DeleteProjectWindows()
+{
+    for (const QPointer<QWidget>& form : openForms)
+        delete form.data();
+    openForms.clear();
+    delete coordinateConversions.data();
+    delete plotWindow.data();
+    delete setupFrame.data();
+}
+
+std::unique_ptr<App::Settings> TMainForm::OpenSettings() const
+{
+    return settingsPath.empty() ? std::make_unique<App::Settings>() : std::make_unique<App::Settings>(settingsPath);
+}
+
+void TMainForm::SetStartUpArguments(const std::vector<std::string>& arguments)
+{
+    startUpArguments.clear();
+    for (const std::string& argument : arguments)
+        startUpArguments.push_back(CanonicalPath(argument));
+}
+
+TProjectSetupFrame* TMainForm::SetupFrame() const { return setupFrame; }
+TPlotImageForm* TMainForm::PlotWindow() const { return plotWindow; }
+TLogView* TMainForm::LogWindow() const { return logWindow; }
+
+std::vector<TLogView*> TMainForm::TextViewers() const
+{
+    std::vector<TLogView*> viewers;
+    for (const QPointer<QWidget>& form : openForms) {
+        if (auto* viewer = dynamic_cast<TLogView*>(form.data()))
+            viewers.push_back(viewer);
+    }
+    return viewers;
+}
+
+void TMainForm::SetButtonImage(QToolButton* button, int index)
+{
+    button->setIcon(ButtonIcon(index));
+    button->setProperty("imageIndex", index);
+}
+
+QToolButton* TMainForm::AddButton(QWidget* panel, const char* hint, int image)
+{
+    auto* button = new QToolButton(panel);
+    button->setToolTip(hint);
+    button->setFixedSize(ButtonWidth, ButtonHeight);
+    button->setIconSize(QSize(32, 32));
+    button->setAutoRaise(true);
+    SetButtonImage(button, image);
+    panel->layout()->addWidget(button);
+    return button;
+}
+
+void TMainForm::BuildControls()
+{
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    setFont(font);
+
+    auto* mainPanel = new QWidget(this);
+    auto* mainLayout = new QVBoxLayout(mainPanel);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+
+    auto* buttonsPanel = new QWidget(mainPanel);
+    buttonsPanel->setFixedHeight(51);
+    auto* buttonsLayout = new QHBoxLayout(buttonsPanel);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* mainButtons = new QWidget(buttonsPanel);
+    mainButtons->setFixedWidth(277);
+    auto* mainButtonsLayout = new QHBoxLayout(mainButtons);
+    mainButtonsLayout->setContentsMargins(8, 0, 0, 0);
+    RunButton = AddButton(mainButtons, "Run", ImageRun);
+    RunButton->setCheckable(true);
+    OpenOutputFolderButton = AddButton(mainButtons, "Output Folder", 1);
+    OpenPDFReportButton = AddButton(mainButtons, "PDF Report", 2);
+    OpenTextReportButton = AddButton(mainButtons, "Text Report", 3);
+    auto* dynamicButtons = new QWidget(buttonsPanel);
+    auto* dynamicLayout = new QHBoxLayout(dynamicButtons);
+    dynamicLayout->setContentsMargins(8, 0, 0, 0);
+    EditFileButton = AddButton(dynamicButtons, "Edit File", 4);
+    SaveFileButton = AddButton(dynamicButtons, "Save File", 5);
+    dynamicLayout->addStretch();
+    auto* autorunPanel = new QWidget(buttonsPanel);
+    autorunPanel->setFixedWidth(191);
+    auto* autorunLayout = new QHBoxLayout(autorunPanel);
+    autorunLayout->setContentsMargins(8, 0, 8, 0);
+    Autorun = new QCheckBox("Auto refresh", autorunPanel);
+    autorunLayout->addWidget(Autorun);
+    ProjectEditModeSelection = new QToolButton(autorunPanel);
+    ProjectEditModeSelection->setCheckable(true);
+    ProjectEditModeSelection->setFixedSize(84, 30);
+    ProjectEditModeSelection->setFocusPolicy(Qt::NoFocus);
+    autorunLayout->addWidget(ProjectEditModeSelection);
+    buttonsLayout->addWidget(mainButtons);
+    buttonsLayout->addWidget(dynamicButtons, 1);
+    buttonsLayout->addWidget(autorunPanel);
+    mainLayout->addWidget(buttonsPanel);
+
+    ProjectSetupPanel = new QWidget(mainPanel);
+    auto* setupLayout = new QVBoxLayout(ProjectSetupPanel);
+    setupLayout->setContentsMargins(0, 0, 0, 0);
+    setupLayout->setSpacing(0);
+    mainLayout->addWidget(ProjectSetupPanel, 1);
+    ProgressMarquee = new QProgressBar(mainPanel);
+    ProgressMarquee->setFixedHeight(17);
+    ProgressMarquee->setRange(0, 0);  // busy: the marquee
+    ProgressMarquee->setTextVisible(false);
+    mainLayout->addWidget(ProgressMarquee);
+
+    auto* statusPanel = new QWidget(mainPanel);
+    statusPanel->setFixedHeight(20);
+    auto* statusLayout = new QHBoxLayout(statusPanel);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(0);
+    StatusBar = new QStatusBar(statusPanel);
+    StatusBar->setSizeGripEnabled(false);
+    GridUnitsStatusBar = new QStatusBar(statusPanel);
+    GridUnitsStatusBar->setSizeGripEnabled(false);
+    GridUnitsStatusBar->setFixedWidth(200);
+    statusLayout->addWidget(StatusBar, 1);
+    statusLayout->addWidget(GridUnitsStatusBar);
+    mainLayout->addWidget(statusPanel);
+    setCentralWidget(mainPanel);
+
+    StartupTimer = new QTimer(this);
+    StartupTimer->setSingleShot(true);
+    StartupTimer->setInterval(1);
+    connect(StartupTimer, &QTimer::timeout, this, [this] { StartupTimerTimer(); });
+
+    connect(RunButton, &QToolButton::clicked, this, [this] { RunButtonClick(); });
+    connect(OpenOutputFolderButton, &QToolButton::clicked, this, [this] { controller->OpenOutputFolder(); });
+    connect(OpenPDFReportButton, &QToolButton::clicked, this, [this] { controller->OpenPDFReport(); });
+    connect(OpenTextReportButton, &QToolButton::clicked, this, [this] { controller->OpenTextReport(); });
+    connect(EditFileButton, &QToolButton::clicked, this, [this] { controller->EditInputFile(); });
+    connect(SaveFileButton, &QToolButton::clicked, this, [this] { SaveFileButtonClick(); });
+    // clicked: only the user's clicks, never a state set from code.
+    connect(Autorun, &QCheckBox::clicked, this, [this] { AutorunClick(); });
+    connect(ProjectEditModeSelection, &QToolButton::clicked, this,
+            [this](bool checked) { ProjectEditModeSelectionStateChanged(checked); });
+}
+
+void TMainForm::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, const char* caption, auto handler) {
+        QAction* action = menu->addAction(caption);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    MainMenuFileMenu = bar->addMenu("File");
+    add(MainMenuFileMenu, "Printer Setup", [this] { PrinterSetup(); });
+    add(MainMenuFileMenu, "Exit", [this] { close(); });
+
+    MainMenuProjectMenu = bar->addMenu("Project");
+    MainMenuProjectNew = add(MainMenuProjectMenu, "New", [this] { NewProject(); });
+    MainMenuProjectOpen = add(MainMenuProjectMenu, "Open", [this] { OpenProject(); });
+    MainMenuProjectSave = add(MainMenuProjectMenu, "Save", [this] { SaveProject(); });
+    MainMenuProjectSaveAs = add(MainMenuProjectMenu, "Save As", [this] { SaveProjectAs(); });
+    MainMenuProjectRecent = MainMenuProjectMenu->addMenu("Recent");
+    MainMenuProjectDelete = add(MainMenuProjectMenu, "Delete", [this] { DeleteProject(); });
+    MainMenuProjectMenu->addSeparator();
+    add(MainMenuProjectMenu, "Open Project Folder", [this] { controller->OpenProjectFolder(); });
+    add(MainMenuProjectMenu, "Open Input Folder", [this] { controller->OpenInputFolder(); });
+    add(MainMenuProjectMenu, "Open Output Folder", [this] { controller->OpenOutputFolder(); });
+    add(MainMenuProjectMenu, "Open Reports Folder", [this] { controller->OpenReportsFolder(); });
+    MainMenuProjectMenu->addSeparator();
+    add(MainMenuProjectMenu, "Open Change Log", [this] { controller->OpenChangeLog(); });
+
+    MainMenuVersionMenu = bar->addMenu("Version");
+    MainMenuVersionOpenVersion = MainMenuVersionMenu->addMenu("Open Version");
+    MainMenuVersionNewVersion = add(MainMenuVersionMenu, "New Version", [this] { controller->NewVersion(); });
+    MainMenuVersionDeleteVersion = MainMenuVersionMenu->addMenu("Delete Version");
+
+    MainMenuUserMenu = bar->addMenu("User");
+    add(MainMenuUserMenu, "Change", [this] { controller->ChangeUser(); });
+    add(MainMenuUserMenu, "Manage", [this] { controller->ManageUsers(); });
+    MainMenuUserMenu->menuAction()->setVisible(false);
+
+    MainMenuViewMenu = bar->addMenu("View");
+    MainMenuViewPlot = add(MainMenuViewMenu, "Plot", [this](bool checked) { ShowPlotWindow(checked); });
+    MainMenuViewPlot->setCheckable(true);
+    MainMenuViewLog = add(MainMenuViewMenu, "Log", [this](bool checked) { ShowLogWindow(checked); });
+    MainMenuViewLog->setCheckable(true);
+
+    MainMenuToolsMenu = bar->addMenu("Tools");
+    add(MainMenuToolsMenu, "Options", [this] { controller->EditSettings(); });
+    add(MainMenuToolsMenu, "Manage Templates", [this] { controller->OpenTemplateManager(); });
+    add(MainMenuToolsMenu, "Import P6 File", [this] { ImportP6File(); });
+    add(MainMenuToolsMenu, "Import Lindrel Preplot Project", [this] { ImportLindrelProject(); });
+    add(MainMenuToolsMenu, "Coordinate Conversions", [this] { controller->OpenCoordinateConversions(); });
+
+    MainMenuHelpMenu = bar->addMenu("Help");
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and closing
+
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TMainForm::FormActivate()
+{
+    if (!started && !StartupTimer->isActive())
+        StartupTimer->start();
+}
+
+void TMainForm::StartupTimerTimer()
+{
+    StartupTimer->stop();
+    if (started || !controller)
+        return;
+    started = true;
+    controller->CheckForUpdatesAtStartUp();
+    controller->StartUp(startUpArguments);
+    setupFrame->show();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (controller->IsProcessRunning())
+        return false;
+    if (setupFrame && setupFrame->HasUnsavedGeodeticEdits()) {
+        ShowWarning("Please save your changes in the Geodetic tab before closing the project.");
+        return false;
+    }
+    // A text viewer with unsaved edits asks first; Cancel keeps the program open.
+    for (TLogView* viewer : TextViewers()) {
+        if (viewer->Memo->document()->isModified() && !viewer->close())
+            return false;
+    }
+    if (setupFrame)
+        setupFrame->StoreProject();
+    if (plotWindow)
+        plotWindow->Controller().GetLayerVisibility(controller->GetModel().project.plot_layers);
+    return controller->QuerySaveProject(true);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void TMainForm::RunButtonClick()
+{
+    if (controller->IsProcessRunning())
+        controller->AbortProcess();
+    else
+        RunPreplot(false);
+    // The button shows the run's state, not the click's.
+    RunButton->setChecked(controller->IsProcessRunning());
+}
+
+void TMainForm::SaveFileButtonClick()
+{
+    controller->SaveInputFiles();
+    if (setupFrame)
+        setupFrame->RefreshPolygonFileNames();
+    UpdateView();
+}
+
+void TMainForm::AutorunClick() { controller->GetModel().project.auto_refresh = Autorun->isChecked(); }
+
+void TMainForm::ProjectEditModeSelectionStateChanged(bool readWrite)
+{
+    if (!controller->SetEditMode(readWrite ? 1 : 0, true))
+        SetEditModeSwitch(controller->GetControlStates().FileLocked);
+    else
+        SetEditModeSwitch(readWrite);
+}
+
+// ---------------------------------------------------------------------------
+// Showing the project
+
+void TMainForm::UpdateView()
+{
+    if (shuttingDown)
+        return;
+    const Domain::ModuleData& model = controller->GetModel();
+    const Domain::KorvatelProject& project = model.project;
+    std::string title = "Project: " + project.GetVersionTitle(false);
+    if (project.IsFinalVersion())
+        title += " (FINAL)";
+    statusMediator->SetPanelText(0, title);
+    gridUnitsMediator->SetPanelText(0, "Grid Units: " + model.GetGridUnitName());
+    ShowUserMode(*OpenSettings());
+    {
+        const QSignalBlocker blocker(Autorun);
+        Autorun->setChecked(project.auto_refresh);
+    }
+
+    const bool fileButtons = project.Is2D() || project.IsStreamer3D() || project.IsNodeSurvey();
+    EditFileButton->setVisible(fileButtons);
+    SaveFileButton->setVisible(fileButtons);
+    auto& changeable = controller->GetModel();
+    SaveFileButton->setEnabled(changeable.ArePolygonsChanged() || changeable.IsEdited());
+    if (project.Is2D()) {
+        EditFileButton->setToolTip("Edit Line File");
+        SaveFileButton->setToolTip("Save Line File");
+    } else if (project.IsStreamer3D()) {
+        EditFileButton->setToolTip("Edit Poly File");
+        SaveFileButton->setToolTip("Save Poly File");
+    } else if (project.IsNodeSurvey()) {
+        EditFileButton->setToolTip("Edit Source Poly File");
+        SaveFileButton->setToolTip("Save Source Poly File");
+    }
+
+    const bool running = controller->IsProcessRunning();
+    SetButtonImage(RunButton, controller->IsPreplotCurrent() && !running ? ImageRunCurrent : ImageRun);
+    BuildVersionMenus();
+
+    const ControlStates states = controller->GetControlStates();
+    MainMenuProjectNew->setEnabled(!running);
+    MainMenuProjectOpen->setEnabled(!running);
+    MainMenuProjectSaveAs->setEnabled(!running);
+    if (running) {
+        MainMenuProjectRecent->setEnabled(false);
+        MainMenuProjectRecent->menuAction()->setEnabled(false);
+    } else {
+        recentMediator->Rebuild();
+    }
+    MainMenuVersionMenu->menuAction()->setEnabled(!running);
+    MainMenuUserMenu->menuAction()->setEnabled(!running);
+    MainMenuToolsMenu->menuAction()->setEnabled(!running);
+    MainMenuProjectSave->setEnabled(states.Saveable);
+    MainMenuVersionNewVersion->setEnabled(!running && states.Saveable);
+    MainMenuVersionDeleteVersion->menuAction()->setEnabled(!running && states.Saveable && versionCount >= 2);
+}
+
+void TMainForm::ShowUserMode(const App::Settings& settings)
+{
+    statusMediator->SetPanelText(1, settings.settings.MultiuserMode ? "User: " + settings.settings.CurrentUser : "");
+    const ControlStates states = controller->GetControlStates();
+    ProjectEditModeSelection->setVisible(states.MultiuserProject);
+    SetEditModeSwitch(states.FileLocked);
+    MainMenuUserMenu->menuAction()->setVisible(settings.settings.MultiuserMode);
+    if (setupFrame)
+        setupFrame->SetMultiuserState(states.MultiuserModeEnabled, states.ProcessRunning, states.MultiuserEditableIdle);
+}
+
+void TMainForm::ShowProcessRunning()
+{
+    RunButton->setChecked(true);
+    RunButton->setToolTip("Stop");
+    ProgressMarquee->show();
+    if (plotWindow)
+        plotWindow->Controller().LockEditing();
+}
+
+void TMainForm::ShowProcessIdle()
+{
+    RunButton->setChecked(false);
+    RunButton->setToolTip("Run");
+    ProgressMarquee->hide();
+    if (plotWindow)
+        plotWindow->Controller().UnlockEditing();
+}
+
+void TMainForm::SetEditModeSwitch(bool readWrite)
+{
+    // Set from code: the handler, connected to clicks, is not entered.
+    const QSignalBlocker blocker(ProjectEditModeSelection);
+    ProjectEditModeSelection->setChecked(readWrite);
+    ShowSwitchPosition(ProjectEditModeSelection, readWrite);
+}
+
+void TMainForm::HandleProjectChange(ProjectChangeKind kind)
+{
+    if (shuttingDown)
+        return;
+    if (setupFrame)
+        setupFrame->StoreProject();
+    controller->ProjectChanged(kind);
+    UpdateView();
+    if (plotWindow) {
+        if (kind == ProjectChangeKind::SurveyInputs)
+            plotWindow->Controller().RefreshFromProject(true);
+        else if (kind == ProjectChangeKind::Display)
+            plotWindow->Controller().RefreshFromProject(false);
+    }
+    if (kind == ProjectChangeKind::OutputOnly || kind == ProjectChangeKind::Multiuser)
+        return;
+    if ((Autorun->isChecked() || controller->GetModel().project.Is2DGeometry()) && !controller->IsProcessRunning())
+        RunPreplot(true);
+}
+
+void TMainForm::RunPreplot(bool automatic)
+{
+    if (shuttingDown)
+        return;
+    if (setupFrame)
+        setupFrame->StoreProject();
+    bool ok = true;
+    if (controller->GetModel().project.geodetic.second_crs_active && setupFrame) {
+        // The selection serves this check only: the run resolves the secondary CRS
+        // from the project on its own store.
+        Domain::MultiCRSSelectionEPSGParms parms;
+        std::string reason;
+        ok = setupFrame->GetSecondaryCRSParms(parms, reason);
+        if (!ok && !reason.empty())
+            ShowWarning("Error when reading secondary CRS:\n\n" + reason);
+    }
+    if (ok)
+        controller->RunPreplot(false, automatic);
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+void TMainForm::BuildVersionMenus()
+{
+    MainMenuVersionOpenVersion->clear();
+    MainMenuVersionDeleteVersion->clear();
+    const std::vector<int> versions = controller->GetVersions();
+    versionCount = static_cast<int>(versions.size());
+    const int finalVersion = controller->GetModel().project.final_version;
+    auto caption = [finalVersion](int version) {
+        return QString::fromStdString("Version " + std::to_string(version) +
+                                      (version == finalVersion ? " (final)" : ""));
+    };
+    for (int version : versions) {
+        QAction* action = MainMenuVersionOpenVersion->addAction(caption(version));
+        action->setData(version);
+        // Queued: the controller rebuilds these menus, deleting the clicked item.
+        connect(action, &QAction::triggered, this,
+                [this, version] { QTimer::singleShot(0, this, [this, version] { controller->OpenVersion(version); }); });
+    }
+    MainMenuVersionDeleteVersion->menuAction()->setEnabled(versions.size() >= 2);
+    if (versions.size() < 2)
+        return;
+    for (int version : versions) {
+        QAction* action = MainMenuVersionDeleteVersion->addAction(caption(version));
+        action->setData(version);
+        connect(action, &QAction::triggered, this, [this, version] {
+            QTimer::singleShot(0, this, [this, version] { controller->DeleteVersion(version); });
+        });
+    }
+}
+
+bool TMainForm::AskProjectNameAndFolder(std::string& name, std::string& folder)
+{
+    std::string typedName = name;
+    std::string typedFolder = folder;
+    const bool defaulted = typedFolder.empty();
+    if (defaulted)
+        typedFolder = OpenSettings()->settings.MasterProjectsDir;
+    for (;;) {
+        const DialogResult result = ShowNameAndFolderDialog("New Korvatel Project", "Project name:", typedName,
+                                                            "Project folder", typedFolder, defaulted);
+        if (!result.Ok)
+            return false;
+        typedName = result.Text1;
+        typedFolder = result.Text2;
+        if (IsValidProjectName(typedName))
+            break;
+        ShowError("Invalid project name: \"" + typedName + "\"");
+    }
+    name = typedName;
+    folder = typedFolder;
+    return true;
+}
+
+std::string TMainForm::ChooseProjectFile(const std::string& title, const std::vector<std::string>& filters,
+                                         const std::string& folder)
+{
+    FileChooserParms parms;
+    parms.Title = title;
+    parms.Filters = filters;
+    parms.DefaultFolder = folder;
+    const std::vector<std::string> files = GetPrompter().ChooseOpenFiles(parms);
+    return files.empty() ? std::string() : CanonicalPath(files.front());
+}
+
+void TMainForm::PrinterSetup()
+{
+    if (!CheckPrinterInstalled())
+        return;
+    QPageSetupDialog dialog(&GetPrinter(), this);
+    dialog.exec();
+}
+
+void TMainForm::NewProject()
+{
+    std::string name;
+    std::string folder;
+    if (AskProjectNameAndFolder(name, folder))
+        controller->NewProject(CanonicalPath((std::filesystem::path(folder) / name).string()));
+}
+
+void TMainForm::OpenProject()
+{
+    const std::string path =
+        ChooseProjectFile("Open Korvatel Project", {ProjectFilter}, OpenSettings()->settings.MasterProjectsDir);
+    if (!path.empty())
+        controller->OpenProject(path);
+}
+
+void TMainForm::SaveProject()
+{
+    if (setupFrame)
+        setupFrame->StoreProject();
+    controller->SaveProject();
+}
+
+void TMainForm::SaveProjectAs()
+{
+    if (setupFrame)
+        setupFrame->StoreProject();
+    const Domain::KorvatelProject& project = controller->GetModel().project;
+    std::string name = project.GetProjectName();
+    std::string folder = project.GetProjectDir();
+    if (AskProjectNameAndFolder(name, folder))
+        controller->SaveProjectAs(CanonicalPath((std::filesystem::path(folder) / name).string()));
+}
+
+void TMainForm::DeleteProject()
+{
+    const std::string path =
+        ChooseProjectFile("Delete Korvatel Project", {ProjectFilter}, OpenSettings()->settings.MasterProjectsDir);
+    if (path.empty())
+        return;
+    if (ShowWarning("You are about to delete the project:\n\n" + path + "\n\nAre you sure?", ButtonsYesNo) !=
+        ResultYes)
+        return;
+    if (controller->DeleteProject(path))
+        recentMediator->RemoveFile(path);
+}
+
+void TMainForm::ImportP6File()
+{
+    FileChooserParms parms;
+    parms.Title = "Import P6 File";
+    parms.Filters = {"P6 files (*p6*)", AllFilesFilter};
+    parms.DefaultFolder = controller->GetModel().project.GetInputDir();
+    const std::vector<std::string> files = GetPrompter().ChooseOpenFiles(parms);
+    if (!files.empty())
+        controller->ImportP6File(files.front());
+}
+
+void TMainForm::ImportLindrelProject()
+{
+    if (!controller->QuerySaveProject(true))
+        return;
+    std::string name;
+    std::string folder;
+    if (!AskProjectNameAndFolder(name, folder))
+        return;
+    const std::string file = ChooseProjectFile("Select Lindrel Preplot Project File",
+                                               {"Lindrel Preplot files (*.ppf)", AllFilesFilter},
+                                               controller->GetModel().project.GetProjectDir());
+    if (file.empty())
+        return;
+    controller->NewProject(CanonicalPath((std::filesystem::path(folder) / name).string()));
+    controller->ImportLindrelProject(file);
+}
+
+void TMainForm::ShowPlotWindow(bool show)
+{
+    MainMenuViewPlot->setChecked(show);
+    if (!plotWindow)
+        return;
+    if (show) {
+        plotWindow->show();
+        plotWindow->raise();
+    } else {
+        plotWindow->hide();
+    }
+}
+
+void TMainForm::ShowLogWindow(bool show)
+{
+    MainMenuViewLog->setChecked(show);
+    if (!logWindow)
+        return;
+    if (show) {
+        logWindow->show();
+        logWindow->raise();
+    } else {
+        logWindow->hide();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// MainFormView
+
+void TMainForm::Refresh()
+{
+    if (shuttingDown)
+        return;
+    if (setupFrame)
+        setupFrame->ShowProject();
+    recentMediator->AddFile(CanonicalPath(controller->GetModel().project.path));
+    UpdateView();
+    if (plotWindow)
+        plotWindow->Controller().ReloadAll();
+}
+
+void TMainForm::ProcessStarted()
+{
+    if (shuttingDown)
+        return;
+    ShowProcessRunning();
+    UpdateView();
+}
+
+void TMainForm::ProcessStopped()
+{
+    if (shuttingDown)
+        return;
+    ShowProcessIdle();
+    if (setupFrame)
+        setupFrame->ShowProject();
+    if (plotWindow)
+        plotWindow->Controller().RefreshFromProject(false);
+    UpdateView();
+    // The controller counts the run as active until this notice returns: the menus
+    // and the Run image follow once it has.
+    QTimer::singleShot(0, this, [this] { UpdateView(); });
+}
+
+bool TMainForm::AskSaveFileName(std::string& fileName)
+{
+    FileChooserParms parms;
+    parms.Title = "Save As";
+    parms.Path = fileName;
+    parms.DefaultFolder = controller->GetModel().project.GetInputDir();
+    parms.PresetFileName = true;
+    const std::optional<std::string> chosen = GetPrompter().ChooseSaveFile(parms);
+    if (!chosen || chosen->empty())
+        return false;
+    fileName = *chosen;
+    return true;
+}
+
+void TMainForm::UserModeChanged(const App::Settings& settings)
+{
+    if (!shuttingDown)
+        ShowUserMode(settings);
+}
+
+bool TMainForm::HasUnsavedGeodeticChanges() { return setupFrame && setupFrame->HasUnsavedGeodeticEdits(); }
+
+void TMainForm::RedrawPlotter(const std::string& plotterName)
+{
+    if (plotWindow && !shuttingDown)
+        plotWindow->Controller().RedrawPlotter(plotterName);
+}
+
+// ---------------------------------------------------------------------------
+// MainFormDialogs
+
+void TMainForm::ShowUserManager(const std::string& multiuserFolder)
+{
+    if (forms.UserManager)
+        forms.UserManager(this, multiuserFolder);
+}
+
+bool TMainForm::ShowSettings(const KorvatelSettings& settings, bool multiuserModeMayBeSwitchedOff,
+                             SettingsFormValues& values)
+{
+    return forms.Settings && forms.Settings(this, settings, multiuserModeMayBeSwitchedOff, values);
+}
+
+void TMainForm::ShowTextFile(const std::string& path, const std::string& caption)
+{
+    // No owner: the viewer frees itself when closed; the window still asks it to
+    // save before the program closes.
+    auto* viewer = new TLogView(nullptr, path, true, true, true);
+    viewer->setWindowTitle(QString::fromStdString(caption));
+    viewer->resize(1000, 600);
+    viewer->show();
+    openForms.emplace_back(viewer);
+}
+
+void TMainForm::ShowChangeLog(const ChangeLogFormParms& parms)
+{
+    if (forms.ChangeLog)
+        openForms.emplace_back(forms.ChangeLog(this, parms));
+}
+
+void TMainForm::ShowTemplateManager(Domain::KorvatelProject& project, const std::string& templatesFolder,
+                                    Domain::TemplateManagerObserver& observer)
+{
+    templateRelay->target = &observer;
+    if (forms.TemplateManager)
+        openForms.emplace_back(forms.TemplateManager(this, project, templatesFolder, templateRelay.get()));
+}
+
+OnlineServicesDialogResult TMainForm::ShowOnlineServices(const OnlineServicesDialogParms& parms)
+{
+    return forms.OnlineServices ? forms.OnlineServices(this, parms) : OnlineServicesDialogResult{};
+}
+
+void TMainForm::ShowAbout(const std::string& caption, const App::AboutInfo& info)
+{
+    if (forms.About)
+        forms.About(caption, info);
+}
+
+void TMainForm::CheckForUpdatesPeriodically(const std::string& productName, int& updateCheckFrequency,
+                                            App::TDateTime& lastUpdateCheck)
+{
+    if (forms.PeriodicUpdateCheck)
+        forms.PeriodicUpdateCheck(productName, updateCheckFrequency, lastUpdateCheck);
+}
+
+void TMainForm::CheckForUpdatesNow(const std::string& productName)
+{
+    if (forms.UpdateCheckNow)
+        forms.UpdateCheckNow(productName);
+}
+
+bool TMainForm::RunImportP6Dialog(ImportP6Options& options, const std::string& fileName)
+{
+    return forms.ImportP6 && forms.ImportP6(options, fileName);
+}
+
+bool TMainForm::CreateCoordinateConversions(const CoordinateConversionsParms& parms)
+{
+    if (!forms.CoordinateConversions) {
+        ShowError("Coordinate conversions are not part of this build.");
+        return false;
+    }
+    bool ok = false;
+    coordinateConversions = forms.CoordinateConversions(this, parms, ok);
+    return ok;
+}
+
+void TMainForm::ShowCoordinateConversions()
+{
+    if (coordinateConversions)
+        coordinateConversions->show();
+}
+
+void TMainForm::CloseCoordinateConversions()
+{
+    delete coordinateConversions.data();
+}
+
+// ---------------------------------------------------------------------------
+// Notices of the menus' mediators, the plot window, the setup frame and the log
+
+bool TMainForm::RecentFileSelected(const std::string& path)
+{
+    const std::string canonical = CanonicalPath(path);
+    if (!FileExists(canonical))
+        return false;
+    return controller->OpenProject(canonical);
+}
+
+void TMainForm::OnlineServicesSelected() { controller->OpenOnlineServices(); }
+void TMainForm::AboutSelected() { controller->ShowAbout(); }
+void TMainForm::CheckForUpdatesSelected() { controller->CheckForUpdates(); }
+
+void TMainForm::SegmentDirectionNodesChanged()
+{
+    if (shuttingDown)
+        return;
+    if (setupFrame)
+        setupFrame->EndSegmentDirectionDefinition();
+    HandleProjectChange(ProjectChangeKind::Display);
+}
+
+void TMainForm::LineDirectionChanged()
+{
+    if (shuttingDown)
+        return;
+    if (setupFrame)
+        setupFrame->ShowPickedLineDirection();
+    HandleProjectChange(ProjectChangeKind::Reload);
+}
+
+void TMainForm::PlotWindowClosed() { MainMenuViewPlot->setChecked(false); }
+
+void TMainForm::PreplotEdited()
+{
+    UpdateView();
+    HandleProjectChange(ProjectChangeKind::Preplot);
+}
+
+void TMainForm::LinesTrimmed()
+{
+    UpdateView();
+    HandleProjectChange(ProjectChangeKind::Preplot);
+}
+
+void TMainForm::PlotOptionsChanged()
+{
+    if (!plotWindow)
+        return;
+    const std::unique_ptr<App::Settings> settings = OpenSettings();
+    settings->settings.PlotOptions = plotWindow->Controller().GetPlotOptions();
+}
+
+// The plot window's direction-picking modes follow the setup frame's buttons once
+// the plot window has them; until then the picks are made on the page.
+void TMainForm::LineDirectionPickStarted() {}
+void TMainForm::LineDirectionPickEnded() {}
+void TMainForm::SegmentDirectionDefinitionStarted() {}
+void TMainForm::SegmentDirectionDefinitionEnded() {}
+
+void TMainForm::ProjectParmsChanged(ProjectChangeKind kind) { HandleProjectChange(kind); }
+
+void TMainForm::LogViewClosed() { MainMenuViewLog->setChecked(false); }
+
+}  // namespace Gui
