@@ -11,12 +11,12 @@
 #include "gui/common/qt/QtGuiDispatcher.h"
 #include "gui/common/qt/StatusBarMediator.h"
 #include "gui/common/qt/tests/WidgetTestApplication.h"
+#include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "gui/main/admin/SettingsFormValues.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/controller/tests/ControllerFixture.h"
 #include "gui/main/dialogs/qt/LogView.h"
 #include "gui/main/online/ImportP6Options.h"
-#include "gui/main/setup/qt/TCRSSelectionStandInFrame.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -294,9 +295,9 @@ TEST_F(TMainFormTest, AutoRefreshOnlyWritesTheProjectFlag)
 TEST_F(TMainFormTest, ClosingWithGeodeticEditsWarnsAndStaysOpen)
 {
     Gui::TMainForm& window = Start(CopyExample("survey3d"));
-    auto* crsFrame = dynamic_cast<Gui::TCRSSelectionStandInFrame*>(window.SetupFrame()->GetCRSFrame());
+    auto* crsFrame = dynamic_cast<Gui::TMultiCRSSelectionFrame*>(window.SetupFrame()->GetCRSFrame());
     ASSERT_NE(crsFrame, nullptr);
-    crsFrame->EditButtonClick();
+    crsFrame->EditButton->click();
     ASSERT_TRUE(window.HasUnsavedGeodeticChanges());
     EXPECT_FALSE(window.close());
     EXPECT_EQ(Messages(),
