@@ -824,6 +824,7 @@ const std::vector<Screenshot>& Screenshots()
          [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::ShotPoints, "setup-shotpoints"); }},
         {"setup-line-naming",
          [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::LineNaming, "setup-line-naming"); }},
+        {"setup-output", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Output, "setup-output"); }},
         {"setup-map", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Map, "setup-map"); }},
         {"crs-selection-read-only",
          [] {

@@ -33,6 +33,9 @@ QGridLayout* SetupPageControls::AddGroup(QGridLayout* grid, int row, int column,
     auto* box = new QGroupBox(caption);
     box->setObjectName(name);
     auto* inner = new QGridLayout(box);
+    // A group taller than its rows keeps them at its top, so that hiding a row
+    // moves no other control.
+    inner->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     grid->addWidget(box, row, column);
     if (group != nullptr)
         *group = box;

@@ -9,6 +9,7 @@
 #include "gui/main/setup/qt/TGeodeticPage.h"
 #include "gui/main/setup/qt/TLineNamingPage.h"
 #include "gui/main/setup/qt/TMapPage.h"
+#include "gui/main/setup/qt/TOutputPage.h"
 #include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
 #include "gui/main/setup/qt/TShotPointsPage.h"
 
@@ -157,6 +158,7 @@ void TProjectSetupFrame::BuildPages()
     RegisterPage(SetupPage::Geometry, std::make_unique<GeometryPage>(*geometryFrame));
     RegisterPage(SetupPage::ShotPoints, std::make_unique<TShotPointsPage>(*this));
     RegisterPage(SetupPage::LineNaming, std::make_unique<TLineNamingPage>(*this));
+    RegisterPage(SetupPage::Output, std::make_unique<TOutputPage>(*this));
     RegisterPage(SetupPage::Map, std::make_unique<TMapPage>(*this));
 }
 
