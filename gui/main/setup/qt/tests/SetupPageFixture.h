@@ -2,6 +2,7 @@
 // The setup page tests' fixture: the setup frame over a copy of an example, and
 // its registered pages by their classes.
 
+#include "gui/main/setup/qt/TGeneralPage.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 #include "gui/main/setup/qt/tests/SetupFrameFixture.h"
 
@@ -45,6 +46,9 @@ protected:
         EXPECT_NE(steps, nullptr);
         return *steps;
     }
+
+    // The General page, where the user changes the survey type and output file type.
+    Gui::TGeneralPage& General() const { return GetPage<Gui::TGeneralPage>(Gui::SetupPage::General); }
 
     // Shows the window on the page with its layouts done.
     void ShowPage(Gui::SetupPage page)

@@ -87,8 +87,7 @@ TEST_F(TOutputPageTest, SPSOutputShowsTheSPSBoxesWhereTheP190BoxesAre)
     const QRect cmpP190 = page.OutputCMPLinesP190->geometry();
     EXPECT_FALSE(Shown(page.OutputSailLinesSPS));
 
-    model->project.output.file_type = D::OutputFileType::SPS_S;
-    frame->UpdateControls();
+    Choose(General().OutputFileType, "SPS S");
     QCoreApplication::processEvents();
     EXPECT_TRUE(Shown(page.OutputSailLinesSPS));
     EXPECT_TRUE(Shown(page.OutputCMPLinesSPS));

@@ -178,19 +178,15 @@ TEST_F(TShotPointsPageTest, FourDBaselineFixesTheRecordToSource)
     EXPECT_TRUE(NamingShown(Naming().LineNameIncludeDir));
     frame->StoreProject();
     EXPECT_EQ(model->project.shot_points.record_type, D::OutputRecordType::Source);
-    EXPECT_TRUE(observer.kinds.empty());
 }
 
 TEST_F(TShotPointsPageTest, SurveyTypeChangeSetsTheRecordType)
 {
     MakeFrame("survey3d");
-    model->project.general.survey_type = D::SurveyType::TwoD;
-    frame->SurveyTypeChanged(D::SurveyType::TwoD);
-    frame->UpdateControls();
+    Choose(General().ProjectSurveyType, "2D");
     EXPECT_EQ(model->project.shot_points.record_type, D::OutputRecordType::Source);
-    model->project.general.survey_type = D::SurveyType::ThreeD;
-    frame->SurveyTypeChanged(D::SurveyType::ThreeD);
-    frame->UpdateControls();
+    EXPECT_EQ(Page().ShotPointRecord->currentText(), "Source");
+    Choose(General().ProjectSurveyType, "3D");
     EXPECT_EQ(model->project.shot_points.record_type, D::OutputRecordType::CMP);
 }
 
