@@ -193,10 +193,12 @@ void PlotEditor::ApplyPolygonEdit(double E, double N)
             savedN = polygon->nodes[selectedNode].N;
             polygon->nodes[selectedNode].SetEN(E, N);
             savedNode = selectedNode;
+            ++changeCount;
             break;
         case PlotEditMode::AddNode:
             polygon->nodes.insert(polygon->nodes.begin() + selectedNode + 1, poly_node_struct::Make(E, N));
             savedNode = selectedNode + 1;
+            ++changeCount;
             break;
         case PlotEditMode::DeleteNode:
             if (count <= MinPolygonNodes)
@@ -205,6 +207,7 @@ void PlotEditor::ApplyPolygonEdit(double E, double N)
             savedN = polygon->nodes[selectedNode].N;
             polygon->RemoveNode(selectedNode);
             savedNode = selectedNode;
+            ++changeCount;
             if (model.project.Is3DSegmented() && onSurveyPolygon)
                 RenumberSegmentDirectionNodes(selectedNode);
             break;
@@ -238,10 +241,13 @@ void PlotEditor::MovePolygonNodeBy(const PointShift& shift)
     savedExclusionIndex = exclusionIndex;
     lastEdit = PlotEditMode::MoveNode;
     mode = PlotEditMode::None;
+    ++changeCount;
 }
 
 void PlotEditor::UndoPolygonEdit()
 {
+    if (lastEdit != PlotEditMode::None)
+        ++changeCount;
     if (lastEdit == PlotEditMode::AdjustToGrid) {
         RestorePolygonsAfterAdjust();
     } else if (PreplotPolygon* polygon = PolygonAt(savedOnSurveyPolygon, savedExclusionIndex)) {

@@ -75,6 +75,9 @@ public:
     PlotEditMode GetMode() const { return mode; }
     bool IsEditing() const { return mode != PlotEditMode::None; }
     bool CanUndo() const { return lastEdit != PlotEditMode::None; }
+    // Grows with every edit and undo that changed the model, so that a caller can
+    // tell an edit that found nothing to change.
+    unsigned GetChangeCount() const { return changeCount; }
     // The survey polygon, or the picked exclusion polygon; null when that index
     // is no longer in the model.
     PreplotPolygon* GetCurrentPolygon();
@@ -157,6 +160,7 @@ private:
 
     ModuleData& model;
     PlotEditMode mode = PlotEditMode::None;
+    unsigned changeCount = 0;
     int trimStage = 0;
     App::PlotObjectSummary snapObject;
     std::vector<simple_line_struct> contourSegments;

@@ -193,6 +193,7 @@ void PlotEditor::FinishLineEdit(int lineIndex, PlotEditMode kind)
 {
     RecomputeLine(lineIndex);
     model.SetEdited();
+    ++changeCount;
     lastEdit = kind;
     mode = PlotEditMode::None;
 }
@@ -407,6 +408,7 @@ void PlotEditor::UndoLineEdit()
         ResetUndo();
         return;
     }
+    ++changeCount;
     const int s = savedSegment;
     switch (lastEdit) {
     case PlotEditMode::MoveNode: {

@@ -151,6 +151,7 @@ void PlotEditor::AdjustPolygonsToGrid()
     for (PreplotPolygon& polygon : model.exclusionPolygons)
         AdjustPolygonToGrid(polygon);
     lastEdit = PlotEditMode::AdjustToGrid;
+    ++changeCount;
 }
 
 void PlotEditor::RestorePolygonsAfterAdjust()

@@ -13,6 +13,7 @@
 #include "domain/project/model/InputPaths.h"
 #include "domain/px11/types/DomainRecords.h"
 #include "graphics/dxf/CoastlineParms.h"
+#include "gui/plot/edit/LineEditTexts.h"
 #include "gui/common/Prompter.h"
 #include "gui/plot/CoastlinesPlotter.h"
 #include "gui/plot/GraphicsFilePlotter.h"
@@ -110,6 +111,30 @@ bool FindNodeHint(const NodeVec& nodes, double e, double n, double tolerance, st
     return false;
 }
 
+const PlotToolButton EditTools[] = {PlotToolButton::NodeMove, PlotToolButton::NodeAdd, PlotToolButton::NodeDelete,
+                                    PlotToolButton::LineAdd, PlotToolButton::LineExtend};
+
+// The editor mode an edit tool starts; None for the other buttons.
+Domain::PlotEditMode ModeOf(PlotToolButton button)
+{
+    switch (button) {
+    case PlotToolButton::NodeMove:
+        return Domain::PlotEditMode::MoveNode;
+    case PlotToolButton::NodeAdd:
+        return Domain::PlotEditMode::AddNode;
+    case PlotToolButton::NodeDelete:
+        return Domain::PlotEditMode::DeleteNode;
+    case PlotToolButton::LineAdd:
+        return Domain::PlotEditMode::AddLine;
+    case PlotToolButton::LineExtend:
+        return Domain::PlotEditMode::ExtendLine;
+    default:
+        return Domain::PlotEditMode::None;
+    }
+}
+
+bool IsEditTool(PlotToolButton button) { return ModeOf(button) != Domain::PlotEditMode::None; }
+
 }  // namespace
 
 PlotImageFormController::PlotImageFormController(PlotImageFormView& view, PlotImageFormObserver* observer,
@@ -128,8 +153,9 @@ PlotImageFormController::PlotImageFormController(PlotImageFormView& view, PlotIm
     frameOptions.showHintsButton = true;
     frameOptions.hintsOn = true;
     frameOptions.pdfFolder = m_Model.project.GetReportsDir();
-    m_Frame = &m_View.CreatePlotFrame(frameOptions, std::make_unique<KorvatelPlotImageMouseHandlerFactory>(*m_Data),
-                                      this);
+    auto factory = std::make_unique<KorvatelPlotImageMouseHandlerFactory>(*m_Data);
+    m_Factory = factory.get();
+    m_Frame = &m_View.CreatePlotFrame(frameOptions, std::move(factory), this);
 
     m_Bookmarks = &m_View.CreateBookmarksFrame(*m_Frame, m_Model.GetPlotBookmarks(), this);
     m_View.CreatePlacement("Plot");
@@ -193,12 +219,14 @@ void PlotImageFormController::Redraw()
 void PlotImageFormController::LockEditing()
 {
     m_EditingLocked = true;
+    m_Factory->SetEditingLocked(true);
     UpdateControls();
 }
 
 void PlotImageFormController::UnlockEditing()
 {
     m_EditingLocked = false;
+    m_Factory->SetEditingLocked(false);
     UpdateControls();
 }
 
@@ -359,23 +387,154 @@ void PlotImageFormController::ApplyPlotColours()
 
 void PlotImageFormController::UpdateControls()
 {
-    m_View.SetCaption("Korvatel Plot - " + m_Model.project.GetVersionTitle(false));
+    const Domain::KorvatelProject& project = m_Model.project;
+    m_View.SetCaption("Korvatel Plot - " + project.GetVersionTitle(false));
+
+    const bool curved = project.IsCurvedSurvey();
+    SetPanelVisible(PlotToolPanel::EditButtons, !curved);
+    SetPanelVisible(PlotToolPanel::UndoButton, !curved);
+    SetPanelVisible(PlotToolPanel::Snap, true);
+    SetPanelVisible(PlotToolPanel::ActionButtons, true);
+    SetPanelVisible(PlotToolPanel::AttributesButton, true);
+    for (PlotToolButton button : {PlotToolButton::NodeMove, PlotToolButton::NodeAdd, PlotToolButton::NodeDelete,
+                                  PlotToolButton::UndoEdit, PlotToolButton::SnapToObject,
+                                  PlotToolButton::LineAttributes})
+        SetToolVisible(button, true);
+    SetToolVisible(PlotToolButton::LineAdd, project.Is2DGeometry());
+    SetToolVisible(PlotToolButton::LineExtend, project.Is2DGeometry());
+    SetToolVisible(PlotToolButton::AdjustToGrid, project.UsesBinGrid());
+    SetToolVisible(PlotToolButton::SnapToGrid, project.UsesBinGrid());
+    SetToolVisible(PlotToolButton::TrimToContour, project.Is2DGeometry());
+
+    const bool editable = IsPreplotEditable();
+    for (PlotToolButton button : EditTools)
+        SetToolEnabled(button, editable);
+    SetToolEnabled(PlotToolButton::AdjustToGrid, editable);
+    SetToolEnabled(PlotToolButton::UndoEdit, editable && m_Data->Editor.CanUndo());
+    for (PlotToolButton button :
+         {PlotToolButton::SnapToGrid, PlotToolButton::SnapToObject, PlotToolButton::LineAttributes})
+        SetToolEnabled(button, true);
+    const bool overlays = project.Is2DGeometry() && m_OverlayPlotter && m_Tree->HasParent(Name::Import) &&
+                          m_Tree->IsParentChecked(Name::Import);
+    const bool coastlines = m_CoastlinePlotter && m_Tree->HasParent(Name::Coastlines) &&
+                            m_Tree->IsParentChecked(Name::Coastlines);
+    SetToolEnabled(PlotToolButton::TrimToContour, overlays || coastlines);
+
     if (!m_Frame->IsShowHints())
         m_View.HideHint();
 }
 
-bool PlotImageFormController::RebuildIfStale()
+bool PlotImageFormController::IsPreplotEditable() const
 {
-    if (!m_Built || m_Model.GetGeodeticGeneration() == m_BuiltGeneration)
-        return false;
-    BuildPlotters();
-    return true;
+    return !m_EditingLocked && (!m_Model.surveyPolygon.nodes.empty() || m_Model.project.Is2DGeometry());
+}
+
+// ---------------------------------------------------------------------------
+// Editing tools
+
+void PlotImageFormController::SetToolDown(PlotToolButton button, bool down)
+{
+    m_ToolDown[static_cast<int>(button)] = down;
+    m_View.SetToolButtonDown(button, down);
+}
+
+void PlotImageFormController::SetToolVisible(PlotToolButton button, bool visible)
+{
+    m_ToolVisible[static_cast<int>(button)] = visible;
+    m_View.SetToolButtonVisible(button, visible);
+}
+
+void PlotImageFormController::SetToolEnabled(PlotToolButton button, bool enabled)
+{
+    m_ToolEnabled[static_cast<int>(button)] = enabled;
+    m_View.SetToolButtonEnabled(button, enabled);
+}
+
+void PlotImageFormController::SetPanelVisible(PlotToolPanel panel, bool visible)
+{
+    m_PanelVisible[static_cast<int>(panel)] = visible;
+    m_View.SetToolPanelVisible(panel, visible);
+}
+
+void PlotImageFormController::ReleaseGroupOf(PlotToolButton button)
+{
+    const PlotToolButtonInfo& pressed = PlotToolButtons[static_cast<int>(button)];
+    for (const PlotToolButtonInfo& other : PlotToolButtons)
+        if (other.button != button && other.panel == pressed.panel && other.group == pressed.group &&
+            IsToolButtonDown(other.button))
+            SetToolDown(other.button, false);
+}
+
+void PlotImageFormController::ToolButtonMouseDown(PlotToolButton button, bool shift)
+{
+    if (!IsEditTool(button))
+        return;
+    m_Sticky = shift;
+    m_HasStickyButton = shift;
+    m_StickyButton = button;
+}
+
+void PlotImageFormController::ToolButtonClick(PlotToolButton button, bool down)
+{
+    m_ToolDown[static_cast<int>(button)] = down;
+    if (down)
+        ReleaseGroupOf(button);
+    switch (button) {
+    case PlotToolButton::AdjustToGrid:
+        AlignPolygonToGrid();
+        break;
+    case PlotToolButton::UndoEdit:
+        SetToolDown(button, false);
+        UndoLastEdit();
+        break;
+    case PlotToolButton::SnapToGrid:
+    case PlotToolButton::SnapToObject:
+        m_Data->SnapToGrid = IsToolButtonDown(PlotToolButton::SnapToGrid);
+        m_Data->SnapToObject = IsToolButtonDown(PlotToolButton::SnapToObject);
+        break;
+    case PlotToolButton::TrimToContour:
+    case PlotToolButton::LineAttributes:
+        break;
+    default:
+        EditToolClick(button, down);
+        break;
+    }
+}
+
+void PlotImageFormController::EditToolClick(PlotToolButton button, bool down)
+{
+    if (!down) {
+        ResetEditing(true, true);
+        return;
+    }
+    // One edit mode at a time: the node tools and the line tools sit in different
+    // groups, so the others are released here.
+    for (PlotToolButton other : EditTools)
+        if (other != button && IsToolButtonDown(other))
+            SetToolDown(other, false);
+    StartEditMode(ModeOf(button));
+}
+
+void PlotImageFormController::StartEditMode(Domain::PlotEditMode mode)
+{
+    m_Data->Editor.ResetPick();
+    m_Data->Editor.SetMode(mode);
+    if (m_InteractivePlotter) {
+        m_InteractivePlotter->SetVisible(true);
+        m_InteractivePlotter->SetLayerVisible(Name::Editing, true);
+    }
+    // Within a redraw that already draws the new state.
+    if (!m_InBeforeRedraw)
+        Redraw();
 }
 
 void PlotImageFormController::ResetEditing(bool redraw, bool endMode)
 {
-    if (endMode)
+    if (endMode) {
+        m_Sticky = false;
+        m_HasStickyButton = false;
         m_Data->Editor.SetMode(Domain::PlotEditMode::None);
+    }
     if (m_InteractivePlotter) {
         m_InteractivePlotter->SetVisible(false);
         m_InteractivePlotter->SetLayerVisible(Name::Editing, false);
@@ -384,6 +543,134 @@ void PlotImageFormController::ResetEditing(bool redraw, bool endMode)
     UpdateControls();
     if (redraw)
         Redraw();
+    for (PlotToolButton button : EditTools)
+        SetToolDown(button, false);
+    if (m_Sticky && m_HasStickyButton && !m_EditingLocked) {
+        SetToolDown(m_StickyButton, true);
+        EditToolClick(m_StickyButton, true);
+    }
+}
+
+void PlotImageFormController::TellPreplotEdited(unsigned before)
+{
+    if (m_Data->Editor.GetChangeCount() != before && m_Observer)
+        m_Observer->PreplotEdited();
+}
+
+void PlotImageFormController::ApplyEditClick(double e, double n)
+{
+    Domain::PlotEditor& editor = m_Data->Editor;
+    const bool lines = m_Model.project.Is2DGeometry();
+    const unsigned before = editor.GetChangeCount();
+    if (editor.GetMode() == Domain::PlotEditMode::DeleteNode) {
+        if (lines) {
+            editor.PickLineNode(e, n);
+            editor.ApplyLineEdit(e, n);
+        } else {
+            editor.PickPolygonNode(e, n);
+            editor.ApplyPolygonEdit(e, n);
+        }
+    } else if (editor.GetMode() == Domain::PlotEditMode::ExtendLine && lines) {
+        int lineNumber = 0;
+        double sp = 0.0;
+        editor.GetLineNumberAndSPAt(e, n, lineNumber, sp);
+        editor.PickLineNode(e, n);
+        const std::vector<Domain::PreplotLine>& sailLines = m_Model.lines[Domain::LineType::SailLines];
+        if (editor.pickedLine < 0 || editor.pickedLine >= static_cast<int>(sailLines.size()) ||
+            editor.pickedSegment < 0) {
+            ShowInformation("Click within line extents");
+            return;
+        }
+        const Domain::PreplotLine& line = sailLines[editor.pickedLine];
+        const int node = editor.pickedStartNode ? editor.pickedSegment : editor.pickedSegment + 1;
+        if (node != 0 && node != static_cast<int>(line.segments.size())) {
+            ShowInformation("Cannot extend from mid-line waypoint");
+            return;
+        }
+        Domain::ExtendLineParms parms;
+        if (!m_View.RunExtendLineDialog(Domain::GetOutwardBearingDegrees(line, node == 0), sp, line.name, parms))
+            return;
+        editor.ExtendPickedLine(parms);
+    } else {
+        return;
+    }
+    // An edit the editor refused keeps the tool active.
+    if (!editor.IsEditing())
+        ResetEditing(true, false);
+    TellPreplotEdited(before);
+}
+
+void PlotImageFormController::MoveNodeByDialog(double e, double n)
+{
+    Domain::PlotEditor& editor = m_Data->Editor;
+    if (editor.GetMode() != Domain::PlotEditMode::MoveNode)
+        return;
+    const bool lines = m_Model.project.Is2DGeometry();
+    int number = -1;
+    if (lines) {
+        editor.PickLineNode(e, n);
+    } else {
+        editor.PickPolygonNode(e, n);
+        number = editor.selectedNode + 1;
+    }
+    Domain::PointShift shift;
+    if (!m_View.RunMoveNodeDialog(number, shift))
+        return;
+    const unsigned before = editor.GetChangeCount();
+    if (lines)
+        editor.MoveLineNodeBy(shift);
+    else
+        editor.MovePolygonNodeBy(shift);
+    TellPreplotEdited(before);
+    if (!editor.IsEditing())
+        ResetEditing(true, false);
+}
+
+void PlotImageFormController::UndoLastEdit()
+{
+    Domain::PlotEditor& editor = m_Data->Editor;
+    const unsigned before = editor.GetChangeCount();
+    if (m_Model.project.Is2DGeometry())
+        editor.UndoLineEdit();
+    else
+        editor.UndoPolygonEdit();
+    ResetEditing(true, false);
+    TellPreplotEdited(before);
+}
+
+void PlotImageFormController::AlignPolygonToGrid()
+{
+    if (ShowInformation("All nodes will be adjusted to the nearest bin, are you sure?", ButtonsYesNo) == ResultYes) {
+        const unsigned before = m_Data->Editor.GetChangeCount();
+        m_Data->Editor.AdjustPolygonsToGrid();
+        UpdateControls();
+        Redraw();
+        TellPreplotEdited(before);
+    }
+    SetToolDown(PlotToolButton::AdjustToGrid, false);
+}
+
+void PlotImageFormController::UpdateSnapTarget(double e, double n)
+{
+    Utils::SeriesStats nearest;
+    App::PlotObjectSummary summary;
+    if (m_OverlayPlotter && m_OverlayPlotter->IsVisible())
+        m_OverlayPlotter->GetObjectSummaryAt(e, n, nearest, summary);
+    if (m_CoastlinePlotter && m_CoastlinePlotter->IsVisible())
+        m_CoastlinePlotter->GetObjectSummaryAt(e, n, nearest, summary);
+    bool sailLines = false;
+    for (const char* child : {Name::SailLines, Name::SailLinesForward, Name::SailLinesReverse})
+        if (m_Tree->HasChild(Name::Preplot, child) && m_Tree->IsChildChecked(Name::Preplot, child))
+            sailLines = true;
+    m_Data->Editor.FindSnapObject(e, n, sailLines, nearest, summary);
+}
+
+bool PlotImageFormController::RebuildIfStale()
+{
+    if (!m_Built || m_Model.GetGeodeticGeneration() == m_BuiltGeneration)
+        return false;
+    BuildPlotters();
+    return true;
 }
 
 void PlotImageFormController::ReloadBookmarks()
@@ -442,6 +729,26 @@ bool PlotImageFormController::LayersNodeCheckedChanging(const PlotTreeNodeRef& n
 // ---------------------------------------------------------------------------
 // Notices of the plot frame and the bookmarks
 
+void PlotImageFormController::OnMouseMove(int, int, double e, double n)
+{
+    // Before the mouse handler moves, so that its band snaps onto the new target.
+    if (m_Data->SnapToObject)
+        UpdateSnapTarget(e, n);
+}
+
+void PlotImageFormController::OnClick(int button, int, int, double e, double n)
+{
+    // Under the run lock no edit applies.
+    if (m_EditingLocked)
+        return;
+    if (button == MouseButtonLeft) {
+        if (m_Data->Editor.IsEditing())
+            ApplyEditClick(e, n);
+    } else if (button == MouseButtonRight) {
+        MoveNodeByDialog(e, n);
+    }
+}
+
 void PlotImageFormController::OnMouseMoveDone(int x, int y, double e, double n, bool)
 {
     UpdateCursorTexts(e, n);
@@ -462,7 +769,16 @@ void PlotImageFormController::OnBeforeRedraw()
 {
     // A redraw the frame starts itself (zoom, pan, resize) after the geodetic set-up
     // was reloaded must not draw with the old one's coastline parameters.
-    if (RebuildIfStale())
+    bool rebuilt = RebuildIfStale();
+    // A mouse handler applied its edit and cleared the editor's mode: the tools go
+    // up, the layers are built again and a sticky tool starts once more.
+    if (!m_Data->Editor.IsEditing() && m_InteractivePlotter && m_InteractivePlotter->IsLayerVisible(Name::Editing)) {
+        m_InBeforeRedraw = true;
+        ResetEditing(false, false);
+        m_InBeforeRedraw = false;
+        rebuilt = true;
+    }
+    if (rebuilt)
         m_Tree->ApplyChecks();
 }
 

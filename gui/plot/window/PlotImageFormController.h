@@ -10,6 +10,7 @@
 // grid); polygons; sail and CMP lines; the editing marks (hidden); the overlay files
 // (when the project lists any). The debug outline is drawn on demand only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@
 namespace Domain {
 class ModuleData;
 struct PlotLayerFlags;
+struct PointShift;
+struct ExtendLineParms;
+enum class PlotEditMode : std::int32_t;
 }  // namespace Domain
 
 namespace Gui {
@@ -39,6 +43,40 @@ struct PlotData;
 // The position bar's eight panel widths and the measure bar's four, in characters.
 inline constexpr int PositionBarWidths[] = {12, 12, 14, 14, 10, 10, 14, 14};
 inline constexpr int MeasureBarWidths[] = {12, 12, 12, 12};
+
+class KorvatelPlotImageMouseHandlerFactory;
+
+// The editing tool buttons, in the order they stand, and the panels that hold them.
+enum class PlotToolButton {
+    NodeMove, NodeAdd, NodeDelete, AdjustToGrid, LineAdd, LineExtend, UndoEdit, SnapToGrid, SnapToObject,
+    TrimToContour, LineAttributes
+};
+enum class PlotToolPanel { EditButtons, UndoButton, Snap, ActionButtons, AttributesButton };
+inline constexpr int PlotToolButtonCount = 11;
+inline constexpr int PlotToolPanelCount = 5;
+
+struct PlotToolButtonInfo {
+    PlotToolButton button;
+    PlotToolPanel panel;
+    // Pressing a button releases the others of the same group in the same panel.
+    int group;
+    const char* hint;
+    int glyph;
+};
+
+inline constexpr PlotToolButtonInfo PlotToolButtons[PlotToolButtonCount] = {
+    {PlotToolButton::NodeMove, PlotToolPanel::EditButtons, 1, "Move Node", 0},
+    {PlotToolButton::NodeAdd, PlotToolPanel::EditButtons, 1, "Add Node", 1},
+    {PlotToolButton::NodeDelete, PlotToolPanel::EditButtons, 1, "Remove Node", 2},
+    {PlotToolButton::AdjustToGrid, PlotToolPanel::EditButtons, 2, "Align Polygon To Grid", 9},
+    {PlotToolButton::LineAdd, PlotToolPanel::EditButtons, 2, "Add Line", 3},
+    {PlotToolButton::LineExtend, PlotToolPanel::EditButtons, 2, "Extend Line", 4},
+    {PlotToolButton::UndoEdit, PlotToolPanel::UndoButton, 2, "Undo last edit", 7},
+    {PlotToolButton::SnapToGrid, PlotToolPanel::Snap, 2, "Snap to Grid", 5},
+    {PlotToolButton::SnapToObject, PlotToolPanel::Snap, 2, "Snap to Object", 6},
+    {PlotToolButton::TrimToContour, PlotToolPanel::ActionButtons, 2, "Trim to contour", 8},
+    {PlotToolButton::LineAttributes, PlotToolPanel::AttributesButton, 2, "Line Attributes", 10},
+};
 
 // The widgets of the window. The Create calls come once, in this order, from the
 // controller's constructor; the parts they give stay the view's.
@@ -58,6 +96,19 @@ public:
     virtual void CreateStatusBars(const std::vector<int>& positionWidths, const std::vector<int>& measureWidths) = 0;
     // The glyphs and hints of the editing tool buttons.
     virtual void SetUpToolButtons() {}
+    virtual void SetToolButtonDown(PlotToolButton button, bool down) {}
+    virtual void SetToolButtonVisible(PlotToolButton button, bool visible) {}
+    virtual void SetToolButtonEnabled(PlotToolButton button, bool enabled) {}
+    virtual void SetToolPanelVisible(PlotToolPanel panel, bool visible) {}
+    // The move node dialog, modal; true with OK and a shift that could be read.
+    // The node number is counted from 1, or -1 for a sail line node.
+    virtual bool RunMoveNodeDialog(int nodeNumber, Domain::PointShift& shift) { return false; }
+    // The extend line dialog, modal, preset with the azimuth in degrees; true with OK.
+    virtual bool RunExtendLineDialog(double azimuth, double sp, const std::string& lineName,
+                                     Domain::ExtendLineParms& parms)
+    {
+        return false;
+    }
     virtual void SetOptionsPanelWidth(int pixels) = 0;
     virtual PlotCheckTree& CreateLayersTree() = 0;
 
@@ -112,6 +163,23 @@ public:
     // False refuses the change of the node's tick.
     bool LayersNodeCheckedChanging(const PlotTreeNodeRef& node, bool checked);
 
+    // The editing tools. The press tells whether Shift was held (a sticky tool);
+    // the click gives the button's state after it.
+    void ToolButtonMouseDown(PlotToolButton button, bool shift);
+    void ToolButtonClick(PlotToolButton button, bool down);
+    bool IsToolButtonDown(PlotToolButton button) const { return m_ToolDown[static_cast<int>(button)]; }
+    bool IsToolButtonVisible(PlotToolButton button) const { return m_ToolVisible[static_cast<int>(button)]; }
+    bool IsToolButtonEnabled(PlotToolButton button) const { return m_ToolEnabled[static_cast<int>(button)]; }
+    bool IsToolPanelVisible(PlotToolPanel panel) const { return m_PanelVisible[static_cast<int>(panel)]; }
+    bool IsPreplotEditable() const;
+    void StartEditMode(Domain::PlotEditMode mode);
+    void ResetEditing(bool redraw, bool endMode);
+    void ApplyEditClick(double e, double n);
+    void MoveNodeByDialog(double e, double n);
+    void UndoLastEdit();
+    void AlignPolygonToGrid();
+    void UpdateSnapTarget(double e, double n);
+
     // Status texts and hover hint.
     void ShowStatusTexts();
     void UpdateCursorTexts(double e, double n);
@@ -120,7 +188,9 @@ public:
     const StatusText& GetStatusText() const { return m_StatusText; }
 
     // PlotImageFrameObserver
+    void OnMouseMove(int x, int y, double e, double n) override;
     void OnMouseMoveDone(int x, int y, double e, double n, bool buttonDown) override;
+    void OnClick(int button, int x, int y, double e, double n) override;
     void OnMeasure(double startE, double currentE, double startN, double currentN) override;
     void OnMouseLeave() override;
     void OnBeforeRedraw() override;
@@ -145,7 +215,15 @@ private:
     // Builds the layers again when the model's geodetic set-up changed since the last
     // build; true when it did.
     bool RebuildIfStale();
-    void ResetEditing(bool redraw, bool endMode);
+    void SetToolDown(PlotToolButton button, bool down);
+    void SetToolVisible(PlotToolButton button, bool visible);
+    void SetToolEnabled(PlotToolButton button, bool enabled);
+    void SetPanelVisible(PlotToolPanel panel, bool visible);
+    // Releases the buttons that share the group and panel of the button pressed.
+    void ReleaseGroupOf(PlotToolButton button);
+    void EditToolClick(PlotToolButton button, bool down);
+    // Tells the main window when the editor's change count moved past before.
+    void TellPreplotEdited(unsigned before);
     void ReloadBookmarks();
 
     PlotImageFormView& m_View;
@@ -154,6 +232,15 @@ private:
     StatusText m_StatusText;
     bool m_RedrawSuspended = true;
     bool m_EditingLocked = false;
+    bool m_InBeforeRedraw = false;
+    bool m_Sticky = false;
+    bool m_HasStickyButton = false;
+    PlotToolButton m_StickyButton = PlotToolButton::NodeMove;
+    bool m_ToolDown[PlotToolButtonCount] = {};
+    bool m_ToolVisible[PlotToolButtonCount] = {};
+    bool m_ToolEnabled[PlotToolButtonCount] = {};
+    bool m_PanelVisible[PlotToolPanelCount] = {};
+    KorvatelPlotImageMouseHandlerFactory* m_Factory = nullptr;
     std::unique_ptr<PlotData> m_Data;
     TPlotImageFrame* m_Frame = nullptr;
     TPlotBookmarksFrame* m_Bookmarks = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/project/model/PreplotRecords.h"
 #include "gui/plot/tests/FakePlotImageFrameHost.h"
 #include "gui/plot/tests/FakePlotWidgets.h"
 #include "gui/plot/preplot/PlotImageFormObserver.h"
@@ -89,6 +90,29 @@ public:
         return true;
     }
     void HideWindow() override { hidden = true; }
+    void SetToolButtonDown(PlotToolButton button, bool down) override
+    {
+        toolLog.push_back(std::string(PlotToolButtons[static_cast<int>(button)].hint) + (down ? " down" : " up"));
+    }
+    bool RunMoveNodeDialog(int nodeNumber, Domain::PointShift& shift) override
+    {
+        moveNodeNumbers.push_back(nodeNumber);
+        if (!moveAnswer)
+            return false;
+        shift = *moveAnswer;
+        return true;
+    }
+    bool RunExtendLineDialog(double azimuth, double sp, const std::string& lineName,
+                             Domain::ExtendLineParms& parms) override
+    {
+        extendAzimuths.push_back(azimuth);
+        extendSP = sp;
+        extendLineName = lineName;
+        if (!extendAnswer)
+            return false;
+        parms = *extendAnswer;
+        return true;
+    }
 
     // The top-level captions in order, and one group's child captions.
     std::vector<std::string> Groups() const
@@ -130,6 +154,13 @@ public:
     std::optional<PlotOptions> dialogAnswer;
     int dialogs = 0;
     bool hidden = false;
+    std::vector<std::string> toolLog;
+    std::vector<int> moveNodeNumbers;
+    std::optional<Domain::PointShift> moveAnswer;
+    std::vector<double> extendAzimuths;
+    double extendSP = 0.0;
+    std::string extendLineName;
+    std::optional<Domain::ExtendLineParms> extendAnswer;
 };
 
 }  // namespace Gui::Testing

@@ -1,0 +1,504 @@
+// The editing tools of the plot window: the tool buttons, the edit mouse handlers
+// the factory hands out, the click dispatch, the dialogs through the view, undo,
+// alignment and snapping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/tests/TestSupport.h"
+#include "domain/project/data/ModuleData.h"
+#include "gui/common/tests/FakePrompter.h"
+#include "gui/plot/PlotImageSetup.h"
+#include "gui/plot/preplot/EditMouseHandlers.h"
+#include "gui/plot/preplot/PlotData.h"
+#include "gui/plot/window/KorvatelPlotImageMouseHandlerFactory.h"
+#include "gui/plot/window/PlotImageFormController.h"
+#include "gui/plot/window/tests/FakePlotImageFormView.h"
+
+namespace {
+
+namespace SurveyType = Domain::SurveyType;
+using Domain::PlotEditMode;
+using Gui::PlotToolButton;
+using Strings = std::vector<std::string>;
+
+constexpr double RadiansPerDegree = 0.017453292519943295;
+
+Domain::PreplotLineSegment Segment(double e1, double n1, double e2, double n2)
+{
+    Domain::PreplotLineSegment segment;
+    segment.E1 = e1;
+    segment.N1 = n1;
+    segment.E2 = e2;
+    segment.N2 = n2;
+    segment.grid_az = std::atan2(e2 - e1, n2 - n1);
+    return segment;
+}
+
+class PlotEditingToolsTest : public ::testing::Test {
+protected:
+    void Make(int surveyType)
+    {
+        controller.reset();
+        model.project.general.survey_type = surveyType;
+        model.project.path = folder.File("plot.kvprj");
+        controller = std::make_unique<Gui::PlotImageFormController>(view, &observer, options, model);
+        controller->SetReadFailureReporter(nullptr);
+        controller->RefreshFromProject(false);
+        controller->FormShow();
+        view.frame->SetExtent(App::MakeExtent(0, 1000, 0, 1000));
+    }
+    // A 3D survey with a four-node square polygon.
+    void MakeSquare()
+    {
+        Make(SurveyType::ThreeD);
+        model.surveyPolygon.nodes.clear();
+        for (const auto& [e, n] : {std::pair{200.0, 200.0}, {800.0, 200.0}, {800.0, 800.0}, {200.0, 800.0}})
+            model.surveyPolygon.nodes.push_back(poly_node_struct::Make(e, n));
+        controller->UpdateControls();
+    }
+    // A 2D survey with one line of two segments (100,500)-(500,500)-(900,500) and one
+    // line of one segment running north.
+    void MakeLines()
+    {
+        Make(SurveyType::TwoD);
+        auto& lines = model.lines[Domain::LineType::SailLines];
+        lines.clear();
+        Domain::PreplotLine first;
+        first.num = 1001;
+        first.name = "1001";
+        first.segments = {Segment(100, 500, 500, 500), Segment(500, 500, 900, 450)};
+        Domain::PreplotLine second;
+        second.num = 1002;
+        second.name = "1002";
+        second.segments = {Segment(300, 100, 300, 300)};
+        lines = {first, second};
+        controller->UpdateControls();
+    }
+    Gui::PlotCoord Screen(double e, double n) { return view.frame->GetTransform().WorldToScreen(e, n); }
+    void Press(int button, double e, double n)
+    {
+        const Gui::PlotCoord p = Screen(e, n);
+        view.frame->ImageMouseDown(button, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    void MoveTo(double e, double n)
+    {
+        const Gui::PlotCoord p = Screen(e, n);
+        view.frame->ImageMouseMove(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    void Release(int button, double e, double n)
+    {
+        const Gui::PlotCoord p = Screen(e, n);
+        view.frame->ImageMouseUp(button, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    void Drag(double e1, double n1, double e2, double n2)
+    {
+        Press(Gui::MouseButtonLeft, e1, n1);
+        MoveTo((e1 + e2) / 2, (n1 + n2) / 2);
+        MoveTo(e2, n2);
+        Release(Gui::MouseButtonLeft, e2, n2);
+    }
+    void Click(int button, double e, double n)
+    {
+        Press(button, e, n);
+        Release(button, e, n);
+    }
+    void Tool(PlotToolButton button, bool shift = false)
+    {
+        controller->ToolButtonMouseDown(button, shift);
+        controller->ToolButtonClick(button, !controller->IsToolButtonDown(button));
+    }
+    // The world point of the screen pixel nearest (e, n), where a release lands.
+    coord_struct Landed(double e, double n)
+    {
+        const Gui::PlotCoord p = Screen(e, n);
+        return view.frame->GetTransform().ScreenToWorld(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    std::string LineToText(double e, double n)
+    {
+        const Gui::PlotCoord p = Screen(e, n);
+        return "LineTo(" + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + ")";
+    }
+    std::string MoveToText(double e, double n)
+    {
+        const Gui::PlotCoord p = Screen(e, n);
+        return "MoveTo(" + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + ")";
+    }
+    bool Shown(PlotToolButton button) const
+    {
+        const Gui::PlotToolPanel panel = Gui::PlotToolButtons[static_cast<int>(button)].panel;
+        return controller->IsToolPanelVisible(panel) && controller->IsToolButtonVisible(button);
+    }
+    // The calls of the last edit handler's surface: logged when the handler goes,
+    // after the release's redraw.
+    Strings HandlerCalls() const
+    {
+        const Strings& log = view.host.log;
+        auto last = std::find(log.rbegin(), log.rend(), "SurfaceDeleted");
+        if (last == log.rend())
+            return {};
+        auto previous = std::find(std::next(last), log.rend(), "SurfaceDeleted");
+        auto from = std::find(std::next(last), previous, "SurfaceCreated");
+        Strings calls(std::min(from, previous).base(), std::prev(last.base()));
+        return calls;
+    }
+    int Count(const std::string& entry) const
+    {
+        const Strings calls = HandlerCalls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), entry));
+    }
+
+    TestSupport::TempFolder folder;
+    Gui::FakePrompter prompter;
+    Gui::ScopedPrompter scope{prompter};
+    Domain::ModuleData model{"no-databases"};
+    Gui::Testing::RecordingPlotImageFormObserver observer;
+    PlotOptions options;
+    Gui::Testing::FakePlotImageFormView view;
+    std::unique_ptr<Gui::PlotImageFormController> controller;
+};
+
+TEST_F(PlotEditingToolsTest, FactoryMeasuresOnTheRightAndEditsOnTheLeftInDragModes)
+{
+    MakeSquare();
+    Gui::PlotData& data = controller->GetPlotData();
+    Gui::KorvatelPlotImageMouseHandlerFactory factory(data);
+    Gui::PlotImageButtonStates pan;
+    pan.pan = true;
+    for (PlotEditMode mode : {PlotEditMode::None, PlotEditMode::MoveNode, PlotEditMode::AddNode,
+                              PlotEditMode::DeleteNode, PlotEditMode::AddLine, PlotEditMode::ExtendLine}) {
+        data.Editor.SetMode(mode);
+        EXPECT_NE(dynamic_cast<Gui::MeasureMouseHandler*>(factory.CreateHandler(Gui::MouseButtonRight, {}).get()),
+                  nullptr);
+        const bool drag = mode == PlotEditMode::MoveNode || mode == PlotEditMode::AddNode || mode == PlotEditMode::AddLine;
+        auto left = factory.CreateHandler(Gui::MouseButtonLeft, pan);
+        EXPECT_EQ(dynamic_cast<Gui::NodeEditMouseHandler*>(left.get()) != nullptr, drag);
+        EXPECT_EQ(dynamic_cast<Gui::PanMouseHandler*>(left.get()) != nullptr, !drag);
+        EXPECT_EQ(factory.CreateHandler(Gui::MouseButtonMiddle, {}), nullptr);
+    }
+    data.Editor.SetMode(PlotEditMode::MoveNode);
+    factory.SetEditingLocked(true);
+    EXPECT_NE(dynamic_cast<Gui::ZoomMouseHandler*>(factory.CreateHandler(Gui::MouseButtonLeft, {}).get()), nullptr);
+    model.project.general.survey_type = SurveyType::TwoD;
+    factory.SetEditingLocked(false);
+    EXPECT_NE(dynamic_cast<Gui::LineEditMouseHandler*>(factory.CreateHandler(Gui::MouseButtonLeft, {}).get()),
+              nullptr);
+}
+
+TEST_F(PlotEditingToolsTest, RightDragInAnEditModeMeasures)
+{
+    MakeSquare();
+    Tool(PlotToolButton::NodeMove);
+    Press(Gui::MouseButtonRight, 200, 200);
+    MoveTo(400, 400);
+    Release(Gui::MouseButtonRight, 400, 400);
+    EXPECT_EQ(model.surveyPolygon.nodes[0].E, 200.0);
+    EXPECT_TRUE(observer.calls.empty());
+    EXPECT_FALSE(controller->GetStatusText().MeasureDistance.empty());
+}
+
+TEST_F(PlotEditingToolsTest, MoveNodeBandsThroughTheWrapNeighboursAndRedrawsOnceAtTheRelease)
+{
+    MakeSquare();
+    Tool(PlotToolButton::NodeMove);
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::MoveNode);
+    view.host.log.clear();
+    const int redraws = view.Redraws();
+    Press(Gui::MouseButtonLeft, 210, 190);
+    MoveTo(300, 300);
+    EXPECT_EQ(view.Redraws(), redraws) << "no redraw while dragging";
+    Release(Gui::MouseButtonLeft, 300, 300);
+    EXPECT_EQ(view.Redraws(), redraws + 1);
+
+    // The band runs from node 3 and to node 1, the wrap-around neighbours of node 0.
+    EXPECT_GE(Count(MoveToText(200, 800)), 3);
+    EXPECT_GE(Count(LineToText(800, 200)), 3);
+    EXPECT_GE(Count("SetPenMode(14)"), 2);
+    EXPECT_EQ(Count("SetPenColor(" + std::to_string(options.PolygonColour) + ")"), Count("SetPenMode(14)"));
+    const coord_struct landed = Landed(300, 300);
+    EXPECT_DOUBLE_EQ(model.surveyPolygon.nodes[0].E, landed.E);
+    EXPECT_DOUBLE_EQ(model.surveyPolygon.nodes[0].N, landed.N);
+    EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
+    // A plain click on the tool ends it after one drag.
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::None);
+    EXPECT_TRUE(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit));
+}
+
+TEST_F(PlotEditingToolsTest, ShiftClickedToolStaysActiveAcrossDrags)
+{
+    MakeSquare();
+    Tool(PlotToolButton::NodeMove, true);
+    Drag(200, 200, 250, 250);
+    EXPECT_TRUE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::MoveNode);
+    Drag(800, 200, 850, 150);
+    EXPECT_EQ(observer.calls, (Strings{"PreplotEdited", "PreplotEdited"}));
+    EXPECT_TRUE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
+    // Released by a click, the mode ends.
+    Tool(PlotToolButton::NodeMove);
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::None);
+}
+
+TEST_F(PlotEditingToolsTest, ReleaseWithoutAMoveAppliesAtThePressPoint)
+{
+    MakeSquare();
+    Tool(PlotToolButton::NodeMove);
+    Click(Gui::MouseButtonLeft, 230, 240);
+    const coord_struct landed = Landed(230, 240);
+    EXPECT_DOUBLE_EQ(model.surveyPolygon.nodes[0].E, landed.E);
+    EXPECT_DOUBLE_EQ(model.surveyPolygon.nodes[0].N, landed.N);
+}
+
+TEST_F(PlotEditingToolsTest, AddNodeInsertsAfterTheEdgeStartAndUndoRemovesIt)
+{
+    MakeSquare();
+    Tool(PlotToolButton::NodeAdd);
+    Drag(500, 210, 500, 100);
+    ASSERT_EQ(model.surveyPolygon.nodes.size(), 5u);
+    EXPECT_DOUBLE_EQ(model.surveyPolygon.nodes[1].N, Landed(500, 100).N);
+    ASSERT_TRUE(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit));
+    controller->ToolButtonClick(PlotToolButton::UndoEdit, true);
+    EXPECT_EQ(model.surveyPolygon.nodes.size(), 4u);
+    EXPECT_FALSE(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit));
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::UndoEdit));
+    EXPECT_EQ(observer.calls, (Strings{"PreplotEdited", "PreplotEdited"}));
+}
+
+TEST_F(PlotEditingToolsTest, MovingTheFirstLineNodeBandsOnlyFromThatSegmentsEnd)
+{
+    MakeLines();
+    Tool(PlotToolButton::NodeMove);
+    view.host.log.clear();
+    Press(Gui::MouseButtonLeft, 105, 505);
+    MoveTo(100, 600);
+    Release(Gui::MouseButtonLeft, 100, 600);
+    EXPECT_EQ(Count(MoveToText(500, 500)), 3) << "press, erase, draw";
+    EXPECT_EQ(Count("SetPenMode(14)"), 2);
+    EXPECT_EQ(Count("SetPenColor(" + std::to_string(options.SailLinesColour) + ")"), 2);
+    const auto& line = model.lines[Domain::LineType::SailLines][0];
+    EXPECT_DOUBLE_EQ(line.segments[0].N1, Landed(100, 600).N);
+    EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
+}
+
+TEST_F(PlotEditingToolsTest, LineHandlerDrawsNothingWithoutALine)
+{
+    MakeLines();
+    model.lines[Domain::LineType::SailLines].clear();
+    Tool(PlotToolButton::NodeMove);
+    view.host.log.clear();
+    Drag(100, 100, 200, 200);
+    EXPECT_EQ(Count("SetPenMode(14)"), 0);
+    EXPECT_TRUE(observer.calls.empty()) << "nothing changed";
+}
+
+TEST_F(PlotEditingToolsTest, AddLineDrawsFromItsStartAndAddsTheLine)
+{
+    MakeLines();
+    Tool(PlotToolButton::LineAdd);
+    Drag(100, 800, 900, 800);
+    ASSERT_EQ(model.lines[Domain::LineType::SailLines].size(), 3u);
+    EXPECT_EQ(model.lines[Domain::LineType::SailLines][2].num, 1003);
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::LineAdd));
+}
+
+TEST_F(PlotEditingToolsTest, SnapButtonsReleaseEachOtherAndSetThePlotData)
+{
+    MakeSquare();
+    controller->ToolButtonClick(PlotToolButton::SnapToGrid, true);
+    EXPECT_TRUE(controller->GetPlotData().SnapToGrid);
+    controller->ToolButtonClick(PlotToolButton::SnapToObject, true);
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::SnapToGrid));
+    EXPECT_FALSE(controller->GetPlotData().SnapToGrid);
+    EXPECT_TRUE(controller->GetPlotData().SnapToObject);
+    controller->ToolButtonClick(PlotToolButton::SnapToObject, false);
+    EXPECT_FALSE(controller->GetPlotData().SnapToObject);
+}
+
+TEST_F(PlotEditingToolsTest, SnappingToObjectsMovesTheNodeOntoTheLineEnd)
+{
+    MakeLines();
+    controller->ToolButtonClick(PlotToolButton::SnapToObject, true);
+    Tool(PlotToolButton::NodeMove);
+    Press(Gui::MouseButtonLeft, 300, 295);
+    MoveTo(140, 490);  // nearest object: the first line's start
+    Release(Gui::MouseButtonLeft, 140, 490);
+    const auto& moved = model.lines[Domain::LineType::SailLines][1].segments[0];
+    EXPECT_EQ(moved.E2, 100.0);
+    EXPECT_EQ(moved.N2, 500.0);
+    EXPECT_EQ(controller->GetPlotData().Editor.GetSnapObject().description.rfind("Line 1001 SP ", 0), 0u);
+}
+
+TEST_F(PlotEditingToolsTest, StartingAnEditToolReleasesTheOthers)
+{
+    MakeLines();
+    Tool(PlotToolButton::NodeMove);
+    Tool(PlotToolButton::LineAdd);
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
+    EXPECT_TRUE(controller->IsToolButtonDown(PlotToolButton::LineAdd));
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::AddLine);
+    Tool(PlotToolButton::NodeAdd);
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::LineAdd));
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::AddNode);
+}
+
+TEST_F(PlotEditingToolsTest, ExtendProposesTheOutwardAzimuthAtEitherEnd)
+{
+    MakeLines();
+    Tool(PlotToolButton::LineExtend);
+    Click(Gui::MouseButtonLeft, 110, 500);  // the first node: 90 - 180 wrapped
+    Click(Gui::MouseButtonLeft, 890, 452);  // the last node: the last segment's azimuth
+    ASSERT_EQ(view.extendAzimuths.size(), 2u);
+    EXPECT_NEAR(view.extendAzimuths[0], 270.0, 1e-9);
+    EXPECT_NEAR(view.extendAzimuths[1], std::atan2(400.0, -50.0) / RadiansPerDegree, 1e-9);
+    EXPECT_EQ(view.extendLineName, "1001");
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_TRUE(observer.calls.empty()) << "cancelled";
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::ExtendLine);
+
+    view.extendAnswer = Domain::ExtendLineParms{100.0, 0.0, true};
+    Click(Gui::MouseButtonLeft, 110, 500);
+    EXPECT_NEAR(model.lines[Domain::LineType::SailLines][0].segments[0].E1, 0.0, 1e-9);
+    EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::LineExtend));
+}
+
+TEST_F(PlotEditingToolsTest, ExtendRefusesClicksAwayFromALineEnd)
+{
+    MakeLines();
+    Tool(PlotToolButton::LineExtend);
+    Click(Gui::MouseButtonLeft, 480, 505);  // the node between the two segments
+    Click(Gui::MouseButtonLeft, 1000, 50);  // beyond the ends of every line
+    EXPECT_EQ(prompter.MessageTexts(), (Strings{"Cannot extend from mid-line waypoint", "Click within line extents"}));
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageInformation);
+    EXPECT_TRUE(view.extendAzimuths.empty());
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::ExtendLine);
+    EXPECT_TRUE(controller->IsToolButtonDown(PlotToolButton::LineExtend));
+}
+
+TEST_F(PlotEditingToolsTest, DeleteNodeClickDeletesAndTellsOnlyAChange)
+{
+    MakeSquare();
+    model.surveyPolygon.nodes.push_back(poly_node_struct::Make(100, 500));
+    Tool(PlotToolButton::NodeDelete);
+    Click(Gui::MouseButtonLeft, 110, 500);
+    EXPECT_EQ(model.surveyPolygon.nodes.size(), 4u);
+    EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
+    Tool(PlotToolButton::NodeDelete);
+    Click(Gui::MouseButtonLeft, 200, 200);  // three nodes are the least a polygon keeps
+    Tool(PlotToolButton::NodeDelete);
+    Click(Gui::MouseButtonLeft, 200, 200);
+    EXPECT_EQ(model.surveyPolygon.nodes.size(), 3u);
+    EXPECT_EQ(observer.calls, (Strings{"PreplotEdited", "PreplotEdited"}));
+}
+
+TEST_F(PlotEditingToolsTest, RightClickMovesTheNodeByTheDialogsShift)
+{
+    MakeSquare();
+    Tool(PlotToolButton::NodeMove);
+    view.moveAnswer = Domain::PointShift{Domain::PointShift::RangeBearing, 100.0, 90.0};
+    Click(Gui::MouseButtonRight, 790, 210);
+    EXPECT_EQ(view.moveNodeNumbers, std::vector<int>{2});
+    EXPECT_NEAR(model.surveyPolygon.nodes[1].E, 900.0, 1e-9);
+    EXPECT_NEAR(model.surveyPolygon.nodes[1].N, 200.0, 1e-9);
+    EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
+
+    MakeLines();
+    Tool(PlotToolButton::NodeMove);
+    view.moveAnswer = Domain::PointShift{Domain::PointShift::RangeBearing, 100.0, 180.0};
+    Click(Gui::MouseButtonRight, 305, 305);
+    EXPECT_EQ(view.moveNodeNumbers.back(), -1);
+    EXPECT_NEAR(model.lines[Domain::LineType::SailLines][1].segments[0].N2, 200.0, 1e-9);
+}
+
+TEST_F(PlotEditingToolsTest, RightClickOutsideMoveModeOpensNoDialog)
+{
+    MakeSquare();
+    Click(Gui::MouseButtonRight, 200, 200);
+    EXPECT_TRUE(view.moveNodeNumbers.empty());
+}
+
+TEST_F(PlotEditingToolsTest, UnderTheRunLockNoEditApplies)
+{
+    MakeSquare();
+    Tool(PlotToolButton::NodeMove);
+    controller->LockEditing();
+    EXPECT_FALSE(controller->IsToolButtonEnabled(PlotToolButton::NodeMove));
+    Drag(200, 200, 300, 300);
+    view.moveAnswer = Domain::PointShift{Domain::PointShift::Delta, 10.0, 10.0};
+    Click(Gui::MouseButtonRight, 200, 200);
+    EXPECT_EQ(model.surveyPolygon.nodes[0].E, 200.0);
+    EXPECT_TRUE(view.moveNodeNumbers.empty());
+    EXPECT_TRUE(observer.calls.empty());
+    controller->UnlockEditing();
+    EXPECT_TRUE(controller->IsToolButtonEnabled(PlotToolButton::NodeMove));
+}
+
+TEST_F(PlotEditingToolsTest, AlignToGridAsksAndReleasesTheButtonEitherWay)
+{
+    MakeSquare();
+    controller->ToolButtonClick(PlotToolButton::AdjustToGrid, true);
+    EXPECT_EQ(prompter.MessageTexts(), Strings{"All nodes will be adjusted to the nearest bin, are you sure?"});
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageInformation);
+    EXPECT_EQ(prompter.messages[0].buttons, Gui::ButtonsYesNo);
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::AdjustToGrid));
+    EXPECT_TRUE(observer.calls.empty());
+    prompter.messageAnswers.push_back(Gui::ResultYes);
+    controller->ToolButtonClick(PlotToolButton::AdjustToGrid, true);
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::AdjustToGrid));
+    EXPECT_TRUE(controller->GetPlotData().Editor.CanUndo());
+}
+
+TEST_F(PlotEditingToolsTest, ButtonsShownBySurveyType)
+{
+    const std::vector<PlotToolButton> all = {
+        PlotToolButton::NodeMove,   PlotToolButton::NodeAdd,      PlotToolButton::NodeDelete,
+        PlotToolButton::AdjustToGrid, PlotToolButton::LineAdd,    PlotToolButton::LineExtend,
+        PlotToolButton::UndoEdit,   PlotToolButton::SnapToGrid,   PlotToolButton::SnapToObject,
+        PlotToolButton::TrimToContour, PlotToolButton::LineAttributes};
+    struct Case {
+        int type;
+        std::vector<PlotToolButton> shown;
+    };
+    using B = PlotToolButton;
+    const Case cases[] = {
+        {SurveyType::Spiral, {B::SnapToObject, B::TrimToContour, B::LineAttributes}},
+        {SurveyType::Circle, {B::SnapToObject, B::TrimToContour, B::LineAttributes}},
+        {SurveyType::Coil, {B::SnapToObject, B::TrimToContour, B::LineAttributes}},
+        {SurveyType::TwoD,
+         {B::NodeMove, B::NodeAdd, B::NodeDelete, B::LineAdd, B::LineExtend, B::UndoEdit, B::SnapToObject,
+          B::TrimToContour, B::LineAttributes}},
+        {SurveyType::ThreeD,
+         {B::NodeMove, B::NodeAdd, B::NodeDelete, B::AdjustToGrid, B::UndoEdit, B::SnapToGrid, B::SnapToObject,
+          B::LineAttributes}},
+        {SurveyType::OBN,
+         {B::NodeMove, B::NodeAdd, B::NodeDelete, B::AdjustToGrid, B::UndoEdit, B::SnapToGrid, B::SnapToObject,
+          B::LineAttributes}},
+    };
+    for (const Case& c : cases) {
+        Make(c.type);
+        for (PlotToolButton button : all) {
+            const bool expected = std::find(c.shown.begin(), c.shown.end(), button) != c.shown.end();
+            EXPECT_EQ(Shown(button), expected)
+                << "type " << c.type << " button " << Gui::PlotToolButtons[static_cast<int>(button)].hint;
+        }
+    }
+}
+
+TEST_F(PlotEditingToolsTest, EditToolsNeedAPolygonOrLinesAndUndoARecord)
+{
+    Make(SurveyType::ThreeD);
+    model.surveyPolygon.nodes.clear();
+    controller->UpdateControls();
+    EXPECT_FALSE(controller->IsToolButtonEnabled(PlotToolButton::NodeMove));
+    EXPECT_FALSE(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit));
+    MakeSquare();
+    EXPECT_TRUE(controller->IsToolButtonEnabled(PlotToolButton::NodeMove));
+    EXPECT_FALSE(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit));
+    Make(SurveyType::TwoD);
+    EXPECT_TRUE(controller->IsToolButtonEnabled(PlotToolButton::LineExtend));
+}
+
+}  // namespace
