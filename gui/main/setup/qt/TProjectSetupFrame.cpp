@@ -5,6 +5,7 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/main/setup/ProjectSetupFrameObserver.h"
+#include "gui/main/setup/qt/TBinGridPage.h"
 #include "gui/main/setup/qt/TGeneralPage.h"
 #include "gui/main/setup/qt/TGeodeticPage.h"
 #include "gui/main/setup/qt/TLineNamingPage.h"
@@ -154,6 +155,7 @@ void TProjectSetupFrame::BuildPages()
     // Vessel page's mediators.
     RegisterPage(SetupPage::General, std::make_unique<TGeneralPage>(*this));
     RegisterPage(SetupPage::Geodetic, std::make_unique<TGeodeticPage>(*this));
+    RegisterPage(SetupPage::BinGrid, std::make_unique<TBinGridPage>(*this));
     geometryFrame = new TProjectSetupGeometryFrame(ownerForm, observer, model, GeometryFramePanel);
     RegisterPage(SetupPage::Geometry, std::make_unique<GeometryPage>(*geometryFrame));
     RegisterPage(SetupPage::ShotPoints, std::make_unique<TShotPointsPage>(*this));
