@@ -7,8 +7,6 @@
 // an editable store it edits them, converts a value into another unit, builds
 // the step list, and saves, makes, copies and deletes operations.
 
-#include <QPointer>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
