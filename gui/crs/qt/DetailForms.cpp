@@ -8,6 +8,8 @@
 #include "gui/crs/qt/TCoordOpMethodDetails.h"
 #include "gui/crs/qt/TEllipsoidDetails.h"
 #include "gui/crs/qt/TParmDetails.h"
+#include "gui/crs/qt/TPrimeMeridianDetails.h"
+#include "gui/crs/qt/TUOMDetails.h"
 
 namespace Gui {
 
@@ -33,6 +35,8 @@ void RegisterDetailForms()
         {EntityType::CoordOpMethod, CreatorOf<TCoordOpMethodDetails>()},
         {EntityType::CoordOpParm, CreatorOf<TParmDetails>()},
         {EntityType::Ellipsoid, CreatorOf<TEllipsoidDetails>()},
+        {EntityType::PrimeMeridian, CreatorOf<TPrimeMeridianDetails>()},
+        {EntityType::UOM, CreatorOf<TUOMDetails>()},
     };
     for (const auto& [type, creator] : forms)
         if (!DBFormFactory::HasCreator(type))

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -18,6 +17,7 @@
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/DBFormFactory.h"
 #include "gui/crs/qt/EntityFrames.h"
+#include "gui/crs/qt/RecordFormLayout.h"
 
 namespace Gui {
 
@@ -27,12 +27,6 @@ namespace {
 
 constexpr double AxisTolerance = 1e-6;
 constexpr double InverseFlatteningTolerance = 1e-9;
-
-// A stored figure as its field shows it: 0 (not given) shows empty.
-QString FigureText(double value)
-{
-    return value == 0.0 ? QString() : QString::fromStdString(GeneralNumberText(value));
-}
 
 double FieldNumber(const QLineEdit* field)
 {
@@ -72,12 +66,12 @@ TEllipsoidDetails::~TEllipsoidDetails() = default;
 
 void TEllipsoidDetails::BuildControls()
 {
-    ui.editPanel = new QWidget(this);
-    QWidget* panel = ui.editPanel;
-    ui.entityIdPanel = new QWidget(panel);
-    ui.entityMetaPanel = new QWidget(panel);
-    QGridLayout* grid = nullptr;
-    QWidget* rows = MakeRowPanel(panel, grid);
+    const RecordFormLayout parts = MakeRecordFormLayout(this, true, ui.buttons, 560, 460);
+    ui.editPanel = parts.editPanel;
+    ui.entityIdPanel = parts.entityIdPanel;
+    ui.entityMetaPanel = parts.entityMetaPanel;
+    QWidget* rows = parts.rows;
+    QGridLayout* grid = parts.grid;
     ui.sma = new QLineEdit(rows);
     ui.compA = new QLabel("*", rows);
     AddGridRow(grid, 0, "Semi-major Axis:", ui.sma, ui.compA);
@@ -92,18 +86,6 @@ void TEllipsoidDetails::BuildControls()
     ui.uom = new QComboBox(rows);
     ui.uomBtn = MakeDetailButton(rows, "Unit of Measure Details");
     AddGridRow(grid, 4, "Unit of Measure:", ui.uom, nullptr, ui.uomBtn);
-
-    auto* layout = new QVBoxLayout(panel);
-    layout->addWidget(ui.entityIdPanel);
-    layout->addWidget(rows);
-    layout->addWidget(ui.entityMetaPanel);
-    layout->addStretch(1);
-    QWidget* bar = MakeButtonBar(this, true, ui.buttons);
-    auto* formLayout = new QVBoxLayout(this);
-    formLayout->setContentsMargins(0, 0, 0, 0);
-    formLayout->addWidget(ui.editPanel, 1);
-    formLayout->addWidget(bar);
-    resize(560, 460);
 }
 
 void TEllipsoidDetails::ConnectHandlers()
@@ -160,22 +142,18 @@ void TEllipsoidDetails::ShowEntity()
     ui.compB->setVisible(ellipsoid->IsSemiMinorAxisDerived());
     ui.compF->setVisible(ellipsoid->IsInverseFlatteningDerived());
     uomMediator->SelectCode(ellipsoid->uom_code);
-    if (idFrame)
-        idFrame->ShowEntity(ellipsoid, editable);
-    if (metaFrame)
-        metaFrame->ShowEntity(ellipsoid, editable);
+    ShowFrames(ellipsoid);
     for (QLineEdit* field : {ui.sma, ui.invFlattening, ui.sminA})
         field->setReadOnly(!editable);
     SetListTag(ui.uom, editable ? FreeListTag : ui.uom->currentIndex());
-    for (QPushButton* button : {ui.buttons.newBtn, ui.buttons.copyBtn, ui.buttons.saveBtn, ui.buttons.deleteBtn})
-        button->setEnabled(editable);
+    EnableRecordButtons(ui.buttons, editable);
 }
 
 bool TEllipsoidDetails::IsUnchanged()
 {
     if (!ellipsoid)
         return true;
-    if ((idFrame && idFrame->IsChanged()) || (metaFrame && metaFrame->IsChanged()))
+    if (FramesChanged())
         return false;
     if (!FigureKept(ellipsoid->semi_major_axis, ellipsoid->IsSemiMajorAxisDerived(), ui.sma, AxisTolerance) ||
         !FigureKept(ellipsoid->inv_flattening, ellipsoid->IsInverseFlatteningDerived(), ui.invFlattening,
@@ -215,10 +193,7 @@ bool TEllipsoidDetails::StoreEntity()
     const double b = inverseF != 0.0 ? 0.0 : semiMinor;
     const std::int32_t unitCode = uomMediator->GetSelectedCode();
     const std::int32_t code = ellipsoid->ellipsoid_code;
-    if (idFrame)
-        idFrame->StoreEntity();
-    if (metaFrame)
-        metaFrame->StoreEntity();
+    StoreFrames();
     ellipsoid->semi_major_axis = a;
     ellipsoid->inv_flattening = inverseF;
     ellipsoid->semi_minor_axis = b;

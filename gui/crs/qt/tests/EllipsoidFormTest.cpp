@@ -202,15 +202,10 @@ TEST_F(EllipsoidFormTest, ADeleteRefusedForItsDatumsShowsTheManagersReasonAndACo
     EXPECT_EQ(OpenForms<TEllipsoidDetails>().size(), 1u);
 }
 
-TEST(EllipsoidFormReferenceStore, EveryFieldIsReadOnlyAndTheRecordButtonsAreOff)
+class EllipsoidFormReferenceStore : public ReferenceStoreTest {};
+
+TEST_F(EllipsoidFormReferenceStore, EveryFieldIsReadOnlyAndTheRecordButtonsAreOff)
 {
-    QtTestSupport::Application();
-    SKIP_WITHOUT_BUILT_REFERENCE_STORE();
-    StoreTest::TempFolder folder;
-    std::unique_ptr<EPSG_DB> reference = BuiltReferenceStore::Open(folder.Path());
-    ASSERT_FALSE(reference->HasError());
-    Gui::FakePrompterScope prompter;
-    Gui::RegisterDetailForms();
     auto* form = new TEllipsoidDetails(nullptr, reference.get(), 10, 10, 7030);
     ASSERT_TRUE(form->HasEntity());
     const auto& ui = form->GetControls();
@@ -228,7 +223,6 @@ TEST(EllipsoidFormReferenceStore, EveryFieldIsReadOnlyAndTheRecordButtonsAreOff)
     ASSERT_EQ(forms.size(), 1u);
     EXPECT_GT(forms[0]->GetCode(), 7030);
     EXPECT_TRUE(prompter.messages.empty());
-    CloseAllForms();
 }
 
 }  // namespace
