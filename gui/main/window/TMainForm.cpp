@@ -13,7 +13,9 @@
 #include "gui/common/qt/StatusBarMediator.h"
 #include "gui/common/qt/WinParmsMediator.h"
 #include "gui/main/admin/qt/ChangeManagerForm.h"
+#include "gui/main/admin/qt/SettingsForm.h"
 #include "gui/main/admin/qt/TemplateManagerForm.h"
+#include "gui/main/admin/qt/UserManagerForm.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/dialogs/qt/LogView.h"
 #include "gui/main/online/qt/ImportP6Form.h"
@@ -99,6 +101,13 @@ void ShowSwitchPosition(QToolButton* button, bool readWrite)
 MainFormForms DefaultMainFormForms()
 {
     MainFormForms forms;
+    forms.UserManager = [](QWidget* owner, const std::string& multiuserFolder) {
+        Gui::ShowUserManager(owner, multiuserFolder);
+    };
+    forms.Settings = [](QWidget* owner, const KorvatelSettings& settings, bool multiuserModeMayBeSwitchedOff,
+                        SettingsFormValues& values) {
+        return Gui::ShowSettings(owner, settings, multiuserModeMayBeSwitchedOff, values);
+    };
     forms.ChangeLog = [](QWidget* owner, const ChangeLogFormParms& parms) -> QWidget* {
         return Gui::ShowChangeLog(owner, parms.Versions, parms.ReportsFolder, parms.DatabasePath, parms.ProjectName);
     };

@@ -417,11 +417,12 @@ TEST_F(TMainFormTest, EachFormIsReachedWithTheControllersArguments)
     prompter.openAnswers.push_back({PathOf("projects/survey3d/Input/line.p6")});
     window.ImportP6File();
     controller.ManageUsers();
+    controller.EditSettings();
     EXPECT_EQ(calls, (std::vector<std::string>{"ChangeLog survey3d 1", "TemplateManager survey3d",
                                                "OnlineServices survey3d", "About " + Utils::GetApplicationTitle(),
                                                "UpdateCheckNow Korvatel",
                                                "ImportP6 " + PathOf("projects/survey3d/Input/line.p6"),
-                                               "UserManager "}));
+                                               "UserManager ", "Settings 1"}));
     // The template manager's notices reach the controller through the window.
     ASSERT_NE(templateObserver, nullptr);
     templateObserver->TemplateApplied();
