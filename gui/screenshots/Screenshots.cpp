@@ -50,6 +50,10 @@
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 #include "gui/main/setup/qt/TGraphicsFilesListFrame.h"
 #include "gui/main/setup/qt/TPreviewEdit.h"
+#include "gui/main/controller/MainFormController.h"
+#include "gui/main/window/TMainForm.h"
+#include "gui/common/qt/QtGuiDispatcher.h"
+#include "domain/project/data/Settings.h"
 #include "domain/project/model/ExdatParms.h"
 #include "domain/project/model/ExternalData.h"
 #include "gui/plot/Plotter.h"
@@ -65,6 +69,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QSplitter>
@@ -579,6 +584,70 @@ std::unique_ptr<QWidget> PackedOnlineServices()
     return dialog;
 }
 
+// The main window on a fresh copy of the 3D example (the copy scripts/screenshots
+// ran, else the repository's) after Run, on a scratch settings file; the forms
+// that would ask over the network are left out. Its log and plot windows are
+// pictured from the same session.
+class MainWindowPicture : public Gui::TMainForm {
+public:
+    explicit MainWindowPicture(const std::string& name) : Gui::TMainForm(Settings(name), Forms())
+    {
+        const char* given = std::getenv("KORVATEL_SCREENSHOT_SURVEY3D");
+        const std::filesystem::path source = given != nullptr
+                                                 ? std::filesystem::path(given).parent_path()
+                                                 : std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples/survey3d";
+        const std::filesystem::path folder = ScratchPath("main-" + name + "/survey3d");
+        std::filesystem::create_directories(folder.parent_path());
+        std::filesystem::copy(source, folder, std::filesystem::copy_options::recursive);
+        SetStartUpArguments({(folder / "survey3d.kvprj").string()});
+        StartupTimerTimer();
+        RunButtonClick();
+        QElapsedTimer clock;
+        clock.start();
+        while (Controller().IsProcessRunning() && clock.elapsed() < 120000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+private:
+    static std::string Settings(const std::string& name)
+    {
+        const std::string path = ScratchPath("main-" + name + ".ini");
+        App::Settings settings(path);
+        settings.settings.DatabasesPath = App::DefaultDatabasesFolder();
+        settings.settings.MasterProjectsDir = ScratchPath("main-" + name);
+        settings.settings.TemplatesDir = ScratchPath("main-" + name);
+        settings.settings.LogShowing = true;
+        settings.settings.PlotShowing = true;
+        settings.Save();
+        return path;
+    }
+    static Gui::MainFormForms Forms()
+    {
+        Gui::MainFormForms forms = Gui::DefaultMainFormForms();
+        forms.PeriodicUpdateCheck = nullptr;
+        return forms;
+    }
+
+    Gui::QtGuiDispatcher dispatcher;
+};
+
+// A picture of one of the main window's other windows.
+std::unique_ptr<QWidget> MainWindowPart(const std::string& name, QWidget* (*part)(MainWindowPicture&))
+{
+    MainWindowPicture window(name);
+    window.show();
+    QWidget* shown = part(window);
+    shown->show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto picture = std::make_unique<QLabel>();
+    picture->setPixmap(shown->grab());
+    picture->setWindowTitle(shown->windowTitle());
+    return picture;
+}
+
 const std::vector<Screenshot>& Screenshots()
 {
     static const std::vector<Screenshot> screenshots = {
@@ -804,6 +873,11 @@ const std::vector<Screenshot>& Screenshots()
              form->ShowCheckResult(query);
              return std::unique_ptr<QWidget>(std::move(form));
          }},
+        {"main-window", [] { return std::make_unique<MainWindowPicture>("window"); }},
+        {"main-window-log",
+         [] { return MainWindowPart("log", [](MainWindowPicture& w) -> QWidget* { return w.LogWindow(); }); }},
+        {"main-window-plot",
+         [] { return MainWindowPart("plot", [](MainWindowPicture& w) -> QWidget* { return w.PlotWindow(); }); }},
         {"plot-window-3d", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_SURVEY3D"); }},
         {"plot-window-obn", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_OBN"); }},
         {"plot-options", [] { return std::make_unique<Gui::TPlotOptionsForm>(nullptr, PlotOptions()); }},
