@@ -898,6 +898,12 @@ const std::vector<Screenshot>& Screenshots()
          [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::ShotPoints, "setup-shotpoints"); }},
         {"setup-line-naming",
          [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::LineNaming, "setup-line-naming"); }},
+        {"setup-px-header",
+         [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::PxHeader, "setup-px-header"); }},
+        {"setup-general-information",
+         [] {
+             return std::make_unique<SetupFramePage>(Gui::SetupPage::GeneralInformation, "setup-general-information");
+         }},
         {"setup-output", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Output, "setup-output"); }},
         {"setup-map", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Map, "setup-map"); }},
         {"crs-selection-read-only",

@@ -8,10 +8,12 @@
 #include "gui/main/setup/qt/TBinGridPage.h"
 #include "gui/main/setup/qt/TGeneralPage.h"
 #include "gui/main/setup/qt/TGeodeticPage.h"
+#include "gui/main/setup/qt/TGeneralInformationPage.h"
 #include "gui/main/setup/qt/TLineNamingPage.h"
 #include "gui/main/setup/qt/TMapPage.h"
 #include "gui/main/setup/qt/TOutputPage.h"
 #include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
+#include "gui/main/setup/qt/TPxHeaderPage.h"
 #include "gui/main/setup/qt/TShotPointsPage.h"
 
 #include <QEvent>
@@ -160,6 +162,8 @@ void TProjectSetupFrame::BuildPages()
     RegisterPage(SetupPage::Geometry, std::make_unique<GeometryPage>(*geometryFrame));
     RegisterPage(SetupPage::ShotPoints, std::make_unique<TShotPointsPage>(*this));
     RegisterPage(SetupPage::LineNaming, std::make_unique<TLineNamingPage>(*this));
+    RegisterPage(SetupPage::PxHeader, std::make_unique<TPxHeaderPage>(*this));
+    RegisterPage(SetupPage::GeneralInformation, std::make_unique<TGeneralInformationPage>(*this));
     RegisterPage(SetupPage::Output, std::make_unique<TOutputPage>(*this));
     RegisterPage(SetupPage::Map, std::make_unique<TMapPage>(*this));
 }
