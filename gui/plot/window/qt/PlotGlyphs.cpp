@@ -155,4 +155,97 @@ QIcon PlotLayerIcon(int index)
     }
 }
 
+namespace {
+
+void Node(QPainter& p, QPointF at)
+{
+    p.save();
+    p.setBrush(QColor(40, 40, 40));
+    p.drawEllipse(at, 2.2, 2.2);
+    p.restore();
+}
+
+}  // namespace
+
+QIcon PlotToolGlyph(int index)
+{
+    switch (index) {
+    case 0:  // move node: the node and where it goes
+        return Draw([](QPainter& p) {
+            p.drawPolyline(QPolygonF({QPointF(2, 17), QPointF(7, 7), QPointF(18, 15)}));
+            Node(p, QPointF(7, 7));
+            p.drawLine(QPointF(9, 5), QPointF(15, 2));
+            p.drawLine(QPointF(15, 2), QPointF(12, 1));
+        });
+    case 1:  // add node
+        return Draw([](QPainter& p) {
+            p.drawLine(QPointF(2, 16), QPointF(18, 16));
+            Node(p, QPointF(10, 16));
+            p.drawLine(QPointF(10, 2), QPointF(10, 10));
+            p.drawLine(QPointF(6, 6), QPointF(14, 6));
+        });
+    case 2:  // remove node
+        return Draw([](QPainter& p) {
+            p.drawLine(QPointF(2, 16), QPointF(18, 16));
+            Node(p, QPointF(10, 16));
+            p.drawLine(QPointF(6, 2), QPointF(14, 10));
+            p.drawLine(QPointF(14, 2), QPointF(6, 10));
+        });
+    case 3:  // add line
+        return Draw([](QPainter& p) {
+            p.drawLine(QPointF(3, 17), QPointF(17, 3));
+            Node(p, QPointF(3, 17));
+            Node(p, QPointF(17, 3));
+        });
+    case 4:  // extend line
+        return Draw([](QPainter& p) {
+            p.drawLine(QPointF(2, 10), QPointF(11, 10));
+            p.setPen(QPen(QColor(40, 40, 40), 1.4, Qt::DashLine));
+            p.drawLine(QPointF(11, 10), QPointF(18, 10));
+            Node(p, QPointF(11, 10));
+        });
+    case 5:  // snap to grid
+        return Draw([](QPainter& p) {
+            for (double v : {4.0, 10.0, 16.0}) {
+                p.drawLine(QPointF(v, 2), QPointF(v, 18));
+                p.drawLine(QPointF(2, v), QPointF(18, v));
+            }
+        });
+    case 6:  // snap to object
+        return Draw([](QPainter& p) {
+            p.drawEllipse(QRectF(4, 4, 12, 12));
+            Node(p, QPointF(10, 10));
+        });
+    case 7:  // undo
+        return Draw([](QPainter& p) {
+            QPainterPath path(QPointF(6, 8));
+            path.cubicTo(QPointF(12, 2), QPointF(20, 10), QPointF(12, 17));
+            p.drawPath(path);
+            p.drawPolyline(QPolygonF({QPointF(3, 4), QPointF(6, 8), QPointF(10, 6)}));
+        });
+    case 8:  // trim to contour
+        return Draw([](QPainter& p) {
+            QPainterPath contour(QPointF(14, 2));
+            contour.cubicTo(QPointF(10, 8), QPointF(18, 12), QPointF(14, 18));
+            p.drawPath(contour);
+            p.drawLine(QPointF(2, 7), QPointF(13, 7));
+            p.drawLine(QPointF(2, 13), QPointF(14, 13));
+        });
+    case 9:  // align to grid
+        return Draw([](QPainter& p) {
+            p.setPen(QPen(QColor(40, 40, 40), 1.0, Qt::DotLine));
+            for (double v : {5.0, 15.0}) {
+                p.drawLine(QPointF(v, 2), QPointF(v, 18));
+                p.drawLine(QPointF(2, v), QPointF(18, v));
+            }
+            p.setPen(QPen(QColor(40, 40, 40), 1.6));
+            p.drawRect(QRectF(5, 5, 10, 10));
+        });
+    case 10:  // line attributes
+        return Letters("i");
+    default:
+        return {};
+    }
+}
+
 }  // namespace Gui

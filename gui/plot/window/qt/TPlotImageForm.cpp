@@ -1,6 +1,7 @@
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -8,12 +9,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "gui/common/qt/HintWindowMediator.h"
 #include "gui/common/qt/StatusBarMediator.h"
 #include "gui/common/qt/WinParmsMediator.h"
 #include "gui/plot/window/qt/QtPlotBookmarksFrame.h"
 #include "gui/plot/window/qt/QtPlotCheckTree.h"
+#include "gui/plot/window/qt/PlotGlyphs.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
+#include "gui/plot/window/qt/TExtendLineDialog.h"
+#include "gui/plot/window/qt/TMoveNodeDialog.h"
 #include "gui/plot/window/qt/TPlotOptionsForm.h"
 
 namespace Gui {
@@ -25,6 +31,27 @@ constexpr int BookmarksPanelHeight = 250;
 constexpr int ButtonsPanelHeight = 32;
 constexpr int PlotButtonsPanelWidth = 273;
 constexpr int StatusBarHeight = 19;
+constexpr int ToolButtonSide = 30;
+
+// A tool button that tells its press, with the keyboard modifiers, before its click.
+class PressReportingToolButton : public QToolButton {
+public:
+    PressReportingToolButton(QWidget* parent, std::function<void(bool shift)> pressed)
+        : QToolButton(parent), m_Pressed(std::move(pressed))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_Pressed((event->modifiers() & Qt::ShiftModifier) != 0);
+        QToolButton::mousePressEvent(event);
+    }
+
+private:
+    std::function<void(bool shift)> m_Pressed;
+};
 
 QWidget* Panel(const char* name, QWidget* parent)
 {
@@ -126,11 +153,13 @@ void TPlotImageForm::BuildPanels()
                                                        {"SnapPanel", 68},
                                                        {"ActionButtonsPanel", 38},
                                                        {"AttributesButtonPanel", 38}};
+    int panelIndex = 0;
     for (const auto& [name, width] : toolPanels) {
         QWidget* panel = Panel(name, m_CustomButtonsPanel);
         panel->setFixedWidth(width);
-        LayoutOf<QHBoxLayout>(panel);
+        LayoutOf<QHBoxLayout>(panel, 4, 1, 4, 1);
         custom->addWidget(panel);
+        m_ToolPanels[panelIndex++] = panel;
     }
     custom->addStretch();
     buttonsLayout->addWidget(m_CustomButtonsPanel, 1);
@@ -151,6 +180,65 @@ void TPlotImageForm::BuildPanels()
 
 // ---------------------------------------------------------------------------
 // PlotImageFormView
+
+void TPlotImageForm::SetUpToolButtons()
+{
+    for (const PlotToolButtonInfo& info : PlotToolButtons) {
+        const PlotToolButton id = info.button;
+        auto* button = new PressReportingToolButton(m_ToolPanels[static_cast<int>(info.panel)], [this, id](bool shift) {
+            m_Controller->ToolButtonMouseDown(id, shift);
+        });
+        button->setCheckable(true);
+        button->setFixedSize(ToolButtonSide, ToolButtonSide);
+        button->setToolTip(info.hint);
+        button->setIcon(PlotToolGlyph(info.glyph));
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, [this, id](bool down) { m_Controller->ToolButtonClick(id, down); });
+        m_ToolPanels[static_cast<int>(info.panel)]->layout()->addWidget(button);
+        m_ToolButtons[static_cast<int>(id)] = button;
+    }
+    for (QWidget* panel : m_ToolPanels)
+        static_cast<QHBoxLayout*>(panel->layout())->addStretch();
+}
+
+void TPlotImageForm::SetToolButtonDown(PlotToolButton button, bool down)
+{
+    ToolButton(button)->setChecked(down);
+}
+
+void TPlotImageForm::SetToolButtonVisible(PlotToolButton button, bool visible)
+{
+    ToolButton(button)->setVisible(visible);
+}
+
+void TPlotImageForm::SetToolButtonEnabled(PlotToolButton button, bool enabled)
+{
+    ToolButton(button)->setEnabled(enabled);
+}
+
+void TPlotImageForm::SetToolPanelVisible(PlotToolPanel panel, bool visible)
+{
+    ToolPanel(panel)->setVisible(visible);
+}
+
+bool TPlotImageForm::RunMoveNodeDialog(int nodeNumber, Domain::PointShift& shift)
+{
+    TMoveNodeDialog dialog(this, nodeNumber);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    shift = dialog.GetShift();
+    return true;
+}
+
+bool TPlotImageForm::RunExtendLineDialog(double azimuth, double sp, const std::string& lineName,
+                                         Domain::ExtendLineParms& parms)
+{
+    TExtendLineDialog dialog(this, azimuth, sp, lineName);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    parms = dialog.GetParms();
+    return true;
+}
 
 TPlotImageFrame& TPlotImageForm::CreatePlotFrame(const PlotImageFrameOptions& options,
                                                  std::unique_ptr<PlotImageMouseHandlerFactory> factory,

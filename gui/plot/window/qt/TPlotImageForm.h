@@ -48,6 +48,8 @@ public:
     HintWindowMediator& Hint() const { return *m_Hint; }
     // The panels of the editing tools, by their names ("EditButtonsPanel", ...).
     QWidget* CustomButtonsPanel() const { return m_CustomButtonsPanel; }
+    QToolButton* ToolButton(PlotToolButton button) const { return m_ToolButtons[static_cast<int>(button)]; }
+    QWidget* ToolPanel(PlotToolPanel panel) const { return m_ToolPanels[static_cast<int>(panel)]; }
 
     // PlotImageFormView
     TPlotImageFrame& CreatePlotFrame(const PlotImageFrameOptions& options,
@@ -68,6 +70,14 @@ public:
     void HideHint() override;
     bool RunPlotOptionsDialog(PlotOptions& options) override;
     void HideWindow() override { hide(); }
+    void SetUpToolButtons() override;
+    void SetToolButtonDown(PlotToolButton button, bool down) override;
+    void SetToolButtonVisible(PlotToolButton button, bool visible) override;
+    void SetToolButtonEnabled(PlotToolButton button, bool enabled) override;
+    void SetToolPanelVisible(PlotToolPanel panel, bool visible) override;
+    bool RunMoveNodeDialog(int nodeNumber, Domain::PointShift& shift) override;
+    bool RunExtendLineDialog(double azimuth, double sp, const std::string& lineName,
+                             Domain::ExtendLineParms& parms) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,6 +94,8 @@ private:
     QWidget* m_PlotBookmarksPanel = nullptr;
     QWidget* m_PlotButtonsPanel = nullptr;
     QWidget* m_CustomButtonsPanel = nullptr;
+    QWidget* m_ToolPanels[PlotToolPanelCount] = {};
+    QToolButton* m_ToolButtons[PlotToolButtonCount] = {};
     QWidget* m_PlotImagePanel = nullptr;
     QStatusBar* m_StatusBarMeasure = nullptr;
     QStatusBar* m_StatusBar = nullptr;
