@@ -6,6 +6,7 @@
 #include "gui/crs/qt/TCRSDetails.h"
 #include "gui/crs/qt/TCoordOpDetails.h"
 #include "gui/crs/qt/TCoordOpMethodDetails.h"
+#include "gui/crs/qt/TDatumDetails.h"
 #include "gui/crs/qt/TEllipsoidDetails.h"
 #include "gui/crs/qt/TParmDetails.h"
 #include "gui/crs/qt/TPrimeMeridianDetails.h"
@@ -34,6 +35,7 @@ void RegisterDetailForms()
         {EntityType::CoordOp, CreatorOf<TCoordOpDetails>()},
         {EntityType::CoordOpMethod, CreatorOf<TCoordOpMethodDetails>()},
         {EntityType::CoordOpParm, CreatorOf<TParmDetails>()},
+        {EntityType::Datum, CreatorOf<TDatumDetails>()},
         {EntityType::Ellipsoid, CreatorOf<TEllipsoidDetails>()},
         {EntityType::PrimeMeridian, CreatorOf<TPrimeMeridianDetails>()},
         {EntityType::UOM, CreatorOf<TUOMDetails>()},
