@@ -15,6 +15,7 @@
 #include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
 #include "gui/main/setup/qt/TPxHeaderPage.h"
 #include "gui/main/setup/qt/TShotPointsPage.h"
+#include "gui/main/setup/qt/TVesselPage.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -158,6 +159,7 @@ void TProjectSetupFrame::BuildPages()
     RegisterPage(SetupPage::General, std::make_unique<TGeneralPage>(*this));
     RegisterPage(SetupPage::Geodetic, std::make_unique<TGeodeticPage>(*this));
     RegisterPage(SetupPage::BinGrid, std::make_unique<TBinGridPage>(*this));
+    RegisterPage(SetupPage::Vessel, std::make_unique<TVesselPage>(*this));
     geometryFrame = new TProjectSetupGeometryFrame(ownerForm, observer, model, GeometryFramePanel);
     RegisterPage(SetupPage::Geometry, std::make_unique<GeometryPage>(*geometryFrame));
     RegisterPage(SetupPage::ShotPoints, std::make_unique<TShotPointsPage>(*this));
