@@ -10,6 +10,9 @@
 #include "domain/project/model/KorvatelProject.h"
 #include "gui/common/qt/QtGuiDispatcher.h"
 #include "gui/common/qt/StatusBarMediator.h"
+#include "gui/common/qt/QtPrompter.h"
+#include "gui/common/qt/TDialog.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/qt/tests/WidgetTestApplication.h"
 #include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "gui/main/admin/SettingsFormValues.h"
@@ -23,6 +26,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -346,6 +350,30 @@ TEST_F(TMainFormTest, NewSaveAsAndLindrelImportAskForNameAndFolder)
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid project name: \"\"", "Invalid project name: \"..\"",
                                                     "Invalid project name: \"a/b\""}));
     EXPECT_EQ(Project().path, Canonical(projects + "/North/North.kvprj"));
+}
+
+TEST_F(TMainFormTest, TypedNameIsMirroredIntoTheDefaultedFolderAndTheProjectGetsAFolderOfItsName)
+{
+    Gui::TMainForm& window = Start();
+    // The real dialog: the name typed shows in the folder edit.
+    Gui::QtPrompter qtPrompter;
+    const Gui::ScopedPrompter scope(qtPrompter);
+    const std::string projects = PathOf("projects");
+    std::string mirrored;
+    std::string caption;
+    QtTestSupport::WhenModal([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<Gui::TDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle().toStdString();
+        QTest::keyClicks(dialog->Edit1, "North");
+        mirrored = dialog->Edit2->text().toStdString();
+        dialog->OkButton->click();
+    });
+    window.NewProject();
+    EXPECT_EQ(caption, "New Korvatel Project");
+    EXPECT_EQ(mirrored, projects + "/North");
+    EXPECT_EQ(Project().path, Canonical(projects + "/North/North.kvprj"));
+    EXPECT_TRUE(std::filesystem::exists(projects + "/North/North.kvprj"));
 }
 
 TEST_F(TMainFormTest, DeleteRemovesTheProjectFromRecentOnlyWhenDeleted)
