@@ -904,6 +904,7 @@ const std::vector<Screenshot>& Screenshots()
          [] {
              return std::make_unique<SetupFramePage>(Gui::SetupPage::GeneralInformation, "setup-general-information");
          }},
+        {"setup-import", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Import, "setup-import"); }},
         {"setup-output", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Output, "setup-output"); }},
         {"setup-map", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Map, "setup-map"); }},
         {"crs-selection-read-only",

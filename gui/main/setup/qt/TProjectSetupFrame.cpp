@@ -9,6 +9,7 @@
 #include "gui/main/setup/qt/TGeneralPage.h"
 #include "gui/main/setup/qt/TGeodeticPage.h"
 #include "gui/main/setup/qt/TGeneralInformationPage.h"
+#include "gui/main/setup/qt/TImportPage.h"
 #include "gui/main/setup/qt/TLineNamingPage.h"
 #include "gui/main/setup/qt/TMapPage.h"
 #include "gui/main/setup/qt/TOutputPage.h"
@@ -166,6 +167,7 @@ void TProjectSetupFrame::BuildPages()
     RegisterPage(SetupPage::LineNaming, std::make_unique<TLineNamingPage>(*this));
     RegisterPage(SetupPage::PxHeader, std::make_unique<TPxHeaderPage>(*this));
     RegisterPage(SetupPage::GeneralInformation, std::make_unique<TGeneralInformationPage>(*this));
+    RegisterPage(SetupPage::Import, std::make_unique<TImportPage>(*this));
     RegisterPage(SetupPage::Output, std::make_unique<TOutputPage>(*this));
     RegisterPage(SetupPage::Map, std::make_unique<TMapPage>(*this));
 }
