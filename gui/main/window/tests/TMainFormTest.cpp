@@ -21,6 +21,7 @@
 #include "gui/main/dialogs/qt/LogView.h"
 #include "gui/main/online/ImportP6Options.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
+#include "gui/plot/preplot/PlotData.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QAction>
@@ -211,6 +212,14 @@ TEST_F(TMainFormTest, ReadOnlyMultiuserProjectMayNotSaveNorChangeVersions)
     EXPECT_TRUE(window.MainMenuUserMenu->menuAction()->isVisible());
     EXPECT_EQ(StatusText(window.StatusBar, 1), "User: ann");
 
+    // Set from code, the switch asks nothing of the controller.
+    const std::string logged = window.LogWindow()->Text();
+    window.SetEditModeSwitch(true);
+    EXPECT_EQ(window.ProjectEditModeSelection->text().toStdString(), "Read Write");
+    window.SetEditModeSwitch(false);
+    EXPECT_EQ(window.LogWindow()->Text(), logged);
+    EXPECT_EQ(Messages().size(), 1u);
+
     // Moving the switch to "Read Write" is refused while bob holds the lock: the
     // switch shows the real mode.
     window.ProjectEditModeSelection->click();
@@ -271,6 +280,27 @@ TEST_F(TMainFormTest, A2DProjectRunsAgainAfterChangesThatTouchThePreplotOnly)
         EXPECT_EQ(window.Controller().IsProcessRunning(), runs) << static_cast<int>(kind);
         WaitForRun();
     }
+}
+
+TEST_F(TMainFormTest, PlotNoticesAreProjectChangesAndPlotOptionsAreSaved)
+{
+    Gui::TMainForm& window = Start(CopyExample("survey3d"));
+    // A 3D survey without Auto refresh: an edit changes the project but starts no run.
+    const double before = Project().parms_changed_date;
+    window.PreplotEdited();
+    EXPECT_GT(Project().parms_changed_date, before);
+    EXPECT_FALSE(window.Controller().IsProcessRunning());
+    window.Autorun->click();
+    window.LinesTrimmed();
+    EXPECT_TRUE(window.Controller().IsProcessRunning());
+    WaitForRun();
+    window.LineDirectionChanged();
+    EXPECT_TRUE(window.Controller().IsProcessRunning());
+    WaitForRun();
+
+    window.PlotWindow()->Controller().GetPlotData().Options.SailLinesColour = 0x00123456;
+    window.PlotOptionsChanged();
+    EXPECT_EQ(App::Settings(settingsPath).settings.PlotOptions.SailLinesColour, 0x00123456);
 }
 
 TEST_F(TMainFormTest, FileButtonsFollowTheSurveyType)
