@@ -6,6 +6,7 @@
 #include "gui/crs/qt/TCRSDetails.h"
 #include "gui/crs/qt/TCoordOpDetails.h"
 #include "gui/crs/qt/TCoordOpMethodDetails.h"
+#include "gui/crs/qt/TCoordSysDetails.h"
 #include "gui/crs/qt/TDatumDetails.h"
 #include "gui/crs/qt/TEllipsoidDetails.h"
 #include "gui/crs/qt/TParmDetails.h"
@@ -35,6 +36,9 @@ void RegisterDetailForms()
         {EntityType::CoordOp, CreatorOf<TCoordOpDetails>()},
         {EntityType::CoordOpMethod, CreatorOf<TCoordOpMethodDetails>()},
         {EntityType::CoordOpParm, CreatorOf<TParmDetails>()},
+        {EntityType::CoordSys, CreatorOf<TCoordSysDetails>()},
+        {EntityType::CoordAxis, CreatorOf<TCoordAxisDetails>()},
+        {EntityType::CoordAxisName, CreatorOf<TCoordAxisNameDetails>()},
         {EntityType::Datum, CreatorOf<TDatumDetails>()},
         {EntityType::Ellipsoid, CreatorOf<TEllipsoidDetails>()},
         {EntityType::PrimeMeridian, CreatorOf<TPrimeMeridianDetails>()},
