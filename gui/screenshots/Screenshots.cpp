@@ -56,7 +56,9 @@
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/ExdatParms.h"
 #include "domain/project/model/ExternalData.h"
+#include "gui/plot/PlotImageSetup.h"
 #include "gui/plot/Plotter.h"
+#include "gui/plot/preplot/PlotData.h"
 #include "gui/plot/window/qt/QtPlotBookmarksFrame.h"
 #include "gui/plot/window/qt/QtPlotCheckTree.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
@@ -89,6 +91,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -397,6 +400,35 @@ public:
                               QDir::temp().filePath("korvatel-screenshots.ini").toStdString())
     {
         Controller().ReloadAll();
+    }
+};
+
+// The 3D plot window with "Move Node" down and node 1 of the survey polygon being
+// dragged: the rubber band from its two neighbours to the cursor.
+class PlotWindowMoveNodePicture : public PlotWindowPicture {
+public:
+    PlotWindowMoveNodePicture() : PlotWindowPicture("KORVATEL_SCREENSHOT_SURVEY3D") {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        PlotWindowPicture::showEvent(event);
+        // Once the window is laid out and drawn.
+        QTimer::singleShot(0, this, [this] {
+            const Domain::ModuleData& data = *Controller().GetPlotData().Model;
+            if (data.surveyPolygon.nodes.empty())
+                return;
+            Controller().ToolButtonMouseDown(Gui::PlotToolButton::NodeMove, false);
+            ToolButton(Gui::PlotToolButton::NodeMove)->setChecked(true);
+            Controller().ToolButtonClick(Gui::PlotToolButton::NodeMove, true);
+            const poly_node_struct& node = data.surveyPolygon.nodes[0];
+            const Gui::PlotCoord at = PlotFrame()->Frame().GetTransform().WorldToScreen(node.E, node.N);
+            const int x = static_cast<int>(at.x);
+            const int y = static_cast<int>(at.y);
+            PlotFrame()->ImageMousePress(Gui::MouseButtonLeft, x, y);
+            PlotFrame()->ImageMouseMove(x + 40, y - 30);
+            PlotFrame()->ImageMouseMove(x + 90, y - 70);
+        });
     }
 };
 
@@ -880,6 +912,7 @@ const std::vector<Screenshot>& Screenshots()
          [] { return MainWindowPart("plot", [](MainWindowPicture& w) -> QWidget* { return w.PlotWindow(); }); }},
         {"plot-window-3d", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_SURVEY3D"); }},
         {"plot-window-obn", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_OBN"); }},
+        {"plot-window-move-node", [] { return std::make_unique<PlotWindowMoveNodePicture>(); }},
         {"plot-options", [] { return std::make_unique<Gui::TPlotOptionsForm>(nullptr, PlotOptions()); }},
         {"plot-pdf-file",
          [] {
