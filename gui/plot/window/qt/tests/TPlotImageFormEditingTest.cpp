@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/AppTypes.h"
@@ -126,6 +127,37 @@ TEST_F(TPlotImageFormEditingTest, ShiftClickedMoveNodeDragsTwiceThenUndoes)
     QTest::mouseClick(move, Qt::LeftButton);
     EXPECT_FALSE(move->isChecked());
     EXPECT_EQ(form->Controller().GetPlotData().Editor.GetMode(), Domain::PlotEditMode::None);
+}
+
+TEST_F(TPlotImageFormEditingTest, SnappedToTheGridAMovedNodeLandsOnAHalfIncrementBinPosition)
+{
+    auto form = Open("survey3d", "survey3d.kvprj");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_FALSE(model.surveyPolygon.nodes.empty());
+    QTest::mouseClick(form->ToolButton(PlotToolButton::SnapToGrid), Qt::LeftButton);
+    QTest::mouseClick(form->ToolButton(PlotToolButton::NodeMove), Qt::LeftButton);
+
+    const poly_node_struct node = model.surveyPolygon.nodes[0];
+    QWidget* image = form->PlotFrame()->ImageWidget();
+    const QPoint from = Pixel(*form, node.E, node.N);
+    const QPoint to = from + QPoint(37, -23);
+    QTest::mousePress(image, Qt::LeftButton, {}, from);
+    QTest::mouseMove(image, to);
+    QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+
+    const poly_node_struct moved = model.surveyPolygon.nodes[0];
+    ASSERT_NE(moved.E, node.E);
+    double I = 0.0;
+    double J = 0.0;
+    ASSERT_TRUE(model.ProjectedToBinGrid(moved.E, moved.N, I, J));
+    const double halfI = model.project.bin_grid.i_inc / 2.0;
+    const double halfJ = model.project.bin_grid.j_inc / 2.0;
+    const double offI = (I - model.iOffset) / halfI;
+    const double offJ = (J - model.jOffset) / halfJ;
+    EXPECT_NEAR(offI, std::round(offI), 1e-6);
+    EXPECT_NEAR(offJ, std::round(offJ), 1e-6);
+    EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
 }
 
 }  // namespace
