@@ -51,8 +51,13 @@ void EditMouseHandler::Line(double e1, double n1, double e2, double n2)
     LineToWorld(e2, n2);
 }
 
-void EditMouseHandler::FinishEdit(unsigned before)
+void EditMouseHandler::ApplyAtCursor(void (Domain::PlotEditor::*apply)(double e, double n))
 {
+    double e = 0.0;
+    double n = 0.0;
+    CursorWorld(e, n);
+    const unsigned before = m_Data.Editor.GetChangeCount();
+    (m_Data.Editor.*apply)(e, n);
     m_NeedsRedraw = true;
     if (m_Data.Editor.GetChangeCount() != before && m_Data.Observer)
         m_Data.Observer->PreplotEdited();
@@ -121,15 +126,7 @@ void NodeEditMouseHandler::OnMove()
     m_LastN = n;
 }
 
-void NodeEditMouseHandler::OnEnd()
-{
-    double e = 0.0;
-    double n = 0.0;
-    CursorWorld(e, n);
-    const unsigned before = Data().Editor.GetChangeCount();
-    Data().Editor.ApplyPolygonEdit(e, n);
-    FinishEdit(before);
-}
+void NodeEditMouseHandler::OnEnd() { ApplyAtCursor(&Domain::PlotEditor::ApplyPolygonEdit); }
 
 // ---------------------------------------------------------------------------
 // LineEditMouseHandler
@@ -227,14 +224,6 @@ void LineEditMouseHandler::OnMove()
     m_LastN = n;
 }
 
-void LineEditMouseHandler::OnEnd()
-{
-    double e = 0.0;
-    double n = 0.0;
-    CursorWorld(e, n);
-    const unsigned before = Data().Editor.GetChangeCount();
-    Data().Editor.ApplyLineEdit(e, n);
-    FinishEdit(before);
-}
+void LineEditMouseHandler::OnEnd() { ApplyAtCursor(&Domain::PlotEditor::ApplyLineEdit); }
 
 }  // namespace Gui

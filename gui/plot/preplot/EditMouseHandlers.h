@@ -8,6 +8,10 @@
 
 #include "gui/plot/PlotImageMouseHandler.h"
 
+namespace Domain {
+class PlotEditor;
+}
+
 namespace Gui {
 
 struct PlotData;
@@ -26,9 +30,13 @@ protected:
     void BeginBand(int colour);
     void EndBand();
     void Line(double e1, double n1, double e2, double n2);
-    // Tells the observer that the preplot was edited when the editor's change count
-    // moved past before.
-    void FinishEdit(unsigned before);
+    // The release: the editor's apply operation at the cursor, a redraw, and the
+    // observer told when the model changed.
+    void ApplyAtCursor(void (Domain::PlotEditor::*apply)(double e, double n));
+
+    // The band's moving end.
+    double m_LastE = 0.0;
+    double m_LastN = 0.0;
 
 private:
     PlotData& m_Data;
@@ -49,8 +57,6 @@ private:
 
     int m_FirstFixed = -1;
     int m_SecondFixed = -1;
-    double m_LastE = 0.0;
-    double m_LastN = 0.0;
 };
 
 // Move node, add node and add line on the sail lines of surveys without a bin grid.
@@ -70,8 +76,6 @@ private:
     bool m_Banding = false;
     double m_StartE = 0.0;
     double m_StartN = 0.0;
-    double m_LastE = 0.0;
-    double m_LastN = 0.0;
 };
 
 }  // namespace Gui
