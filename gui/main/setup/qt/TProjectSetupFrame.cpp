@@ -12,10 +12,12 @@
 #include "gui/main/setup/qt/TImportPage.h"
 #include "gui/main/setup/qt/TLineNamingPage.h"
 #include "gui/main/setup/qt/TMapPage.h"
+#include "gui/main/setup/qt/TOBNPage.h"
 #include "gui/main/setup/qt/TOutputPage.h"
 #include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
 #include "gui/main/setup/qt/TPxHeaderPage.h"
 #include "gui/main/setup/qt/TShotPointsPage.h"
+#include "gui/main/setup/qt/TSurveyOffsetPage.h"
 #include "gui/main/setup/qt/TVesselPage.h"
 
 #include <QEvent>
@@ -161,6 +163,8 @@ void TProjectSetupFrame::BuildPages()
     RegisterPage(SetupPage::Geodetic, std::make_unique<TGeodeticPage>(*this));
     RegisterPage(SetupPage::BinGrid, std::make_unique<TBinGridPage>(*this));
     RegisterPage(SetupPage::Vessel, std::make_unique<TVesselPage>(*this));
+    RegisterPage(SetupPage::OBN, std::make_unique<TOBNPage>(*this));
+    RegisterPage(SetupPage::SurveyOffset, std::make_unique<TSurveyOffsetPage>(*this));
     geometryFrame = new TProjectSetupGeometryFrame(ownerForm, observer, model, GeometryFramePanel);
     RegisterPage(SetupPage::Geometry, std::make_unique<GeometryPage>(*geometryFrame));
     RegisterPage(SetupPage::ShotPoints, std::make_unique<TShotPointsPage>(*this));
