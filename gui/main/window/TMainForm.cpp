@@ -916,6 +916,8 @@ void TMainForm::ShowTextFile(const std::string& path, const std::string& caption
     // No owner: the viewer frees itself when closed; the window still asks it to
     // save before the program closes.
     auto* viewer = new TLogView(nullptr, path, true, true, true);
+    // An open viewer does not keep the program running once the main window closed.
+    viewer->setAttribute(Qt::WA_QuitOnClose, false);
     viewer->setWindowTitle(QString::fromStdString(caption));
     viewer->resize(1000, 600);
     viewer->show();

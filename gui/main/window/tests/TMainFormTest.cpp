@@ -494,6 +494,7 @@ TEST_F(TMainFormTest, EachFormIsReachedWithTheControllersArguments)
     Gui::TLogView* viewer = window.TextViewers().front();
     EXPECT_EQ(viewer->windowTitle().toStdString(), file);
     EXPECT_EQ(viewer->size(), QSize(1000, 600));
+    EXPECT_FALSE(viewer->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_NE(viewer->Text().find("first line"), std::string::npos);
 }
 
