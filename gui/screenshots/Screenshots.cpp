@@ -552,24 +552,27 @@ Gui::MultiCRSSelectionFrameParms CRSChoice(std::int32_t input, std::int32_t outp
 }
 
 // The project setup frame on one of its pages, over a copy of the 3D example
-// with two exclusion polygon files.
+// with two exclusion polygon files (or of the OBN example).
 class SetupFramePage : public QWidget {
 public:
-    SetupFramePage(Gui::SetupPage page, const char* name)
+    SetupFramePage(Gui::SetupPage page, const char* name, bool obn = false)
     {
-        const char* given = std::getenv("KORVATEL_SCREENSHOT_PROJECT");
+        const std::string example = obn ? "obn" : "survey3d";
+        const char* given = std::getenv(obn ? "KORVATEL_SCREENSHOT_OBN" : "KORVATEL_SCREENSHOT_PROJECT");
         const std::filesystem::path source = given != nullptr
             ? std::filesystem::path(given).parent_path()
-            : std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples/survey3d";
-        const std::filesystem::path folder = ScratchPath(std::string(name) + "/survey3d");
+            : std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples" / example;
+        const std::filesystem::path folder = ScratchPath(std::string(name) + "/" + example);
         std::filesystem::create_directories(folder.parent_path());
         std::filesystem::copy(source, folder, std::filesystem::copy_options::recursive);
         Domain::KorvatelProject project;
         Domain::KorvatelProjectManager manager;
-        manager.ReadProject((folder / "survey3d.kvprj").string(), project);
-        const std::vector<std::pair<const char*, const char*>> files = {
+        manager.ReadProject((folder / (example + ".kvprj")).string(), project);
+        std::vector<std::pair<const char*, const char*>> files = {
             {"platform_a.csv", "490400,5730400\n490700,5730400\n490700,5730650\n490400,5730650\n"},
             {"wellhead_b.csv", "491300,5731200\n491600,5731250\n491500,5731550\n"}};
+        if (obn)
+            files.clear();
         for (const auto& [name, bytes] : files) {
             std::ofstream(folder / "Input" / name) << bytes;
             Domain::ExdatParms parms = project.geometry.polyfile_parms;
@@ -926,6 +929,13 @@ const std::vector<Screenshot>& Screenshots()
              return std::unique_ptr<QWidget>(std::move(dialog));
          }},
         {"online-services", [] { return PackedOnlineServices(); }},
+        {"setup-general", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::General, "setup-general"); }},
+        {"setup-geodetic", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Geodetic, "setup-geodetic"); }},
+        {"setup-bin-grid", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::BinGrid, "setup-bin-grid"); }},
+        {"setup-vessel", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Vessel, "setup-vessel"); }},
+        {"setup-obn", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::OBN, "setup-obn", true); }},
+        {"setup-survey-offset",
+         [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::SurveyOffset, "setup-survey-offset"); }},
         {"setup-geometry", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Geometry, "setup-geometry"); }},
         {"setup-shotpoints",
          [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::ShotPoints, "setup-shotpoints"); }},
