@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 
 #include <unistd.h>
 
@@ -54,6 +55,17 @@ void CreateOffscreenApplication()
         offscreenApplication = std::make_unique<QGuiApplication>(argumentCount, arguments);
 }
 
+// SIGTERM and SIGHUP (the session ending, a kill) end the window's event loop, so
+// that the window still writes its settings and releases the project's file lock.
+// The handler only writes to a pipe; the GUI thread reads it.
+int terminationPipe[2] = {-1, -1};
+
+extern "C" void HandleTermination(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+}
+
 // The main window on the project named (else the last one), until it closes. The
 // dispatcher comes before any logger or worker; the prompter, the opener and the
 // date formatter are the desktop's from here on.
@@ -68,6 +80,17 @@ int RunWindow(int argc, char** argv, const std::string& project)
     const Gui::ScopedPrompter prompterScope(prompter);
     const Gui::QtDateFormatter dateFormatter;
     Gui::SetDateFormatter(&dateFormatter);
+    std::unique_ptr<QSocketNotifier> termination;
+    if (::pipe(terminationPipe) == 0) {
+        termination = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
+        QObject::connect(termination.get(), &QSocketNotifier::activated, &application, [] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t read = ::read(terminationPipe[0], &byte, 1);
+            QApplication::quit();
+        });
+        std::signal(SIGTERM, HandleTermination);
+        std::signal(SIGHUP, HandleTermination);
+    }
     int code = Gui::ExitCode::Success;
     {
         Gui::TMainForm window;
@@ -77,6 +100,8 @@ int RunWindow(int argc, char** argv, const std::string& project)
         code = application.exec();
     }
     Gui::SetDateFormatter(nullptr);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     return code;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program's two forms and its desktop entry: --help names both, the batch
-# command runs the 3D example with no display at all, and desktop-file-validate
+# command runs the 3D example with no display at all, "korvatel PATH" opens that
+# project in the window (its settings name it after SIGTERM), and desktop-file-validate
 # accepts the entry.
 #   program_entry.sh KORVATEL_PROGRAM SOURCE_DIR
 set -u
@@ -22,6 +23,22 @@ if [ $status -ne 0 ]; then
   cat "$work/run.log"
   fail "korvatel --run without a display exited with $status"
 fi
+
+# "korvatel PATH" opens the project in the window; ended by SIGTERM, the window
+# still writes its settings: the project is the current and most recent one.
+cp -r "$source_dir/examples/survey3d" "$work/window"
+project="$work/window/survey3d.kvprj"
+QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/window-config" "$program" "$project" > "$work/window.log" 2>&1 &
+pid=$!
+# Start-up opens the project at the window's first activation.
+sleep 6
+kill -TERM $pid
+wait $pid
+status=$?
+settings="$work/window-config/korvatel/korvatel.ini"
+[ $status -eq 0 ] || { cat "$work/window.log"; fail "the window ended by SIGTERM exited with $status"; }
+[ -f "$settings" ] || fail "the window wrote no settings file"
+grep -qF "$project" "$settings" || { cat "$settings"; fail "the settings do not name the opened project"; }
 
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$source_dir/gui/main/desktop/korvatel.desktop" || fail "the desktop entry is not valid"
