@@ -9,6 +9,7 @@
 #include "gui/crs/qt/TCoordSysDetails.h"
 #include "gui/crs/qt/TDatumDetails.h"
 #include "gui/crs/qt/TEllipsoidDetails.h"
+#include "gui/crs/qt/TExtentDetailsForm.h"
 #include "gui/crs/qt/TParmDetails.h"
 #include "gui/crs/qt/TPrimeMeridianDetails.h"
 #include "gui/crs/qt/TUOMDetails.h"
@@ -41,6 +42,8 @@ void RegisterDetailForms()
         {EntityType::CoordAxisName, CreatorOf<TCoordAxisNameDetails>()},
         {EntityType::Datum, CreatorOf<TDatumDetails>()},
         {EntityType::Ellipsoid, CreatorOf<TEllipsoidDetails>()},
+        {EntityType::Extent, CreatorOf<TExtentDetailsForm>()},
+        {EntityType::Area, CreatorOf<TExtentDetailsForm>()},
         {EntityType::PrimeMeridian, CreatorOf<TPrimeMeridianDetails>()},
         {EntityType::UOM, CreatorOf<TUOMDetails>()},
     };
