@@ -2,6 +2,7 @@
 // The setup page tests' fixture: the setup frame over a copy of an example, and
 // its registered pages by their classes.
 
+#include "gui/main/setup/qt/SetupPageControls.h"
 #include "gui/main/setup/qt/TGeneralPage.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 #include "gui/main/setup/qt/tests/SetupFrameFixture.h"
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -67,6 +69,14 @@ protected:
     }
 
     static void Click(QAbstractButton* button) { button->click(); }
+
+    // Whether the control shows; its caption, if it has one, shows with it.
+    static bool Shown(const Gui::SetupPageControls& controls, QWidget* control)
+    {
+        if (QLabel* label = controls.Caption(control))
+            EXPECT_EQ(label->isHidden(), control->isHidden()) << control->objectName().toStdString();
+        return !control->isHidden();
+    }
 
     std::unique_ptr<Gui::TProjectSetupFrame> frame;
 };

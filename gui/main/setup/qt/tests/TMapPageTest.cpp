@@ -23,12 +23,7 @@ namespace D = Domain;
 class TMapPageTest : public SetupTest::SetupPageTest {
 protected:
     TMapPage& Page() const { return GetPage<TMapPage>(SetupPage::Map); }
-    bool Shown(QWidget* control) const
-    {
-        if (QLabel* label = Page().Controls().Caption(control))
-            EXPECT_EQ(label->isHidden(), control->isHidden()) << control->objectName().toStdString();
-        return !control->isHidden();
-    }
+    bool Shown(QWidget* control) const { return SetupPageTest::Shown(Page().Controls(), control); }
 };
 
 TEST_F(TMapPageTest, AllAndNoneSendOneNoticeEach)

@@ -25,12 +25,7 @@ namespace D = Domain;
 class TOutputPageTest : public SetupTest::SetupPageTest {
 protected:
     TOutputPage& Page() const { return GetPage<TOutputPage>(SetupPage::Output); }
-    bool Shown(QWidget* control) const
-    {
-        if (QLabel* label = Page().Controls().Caption(control))
-            EXPECT_EQ(label->isHidden(), control->isHidden()) << control->objectName().toStdString();
-        return !control->isHidden();
-    }
+    bool Shown(QWidget* control) const { return SetupPageTest::Shown(Page().Controls(), control); }
     static bool HasPicture(const QLabel* image) { return !image->pixmap().isNull(); }
     std::string WritePicture(const std::string& relativePath) const
     {

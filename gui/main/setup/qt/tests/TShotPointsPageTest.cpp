@@ -26,20 +26,8 @@ protected:
     }
     TShotPointsPage& Page() const { return GetPage<TShotPointsPage>(SetupPage::ShotPoints); }
     TLineNamingPage& Naming() const { return GetPage<TLineNamingPage>(SetupPage::LineNaming); }
-    bool Shown(QWidget* control) const
-    {
-        QLabel* label = Page().Controls().Caption(control);
-        if (label != nullptr)
-            EXPECT_EQ(label->isHidden(), control->isHidden()) << control->objectName().toStdString();
-        return !control->isHidden();
-    }
-    bool NamingShown(QWidget* control) const
-    {
-        QLabel* label = Naming().Controls().Caption(control);
-        if (label != nullptr)
-            EXPECT_EQ(label->isHidden(), control->isHidden()) << control->objectName().toStdString();
-        return !control->isHidden();
-    }
+    bool Shown(QWidget* control) const { return SetupPageTest::Shown(Page().Controls(), control); }
+    bool NamingShown(QWidget* control) const { return SetupPageTest::Shown(Naming().Controls(), control); }
 };
 
 TEST_F(TShotPointsPageTest, ThreeDSPSPairShowsBothPanelsWithBothCodes)
