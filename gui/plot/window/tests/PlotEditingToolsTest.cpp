@@ -230,7 +230,9 @@ TEST_F(PlotEditingToolsTest, ShiftClickedToolStaysActiveAcrossDrags)
 {
     MakeSquare();
     Tool(PlotToolButton::NodeMove, true);
+    const int redraws = view.Redraws();
     Drag(200, 200, 250, 250);
+    EXPECT_EQ(view.Redraws(), redraws + 1) << "the restarted tool draws within the release's redraw";
     EXPECT_TRUE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
     EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::MoveNode);
     Drag(800, 200, 850, 150);
