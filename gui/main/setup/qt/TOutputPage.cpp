@@ -39,6 +39,12 @@ QPixmap Thumbnail(const std::string& path)
     if (path.empty() || !std::filesystem::is_regular_file(path))
         return {};
     QImageReader reader(QString::fromStdString(path));
+    // A scaled read may never allocate the whole picture: the limit is checked
+    // against the size the file states.
+    const QSize size = reader.size();
+    const qint64 limit = static_cast<qint64>(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (size.isValid() && limit > 0 && static_cast<qint64>(size.width()) * size.height() * 4 > limit)
+        return {};
     reader.setScaledSize(QSize(ThumbnailSize, ThumbnailSize));
     const QImage image = reader.read();
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,6 +166,26 @@ TEST_F(TOutputPageTest, LogoThumbnails)
     EXPECT_EQ(model->project.output.logo_file_path_1, "Input/broken.png");
     QDir::setCurrent(workingFolder);
     EXPECT_TRUE(observer.kinds.empty());
+}
+
+TEST_F(TOutputPageTest, ALogoBeyondTheImageAllocationLimitShowsNothing)
+{
+    MakeFrame("survey3d");
+    const std::filesystem::path path = std::filesystem::path(model->project.GetProjectDir()) / "Input/large.png";
+    QImage image(2000, 2000, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+    TOutputPage& page = Page();
+    page.OutputLogo1Path->setText("Input/large.png");
+    frame->UpdateControls();
+    EXPECT_TRUE(HasPicture(page.OutputLogo1Image));
+    // 2000 x 2000 pixels of four bytes are more than a limit of 8 MB.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(8);
+    frame->UpdateControls();
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_FALSE(HasPicture(page.OutputLogo1Image));
+    EXPECT_EQ(model->project.output.logo_file_path_1, "Input/large.png");
 }
 
 TEST_F(TOutputPageTest, LogoButtonsChooseAndClearThroughTheBox)
