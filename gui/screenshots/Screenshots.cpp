@@ -33,6 +33,8 @@
 #include "gui/crs/qt/DetailForms.h"
 #include "gui/crs/qt/TCRSDetails.h"
 #include "gui/crs/qt/TCoordOpDetails.h"
+#include "gui/crs/qt/TDatumDetails.h"
+#include "gui/crs/qt/TExtentDetailsForm.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
@@ -831,6 +833,8 @@ const std::vector<Screenshot>& Screenshots()
          }},
         {"crs-details", [] { return ReferenceForm<Gui::TCRSDetails>(23031, 640, 640); }},
         {"coord-op-details", [] { return ReferenceForm<Gui::TCoordOpDetails>(1133, 660, 760); }},
+        {"datum-details", [] { return ReferenceForm<Gui::TDatumDetails>(6230, 600, 560); }},
+        {"extent-details", [] { return ReferenceForm<Gui::TExtentDetailsForm>(1296, 1100, 560); }},
         {"list-dialog",
          [] {
              auto dialog = std::make_unique<Gui::TListDialog>();
