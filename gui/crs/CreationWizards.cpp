@@ -34,6 +34,10 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 constexpr int GeographicCRSFilter = 1;
 constexpr int ProjectedCRSFilter = 4;
 constexpr int EngineeringCRSFilter = 6;
+// Scopes of the CRS search.
+constexpr int GeographicCRSSearch = 1;
+constexpr int ProjectedCRSSearch = 2;
+constexpr int EngineeringCRSSearch = 6;
 
 }  // namespace
 
@@ -180,8 +184,8 @@ bool CanAddTransformationStep(int stepCount)
 TransformationCRSFilters GetTransformationCRSFilters(std::int32_t methodCode, bool concatenated)
 {
     if (!concatenated && Domain::EPSG::IsSeismicBinGridMethodCode(methodCode))
-        return {ProjectedCRSFilter, EngineeringCRSFilter};
-    return {GeographicCRSFilter, GeographicCRSFilter};
+        return {ProjectedCRSFilter, EngineeringCRSFilter, ProjectedCRSSearch, EngineeringCRSSearch};
+    return {GeographicCRSFilter, GeographicCRSFilter, GeographicCRSSearch, GeographicCRSSearch};
 }
 
 }  // namespace Gui

@@ -121,9 +121,12 @@ bool CanAddTransformationStep(int stepCount);
 // The CRS kind filters of the transformation wizard's source and target lists:
 // projected and engineering CRSs for a seismic bin grid transformation method,
 // geographic 2D and 3D ones otherwise (and for every concatenated operation).
+// The list kind filters and the scopes of the select buttons' searches.
 struct TransformationCRSFilters {
     int source;
     int target;
+    int sourceSearch;
+    int targetSearch;
 };
 TransformationCRSFilters GetTransformationCRSFilters(std::int32_t methodCode, bool concatenated);
 

@@ -175,12 +175,16 @@ TEST(TransformationCRSFilters, BinGridMethodsListProjectedSourcesAndEngineeringT
         bool concatenated;
         int source;
         int target;
+        int sourceSearch;
+        int targetSearch;
     };
-    for (const Case& c : {Case{9666, false, 4, 6}, Case{1049, false, 4, 6}, Case{9603, false, 1, 1},
-                          Case{0, false, 1, 1}, Case{9666, true, 1, 1}}) {
+    for (const Case& c : {Case{9666, false, 4, 6, 2, 6}, Case{1049, false, 4, 6, 2, 6}, Case{9603, false, 1, 1, 1, 1},
+                          Case{0, false, 1, 1, 1, 1}, Case{9666, true, 1, 1, 1, 1}}) {
         const Gui::TransformationCRSFilters filters = Gui::GetTransformationCRSFilters(c.method, c.concatenated);
         EXPECT_EQ(filters.source, c.source) << c.method;
         EXPECT_EQ(filters.target, c.target) << c.method;
+        EXPECT_EQ(filters.sourceSearch, c.sourceSearch) << c.method;
+        EXPECT_EQ(filters.targetSearch, c.targetSearch) << c.method;
     }
 }
 
