@@ -14,6 +14,7 @@
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/EntityFrames.h"
 #include "gui/crs/qt/StoreMediators.h"
+#include "gui/crs/qt/TCoordConvertForm.h"
 #include "gui/crs/qt/TIntegrityCheckDetailsForm.h"
 #include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "domain/epsg/crs/Importer.h"
@@ -82,6 +83,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QDir>
 
@@ -599,6 +601,43 @@ private:
     Gui::TProjectSetupFrame* frame = nullptr;
 };
 
+// The coordinate conversion form on a copy of the 3D example's working store,
+// shown in DMSH after converting three points from WGS 84 to UTM zone 31N.
+Gui::TCoordConvertForm* ConvertedForm(const char* name)
+{
+    const std::filesystem::path folder = ScratchPath(name);
+    std::filesystem::create_directories(folder / "Reports");
+    const std::filesystem::path store = folder / "survey3d.gpf";
+    const char* given = std::getenv("KORVATEL_SCREENSHOT_SURVEY3D");
+    const std::filesystem::path source = given != nullptr
+        ? std::filesystem::path(given).parent_path() / "survey3d.gpf"
+        : std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples/survey3d/survey3d.gpf";
+    std::filesystem::copy_file(source, store, std::filesystem::copy_options::overwrite_existing);
+    auto* form = new Gui::TCoordConvertForm(nullptr, "survey3d", (folder / "Reports").string(), store.string(),
+                                            App::DefaultDatabasesFolder());
+    form->show();
+    const std::vector<std::pair<const char*, const char*>> points = {{"52.0", "3.0"}, {"51.75", "2.5"}, {"52.125", "3.4"}};
+    for (std::size_t row = 0; row < points.size(); ++row) {
+        form->Grid1->item(static_cast<int>(row), 0)->setText(points[row].first);
+        form->Grid1->item(static_cast<int>(row), 1)->setText(points[row].second);
+    }
+    form->DegreeFormatOption->setCurrentIndex(1);
+    form->DegreeFormatOptionChange();
+    form->Convert12Btn->click();
+    form->Grid2->setCurrentCell(2, 2);
+    return form;
+}
+
+// The report viewer of that conversion, on its own once the form is gone.
+std::unique_ptr<QWidget> CoordConvertReport()
+{
+    std::unique_ptr<Gui::TCoordConvertForm> form(ConvertedForm("coord-convert-report"));
+    form->MainMenuFileReportClick();
+    std::unique_ptr<QWidget> view(form->GetReportView());
+    view->setParent(nullptr, Qt::Window);
+    return view;
+}
+
 // The online services dialog after packing a copy of the 3D example.
 std::unique_ptr<QWidget> PackedOnlineServices()
 {
@@ -940,6 +979,8 @@ const std::vector<Screenshot>& Screenshots()
         {"setup-obn", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::OBN, "setup-obn", true); }},
         {"setup-survey-offset",
          [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::SurveyOffset, "setup-survey-offset"); }},
+        {"coord-convert", [] { return std::unique_ptr<QWidget>(ConvertedForm("coord-convert")); }},
+        {"coord-convert-report", [] { return CoordConvertReport(); }},
         {"setup-geometry", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Geometry, "setup-geometry"); }},
         {"setup-shotpoints",
          [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::ShotPoints, "setup-shotpoints"); }},
