@@ -1,8 +1,8 @@
 #include "gui/main/setup/qt/TShotPointsPage.h"
 
-#include "app/StringUtils.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/ProjectEnums.h"
+#include "gui/common/qt/ControlValues.h"
 #include "gui/main/setup/ShotPointsPageRules.h"
 #include "gui/main/setup/qt/ProjectSetupTAdvEditMediator.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
@@ -144,8 +144,9 @@ void TShotPointsPage::Store()
     controls.StoreFloat(ShotPointDitherRange, parms.dither_range);
     controls.StoreInteger(ShotPointRuninSP, parms.run_in);
     controls.StoreInteger(ShotPointRunoutSP, parms.run_out);
-    parms.instrument_code_src = Utils::FirstCharOf(controls.Edit(ShotPointInstrCodeSrc).GetText());
-    parms.instrument_code_rcvr = Utils::FirstCharOf(controls.Edit(ShotPointInstrCodeRx).GetText());
+    // One character each; an empty box is a blank.
+    parms.instrument_code_src = Utils::GetControlChar(ShotPointInstrCodeSrc);
+    parms.instrument_code_rcvr = Utils::GetControlChar(ShotPointInstrCodeRx);
 }
 
 void TShotPointsPage::ApplyRules()

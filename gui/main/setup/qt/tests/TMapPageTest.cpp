@@ -6,6 +6,7 @@
 #include "gui/main/setup/qt/tests/SetupPageFixture.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +101,23 @@ TEST_F(TMapPageTest, ManualLimitsWithoutAnOperationToWGS84StayAsTheyAre)
     EXPECT_EQ(Page().CoastlinesLimitMaxLat->text(), "0");
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(observer.kinds, std::vector<ProjectChangeKind>{ProjectChangeKind::Display});
+}
+
+TEST_F(TMapPageTest, TheLimitsPanelsTakeTheSamePlace)
+{
+    MakeFrame("survey3d");
+    QWidget* manual = Page().CoastlineManualLimitsPanel;
+    QWidget* automatic = Page().CoastlineAutoLimitsPanel;
+    ASSERT_EQ(manual->parentWidget(), automatic->parentWidget());
+    auto* grid = qobject_cast<QGridLayout*>(manual->parentWidget()->layout());
+    ASSERT_NE(grid, nullptr);
+    int cells[2][4] = {};
+    grid->getItemPosition(grid->indexOf(manual), &cells[0][0], &cells[0][1], &cells[0][2], &cells[0][3]);
+    grid->getItemPosition(grid->indexOf(automatic), &cells[1][0], &cells[1][1], &cells[1][2], &cells[1][3]);
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(cells[0][index], cells[1][index]);
+    Choose(Page().CoastlinesLimit, "Manual");
+    EXPECT_NE(manual->isHidden(), automatic->isHidden());
 }
 
 TEST_F(TMapPageTest, BorderIsStoredInWholeDegrees)
