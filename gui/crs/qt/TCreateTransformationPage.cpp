@@ -14,6 +14,7 @@
 #include "gui/crs/qt/StoreMediators.h"
 #include "gui/crs/qt/TEntitySearchDialog.h"
 #include "gui/crs/qt/TypingLimits.h"
+#include "gui/crs/qt/WizardPageParts.h"
 #include "gui/main/dialogs/qt/ListDialog.h"
 
 #include <QButtonGroup>
@@ -37,31 +38,16 @@ namespace {
 
 using Domain::EPSG::EntitySource;
 using Domain::EPSG::EntityType;
+using WizardPage::MakeToolButton;
+using WizardPage::Named;
+using WizardPage::MetaFrameIndent;
+using WizardPage::StoreImageSize;
 
-constexpr int MetaFrameIndent = 26;
 constexpr int StepDialogWidth = 300;
 // Kind filters of the store lists.
 constexpr int TransformationMethodFilter = 18;
 constexpr int ConcatenatedKind = 2;
 constexpr int TransformationKind = 1;
-constexpr int StoreImageSize = 48;
-
-QToolButton* MakeToolButton(QWidget* parent, const char* name, const QString& text, const QString& hint = {})
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    if (!hint.isEmpty())
-        button->setToolTip(hint);
-    return button;
-}
-
-template <typename Control>
-Control* Named(Control* control, const char* name)
-{
-    control->setObjectName(name);
-    return control;
-}
 
 // The candidates in a list dialog owned by the page, 300 pixels wide.
 int ChooseInListDialog(QWidget* owner, const std::vector<std::string>& names)
@@ -342,9 +328,8 @@ void TCreateTransformationPage::RefreshTransformationWizard()
     targetCRS->FillFiltered(crsDAO, filters.target);
     Domain::EPSG::EPSG_DB* extentSource = extentStore->GetSelectedStore();
     extent->FillFromDAO(extentSource ? extentSource->GetExtentDAO() : nullptr);
-    const int image = TransformationCreationDBSelection->checkedId() == 1 ? 2 : 1;
-    TransformationCreationDBSelectionImage->setPixmap(
-        ActivateImages().Icon(DBImageList_48, image).pixmap(StoreImageSize, StoreImageSize));
+    WizardPage::ShowCreationStoreImage(TransformationCreationDBSelectionImage,
+                                       TransformationCreationDBSelection->checkedId());
     refreshing = wasRefreshing;
 }
 
