@@ -115,9 +115,13 @@ public:
     void DeleteEntitiesOfType(EPSG_DB& store, EntityType type, const UsageSummaryList& list);
     // The records of the store that refer to the record; true when there are any.
     bool FindDependents(EPSG_DB& store, EntityType type, std::int32_t code, UsageSummaryList& list);
-    // Appends what only the given CRS or datum uses, walking down its references.
+    // Appends what only the given CRS or datum uses, walking down its
+    // references: a CRS's projection, base CRS, datum and compound parts, a
+    // datum's ellipsoid and prime meridian. What a shared record uses is not
+    // walked, since the shared record stays.
     void CollectExclusiveReferences(EPSG_DB& store, EntityType type, std::int32_t code, UsageSummaryList& list);
-    void AddIfOnlyUsedBy(EPSG_DB& store, std::int32_t ownerCode, const Entity* entity, UsageSummaryList& list);
+    // True when the record, used by the owner alone, was appended.
+    bool AddIfOnlyUsedBy(EPSG_DB& store, std::int32_t ownerCode, const Entity* entity, UsageSummaryList& list);
     // "Coordinate Reference System: 33001 - My CRS"
     static std::string FormatDependent(const UsageSummary& dependent);
     void AddDependentsByColumn(EPSG_DAO* dao, EntityType type, const std::string& column, std::int32_t code,

@@ -277,20 +277,21 @@ void CRSManager::DeleteEntities(EPSG_DB& store, const UsageSummaryList& list)
         DeleteEntitiesOfType(store, type, list);
 }
 
-void CRSManager::AddIfOnlyUsedBy(EPSG_DB& store, std::int32_t ownerCode, const Entity* entity,
+bool CRSManager::AddIfOnlyUsedBy(EPSG_DB& store, std::int32_t ownerCode, const Entity* entity,
                                  UsageSummaryList& list)
 {
     if (!entity)
-        return;
+        return false;
     UsageSummaryList dependents;
     FindDependents(store, entity->GetEntityType(), entity->GetCode(), dependents);
     if (dependents.size() != 1 || dependents.front().summary.code != ownerCode)
-        return;
+        return false;
     UsageSummary offered;
     offered.entityType = entity->GetEntityType();
     offered.summary.code = entity->GetCode();
     offered.summary.name = entity->GetName();
     list.push_back(offered);
+    return true;
 }
 
 void CRSManager::CollectExclusiveReferences(EPSG_DB& store, EntityType type, std::int32_t code,
@@ -320,16 +321,19 @@ void CRSManager::CollectExclusiveReferences(EPSG_DB& store, EntityType type, std
     if (!crs)
         return;
     walking.push_back(code);
+    // Only a record that goes too is walked: what a shared one uses stays with it.
     if (crs->IsProjected()) {
         AddIfOnlyUsedBy(store, code, crs->GetProjection(), list);
-        CollectExclusiveReferences(store, EntityType::CoordRefSys, crs->base_crs_code, list, walking);
+        if (AddIfOnlyUsedBy(store, code, crs->GetBaseCRS(), list))
+            CollectExclusiveReferences(store, EntityType::CoordRefSys, crs->base_crs_code, list, walking);
     } else if (crs->IsGeographic()) {
-        CollectExclusiveReferences(store, EntityType::Datum, crs->datum_code, list, walking);
+        if (AddIfOnlyUsedBy(store, code, crs->GetDatum(), list))
+            CollectExclusiveReferences(store, EntityType::Datum, crs->datum_code, list, walking);
     } else if (crs->IsCompound()) {
-        AddIfOnlyUsedBy(store, code, crs->GetHorizontalCRS(), list);
-        CollectExclusiveReferences(store, EntityType::CoordRefSys, crs->cmpd_horizcrs_code, list, walking);
-        AddIfOnlyUsedBy(store, code, crs->GetVerticalCRS(), list);
-        CollectExclusiveReferences(store, EntityType::CoordRefSys, crs->cmpd_vertcrs_code, list, walking);
+        if (AddIfOnlyUsedBy(store, code, crs->GetHorizontalCRS(), list))
+            CollectExclusiveReferences(store, EntityType::CoordRefSys, crs->cmpd_horizcrs_code, list, walking);
+        if (AddIfOnlyUsedBy(store, code, crs->GetVerticalCRS(), list))
+            CollectExclusiveReferences(store, EntityType::CoordRefSys, crs->cmpd_vertcrs_code, list, walking);
     }
     walking.pop_back();
 }

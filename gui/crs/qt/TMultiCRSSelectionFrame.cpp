@@ -16,6 +16,7 @@
 #include "gui/common/qt/FormUtils.h"
 #include "gui/crs/CRSManagerMediator.h"
 #include "gui/crs/qt/StoreMediators.h"
+#include "gui/crs/qt/TCRSManagerForm.h"
 #include "gui/crs/qt/TEPSG_EntitySelectionFrame.h"
 
 namespace Gui {
@@ -89,6 +90,7 @@ TMultiCRSSelectionFrame::TMultiCRSSelectionFrame(QWidget* panel, MultiCRSSelecti
     : QWidget(panel),
       controller(std::make_unique<MultiCRSSelectionController>(*this, observer, logger, databasesFolder, config))
 {
+    RegisterCRSManagerForm();  // its "CRS Manager" button opens it
     FillPanel(panel, this);
     BuildControls(config);
     MakeRows(config);

@@ -135,9 +135,11 @@ TEST_F(DeleteTest, OffersWhatOnlyTheCRSUsesAndDeletesItInOrder)
     std::vector<std::string> lines;
     for (const UsageSummary& entry : offered)
         lines.push_back(CRSManager::FormatDependent(entry));
-    // The projection, then the ellipsoid of the base CRS's datum; the shared
-    // prime meridian and the base CRS and datum themselves are not offered.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Coordinate Operation: 33001 - User TM", "Ellipsoid: 33001 - User ellipsoid"}));
+    // The projection, the base CRS, its datum and the datum's ellipsoid; the
+    // shared prime meridian is not offered.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Coordinate Operation: 33001 - User TM",
+                                               "Coordinate Reference System: 33001 - User geographic",
+                                               "Datum: 33001 - User datum", "Ellipsoid: 33001 - User ellipsoid"}));
 
     ASSERT_TRUE(manager.DeleteEntity(*user, EntityType::CoordRefSys, 33002)) << manager.GetLastError();
     ASSERT_TRUE(manager.DeleteEntity(*user, EntityType::CoordRefSys, 33001)) << manager.GetLastError();
@@ -150,6 +152,14 @@ TEST_F(DeleteTest, OffersWhatOnlyTheCRSUsesAndDeletesItInOrder)
     EXPECT_FALSE(Exists("epsg_datum", "datum_code", 33001));
     EXPECT_FALSE(Exists("epsg_ellipsoid", "ellipsoid_code", 33001));
     EXPECT_FALSE(Exists("epsg_coordoperation", "coord_op_code", 33001));
+}
+
+TEST_F(DeleteTest, WhatASharedDatumUsesIsNotOffered)
+{
+    CRSTest::AddGeographicCRS(*user, 33003, "Second geographic", 33001);
+    UsageSummaryList offered;
+    manager.CollectExclusiveReferences(*user, EntityType::CoordRefSys, 33003, offered);
+    EXPECT_TRUE(offered.empty());
 }
 
 }  // namespace
