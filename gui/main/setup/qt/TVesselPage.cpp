@@ -55,13 +55,9 @@ TVesselPage::TVesselPage(TProjectSetupFrame& frame) : controls(frame)
         controls.Frame().NotifyChanged(ProjectChangeKind::Preplot);
     });
     SetSourceCountChoices(SourceCountChoices(0));
-    VesselSources = MakeGrid("VesselSources", 3);
+    sourcesGrid = MakeGrid(VesselSources, "VesselSources", "Source ID", 3);
     sources->addWidget(VesselSources, 1, 0, 1, 3);
     sources->setColumnStretch(2, 1);
-    sourcesGrid = std::make_unique<AdvStringGridMediator>(VesselSources, 3);
-    sourcesGrid->AddColumn("Source ID", IdColumnWidth);
-    sourcesGrid->AddColumn("Crossline offset from vessel", OffsetColumnWidth);
-    sourcesGrid->AddColumn("Inline offset from vessel", OffsetColumnWidth);
 
     QGridLayout* streamers = controls.AddGroup(page, 2, 0, "Streamers", "StreamersGroupBox", &StreamersGroupBox);
     // The defaults tell nothing until "Update".
@@ -84,23 +80,11 @@ TVesselPage::TVesselPage(TProjectSetupFrame& frame) : controls(frame)
         ShowStreamers(true);
         controls.Frame().NotifyChanged(ProjectChangeKind::Preplot);
     });
-    VesselStreamers = MakeGrid("VesselStreamers", 4);
+    streamersGrid = MakeGrid(VesselStreamers, "VesselStreamers", "Streamer ID", 4);
+    streamersGrid->AddColumn("Rx groups", ReceiversColumnWidth);
+    streamersGrid->SetColumnNumberKind(3, CellNumberKind::UnsignedInteger);
     streamers->addWidget(VesselStreamers, 2, 0, 1, 8);
     streamers->setColumnStretch(7, 1);
-    streamersGrid = std::make_unique<AdvStringGridMediator>(VesselStreamers, 4);
-    streamersGrid->AddColumn("Streamer ID", IdColumnWidth);
-    streamersGrid->AddColumn("Crossline offset from vessel", OffsetColumnWidth);
-    streamersGrid->AddColumn("Inline offset from vessel", OffsetColumnWidth);
-    streamersGrid->AddColumn("Rx groups", ReceiversColumnWidth);
-
-    for (AdvStringGridMediator* grid : {sourcesGrid.get(), streamersGrid.get()}) {
-        grid->SetShowSelection(false);
-        grid->SetStretch(false);
-        grid->SetColumnNumberKind(0, CellNumberKind::UnsignedInteger);
-        grid->SetColumnNumberKind(1, CellNumberKind::Float);
-        grid->SetColumnNumberKind(2, CellNumberKind::Float);
-    }
-    streamersGrid->SetColumnNumberKind(3, CellNumberKind::UnsignedInteger);
 
     QGridLayout* derived = controls.AddGroup(page, 3, 0, "Derived Values", "DerivedValuesGroupBox");
     VesselLaybackDerived =
@@ -115,9 +99,10 @@ TVesselPage::TVesselPage(TProjectSetupFrame& frame) : controls(frame)
 
 TVesselPage::~TVesselPage() = default;
 
-QTableWidget* TVesselPage::MakeGrid(const char* name, int columns)
+std::unique_ptr<AdvStringGridMediator> TVesselPage::MakeGrid(QTableWidget*& grid, const char* name,
+                                                              const char* idTitle, int columns)
 {
-    auto* grid = new QTableWidget;
+    grid = new QTableWidget;
     grid->setObjectName(name);
     grid->setColumnCount(columns);
     grid->setToolTip(OffsetsHint);
@@ -125,7 +110,16 @@ QTableWidget* TVesselPage::MakeGrid(const char* name, int columns)
         if (!filling && !controls.Frame().IsUpdating())
             CellsChanged();
     });
-    return grid;
+    auto mediator = std::make_unique<AdvStringGridMediator>(grid, columns);
+    mediator->SetShowSelection(false);
+    mediator->SetStretch(false);
+    mediator->AddColumn(idTitle, IdColumnWidth);
+    mediator->AddColumn("Crossline offset from vessel", OffsetColumnWidth);
+    mediator->AddColumn("Inline offset from vessel", OffsetColumnWidth);
+    mediator->SetColumnNumberKind(0, CellNumberKind::UnsignedInteger);
+    mediator->SetColumnNumberKind(1, CellNumberKind::Float);
+    mediator->SetColumnNumberKind(2, CellNumberKind::Float);
+    return mediator;
 }
 
 void TVesselPage::SetSourceCountChoices(int count)

@@ -61,7 +61,10 @@ public:
     AdvStringGridMediator& StreamersGrid() const { return *streamersGrid; }
 
 private:
-    QTableWidget* MakeGrid(const char* name, int columns);
+    // A table with the id and the two offset columns (number columns), its cell
+    // changes handled; the caller adds any further column.
+    std::unique_ptr<AdvStringGridMediator> MakeGrid(QTableWidget*& grid, const char* name, const char* idTitle,
+                                                    int columns);
     // The number list offers 1 to the count.
     void SetSourceCountChoices(int count);
     void CellsChanged();

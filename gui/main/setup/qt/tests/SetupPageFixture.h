@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -70,11 +71,20 @@ protected:
 
     static void Click(QAbstractButton* button) { button->click(); }
 
-    // Whether the control shows; its caption, if it has one, shows with it.
+    // The user replaces the box's text and presses Enter.
+    static void Type(QLineEdit* edit, const char* text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // Shown by its page's rules, its caption with it (the frame need not be on screen).
     static bool Shown(const Gui::SetupPageControls& controls, QWidget* control)
     {
-        if (QLabel* label = controls.Caption(control))
+        if (QLabel* label = controls.Caption(control)) {
             EXPECT_EQ(label->isHidden(), control->isHidden()) << control->objectName().toStdString();
+        }
         return !control->isHidden();
     }
 

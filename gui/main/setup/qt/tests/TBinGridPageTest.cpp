@@ -19,20 +19,7 @@ class TBinGridPageTest : public SetupTest::SetupPageTest {
 protected:
     TBinGridPage& Page() const { return GetPage<TBinGridPage>(SetupPage::BinGrid); }
 
-    bool Shown(QWidget* control) const
-    {
-        if (QLabel* label = Page().Controls().Caption(control))
-            EXPECT_EQ(label->isHidden(), control->isHidden()) << control->objectName().toStdString();
-        return !control->isHidden();
-    }
-
-    // The user replaces the box's text and presses Enter.
-    static void Type(QLineEdit* edit, const char* text)
-    {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    bool Shown(QWidget* control) const { return SetupPageTest::Shown(Page().Controls(), control); }
 
     std::string Caption(QWidget* control) const { return Page().Controls().Caption(control)->text().toStdString(); }
 };

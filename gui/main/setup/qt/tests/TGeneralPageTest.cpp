@@ -23,21 +23,7 @@ class TGeneralPageTest : public SetupTest::SetupPageTest {
 protected:
     Gui::TGeneralPage& Page() const { return GetPage<Gui::TGeneralPage>(Gui::SetupPage::General); }
 
-    // Shown by the page's rules, its caption with it (the frame need not be on screen).
-    bool Shown(QWidget* control) const
-    {
-        if (QLabel* label = Page().Controls().Caption(control))
-            EXPECT_EQ(label->isHidden(), control->isHidden()) << control->objectName().toStdString();
-        return !control->isHidden();
-    }
-
-    // The user replaces the box's text and presses Enter.
-    static void Type(QLineEdit* edit, const char* text)
-    {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    bool Shown(QWidget* control) const { return SetupPageTest::Shown(Page().Controls(), control); }
 
     void ClearNotices()
     {

@@ -36,13 +36,6 @@ protected:
         return shown;
     }
 
-    static void Type(QLineEdit* edit, const char* text)
-    {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
     void MakeOBN(int mode, const std::string& file)
     {
         MakeFrame("obn", [mode, file](D::KorvatelProject& project) {
