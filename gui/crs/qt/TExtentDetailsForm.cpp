@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,10 @@
 #include "domain/epsg/store/Area_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Extent_EPSG_DAO.h"
+#include "graphics/GraphicsObjects.h"
+#include "graphics/dxf/CoastlineParms.h"
+#include "graphics/overlays/GraphicsFileReaderCoastlines.h"
+#include "graphics/overlays/GraphicsFileReaderFactory.h"
 #include "gui/crs/ExtentMap.h"
 #include "gui/crs/NumberCheck.h"
 #include "gui/crs/qt/EntityFrames.h"
@@ -54,9 +60,41 @@ QPointF MapPixel(double x, double y)
     return {ExtentMapWidth / 2 + x / metresPerPixel, ExtentMapHeight / 2 - y / metresPerPixel};
 }
 
-QImage DrawWorldMap(const std::string& databasesFolder)
+// The land of the GSHHS coastlines in <databases folder>/Maps, projected onto
+// the map; nothing when the file is missing or cannot be read.
+void DrawCoastlines(QPainter& painter, const Projection& mercator, const std::string& databasesFolder)
 {
-    (void)databasesFolder;
+    App::Coastlines::parms_struct parms;
+    parms.databasesFolder = databasesFolder;
+    parms.resolution = 0;
+    parms.projection = &mercator;
+    parms.limits.Emin = -180.0;
+    parms.limits.Emax = 180.0;
+    parms.limits.Nmin = -ExtentMapLatitudeLimit;
+    parms.limits.Nmax = ExtentMapLatitudeLimit;
+    std::unique_ptr<App::GraphicsFileReaderCoastlines> reader;
+    try {
+        reader = App::CreateCoastlinesReader(parms);
+        if (!reader || !reader->Read())
+            return;
+    } catch (const std::exception&) {
+        return;  // a file that cannot be read leaves the map without coastlines
+    }
+    painter.setPen(QPen(QColor(110, 130, 90), 1));
+    painter.setBrush(QColor(222, 214, 180));
+    for (const App::GR_Polygon& polygon : reader->polygons) {
+        QPolygonF ring;
+        for (const App::GR_Point& point : polygon.points)
+            ring << MapPixel(point.x, point.y);
+        painter.drawPolygon(ring);
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
+}  // namespace
+
+QImage TExtentDetailsForm::DrawWorldMap(const std::string& databasesFolder)
+{
     QImage image(ExtentMapWidth, ExtentMapHeight, QImage::Format_RGB32);
     image.fill(QColor(170, 211, 223));
     const std::unique_ptr<Projection> mercator = MakeWorldMercator();
@@ -64,6 +102,7 @@ QImage DrawWorldMap(const std::string& databasesFolder)
         return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    DrawCoastlines(painter, *mercator, databasesFolder);
     painter.setPen(QPen(QColor(120, 150, 170), 1));
     const double limit = ExtentMapLatitudeLimit * RadiansPerDegree;
     double x = 0.0, top = 0.0, bottom = 0.0, y = 0.0;
@@ -80,8 +119,6 @@ QImage DrawWorldMap(const std::string& databasesFolder)
     }
     return image;
 }
-
-}  // namespace
 
 const QImage& TExtentDetailsForm::WorldMap(const std::string& databasesFolder)
 {

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <string>
 
 #include "gui/crs/qt/DBForm.h"
 #include "gui/crs/qt/DetailFormParts.h"
@@ -59,6 +60,8 @@ public:
     // The world map, drawn once a run: sea, a 30° graticule and, when the
     // databases folder's Maps hold them, the coastlines.
     static const QImage& WorldMap(const std::string& databasesFolder);
+    // The drawing itself, each time it is called.
+    static QImage DrawWorldMap(const std::string& databasesFolder);
 
 private:
     void BuildControls();

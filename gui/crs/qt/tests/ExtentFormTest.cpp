@@ -20,6 +20,10 @@
 #include "gui/crs/qt/TExtentDetailsForm.h"
 #include "gui/crs/qt/tests/DetailFormTestSupport.h"
 #include "gui/crs/tests/OlderModelStore.h"
+#include "graphics/shapefiles/ShapeFileWriter.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -140,6 +144,43 @@ TEST(ExtentFormOlderModel, TheSameKindOpensAnAreaOfUse)
     EXPECT_EQ(ui.boundW->text().toStdString(), "-4");
     EXPECT_EQ(ui.boundE->text().toStdString(), "9.5");
     CloseAllForms();
+}
+
+// A Maps folder with one GSHHS polygon, a land square from 0 to 20° east and 0 to 20° north.
+void WriteCoastline(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder / "Maps");
+    App::Shapefiles::ShapeFileWriter writer((folder / "Maps" / "GSHHS_i_L1.shp").string(), 3, 0);
+    App::Shapefiles::shPolygon_struct polygon;
+    polygon.parts = {0};
+    for (const auto& [lon, lat] : {std::pair{0.0, 0.0}, {0.0, 20.0}, {20.0, 20.0}, {20.0, 0.0}, {0.0, 0.0}})
+        polygon.points.push_back({lon, lat, 0, 0});
+    writer.WritePolygon(0, polygon);
+    ASSERT_TRUE(writer.Close()) << writer.GetErrorText();
+    std::ofstream(folder / "Maps" / "GSHHS_i_L1.prj")
+        << "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+           "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
+}
+
+TEST(ExtentFormMap, TheCoastlinesOfTheMapsFolderAreDrawnAndABadFileLeavesTheMapWithoutThem)
+{
+    QtTestSupport::Application();
+    StoreTest::TempFolder none;
+    const QImage plain = TExtentDetailsForm::DrawWorldMap(none.Path());
+    ASSERT_EQ(plain.size(), QSize(Gui::ExtentMapWidth, Gui::ExtentMapHeight));
+
+    StoreTest::TempFolder withLand;
+    WriteCoastline(withLand.Path());
+    const QImage land = TExtentDetailsForm::DrawWorldMap(withLand.Path());
+    // 10° east, 10° north lies about 18 pixels right of and 18 above the centre.
+    EXPECT_NE(land.pixelColor(338, 241), plain.pixelColor(338, 241)) << "the land is drawn";
+    EXPECT_EQ(land.pixelColor(300, 300), plain.pixelColor(300, 300)) << "the sea stays";
+
+    StoreTest::TempFolder corrupt;
+    std::filesystem::create_directories(std::filesystem::path(corrupt.Path()) / "Maps");
+    for (const char* name : {"GSHHS_i_L1.shp", "GSHHS_i_L1.shx", "GSHHS_i_L1.dbf"})
+        std::ofstream(std::filesystem::path(corrupt.Path()) / "Maps" / name) << "not a shapefile";
+    EXPECT_EQ(TExtentDetailsForm::DrawWorldMap(corrupt.Path()), plain);
 }
 
 }  // namespace
