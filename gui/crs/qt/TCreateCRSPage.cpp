@@ -522,7 +522,7 @@ void TCreateCRSPage::CreateCRS()
             Domain::EPSG::CRSOptions options = BuildCRSOptions();
             return manager && store && manager->CreateCRS(*store, options);
         },
-        [&] { return manager ? manager->GetLastError() : std::string("no CRS manager"); });
+        [&] { return WizardPage::LastError(manager); });
     if (created)
         ResetCRSWizard();
     RefreshCRSWizard();
@@ -559,8 +559,7 @@ void TCreateCRSPage::Select(EntityList& list, const std::string& caption, bool c
 
 void TCreateCRSPage::ShowEntity(EntityType type, Domain::EPSG::EPSG_DB* store, std::int32_t code) const
 {
-    if (showEntityForm && store && code != 0)
-        showEntityForm(type, store, code);
+    WizardPage::ShowEntity(showEntityForm, type, store, code);
 }
 
 }  // namespace Gui

@@ -366,7 +366,7 @@ void TCreateTransformationPage::CreateTransformation()
             Domain::EPSG::TransformationOptions options = BuildTransformationOptions();
             return manager && store && manager->CreateTransformation(*store, options);
         },
-        [&] { return manager ? manager->GetLastError() : std::string("no CRS manager"); });
+        [&] { return WizardPage::LastError(manager); });
     if (created)
         ResetTransformationWizard();
     RefreshTransformationWizard();
@@ -459,8 +459,7 @@ void TCreateTransformationPage::TransformationSelectTargetCRSButtonClick()
 
 void TCreateTransformationPage::ShowEntity(EntityType type, Domain::EPSG::EPSG_DB* store, std::int32_t code) const
 {
-    if (showEntityForm && store && code != 0)
-        showEntityForm(type, store, code);
+    WizardPage::ShowEntity(showEntityForm, type, store, code);
 }
 
 }  // namespace Gui

@@ -6,6 +6,12 @@
 #include <QToolButton>
 
 #include "gui/crs/qt/EPSGImages.h"
+#include "domain/epsg/crs/CRSManager.h"
+#include "domain/epsg/entities/Vocabulary.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
 
 namespace Gui::WizardPage {
 
@@ -35,6 +41,24 @@ inline void ShowCreationStoreImage(QLabel* image, int createInItem)
 {
     image->setPixmap(
         ActivateImages().Icon(DBImageList_48, createInItem == 1 ? 2 : 1).pixmap(StoreImageSize, StoreImageSize));
+}
+
+// Opens an entity's detail form (the manager form's ShowEntityForm).
+using EntityFormShower =
+    std::function<void(Domain::EPSG::EntityType type, Domain::EPSG::EPSG_DB* store, std::int32_t code)>;
+
+// The detail form of a list's selection; nothing without a shower, a store or a selection.
+inline void ShowEntity(const EntityFormShower& shower, Domain::EPSG::EntityType type, Domain::EPSG::EPSG_DB* store,
+                       std::int32_t code)
+{
+    if (shower && store && code != 0)
+        shower(type, store, code);
+}
+
+// The manager's reason for a refused creation.
+inline std::string LastError(const Domain::EPSG::CRSManager* manager)
+{
+    return manager ? manager->GetLastError() : std::string("no CRS manager");
 }
 
 }  // namespace Gui::WizardPage

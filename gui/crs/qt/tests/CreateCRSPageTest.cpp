@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <tuple>
+
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/ParmGridMediator.h"
@@ -214,6 +216,30 @@ TEST_F(CreateCRSPageTest, SelectButtonsSearchTheChosenStoreAndCancelClears)
     ASSERT_EQ(runner.requests.size(), 2u);
     EXPECT_EQ(runner.requests[0].caption, "Select Base Geographic Coordinate Reference System");
     EXPECT_EQ(runner.requests[0].store, store.get());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CreateCRSPageTest, DisplayButtonsOpenTheSelectionFromItsStore)
+{
+    std::vector<std::tuple<Domain::EPSG::EntityType, Domain::EPSG::EPSG_DB*, std::int32_t>> shown;
+    page->SetEntityFormShower([&](Domain::EPSG::EntityType type, Domain::EPSG::EPSG_DB* from, std::int32_t code) {
+        shown.emplace_back(type, from, code);
+    });
+    ChooseType(Gui::CRSTypeProjected);
+    TCreateCRSPage::EntityList& base = page->List("BaseGeographicCRS");
+    base.displayButton->click();
+    EXPECT_TRUE(shown.empty());
+    base.storeChoice->button(0)->click();
+    base.mediator->SelectCode(4326);
+    base.displayButton->click();
+    page->List("ProjectedCS").mediator->SelectCode(4400);
+    page->List("ProjectedCS").displayButton->click();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::make_tuple(Domain::EPSG::EntityType::CoordRefSys, reference.get(), 4326));
+    EXPECT_EQ(shown[1], std::make_tuple(Domain::EPSG::EntityType::CoordSys, store.get(), 4400));
 }
 
 }  // namespace
