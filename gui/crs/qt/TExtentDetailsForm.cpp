@@ -113,8 +113,8 @@ QImage TExtentDetailsForm::DrawWorldMap(const std::string& databasesFolder)
     }
     for (int latitude = -60; latitude <= 60; latitude += 30) {
         double west = 0.0, east = 0.0;
-        if (mercator->GeogToGridMetres(latitude * RadiansPerDegree, -M_PI, west, y) &&
-            mercator->GeogToGridMetres(latitude * RadiansPerDegree, M_PI, east, y))
+        if (mercator->GeogToGridMetres(latitude * RadiansPerDegree, -180.0 * RadiansPerDegree, west, y) &&
+            mercator->GeogToGridMetres(latitude * RadiansPerDegree, 180.0 * RadiansPerDegree, east, y))
             painter.drawLine(MapPixel(west, y), MapPixel(east, y));
     }
     return image;

@@ -202,6 +202,24 @@ TEST_F(EllipsoidFormTest, ADeleteRefusedForItsDatumsShowsTheManagersReasonAndACo
     EXPECT_EQ(OpenForms<TEllipsoidDetails>().size(), 1u);
 }
 
+TEST_F(EllipsoidFormTest, BrowsingAsksFirstAndCancelStays)
+{
+    QPointer<TEllipsoidDetails> form = OpenForm(International1924);
+    form->GetControls().sma->setText("6378000");
+    prompter.messageAnswers = {Gui::ResultCancel};
+    form->GetControls().buttons.nextBtn->click();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_NE(prompter.messages[0].text.find("has been edited and not saved"), std::string::npos);
+    DeleteReleasedForms();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(form->IsReleased());
+    prompter.messageAnswers = {Gui::ResultNo};
+    form->GetControls().buttons.nextBtn->click();
+    DeleteReleasedForms();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(Stored("semi_major_axis", International1924), 6378388.0);
+}
+
 class EllipsoidFormReferenceStore : public ReferenceStoreTest {};
 
 TEST_F(EllipsoidFormReferenceStore, EveryFieldIsReadOnlyAndTheRecordButtonsAreOff)
