@@ -11,7 +11,10 @@
 
 #include <tuple>
 
+#include "domain/epsg/operations/Projection.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+
+#include <cmath>
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/ParmGridMediator.h"
 #include "gui/crs/qt/TypingLimits.h"
@@ -179,6 +182,22 @@ TEST_F(CreateCRSPageTest, CreatesAProjectedCRSWithANewProjectionAndResets)
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->coord_ref_sys_name, "Wizard UTM 31N");
     EXPECT_EQ(Count("select count(*) from epsg_coordoperation where coord_op_name = 'Wizard TM 3E'"), 1);
+
+    // It converts points as UTM zone 31N does, to the millimetre.
+    std::string error;
+    std::unique_ptr<Domain::EPSG::Projection> made = Domain::EPSG::Projection::Create(created, error);
+    ASSERT_NE(made, nullptr) << error;
+    std::unique_ptr<Domain::EPSG::Projection> utm =
+        Domain::EPSG::Projection::Create(reference->GetCoordRefSysDAO()->Get(32631), error);
+    ASSERT_NE(utm, nullptr) << error;
+    const double degree = std::acos(-1.0) / 180.0;
+    for (const auto& [lat, lon] : {std::pair{0.0, 3.0}, std::pair{52.0, 4.5}, std::pair{-33.0, 0.25}}) {
+        double E1 = 0, N1 = 0, E2 = 0, N2 = 0;
+        ASSERT_TRUE(made->GeogToGridMetres(lat * degree, lon * degree, E1, N1));
+        ASSERT_TRUE(utm->GeogToGridMetres(lat * degree, lon * degree, E2, N2));
+        EXPECT_NEAR(E1, E2, 0.001) << lat << " " << lon;
+        EXPECT_NEAR(N1, N2, 0.001) << lat << " " << lon;
+    }
     EXPECT_EQ(page->GetStep(), 0);
     EXPECT_EQ(page->CRSName->text(), "new CRS");
     EXPECT_EQ(page->GetCRSTypeTag(), -1);

@@ -207,6 +207,10 @@ TEST_F(CreateTransformationPageTest, ConcatenatedStepsChainAndShowTheirValuesRea
 
 TEST_F(CreateTransformationPageTest, CreatesTheTransformationAndResets)
 {
+    // The store stands in as the working store too: "Create In" then starts on "Working DB".
+    page = std::make_unique<TCreateTransformationPage>(nullptr, &manager, reference.get(), store.get(), store.get());
+    EXPECT_EQ(page->TransformationCreationDBSelection->checkedId(), 1);
+    EXPECT_TRUE(page->TransformationCreationDBSelection->button(1)->isEnabled());
     const int before = Operations();
     page->TransformationName->setText("ED50 to WGS 84 (wizard)");
     SelectMethod(9603);
@@ -222,7 +226,7 @@ TEST_F(CreateTransformationPageTest, CreatesTheTransformationAndResets)
     page->TransformationWizardNextButton->click();
 
     ASSERT_EQ(prompter.MessageTexts(),
-              std::vector<std::string>{"New transformation \"ED50 to WGS 84 (wizard)\" successfully created in User DB"})
+              std::vector<std::string>{"New transformation \"ED50 to WGS 84 (wizard)\" successfully created in Working DB"})
         << manager.GetLastError();
     EXPECT_EQ(Operations(), before + 1);
     ASSERT_EQ(heard.operations.size(), 1u);
