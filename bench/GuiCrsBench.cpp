@@ -3,11 +3,14 @@
 // model reset, widths set once per layout), against a bare sqlite3 loop that runs
 // the same LIKE query and copies the same columns. Users meet this at every
 // keystroke of a search filter. The store is the installed reference store.
+// The CRS inspector's list of every CRS, each row with the integrity status of
+// its cached record, is measured against the same loop without a filter.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 
 #include <memory>
@@ -19,6 +22,7 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Filter.h"
 #include "gui/crs/qt/ColumnMediators.h"
+#include "gui/crs/qt/TCRSInspector.h"
 
 namespace {
 
@@ -64,6 +68,23 @@ void FillOperationList(benchmark::State& state)
         FillList<EPSG::FilterByPartialCoordOpNameOrCode>(state, mediator, store->GetCoordOpDAO());
     else
         state.SkipWithError("no reference store");
+}
+
+// The inspector's CRS list with deprecated CRSs shown: every row of the reference store.
+void InspectorFillCRSList(benchmark::State& state)
+{
+    EPSG::EPSG_DB* store = ReferenceStore();
+    if (!store) {
+        state.SkipWithError("no reference store");
+        return;
+    }
+    Gui::TCRSInspectorForm inspector(nullptr, 0, "", store);
+    inspector.ShowDeprecated->setChecked(true);
+    for (auto _ : state) {
+        inspector.FillCRSList();
+        benchmark::DoNotOptimize(inspector.GetCRSListMediator()->GetCount());
+    }
+    state.counters["rows"] = inspector.GetCRSListMediator()->GetCount();
 }
 
 struct Row {
@@ -133,6 +154,7 @@ void OperationLikeLoopBaseline(benchmark::State& state)
 
 BENCHMARK(FillCRSList)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(CRSLikeLoopBaseline)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(InspectorFillCRSList)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillOperationList)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(OperationLikeLoopBaseline)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,8 @@
 #include "gui/crs/qt/StoreMediators.h"
 #include "gui/crs/qt/TCoordConvertForm.h"
 #include "gui/crs/qt/TIntegrityCheckDetailsForm.h"
+#include "gui/crs/qt/TCRSInspector.h"
+#include "gui/crs/qt/TCRSManagerForm.h"
 #include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "domain/epsg/crs/Importer.h"
 #include "domain/project/data/ModuleData.h"
@@ -70,6 +72,7 @@
 #include "app/AppTypes.h"
 #include "domain/project/data/ModuleData.h"
 
+#include <QTreeWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -139,6 +142,34 @@ std::unique_ptr<QWidget> ReferenceForm(std::int32_t code, int width, int height)
     Gui::RegisterDetailForms();
     auto form = std::make_unique<Form>(nullptr, ReferenceStore(), 10, 10, code);
     form->resize(width, height);
+    return form;
+}
+
+// The CRS inspector of the reference store on ED50 / UTM zone 31N, its CRS node shown.
+std::unique_ptr<QWidget> CRSInspectorPicture()
+{
+    Gui::RegisterDetailForms();
+    Domain::EPSG::EPSG_DB* store = ReferenceStore();
+    auto inspector = std::make_unique<Gui::TCRSInspectorForm>(
+        nullptr, 23031, "EPSG Database version " + store->GetVersionLabel(), store);
+    inspector->GetFrame()->CRSTree->expandAll();
+    inspector->GetFrame()->CRSTree->setCurrentItem(inspector->GetFrame()->FindItem(0));
+    return inspector;
+}
+
+// The CRS manager on one of its pages, over the reference store and two
+// populated stores in memory in the roles of the user and working stores.
+std::unique_ptr<QWidget> CRSManagerPicture(int page)
+{
+    static const auto makeStore = [] {
+        std::unique_ptr<Domain::EPSG::EPSG_DB> made = Domain::EPSG::EPSG_DB::CreateInMemory("");
+        Domain::EPSG::EPSG_DB_Populator(*made).Run();
+        return made;
+    };
+    static const std::unique_ptr<Domain::EPSG::EPSG_DB> user = makeStore();
+    static const std::unique_ptr<Domain::EPSG::EPSG_DB> working = makeStore();
+    auto form = std::make_unique<Gui::TCRSManagerForm>(nullptr, nullptr, ReferenceStore(), user.get(), working.get());
+    form->ShowPage(page);
     return form;
 }
 
@@ -995,6 +1026,13 @@ const std::vector<Screenshot>& Screenshots()
         {"setup-import", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Import, "setup-import"); }},
         {"setup-output", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Output, "setup-output"); }},
         {"setup-map", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Map, "setup-map"); }},
+        {"crs-inspector", [] { return CRSInspectorPicture(); }},
+        {"crs-manager-view-databases", [] { return CRSManagerPicture(0); }},
+        {"crs-manager-copy", [] { return CRSManagerPicture(1); }},
+        {"crs-manager-delete", [] { return CRSManagerPicture(2); }},
+        {"crs-manager-create-crs", [] { return CRSManagerPicture(3); }},
+        {"crs-manager-create-transformation", [] { return CRSManagerPicture(4); }},
+        {"crs-manager-import", [] { return CRSManagerPicture(5); }},
         {"crs-selection-read-only",
          [] {
              Gui::MultiCRSSelectionFrameParms parms = CRSChoice(23031, 32631, "ED50 31N", "WGS84 31N");

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,25 @@ TEST_F(CRSInspectorTest, ARebuildKeepsTheExpansion)
     EXPECT_TRUE(frame.FindItem(0)->isExpanded());
     for (int index = 1; index < static_cast<int>(frame.GetNodes().size()); ++index)
         EXPECT_FALSE(frame.FindItem(index)->isExpanded()) << index;
+}
+
+TEST_F(CRSInspectorTest, CancellingTheSearchShowsTheFirstCRS)
+{
+    DetailFormTest::AnsweringRunner runner;
+    Gui::ScopedEntitySearchRunner scoped(runner);
+    TCRSInspectorForm inspector(nullptr, ManagerTest::ProjectedWithoutBase, "", user.get());
+    ASSERT_EQ(inspector.GetFrame()->GetCurrentCRSCode(), ManagerTest::ProjectedWithoutBase);
+    inspector.SearchCRSButton->click();
+    ASSERT_EQ(runner.requests.size(), 1u);
+    EXPECT_EQ(runner.requests[0].caption, "Select Coordinate Reference System");
+    const std::int32_t first = inspector.GetCRSListMediator()->GetCode(0);
+    ASSERT_NE(first, ManagerTest::ProjectedWithoutBase);
+    EXPECT_EQ(inspector.GetCRSListMediator()->GetSelectedCode(), first);
+    EXPECT_EQ(inspector.GetFrame()->GetCurrentCRSCode(), first);
+
+    runner.answers.push_back(ManagerTest::ProjectedWithoutBase);
+    inspector.SearchCRSButton->click();
+    EXPECT_EQ(inspector.GetFrame()->GetCurrentCRSCode(), ManagerTest::ProjectedWithoutBase);
 }
 
 }  // namespace
