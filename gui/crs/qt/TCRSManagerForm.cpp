@@ -515,10 +515,13 @@ void TCRSManagerForm::InitCopyPage()
     SetButtonImage(CopySelectTransformationButton, SelectEntityButtonImage);
     FillTypeList(*copyEntityTypeList);
     const bool working = stores[WorkingIndex] != nullptr;
+    const bool reference = stores[ReferenceIndex] != nullptr;
+    CopyFromRadioGroup.Enable(ReferenceIndex, reference);
     CopyFromRadioGroup.Enable(UserIndex, working);
     CopyFromRadioGroup.Enable(WorkingIndex, working);
     CopyToRadioGroup.Enable(1, working);
-    CopyFromRadioGroup.SetIndex(ReferenceIndex);
+    // Without a reference store the user store is the source, when the working store can take its copies.
+    CopyFromRadioGroup.SetIndex(reference || !working ? ReferenceIndex : UserIndex);
     CopyToRadioGroup.SetIndex(working ? 1 : 0);
 }
 

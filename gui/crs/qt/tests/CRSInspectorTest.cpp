@@ -230,4 +230,21 @@ TEST_F(CRSInspectorTest, CancellingTheSearchShowsTheFirstCRS)
     EXPECT_EQ(inspector.GetFrame()->GetCurrentCRSCode(), ManagerTest::ProjectedWithoutBase);
 }
 
+TEST_F(CRSInspectorTest, TheArrowKeysShowTheNodeTheyReach)
+{
+    TCRSInspectorForm inspector(nullptr, 23031, "", working.get());
+    TCRSInspectorFrame& frame = *inspector.GetFrame();
+    Select(frame, 0);
+    ASSERT_NE(frame.GetCurrentForm(), nullptr);
+    QTest::keyClick(frame.CRSTree, Qt::Key_Down);
+    ASSERT_NE(frame.CRSTree->currentItem(), nullptr);
+    const int index = frame.CRSTree->currentItem()->data(0, Qt::UserRole).toInt();
+    ASSERT_GT(index, 0);
+    const auto& node = frame.GetNodes()[static_cast<std::size_t>(index)];
+    if (frame.GetCurrentForm())
+        EXPECT_EQ(frame.GetCurrentForm()->GetCode(), node.code);
+    EXPECT_EQ(frame.EntityType->text().toStdString(),
+              Domain::EPSG::GetEntityTypeName(static_cast<int>(node.entityType)) + ":");
+}
+
 }  // namespace

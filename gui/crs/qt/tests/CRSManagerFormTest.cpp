@@ -230,6 +230,7 @@ TEST_F(UserStoreOnlyTest, AMissingReferenceStoreLeavesEPSGDBWithoutEffect)
 {
     TCRSManagerForm form(nullptr, nullptr, nullptr, user.get(), nullptr);
     EXPECT_EQ(form.InspectStore(0), nullptr);
+    EXPECT_FALSE(form.CopyFromRadioGroup.IsEnabled(0));
     EXPECT_EQ(form.GetCopySource(), nullptr);
     EXPECT_EQ(form.GetCopyEntityList()->GetCount(), 0);
     EXPECT_EQ(form.GetDeleteStore(), user.get());
@@ -363,6 +364,15 @@ TEST_F(UserStoreOnlyTest, ImportWithoutAStoreSaysSo)
     form.ImportGeoImportButton->click();
     EXPECT_EQ(prompter.MessageTexts(),
               std::vector<std::string>{"No database found, please check the database settings"});
+}
+
+TEST_F(WorkingStoreTest, WithoutAReferenceStoreTheUserStoreIsTheCopySource)
+{
+    TCRSManagerForm form(nullptr, nullptr, nullptr, user.get(), working.get());
+    EXPECT_FALSE(form.CopyFromRadioGroup.IsEnabled(0));
+    EXPECT_EQ(form.GetCopySource(), user.get());
+    EXPECT_EQ(form.GetCopyTarget(), working.get());
+    EXPECT_GT(form.GetCopyEntityList()->GetCount(), 0);
 }
 
 }  // namespace
