@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -373,6 +374,23 @@ TEST_F(WorkingStoreTest, WithoutAReferenceStoreTheUserStoreIsTheCopySource)
     EXPECT_EQ(form.GetCopySource(), user.get());
     EXPECT_EQ(form.GetCopyTarget(), working.get());
     EXPECT_GT(form.GetCopyEntityList()->GetCount(), 0);
+}
+
+TEST_F(WorkingStoreTest, AClosingStoreClosesTheFormAndItsInspectors)
+{
+    struct Observer : Gui::CRSManagerFormObserver {
+        void FormClosed() override { ++closed; }
+        int closed = 0;
+    } observer;
+    QPointer<TCRSManagerForm> form = new TCRSManagerForm(nullptr, nullptr, reference.get(), user.get(), working.get());
+    form->SetObserver(&observer);
+    QPointer<QWidget> inspector = form->InspectStore(2);
+    ASSERT_FALSE(inspector.isNull());
+    working.reset();
+    EXPECT_EQ(observer.closed, 1);
+    DetailFormTest::DeleteReleasedForms();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(inspector.isNull());
 }
 
 }  // namespace
