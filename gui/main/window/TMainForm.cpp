@@ -1004,13 +1004,15 @@ void TMainForm::OnlineServicesSelected() { controller->OpenOnlineServices(); }
 void TMainForm::AboutSelected() { controller->ShowAbout(); }
 void TMainForm::CheckForUpdatesSelected() { controller->CheckForUpdates(); }
 
-void TMainForm::SegmentDirectionNodesChanged()
+void TMainForm::SegmentDirectionNodesChanged(bool accepted)
 {
     if (shuttingDown)
         return;
     if (setupFrame)
         setupFrame->EndSegmentDirectionDefinition();
-    HandleProjectChange(ProjectChangeKind::Display);
+    // A cancelled definition changed nothing.
+    if (accepted)
+        HandleProjectChange(ProjectChangeKind::Display);
 }
 
 void TMainForm::LineDirectionChanged()

@@ -166,7 +166,7 @@ public:
     void AboutSelected() override;
     void CheckForUpdatesSelected() override;
     // PlotImageFormObserver
-    void SegmentDirectionNodesChanged() override;
+    void SegmentDirectionNodesChanged(bool accepted) override;
     void LineDirectionChanged() override;
     void PlotWindowClosed() override;
     void PreplotEdited() override;

@@ -8,8 +8,9 @@ class PlotImageFormObserver {
 public:
     virtual ~PlotImageFormObserver() = default;
 
-    // The segment direction dialog closed; with OK its nodes were written first.
-    virtual void SegmentDirectionNodesChanged() = 0;
+    // The segment direction dialog closed; accepted (OK) when its nodes were written
+    // into the project first, otherwise the project's nodes are unchanged.
+    virtual void SegmentDirectionNodesChanged(bool accepted) = 0;
     // A line direction was defined on the plot and written into the project.
     virtual void LineDirectionChanged() = 0;
     virtual void PlotWindowClosed() = 0;

@@ -290,6 +290,7 @@ void PlotImageFormController::BuildPlotters()
     m_InteractivePlotter = static_cast<InteractivePlotter*>(
         m_Frame->AddPlotter(std::make_unique<InteractivePlotter>(&m_Model, m_Data.get())));
     m_InteractivePlotter->SetVisible(false);
+    ShowInteractiveLayers();
     m_Frame->AddOnDemandPlotter(std::make_unique<DebugPlotter>(&m_Model, m_Data.get()));
 
     m_Tree->AddParent(Name::Preplot, lines, PreplotIcon);
@@ -665,6 +666,102 @@ void PlotImageFormController::UpdateSnapTarget(double e, double n)
     m_Data->Editor.FindSnapObject(e, n, sailLines, nearest, summary);
 }
 
+// ---------------------------------------------------------------------------
+// Defining the line direction and the segment direction nodes
+
+void PlotImageFormController::ShowInteractiveLayers()
+{
+    if (!m_InteractivePlotter)
+        return;
+    m_InteractivePlotter->SetLayerVisible(Name::DefiningLineDirection, m_DefiningLineDirection);
+    m_InteractivePlotter->SetLayerVisible(Name::DefiningSegmentDirectionNodes, m_DefiningSegmentNodes);
+    const bool editing = m_InteractivePlotter->IsLayerVisible(Name::Editing);
+    m_InteractivePlotter->SetVisible(m_DefiningLineDirection || m_DefiningSegmentNodes || editing);
+}
+
+void PlotImageFormController::SetDefiningLineDirection(bool on)
+{
+    m_DefiningLineDirection = on;
+    ShowInteractiveLayers();
+    Redraw();
+}
+
+void PlotImageFormController::DefineLineDirectionAt(double e, double n)
+{
+    Domain::PlotEditor& editor = m_Data->Editor;
+    editor.FindNearestPolygonEdge(e, n, false);
+    const NodeVec& nodes = m_Model.surveyPolygon.nodes;
+    const int count = static_cast<int>(nodes.size());
+    // A click that meets no edge defines nothing; the definition goes on.
+    if (editor.selectedNode < 0 || editor.selectedNode >= count || editor.edgeEnd < 0 || editor.edgeEnd >= count)
+        return;
+    const poly_node_struct& a = nodes[editor.selectedNode];
+    const poly_node_struct& b = nodes[editor.edgeEnd];
+    double bearing = Utils::SafeAtan2(b.E - a.E, b.N - a.N) * 57.29577951308232;
+    if (Utils::PointInPolygon(poly_node_struct::Make(e, n), nodes) == 'o')
+        bearing -= 180.0;
+    if (bearing < 0.0)
+        bearing += 360.0;
+    m_Model.project.geometry.line_direction = Utils::RoundTo(bearing, 8);
+    m_DefiningLineDirection = false;
+    ShowInteractiveLayers();
+    if (m_Observer)
+        m_Observer->LineDirectionChanged();
+    Redraw();
+}
+
+void PlotImageFormController::SetDefiningSegmentDirectionNodes(bool on)
+{
+    if (!on) {
+        m_DefiningSegmentNodes = false;
+        // Forgotten before it closes; its closing notice (false) ends the definition.
+        if (m_SegmentDialogOpen) {
+            m_SegmentDialogOpen = false;
+            m_View.CloseSegmentDirectionDialog();
+            return;
+        }
+        ShowInteractiveLayers();
+        Redraw();
+        return;
+    }
+    m_DefiningSegmentNodes = true;
+    ShowInteractiveLayers();
+    if (m_SegmentDialogOpen) {
+        m_View.RaiseSegmentDirectionDialog();
+    } else {
+        m_Data->SegmentDirections.SetFrom(m_Model.surveyPolygon, m_Model.project.geometry.segment_direction_nodes);
+        m_SegmentDialogOpen = true;
+        m_View.OpenSegmentDirectionDialog(*this);
+    }
+    m_View.ShowSegmentDirectionNodes();
+    Redraw();
+}
+
+void PlotImageFormController::AddSegmentDirectionNode(double e, double n)
+{
+    Domain::PlotEditor& editor = m_Data->Editor;
+    editor.FindNearestPolygonNode(e, n, false);
+    if (editor.selectedNode >= 0)
+        m_Data->SegmentDirections.AddClickedNode(editor.selectedNode);
+    if (m_SegmentDialogOpen)
+        m_View.ShowSegmentDirectionNodes();
+    Redraw();
+}
+
+void PlotImageFormController::SegmentNodesEdited() { Redraw(); }
+
+void PlotImageFormController::SegmentDirectionDialogClosed(bool accepted)
+{
+    m_SegmentDialogOpen = false;
+    m_DefiningSegmentNodes = false;
+    ShowInteractiveLayers();
+    if (accepted)
+        m_Model.project.geometry.segment_direction_nodes = m_Data->SegmentDirections.GetRun();
+    if (m_Observer)
+        m_Observer->SegmentDirectionNodesChanged(accepted);
+    Redraw();
+}
+
 bool PlotImageFormController::RebuildIfStale()
 {
     if (!m_Built || m_Model.GetGeodeticGeneration() == m_BuiltGeneration)
@@ -742,7 +839,11 @@ void PlotImageFormController::OnClick(int button, int, int, double e, double n)
     if (m_EditingLocked)
         return;
     if (button == MouseButtonLeft) {
-        if (m_Data->Editor.IsEditing())
+        if (m_DefiningSegmentNodes)
+            AddSegmentDirectionNode(e, n);
+        else if (m_DefiningLineDirection)
+            DefineLineDirectionAt(e, n);
+        else if (m_Data->Editor.IsEditing())
             ApplyEditClick(e, n);
     } else if (button == MouseButtonRight) {
         MoveNodeByDialog(e, n);

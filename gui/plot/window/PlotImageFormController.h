@@ -20,6 +20,7 @@
 #include "gui/plot/PlotImageFrame.h"
 #include "gui/plot/PlotTreeViewMediator.h"
 #include "gui/plot/window/PlotPrompters.h"
+#include "gui/plot/window/SegmentDirectionDialogObserver.h"
 #include "gui/plot/window/StatusText.h"
 
 namespace Domain {
@@ -109,6 +110,14 @@ public:
     {
         return false;
     }
+    // The segment direction dialog over the plot data, centred over the window and
+    // shown without blocking; it tells the observer of its edits and, once, of its
+    // closing, also when closed by CloseSegmentDirectionDialog.
+    virtual void OpenSegmentDirectionDialog(SegmentDirectionDialogObserver& observer) {}
+    virtual void RaiseSegmentDirectionDialog() {}
+    // The dialog shows the handler's run again.
+    virtual void ShowSegmentDirectionNodes() {}
+    virtual void CloseSegmentDirectionDialog() {}
     virtual void SetOptionsPanelWidth(int pixels) = 0;
     virtual PlotCheckTree& CreateLayersTree() = 0;
 
@@ -125,7 +134,9 @@ public:
     virtual void HideWindow() = 0;
 };
 
-class PlotImageFormController : public PlotImageFrameObserver, public PlotBookmarksFrameObserver {
+class PlotImageFormController : public PlotImageFrameObserver,
+                                public PlotBookmarksFrameObserver,
+                                public SegmentDirectionDialogObserver {
 public:
     // Construction steps 1 to 10; view, observer and model are not owned and must
     // outlive the controller (the observer may be null). No layer exists until the
@@ -180,6 +191,18 @@ public:
     void AlignPolygonToGrid();
     void UpdateSnapTarget(double e, double n);
 
+    // Defining the line direction and the segment direction nodes on the plot.
+    void SetDefiningLineDirection(bool on);
+    void DefineLineDirectionAt(double e, double n);
+    void SetDefiningSegmentDirectionNodes(bool on);
+    void AddSegmentDirectionNode(double e, double n);
+    bool IsDefiningLineDirection() const { return m_DefiningLineDirection; }
+    bool IsDefiningSegmentDirectionNodes() const { return m_DefiningSegmentNodes; }
+    bool IsSegmentDirectionDialogOpen() const { return m_SegmentDialogOpen; }
+    // SegmentDirectionDialogObserver
+    void SegmentNodesEdited() override;
+    void SegmentDirectionDialogClosed(bool accepted) override;
+
     // Status texts and hover hint.
     void ShowStatusTexts();
     void UpdateCursorTexts(double e, double n);
@@ -225,6 +248,8 @@ private:
     // Tells the main window when the editor's change count moved past before.
     void TellPreplotEdited(unsigned before);
     void ReloadBookmarks();
+    // The interactive plotter shows the editing marks or a definition's sub-layer.
+    void ShowInteractiveLayers();
 
     PlotImageFormView& m_View;
     PlotImageFormObserver* m_Observer;
@@ -233,6 +258,9 @@ private:
     bool m_RedrawSuspended = true;
     bool m_EditingLocked = false;
     bool m_InBeforeRedraw = false;
+    bool m_DefiningLineDirection = false;
+    bool m_DefiningSegmentNodes = false;
+    bool m_SegmentDialogOpen = false;
     bool m_Sticky = false;
     bool m_HasStickyButton = false;
     PlotToolButton m_StickyButton = PlotToolButton::NodeMove;

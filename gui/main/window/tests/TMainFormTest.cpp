@@ -297,6 +297,14 @@ TEST_F(TMainFormTest, PlotNoticesAreProjectChangesAndPlotOptionsAreSaved)
     window.LineDirectionChanged();
     EXPECT_TRUE(window.Controller().IsProcessRunning());
     WaitForRun();
+    // A cancelled segment direction definition changed nothing; an accepted one did.
+    const double beforeSegments = Project().parms_changed_date;
+    window.SegmentDirectionNodesChanged(false);
+    EXPECT_EQ(Project().parms_changed_date, beforeSegments);
+    EXPECT_FALSE(window.Controller().IsProcessRunning());
+    window.SegmentDirectionNodesChanged(true);
+    EXPECT_GT(Project().parms_changed_date, beforeSegments);
+    WaitForRun();
 
     window.PlotWindow()->Controller().GetPlotData().Options.SailLinesColour = 0x00123456;
     window.PlotOptionsChanged();

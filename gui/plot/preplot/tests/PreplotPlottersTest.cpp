@@ -617,7 +617,7 @@ TEST_F(PreplotPlottersTest, EditingMarksFollowTheSurveyType)
 // Records what it is told; nothing in drawing may tell it anything.
 class CountingObserver : public Gui::PlotImageFormObserver {
 public:
-    void SegmentDirectionNodesChanged() override { ++told; }
+    void SegmentDirectionNodesChanged(bool) override { ++told; }
     void LineDirectionChanged() override { ++told; }
     void PlotWindowClosed() override { ++told; }
     void PreplotEdited() override { ++told; }

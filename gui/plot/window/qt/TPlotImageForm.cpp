@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/HintWindowMediator.h"
 #include "gui/common/qt/StatusBarMediator.h"
 #include "gui/common/qt/WinParmsMediator.h"
@@ -21,6 +22,7 @@
 #include "gui/plot/window/qt/TExtendLineDialog.h"
 #include "gui/plot/window/qt/TMoveNodeDialog.h"
 #include "gui/plot/window/qt/TPlotOptionsForm.h"
+#include "gui/plot/window/qt/TSegmentDirectionDialog.h"
 
 namespace Gui {
 
@@ -238,6 +240,36 @@ bool TPlotImageForm::RunExtendLineDialog(double azimuth, double sp, const std::s
         return false;
     parms = dialog.GetParms();
     return true;
+}
+
+void TPlotImageForm::OpenSegmentDirectionDialog(SegmentDirectionDialogObserver& observer)
+{
+    m_SegmentDialog = new TSegmentDirectionDialog(this, &observer, m_Controller->GetPlotData());
+    CentreFormOver(m_SegmentDialog, this, 0, 0);
+    m_SegmentDialog->show();
+}
+
+void TPlotImageForm::RaiseSegmentDirectionDialog()
+{
+    if (m_SegmentDialog) {
+        m_SegmentDialog->raise();
+        m_SegmentDialog->activateWindow();
+    }
+}
+
+void TPlotImageForm::ShowSegmentDirectionNodes()
+{
+    if (m_SegmentDialog)
+        m_SegmentDialog->ShowHandlerNodes();
+}
+
+void TPlotImageForm::CloseSegmentDirectionDialog()
+{
+    // Forgotten first: its closing notice must not find it again.
+    TSegmentDirectionDialog* dialog = m_SegmentDialog;
+    m_SegmentDialog = nullptr;
+    if (dialog)
+        dialog->reject();
 }
 
 TPlotImageFrame& TPlotImageForm::CreatePlotFrame(const PlotImageFrameOptions& options,

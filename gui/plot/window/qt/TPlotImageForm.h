@@ -5,12 +5,14 @@
 // the panels of the editing tools), the plot and the measure and position bars. Its
 // logic is Gui::PlotImageFormController's; this widget is its view.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
 #include "gui/plot/window/PlotImageFormController.h"
+#include "gui/plot/window/qt/TSegmentDirectionDialog.h"
 
 class QSplitter;
 class QStatusBar;
@@ -23,6 +25,7 @@ class QtPlotBookmarksFrame;
 class QtPlotCheckTree;
 class QtPlotImageFrame;
 class StatusBarMediator;
+
 class WinParmsMediator;
 
 class TPlotImageForm : public QWidget, public PlotImageFormView {
@@ -78,6 +81,12 @@ public:
     bool RunMoveNodeDialog(int nodeNumber, Domain::PointShift& shift) override;
     bool RunExtendLineDialog(double azimuth, double sp, const std::string& lineName,
                              Domain::ExtendLineParms& parms) override;
+    void OpenSegmentDirectionDialog(SegmentDirectionDialogObserver& observer) override;
+    void RaiseSegmentDirectionDialog() override;
+    void ShowSegmentDirectionNodes() override;
+    void CloseSegmentDirectionDialog() override;
+    // The open segment direction dialog, or null.
+    TSegmentDirectionDialog* SegmentDirectionDialog() const { return m_SegmentDialog; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -97,6 +106,7 @@ private:
     QWidget* m_ToolPanels[PlotToolPanelCount] = {};
     QToolButton* m_ToolButtons[PlotToolButtonCount] = {};
     QWidget* m_PlotImagePanel = nullptr;
+    QPointer<TSegmentDirectionDialog> m_SegmentDialog;
     QStatusBar* m_StatusBarMeasure = nullptr;
     QStatusBar* m_StatusBar = nullptr;
     QtPlotImageFrame* m_Plot = nullptr;

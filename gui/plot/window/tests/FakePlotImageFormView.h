@@ -19,7 +19,10 @@ namespace Gui::Testing {
 // The main window's side: the names of the notices, in order.
 class RecordingPlotImageFormObserver : public Gui::PlotImageFormObserver {
 public:
-    void SegmentDirectionNodesChanged() override { calls.push_back("SegmentDirectionNodesChanged"); }
+    void SegmentDirectionNodesChanged(bool accepted) override
+    {
+        calls.push_back(accepted ? "SegmentDirectionNodesChanged true" : "SegmentDirectionNodesChanged false");
+    }
     void LineDirectionChanged() override { calls.push_back("LineDirectionChanged"); }
     void PlotWindowClosed() override { calls.push_back("PlotWindowClosed"); }
     void PreplotEdited() override { calls.push_back("PreplotEdited"); }
@@ -94,6 +97,30 @@ public:
     {
         toolLog.push_back(std::string(PlotToolButtons[static_cast<int>(button)].hint) + (down ? " down" : " up"));
     }
+    void OpenSegmentDirectionDialog(SegmentDirectionDialogObserver& observer) override
+    {
+        segmentLog.push_back("Open");
+        segmentObserver = &observer;
+    }
+    void RaiseSegmentDirectionDialog() override { segmentLog.push_back("Raise"); }
+    void ShowSegmentDirectionNodes() override { segmentLog.push_back("Show"); }
+    // As the dialog does: closing tells the observer false when nothing was told yet.
+    void CloseSegmentDirectionDialog() override
+    {
+        segmentLog.push_back("Close");
+        if (SegmentDirectionDialogObserver* told = segmentObserver) {
+            segmentObserver = nullptr;
+            told->SegmentDirectionDialogClosed(false);
+        }
+    }
+    // The user closes the dialog with OK (true) or Cancel.
+    void EndSegmentDirectionDialog(bool accepted)
+    {
+        if (SegmentDirectionDialogObserver* told = segmentObserver) {
+            segmentObserver = nullptr;
+            told->SegmentDirectionDialogClosed(accepted);
+        }
+    }
     bool RunMoveNodeDialog(int nodeNumber, Domain::PointShift& shift) override
     {
         moveNodeNumbers.push_back(nodeNumber);
@@ -133,6 +160,8 @@ public:
     }
     int Redraws() const { return host.Count("ClearImage"); }
 
+    std::vector<std::string> segmentLog;
+    SegmentDirectionDialogObserver* segmentObserver = nullptr;
     FakePlotImageFrameHost host;
     std::unique_ptr<TPlotImageFrame> frame;
     PlotImageFrameOptions frameOptions;

@@ -11,6 +11,8 @@
 #include "gui/common/tests/FakePrompter.h"
 #include "gui/plot/PlotImageSetup.h"
 #include "gui/plot/preplot/EditMouseHandlers.h"
+#include "gui/plot/preplot/KorvatelPlotter.h"
+#include "gui/plot/preplot/PlotLayerNames.h"
 #include "gui/plot/preplot/PlotData.h"
 #include "gui/plot/window/KorvatelPlotImageMouseHandlerFactory.h"
 #include "gui/plot/window/PlotImageFormController.h"
@@ -501,6 +503,101 @@ TEST_F(PlotEditingToolsTest, EditToolsNeedAPolygonOrLinesAndUndoARecord)
     EXPECT_FALSE(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit));
     Make(SurveyType::TwoD);
     EXPECT_TRUE(controller->IsToolButtonEnabled(PlotToolButton::LineExtend));
+}
+
+// The square's south edge runs from (200, 200) west to east.
+TEST_F(PlotEditingToolsTest, LineDirectionFromTheNearestEdgeAndTheSideClicked)
+{
+    MakeSquare();
+    const struct {
+        double n;
+        double direction;
+    } cases[] = {{199.0, 270.0}, {201.0, 90.0}};
+    for (const auto& c : cases) {
+        observer.calls.clear();
+        controller->SetDefiningLineDirection(true);
+        ASSERT_TRUE(controller->GetInteractivePlotter()->IsLayerVisible(Gui::PlotLayerName::DefiningLineDirection));
+        controller->OnClick(Gui::MouseButtonLeft, 0, 0, 500.0, c.n);
+        EXPECT_DOUBLE_EQ(model.project.geometry.line_direction, c.direction) << c.n;
+        EXPECT_EQ(observer.calls, Strings{"LineDirectionChanged"});
+        EXPECT_FALSE(controller->IsDefiningLineDirection());
+        EXPECT_FALSE(controller->GetInteractivePlotter()->IsLayerVisible(Gui::PlotLayerName::DefiningLineDirection));
+        EXPECT_FALSE(controller->GetInteractivePlotter()->IsVisible());
+    }
+}
+
+TEST_F(PlotEditingToolsTest, LineDirectionClickMeetingNoEdgeKeepsWaiting)
+{
+    MakeSquare();
+    model.project.geometry.line_direction = 12.5;
+    controller->SetDefiningLineDirection(true);
+    // Diagonally off a corner no edge lies across the click.
+    controller->OnClick(Gui::MouseButtonLeft, 0, 0, 100.0, 100.0);
+    EXPECT_DOUBLE_EQ(model.project.geometry.line_direction, 12.5);
+    EXPECT_TRUE(observer.calls.empty());
+    EXPECT_TRUE(controller->IsDefiningLineDirection());
+    // Without a polygon nothing is found either.
+    model.surveyPolygon.nodes.clear();
+    controller->OnClick(Gui::MouseButtonLeft, 0, 0, 500.0, 199.0);
+    EXPECT_DOUBLE_EQ(model.project.geometry.line_direction, 12.5);
+    EXPECT_TRUE(controller->IsDefiningLineDirection());
+    // Released by the main window.
+    controller->SetDefiningLineDirection(false);
+    EXPECT_FALSE(controller->GetInteractivePlotter()->IsVisible());
+}
+
+TEST_F(PlotEditingToolsTest, SegmentDirectionClicksAndTheDialogsAnswer)
+{
+    for (const bool accepted : {false, true}) {
+        MakeSquare();
+        observer.calls.clear();
+        view.segmentLog.clear();
+        model.project.geometry.segment_direction_nodes = {3, 0};
+        controller->SetDefiningSegmentDirectionNodes(true);
+        EXPECT_EQ(view.segmentLog, (Strings{"Open", "Show"}));
+        EXPECT_EQ(controller->GetPlotData().SegmentDirections.GetRun(), (std::vector<int>{3, 0}));
+        EXPECT_TRUE(controller->GetInteractivePlotter()->IsLayerVisible(
+            Gui::PlotLayerName::DefiningSegmentDirectionNodes));
+        // A node click goes to the handler, not to an edit tool, and the dialog shows it.
+        controller->StartEditMode(PlotEditMode::DeleteNode);
+        controller->OnClick(Gui::MouseButtonLeft, 0, 0, 790.0, 210.0);
+        EXPECT_EQ(controller->GetPlotData().SegmentDirections.GetRun(), (std::vector<int>{3, 0, 1}));
+        EXPECT_EQ(model.surveyPolygon.nodes.size(), 4u);
+        EXPECT_EQ(view.segmentLog.back(), "Show");
+        // Pressing the setup page's button again brings the open dialog up.
+        controller->SetDefiningSegmentDirectionNodes(true);
+        EXPECT_EQ(view.segmentLog, (Strings{"Open", "Show", "Show", "Raise", "Show"}));
+        controller->ResetEditing(false, true);
+
+        view.EndSegmentDirectionDialog(accepted);
+        const std::vector<int> expected = accepted ? std::vector<int>{3, 0, 1} : std::vector<int>{3, 0};
+        EXPECT_EQ(model.project.geometry.segment_direction_nodes, expected);
+        EXPECT_EQ(observer.calls,
+                  Strings{accepted ? "SegmentDirectionNodesChanged true" : "SegmentDirectionNodesChanged false"});
+        EXPECT_FALSE(controller->IsDefiningSegmentDirectionNodes());
+        EXPECT_FALSE(controller->IsSegmentDirectionDialogOpen());
+        EXPECT_FALSE(controller->GetInteractivePlotter()->IsVisible());
+    }
+}
+
+TEST_F(PlotEditingToolsTest, EndingSegmentDefinitionForgetsTheDialogBeforeClosingIt)
+{
+    MakeSquare();
+    model.project.geometry.segment_direction_nodes = {3, 0};
+    controller->SetDefiningSegmentDirectionNodes(true);
+    controller->SetDefiningSegmentDirectionNodes(false);
+    EXPECT_EQ(view.segmentLog, (Strings{"Open", "Show", "Close"}));
+    EXPECT_EQ(observer.calls, Strings{"SegmentDirectionNodesChanged false"});
+    EXPECT_EQ(model.project.geometry.segment_direction_nodes, (std::vector<int>{3, 0}));
+    EXPECT_FALSE(controller->IsSegmentDirectionDialogOpen());
+    // Released again with no dialog: nothing to close, nothing told.
+    controller->SetDefiningSegmentDirectionNodes(false);
+    EXPECT_EQ(view.segmentLog.size(), 3u);
+    EXPECT_EQ(observer.calls.size(), 1u);
+    // The next definition opens a fresh dialog from the project's nodes.
+    controller->SetDefiningSegmentDirectionNodes(true);
+    EXPECT_EQ(view.segmentLog[3], "Open");
+    EXPECT_EQ(controller->GetPlotData().SegmentDirections.GetRun(), (std::vector<int>{3, 0}));
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(PlotWindowMouseHandlersTest, RightMeasuresLeftPansOrZooms)
     Gui::PlotImageButtonStates pan;
     pan.pan = true;
     const Gui::PlotImageButtonStates zoom;
-    data.Editor.SetMode(Domain::PlotEditMode::MoveNode);  // no editing handler yet: pan or zoom
+    data.Editor.SetMode(Domain::PlotEditMode::DeleteNode);  // a click tool, no drag handler: pan or zoom
     EXPECT_NE(dynamic_cast<Gui::MeasureMouseHandler*>(factory.CreateHandler(1, pan).get()), nullptr);
     EXPECT_NE(dynamic_cast<Gui::PanMouseHandler*>(factory.CreateHandler(0, pan).get()), nullptr);
     EXPECT_NE(dynamic_cast<Gui::ZoomMouseHandler*>(factory.CreateHandler(0, zoom).get()), nullptr);

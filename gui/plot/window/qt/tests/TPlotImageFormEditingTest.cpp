@@ -3,6 +3,8 @@
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QTest>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,37 @@ TEST_F(TPlotImageFormEditingTest, SnappedToTheGridAMovedNodeLandsOnAHalfIncremen
     EXPECT_NEAR(offI, std::round(offI), 1e-6);
     EXPECT_NEAR(offJ, std::round(offJ), 1e-6);
     EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
+}
+
+TEST_F(TPlotImageFormEditingTest, SegmentDirectionDialogOpensOverTheWindowAndClosesOnce)
+{
+    auto form = Open("corridor", "corridor.kvprj");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const std::vector<int> nodes = model.project.geometry.segment_direction_nodes;
+    ASSERT_EQ(nodes, (std::vector<int>{0, 1, 2}));
+    form->Controller().SetDefiningSegmentDirectionNodes(true);
+    Gui::TSegmentDirectionDialog* dialog = form->SegmentDirectionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->parentWidget(), form.get());
+    EXPECT_EQ(dialog->FirstNode()->text(), "1");
+    EXPECT_EQ(dialog->LastNode()->text(), "3");
+    EXPECT_LT(std::abs(dialog->geometry().center().x() - form->geometry().center().x()), 4);
+    // Cancel keeps the project's nodes and tells the main window so.
+    dialog->FirstNode()->setText("2");
+    dialog->CancelButton()->click();
+    EXPECT_EQ(model.project.geometry.segment_direction_nodes, nodes);
+    EXPECT_EQ(observer.calls, Strings{"SegmentDirectionNodesChanged false"});
+    EXPECT_FALSE(form->Controller().IsSegmentDirectionDialogOpen());
+    // Ended by the main window: the dialog goes, told once.
+    observer.calls.clear();
+    form->Controller().SetDefiningSegmentDirectionNodes(true);
+    ASSERT_NE(form->SegmentDirectionDialog(), nullptr);
+    form->Controller().SetDefiningSegmentDirectionNodes(false);
+    EXPECT_EQ(form->SegmentDirectionDialog(), nullptr);
+    EXPECT_EQ(observer.calls, Strings{"SegmentDirectionNodesChanged false"});
 }
 
 }  // namespace
