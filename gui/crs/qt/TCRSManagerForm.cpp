@@ -31,6 +31,8 @@
 #include "gui/common/qt/ComboMediators.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/DBFormFactory.h"
+#include "gui/crs/qt/TCreateCRSPage.h"
+#include "gui/crs/qt/TCreateTransformationPage.h"
 #include "gui/crs/qt/EPSGImages.h"
 #include "gui/crs/qt/TCRSInspector.h"
 #include "gui/crs/qt/TEntitySearchDialog.h"
@@ -190,9 +192,16 @@ TCRSManagerForm::TCRSManagerForm(QWidget* owner, CRSManager* crsManager, EPSG_DB
     MainPageControl->addTab(BuildInspectPage(), "View Databases");
     MainPageControl->addTab(BuildCopyPage(), "Copy Data");
     MainPageControl->addTab(BuildDeletePage(), "Delete Data");
-    // The new-CRS and new-transformation wizards take these two pages.
-    MainPageControl->addTab(new QWidget(MainPageControl), "Create CRS");
-    MainPageControl->addTab(new QWidget(MainPageControl), "Create Transformation");
+    CreateCRSWizard = new TCreateCRSPage(MainPageControl, manager, referenceStore, userStore, workingStore);
+    CreateTransformationWizard =
+        new TCreateTransformationPage(MainPageControl, manager, referenceStore, userStore, workingStore);
+    const auto showEntity = [this](EntityType type, EPSG_DB* store, std::int32_t code) {
+        DBFormFactory::ShowForm(type, this, code, store);
+    };
+    CreateCRSWizard->SetEntityFormShower(showEntity);
+    CreateTransformationWizard->SetEntityFormShower(showEntity);
+    MainPageControl->addTab(CreateCRSWizard, "Create CRS");
+    MainPageControl->addTab(CreateTransformationWizard, "Create Transformation");
     MainPageControl->addTab(BuildImportPage(), "Import Geo File");
     MainPageControl->setCurrentIndex(InspectPage);
 
@@ -386,6 +395,8 @@ void TCRSManagerForm::RefreshAllPages()
 {
     RefreshCopyPage();
     RefreshDeletePage();
+    CreateCRSWizard->SetShowDeprecated(ShowDeprecatedOption->isChecked());
+    CreateTransformationWizard->RefreshTransformationWizard();
     UpdateImportImage();
 }
 
@@ -395,6 +406,8 @@ void TCRSManagerForm::EntitiesChanged(EntityType type)
         FillCopyEntityList();
     if (type == GetDeleteType())
         FillDeleteEntityList();
+    CreateCRSWizard->RefreshCRSWizard();
+    CreateTransformationWizard->RefreshTransformationWizard();
 }
 
 void TCRSManagerForm::AllEntitiesChanged()
@@ -402,6 +415,8 @@ void TCRSManagerForm::AllEntitiesChanged()
     if (!copyInProgress)
         FillCopyEntityList();
     FillDeleteEntityList();
+    CreateCRSWizard->RefreshCRSWizard();
+    CreateTransformationWizard->RefreshTransformationWizard();
 }
 
 void TCRSManagerForm::StoreClosing()

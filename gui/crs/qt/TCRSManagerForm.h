@@ -38,6 +38,8 @@ class ColumnComboMediator;
 class CRS_ColumnComboMediator;
 class ListControlMediator;
 class SingleColumnComboMediator;
+class TCreateCRSPage;
+class TCreateTransformationPage;
 
 // Makes the mediator's CRS manager form this window (unless a creator is installed).
 void RegisterCRSManagerForm();
@@ -115,6 +117,9 @@ public:
     SingleColumnComboMediator* GetDeleteEntityTypeList() const { return deleteEntityTypeList.get(); }
 
     QTabWidget* MainPageControl = nullptr;
+    // The two wizard pages, children of MainPageControl.
+    TCreateCRSPage* CreateCRSWizard = nullptr;
+    TCreateTransformationPage* CreateTransformationWizard = nullptr;
     QCheckBox* ShowDeprecatedOption = nullptr;
     QPushButton* CloseButton = nullptr;
     QToolButton* InspectRefDBButton = nullptr;

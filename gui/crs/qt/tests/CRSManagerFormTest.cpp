@@ -26,6 +26,8 @@
 #include "gui/crs/CRSManagerMediator.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/TCRSManagerForm.h"
+#include "gui/crs/qt/TCreateCRSPage.h"
+#include "gui/crs/qt/TCreateTransformationPage.h"
 #include "gui/crs/qt/tests/CRSManagerTestStores.h"
 
 namespace {
@@ -391,6 +393,42 @@ TEST_F(WorkingStoreTest, AClosingStoreClosesTheFormAndItsInspectors)
     DetailFormTest::DeleteReleasedForms();
     EXPECT_TRUE(form.isNull());
     EXPECT_TRUE(inspector.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserStoreOnlyTest, TheWizardPagesCreateAndTheStoreNoticesRefreshThem)
+{
+    auto form = MakeForm(false);
+    ASSERT_EQ(form->MainPageControl->widget(TCRSManagerForm::CreateCRSPage), form->CreateCRSWizard);
+    ASSERT_EQ(form->MainPageControl->widget(Gui::CreateTransformationPage), form->CreateTransformationWizard);
+    Gui::TCreateCRSPage* page = form->CreateCRSWizard;
+    Gui::ListControlMediator* sources = form->CreateTransformationWizard->GetSourceCRSMediator();
+    const int sourceRows = sources->GetCount();
+
+    page->CRSName->setText("Wizard geographic");
+    page->CRSType->setCurrentIndex(page->CRSType->findData(Gui::CRSTypeGeographic2D));
+    page->List("GeodeticDatum").mediator->SelectCode(ManagerTest::UserCode);
+    ASSERT_EQ(page->List("GeodeticDatum").mediator->GetSelectedCode(), ManagerTest::UserCode);
+    page->List("GeographicCS").mediator->SelectCode(6422);
+    page->CRSWizardNextButton->click();
+    page->List("CRSExtent").storeChoice->button(0)->click();
+    page->List("CRSExtent").mediator->SelectCode(1262);
+    ASSERT_EQ(page->List("CRSExtent").mediator->GetSelectedCode(), 1262);
+    page->CRSWizardNextButton->click();
+
+    ASSERT_EQ(prompter.MessageTexts(),
+              std::vector<std::string>{"New CRS \"Wizard geographic\" successfully created in User DB"})
+        << manager.GetLastError();
+    EXPECT_EQ(sources->GetCount(), sourceRows + 1);
+
+    // "Show deprecated" of the form reaches the wizard's lists.
+    page->CRSType->setCurrentIndex(page->CRSType->findData(Gui::CRSTypeProjected));
+    const int baseRows = page->List("BaseGeographicCRS").mediator->GetCount();
+    form->ShowDeprecatedOption->click();
+    EXPECT_EQ(page->List("BaseGeographicCRS").mediator->GetCount(), baseRows + 1);  // "Old CRS"
 }
 
 }  // namespace
