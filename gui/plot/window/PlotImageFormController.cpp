@@ -191,6 +191,9 @@ void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
     m_Model.LoadFullFoldPolygons();
     if (m_Data->Editor.IsEditing())
         ResetEditing(false, true);
+    // A refresh ends a trim without applying it.
+    if (IsToolButtonDown(PlotToolButton::TrimToContour) || m_TrimDialogOpen)
+        EndTrimToContour(false);
     UpdateControls();
     BuildPlotters();
     if (zoomToSurvey) {
@@ -494,6 +497,11 @@ void PlotImageFormController::ToolButtonClick(PlotToolButton button, bool down)
         m_Data->SnapToObject = IsToolButtonDown(PlotToolButton::SnapToObject);
         break;
     case PlotToolButton::TrimToContour:
+        if (down)
+            StartTrimToContour();
+        else
+            EndTrimToContour(false);
+        break;
     case PlotToolButton::LineAttributes:
         break;
     default:
@@ -762,6 +770,70 @@ void PlotImageFormController::SegmentDirectionDialogClosed(bool accepted)
     Redraw();
 }
 
+// ---------------------------------------------------------------------------
+// Trim to contour
+
+void PlotImageFormController::StartTrimToContour()
+{
+    m_Data->Editor.ResetTrim();
+    m_TrimDialogOpen = true;
+    m_View.OpenTrimToContourDialog(*this);
+}
+
+void PlotImageFormController::TrimToContourClick(double e, double n)
+{
+    Domain::PlotEditor& editor = m_Data->Editor;
+    if (editor.GetTrimStage() == 0) {
+        // Every click chooses the contour again.
+        GraphicsPlotterBase* chosen = nullptr;
+        for (GraphicsPlotterBase* plotter :
+             {static_cast<GraphicsPlotterBase*>(m_OverlayPlotter), static_cast<GraphicsPlotterBase*>(m_CoastlinePlotter)}) {
+            if (!plotter)
+                continue;
+            plotter->ClearSelection();
+            Utils::SeriesStats nearest;
+            // The coastline's find, coming last, wins over the overlay's.
+            if (plotter->IsVisible() && plotter->FindNearestObject(e, n, nearest))
+                chosen = plotter;
+        }
+        std::vector<simple_line_struct> contour;
+        if (chosen) {
+            chosen->SelectFoundObject();
+            chosen->GetSelectedSegments(contour);
+        }
+        editor.SetContourSegments(contour);
+    } else {
+        editor.SelectLineForTrim(e, n);
+    }
+    Redraw();
+}
+
+void PlotImageFormController::EndTrimToContour(bool apply)
+{
+    m_Data->Editor.FinishTrim(apply);
+    SetToolDown(PlotToolButton::TrimToContour, false);
+    if (m_OverlayPlotter)
+        m_OverlayPlotter->ClearSelection();
+    if (m_CoastlinePlotter)
+        m_CoastlinePlotter->ClearSelection();
+    // Forgotten before it closes: its closing notice does not end the trim again.
+    if (m_TrimDialogOpen) {
+        m_TrimDialogOpen = false;
+        m_View.CloseTrimToContourDialog();
+    }
+    if (apply && m_Observer)
+        m_Observer->LinesTrimmed();
+    Redraw();
+}
+
+void PlotImageFormController::TrimToContourDialogClosed(bool accepted)
+{
+    if (!m_TrimDialogOpen)
+        return;
+    m_TrimDialogOpen = false;
+    EndTrimToContour(accepted);
+}
+
 bool PlotImageFormController::RebuildIfStale()
 {
     if (!m_Built || m_Model.GetGeodeticGeneration() == m_BuiltGeneration)
@@ -845,6 +917,8 @@ void PlotImageFormController::OnClick(int button, int, int, double e, double n)
             DefineLineDirectionAt(e, n);
         else if (m_Data->Editor.IsEditing())
             ApplyEditClick(e, n);
+        else if (IsToolButtonDown(PlotToolButton::TrimToContour))
+            TrimToContourClick(e, n);
     } else if (button == MouseButtonRight) {
         MoveNodeByDialog(e, n);
     }

@@ -22,6 +22,7 @@
 #include "gui/plot/window/PlotPrompters.h"
 #include "gui/plot/window/SegmentDirectionDialogObserver.h"
 #include "gui/plot/window/StatusText.h"
+#include "gui/plot/window/TrimToContourDialogObserver.h"
 
 namespace Domain {
 class ModuleData;
@@ -118,6 +119,11 @@ public:
     // The dialog shows the handler's run again.
     virtual void ShowSegmentDirectionNodes() {}
     virtual void CloseSegmentDirectionDialog() {}
+    // The trim to contour dialog over the plot data, shown without blocking; it
+    // tells the observer once of its closing, also when closed by
+    // CloseTrimToContourDialog.
+    virtual void OpenTrimToContourDialog(TrimToContourDialogObserver& observer) {}
+    virtual void CloseTrimToContourDialog() {}
     virtual void SetOptionsPanelWidth(int pixels) = 0;
     virtual PlotCheckTree& CreateLayersTree() = 0;
 
@@ -136,7 +142,8 @@ public:
 
 class PlotImageFormController : public PlotImageFrameObserver,
                                 public PlotBookmarksFrameObserver,
-                                public SegmentDirectionDialogObserver {
+                                public SegmentDirectionDialogObserver,
+                                public TrimToContourDialogObserver {
 public:
     // Construction steps 1 to 10; view, observer and model are not owned and must
     // outlive the controller (the observer may be null). No layer exists until the
@@ -203,6 +210,15 @@ public:
     void SegmentNodesEdited() override;
     void SegmentDirectionDialogClosed(bool accepted) override;
 
+    // Trim to contour (2D geometry): the button starts it, clicks pick the contour
+    // and then the lines, the dialog's second OK applies it.
+    void StartTrimToContour();
+    void TrimToContourClick(double e, double n);
+    void EndTrimToContour(bool apply);
+    bool IsTrimDialogOpen() const { return m_TrimDialogOpen; }
+    // TrimToContourDialogObserver
+    void TrimToContourDialogClosed(bool accepted) override;
+
     // Status texts and hover hint.
     void ShowStatusTexts();
     void UpdateCursorTexts(double e, double n);
@@ -261,6 +277,7 @@ private:
     bool m_DefiningLineDirection = false;
     bool m_DefiningSegmentNodes = false;
     bool m_SegmentDialogOpen = false;
+    bool m_TrimDialogOpen = false;
     bool m_Sticky = false;
     bool m_HasStickyButton = false;
     PlotToolButton m_StickyButton = PlotToolButton::NodeMove;

@@ -272,6 +272,21 @@ void TPlotImageForm::CloseSegmentDirectionDialog()
         dialog->reject();
 }
 
+void TPlotImageForm::OpenTrimToContourDialog(TrimToContourDialogObserver& observer)
+{
+    m_TrimDialog = new TTrimToContourDialog(this, &observer, m_Controller->GetPlotData());
+    CentreFormOver(m_TrimDialog, this, 0, 0);
+    m_TrimDialog->show();
+}
+
+void TPlotImageForm::CloseTrimToContourDialog()
+{
+    TTrimToContourDialog* dialog = m_TrimDialog;
+    m_TrimDialog = nullptr;
+    if (dialog)
+        dialog->reject();
+}
+
 TPlotImageFrame& TPlotImageForm::CreatePlotFrame(const PlotImageFrameOptions& options,
                                                  std::unique_ptr<PlotImageMouseHandlerFactory> factory,
                                                  PlotImageFrameObserver* observer)

@@ -13,6 +13,7 @@
 
 #include "gui/plot/window/PlotImageFormController.h"
 #include "gui/plot/window/qt/TSegmentDirectionDialog.h"
+#include "gui/plot/window/qt/TTrimToContourDialog.h"
 
 class QSplitter;
 class QStatusBar;
@@ -85,6 +86,9 @@ public:
     void RaiseSegmentDirectionDialog() override;
     void ShowSegmentDirectionNodes() override;
     void CloseSegmentDirectionDialog() override;
+    void OpenTrimToContourDialog(TrimToContourDialogObserver& observer) override;
+    void CloseTrimToContourDialog() override;
+    TTrimToContourDialog* TrimToContourDialog() const { return m_TrimDialog; }
     // The open segment direction dialog, or null.
     TSegmentDirectionDialog* SegmentDirectionDialog() const { return m_SegmentDialog; }
 
@@ -107,6 +111,7 @@ private:
     QToolButton* m_ToolButtons[PlotToolButtonCount] = {};
     QWidget* m_PlotImagePanel = nullptr;
     QPointer<TSegmentDirectionDialog> m_SegmentDialog;
+    QPointer<TTrimToContourDialog> m_TrimDialog;
     QStatusBar* m_StatusBarMeasure = nullptr;
     QStatusBar* m_StatusBar = nullptr;
     QtPlotImageFrame* m_Plot = nullptr;

@@ -121,6 +121,24 @@ public:
             told->SegmentDirectionDialogClosed(accepted);
         }
     }
+    void OpenTrimToContourDialog(TrimToContourDialogObserver& observer) override
+    {
+        trimLog.push_back("Open");
+        trimObserver = &observer;
+    }
+    // As the dialog does: closing before the second OK tells the observer false.
+    void CloseTrimToContourDialog() override
+    {
+        trimLog.push_back("Close");
+        EndTrimDialog(false);
+    }
+    void EndTrimDialog(bool accepted)
+    {
+        if (TrimToContourDialogObserver* told = trimObserver) {
+            trimObserver = nullptr;
+            told->TrimToContourDialogClosed(accepted);
+        }
+    }
     bool RunMoveNodeDialog(int nodeNumber, Domain::PointShift& shift) override
     {
         moveNodeNumbers.push_back(nodeNumber);
@@ -161,6 +179,8 @@ public:
     int Redraws() const { return host.Count("ClearImage"); }
 
     std::vector<std::string> segmentLog;
+    std::vector<std::string> trimLog;
+    TrimToContourDialogObserver* trimObserver = nullptr;
     SegmentDirectionDialogObserver* segmentObserver = nullptr;
     FakePlotImageFrameHost host;
     std::unique_ptr<TPlotImageFrame> frame;

@@ -600,4 +600,51 @@ TEST_F(PlotEditingToolsTest, EndingSegmentDefinitionForgetsTheDialogBeforeClosin
     EXPECT_EQ(controller->GetPlotData().SegmentDirections.GetRun(), (std::vector<int>{3, 0}));
 }
 
+TEST_F(PlotEditingToolsTest, TrimClickHittingNoCoastlineSetsAnEmptyContour)
+{
+    MakeLines();
+    model.project.plot_layers.coastlines = true;
+    model.project.plot_layers.import = false;
+    controller->RefreshFromProject(false);
+    ASSERT_EQ(controller->GetOverlayPlotter(), nullptr);
+    controller->UpdateControls();
+    Tool(PlotToolButton::TrimToContour);
+    EXPECT_EQ(view.trimLog, Strings{"Open"});
+    controller->OnClick(Gui::MouseButtonLeft, 0, 0, 500.0, 900.0);
+    EXPECT_EQ(controller->GetPlotData().Editor.GetTrimStage(), 0);
+    // The second step marks the line under the click.
+    controller->GetPlotData().Editor.AdvanceTrimStage();
+    controller->OnClick(Gui::MouseButtonLeft, 0, 0, 300.0, 500.0);
+    EXPECT_TRUE(model.lines[Domain::LineType::SailLines][0].trim_selected);
+    EXPECT_FALSE(model.lines[Domain::LineType::SailLines][1].trim_selected);
+    // Released: the dialog is closed once, nothing applied, nothing told.
+    Tool(PlotToolButton::TrimToContour);
+    EXPECT_EQ(view.trimLog, (Strings{"Open", "Close"}));
+    EXPECT_FALSE(controller->IsTrimDialogOpen());
+    EXPECT_FALSE(model.lines[Domain::LineType::SailLines][0].trim_selected);
+    EXPECT_TRUE(observer.calls.empty());
+}
+
+TEST_F(PlotEditingToolsTest, ConfirmedTrimReachesLinesTrimmedOnce)
+{
+    MakeLines();
+    controller->ToolButtonClick(PlotToolButton::TrimToContour, true);
+    Gui::PlotData& data = controller->GetPlotData();
+    data.Editor.AdvanceTrimStage();
+    data.Editor.AdvanceTrimStage();
+    view.EndTrimDialog(true);
+    EXPECT_EQ(observer.calls, Strings{"LinesTrimmed"});
+    EXPECT_EQ(view.trimLog, Strings{"Open"});
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::TrimToContour));
+    EXPECT_EQ(data.Editor.GetTrimStage(), 0);
+    // Cancelled: nothing told; a refresh ends an open trim without applying it.
+    observer.calls.clear();
+    controller->ToolButtonClick(PlotToolButton::TrimToContour, true);
+    view.EndTrimDialog(false);
+    controller->ToolButtonClick(PlotToolButton::TrimToContour, true);
+    controller->RefreshFromProject(false);
+    EXPECT_EQ(view.trimLog, (Strings{"Open", "Open", "Open", "Close"}));
+    EXPECT_TRUE(observer.calls.empty());
+}
+
 }  // namespace

@@ -193,4 +193,27 @@ TEST_F(TPlotImageFormEditingTest, SegmentDirectionDialogOpensOverTheWindowAndClo
     EXPECT_EQ(observer.calls, Strings{"SegmentDirectionNodesChanged false"});
 }
 
+TEST_F(TPlotImageFormEditingTest, TrimDialogConfirmedTrimsOnceAndReleasesTheButton)
+{
+    auto form = Open("lines2d", "lines2d.kvprj");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Controller().ToolButtonClick(PlotToolButton::TrimToContour, true);
+    Gui::TTrimToContourDialog* dialog = form->TrimToContourDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->OkButton()->click();
+    dialog->OkButton()->click();
+    EXPECT_EQ(observer.calls, Strings{"LinesTrimmed"});
+    EXPECT_FALSE(form->Controller().IsToolButtonDown(PlotToolButton::TrimToContour));
+    EXPECT_FALSE(form->Controller().IsTrimDialogOpen());
+    // Released with the dialog open: closed, nothing told.
+    observer.calls.clear();
+    form->Controller().ToolButtonClick(PlotToolButton::TrimToContour, true);
+    ASSERT_NE(form->TrimToContourDialog(), nullptr);
+    form->Controller().ToolButtonClick(PlotToolButton::TrimToContour, false);
+    EXPECT_EQ(form->TrimToContourDialog(), nullptr);
+    EXPECT_TRUE(observer.calls.empty());
+}
+
 }  // namespace
