@@ -12,6 +12,7 @@
 #include "gui/common/qt/QtDesktopOpener.h"
 #include "gui/common/qt/QtGuiDispatcher.h"
 #include "gui/common/qt/QtPrompter.h"
+#include "gui/main/controller/MainFormController.h"
 #include "gui/main/window/TMainForm.h"
 #include "gui/plot/qt/QtPlotSurfaceProvider.h"
 
@@ -80,28 +81,36 @@ int RunWindow(int argc, char** argv, const std::string& project)
     const Gui::ScopedPrompter prompterScope(prompter);
     const Gui::QtDateFormatter dateFormatter;
     Gui::SetDateFormatter(&dateFormatter);
-    std::unique_ptr<QSocketNotifier> termination;
-    if (::pipe(terminationPipe) == 0) {
-        termination = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
-        QObject::connect(termination.get(), &QSocketNotifier::activated, &application, [] {
-            char byte = 0;
-            [[maybe_unused]] const ssize_t read = ::read(terminationPipe[0], &byte, 1);
-            QApplication::quit();
-        });
-        std::signal(SIGTERM, HandleTermination);
-        std::signal(SIGHUP, HandleTermination);
-    }
     int code = Gui::ExitCode::Success;
     {
         Gui::TMainForm window;
+        std::unique_ptr<QSocketNotifier> termination;
+        if (::pipe(terminationPipe) == 0) {
+            termination = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
+            QObject::connect(termination.get(), &QSocketNotifier::activated, &application, [&window] {
+                char byte = 0;
+                [[maybe_unused]] const ssize_t read = ::read(terminationPipe[0], &byte, 1);
+                // A run's worker must not outlive the controller: during a run the
+                // signal ends the program as it would without the handler.
+                if (window.Controller().IsProcessRunning()) {
+                    std::signal(SIGTERM, SIG_DFL);
+                    std::raise(SIGTERM);
+                }
+                // exit, not quit: quit would ask the windows to close, and the
+                // close rules may refuse or ask.
+                QCoreApplication::exit(0);
+            });
+            std::signal(SIGTERM, HandleTermination);
+            std::signal(SIGHUP, HandleTermination);
+        }
         if (!project.empty())
             window.SetStartUpArguments({project});
         window.show();
         code = application.exec();
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
     }
     Gui::SetDateFormatter(nullptr);
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
     return code;
 }
 

@@ -33,6 +33,14 @@ pid=$!
 # Start-up opens the project at the window's first activation.
 sleep 6
 kill -TERM $pid
+for _ in $(seq 1 300); do
+  kill -0 $pid 2> /dev/null || break
+  sleep 0.1
+done
+if kill -0 $pid 2> /dev/null; then
+  kill -KILL $pid
+  fail "the window did not end on SIGTERM"
+fi
 wait $pid
 status=$?
 settings="$work/window-config/korvatel/korvatel.ini"
