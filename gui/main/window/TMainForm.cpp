@@ -1046,12 +1046,29 @@ void TMainForm::PlotOptionsChanged()
     settings->settings.PlotOptions = plotWindow->Controller().GetPlotOptions();
 }
 
-// The plot window's direction-picking modes follow the setup frame's buttons once
-// the plot window has them; until then the picks are made on the page.
-void TMainForm::LineDirectionPickStarted() {}
-void TMainForm::LineDirectionPickEnded() {}
-void TMainForm::SegmentDirectionDefinitionStarted() {}
-void TMainForm::SegmentDirectionDefinitionEnded() {}
+void TMainForm::LineDirectionPickStarted()
+{
+    if (plotWindow && !shuttingDown)
+        plotWindow->Controller().SetDefiningLineDirection(true);
+}
+
+void TMainForm::LineDirectionPickEnded()
+{
+    if (plotWindow && !shuttingDown)
+        plotWindow->Controller().SetDefiningLineDirection(false);
+}
+
+void TMainForm::SegmentDirectionDefinitionStarted()
+{
+    if (plotWindow && !shuttingDown)
+        plotWindow->Controller().SetDefiningSegmentDirectionNodes(true);
+}
+
+void TMainForm::SegmentDirectionDefinitionEnded()
+{
+    if (plotWindow && !shuttingDown)
+        plotWindow->Controller().SetDefiningSegmentDirectionNodes(false);
+}
 
 void TMainForm::ProjectParmsChanged(ProjectChangeKind kind) { HandleProjectChange(kind); }
 

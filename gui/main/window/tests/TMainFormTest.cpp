@@ -311,6 +311,20 @@ TEST_F(TMainFormTest, PlotNoticesAreProjectChangesAndPlotOptionsAreSaved)
     EXPECT_EQ(App::Settings(settingsPath).settings.PlotOptions.SailLinesColour, 0x00123456);
 }
 
+TEST_F(TMainFormTest, SetupFramesDirectionModesReachThePlotWindow)
+{
+    Gui::TMainForm& window = Start(CopyExample("corridor"));
+    Gui::PlotImageFormController& plot = window.PlotWindow()->Controller();
+    window.LineDirectionPickStarted();
+    EXPECT_TRUE(plot.IsDefiningLineDirection());
+    window.LineDirectionPickEnded();
+    EXPECT_FALSE(plot.IsDefiningLineDirection());
+    window.SegmentDirectionDefinitionStarted();
+    EXPECT_TRUE(plot.IsDefiningSegmentDirectionNodes());
+    window.SegmentDirectionDefinitionEnded();
+    EXPECT_FALSE(plot.IsDefiningSegmentDirectionNodes());
+}
+
 TEST_F(TMainFormTest, FileButtonsFollowTheSurveyType)
 {
     Gui::TMainForm& window = Start(CopyExample("survey3d"));
