@@ -503,6 +503,7 @@ void PlotImageFormController::ToolButtonClick(PlotToolButton button, bool down)
             EndTrimToContour(false);
         break;
     case PlotToolButton::LineAttributes:
+        ShowLineInfo(down);
         break;
     default:
         EditToolClick(button, down);
@@ -834,6 +835,33 @@ void PlotImageFormController::TrimToContourDialogClosed(bool accepted)
     EndTrimToContour(accepted);
 }
 
+// ---------------------------------------------------------------------------
+// Line information window
+
+void PlotImageFormController::ShowLineInfo(bool show)
+{
+    if (show) {
+        if (m_LineInfoOpen) {
+            m_View.RaiseLineInfoWindow();
+            return;
+        }
+        m_LineInfoOpen = true;
+        m_View.OpenLineInfoWindow(*this, m_Model.project, m_Model.IsMetricGrid());
+        return;
+    }
+    // Forgotten before it closes.
+    if (m_LineInfoOpen) {
+        m_LineInfoOpen = false;
+        m_View.CloseLineInfoWindow();
+    }
+}
+
+void PlotImageFormController::LineInfoFormClosed()
+{
+    m_LineInfoOpen = false;
+    SetToolDown(PlotToolButton::LineAttributes, false);
+}
+
 bool PlotImageFormController::RebuildIfStale()
 {
     if (!m_Built || m_Model.GetGeodeticGeneration() == m_BuiltGeneration)
@@ -927,6 +955,13 @@ void PlotImageFormController::OnClick(int button, int, int, double e, double n)
 void PlotImageFormController::OnMouseMoveDone(int x, int y, double e, double n, bool)
 {
     UpdateCursorTexts(e, n);
+    if (m_LineInfoOpen) {
+        // Beyond every segment the window keeps what it showed.
+        const Domain::LineSegmentPick pick = m_Data->Editor.FindNearestLineSegment(e, n);
+        if (pick.IsFound())
+            m_View.ShowLineInfo(m_Model.project, m_Model.IsMetricGrid(), m_Model.lines[Domain::LineType::SailLines],
+                                pick.line, pick.segment);
+    }
     if (m_Frame->IsShowHints())
         ShowHintAt(x, y, e, n);
     else

@@ -19,13 +19,16 @@
 #include "gui/plot/PlotBookmarksFrame.h"
 #include "gui/plot/PlotImageFrame.h"
 #include "gui/plot/PlotTreeViewMediator.h"
+#include "gui/plot/window/LineInfoFormObserver.h"
 #include "gui/plot/window/PlotPrompters.h"
 #include "gui/plot/window/SegmentDirectionDialogObserver.h"
 #include "gui/plot/window/StatusText.h"
 #include "gui/plot/window/TrimToContourDialogObserver.h"
 
 namespace Domain {
+class KorvatelProject;
 class ModuleData;
+struct PreplotLine;
 struct PlotLayerFlags;
 struct PointShift;
 struct ExtendLineParms;
@@ -124,6 +127,18 @@ public:
     // CloseTrimToContourDialog.
     virtual void OpenTrimToContourDialog(TrimToContourDialogObserver& observer) {}
     virtual void CloseTrimToContourDialog() {}
+    // The line information window, shown without blocking and set up for the
+    // project and the grid's unit; it tells the observer when it closes.
+    virtual void OpenLineInfoWindow(LineInfoFormObserver& observer, const Domain::KorvatelProject& project,
+                                    bool metric)
+    {
+    }
+    virtual void RaiseLineInfoWindow() {}
+    virtual void ShowLineInfo(const Domain::KorvatelProject& project, bool metric,
+                              const std::vector<Domain::PreplotLine>& lines, int lineIndex, int segmentIndex)
+    {
+    }
+    virtual void CloseLineInfoWindow() {}
     virtual void SetOptionsPanelWidth(int pixels) = 0;
     virtual PlotCheckTree& CreateLayersTree() = 0;
 
@@ -143,7 +158,8 @@ public:
 class PlotImageFormController : public PlotImageFrameObserver,
                                 public PlotBookmarksFrameObserver,
                                 public SegmentDirectionDialogObserver,
-                                public TrimToContourDialogObserver {
+                                public TrimToContourDialogObserver,
+                                public LineInfoFormObserver {
 public:
     // Construction steps 1 to 10; view, observer and model are not owned and must
     // outlive the controller (the observer may be null). No layer exists until the
@@ -219,6 +235,13 @@ public:
     // TrimToContourDialogObserver
     void TrimToContourDialogClosed(bool accepted) override;
 
+    // The line information window: opened and closed with the "Line Attributes"
+    // button, fed with the line under the cursor.
+    void ShowLineInfo(bool show);
+    bool IsLineInfoOpen() const { return m_LineInfoOpen; }
+    // LineInfoFormObserver
+    void LineInfoFormClosed() override;
+
     // Status texts and hover hint.
     void ShowStatusTexts();
     void UpdateCursorTexts(double e, double n);
@@ -278,6 +301,7 @@ private:
     bool m_DefiningSegmentNodes = false;
     bool m_SegmentDialogOpen = false;
     bool m_TrimDialogOpen = false;
+    bool m_LineInfoOpen = false;
     bool m_Sticky = false;
     bool m_HasStickyButton = false;
     PlotToolButton m_StickyButton = PlotToolButton::NodeMove;

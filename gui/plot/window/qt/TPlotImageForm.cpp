@@ -287,6 +287,35 @@ void TPlotImageForm::CloseTrimToContourDialog()
         dialog->reject();
 }
 
+void TPlotImageForm::OpenLineInfoWindow(LineInfoFormObserver& observer, const Domain::KorvatelProject& project,
+                                        bool metric)
+{
+    m_LineInfo = new TLineInfoForm(this, &observer, m_IniPath);
+    m_LineInfo->SetUpLabels(project, metric);
+    m_LineInfo->show();
+}
+
+void TPlotImageForm::RaiseLineInfoWindow()
+{
+    if (m_LineInfo)
+        m_LineInfo->raise();
+}
+
+void TPlotImageForm::ShowLineInfo(const Domain::KorvatelProject& project, bool metric,
+                                  const std::vector<Domain::PreplotLine>& lines, int lineIndex, int segmentIndex)
+{
+    if (m_LineInfo)
+        m_LineInfo->ShowLine(project, metric, lines, lineIndex, segmentIndex);
+}
+
+void TPlotImageForm::CloseLineInfoWindow()
+{
+    TLineInfoForm* window = m_LineInfo;
+    m_LineInfo = nullptr;
+    if (window)
+        window->close();
+}
+
 TPlotImageFrame& TPlotImageForm::CreatePlotFrame(const PlotImageFrameOptions& options,
                                                  std::unique_ptr<PlotImageMouseHandlerFactory> factory,
                                                  PlotImageFrameObserver* observer)

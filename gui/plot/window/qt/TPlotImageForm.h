@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui/plot/window/PlotImageFormController.h"
+#include "gui/plot/window/qt/TLineInfoForm.h"
 #include "gui/plot/window/qt/TSegmentDirectionDialog.h"
 #include "gui/plot/window/qt/TTrimToContourDialog.h"
 
@@ -89,6 +90,13 @@ public:
     void OpenTrimToContourDialog(TrimToContourDialogObserver& observer) override;
     void CloseTrimToContourDialog() override;
     TTrimToContourDialog* TrimToContourDialog() const { return m_TrimDialog; }
+    void OpenLineInfoWindow(LineInfoFormObserver& observer, const Domain::KorvatelProject& project,
+                            bool metric) override;
+    void RaiseLineInfoWindow() override;
+    void ShowLineInfo(const Domain::KorvatelProject& project, bool metric,
+                      const std::vector<Domain::PreplotLine>& lines, int lineIndex, int segmentIndex) override;
+    void CloseLineInfoWindow() override;
+    TLineInfoForm* LineInfoWindow() const { return m_LineInfo; }
     // The open segment direction dialog, or null.
     TSegmentDirectionDialog* SegmentDirectionDialog() const { return m_SegmentDialog; }
 
@@ -112,6 +120,7 @@ private:
     QWidget* m_PlotImagePanel = nullptr;
     QPointer<TSegmentDirectionDialog> m_SegmentDialog;
     QPointer<TTrimToContourDialog> m_TrimDialog;
+    QPointer<TLineInfoForm> m_LineInfo;
     QStatusBar* m_StatusBarMeasure = nullptr;
     QStatusBar* m_StatusBar = nullptr;
     QtPlotImageFrame* m_Plot = nullptr;

@@ -139,6 +139,30 @@ public:
             told->TrimToContourDialogClosed(accepted);
         }
     }
+    void OpenLineInfoWindow(LineInfoFormObserver& observer, const Domain::KorvatelProject&, bool metric) override
+    {
+        lineInfoLog.push_back(metric ? "Open metric" : "Open");
+        lineInfoObserver = &observer;
+    }
+    void RaiseLineInfoWindow() override { lineInfoLog.push_back("Raise"); }
+    void ShowLineInfo(const Domain::KorvatelProject&, bool, const std::vector<Domain::PreplotLine>&, int line,
+                      int segment) override
+    {
+        lineInfoLog.push_back("Show " + std::to_string(line) + " " + std::to_string(segment));
+    }
+    // As the window does: closing tells the observer.
+    void CloseLineInfoWindow() override
+    {
+        lineInfoLog.push_back("Close");
+        CloseLineInfoBox();
+    }
+    void CloseLineInfoBox()
+    {
+        if (LineInfoFormObserver* told = lineInfoObserver) {
+            lineInfoObserver = nullptr;
+            told->LineInfoFormClosed();
+        }
+    }
     bool RunMoveNodeDialog(int nodeNumber, Domain::PointShift& shift) override
     {
         moveNodeNumbers.push_back(nodeNumber);
@@ -180,6 +204,8 @@ public:
 
     std::vector<std::string> segmentLog;
     std::vector<std::string> trimLog;
+    std::vector<std::string> lineInfoLog;
+    LineInfoFormObserver* lineInfoObserver = nullptr;
     TrimToContourDialogObserver* trimObserver = nullptr;
     SegmentDirectionDialogObserver* segmentObserver = nullptr;
     FakePlotImageFrameHost host;

@@ -647,4 +647,28 @@ TEST_F(PlotEditingToolsTest, ConfirmedTrimReachesLinesTrimmedOnce)
     EXPECT_TRUE(observer.calls.empty());
 }
 
+TEST_F(PlotEditingToolsTest, LineAttributesButtonOpensTheWindowFedAtEveryMove)
+{
+    MakeLines();
+    Tool(PlotToolButton::LineAttributes);
+    EXPECT_TRUE(controller->IsToolButtonDown(PlotToolButton::LineAttributes));
+    EXPECT_EQ(view.lineInfoLog, Strings{"Open metric"});
+    controller->OnMouseMoveDone(0, 0, 700.0, 480.0, false);
+    // Beyond every segment nothing is shown again.
+    controller->OnMouseMoveDone(0, 0, 50.0, 900.0, false);
+    EXPECT_EQ(view.lineInfoLog, (Strings{"Open metric", "Show 0 1"}));
+    // The button released closes it.
+    Tool(PlotToolButton::LineAttributes);
+    EXPECT_EQ(view.lineInfoLog.back(), "Close");
+    EXPECT_FALSE(controller->IsLineInfoOpen());
+    controller->OnMouseMoveDone(0, 0, 700.0, 480.0, false);
+    EXPECT_EQ(view.lineInfoLog.back(), "Close");
+    // Closing the window raises the button.
+    Tool(PlotToolButton::LineAttributes);
+    ASSERT_TRUE(controller->IsToolButtonDown(PlotToolButton::LineAttributes));
+    view.CloseLineInfoBox();
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::LineAttributes));
+    EXPECT_FALSE(controller->IsLineInfoOpen());
+}
+
 }  // namespace

@@ -216,4 +216,25 @@ TEST_F(TPlotImageFormEditingTest, TrimDialogConfirmedTrimsOnceAndReleasesTheButt
     EXPECT_TRUE(observer.calls.empty());
 }
 
+TEST_F(TPlotImageFormEditingTest, LineAttributesButtonOpensAndClosesTheWindow)
+{
+    auto form = Open("lines2d", "lines2d.kvprj");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QToolButton* button = form->ToolButton(PlotToolButton::LineAttributes);
+    ASSERT_TRUE(button->isVisible());
+    button->click();
+    ASSERT_NE(form->LineInfoWindow(), nullptr);
+    EXPECT_TRUE(form->LineInfoWindow()->isVisible());
+    button->click();
+    EXPECT_EQ(form->LineInfoWindow(), nullptr);
+    EXPECT_FALSE(form->Controller().IsLineInfoOpen());
+    // Closing the window raises the button.
+    button->click();
+    ASSERT_NE(form->LineInfoWindow(), nullptr);
+    form->LineInfoWindow()->close();
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_FALSE(form->Controller().IsToolButtonDown(PlotToolButton::LineAttributes));
+}
+
 }  // namespace
