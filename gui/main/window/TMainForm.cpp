@@ -12,6 +12,7 @@
 #include "gui/common/qt/Printer.h"
 #include "gui/common/qt/StatusBarMediator.h"
 #include "gui/common/qt/WinParmsMediator.h"
+#include "gui/crs/qt/TCoordConvertForm.h"
 #include "gui/main/admin/qt/ChangeManagerForm.h"
 #include "gui/main/admin/qt/SettingsForm.h"
 #include "gui/main/admin/qt/TemplateManagerForm.h"
@@ -120,6 +121,10 @@ MainFormForms DefaultMainFormForms()
     forms.PeriodicUpdateCheck = ShowPeriodicUpdateCheck;
     forms.UpdateCheckNow = ShowUpdateCheckNow;
     forms.ImportP6 = Gui::RunImportP6Dialog;
+    forms.CoordinateConversions = [](QWidget* owner, const CoordinateConversionsParms& parms, bool& ok) -> QWidget* {
+        return Gui::CreateCoordConvertForm(owner, parms.DatabasesFolder, parms.GeodeticFilePath, parms.ReportsFolder,
+                                           parms.ProjectName, ok);
+    };
     return forms;
 }
 

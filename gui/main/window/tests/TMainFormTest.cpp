@@ -14,6 +14,7 @@
 #include "gui/common/qt/TDialog.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/qt/tests/WidgetTestApplication.h"
+#include "gui/crs/qt/TCoordConvertForm.h"
 #include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "gui/main/admin/SettingsFormValues.h"
 #include "gui/main/controller/MainFormController.h"
@@ -111,9 +112,10 @@ protected:
     }
 
     // The window started on the project, as by "korvatel PATH".
-    Gui::TMainForm& Start(const std::string& project = {})
+    Gui::TMainForm& Start(const std::string& project = {}) { return Start(project, RecordingForms()); }
+    Gui::TMainForm& Start(const std::string& project, Gui::MainFormForms forms)
     {
-        form = std::make_unique<Gui::TMainForm>(settingsPath, RecordingForms());
+        form = std::make_unique<Gui::TMainForm>(settingsPath, std::move(forms));
         if (!project.empty())
             form->SetStartUpArguments({project});
         form->show();
@@ -518,6 +520,20 @@ TEST_F(TMainFormTest, EachFormIsReachedWithTheControllersArguments)
     EXPECT_EQ(viewer->size(), QSize(1000, 600));
     EXPECT_FALSE(viewer->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_NE(viewer->Text().find("first line"), std::string::npos);
+}
+
+TEST_F(TMainFormTest, CoordinateConversionsOpenTheConversionFormOnTheProjectsGeodeticFile)
+{
+    Gui::MainFormForms forms = RecordingForms();
+    forms.CoordinateConversions = Gui::DefaultMainFormForms().CoordinateConversions;
+    Gui::TMainForm& window = Start(CopyExample("survey3d"), std::move(forms));
+    window.Controller().OpenCoordinateConversions();
+    Gui::TCoordConvertForm* conversions = window.findChild<Gui::TCoordConvertForm*>();
+    ASSERT_NE(conversions, nullptr);
+    EXPECT_TRUE(conversions->isVisible());
+    EXPECT_FALSE(conversions->InitFailed());
+    EXPECT_EQ(conversions->windowTitle().toStdString(), "Coordinate Conversions");
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(TMainFormTest, ClosingAsksTheTextViewersWithEditsAndCancelKeepsTheProgramOpen)
