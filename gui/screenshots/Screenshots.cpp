@@ -95,6 +95,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -466,6 +467,30 @@ protected:
         });
     }
 };
+
+// A modeless dialog of the plot window drawn centred over the window, as the window
+// places it: the plot window of the project the variable names, the dialog opened
+// by the given step once the window is drawn.
+std::unique_ptr<QWidget> DialogOverPlotWindow(const char* variable, QWidget* (*open)(PlotWindowPicture&))
+{
+    PlotWindowPicture window(variable);
+    window.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QWidget* dialog = open(window);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QPixmap pixmap = window.grab();
+    if (dialog) {
+        const QPixmap top = dialog->grab();
+        QPainter painter(&pixmap);
+        painter.drawPixmap((pixmap.width() - top.width()) / 2, (pixmap.height() - top.height()) / 2, top);
+    }
+    auto picture = std::make_unique<QLabel>();
+    picture->setPixmap(pixmap);
+    picture->setWindowTitle(window.windowTitle());
+    return picture;
+}
 
 // A few sail lines and a survey outline, for the plot frame's picture.
 class SurveySketch : public Gui::Plotter {
@@ -990,6 +1015,20 @@ const std::vector<Screenshot>& Screenshots()
         {"plot-window-3d", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_SURVEY3D"); }},
         {"plot-window-obn", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_OBN"); }},
         {"plot-window-move-node", [] { return std::make_unique<PlotWindowMoveNodePicture>(); }},
+        {"plot-segment-direction",
+         [] {
+             return DialogOverPlotWindow("KORVATEL_SCREENSHOT_CORRIDOR", [](PlotWindowPicture& w) -> QWidget* {
+                 w.Controller().SetDefiningSegmentDirectionNodes(true);
+                 return w.SegmentDirectionDialog();
+             });
+         }},
+        {"plot-trim-to-contour",
+         [] {
+             return DialogOverPlotWindow("KORVATEL_SCREENSHOT_LINES2D", [](PlotWindowPicture& w) -> QWidget* {
+                 w.Controller().ToolButtonClick(Gui::PlotToolButton::TrimToContour, true);
+                 return w.TrimToContourDialog();
+             });
+         }},
         {"plot-options", [] { return std::make_unique<Gui::TPlotOptionsForm>(nullptr, PlotOptions()); }},
         {"plot-pdf-file",
          [] {

@@ -18,7 +18,9 @@ QLabel* AddInstruction(QWidget* parent, const char* name, const char* text, int 
     font.setPixelSize(16);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(8, top, TTrimToContourDialog::ClientWidth - 16, 28);
+    // The platform font runs wider than the original's: a long instruction wraps.
+    label->setWordWrap(true);
+    label->setGeometry(8, top, TTrimToContourDialog::ClientWidth - 16, 48);
     return label;
 }
 
@@ -33,10 +35,10 @@ TTrimToContourDialog::TTrimToContourDialog(QWidget* owner, TrimToContourDialogOb
 
     // The two instructions alternate in one spot.
     m_Instruction1 =
-        AddInstruction(this, "Instruction1Label", "1. Select contour line by clicking with left mouse button.", 30);
+        AddInstruction(this, "Instruction1Label", "1. Select contour line by clicking with left mouse button.", 16);
     m_Instruction2 =
-        AddInstruction(this, "Instruction2Label", "2. Select sail lines by clicking with the left mouse button.", 30);
-    m_ClickOk = AddInstruction(this, "ClickOkLabel", "Click Ok when done", 80);
+        AddInstruction(this, "Instruction2Label", "2. Select sail lines by clicking with the left mouse button.", 16);
+    m_ClickOk = AddInstruction(this, "ClickOkLabel", "Click Ok when done", 78);
 
     m_OkButton = new QPushButton("OK", this);
     m_OkButton->setObjectName("OkButton");
