@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Utils::ParseFixedDMSText(text), Utils::ParseFixedDMSToRadians(view), Utils::ParseFixedDMSTextToRadians(text),
         Utils::StrToFloatDef(view, 0.0), Utils::TextToFloat(view, 0.0),
     };
-    E::AngleTextHasNumber(text, true);
-    E::AngleTextHasNumber(text, false);
+    E::IsAngleText(text, 3, E::HemisphereAt::First);
+    E::IsAngleText(text, 3, E::HemisphereAt::Last);
     // Whatever was read is formatted back in every form.
     for (const double value : parsed) {
         for (int kind = 0; kind <= 2; ++kind) {

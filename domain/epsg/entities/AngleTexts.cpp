@@ -1,7 +1,10 @@
 #include "domain/epsg/entities/AngleTexts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
@@ -78,6 +81,9 @@ double ReadHemisphereLast(const std::string& text, int numberTokens) {
     static const double Divisors[] = {1.0, 60.0, 3600.0};
     for (int token = 1; token < numberTokens; ++token) {
         if (!reader.Next()) return value;
+        // Fewer numbers than the form has, then the letter: "52 S".
+        if (std::isalpha(static_cast<unsigned char>(reader.UpperLetter())))
+            return IsNegativeHemisphere(reader.UpperLetter()) ? -value : value;
         value += reader.Number() / Divisors[token];
     }
     if (!reader.Next()) return value;
@@ -223,13 +229,30 @@ double ParseHemisphereDegrees(const std::string& text) {
     return ParseDegreesHemisphere(MoveHemisphereToEnd(text));
 }
 
-bool AngleTextHasNumber(const std::string& text, bool hemisphereFirst) {
+bool IsAngleText(const std::string& text, int numbers, HemisphereAt hemisphere) {
+    const auto isHemisphere = [](char c) {
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return upper == 'N' || upper == 'S' || upper == 'E' || upper == 'W';
+    };
     std::string prepared = PrepareText(text);
-    if (hemisphereFirst) {
-        if (prepared.empty()) return false;
+    if (hemisphere == HemisphereAt::First) {
+        if (prepared.empty() || !isHemisphere(prepared[0])) return false;
         prepared = PrepareText(prepared.substr(1));
     }
-    return Utils::ReadLeadingNumber(prepared).has_value();
+    std::vector<std::string> tokens;
+    for (std::size_t at = 0; at < prepared.size();) {
+        const std::size_t end = std::min(prepared.find(' ', at), prepared.size());
+        if (end > at) tokens.push_back(prepared.substr(at, end - at));
+        at = end + 1;
+    }
+    if (hemisphere == HemisphereAt::Last && !tokens.empty() && tokens.back().size() == 1 &&
+        isHemisphere(tokens.back()[0]))
+        tokens.pop_back();
+    if (tokens.empty() || static_cast<int>(tokens.size()) > numbers) return false;
+    for (const std::string& token : tokens) {
+        if (std::isnan(Utils::StrToFloatDef(token, std::numeric_limits<double>::quiet_NaN()))) return false;
+    }
+    return true;
 }
 
 }  // namespace Domain::EPSG

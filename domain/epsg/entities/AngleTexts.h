@@ -30,7 +30,12 @@ double ParseHemisphereDMS(const std::string& text);
 double ParseHemisphereDM(const std::string& text);
 double ParseHemisphereDegrees(const std::string& text);
 
-// True when the prepared text starts with a number; the readers above give 0 otherwise.
-bool AngleTextHasNumber(const std::string& text, bool hemisphereFirst);
+// Where an angle text's hemisphere letter stands: nowhere (signed forms), first or last.
+enum class HemisphereAt { None, First, Last };
+// True when the text reads whole as an angle of its form: one to `numbers` numbers
+// separated by blanks (degree signs, apostrophes and quotes count as blanks), with
+// the hemisphere letter (N, S, E or W) required first, optional last, or absent.
+// A text the readers above would read only in part ("12,5", "51 3x") is not one.
+bool IsAngleText(const std::string& text, int numbers, HemisphereAt hemisphere);
 
 }  // namespace Domain::EPSG

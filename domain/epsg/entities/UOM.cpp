@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/AppTypes.h"
 #include "app/MathUtils.h"
@@ -135,21 +136,21 @@ double UOM::ParseValue(const std::string& text, std::string* error) const {
         if (error) *error = "\"" + text + "\" is not a value in " + unit_of_meas_name;
         return 0.0;
     };
-    switch (uom_code) {
-        case 9107:
-        case 9115:
-        case 9108:
-        case 9116:
-        case 9118:
-            if (!AngleTextHasNumber(text, false)) return notANumber();
-            break;
-        case 9117:
-        case 9119:
-        case 9120:
-            if (!AngleTextHasNumber(text, true)) return notANumber();
-            break;
-        default: break;
-    }
+    // An angle text unit reads only a whole text of its own form.
+    const std::pair<int, HemisphereAt> form = [this]() -> std::pair<int, HemisphereAt> {
+        switch (uom_code) {
+            case 9107:
+            case 9115: return {3, HemisphereAt::None};
+            case 9108: return {3, HemisphereAt::Last};
+            case 9116: return {1, HemisphereAt::Last};
+            case 9118: return {2, HemisphereAt::Last};
+            case 9117: return {1, HemisphereAt::First};
+            case 9119: return {2, HemisphereAt::First};
+            case 9120: return {3, HemisphereAt::First};
+            default: return {0, HemisphereAt::None};
+        }
+    }();
+    if (form.first > 0 && !IsAngleText(text, form.first, form.second)) return notANumber();
     switch (uom_code) {
         case 9107: return ParseSignedDMS(text);
         case 9108: return ParseDMSHemisphere(text);

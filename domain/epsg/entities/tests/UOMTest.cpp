@@ -156,6 +156,30 @@ TEST(UOM, ParsesEachAngleTextUnit) {
     }
 }
 
+TEST(UOM, AngleTextUnitsReadOnlyWholeTextsOfTheirForm) {
+    struct Case {
+        int code;
+        const char* text;
+    };
+    // Texts the readers would read only in part, or with a letter they would pass over.
+    const Case refused[] = {
+        {9108, "12,5"},     {9108, "51 3x"},   {9108, "52 30 0 S x"}, {9108, "52 30 0 0"},
+        {9116, "52 30 S"},  {9116, "52.5S"},   {9118, "52 30 10 S"},  {9107, "-52 30 0 S"},
+        {9117, "52.5"},     {9120, "X 52 30"}, {9119, "S 52 30 10"},  {9115, "-52,5"},
+    };
+    for (const Case& c : refused) {
+        std::string error;
+        EXPECT_EQ(TextUnit(c.code).ParseValue(c.text, &error), 0.0) << c.code << " " << c.text;
+        EXPECT_FALSE(error.empty()) << c.code << " " << c.text;
+    }
+    // Fewer numbers than the form has keep their hemisphere.
+    std::string error;
+    EXPECT_NEAR(TextUnit(9108).ParseValue("52 S", &error), -52.0, 1e-12);
+    EXPECT_NEAR(TextUnit(9108).ParseValue("52 30 s", &error), -52.5, 1e-12);
+    EXPECT_NEAR(TextUnit(9108).ParseValue("052\u00B0 30' 00.000\"N", &error), 52.5, 1e-12);
+    EXPECT_TRUE(error.empty()) << error;
+}
+
 TEST(UOM, TargetUnitIntegrity) {
     UOM metre = Metre();
     metre.CheckIntegrity();
