@@ -81,6 +81,8 @@ void CommonModuleData::LoadSurveyInputs()
         } else if (project.obn.source_polygon == SourcePolygonMode::Compute) {
             ComputeSourcePolygon(surveyPolygon, obnPolygon.nodes, project.obn.offset_radius,
                                  project.obn.angular_interpolation);
+            // Kept as computed, as the file reader keeps the nodes it read: a moved node shows as an edit.
+            surveyPolygon.file_nodes = surveyPolygon.nodes;
         } else if (!files.files.ReadSourcePolygonFile()) {
             result = false;
         }

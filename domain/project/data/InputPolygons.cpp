@@ -332,6 +332,11 @@ bool CommonModuleData::IsPolygonChanged(PreplotPolygon& polygon)
 {
     if (polygon.nodes.empty())
         return false;
+    // Only 3D surveys store their survey polygon. An OBN survey's source polygon takes its place and
+    // every load computes it from the nodes or reads its file: it changed only when its nodes moved
+    // from where the load put them, never by being absent from the database.
+    if (&polygon == &surveyPolygon && !project.IsStreamer3D())
+        return polygon.HasEditedNodes();
     std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
     if (!IsUsable(database))
         return false;

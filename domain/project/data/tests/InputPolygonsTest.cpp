@@ -422,4 +422,33 @@ TEST_F(InputPolygonsTest, SurveyPolygonReloadFromAMissingFileKeepsThePolygon)
     EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 0), Square);
 }
 
+// The OBN source polygon stands in the survey polygon's place but is never
+// stored: whether computed or read from its file, it is unchanged as loaded,
+// with or without a preplot database, until a node moves.
+TEST_F(InputPolygonsTest, OBNSourcePolygonChangesOnlyWhenANodeMoves)
+{
+    project.general.survey_type = Domain::SurveyType::OBN;
+    project.obn.nodefile_parms = PolygonFile("nodes.csv", {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, 50}});
+    project.obn.max_rcvr_dist = 150.0;
+    project.obn.offset_radius = 50.0;
+    project.obn.angular_interpolation = 10.0;
+    project.obn.poly_file = Write("source.csv", "-50,-50\n150,-50\n150,150\n-50,150\n");
+    for (int mode : {Domain::SourcePolygonMode::Compute, Domain::SourcePolygonMode::FromFile}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::remove(project.GetPreplotDBPath());
+        project.obn.source_polygon = mode;
+        auto model = Load();
+        ASSERT_FALSE(model->HasErrors()) << model->GetErrorText();
+        ASSERT_GE(model->surveyPolygon.nodes.size(), 4u);
+        EXPECT_FALSE(model->ArePolygonsChanged());
+        EXPECT_FALSE(model->IsPolygonChanged(model->surveyPolygon));
+        EXPECT_TRUE(StoredRows(PreplotPolygon::Survey).empty());
+
+        model->surveyPolygon.nodes[1].N += 5.0;
+        EXPECT_TRUE(model->ArePolygonsChanged());
+        model->surveyPolygon.nodes[1].N -= 5.0;
+        EXPECT_FALSE(model->ArePolygonsChanged());
+    }
+}
+
 }  // namespace

@@ -316,3 +316,30 @@ TEST_F(ProjectLifeCycleTest, LogLinesOfTheLifeCycle)
 }
 
 }  // namespace
+
+// The OBN source polygon is computed from the nodes at every load and never
+// stored: a copy opened without its preplot database is not an edited project.
+TEST_F(ProjectLifeCycleTest, OpenedOBNProjectAsksNothingUntilItsSourcePolygonMoves)
+{
+    const std::string path = CopyExample("obn");
+    ASSERT_FALSE(std::filesystem::exists(PathOf("projects/obn/obn.db")));
+    ASSERT_TRUE(controller->OpenProject(path));
+    Domain::ModuleData& model = controller->GetModel();
+    ASSERT_GT(model.surveyPolygon.GetNodeCount(), 2);
+    EXPECT_FALSE(model.ArePolygonsChanged());
+    EXPECT_FALSE(controller->IsProjectEdited());
+    const std::string other = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(other));
+    EXPECT_TRUE(Messages().empty());
+
+    // Back to the OBN project, now with its database: a moved node is an edit.
+    ASSERT_TRUE(controller->OpenProject(path));
+    EXPECT_TRUE(Messages().empty());
+    controller->GetModel().surveyPolygon.nodes[0].E += 10.0;
+    EXPECT_TRUE(controller->GetModel().ArePolygonsChanged());
+    EXPECT_TRUE(controller->IsProjectEdited());
+    prompter.messageAnswers = {Gui::ResultCancel};
+    EXPECT_FALSE(controller->OpenProject(other));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The project has been edited, do you wish to save it now?"});
+    EXPECT_EQ(Project().path, path);
+}
