@@ -195,6 +195,9 @@ void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
     if (IsToolButtonDown(PlotToolButton::TrimToContour) || m_TrimDialogOpen)
         EndTrimToContour(false);
     UpdateControls();
+    // The survey type or the grid unit may have changed the rows.
+    if (m_LineInfoOpen)
+        m_View.SetUpLineInfoLabels(m_Model.project, m_Model.IsMetricGrid());
     BuildPlotters();
     if (zoomToSurvey) {
         Utils::CoordSeriesStats extent = m_Model.GetSurveyExtent();

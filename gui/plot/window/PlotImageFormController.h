@@ -134,6 +134,9 @@ public:
     {
     }
     virtual void RaiseLineInfoWindow() {}
+    // The open window's rows and labels again, for a changed survey type or grid
+    // unit; the values are emptied.
+    virtual void SetUpLineInfoLabels(const Domain::KorvatelProject& project, bool metric) {}
     virtual void ShowLineInfo(const Domain::KorvatelProject& project, bool metric,
                               const std::vector<Domain::PreplotLine>& lines, int lineIndex, int segmentIndex)
     {

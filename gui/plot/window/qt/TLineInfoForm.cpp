@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/qt/AdvStringGridMediator.h"
 #include "gui/common/qt/WinParmsMediator.h"
 #include "gui/plot/window/LineInfoFormObserver.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int LabelColumnWidth = 120;
 constexpr int RowHeight = 22;
+constexpr int DesignedRowCount = 10;
 
 }  // namespace
 
@@ -25,16 +27,19 @@ TLineInfoForm::TLineInfoForm(QWidget* owner, LineInfoFormObserver* observer, con
     setAttribute(Qt::WA_DeleteOnClose);
     resize(ClientWidth, ClientHeight);
 
-    m_Info = new QTableWidget(10, 2, this);
+    m_Info = new QTableWidget(this);
     m_Info->setObjectName("Info");
-    m_Info->horizontalHeader()->hide();
-    m_Info->verticalHeader()->hide();
+    // Labels in column 0, values in column 1, no header row; read-only, without
+    // a shown selection or focus rectangle.
+    m_Grid = std::make_unique<AdvStringGridMediator>(m_Info, 2);
+    m_Grid->SetFixedColsRows(0, 0);
+    m_Grid->SetRowCount(DesignedRowCount);
+    m_Grid->DisableEditing();
+    m_Grid->SetShowSelection(false);
+    m_Grid->HideFocusRect();
+    m_Grid->SetColWidth(0, LabelColumnWidth);
+    m_Grid->SetStretchColumn(1);
     m_Info->verticalHeader()->setDefaultSectionSize(RowHeight);
-    m_Info->setColumnWidth(0, LabelColumnWidth);
-    m_Info->horizontalHeader()->setStretchLastSection(true);
-    m_Info->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_Info->setSelectionMode(QAbstractItemView::NoSelection);
-    m_Info->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_Info);
@@ -61,11 +66,11 @@ void TLineInfoForm::ShowLine(const Domain::KorvatelProject& project, bool metric
 
 void TLineInfoForm::ShowRows()
 {
-    m_Info->setRowCount(static_cast<int>(m_Rows.size()));
-    for (int row = 0; row < static_cast<int>(m_Rows.size()); ++row) {
-        m_Info->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(m_Rows[row].label)));
-        m_Info->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(m_Rows[row].value)));
-    }
+    m_Grid->BeginUpdate();
+    m_Grid->SetRowCount(static_cast<int>(m_Rows.size()));
+    for (int row = 0; row < static_cast<int>(m_Rows.size()); ++row)
+        m_Grid->SetRowTexts(row, {m_Rows[row].label, m_Rows[row].value});
+    m_Grid->EndUpdate();
 }
 
 void TLineInfoForm::closeEvent(QCloseEvent* event)

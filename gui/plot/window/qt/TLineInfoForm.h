@@ -20,6 +20,7 @@ struct PreplotLine;
 
 namespace Gui {
 
+class AdvStringGridMediator;
 class LineInfoFormObserver;
 class WinParmsMediator;
 
@@ -32,7 +33,8 @@ public:
     TLineInfoForm(QWidget* owner, LineInfoFormObserver* observer, const std::string& iniPath = {});
     ~TLineInfoForm() override;
 
-    // The row count and the labels for the project and the grid's unit.
+    // The row count and the labels for the project and the grid's unit; the values
+    // are emptied.
     void SetUpLabels(const Domain::KorvatelProject& project, bool metric);
     // The values of the line and segment; unchanged when either index is out of range.
     void ShowLine(const Domain::KorvatelProject& project, bool metric, const std::vector<Domain::PreplotLine>& lines,
@@ -49,6 +51,7 @@ private:
     LineInfoFormObserver* m_Observer;
     QTableWidget* m_Info = nullptr;
     std::vector<Domain::LineAttributeRow> m_Rows;
+    std::unique_ptr<AdvStringGridMediator> m_Grid;
     std::unique_ptr<WinParmsMediator> m_Placement;
 };
 

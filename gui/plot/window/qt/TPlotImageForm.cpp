@@ -301,6 +301,12 @@ void TPlotImageForm::RaiseLineInfoWindow()
         m_LineInfo->raise();
 }
 
+void TPlotImageForm::SetUpLineInfoLabels(const Domain::KorvatelProject& project, bool metric)
+{
+    if (m_LineInfo)
+        m_LineInfo->SetUpLabels(project, metric);
+}
+
 void TPlotImageForm::ShowLineInfo(const Domain::KorvatelProject& project, bool metric,
                                   const std::vector<Domain::PreplotLine>& lines, int lineIndex, int segmentIndex)
 {

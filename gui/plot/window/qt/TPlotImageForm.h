@@ -93,6 +93,7 @@ public:
     void OpenLineInfoWindow(LineInfoFormObserver& observer, const Domain::KorvatelProject& project,
                             bool metric) override;
     void RaiseLineInfoWindow() override;
+    void SetUpLineInfoLabels(const Domain::KorvatelProject& project, bool metric) override;
     void ShowLineInfo(const Domain::KorvatelProject& project, bool metric,
                       const std::vector<Domain::PreplotLine>& lines, int lineIndex, int segmentIndex) override;
     void CloseLineInfoWindow() override;

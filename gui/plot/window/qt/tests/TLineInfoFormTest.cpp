@@ -1,5 +1,6 @@
 // The line information window under QTest: its labels by survey and unit, values
 // kept while the cursor is beyond every segment, and the closing notice.
+#include <QHeaderView>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
@@ -57,6 +58,8 @@ TEST_F(TLineInfoFormTest, LabelsByUnitAndSurvey)
     EXPECT_EQ(form->windowTitle(), "Line Attributes");
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(form->Info()->columnWidth(0), 120);
+    EXPECT_EQ(form->Info()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(form->Info()->horizontalHeader()->isHidden());
     project.general.survey_type = Domain::SurveyType::TwoD;
     form->SetUpLabels(project, false);
     EXPECT_EQ(form->Info()->rowCount(), 20);

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "app/AppTypes.h"
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
@@ -41,6 +43,20 @@ protected:
         auto form = std::make_unique<Gui::TPlotImageForm>(nullptr, &observer, PlotOptions(), model, folder.File("k.ini"));
         form->Controller().ReloadAll();
         return form;
+    }
+    // The value beside the label in the line information window, or "<none>".
+    static std::string LineInfoValue(Gui::TLineInfoForm& window, const std::string& label)
+    {
+        const QTableWidget* grid = window.Info();
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, 0) != nullptr && grid->item(row, 0)->text().toStdString() == label)
+                return grid->item(row, 1) != nullptr ? grid->item(row, 1)->text().toStdString() : std::string();
+        return "<none>";
+    }
+    static std::string LineInfoLabel(Gui::TLineInfoForm& window, int row)
+    {
+        const QTableWidgetItem* item = window.Info()->item(row, 0);
+        return item != nullptr ? item->text().toStdString() : "<none>";
     }
     QPoint Pixel(Gui::TPlotImageForm& form, double e, double n)
     {
@@ -235,6 +251,81 @@ TEST_F(TPlotImageFormEditingTest, LineAttributesButtonOpensAndClosesTheWindow)
     form->LineInfoWindow()->close();
     EXPECT_FALSE(button->isChecked());
     EXPECT_FALSE(form->Controller().IsToolButtonDown(PlotToolButton::LineAttributes));
+}
+
+TEST_F(TPlotImageFormEditingTest, LineInfoWindowTakesTheRowsOfARefreshedProject)
+{
+    auto form = Open("lines2d", "lines2d.kvprj");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->ToolButton(PlotToolButton::LineAttributes)->click();
+    Gui::TLineInfoForm* window = form->LineInfoWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(model.IsMetricGrid());
+    EXPECT_EQ(window->Info()->rowCount(), 20);
+    EXPECT_EQ(LineInfoLabel(*window, 1), "Name:");
+    EXPECT_EQ(LineInfoLabel(*window, 5), "Total Grid Length (Km):");
+    // The project changes to a 3D segmented survey on a grid in US survey feet.
+    Domain::KorvatelProject changed = model.project;
+    changed.general.survey_type = Domain::SurveyType::ThreeDSegmented;
+    changed.geodetic.selected_crs_code = 2227;  // NAD83 / California zone 3 (ftUS)
+    std::vector<std::string> log;
+    std::string error;
+    ASSERT_TRUE(Domain::ImportProjectCRSs(changed.GetGeodeticFilePath(), App::DefaultDatabasesFolder(),
+                                          changed.geodetic, log, error))
+        << error;
+    model.SetProject(changed);
+    ASSERT_FALSE(model.IsMetricGrid());
+    form->Controller().RefreshFromProject(false);
+    ASSERT_EQ(form->LineInfoWindow(), window);
+    EXPECT_EQ(window->Info()->rowCount(), 21);
+    EXPECT_EQ(LineInfoLabel(*window, 1), "Swath:");
+    EXPECT_EQ(LineInfoLabel(*window, 2), "Name:");
+    EXPECT_EQ(LineInfoLabel(*window, 9), "SEGMENT");
+    for (int row : {6, 7, 13, 14})
+        EXPECT_NE(LineInfoLabel(*window, row).find("(Kunit):"), std::string::npos) << row;
+    EXPECT_EQ(LineInfoLabel(*window, 20), "Endpoint (I, J):");
+}
+
+TEST_F(TPlotImageFormEditingTest, LineInfoWindowFedFromTheCursorShowsJFirstAndKeepsItBeyondEverySegment)
+{
+    auto form = Open("survey3d", "survey3d.kvprj");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(model.project.UsesBinGrid());
+    model.project.bin_grid.iaxis_inline = true;
+    // Two lines running north, 200 apart.
+    std::vector<Domain::PreplotLine>& lines = model.lines[Domain::LineType::SailLines];
+    lines.clear();
+    for (int k = 0; k < 2; ++k) {
+        Domain::PreplotLine line;
+        line.name = "L" + std::to_string(k + 1);
+        Domain::PreplotLineSegment segment;
+        segment.E1 = segment.E2 = 1000.0 + 200.0 * k;
+        segment.N2 = 2000.0;
+        segment.I1 = 10.5 + k;
+        segment.J1 = 20.25;
+        segment.I2 = 10.5 + k;
+        segment.J2 = 60.0;
+        line.segments.push_back(segment);
+        lines.push_back(line);
+    }
+    form->ToolButton(PlotToolButton::LineAttributes)->click();
+    Gui::TLineInfoForm* window = form->LineInfoWindow();
+    ASSERT_NE(window, nullptr);
+    Gui::PlotImageFormController& controller = form->Controller();
+    controller.OnMouseMoveDone(0, 0, 1050.0, 1000.0, false);
+    EXPECT_EQ(LineInfoValue(*window, "Name:"), "L1");
+    EXPECT_EQ(LineInfoValue(*window, "Startpoint (I, J):"), "20.25, 10.50");
+    EXPECT_EQ(LineInfoValue(*window, "Endpoint (I, J):"), "60.00, 10.50");
+    // North of both lines no perpendicular meets a segment: the values stay.
+    ASSERT_FALSE(controller.GetPlotData().Editor.FindNearestLineSegment(1100.0, 5000.0).IsFound());
+    controller.OnMouseMoveDone(0, 0, 1100.0, 5000.0, false);
+    EXPECT_EQ(LineInfoValue(*window, "Name:"), "L1");
+    EXPECT_EQ(LineInfoValue(*window, "Startpoint (I, J):"), "20.25, 10.50");
+    controller.OnMouseMoveDone(0, 0, 1180.0, 1000.0, false);
+    EXPECT_EQ(LineInfoValue(*window, "Name:"), "L2");
+    EXPECT_EQ(LineInfoValue(*window, "Startpoint (I, J):"), "20.25, 11.50");
 }
 
 }  // namespace
