@@ -35,6 +35,16 @@ void SegmentDirectionHandler::SetRun(int first, int last, bool clockwise)
     }
 }
 
+bool SegmentDirectionHandler::IsClockwise() const
+{
+    if (run.empty())
+        return true;
+    const int n = polygon.GetNodeCount();
+    if (run.size() >= 2 && n > 0)
+        return run[1] == (run[0] + 1) % n;
+    return IsClockwiseTo(GetLastNode());
+}
+
 bool SegmentDirectionHandler::IsClockwiseTo(int node) const
 {
     const int first = GetFirstNode();

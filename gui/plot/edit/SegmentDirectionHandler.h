@@ -26,7 +26,9 @@ public:
     // 0 for an empty run.
     int GetFirstNode() const { return run.empty() ? 0 : run.front(); }
     int GetLastNode() const { return run.empty() ? 0 : run.back(); }
-    bool IsClockwise() const { return run.empty() || IsClockwiseTo(GetLastNode()); }
+    // True for an empty run; a run of two or more nodes goes the way it was built,
+    // also the longer way round; a single node the way IsClockwiseTo gives.
+    bool IsClockwise() const;
     // The direction of the shorter way from the first node to the node; an
     // exact half ring goes over the closing edge.
     bool IsClockwiseTo(int node) const;

@@ -45,6 +45,30 @@ TEST(SegmentDirectionHandlerTest, ClicksRunTheShorterWayFromTheFirstNode)
     }
 }
 
+TEST(SegmentDirectionHandlerTest, ARunTheLongerWayRoundKeepsItsDirection)
+{
+    struct Case {
+        std::vector<int> stored;  // empty: set by SetRun(first, last, clockwise)
+        int first;
+        int last;
+        bool clockwise;
+    };
+    const Case cases[] = {
+        {{}, 2, 6, false},
+        {{}, 6, 2, true},
+        {{}, 2, 6, true},
+        {{2, 1, 0, 9, 8, 7, 6}, 0, 0, false},
+        {{6, 7, 8, 9, 0, 1, 2}, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SegmentDirectionHandler handler;
+        handler.SetFrom(Ring(10), c.stored);
+        if (c.stored.empty())
+            handler.SetRun(c.first, c.last, c.clockwise);
+        EXPECT_EQ(handler.IsClockwise(), c.clockwise) << handler.GetFirstNode() << " to " << handler.GetLastNode();
+    }
+}
+
 TEST(SegmentDirectionHandlerTest, ARepeatClickOnTheFirstNodeEmptiesTheRun)
 {
     SegmentDirectionHandler handler;

@@ -21,6 +21,20 @@ constexpr const char* InstructionLines[] = {
 // A number box's node index (counted from 0); the boxes take digits only.
 int NodeIndex(const QString& text) { return text.toInt() - 1; }
 
+// The handler's run as the user counts nodes (from 1).
+QString RunText(const Domain::SegmentDirectionHandler& handler)
+{
+    const std::vector<int>& run = handler.GetRun();
+    if (run.empty())
+        return "Run: empty";
+    const QString first = QString::number(run.front() + 1);
+    if (run.size() == 1)
+        return "Run: node " + first;
+    return QString("Run: %1 to %2, %3, %4 nodes")
+        .arg(first, QString::number(run.back() + 1), handler.IsClockwise() ? "clockwise" : "anti-clockwise",
+             QString::number(run.size()));
+}
+
 QLineEdit* AddNodeEdit(QWidget* parent, const char* name, const char* caption, int top)
 {
     auto* label = new QLabel(caption, parent);
@@ -55,18 +69,22 @@ TSegmentDirectionDialog::TSegmentDirectionDialog(QWidget* owner, SegmentDirectio
     for (const char* line : InstructionLines)
         lines << line;
     m_Instructions->setPlainText(lines.join('\n'));
-    m_Instructions->setGeometry(8, 8, 291, 196);
+    m_Instructions->setGeometry(8, 8, 291, 172);
 
-    m_FirstNode = AddNodeEdit(this, "FirstNode", "Enter first node number:", 214);
-    m_LastNode = AddNodeEdit(this, "LastNode", "Enter last node number:", 246);
+    m_FirstNode = AddNodeEdit(this, "FirstNode", "Enter first node number:", 190);
+    m_LastNode = AddNodeEdit(this, "LastNode", "Enter last node number:", 222);
 
     m_Clockwise = new QRadioButton("Clockwise", this);
     m_Clockwise->setObjectName("Clockwise");
-    m_Clockwise->setGeometry(12, 280, 130, 20);
+    m_Clockwise->setGeometry(12, 254, 130, 20);
     m_Clockwise->setChecked(true);
     m_Anticlockwise = new QRadioButton("Anti-clockwise", this);
     m_Anticlockwise->setObjectName("Anticlockwise");
-    m_Anticlockwise->setGeometry(150, 280, 140, 20);
+    m_Anticlockwise->setGeometry(150, 254, 140, 20);
+
+    m_RunLabel = new QLabel(this);
+    m_RunLabel->setObjectName("RunLabel");
+    m_RunLabel->setGeometry(12, 280, 287, 20);
 
     m_ClearButton = new QPushButton("Clear", this);
     m_ClearButton->setObjectName("ClearButton");
@@ -105,8 +123,11 @@ void TSegmentDirectionDialog::ShowHandlerNodes()
         m_LastNode->setText(QString::number(handler.GetLastNode() + 1));
         (handler.IsClockwise() ? m_Clockwise : m_Anticlockwise)->setChecked(true);
     }
+    ShowRun();
     m_Updating = false;
 }
+
+void TSegmentDirectionDialog::ShowRun() { m_RunLabel->setText(RunText(m_Data.SegmentDirections)); }
 
 void TSegmentDirectionDialog::EntriesChanged()
 {
@@ -119,6 +140,8 @@ void TSegmentDirectionDialog::EntriesChanged()
     const int from = NodeIndex(first.isEmpty() ? last : first);
     const int to = NodeIndex(last.isEmpty() ? first : last);
     m_Data.SegmentDirections.SetRun(from, to, m_Clockwise->isChecked());
+    // The boxes keep what is typed; the label shows what the handler made of it.
+    ShowRun();
     if (m_Observer)
         m_Observer->SegmentNodesEdited();
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The modeless companion of defining a 3D segmented survey's segment direction
 // nodes: it explains the two ways to choose, shows the handler's run and writes
-// typed entries (node numbers from 1) into it. It tells its observer of every
-// change and, exactly once, of its closing (true only for OK), then frees itself.
+// typed entries (node numbers from 1) into it. The run label shows what the
+// handler holds after every change (also an empty run), while typed text stays
+// as typed. It tells its observer of every change and, exactly once, of its
+// closing (true only for OK), then frees itself.
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,7 +28,8 @@ public:
     // it or the observer be told first.
     TSegmentDirectionDialog(QWidget* owner, SegmentDirectionDialogObserver* observer, PlotData& data);
 
-    // The edits and the direction from the handler; no entry is fed back.
+    // The edits, the direction and the run label from the handler; no entry is
+    // fed back.
     void ShowHandlerNodes();
 
     QPlainTextEdit* Instructions() const { return m_Instructions; }
@@ -33,6 +37,7 @@ public:
     QLineEdit* LastNode() const { return m_LastNode; }
     QRadioButton* Clockwise() const { return m_Clockwise; }
     QRadioButton* Anticlockwise() const { return m_Anticlockwise; }
+    QLabel* RunLabel() const { return m_RunLabel; }
     QPushButton* ClearButton() const { return m_ClearButton; }
     QPushButton* OkButton() const { return m_OkButton; }
     QPushButton* CancelButton() const { return m_CancelButton; }
@@ -42,6 +47,7 @@ public:
 private:
     void EntriesChanged();
     void ClearClick();
+    void ShowRun();
 
     PlotData& m_Data;
     SegmentDirectionDialogObserver* m_Observer;
@@ -52,6 +58,7 @@ private:
     QLineEdit* m_LastNode = nullptr;
     QRadioButton* m_Clockwise = nullptr;
     QRadioButton* m_Anticlockwise = nullptr;
+    QLabel* m_RunLabel = nullptr;
     QPushButton* m_ClearButton = nullptr;
     QPushButton* m_OkButton = nullptr;
     QPushButton* m_CancelButton = nullptr;

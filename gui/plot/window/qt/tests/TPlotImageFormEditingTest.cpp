@@ -3,6 +3,7 @@
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QTest>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -20,6 +21,7 @@
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
+#include "gui/plot/PlotImageMouseHandler.h"
 #include "gui/plot/PlotImageSetup.h"
 #include "gui/plot/preplot/PlotData.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
@@ -326,6 +328,37 @@ TEST_F(TPlotImageFormEditingTest, LineInfoWindowFedFromTheCursorShowsJFirstAndKe
     controller.OnMouseMoveDone(0, 0, 1180.0, 1000.0, false);
     EXPECT_EQ(LineInfoValue(*window, "Name:"), "L2");
     EXPECT_EQ(LineInfoValue(*window, "Startpoint (I, J):"), "20.25, 11.50");
+}
+
+TEST_F(TPlotImageFormEditingTest, FirstPlotClickShowsItsNodeWithoutFeedingBack)
+{
+    auto form = Open("corridor", "corridor.kvprj");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_GE(model.surveyPolygon.GetNodeCount(), 4);
+    form->Controller().SetDefiningSegmentDirectionNodes(true);
+    Gui::TSegmentDirectionDialog* dialog = form->SegmentDirectionDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->ClearButton()->click();
+    EXPECT_EQ(dialog->RunLabel()->text(), "Run: empty");
+    // The first click holds one node; shown in both boxes, it must not become the
+    // empty run from the node to itself.
+    const poly_node_struct& second = model.surveyPolygon.nodes[1];
+    form->Controller().OnClick(Gui::MouseButtonLeft, 0, 0, second.E, second.N);
+    const Gui::PlotData& data = form->Controller().GetPlotData();
+    EXPECT_EQ(data.SegmentDirections.GetRun(), std::vector<int>{1});
+    EXPECT_EQ(dialog->FirstNode()->text(), "2");
+    EXPECT_EQ(dialog->LastNode()->text(), "2");
+    EXPECT_EQ(dialog->RunLabel()->text(), "Run: node 2");
+    const poly_node_struct& fourth = model.surveyPolygon.nodes[3];
+    form->Controller().OnClick(Gui::MouseButtonLeft, 0, 0, fourth.E, fourth.N);
+    const std::vector<int> run = data.SegmentDirections.GetRun();
+    ASSERT_EQ(run.front(), 1);
+    ASSERT_EQ(run.back(), 3);
+    EXPECT_EQ(dialog->LastNode()->text(), "4");
+    dialog->OkButton()->click();
+    EXPECT_EQ(model.project.geometry.segment_direction_nodes, run);
+    EXPECT_EQ(observer.calls, Strings{"SegmentDirectionNodesChanged true"});
 }
 
 }  // namespace

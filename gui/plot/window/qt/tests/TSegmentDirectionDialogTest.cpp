@@ -1,5 +1,6 @@
 // The segment direction dialog under QTest: typed entries into the handler, the
 // number boxes' rule, the shown run, and one closing notice.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -87,6 +88,48 @@ TEST_F(TSegmentDirectionDialogTest, TypedEndsSetTheRunInTheCheckedDirection)
     QTest::keyClicks(dialog->FirstNode(), "1");
     QTest::keyClicks(dialog->LastNode(), "11");
     EXPECT_TRUE(Run().empty());
+}
+
+TEST_F(TSegmentDirectionDialogTest, TypedTextStaysWhileTheLabelShowsTheHandlersRun)
+{
+    struct Step {
+        QLineEdit* edit;  // null: "Anti-clockwise" is clicked
+        const char* keys;
+        const char* first;
+        const char* last;
+        const char* run;
+    };
+    const Step steps[] = {
+        {dialog->FirstNode(), "3", "3", "", "Run: empty"},
+        {dialog->LastNode(), "7", "3", "7", "Run: 3 to 7, clockwise, 5 nodes"},
+        {nullptr, "", "3", "7", "Run: 3 to 7, anti-clockwise, 7 nodes"},
+        {dialog->LastNode(), "\b1", "3", "1", "Run: 3 to 1, anti-clockwise, 3 nodes"},
+        // Two digits typed one by one: the run through the first digit keeps the box.
+        {dialog->LastNode(), "0", "3", "10", "Run: 3 to 10, anti-clockwise, 4 nodes"},
+        {dialog->LastNode(), "1", "3", "101", "Run: empty"},
+    };
+    EXPECT_EQ(dialog->RunLabel()->text(), "Run: empty");
+    for (const Step& step : steps) {
+        if (step.edit == nullptr) {
+            dialog->Anticlockwise()->click();
+        } else {
+            for (const char* key = step.keys; *key != 0; ++key) {
+                if (*key == '\b')
+                    QTest::keyClick(step.edit, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(step.edit, QString(QChar(*key)));
+            }
+        }
+        EXPECT_EQ(dialog->FirstNode()->text(), step.first) << step.run;
+        EXPECT_EQ(dialog->LastNode()->text(), step.last) << step.run;
+        EXPECT_EQ(dialog->RunLabel()->text(), step.run);
+    }
+    EXPECT_TRUE(Run().empty());
+    // A run the longer way round is shown with its own direction.
+    data.SegmentDirections.SetRun(2, 6, false);
+    dialog->ShowHandlerNodes();
+    EXPECT_TRUE(dialog->Anticlockwise()->isChecked());
+    EXPECT_EQ(dialog->RunLabel()->text(), "Run: 3 to 7, anti-clockwise, 7 nodes");
 }
 
 TEST_F(TSegmentDirectionDialogTest, NumberBoxesTakeDigitsOnly)
