@@ -86,6 +86,10 @@ bool CRSManager::Bring(EPSG_DB& store, const EntitySource& reference, EntityType
 bool CRSManager::CreateUsage(EPSG_DB& store, const std::string& tableName, std::int32_t objectCode,
                              const EntitySource& extent, const std::string& scopeText)
 {
+    // An extent its store lacks would leave the usage pointing nowhere.
+    EPSG_DB* extentStore = extent.store ? extent.store : &store;
+    if (extent.code != 0 && !CheckExists("extent", extent.code, extentStore->GetDAO(EntityType::Extent)))
+        return false;
     Scope_EPSG_DAO* scopes = store.GetScopeDAO();
     Usage_EPSG_DAO* usages = store.GetUsageDAO();
     if (!scopes || !usages) {
@@ -168,6 +172,7 @@ bool CRSManager::CheckCoordinateSystem(std::int32_t code, EPSG_DB* store, std::i
 
 bool CRSManager::CheckMethodParameters(const EntitySource& method, ParmOptionsMap& parameters)
 {
+    refusedParameter = 0;
     CoordOpMethod_EPSG_DAO* methods = method.store ? method.store->GetCoordOpMethodDAO() : nullptr;
     const CoordOpMethod* record = methods ? methods->Get(method.code) : nullptr;
     if (!record) {
@@ -181,6 +186,7 @@ bool CRSManager::CheckMethodParameters(const EntitySource& method, ParmOptionsMa
         const ParmOptions& entry = parameters[code];
         if (entry.value.empty()) {
             lastError = "no value for method parm " + std::to_string(code) + ": " + GetParameterName(code);
+            refusedParameter = code;
             return false;
         }
         if (parameter->IsFileReference())
@@ -198,6 +204,7 @@ bool CRSManager::CheckMethodParameters(const EntitySource& method, ParmOptionsMa
         if (!problem.empty()) {
             lastError = "value \"" + entry.value + "\" of method parm " + std::to_string(code) + ": " +
                         GetParameterName(code) + " is not a number";
+            refusedParameter = code;
             return false;
         }
     }
@@ -321,6 +328,7 @@ bool CRSManager::ValidateCRSOptions(CRSOptions& options)
 bool CRSManager::CreateCRS(EPSG_DB& store, CRSOptions& options)
 {
     lastError.clear();
+    refusedParameter = 0;
     options.createdCRS = nullptr;
     if (!ValidateCRSOptions(options))
         return false;
@@ -437,6 +445,7 @@ bool CRSManager::ValidateTransformationOptions(TransformationOptions& options)
 bool CRSManager::CreateTransformation(EPSG_DB& store, TransformationOptions& options)
 {
     lastError.clear();
+    refusedParameter = 0;
     options.createdOperation = nullptr;
     if (!ValidateTransformationOptions(options))
         return false;

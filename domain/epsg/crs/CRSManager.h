@@ -54,6 +54,9 @@ public:
 
     void SetOwner(CRSManagerObserver* observer) { owner = observer; }
     std::string GetLastError() const { return lastError; }
+    // The parameter whose value the last parameter check refused (no value,
+    // or no number in its unit); 0 when it refused none.
+    std::int32_t GetRefusedParameter() const { return refusedParameter; }
     // Imports and deletions done through this manager, oldest first.
     const CRSManagerLog& GetLog() const { return log; }
 
@@ -80,7 +83,9 @@ public:
     // LastImportFailed is true.
     bool ImportIfForeign(EPSG_DB& target, const EntitySource& reference, EntityType type, std::int32_t& code);
     bool LastImportFailed() const { return lastImportFailed; }
-    // A new scope row and a new usage row tying the object to the extent.
+    // A new scope row and a new usage row tying the object to the extent. An
+    // extent code its store (the given one without a store) lacks is refused
+    // before anything is written.
     bool CreateUsage(EPSG_DB& store, const std::string& tableName, std::int32_t objectCode,
                      const EntitySource& extent, const std::string& scopeText);
     // The operation's parameter values in the order of its method's parameters.
@@ -148,6 +153,7 @@ private:
     std::string lastError;
     CRSManagerLog log;
     bool lastImportFailed = false;
+    std::int32_t refusedParameter = 0;
     std::vector<std::unique_ptr<CoordOpParmVal>> pendingValues;
     // Records a store with its cache switched off left to the manager.
     std::vector<std::unique_ptr<Entity>> keptRecords;

@@ -1,5 +1,7 @@
 #include "gui/crs/qt/ParmGridMediator.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -81,6 +83,8 @@ namespace {
 
 constexpr int ColumnCount = 3;
 constexpr int HeaderRow = 0;
+// The background of a refused value, as the operation form marks one.
+const QColor RefusedValueColour(Qt::red);
 
 }  // namespace
 
@@ -103,6 +107,11 @@ ParmGridMediator::ParmGridMediator(QTableWidget* table, EPSG_DB* parmStore)
     QAction* unitAction = popupMenu->addAction(QStringLiteral("Unit of Measure Details"));
     QObject::connect(parameterAction, &QAction::triggered, connections.get(), [this] { ShowParameterDetails(); });
     QObject::connect(unitAction, &QAction::triggered, connections.get(), [this] { ShowUnitDetails(); });
+    QObject::connect(grid, &QTableWidget::itemChanged, connections.get(), [this](QTableWidgetItem* item) {
+        if (markedRow != 0 && item->row() == markedRow && item->column() == ValueColumn &&
+            item->text().toStdString() != markedText)
+            ClearMark();
+    });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, connections.get(),
                      [this](const QPoint& point) { popupMenu->popup(grid->viewport()->mapToGlobal(point)); });
@@ -197,6 +206,7 @@ void ParmGridMediator::SetUnitCode(int row, std::int32_t unitCode)
 
 void ParmGridMediator::ShowEmpty()
 {
+    markedRow = 0;
     method = nullptr;
     methodCode = 0;
     unitCodes.clear();
@@ -226,6 +236,7 @@ void ParmGridMediator::ShowMethod(std::int32_t code)
     }
     method = found;
     methodCode = code;
+    markedRow = 0;
     const std::vector<CoordOpParm*>& parameters = method->GetParameters();
     unitCodes.assign(parameters.size(), 0);
     grid->clearContents();
@@ -284,6 +295,47 @@ ParmOptionsMap ParmGridMediator::GetParmOptions() const
                 ParmOptions(CellText(static_cast<int>(index) + 1, ValueColumn), unitCodes[index]);
     }
     return options;
+}
+
+// ---------------------------------------------------------------------------
+// Refused values
+
+bool ParmGridMediator::MarkParameter(std::int32_t parameterCode)
+{
+    ClearMark();
+    if (!method || parameterCode == 0)
+        return false;
+    const std::vector<CoordOpParm*>& parameters = method->GetParameters();
+    for (std::size_t index = 0; index < parameters.size(); ++index) {
+        if (!parameters[index] || parameters[index]->parameter_code != parameterCode)
+            continue;
+        const int row = static_cast<int>(index) + 1;
+        QTableWidgetItem* cell = grid->item(row, ValueColumn);
+        if (!cell)
+            return false;
+        markedText = cell->text().toStdString();
+        markedRow = row;
+        cell->setBackground(QBrush(RefusedValueColour));
+        grid->setCurrentCell(row, ValueColumn, QItemSelectionModel::ClearAndSelect);
+        grid->scrollToItem(cell);
+        grid->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void ParmGridMediator::ClearMark()
+{
+    const int row = markedRow;
+    markedRow = 0;
+    if (QTableWidgetItem* cell = row != 0 ? grid->item(row, ValueColumn) : nullptr)
+        cell->setBackground(QBrush());
+}
+
+bool ParmGridMediator::IsValueCellMarked(int row) const
+{
+    const QTableWidgetItem* cell = row != 0 && row == markedRow ? grid->item(row, ValueColumn) : nullptr;
+    return cell && cell->background() == QBrush(RefusedValueColour);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "domain/epsg/entities/EntityRecords.h"
@@ -53,6 +54,16 @@ public:
     // Per parameter code its value text and unit code; empty without a method.
     Domain::EPSG::ParmOptionsMap GetParmOptions() const;
 
+    // Marks the value cell of the parameter whose value was refused: the
+    // refusal colour, the cell current and selected, its text kept. The mark
+    // goes when the cell's text changes, with ClearMark and with the rows.
+    // False (and nothing marked) when no row holds the parameter.
+    bool MarkParameter(std::int32_t parameterCode);
+    void ClearMark();
+    // The marked data row (from 1); 0 for none.
+    int GetMarkedRow() const { return markedRow; }
+    bool IsValueCellMarked(int row) const;
+
     // Only the value and unit cells of data rows, and only when not read-only.
     bool CanEdit(int row, int column) const;
     // The unit code of a data row (from 1); 0 for none.
@@ -88,6 +99,8 @@ private:
     const Domain::EPSG::CoordOpMethod* method = nullptr;  // the store's
     std::int32_t methodCode = 0;
     bool readOnly = false;
+    int markedRow = 0;
+    std::string markedText;  // the refused text; another one ends the mark
 };
 
 }  // namespace Gui

@@ -516,11 +516,16 @@ void TCreateCRSPage::CreateCRS()
     const std::string name = CRSName->text().toStdString();
     Domain::EPSG::EPSG_DB* store = GetCRSCreationStore();
     // One store transaction inside the manager: a refused CRS leaves the store as it was.
+    parmGrid->ClearMark();
     const bool created = steps.Create(
         name, CreationStoreLabel(CRSCreationDBSelection->checkedId()),
         [&] {
             Domain::EPSG::CRSOptions options = BuildCRSOptions();
-            return manager && store && manager->CreateCRS(*store, options);
+            const bool made = manager && store && manager->CreateCRS(*store, options);
+            // A refused value of the new projection is marked where it was typed.
+            if (!made && manager)
+                parmGrid->MarkParameter(manager->GetRefusedParameter());
+            return made;
         },
         [&] { return WizardPage::LastError(manager); });
     if (created)

@@ -266,6 +266,7 @@ void TCreateTransformationPage::ResetTransformationWizard()
     extent->SetItemIndex(-1);
     stepList->ClearItems();
     parmGrid->ShowEmpty();
+    typedMethodCode = NoTypedMethod;
     TransformationTypeTrans->setChecked(true);
     TransformationName->setText("new Transformation");
     TransformationScope->clear();
@@ -301,8 +302,15 @@ void TCreateTransformationPage::RefreshTransformationWizard()
     if (!concatenated) {
         TransformationStepPanel->setVisible(false);
         parmGrid->SetReadOnly(false);
-        parmGrid->ShowMethod(method->GetSelectedCode());
+        // Typed values stay while the method and the store stay.
+        const std::int32_t methodCode = method->GetSelectedCode();
+        if (methodCode != typedMethodCode || store != typedStore) {
+            parmGrid->ShowMethod(methodCode);
+            typedMethodCode = methodCode;
+            typedStore = store;
+        }
     } else {
+        typedMethodCode = NoTypedMethod;
         TransformationStepPanel->setVisible(true);
         parmGrid->SetReadOnly(true);
         const Domain::EPSG::CoordOp* operation = nullptr;
@@ -360,11 +368,16 @@ void TCreateTransformationPage::CreateTransformation()
     const std::string name = TransformationName->text().toStdString();
     Domain::EPSG::EPSG_DB* store = GetTransformationCreationStore();
     // One store transaction inside the manager: a refused operation leaves the store as it was.
+    parmGrid->ClearMark();
     const bool created = steps.Create(
         name, CreationStoreLabel(TransformationCreationDBSelection->checkedId()),
         [&] {
             Domain::EPSG::TransformationOptions options = BuildTransformationOptions();
-            return manager && store && manager->CreateTransformation(*store, options);
+            const bool made = manager && store && manager->CreateTransformation(*store, options);
+            // A refused parameter value is marked where it was typed.
+            if (!made && manager)
+                parmGrid->MarkParameter(manager->GetRefusedParameter());
+            return made;
         },
         [&] { return WizardPage::LastError(manager); });
     if (created)

@@ -131,6 +131,11 @@ private:
     EntityFormShower showEntityForm;
     StepChooser chooseStep;
     bool refreshing = false;
+    // The method and store whose rows the grid shows for typing; none while
+    // it shows a step's values or nothing.
+    static constexpr std::int32_t NoTypedMethod = -1;
+    std::int32_t typedMethodCode = NoTypedMethod;
+    Domain::EPSG::EPSG_DB* typedStore = nullptr;
 
     std::unique_ptr<CRS_ColumnComboMediator> sourceCRS;
     std::unique_ptr<CRS_ColumnComboMediator> targetCRS;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,14 @@ namespace {
 
 using namespace Domain::EPSG;
 using CRSTest::StoresTest;
+
+// The parameter a refusal message names ("... method parm 8806: ..."); 0 when it names none.
+std::int32_t ParameterNamedIn(const std::string& message)
+{
+    const std::string mark = "method parm ";
+    const std::size_t at = message.find(mark);
+    return at == std::string::npos ? 0 : std::stoi(message.substr(at + mark.size()));
+}
 
 // Keeps the reference's label, which names it in messages.
 void Point(EntitySource& reference, std::int32_t code, EPSG_DB* store)
@@ -248,6 +257,7 @@ TEST_F(CRSManagerTest, CreationRefusedByValidationNamesTheFault)
         }
         EXPECT_FALSE(created) << message;
         EXPECT_EQ(manager.GetLastError(), message);
+        EXPECT_EQ(manager.GetRefusedParameter(), ParameterNamedIn(message)) << message;
     }
     EXPECT_EQ(observer.calls.size(), 1u);  // the vertical CRS only
 }
@@ -277,8 +287,35 @@ TEST_F(CRSManagerTest, TransformationRefusedByValidationNamesTheFault)
         edit(options);
         EXPECT_FALSE(manager.CreateTransformation(*user, options)) << message;
         EXPECT_EQ(manager.GetLastError(), message);
+        EXPECT_EQ(manager.GetRefusedParameter(), ParameterNamedIn(message)) << message;
         EXPECT_EQ(options.createdOperation, nullptr);
     }
+    EXPECT_TRUE(observer.calls.empty());
+}
+
+TEST_F(CRSManagerTest, AnExtentItsStoreLacksRefusesTheCreationAndStoresNothing)
+{
+    auto count = [&](const std::string& table) {
+        return user->GetConnection()->ExecuteScalar("select count(*) from " + table);
+    };
+    const std::vector<std::string> tables{"epsg_coordinatereferencesystem", "epsg_coordoperation", "epsg_datum",
+                                          "epsg_scope", "epsg_usage"};
+    std::vector<int> before;
+    for (const std::string& table : tables)
+        before.push_back(count(table));
+    // Named in another store, and in the store written to itself.
+    for (EPSG_DB* extentStore : {reference.get(), user.get()}) {
+        CRSOptions crs = GeographicOptions();
+        Point(crs.extent, 99999, extentStore);
+        EXPECT_FALSE(manager.CreateCRS(*user, crs));
+        EXPECT_EQ(manager.GetLastError(), "unable to find extent with code 99999 in database");
+        TransformationOptions operation = TransformationToUserCRS(33007);
+        Point(operation.extent, 99999, extentStore);
+        EXPECT_FALSE(manager.CreateTransformation(*user, operation));
+        EXPECT_EQ(manager.GetLastError(), "unable to find extent with code 99999 in database");
+    }
+    for (std::size_t index = 0; index < tables.size(); ++index)
+        EXPECT_EQ(count(tables[index]), before[index]) << tables[index];
     EXPECT_TRUE(observer.calls.empty());
 }
 

@@ -9,10 +9,19 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <map>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/entities/Datum.h"
+#include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/operations/Projection.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+#include "domain/epsg/store/Datum_EPSG_DAO.h"
+#include "domain/epsg/store/Ellipsoid_EPSG_DAO.h"
 
 #include <cmath>
 #include "gui/crs/qt/ColumnMediators.h"
@@ -55,20 +64,46 @@ protected:
 
     int CRSCount() const { return Count("select count(*) from epsg_coordinatereferencesystem"); }
 
-    // The value cell of the grid row naming the parameter.
-    void SetParameter(const QString& name, const QString& value)
+    // The grid row naming the parameter; 0 when none does.
+    int RowOf(const QString& name) const
     {
         QTableWidget* grid = page->GetParmGrid()->GetGrid();
         for (int row = 1; row < grid->rowCount(); ++row)
-            if (grid->item(row, Gui::ParmGridMediator::TypeColumn)->text() == name) {
-                grid->item(row, Gui::ParmGridMediator::ValueColumn)->setText(value);
-                return;
-            }
-        ADD_FAILURE() << "no row " << name.toStdString();
+            if (grid->item(row, Gui::ParmGridMediator::TypeColumn)->text() == name)
+                return row;
+        return 0;
     }
 
-    // A projected CRS on 4326 of the reference store with a new Transverse Mercator projection of UTM zone 31N.
-    void ChooseUTM31N(const QString& falseEasting)
+    // The value cell of the grid row naming the parameter.
+    void SetParameter(const QString& name, const QString& value)
+    {
+        const int row = RowOf(name);
+        if (row == 0) {
+            ADD_FAILURE() << "no row " << name.toStdString();
+            return;
+        }
+        page->GetParmGrid()->GetGrid()->item(row, Gui::ParmGridMediator::ValueColumn)->setText(value);
+    }
+
+    // A geographic 2D CRS on a datum of the reference store (OSGB 1936 unless given).
+    void ChooseGeographic(const QString& name, std::int32_t datumCode = OSGB1936)
+    {
+        page->CRSName->setText(name);
+        ChooseType(Gui::CRSTypeGeographic2D);
+        TCreateCRSPage::EntityList& datum = page->List("GeodeticDatum");
+        datum.storeChoice->button(0)->click();
+        datum.mediator->SelectCode(datumCode);
+        ASSERT_EQ(datum.mediator->GetSelectedCode(), datumCode);
+        page->List("GeographicCS").mediator->SelectCode(6422);
+        ASSERT_EQ(page->List("GeographicCS").mediator->GetSelectedCode(), 6422);
+    }
+
+    static constexpr std::int32_t OSGB1936 = 6277;
+
+    // A projected CRS on 4326 of the reference store with a new Transverse
+    // Mercator projection of UTM zone 31N; the changed parameter takes the
+    // changed value instead of its own.
+    void ChooseUTM31N(const QString& changedParameter = {}, const QString& changedValue = {})
     {
         page->CRSName->setText("Wizard UTM 31N");
         ChooseType(Gui::CRSTypeProjected);
@@ -82,11 +117,13 @@ protected:
         page->CRSProjectionName->setText("Wizard TM 3E");
         page->List("CRSProjectionMethod").mediator->SelectCode(9807);
         ASSERT_EQ(page->List("CRSProjectionMethod").mediator->GetSelectedCode(), 9807);
-        SetParameter("Latitude of natural origin", "0");
-        SetParameter("Longitude of natural origin", "3");
-        SetParameter("Scale factor at natural origin", "0.9996");
-        SetParameter("False easting", falseEasting);
-        SetParameter("False northing", "0");
+        const std::pair<QString, QString> values[] = {{"Latitude of natural origin", "0"},
+                                                      {"Longitude of natural origin", "3"},
+                                                      {"Scale factor at natural origin", "0.9996"},
+                                                      {"False easting", "500000"},
+                                                      {"False northing", "0"}};
+        for (const auto& [parameter, value] : values)
+            SetParameter(parameter, parameter == changedParameter ? changedValue : value);
         Next();
         page->List("CRSProjectionExtent").mediator->SetItemIndex(0);
         Next();
@@ -169,7 +206,7 @@ TEST_F(CreateCRSPageTest, TakenNameAsksOnceAndYesCreatesUnderIt)
 TEST_F(CreateCRSPageTest, CreatesAProjectedCRSWithANewProjectionAndResets)
 {
     const int before = CRSCount();
-    ChooseUTM31N("500000");
+    ChooseUTM31N();
     EXPECT_EQ(page->GetStep(), 3);
     Next();
     ASSERT_EQ(prompter.MessageTexts(),
@@ -207,7 +244,7 @@ TEST_F(CreateCRSPageTest, CreatesAProjectedCRSWithANewProjectionAndResets)
 TEST_F(CreateCRSPageTest, ARefusedParameterStoresNothingAndKeepsTheChoices)
 {
     const int before = CRSCount();
-    ChooseUTM31N("12,5");
+    ChooseUTM31N("False easting", "12,5");
     Next();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
@@ -259,6 +296,235 @@ TEST_F(CreateCRSPageTest, DisplayButtonsOpenTheSelectionFromItsStore)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], std::make_tuple(Domain::EPSG::EntityType::CoordRefSys, reference.get(), 4326));
     EXPECT_EQ(shown[1], std::make_tuple(Domain::EPSG::EntityType::CoordSys, store.get(), 4400));
+}
+
+}  // namespace
+
+namespace {
+
+using Domain::EPSG::EntityType;
+using Gui::ParmGridMediator;
+
+// Notes at each message which value cell of the grid is marked as it shows.
+struct GridWatchingPrompter : Gui::FakePrompter {
+    int ShowMessageBox(const std::string& text, int kind, int buttons) override
+    {
+        markedRows.push_back(grid ? grid->GetMarkedRow() : -1);
+        return FakePrompter::ShowMessageBox(text, kind, buttons);
+    }
+    const ParmGridMediator* grid = nullptr;
+    std::vector<int> markedRows;
+};
+
+TEST_F(CreateCRSPageTest, ARefusedParameterValueIsMarkedInTheGridAndNothingIsStored)
+{
+    GridWatchingPrompter watcher;
+    watcher.grid = page->GetParmGrid();
+    Gui::ScopedPrompter watching(watcher);
+    const std::map<std::string, int> before = TableCounts();
+    const std::pair<QString, std::string> refusals[] = {
+        {"", "no value for method parm 8801: Latitude of natural origin"},
+        {"12,5", "value \"12,5\" of method parm 8801: Latitude of natural origin is not a number"}};
+    QTableWidget* grid = page->CRSProjectionMethodParameters;
+    int row = 0;
+    for (const auto& [value, error] : refusals) {
+        SCOPED_TRACE(value.toStdString());
+        watcher.messages.clear();
+        watcher.markedRows.clear();
+        ChooseUTM31N("Latitude of natural origin", value);
+        Next();
+        ASSERT_EQ(watcher.messages.size(), 1u);
+        EXPECT_EQ(watcher.messages[0].kind, Gui::MessageError);
+        EXPECT_EQ(watcher.messages[0].text, "Unable to create new CRS in User DB, error message was:\n\n" + error);
+        row = RowOf("Latitude of natural origin");
+        ASSERT_NE(row, 0);
+        // Marked while the refusal shows, and after it: the refusal colour, current and selected, the text kept.
+        EXPECT_EQ(watcher.markedRows, std::vector<int>{row});
+        EXPECT_TRUE(page->GetParmGrid()->IsValueCellMarked(row));
+        EXPECT_EQ(grid->currentRow(), row);
+        EXPECT_EQ(grid->currentColumn(), ParmGridMediator::ValueColumn);
+        EXPECT_TRUE(grid->item(row, ParmGridMediator::ValueColumn)->isSelected());
+        EXPECT_EQ(grid->item(row, ParmGridMediator::ValueColumn)->text(), value);
+        EXPECT_FALSE(page->GetParmGrid()->IsValueCellMarked(RowOf("False easting")));
+        EXPECT_EQ(TableCounts(), before);
+        EXPECT_TRUE(heard.crs.empty());
+        EXPECT_EQ(page->GetStep(), 0);
+        EXPECT_EQ(page->CRSName->text(), "Wizard UTM 31N");
+    }
+    // The projection's step shows the marked cell; typing another text ends the mark.
+    Next();
+    EXPECT_EQ(page->GetStep(), 1);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(page->GetParmGrid()->IsValueCellMarked(row));
+    grid->item(row, ParmGridMediator::ValueColumn)->setText("0");
+    EXPECT_FALSE(page->GetParmGrid()->IsValueCellMarked(row));
+    EXPECT_EQ(page->GetParmGrid()->GetMarkedRow(), 0);
+}
+
+TEST_F(CreateCRSPageTest, ADatumOfTheReferenceStoreIsCopiedIntoTheUserStore)
+{
+    const Domain::EPSG::Datum* original = reference->GetDatumDAO()->Get(OSGB1936);
+    ASSERT_NE(original, nullptr);
+    const std::string datumName = original->datum_name;
+    const std::string ellipsoidName = reference->GetEllipsoidDAO()->Get(original->ellipsoid_code)->ellipsoid_name;
+    ASSERT_EQ(Count("select count(*) from epsg_datum where datum_name = 'Ordnance Survey of Great Britain 1936'"), 0);
+    ChooseGeographic("Wizard OSGB");
+    Next();
+    Next();
+    ASSERT_EQ(prompter.MessageTexts(),
+              std::vector<std::string>{"New CRS \"Wizard OSGB\" successfully created in User DB"})
+        << manager.GetLastError();
+    ASSERT_EQ(heard.crs.size(), 1u);
+    const Domain::EPSG::CoordRefSys* created = store->GetCoordRefSysDAO()->Get(heard.crs[0].second);
+    ASSERT_NE(created, nullptr);
+    const Domain::EPSG::Datum* copied = store->GetDatumDAO()->Get(created->datum_code);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->datum_name, datumName);
+    const Domain::EPSG::Ellipsoid* ellipsoid = store->GetEllipsoidDAO()->Get(copied->ellipsoid_code);
+    ASSERT_NE(ellipsoid, nullptr);
+    EXPECT_EQ(ellipsoid->ellipsoid_name, ellipsoidName);
+    EXPECT_EQ(Count("select count(*) from epsg_datum where datum_name = 'Ordnance Survey of Great Britain 1936'"), 1);
+}
+
+TEST_F(CreateCRSPageTest, AnExtentItsStoreLacksRefusesTheCRSAndKeepsTheChoices)
+{
+    // The extent listed in the reference store, then in the user store itself, is gone from it.
+    for (int extentStore : {0, 1}) {
+        SCOPED_TRACE(extentStore);
+        prompter.messages.clear();
+        const std::map<std::string, int> before = TableCounts();
+        ChooseGeographic("Wizard nowhere");
+        Next();
+        TCreateCRSPage::EntityList& extent = page->List("CRSExtent");
+        extent.storeChoice->button(extentStore)->click();
+        Domain::EPSG::EntitySummary lost;
+        lost.code = 99999;
+        lost.name = "Lost extent";
+        extent.mediator->AddItem(lost);
+        extent.mediator->SelectCode(lost.code);
+        ASSERT_EQ(extent.mediator->GetSelectedCode(), lost.code);
+        page->CRSScope->setPlainText("Nowhere.");
+        Next();
+
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+        EXPECT_EQ(prompter.messages[0].text,
+                  "Unable to create new CRS in User DB, error message was:\n\n" + manager.GetLastError());
+        EXPECT_NE(manager.GetLastError().find("extent"), std::string::npos) << manager.GetLastError();
+        EXPECT_EQ(TableCounts(), before);
+        EXPECT_TRUE(heard.crs.empty());
+        EXPECT_EQ(page->GetStep(), 0);
+        EXPECT_EQ(page->CRSName->text(), "Wizard nowhere");
+        EXPECT_EQ(page->GetCRSTypeTag(), Gui::CRSTypeGeographic2D);
+        EXPECT_EQ(page->List("GeodeticDatum").storeChoice->checkedId(), 0);
+        EXPECT_EQ(page->List("GeodeticDatum").mediator->GetSelectedCode(), OSGB1936);
+        EXPECT_EQ(page->List("GeographicCS").mediator->GetSelectedCode(), 6422);
+        EXPECT_EQ(extent.storeChoice->checkedId(), extentStore);
+        EXPECT_EQ(page->CRSScope->toPlainText(), "Nowhere.");
+    }
+}
+
+TEST_F(CreateCRSPageTest, TakenNameAnsweredYesCreatesUnderIt)
+{
+    ChooseGeographic("ED50");
+    prompter.messageAnswers = {Gui::ResultYes};
+    Next();
+    Next();
+    EXPECT_EQ(prompter.MessageTexts(),
+              (std::vector<std::string>{"There is already a CRS with the name \"ED50\".\n\nDo you wish to continue?",
+                                        "New CRS \"ED50\" successfully created in User DB"}))
+        << manager.GetLastError();
+    ASSERT_EQ(heard.crs.size(), 1u);
+    EXPECT_EQ(store->GetCoordRefSysDAO()->Get(heard.crs[0].second)->coord_ref_sys_name, "ED50");
+    EXPECT_EQ(Count("select count(*) from epsg_coordinatereferencesystem where coord_ref_sys_name = 'ED50'"), 2);
+}
+
+TEST_F(CreateCRSPageTest, EverySelectButtonSearchesItsListsStoreAndCancelClears)
+{
+    struct Case {
+        int type;
+        const char* list;
+        const char* caption;
+        EntityType searched;
+        int scope;
+        std::int32_t answer;
+    };
+    const Case cases[] = {
+        {Gui::CRSTypeCompound, "HCompoundCRS", "Select Horizontal Coordinate Reference System",
+         EntityType::CoordRefSys, 1, 4326},
+        {Gui::CRSTypeCompound, "VCompoundCRS", "Select Vertical Coordinate Reference System", EntityType::CoordRefSys,
+         5, 5703},
+        {Gui::CRSTypeProjected, "BaseGeographicCRS", "Select Base Geographic Coordinate Reference System",
+         EntityType::CoordRefSys, 1, 4230},
+        {Gui::CRSTypeProjected, "Projection", "Select Projection", EntityType::CoordOp, 1, 16031},
+    };
+    page->NewProjection->click();  // an existing projection: its list and buttons are enabled
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        ChooseType(c.type);
+        TCreateCRSPage::EntityList& list = page->List(c.list);
+        list.storeChoice->button(0)->click();
+        runner.requests.clear();
+        runner.answers = {c.answer};
+        list.selectButton->click();
+        EXPECT_EQ(list.mediator->GetSelectedCode(), c.answer);
+        list.selectButton->click();  // cancelled: 0, the list cleared
+        EXPECT_EQ(list.mediator->GetItemIndex(), -1);
+        EXPECT_EQ(list.mediator->GetSelectedCode(), 0);
+        ASSERT_EQ(runner.requests.size(), 2u);
+        EXPECT_EQ(runner.requests[0].caption, c.caption);
+        EXPECT_EQ(runner.requests[0].entityType, c.searched);
+        EXPECT_EQ(runner.requests[0].scope, c.scope);
+        EXPECT_EQ(runner.requests[0].store, reference.get());
+        EXPECT_FALSE(runner.requests[0].showDeprecated);
+    }
+}
+
+TEST_F(CreateCRSPageTest, EveryDisplayButtonOpensItsSelectionFromItsStore)
+{
+    std::vector<std::tuple<EntityType, Domain::EPSG::EPSG_DB*, std::int32_t>> shown;
+    page->SetEntityFormShower([&](EntityType type, Domain::EPSG::EPSG_DB* from, std::int32_t code) {
+        shown.emplace_back(type, from, code);
+    });
+    struct Case {
+        int type;
+        const char* list;
+        EntityType shownType;
+        std::int32_t code;
+        bool fromReference;  // else the user store: the creation or default store, or the list's choice
+    };
+    const Case cases[] = {
+        {Gui::CRSTypeCompound, "HCompoundCRS", EntityType::CoordRefSys, 4326, true},
+        {Gui::CRSTypeCompound, "VCompoundCRS", EntityType::CoordRefSys, 5703, true},
+        {Gui::CRSTypeGeographic2D, "GeodeticDatum", EntityType::Datum, OSGB1936, true},
+        {Gui::CRSTypeGeographic2D, "GeographicCS", EntityType::CoordSys, 6422, false},
+        {Gui::CRSTypeProjected, "BaseGeographicCRS", EntityType::CoordRefSys, 4326, true},
+        {Gui::CRSTypeProjected, "Projection", EntityType::CoordOp, 16031, true},
+        {Gui::CRSTypeProjected, "ProjectedCS", EntityType::CoordSys, 4400, false},
+        {Gui::CRSTypeProjected, "CRSProjectionMethod", EntityType::CoordOpMethod, 9807, false},
+        {Gui::CRSTypeProjected, "CRSProjectionExtent", EntityType::Extent, 1262, true},
+        {Gui::CRSTypeVertical, "VerticalDatum", EntityType::Datum, 5103, true},
+        {Gui::CRSTypeVertical, "VerticalCS", EntityType::CoordSys, 6499, false},
+        {Gui::CRSTypeEngineering, "EngineeringCS", EntityType::CoordSys, 4400, false},
+        {Gui::CRSTypeEngineering, "CRSExtent", EntityType::Extent, 1262, true},
+    };
+    page->NewProjection->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        ChooseType(c.type);
+        TCreateCRSPage::EntityList& list = page->List(c.list);
+        shown.clear();
+        list.mediator->SetItemIndex(-1);
+        list.displayButton->click();
+        EXPECT_TRUE(shown.empty());  // nothing without a selection
+        if (list.storeChoice)
+            list.storeChoice->button(c.fromReference ? 0 : 1)->click();
+        list.mediator->SelectCode(c.code);
+        ASSERT_EQ(list.mediator->GetSelectedCode(), c.code);
+        list.displayButton->click();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], std::make_tuple(c.shownType, c.fromReference ? reference.get() : store.get(), c.code));
+    }
 }
 
 }  // namespace

@@ -9,7 +9,17 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "domain/epsg/crs/tests/CRSTestStores.h"
+#include "domain/epsg/crs/tests/EPSGTestStores.h"
+#include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
+#include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/ParmGridMediator.h"
 #include "gui/crs/qt/TypingLimits.h"
@@ -256,6 +266,223 @@ TEST_F(CreateTransformationPageTest, RefusedCreationStoresNothingAndKeepsTheChoi
     EXPECT_EQ(page->GetStep(), 0);
     EXPECT_EQ(page->TransformationName->text(), "no method");
     EXPECT_EQ(page->GetSourceCRSMediator()->GetSelectedCode(), 4230);
+}
+
+}  // namespace
+
+namespace {
+
+using Domain::EPSG::EntityType;
+using Gui::ParmGridMediator;
+
+class CreateTransformationWizardTest : public CreateTransformationPageTest {
+protected:
+    // ED50 to WGS 84 with the given X-axis translation, the other values typed too.
+    void ChooseED50ToWGS84(const std::string& name, const QString& xTranslation)
+    {
+        page->TransformationName->setText(QString::fromStdString(name));
+        SelectMethod(9603);
+        page->GetSourceCRSMediator()->SelectCode(4230);
+        page->GetTargetCRSMediator()->SelectCode(4326);
+        ASSERT_EQ(page->GetSourceCRSMediator()->GetSelectedCode(), 4230);
+        ASSERT_EQ(page->GetTargetCRSMediator()->GetSelectedCode(), 4326);
+        ASSERT_EQ(Grid()->rowCount(), 4);
+        const QString values[] = {xTranslation, "-98", "-121"};
+        for (int row = 1; row <= 3; ++row)
+            Grid()->item(row, ParmGridMediator::ValueColumn)->setText(values[row - 1]);
+    }
+
+    QTableWidget* Grid() const { return page->GetParmGrid()->GetGrid(); }
+    QString Value(int row) const { return Grid()->item(row, ParmGridMediator::ValueColumn)->text(); }
+
+    // The page keeps the refused choices on its first step.
+    void ExpectChoicesKept(const std::string& name, const QString& xTranslation)
+    {
+        EXPECT_EQ(page->GetStep(), 0);
+        EXPECT_EQ(page->TransformationName->text().toStdString(), name);
+        EXPECT_EQ(page->GetMethodMediator()->GetSelectedCode(), 9603);
+        EXPECT_EQ(page->GetSourceCRSMediator()->GetSelectedCode(), 4230);
+        EXPECT_EQ(page->GetTargetCRSMediator()->GetSelectedCode(), 4326);
+        EXPECT_EQ(Value(1), xTranslation);
+        EXPECT_EQ(Value(2), "-98");
+        EXPECT_EQ(Value(3), "-121");
+    }
+};
+
+TEST_F(CreateTransformationWizardTest, ARefusedParameterValueIsMarkedInTheGridAndNothingIsStored)
+{
+    const std::map<std::string, int> before = TableCounts();
+    for (const QString& value : {QString(""), QString("12,5")}) {
+        SCOPED_TRACE(value.toStdString());
+        prompter.messages.clear();
+        ChooseED50ToWGS84("Wizard refused", value);
+        page->TransformationWizardNextButton->click();
+        page->TransformationWizardNextButton->click();
+        const std::string error = value.isEmpty()
+                                      ? "no value for method parm 8605: X-axis translation"
+                                      : "value \"12,5\" of method parm 8605: X-axis translation is not a number";
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+        EXPECT_EQ(prompter.messages[0].text,
+                  "Unable to create new transformation in User DB, error message was:\n\n" + error);
+        ExpectChoicesKept("Wizard refused", value);
+        EXPECT_TRUE(Grid()->isVisible());
+        EXPECT_TRUE(page->GetParmGrid()->IsValueCellMarked(1));
+        EXPECT_FALSE(page->GetParmGrid()->IsValueCellMarked(2));
+        EXPECT_EQ(Grid()->currentRow(), 1);
+        EXPECT_EQ(Grid()->currentColumn(), ParmGridMediator::ValueColumn);
+        EXPECT_TRUE(Grid()->item(1, ParmGridMediator::ValueColumn)->isSelected());
+        EXPECT_EQ(TableCounts(), before);
+        EXPECT_TRUE(heard.operations.empty());
+    }
+    Grid()->item(1, ParmGridMediator::ValueColumn)->setText("-87");
+    EXPECT_FALSE(page->GetParmGrid()->IsValueCellMarked(1));
+}
+
+TEST_F(CreateTransformationWizardTest, AnExtentItsStoreLacksRefusesTheTransformationAndKeepsTheChoices)
+{
+    // The extent listed in the reference store, then in the user store itself, is gone from it.
+    for (int extentStore : {0, 1}) {
+        SCOPED_TRACE(extentStore);
+        prompter.messages.clear();
+        const std::map<std::string, int> before = TableCounts();
+        ChooseED50ToWGS84("Wizard nowhere", "-87");
+        page->TransformationWizardNextButton->click();
+        page->TransformationExtentDB->button(extentStore)->click();
+        Domain::EPSG::EntitySummary lost;
+        lost.code = 99999;
+        lost.name = "Lost extent";
+        page->GetExtentMediator()->AddItem(lost);
+        page->GetExtentMediator()->SelectCode(lost.code);
+        ASSERT_EQ(page->GetExtentMediator()->GetSelectedCode(), lost.code);
+        page->TransformationScope->setPlainText("Nowhere.");
+        page->TransformationWizardNextButton->click();
+
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+        EXPECT_EQ(prompter.messages[0].text,
+                  "Unable to create new transformation in User DB, error message was:\n\n" + manager.GetLastError());
+        EXPECT_NE(manager.GetLastError().find("extent"), std::string::npos) << manager.GetLastError();
+        EXPECT_EQ(TableCounts(), before);
+        EXPECT_TRUE(heard.operations.empty());
+        ExpectChoicesKept("Wizard nowhere", "-87");
+        EXPECT_EQ(page->TransformationExtentDB->checkedId(), extentStore);
+        EXPECT_EQ(page->TransformationScope->toPlainText(), "Nowhere.");
+    }
+}
+
+TEST_F(CreateTransformationWizardTest, TakenNameAnsweredYesCreatesUnderIt)
+{
+    ChooseED50ToWGS84("ED50 to WGS 84 (1)", "-87");
+    prompter.messageAnswers = {Gui::ResultYes};
+    page->TransformationWizardNextButton->click();
+    page->TransformationWizardNextButton->click();
+    EXPECT_EQ(prompter.MessageTexts(),
+              (std::vector<std::string>{
+                  "There is already a transformation with the name \"ED50 to WGS 84 (1)\".\n\nDo you wish to continue?",
+                  "New transformation \"ED50 to WGS 84 (1)\" successfully created in User DB"}))
+        << manager.GetLastError();
+    ASSERT_EQ(heard.operations.size(), 1u);
+    EXPECT_EQ(Count("select count(*) from epsg_coordoperation where coord_op_name = 'ED50 to WGS 84 (1)'"), 2);
+}
+
+TEST_F(CreateTransformationWizardTest, TypedValuesStayWhileTheMethodAndStoreStay)
+{
+    ChooseED50ToWGS84("Wizard typed", "-87");
+    page->TransformationWizardNextButton->click();
+    page->TransformationExtentDB->button(0)->click();  // refreshes the page
+    page->TransformationWizardBackButton->click();
+    EXPECT_EQ(Value(1), "-87");
+    EXPECT_EQ(Value(3), "-121");
+    SelectMethod(9606);
+    EXPECT_EQ(Grid()->rowCount(), 8);
+    EXPECT_EQ(Value(1), "");
+}
+
+TEST_F(CreateTransformationWizardTest, BinGridMethodTurnsTheTargetListToEngineeringCRSs)
+{
+    constexpr std::int32_t BinGrid = 33010;
+    CRSTest::Put(store->GetCoordRefSysDAO(), EPSGTestStores::NewCRS(BinGrid, "Bin grid", 1, 4400, 0, 0, 0));
+    SelectMethod(9666);
+    EXPECT_TRUE(Holds(Codes(page->GetTargetCRSMediator()), BinGrid));
+    EXPECT_FALSE(Holds(Codes(page->GetTargetCRSMediator()), 4326));
+    EXPECT_FALSE(Holds(Codes(page->GetSourceCRSMediator()), BinGrid));
+    EXPECT_TRUE(Holds(Codes(page->GetSourceCRSMediator()), 23031));
+    SelectMethod(9603);
+    EXPECT_FALSE(Holds(Codes(page->GetTargetCRSMediator()), BinGrid));
+    EXPECT_TRUE(Holds(Codes(page->GetTargetCRSMediator()), 4326));
+    EXPECT_FALSE(Holds(Codes(page->GetSourceCRSMediator()), 23031));
+}
+
+TEST_F(CreateTransformationWizardTest, TheFirstStepOffersEveryTransformationAndTheGridShowsTheSelectedStep)
+{
+    const std::int32_t second = Domain::EPSG::CRSManager().ImportEntity(*reference, *store, EntityType::CoordOp, 1149);
+    ASSERT_NE(second, 0);
+    page->TransformationTypeConcat->click();
+    page->TransformationAddStepBtn->click();  // cancelled: nothing added
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(page->GetStepMediator()->GetCount(), 0);
+    EXPECT_EQ(static_cast<int>(offered[0].size()),
+              Count("select count(*) from epsg_coordoperation where coord_op_type = 'transformation'"));
+    auto choose = [&](const std::vector<std::string>& names, const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+    };
+    chosen = {choose(offered[0], "ED50 to WGS 84 (1)")};
+    page->TransformationAddStepBtn->click();
+    page->TransformationAddStepBtn->click();  // the offer of what touches 4326; cancelled
+    ASSERT_EQ(offered.size(), 3u);
+    chosen = {choose(offered[2], "ETRS89 to WGS 84 (1)")};
+    page->TransformationAddStepBtn->click();
+    ASSERT_EQ(page->GetStepMediator()->GetCount(), 2);
+
+    const std::string secondValue =
+        store->GetCoordOpDAO()->Get(second)->GetParameterValues().at(0)->GetValueText();
+    for (const auto& [index, code, value] : {std::tuple{0, operationCode, std::string("-87")},
+                                             std::tuple{1, second, secondValue}}) {
+        SCOPED_TRACE(index);
+        page->GetStepMediator()->SetItemIndex(index);
+        EXPECT_EQ(page->GetStepMediator()->GetSelectedCode(), code);
+        EXPECT_EQ(page->GetMethodMediator()->GetSelectedCode(), 9603);
+        EXPECT_EQ(Value(1).toStdString(), value);
+        EXPECT_TRUE(page->GetParmGrid()->IsReadOnly());
+        EXPECT_FALSE(Grid()->item(1, ParmGridMediator::ValueColumn)->flags() & Qt::ItemIsEditable);
+    }
+    EXPECT_NE(secondValue, "-87");
+}
+
+TEST_F(CreateTransformationWizardTest, EveryDisplayButtonOpensItsSelectionFromItsStore)
+{
+    std::vector<std::tuple<EntityType, Domain::EPSG::EPSG_DB*, std::int32_t>> shown;
+    page->SetEntityFormShower([&](EntityType type, Domain::EPSG::EPSG_DB* from, std::int32_t code) {
+        shown.emplace_back(type, from, code);
+    });
+    // Nothing without a selection.
+    for (QToolButton* button : {page->TransformationDisplaySourceCRSButton, page->TransformationDisplayTargetCRSButton,
+                                page->TransformationDisplayMethodButton, page->TransformationExtentButton,
+                                page->TransformationStepBtn})
+        button->click();
+    EXPECT_TRUE(shown.empty());
+
+    ChooseED50ToWGS84("Wizard shown", "-87");
+    page->TransformationExtentDB->button(0)->click();
+    page->GetExtentMediator()->SelectCode(1262);
+    page->TransformationDisplaySourceCRSButton->click();
+    page->TransformationDisplayTargetCRSButton->click();
+    page->TransformationDisplayMethodButton->click();
+    page->TransformationExtentButton->click();
+    page->TransformationTypeConcat->click();
+    chosen = {0};
+    page->TransformationAddStepBtn->click();
+    ASSERT_EQ(page->GetStepMediator()->GetCount(), 1);
+    page->TransformationStepBtn->click();
+    using Shown = std::tuple<EntityType, Domain::EPSG::EPSG_DB*, std::int32_t>;
+    EXPECT_EQ(shown, (std::vector<Shown>{{EntityType::CoordRefSys, store.get(), 4230},
+                                         {EntityType::CoordRefSys, store.get(), 4326},
+                                         {EntityType::CoordOpMethod, store.get(), 9603},
+                                         {EntityType::Extent, reference.get(), 1262},
+                                         {EntityType::CoordOp, store.get(),
+                                          page->GetStepMediator()->GetCode(0)}}));
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "domain/epsg/crs/CRSManager.h"
@@ -127,6 +129,22 @@ protected:
     }
 
     int Count(const std::string& sql) const { return store->GetConnection()->ExecuteScalar(sql); }
+
+    // The row count of every table of the store by its name: what a refused change leaves as it was.
+    std::map<std::string, int> TableCounts() const
+    {
+        std::vector<std::string> tables;
+        if (auto row = store->GetConnection()->Select(
+                "select name from sqlite_master where type = 'table' and name not like 'sqlite%'")) {
+            do
+                tables.push_back(row->GetText(0));
+            while (row->Next());
+        }
+        std::map<std::string, int> counts;
+        for (const std::string& table : tables)
+            counts[table] = Count("select count(*) from \"" + table + "\"");
+        return counts;
+    }
 
     StoreTest::TempFolder folder;
     std::unique_ptr<Domain::EPSG::EPSG_DB> store;

@@ -2,12 +2,17 @@
 // that the test run builds (skipped when it is absent).
 
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QMenu>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/crs/qt/DBFormFactory.h"
@@ -255,6 +260,49 @@ TEST(ParmGridReferenceStore, UTMZone31NShowsItsValuesInTheirUnits)
     EXPECT_EQ(grid.item(5, 0)->text(), "False northing");
     mediator.SetReadOnly(true);
     EXPECT_FALSE(mediator.CanEdit(1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParmGridMediatorTest, ARefusedValueIsMarkedUntilItsTextChangesOrTheRowsGo)
+{
+    EXPECT_FALSE(mediator->MarkParameter(8806));  // no method
+    mediator->ShowMethod(9807);
+    EXPECT_FALSE(mediator->MarkParameter(8605));  // no parameter of the method
+    EXPECT_EQ(mediator->GetMarkedRow(), 0);
+    grid.item(4, 1)->setText("5oo");
+    ASSERT_TRUE(mediator->MarkParameter(8806));
+    EXPECT_EQ(mediator->GetMarkedRow(), 4);
+    EXPECT_TRUE(mediator->IsValueCellMarked(4));
+    EXPECT_EQ(grid.item(4, 1)->background().color(), QColor(Qt::red));
+    EXPECT_EQ(grid.currentRow(), 4);
+    EXPECT_EQ(grid.currentColumn(), ParmGridMediator::ValueColumn);
+    EXPECT_TRUE(grid.item(4, 1)->isSelected());
+    EXPECT_EQ(Cell(4, 1), "5oo");
+
+    // Another mark takes its place; a changed text, new rows and ClearMark end one.
+    const std::vector<std::pair<std::string, std::function<void()>>> endings = {
+        {"another mark", [&] { mediator->MarkParameter(8801); }},
+        {"changed text", [&] { grid.item(4, 1)->setText("500000"); }},
+        {"rows of a method", [&] { mediator->ShowMethod(9807); }},
+        {"no rows", [&] { mediator->ShowEmpty(); }},
+        {"cleared", [&] { mediator->ClearMark(); }}};
+    for (const auto& [ending, end] : endings) {
+        mediator->ShowMethod(9807);
+        ASSERT_TRUE(mediator->MarkParameter(8806)) << ending;
+        end();
+        EXPECT_FALSE(mediator->IsValueCellMarked(4)) << ending;
+        if (grid.rowCount() > 4)
+            EXPECT_EQ(grid.item(4, 1)->background().style(), Qt::NoBrush) << ending;
+    }
+    EXPECT_EQ(mediator->GetMarkedRow(), 0);
+    mediator->ShowMethod(9807);
+    grid.item(4, 1)->setText("5oo");
+    mediator->MarkParameter(8806);
+    grid.item(4, 1)->setText("5oo");  // the same text keeps the mark
+    EXPECT_TRUE(mediator->IsValueCellMarked(4));
 }
 
 }  // namespace
