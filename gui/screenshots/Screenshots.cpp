@@ -18,6 +18,9 @@
 #include "gui/crs/qt/TIntegrityCheckDetailsForm.h"
 #include "gui/crs/qt/TCRSInspector.h"
 #include "gui/crs/qt/TCRSManagerForm.h"
+#include "gui/crs/qt/TCreateCRSPage.h"
+#include "gui/crs/qt/TCreateTransformationPage.h"
+#include "gui/crs/qt/ParmGridMediator.h"
 #include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "domain/epsg/crs/Importer.h"
 #include "domain/project/data/ModuleData.h"
@@ -171,6 +174,47 @@ std::unique_ptr<QWidget> CRSManagerPicture(int page)
     static const std::unique_ptr<Domain::EPSG::EPSG_DB> working = makeStore();
     auto form = std::make_unique<Gui::TCRSManagerForm>(nullptr, nullptr, ReferenceStore(), user.get(), working.get());
     form->ShowPage(page);
+    return form;
+}
+
+// The Create CRS page making a projected CRS on WGS 84 of the reference store,
+// on its details step or on the new projection's step: a Transverse Mercator
+// projection holding the values of UTM zone 31N.
+std::unique_ptr<QWidget> CreateProjectedCRSPicture(bool projectionStep)
+{
+    std::unique_ptr<QWidget> form = CRSManagerPicture(3);
+    Gui::TCreateCRSPage* page = static_cast<Gui::TCRSManagerForm*>(form.get())->CreateCRSWizard;
+    page->CRSName->setText("WGS 84 / My TM 3E");
+    page->CRSType->setCurrentIndex(page->CRSType->findData(Gui::CRSTypeProjected));
+    Gui::TCreateCRSPage::EntityList& base = page->List("BaseGeographicCRS");
+    base.storeChoice->button(0)->click();
+    base.mediator->SelectCode(4326);
+    page->List("ProjectedCS").mediator->SelectCode(4400);
+    if (!projectionStep)
+        return form;
+    page->CRSWizardNextButton->click();
+    page->CRSProjectionName->setText("My TM 3E");
+    page->List("CRSProjectionMethod").mediator->SelectCode(9807);
+    QTableWidget* grid = page->CRSProjectionMethodParameters;
+    const char* values[] = {"0", "3", "0.9996", "500000", "0"};
+    for (int row = 1; row < grid->rowCount() && row <= 5; ++row)
+        grid->item(row, Gui::ParmGridMediator::ValueColumn)->setText(values[row - 1]);
+    return form;
+}
+
+// The Create Transformation page after a refused creation: the X-axis
+// translation "12,5" is no number, its cell marked.
+std::unique_ptr<QWidget> CreateTransformationRefusedPicture()
+{
+    std::unique_ptr<QWidget> form = CRSManagerPicture(4);
+    Gui::TCreateTransformationPage* page = static_cast<Gui::TCRSManagerForm*>(form.get())->CreateTransformationWizard;
+    page->TransformationName->setText("ED50 to WGS 84 (mine)");
+    page->GetMethodMediator()->SelectCode(9603);
+    QTableWidget* grid = page->TransformationMethodParameters;
+    const char* values[] = {"12,5", "-98", "-121"};
+    for (int row = 1; row < grid->rowCount() && row <= 3; ++row)
+        grid->item(row, Gui::ParmGridMediator::ValueColumn)->setText(values[row - 1]);
+    page->GetParmGrid()->MarkParameter(8605);
     return form;
 }
 
@@ -1071,6 +1115,9 @@ const std::vector<Screenshot>& Screenshots()
         {"crs-manager-delete", [] { return CRSManagerPicture(2); }},
         {"crs-manager-create-crs", [] { return CRSManagerPicture(3); }},
         {"crs-manager-create-transformation", [] { return CRSManagerPicture(4); }},
+        {"crs-manager-create-crs-projected", [] { return CreateProjectedCRSPicture(false); }},
+        {"crs-manager-create-crs-projection", [] { return CreateProjectedCRSPicture(true); }},
+        {"crs-manager-create-transformation-refused", [] { return CreateTransformationRefusedPicture(); }},
         {"crs-manager-import", [] { return CRSManagerPicture(5); }},
         {"crs-selection-read-only",
          [] {

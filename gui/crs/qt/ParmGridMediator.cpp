@@ -48,6 +48,16 @@ public:
         return combo;
     }
 
+    // A marked value keeps its colour while selected; the focus frame shows it current.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem shown(option);
+        if (index.column() == ParmGridMediator::ValueColumn && owner.GetMarkedRow() != 0 &&
+            index.row() == owner.GetMarkedRow())
+            shown.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, shown, index);
+    }
+
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (index.column() != ParmGridMediator::UnitsColumn)

@@ -10,6 +10,7 @@
 #include "domain/epsg/store/Extent_EPSG_DAO.h"
 #include "domain/epsg/store/Filter.h"
 #include "gui/crs/qt/ColumnMediators.h"
+#include "gui/crs/qt/EPSGImages.h"
 #include "gui/crs/qt/EntityFrames.h"
 #include "gui/crs/qt/ParmGridMediator.h"
 #include "gui/crs/qt/StoreMediators.h"
@@ -160,8 +161,7 @@ TCreateCRSPage::EntityList& TCreateCRSPage::AddList(QWidget* panel, QGridLayout*
 {
     EntityList list;
     grid->addWidget(new QLabel(label, panel), row, 0);
-    list.combo = new QComboBox(panel);
-    list.combo->setObjectName(QString::fromStdString(name));
+    list.combo = WizardPage::MakeList(panel, QString::fromStdString(name));
     grid->addWidget(list.combo, row, 1);
     if (withSelect) {
         list.selectButton = MakeToolButton(panel, QString::fromStdString("Select" + name + "Button"), {});
@@ -174,6 +174,8 @@ TCreateCRSPage::EntityList& TCreateCRSPage::AddList(QWidget* panel, QGridLayout*
         list.mediator = std::make_unique<CRS_ColumnComboMediator>(list.combo, list.selectButton);
     else
         list.mediator = std::make_unique<ColumnComboMediator>(list.combo, ListLayout::Plain);
+    if (list.selectButton && !crsList)
+        SetButtonImage(list.selectButton, SelectEntityButtonImage);  // the projection's search
     if (withStore) {
         list.storeChoice = new QButtonGroup(this);
         auto* choice = new QHBoxLayout;
@@ -262,7 +264,7 @@ void TCreateCRSPage::BuildControls()
     grid->addWidget(CRSProjectionName, 0, 1, 1, 3);
     AddList(step, grid, 1, "Method:", "CRSProjectionMethod", false, false, false, "CRSProjectionMethodButton");
     grid->addWidget(new QLabel("Projection parameters:", step), 2, 0, 1, 4);
-    CRSProjectionMethodParameters = Named(new QTableWidget(step), "CRSProjectionMethodParameters");
+    CRSProjectionMethodParameters = WizardPage::MakeParameterGrid(step, "CRSProjectionMethodParameters");
     grid->addWidget(CRSProjectionMethodParameters, 3, 0, 1, 5);
     page->addWidget(CRSWizardProjectionDetailsPanel, 1);
 

@@ -132,14 +132,14 @@ void TCreateTransformationPage::BuildControls()
     LimitTyping(TransformationName, EntityNameLimit);
     details->addWidget(TransformationName, 0, 1, 1, 3);
     details->addWidget(new QLabel("Source CRS:", panel), 1, 0);
-    TransformationSourceCRS = Named(new QComboBox(panel), "TransformationSourceCRS");
+    TransformationSourceCRS = WizardPage::MakeList(panel, "TransformationSourceCRS");
     TransformationSelectSourceCRSButton = MakeToolButton(panel, "TransformationSelectSourceCRSButton", {});
     TransformationDisplaySourceCRSButton = MakeToolButton(panel, "TransformationDisplaySourceCRSButton", "...");
     details->addWidget(TransformationSourceCRS, 1, 1);
     details->addWidget(TransformationSelectSourceCRSButton, 1, 2);
     details->addWidget(TransformationDisplaySourceCRSButton, 1, 3);
     details->addWidget(new QLabel("Target CRS:", panel), 2, 0);
-    TransformationTargetCRS = Named(new QComboBox(panel), "TransformationTargetCRS");
+    TransformationTargetCRS = WizardPage::MakeList(panel, "TransformationTargetCRS");
     TransformationSelectTargetCRSButton = MakeToolButton(panel, "TransformationSelectTargetCRSButton", {});
     TransformationDisplayTargetCRSButton = MakeToolButton(panel, "TransformationDisplayTargetCRSButton", "...");
     details->addWidget(TransformationTargetCRS, 2, 1);
@@ -150,7 +150,7 @@ void TCreateTransformationPage::BuildControls()
     auto* stepRow = new QHBoxLayout(TransformationStepPanel);
     stepRow->setContentsMargins(0, 0, 0, 0);
     stepRow->addWidget(new QLabel("Step:", TransformationStepPanel));
-    TransformationStep = Named(new QComboBox(TransformationStepPanel), "TransformationStep");
+    TransformationStep = WizardPage::MakeList(TransformationStepPanel, "TransformationStep");
     stepRow->addWidget(TransformationStep, 1);
     TransformationAddStepBtn = MakeToolButton(TransformationStepPanel, "TransformationAddStepBtn", "+", "Add New Step");
     TransformationDeleteStepBtn =
@@ -162,12 +162,12 @@ void TCreateTransformationPage::BuildControls()
     details->addWidget(TransformationStepPanel, 3, 0, 1, 4);
 
     details->addWidget(new QLabel("Method:", panel), 4, 0);
-    TransformationMethod = Named(new QComboBox(panel), "TransformationMethod");
+    TransformationMethod = WizardPage::MakeList(panel, "TransformationMethod");
     TransformationDisplayMethodButton = MakeToolButton(panel, "TransformationDisplayMethodButton", "...");
     details->addWidget(TransformationMethod, 4, 1, 1, 2);
     details->addWidget(TransformationDisplayMethodButton, 4, 3);
     details->addWidget(new QLabel("Transformation parameters:", panel), 5, 0, 1, 4);
-    TransformationMethodParameters = Named(new QTableWidget(panel), "TransformationMethodParameters");
+    TransformationMethodParameters = WizardPage::MakeParameterGrid(panel, "TransformationMethodParameters");
     details->addWidget(TransformationMethodParameters, 6, 0, 1, 4);
     details->setColumnStretch(1, 1);
     page->addWidget(TransformationWizardDetailsPanel, 1);
@@ -179,7 +179,7 @@ void TCreateTransformationPage::BuildControls()
     TransformationExtentDBPanel->setFixedHeight(20);
     info->addWidget(TransformationExtentDBPanel, 0, 4);
     info->addWidget(new QLabel("Extent:", panel), 1, 0);
-    TransformationExtent = Named(new QComboBox(panel), "TransformationExtent");
+    TransformationExtent = WizardPage::MakeList(panel, "TransformationExtent");
     TransformationExtentButton = MakeToolButton(panel, "TransformationExtentButton", "...", "Extent Details");
     info->addWidget(TransformationExtent, 1, 1, 1, 2);
     info->addWidget(TransformationExtentButton, 1, 3);

@@ -1,8 +1,11 @@
 #pragma once
 // What the two creation wizard pages share in building their controls.
 
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QString>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include "gui/crs/qt/EPSGImages.h"
@@ -34,6 +37,24 @@ inline QToolButton* MakeToolButton(QWidget* parent, const QString& name, const Q
     if (!hint.isEmpty())
         button->setToolTip(hint);
     return button;
+}
+
+// An entity list of a wizard step: long names do not widen the page.
+inline QComboBox* MakeList(QWidget* parent, const QString& name)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(20);
+    return list;
+}
+
+// The parameter grid of a wizard step: its three columns share the width it gets.
+inline QTableWidget* MakeParameterGrid(QWidget* parent, const char* name)
+{
+    auto* grid = Named(new QTableWidget(parent), name);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    return grid;
 }
 
 // The 48-pixel image of the "Create In" choice: item 0 the user store, 1 the working store.

@@ -337,6 +337,10 @@ TEST_F(CreateTransformationWizardTest, ARefusedParameterValueIsMarkedInTheGridAn
     }
     Grid()->item(1, ParmGridMediator::ValueColumn)->setText("-87");
     EXPECT_FALSE(page->GetParmGrid()->IsValueCellMarked(1));
+    // The three columns share the grid's width.
+    const int columns = Grid()->columnWidth(0) + Grid()->columnWidth(1) + Grid()->columnWidth(2);
+    EXPECT_NEAR(columns, Grid()->viewport()->width(), 2);
+    EXPECT_NEAR(Grid()->columnWidth(0), Grid()->columnWidth(2), 2);
 }
 
 TEST_F(CreateTransformationWizardTest, AnExtentItsStoreLacksRefusesTheTransformationAndKeepsTheChoices)

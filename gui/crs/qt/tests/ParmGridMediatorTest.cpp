@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QTableWidget>
 
@@ -303,6 +305,18 @@ TEST_F(ParmGridMediatorTest, ARefusedValueIsMarkedUntilItsTextChangesOrTheRowsGo
     mediator->MarkParameter(8806);
     grid.item(4, 1)->setText("5oo");  // the same text keeps the mark
     EXPECT_TRUE(mediator->IsValueCellMarked(4));
+}
+
+TEST_F(ParmGridMediatorTest, AMarkedValueShowsItsColourWhileSelected)
+{
+    mediator->ShowMethod(9807);
+    grid.show();
+    grid.item(4, 1)->setText("5oo");
+    ASSERT_TRUE(mediator->MarkParameter(8806));
+    ASSERT_TRUE(grid.item(4, 1)->isSelected());
+    const QRect cell = grid.visualItemRect(grid.item(4, 1));
+    const QImage shot = grid.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(cell.right() - 3, cell.center().y()), QColor(Qt::red));
 }
 
 }  // namespace
