@@ -110,6 +110,13 @@ PxRecordsRefData::PxRecordsRefData(std::int32_t fileFormat) : fileFormat(fileFor
     DefineStandardCodes();
 }
 
+std::unique_ptr<PxRecordsRefData> PxRecordsRefData::CopyDefinitions() const
+{
+    std::unique_ptr<PxRecordsRefData> copy(new PxRecordsRefData(*this));
+    copy->Clear();
+    return copy;
+}
+
 std::string PxRecordsRefData::Keyword(std::int32_t kind) const
 {
     return Px11::GetRefTypeName(kind);

@@ -9,13 +9,15 @@
 // (Px11::GetRefTypeName). Codes, counts and names come from the file as they are:
 // the integer null and negative numbers are ordinary keys. A check never throws and
 // never stops the reading: it answers false and appends one message. The registry
-// only grows while its file is read; one thread uses it, without locks.
+// only grows while its file is read; one thread uses it, without locks (another
+// thread works on its own copy).
 
 #include "domain/px11/checks/PxRegistryMessages.h"
 #include "domain/px11/types/REF.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,8 +34,10 @@ class PxRecordsRefData : public PxRegistryMessages {
 public:
     // fileFormat: 1 P1/11, 2 P2/11, 6 P6/11. Defines the standard codes.
     explicit PxRecordsRefData(std::int32_t fileFormat);
-    PxRecordsRefData(const PxRecordsRefData&) = delete;
     PxRecordsRefData& operator=(const PxRecordsRefData&) = delete;
+    // A registry of the same definitions and settings without the collected messages:
+    // one for another thread to check records against on its own.
+    std::unique_ptr<PxRecordsRefData> CopyDefinitions() const;
 
     std::int32_t GetFileFormat() const { return fileFormat; }
 
@@ -138,6 +142,7 @@ public:
                              std::string_view fieldName3);
 
 private:
+    PxRecordsRefData(const PxRecordsRefData&) = default;
     bool CheckGivenAdditionalFields(const std::vector<Px11::REFDefinition>& definitions,
                                     PxRecordsVariantData& variantData, Px11::REF& values);
     std::string Keyword(std::int32_t kind) const;

@@ -56,6 +56,13 @@ PxRecordsVariantData::PxRecordsVariantData()
         namedSlots.emplace_back(name);
 }
 
+std::unique_ptr<PxRecordsVariantData> PxRecordsVariantData::CopyDefinitions() const
+{
+    std::unique_ptr<PxRecordsVariantData> copy(new PxRecordsVariantData(*this));
+    copy->Clear();
+    return copy;
+}
+
 void PxRecordsVariantData::SetDataType(DataTypeTable table, std::int32_t key, std::int32_t dataType)
 {
     Changed();

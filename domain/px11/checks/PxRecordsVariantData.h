@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,8 +115,10 @@ public:
 #undef KORVATEL_PX_ENUM_ENTRY
 
     PxRecordsVariantData();
-    PxRecordsVariantData(const PxRecordsVariantData&) = delete;
     PxRecordsVariantData& operator=(const PxRecordsVariantData&) = delete;
+    // A registry of the same definitions, settings and kept lookups without the
+    // collected messages: one for another thread to type records with on its own.
+    std::unique_ptr<PxRecordsVariantData> CopyDefinitions() const;
 
     // The four families. A key registered again keeps the later value.
     void SetDataType(DataTypeTable table, std::int32_t key, std::int32_t dataType);
@@ -218,6 +221,7 @@ public:
     void TakeErrors(std::vector<std::string>& target) { MoveErrorsTo(target); }
 
 private:
+    PxRecordsVariantData(const PxRecordsVariantData&) = default;
     struct OptionalReference {
         bool set = false;
         std::int32_t value = 0;

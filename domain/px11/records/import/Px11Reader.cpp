@@ -66,6 +66,67 @@ double AcquisitionPointNumber(PxRecord& record)
     }
 }
 
+// The data records whose validation (with its secondary check for X1 records) only
+// reads the registries: any thread may validate them against a copy.
+bool IsValidatedOnWorkers(Px11::RecordType type)
+{
+    switch (type) {
+    case Px11::P1:
+    case Px11::R1:
+    case Px11::S1:
+    case Px11::E2100:
+    case Px11::X10:
+    case Px11::X11: return true;
+    default: return false;
+    }
+}
+
+void RunDataRecordValidation(PxRecord& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
+{
+    record.Validate(references, dataTypes, false);
+    if (record.RecordType == Px11::X10 || record.RecordType == Px11::X11)
+        record.RunSecondaryCheck(references, dataTypes);
+}
+
+// The validation of the data records on the pipeline's workers, each against its own
+// copy of the registries as the header left them.
+class WorkerValidation final : public Px11RecordWork {
+public:
+    WorkerValidation(const PxRecordsRefData& references, const PxRecordsVariantData& dataTypes)
+        : references(references.CopyDefinitions()), dataTypes(dataTypes.CopyDefinitions())
+    {
+    }
+
+    std::unique_ptr<Px11RecordWork> Copy() const override
+    {
+        return std::make_unique<WorkerValidation>(*references, *dataTypes);
+    }
+
+    bool Work(PxRecord& record) override
+    {
+        if (!record.Valid || !IsValidatedOnWorkers(record.RecordType))
+            return false;
+        RunDataRecordValidation(record, *references, *dataTypes);
+        return true;
+    }
+
+private:
+    std::unique_ptr<PxRecordsRefData> references;
+    std::unique_ptr<PxRecordsVariantData> dataTypes;
+};
+
+// The messages the registry holds, put before those of the record's validation, as
+// the validation would have taken them.
+void TakeHeldMessages(PxRegistryMessages& registry, std::vector<std::string>& messages, bool& hasErrors)
+{
+    if (!registry.HasErrors())
+        return;
+    hasErrors = true;
+    std::vector<std::string> held;
+    registry.MoveErrorsTo(held);
+    messages.insert(messages.begin(), std::make_move_iterator(held.begin()), std::make_move_iterator(held.end()));
+}
+
 void AppendPast(std::vector<std::string>& target, const std::vector<std::string>& source, std::size_t from)
 {
     for (std::size_t i = from; i < source.size(); ++i)
@@ -163,7 +224,9 @@ void Px11Reader::Step()
     if (pipeline) {
         if (Px11RecordPipeline::Item* item = pipeline->Next()) {
             ++stats.LineNumber;
-            ProcessRecord(item->record, item->length);
+            if (item->worked && !workersValidate)
+                pipeline->Remake(*item);
+            ProcessRecord(item->record, item->length, item->worked);
         } else {
             stop = true;
         }
@@ -188,7 +251,7 @@ void Px11Reader::ProcessLine(std::string& line)
     ProcessRecord(record, static_cast<std::int64_t>(line.size()));
 }
 
-void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t length)
+void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t length, bool validatedOnWorker)
 {
     bool accepted = true;
     bool checkedAtOnce = false;
@@ -200,13 +263,20 @@ void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t l
         ++stats.ValidRecords;
         if (!record->IsHeaderRecord()) {
             readingHeader = false;
-            if (!headerProcessed)
+            if (!headerProcessed) {
                 ProcessHeader();
+                HandValidationToWorkers();
+            }
         }
         if (recordProcessor)
             accepted = recordProcessor->Process(*record);
         if (accepted) {
-            DispatchRecord(*record, validated, checkedAtOnce);
+            if (workersValidate && !IsValidatedOnWorkers(record->RecordType)) {
+                // It may change the registries the workers' copies came from.
+                workersValidate = false;
+                pipeline->SetRecordWork(nullptr);
+            }
+            DispatchRecord(*record, validatedOnWorker, validated, checkedAtOnce);
             if (!validated)
                 record->Validate(*referenceData, *variantData, options.Switches[MandatoryFieldSwitch]);
             if (record->IsCRSDefinitionRecord()) {
@@ -233,14 +303,14 @@ void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t l
     }
 }
 
-void Px11Reader::DispatchRecord(PxRecord& record, bool& validated, bool& checkedAtOnce)
+void Px11Reader::DispatchRecord(PxRecord& record, bool validatedOnWorker, bool& validated, bool& checkedAtOnce)
 {
     switch (record.RecordType) {
     case Px11::P1:
     case Px11::R1:
     case Px11::S1:
     case Px11::E2100:
-        record.Validate(*referenceData, *variantData, false);
+        ValidateDataRecord(record, validatedOnWorker);
         validated = true;
         SetCurrentPoint(AcquisitionPointNumber(record));
         if (record.RecordType != Px11::E2100)
@@ -256,8 +326,12 @@ void Px11Reader::DispatchRecord(PxRecord& record, bool& validated, bool& checked
     case Px11::X11:
     case Px11::B6:
     case Px11::M6:
-        record.Validate(*referenceData, *variantData, false);
-        record.RunSecondaryCheck(*referenceData, *variantData);
+        if (record.RecordType == Px11::X10 || record.RecordType == Px11::X11) {
+            ValidateDataRecord(record, validatedOnWorker);
+        } else {
+            record.Validate(*referenceData, *variantData, false);
+            record.RunSecondaryCheck(*referenceData, *variantData);
+        }
         validated = true;
         checkedAtOnce = true;
         if (checker) {
@@ -278,6 +352,26 @@ void Px11Reader::DispatchRecord(PxRecord& record, bool& validated, bool& checked
     default:
         break;
     }
+}
+
+void Px11Reader::ValidateDataRecord(PxRecord& record, bool validatedOnWorker)
+{
+    if (!validatedOnWorker) {
+        RunDataRecordValidation(record, *referenceData, *variantData);
+        return;
+    }
+    TakeHeldMessages(*variantData, record.DataTypeErrors, record.HasErrors);
+    TakeHeldMessages(*referenceData, record.ReferenceErrors, record.HasErrors);
+}
+
+// The workers' copies of the registries are made now, complete with the header; a
+// record processor that needs the records before their validation keeps it here.
+void Px11Reader::HandValidationToWorkers()
+{
+    if (!pipeline || !referenceData || !variantData || (recordProcessor && !recordProcessor->ReadsDecodingOnly()))
+        return;
+    pipeline->SetRecordWork(std::make_shared<WorkerValidation>(*referenceData, *variantData));
+    workersValidate = true;
 }
 
 // A point number that is no finite 32-bit value is no point.

@@ -7,7 +7,12 @@
 //
 // With Px11CheckOptions::Workers above one the records are made ahead on that many
 // threads; everything else a Step does stays on the caller's thread, in line order,
-// so the results are those of one worker, which makes each record in its Step.
+// so the results are those of one worker, which makes each record in its Step. Once
+// the header is read, the workers also validate the data records (P1, R1, S1, X1,
+// E2,1,0,0) against copies of the registries as the header left them; the caller's
+// thread then only adds what its own registries held for the next record. A record
+// that may change the registries after that (a late header record) ends it: the data
+// records made after it are made again and validated in their Step.
 
 #include "app/ThreadableProcess.h"
 #include "domain/px11/checks/Px11CheckOptions.h"
@@ -78,8 +83,14 @@ private:
     void ProcessLine(std::string& line);
     // The record of the line stats.LineNumber, its converted line `length` long; kept
     // only when deferred.
-    void ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t length);
-    void DispatchRecord(PxRecord& record, bool& validated, bool& checkedAtOnce);
+    // validatedOnWorker: validated on a pipeline worker against copies of the registries.
+    void ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t length, bool validatedOnWorker = false);
+    void DispatchRecord(PxRecord& record, bool validatedOnWorker, bool& validated, bool& checkedAtOnce);
+    // Validation of a data record, or what the registries held for it when a worker
+    // validated it.
+    void ValidateDataRecord(PxRecord& record, bool validatedOnWorker);
+    // After the header stage: the workers validate the data records they make.
+    void HandValidationToWorkers();
     void HandleInvalidRecord(PxRecord& record);
     void NoteRecordMessages(PxRecord& record);
     void ProcessHeader();
@@ -123,6 +134,8 @@ private:
     // With more than one worker: the records made on worker threads, in line order.
     // Owns the stream while it runs.
     std::unique_ptr<Px11RecordPipeline> pipeline;
+    // While the workers validate data records against copies of the registries.
+    bool workersValidate = false;
 };
 
 }  // namespace Domain

@@ -86,6 +86,8 @@ void Px11RecordPipeline::Work(int worker)
 {
     std::string line;
     std::vector<Block*> spent;
+    std::unique_ptr<Px11RecordWork> work;
+    std::uint64_t workVersion = 0;
     auto& mine = spentBlocks[static_cast<std::size_t>(worker)];
     // The records of consumed blocks are freed where they were made, after the next
     // block's records: the freed memory then lies below them and is reused, where
@@ -100,6 +102,8 @@ void Px11RecordPipeline::Work(int worker)
     };
     for (;;) {
         Block* block = nullptr;
+        std::shared_ptr<const Px11RecordWork> newWork;
+        bool workChanged = false;
         {
             std::unique_lock lock(mutex);
             spent.insert(spent.end(), mine.begin(), mine.end());
@@ -126,6 +130,19 @@ void Px11RecordPipeline::Work(int worker)
             }
             block = freeBlocks.back();
             freeBlocks.pop_back();
+            if (workVersion != recordWorkVersion) {
+                workVersion = recordWorkVersion;
+                newWork = recordWork;
+                workChanged = true;
+            }
+        }
+        if (workChanged) {
+            // Without a copy of its own the worker only makes records.
+            try {
+                work = newWork ? newWork->Copy() : nullptr;
+            } catch (...) {
+                work.reset();
+            }
         }
         std::int64_t total = -1;
         try {
@@ -151,7 +168,7 @@ void Px11RecordPipeline::Work(int worker)
             return;
         }
         block->owner = worker;
-        Decode(*block, line);
+        Decode(*block, line, work.get());
         readyBlocks[static_cast<std::size_t>(block->sequence) % readyBlocks.size()].store(block,
                                                                                            std::memory_order_release);
         bool wake = false;
@@ -191,7 +208,7 @@ std::int64_t Px11RecordPipeline::ReadBlock(Block& block)
     return -1;
 }
 
-void Px11RecordPipeline::Decode(Block& block, std::string& line) const
+void Px11RecordPipeline::Decode(Block& block, std::string& line, Px11RecordWork* work) const
 {
     block.items.clear();
     block.failure = nullptr;
@@ -204,11 +221,29 @@ void Px11RecordPipeline::Decode(Block& block, std::string& line) const
             Item item;
             item.record = factory.MakeConverted(line, block.firstLineNumber + static_cast<std::int32_t>(k), true);
             item.length = static_cast<std::int64_t>(line.size());
+            if (work != nullptr)
+                item.worked = work->Work(*item.record);
             block.items.push_back(std::move(item));
         }
     } catch (...) {
         block.failure = std::current_exception();
     }
+}
+
+void Px11RecordPipeline::SetRecordWork(std::shared_ptr<const Px11RecordWork> work)
+{
+    std::lock_guard lock(mutex);
+    recordWork = std::move(work);
+    ++recordWorkVersion;
+}
+
+void Px11RecordPipeline::Remake(Item& item)
+{
+    const auto k = static_cast<std::size_t>(&item - current->items.data());
+    const std::size_t start = k == 0 ? 0 : current->ends[k - 1];
+    remakeLine.assign(std::string_view(current->text).substr(start, current->ends[k] - start));
+    item.record = factory.MakeConverted(remakeLine, current->firstLineNumber + static_cast<std::int32_t>(k), true);
+    item.worked = false;
 }
 
 Px11RecordPipeline::Block* Px11RecordPipeline::TakeNextBlock()

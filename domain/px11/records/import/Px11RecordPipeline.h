@@ -12,6 +12,10 @@
 // wake-up costs as much as decoding a block. A block's records are destroyed by the
 // worker that made them, once the consumer has moved past the block: allocation and
 // freeing stay on one thread, within its own malloc arena.
+//
+// The consumer may hand the workers more work on each record they make (SetRecordWork):
+// then that work is done while the record is fresh in the worker's cache, and the
+// item tells the consumer it was done.
 
 #include <atomic>
 #include <condition_variable>
@@ -32,6 +36,16 @@ namespace Domain {
 class PxRecord;
 class PxRecordFactory;
 
+// Work on a record beyond making it, done on the worker that made the record. Each
+// worker works with its own copy, made on its thread from the one handed over.
+class Px11RecordWork {
+public:
+    virtual ~Px11RecordWork() = default;
+    virtual std::unique_ptr<Px11RecordWork> Copy() const = 0;
+    // True when the record was worked on.
+    virtual bool Work(PxRecord& record) = 0;
+};
+
 class Px11RecordPipeline {
 public:
     // One record of the file: its line's length after the factory's version
@@ -39,6 +53,8 @@ public:
     struct Item {
         std::unique_ptr<PxRecord> record;
         std::int64_t length = 0;
+        // Whether the record work handed over was done on the record.
+        bool worked = false;
     };
 
     // Starts reading at the stream's position, numbering lines from firstLineNumber.
@@ -56,6 +72,12 @@ public:
     // An exception met reading or making a record is rethrown here, in its place.
     Item* Next();
 
+    // From the consumer: the work for the records made from now on; null for none
+    // (the default). Records made before keep what was done to them.
+    void SetRecordWork(std::shared_ptr<const Px11RecordWork> work);
+    // The record of the item Next gave last made again from its line, without work.
+    void Remake(Item& item);
+
     // The workers' count for a setting: 0 means one per core.
     static int WorkerCount(int setting);
 
@@ -66,7 +88,7 @@ private:
     // Under the reading lock: the next lines of the stream into the block, numbered;
     // -1 when there were any, else the number of blocks the stream gave.
     std::int64_t ReadBlock(Block& block);
-    void Decode(Block& block, std::string& line) const;
+    void Decode(Block& block, std::string& line, Px11RecordWork* work) const;
     // The block with the next sequence number, waiting for it; null at the end.
     Block* TakeNextBlock();
     void Stop();
@@ -100,6 +122,9 @@ private:
     // Set once the stream has no more lines: the number of blocks it gave.
     std::int64_t blockTotal = -1;
     std::exception_ptr readFailure;
+    // The record work and its version, counted up by every SetRecordWork.
+    std::shared_ptr<const Px11RecordWork> recordWork;
+    std::uint64_t recordWorkVersion = 0;
     int sleepingWorkers = 0;
     // Counts the consumer's calls to the sleeping workers.
     std::uint64_t wakeRound = 0;
@@ -110,6 +135,7 @@ private:
     Block* current = nullptr;
     std::size_t nextItem = 0;
     std::int64_t nextSequence = 0;
+    std::string remakeLine;
 
     std::vector<std::thread> threads;
 };

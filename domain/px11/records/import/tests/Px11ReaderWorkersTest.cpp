@@ -8,6 +8,7 @@
 #include "app/AppTypes.h"
 #include "app/StreamWriter.h"
 #include "domain/epsg/entities/EPSGUtils.h"
+#include "domain/px11/checks/tests/PxRegistrationHeader.h"
 
 #include "domain/px11/records/import/tests/ImportTestSupport.h"
 #include "domain/px11/records/import/tests/ReaderTrace.h"
@@ -52,9 +53,10 @@ std::string Number(double value)
 }
 
 // A P1/11 file of header records (some invalid, some deferred, a Windows-1252 é),
-// then P1, S1 and R1 records of 24 receivers with broken, unknown and empty lines and
-// late header records among them: lines of every length over many blocks.
-std::vector<std::string> P111Lines(int dataLines)
+// then P1, S1, R1 records of 24 receivers and X1 records with broken, unknown and
+// empty lines and a late header record every lateHeaderEvery lines (none for 0)
+// among them: lines of every length over many blocks.
+std::vector<std::string> P111Lines(int dataLines, int lateHeaderEvery = 499)
 {
     std::vector<std::string> lines = {
         "OGP,OGP P1/11,1,1.1,,2020:01:01,00:00:00,p1.txt,Korvatel",
@@ -79,8 +81,11 @@ std::vector<std::string> P111Lines(int dataLines)
             lines.push_back("ZZ,unknown line " + std::to_string(i));
         } else if (i % 157 == 9) {
             lines.push_back("");
-        } else if (i % 499 == 11) {
+        } else if (lateHeaderEvery > 0 && i % lateHeaderEvery == 11) {
             lines.push_back("HC,1,4,1,Compound Horizontal CRS," + std::to_string(6 + i) + ",2,4326,WGS 84");
+        } else if (i % 61 == 13) {
+            lines.push_back("X1,0,1,T1,1,1,1," + line + "," + std::to_string(point) + ",1,1,G1,1,4,1," + line + "," +
+                            std::to_string(point) + "," + std::to_string(point + 3) + ",1,4,STR1,");
         } else if (i % 3 == 0) {
             lines.push_back("S1,1," + line + ",," + std::to_string(point) + ",,1,2024:031:12:00:" +
                             std::to_string(10 + i % 50) + ",1&2,G1&G2,1,," + Number(easting) + "," +
@@ -151,6 +156,68 @@ TEST(Px11ReaderWorkers, P111FileReadsAlikeOnOneTwoThreeAndEightWorkers)
     EXPECT_GT(count("reported "), 40);
     EXPECT_GE(count("header "), 2);
     EXPECT_EQ(count("finished "), 1);
+}
+
+// A P1/11 file whose header the registration passes without a message, then P1, S1,
+// R1 and X1 records of the types it defines, every 53rd of an undefined type (so that
+// its lookups fail) and, from line lateVesselAt on (none for 0), the vessel V2 that a
+// header record defines there: lines typed by the header's units, TRS and CRSs.
+std::vector<std::string> DefinedP111Lines(int dataLines, int lateVesselAt)
+{
+    std::vector<std::string> lines = RegistrationTests::P1Header();
+    lines.push_back("H1,1,0,1,Position Record Quality Definition,1,95,,1,2,0");
+    for (int i = 0; i < dataLines; ++i) {
+        if (lateVesselAt > 0 && static_cast<int>(lines.size()) + 1 == lateVesselAt)
+            lines.push_back("HC,2,3,0,Vessel Two,5,V2,1,Vessel,,1,,,,,Reference point,,,");
+        const bool vesselTwo = lateVesselAt > 0 && static_cast<int>(lines.size()) >= lateVesselAt;
+        const std::string vessel = vesselTwo ? "5,V2" : "1,V1";
+        const std::string type = i % 53 == 40 ? "7" : "1";
+        const std::string point = std::to_string(1000 + i / 4);
+        const std::string head = "1,L" + std::to_string(i / 800) + ",," + point + ",,1,2024:031:12:00:" +
+                                 std::to_string(10 + i % 40) + ",";
+        const double easting = 431000.0 + (i % 100) * 12.5;
+        const std::string position = Number(easting) + "," + Number(5800000.0 + (i % 37) * 25.0);
+        switch (i % 4) {
+        case 0: lines.push_back("P1," + head + vessel + "," + type + ",," + position + ",,52.3,2.1,,,,,1.5,,,,,"); break;
+        case 1: lines.push_back("S1," + head + vessel + "," + type + ",," + position + ",,52.3,2.1,,,,,1.5,,,,,"); break;
+        case 2: {
+            std::string record = "R1," + head + "3,STR1," + type + ",1," + position + ",,52.3,2.1,,,,,1.5,,,,,";
+            for (int r = 2; r <= 4; ++r)
+                record += "," + std::to_string(r) + "," + Number(easting + 12.5 * r) + ",5800000.00,,1.5,,,,,";
+            lines.push_back(record);
+            break;
+        }
+        default:
+            lines.push_back("X1,0,1,T1,1,1,1,L1," + point + ",1," + vessel + ",1,4,1,L1," + point + ",1004,1,4,HYD,");
+        }
+    }
+    return lines;
+}
+
+// Once the header is read the workers validate the data records against copies of the
+// registries: records of defined and undefined types, with messages the position
+// checks of every point leave in the reader's own registries for the next record; and
+// a header record late in the file, after which the records made ahead are made again
+// and validated against what it defined.
+TEST(Px11ReaderWorkers, DataRecordsValidatedOnWorkersReadAlike)
+{
+    Domain::Px11CheckOptions options = AllChecks();
+    options.Switches[23] = false;
+    TempFile file(DefinedP111Lines(4000, 0));
+    ExpectSameReadingOnWorkers(file.Path(), options, DatabasesFolder());
+    TempFile late(DefinedP111Lines(4000, 3000));
+    ExpectSameReadingOnWorkers(late.Path(), options, DatabasesFolder());
+    // The vessel defined late is known to the records after it.
+    const std::vector<std::string> trace = TraceReading(late.Path(), options, 8, DatabasesFolder());
+    const auto kept = std::find_if(trace.begin(), trace.end(),
+                                   [](const std::string& line) { return line.starts_with("kept 3003 errors 0:"); });
+    EXPECT_NE(kept, trace.end());
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
+                            [](const std::string& line) { return line.find("OBJREF does not have value 5") != std::string::npos; }),
+              0);
+    // Broken and late header lines, X1 records and lookups that fail, mixed.
+    TempFile mixed(P111Lines(4000, 0));
+    ExpectSameReadingOnWorkers(mixed.Path(), options, DatabasesFolder());
 }
 
 TEST(Px11ReaderWorkers, P211FileReadsAlikeOnOneTwoThreeAndEightWorkers)

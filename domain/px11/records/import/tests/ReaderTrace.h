@@ -9,13 +9,17 @@
 
 #include "app/StreamWriter.h"
 #include "domain/px11/export/ExportPx11.h"
+#include "domain/px11/generated/PxRecordsP1.h"
+#include "domain/px11/generated/PxRecordsP2.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/PxRecordError.h"
 #include "domain/px11/records/Px11ReaderRecordProcessor.h"
 #include "domain/px11/records/PxRecord.h"
+#include "domain/px11/records/PxRecordPersistenceHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,8 +88,68 @@ public:
         lines.push_back(text);
         return true;
     }
+    bool ReadsDecodingOnly() const override { return true; }
 
 private:
+    std::vector<std::string>& lines;
+};
+
+// Notes every data record kept with its messages and the typed values of its point
+// numbers, times, coordinates and error ellipses, group by group.
+class TracingPersistence final : public Domain::PxRecordPersistenceHandler {
+public:
+    explicit TracingPersistence(std::vector<std::string>& lines) : lines(lines) {}
+
+    void BeginFile() override { lines.push_back("begin"); }
+    void EndFile() override { lines.push_back("end"); }
+    void Persist(Domain::PxRecord_P1& record) override { NotePositions(record); }
+    void Persist(Domain::PxRecord_R1& record) override { NotePositions(record); }
+    void Persist(Domain::PxRecord_S1& record) override { NotePositions(record); }
+    void Persist(Domain::PxRecord_E2100& record) override
+    {
+        std::string text = Kept(record);
+        for (const auto& event : record.Entities)
+            text += " |" + Value(event.AcqPointNumber) + Value(event.PreplotPointNumber) + Value(event.Time);
+        lines.push_back(text);
+    }
+    void Persist(Domain::PxRecord_X10& record) override
+    {
+        std::string text = Kept(record);
+        for (const auto& relation : record.Entities)
+            text += " |" + Value(relation.SourceAcqPointNumber) + Value(relation.FromReceiverAcqPointNumber) +
+                    Value(relation.ToReceiverAcqPointNumber);
+        lines.push_back(text);
+    }
+
+private:
+    static std::string Value(const Domain::Px11::Variant& value)
+    {
+        char number[40];
+        std::snprintf(number, sizeof number, "%.12g", value.GetValue());
+        return " " + value.GetText() + "=" + number + "/" + std::to_string(value.GetDataType()) + "/" +
+               std::to_string(value.GetAxis());
+    }
+    static std::string Kept(const Domain::PxRecord& record)
+    {
+        std::string text = "kept " + std::to_string(record.LineNumber) + " errors " +
+                           std::to_string(record.HasErrors) + ":";
+        for (const auto* list : {&record.RecordErrors, &record.ReferenceErrors, &record.DataTypeErrors})
+            for (const std::string& message : *list)
+                text += " | " + message;
+        return text;
+    }
+    template <typename Record>
+    void NotePositions(Record& record)
+    {
+        std::string text = Kept(record);
+        for (const auto& position : record.Entities)
+            text += " |" + Value(position.AcquisitionPointNumber) + Value(position.PreplotPointNumber) +
+                    Value(position.Time) + Value(position.CRSACoordinate1) + Value(position.CRSACoordinate2) +
+                    Value(position.CRSBCoordinate1) + Value(position.CRSBCoordinate2) +
+                    Value(position.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate);
+        lines.push_back(text);
+    }
+
     std::vector<std::string>& lines;
 };
 
@@ -118,6 +182,7 @@ inline std::vector<std::string> TraceReading(const std::string& path, Domain::Px
     Domain::Px11Reader reader(path, options, databasesFolder, &trace, std::make_unique<TracingProcessor>(trace.lines),
                               nullptr);
     trace.reader = &reader;
+    reader.SetPersistenceHandler(std::make_unique<TracingPersistence>(trace.lines));
     reader.Start();
     while (!reader.IsFinished()) {
         reader.Step();
