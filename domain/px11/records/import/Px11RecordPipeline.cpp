@@ -8,6 +8,10 @@
 #include <string_view>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Domain {
 
 namespace {
@@ -19,6 +23,24 @@ constexpr std::size_t BlockBytes = 16384;
 constexpr std::size_t BlockLines = 128;
 // Blocks read ahead of the consumer, per worker.
 constexpr std::int64_t AheadPerWorker = 4;
+
+// The workers make and free many small objects per line, each in its own malloc
+// arena. By default glibc hands the free memory at the top of an arena back to the
+// system as soon as 128 KB lie there, and each hand-back makes every core running
+// the program flush its address translations, to be faulted in again page by page
+// for the next block: on a virtual machine that costs about as much as the decoding.
+// Once per process the arenas may keep up to 64 MB free, and blocks of up to 32 MB
+// (the most glibc's own adaptive threshold reaches) come from the arenas.
+void KeepFreedMemoryInArenas()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    });
+#endif
+}
 
 }  // namespace
 
@@ -53,6 +75,7 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
       spentBlocks(static_cast<std::size_t>(workerCount)),
       readyBlocks(static_cast<std::size_t>(highMark + workerCount) + 1)
 {
+    KeepFreedMemoryInArenas();
     for (auto& slot : readyBlocks)
         slot.store(nullptr, std::memory_order_relaxed);
     try {
