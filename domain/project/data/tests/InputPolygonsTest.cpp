@@ -427,11 +427,7 @@ TEST_F(InputPolygonsTest, SurveyPolygonReloadFromAMissingFileKeepsThePolygon)
 // with or without a preplot database, until a node moves.
 TEST_F(InputPolygonsTest, OBNSourcePolygonChangesOnlyWhenANodeMoves)
 {
-    project.general.survey_type = Domain::SurveyType::OBN;
-    project.obn.nodefile_parms = PolygonFile("nodes.csv", {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, 50}});
-    project.obn.max_rcvr_dist = 150.0;
-    project.obn.offset_radius = 50.0;
-    project.obn.angular_interpolation = 10.0;
+    MakeOBNSurvey();
     project.obn.poly_file = Write("source.csv", "-50,-50\n150,-50\n150,150\n-50,150\n");
     for (int mode : {Domain::SourcePolygonMode::Compute, Domain::SourcePolygonMode::FromFile}) {
         SCOPED_TRACE(mode);

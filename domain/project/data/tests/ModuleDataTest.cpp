@@ -233,12 +233,7 @@ TEST_F(ModuleDataTest, BinGridDefinitionSwapsTheWidthsForInlineIAxes)
 
 TEST_F(ModuleDataTest, OBNSurveyComputesItsReceiverAndSourcePolygons)
 {
-    project.general.survey_type = Domain::SurveyType::OBN;
-    project.obn.nodefile_parms = PolygonFile("nodes.csv", {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, 50}});
-    project.obn.max_rcvr_dist = 150.0;
-    project.obn.offset_radius = 50.0;
-    project.obn.angular_interpolation = 10.0;
-    project.obn.source_polygon = Domain::SourcePolygonMode::Compute;
+    MakeOBNSurvey();
     ModuleData model(folder.string());
     model.project = project;
     model.LoadSurveyInputs();

@@ -51,6 +51,18 @@ protected:
         return parms;
     }
 
+    // An OBN survey over five nodes (a 100 m square and its centre) whose
+    // source polygon is computed 50 m out.
+    void MakeOBNSurvey()
+    {
+        project.general.survey_type = Domain::SurveyType::OBN;
+        project.obn.nodefile_parms = PolygonFile("nodes.csv", {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, 50}});
+        project.obn.max_rcvr_dist = 150.0;
+        project.obn.offset_radius = 50.0;
+        project.obn.angular_interpolation = 10.0;
+        project.obn.source_polygon = Domain::SourcePolygonMode::Compute;
+    }
+
     // The project's geodetic file with CRS 32631 and what it references;
     // the test is skipped when the set-up built no reference store.
     void MakeWorkingStore()
