@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     E::IsAngleText(text, 3, E::HemisphereAt::First);
     E::IsAngleText(text, 3, E::HemisphereAt::Last);
+    double unsignedDMS = 0.0;
+    if (E::TryParseUnsignedDMSHemisphere(text, unsignedDMS) && !std::isfinite(unsignedDMS))
+        __builtin_trap();
     // Whatever was read is formatted back in every form.
     for (const double value : parsed) {
         for (int kind = 0; kind <= 2; ++kind) {

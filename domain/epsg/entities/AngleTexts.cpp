@@ -255,4 +255,19 @@ bool IsAngleText(const std::string& text, int numbers, HemisphereAt hemisphere) 
     return true;
 }
 
+bool TryParseUnsignedDMSHemisphere(const std::string& text, double& degrees) {
+    // Digits, points and blanks, with at most a letter at the end; IsAngleText checks the rest.
+    std::string prepared = PrepareText(text);
+    const std::size_t other = prepared.find_first_not_of("0123456789. ");
+    if (other != std::string::npos && other + 1 != prepared.size()) return false;
+    // An edit mask keeps the point of a seconds field left unfilled, alone: no seconds.
+    const std::size_t letterAt = std::min(other, prepared.size());
+    std::string numbers = PrepareText(prepared.substr(0, letterAt));
+    if (numbers.size() > 2 && numbers.ends_with(" .")) numbers.resize(numbers.size() - 2);
+    prepared = numbers + " " + prepared.substr(letterAt);
+    if (!IsAngleText(prepared, 3, HemisphereAt::Last)) return false;
+    degrees = ParseDMSHemisphere(prepared);
+    return true;
+}
+
 }  // namespace Domain::EPSG

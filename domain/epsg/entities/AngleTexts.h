@@ -37,5 +37,13 @@ enum class HemisphereAt { None, First, Last };
 // the hemisphere letter (N, S, E or W) required first, optional last, or absent.
 // A text the readers above would read only in part ("12,5", "51 3x") is not one.
 bool IsAngleText(const std::string& text, int numbers, HemisphereAt hemisphere);
+// A D M S H text of unsigned numbers, as the coordinate conversion shows and
+// takes angles ("052° 30' 00.000\"S"; "52 30 S" and "52.5" too): one to three
+// numbers of digits and a point, then the hemisphere letter or none; a point
+// alone for the last number is a seconds field the edit mask left unfilled
+// ("052° 30' ."S" is 52.5 S). Reads it into degrees, negative for S and W;
+// false, degrees untouched, for any other text, signed numbers included
+// (their sign would be lost to the letter's).
+bool TryParseUnsignedDMSHemisphere(const std::string& text, double& degrees);
 
 }  // namespace Domain::EPSG

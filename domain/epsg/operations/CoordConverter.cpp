@@ -4,6 +4,7 @@
 
 #include "app/AngleUtils.h"
 #include "app/StringUtils.h"
+#include "domain/epsg/entities/AngleTexts.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/CoordSys.h"
@@ -41,15 +42,6 @@ double MetresToAxisUnit(const EPSG::UOM* unit, double metres)
 double AxisUnitToMetres(const EPSG::UOM* unit, double value)
 {
     return unit && unit->CanConvert() ? unit->ToBase(value) : value;
-}
-
-bool HasDigit(const std::string& text)
-{
-    for (const char c : text) {
-        if (c >= '0' && c <= '9')
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -144,13 +136,20 @@ bool CoordConverter::ParseCoords(const EPSG::CoordSys* coordSys, const std::vect
             radians = Utils::TextToFloat(text, NAN) * RadiansPerDegree;
             return std::isfinite(radians);
         }
-        radians = Utils::ParseFixedDMSTextToRadians(text);
-        return HasDigit(text) && std::isfinite(radians);
+        // The whole text, never a leading part of it: "051° 3x'" is no angle.
+        double degrees = 0.0;
+        if (!EPSG::TryParseUnsignedDMSHemisphere(text, degrees))
+            return false;
+        radians = degrees * RadiansPerDegree;
+        return std::isfinite(radians);
     };
     const auto readNumber = [](const std::string& text, double& value) {
         value = Utils::TextToFloat(text, NAN);
         return std::isfinite(value);
     };
+    const std::string notAnAngle =
+        degreeFormat == 0 ? " is not a number" : " is not a DMSH angle such as 052\u00b0 30' 00.000\"N";
+    const std::string notANumber = " is not a number";
 
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const CoordStr& texts = rows[row];
@@ -161,21 +160,21 @@ bool CoordConverter::ParseCoords(const EPSG::CoordSys* coordSys, const std::vect
             point.hasLatitude = true;
             if (!readAngle(texts.latitude, point.latitude)) {
                 good = false;
-                bad = "latitude \"" + texts.latitude + "\"";
+                bad = "latitude \"" + texts.latitude + "\"" + notAnAngle;
             }
         }
         if (!texts.longitude.empty()) {
             point.hasLongitude = true;
             if (!readAngle(texts.longitude, point.longitude) && good) {
                 good = false;
-                bad = "longitude \"" + texts.longitude + "\"";
+                bad = "longitude \"" + texts.longitude + "\"" + notAnAngle;
             }
         }
         if (!texts.easting.empty()) {
             point.hasEasting = true;
             if (!readNumber(texts.easting, point.easting) && good) {
                 good = false;
-                bad = "easting \"" + texts.easting + "\"";
+                bad = "easting \"" + texts.easting + "\"" + notANumber;
             }
             else if (metric) {
                 point.easting = MetresToAxisUnit(AxisUnit(coordSys, 1), point.easting);
@@ -185,7 +184,7 @@ bool CoordConverter::ParseCoords(const EPSG::CoordSys* coordSys, const std::vect
             point.hasNorthing = true;
             if (!readNumber(texts.northing, point.northing) && good) {
                 good = false;
-                bad = "northing \"" + texts.northing + "\"";
+                bad = "northing \"" + texts.northing + "\"" + notANumber;
             }
             else if (metric) {
                 point.northing = MetresToAxisUnit(AxisUnit(coordSys, 2), point.northing);
@@ -197,7 +196,7 @@ bool CoordConverter::ParseCoords(const EPSG::CoordSys* coordSys, const std::vect
             allRead = false;
             if (!errorText.empty())
                 errorText += "\n";
-            errorText += "Row " + std::to_string(row + 1) + ": " + bad + " is not a number";
+            errorText += "Row " + std::to_string(row + 1) + ": " + bad;
         }
         points.push_back(point);
     }

@@ -68,8 +68,9 @@ public:
     const EPSG::CoordRefSys* GetTargetCRS() const { return targetCRS; }
 
     // Replace that side's points by the parsed rows, one point per row, empty
-    // rows included. A value that does not read as a number (or as a DMS text)
-    // leaves its whole row without values, so it converts to an empty row, and
+    // rows included. A value that does not read whole as a number (in the DMSH
+    // format, latitude and longitude as a whole DMSH text, Domain::EPSG::
+    // TryParseUnsignedDMSHemisphere) leaves its whole row without values, so it converts to an empty row, and
     // the result is false with every such row named in errorText.
     bool ParseSourceCoords(const std::vector<CoordStr>& rows, std::string& errorText);
     bool ParseTargetCoords(const std::vector<CoordStr>& rows, std::string& errorText);

@@ -173,7 +173,8 @@ TEST_F(CoordConvertGridsTest, UnreadableRowsKeepTheirTextAndAreNamed)
         {0, "12,5", "Row 3: latitude \"12,5\" is not a number"},
         {0, "abc", "Row 3: latitude \"abc\" is not a number"},
         {0, "051\u00b0 3x'", "Row 3: latitude \"051\u00b0 3x'\" is not a number"},
-        {1, "N", "Row 3: latitude \"N\" is not a number"},
+        {1, "N", "Row 3: latitude \"N\" is not a DMSH angle such as 052\u00b0 30' 00.000\"N"},
+        {1, "051\u00b0 3x'", "Row 3: latitude \"051\u00b0 3x'\" is not a DMSH angle such as 052\u00b0 30' 00.000\"N"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.latitude);

@@ -2,6 +2,11 @@
 
 #include "domain/epsg/entities/AngleTexts.h"
 
+#include "app/AngleUtils.h"
+
+#include <string>
+#include <vector>
+
 using namespace Domain::EPSG;
 
 namespace {
@@ -91,5 +96,62 @@ TEST(AngleTexts, FormattedTextsReadBack) {
         EXPECT_NEAR(ParseHemisphereDMS(FormatHemisphereDMS(value, 2)), value, 1e-8) << value;
         EXPECT_NEAR(ParseSignedDMS(FormatSignedDMS(value)), value, 1e-8) << value;
         EXPECT_NEAR(ParseSignedDMSText(FormatSignedDM(value)), value, 1e-7) << value;
+    }
+}
+
+// The coordinate conversion's DMSH texts: every form the fixed-column reader
+// read right reads the same; a text not wholly of the form is refused.
+TEST(AngleTexts, UnsignedDMSHemisphereReadsOnlyAWholeText) {
+    const std::string Deg = "\xC2\xB0";
+    const double dms = 33.0 + 51.0 / 60.0 + 24.48 / 3600.0;
+    struct Valid {
+        std::string text;
+        double degrees;
+    };
+    const std::vector<Valid> asBefore = {
+        {"033" + Deg + " 51' 24.480\"S", -dms},
+        {"033" + Deg + " 51' 24.480\"s", -dms},
+        {"151" + Deg + " 12' 33.480\"E", 151.2093},
+        {"000" + Deg + " 30' 00.000\"W", -0.5},
+        {"010" + Deg + " 59' 59.9996\"N", 10.0 + 59.0 / 60.0 + 59.9996 / 3600.0},
+        {"033" + Deg + " 51' 24.480\" S", -dms},
+        {"052" + Deg + " 30' 00.000\"", 52.5},
+        {"052" + Deg + " 30'", 52.5},
+        {"052" + Deg, 52.0},
+        {"  5" + Deg + "  3'  2.000\"N", 5.0 + 3.0 / 60.0 + 2.0 / 3600.0},
+    };
+    for (const Valid& c : asBefore) {
+        double degrees = 0.0;
+        EXPECT_TRUE(TryParseUnsignedDMSHemisphere(c.text, degrees)) << c.text;
+        EXPECT_NEAR(degrees, c.degrees, Tolerance) << c.text;
+        EXPECT_NEAR(degrees, Utils::ParseFixedDMSText(c.text), Tolerance) << c.text;
+    }
+    // Whole texts out of the fixed columns, which that reader took in part.
+    const std::vector<Valid> outOfColumns = {
+        {"52 30 00 S", -52.5},
+        {"051" + Deg + "30'00.000\"N", 51.5},
+        {" 052" + Deg + " 30' 00.000\"N ", 52.5},
+        {"52.5", 52.5},
+        // The conversion grid's edit mask drops unfilled places: the letter leaves its column.
+        {"052" + Deg + " 30' .\"S", -52.5},
+        {"052" + Deg + " ' .\"W", -52.0},
+        {"052" + Deg + " 30' 1.\"N", 52.5 + 1.0 / 3600.0},
+        {"051" + Deg + " 30' 00.000S", -51.5},
+    };
+    for (const Valid& c : outOfColumns) {
+        double degrees = 0.0;
+        EXPECT_TRUE(TryParseUnsignedDMSHemisphere(c.text, degrees)) << c.text;
+        EXPECT_NEAR(degrees, c.degrees, Tolerance) << c.text;
+    }
+    for (const std::string& text :
+         {"051" + Deg + " 3x'", std::string("N"), std::string("abc"), std::string(), std::string("   "),
+          "-051" + Deg + " 30' 00.000\"N", std::string("+51 30"), "051" + Deg + " 30' 00.000\"X",
+          "051" + Deg + " 30' 00.000\"NN", "051" + Deg + " 30' 00.000\"N 5", std::string("51 30 00 10 N"),
+          std::string("51,5"), std::string("1e2"), std::string("inf"), std::string("51.5.3"),
+          std::string("N 51 30"), std::string("51\t30"), std::string(". N"),
+          std::string("51 . . N"), std::string("51 30 .. N")}) {
+        double degrees = 7.0;
+        EXPECT_FALSE(TryParseUnsignedDMSHemisphere(text, degrees)) << text;
+        EXPECT_EQ(degrees, 7.0) << text;
     }
 }

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "app/AppTypes.h"
 #include "app/db/SQLite.h"
 #include "domain/epsg/operations/CoordConverter.h"
 #include "domain/epsg/store/EPSG_DB.h"
@@ -282,6 +283,27 @@ TEST(PointConverter, RejectsARowWhoseNumbersDoNotParse)
     EXPECT_TRUE(converter.GetTargetPoints()[0].hasEasting);
     EXPECT_FALSE(converter.GetTargetPoints()[1].hasEasting);
     EXPECT_FALSE(converter.GetTargetPoints()[2].hasEasting);
+}
+
+// A DMSH text read in part would convert to a plausible but false position.
+TEST(PointConverter, RejectsADMSHTextNotWhollyOfItsForm)
+{
+    ConverterStore store;
+    CoordConverter converter(store.path, "");
+    converter.SetSourceCRS(4326);
+    converter.SetTargetCRS(32631);
+    converter.degreeFormat = 1;
+    std::string error;
+    EXPECT_FALSE(converter.ParseSourceCoords({Row("051\u00b0 30' 00.000\"N", "003\u00b0 00' 00.000\"E"),
+                                              Row("051\u00b0 3x'", "003\u00b0 00' 00.000\"E"),
+                                              Row("051\u00b0 30' 00.000\"N", "-003\u00b0 00' 00.000\"E")},
+                                             error));
+    EXPECT_EQ(error, "Row 2: latitude \"051\u00b0 3x'\" is not a DMSH angle such as 052\u00b0 30' 00.000\"N\n"
+                     "Row 3: longitude \"-003\u00b0 00' 00.000\"E\" is not a DMSH angle such as 052\u00b0 30' 00.000\"N");
+    ASSERT_EQ(converter.GetSourcePoints().size(), 3u);
+    EXPECT_NEAR(converter.GetSourcePoints()[0].latitude, 51.5 * App::DegToRad, 1e-15);
+    EXPECT_FALSE(converter.GetSourcePoints()[1].hasLatitude);
+    EXPECT_FALSE(converter.GetSourcePoints()[2].hasLongitude);
 }
 
 TEST(PointConverter, ConvertsWGS84ToUTMAsPROJDoes)

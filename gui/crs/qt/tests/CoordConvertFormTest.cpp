@@ -294,6 +294,45 @@ TEST_F(CoordConvertFormTest, UnreadableRowKeepsItsTextAndIsMarkedAndNamed)
     EXPECT_EQ(form->Grid1->item(2, 1)->background().style(), Qt::NoBrush);
 }
 
+TEST_F(CoordConvertFormTest, DMSHTextReadInPartIsNamedNotConverted)
+{
+    Open(store);
+    form->DegreeFormatOption->setCurrentIndex(1);
+    form->DegreeFormatOptionChange();
+    Type(form->Grid1, 0, 0, std::string("051") + Degree + " 3x'");
+    Type(form->Grid1, 0, 1, std::string("003") + Degree + " 00' 00.000\"E");
+    form->Convert12Btn->click();
+    EXPECT_EQ(prompter.MessageTexts(),
+              Texts{std::string("Row 1: latitude \"051") + Degree + " 3x'\" is not a DMSH angle such as 052" + Degree +
+                    " 30' 00.000\"N"});
+    EXPECT_EQ(Row(form->Grid1, 0)[0], std::string("051") + Degree + " 3x'");
+    EXPECT_EQ(Row(form->Grid2, 0), (Texts{"", "", "", ""}));
+}
+
+// The masked editor's text drops the places left unfilled, so the letter
+// leaves its column; the angle still reads whole, with its hemisphere.
+TEST_F(CoordConvertFormTest, PartlyFilledDMSHMaskReadsAsTyped)
+{
+    Open(store);
+    form->DegreeFormatOption->setCurrentIndex(1);
+    form->DegreeFormatOptionChange();
+    form->Grid1->setCurrentCell(0, 0);
+    form->Grid1->editItem(form->Grid1->item(0, 0));
+    auto* editor = form->Grid1->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorPosition(0);
+    QTest::keyClicks(editor, "05130");
+    editor->setCursorPosition(16);
+    QTest::keyClicks(editor, "S");
+    const std::string typed = editor->text().toStdString();
+    EXPECT_EQ(typed, std::string("051") + Degree + " 30' .\"S");
+    Type(form->Grid1, 0, 0, typed);
+    Type(form->Grid1, 0, 1, std::string("003") + Degree + " 00' 00.000\"E");
+    form->Convert12Btn->click();
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.MessageTexts()[0];
+    EXPECT_EQ(Row(form->Grid1, 0)[0], std::string("051") + Degree + " 30' 00.000\"S");
+}
+
 TEST_F(CoordConvertFormTest, PasteAtRow31GrowsBothGridsAndSelectsTheBlock)
 {
     Open(store);
