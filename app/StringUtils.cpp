@@ -217,8 +217,10 @@ std::string FormatWith(double value, std::chars_format format, int precision)
         return "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
-    // 1e308 in fixed form with a few hundred decimals still fits.
-    std::array<char, 400> buffer{};
+    // 1e308 in fixed form with a few hundred decimals still fits. Left uninitialised:
+    // only what to_chars writes is read, and clearing it would cost more than the
+    // formatting of the per-record writers.
+    std::array<char, 400> buffer;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     if (result.ec != std::errc())
         return {};
@@ -519,7 +521,7 @@ std::string FormatIntZeroPadded(long long value, int width)
 std::string FormatFixedZeroPadded(double value, int width, int decimals)
 {
     // Straight to_chars rather than FormatFloat: a negative NaN keeps its sign here.
-    std::array<char, 400> buffer{};
+    std::array<char, 400> buffer;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed, decimals < 0 ? 0 : decimals);
     return ZeroPadded(std::string(buffer.data(), result.ptr), width);

@@ -55,18 +55,20 @@ const Column PolygonColumns[] = {
     {"Area", Double, 16, 3},
 };
 
-// Writes the cells of one row by column index, every cell attempted.
+// Fills the cells of one row by column index, every cell attempted, and writes the
+// row whole.
 class RowWriter {
 public:
-    RowWriter(ShapeLibWrapper& wrapper, int row) : wrapper(wrapper), row(row) {}
-    RowWriter& Text(const std::string& value) { return Done(wrapper.WriteStringAttribute(row, field, value)); }
-    RowWriter& Integer(int value) { return Done(wrapper.WriteIntegerAttribute(row, field, value)); }
-    RowWriter& Double(double value) { return Done(wrapper.WriteDoubleAttribute(row, field, value)); }
-    bool Succeeded() const { return succeeded; }
+    RowWriter(ShapeLibWrapper& wrapper, int row) : wrapper(wrapper), row(row) { wrapper.BeginRow(); }
+    RowWriter& Text(const std::string& value) { return Done(wrapper.SetTextCell(field, value)); }
+    RowWriter& Integer(int value) { return Done(wrapper.SetIntegerCell(field, value)); }
+    RowWriter& Double(double value) { return Done(wrapper.SetDoubleCell(field, value)); }
+    // The row written, every cell in full.
+    bool Write() { return wrapper.WriteRow(row) && succeeded; }
 
 private:
-    RowWriter& Done(bool written) {
-        succeeded = succeeded && written;
+    RowWriter& Done(bool set) {
+        succeeded = succeeded && set;
         ++field;
         return *this;
     }
@@ -95,6 +97,10 @@ bool ShapeFileWriter::WriteShape(tagSHPObject* object) {
     if (!object) return false;
     const int record = wrapper->WriteObject(object);
     ShapeLibWrapper::DestroyObject(object);
+    return Written(record);
+}
+
+bool ShapeFileWriter::Written(int record) {
     if (record < 0 || wrapper->WriteFailed()) {
         ReportWriteFailure();
         return false;
@@ -104,7 +110,7 @@ bool ShapeFileWriter::WriteShape(tagSHPObject* object) {
 
 bool ShapeFileWriter::WritePoint(int shapeId, const shPoint_struct& point) {
     if (HasErrors() || closed || shapeKind != 1) return false;
-    return WriteShape(wrapper->CreatePointObject(shapeId, point));
+    return Written(wrapper->WritePoint(shapeId, point));
 }
 
 bool ShapeFileWriter::WritePolyline(int shapeId, const shPolyline_struct& polyline) {
@@ -159,7 +165,7 @@ bool ShapeFileWriter::WriteP1PointRecord(int row, const DBRecordP1Point& record)
     cells.Text(record.OtherID).Double(record.SP).Text(record.Latitude).Text(record.Longitude);
     cells.Double(record.Easting).Double(record.Northing).Double(record.WaterDepth).Integer(record.DayofYear);
     cells.Text(record.Time);
-    return cells.Succeeded();
+    return cells.Write();
 }
 
 bool ShapeFileWriter::WritePolylineLegRecord(int row, const DBRecordPolylineLeg& record) {
@@ -170,13 +176,13 @@ bool ShapeFileWriter::WritePolylineLegRecord(int row, const DBRecordPolylineLeg&
     if (geographicColumns) cells.Text(record.EOL_Lat).Text(record.EOL_Lon);
     cells.Double(record.EOL_E).Double(record.EOL_N);
     if (gridColumns) cells.Double(record.Grd_Dist).Double(record.Grd_Az).Double(record.Grd_DeltAz);
-    return cells.Succeeded();
+    return cells.Write();
 }
 
 bool ShapeFileWriter::WritePolygonRecord(int row, const DBRecordPolygon& record) {
     RowWriter cells(*wrapper, row);
     cells.Integer(record.NumNodes).Text(record.Units).Double(record.Perimeter).Double(record.Area);
-    return cells.Succeeded();
+    return cells.Write();
 }
 
 bool ShapeFileWriter::Close() {

@@ -131,6 +131,8 @@ public:
 
 private:
     bool WriteShape(tagSHPObject* object);
+    // True for a record number the wrapper wrote without failure; else reported once.
+    bool Written(int record);
     void ReportWriteFailure();
 
     std::unique_ptr<ShapeLibWrapper> wrapper;

@@ -6,8 +6,11 @@
 
 #include <shapefil.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -326,11 +329,51 @@ bool IndexDeclaresMoreThanItHolds(const std::string& shapeFileName) {
     return false;
 }
 
+bool HasZ(int type) {
+    return type == SHPT_POINTZ || type == SHPT_ARCZ || type == SHPT_POLYGONZ || type == SHPT_MULTIPOINTZ ||
+           type == SHPT_MULTIPATCH;
+}
+
+// The digits of a number cell: an integer, or a double to its decimals; empty when
+// the double is no finite number (a blank cell).
+struct CellDigits {
+    std::array<char, 400> text;  // 1e308 to a few hundred decimals fits
+    std::size_t length = 0;
+    std::string_view View() const { return {text.data(), length}; }
+};
+
+CellDigits IntegerDigits(int value) {
+    CellDigits digits;
+    digits.length = static_cast<std::size_t>(std::to_chars(digits.text.data(), digits.text.data() + digits.text.size(),
+                                                           value).ptr - digits.text.data());
+    return digits;
+}
+
+CellDigits DoubleDigits(double value, int decimals) {
+    CellDigits digits;
+    if (!std::isfinite(value)) return digits;
+    const auto result = std::to_chars(digits.text.data(), digits.text.data() + digits.text.size(), value,
+                                      std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    if (result.ec == std::errc()) digits.length = static_cast<std::size_t>(result.ptr - digits.text.data());
+    return digits;
+}
+
+// The digits right-aligned in a cell of the width, the rest blank; false (the cell
+// all blank) when they are empty or do not fit.
+bool PlaceNumber(char* cell, int width, std::string_view digits) {
+    const bool fits = !digits.empty() && static_cast<int>(digits.size()) <= width;
+    std::memset(cell, ' ', static_cast<std::size_t>(width));
+    if (fits) std::memcpy(cell + width - digits.size(), digits.data(), digits.size());
+    return fits;
+}
+
 }  // namespace
 
 struct ShapeLibWrapper::Handles {
     SHPHandle shape = nullptr;
     DBFHandle table = nullptr;
+    // The object WritePoint reuses; belongs to the open shape file.
+    SHPObject* point = nullptr;
 };
 
 ShapeLibWrapper::ShapeLibWrapper(const std::string& fileName)
@@ -367,6 +410,8 @@ bool ShapeLibWrapper::CreateSHP(int kind, int dimension) {
 }
 
 void ShapeLibWrapper::CloseSHP() {
+    if (handles->point) SHPDestroyObject(handles->point);
+    handles->point = nullptr;
     if (!handles->shape) return;
     SHPClose(handles->shape);
     handles->shape = nullptr;
@@ -435,12 +480,30 @@ int ShapeLibWrapper::WriteObject(ShapeObject* object) {
     return SHPWriteObject(handles->shape, -1, object);
 }
 
+int ShapeLibWrapper::WritePoint(int shapeId, const shPoint_struct& point) {
+    if (!handles->shape) return -1;
+    SHPObject*& object = handles->point;
+    if (!object) {
+        object = CreatePointObject(shapeId, point);
+        return WriteObject(object);
+    }
+    // What SHPCreateObject would copy for this type: Z only with Z, M with M or Z.
+    object->nShapeId = shapeId;
+    object->padfX[0] = point.x;
+    object->padfY[0] = point.y;
+    if (HasZ(shapeType)) object->padfZ[0] = point.z;
+    if (HasZOrM()) object->padfM[0] = point.m;
+    SHPComputeExtents(object);
+    return WriteObject(object);
+}
+
 void ShapeLibWrapper::DestroyObject(ShapeObject* object) {
     if (object) SHPDestroyObject(object);
 }
 
 bool ShapeLibWrapper::OpenDBF() {
     CloseDBF();
+    fields.clear();
     FailureFlagScope scope(writeFailed);
     handles->table = DBFOpenLL(Utils::ChangeExtension(fileName, "dbf").c_str(), "rb", Hooks());
     return handles->table != nullptr;
@@ -448,6 +511,7 @@ bool ShapeLibWrapper::OpenDBF() {
 
 bool ShapeLibWrapper::CreateDBF() {
     CloseDBF();
+    fields.clear();
     FailureFlagScope scope(writeFailed);
     // The library's default code page mark, as DBFCreate gives it.
     handles->table = DBFCreateLL(Utils::ChangeExtension(fileName, "dbf").c_str(), "LDID/87", Hooks());
@@ -477,6 +541,7 @@ void ShapeLibWrapper::GetFieldNames(std::vector<std::string>& names) const {
 
 int ShapeLibWrapper::AddField(int fieldKind, const std::string& name, int width, int decimals) {
     if (!handles->table) return -1;
+    fields.clear();
     return DBFAddField(handles->table, Utils::Utf8ToCp1252(name).c_str(), FieldTypeOfKind(fieldKind), width,
                        decimals);
 }
@@ -488,25 +553,86 @@ bool ShapeLibWrapper::WriteStringAttribute(int row, int field, const std::string
 
 // Right-aligned in the field as the format wants numbers; a number that does not fit is
 // not cut to other digits: the cell is left blank and the write fails.
-bool ShapeLibWrapper::WriteNumberCell(int row, int field, const std::string& digits) {
-    if (!handles->table || field < 0 || field >= DBFGetFieldCount(handles->table)) return false;
-    int width = 0;
-    DBFGetFieldInfo(handles->table, field, nullptr, &width, nullptr);
-    const bool fits = !digits.empty() && static_cast<int>(digits.size()) <= width;
-    std::string cell = fits ? std::string(width - digits.size(), ' ') + digits : std::string();
+bool ShapeLibWrapper::WriteNumberCell(int row, int field, std::string_view digits) {
+    const Field* info = FindField(field);
+    if (!info) return false;
+    std::string cell(static_cast<std::size_t>(info->width), ' ');
+    const bool fits = PlaceNumber(cell.data(), info->width, digits);
     const int written = DBFWriteAttributeDirectly(handles->table, row, field, cell.data());
     return fits && written != 0;
 }
 
 bool ShapeLibWrapper::WriteIntegerAttribute(int row, int field, int value) {
-    return WriteNumberCell(row, field, std::to_string(value));
+    return WriteNumberCell(row, field, IntegerDigits(value).View());
 }
 
 bool ShapeLibWrapper::WriteDoubleAttribute(int row, int field, double value) {
-    if (!handles->table || field < 0 || field >= DBFGetFieldCount(handles->table)) return false;
-    int decimals = 0;
-    DBFGetFieldInfo(handles->table, field, nullptr, nullptr, &decimals);
-    return WriteNumberCell(row, field, std::isfinite(value) ? Utils::FormatFloat(value, decimals) : std::string());
+    const Field* info = FindField(field);
+    return info && WriteNumberCell(row, field, DoubleDigits(value, info->decimals).View());
+}
+
+bool ShapeLibWrapper::LoadFields() {
+    if (!handles->table) return false;
+    if (fields.empty()) {
+        // The row starts with the deletion flag; the fields follow in order.
+        int offset = 1;
+        const int count = DBFGetFieldCount(handles->table);
+        for (int i = 0; i < count; ++i) {
+            Field info;
+            DBFGetFieldInfo(handles->table, i, nullptr, &info.width, &info.decimals);
+            info.offset = offset;
+            offset += info.width;
+            fields.push_back(info);
+        }
+        rowBuffer.assign(static_cast<std::size_t>(offset), ' ');
+    }
+    return true;
+}
+
+const ShapeLibWrapper::Field* ShapeLibWrapper::FindField(int field) {
+    if (!LoadFields()) return nullptr;
+    return field >= 0 && field < static_cast<int>(fields.size()) ? &fields[static_cast<std::size_t>(field)] : nullptr;
+}
+
+void ShapeLibWrapper::BeginRow() {
+    if (LoadFields()) rowBuffer.assign(rowBuffer.size(), ' ');
+}
+
+// As the library writes a text cell: the text up to its first NUL, blank-padded,
+// cut to the width (and false) when longer.
+bool ShapeLibWrapper::SetTextCell(int field, const std::string& text) {
+    const Field* info = FindField(field);
+    if (!info) return false;
+    std::string converted;
+    std::string_view bytes = text;
+    if (!Utils::IsAscii(bytes)) {
+        converted = Utils::Utf8ToCp1252(bytes);
+        bytes = converted;
+    }
+    bytes = bytes.substr(0, std::min(bytes.size(), std::strlen(bytes.data())));
+    char* cell = rowBuffer.data() + info->offset;
+    const bool fits = static_cast<int>(bytes.size()) <= info->width;
+    const std::size_t length = fits ? bytes.size() : static_cast<std::size_t>(info->width);
+    std::memset(cell, ' ', static_cast<std::size_t>(info->width));
+    std::memcpy(cell, bytes.data(), length);
+    return fits;
+}
+
+bool ShapeLibWrapper::SetNumberCell(int field, std::string_view digits) {
+    const Field* info = FindField(field);
+    return info && PlaceNumber(rowBuffer.data() + info->offset, info->width, digits);
+}
+
+bool ShapeLibWrapper::SetIntegerCell(int field, int value) { return SetNumberCell(field, IntegerDigits(value).View()); }
+
+bool ShapeLibWrapper::SetDoubleCell(int field, double value) {
+    const Field* info = FindField(field);
+    return info && SetNumberCell(field, DoubleDigits(value, info->decimals).View());
+}
+
+bool ShapeLibWrapper::WriteRow(int row) {
+    if (!LoadFields()) return false;
+    return DBFWriteTuple(handles->table, row, rowBuffer.data()) != 0;
 }
 
 bool ShapeLibWrapper::ReadStringAttribute(int row, int field, std::string& text) const {

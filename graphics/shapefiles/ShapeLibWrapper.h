@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct tagSHPObject;
@@ -64,6 +65,9 @@ public:
     ShapeObject* CreatePolygonObject(int shapeId, const shPolygon_struct& polygon) const;
     // Appends the object as the next record; its record number, -1 on failure.
     int WriteObject(ShapeObject* object);
+    // Appends a point as CreatePointObject and WriteObject would, through one object
+    // the wrapper keeps for its points: no allocation per point.
+    int WritePoint(int shapeId, const shPoint_struct& point);
     static void DestroyObject(ShapeObject* object);
 
     // Field kinds: 0 text, 1 integer, 2 double.
@@ -80,6 +84,14 @@ public:
     bool WriteStringAttribute(int row, int field, const std::string& text);
     bool WriteIntegerAttribute(int row, int field, int value);
     bool WriteDoubleAttribute(int row, int field, double value);
+    // A whole row in one library call: BeginRow blanks the row buffer, the Set calls
+    // fill its cells as the Write calls above would (same texts, same results), and
+    // WriteRow writes it as row number row. Cells left unset stay blank.
+    void BeginRow();
+    bool SetTextCell(int field, const std::string& text);
+    bool SetIntegerCell(int field, int value);
+    bool SetDoubleCell(int field, double value);
+    bool WriteRow(int row);
     // False without a table, the output untouched. A cell the library cannot give
     // (out of range, null) reads as an empty text or 0.
     bool ReadStringAttribute(int row, int field, std::string& text) const;
@@ -92,7 +104,20 @@ public:
 
 private:
     struct Handles;
-    bool WriteNumberCell(int row, int field, const std::string& digits);
+    struct Field {
+        int offset = 0;
+        int width = 0;
+        int decimals = 0;
+    };
+    bool WriteNumberCell(int row, int field, std::string_view digits);
+    // The table's fields, read once per table (false without a table); FindField is
+    // null for a field number the table lacks.
+    bool LoadFields();
+    const Field* FindField(int field);
+    bool SetNumberCell(int field, std::string_view digits);
+
+    std::vector<Field> fields;
+    std::string rowBuffer;
 
     std::string fileName;
     std::unique_ptr<Handles> handles;

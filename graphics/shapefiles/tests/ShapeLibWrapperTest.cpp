@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -357,4 +358,74 @@ TEST_F(ShapeLibWrapperTest, ReadsBackWhatItWroteInAnyOrder) {
         EXPECT_TRUE(reader.ReadDoubleAttribute(i, 2, value));
         EXPECT_EQ(value, i * 0.25);
     }
+}
+
+// The fast paths of the per-point writers: points through the one kept object and
+// rows written whole give the files, and the results, that one object per point and
+// one call per cell give.
+TEST_F(ShapeLibWrapperTest, KeptPointObjectAndWholeRowsWriteWhatObjectsAndCellsWrite) {
+    struct Row {
+        std::string text;
+        int integer;
+        double number;
+    };
+    const Row rows[] = {
+        {"L1001", 42, 1234.567},     {"Ærø 1001", -7, -0.004},   {"A line name too long", 1000, 123456.78},
+        {"exactly12chr", 999, -99.99}, {std::string("nul\0after", 9), 0, std::nan("")}, {"", -99, 1e300},
+    };
+    struct Case {
+        int dimension;
+        const char* name;
+    };
+    for (const Case& c : {Case{0, "plain"}, Case{1, "m"}, Case{2, "z"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string cells = PathOf(std::string("cells_") + c.name + ".shp");
+        const std::string whole = PathOf(std::string("whole_") + c.name + ".shp");
+        std::vector<bool> cellResults, rowResults;
+        for (const std::string& path : {cells, whole}) {
+            const bool fast = path == whole;
+            ShapeLibWrapper wrapper(path);
+            ASSERT_TRUE(wrapper.CreateSHP(1, c.dimension));
+            ASSERT_TRUE(wrapper.CreateDBF());
+            wrapper.AddField(0, "Name", 12, 0);
+            wrapper.AddField(1, "Count", 3, 0);
+            wrapper.AddField(2, "Value", 8, 2);
+            int i = 0;
+            for (const Row& row : rows) {
+                const shPoint_struct point = Point(500000.0 + i, 6000000.0 - i, 10.0 * i, i % 2 ? -1e40 : 1001.0 + i);
+                if (fast) {
+                    EXPECT_EQ(wrapper.WritePoint(i, point), i);
+                    wrapper.BeginRow();
+                    const bool set = wrapper.SetTextCell(0, row.text) & wrapper.SetIntegerCell(1, row.integer) &
+                                     wrapper.SetDoubleCell(2, row.number);
+                    rowResults.push_back(wrapper.WriteRow(i) && set);
+                } else {
+                    ShapeObject* object = wrapper.CreatePointObject(i, point);
+                    EXPECT_EQ(wrapper.WriteObject(object), i);
+                    ShapeLibWrapper::DestroyObject(object);
+                    cellResults.push_back(wrapper.WriteStringAttribute(i, 0, row.text) &
+                                          wrapper.WriteIntegerAttribute(i, 1, row.integer) &
+                                          wrapper.WriteDoubleAttribute(i, 2, row.number));
+                }
+                ++i;
+            }
+            // Beyond the next row: refused either way.
+            wrapper.BeginRow();
+            EXPECT_FALSE(fast ? wrapper.WriteRow(i + 1) : wrapper.WriteIntegerAttribute(i + 1, 1, 1));
+        }
+        EXPECT_EQ(rowResults, cellResults);
+        EXPECT_EQ(cellResults, (std::vector<bool>{true, true, false, true, false, false}));
+        for (const char* extension : {".shp", ".shx", ".dbf"}) {
+            SCOPED_TRACE(extension);
+            const std::string a = TestSupport::ReadFile(std::filesystem::path(cells).replace_extension(extension));
+            const std::string b = TestSupport::ReadFile(std::filesystem::path(whole).replace_extension(extension));
+            EXPECT_GT(a.size(), 100u);
+            EXPECT_TRUE(a == b) << a.size() << " bytes against " << b.size();
+        }
+    }
+    ShapeLibWrapper noTable(PathOf("none.shp"));
+    noTable.BeginRow();
+    EXPECT_FALSE(noTable.SetTextCell(0, "x"));
+    EXPECT_FALSE(noTable.WriteRow(0));
+    EXPECT_EQ(noTable.WritePoint(0, Point(1, 2)), -1);
 }
