@@ -203,12 +203,57 @@ bool ParseInt(std::string_view text, int& value)
 }
 
 // The zeros go between the sign and the digits, as printf's "0" flag puts them.
-std::string ZeroPadded(std::string digits, int width)
+void AppendZeroPadded(std::string& out, std::string_view digits, int width)
 {
     const std::size_t signLength = !digits.empty() && digits.front() == '-' ? 1 : 0;
+    out.append(digits.substr(0, signLength));
     if (static_cast<int>(digits.size()) < width)
-        digits.insert(signLength, static_cast<std::size_t>(width) - digits.size(), '0');
-    return digits;
+        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    out.append(digits.substr(signLength));
+}
+
+// The fixed form of a finite value to 0..9 decimals from the integer nearest to
+// value * 10^decimals. The product is rounded once, by at most half its last place
+// (itself at most 2^-52 of the product); where it lies further than twice that
+// from a half, the exact value rounds to the same integer. Null (nothing written)
+// for what it does not decide: larger numbers, more decimals, a product near a
+// half, no room.
+char* FixedFromScaledInteger(char* first, char* last, double value, int decimals)
+{
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr unsigned long long IntegerPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                                                100000, 1000000, 10000000, 100000000, 1000000000};
+    if (decimals < 0 || decimals > 9)
+        return nullptr;
+    const double scaled = std::fabs(value) * PowersOfTen[decimals];
+    if (!(scaled < 1e15))
+        return nullptr;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51)
+        return nullptr;
+    const unsigned long long integer = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1u : 0u);
+    const unsigned long long power = IntegerPowersOfTen[decimals];
+    // Sign, at most 15 digits before the point, the point and the decimals.
+    if (last - first < 1 + 16 + 1 + decimals)
+        return nullptr;
+    char* out = first;
+    if (std::signbit(value))
+        *out++ = '-';
+    out = std::to_chars(out, last, integer / power).ptr;
+    if (decimals > 0) {
+        *out++ = '.';
+        char* const end = out + decimals;
+        char* digits = std::to_chars(out, end, integer % power).ptr;
+        // Zeros in front of the decimals' digits: shift them to the end of the field.
+        const std::ptrdiff_t length = digits - out;
+        if (length < decimals) {
+            std::memmove(end - length, out, static_cast<std::size_t>(length));
+            std::memset(out, '0', static_cast<std::size_t>(decimals - length));
+        }
+        out = end;
+    }
+    return out;
 }
 
 std::string FormatWith(double value, std::chars_format format, int precision)
@@ -221,6 +266,10 @@ std::string FormatWith(double value, std::chars_format format, int precision)
     // only what to_chars writes is read, and clearing it would cost more than the
     // formatting of the per-record writers.
     std::array<char, 400> buffer;
+    if (format == std::chars_format::fixed) {
+        const char* end = ToCharsFixed(buffer.data(), buffer.data() + buffer.size(), value, precision);
+        return end ? std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data())) : std::string();
+    }
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     if (result.ec != std::errc())
         return {};
@@ -515,16 +564,40 @@ std::string IntToStr(long long value)
 
 std::string FormatIntZeroPadded(long long value, int width)
 {
-    return ZeroPadded(IntToStr(value), width);
+    std::string text;
+    AppendIntZeroPadded(text, value, width);
+    return text;
 }
 
 std::string FormatFixedZeroPadded(double value, int width, int decimals)
 {
+    std::string text;
+    AppendFixedZeroPadded(text, value, width, decimals);
+    return text;
+}
+
+char* ToCharsFixed(char* first, char* last, double value, int decimals)
+{
+    if (char* end = FixedFromScaledInteger(first, last, value, decimals))
+        return end;
+    const auto result = std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    return result.ec == std::errc() ? result.ptr : nullptr;
+}
+
+void AppendIntZeroPadded(std::string& out, long long value, int width)
+{
+    std::array<char, 24> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    AppendZeroPadded(out, std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())), width);
+}
+
+void AppendFixedZeroPadded(std::string& out, double value, int width, int decimals)
+{
     // Straight to_chars rather than FormatFloat: a negative NaN keeps its sign here.
     std::array<char, 400> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals < 0 ? 0 : decimals);
-    return ZeroPadded(std::string(buffer.data(), result.ptr), width);
+    const char* end = ToCharsFixed(buffer.data(), buffer.data() + buffer.size(), value, decimals < 0 ? 0 : decimals);
+    AppendZeroPadded(out, std::string_view(buffer.data(), end ? static_cast<std::size_t>(end - buffer.data()) : 0),
+                     width);
 }
 
 // ---------------------------------------------------------------------------

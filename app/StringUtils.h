@@ -81,6 +81,13 @@ std::string IntToStr(long long value);
 // ("-00"); non-finite values print as "inf", "-inf", "nan" or "-nan".
 std::string FormatIntZeroPadded(long long value, int width);
 std::string FormatFixedZeroPadded(double value, int width, int decimals);
+// What std::to_chars(first, last, value, std::chars_format::fixed, decimals)
+// writes, the same characters, without its general-purpose cost for the numbers
+// of usual size and decimals. The end of the text; null when it does not fit.
+char* ToCharsFixed(char* first, char* last, double value, int decimals);
+// The same texts appended to out, for per-record formatting without temporaries.
+void AppendIntZeroPadded(std::string& out, long long value, int width);
+void AppendFixedZeroPadded(std::string& out, double value, int width, int decimals);
 
 // ---------------------------------------------------------------------------
 // Trimming, case and comparison

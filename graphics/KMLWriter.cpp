@@ -31,9 +31,8 @@ bool NeedsNoEscape(std::string_view text) {
 // Fixed notation with "." (to_chars never follows the locale); "%0.8f" and "%0.1f" alike.
 void AppendFixed(std::string& out, double value, int decimals) {
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (error == std::errc()) {
-        out.append(buffer, end);
+    if (const char* end = Utils::ToCharsFixed(buffer, buffer + sizeof buffer, value, decimals)) {
+        out.append(buffer, static_cast<std::size_t>(end - buffer));
     } else {
         out += Utils::FormatFloat(value, decimals);  // beyond the buffer: about 1e55 and more
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <clocale>
 #include <climits>
 #include <cstring>
@@ -583,3 +584,48 @@ TEST(StringUtilsTest, WritesFifteenSignificantDigitsInTheGeneralForm)
 }
 
 }  // namespace
+
+// The fixed form is std::to_chars's, character for character: numbers of every size
+// around the decimals written, halves and near-halves, signed zeros, non-finite values.
+TEST(StringUtilsTest, ToCharsFixedWritesWhatToCharsWrites)
+{
+    const auto expected = [](double value, int decimals) {
+        char buffer[400];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        return std::string(buffer, result.ptr);
+    };
+    const auto ours = [](double value, int decimals) {
+        char buffer[400];
+        const char* end = Utils::ToCharsFixed(buffer, buffer + sizeof buffer, value, decimals);
+        return end ? std::string(buffer, static_cast<std::size_t>(end - buffer)) : std::string("(none)");
+    };
+    std::vector<double> values = {0.0,     -0.0,     0.5,     1.5,       2.5,          0.125,         -0.125,
+                                  0.005,   1.005,    2.675,   -2.675,    1234.5675,    999.9995,      9.995,
+                                  1e-300,  -1e-300,  0.0004,  -0.0004,   123456.785,   6000000.125,   5e14,
+                                  9.99e14, 1e15,     1e16,    -1e22,     1.7976931348623157e308,     4.9e-324,
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(75);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int k = 0; k < 20000; ++k) {
+        const double magnitude = std::pow(10.0, unit(random) * 16.0 - 4.0);
+        values.push_back((k % 2 ? -1.0 : 1.0) * magnitude * unit(random));
+        // Decimal halves at the last places: the cases a product could round wrongly.
+        const double cents = std::floor(unit(random) * 1e7);
+        values.push_back((cents + 0.5) / 100.0);
+        values.push_back(std::nextafter((cents + 0.5) / 1000.0, 0.0));
+    }
+    int checked = 0;
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 11; ++decimals) {
+            ASSERT_EQ(ours(value, decimals), expected(value, decimals)) << value << " to " << decimals;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 700000);
+    // No room: nothing written.
+    char small[4];
+    EXPECT_EQ(Utils::ToCharsFixed(small, small + sizeof small, 12.345, 2), nullptr);
+    EXPECT_EQ(Utils::FormatFixedZeroPadded(-1.5, 6, 2), "-01.50");
+    EXPECT_EQ(Utils::FormatFloat(-0.001, 2), "-0.00");
+}

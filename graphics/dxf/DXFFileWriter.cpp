@@ -485,8 +485,8 @@ void DXFFileWriter::WriteGroupReal(int group, double value)
         return;
     WriteGroupCode(group);
     char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
-    buffer.append(digits, result.ptr);
+    const char* end = Utils::ToCharsFixed(digits, digits + sizeof digits, value, 6);
+    buffer.append(digits, static_cast<std::size_t>(end - digits));
     buffer.append(EndOfLine);
     if (buffer.size() >= BufferBlock)
         FlushBuffer();

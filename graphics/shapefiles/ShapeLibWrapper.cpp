@@ -352,9 +352,9 @@ CellDigits IntegerDigits(int value) {
 CellDigits DoubleDigits(double value, int decimals) {
     CellDigits digits;
     if (!std::isfinite(value)) return digits;
-    const auto result = std::to_chars(digits.text.data(), digits.text.data() + digits.text.size(), value,
-                                      std::chars_format::fixed, decimals < 0 ? 0 : decimals);
-    if (result.ec == std::errc()) digits.length = static_cast<std::size_t>(result.ptr - digits.text.data());
+    const char* end = Utils::ToCharsFixed(digits.text.data(), digits.text.data() + digits.text.size(), value,
+                                          decimals < 0 ? 0 : decimals);
+    if (end) digits.length = static_cast<std::size_t>(end - digits.text.data());
     return digits;
 }
 

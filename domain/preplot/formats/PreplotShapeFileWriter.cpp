@@ -74,8 +74,14 @@ std::string PreplotShapeFileWriter::FormatDegreeText(double radians, bool longit
     char hemisphere = ' ';
     Utils::RadiansToDMS(radians, axis, degrees, minutes, seconds, hemisphere);
     Utils::NormalizeDMS(degrees, minutes, seconds, 2);
-    return Utils::FormatIntZeroPadded(degrees, longitude ? 3 : 2) + " " + Utils::FormatIntZeroPadded(minutes, 2) +
-           " " + Utils::FormatFixedZeroPadded(seconds, 5, 2) + hemisphere;
+    std::string text;
+    Utils::AppendIntZeroPadded(text, degrees, longitude ? 3 : 2);
+    text += ' ';
+    Utils::AppendIntZeroPadded(text, minutes, 2);
+    text += ' ';
+    Utils::AppendFixedZeroPadded(text, seconds, 5, 2);
+    text += hemisphere;
+    return text;
 }
 
 // --- Lines ---------------------------------------------------------------------------

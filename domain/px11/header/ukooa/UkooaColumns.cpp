@@ -61,9 +61,8 @@ void AppendFixed(std::string& line, double value, int width, int decimals, bool 
     // Wide enough for the largest double in fixed form with any decimals used here;
     // left uninitialised, as it is written per record.
     char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
-    AppendPadded(line, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), width, zeroPad);
+    const char* end = Utils::ToCharsFixed(buffer, buffer + sizeof buffer, value, decimals < 0 ? 0 : decimals);
+    AppendPadded(line, std::string_view(buffer, static_cast<std::size_t>(end - buffer)), width, zeroPad);
 }
 
 void AppendText(std::string& line, std::string_view text, int width, bool leftAligned)
