@@ -66,9 +66,9 @@ double AcquisitionPointNumber(PxRecord& record)
     }
 }
 
-// The data records whose validation (with its secondary check for X1 records) only
-// reads the registries: any thread may validate them against a copy.
-bool IsValidatedOnWorkers(Px11::RecordType type)
+// The position, event and relation records, which the reader validates as it
+// dispatches them, without the blank mandatory field messages.
+bool IsDispatchedDataRecord(Px11::RecordType type)
 {
     switch (type) {
     case Px11::P1:
@@ -81,9 +81,24 @@ bool IsValidatedOnWorkers(Px11::RecordType type)
     }
 }
 
-void RunDataRecordValidation(PxRecord& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
+// The data records whose validation (with its secondary check for X1 records) only
+// reads the registries: any thread may validate them against a copy. The T2
+// observation definition (T2,5,4,2) defines observation identifiers.
+bool IsValidatedOnWorkers(Px11::RecordType type)
 {
-    record.Validate(references, dataTypes, false);
+    return IsDispatchedDataRecord(type) || (type >= Px11::T2052 && type <= Px11::T2662 && type != Px11::T2542);
+}
+
+// The others are validated with them as switch 0 says.
+bool ChecksMandatoryFields(Px11::RecordType type, bool mandatorySwitch)
+{
+    return mandatorySwitch && !IsDispatchedDataRecord(type);
+}
+
+void RunDataRecordValidation(PxRecord& record, PxRecordsRefData& references, PxRecordsVariantData& dataTypes,
+                             bool mandatorySwitch)
+{
+    record.Validate(references, dataTypes, ChecksMandatoryFields(record.RecordType, mandatorySwitch));
     if (record.RecordType == Px11::X10 || record.RecordType == Px11::X11)
         record.RunSecondaryCheck(references, dataTypes);
 }
@@ -92,27 +107,31 @@ void RunDataRecordValidation(PxRecord& record, PxRecordsRefData& references, PxR
 // copy of the registries as the header left them.
 class WorkerValidation final : public Px11RecordWork {
 public:
-    WorkerValidation(const PxRecordsRefData& references, const PxRecordsVariantData& dataTypes)
-        : references(references.CopyDefinitions()), dataTypes(dataTypes.CopyDefinitions())
+    WorkerValidation(const PxRecordsRefData& references, const PxRecordsVariantData& dataTypes,
+                     bool mandatorySwitch)
+        : references(references.CopyDefinitions()),
+          dataTypes(dataTypes.CopyDefinitions()),
+          mandatorySwitch(mandatorySwitch)
     {
     }
 
     std::unique_ptr<Px11RecordWork> Copy() const override
     {
-        return std::make_unique<WorkerValidation>(*references, *dataTypes);
+        return std::make_unique<WorkerValidation>(*references, *dataTypes, mandatorySwitch);
     }
 
     bool Work(PxRecord& record) override
     {
         if (!record.Valid || !IsValidatedOnWorkers(record.RecordType))
             return false;
-        RunDataRecordValidation(record, *references, *dataTypes);
+        RunDataRecordValidation(record, *references, *dataTypes, mandatorySwitch);
         return true;
     }
 
 private:
     std::unique_ptr<PxRecordsRefData> references;
     std::unique_ptr<PxRecordsVariantData> dataTypes;
+    bool mandatorySwitch;
 };
 
 // The messages the registry holds, put before those of the record's validation, as
@@ -277,7 +296,9 @@ void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t l
                 pipeline->SetRecordWork(nullptr);
             }
             DispatchRecord(*record, validatedOnWorker, validated, checkedAtOnce);
-            if (!validated)
+            if (!validated && IsValidatedOnWorkers(record->RecordType))
+                ValidateDataRecord(*record, validatedOnWorker);
+            else if (!validated)
                 record->Validate(*referenceData, *variantData, options.Switches[MandatoryFieldSwitch]);
             if (record->IsCRSDefinitionRecord()) {
                 const std::int32_t number = record->GetReferenceNumber();
@@ -357,7 +378,7 @@ void Px11Reader::DispatchRecord(PxRecord& record, bool validatedOnWorker, bool& 
 void Px11Reader::ValidateDataRecord(PxRecord& record, bool validatedOnWorker)
 {
     if (!validatedOnWorker) {
-        RunDataRecordValidation(record, *referenceData, *variantData);
+        RunDataRecordValidation(record, *referenceData, *variantData, options.Switches[MandatoryFieldSwitch]);
         return;
     }
     TakeHeldMessages(*variantData, record.DataTypeErrors, record.HasErrors);
@@ -370,7 +391,8 @@ void Px11Reader::HandValidationToWorkers()
 {
     if (!pipeline || !referenceData || !variantData || (recordProcessor && !recordProcessor->ReadsDecodingOnly()))
         return;
-    pipeline->SetRecordWork(std::make_shared<WorkerValidation>(*referenceData, *variantData));
+    pipeline->SetRecordWork(
+        std::make_shared<WorkerValidation>(*referenceData, *variantData, options.Switches[MandatoryFieldSwitch]));
     workersValidate = true;
 }
 

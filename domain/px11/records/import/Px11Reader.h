@@ -9,10 +9,11 @@
 // threads; everything else a Step does stays on the caller's thread, in line order,
 // so the results are those of one worker, which makes each record in its Step. Once
 // the header is read, the workers also validate the data records (P1, R1, S1, X1,
-// E2,1,0,0) against copies of the registries as the header left them; the caller's
-// thread then only adds what its own registries held for the next record. A record
-// that may change the registries after that (a late header record) ends it: the data
-// records made after it are made again and validated in their Step.
+// E2,1,0,0 and the T2 records but the observation definition) against copies of the
+// registries as the header left them; the caller's thread then only adds what its own
+// registries held for the next record. A record that may change the registries after
+// that (a late header record) ends it: the data records made after it are made again
+// and validated in their Step.
 
 #include "app/ThreadableProcess.h"
 #include "domain/px11/checks/Px11CheckOptions.h"

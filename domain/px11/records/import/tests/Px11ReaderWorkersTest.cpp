@@ -226,6 +226,22 @@ TEST(Px11ReaderWorkers, P211FileReadsAlikeOnOneTwoThreeAndEightWorkers)
     ExpectSameReadingOnWorkers(file.Path(), AllChecks());
 }
 
+// The T2 records are validated on the workers with the blank mandatory field messages
+// as switch 0 says, until an observation definition late in the file defines an
+// observation identifier that the records after it use.
+TEST(Px11ReaderWorkers, P211ObservationDefinitionLateInTheFileReadsAlike)
+{
+    std::vector<std::string> lines = P211Lines(3000);
+    lines.insert(lines.begin() + 2000,
+                 "T2,5,4,2,8,0,1,13,Online range,1,,4,,4,,1,1,7,,,1.0,0.0,0.0,0.1,,2026:12:17:01:02:10,0");
+    TempFile file(lines);
+    Domain::Px11CheckOptions options = AllChecks();
+    for (bool mandatory : {true, false}) {
+        options.Switches[0] = mandatory;
+        ExpectSameReadingOnWorkers(file.Path(), options);
+    }
+}
+
 TEST(Px11ReaderWorkers, Version10FileGetsItsConvertedLinesOnEveryWorkerCount)
 {
     std::vector<std::string> lines = P211Lines(400);
