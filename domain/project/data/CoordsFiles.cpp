@@ -66,7 +66,15 @@ void SavePolygonNodes(PreplotPolygon& polygon, std::vector<ExdatData>& records)
     }
     if (offsetApplied)
         polygon.ApplyOffset();
-    polygon.file_nodes = polygon.nodes;
+}
+
+// Once the file holds the nodes they are the polygon's unedited state; a failed
+// write leaves the polygon edited, so that the edit is still offered for saving.
+bool KeepWrittenNodes(PreplotPolygon& polygon, bool written)
+{
+    if (written)
+        polygon.file_nodes = polygon.nodes;
+    return written;
 }
 
 }  // namespace
@@ -220,7 +228,7 @@ bool CoordsFiles::WritePolygonFile(const ExdatParms& parms, PreplotPolygon& poly
 {
     std::vector<ExdatData> records;
     SavePolygonNodes(polygon, records);
-    return WriteExdatRecords(parms, records);
+    return KeepWrittenNodes(polygon, WriteExdatRecords(parms, records));
 }
 
 bool CoordsFiles::WriteLineFile(const ExdatParms& parms)
@@ -313,11 +321,10 @@ bool CoordsFiles::WriteSurveyPolygonFile()
     for (const ExdatData& record : records)
         lines.push_back(Utils::PadText(Utils::FormatFloat(record.e, 3), 11, true) + "," +
                         Utils::PadText(Utils::FormatFloat(record.n, 3), 11, true));
-    if (!Utils::WriteLinesToFile(path, lines, false)) {
+    const bool written = Utils::WriteLinesToFile(path, lines, false);
+    if (!written)
         AddError("Cannot write file: " + path);
-        return false;
-    }
-    return true;
+    return KeepWrittenNodes(polygon, written);
 }
 
 std::string CoordsFiles::ResolvePath(const std::string& storedPath) const

@@ -30,6 +30,8 @@ public:
     // The model's line file into its sail lines, one line per run of waypoints
     // with the same name; warns about short legs and doglegs.
     bool ReadLineFile();
+    // The polygon's nodes, without the survey offset, in the file's data format;
+    // once written they are its unedited nodes (file_nodes).
     bool WritePolygonFile(const ExdatParms& parms, PreplotPolygon& polygon);
     // The model's sail lines, one waypoint per segment end.
     bool WriteLineFile(const ExdatParms& parms);
@@ -39,7 +41,8 @@ public:
     // The OBN source polygon file into the model's survey polygon; on failure
     // the polygon is left empty, never partly filled.
     bool ReadSourcePolygonFile();
-    // The model's survey polygon into the OBN source polygon file.
+    // The model's survey polygon into the OBN source polygon file; once written
+    // its nodes are the polygon's unedited nodes (file_nodes).
     bool WriteSurveyPolygonFile();
     // For a DXF or shapefile polygon file: the parms now name a CSV file beside
     // it (format "nxy", comma delimited), the message says so, and the result is

@@ -16,6 +16,7 @@
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectEnums.h"
 #include "gui/common/Prompter.h"
 #include "gui/main/controller/MainFormDialogs.h"
 #include "gui/main/controller/MainFormView.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr const char* ProductName = "Korvatel";
 // 14 February 2023.
 constexpr int ReleaseDay = 44971;
+// Suggested for an OBN survey's moved source polygon when the project has no file for it.
+constexpr const char* SourcePolygonFileName = "source_polygon.csv";
 
 bool Exists(const std::string& path)
 {
@@ -177,6 +180,21 @@ bool MainFormController::WriteSourcePolygonFile(const std::string& path)
     return false;
 }
 
+bool MainFormController::SaveEditedSourcePolygon(bool& settingsChanged)
+{
+    // A computed source polygon is computed anew at every load: the file that
+    // holds the moved nodes becomes the one the project reads its polygon from.
+    Domain::OBNParms& obn = model->project.obn;
+    const Domain::OBNParms before = obn;
+    std::string path = obn.poly_file.empty() ? Utils::CombinePath(model->project.GetInputDir(), SourcePolygonFileName)
+                                             : obn.poly_file;
+    if (!AskSourcePolygonFileName(path) || !WriteSourcePolygonFile(path))
+        return false;
+    obn.source_polygon = Domain::SourcePolygonMode::FromFile;
+    settingsChanged = obn.source_polygon != before.source_polygon || obn.poly_file != before.poly_file;
+    return true;
+}
+
 bool MainFormController::WritePolygonFile(Domain::ExdatParms& stored, const Domain::ExdatParms& parms,
                                           Domain::PreplotPolygon& polygon)
 {
@@ -237,10 +255,9 @@ void MainFormController::SaveInputFiles()
         return;
     if (model->IsPolygonChanged(model->surveyPolygon)) {
         if (project.IsNodeSurvey()) {
-            // Without a source polygon file the polygon comes from the nodes: nothing to save.
-            std::string path = project.obn.poly_file;
-            if (!path.empty() && AskSourcePolygonFileName(path))
-                (void)WriteSourcePolygonFile(path);
+            // Settings it changes are saved with the project, as a chosen polygon file's name is.
+            bool settingsChanged = false;
+            (void)SaveEditedSourcePolygon(settingsChanged);
         } else {
             Domain::ExdatParms parms = project.geometry.polyfile_parms;
             if (AskInputFileName(parms))

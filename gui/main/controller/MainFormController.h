@@ -199,6 +199,11 @@ private:
     // An OBN source polygon file to write; a drawing file becomes a CSV file.
     bool AskSourcePolygonFileName(std::string& path);
     bool WriteSourcePolygonFile(const std::string& path);
+    // An OBN survey's moved source polygon into the file the user confirms (one in
+    // the input folder suggested when the project has none), which the project
+    // then reads its source polygon from; settingsChanged tells whether that
+    // changed the project's source polygon mode or file. False when not written.
+    bool SaveEditedSourcePolygon(bool& settingsChanged);
     // The polygon into the file of parms; parms then replace the stored ones.
     bool WritePolygonFile(Domain::ExdatParms& stored, const Domain::ExdatParms& parms,
                           Domain::PreplotPolygon& polygon);

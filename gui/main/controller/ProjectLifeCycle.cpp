@@ -248,6 +248,8 @@ bool MainFormController::QuerySaveProject(bool compareParameters)
         return false;
     }
     const bool polygonsChanged = model->ArePolygonsChanged();
+    // An OBN survey's source polygon is never stored in the preplot database: its file keeps it.
+    const bool sourcePolygonChanged = project.IsNodeSurvey() && model->IsPolygonChanged(model->surveyPolygon);
     bool answer = true;
     if (project.Is2DGeometry() && model->IsEdited() && !SaveEditedLines(answer))
         return answer;
@@ -259,7 +261,14 @@ bool MainFormController::QuerySaveProject(bool compareParameters)
         if (choice == ResultCancel)
             return false;
         if (choice == ResultYes) {
-            if (parametersChanged) {
+            // A source polygon not written (chooser cancelled, file refused) keeps the project open.
+            bool sourceSettingsChanged = false;
+            if (sourcePolygonChanged && !SaveEditedSourcePolygon(sourceSettingsChanged))
+                return false;
+            // The setup frame shows the mode and file the project now reads its polygon from.
+            if (sourceSettingsChanged && view != nullptr)
+                view->Refresh();
+            if (parametersChanged || sourceSettingsChanged) {
                 saved = true;
                 if (!SaveProject())
                     return false;

@@ -283,6 +283,34 @@ TEST_F(CoordsFilesTest, ReadsAndWritesTheSourcePolygonFile)
     EXPECT_EQ(files.GetErrors(), App::StringList{"Cannot write file: " + model.project.obn.poly_file});
 }
 
+// A moved node stays an edit until a file holds it: a write that fails leaves it
+// offered for saving, one that succeeds makes the written nodes the unedited ones.
+TEST_F(CoordsFilesTest, WrittenNodesBecomeTheUneditedPolygonOnlyOnceTheFileHoldsThem)
+{
+    for (const bool sourcePolygon : {true, false}) {
+        SCOPED_TRACE(sourcePolygon ? "source polygon file" : "polygon file");
+        PreplotPolygon& polygon = model.surveyPolygon;
+        polygon.nodes = {poly_node_struct::Make(0, 0), poly_node_struct::Make(100, 0), poly_node_struct::Make(100, 100)};
+        polygon.file_nodes = polygon.nodes;
+        polygon.nodes[1].E += 10.0;
+        ASSERT_TRUE(polygon.HasEditedNodes());
+        const auto write = [&](const std::string& path) {
+            CoordsFiles files(model);
+            model.project.obn.poly_file = path;
+            ExdatParms parms = Parms(ExdatType::Coords, "xy", "unused.csv", "");
+            parms.data_file_path = path;
+            return sourcePolygon ? files.WriteSurveyPolygonFile() : files.WritePolygonFile(parms, polygon);
+        };
+        EXPECT_FALSE(write(PathOf("no-folder/polygon.csv")));
+        EXPECT_TRUE(polygon.HasEditedNodes());
+        EXPECT_DOUBLE_EQ(polygon.file_nodes[1].E, 100.0);
+
+        ASSERT_TRUE(write(PathOf("polygon.csv")));
+        EXPECT_FALSE(polygon.HasEditedNodes());
+        EXPECT_DOUBLE_EQ(polygon.file_nodes[1].E, 110.0);
+    }
+}
+
 TEST_F(CoordsFilesTest, LeavesNoPartlyReadSourcePolygon)
 {
     model.project.obn.poly_file = Write("source.txt", "500000,6000000\n500100;6000000\n500100,6000100\n");

@@ -275,6 +275,57 @@ TEST_F(ControllerCommandsTest, OBNSourcePolygonIsNeverWrittenOverADrawing)
               controller->GetModel().surveyPolygon.GetNodeCount());
 }
 
+// A computed source polygon would be computed anew at the next load: the file
+// that holds the moved polygon becomes the project's source polygon file.
+TEST_F(ControllerCommandsTest, SavedOBNSourcePolygonIsReadFromItsFileFromThenOn)
+{
+    const std::string path = CopyExample("obn");
+    auto controller = Open(path);
+    Domain::ModuleData& model = controller->GetModel();
+    Domain::KorvatelProject& project = model.project;
+    ASSERT_EQ(project.obn.source_polygon, Domain::SourcePolygonMode::Compute);
+    ASSERT_TRUE(project.obn.poly_file.empty());
+    model.surveyPolygon.nodes[2].E -= 40.0;
+    const NodeVec moved = model.surveyPolygon.nodes;
+
+    // A cancelled chooser writes nothing and changes nothing.
+    controller->SaveInputFiles();
+    const std::string suggested = ProjectFolder(path) + "/Input/source_polygon.csv";
+    EXPECT_EQ(view.askedFileNames, std::vector<std::string>{suggested});
+    EXPECT_FALSE(fs::exists(suggested));
+    EXPECT_EQ(project.obn.source_polygon, Domain::SourcePolygonMode::Compute);
+    EXPECT_TRUE(model.IsPolygonChanged(model.surveyPolygon));
+
+    view.saveNames = {suggested};
+    controller->SaveInputFiles();
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_EQ(project.obn.source_polygon, Domain::SourcePolygonMode::FromFile);
+    EXPECT_EQ(project.obn.poly_file, suggested);
+    EXPECT_FALSE(model.IsPolygonChanged(model.surveyPolygon));
+    {
+        Domain::ModuleCoordsFiles files(model);
+        ASSERT_TRUE(files.files.ReadSourcePolygonFile()) << files.files.GetErrorText();
+        ASSERT_EQ(model.surveyPolygon.nodes.size(), moved.size());
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            EXPECT_NEAR(model.surveyPolygon.nodes[i].E, moved[i].E, 0.001) << i;
+            EXPECT_NEAR(model.surveyPolygon.nodes[i].N, moved[i].N, 0.001) << i;
+        }
+    }
+    // Saved once: the command asks for no file again.
+    controller->SaveInputFiles();
+    EXPECT_EQ(view.askedFileNames.size(), 2u);
+
+    // The changed settings are the project's to save, as a chosen polygon file's name is.
+    prompter.messageAnswers = {Gui::ResultYes};
+    EXPECT_TRUE(controller->QuerySaveProject(true));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The project has been edited, do you wish to save it now?"});
+    auto reopened = Open(path);
+    EXPECT_EQ(reopened->GetModel().project.obn.source_polygon, Domain::SourcePolygonMode::FromFile);
+    ASSERT_EQ(reopened->GetModel().surveyPolygon.nodes.size(), moved.size());
+    EXPECT_NEAR(reopened->GetModel().surveyPolygon.nodes[2].E, moved[2].E, 0.001);
+    EXPECT_FALSE(reopened->IsProjectEdited());
+}
+
 TEST_F(ControllerCommandsTest, LindrelImportTellsItsOutcome)
 {
     const std::string path = CopyExample("survey3d");

@@ -2,9 +2,12 @@
 
 #include "app/IniSettings.h"
 #include "domain/project/data/ChangeManager.h"
+#include "domain/project/data/ModuleDataSupport.h"
+#include "domain/project/model/ProjectEnums.h"
 #include "domain/project/model/ProjectSection.h"
 
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -342,4 +345,130 @@ TEST_F(ProjectLifeCycleTest, OpenedOBNProjectAsksNothingUntilItsSourcePolygonMov
     EXPECT_FALSE(controller->OpenProject(other));
     EXPECT_EQ(Messages(), std::vector<std::string>{"The project has been edited, do you wish to save it now?"});
     EXPECT_EQ(Project().path, path);
+}
+
+namespace {
+
+// The source polygon file named by the project file, read by the program's own reader.
+NodeVec ReadStoredSourcePolygon(const std::string& projectPath)
+{
+    Domain::ModuleData reader(App::DefaultDatabasesFolder());
+    Domain::KorvatelProjectManager manager;
+    EXPECT_TRUE(manager.ReadProject(projectPath, reader.project)) << manager.GetErrorText();
+    EXPECT_EQ(reader.project.obn.source_polygon, Domain::SourcePolygonMode::FromFile);
+    Domain::ModuleCoordsFiles files(reader);
+    EXPECT_TRUE(files.files.ReadSourcePolygonFile()) << files.files.GetErrorText();
+    return reader.surveyPolygon.nodes;
+}
+
+void ExpectSameNodes(const NodeVec& actual, const NodeVec& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(actual[i].E, expected[i].E, 0.001) << i;
+        EXPECT_NEAR(actual[i].N, expected[i].N, 0.001) << i;
+    }
+}
+
+}  // namespace
+
+// An OBN source polygon lives only in its file: Yes to the save question writes
+// the moved polygon there and the project reads it from that file from then on.
+TEST_F(ProjectLifeCycleTest, MovedOBNSourcePolygonAnsweredYesIsWrittenToItsFileAndReopened)
+{
+    const std::string path = CopyExample("obn");
+    const std::string other = CopyExample("survey3d");
+    ASSERT_TRUE(controller->OpenProject(path));
+    ASSERT_EQ(Project().obn.source_polygon, Domain::SourcePolygonMode::Compute);
+    ASSERT_TRUE(Project().obn.poly_file.empty());
+    Domain::PreplotPolygon& polygon = controller->GetModel().surveyPolygon;
+    polygon.nodes[0].E += 10.0;
+    const NodeVec moved = polygon.nodes;
+
+    const std::string chosen = PathOf("projects/obn/Input/edited_sources.csv");
+    prompter.messageAnswers = {Gui::ResultYes};
+    view.saveNames = {chosen};
+    const int refreshes = view.refreshes;
+    ASSERT_TRUE(controller->OpenProject(other));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The project has been edited, do you wish to save it now?"});
+    // Without a file of its own the chooser suggests one in the input folder.
+    EXPECT_EQ(view.askedFileNames, std::vector<std::string>{PathOf("projects/obn/Input/source_polygon.csv")});
+    // Shown once with the project's new source polygon settings, once with the other project.
+    EXPECT_EQ(view.refreshes, refreshes + 2);
+    EXPECT_TRUE(Logged("Saved project: obn"));
+    ExpectSameNodes(ReadStoredSourcePolygon(path), moved);
+
+    // Reopened, the project shows the moved polygon, unedited: switching asks nothing.
+    ASSERT_TRUE(controller->OpenProject(path));
+    EXPECT_EQ(Project().obn.poly_file, chosen);
+    ExpectSameNodes(controller->GetModel().surveyPolygon.nodes, moved);
+    EXPECT_FALSE(controller->GetModel().ArePolygonsChanged());
+    EXPECT_FALSE(controller->IsProjectEdited());
+    ASSERT_TRUE(controller->OpenProject(other));
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(view.askedFileNames.size(), 1u);
+}
+
+// A second question after the Yes finds nothing left to save, also in a project
+// that reads its source polygon from a file already and keeps that file.
+TEST_F(ProjectLifeCycleTest, SavedOBNSourcePolygonIsNoLongerAnEdit)
+{
+    const std::string path = CopyExample("obn");
+    ASSERT_TRUE(controller->OpenProject(path));
+    const std::string sources = PathOf("projects/obn/Input/sources.csv");
+    {
+        Domain::ModuleCoordsFiles files(controller->GetModel());
+        Project().obn.poly_file = sources;
+        ASSERT_TRUE(files.files.WriteSurveyPolygonFile());
+    }
+    Project().obn.source_polygon = Domain::SourcePolygonMode::FromFile;
+    ASSERT_TRUE(controller->SaveProject());
+    ASSERT_TRUE(controller->OpenProject(path));
+    ASSERT_FALSE(controller->IsProjectEdited());
+    const std::string before = TestSupport::ReadFile(path);
+
+    controller->GetModel().surveyPolygon.nodes[1].N -= 25.0;
+    const NodeVec moved = controller->GetModel().surveyPolygon.nodes;
+    prompter.messageAnswers = {Gui::ResultYes};
+    view.saveNames = {sources};
+    EXPECT_TRUE(controller->QuerySaveProject(true));
+    EXPECT_EQ(view.askedFileNames, std::vector<std::string>{sources});
+    ExpectSameNodes(ReadStoredSourcePolygon(path), moved);
+    // The project's settings stayed: its file is not written again.
+    EXPECT_EQ(TestSupport::ReadFile(path), before);
+    EXPECT_FALSE(controller->IsProjectEdited());
+    EXPECT_TRUE(controller->QuerySaveProject(true));
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
+// A cancelled chooser, or a file that cannot be written, loses nothing: the
+// project stays open with its polygon still edited and its settings as they were.
+TEST_F(ProjectLifeCycleTest, OBNSourcePolygonNotWrittenKeepsTheProjectOpen)
+{
+    const std::string path = CopyExample("obn");
+    const std::string other = CopyExample("survey3d");
+    const std::string blocked = PathOf("projects/obn/obn.kvprj/sources.csv");
+    for (const std::optional<std::string>& chosen : {std::optional<std::string>(), std::optional<std::string>(blocked)}) {
+        SCOPED_TRACE(chosen.value_or("cancelled"));
+        ASSERT_TRUE(controller->OpenProject(path));
+        const std::string before = TestSupport::ReadFile(path);
+        controller->GetModel().surveyPolygon.nodes[0].E += 10.0;
+        prompter.messages.clear();
+        prompter.messageAnswers = {Gui::ResultYes};
+        view.saveNames = {chosen};
+        EXPECT_FALSE(controller->OpenProject(other));
+        EXPECT_EQ(Project().path, path);
+        EXPECT_TRUE(controller->GetModel().ArePolygonsChanged());
+        EXPECT_EQ(Project().obn.source_polygon, Domain::SourcePolygonMode::Compute);
+        EXPECT_TRUE(Project().obn.poly_file.empty());
+        EXPECT_EQ(TestSupport::ReadFile(path), before);
+        const std::vector<std::string> expected =
+            chosen ? std::vector<std::string>{"The project has been edited, do you wish to save it now?",
+                                              "Cannot write file: " + blocked}
+                   : std::vector<std::string>{"The project has been edited, do you wish to save it now?"};
+        EXPECT_EQ(Messages(), expected);
+        // The edit is still there to be asked about; No leaves it.
+        prompter.messageAnswers = {Gui::ResultNo};
+        ASSERT_TRUE(controller->OpenProject(other));
+    }
 }

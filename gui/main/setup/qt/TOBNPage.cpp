@@ -77,7 +77,12 @@ void TOBNPage::ApplyRules()
 
 void TOBNPage::RefreshPolygonFileNames()
 {
-    controls.Edit(OBNSourcePolygonFile).SetText(controls.Frame().GetProject().obn.poly_file);
+    // Saving a moved source polygon can switch the project to the file written; a
+    // mode left shown as it was would be stored back by the page's next change.
+    const Domain::OBNParms& obn = controls.Frame().GetProject().obn;
+    controls.Edit(OBNSourcePolygonFile).SetText(obn.poly_file);
+    controls.SelectTag(OBNSourcePolygonMode, obn.source_polygon);
+    ApplyRules();
 }
 
 void TOBNPage::BrowseSourcePolygonFile()

@@ -120,6 +120,25 @@ TEST_F(TOBNPageTest, AChosenOrTypedFileSendsSurveyInputsAndAnUnreadableOneIsRepo
     EXPECT_EQ(Page().OBNSourcePolygonFile->text(), "Input/saved_as.csv");
 }
 
+// Saving a moved source polygon makes a computing project read it from the file
+// written: the refresh shows that, so that storing the page later keeps it.
+TEST_F(TOBNPageTest, TheRefreshShowsTheSourcePolygonReadFromTheFileSaved)
+{
+    MakeOBN(D::SourcePolygonMode::Compute, "");
+    ASSERT_FALSE(FileRowShown());
+    model->project.obn.source_polygon = D::SourcePolygonMode::FromFile;
+    model->project.obn.poly_file = "Input/source_polygon.csv";
+    frame->RefreshPolygonFileNames();
+    EXPECT_EQ(Page().OBNSourcePolygonMode->currentText(), "From File");
+    EXPECT_EQ(Page().OBNSourcePolygonFile->text(), "Input/source_polygon.csv");
+    EXPECT_TRUE(FileRowShown());
+
+    Type(Page().OBNOffsetRadius, "1500");
+    frame->StoreProject();
+    EXPECT_EQ(model->project.obn.source_polygon, D::SourcePolygonMode::FromFile);
+    EXPECT_EQ(model->project.obn.poly_file, "Input/source_polygon.csv");
+}
+
 TEST_F(TOBNPageTest, ASurveyOffsetShiftsTheReloadedSurveyPolygon)
 {
     MakeFrame("survey3d");
