@@ -188,6 +188,9 @@ public:
         case QEvent::Leave:
             SetHoveredRow(grid, -1);
             break;
+        case QEvent::Resize:
+            mediator.FitColumnsToContents();
+            break;
         case QEvent::DragEnter:
         case QEvent::DragMove:
             if (mediator.rowDropHandler) {
@@ -371,20 +374,59 @@ void AdvStringGridMediator::StretchAll()
 {
     stretch = true;
     stretchAll = true;
+    shareByContents = false;
     ApplyColumnModes();
+}
+
+void AdvStringGridMediator::ShareWidthByContents()
+{
+    stretch = false;
+    stretchAll = false;
+    shareByContents = true;
+    ApplyColumnModes();
+    FitColumnsToContents();
+}
+
+void AdvStringGridMediator::FitColumnsToContents()
+{
+    if (!grid || !shareByContents || columnCount == 0)
+        return;
+    const int available = grid->viewport()->width();
+    std::vector<int> wanted(static_cast<std::size_t>(columnCount));
+    int total = 0;
+    for (int column = 0; column < columnCount; ++column) {
+        wanted[static_cast<std::size_t>(column)] = ContentWidth(column, true);
+        total += wanted[static_cast<std::size_t>(column)];
+    }
+    if (available <= 0 || total <= 0)
+        return;
+    int used = 0;
+    for (int column = 0; column < columnCount; ++column) {
+        const int want = wanted[static_cast<std::size_t>(column)];
+        int width = total <= available ? want + (available - total) / columnCount
+                                       : static_cast<int>(static_cast<long long>(want) * available / total);
+        if (column == columnCount - 1)
+            width = available - used;  // the last column takes what rounding left
+        grid->setColumnWidth(column, width);
+        used += grid->columnWidth(column);  // the header keeps its minimum section size
+    }
 }
 
 void AdvStringGridMediator::AutoFitColumns(bool includeFixedCells)
 {
     if (!grid)
         return;
-    for (int column = 0; column < columnCount; ++column) {
-        // Public in QAbstractItemView, protected in QTableView.
-        int width = static_cast<const QAbstractItemView*>(grid.data())->sizeHintForColumn(column);
-        if (includeFixedCells && fixedRows == 1)
-            width = std::max(width, grid->horizontalHeader()->sectionSizeHint(column));
-        grid->setColumnWidth(column, width);
-    }
+    for (int column = 0; column < columnCount; ++column)
+        grid->setColumnWidth(column, ContentWidth(column, includeFixedCells));
+}
+
+int AdvStringGridMediator::ContentWidth(int column, bool includeHeader) const
+{
+    // Public in QAbstractItemView, protected in QTableView.
+    int width = static_cast<const QAbstractItemView*>(grid.data())->sizeHintForColumn(column);
+    if (includeHeader && fixedRows == 1)
+        width = std::max(width, grid->horizontalHeader()->sectionSizeHint(column));
+    return width;
 }
 
 void AdvStringGridMediator::SetColumnNumberKind(int column, CellNumberKind kind)
@@ -614,6 +656,10 @@ void AdvStringGridMediator::Refresh()
 
 void AdvStringGridMediator::BeginUpdate() { batch.Begin(grid.data()); }
 
-void AdvStringGridMediator::EndUpdate() { batch.End(grid.data()); }
+void AdvStringGridMediator::EndUpdate()
+{
+    batch.End(grid.data());
+    FitColumnsToContents();
+}
 
 }  // namespace Gui

@@ -44,6 +44,11 @@ public:
     void SetStretch(bool stretch);
     void SetStretchColumn(int column);
     void StretchAll();
+    // The columns fill the grid together, each as wide as its widest text (the
+    // header's included) plus an even share of the width left over; when the
+    // texts need more than the grid has, every column gives up width in
+    // proportion. Kept up as the grid is resized and after every EndUpdate.
+    void ShareWidthByContents();
     void AutoFitColumns(bool includeFixedCells);
     void SetColumnNumberKind(int column, CellNumberKind kind);
 
@@ -114,6 +119,9 @@ private:
     QTableWidgetItem* Item(int column, int row, bool create) const;
     void ApplyColumnModes();
     void ApplyEditing();
+    void FitColumnsToContents();
+    // The width the column's texts need; the header's too when asked and shown.
+    int ContentWidth(int column, bool includeHeader) const;
 
     QPointer<QTableWidget> grid;
     std::unique_ptr<Delegate> delegate;
@@ -126,6 +134,7 @@ private:
     bool columnSizing = false;
     bool stretch = true;
     bool stretchAll = false;
+    bool shareByContents = false;
     int stretchColumn = 0;
     UpdateBatch batch;
     std::vector<CellNumberKind> numberKinds;

@@ -76,6 +76,52 @@ TEST_F(GridMediatorTest, NewGridHasAHeaderRowAndOneEditableRow)
     EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(2), QHeaderView::Stretch);
 }
 
+TEST_F(GridMediatorTest, SharedWidthGivesEveryColumnItsWidestTextAndFillsTheGrid)
+{
+    Gui::AdvStringGridMediator mediator(&grid, 3);
+    for (const char* title : {"Version", "Change", "Timestamp"})
+        mediator.AddColumn(title, 100);
+    mediator.ShareWidthByContents();
+    grid.resize(500, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    mediator.BeginUpdate();
+    mediator.SetRowCount(3);
+    mediator.SetRowTexts(1, {"3", "streamer separation", "30 Apr 2024 14:05:12"});
+    mediator.SetRowTexts(2, {"2", "sp interval", "16 Apr 2024 09:00:00"});
+    mediator.EndUpdate();
+
+    const auto fits = [this](int column) {
+        const QFontMetrics metrics = grid.fontMetrics();
+        int widest = 0;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(grid.item(row, column)->text()));
+        return grid.columnWidth(column) > widest;
+    };
+    int total = 0;
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_TRUE(fits(column)) << column;
+        EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(column), QHeaderView::Fixed);
+        total += grid.columnWidth(column);
+    }
+    EXPECT_EQ(total, grid.viewport()->width());
+    EXPECT_LT(grid.columnWidth(0), grid.columnWidth(2)) << "the spare width is shared, not the whole width";
+
+    grid.resize(700, 200);
+    QCoreApplication::processEvents();
+    total = 0;
+    for (int column = 0; column < 3; ++column)
+        total += grid.columnWidth(column);
+    EXPECT_EQ(total, grid.viewport()->width()) << "kept up as the grid grows";
+
+    grid.resize(150, 200);
+    QCoreApplication::processEvents();
+    total = 0;
+    for (int column = 0; column < 3; ++column)
+        total += grid.columnWidth(column);
+    EXPECT_EQ(total, grid.viewport()->width()) << "narrower than the texts: every column gives up width";
+}
+
 TEST_F(GridMediatorTest, WithoutAFixedRowRowZeroIsData)
 {
     Gui::AdvStringGridMediator mediator(&grid, 2);

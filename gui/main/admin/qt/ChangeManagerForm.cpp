@@ -92,7 +92,7 @@ TChangeManagerForm::TChangeManagerForm(QWidget* owner, const std::vector<int>& v
     gridMediator = std::make_unique<AdvStringGridMediator>(ChangesGrid, ChangeColumnCount);
     for (const std::string& title : GetChangeColumnHeaders())
         gridMediator->AddColumn(title, StartColumnWidth);
-    gridMediator->StretchAll();
+    gridMediator->ShareWidthByContents();
     gridMediator->DisableEditing();
     gridMediator->SetShowSelection(false);
     gridMediator->HideFocusRect();

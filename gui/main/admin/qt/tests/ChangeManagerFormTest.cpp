@@ -176,6 +176,22 @@ TEST_F(ChangeManagerFormTest, OpensOnTheHighestVersion)
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+TEST_F(ChangeManagerFormTest, EveryCellShowsItsWholeTextAcrossTheGrid)
+{
+    Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
+    QTableWidget* grid = form->ChangesGrid;
+    const QFontMetrics metrics = grid->fontMetrics();
+    int total = 0;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            EXPECT_GT(grid->columnWidth(column), metrics.horizontalAdvance(grid->item(row, column)->text()))
+                << "row " << row << ", column " << column;
+        total += grid->columnWidth(column);
+    }
+    EXPECT_EQ(total, grid->viewport()->width()) << "the columns fill the grid together";
+}
+
 TEST_F(ChangeManagerFormTest, ARangeListsEveryVersionBetweenHighestFirst)
 {
     Open();
