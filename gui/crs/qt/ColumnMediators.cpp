@@ -25,6 +25,9 @@ public:
     }
 };
 
+// Characters a closed combo leaves room for, whatever the names it lists.
+constexpr int MinimumNameLength = 20;
+
 void SetUpTable(QTableView* table)
 {
     table->horizontalHeader()->hide();
@@ -48,6 +51,10 @@ public:
         : combo(comboBox), model(new EntityListModel(comboBox)), popup(new QTableView)
     {
         combo->setModel(model);
+        // The longest entity name would otherwise set the combo's and so the
+        // form's least width: a CRS form grew wider than the screen.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(MinimumNameLength);
         SetUpTable(popup);
         combo->setView(popup);  // the combo owns the popup from here
         combo->installEventFilter(new WheelBlocker(combo));

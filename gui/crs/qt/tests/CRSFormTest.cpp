@@ -74,6 +74,17 @@ TEST_F(CRSFormTest, AProjectedCRSShowsItsBaseCRSAndProjection)
     EXPECT_TRUE(ui.buttons.deleteBtn->isEnabled());
 }
 
+TEST_F(CRSFormTest, TheLongestCoordinateSystemNameDoesNotWidenTheForm)
+{
+    TCRSDetails* form = OpenForm(23031);
+    const auto& ui = form->GetControls();
+    const int nameWidth = ui.coordSys->fontMetrics().horizontalAdvance(ui.coordSys->currentText());
+    ASSERT_GT(nameWidth, 400) << ui.coordSys->currentText().toStdString();
+    EXPECT_LE(form->minimumSizeHint().width(), 640);
+    form->resize(640, 640);
+    EXPECT_EQ(form->width(), 640);
+}
+
 TEST_F(CRSFormTest, ATypeChangeShowsTheKindsPanelsAtOnceWithoutRefilteringTheCoordinateSystems)
 {
     TCRSDetails* form = OpenForm(4230);

@@ -148,6 +148,19 @@ TEST_F(ColumnMediatorsTest, CRSComboHasFourColumnsWithTheKindAndTheDeprecatedIma
     EXPECT_EQ(mediator.GetSelectedCode(), 32631);
 }
 
+TEST_F(ColumnMediatorsTest, ALongNameLeavesTheComboItsOwnWidth)
+{
+    Gui::ColumnComboMediator mediator(&combo, Gui::ListLayout::Plain);
+    const std::string name = "Cartesian 2D CS. Axes: easting, northing (E,N). Orientations: east, north. UoM: m.";
+    mediator.Fill({Summary(4400, name)});
+    mediator.SelectCode(4400);
+    const int nameWidth = combo.fontMetrics().horizontalAdvance(QString::fromStdString(name));
+    EXPECT_LT(combo.sizeHint().width(), nameWidth);
+    EXPECT_LT(combo.minimumSizeHint().width(), nameWidth);
+    EXPECT_GT(combo.sizeHint().width(), combo.fontMetrics().horizontalAdvance("ED50 / UTM zone 31N"))
+        << "room is left for a short name";
+}
+
 TEST_F(ColumnMediatorsTest, ComboIgnoresTheWheel)
 {
     Gui::ColumnComboMediator mediator(&combo, Gui::ListLayout::Plain);
