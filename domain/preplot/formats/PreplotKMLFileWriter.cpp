@@ -15,7 +15,6 @@
 namespace Domain {
 namespace {
 
-constexpr double HalfPi = 3.141592653589793 / 2.0;
 constexpr const char* NoTransformationText = "Error: Unable to create transformation to WGS84, KML file will not be written.";
 
 }  // namespace
@@ -25,7 +24,11 @@ PreplotKMLFileWriter::PreplotKMLFileWriter(const PreplotFileWriterData& data, Lo
 {
 }
 
-PreplotKMLFileWriter::~PreplotKMLFileWriter() = default;
+PreplotKMLFileWriter::~PreplotKMLFileWriter()
+{
+    if (lineStrings)
+        std::fclose(lineStrings);
+}
 
 bool PreplotKMLFileWriter::Initialise()
 {
@@ -44,22 +47,105 @@ bool PreplotKMLFileWriter::Initialise()
 
 void PreplotKMLFileWriter::Write(const std::string& baseName)
 {
+    if (BeginLines(baseName))
+        WriteLinesOnce(data, data.sailLines, {this});
+}
+
+bool PreplotKMLFileWriter::BeginLines(const std::string& baseName)
+{
     if (!Initialise())
-        return;
+        return false;
     const bool zip = data.project.output.kml_zip;
     outputPath = baseName + (zip ? ".kmz" : ".kml");
     LogWriting("KML file");
     kmlFileName = baseName + ".kml";
     kml = std::make_unique<App::KMLWriter>(false);
-    if (!kml->Open(kmlFileName, zip)) {
+    lineStrings = std::tmpfile();
+    if (!lineStrings || !kml->Open(kmlFileName, zip)) {
         AddError("Unable to create KML file");
         kml.reset();
-        return;
+        return false;
     }
-    WritePoints();
-    WriteLines();
+    return true;
+}
+
+std::vector<int> PreplotKMLFileWriter::StepCounts() const { return {data.project.output.kml_point_interval, 1}; }
+
+// Each segment's start, its points every kml_point_interval shot points (none
+// for 0) and the end of the line as placemarks; the line string through every
+// shot point kept for EndLines.
+void PreplotKMLFileWriter::WriteLine(std::size_t /*index*/, const PreplotLine& line, LinePointsByCount& points)
+{
+    if (!kml || line.segments.empty())
+        return;
+    const ShotPointParms& shotPoints = data.project.shot_points;
+    const bool sourcePositions = shotPoints.output_interval > 0 && shotPoints.record_type == OutputRecordType::Source;
+    std::string label;
+    const auto labelOf = [&](std::size_t k, PointPlace place) {
+        if (place == SegmentStart)
+            label = MakeSegmentLabel(line.name, line.segments[k]);
+    };
+    int sourceId = 0;
+    VisitLinePoints(line, points.Find(data.project.output.kml_point_interval), sourcePositions, false, sourceId,
+                    [&](std::size_t k, PointPlace place, const PreplotPoint& point, int) {
+                        labelOf(k, place);
+                        WritePointPlacemark(label, point);
+                    });
+    sourceId = 0;
+    linePoints.clear();
+    VisitLinePoints(line, points.Find(1), sourcePositions, false, sourceId,
+                    [&](std::size_t k, PointPlace place, const PreplotPoint& point, int) {
+                        labelOf(k, place);
+                        AddKMLPoint(linePoints, point);
+                    });
+    const std::string name = "Line = " + label;
+    const std::string description =
+        "FSP=" + Utils::FloatToStr(line.GetFirstSP()) + ", LSP=" + Utils::FloatToStr(line.GetLastSP());
+    const auto put = [this](const void* bytes, std::size_t size) { std::fwrite(bytes, 1, size, lineStrings); };
+    for (const std::string* text : {&name, &description}) {
+        const std::size_t size = text->size();
+        put(&size, sizeof size);
+        put(text->data(), size);
+    }
+    const std::size_t count = linePoints.size();
+    put(&count, sizeof count);
+    put(linePoints.data(), count * sizeof(App::KMLPoint));
+}
+
+void PreplotKMLFileWriter::WriteKeptLineStrings()
+{
+    std::rewind(lineStrings);
+    const auto get = [this](void* bytes, std::size_t size) { return std::fread(bytes, 1, size, lineStrings) == size; };
+    std::string name, description;
+    std::size_t size = 0;
+    while (get(&size, sizeof size)) {
+        name.resize(size);
+        if (!get(name.data(), size) || !get(&size, sizeof size))
+            break;
+        description.resize(size);
+        if (!get(description.data(), size) || !get(&size, sizeof size))
+            break;
+        linePoints.resize(size);
+        if (!get(linePoints.data(), size * sizeof(App::KMLPoint)))
+            break;
+        kml->WriteLineString(name, description, linePoints);
+    }
+    linePoints = {};
+}
+
+void PreplotKMLFileWriter::EndLines()
+{
+    if (!kml)
+        return;
+    if (std::ferror(lineStrings) || std::fflush(lineStrings) != 0)
+        AddError("Cannot write file: " + outputPath);
+    else
+        WriteKeptLineStrings();
+    std::fclose(lineStrings);
+    lineStrings = nullptr;
     if (!kml->Close())
         AddError("Cannot write file: " + outputPath);
+    kml.reset();
     if (conversionFailures > 0)
         AddError(std::to_string(conversionFailures) +
                  " points could not be converted to WGS 84 and were left out: " + outputPath);
@@ -71,46 +157,6 @@ std::string PreplotKMLFileWriter::MakeSegmentLabel(const std::string& lineName,
     return MakeLineName(FormatPointLabel(lineName, segment.I1, segment.J1), true, true);
 }
 
-template <typename Visit>
-void PreplotKMLFileWriter::VisitLinePoints(const PreplotLine& line, int step, Visit&& visit)
-{
-    const ShotPointParms& shotPoints = data.project.shot_points;
-    const bool sourcePositions =
-        shotPoints.output_interval > 0 && shotPoints.record_type == OutputRecordType::Source;
-    int sourceId = 0;
-    std::string label;
-    for (const PreplotLineSegment& segment : line.segments) {
-        label = MakeSegmentLabel(line.name, segment);
-        const double crossAzimuth = segment.grid_az + HalfPi;
-        visit(label, MakePreplotPoint(sourcePositions, crossAzimuth, segment.grid_az, segment.fsp, segment.E1,
-                                      segment.N1, segment.lat1, segment.lon1, sourceId));
-        if (step < 1)
-            continue;
-        double sp = segment.fsp, distance = 0.0;
-        double e = segment.E1, n = segment.N1, lat = segment.lat1, lon = segment.lon1;
-        while (ComputeShotPoint(segment, step, segment.grid_az, line.reversed, sp, distance, e, n, lat, lon))
-            visit(label, MakePreplotPoint(sourcePositions, crossAzimuth, segment.grid_az, sp, e, n, lat, lon,
-                                          sourceId));
-    }
-    const PreplotLineSegment& last = line.segments.back();
-    visit(label, MakePreplotPoint(sourcePositions, last.grid_az + HalfPi, last.grid_az, last.lsp, last.E2, last.N2,
-                                  last.lat2, last.lon2, sourceId));
-}
-
-void PreplotKMLFileWriter::WritePoints()
-{
-    const int interval = data.project.output.kml_point_interval;
-    for (const PreplotLine& line : data.sailLines) {
-        if (data.abortRequested)
-            break;
-        if (line.segments.empty())
-            continue;
-        VisitLinePoints(line, interval, [this](const std::string& label, const PreplotPoint& point) {
-            WritePointPlacemark(label, point);
-        });
-    }
-}
-
 void PreplotKMLFileWriter::WritePointPlacemark(const std::string& label, const PreplotPoint& point)
 {
     App::KMLPoint converted;
@@ -118,27 +164,6 @@ void PreplotKMLFileWriter::WritePointPlacemark(const std::string& label, const P
         return;
     const std::string number = Utils::FloatToStr(point.sp);
     kml->WritePlacemark(number, "Line = " + label + ", SP = " + number, converted);
-}
-
-void PreplotKMLFileWriter::WriteLines()
-{
-    std::vector<App::KMLPoint> points;
-    for (const PreplotLine& line : data.sailLines) {
-        if (data.abortRequested)
-            break;
-        if (line.segments.empty())
-            continue;
-        std::string label;
-        VisitLinePoints(line, 1, [&](const std::string& pointLabel, const PreplotPoint& point) {
-            label = pointLabel;
-            AddKMLPoint(points, point);
-        });
-        kml->WriteLineString("Line = " + label,
-                             "FSP=" + Utils::FloatToStr(line.GetFirstSP()) +
-                                 ", LSP=" + Utils::FloatToStr(line.GetLastSP()),
-                             points);
-        points.clear();
-    }
 }
 
 bool PreplotKMLFileWriter::AddKMLPoint(std::vector<App::KMLPoint>& points, const PreplotPoint& point)

@@ -8,6 +8,7 @@
 
 #include "domain/preplot/output/PreplotFileWriter.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,24 +27,26 @@ namespace Domain {
 
 struct PreplotLine;
 
-class PreplotKMLFileWriter : public PreplotFileWriter {
+class PreplotKMLFileWriter : public PreplotFileWriter, public LineWriter {
 public:
     PreplotKMLFileWriter(const PreplotFileWriterData& data, Logger* logger);
-    ~PreplotKMLFileWriter();
+    ~PreplotKMLFileWriter() override;
 
     // baseName + ".kml", or + ".kmz" with kml_zip. Nothing is written when
     // Initialise fails or the file cannot be created.
     void Write(const std::string& baseName);
+    // The same file a line at a time: each line's placemarks are written as it
+    // comes, its line string kept in a temporary file until EndLines writes the
+    // line strings after the placemarks. False when nothing is to be written.
+    bool BeginLines(const std::string& baseName);
+    std::vector<int> StepCounts() const override;
+    void WriteLine(std::size_t index, const PreplotLine& line, LinePointsByCount& points) override;
+    void EndLines() override;
     // Takes the projection and builds the chain to WGS 84; true when the
     // error list is empty afterwards.
     bool Initialise();
 
-    // Each segment's start, its points every kml_point_interval shot points
-    // (none for 0) and the end of the line.
-    void WritePoints();
     void WritePointPlacemark(const std::string& label, const PreplotPoint& point);
-    // One line string per line through every shot point.
-    void WriteLines();
     // Converts the point and appends it; false (the point counted as failed)
     // when it cannot be converted.
     bool AddKMLPoint(std::vector<App::KMLPoint>& points, const PreplotPoint& point);
@@ -58,13 +61,14 @@ public:
     std::string kmlFileName;
 
 private:
-    // The points of one line in order: each segment's start, the points the
-    // step yields (step below 1: none), the end of the last segment.
-    template <typename Visit>
-    void VisitLinePoints(const PreplotLine& line, int step, Visit&& visit);
     bool ConvertToWGS84(const PreplotPoint& point, App::KMLPoint& converted);
+    // The line strings kept by WriteLine, written in order.
+    void WriteKeptLineStrings();
 
     int conversionFailures = 0;
+    // One record per line: its name, description and points.
+    std::FILE* lineStrings = nullptr;
+    std::vector<App::KMLPoint> linePoints;
 };
 
 }  // namespace Domain

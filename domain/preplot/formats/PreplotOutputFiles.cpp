@@ -55,18 +55,37 @@ void PreplotOutputFiles::RunWriter(Call&& call)
     AddMessagesFrom(writer);
 }
 
+struct PreplotOutputFiles::LinePass {
+    std::vector<std::unique_ptr<PreplotFileWriter>> writers;
+    std::vector<LineWriter*> begun;
+};
+
+template <class Writer, class Begin>
+void PreplotOutputFiles::AddToPass(LinePass& pass, Begin&& begin)
+{
+    if (data->abortRequested)
+        return;
+    auto writer = std::make_unique<Writer>(*data, logger);
+    if (begin(*writer))
+        pass.begun.push_back(writer.get());
+    pass.writers.push_back(std::move(writer));
+}
+
+void PreplotOutputFiles::RunPass(LinePass& pass, const std::vector<PreplotLine>& lines)
+{
+    if (!pass.begun.empty())
+        steppedShotPoints += WriteLinesOnce(*data, lines, pass.begun);
+    // Warnings too: several writers warn of things the user must see (a
+    // shortened line key, a skipped point).
+    for (const std::unique_ptr<PreplotFileWriter>& writer : pass.writers)
+        AddMessagesFrom(*writer);
+}
+
 // --- The step family: one writer call each ------------------------------------
 
 void PreplotOutputFiles::WriteReport(const std::string& baseName, bool pdf)
 {
     RunWriter<PreplotReportFileWriter>([&](auto& writer) { writer.Write(baseName, pdf); });
-}
-
-void PreplotOutputFiles::WriteP190Lines(const std::string& baseName, bool sail)
-{
-    const std::vector<PreplotLine>& lines = sail ? data->sailLines : data->cmpLines;
-    const int kind = sail ? PreplotP190FileWriter::SailLines : PreplotP190FileWriter::CMPLines;
-    RunWriter<PreplotP190FileWriter>([&](auto& writer) { writer.WriteLines(baseName, lines, kind); });
 }
 
 void PreplotOutputFiles::WriteP190Polygons(const std::string& baseName, bool receiver)
@@ -75,18 +94,11 @@ void PreplotOutputFiles::WriteP190Polygons(const std::string& baseName, bool rec
     RunWriter<PreplotP190FileWriter>([&](auto& writer) { writer.WritePolygons(baseName, polygon, receiver); });
 }
 
-void PreplotOutputFiles::WriteP111Lines(const std::string& baseName, bool sail)
+void PreplotOutputFiles::AddSPSLines(LinePass& pass, const std::string& baseName,
+                                     const std::vector<PreplotLine>& lines, char recordLetter, int kind)
 {
-    const std::vector<PreplotLine>& lines = sail ? data->sailLines : data->cmpLines;
-    RunWriter<PreplotP111FileWriter>([&](auto& writer) { writer.Write(baseName, lines, sail ? 0 : 1); });
-}
-
-void PreplotOutputFiles::WriteSPSLines(const std::string& baseName, int lineType, char recordLetter, int kind)
-{
-    const std::vector<PreplotLine>& lines = lineType == ReceiverLines ? data->receiverLines
-                                            : lineType == CMPLines    ? data->cmpLines
-                                                                      : data->sailLines;
-    RunWriter<PreplotSPSFileWriter>([&](auto& writer) { writer.WriteLines(baseName, lines, recordLetter, kind); });
+    AddToPass<PreplotSPSFileWriter>(
+        pass, [&](PreplotSPSFileWriter& writer) { return writer.BeginLines(baseName, lines, recordLetter, kind); });
 }
 
 void PreplotOutputFiles::WriteSPSPolygons(const std::string& baseName, bool receiver)
@@ -130,11 +142,6 @@ void PreplotOutputFiles::WriteSeisintel(const std::string& baseName)
     RunWriter<PreplotSeisintelFileWriter>([&](auto& writer) { writer.Write(baseName); });
 }
 
-void PreplotOutputFiles::WriteKML(const std::string& baseName)
-{
-    RunWriter<PreplotKMLFileWriter>([&](auto& writer) { writer.Write(baseName); });
-}
-
 void PreplotOutputFiles::WritePDFMap(const std::string& baseName)
 {
     RunWriter<PreplotPDFMapFileWriter>([&](auto& writer) { writer.Write(baseName); });
@@ -151,31 +158,35 @@ void PreplotOutputFiles::WriteSailLines(const std::string& baseName, const std::
 {
     const KorvatelProject& project = data->project;
     const OutputParms& output = project.output;
+    LinePass pass;
     if (project.IsP1OutputFormat()) {
         if (output.output_sail_lines_p190)
-            WriteP190Lines(sailName, true);
+            AddToPass<PreplotP190FileWriter>(pass, [&](PreplotP190FileWriter& writer) {
+                return writer.BeginLines(sailName, PreplotP190FileWriter::SailLines);
+            });
         if (output.output_sail_lines_p111)
-            WriteP111Lines(sailName, true);
-        return;
+            AddToPass<PreplotP111FileWriter>(
+                pass, [&](PreplotP111FileWriter& writer) { return writer.BeginLines(sailName, data->sailLines); });
     }
-    if (!output.output_sail_lines_sps)
-        return;
     // SPS line files take the base name: their record letter tells them apart.
     constexpr int shotLines = 0;
     constexpr int receiverLines = 2;
-    switch (output.file_type) {
-    case OutputFileType::SPS_S:
-        WriteSPSLines(baseName, SailLines, 'S', shotLines);
-        break;
-    case OutputFileType::SPS_R:
-        WriteSPSLines(baseName, SailLines, 'R', shotLines);
-        break;
-    case OutputFileType::SPS_Pair:
-        WriteSPSLines(baseName, SailLines, 'S', shotLines);
-        WriteSPSLines(baseName, ReceiverLines, 'R', receiverLines);
-        break;
-    default:
-        break;
+    const bool sps = !project.IsP1OutputFormat() && output.output_sail_lines_sps;
+    if (sps && (output.file_type == OutputFileType::SPS_S || output.file_type == OutputFileType::SPS_Pair))
+        AddSPSLines(pass, baseName, data->sailLines, 'S', shotLines);
+    else if (sps && output.file_type == OutputFileType::SPS_R)
+        AddSPSLines(pass, baseName, data->sailLines, 'R', shotLines);
+    if (output.output_kml)
+        AddToPass<PreplotKMLFileWriter>(pass, [&](PreplotKMLFileWriter& writer) { return writer.BeginLines(baseName); });
+    if (output.output_shapefile_pointM && !project.Is4DBaseSurvey())
+        AddToPass<PreplotShapeFileWriter>(pass,
+                                          [&](PreplotShapeFileWriter& writer) { return writer.BeginPointM(baseName); });
+    RunPass(pass, data->sailLines);
+
+    if (sps && output.file_type == OutputFileType::SPS_Pair) {
+        LinePass receivers;
+        AddSPSLines(receivers, baseName, data->receiverLines, 'R', receiverLines);
+        RunPass(receivers, data->receiverLines);
     }
 }
 
@@ -183,15 +194,25 @@ void PreplotOutputFiles::WriteCMPLines(const std::string& cmpName)
 {
     const KorvatelProject& project = data->project;
     const OutputParms& output = project.output;
-    if (project.IsP1OutputFormat()) {
-        if (output.output_cmp_lines_p190)
-            WriteP190Lines(cmpName, false);
-        if (output.output_cmp_lines_p111)
-            WriteP111Lines(cmpName, false);
-    } else if (output.output_cmp_lines_sps) {
-        constexpr int cmpLines = 1;
-        WriteSPSLines(cmpName, CMPLines, 'R', cmpLines);
+    LinePass pass;
+    if (project.HasCMPLines()) {
+        if (project.IsP1OutputFormat()) {
+            if (output.output_cmp_lines_p190)
+                AddToPass<PreplotP190FileWriter>(pass, [&](PreplotP190FileWriter& writer) {
+                    return writer.BeginLines(cmpName, PreplotP190FileWriter::CMPLines);
+                });
+            if (output.output_cmp_lines_p111)
+                AddToPass<PreplotP111FileWriter>(
+                    pass, [&](PreplotP111FileWriter& writer) { return writer.BeginLines(cmpName, data->cmpLines); });
+        } else if (output.output_cmp_lines_sps) {
+            constexpr int cmpLines = 1;
+            AddSPSLines(pass, cmpName, data->cmpLines, 'R', cmpLines);
+        }
     }
+    if (output.output_shapefile_pointM_cmp && !project.Is4DBaseSurvey())
+        AddToPass<PreplotShapeFileWriter>(pass,
+                                          [&](PreplotShapeFileWriter& writer) { return writer.BeginPointM(cmpName); });
+    RunPass(pass, data->cmpLines);
 }
 
 void PreplotOutputFiles::WriteLineShapefiles(const std::string& baseName, const std::string& cmpName)
@@ -203,12 +224,9 @@ void PreplotOutputFiles::WriteLineShapefiles(const std::string& baseName, const 
     if (!project.Is4DBaseSurvey()) {
         if (output.output_shapefile_polylineM)
             WriteShapePolylines(baseName, sailLegs, data->sailLines);
-        if (output.output_shapefile_pointM)
-            WriteShapePoints(baseName, data->sailLines);
+        // The point-M files went with the other files of their lines.
         if (output.output_shapefile_polylineM_cmp)
             WriteShapePolylines(cmpName, cmpLegs, data->cmpLines);
-        if (output.output_shapefile_pointM_cmp)
-            WriteShapePoints(cmpName, data->cmpLines);
         return;
     }
     // A 4D base survey: one file per shooting direction, named after it.
@@ -258,8 +276,7 @@ void PreplotOutputFiles::WriteFiles()
         }
     }
 
-    if (project.HasCMPLines())
-        WriteCMPLines(cmpName);
+    WriteCMPLines(cmpName);
 
     if (project.UsesBinGrid()) {
         if (output.output_bin_definition_p698)
@@ -274,8 +291,6 @@ void PreplotOutputFiles::WriteFiles()
         WritePDFMap(baseName);
     if (output.output_seisintel)
         WriteSeisintel(baseName);
-    if (output.output_kml)
-        WriteKML(baseName);
 
     WriteLineShapefiles(baseName, cmpName);
     if (output.output_shapefile_polygon) {

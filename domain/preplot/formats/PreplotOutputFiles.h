@@ -4,9 +4,14 @@
 // pass's writer data bundle; each writer is made on the bundle for one file and
 // its errors and warnings are appended here in writing order. A failing file
 // never stops the next one; only Abort does.
+//
+// The files written shot point by shot point (P1/90, P1/11, SPS, KML, point-M
+// shapefiles) of one list of lines are written together, a line at a time: the
+// line's shot points are stepped and converted once for all of them.
 
 #include "domain/preplot/compute/PreplotOutputStage.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,6 +37,8 @@ public:
     void Abort() override;
 
     const PreplotFileWriterData& GetData() const { return *data; }
+    // The shot points stepped (and converted) by the files written so far.
+    std::size_t GetSteppedShotPointCount() const { return steppedShotPoints; }
 
     // "_045_": a whole number of degrees, three digits between underscores.
     static std::string FormatDirectionSuffix(int degrees);
@@ -45,29 +52,39 @@ private:
     template <class Writer, class Call>
     void RunWriter(Call&& call);
 
+    // The per-shot-point files of one list of lines: their writers in writing
+    // order, those whose file began given the lines.
+    struct LinePass;
+    // Makes the writer and begins its file with begin (false: no lines for it).
+    template <class Writer, class Begin>
+    void AddToPass(LinePass& pass, Begin&& begin);
+    // The lines to every begun writer, then every writer's messages appended.
+    void RunPass(LinePass& pass, const std::vector<PreplotLine>& lines);
+
     void WriteReport(const std::string& baseName, bool pdf);
-    void WriteP190Lines(const std::string& baseName, bool sail);
     void WriteP190Polygons(const std::string& baseName, bool receiver);
-    void WriteP111Lines(const std::string& baseName, bool sail);
-    void WriteSPSLines(const std::string& baseName, int lineType, char recordLetter, int kind);
+    void AddSPSLines(LinePass& pass, const std::string& baseName, const std::vector<PreplotLine>& lines,
+                     char recordLetter, int kind);
     void WriteSPSPolygons(const std::string& baseName, bool receiver);
     void WriteP698(const std::string& baseName);
     void WriteP611(const std::string& baseName);
     void WritePDFMap(const std::string& baseName);
     void WriteDXF(const std::string& baseName);
     void WriteSeisintel(const std::string& baseName);
-    void WriteKML(const std::string& baseName);
     void WriteShapePolylines(const std::string& baseName, bool legs, const std::vector<PreplotLine>& lines);
     void WriteShapePoints(const std::string& baseName, const std::vector<PreplotLine>& lines);
     void WriteShapePolygon(const std::string& baseName);
     void WriteShapeFullFoldPolygon(const std::string& baseName);
 
+    // Sail lines: P1/90, P1/11 or SPS, KML and point-M; then an SPS pair's receiver lines.
     void WriteSailLines(const std::string& baseName, const std::string& sailName);
+    // CMP lines: P1/90, P1/11 or SPS, and point-M.
     void WriteCMPLines(const std::string& cmpName);
     void WriteLineShapefiles(const std::string& baseName, const std::string& cmpName);
 
     std::unique_ptr<PreplotFileWriterData> data;
     Logger* logger;
+    std::size_t steppedShotPoints = 0;
 };
 
 }  // namespace Domain

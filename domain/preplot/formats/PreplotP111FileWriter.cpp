@@ -4,6 +4,7 @@
 #include "app/FileUtils.h"
 #include "app/MathUtils.h"
 #include "app/SeriesStats.h"
+#include "app/StreamWriter.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/operations/CoordinateTransformation.h"
@@ -24,12 +25,10 @@
 namespace Domain {
 namespace {
 
-constexpr double HalfPi = 3.141592653589793 / 2.0;
 constexpr std::int32_t PreplotTypeReference = 1;
 // The source of the grid unit definitions made from the project CRS.
 constexpr const char* ProjectUnitSource = "User defined";
 constexpr const char* ProjectUnitVersion = "N/A";
-constexpr double NoNumber = std::numeric_limits<double>::quiet_NaN();
 
 // Attribute codes of the preplot record type.
 enum PreplotAttribute : int {
@@ -75,16 +74,47 @@ PreplotP111FileWriter::~PreplotP111FileWriter() = default;
 void PreplotP111FileWriter::Write(const std::string& baseName, const std::vector<PreplotLine>& lines,
                                   int /*lineKind*/)
 {
+    if (BeginLines(baseName, lines))
+        WriteLinesOnce(data, lines, {this});
+}
+
+bool PreplotP111FileWriter::BeginLines(const std::string& baseName, const std::vector<PreplotLine>& lines)
+{
     outputPath = baseName + ".P111";
     exportWriter = std::make_unique<ExportPx11>(Utils::GetFileName(outputPath));
     LogWriting("P111 file");
     BuildHeader();
     AddPerimeterPositions();
     AddPreplotLines(lines);
-    Px11Output::WriteFile(*this, outputPath, *exportWriter, [&](App::StreamWriter& stream) {
-        WriteHeaderRecords(stream);
-        WriteDataRecords(stream, lines);
-    });
+    stream = Px11Output::OpenFile(*this, outputPath);
+    if (!stream) {
+        conversionFailures.Report(*this, outputPath);
+        return false;
+    }
+    WriteHeaderRecords(*stream);
+    exportWriter->WriteP1SurveyPerimeterPositions(perimeterPositions, *stream);
+    exportWriter->WriteP1PreplotLineDetails(lineDetails, *stream);
+    return true;
+}
+
+std::vector<int> PreplotP111FileWriter::StepCounts() const { return {data.project.shot_points.output_interval}; }
+
+void PreplotP111FileWriter::WriteLine(std::size_t index, const PreplotLine& line, LinePointsByCount& points)
+{
+    // Only lines with an N1,0 record, until the whole-file writer fails.
+    if (!stream || index >= lineDetails.size() || exportWriter->HasErrors())
+        return;
+    singlePositions.clear();
+    AddLinePositions(static_cast<int>(index) + 1, line, points.Find(data.project.shot_points.output_interval));
+    exportWriter->WriteP1PreplotSinglePositions(singlePositions, *stream);
+}
+
+void PreplotP111FileWriter::EndLines()
+{
+    if (!stream)
+        return;
+    Px11Output::CloseFile(*this, *exportWriter, *stream);
+    stream.reset();
     conversionFailures.Report(*this, outputPath);
 }
 
@@ -535,37 +565,24 @@ void PreplotP111FileWriter::AddLineDetails(int lineReference, const std::string&
 
 void PreplotP111FileWriter::AddLinePositions(int lineReference, const PreplotLine& line)
 {
-    if (line.segments.empty())
-        return;
+    ShotPointStepper stepper(data, data.project.shot_points.output_interval);
+    LinePointsByCount points;
+    stepper.StepLine(line, points.buffers.emplace_back());
+    AddLinePositions(lineReference, line, points.Find(data.project.shot_points.output_interval));
+}
+
+void PreplotP111FileWriter::AddLinePositions(int lineReference, const PreplotLine& line, LineShotPoints* stepped)
+{
     const ShotPointParms& shotPoints = data.project.shot_points;
     const bool sourcePositions =
         shotPoints.output_interval > 0 && shotPoints.record_type == OutputRecordType::Source;
     int sourceId = 0;
-    int segmentNumber = 0;
-    for (const PreplotLineSegment& segment : line.segments) {
-        ++segmentNumber;
-        const double crossAzimuth = segment.grid_az + HalfPi;
-        AddSinglePosition(lineReference, segmentNumber,
-                          MakePreplotPoint(sourcePositions, crossAzimuth, segment.grid_az, segment.fsp, segment.E1,
-                                           segment.N1, segment.lat1, segment.lon1, sourceId));
-        if (shotPoints.output_interval <= 0)
-            continue;
-        // A stepped point's coordinates start as no number: a conversion that fails
-        // leaves them so, rather than the previous point's.
-        double sp = segment.fsp, distance = 0.0;
-        double e = NoNumber, n = NoNumber, lat = NoNumber, lon = NoNumber;
-        while (ComputeShotPoint(segment, shotPoints.output_interval, segment.grid_az, line.reversed, sp, distance, e,
-                                n, lat, lon)) {
-            AddSinglePosition(lineReference, segmentNumber,
-                              MakePreplotPoint(sourcePositions, crossAzimuth, segment.grid_az, sp, e, n, lat, lon,
-                                               sourceId));
-            e = n = lat = lon = NoNumber;
-        }
-    }
-    const PreplotLineSegment& last = line.segments.back();
-    AddSinglePosition(lineReference, segmentNumber,
-                      MakePreplotPoint(sourcePositions, last.grid_az + HalfPi, last.grid_az, last.lsp, last.E2,
-                                       last.N2, last.lat2, last.lon2, sourceId));
+    // A stepped point's coordinates start as no number: a conversion that fails
+    // leaves them so, rather than the previous point's.
+    VisitLinePoints(line, stepped, sourcePositions, true, sourceId,
+                    [&](std::size_t k, PointPlace, const PreplotPoint& point, int) {
+                        AddSinglePosition(lineReference, static_cast<int>(k) + 1, point);
+                    });
 }
 
 void PreplotP111FileWriter::AddSinglePosition(int lineReference, int segmentNumber, const PreplotPoint& point)
@@ -597,20 +614,6 @@ void PreplotP111FileWriter::WriteHeaderRecords(App::StreamWriter& stream)
     exportWriter->WriteCommonHeader(header->HCRecords, stream);
     exportWriter->WriteP1Header(header->P1Records, stream);
     exportWriter->WriteComments(header->HCRecords, stream);
-}
-
-void PreplotP111FileWriter::WriteDataRecords(App::StreamWriter& stream, const std::vector<PreplotLine>& lines)
-{
-    exportWriter->WriteP1SurveyPerimeterPositions(perimeterPositions, stream);
-    exportWriter->WriteP1PreplotLineDetails(lineDetails, stream);
-    const std::size_t count = std::min(lineDetails.size(), lines.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (data.abortRequested || exportWriter->HasErrors())
-            break;
-        singlePositions.clear();
-        AddLinePositions(static_cast<int>(i) + 1, lines[i]);
-        exportWriter->WriteP1PreplotSinglePositions(singlePositions, stream);
-    }
 }
 
 }  // namespace Domain

@@ -35,7 +35,7 @@ class P1_PreplotLineDetails;
 class P1_PreplotLine_SinglePositionRecord;
 }  // namespace Px11
 
-class PreplotP111FileWriter : public PreplotFileWriter {
+class PreplotP111FileWriter : public PreplotFileWriter, public LineWriter {
 public:
     PreplotP111FileWriter(const PreplotFileWriterData& data, Logger* logger);
     ~PreplotP111FileWriter();
@@ -43,6 +43,13 @@ public:
     // Writes baseName + ".P111". The line kind (0 sail, 1 CMP) changes nothing
     // in the file. Failures are in the error list.
     void Write(const std::string& baseName, const std::vector<PreplotLine>& lines, int lineKind);
+    // The same file a line at a time: the header, perimeters and line details,
+    // then the N1,1 records of the lines given to WriteLine, then EndLines.
+    // False when the file cannot be created.
+    bool BeginLines(const std::string& baseName, const std::vector<PreplotLine>& lines);
+    std::vector<int> StepCounts() const override;
+    void WriteLine(std::size_t index, const PreplotLine& line, LinePointsByCount& points) override;
+    void EndLines() override;
 
     // --- Header ----------------------------------------------------------------
     void BuildHeader();
@@ -68,13 +75,13 @@ public:
     void AddPreplotLines(const std::vector<PreplotLine>& lines);
     void AddLineDetails(int lineReference, const std::string& name, double firstPoint, double lastPoint);
     // The N1,1 records of one line: each segment's start, its stepped points when
-    // output_interval is above 0, and the end of the line.
+    // output_interval is above 0, and the end of the line; stepped here, or
+    // taken from the line's stepped points.
     void AddLinePositions(int lineReference, const PreplotLine& line);
+    void AddLinePositions(int lineReference, const PreplotLine& line, LineShotPoints* stepped);
     void AddSinglePosition(int lineReference, int segmentNumber, const PreplotPoint& point);
 
     void WriteHeaderRecords(App::StreamWriter& stream);
-    // M1, every N1,0, then the N1,1 records of each line with an N1,0 record.
-    void WriteDataRecords(App::StreamWriter& stream, const std::vector<PreplotLine>& lines);
 
     // The unit number grid lengths are given in: metre, or "units" on a grid
     // that is not metric.
@@ -96,6 +103,8 @@ public:
     // The N1,1 records of the line being written.
     std::vector<Px11::P1_PreplotLine_SinglePositionRecord> singlePositions;
     ConversionFailures conversionFailures{ConversionFailures::WrittenWithoutConversion};
+    // The file being written a line at a time.
+    std::unique_ptr<App::StreamWriter> stream;
 
 private:
     void AddSurveyExtent();

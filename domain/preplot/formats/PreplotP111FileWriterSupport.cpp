@@ -22,12 +22,25 @@ void AddGeographicExtent(Px11Header& header, double west, double east, double so
 bool WriteFile(App::ModuleErrorHandler& owner, const std::string& path, ExportPx11& writer,
                const std::function<void(App::StreamWriter&)>& writeRecords)
 {
-    App::TextStreamWriter stream(path);
-    if (stream.HasErrors()) {
-        owner.AddError("Cannot open file: " + path);
+    const std::unique_ptr<App::StreamWriter> stream = OpenFile(owner, path);
+    if (!stream)
         return false;
+    writeRecords(*stream);
+    return CloseFile(owner, writer, *stream);
+}
+
+std::unique_ptr<App::StreamWriter> OpenFile(App::ModuleErrorHandler& owner, const std::string& path)
+{
+    auto stream = std::make_unique<App::TextStreamWriter>(path);
+    if (stream->HasErrors()) {
+        owner.AddError("Cannot open file: " + path);
+        return nullptr;
     }
-    writeRecords(stream);
+    return stream;
+}
+
+bool CloseFile(App::ModuleErrorHandler& owner, ExportPx11& writer, App::StreamWriter& stream)
+{
     const bool written = writer.Close(stream);
     owner.AddErrors(writer.GetErrors());
     return written;

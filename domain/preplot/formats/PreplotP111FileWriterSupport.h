@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace App {
@@ -30,6 +31,10 @@ void AddGeographicExtent(Px11Header& header, double west, double east, double so
 // the whole-file writer's "Cannot write file: <path>". Errors go to owner.
 bool WriteFile(App::ModuleErrorHandler& owner, const std::string& path, ExportPx11& writer,
                const std::function<void(App::StreamWriter&)>& writeRecords);
+// WriteFile in two steps, for a file written a line at a time: the open file,
+// null after its message; then its checked closing.
+std::unique_ptr<App::StreamWriter> OpenFile(App::ModuleErrorHandler& owner, const std::string& path);
+bool CloseFile(App::ModuleErrorHandler& owner, ExportPx11& writer, App::StreamWriter& stream);
 
 // A survey perimeter definition (H1,5,0,0 or H6,2,0,0) without record extension fields.
 template <class Definition>

@@ -16,7 +16,6 @@ namespace Domain {
 
 namespace {
 
-constexpr double HalfPi = 1.5707963267948966;
 // Header value labels fill columns 6 to 41; the value starts in column 42.
 constexpr int HeaderLabelWidth = 36;
 
@@ -29,12 +28,23 @@ PreplotP190FileWriter::PreplotP190FileWriter(const PreplotFileWriterData& data, 
 {
 }
 
+PreplotP190FileWriter::~PreplotP190FileWriter() = default;
+
 void PreplotP190FileWriter::WriteLines(const std::string& baseName, const std::vector<PreplotLine>& lines, int kind)
 {
+    if (BeginLines(baseName, kind))
+        WriteLinesOnce(data, lines, {this});
+}
+
+bool PreplotP190FileWriter::BeginLines(const std::string& baseName, int kind)
+{
     outputPath = baseName + ".P190";
-    UkooaOutputFile file(*this, outputPath, UkooaP190, MakePreplotBuilderParms(0));
-    if (!file.IsOpen())
-        return;
+    file = std::make_unique<UkooaOutputFile>(*this, outputPath, UkooaP190, MakePreplotBuilderParms(0));
+    if (!file->IsOpen()) {
+        file.reset();
+        return false;
+    }
+    sourceNumber = 1;
     LogWriting(kind == CMPLines ? "CMP line P190 file" : "sail line P190 file");
 
     const KorvatelProject& project = data.project;
@@ -45,7 +55,7 @@ void PreplotP190FileWriter::WriteLines(const std::string& baseName, const std::v
     else if (recordType == OutputRecordType::Source)
         positionText = "Source Centre";
 
-    UkooaFileBuilder& builder = file.Builder();
+    UkooaFileBuilder& builder = file->Builder();
     WriteUkooaHeader(builder, positionText);
 
     const InfoParms& info = project.info;
@@ -65,10 +75,16 @@ void PreplotP190FileWriter::WriteLines(const std::string& baseName, const std::v
     builder.WriteComments(MakeCommentLines(26, 48));
     builder.WriteComment("Preplot version " + Utils::IntToStr(project.current_version));
     builder.WriteComment(GetGeneratedByText());
+    return true;
+}
 
-    WriteLineRecords(builder, lines);
-    builder.WriteEOF();
-    file.Close();
+void PreplotP190FileWriter::EndLines()
+{
+    if (!file)
+        return;
+    file->Builder().WriteEOF();
+    file->Close();
+    file.reset();
 }
 
 std::vector<std::string> PreplotP190FileWriter::MakeShotRecordFormatComments() const
@@ -101,45 +117,28 @@ std::vector<std::string> PreplotP190FileWriter::MakeShotRecordFormatComments() c
     return lines;
 }
 
-void PreplotP190FileWriter::WriteLineRecords(UkooaFileBuilder& builder, const std::vector<PreplotLine>& lines)
-{
-    const KorvatelProject& project = data.project;
-    const ShotPointParms& shotPoints = project.shot_points;
-    const bool sourcePositions = shotPoints.output_interval > 0 && shotPoints.record_type == OutputRecordType::Source;
-    const bool withLength = project.output.output_line_length_p190;
-    int sourceNumber = 1;
+std::vector<int> PreplotP190FileWriter::StepCounts() const { return {data.project.shot_points.output_interval}; }
 
-    for (const PreplotLine& line : lines) {
-        if (data.abortRequested)
-            break;
-        if (line.segments.empty())
-            continue;
-        std::string lineName;
-        for (const PreplotLineSegment& segment : line.segments) {
-            const double azimuth = segment.grid_az;
-            const double crossAzimuth = azimuth + HalfPi;
-            // The segment's start I and J (the database keeps the start J in I2).
-            lineName = MakeLineName(FormatPointLabel(line.name, segment.I1, segment.I2), false, true);
-            PreplotPoint point = MakePreplotPoint(sourcePositions, crossAzimuth, azimuth, segment.fsp, segment.E1,
-                                                  segment.N1, segment.lat1, segment.lon1, sourceNumber);
-            WritePointRecord(builder, lineName, sourceNumber, point, false, 0.0);
-            if (shotPoints.output_interval <= 0)
-                continue;
-            double sp = segment.fsp, distance = 0.0;
-            double e = segment.E1, n = segment.N1, lat = segment.lat1, lon = segment.lon1;
-            while (ComputeShotPoint(segment, shotPoints.output_interval, azimuth, line.reversed, sp, distance, e, n,
-                                    lat, lon)) {
-                point = MakePreplotPoint(sourcePositions, crossAzimuth, azimuth, sp, e, n, lat, lon, sourceNumber);
-                WritePointRecord(builder, lineName, sourceNumber, point, false, 0.0);
-            }
-        }
-        const PreplotLineSegment& last = line.segments.back();
-        const PreplotPoint point = MakePreplotPoint(sourcePositions, last.grid_az + HalfPi, last.grid_az, last.lsp,
-                                                    last.E2, last.N2, last.lat2, last.lon2, sourceNumber);
-        const double length =
-            shotPoints.distance_mode == DistanceMode::Grid ? line.total_grid_len : line.total_ellip_len;
-        WritePointRecord(builder, lineName, sourceNumber, point, withLength, length);
-    }
+void PreplotP190FileWriter::WriteLine(std::size_t /*index*/, const PreplotLine& line, LinePointsByCount& points)
+{
+    if (!file || line.segments.empty())
+        return;
+    const ShotPointParms& shotPoints = data.project.shot_points;
+    const bool sourcePositions = shotPoints.output_interval > 0 && shotPoints.record_type == OutputRecordType::Source;
+    const bool withLength = data.project.output.output_line_length_p190;
+    const double length = shotPoints.distance_mode == DistanceMode::Grid ? line.total_grid_len : line.total_ellip_len;
+    UkooaFileBuilder& builder = file->Builder();
+    std::string lineName;
+    VisitLinePoints(line, points.Find(shotPoints.output_interval), sourcePositions, false, sourceNumber,
+                    [&](std::size_t k, PointPlace place, const PreplotPoint& point, int source) {
+                        if (place == SegmentStart) {
+                            // The segment's start I and J (the database keeps the start J in I2).
+                            const PreplotLineSegment& segment = line.segments[k];
+                            lineName = MakeLineName(FormatPointLabel(line.name, segment.I1, segment.I2), false, true);
+                        }
+                        const bool last = place == LineEnd;
+                        WritePointRecord(builder, lineName, source, point, last && withLength, last ? length : 0.0);
+                    });
 }
 
 void PreplotP190FileWriter::WritePointRecord(UkooaFileBuilder& builder, const std::string& lineName,

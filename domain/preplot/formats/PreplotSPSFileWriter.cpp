@@ -19,8 +19,6 @@ namespace Domain {
 
 namespace {
 
-constexpr double HalfPi = 1.5707963267948966;
-
 // The line column of the short point record.
 int LineKeyWidth(int mode) { return mode == UkooaSPSRevision1 ? 16 : 10; }
 
@@ -126,75 +124,74 @@ void PreplotSPSFileWriter::WriteFileHeader(UkooaFileBuilder& builder, bool withL
     builder.WriteComment(GetGeneratedByText());
 }
 
+PreplotSPSFileWriter::~PreplotSPSFileWriter() = default;
+
 void PreplotSPSFileWriter::WriteLines(const std::string& baseName, const std::vector<PreplotLine>& lines,
+                                      char recordLetter, int kind)
+{
+    if (BeginLines(baseName, lines, recordLetter, kind))
+        WriteLinesOnce(data, lines, {this});
+}
+
+bool PreplotSPSFileWriter::BeginLines(const std::string& baseName, const std::vector<PreplotLine>& lines,
                                       char recordLetter, int kind)
 {
     outputPath = baseName + "." + recordLetter;
     conversionFailures.Clear();
-    {
-        UkooaOutputFile file(*this, outputPath, mode, MakePreplotBuilderParms(3));
-        if (!file.IsOpen())
-            return;
-        LogWriting(kind == CMPLines        ? "CMP line SPS file"
-                   : kind == ReceiverLines ? "receiver line SPS file"
-                                           : "shot line SPS file");
-        UkooaFileBuilder& builder = file.Builder();
-        WriteFileHeader(builder, true);
-        for (const std::string& text : MakeResultComments(35, 40, true))
-            builder.WriteComment(text + ";");
-        for (const std::string& text : MakeCommentLines(28, 47))
-            builder.WriteComment(text + ";");
-        WriteLinePoints(builder, recordLetter, lines);
-        conversionFailures.Report(*this, outputPath);
-        file.Close();
+    file = std::make_unique<UkooaOutputFile>(*this, outputPath, mode, MakePreplotBuilderParms(3));
+    if (!file->IsOpen()) {
+        file.reset();
+        return false;
     }
-    if (data.project.IsOBN())
-        WriteNodes(baseName + ".node.R");
+    LogWriting(kind == CMPLines        ? "CMP line SPS file"
+               : kind == ReceiverLines ? "receiver line SPS file"
+                                       : "shot line SPS file");
+    UkooaFileBuilder& builder = file->Builder();
+    WriteFileHeader(builder, true);
+    for (const std::string& text : MakeResultComments(35, 40, true))
+        builder.WriteComment(text + ";");
+    for (const std::string& text : MakeCommentLines(28, 47))
+        builder.WriteComment(text + ";");
+    this->recordLetter = recordLetter;
+    nodeFileName = data.project.IsOBN() ? baseName + ".node.R" : std::string();
+    sourceCode = 1;
+    collected.clear();
+    collected.reserve(EstimatePointCount(lines, data.project.shot_points));
+    return true;
 }
 
-void PreplotSPSFileWriter::WriteLinePoints(UkooaFileBuilder& builder, char recordLetter,
-                                           const std::vector<PreplotLine>& lines)
+std::vector<int> PreplotSPSFileWriter::StepCounts() const { return {data.project.shot_points.output_interval}; }
+
+void PreplotSPSFileWriter::WriteLine(std::size_t /*index*/, const PreplotLine& line, LinePointsByCount& points)
 {
+    if (!file)
+        return;
     const ShotPointParms& shotPoints = data.project.shot_points;
     const char pointCode = recordLetter == 'S' ? shotPoints.instrument_code_src : shotPoints.instrument_code_rcvr;
     const bool sourcePositions = recordLetter == 'S' && shotPoints.output_interval >= 0;
-    int sourceCode = 1;
+    VisitLinePoints(line, points.Find(shotPoints.output_interval), sourcePositions, false, sourceCode,
+                    [&](std::size_t, PointPlace, const PreplotPoint& point, int source) {
+                        SPSPreplotPoint& added = collected.emplace_back();
+                        added.record_letter = recordLetter;
+                        added.line_key = MakeLineKey(line.name, point.e, point.n, point.sp, false, added.point_key);
+                        added.point_code = pointCode;
+                        added.source_code = source;
+                        added.easting = point.e;
+                        added.northing = point.n;
+                    });
+}
 
-    std::vector<SPSPreplotPoint> points;
-    points.reserve(EstimatePointCount(lines, shotPoints));
-    const auto add = [&](const PreplotLine& line, const PreplotPoint& point) {
-        SPSPreplotPoint& added = points.emplace_back();
-        added.record_letter = recordLetter;
-        added.line_key = MakeLineKey(line.name, point.e, point.n, point.sp, false, added.point_key);
-        added.point_code = pointCode;
-        added.source_code = sourceCode;
-        added.easting = point.e;
-        added.northing = point.n;
-    };
-
-    for (const PreplotLine& line : lines) {
-        if (data.abortRequested)
-            break;
-        for (const PreplotLineSegment& segment : line.segments) {
-            const double azimuth = segment.grid_az;
-            const double crossAzimuth = azimuth + HalfPi;
-            add(line, MakePreplotPoint(sourcePositions, crossAzimuth, azimuth, segment.fsp, segment.E1, segment.N1,
-                                       segment.lat1, segment.lon1, sourceCode));
-            if (shotPoints.output_interval <= 0)
-                continue;
-            double sp = segment.fsp, distance = 0.0;
-            double e = segment.E1, n = segment.N1, lat = segment.lat1, lon = segment.lon1;
-            while (ComputeShotPoint(segment, shotPoints.output_interval, azimuth, line.reversed, sp, distance, e, n,
-                                    lat, lon))
-                add(line, MakePreplotPoint(sourcePositions, crossAzimuth, azimuth, sp, e, n, lat, lon, sourceCode));
-        }
-        if (!line.segments.empty()) {
-            const PreplotLineSegment& last = line.segments.back();
-            add(line, MakePreplotPoint(sourcePositions, last.grid_az + HalfPi, last.grid_az, last.lsp, last.E2,
-                                       last.N2, last.lat2, last.lon2, sourceCode));
-        }
-    }
-    WritePoints(builder, points, false);
+void PreplotSPSFileWriter::EndLines()
+{
+    if (!file)
+        return;
+    WritePoints(file->Builder(), collected, false);
+    conversionFailures.Report(*this, outputPath);
+    file->Close();
+    file.reset();
+    collected = {};
+    if (!nodeFileName.empty())
+        WriteNodes(nodeFileName);
 }
 
 std::string PreplotSPSFileWriter::MakeLineKey(const std::string& lineName, double easting, double northing,

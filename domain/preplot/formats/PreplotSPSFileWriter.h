@@ -6,6 +6,7 @@
 // files hold their points in order of line key, then point key; points of
 // equal keys keep the order in which they were collected.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ struct SPSPreplotPoint {
 // then point keys.
 bool SPSPreplotPointLess(const SPSPreplotPoint& a, const SPSPreplotPoint& b);
 
-class PreplotSPSFileWriter : public PreplotFileWriter {
+class PreplotSPSFileWriter : public PreplotFileWriter, public LineWriter {
 public:
     enum LineKind : int { ShotLines = 0, CMPLines = 1, ReceiverLines = 2 };
 
@@ -45,11 +46,17 @@ public:
     };
 
     PreplotSPSFileWriter(const PreplotFileWriterData& data, Logger* logger);
+    ~PreplotSPSFileWriter() override;
 
     // "<baseName>.<recordLetter>"; then, for an OBN survey, "<baseName>.node.R".
     void WriteLines(const std::string& baseName, const std::vector<PreplotLine>& lines, char recordLetter, int kind);
-    // Collects the points of every line (until an abort), orders and writes them.
-    void WriteLinePoints(UkooaFileBuilder& builder, char recordLetter, const std::vector<PreplotLine>& lines);
+    // The same files a line at a time: the header, then the points of the lines
+    // given to WriteLine collected, and at EndLines ordered and written. False
+    // when the file cannot be created (no node file then).
+    bool BeginLines(const std::string& baseName, const std::vector<PreplotLine>& lines, char recordLetter, int kind);
+    std::vector<int> StepCounts() const override;
+    void WriteLine(std::size_t index, const PreplotLine& line, LinePointsByCount& points) override;
+    void EndLines() override;
     // The line key and, in pointKey, the point key. Outside OBN surveys the line
     // name and the shot point (cut to a whole number in SPS 1); for OBN the
     // point's bin grid line number and its position along that line.
@@ -71,6 +78,12 @@ private:
     void WarnAboutLongLineKeys(const std::vector<std::string_view>& lineKeys);
 
     ConversionFailures conversionFailures{ConversionFailures::WrittenAsZero};
+    // The line file being written.
+    std::unique_ptr<UkooaOutputFile> file;
+    std::string nodeFileName;
+    char recordLetter = 'S';
+    int sourceCode = 1;
+    std::vector<SPSPreplotPoint> collected;
 };
 
 }  // namespace Domain

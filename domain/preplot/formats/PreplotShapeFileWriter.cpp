@@ -62,6 +62,8 @@ PreplotShapeFileWriter::PreplotShapeFileWriter(const PreplotFileWriterData& data
 {
 }
 
+PreplotShapeFileWriter::~PreplotShapeFileWriter() = default;
+
 bool PreplotShapeFileWriter::HasGeodetics() const { return data.epsg && data.epsg->GetProjectCRS(); }
 
 std::string PreplotShapeFileWriter::FormatDegreeText(double radians, bool longitude)
@@ -177,54 +179,68 @@ void PreplotShapeFileWriter::WriteLegShapes(ShapeFileWriter& shapes, const std::
 
 void PreplotShapeFileWriter::WritePointM(const std::string& baseName, const std::vector<PreplotLine>& lines)
 {
+    if (BeginPointM(baseName))
+        WriteLinesOnce(data, lines, {this});
+}
+
+bool PreplotShapeFileWriter::BeginPointM(const std::string& baseName)
+{
     if (!HasGeodetics())
-        return;
+        return false;
     outputPath = baseName + ".pointm.shp";
     LogWriting("Shape file point M");
-    ShapeFileWriter shapes(outputPath, PointKind, MDimension);
-    const bool opened = !shapes.HasErrors();
-    if (opened)
-        WritePointShapes(shapes, lines);
-    CloseFile(shapes, opened);
-    WritePrjFile(shapes);
-    TakeMessages(shapes);
+    ownedShapes = std::make_unique<ShapeFileWriter>(outputPath, PointKind, MDimension);
+    pointFileOpened = !ownedShapes->HasErrors();
+    pointShapes = nullptr;
+    if (pointFileOpened)
+        BeginPointShapes(*ownedShapes);
+    return true;
+}
+
+void PreplotShapeFileWriter::BeginPointShapes(ShapeFileWriter& shapes)
+{
+    shapes.CreateAttributeTable(ShapeFileWriter::P1PointLayout, true, false);
+    pointShapes = &shapes;
+    pointSourceId = 1;
+    pointShapeNumber = 0;
 }
 
 void PreplotShapeFileWriter::WritePointShapes(ShapeFileWriter& shapes, const std::vector<PreplotLine>& lines)
 {
-    shapes.CreateAttributeTable(ShapeFileWriter::P1PointLayout, true, false);
+    BeginPointShapes(shapes);
+    WriteLinesOnce(data, lines, {this});
+}
+
+std::vector<int> PreplotShapeFileWriter::StepCounts() const
+{
+    return {data.project.output.shapefile_output_sp_interval};
+}
+
+void PreplotShapeFileWriter::WriteLine(std::size_t /*index*/, const PreplotLine& line, LinePointsByCount& points)
+{
+    if (!pointShapes || pointShapes->HasErrors())
+        return;
     const int interval = data.project.output.shapefile_output_sp_interval;
     const bool sourcePositions = interval > 0 && data.project.shot_points.record_type == OutputRecordType::Source;
-    int sourceId = 1;
-    int shapeNumber = 0;
     std::string label;
-    for (const PreplotLine& line : lines) {
-        if (data.abortRequested || shapes.HasErrors())
-            break;
-        if (line.segments.empty())
-            continue;
-        for (const PreplotLineSegment& segment : line.segments) {
-            label = FormatPointLabel(line.name, segment.I1, segment.J1);
-            const double crossAzimuth = segment.grid_az + HalfPi;
-            WritePointShape(shapes, true, label, sourceId,
-                            MakePreplotPoint(sourcePositions, crossAzimuth, segment.grid_az, segment.fsp, segment.E1,
-                                             segment.N1, segment.lat1, segment.lon1, sourceId),
-                            shapeNumber);
-            if (interval <= 0)
-                continue;
-            double sp = segment.fsp, distance = 0.0;
-            double e = segment.E1, n = segment.N1, lat = segment.lat1, lon = segment.lon1;
-            while (ComputeShotPoint(segment, interval, segment.grid_az, line.reversed, sp, distance, e, n, lat, lon)) {
-                const PreplotPoint point =
-                    MakePreplotPoint(sourcePositions, crossAzimuth, segment.grid_az, sp, e, n, lat, lon, sourceId);
-                WritePointShape(shapes, false, label, sourceId, point, shapeNumber);
-            }
-        }
-        const PreplotLineSegment& last = line.segments.back();
-        const PreplotPoint end = MakePreplotPoint(sourcePositions, last.grid_az + HalfPi, last.grid_az, last.lsp,
-                                                  last.E2, last.N2, last.lat2, last.lon2, sourceId);
-        WritePointShape(shapes, true, label, sourceId, end, shapeNumber);
-    }
+    VisitLinePoints(line, points.Find(interval), sourcePositions, false, pointSourceId,
+                    [&](std::size_t k, PointPlace place, const PreplotPoint& point, int sourceId) {
+                        if (place == SegmentStart)
+                            label = FormatPointLabel(line.name, line.segments[k].I1, line.segments[k].J1);
+                        WritePointShape(*pointShapes, place != SteppedPoint, label, sourceId, point,
+                                        pointShapeNumber);
+                    });
+}
+
+void PreplotShapeFileWriter::EndLines()
+{
+    pointShapes = nullptr;
+    if (!ownedShapes)
+        return;
+    CloseFile(*ownedShapes, pointFileOpened);
+    WritePrjFile(*ownedShapes);
+    TakeMessages(*ownedShapes);
+    ownedShapes.reset();
 }
 
 void PreplotShapeFileWriter::WritePointShape(ShapeFileWriter& shapes, bool forceLabel, const std::string& label,

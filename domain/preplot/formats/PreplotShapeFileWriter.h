@@ -11,6 +11,7 @@
 
 #include "domain/preplot/output/PreplotFileWriter.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,24 @@ namespace Domain {
 struct PreplotLine;
 struct PreplotPolygon;
 
-class PreplotShapeFileWriter : public PreplotFileWriter {
+class PreplotShapeFileWriter : public PreplotFileWriter, public LineWriter {
 public:
     // The shot point measure of a point that carries no label.
     static constexpr double NoDataMeasure = -1e+40;
 
     PreplotShapeFileWriter(const PreplotFileWriterData& data, Logger* logger);
+    ~PreplotShapeFileWriter() override;
 
     // baseName + ".polylinem.shp": one shape per leg with legs, else one per line.
     void WritePolylineM(const std::string& baseName, bool legs, const std::vector<PreplotLine>& lines);
     // baseName + ".pointm.shp".
     void WritePointM(const std::string& baseName, const std::vector<PreplotLine>& lines);
+    // The same file a line at a time: the lines given to WriteLine, then
+    // EndLines. False without geodetics (no file).
+    bool BeginPointM(const std::string& baseName);
+    std::vector<int> StepCounts() const override;
+    void WriteLine(std::size_t index, const PreplotLine& line, LinePointsByCount& points) override;
+    void EndLines() override;
     // baseName + "_polygon.shp" and baseName + "_ff_polygon.shp".
     void WritePolygon(const std::string& baseName);
     void WriteFullFoldPolygon(const std::string& baseName);
@@ -66,7 +74,16 @@ private:
     void TakeMessages(const App::Shapefiles::ShapeFileWriter& shapes);
     void CountRow(bool written);
 
+    // Creates the point table of an open shapefile writer and starts its numbering.
+    void BeginPointShapes(App::Shapefiles::ShapeFileWriter& shapes);
+
     int rowsCut = 0;
+    // The point-M file being written a line at a time, and its numbering.
+    std::unique_ptr<App::Shapefiles::ShapeFileWriter> ownedShapes;
+    App::Shapefiles::ShapeFileWriter* pointShapes = nullptr;
+    bool pointFileOpened = false;
+    int pointSourceId = 1;
+    int pointShapeNumber = 0;
 };
 
 }  // namespace Domain

@@ -14,8 +14,10 @@
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/px11/header/ukooa/UkooaColumns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Domain {
 
@@ -23,6 +25,7 @@ namespace {
 
 // Shot point numbers beyond this are not stepped or mapped to a source.
 constexpr double LargestShotPointQuotient = 1.0e15;
+constexpr double HalfPi = 3.141592653589793 / 2.0;
 
 }  // namespace
 
@@ -44,67 +47,180 @@ void PreplotFileWriter::LogWriting(const std::string& kind)
         logger->Write("Writing " + kind + ": " + outputPath, 0);
 }
 
-bool PreplotFileWriter::ComputeShotPoint(const PreplotLineSegment& segment, int count, double azimuth, bool reversed,
-                                         double& sp, double& distance, double& e, double& n, double& lat, double& lon)
+void SteppedShotPoint::ApplyTo(double& e, double& n, double& lat, double& lon) const
+{
+    if (gridSet) {
+        e = this->e;
+        n = this->n;
+    }
+    if (geogSet) {
+        lat = this->lat;
+        lon = this->lon;
+    }
+    if (dithered) {
+        e += ditherE;
+        n += ditherN;
+    }
+}
+
+StepResult StepShotPoint(const PreplotFileWriterData& data, DitherRandom& random, const PreplotLineSegment& segment,
+                         int count, double azimuth, bool reversed, double& sp, double& distance,
+                         SteppedShotPoint& point)
 {
     const KorvatelProject& project = data.project;
     double inc = project.shot_points.inc;
     if (count < 1)
-        return false;
+        return StepResult::End;
     // A zero increment would never reach the segment's end.
-    if (inc == 0.0 || !std::isfinite(inc)) {
-        if (!zeroIncrementReported)
-            AddError("Shot point increment is 0: no shot points are computed between line and segment ends.");
-        zeroIncrementReported = true;
-        return false;
-    }
+    if (inc == 0.0 || !std::isfinite(inc))
+        return StepResult::ZeroIncrement;
     if (project.Is4DBaseSurvey() && reversed)
         inc = -inc;
     sp += count * inc;
     distance += count * project.shot_points.interval;
     if (IsPastSegmentEnd(segment, sp, inc))
-        return false;
+        return StepResult::End;
 
+    point = SteppedShotPoint();
+    point.sp = sp;
     const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr;
     if (project.shot_points.distance_mode == DistanceMode::Grid) {
-        e = segment.E1 + std::sin(segment.grid_az) * distance;
-        n = segment.N1 + std::cos(segment.grid_az) * distance;
-        if (projection)
-            projection->GridToGeog(e, n, lat, lon);
+        point.e = segment.E1 + std::sin(segment.grid_az) * distance;
+        point.n = segment.N1 + std::cos(segment.grid_az) * distance;
+        point.gridSet = true;
+        point.geogSet = projection && projection->GridToGeog(point.e, point.n, point.lat, point.lon);
     } else {
         const EPSG::CoordRefSys* geographicCRS = data.epsg ? data.epsg->GetBaseGeographicCRS() : nullptr;
-        double newLat = 0.0, newLon = 0.0, backAzimuth = 0.0;
+        double backAzimuth = 0.0;
         if (projection && geographicCRS &&
-            EPSG::GeodeticDirect(geographicCRS, segment.lat1, segment.lon1, distance, segment.for_az, newLat, newLon,
-                                 backAzimuth)) {
-            lat = newLat;
-            lon = newLon;
-            projection->GeogToGrid(lat, lon, e, n);
+            EPSG::GeodeticDirect(geographicCRS, segment.lat1, segment.lon1, distance, segment.for_az, point.lat,
+                                 point.lon, backAzimuth)) {
+            point.geogSet = true;
+            point.gridSet = projection->GeogToGrid(point.lat, point.lon, point.e, point.n);
         }
     }
     if (project.IsDitheringApplied()) {
-        // The bundle's offset for this shot point; a writer that visits other
-        // points than every one (the KML placemarks) once drew its own.
+        // The bundle's offset for this shot point; the points of other lists
+        // than the bundle's draw their own.
         const std::vector<double>* offsets = data.FindDitherOffsets(segment);
         const double steps = std::round(std::fabs((sp - segment.fsp) / inc));
-        if (offsets && steps >= 1.0 && steps <= static_cast<double>(offsets->size())) {
-            const double offset = (*offsets)[static_cast<std::size_t>(steps) - 1];
-            e += std::sin(azimuth) * offset;
-            n += std::cos(azimuth) * offset;
-        } else {
-            ApplyRandomDither(sp, azimuth, e, n);
+        double offset = 0.0;
+        if (offsets && steps >= 1.0 && steps <= static_cast<double>(offsets->size()))
+            offset = (*offsets)[static_cast<std::size_t>(steps) - 1];
+        else
+            offset = DrawDitherOffset(random, sp, project.shot_points.dither_range);
+        point.dithered = true;
+        point.ditherE = std::sin(azimuth) * offset;
+        point.ditherN = std::cos(azimuth) * offset;
+    }
+    return StepResult::Point;
+}
+
+ShotPointStepper::ShotPointStepper(const PreplotFileWriterData& data, int count) : data(data), count(count) {}
+
+void ShotPointStepper::StepLine(const PreplotLine& line, LineShotPoints& points)
+{
+    points.count = count;
+    points.zeroIncrement = false;
+    points.segmentEnds.assign(1, 0);
+    points.points.clear();
+    SteppedShotPoint point;
+    for (const PreplotLineSegment& segment : line.segments) {
+        double sp = segment.fsp, distance = 0.0;
+        StepResult result;
+        while ((result = StepShotPoint(data, random, segment, count, segment.grid_az, line.reversed, sp, distance,
+                                       point)) == StepResult::Point)
+            points.points.push_back(point);
+        points.zeroIncrement = points.zeroIncrement || result == StepResult::ZeroIncrement;
+        points.segmentEnds.push_back(points.points.size());
+    }
+    stepped += points.points.size();
+}
+
+LineShotPoints* LinePointsByCount::Find(int count)
+{
+    if (count < 1)
+        return nullptr;
+    for (LineShotPoints& buffer : buffers) {
+        if (buffer.count == count)
+            return &buffer;
+    }
+    return nullptr;
+}
+
+std::size_t WriteLinesOnce(const PreplotFileWriterData& data, const std::vector<PreplotLine>& lines,
+                           const std::vector<LineWriter*>& writers)
+{
+    std::vector<ShotPointStepper> steppers;
+    for (const LineWriter* writer : writers) {
+        for (const int count : writer->StepCounts()) {
+            const bool known = std::any_of(steppers.begin(), steppers.end(),
+                                           [count](const ShotPointStepper& s) { return s.GetCount() == count; });
+            if (count >= 1 && !known)
+                steppers.emplace_back(data, count);
         }
     }
+    LinePointsByCount points;
+    points.buffers.resize(steppers.size());
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (data.abortRequested)
+            break;
+        for (std::size_t k = 0; k < steppers.size(); ++k)
+            steppers[k].StepLine(lines[index], points.buffers[k]);
+        for (LineWriter* writer : writers)
+            writer->WriteLine(index, lines[index], points);
+    }
+    for (LineWriter* writer : writers)
+        writer->EndLines();
+    std::size_t stepped = 0;
+    for (const ShotPointStepper& stepper : steppers)
+        stepped += stepper.GetSteppedCount();
+    return stepped;
+}
+
+bool PreplotFileWriter::ComputeShotPoint(const PreplotLineSegment& segment, int count, double azimuth, bool reversed,
+                                         double& sp, double& distance, double& e, double& n, double& lat, double& lon)
+{
+    SteppedShotPoint point;
+    const StepResult result =
+        StepShotPoint(data, ditherRandom, segment, count, azimuth, reversed, sp, distance, point);
+    if (result == StepResult::ZeroIncrement)
+        ReportZeroIncrement("Shot point increment is 0: no shot points are computed between line and segment ends.");
+    if (result != StepResult::Point)
+        return false;
+    point.ApplyTo(e, n, lat, lon);
     return true;
 }
 
+void PreplotFileWriter::ReportZeroIncrement(const char* text)
+{
+    if (!zeroIncrementReported)
+        AddError(text);
+    zeroIncrementReported = true;
+}
+
 PreplotPoint PreplotFileWriter::MakePreplotPoint(bool sourceOffsets, double crossAzimuth, double /*lineAzimuth*/,
-                                                 double sp, double e, double n, double lat, double lon, int& sourceId)
+                                                 double sp, double e, double n, double lat, double lon, int& sourceId,
+                                                 SteppedShotPoint* stepped)
 {
     if (sourceOffsets) {
         ApplyTableDither(sp, sourceId, crossAzimuth, e, n);
-        if (const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr)
-            projection->GridToGeog(e, n, lat, lon);
+        if (stepped && stepped->sourceKept && stepped->sourceE == e && stepped->sourceN == n) {
+            if (stepped->sourceConverted) {
+                lat = stepped->sourceLat;
+                lon = stepped->sourceLon;
+            }
+        } else if (const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr) {
+            const bool converted = projection->GridToGeog(e, n, lat, lon);
+            if (stepped) {
+                stepped->sourceKept = true;
+                stepped->sourceConverted = converted;
+                stepped->sourceE = e;
+                stepped->sourceN = n;
+                stepped->sourceLat = lat;
+                stepped->sourceLon = lon;
+            }
+        }
     }
     PreplotPoint point;
     point.sp = sp;
@@ -115,6 +231,45 @@ PreplotPoint PreplotFileWriter::MakePreplotPoint(bool sourceOffsets, double cros
     return point;
 }
 
+void PreplotFileWriter::VisitLinePoints(const PreplotLine& line, LineShotPoints* stepped, bool sourceOffsets,
+                                        bool unsetAsNoNumber, int& sourceId, const PointVisit& visit)
+{
+    if (line.segments.empty())
+        return;
+    constexpr double NoNumber = std::numeric_limits<double>::quiet_NaN();
+    // The point first: making it sets the source id the visit is given.
+    const auto visitPoint = [&](std::size_t k, PointPlace place, const PreplotPoint& point) {
+        visit(k, place, point, sourceId);
+    };
+    for (std::size_t k = 0; k < line.segments.size(); ++k) {
+        const PreplotLineSegment& segment = line.segments[k];
+        const double crossAzimuth = segment.grid_az + HalfPi;
+        visitPoint(k, SegmentStart,
+                   MakePreplotPoint(sourceOffsets, crossAzimuth, segment.grid_az, segment.fsp, segment.E1, segment.N1,
+                                    segment.lat1, segment.lon1, sourceId));
+        if (!stepped)
+            continue;
+        if (stepped->zeroIncrement) {
+            ReportZeroIncrement("Shot point increment is 0: no shot points are computed between line and segment ends.");
+            continue;
+        }
+        double e = segment.E1, n = segment.N1, lat = segment.lat1, lon = segment.lon1;
+        for (std::size_t i = stepped->segmentEnds[k]; i < stepped->segmentEnds[k + 1]; ++i) {
+            SteppedShotPoint& point = stepped->points[i];
+            if (unsetAsNoNumber)
+                e = n = lat = lon = NoNumber;
+            point.ApplyTo(e, n, lat, lon);
+            visitPoint(k, SteppedPoint,
+                       MakePreplotPoint(sourceOffsets, crossAzimuth, segment.grid_az, point.sp, e, n, lat, lon,
+                                        sourceId, &point));
+        }
+    }
+    const PreplotLineSegment& last = line.segments.back();
+    visitPoint(line.segments.size() - 1, LineEnd,
+               MakePreplotPoint(sourceOffsets, last.grid_az + HalfPi, last.grid_az, last.lsp, last.E2, last.N2,
+                                last.lat2, last.lon2, sourceId));
+}
+
 void PreplotFileWriter::ApplyTableDither(double sp, int& sourceId, double azimuth, double& e, double& n)
 {
     const std::vector<SourceDefinition>& sources = data.project.vessel.sources;
@@ -123,9 +278,7 @@ void PreplotFileWriter::ApplyTableDither(double sp, int& sourceId, double azimut
         return;
     const double inc = data.project.shot_points.inc;
     if (inc == 0.0 || !std::isfinite(inc)) {
-        if (!zeroIncrementReported)
-            AddError("Shot point increment is 0: no source can be assigned to a shot point.");
-        zeroIncrementReported = true;
+        ReportZeroIncrement("Shot point increment is 0: no source can be assigned to a shot point.");
         return;
     }
     const double quotient = std::trunc((sp - data.project.shot_points.first_num) / inc);

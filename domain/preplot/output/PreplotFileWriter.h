@@ -14,6 +14,7 @@
 #include "app/ModuleErrorHandler.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace Domain {
 
 class PreplotFileWriterData;
 class UkooaFileBuilder;
+struct PreplotLine;
 struct PreplotLineSegment;
 struct PreplotPolygon;
 
@@ -56,9 +58,104 @@ public:
 // beyond: the points between the ends stop there.
 bool IsPastSegmentEnd(const PreplotLineSegment& segment, double sp, double inc);
 
+// One shot point stepped along a segment, before a writer's fallback for what
+// could not be computed: the grid position before any dither when gridSet, the
+// latitude and longitude when geogSet, and the dither the grid position takes.
+struct SteppedShotPoint {
+    double sp = 0.0;
+    double e = 0.0;
+    double n = 0.0;
+    double lat = 0.0;
+    double lon = 0.0;
+    double ditherE = 0.0;
+    double ditherN = 0.0;
+    bool gridSet = false;
+    bool geogSet = false;
+    bool dithered = false;
+    // The point moved to its firing source and converted, kept for the next
+    // writer that moves it from the same grid position (MakePreplotPoint).
+    bool sourceKept = false;
+    bool sourceConverted = false;
+    double sourceE = 0.0;
+    double sourceN = 0.0;
+    double sourceLat = 0.0;
+    double sourceLon = 0.0;
+
+    // Onto a writer's running position: what was computed replaces it, then the
+    // dither is added, as ComputeShotPoint leaves its arguments.
+    void ApplyTo(double& e, double& n, double& lat, double& lon) const;
+};
+
+// The stepped shot points of one line at one step count (shot point increments
+// per step): each segment's points between its ends. The segment starts and the
+// line's end are the writers' own.
+struct LineShotPoints {
+    int count = 0;
+    // No points: the shot point increment is 0, which no step gets past.
+    bool zeroIncrement = false;
+    // The points of segment k are points[segmentEnds[k] .. segmentEnds[k + 1]).
+    std::vector<std::size_t> segmentEnds;
+    std::vector<SteppedShotPoint> points;
+};
+
+enum class StepResult { Point, End, ZeroIncrement };
+
+// One step: sp and distance advance by count increments and intervals and the
+// point is positioned along the segment (grid or ellipsoid distance mode),
+// dithered as the project asks. End once sp reaches the segment's last shot
+// point, and at once for a count below 1; ZeroIncrement for a zero increment.
+StepResult StepShotPoint(const PreplotFileWriterData& data, DitherRandom& random, const PreplotLineSegment& segment,
+                         int count, double azimuth, bool reversed, double& sp, double& distance,
+                         SteppedShotPoint& point);
+
+// Steps the lines of one list at one step count for every writer of an output
+// pass that visits them so: each shot point is positioned and converted once,
+// one line at a time. The dither sequence starts from seed 1, as a writer's own.
+class ShotPointStepper {
+public:
+    ShotPointStepper(const PreplotFileWriterData& data, int count);
+    // The line's points, into a buffer reused from line to line.
+    void StepLine(const PreplotLine& line, LineShotPoints& points);
+    int GetCount() const { return count; }
+    // The points positioned so far.
+    std::size_t GetSteppedCount() const { return stepped; }
+
+private:
+    const PreplotFileWriterData& data;
+    int count;
+    DitherRandom random;
+    std::size_t stepped = 0;
+};
+
 // The next random dither offset along the line for shot point sp: a fraction of
 // range from -1 to +0.98 in steps of 0.02, the sequence seeded anew from sp.
 double DrawDitherOffset(DitherRandom& random, double sp, double range);
+
+// The buffers of the line being written, one per step count.
+class LinePointsByCount {
+public:
+    // Null for a count below 1 (no stepping) or one not stepped.
+    LineShotPoints* Find(int count);
+    std::vector<LineShotPoints> buffers;
+};
+
+// A per-shot-point writer with its file open: given the lines of its file one
+// at a time, so that an output pass steps each line once for all its writers.
+class LineWriter {
+public:
+    virtual ~LineWriter() = default;
+    // The step counts whose points it reads; counts below 1 need none.
+    virtual std::vector<int> StepCounts() const = 0;
+    virtual void WriteLine(std::size_t index, const PreplotLine& line, LinePointsByCount& points) = 0;
+    // After the last line (or an abort): the file finished and closed.
+    virtual void EndLines() = 0;
+};
+
+// Gives each line to every writer, the line stepped once per count they need,
+// until an abort is asked for; then ends every writer. The number of shot
+// points stepped.
+std::size_t WriteLinesOnce(const PreplotFileWriterData& data, const std::vector<PreplotLine>& lines,
+                           const std::vector<LineWriter*>& writers);
 
 // Collects the lines of a comment block: labels padded to labelWidth
 // characters (longer ones whole), numbers with ".".
@@ -95,7 +192,7 @@ class PreplotFileWriter : public App::ModuleErrorHandler {
 public:
     // The bundle and the logger (may be null) stay the caller's.
     PreplotFileWriter(const PreplotFileWriterData& data, Logger* logger);
-    ~PreplotFileWriter();
+    virtual ~PreplotFileWriter();
     PreplotFileWriter(const PreplotFileWriter&) = delete;
     PreplotFileWriter& operator=(const PreplotFileWriter&) = delete;
 
@@ -110,9 +207,23 @@ public:
     bool ComputeShotPoint(const PreplotLineSegment& segment, int count, double azimuth, bool reversed, double& sp,
                           double& distance, double& e, double& n, double& lat, double& lon);
     // With sourceOffsets the point takes the offset of the source that fires at
-    // sp (ApplyTableDither) and its latitude/longitude are recomputed.
+    // sp (ApplyTableDither) and its latitude/longitude are recomputed; a stepped
+    // point given keeps that conversion for the next writer moving it alike.
     PreplotPoint MakePreplotPoint(bool sourceOffsets, double crossAzimuth, double lineAzimuth, double sp, double e,
-                                  double n, double lat, double lon, int& sourceId);
+                                  double n, double lat, double lon, int& sourceId,
+                                  SteppedShotPoint* stepped = nullptr);
+
+    // Where a point of VisitLinePoints lies on its line.
+    enum PointPlace { SegmentStart, SteppedPoint, LineEnd };
+    // The points of one line in the order every per-shot-point writer writes
+    // them: each segment's start, its stepped points (none without a buffer),
+    // then the line's end, each made by MakePreplotPoint. A stepped point not
+    // computed in full starts from no number with unsetAsNoNumber, else from the
+    // segment's previous point. visit(segmentIndex, place, point, sourceId).
+    using PointVisit = std::function<void(std::size_t segmentIndex, PointPlace place, const PreplotPoint& point,
+                                          int sourceId)>;
+    void VisitLinePoints(const PreplotLine& line, LineShotPoints* stepped, bool sourceOffsets, bool unsetAsNoNumber,
+                         int& sourceId, const PointVisit& visit);
     // Moves the point across by the cross-line offset of the source that fires
     // at sp, in firing sequence from first_num; sourceId becomes its id.
     void ApplyTableDither(double sp, int& sourceId, double azimuth, double& e, double& n);
@@ -144,6 +255,8 @@ public:
     DitherRandom ditherRandom;
 
 private:
+    void ReportZeroIncrement(const char* text);
+
     bool zeroIncrementReported = false;
 };
 

@@ -1,5 +1,11 @@
 #include "domain/preplot/formats/PreplotOutputFiles.h"
 
+#include "app/tests/TestSupport.h"
+#include "domain/preplot/formats/PreplotKMLFileWriter.h"
+#include "domain/preplot/formats/PreplotP111FileWriter.h"
+#include "domain/preplot/formats/PreplotP190FileWriter.h"
+#include "domain/preplot/formats/PreplotShapeFileWriter.h"
+
 #include "app/Logger.h"
 #include "domain/preplot/output/tests/RecordingLog.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
@@ -64,6 +70,11 @@ protected:
 
     std::unique_ptr<Domain::PreplotOutputFiles> MakeDispatcher()
     {
+        return std::make_unique<Domain::PreplotOutputFiles>(MakeData(), &logger);
+    }
+
+    std::unique_ptr<Domain::PreplotFileWriterData> MakeData()
+    {
         auto data = std::make_unique<Domain::PreplotFileWriterData>(project, folder.string());
         data->projectName = "survey";
         data->epsg = geodetics->epsg.get();
@@ -77,7 +88,7 @@ protected:
         data->surveyPolygon = Polygon({{499000, 5599000}, {501000, 5599000}, {501000, 5601000}, {499000, 5601000}});
         data->receiverPolygon = Polygon({{498000, 5598000}, {502000, 5598000}, {502000, 5602000}});
         data->Prepare();
-        return std::make_unique<Domain::PreplotOutputFiles>(std::move(data), &logger);
+        return data;
     }
 
     std::vector<std::string> WrittenFiles() const
@@ -240,8 +251,11 @@ TEST_F(OutputFilesTest, FourDBaseSurveyWritesOneShapefilePerDirection)
     EXPECT_FALSE(std::filesystem::exists(BaseName() + ".polylinem.shp"));
 }
 
-TEST_F(OutputFilesTest, GraphicFilesFollowInTheirOrder)
+// The files written shot point by shot point go with the other files of their
+// lines; the graphic files follow in their own order.
+TEST_F(OutputFilesTest, ShotPointFilesGoWithTheirLinesAndGraphicFilesFollowInTheirOrder)
 {
+    project.output.output_sail_lines_p190 = true;
     project.output.output_dxf = true;
     project.output.output_seisintel = true;
     project.output.output_kml = true;
@@ -251,7 +265,7 @@ TEST_F(OutputFilesTest, GraphicFilesFollowInTheirOrder)
     auto dispatcher = MakeDispatcher();
     dispatcher->WriteFiles();
     const std::vector<std::string> order = WrittenInOrder();
-    const std::vector<std::string> endings = {".dxf", "_seisintel.txt", ".kml", ".pointm.shp"};
+    const std::vector<std::string> endings = {".P190", ".kml", ".pointm.shp", ".dxf", "_seisintel.txt", "_polygon.shp"};
     std::size_t at = 0;
     for (const std::string& ending : endings) {
         while (at < order.size() && !order[at].ends_with(ending))
@@ -260,6 +274,66 @@ TEST_F(OutputFilesTest, GraphicFilesFollowInTheirOrder)
     }
     for (const std::string& ending : endings)
         EXPECT_TRUE(std::filesystem::exists(BaseName() + ending)) << ending;
+}
+
+// Every per-shot-point file of the sail and CMP lines at every shot point: the
+// run steps and converts each shot point once (9 between the ends of each
+// line), not once per file (5 files of the sail line, 3 of the CMP line), and
+// writes what each writer alone writes, byte for byte, source offsets and
+// dithering included.
+TEST_F(OutputFilesTest, PerShotPointFilesStepEachShotPointOnceAndWriteWhatEachWriterAloneWrites)
+{
+    Domain::OutputParms& output = project.output;
+    output.output_sail_lines_p190 = output.output_sail_lines_p111 = true;
+    output.output_cmp_lines_p190 = output.output_cmp_lines_p111 = true;
+    output.output_kml = true;
+    output.kml_zip = false;
+    output.kml_point_interval = 1;
+    output.output_shapefile_pointM = output.output_shapefile_pointM_cmp = true;
+    output.shapefile_output_sp_interval = 1;
+    output.cmp_line_file_name_suffix = "CMP";
+    project.shot_points.output_interval = 1;
+    project.shot_points.interval = 25.0;
+    project.shot_points.record_type = Domain::OutputRecordType::Source;
+    project.shot_points.dithering = true;
+    project.shot_points.dither_range = 2.0;
+    project.vessel.sources = {{1, -25.0, 0.0}, {2, 25.0, 0.0}};
+    ASSERT_TRUE(project.IsDitheringApplied());
+
+    auto dispatcher = MakeDispatcher();
+    dispatcher->WriteFiles();
+    EXPECT_FALSE(dispatcher->HasErrors());
+    EXPECT_EQ(dispatcher->GetSteppedShotPointCount(), 9u + 9u);
+
+    // Each file again by its writer alone, into a folder of its own.
+    const std::string base = BaseName();
+    const std::filesystem::path alone = folder / "alone";
+    std::filesystem::create_directories(alone);
+    const std::string aloneBase = (alone / "survey").string();
+    const std::unique_ptr<Domain::PreplotFileWriterData> data = MakeData();
+    const auto cmpName = aloneBase + ".CMP";
+    Domain::PreplotP190FileWriter(*data, nullptr).WriteLines(aloneBase, data->sailLines, 0);
+    Domain::PreplotP190FileWriter(*data, nullptr).WriteLines(cmpName, data->cmpLines, 1);
+    Domain::PreplotP111FileWriter(*data, nullptr).Write(aloneBase, data->sailLines, 0);
+    Domain::PreplotP111FileWriter(*data, nullptr).Write(cmpName, data->cmpLines, 1);
+    Domain::PreplotKMLFileWriter(*data, nullptr).Write(aloneBase);
+    Domain::PreplotShapeFileWriter(*data, nullptr).WritePointM(aloneBase, data->sailLines);
+    Domain::PreplotShapeFileWriter(*data, nullptr).WritePointM(cmpName, data->cmpLines);
+
+    // The P1/11 files name themselves and the time they were made on their first line.
+    const auto contents = [](const std::string& path) {
+        const std::string bytes = TestSupport::ReadFile(path);
+        return path.ends_with(".P111") ? bytes.substr(std::min(bytes.size(), bytes.find('\n'))) : bytes;
+    };
+    const std::vector<std::string> endings = {".P190",          ".CMP.P190",      ".P111",          ".CMP.P111",
+                                              ".kml",           ".pointm.shp",    ".pointm.shx",    ".pointm.dbf",
+                                              ".CMP.pointm.shp", ".CMP.pointm.shx", ".CMP.pointm.dbf"};
+    for (const std::string& ending : endings) {
+        SCOPED_TRACE(ending);
+        const std::string together = contents(base + ending);
+        EXPECT_GT(together.size(), 100u);
+        EXPECT_TRUE(together == contents(aloneBase + ending));
+    }
 }
 
 }  // namespace
