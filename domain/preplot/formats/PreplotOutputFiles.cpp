@@ -94,6 +94,17 @@ void PreplotOutputFiles::WriteP190Polygons(const std::string& baseName, bool rec
     RunWriter<PreplotP190FileWriter>([&](auto& writer) { writer.WritePolygons(baseName, polygon, receiver); });
 }
 
+void PreplotOutputFiles::AddP1Lines(LinePass& pass, const std::string& name, const std::vector<PreplotLine>& lines,
+                                    int kind, bool p190, bool p111)
+{
+    if (p190)
+        AddToPass<PreplotP190FileWriter>(pass,
+                                         [&](PreplotP190FileWriter& writer) { return writer.BeginLines(name, kind); });
+    if (p111)
+        AddToPass<PreplotP111FileWriter>(pass,
+                                         [&](PreplotP111FileWriter& writer) { return writer.BeginLines(name, lines); });
+}
+
 void PreplotOutputFiles::AddSPSLines(LinePass& pass, const std::string& baseName,
                                      const std::vector<PreplotLine>& lines, char recordLetter, int kind)
 {
@@ -159,15 +170,9 @@ void PreplotOutputFiles::WriteSailLines(const std::string& baseName, const std::
     const KorvatelProject& project = data->project;
     const OutputParms& output = project.output;
     LinePass pass;
-    if (project.IsP1OutputFormat()) {
-        if (output.output_sail_lines_p190)
-            AddToPass<PreplotP190FileWriter>(pass, [&](PreplotP190FileWriter& writer) {
-                return writer.BeginLines(sailName, PreplotP190FileWriter::SailLines);
-            });
-        if (output.output_sail_lines_p111)
-            AddToPass<PreplotP111FileWriter>(
-                pass, [&](PreplotP111FileWriter& writer) { return writer.BeginLines(sailName, data->sailLines); });
-    }
+    if (project.IsP1OutputFormat())
+        AddP1Lines(pass, sailName, data->sailLines, PreplotP190FileWriter::SailLines, output.output_sail_lines_p190,
+                   output.output_sail_lines_p111);
     // SPS line files take the base name: their record letter tells them apart.
     constexpr int shotLines = 0;
     constexpr int receiverLines = 2;
@@ -197,13 +202,8 @@ void PreplotOutputFiles::WriteCMPLines(const std::string& cmpName)
     LinePass pass;
     if (project.HasCMPLines()) {
         if (project.IsP1OutputFormat()) {
-            if (output.output_cmp_lines_p190)
-                AddToPass<PreplotP190FileWriter>(pass, [&](PreplotP190FileWriter& writer) {
-                    return writer.BeginLines(cmpName, PreplotP190FileWriter::CMPLines);
-                });
-            if (output.output_cmp_lines_p111)
-                AddToPass<PreplotP111FileWriter>(
-                    pass, [&](PreplotP111FileWriter& writer) { return writer.BeginLines(cmpName, data->cmpLines); });
+            AddP1Lines(pass, cmpName, data->cmpLines, PreplotP190FileWriter::CMPLines, output.output_cmp_lines_p190,
+                       output.output_cmp_lines_p111);
         } else if (output.output_cmp_lines_sps) {
             constexpr int cmpLines = 1;
             AddSPSLines(pass, cmpName, data->cmpLines, 'R', cmpLines);

@@ -63,6 +63,9 @@ private:
 
     void WriteReport(const std::string& baseName, bool pdf);
     void WriteP190Polygons(const std::string& baseName, bool receiver);
+    // The P1/90 and P1/11 files of the lines the flags select.
+    void AddP1Lines(LinePass& pass, const std::string& name, const std::vector<PreplotLine>& lines, int kind,
+                    bool p190, bool p111);
     void AddSPSLines(LinePass& pass, const std::string& baseName, const std::vector<PreplotLine>& lines,
                      char recordLetter, int kind);
     void WriteSPSPolygons(const std::string& baseName, bool receiver);
