@@ -261,15 +261,18 @@ TEST(Px11ReaderWorkers, EightyColumnFileWithoutLineFeedsReadsAlike)
 {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("korvatel_px11_80_" + std::to_string(::getpid()) + ".p190");
-    {
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& line : P111Lines(600)) {
-            std::string record = line.substr(0, 80);
-            record.resize(80, ' ');
-            out << record;
+    // The second file's records are validated on the workers.
+    for (const std::vector<std::string>& lines : {P111Lines(600), DefinedP111Lines(600, 0)}) {
+        {
+            std::ofstream out(path, std::ios::binary);
+            for (const std::string& line : lines) {
+                std::string record = line.substr(0, 80);
+                record.resize(80, ' ');
+                out << record;
+            }
         }
+        ExpectSameReadingOnWorkers(path.string(), AllChecks());
     }
-    ExpectSameReadingOnWorkers(path.string(), AllChecks());
     std::filesystem::remove(path);
 }
 
@@ -277,40 +280,47 @@ TEST(Px11ReaderWorkers, ZipEntryReadsAlike)
 {
     const std::filesystem::path archive =
         std::filesystem::temp_directory_path() / ("korvatel_px11_zip_" + std::to_string(::getpid()) + ".zip");
-    {
-        std::unique_ptr<App::StreamWriter> writer(App::CreateZipStreamWriter(archive.string(), "survey.p111"));
-        ASSERT_FALSE(writer->HasErrors());
-        for (const std::string& line : P111Lines(1500))
-            writer->WriteLine(line);
+    // The second file's records are validated on the workers.
+    for (const std::vector<std::string>& lines : {P111Lines(1500), DefinedP111Lines(1500, 0)}) {
+        {
+            std::unique_ptr<App::StreamWriter> writer(App::CreateZipStreamWriter(archive.string(), "survey.p111"));
+            ASSERT_FALSE(writer->HasErrors());
+            for (const std::string& line : lines)
+                writer->WriteLine(line);
+        }
+        const std::string entry = archive.string() + " > survey.p111";
+        const std::vector<std::string> trace = TraceReading(entry, AllChecks(), 3);
+        EXPECT_GT(std::count_if(trace.begin(), trace.end(),
+                                [](const std::string& line) { return line.starts_with("record "); }),
+                  1400);
+        ExpectSameReadingOnWorkers(entry, AllChecks());
     }
-    const std::string entry = archive.string() + " > survey.p111";
-    const std::vector<std::string> trace = TraceReading(entry, AllChecks(), 3);
-    EXPECT_GT(std::count_if(trace.begin(), trace.end(),
-                            [](const std::string& line) { return line.starts_with("record "); }),
-              1400);
-    ExpectSameReadingOnWorkers(entry, AllChecks());
     std::filesystem::remove(archive);
 }
 
 TEST(Px11ReaderWorkers, GivingUpStopsTheWorkersAfterFinishOrWithTheReader)
 {
+    // In the second file the workers validate data records when the reading is given up.
     TempFile file(P111Lines(20000));
-    for (bool finish : {true, false}) {
-        Domain::Px11CheckOptions options = AllChecks();
-        options.Workers = 8;
-        auto reader = std::make_unique<Domain::Px11Reader>(file.Path(), options, "", nullptr, nullptr, nullptr);
-        reader->Start();
-        for (int k = 0; k < 25; ++k)
-            reader->Step();
-        EXPECT_EQ(reader->GetStats().LineNumber, 25);
-        EXPECT_FALSE(reader->IsFinished());
-        EXPECT_LT(reader->GetStats().PercentDone, 5);
-        if (finish) {
-            reader->SetAborted();
-            reader->Finish();
-            EXPECT_EQ(reader->GetStats().LineNumber, 25);
+    TempFile validated(DefinedP111Lines(20000, 0));
+    for (const auto& [path, steps] : {std::pair{file.Path(), 25}, std::pair{validated.Path(), 200}}) {
+        for (bool finish : {true, false}) {
+            Domain::Px11CheckOptions options = AllChecks();
+            options.Workers = 8;
+            auto reader = std::make_unique<Domain::Px11Reader>(path, options, "", nullptr, nullptr, nullptr);
+            reader->Start();
+            for (int k = 0; k < steps; ++k)
+                reader->Step();
+            EXPECT_EQ(reader->GetStats().LineNumber, steps);
+            EXPECT_FALSE(reader->IsFinished());
+            EXPECT_LT(reader->GetStats().PercentDone, 5);
+            if (finish) {
+                reader->SetAborted();
+                reader->Finish();
+                EXPECT_EQ(reader->GetStats().LineNumber, steps);
+            }
+            reader.reset();
         }
-        reader.reset();
     }
 }
 
