@@ -97,7 +97,7 @@ void ListControlMediator::SetLayout(ListLayout newLayout)
         AddLayoutColumn(imageWidth, ListColumnKind::Image);
     if (numberColumn)
         AddLayoutColumn(imageWidth, ListColumnKind::Text);
-    AddLayoutColumn(codeWidth, ListColumnKind::Code);
+    AddLayoutColumn(std::max(codeWidth, view.GetCodeTextWidth()), ListColumnKind::Code);
     nameColumnIndex = static_cast<int>(columns.size());
     AddLayoutColumn(0, ListColumnKind::Text);
     if (kindColumn)

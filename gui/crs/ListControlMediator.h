@@ -44,6 +44,9 @@ public:
     virtual ~ListView() = default;
     // The control's current width in pixels.
     virtual int GetWidth() const = 0;
+    // The least width of the code column: what a five-digit code needs in the
+    // control's font. 0 leaves the column its share of the control's width.
+    virtual int GetCodeTextWidth() const { return 0; }
     virtual void AddColumn(const ListColumn& column) = 0;
     virtual void SetColumnWidth(int index, int width) = 0;
     // Typing selects the first row whose text at this index starts with what was typed.

@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 #include <QTableView>
 
 #include "gui/crs/qt/EntityListModel.h"
+
+#include <cmath>
 
 namespace Gui {
 
@@ -43,6 +47,15 @@ void SetUpTable(QTableView* table)
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
 }
 
+// A five-digit code (every table's user codes have five) with the view's cell
+// margins; the advance is rounded up, as a hinted font may draw it a fraction wider.
+int CodeTextWidth(const QTableView* table)
+{
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const qreal digits = QFontMetricsF(table->font()).horizontalAdvance(QStringLiteral("00000"));
+    return static_cast<int>(std::ceil(digits)) + 1 + 2 * margin;
+}
+
 }  // namespace
 
 class ComboListView : public ListView {
@@ -62,6 +75,7 @@ public:
     }
 
     int GetWidth() const override { return combo->width(); }
+    int GetCodeTextWidth() const override { return CodeTextWidth(popup); }
     void AddColumn(const ListColumn& column) override
     {
         model->AddColumn(column);
@@ -119,6 +133,7 @@ public:
     }
 
     int GetWidth() const override { return table->width(); }
+    int GetCodeTextWidth() const override { return CodeTextWidth(table); }
     void AddColumn(const ListColumn& column) override
     {
         model->AddColumn(column);

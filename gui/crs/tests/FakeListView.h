@@ -12,6 +12,7 @@ public:
     explicit FakeListView(int viewWidth) : width(viewWidth) {}
 
     int GetWidth() const override { return width; }
+    int GetCodeTextWidth() const override { return codeTextWidth; }
     void AddColumn(const ListColumn& column) override { columns.push_back(column); }
     void SetColumnWidth(int index, int columnWidth) override
     {
@@ -32,6 +33,7 @@ public:
     void SetItemIndex(int index) override { selected = index; }
 
     int width = 0;
+    int codeTextWidth = 0;
     std::vector<ListColumn> columns;
     std::vector<ListItem> items;
     int selected = -1;

@@ -57,6 +57,29 @@ TEST(ListControlMediatorTest, LayoutsTakeTheirColumnWidthsFromTheControlWidth)
     }
 }
 
+TEST(ListControlMediatorTest, TheCodeColumnIsNeverNarrowerThanACode)
+{
+    struct CodeCase {
+        ListLayout layout;
+        int width;
+        int codeTextWidth;
+        std::vector<int> widths;
+    };
+    const std::vector<CodeCase> cases = {
+        {ListLayout::Plain, 300, 44, {44, 216, 20}},
+        {ListLayout::WithKind, 300, 44, {44, 176, 40, 20}},
+        {ListLayout::Integrity, 300, 44, {20, 44, 176, 40}},
+        {ListLayout::Plain, 600, 44, {60, 490, 30}},
+    };
+    for (const CodeCase& c : cases) {
+        FakeListView view(c.width);
+        view.codeTextWidth = c.codeTextWidth;
+        ListControlMediator mediator(view);
+        mediator.SetLayout(c.layout);
+        EXPECT_EQ(Widths(view), c.widths) << static_cast<int>(c.layout) << " at " << c.width;
+    }
+}
+
 TEST(ListControlMediatorTest, ColumnKindsAndLookupFollowTheLayout)
 {
     FakeListView view(300);

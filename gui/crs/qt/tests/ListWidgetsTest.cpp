@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QWheelEvent>
 
@@ -123,6 +124,16 @@ protected:
             widths.push_back(view->columnWidth(i));
         return widths;
     }
+    // The code column's width at 300 pixels: 10 %, at least 40, widened to
+    // show a five-digit code whole in the view's font.
+    static int CodeWidth(const QTableView* view, int column = 0)
+    {
+        const int code = view->columnWidth(column);
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        EXPECT_GE(code, 40);
+        EXPECT_GE(code, view->fontMetrics().horizontalAdvance("32631") + 2 * margin);
+        return code;
+    }
     QComboBox combo;
     QTableView table;
 };
@@ -134,7 +145,8 @@ TEST_F(ColumnMediatorsTest, CRSComboHasFourColumnsWithTheKindAndTheDeprecatedIma
     EXPECT_FALSE(select.icon().isNull());
     Gui::EntityListModel* model = mediator.GetModel();
     ASSERT_EQ(model->columnCount(), 4);
-    EXPECT_EQ(Widths(mediator.GetPopup(), 4), (std::vector<int>{40, 180, 40, 20}));
+    const int code = CodeWidth(mediator.GetPopup());
+    EXPECT_EQ(Widths(mediator.GetPopup(), 4), (std::vector<int>{code, 220 - code, 40, 20}));
     mediator.Fill(ThreeCRSs);
     ASSERT_EQ(model->rowCount(), 3);
     EXPECT_EQ(model->index(1, 2).data().toString(), "proj");
@@ -161,6 +173,21 @@ TEST_F(ColumnMediatorsTest, ALongNameLeavesTheComboItsOwnWidth)
         << "room is left for a short name";
 }
 
+TEST_F(ColumnMediatorsTest, AFiveDigitCodeShowsWholeInANarrowList)
+{
+    table.resize(400, 160);
+    Gui::CRS_ColumnListBoxMediator mediator(&table);
+    mediator.Fill({Summary(23031, "ED50 / UTM zone 31N", false, "projected")});
+    const QString code = mediator.GetModel()->index(0, 0).data().toString();
+    ASSERT_EQ(code, "23031");
+    const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+    EXPECT_GE(table.columnWidth(0), table.fontMetrics().horizontalAdvance(code) + 2 * margin);
+    int total = 0;
+    for (int column = 0; column < 4; ++column)
+        total += table.columnWidth(column);
+    EXPECT_EQ(total, 400 - 20) << "the name column gives up what the code column takes";
+}
+
 TEST_F(ColumnMediatorsTest, ComboIgnoresTheWheel)
 {
     Gui::ColumnComboMediator mediator(&combo, Gui::ListLayout::Plain);
@@ -175,7 +202,8 @@ TEST_F(ColumnMediatorsTest, ComboIgnoresTheWheel)
 TEST_F(ColumnMediatorsTest, AddItemKeepsAnEmptyComboUnselected)
 {
     Gui::ColumnComboMediator mediator(&combo, Gui::ListLayout::Numbered);
-    EXPECT_EQ(Widths(mediator.GetPopup(), 4), (std::vector<int>{20, 40, 200, 20}));
+    const int code = CodeWidth(mediator.GetPopup(), 1);
+    EXPECT_EQ(Widths(mediator.GetPopup(), 4), (std::vector<int>{20, code, 240 - code, 20}));
     mediator.AddItem(ThreeCRSs[0]);
     EXPECT_EQ(mediator.GetItemIndex(), -1);
     EXPECT_EQ(mediator.GetCode(0), 4326);
@@ -195,7 +223,8 @@ TEST_F(ColumnMediatorsTest, IntegrityComboShowsTheStatusImages)
 TEST_F(ColumnMediatorsTest, ListBoxSelectsRowsAndKeepsTheCodeAcrossARefill)
 {
     Gui::CRS_ColumnListBoxMediator mediator(&table);
-    EXPECT_EQ(Widths(&table, 4), (std::vector<int>{40, 180, 40, 20}));
+    const int code = CodeWidth(&table);
+    EXPECT_EQ(Widths(&table, 4), (std::vector<int>{code, 220 - code, 40, 20}));
     mediator.Fill(ThreeCRSs);
     mediator.SelectCode(4230);
     EXPECT_EQ(mediator.GetItemIndex(), 2);
@@ -207,7 +236,7 @@ TEST_F(ColumnMediatorsTest, ListBoxSelectsRowsAndKeepsTheCodeAcrossARefill)
     EXPECT_EQ(mediator.GetSelectedCode(), 0);
     table.resize(600, 200);
     mediator.ResizeColumns();
-    EXPECT_EQ(table.columnWidth(1), 480);
+    EXPECT_EQ(table.columnWidth(1), 520 - code);
 }
 
 TEST_F(ColumnMediatorsTest, AStoreThatFailedToOpenShowsAnEmptyList)
