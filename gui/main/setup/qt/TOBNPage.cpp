@@ -19,6 +19,7 @@ namespace Gui {
 namespace {
 
 constexpr int BrowseButtonWidth = 30;
+constexpr int FileBoxWidth = 400;
 
 }  // namespace
 
@@ -43,7 +44,10 @@ TOBNPage::TOBNPage(TProjectSetupFrame& frame) : controls(frame)
     OBNOffsetRadius = controls.AddEdit(grid, 3, 0, "Offset radius:", "OBNOffsetRadius", unsignedFloat, Kind::Preplot);
     OBNInterpolation =
         controls.AddEdit(grid, 4, 0, "Interpolation (deg):", "OBNInterpolation", unsignedFloat, Kind::Preplot);
-    grid->setColumnStretch(1, 1);
+    // The page's spare width goes right of the controls, so each stays beside its
+    // caption; the file box alone is wide enough for a path.
+    OBNSourcePolygonFile->setMinimumWidth(FileBoxWidth);
+    grid->setColumnStretch(3, 1);
     grid->setRowStretch(5, 1);
 }
 

@@ -73,6 +73,35 @@ TEST_F(TOBNPageTest, ShowsTheOBNValuesAndTheFileRowOnlyFromFile)
     EXPECT_EQ(observer.kinds, std::vector<ProjectChangeKind>(4, ProjectChangeKind::Preplot));
 }
 
+TEST_F(TOBNPageTest, TheControlsStandInAColumnBesideTheirCaptions)
+{
+    for (int mode : {D::SourcePolygonMode::Compute, D::SourcePolygonMode::FromFile}) {
+        MakeOBN(mode, "Input/sources.csv");
+        host.resize(869, 631);
+        ShowPage(SetupPage::OBN);
+        const TOBNPage& page = Page();
+        std::vector<QWidget*> shown;
+        int captionsEnd = 0;
+        for (QWidget* control : {static_cast<QWidget*>(page.OBNSourcePolygonMode),
+                                 static_cast<QWidget*>(page.OBNSourcePolygonFile),
+                                 static_cast<QWidget*>(page.OBNMaxRxDist), static_cast<QWidget*>(page.OBNOffsetRadius),
+                                 static_cast<QWidget*>(page.OBNInterpolation)}) {
+            if (control->isHidden())
+                continue;
+            const QLabel* caption = page.Controls().Caption(control);
+            ASSERT_NE(caption, nullptr);
+            captionsEnd = std::max(captionsEnd, caption->x() + caption->sizeHint().width());
+            shown.push_back(control);
+        }
+        for (const QWidget* control : shown) {
+            EXPECT_GE(control->x(), captionsEnd) << control->objectName().toStdString();
+            EXPECT_LT(control->x() - captionsEnd, 30) << control->objectName().toStdString();
+        }
+        if (mode == D::SourcePolygonMode::FromFile)
+            EXPECT_GE(page.OBNSourcePolygonFile->width(), 400) << "room for a path";
+    }
+}
+
 TEST_F(TOBNPageTest, TheChooserStartsInTheInputFolderAndACancelChangesNothing)
 {
     MakeOBN(D::SourcePolygonMode::FromFile, "");
