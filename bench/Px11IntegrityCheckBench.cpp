@@ -301,17 +301,19 @@ void ReadAndCheck(benchmark::State& state, bool positionChecks, int workers = 1)
         Read(state, options, App::DefaultDatabasesFolder());
 }
 
-// The reader's default: each record made in its own Step, on the reader's thread.
+// One worker: each record made in its own Step, on the reader's thread.
 void BM_ReadAndCheck(benchmark::State& state) { ReadAndCheck(state, false); }
 
 // The records made on every core, taken by the reader in line order.
 void BM_ReadAndCheckOnWorkers(benchmark::State& state) { ReadAndCheck(state, false, Px11Bench::BenchWorkers()); }
 
-// The reader alone: every switch off, no databases folder.
+// The reader alone on one core: every switch off, no databases folder.
 void BM_ReadWithoutChecks(benchmark::State& state)
 {
+    Px11CheckOptions options;
+    options.Workers = 1;
     if (HasBenchFile(state))
-        Read(state, Px11CheckOptions{}, "");
+        Read(state, options, "");
 }
 
 void BM_ReadAndCheckPositions(benchmark::State& state) { ReadAndCheck(state, true); }

@@ -49,11 +49,14 @@ void BM_SplitAndConvert(benchmark::State& state)
     SetBytes(state);
 }
 
+// On one core, as its baseline.
 void BM_Px11Reader(benchmark::State& state)
 {
+    Domain::Px11CheckOptions options;
+    options.Workers = 1;
     std::int64_t valid = 0;
     for (auto _ : state) {
-        Domain::Px11Reader reader(P111File(), Domain::Px11CheckOptions{}, "", nullptr, nullptr, nullptr);
+        Domain::Px11Reader reader(P111File(), options, "", nullptr, nullptr, nullptr);
         reader.Start();
         while (!reader.IsFinished())
             reader.Step();

@@ -22,6 +22,9 @@ Domain::Px11CheckOptions EveryCheck()
 {
     Domain::Px11CheckOptions options;
     options.Switches.fill(true);
+    // The records made and validated on a worker thread, as readings are by default,
+    // without starting a thread per core for every input.
+    options.Workers = 2;
     return options;
 }
 

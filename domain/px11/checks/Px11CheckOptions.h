@@ -16,11 +16,10 @@ struct Px11CheckOptions {
     // B6, M6, X1 and P1/R1/S1 record checks; 23: position checks only for the first
     // acquisition point. The other indexes are the checker's.
     std::array<bool, SwitchCount> Switches{};
-    // Threads the reader makes records on: 0 one per core, 1 none beside the reader's
-    // own (each record made in its Step). The results do not depend on it. One by
-    // default: the reader's own work on a record made on another core costs it as much
-    // as making the record itself, so more workers make reading no faster.
-    int Workers = 1;
+    // Threads the reader makes (and, once the header is read, validates) records on:
+    // 0 one per core, the default; 1 none beside the reader's own (each record made in
+    // its Step). The results do not depend on it.
+    int Workers = 0;
 };
 
 }  // namespace Domain
