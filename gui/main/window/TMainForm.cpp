@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -71,6 +72,8 @@ bool FileExists(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+constexpr QSize ButtonIconSize(32, 32);
+
 QIcon ButtonIcon(int index)
 {
     static constexpr QStyle::StandardPixmap pixmaps[] = {
@@ -82,7 +85,12 @@ QIcon ButtonIcon(int index)
         QStyle::SP_DialogSaveButton,   // 5 save file
         QStyle::SP_MediaPlay,          // 6 run
     };
-    return QApplication::style()->standardIcon(pixmaps[index]);
+    const QIcon icon = QApplication::style()->standardIcon(pixmaps[index]);
+    // Some of the style's images come at 16 pixels only: drawn at the buttons'
+    // 32 pixels like the others rather than as small marks among large ones.
+    if (icon.actualSize(ButtonIconSize).width() >= ButtonIconSize.width())
+        return icon;
+    return QIcon(icon.pixmap(ButtonIconSize).scaled(ButtonIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // The two positions of the edit-mode switch: "Read Write" green, "Read Only" red.
@@ -287,7 +295,7 @@ QToolButton* TMainForm::AddButton(QWidget* panel, const char* hint, int image)
     auto* button = new QToolButton(panel);
     button->setToolTip(hint);
     button->setFixedSize(ButtonWidth, ButtonHeight);
-    button->setIconSize(QSize(32, 32));
+    button->setIconSize(ButtonIconSize);
     button->setAutoRaise(true);
     SetButtonImage(button, image);
     panel->layout()->addWidget(button);

@@ -342,6 +342,17 @@ TEST_F(TMainFormTest, FileButtonsFollowTheSurveyType)
     EXPECT_EQ(window.EditFileButton->toolTip().toStdString(), "Edit Source Poly File");
 }
 
+TEST_F(TMainFormTest, EveryToolButtonImageFillsItsButton)
+{
+    Gui::TMainForm& window = Start(CopyExample("survey3d"));
+    for (QToolButton* button : {window.RunButton, window.OpenOutputFolderButton, window.OpenPDFReportButton,
+                                window.OpenTextReportButton, window.EditFileButton, window.SaveFileButton}) {
+        EXPECT_EQ(button->iconSize(), QSize(32, 32)) << button->toolTip().toStdString();
+        const QSize image = button->icon().actualSize(button->iconSize());
+        EXPECT_EQ(std::max(image.width(), image.height()), 32) << button->toolTip().toStdString();
+    }
+}
+
 TEST_F(TMainFormTest, AutoRefreshOnlyWritesTheProjectFlag)
 {
     Gui::TMainForm& window = Start(CopyExample("survey3d"));
