@@ -104,6 +104,9 @@ TCRSInspectorFrame::TCRSInspectorFrame(QWidget* parent, CRSInspectorFrameObserve
     CRSTree->setObjectName("CRSTree");
     CRSTree->setHeaderHidden(true);
     CRSTree->setIndentation(19);
+    // Long node texts scroll sideways, as a tree view's do, rather than end in "...".
+    CRSTree->header()->setStretchLastSection(false);
+    CRSTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     CRSTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CRSTree->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* expandAll = new QAction("Expand All", CRSTree);

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,24 @@ TEST_F(CRSInspectorTest, TheManagerNamesTheStoreInTheCaption)
     EXPECT_EQ(referenceInspector->windowTitle().toStdString(), "CRS Inspector - EPSG Database version 10.076");
     EXPECT_EQ(manager.InspectStore(1)->windowTitle().toStdString(), "CRS Inspector - User Database");
     EXPECT_EQ(workingInspector->height(), 800);
+}
+
+TEST_F(CRSInspectorTest, TheWindowKeepsItsWidthAndTheTreeShowsWholeTexts)
+{
+    TCRSInspectorForm inspector(nullptr, 4326, "", reference.get());
+    inspector.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
+    EXPECT_EQ(inspector.width(), 1000);
+    QTreeWidget* tree = inspector.GetFrame()->CRSTree;
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect row = tree->visualItemRect(*it);
+        widest = std::max(widest, row.x() + tree->horizontalScrollBar()->value() +
+                                      tree->fontMetrics().horizontalAdvance((*it)->text(0)));
+    }
+    EXPECT_GT(tree->columnWidth(0), widest) << "no node text ends in an ellipsis";
 }
 
 TEST_F(CRSInspectorTest, QuickCodeWarnsAndKeepsTheShownCRS)
