@@ -98,28 +98,23 @@ TEST_F(GridMediatorTest, SharedWidthGivesEveryColumnItsWidestTextAndFillsTheGrid
             widest = std::max(widest, metrics.horizontalAdvance(grid.item(row, column)->text()));
         return grid.columnWidth(column) > widest;
     };
-    int total = 0;
+    const auto totalWidth = [this] {
+        return grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2);
+    };
     for (int column = 0; column < 3; ++column) {
         EXPECT_TRUE(fits(column)) << column;
         EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(column), QHeaderView::Fixed);
-        total += grid.columnWidth(column);
     }
-    EXPECT_EQ(total, grid.viewport()->width());
+    EXPECT_EQ(totalWidth(), grid.viewport()->width());
     EXPECT_LT(grid.columnWidth(0), grid.columnWidth(2)) << "the spare width is shared, not the whole width";
 
     grid.resize(700, 200);
     QCoreApplication::processEvents();
-    total = 0;
-    for (int column = 0; column < 3; ++column)
-        total += grid.columnWidth(column);
-    EXPECT_EQ(total, grid.viewport()->width()) << "kept up as the grid grows";
+    EXPECT_EQ(totalWidth(), grid.viewport()->width()) << "kept up as the grid grows";
 
     grid.resize(150, 200);
     QCoreApplication::processEvents();
-    total = 0;
-    for (int column = 0; column < 3; ++column)
-        total += grid.columnWidth(column);
-    EXPECT_EQ(total, grid.viewport()->width()) << "narrower than the texts: every column gives up width";
+    EXPECT_EQ(totalWidth(), grid.viewport()->width()) << "narrower than the texts: every column gives up width";
 }
 
 TEST_F(GridMediatorTest, WithoutAFixedRowRowZeroIsData)
