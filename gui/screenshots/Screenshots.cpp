@@ -512,6 +512,18 @@ protected:
     }
 };
 
+// A window showing the picture whole, at its own size: a label shown as a window
+// would take at most two thirds of the screen and crop a full-size window's picture
+// at the top and the bottom.
+std::unique_ptr<QWidget> PictureWindow(const QPixmap& pixmap, const QString& title)
+{
+    auto picture = std::make_unique<QLabel>();
+    picture->setPixmap(pixmap);
+    picture->setFixedSize(pixmap.deviceIndependentSize().toSize());
+    picture->setWindowTitle(title);
+    return picture;
+}
+
 // A modeless dialog of the plot window drawn centred over the window, as the window
 // places it: the plot window of the project the variable names, the dialog opened
 // by the given step once the window is drawn.
@@ -530,10 +542,7 @@ std::unique_ptr<QWidget> DialogOverPlotWindow(const char* variable, QWidget* (*o
         QPainter painter(&pixmap);
         painter.drawPixmap((pixmap.width() - top.width()) / 2, (pixmap.height() - top.height()) / 2, top);
     }
-    auto picture = std::make_unique<QLabel>();
-    picture->setPixmap(pixmap);
-    picture->setWindowTitle(window.windowTitle());
-    return picture;
+    return PictureWindow(pixmap, window.windowTitle());
 }
 
 // A few sail lines and a survey outline, for the plot frame's picture.
@@ -818,10 +827,7 @@ std::unique_ptr<QWidget> MainWindowPart(const std::string& name, QWidget* (*part
     shown->show();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    auto picture = std::make_unique<QLabel>();
-    picture->setPixmap(shown->grab());
-    picture->setWindowTitle(shown->windowTitle());
-    return picture;
+    return PictureWindow(shown->grab(), shown->windowTitle());
 }
 
 const std::vector<Screenshot>& Screenshots()

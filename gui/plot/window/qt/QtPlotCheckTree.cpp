@@ -1,5 +1,7 @@
 #include "gui/plot/window/qt/QtPlotCheckTree.h"
 
+#include <QHeaderView>
+
 #include "gui/plot/window/qt/PlotGlyphs.h"
 
 namespace Gui {
@@ -16,6 +18,9 @@ QtPlotCheckTree::QtPlotCheckTree(QWidget* parent) : QTreeWidget(parent)
     setObjectName("LayersTree");
     setColumnCount(1);
     setHeaderHidden(true);
+    // Long captions scroll sideways in a narrow panel rather than end in "...".
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { ItemChanged(item); });

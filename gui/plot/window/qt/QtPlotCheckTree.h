@@ -4,6 +4,7 @@
 // coastlines, 4 overlay files) that Gui::PlotTreeViewMediator fills. A check the
 // user changes is offered to the owner first and undone when the owner refuses it
 // (a group the window cannot draw); an accepted change is then reported.
+// The column is as wide as the widest caption; a narrow panel scrolls sideways.
 
 #include <QTreeWidget>
 

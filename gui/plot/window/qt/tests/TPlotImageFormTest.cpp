@@ -5,9 +5,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 #include <QDialogButtonBox>
 #include <QTest>
 
@@ -81,6 +84,38 @@ TEST_F(TPlotImageFormTest, LayoutOfTheWindow)
     EXPECT_EQ(form->windowTitle().toStdString(), "Korvatel Plot - " + model.project.GetVersionTitle(false));
     EXPECT_EQ(form->Layers()->topLevelItemCount(), 4);  // Preplot, Bin Grid, Polygon, Coastlines
     EXPECT_FALSE(form->Controller().IsRedrawSuspended());
+}
+
+TEST_F(TPlotImageFormTest, TheLayersTreeShowsItsFirstRowAndWholeCaptionsInTheDefaultPanel)
+{
+    options.LayersPanelWidth = PlotOptions().LayersPanelWidth;
+    auto form = Make();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->size(), QSize(984, 761));
+    Gui::QtPlotCheckTree* tree = form->Layers();
+    QCoreApplication::processEvents();
+    const QRect treeInWindow(tree->mapTo(form.get(), QPoint(0, 0)), tree->size());
+    EXPECT_TRUE(form->rect().contains(treeInWindow)) << "the whole tree lies inside the window";
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    const QRect first = tree->visualItemRect(tree->topLevelItem(0));
+    EXPECT_EQ(first.top(), 0) << "the first row stands at the top of the tree";
+    EXPECT_GE(first.left(), 0);
+    EXPECT_LT(first.bottom(), tree->viewport()->height());
+    // The least room a row needs: its indentation, check box, icon and caption.
+    const int box = tree->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, tree);
+    const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect row = tree->visualItemRect(*it);
+        const int needed = row.x() + tree->horizontalScrollBar()->value() + box + ((*it)->icon(0).isNull() ? 0 : icon) +
+                           tree->fontMetrics().horizontalAdvance((*it)->text(0));
+        EXPECT_GE(tree->columnWidth(0), needed) << (*it)->text(0).toStdString() << " ends in an ellipsis";
+        widest = std::max(widest, needed);
+    }
+    // "Survey Polygon (adjusted)" is wider than the panel: it scrolls sideways.
+    EXPECT_GT(widest, tree->viewport()->width());
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TPlotImageFormTest, SplitterDragGivesTheNewWidth)
