@@ -29,6 +29,11 @@ namespace {
 constexpr int LineCount = 1000;
 constexpr int PointsPerLine = 1000;
 
+// Each benchmark starts with the files of the one before on disk: otherwise their
+// write-back, a hundred megabytes of the slow bare-shapelib loop, lands in the
+// timing of whichever comes next.
+void SettleDisk() { ::sync(); }
+
 std::filesystem::path Folder()
 {
     static const std::filesystem::path folder = [] {
@@ -76,6 +81,7 @@ const Domain::PreplotFileWriterData& Bundle()
 
 void BM_PointM_BareShapelib(benchmark::State& state)
 {
+    SettleDisk();
     const std::string path = (Folder() / "bare.shp").string();
     const std::string dbfPath = (Folder() / "bare.dbf").string();
     for (auto _ : state) {
@@ -125,6 +131,7 @@ void BM_PointM_BareShapelib(benchmark::State& state)
 
 void BM_PointM_PreplotShapeFileWriter(benchmark::State& state)
 {
+    SettleDisk();
     const std::string path = (Folder() / "writer.shp").string();
     const Domain::PreplotFileWriterData& data = Bundle();
     for (auto _ : state) {
@@ -180,6 +187,7 @@ void BM_PointM_FwriteRecords(benchmark::State& state)
         return;
     }
     const std::string base = (Folder() / "floor").string();
+    SettleDisk();
     for (auto _ : state) {
         std::FILE* shapes = std::fopen((base + ".shp").c_str(), "wb");
         std::FILE* index = std::fopen((base + ".shx").c_str(), "wb");
