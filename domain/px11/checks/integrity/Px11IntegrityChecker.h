@@ -42,6 +42,7 @@ namespace Domain {
 class Px11Header;
 class Px11ToEPSGMapper;
 class Px11X1Check;
+struct Px11RelationPosition;
 class PxRecordsVariantData;
 class PxRecord_P1;
 class PxRecord_R1;
@@ -120,6 +121,9 @@ public:
     // acquisition point), so that every X1 record finds the positions read before it.
     void CollectRelationPositions(const PxRecord_R1& record);
     void CollectRelationPositions(const PxRecord_S1& record);
+    // The same from the copy of an R1 or S1 position that the reader's workers made.
+    void CollectReceiverPosition(const Px11RelationPosition& position);
+    void CollectSourcePosition(const Px11RelationPosition& position);
     // The operation chains the position checks built: one per ordered pair of CRSs.
     std::size_t GetOperationCount() const { return m_Operations.size(); }
 

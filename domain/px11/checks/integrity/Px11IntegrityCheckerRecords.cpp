@@ -150,6 +150,18 @@ void Px11IntegrityChecker::CollectRelationPositions(const PxRecord_S1& record)
         m_X1Check->AddSourceRecord(record.Entities.front());
 }
 
+void Px11IntegrityChecker::CollectReceiverPosition(const Px11RelationPosition& position)
+{
+    if (m_Options.Switches[CheckRelationRecordsSwitch])
+        m_X1Check->AddReceiverPosition(position);
+}
+
+void Px11IntegrityChecker::CollectSourcePosition(const Px11RelationPosition& position)
+{
+    if (m_Options.Switches[CheckRelationRecordsSwitch])
+        m_X1Check->AddSourcePosition(position);
+}
+
 void Px11IntegrityChecker::CheckM1Record(const Px11::P1_SurveyPerimeterPositions& position)
 {
     const std::int32_t key = position.PerimeterNumber;

@@ -1,9 +1,12 @@
 #include "domain/px11/checks/integrity/Px11X1Check.h"
 
+#include "domain/px11/checks/integrity/Px11RelationPosition.h"
+
 #include "app/AppTypes.h"
 #include "app/StringUtils.h"
 #include "domain/px11/header/Px11EntitiesP1.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -22,7 +25,62 @@ std::uint64_t PointKey(double pointNumber)
     return std::bit_cast<std::uint64_t>(pointNumber == 0.0 ? 0.0 : pointNumber);
 }
 
+// The fields of a position that the relation check files.
+struct PositionFields {
+    double pointNumber = 0.0;
+    std::string_view lineName;
+    std::int32_t indexNumber = 0;
+    std::int32_t objectReference = 0;
+    std::string_view objectName;
+};
+
+PositionFields FieldsOf(const Px11::P1_ReceiverPositionRecord& position)
+{
+    return {position.AcquisitionPointNumber.GetValue(), position.AcquisitionLineName, position.IndexNumber,
+            position.ObjectReferenceNumber, position.ObjectShortName};
+}
+
+// An S1 without object numbers files the integer null as its OBJREF, one without
+// object names the empty name.
+PositionFields FieldsOf(const Px11::P1_FiredEnergySourcePositionRecord& position)
+{
+    return {position.AcquisitionPointNumber.GetValue(), position.AcquisitionLineName, position.IndexNumber,
+            position.ObjectRefNumber.empty() ? App::UnsetIntegerValue : position.ObjectRefNumber.front(),
+            position.ObjectShortName.empty() ? std::string_view() : std::string_view(position.ObjectShortName.front())};
+}
+
+PositionFields FieldsOf(const Px11RelationPosition& position)
+{
+    return {position.pointNumber, position.LineName(), position.indexNumber, position.objectReference,
+            position.ObjectName()};
+}
+
+bool TakeFields(const PositionFields& fields, Px11RelationPosition& position)
+{
+    if (fields.lineName.size() > Px11RelationPosition::NameSize ||
+        fields.objectName.size() > Px11RelationPosition::NameSize)
+        return false;
+    position.pointNumber = fields.pointNumber;
+    position.indexNumber = fields.indexNumber;
+    position.objectReference = fields.objectReference;
+    position.lineNameLength = static_cast<std::uint8_t>(fields.lineName.size());
+    position.objectNameLength = static_cast<std::uint8_t>(fields.objectName.size());
+    std::copy(fields.lineName.begin(), fields.lineName.end(), position.lineName);
+    std::copy(fields.objectName.begin(), fields.objectName.end(), position.objectName);
+    return true;
+}
+
 }  // namespace
+
+bool Px11RelationPosition::Take(const Px11::P1_ReceiverPositionRecord& position)
+{
+    return TakeFields(FieldsOf(position), *this);
+}
+
+bool Px11RelationPosition::Take(const Px11::P1_FiredEnergySourcePositionRecord& position)
+{
+    return TakeFields(FieldsOf(position), *this);
+}
 
 Px11X1Check::Px11X1Check() = default;
 
@@ -106,7 +164,7 @@ std::int32_t Px11X1Check::PositionList::First(double pointNumber) const
     return m_Slots[SlotIndex(pointNumber)].first;
 }
 
-std::int32_t Px11X1Check::Intern(const std::string& name, LastName& last)
+std::int32_t Px11X1Check::Intern(std::string_view name, LastName& last)
 {
     if (last.number >= 0 && last.text == name)
         return last.number;
@@ -115,9 +173,9 @@ std::int32_t Px11X1Check::Intern(const std::string& name, LastName& last)
         number = found->second;
     } else {
         number = static_cast<std::int32_t>(m_NameTexts.size());
-        m_NameTexts.push_back(&m_Names.emplace(name, number).first->first);
+        m_NameTexts.push_back(&m_Names.emplace(std::string(name), number).first->first);
     }
-    last.text = name;
+    last.text.assign(name);
     last.number = number;
     return number;
 }
@@ -128,28 +186,31 @@ std::int32_t Px11X1Check::FindName(const std::string& name) const
     return found == m_Names.end() ? -1 : found->second;
 }
 
+template <typename Position>
+void Px11X1Check::AddPosition(const Position& position, bool source)
+{
+    const PositionFields fields = FieldsOf(position);
+    PosRecDetails details;
+    details.lineName = Intern(fields.lineName, source ? m_SourceLineName : m_ReceiverLineName);
+    details.indexNumber = fields.indexNumber;
+    details.objectReference = fields.objectReference;
+    details.objectName = Intern(fields.objectName, source ? m_SourceObjectName : m_ReceiverObjectName);
+    (source ? m_SourceRecords : m_ReceiverRecords).Add(fields.pointNumber, details);
+}
+
 void Px11X1Check::AddSourceRecord(const Px11::P1_FiredEnergySourcePositionRecord& position)
 {
-    static const std::string NoName;
-    PosRecDetails details;
-    details.lineName = Intern(position.AcquisitionLineName, m_SourceLineName);
-    details.indexNumber = position.IndexNumber;
-    details.objectReference =
-        position.ObjectRefNumber.empty() ? App::UnsetIntegerValue : position.ObjectRefNumber.front();
-    details.objectName =
-        Intern(position.ObjectShortName.empty() ? NoName : position.ObjectShortName.front(), m_SourceObjectName);
-    m_SourceRecords.Add(position.AcquisitionPointNumber.GetValue(), details);
+    AddPosition(position, true);
 }
 
 void Px11X1Check::AddReceiverRecord(const Px11::P1_ReceiverPositionRecord& position)
 {
-    PosRecDetails details;
-    details.lineName = Intern(position.AcquisitionLineName, m_ReceiverLineName);
-    details.indexNumber = position.IndexNumber;
-    details.objectReference = position.ObjectReferenceNumber;
-    details.objectName = Intern(position.ObjectShortName, m_ReceiverObjectName);
-    m_ReceiverRecords.Add(position.AcquisitionPointNumber.GetValue(), details);
+    AddPosition(position, false);
 }
+
+void Px11X1Check::AddSourcePosition(const Px11RelationPosition& position) { AddPosition(position, true); }
+
+void Px11X1Check::AddReceiverPosition(const Px11RelationPosition& position) { AddPosition(position, false); }
 
 bool Px11X1Check::CheckReceiverRelation(const Px11::P1_ReceiverRelationRecord& relation,
                                         std::vector<std::string>& messages) const

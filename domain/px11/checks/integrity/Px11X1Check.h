@@ -27,6 +27,8 @@ class P1_SourceRelationRecord;
 
 namespace Domain {
 
+struct Px11RelationPosition;
+
 class Px11X1Check {
 public:
     // One collected S1 or R1 position; the names are numbers in the name table.
@@ -47,6 +49,9 @@ public:
     // real reference number takes.
     void AddSourceRecord(const Px11::P1_FiredEnergySourcePositionRecord& position);
     void AddReceiverRecord(const Px11::P1_ReceiverPositionRecord& position);
+    // The same from the copy the reader's workers made of the record.
+    void AddSourcePosition(const Px11RelationPosition& position);
+    void AddReceiverPosition(const Px11RelationPosition& position);
 
     // Append their messages to the list; true when the list is empty afterwards.
     bool CheckReceiverRelation(const Px11::P1_ReceiverRelationRecord& relation,
@@ -110,7 +115,10 @@ private:
 
     // The number of the name, entered when new; a field's names mostly repeat the
     // previous position's, which `last` remembers.
-    std::int32_t Intern(const std::string& name, LastName& last);
+    std::int32_t Intern(std::string_view name, LastName& last);
+    // Files an S1 (source) or R1 position, from its record or from the copy.
+    template <typename Position>
+    void AddPosition(const Position& position, bool source);
     // The number of the name; -1 when no position has it.
     std::int32_t FindName(const std::string& name) const;
     const std::string& Name(std::int32_t number) const { return *m_NameTexts[number]; }

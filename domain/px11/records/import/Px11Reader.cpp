@@ -103,28 +103,54 @@ void RunDataRecordValidation(PxRecord& record, PxRecordsRefData& references, PxR
         record.RunSecondaryCheck(references, dataTypes);
 }
 
+// What the reader reads of a validated P1, R1, S1 or E2,1,0,0 record: its point
+// number, and the copy of an R1 or S1 position for the relation check when that is on.
+void SummarizeDataRecord(PxRecord& record, bool relationCheck, Px11RecordSummary& summary)
+{
+    summary.hasRelation = false;
+    switch (record.RecordType) {
+    case Px11::P1:
+    case Px11::E2100: summary.pointNumber = AcquisitionPointNumber(record); break;
+    case Px11::R1: {
+        summary.pointNumber = AcquisitionPointNumber(record);
+        const auto& entities = static_cast<const PxRecord_R1&>(record).Entities;
+        summary.hasRelation = relationCheck && !entities.empty() && summary.relation.Take(entities.front());
+        break;
+    }
+    case Px11::S1: {
+        summary.pointNumber = AcquisitionPointNumber(record);
+        const auto& entities = static_cast<const PxRecord_S1&>(record).Entities;
+        summary.hasRelation = relationCheck && !entities.empty() && summary.relation.Take(entities.front());
+        break;
+    }
+    default: break;
+    }
+}
+
 // The validation of the data records on the pipeline's workers, each against its own
-// copy of the registries as the header left them.
+// copy of the registries as the header left them; each validated record summarized.
 class WorkerValidation final : public Px11RecordWork {
 public:
     WorkerValidation(const PxRecordsRefData& references, const PxRecordsVariantData& dataTypes,
-                     bool mandatorySwitch)
+                     bool mandatorySwitch, bool relationCheck)
         : references(references.CopyDefinitions()),
           dataTypes(dataTypes.CopyDefinitions()),
-          mandatorySwitch(mandatorySwitch)
+          mandatorySwitch(mandatorySwitch),
+          relationCheck(relationCheck)
     {
     }
 
     std::unique_ptr<Px11RecordWork> Copy() const override
     {
-        return std::make_unique<WorkerValidation>(*references, *dataTypes, mandatorySwitch);
+        return std::make_unique<WorkerValidation>(*references, *dataTypes, mandatorySwitch, relationCheck);
     }
 
-    bool Work(PxRecord& record) override
+    bool Work(PxRecord& record, Px11RecordSummary& summary) override
     {
         if (!record.Valid || !IsValidatedOnWorkers(record.RecordType))
             return false;
         RunDataRecordValidation(record, *references, *dataTypes, mandatorySwitch);
+        SummarizeDataRecord(record, relationCheck, summary);
         return true;
     }
 
@@ -132,6 +158,7 @@ private:
     std::unique_ptr<PxRecordsRefData> references;
     std::unique_ptr<PxRecordsVariantData> dataTypes;
     bool mandatorySwitch;
+    bool relationCheck;
 };
 
 // The messages the registry holds, put before those of the record's validation, as
@@ -245,7 +272,7 @@ void Px11Reader::Step()
             ++stats.LineNumber;
             if (item->worked && !workersValidate)
                 pipeline->Remake(*item);
-            ProcessRecord(item->record, item->length, item->worked);
+            ProcessRecord(item->record, item->length, item->worked, item->worked ? &item->summary : nullptr);
         } else {
             stop = true;
         }
@@ -270,7 +297,8 @@ void Px11Reader::ProcessLine(std::string& line)
     ProcessRecord(record, static_cast<std::int64_t>(line.size()));
 }
 
-void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t length, bool validatedOnWorker)
+void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t length, bool validatedOnWorker,
+                               const Px11RecordSummary* summary)
 {
     bool accepted = true;
     bool checkedAtOnce = false;
@@ -295,7 +323,7 @@ void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t l
                 workersValidate = false;
                 pipeline->SetRecordWork(nullptr);
             }
-            DispatchRecord(*record, validatedOnWorker, validated, checkedAtOnce);
+            DispatchRecord(*record, validatedOnWorker, summary, validated, checkedAtOnce);
             if (!validated && IsValidatedOnWorkers(record->RecordType))
                 ValidateDataRecord(*record, validatedOnWorker);
             else if (!validated)
@@ -324,7 +352,8 @@ void Px11Reader::ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t l
     }
 }
 
-void Px11Reader::DispatchRecord(PxRecord& record, bool validatedOnWorker, bool& validated, bool& checkedAtOnce)
+void Px11Reader::DispatchRecord(PxRecord& record, bool validatedOnWorker, const Px11RecordSummary* summary,
+                                bool& validated, bool& checkedAtOnce)
 {
     switch (record.RecordType) {
     case Px11::P1:
@@ -333,9 +362,9 @@ void Px11Reader::DispatchRecord(PxRecord& record, bool validatedOnWorker, bool& 
     case Px11::E2100:
         ValidateDataRecord(record, validatedOnWorker);
         validated = true;
-        SetCurrentPoint(AcquisitionPointNumber(record));
+        SetCurrentPoint(summary ? summary->pointNumber : AcquisitionPointNumber(record));
         if (record.RecordType != Px11::E2100)
-            CheckPositionRecord(record);
+            CheckPositionRecord(record, summary);
         break;
     case Px11::HC130: {
         const auto& entities = static_cast<const PxRecord_HC130&>(record).Entities;
@@ -392,7 +421,8 @@ void Px11Reader::HandValidationToWorkers()
     if (!pipeline || !referenceData || !variantData || (recordProcessor && !recordProcessor->ReadsDecodingOnly()))
         return;
     pipeline->SetRecordWork(
-        std::make_shared<WorkerValidation>(*referenceData, *variantData, options.Switches[MandatoryFieldSwitch]));
+        std::make_shared<WorkerValidation>(*referenceData, *variantData, options.Switches[MandatoryFieldSwitch],
+                                           options.Switches[CheckRelationRecordsSwitch]));
     workersValidate = true;
 }
 
@@ -414,7 +444,7 @@ void Px11Reader::SetCurrentPoint(double pointNumber)
 // The position check of a P1, R1 or S1 record, limited to the first acquisition point
 // by switch 23. The relation check needs every R1 and S1 position read before its X1
 // records, checked or not.
-void Px11Reader::CheckPositionRecord(PxRecord& record)
+void Px11Reader::CheckPositionRecord(PxRecord& record, const Px11RecordSummary* summary)
 {
     if (!checker)
         return;
@@ -428,12 +458,16 @@ void Px11Reader::CheckPositionRecord(PxRecord& record)
     case Px11::R1:
         if (check)
             checker->CheckR1Record(static_cast<const PxRecord_R1&>(record));
+        else if (summary && summary->hasRelation)
+            checker->CollectReceiverPosition(summary->relation);
         else
             checker->CollectRelationPositions(static_cast<const PxRecord_R1&>(record));
         break;
     default:
         if (check)
             checker->CheckS1Record(static_cast<const PxRecord_S1&>(record));
+        else if (summary && summary->hasRelation)
+            checker->CollectSourcePosition(summary->relation);
         else
             checker->CollectRelationPositions(static_cast<const PxRecord_S1&>(record));
         break;

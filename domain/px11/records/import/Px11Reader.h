@@ -36,6 +36,7 @@ namespace Domain {
 class Px11Header;
 class Px11IntegrityChecker;
 class Px11RecordPipeline;
+struct Px11RecordSummary;
 class PxRecordFactory;
 class PxRecord;
 class PxRecordPersistenceHandler;
@@ -85,8 +86,11 @@ private:
     // The record of the line stats.LineNumber, its converted line `length` long; kept
     // only when deferred.
     // validatedOnWorker: validated on a pipeline worker against copies of the registries.
-    void ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t length, bool validatedOnWorker = false);
-    void DispatchRecord(PxRecord& record, bool validatedOnWorker, bool& validated, bool& checkedAtOnce);
+    // A record validated on a worker comes with what the worker noted of it.
+    void ProcessRecord(std::unique_ptr<PxRecord>& record, std::int64_t length, bool validatedOnWorker = false,
+                       const Px11RecordSummary* summary = nullptr);
+    void DispatchRecord(PxRecord& record, bool validatedOnWorker, const Px11RecordSummary* summary, bool& validated,
+                        bool& checkedAtOnce);
     // Validation of a data record, or what the registries held for it when a worker
     // validated it.
     void ValidateDataRecord(PxRecord& record, bool validatedOnWorker);
@@ -96,7 +100,7 @@ private:
     void NoteRecordMessages(PxRecord& record);
     void ProcessHeader();
     void SetCurrentPoint(double pointNumber);
-    void CheckPositionRecord(PxRecord& record);
+    void CheckPositionRecord(PxRecord& record, const Px11RecordSummary* summary);
     void ReportCheckerMessages();
     void NotifyRecord(PxRecord& record, const Deferred* deferred = nullptr);
     void NotifyFinished();

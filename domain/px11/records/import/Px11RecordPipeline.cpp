@@ -245,7 +245,7 @@ void Px11RecordPipeline::Decode(Block& block, std::string& line, Px11RecordWork*
             item.record = factory.MakeConverted(line, block.firstLineNumber + static_cast<std::int32_t>(k), true);
             item.length = static_cast<std::int64_t>(line.size());
             if (work != nullptr)
-                item.worked = work->Work(*item.record);
+                item.worked = work->Work(*item.record, item.summary);
             block.items.push_back(std::move(item));
         }
     } catch (...) {

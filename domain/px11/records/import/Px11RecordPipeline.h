@@ -15,7 +15,11 @@
 //
 // The consumer may hand the workers more work on each record they make (SetRecordWork):
 // then that work is done while the record is fresh in the worker's cache, and the
-// item tells the consumer it was done.
+// item tells the consumer it was done, with what the work noted of the record for the
+// consumer, so that it need not read the record's fields again (fresh in the worker's
+// cache, they are far from the consumer's).
+
+#include "domain/px11/checks/integrity/Px11RelationPosition.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -36,14 +40,23 @@ namespace Domain {
 class PxRecord;
 class PxRecordFactory;
 
+// What the record work notes of a record for the consumer.
+struct Px11RecordSummary {
+    // The first acquisition point number of a P1, R1, S1 or E2,1,0,0 record.
+    double pointNumber = 0.0;
+    // Whether relation holds the copy of an R1 or S1 position.
+    bool hasRelation = false;
+    Px11RelationPosition relation;
+};
+
 // Work on a record beyond making it, done on the worker that made the record. Each
 // worker works with its own copy, made on its thread from the one handed over.
 class Px11RecordWork {
 public:
     virtual ~Px11RecordWork() = default;
     virtual std::unique_ptr<Px11RecordWork> Copy() const = 0;
-    // True when the record was worked on.
-    virtual bool Work(PxRecord& record) = 0;
+    // True when the record was worked on; then the summary is the record's.
+    virtual bool Work(PxRecord& record, Px11RecordSummary& summary) = 0;
 };
 
 class Px11RecordPipeline {
@@ -55,6 +68,8 @@ public:
         std::int64_t length = 0;
         // Whether the record work handed over was done on the record.
         bool worked = false;
+        // What the work noted, when it was done.
+        Px11RecordSummary summary;
     };
 
     // Starts reading at the stream's position, numbering lines from firstLineNumber.

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -249,6 +250,44 @@ TEST(Px11ReaderWorkers, Version10FileGetsItsConvertedLinesOnEveryWorkerCount)
     lines.insert(lines.begin() + 1, "H2,2,0,0,Receiver Record Type Definition");
     TempFile file(lines);
     ExpectSameReadingOnWorkers(file.Path(), AllChecks());
+}
+
+// The workers copy what the relation check files of each R1 and S1 position; a line
+// name of up to 30 characters is copied, a longer one is filed from the record itself.
+// Either way the X1 records match the positions the short names matched, with and
+// without position checks.
+TEST(Px11ReaderWorkers, RelationCheckWithShortAndLongLineNamesReadsAlike)
+{
+    const std::vector<std::string> shortNames = P111Lines(3000, 0);
+    std::vector<std::string> longNames = shortNames;
+    // L1 becomes a name of 30 characters, L2 and L3 names of 31 and 40.
+    const std::pair<std::string, std::string> renames[] = {
+        {",L1,", "," + std::string(29, 'N') + "1,"},
+        {",L2,", "," + std::string(30, 'N') + "2,"},
+        {",L3,", "," + std::string(39, 'N') + "3,"},
+    };
+    for (std::string& line : longNames) {
+        for (const auto& [from, to] : renames)
+            for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size() - 1))
+                line.replace(at, from.size(), to);
+    }
+    TempFile file(longNames);
+    Domain::Px11CheckOptions options = AllChecks();
+    for (bool positionChecks : {true, false}) {
+        options.Switches[21] = positionChecks;
+        ExpectSameReadingOnWorkers(file.Path(), options, DatabasesFolder());
+    }
+    // The X1 records' OBJREF differs from that of the positions they match.
+    const auto matched = [&](const std::string& path) {
+        const std::vector<std::string> trace = TraceReading(path, options, 8, DatabasesFolder());
+        return std::count_if(trace.begin(), trace.end(), [](const std::string& line) {
+            return line.find("but OBJREF in matching") != std::string::npos;
+        });
+    };
+    TempFile original(shortNames);
+    const auto expected = matched(original.Path());
+    EXPECT_GT(expected, 50);
+    EXPECT_EQ(matched(file.Path()), expected);
 }
 
 TEST(Px11ReaderWorkers, SwitchesOffReadAlike)
