@@ -23,6 +23,9 @@ constexpr std::size_t BlockBytes = 16384;
 constexpr std::size_t BlockLines = 128;
 // Blocks read ahead of the consumer, per worker.
 constexpr std::int64_t AheadPerWorker = 4;
+// The consumer first reads a record's own object, made in another core's cache: it
+// asks for the one this many items on while it takes the current one.
+constexpr std::size_t PrefetchAhead = 2;
 
 // The workers make and free many small objects per line, each in its own malloc
 // arena. By default glibc hands the free memory at the top of an arena back to the
@@ -320,6 +323,12 @@ Px11RecordPipeline::Item* Px11RecordPipeline::Next()
         nextItem = 0;
         if (current == nullptr)
             return nullptr;
+    }
+    if (nextItem + PrefetchAhead < current->items.size()) {
+        if (const PxRecord* later = current->items[nextItem + PrefetchAhead].record.get()) {
+            __builtin_prefetch(later);
+            __builtin_prefetch(reinterpret_cast<const char*>(later) + 64);
+        }
     }
     return &current->items[nextItem++];
 }
