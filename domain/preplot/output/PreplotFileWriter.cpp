@@ -26,6 +26,8 @@ namespace {
 // Shot point numbers beyond this are not stepped or mapped to a source.
 constexpr double LargestShotPointQuotient = 1.0e15;
 constexpr double HalfPi = 3.141592653589793 / 2.0;
+constexpr const char* NoPointsStepped =
+    "Shot point increment is 0: no shot points are computed between line and segment ends.";
 
 }  // namespace
 
@@ -185,7 +187,7 @@ bool PreplotFileWriter::ComputeShotPoint(const PreplotLineSegment& segment, int 
     const StepResult result =
         StepShotPoint(data, ditherRandom, segment, count, azimuth, reversed, sp, distance, point);
     if (result == StepResult::ZeroIncrement)
-        ReportZeroIncrement("Shot point increment is 0: no shot points are computed between line and segment ends.");
+        ReportZeroIncrement(NoPointsStepped);
     if (result != StepResult::Point)
         return false;
     point.ApplyTo(e, n, lat, lon);
@@ -250,7 +252,7 @@ void PreplotFileWriter::VisitLinePoints(const PreplotLine& line, LineShotPoints*
         if (!stepped)
             continue;
         if (stepped->zeroIncrement) {
-            ReportZeroIncrement("Shot point increment is 0: no shot points are computed between line and segment ends.");
+            ReportZeroIncrement(NoPointsStepped);
             continue;
         }
         double e = segment.E1, n = segment.N1, lat = segment.lat1, lon = segment.lon1;
