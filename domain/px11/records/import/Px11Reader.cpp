@@ -131,18 +131,23 @@ void SummarizeDataRecord(PxRecord& record, bool relationCheck, Px11RecordSummary
 // copy of the registries as the header left them; each validated record summarized.
 class WorkerValidation final : public Px11RecordWork {
 public:
+    // With summaryOnly the reader reads nothing of a position or event record beyond
+    // its summary and messages: the typed values of such a record without messages are
+    // freed on the worker, while they are still in its cache.
     WorkerValidation(const PxRecordsRefData& references, const PxRecordsVariantData& dataTypes,
-                     bool mandatorySwitch, bool relationCheck)
+                     bool mandatorySwitch, bool relationCheck, bool summaryOnly)
         : references(references.CopyDefinitions()),
           dataTypes(dataTypes.CopyDefinitions()),
           mandatorySwitch(mandatorySwitch),
-          relationCheck(relationCheck)
+          relationCheck(relationCheck),
+          summaryOnly(summaryOnly)
     {
     }
 
     std::unique_ptr<Px11RecordWork> Copy() const override
     {
-        return std::make_unique<WorkerValidation>(*references, *dataTypes, mandatorySwitch, relationCheck);
+        return std::make_unique<WorkerValidation>(*references, *dataTypes, mandatorySwitch, relationCheck,
+                                                  summaryOnly);
     }
 
     bool Work(PxRecord& record, Px11RecordSummary& summary) override
@@ -151,14 +156,42 @@ public:
             return false;
         RunDataRecordValidation(record, *references, *dataTypes, mandatorySwitch);
         SummarizeDataRecord(record, relationCheck, summary);
+        if (summaryOnly && !record.HasErrors && !record.HasFieldMessage)
+            FreeSummarizedEntities(record, !relationCheck || summary.hasRelation);
         return true;
     }
 
 private:
+    template <typename Record>
+    static void FreeEntities(PxRecord& record)
+    {
+        decltype(Record::Entities)().swap(static_cast<Record&>(record).Entities);
+    }
+
+    // The entities of a P1, R1, S1 or E2,1,0,0 record; those of an R1 or S1 record only
+    // when the relation check needs no more of them than the summary holds.
+    static void FreeSummarizedEntities(PxRecord& record, bool relationSummarized)
+    {
+        switch (record.RecordType) {
+        case Px11::P1: FreeEntities<PxRecord_P1>(record); break;
+        case Px11::E2100: FreeEntities<PxRecord_E2100>(record); break;
+        case Px11::R1:
+            if (relationSummarized)
+                FreeEntities<PxRecord_R1>(record);
+            break;
+        case Px11::S1:
+            if (relationSummarized)
+                FreeEntities<PxRecord_S1>(record);
+            break;
+        default: break;
+        }
+    }
+
     std::unique_ptr<PxRecordsRefData> references;
     std::unique_ptr<PxRecordsVariantData> dataTypes;
     bool mandatorySwitch;
     bool relationCheck;
+    bool summaryOnly;
 };
 
 // The messages the registry holds, put before those of the record's validation, as
@@ -420,9 +453,13 @@ void Px11Reader::HandValidationToWorkers()
 {
     if (!pipeline || !referenceData || !variantData || (recordProcessor && !recordProcessor->ReadsDecodingOnly()))
         return;
-    pipeline->SetRecordWork(
-        std::make_shared<WorkerValidation>(*referenceData, *variantData, options.Switches[MandatoryFieldSwitch],
-                                           options.Switches[CheckRelationRecordsSwitch]));
+    // The position checks read the records' positions, a persistence handler and a
+    // record processor whatever they like of them.
+    const bool summaryOnly = !options.Switches[CheckPositionRecordsSwitch] && !persistenceHandler && !recordProcessor;
+    pipeline->SetRecordWork(std::make_shared<WorkerValidation>(*referenceData, *variantData,
+                                                               options.Switches[MandatoryFieldSwitch],
+                                                               options.Switches[CheckRelationRecordsSwitch],
+                                                               summaryOnly));
     workersValidate = true;
 }
 

@@ -48,7 +48,10 @@ public:
     // Once, at the end of reading.
     virtual void ReadingFinished(const Px11ReaderProgressStats& stats) = 0;
     // Every invalid or unrecognised record and every valid one carrying messages; the
-    // record is the reader's and lives only during the call.
+    // record is the reader's and lives only during the call. Its line, fields, status
+    // and messages are always there; in a check without record processor, persistence
+    // handler or position checks, the typed values (entities) of a P1, R1, S1 or
+    // E2,1,0,0 record may already be freed.
     virtual void RecordReported(const PxRecord& record) = 0;
     virtual void IntegrityMessagesReported(const std::vector<PxRecordErrors>& messages) = 0;
     virtual bool CanCancel() { return true; }

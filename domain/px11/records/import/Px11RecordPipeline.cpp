@@ -16,11 +16,12 @@ namespace Domain {
 
 namespace {
 
-// A block ends after this many bytes of text or lines, whichever comes first: about a
-// dozen R1 lines of 24 receivers, whose records (≈36 KB each) stay within a core's
-// cache while they are made.
-constexpr std::size_t BlockBytes = 16384;
-constexpr std::size_t BlockLines = 128;
+// A block ends after this many bytes of text or lines, whichever comes first: about
+// fifty R1 lines of 24 receivers. Smaller blocks cost more in handing over and waking
+// than they save in cache (in a check, the workers free the typed values the reader
+// does not read as soon as they have validated them).
+constexpr std::size_t BlockBytes = 65536;
+constexpr std::size_t BlockLines = 512;
 // Blocks read ahead of the consumer, per worker.
 constexpr std::int64_t AheadPerWorker = 4;
 // The consumer first reads a record's own object, made in another core's cache: it
@@ -139,11 +140,15 @@ void Px11RecordPipeline::Work(int worker)
                 freeSpent();
                 lock.lock();
                 // Asleep until the consumer is down to the low mark: then every
-                // sleeping worker takes a block.
-                const std::uint64_t round = wakeRound;
-                ++sleepingWorkers;
-                workersWake.wait(lock, [&] { return stopping || blockTotal >= 0 || wakeRound != round; });
-                --sleepingWorkers;
+                // sleeping worker takes a block. The consumer wakes the sleepers as it
+                // reaches the mark, so a worker that comes back from freeing to find
+                // it reached already must not sleep: nobody would wake it.
+                if (ahead > lowMark) {
+                    const std::uint64_t round = wakeRound;
+                    ++sleepingWorkers;
+                    workersWake.wait(lock, [&] { return stopping || blockTotal >= 0 || wakeRound != round; });
+                    --sleepingWorkers;
+                }
                 spent.insert(spent.end(), mine.begin(), mine.end());
                 mine.clear();
             }
@@ -195,12 +200,14 @@ void Px11RecordPipeline::Work(int worker)
         }
         block->owner = worker;
         Decode(*block, line, work.get());
-        readyBlocks[static_cast<std::size_t>(block->sequence) % readyBlocks.size()].store(block,
-                                                                                           std::memory_order_release);
+        const std::int64_t sequence = block->sequence;
+        readyBlocks[static_cast<std::size_t>(sequence) % readyBlocks.size()].store(block, std::memory_order_release);
+        // The consumer is woken only for the block it waits for: with many workers,
+        // most blocks come while it waits for an earlier one.
         bool wake = false;
         {
             std::lock_guard lock(mutex);
-            wake = consumerWaiting;
+            wake = consumerWaitsFor == sequence;
         }
         if (wake)
             consumerWakes.notify_all();
@@ -282,12 +289,12 @@ Px11RecordPipeline::Block* Px11RecordPipeline::TakeNextBlock()
     Block* block = published();
     if (block == nullptr) {
         std::unique_lock lock(mutex);
-        consumerWaiting = true;
+        consumerWaitsFor = nextSequence;
         consumerWakes.wait(lock, [&] {
             block = published();
             return block != nullptr || (blockTotal >= 0 && nextSequence >= blockTotal);
         });
-        consumerWaiting = false;
+        consumerWaitsFor = -1;
         if (block == nullptr) {
             if (readFailure)
                 std::rethrow_exception(readFailure);

@@ -143,7 +143,8 @@ private:
     int sleepingWorkers = 0;
     // Counts the consumer's calls to the sleeping workers.
     std::uint64_t wakeRound = 0;
-    bool consumerWaiting = false;
+    // The sequence number of the block the consumer sleeps waiting for; -1 while awake.
+    std::int64_t consumerWaitsFor = -1;
     bool stopping = false;
 
     // The consumer's own.

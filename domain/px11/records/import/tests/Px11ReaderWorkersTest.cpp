@@ -290,6 +290,37 @@ TEST(Px11ReaderWorkers, RelationCheckWithShortAndLongLineNamesReadsAlike)
     EXPECT_EQ(matched(file.Path()), expected);
 }
 
+// A check without record processor or persistence handler reads no more of a position
+// record without messages than the workers note of it, and they free the rest as they
+// go: a file long enough for most records to be validated on the workers, whose line
+// L30, which its X1 records relate, has a name too long for the relation check's copy
+// (those R1 and S1 records are kept whole for it), reads as with one worker. The mixed file adds records with
+// messages and late header records.
+TEST(Px11ReaderWorkers, CheckWithoutRecordKeepersReadsAlike)
+{
+    std::vector<std::string> longNames = DefinedP111Lines(40000, 0);
+    const std::string longName = "," + std::string(35, 'N') + "30,";
+    for (std::string& line : longNames) {
+        // The X1 records relate line L30, far enough into the file for its records to
+        // be validated on the workers, over ranges that reach its points; each match
+        // has another OBJREF, a message.
+        if (line.starts_with("X1,")) {
+            for (std::size_t at = line.find(",L1,"); at != std::string::npos; at = line.find(",L1,", at + 1))
+                line.replace(at, 4, ",L30,");
+            if (const std::size_t at = line.find(",1004,1,4,HYD,"); at != std::string::npos)
+                line.replace(at, 6, ",7199,");
+        }
+        for (std::size_t at = line.find(",L30,"); at != std::string::npos; at = line.find(",L30,", at + 1))
+            line.replace(at, 5, longName);
+    }
+    Domain::Px11CheckOptions options = AllChecks();
+    options.Switches[21] = false;
+    for (const std::vector<std::string>& lines : {longNames, P111Lines(3000)}) {
+        TempFile file(lines);
+        ExpectSameReadingOnWorkers(file.Path(), options, DatabasesFolder(), ImportTests::Keepers::ObserverOnly);
+    }
+}
+
 TEST(Px11ReaderWorkers, SwitchesOffReadAlike)
 {
     TempFile file(P111Lines(1000));

@@ -173,16 +173,23 @@ inline std::vector<std::string> HeaderLines(const Domain::Px11Header& header)
     return text.lines;
 }
 
+// Whether the traced reading has a record processor and a persistence handler, which
+// note every record, or only its observer, as a check of the file has.
+enum class Keepers { Records, ObserverOnly };
+
 // The trace of reading the file with the options and that many workers.
 inline std::vector<std::string> TraceReading(const std::string& path, Domain::Px11CheckOptions options, int workers,
-                                             const std::string& databasesFolder = "")
+                                             const std::string& databasesFolder = "",
+                                             Keepers keepers = Keepers::Records)
 {
     options.Workers = workers;
     ReaderTrace trace;
-    Domain::Px11Reader reader(path, options, databasesFolder, &trace, std::make_unique<TracingProcessor>(trace.lines),
-                              nullptr);
+    const bool records = keepers == Keepers::Records;
+    Domain::Px11Reader reader(path, options, databasesFolder, &trace,
+                              records ? std::make_unique<TracingProcessor>(trace.lines) : nullptr, nullptr);
     trace.reader = &reader;
-    reader.SetPersistenceHandler(std::make_unique<TracingPersistence>(trace.lines));
+    if (records)
+        reader.SetPersistenceHandler(std::make_unique<TracingPersistence>(trace.lines));
     reader.Start();
     while (!reader.IsFinished()) {
         reader.Step();
@@ -202,12 +209,12 @@ constexpr int WorkerCounts[] = {2, 3, 8};
 
 // The trace of one worker, then every other count's against it, line by line.
 inline void ExpectSameReadingOnWorkers(const std::string& path, const Domain::Px11CheckOptions& options,
-                                       const std::string& databasesFolder = "")
+                                       const std::string& databasesFolder = "", Keepers keepers = Keepers::Records)
 {
-    const std::vector<std::string> single = TraceReading(path, options, 1, databasesFolder);
+    const std::vector<std::string> single = TraceReading(path, options, 1, databasesFolder, keepers);
     ASSERT_GT(single.size(), 10u);
     for (int workers : WorkerCounts) {
-        const std::vector<std::string> trace = TraceReading(path, options, workers, databasesFolder);
+        const std::vector<std::string> trace = TraceReading(path, options, workers, databasesFolder, keepers);
         ASSERT_EQ(trace.size(), single.size()) << workers << " workers";
         for (std::size_t k = 0; k < trace.size(); ++k)
             ASSERT_EQ(trace[k], single[k]) << workers << " workers, trace line " << k;
