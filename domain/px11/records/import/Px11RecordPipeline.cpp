@@ -22,8 +22,9 @@ namespace {
 // does not read as soon as they have validated them).
 constexpr std::size_t BlockBytes = 65536;
 constexpr std::size_t BlockLines = 512;
-// Blocks read ahead of the consumer, per worker.
-constexpr std::int64_t AheadPerWorker = 4;
+// Blocks read ahead of the consumer, per worker: two keep every worker busy; more only
+// hold more memory.
+constexpr std::int64_t AheadPerWorker = 2;
 // The consumer first reads a record's own object, made in another core's cache: it
 // asks for the one this many items on while it takes the current one.
 constexpr std::size_t PrefetchAhead = 2;
