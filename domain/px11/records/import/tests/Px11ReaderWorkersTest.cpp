@@ -292,10 +292,10 @@ TEST(Px11ReaderWorkers, RelationCheckWithShortAndLongLineNamesReadsAlike)
 
 // A check without record processor or persistence handler reads no more of a position
 // record without messages than the workers note of it, and they free the rest as they
-// go: a file long enough for most records to be validated on the workers, whose line
+// go. A file long enough for most records to be validated on the workers, whose line
 // L30, which its X1 records relate, has a name too long for the relation check's copy
-// (those R1 and S1 records are kept whole for it), reads as with one worker. The mixed file adds records with
-// messages and late header records.
+// (those R1 and S1 records are kept whole for it), reads as with one worker; so does
+// the mixed file, with records with messages and late header records.
 TEST(Px11ReaderWorkers, CheckWithoutRecordKeepersReadsAlike)
 {
     std::vector<std::string> longNames = DefinedP111Lines(40000, 0);
