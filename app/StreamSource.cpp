@@ -13,12 +13,33 @@ namespace {
 
 // The line-end test looks at this many bytes at the start of the data.
 constexpr std::int64_t LineEndProbeLength = 1000;
+// Read with a part of the file, and then at a time, for its last line, which goes on
+// past the part's end.
+constexpr std::int64_t PartTailLength = 4096;
 
 void RemoveTrailingLineEnds(std::string& bytes)
 {
     for (int i = 0; i < 2 && !bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n'); ++i) {
         bytes.pop_back();
     }
+}
+
+// Line feeds in the bytes, found with memchr: lines run to hundreds of bytes, which
+// memchr passes many at a step, where counting byte by byte compares each.
+int CountLineFeeds(std::string_view bytes)
+{
+    int count = 0;
+    const char* scan = bytes.data();
+    const char* const end = scan + bytes.size();
+    while (scan < end) {
+        const auto* lineFeed = static_cast<const char*>(std::memchr(scan, '\n', static_cast<std::size_t>(end - scan)));
+        if (lineFeed == nullptr) {
+            break;
+        }
+        ++count;
+        scan = lineFeed + 1;
+    }
+    return count;
 }
 
 }  // namespace
@@ -31,7 +52,7 @@ std::shared_ptr<IStreamSource> CreateStreamSource(const std::string& path)
     return std::make_shared<StreamSource>(path);
 }
 
-StreamSource::StreamSource(const std::string& path) : filter_(CreateStreamFilter(path))
+StreamSource::StreamSource(const std::string& path) : path_(path), filter_(CreateStreamFilter(path))
 {
     open_ = filter_ != nullptr && filter_->IsOpen();
     if (open_) {
@@ -188,6 +209,118 @@ void StreamSource::ReadLine(std::string& line)
         position_ = windowStart_;
         offset = 0;
     }
+}
+
+int StreamSource::ReadLineBytes(std::string& bytes, std::int64_t minimum)
+{
+    if (!open_ || !hasLineEnds_) {
+        return 0;
+    }
+    return AppendLines(bytes, minimum, WindowSize);
+}
+
+int StreamSource::AppendLines(std::string& bytes, std::int64_t minimum, std::int64_t loadLength)
+{
+    if (Eof()) {
+        return 0;
+    }
+    const std::size_t first = bytes.size();
+    bool ended = false;
+    while (!Eof()) {
+        if (!InWindow(position_)) {
+            LoadWindow(position_, loadLength);
+            if (!InWindow(position_)) {
+                // Nothing more can be read (the file shrank or failed): as with ReadLine,
+                // what was read of a line, perhaps nothing, is the final line.
+                position_ = GetSize();
+                ended = true;
+                break;
+            }
+        }
+        const char* begin = window_.data() + (position_ - windowStart_);
+        const auto available = windowStart_ + windowLength_ - position_;
+        const auto appended = static_cast<std::int64_t>(bytes.size() - first);
+        std::int64_t take = available;
+        bool done = false;
+        if (appended + available >= minimum) {
+            // Up to the first line feed at or after the minimum.
+            const std::int64_t from = std::max<std::int64_t>(0, minimum - appended - 1);
+            const auto* lineFeed = static_cast<const char*>(
+                std::memchr(begin + from, '\n', static_cast<std::size_t>(available - from)));
+            if (lineFeed != nullptr) {
+                take = lineFeed - begin + 1;
+                done = true;
+            }
+        }
+        bytes.append(begin, static_cast<std::size_t>(take));
+        position_ += take;
+        if (done) {
+            break;
+        }
+    }
+    const auto read = std::string_view(bytes).substr(first);
+    int lines = CountLineFeeds(read);
+    if (ended || (!read.empty() && read.back() != '\n')) {
+        ++lines;
+    }
+    lineCounter_ += lines;
+    return lines;
+}
+
+int StreamSource::ReadLinesStartingIn(std::string& bytes, std::int64_t from, std::int64_t to)
+{
+    if (!open_ || !hasLineEnds_ || from < 0 || to <= from || from >= GetSize()) {
+        return -1;
+    }
+    // The part and a little after it, where its last line most often ends; the byte
+    // before it tells whether a line starts at from.
+    const std::int64_t before = from > 0 ? 1 : 0;
+    if (!InWindow(from - before) || windowStart_ + windowLength_ < std::min(to, GetSize())) {
+        LoadWindow(from - before, to - from + before + PartTailLength);
+    }
+    if (!InWindow(from - before) || windowStart_ + windowLength_ < std::min(to, GetSize())) {
+        return -1;
+    }
+    std::int64_t start = from;
+    if (before > 0 && window_[static_cast<std::size_t>(from - 1 - windowStart_)] != '\n') {
+        // Within a line: the part starts with the next one.
+        const char* first = window_.data() + (from - windowStart_);
+        const auto* lineFeed = static_cast<const char*>(
+            std::memchr(first, '\n', static_cast<std::size_t>(std::min(to, windowStart_ + windowLength_) - from)));
+        if (lineFeed == nullptr) {
+            return 0;
+        }
+        start = from + (lineFeed - first) + 1;
+        if (start >= to) {
+            return 0;
+        }
+    }
+    position_ = start;
+    return AppendLines(bytes, to - start, PartTailLength);
+}
+
+std::shared_ptr<IStreamSource> StreamSource::OpenAgain() const
+{
+    if (!open_ || !hasLineEnds_ || dynamic_cast<const UncompressedStreamFilter*>(filter_.get()) == nullptr) {
+        return {};
+    }
+    auto again = std::make_shared<StreamSource>(path_);
+    if (!again->IsOpen() || !again->HasLineEnds() || again->GetSize() != GetSize()) {
+        return {};
+    }
+    return again;
+}
+
+void LineFromBytes(std::string& line, std::string_view bytes)
+{
+    line.clear();
+    if (!bytes.empty() && bytes.back() == '\n') {
+        bytes.remove_suffix(1);
+        if (!bytes.empty() && bytes.back() == '\r') {
+            bytes.remove_suffix(1);
+        }
+    }
+    Utils::AppendCp1252AsUtf8(line, bytes);
 }
 
 std::string StreamSource::ReadFixed(int count)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace App {
 
@@ -35,6 +36,22 @@ public:
     // The same into a text the caller reuses: its buffer is kept, so reading line
     // after line allocates nothing once it has grown.
     virtual void ReadLine(std::string& line) = 0;
+    // For data with line ends: whole lines from the position, their bytes appended as
+    // they are on disk (Windows-1252, line feeds and carriage returns kept), until at
+    // least minimum bytes were appended or the data ends. Returns the lines appended,
+    // each counting as a ReadLine call: one per line feed, and one more when the data
+    // ended within a line (then the bytes after the last line feed, perhaps none, are
+    // the final line). LineFromBytes makes of each what ReadLine gives.
+    virtual int ReadLineBytes(std::string& bytes, std::int64_t minimum) = 0;
+    // As ReadLineBytes, the lines that start at or after from and before to (a line
+    // starts at 0 or after a line feed), read from wherever the position is: a file
+    // cut anywhere is read part by part, each line in exactly one part. -1 when the
+    // part lies outside the data or cannot be read (the file shrank or failed).
+    virtual int ReadLinesStartingIn(std::string& bytes, std::int64_t from, std::int64_t to) = 0;
+    // Another source over the same plain file, of the same size, with its own position,
+    // for reading parts of the file on several threads at once; null for a zip entry,
+    // data without line ends, or when the file is not the same any more.
+    virtual std::shared_ptr<IStreamSource> OpenAgain() const = 0;
     // The nearest line feed before the position (the byte at it is not examined); -1 when none.
     virtual std::int64_t FindPreviousLineFeed(std::int64_t position) = 0;
     // One past FindPreviousLineFeed: the first line yields -1, not 0.
@@ -51,6 +68,11 @@ public:
     virtual bool SaveAsTextFile(const std::string& path) = 0;
     virtual TDateTime GetFileDate() const = 0;
 };
+
+// The text ReadLine gives for one line's bytes as ReadLineBytes appends them: a line
+// ending in a line feed loses it and a carriage return before it; the final line of
+// the data, without a line feed, keeps any carriage return it ends with.
+void LineFromBytes(std::string& line, std::string_view bytes);
 
 // Never empty for a non-empty path; callers test IsOpen. The path syntax is that of
 // CreateStreamFilter: "file", "archive.zip" or "archive.zip > entry".
@@ -74,6 +96,9 @@ public:
     int CountLines(std::int64_t from, std::int64_t to) override;
     std::string ReadLine() override;
     void ReadLine(std::string& line) override;
+    int ReadLineBytes(std::string& bytes, std::int64_t minimum) override;
+    int ReadLinesStartingIn(std::string& bytes, std::int64_t from, std::int64_t to) override;
+    std::shared_ptr<IStreamSource> OpenAgain() const override;
     std::int64_t FindPreviousLineFeed(std::int64_t position) override;
     std::int64_t GetLineStart(std::int64_t position) override;
     std::string ReadFixed(int count) override;
@@ -85,9 +110,12 @@ public:
 
 private:
     std::int64_t LoadWindow(std::int64_t start, std::int64_t length);
+    // ReadLineBytes, loading windows of loadLength bytes.
+    int AppendLines(std::string& bytes, std::int64_t minimum, std::int64_t loadLength);
     bool InWindow(std::int64_t position) const;
     bool ByteAt(std::int64_t position, char& byte);
 
+    std::string path_;
     bool open_ = false;
     bool hasLineEnds_ = false;
     int lineCounter_ = 0;

@@ -73,6 +73,92 @@ TEST_F(StreamSourceFiles, ReadsLinesEndingInLfOrCrLfAndKeepsLoneCr)
     }
 }
 
+// Every line as ReadLine gives it, from the bytes ReadLineBytes appends (split at each
+// line feed, the final line after the last one when the count says so).
+std::vector<std::string> LinesFromBytes(const std::string& bytes, int count)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    for (int k = 0; k < count; ++k) {
+        const std::size_t lineFeed = bytes.find('\n', start);
+        const std::size_t end = lineFeed == std::string::npos ? bytes.size() : lineFeed + 1;
+        App::LineFromBytes(line, std::string_view(bytes).substr(start, end - start));
+        lines.push_back(line);
+        start = end;
+    }
+    EXPECT_EQ(start, bytes.size());
+    return lines;
+}
+
+TEST_F(StreamSourceFiles, LineBytesReadInBlocksOrPartsGiveTheLinesOfReadLine)
+{
+    const std::string cases[] = {
+        "A\r\nB\n", "A\rB\n", "A\nC", "A\nC\r", "\n\n", "\r\n", "x\r\r\n\r", "\xe9t\xe9\r\n\nlong line here\r\n\r\nz\r\n",
+    };
+    for (const std::string& bytes : cases) {
+        const std::string path = Write("lines.txt", bytes);
+        const std::vector<std::string> expected = ReadAllLines(*App::CreateStreamSource(path));
+        for (std::int64_t size = 1; size <= static_cast<std::int64_t>(bytes.size()) + 1; ++size) {
+            // Blocks of at least size bytes, one after the other.
+            auto source = App::CreateStreamSource(path);
+            std::string read;
+            int count = 0;
+            while (!source->Eof()) {
+                const int lines = source->ReadLineBytes(read, size);
+                ASSERT_GT(lines, 0);
+                count += lines;
+            }
+            EXPECT_EQ(LinesFromBytes(read, count), expected) << size;
+            EXPECT_EQ(source->GetLineCount(), count);
+            EXPECT_EQ(source->ReadLineBytes(read, size), 0);
+
+            // Parts of size bytes, read in any order by a source each.
+            std::vector<std::string> partBytes;
+            std::vector<int> partCounts;
+            for (std::int64_t from = 0; from < static_cast<std::int64_t>(bytes.size()); from += size) {
+                auto own = App::CreateStreamSource(path)->OpenAgain();
+                ASSERT_NE(own, nullptr);
+                partBytes.emplace_back();
+                partCounts.push_back(own->ReadLinesStartingIn(partBytes.back(), from, from + size));
+                ASSERT_GE(partCounts.back(), 0);
+            }
+            std::string joined;
+            int joinedCount = 0;
+            for (std::size_t k = 0; k < partBytes.size(); ++k) {
+                joined += partBytes[k];
+                joinedCount += partCounts[k];
+            }
+            EXPECT_EQ(LinesFromBytes(joined, joinedCount), expected) << size;
+        }
+    }
+}
+
+TEST_F(StreamSourceFiles, PartsOfLongLinesAndPartsOutsideTheData)
+{
+    const std::string big(2 * 1048576 + 5, 'x');
+    const std::string path = Write("big.txt", "h\r\n" + big + "\r\ntail");
+    auto source = App::CreateStreamSource(path);
+    std::string bytes;
+    // A part within the long line holds no line; the part where it starts holds all of it.
+    EXPECT_EQ(source->ReadLinesStartingIn(bytes, 100, 65636), 0);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(source->ReadLinesStartingIn(bytes, 1, 65537), 1);
+    EXPECT_EQ(bytes.size(), big.size() + 2);
+    bytes.clear();
+    EXPECT_EQ(source->ReadLinesStartingIn(bytes, static_cast<std::int64_t>(big.size()), source->GetSize()), 1);
+    EXPECT_EQ(bytes, "tail");
+    EXPECT_EQ(source->ReadLinesStartingIn(bytes, source->GetSize(), source->GetSize() + 10), -1);
+    EXPECT_EQ(source->ReadLinesStartingIn(bytes, 5, 5), -1);
+
+    // Only a plain file with line ends is opened again, and only while it is the same.
+    EXPECT_EQ(App::CreateStreamSource(Write("fixed.txt", std::string(2000, 'f')))->OpenAgain(), nullptr);
+    const std::string archive = WriteZip("lines.zip", {{"lines.txt", "a\nb\n"}});
+    EXPECT_EQ(App::CreateStreamSource(archive + " > lines.txt")->OpenAgain(), nullptr);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "more\n";
+    EXPECT_EQ(source->OpenAgain(), nullptr);
+}
+
 TEST_F(StreamSourceFiles, EmptyFileIsOpenAndAtItsEnd)
 {
     auto source = App::CreateStreamSource(Write("empty.txt", ""));

@@ -255,7 +255,7 @@ TEST_F(ProjectCRSRun, PolygonFileInGeographicCoordinatesReadsOnTheFirstRun)
     Edit([](Domain::KorvatelProject& project) { project.geometry.polyfile_parms.format = "Dd"; });
 
     // A first run: no geodetic file, no database, no output.
-    for (const std::string file : {name + ".gpf", name + ".db"})
+    for (const std::string& file : {name + ".gpf", name + ".db"})
         fs::remove(folder / file);
     fs::remove_all(folder / "Output");
     ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();

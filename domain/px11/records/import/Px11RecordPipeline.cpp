@@ -5,6 +5,7 @@
 #include "domain/px11/records/PxRecord.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -16,10 +17,11 @@ namespace Domain {
 
 namespace {
 
-// A block ends after this many bytes of text or lines, whichever comes first: about
-// fifty R1 lines of 24 receivers. Smaller blocks cost more in handing over and waking
-// than they save in cache (in a check, the workers free the typed values the reader
-// does not read as soon as they have validated them).
+// A block ends with the first line that reaches this many bytes (or, in a file of
+// 80-character records, after this many lines): about eighty R1 lines of 24
+// receivers. Smaller blocks cost more in handing over and waking than they save in
+// cache (in a check, the workers free the typed values the reader does not read as
+// soon as they have validated them).
 constexpr std::size_t BlockBytes = 65536;
 constexpr std::size_t BlockLines = 512;
 // Blocks read ahead of the consumer, per worker: two keep every worker busy; more only
@@ -52,15 +54,56 @@ void KeepFreedMemoryInArenas()
 struct Px11RecordPipeline::Block {
     std::int64_t sequence = -1;
     std::int32_t firstLineNumber = 0;
-    // The lines one after another; ends[k] is where line k stops.
+    // The lines one after another; ends[k] is where line k stops. In a file with line
+    // ends the text is the lines' bytes as the file holds them, which the worker that
+    // makes the records splits and converts, not the one reading under the lock.
     std::string text;
+    bool fileBytes = false;
+    std::int32_t lineCount = 0;
     std::vector<std::size_t> ends;
     std::vector<Item> items;
     // The worker that made the records, and frees them.
     int owner = -1;
-    // Met making record number items.size(); rethrown when the consumer gets there.
+    // Met reading the block, or making record number items.size(); rethrown when the
+    // consumer gets there.
     std::exception_ptr failure;
+    // The file could not be read at this part: the data ends with the block.
+    bool endsData = false;
 };
+
+namespace {
+
+// Where each line of a block read as file bytes ends: after each line feed, and at the
+// end of the text for a final line without one.
+void FindLineEnds(const std::string& text, std::int32_t lineCount, std::vector<std::size_t>& ends)
+{
+    ends.clear();
+    ends.reserve(static_cast<std::size_t>(lineCount));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const void* lineFeed = std::memchr(text.data() + start, '\n', text.size() - start);
+        if (lineFeed == nullptr)
+            break;
+        start = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data()) + 1;
+        ends.push_back(start);
+    }
+    if (ends.size() < static_cast<std::size_t>(lineCount))
+        ends.push_back(text.size());
+}
+
+// The text of line k of a block, as the stream's ReadLine gives it.
+void LineOf(const std::string& text, bool fileBytes, const std::vector<std::size_t>& ends, std::size_t k,
+            std::string& line)
+{
+    const std::size_t start = k == 0 ? 0 : ends[k - 1];
+    const std::string_view bytes = std::string_view(text).substr(start, ends[k] - start);
+    if (fileBytes)
+        App::LineFromBytes(line, bytes);
+    else
+        line.assign(bytes);
+}
+
+}  // namespace
 
 int Px11RecordPipeline::WorkerCount(int setting)
 {
@@ -78,11 +121,26 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
       lowMark(AheadPerWorker * workerCount / 2),
       nextLineNumber(firstLineNumber),
       spentBlocks(static_cast<std::size_t>(workerCount)),
-      readyBlocks(static_cast<std::size_t>(highMark + workerCount) + 1)
+      readyBlocks(static_cast<std::size_t>(highMark + workerCount) + 1),
+      lineNumberEnds(readyBlocks.size())
 {
     KeepFreedMemoryInArenas();
     for (auto& slot : readyBlocks)
         slot.store(nullptr, std::memory_order_relaxed);
+    for (auto& end : lineNumberEnds)
+        end.store(~std::uint64_t{0}, std::memory_order_relaxed);
+    if (this->stream->HasLineEnds()) {
+        for (int k = 0; k < workerCount; ++k) {
+            auto source = this->stream->OpenAgain();
+            if (!source) {
+                partSources.clear();
+                break;
+            }
+            partSources.push_back(std::move(source));
+        }
+        nextPartStart = this->stream->GetPosition();
+        partsEnd = this->stream->GetSize();
+    }
     try {
         for (int k = 0; k < workerCount; ++k)
             threads.emplace_back([this, k] { Work(k); });
@@ -117,10 +175,8 @@ void Px11RecordPipeline::Work(int worker)
     std::unique_ptr<Px11RecordWork> work;
     std::uint64_t workVersion = 0;
     auto& mine = spentBlocks[static_cast<std::size_t>(worker)];
-    // The records of consumed blocks are freed where they were made, after the next
-    // block's records: the freed memory then lies below them and is reused, where
-    // freeing it first would hand it back to the system at the top of the heap, to
-    // be faulted in again page by page.
+    // The records of consumed blocks are freed where they were made, while the next
+    // block's records are made (Decode); what is left of them, and the blocks, after.
     const auto freeSpent = [&] {
         for (Block* done : spent)
             done->items.clear();
@@ -178,14 +234,14 @@ void Px11RecordPipeline::Work(int worker)
         }
         std::int64_t total = -1;
         try {
-            total = ReadBlock(*block);
+            total = ReadBlock(*block, worker);
         } catch (...) {
             {
                 std::lock_guard lock(mutex);
                 readFailure = std::current_exception();
             }
             // The data ends where reading failed.
-            total = ReadBlock(*block);
+            total = ReadBlock(*block, worker);
         }
         if (total >= 0) {
             {
@@ -200,7 +256,13 @@ void Px11RecordPipeline::Work(int worker)
             return;
         }
         block->owner = worker;
-        Decode(*block, line, work.get());
+        if (block->endsData) {
+            block->items.clear();
+        } else {
+            if (block->fileBytes)
+                FindLineEnds(block->text, block->lineCount, block->ends);
+            Decode(*block, line, work.get(), spent);
+        }
         const std::int64_t sequence = block->sequence;
         readyBlocks[static_cast<std::size_t>(sequence) % readyBlocks.size()].store(block, std::memory_order_release);
         // The consumer is woken only for the block it waits for: with many workers,
@@ -216,42 +278,139 @@ void Px11RecordPipeline::Work(int worker)
     }
 }
 
-std::int64_t Px11RecordPipeline::ReadBlock(Block& block)
+std::int64_t Px11RecordPipeline::ReadBlock(Block& block, int worker)
 {
+    if (!partSources.empty())
+        return ReadPart(block, worker);
     std::lock_guard lock(readMutex);
     if (readFailed)
         return readSequence;
     block.text.clear();
     block.ends.clear();
+    block.fileBytes = stream->HasLineEnds();
     try {
-        while (block.text.size() < BlockBytes && block.ends.size() < BlockLines && !stream->Eof()) {
-            stream->ReadLine(readLine);
-            block.text += readLine;
-            block.ends.push_back(block.text.size());
+        if (block.fileBytes) {
+            block.lineCount = stream->ReadLineBytes(block.text, static_cast<std::int64_t>(BlockBytes));
+        } else {
+            while (block.text.size() < BlockBytes && block.ends.size() < BlockLines && !stream->Eof()) {
+                stream->ReadLine(readLine);
+                block.text += readLine;
+                block.ends.push_back(block.text.size());
+            }
+            block.lineCount = static_cast<std::int32_t>(block.ends.size());
         }
     } catch (...) {
         // Nothing after the failure is read: the lines before it are the data.
         readFailed = true;
         throw;
     }
-    if (block.ends.empty())
+    if (block.lineCount == 0)
         return readSequence;
     block.sequence = readSequence++;
     block.firstLineNumber = nextLineNumber;
-    nextLineNumber += static_cast<std::int32_t>(block.ends.size());
+    nextLineNumber += block.lineCount;
     return -1;
 }
 
-void Px11RecordPipeline::Decode(Block& block, std::string& line, Px11RecordWork* work) const
+std::int64_t Px11RecordPipeline::ReadPart(Block& block, int worker)
 {
+    std::int64_t from = 0;
+    {
+        std::lock_guard lock(readMutex);
+        if (readFailed || nextPartStart >= partsEnd)
+            return readSequence;
+        block.sequence = readSequence++;
+        from = nextPartStart;
+        nextPartStart = from + std::min<std::int64_t>(static_cast<std::int64_t>(BlockBytes), partsEnd - from);
+    }
+    block.text.clear();
+    block.ends.clear();
+    block.fileBytes = true;
+    block.endsData = false;
+    block.failure = nullptr;
+    std::int32_t lines = 0;
+    try {
+        lines = partSources[static_cast<std::size_t>(worker)]->ReadLinesStartingIn(
+            block.text, from, std::min(partsEnd, from + static_cast<std::int64_t>(BlockBytes)));
+    } catch (...) {
+        block.failure = std::current_exception();
+        lines = -1;
+    }
+    if (lines < 0) {
+        // The data ends here, as it does where a single reader finds nothing more; a
+        // failure is rethrown in its place. The parts after it, if any were read
+        // meanwhile, are not given.
+        block.text.clear();
+        block.endsData = true;
+        lines = 0;
+        std::lock_guard lock(readMutex);
+        readFailed = true;
+    }
+    block.lineCount = lines;
+    block.firstLineNumber = NumberLines(block.sequence, lines);
+    return -1;
+}
+
+std::int32_t Px11RecordPipeline::NumberLines(std::int64_t sequence, std::int32_t lines)
+{
+    const auto tagOf = [](std::int64_t part) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(part)) << 32;
+    };
+    std::int32_t first = nextLineNumber;
+    if (sequence > 0) {
+        // The part before was handed out first, and its worker numbers it as soon as
+        // it has read it: the wait is short, and nothing it waits for waits for this.
+        auto& before = lineNumberEnds[static_cast<std::size_t>(sequence - 1) % lineNumberEnds.size()];
+        for (;;) {
+            const std::uint64_t end = before.load(std::memory_order_acquire);
+            if ((end & ~std::uint64_t{0xFFFFFFFF}) == tagOf(sequence - 1)) {
+                first = static_cast<std::int32_t>(static_cast<std::uint32_t>(end));
+                break;
+            }
+            before.wait(end, std::memory_order_acquire);
+        }
+    }
+    // The slot is taken again only by a part numbered after this one's successor.
+    auto& mine = lineNumberEnds[static_cast<std::size_t>(sequence) % lineNumberEnds.size()];
+    mine.store(tagOf(sequence) | static_cast<std::uint32_t>(first + lines), std::memory_order_release);
+    mine.notify_all();
+    return first;
+}
+
+void Px11RecordPipeline::Decode(Block& block, std::string& line, Px11RecordWork* work,
+                                const std::vector<Block*>& spent) const
+{
+    // The spent records are freed as the new ones are made, in the order both were
+    // made: a freed record's memory, in cache from its destruction, is what malloc
+    // hands the next record of its kind, from the thread's own cache. Freeing them all
+    // first, or after, leaves hundreds of chunks in malloc's bins at once, to be sorted
+    // and merged in cold memory.
+    std::size_t spentRecords = 0;
+    for (const Block* done : spent)
+        spentRecords += done->items.size();
+    const std::size_t freedPerRecord =
+        block.ends.empty() ? 0 : (spentRecords + block.ends.size() - 1) / block.ends.size();
+    auto spentBlock = spent.begin();
+    std::size_t spentItem = 0;
+    const auto freeSpentRecords = [&] {
+        for (std::size_t n = 0; n < freedPerRecord && spentBlock != spent.end();) {
+            auto& items = (*spentBlock)->items;
+            if (spentItem < items.size()) {
+                items[spentItem++].record.reset();
+                ++n;
+            } else {
+                ++spentBlock;
+                spentItem = 0;
+            }
+        }
+    };
     block.items.clear();
     block.failure = nullptr;
     block.items.reserve(block.ends.size());
-    std::size_t start = 0;
     try {
         for (std::size_t k = 0; k < block.ends.size(); ++k) {
-            line.assign(std::string_view(block.text).substr(start, block.ends[k] - start));
-            start = block.ends[k];
+            LineOf(block.text, block.fileBytes, block.ends, k, line);
+            freeSpentRecords();
             Item item;
             item.record = factory.MakeConverted(line, block.firstLineNumber + static_cast<std::int32_t>(k), true);
             item.length = static_cast<std::int64_t>(line.size());
@@ -274,8 +433,7 @@ void Px11RecordPipeline::SetRecordWork(std::shared_ptr<const Px11RecordWork> wor
 void Px11RecordPipeline::Remake(Item& item)
 {
     const auto k = static_cast<std::size_t>(&item - current->items.data());
-    const std::size_t start = k == 0 ? 0 : current->ends[k - 1];
-    remakeLine.assign(std::string_view(current->text).substr(start, current->ends[k] - start));
+    LineOf(current->text, current->fileBytes, current->ends, k, remakeLine);
     item.record = factory.MakeConverted(remakeLine, current->firstLineNumber + static_cast<std::int32_t>(k), true);
     item.worked = false;
 }
@@ -309,12 +467,18 @@ Px11RecordPipeline::Block* Px11RecordPipeline::TakeNextBlock()
 
 Px11RecordPipeline::Item* Px11RecordPipeline::Next()
 {
+    if (dataEnded)
+        return nullptr;
     while (current == nullptr || nextItem >= current->items.size()) {
         if (current != nullptr) {
             Block* done = current;
             current = nullptr;
             if (done->failure)
                 std::rethrow_exception(done->failure);
+            if (done->endsData) {
+                dataEnded = true;
+                return nullptr;
+            }
             bool wake = false;
             {
                 std::lock_guard lock(mutex);

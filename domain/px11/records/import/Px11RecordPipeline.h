@@ -1,10 +1,12 @@
 #pragma once
 // Makes the records of a Px11 file on worker threads and hands them out in line
-// order. A worker takes the next block of lines from the stream source (plain files,
-// zip entries and 80-column files alike, one worker reading at a time, so the lines
-// and their numbers follow the file), makes the block's records through the factory
-// and publishes the block under its sequence number; Next gives the records one by
-// one in file order.
+// order. A worker takes the next block of lines and makes its records through the
+// factory, then publishes the block under its sequence number; Next gives the records
+// one by one in file order. In a plain file with line ends the blocks are parts of
+// 64 KB of the file, each holding the lines that start in it: every worker reads the
+// parts it takes with a source of its own, and numbers their lines once the part
+// before is numbered. Zip entries and 80-column files are read through the stream
+// source, one worker at a time, so that the lines and their numbers follow the file.
 //
 // Memory stays flat: only so many blocks may be read ahead of the consumer. Workers
 // that reach that limit sleep until the consumer has taken half of it, so that a
@@ -72,7 +74,8 @@ public:
         Px11RecordSummary summary;
     };
 
-    // Starts reading at the stream's position, numbering lines from firstLineNumber.
+    // Starts reading at the stream's position, a line start, numbering lines from
+    // firstLineNumber.
     // The stream and factory are used by the pipeline's threads until it is
     // destroyed: the caller must not touch the stream meanwhile. workers >= 1.
     Px11RecordPipeline(std::shared_ptr<App::IStreamSource> stream, const PxRecordFactory& factory, int workers,
@@ -100,10 +103,17 @@ private:
     struct Block;
 
     void Work(int worker);
-    // Under the reading lock: the next lines of the stream into the block, numbered;
-    // -1 when there were any, else the number of blocks the stream gave.
-    std::int64_t ReadBlock(Block& block);
-    void Decode(Block& block, std::string& line, Px11RecordWork* work) const;
+    // The next lines of the stream into the block, numbered; -1 when there were any,
+    // else the number of blocks the stream gave.
+    std::int64_t ReadBlock(Block& block, int worker);
+    // The next part of a plain file, read with the worker's own source.
+    std::int64_t ReadPart(Block& block, int worker);
+    // The first line number of the part with this sequence number, once the part
+    // before it is numbered; notes where this one's lines end for the next.
+    std::int32_t NumberLines(std::int64_t sequence, std::int32_t lines);
+    // Makes the block's records; the records of the spent blocks are freed meanwhile,
+    // one or a few before each new one.
+    void Decode(Block& block, std::string& line, Px11RecordWork* work, const std::vector<Block*>& spent) const;
     // The block with the next sequence number, waiting for it; null at the end.
     Block* TakeNextBlock();
     void Stop();
@@ -116,10 +126,15 @@ private:
     const std::int64_t highMark;
     const std::int64_t lowMark;
 
-    // The stream's own lock: blocks are read one after the other, in file order.
+    // The stream's own lock: blocks are read one after the other, in file order. In a
+    // plain file with line ends, each worker reads the parts it takes with a source of
+    // its own, and the lock only hands the parts out.
     std::mutex readMutex;
     std::int64_t readSequence = 0;
     std::int32_t nextLineNumber;
+    std::vector<std::shared_ptr<App::IStreamSource>> partSources;
+    std::int64_t nextPartStart = 0;
+    std::int64_t partsEnd = 0;
     std::string readLine;
     bool readFailed = false;
 
@@ -132,6 +147,9 @@ private:
     std::vector<std::vector<Block*>> spentBlocks;
     // Decoded blocks by sequence number modulo its size.
     std::vector<std::atomic<Block*>> readyBlocks;
+    // Where the lines of each part end in the numbering, by sequence number modulo
+    // their count, with the sequence number in the high half.
+    std::vector<std::atomic<std::uint64_t>> lineNumberEnds;
     // Blocks taken by workers and not yet consumed.
     std::int64_t ahead = 0;
     // Set once the stream has no more lines: the number of blocks it gave.
@@ -151,6 +169,8 @@ private:
     Block* current = nullptr;
     std::size_t nextItem = 0;
     std::int64_t nextSequence = 0;
+    // Set after a block with which the data ended.
+    bool dataEnded = false;
     std::string remakeLine;
 
     std::vector<std::thread> threads;

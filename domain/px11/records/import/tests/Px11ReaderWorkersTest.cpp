@@ -6,9 +6,14 @@
 #include "domain/px11/records/import/Px11Reader.h"
 
 #include "app/AppTypes.h"
+#include "app/Cp1252.h"
+#include "app/StreamSource.h"
 #include "app/StreamWriter.h"
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/px11/checks/tests/PxRegistrationHeader.h"
+#include "domain/px11/generated/PxRecordFactory.h"
+#include "domain/px11/records/PxRecord.h"
+#include "domain/px11/records/import/Px11RecordPipeline.h"
 
 #include "domain/px11/records/import/tests/ImportTestSupport.h"
 #include "domain/px11/records/import/tests/ReaderTrace.h"
@@ -344,6 +349,56 @@ TEST(Px11ReaderWorkers, EightyColumnFileWithoutLineFeedsReadsAlike)
         ExpectSameReadingOnWorkers(path.string(), AllChecks());
     }
     std::filesystem::remove(path);
+}
+
+TEST(Px11ReaderWorkers, LinesLongerThanABlockAndBareLineFeedsReadAlike)
+{
+    // Workers read the parts of a plain file on their own: lines that span several
+    // parts, lines ending in a bare line feed or a lone carriage return, and a final
+    // line without a line feed must come out as one reader sees them.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("korvatel_px11_parts_" + std::to_string(::getpid()) + ".p111");
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::vector<std::string> lines = P111Lines(4000);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            out << lines[k] << (k % 3 == 0 ? "\n" : k % 3 == 1 ? "\r\n" : "\r\r\n");
+            if (k % 1000 == 500)
+                out << "X1," << std::string(150000 + k, 'q') << "\r\n\n";
+        }
+        out << "P1,1,L1,,9999,,1,12:00:00,5,V1,1\r";
+    }
+    ExpectSameReadingOnWorkers(path.string(), AllChecks());
+    std::filesystem::remove(path);
+}
+
+TEST(Px11ReaderWorkers, FileCutShortWhileReadEndsTheRecordsInLineOrder)
+{
+    const std::vector<std::string> lines = P111Lines(7000);
+    TempFile file(lines);
+    ASSERT_GT(std::filesystem::file_size(file.Path()), 2000000u);
+    const Domain::PxRecordFactory factory;
+    // One worker reads two blocks ahead, then waits for the records to be taken.
+    Domain::Px11RecordPipeline pipeline(App::CreateStreamSource(file.Path()), factory, 1, 1);
+    Domain::Px11RecordPipeline::Item* item = pipeline.Next();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->record->LineNumber, 1);
+    // Past the first megabyte, which a source holds from its opening.
+    std::filesystem::resize_file(file.Path(), 1300000);
+    // The lines up to where the file could still be read, whole but for the last,
+    // which may be cut; then the end.
+    std::vector<std::string> texts;
+    std::int32_t next = 2;
+    while ((item = pipeline.Next()) != nullptr) {
+        ASSERT_EQ(item->record->LineNumber, next++);
+        texts.push_back(item->record->LineText);
+    }
+    EXPECT_EQ(pipeline.Next(), nullptr);
+    ASSERT_FALSE(texts.empty());
+    ASSERT_LT(texts.size(), lines.size() - 1);
+    for (std::size_t k = 0; k + 1 < texts.size(); ++k)
+        ASSERT_EQ(texts[k], Utils::Cp1252ToUtf8(lines[k + 1])) << k;
+    EXPECT_TRUE(Utils::Cp1252ToUtf8(lines[texts.size()]).starts_with(texts.back()));
 }
 
 TEST(Px11ReaderWorkers, ZipEntryReadsAlike)
