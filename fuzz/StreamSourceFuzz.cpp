@@ -1,10 +1,73 @@
 // The stream source over a plain file and over the same bytes as a zip entry:
-// lines, fixed 80-character records, line counts and positions.
+// lines, fixed 80-character records, line counts and positions. Over a file with
+// line ends, the lines' bytes read in blocks, and in parts by sources of their own,
+// must give the lines ReadLine gives.
 #include "app/StreamSource.h"
 #include "app/Zip.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
 namespace {
+
+// The lines in bytes as ReadLineBytes appends them, count of them.
+std::vector<std::string> LinesFromBytes(std::string_view bytes, int count)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    for (int k = 0; k < count; ++k) {
+        const std::size_t lineFeed = bytes.find('\n', start);
+        const std::size_t end = lineFeed == std::string_view::npos ? bytes.size() : lineFeed + 1;
+        App::LineFromBytes(line, bytes.substr(start, end - start));
+        lines.push_back(line);
+        start = end;
+    }
+    if (start != bytes.size())
+        std::abort();
+    return lines;
+}
+
+void ReadLineBytesAlike(const std::string& path)
+{
+    App::StreamSource source(path);
+    if (!source.IsOpen() || !source.HasLineEnds())
+        return;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 100000 && !source.Eof(); ++i)
+        lines.push_back(source.ReadLine());
+    if (!source.Eof())
+        return;
+    for (const std::int64_t size : {std::int64_t{1}, std::int64_t{7}, std::int64_t{100}, std::int64_t{4099}}) {
+        App::StreamSource blocks(path);
+        std::string bytes;
+        int count = 0;
+        while (!blocks.Eof()) {
+            const int read = blocks.ReadLineBytes(bytes, size);
+            if (read <= 0)
+                std::abort();
+            count += read;
+        }
+        if (LinesFromBytes(bytes, count) != lines)
+            std::abort();
+
+        bytes.clear();
+        count = 0;
+        auto parts = blocks.OpenAgain();
+        if (!parts)
+            std::abort();
+        for (std::int64_t from = 0; from < blocks.GetSize(); from += size) {
+            const int read = parts->ReadLinesStartingIn(bytes, from, from + size);
+            if (read < 0)
+                std::abort();
+            count += read;
+        }
+        if (LinesFromBytes(bytes, count) != lines)
+            std::abort();
+    }
+}
 
 void ReadAll(const std::string& path)
 {
@@ -29,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string plain = Fuzz::WriteInput("nav.txt", data, size);
     ReadAll(plain);
+    ReadLineBytesAlike(plain);
     // The bytes as an archive of their own ("x.zip > entry" names one entry).
     const std::string archive = Fuzz::WriteInput("nav.zip", data, size);
     ReadAll(archive);
