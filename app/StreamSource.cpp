@@ -323,6 +323,37 @@ void LineFromBytes(std::string& line, std::string_view bytes)
     Utils::AppendCp1252AsUtf8(line, bytes);
 }
 
+void FindLineEnds(std::string_view bytes, int lineCount, std::vector<std::size_t>& ends)
+{
+    ends.clear();
+    ends.reserve(static_cast<std::size_t>(std::max(lineCount, 0)));
+    std::size_t start = 0;
+    while (start < bytes.size() && ends.size() < static_cast<std::size_t>(std::max(lineCount, 0))) {
+        const auto* lineFeed = static_cast<const char*>(std::memchr(bytes.data() + start, '\n', bytes.size() - start));
+        if (lineFeed == nullptr) {
+            break;
+        }
+        start = static_cast<std::size_t>(lineFeed - bytes.data()) + 1;
+        ends.push_back(start);
+    }
+    if (ends.size() < static_cast<std::size_t>(std::max(lineCount, 0))) {
+        ends.push_back(bytes.size());
+    }
+}
+
+std::vector<std::string> LinesFromBytes(std::string_view bytes, int lineCount)
+{
+    std::vector<std::size_t> ends;
+    FindLineEnds(bytes, lineCount, ends);
+    std::vector<std::string> lines(ends.size());
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        LineFromBytes(lines[k], bytes.substr(start, ends[k] - start));
+        start = ends[k];
+    }
+    return lines;
+}
+
 std::string StreamSource::ReadFixed(int count)
 {
     if (count <= 0 || !open_ || Eof()) {

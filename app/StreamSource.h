@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace App {
 
@@ -73,6 +74,11 @@ public:
 // ending in a line feed loses it and a carriage return before it; the final line of
 // the data, without a line feed, keeps any carriage return it ends with.
 void LineFromBytes(std::string& line, std::string_view bytes);
+// Where each of the lineCount lines ReadLineBytes appended to bytes ends: after each
+// line feed, and at the end of the bytes for a final line without one.
+void FindLineEnds(std::string_view bytes, int lineCount, std::vector<std::size_t>& ends);
+// The lines ReadLine gives, made of the lineCount lines ReadLineBytes appended.
+std::vector<std::string> LinesFromBytes(std::string_view bytes, int lineCount);
 
 // Never empty for a non-empty path; callers test IsOpen. The path syntax is that of
 // CreateStreamFilter: "file", "archive.zip" or "archive.zip > entry".

@@ -12,24 +12,6 @@
 
 namespace {
 
-// The lines in bytes as ReadLineBytes appends them, count of them.
-std::vector<std::string> LinesFromBytes(std::string_view bytes, int count)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    for (int k = 0; k < count; ++k) {
-        const std::size_t lineFeed = bytes.find('\n', start);
-        const std::size_t end = lineFeed == std::string_view::npos ? bytes.size() : lineFeed + 1;
-        App::LineFromBytes(line, bytes.substr(start, end - start));
-        lines.push_back(line);
-        start = end;
-    }
-    if (start != bytes.size())
-        std::abort();
-    return lines;
-}
-
 void ReadLineBytesAlike(const std::string& path)
 {
     App::StreamSource source(path);
@@ -50,7 +32,7 @@ void ReadLineBytesAlike(const std::string& path)
                 std::abort();
             count += read;
         }
-        if (LinesFromBytes(bytes, count) != lines)
+        if (App::LinesFromBytes(bytes, count) != lines)
             std::abort();
 
         bytes.clear();
@@ -64,7 +46,7 @@ void ReadLineBytesAlike(const std::string& path)
                 std::abort();
             count += read;
         }
-        if (LinesFromBytes(bytes, count) != lines)
+        if (App::LinesFromBytes(bytes, count) != lines)
             std::abort();
     }
 }

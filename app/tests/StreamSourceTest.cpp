@@ -73,24 +73,6 @@ TEST_F(StreamSourceFiles, ReadsLinesEndingInLfOrCrLfAndKeepsLoneCr)
     }
 }
 
-// Every line as ReadLine gives it, from the bytes ReadLineBytes appends (split at each
-// line feed, the final line after the last one when the count says so).
-std::vector<std::string> LinesFromBytes(const std::string& bytes, int count)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    for (int k = 0; k < count; ++k) {
-        const std::size_t lineFeed = bytes.find('\n', start);
-        const std::size_t end = lineFeed == std::string::npos ? bytes.size() : lineFeed + 1;
-        App::LineFromBytes(line, std::string_view(bytes).substr(start, end - start));
-        lines.push_back(line);
-        start = end;
-    }
-    EXPECT_EQ(start, bytes.size());
-    return lines;
-}
-
 TEST_F(StreamSourceFiles, LineBytesReadInBlocksOrPartsGiveTheLinesOfReadLine)
 {
     const std::string cases[] = {
@@ -109,7 +91,7 @@ TEST_F(StreamSourceFiles, LineBytesReadInBlocksOrPartsGiveTheLinesOfReadLine)
                 ASSERT_GT(lines, 0);
                 count += lines;
             }
-            EXPECT_EQ(LinesFromBytes(read, count), expected) << size;
+            EXPECT_EQ(App::LinesFromBytes(read, count), expected) << size;
             EXPECT_EQ(source->GetLineCount(), count);
             EXPECT_EQ(source->ReadLineBytes(read, size), 0);
 
@@ -129,7 +111,7 @@ TEST_F(StreamSourceFiles, LineBytesReadInBlocksOrPartsGiveTheLinesOfReadLine)
                 joined += partBytes[k];
                 joinedCount += partCounts[k];
             }
-            EXPECT_EQ(LinesFromBytes(joined, joinedCount), expected) << size;
+            EXPECT_EQ(App::LinesFromBytes(joined, joinedCount), expected) << size;
         }
     }
 }

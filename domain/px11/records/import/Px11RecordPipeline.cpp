@@ -5,7 +5,6 @@
 #include "domain/px11/records/PxRecord.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -72,24 +71,6 @@ struct Px11RecordPipeline::Block {
 };
 
 namespace {
-
-// Where each line of a block read as file bytes ends: after each line feed, and at the
-// end of the text for a final line without one.
-void FindLineEnds(const std::string& text, std::int32_t lineCount, std::vector<std::size_t>& ends)
-{
-    ends.clear();
-    ends.reserve(static_cast<std::size_t>(lineCount));
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const void* lineFeed = std::memchr(text.data() + start, '\n', text.size() - start);
-        if (lineFeed == nullptr)
-            break;
-        start = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data()) + 1;
-        ends.push_back(start);
-    }
-    if (ends.size() < static_cast<std::size_t>(lineCount))
-        ends.push_back(text.size());
-}
 
 // The text of line k of a block, as the stream's ReadLine gives it.
 void LineOf(const std::string& text, bool fileBytes, const std::vector<std::size_t>& ends, std::size_t k,
@@ -260,7 +241,7 @@ void Px11RecordPipeline::Work(int worker)
             block->items.clear();
         } else {
             if (block->fileBytes)
-                FindLineEnds(block->text, block->lineCount, block->ends);
+                App::FindLineEnds(block->text, block->lineCount, block->ends);
             Decode(*block, line, work.get(), spent);
         }
         const std::int64_t sequence = block->sequence;
