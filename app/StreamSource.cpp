@@ -60,6 +60,13 @@ StreamSource::StreamSource(const std::string& path) : path_(path), filter_(Creat
     }
 }
 
+StreamSource::StreamSource(const std::string& path, bool hasLineEnds)
+    : path_(path), filter_(CreateStreamFilter(path))
+{
+    open_ = filter_ != nullptr && filter_->IsOpen();
+    hasLineEnds_ = open_ && hasLineEnds;
+}
+
 StreamSource::~StreamSource() = default;
 
 std::int64_t StreamSource::GetSize() const { return open_ ? filter_->GetSize() : -1; }
@@ -304,8 +311,9 @@ std::shared_ptr<IStreamSource> StreamSource::OpenAgain() const
     if (!open_ || !hasLineEnds_ || dynamic_cast<const UncompressedStreamFilter*>(filter_.get()) == nullptr) {
         return {};
     }
-    auto again = std::make_shared<StreamSource>(path_);
-    if (!again->IsOpen() || !again->HasLineEnds() || again->GetSize() != GetSize()) {
+    // The line ends are this file's: the first kilobyte need not be read again.
+    std::shared_ptr<StreamSource> again(new StreamSource(path_, true));
+    if (!again->IsOpen() || again->GetSize() != GetSize()) {
         return {};
     }
     return again;

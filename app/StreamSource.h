@@ -115,6 +115,8 @@ public:
     TDateTime GetFileDate() const override;
 
 private:
+    // Opens path, whose line ends are known, without reading anything.
+    StreamSource(const std::string& path, bool hasLineEnds);
     std::int64_t LoadWindow(std::int64_t start, std::int64_t length);
     // ReadLineBytes, loading windows of loadLength bytes.
     int AppendLines(std::string& bytes, std::int64_t minimum, std::int64_t loadLength);

@@ -383,7 +383,7 @@ TEST(Px11ReaderWorkers, FileCutShortWhileReadEndsTheRecordsInLineOrder)
     Domain::Px11RecordPipeline::Item* item = pipeline.Next();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->record->LineNumber, 1);
-    // Past the first megabyte, which a source holds from its opening.
+    // Far past the blocks read ahead so far.
     std::filesystem::resize_file(file.Path(), 1300000);
     // The lines up to where the file could still be read, whole but for the last,
     // which may be cut; then the end.
