@@ -152,7 +152,7 @@ int StreamSource::CountLines(std::int64_t from, std::int64_t to)
         const std::int64_t end = std::min(windowStart_ + windowLength_, to);
         const char* first = window_.data() + (scan - windowStart_);
         const char* last = window_.data() + (end - windowStart_);
-        count += static_cast<int>(std::count(first, last, '\n'));
+        count += CountLineFeeds(std::string_view(first, static_cast<std::size_t>(last - first)));
         scan = end;
     }
     return count;
@@ -282,11 +282,14 @@ int StreamSource::ReadLinesStartingIn(std::string& bytes, std::int64_t from, std
     // The part and a little after it, where its last line most often ends; the byte
     // before it tells whether a line starts at from.
     const std::int64_t before = from > 0 ? 1 : 0;
-    if (!InWindow(from - before) || windowStart_ + windowLength_ < std::min(to, GetSize())) {
+    const auto windowHoldsPart = [&] {
+        return InWindow(from - before) && windowStart_ + windowLength_ >= std::min(to, GetSize());
+    };
+    if (!windowHoldsPart()) {
         LoadWindow(from - before, to - from + before + PartTailLength);
-    }
-    if (!InWindow(from - before) || windowStart_ + windowLength_ < std::min(to, GetSize())) {
-        return -1;
+        if (!windowHoldsPart()) {
+            return -1;
+        }
     }
     std::int64_t start = from;
     if (before > 0 && window_[static_cast<std::size_t>(from - 1 - windowStart_)] != '\n') {
@@ -333,10 +336,11 @@ void LineFromBytes(std::string& line, std::string_view bytes)
 
 void FindLineEnds(std::string_view bytes, int lineCount, std::vector<std::size_t>& ends)
 {
+    const auto count = static_cast<std::size_t>(std::max(lineCount, 0));
     ends.clear();
-    ends.reserve(static_cast<std::size_t>(std::max(lineCount, 0)));
+    ends.reserve(count);
     std::size_t start = 0;
-    while (start < bytes.size() && ends.size() < static_cast<std::size_t>(std::max(lineCount, 0))) {
+    while (start < bytes.size() && ends.size() < count) {
         const auto* lineFeed = static_cast<const char*>(std::memchr(bytes.data() + start, '\n', bytes.size() - start));
         if (lineFeed == nullptr) {
             break;
@@ -344,7 +348,7 @@ void FindLineEnds(std::string_view bytes, int lineCount, std::vector<std::size_t
         start = static_cast<std::size_t>(lineFeed - bytes.data()) + 1;
         ends.push_back(start);
     }
-    if (ends.size() < static_cast<std::size_t>(std::max(lineCount, 0))) {
+    if (ends.size() < count) {
         ends.push_back(bytes.size());
     }
 }

@@ -57,7 +57,6 @@ struct Px11RecordPipeline::Block {
     // ends the text is the lines' bytes as the file holds them, which the worker that
     // makes the records splits and converts, not the one reading under the lock.
     std::string text;
-    bool fileBytes = false;
     std::int32_t lineCount = 0;
     std::vector<std::size_t> ends;
     std::vector<Item> items;
@@ -98,6 +97,7 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
     : stream(std::move(stream)),
       factory(factory),
       workerCount(std::max(1, workers)),
+      fileBytes(this->stream->HasLineEnds()),
       highMark(AheadPerWorker * workerCount),
       lowMark(AheadPerWorker * workerCount / 2),
       nextLineNumber(firstLineNumber),
@@ -110,7 +110,7 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
         slot.store(nullptr, std::memory_order_relaxed);
     for (auto& end : lineNumberEnds)
         end.store(~std::uint64_t{0}, std::memory_order_relaxed);
-    if (this->stream->HasLineEnds()) {
+    if (fileBytes) {
         for (int k = 0; k < workerCount; ++k) {
             auto source = this->stream->OpenAgain();
             if (!source) {
@@ -240,7 +240,7 @@ void Px11RecordPipeline::Work(int worker)
         if (block->endsData) {
             block->items.clear();
         } else {
-            if (block->fileBytes)
+            if (fileBytes)
                 App::FindLineEnds(block->text, block->lineCount, block->ends);
             Decode(*block, line, work.get(), spent);
         }
@@ -268,9 +268,8 @@ std::int64_t Px11RecordPipeline::ReadBlock(Block& block, int worker)
         return readSequence;
     block.text.clear();
     block.ends.clear();
-    block.fileBytes = stream->HasLineEnds();
     try {
-        if (block.fileBytes) {
+        if (fileBytes) {
             block.lineCount = stream->ReadLineBytes(block.text, static_cast<std::int64_t>(BlockBytes));
         } else {
             while (block.text.size() < BlockBytes && block.ends.size() < BlockLines && !stream->Eof()) {
@@ -306,7 +305,6 @@ std::int64_t Px11RecordPipeline::ReadPart(Block& block, int worker)
     }
     block.text.clear();
     block.ends.clear();
-    block.fileBytes = true;
     block.endsData = false;
     block.failure = nullptr;
     std::int32_t lines = 0;
@@ -390,7 +388,7 @@ void Px11RecordPipeline::Decode(Block& block, std::string& line, Px11RecordWork*
     block.items.reserve(block.ends.size());
     try {
         for (std::size_t k = 0; k < block.ends.size(); ++k) {
-            LineOf(block.text, block.fileBytes, block.ends, k, line);
+            LineOf(block.text, fileBytes, block.ends, k, line);
             freeSpentRecords();
             Item item;
             item.record = factory.MakeConverted(line, block.firstLineNumber + static_cast<std::int32_t>(k), true);
@@ -414,7 +412,7 @@ void Px11RecordPipeline::SetRecordWork(std::shared_ptr<const Px11RecordWork> wor
 void Px11RecordPipeline::Remake(Item& item)
 {
     const auto k = static_cast<std::size_t>(&item - current->items.data());
-    LineOf(current->text, current->fileBytes, current->ends, k, remakeLine);
+    LineOf(current->text, fileBytes, current->ends, k, remakeLine);
     item.record = factory.MakeConverted(remakeLine, current->firstLineNumber + static_cast<std::int32_t>(k), true);
     item.worked = false;
 }

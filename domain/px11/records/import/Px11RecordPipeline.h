@@ -121,6 +121,9 @@ private:
     std::shared_ptr<App::IStreamSource> stream;
     const PxRecordFactory& factory;
     const int workerCount;
+    // Whether the data has line ends: then blocks hold the lines' bytes as the file
+    // holds them.
+    const bool fileBytes;
     // Blocks read ahead of the consumer: workers stop at the high mark and go on
     // once the consumer is down to the low one.
     const std::int64_t highMark;
