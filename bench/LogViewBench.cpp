@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/Logger.h"
-#include "gui/main/dialogs/qt/LogView.h"
+#include "gui/common/dialogs/qt/LogView.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "domain/epsg/operations/NTv2GridFile.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "domain/project/model/ProjectSection.h"

@@ -7,7 +7,7 @@
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "domain/project/model/ProjectEnums.h"
 #include "domain/px11/records/import/P6Importer.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ReferenceStore.h"
 

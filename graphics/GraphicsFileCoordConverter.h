@@ -8,7 +8,7 @@
 // the implementation on the EPSG engine is App::EPSGGraphicsFileCoordConverter
 // (graphics/overlays), so that the reader base stays free of the geodetic libraries.
 
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 namespace App {
 

@@ -225,7 +225,7 @@ TEST(ProgramPathTest, ProgramAndUserFolders)
 {
     const std::string program = Utils::GetProgramPath();
     EXPECT_TRUE(fs::exists(program));
-    EXPECT_EQ(Utils::GetProgramName(), "korvatel_app_FileUtilsTest");
+    EXPECT_EQ(Utils::GetProgramName(), "korvatel_app_tests");
     EXPECT_EQ(Utils::GetProgramFolder(), fs::path(program).parent_path().string());
 
     const TestSupport::ScopedEnvironment dataHome("XDG_DATA_HOME", "/tmp/xdg-data");

@@ -5,7 +5,7 @@
 // CRS and of the transformation chain, and the projection for the graticule.
 
 #include "app/AppTypes.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 #include <cstdint>
 #include <string>

@@ -10,7 +10,7 @@
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/UOM.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "graphics/shapefiles/PrjNumbers.h"
 #include "graphics/shapefiles/ShapeLibWrapper.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/AppTypes.h"
 #include "app/ModuleErrorHandler.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "graphics/shapefiles/ShapeRecords.h"
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 namespace Gui {
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/ModuleErrorHandler.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 namespace Domain::EPSG {
 

@@ -8,7 +8,7 @@
 #include "domain/epsg/entities/Ellipsoid.h"
 #include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 namespace Domain::EPSG {
 

@@ -11,7 +11,7 @@
 #include "domain/epsg/entities/CoordSys.h"
 #include "domain/epsg/entities/MethodCodes.h"
 #include "domain/epsg/entities/UOM.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 namespace Domain::EPSG {
 

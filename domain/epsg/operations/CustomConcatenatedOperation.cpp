@@ -7,7 +7,7 @@
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/epsg/operations/Projection.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 namespace Domain::EPSG {
 

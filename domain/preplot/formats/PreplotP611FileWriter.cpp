@@ -12,7 +12,7 @@
 #include "domain/px11/export/ExportPx11.h"
 #include "domain/px11/export/FileBuilder.h"
 #include "domain/px11/header/Px11Header.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "domain/px11/types/Px11DataTypes.h"
 #include "domain/px11/types/Variant.h"
 

@@ -13,7 +13,7 @@
 #include "domain/epsg/operations/Projection.h"
 #include "domain/preplot/output/PreplotFileWriter.h"
 #include "domain/preplot/output/ReportColumns.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 #include <algorithm>
 #include <array>

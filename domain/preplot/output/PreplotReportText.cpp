@@ -12,7 +12,7 @@
 #include "domain/epsg/operations/Projection.h"
 #include "domain/preplot/output/ReportColumns.h"
 #include "domain/px11/header/ukooa/UkooaColumns.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 #include <cmath>
 

@@ -24,7 +24,7 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Filter.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/project/data/ModuleDataSupport.h"
 #include "domain/project/data/OBNPolygons.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "graphics/dxf/CoastlineParms.h"
 
 #include <unistd.h>

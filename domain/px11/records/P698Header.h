@@ -6,7 +6,7 @@
 // removed): a header line has its code in columns 1-5 and its data from column 33.
 
 #include "domain/epsg/crs/GeodeticRecords.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 #include <array>
 #include <cstdint>

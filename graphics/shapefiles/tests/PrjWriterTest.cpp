@@ -9,7 +9,7 @@
 #include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/entities/tests/UnitFixtures.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "graphics/shapefiles/ShapeFileReader.h"
 
 #include <gtest/gtest.h>

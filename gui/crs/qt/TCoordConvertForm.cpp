@@ -33,7 +33,7 @@
 #include "gui/common/Prompter.h"
 #include "gui/crs/CoordConvertGrids.h"
 #include "gui/crs/qt/ColumnMediators.h"
-#include "gui/main/dialogs/qt/LogView.h"
+#include "gui/common/dialogs/qt/LogView.h"
 
 namespace Gui {
 

@@ -42,7 +42,7 @@
 #include "gui/crs/qt/FillUtils.h"
 #include "gui/crs/qt/TEntitySearchDialog.h"
 #include "gui/crs/qt/TypingLimits.h"
-#include "gui/main/dialogs/qt/ListDialog.h"
+#include "gui/common/dialogs/qt/ListDialog.h"
 
 namespace Gui {
 

@@ -15,7 +15,7 @@
 #include "gui/crs/qt/TEntitySearchDialog.h"
 #include "gui/crs/qt/TypingLimits.h"
 #include "gui/crs/qt/WizardPageParts.h"
-#include "gui/main/dialogs/qt/ListDialog.h"
+#include "gui/common/dialogs/qt/ListDialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -2,7 +2,8 @@
 // What the P6 import form offers and what the user chose: the caller fills the
 // project's current bin grid, the form adds what the file holds and the choices.
 
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
+#include "domain/px11/types/SurveyPerimeter.h"
 
 #include <vector>
 

@@ -18,7 +18,7 @@
 #include "gui/main/admin/qt/TemplateManagerForm.h"
 #include "gui/main/admin/qt/UserManagerForm.h"
 #include "gui/main/controller/MainFormController.h"
-#include "gui/main/dialogs/qt/LogView.h"
+#include "gui/common/dialogs/qt/LogView.h"
 #include "gui/main/online/qt/ImportP6Form.h"
 #include "gui/main/online/qt/OnlineServicesDialog.h"
 #include "gui/main/online/qt/WebUpdateForm.h"

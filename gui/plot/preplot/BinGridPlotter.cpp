@@ -7,7 +7,7 @@
 #include "app/StringUtils.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/model/ProjectEnums.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "gui/plot/PlotImageSetup.h"
 #include "gui/plot/preplot/PlotLayerNames.h"
 

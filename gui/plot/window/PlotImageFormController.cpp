@@ -11,7 +11,7 @@
 #include "domain/project/data/GeographicText.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/model/InputPaths.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "graphics/dxf/CoastlineParms.h"
 #include "gui/plot/edit/LineEditTexts.h"
 #include "gui/common/Prompter.h"

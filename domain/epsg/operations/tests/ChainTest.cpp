@@ -18,7 +18,7 @@
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "ChainTestSupport.h"
 
 using namespace Domain::EPSG;

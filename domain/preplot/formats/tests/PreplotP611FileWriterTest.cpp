@@ -6,7 +6,7 @@
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/CoordOp.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/epsg/operations/Projection.h"

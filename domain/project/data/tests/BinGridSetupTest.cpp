@@ -13,7 +13,7 @@
 #include "domain/epsg/store/Filter.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/tests/ProjectFixture.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "graphics/dxf/CoastlineParms.h"
 
 #include <gtest/gtest.h>

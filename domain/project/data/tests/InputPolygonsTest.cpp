@@ -4,7 +4,7 @@
 #include "app/db/SQLite.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/data/tests/ProjectFixture.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 #include <gtest/gtest.h>
 

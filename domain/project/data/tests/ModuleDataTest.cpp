@@ -6,7 +6,7 @@
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/tests/ProjectFixture.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 #include <gtest/gtest.h>
 

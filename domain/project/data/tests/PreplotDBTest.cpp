@@ -5,7 +5,7 @@
 #include "domain/project/data/PreplotPolygonNode.h"
 #include "domain/project/model/PreplotRecords.h"
 #include "domain/project/model/ProjectSection.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 #include <gtest/gtest.h>
 

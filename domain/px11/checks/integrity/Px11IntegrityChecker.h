@@ -12,6 +12,7 @@
 
 #include "domain/px11/checks/Px11CheckOptions.h"
 #include "domain/px11/checks/integrity/CRSSummary.h"
+#include "domain/px11/types/SurveyPerimeter.h"
 #include "domain/px11/header/PxRecordError.h"
 
 #include <cstdint>

@@ -16,7 +16,7 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/px11/checks/PxFilesDefinitions.h"
 #include "domain/px11/header/Px11Header.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 #include <cmath>
 

@@ -16,7 +16,7 @@
 #include "domain/px11/header/ukooa/UkooaColumns.h"
 #include "domain/px11/header/ukooa/UkooaFileBuilderBase.h"
 #include "domain/px11/header/ukooa/UkooaHeader.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 
 namespace Domain {
 

@@ -8,7 +8,8 @@
 #include "app/ThreadableProcess.h"
 #include "domain/px11/records/import/Px11ReaderObserver.h"
 #include "domain/px11/records/P698Header.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
+#include "domain/px11/types/SurveyPerimeter.h"
 
 #include <cstdint>
 #include <memory>

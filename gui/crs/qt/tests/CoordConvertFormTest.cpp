@@ -31,7 +31,7 @@
 #include "gui/crs/CoordConvertGrids.h"
 #include "gui/crs/qt/TCoordConvertForm.h"
 #include "gui/crs/tests/BuiltReferenceStore.h"
-#include "gui/main/dialogs/qt/LogView.h"
+#include "gui/common/dialogs/qt/LogView.h"
 
 namespace {
 

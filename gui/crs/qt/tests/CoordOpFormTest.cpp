@@ -29,7 +29,7 @@
 #include "gui/crs/qt/TypingLimits.h"
 #include "gui/crs/qt/tests/DetailFormTestSupport.h"
 #include "gui/crs/tests/OlderModelStore.h"
-#include "gui/main/dialogs/qt/ListDialog.h"
+#include "gui/common/dialogs/qt/ListDialog.h"
 
 namespace {
 

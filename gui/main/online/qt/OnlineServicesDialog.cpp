@@ -8,7 +8,7 @@
 #include "domain/project/data/Settings.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/ProgressBarMediator.h"
-#include "gui/main/dialogs/qt/LogViewFrame.h"
+#include "gui/common/dialogs/qt/LogViewFrame.h"
 #include "gui/main/online/ProjectArchive.h"
 #include "gui/main/online/qt/PasswordBox.h"
 

@@ -7,7 +7,7 @@
 #include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/ProgressBarMediator.h"
 #include "gui/common/qt/StatusBarMediator.h"
-#include "gui/main/dialogs/qt/LogViewFrame.h"
+#include "gui/common/dialogs/qt/LogViewFrame.h"
 #include "gui/main/online/UpdateCheck.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "app/StringUtils.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/model/ProjectEnums.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "gui/common/qt/ComboMediators.h"
 #include "gui/main/setup/BinGridPageRules.h"
 #include "gui/main/setup/qt/ProjectSetupTAdvEditMediator.h"

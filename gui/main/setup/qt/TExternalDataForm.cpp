@@ -5,7 +5,7 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/NumberFields.h"
-#include "gui/main/dialogs/qt/LogView.h"
+#include "gui/common/dialogs/qt/LogView.h"
 #include "gui/main/setup/ExternalDataPreview.h"
 #include "gui/main/setup/qt/TPreviewEdit.h"
 

@@ -14,31 +14,11 @@
 #include "gui/plot/Plotter.h"
 #include "gui/plot/qt/PlotterCanvasNormal.h"
 
+#include "domain/preplot/output/report/qt/tests/PdfTestSupport.h"  // the offscreen application (fonts need one)
+
 namespace {
 
 using Gui::PlotterCanvasNormal;
-
-// Fonts need an application object; the tests draw offscreen.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "korvatel_gui_plot_qt_test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            m_App = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    // Before the program's static objects go, which the application still uses.
-    void TearDown() override { m_App.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_App;
-};
-
-const auto* const QtApp = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 QImage WhiteImage(int width = 200, int height = 200)
 {

@@ -10,7 +10,7 @@
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/PreplotDB.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "gui/common/tests/FakePrompter.h"
 #include "gui/plot/CoastlinesPlotter.h"
 #include "gui/plot/GraphicsFilePlotter.h"

@@ -15,7 +15,7 @@
 #include "domain/epsg/operations/tests/TransformationTestSupport.h"
 #include "domain/px11/header/ukooa/UkooaFileBuilderBase.h"
 #include "domain/px11/header/ukooa/UkooaHeader.h"
-#include "domain/px11/types/DomainRecords.h"
+#include "app/DomainRecords.h"
 #include "UkooaTestSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
-#include "gui/main/dialogs/qt/LogViewFrame.h"
+#include "gui/common/dialogs/qt/LogViewFrame.h"
 #include "gui/main/online/UploadCredentials.h"
 
 #include <gtest/gtest.h>

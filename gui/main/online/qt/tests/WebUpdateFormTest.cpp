@@ -1,6 +1,6 @@
 #include "gui/main/online/qt/WebUpdateForm.h"
 
-#include "gui/main/dialogs/qt/LogViewFrame.h"
+#include "gui/common/dialogs/qt/LogViewFrame.h"
 #include "gui/main/online/qt/tests/UpdateFormFixture.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "gui/common/qt/NumberFields.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
-#include "gui/main/dialogs/qt/LogView.h"
+#include "gui/common/dialogs/qt/LogView.h"
 #include "gui/main/setup/qt/TPreviewEdit.h"
 
 #include <gtest/gtest.h>

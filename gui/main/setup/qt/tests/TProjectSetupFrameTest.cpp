@@ -1,7 +1,7 @@
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
-#include "gui/main/setup/qt/TCRSSelectionStandInFrame.h"
+#include "gui/main/setup/qt/tests/TCRSSelectionStandInFrame.h"
 #include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
 #include "gui/main/setup/qt/tests/SetupFrameFixture.h"
 

@@ -34,7 +34,9 @@ public:
         static int argc = 1;
         static char name[] = "korvatel_report_qt_tests";
         static char* argv[] = {name, nullptr};
-        application = std::make_unique<QGuiApplication>(argc, argv);
+        // One application per test program, whichever of its files set it up first.
+        if (!QGuiApplication::instance())
+            application = std::make_unique<QGuiApplication>(argc, argv);
         App::ReportWriterFactory::InstallQtReportBackEnds();
     }
     void TearDown() override { application.reset(); }

@@ -1,4 +1,4 @@
-#include "gui/main/dialogs/qt/FindReplaceDialog.h"
+#include "gui/common/dialogs/qt/FindReplaceDialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

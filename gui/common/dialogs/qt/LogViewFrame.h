@@ -5,7 +5,7 @@
 // the pane deletes it before the pane.
 
 #include "app/Logger.h"
-#include "gui/main/dialogs/qt/LogTextEdit.h"
+#include "gui/common/dialogs/qt/LogTextEdit.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "gui/main/dialogs/qt/ListDialog.h"
+#include "gui/common/dialogs/qt/ListDialog.h"
 
 #include "gui/common/qt/tests/QtTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "gui/main/dialogs/qt/LogView.h"
+#include "gui/common/dialogs/qt/LogView.h"
 
 #include "app/FileUtils.h"
 #include "gui/common/Prompter.h"
-#include "gui/main/dialogs/qt/FindReplaceDialog.h"
+#include "gui/common/dialogs/qt/FindReplaceDialog.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

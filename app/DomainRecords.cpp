@@ -1,6 +1,4 @@
-#include "domain/px11/types/DomainRecords.h"
-
-#include "domain/px11/types/Px11CodeLists.h"
+#include "app/DomainRecords.h"
 
 namespace Domain {
 
@@ -19,15 +17,6 @@ std::string BinGridDefinition::GetMethodText() const
     case BinGridMethodJMinus90: return "I = J - 90\u00B0";
     default: return {};
     }
-}
-
-std::string SurveyPerimeter::GetTypeName(std::int32_t type)
-{
-    // 0 is a perimeter not given a type; the exchange-format code list names 1 to 6.
-    constexpr std::int32_t LastPerimeterType = 6;
-    if (type == 0)
-        return "None";
-    return type >= 1 && type <= LastPerimeterType ? Px11::GetPerimeterTypeName(type) : std::string{};
 }
 
 bool IsSPSFileType(int fileType) { return fileType == 1 || fileType == 2; }

@@ -1,10 +1,10 @@
-#include "gui/main/dialogs/qt/LogViewFrame.h"
+#include "gui/common/dialogs/qt/LogViewFrame.h"
 
 #include "app/AppUtils.h"
 #include "app/FileUtils.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/FormUtils.h"
-#include "gui/main/dialogs/qt/FindReplaceDialog.h"
+#include "gui/common/dialogs/qt/FindReplaceDialog.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "gui/main/dialogs/LogText.h"
+#include "gui/common/dialogs/LogText.h"
 
 #include "app/StringUtils.h"
 

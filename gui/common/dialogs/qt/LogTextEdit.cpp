@@ -1,4 +1,4 @@
-#include "gui/main/dialogs/qt/LogTextEdit.h"
+#include "gui/common/dialogs/qt/LogTextEdit.h"
 
 #include "domain/preplot/output/report/RTFReader.h"
 #include "domain/preplot/output/report/RTFWriter.h"
@@ -6,7 +6,7 @@
 #include "domain/preplot/output/report/qt/ReportQtSupport.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/Printer.h"
-#include "gui/main/dialogs/qt/FindReplaceDialog.h"
+#include "gui/common/dialogs/qt/FindReplaceDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

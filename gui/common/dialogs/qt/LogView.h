@@ -5,7 +5,7 @@
 // taking lines); other callers show one on a file and let it free itself on close.
 
 #include "app/Logger.h"
-#include "gui/main/dialogs/qt/LogTextEdit.h"
+#include "gui/common/dialogs/qt/LogTextEdit.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 // text, the replacement, match case, whole word, up or down, and the buttons. It
 // tells its owner through callbacks; Escape closes it.
 
-#include "gui/main/dialogs/LogText.h"
+#include "gui/common/dialogs/LogText.h"
 
 #include <QDialog>
 

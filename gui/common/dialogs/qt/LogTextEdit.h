@@ -5,8 +5,8 @@
 // writing files (plain text in the file's own encoding and line ends, or RTF through
 // the report core's bounded reader and its writer).
 
-#include "gui/main/dialogs/LogText.h"
-#include "gui/main/dialogs/TextFileContent.h"
+#include "gui/common/dialogs/LogText.h"
+#include "gui/common/dialogs/TextFileContent.h"
 
 #include <QStringList>
 #include <QTextEdit>

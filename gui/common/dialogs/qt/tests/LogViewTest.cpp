@@ -1,11 +1,11 @@
-#include "gui/main/dialogs/qt/LogView.h"
+#include "gui/common/dialogs/qt/LogView.h"
 
 #include "app/Logger.h"
 #include "app/tests/TestSupport.h"
 #include "domain/preplot/output/report/RichTextDocument.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
-#include "gui/main/dialogs/qt/FindReplaceDialog.h"
+#include "gui/common/dialogs/qt/FindReplaceDialog.h"
 
 #include <gtest/gtest.h>
 

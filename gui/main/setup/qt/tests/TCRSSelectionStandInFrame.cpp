@@ -1,4 +1,4 @@
-#include "gui/main/setup/qt/TCRSSelectionStandInFrame.h"
+#include "gui/main/setup/qt/tests/TCRSSelectionStandInFrame.h"
 
 #include "gui/common/qt/FormUtils.h"
 

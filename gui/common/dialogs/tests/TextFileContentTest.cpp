@@ -1,4 +1,4 @@
-#include "gui/main/dialogs/TextFileContent.h"
+#include "gui/common/dialogs/TextFileContent.h"
 
 #include <gtest/gtest.h>
 

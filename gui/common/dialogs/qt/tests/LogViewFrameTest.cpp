@@ -1,4 +1,4 @@
-#include "gui/main/dialogs/qt/LogViewFrame.h"
+#include "gui/common/dialogs/qt/LogViewFrame.h"
 
 #include "app/AppUtils.h"
 #include "app/Logger.h"
