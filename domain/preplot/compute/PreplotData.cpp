@@ -12,6 +12,9 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 
+#include <memory>
+#include <vector>
+
 namespace Domain {
 
 namespace {
@@ -27,6 +30,32 @@ public:
 private:
     bool& flag;
 };
+
+// The operations of the store's chain from the CRS's base geographic CRS to
+// WGS 84; none when the CRS is on WGS 84 or the store holds no chain.
+std::vector<std::int32_t> ChainToWGS84Codes(EPSG::EPSG_DB& store, std::int32_t crsCode,
+                                            const std::string& databasesFolder)
+{
+    std::vector<std::int32_t> codes;
+    if (crsCode == 0)
+        return codes;
+    EPSG::EPSG_ModuleData geodetics(crsCode, databasesFolder);
+    geodetics.DisablePopulate();
+    if (!geodetics.SetWorkingDB(&store))
+        return codes;
+    (void)geodetics.InitialiseCRS();
+    const EPSG::CoordRefSys* base = geodetics.GetBaseGeographicCRS();
+    if (!base || base->IsWGS84() || !geodetics.GetWGS84CRS2D())
+        return codes;
+    const std::unique_ptr<EPSG::CustomConcatenatedOperation> chain = geodetics.CreateChainToWGS84(false);
+    if (!chain)
+        return codes;
+    for (const EPSG::CustomConcatenatedOperation::ConcatOp& step : chain->GetPath().steps) {
+        if (step.operation)
+            codes.push_back(step.operation->GetCode());
+    }
+    return codes;
+}
 
 }  // namespace
 
@@ -148,6 +177,10 @@ bool PreplotData::OpenGeodeticsInSecondaryCRS(const std::string& path, const Mul
             passCRSCode = importer.Import(project.geodetic.selected_crs_code_2, EPSG::EntityType::CoordRefSys);
             if (selection.transformation)
                 (void)importer.Import(selection.transformation->GetCode(), EPSG::EntityType::CoordOp);
+            // The writers of the pass reach WGS 84 from the secondary CRS's datum
+            // on this store: the chain the project's store holds comes along.
+            for (const std::int32_t code : ChainToWGS84Codes(*projectStore, passCRSCode, databasesFolder))
+                (void)importer.Import(code, EPSG::EntityType::CoordOp);
         }
     }
     geodetics = std::make_unique<EPSG::EPSG_ModuleData>(passCRSCode, databasesFolder);

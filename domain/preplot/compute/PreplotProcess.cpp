@@ -339,12 +339,17 @@ bool PreplotProcess::ConvertInputs(MultiCRSSelectionEPSGParms& selection)
             convert(node.E, node.N, latitude, longitude);
         }
     };
-    convertNodes(data->surveyPolygon.nodes);
+    // The nodes as read from the file too: the writers show them beside the adjusted ones.
+    auto convertPolygon = [&convertNodes](PreplotPolygon& polygon) {
+        convertNodes(polygon.nodes);
+        convertNodes(polygon.file_nodes);
+    };
+    convertPolygon(data->surveyPolygon);
     convertNodes(data->fullFoldPolygon.nodes);
     convertNodes(data->obnNodes);
-    convertNodes(data->obnPolygon.nodes);
+    convertPolygon(data->obnPolygon);
     for (PreplotPolygon& polygon : data->exclusionPolygons)
-        convertNodes(polygon.nodes);
+        convertPolygon(polygon);
     for (PreplotPolygon& polygon : data->fullFoldExclusionPolygons)
         convertNodes(polygon.nodes);
     if (data->project.Is2DGeometry()) {

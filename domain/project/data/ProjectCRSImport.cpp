@@ -52,7 +52,8 @@ bool ProjectCRSImport::Import(const GeodeticParms& geodetic)
             ImportMissing(geodetic.selected_op_code, false) &&
             ImportMissing(geodetic.selected_op_wgs84_input_code, false) &&
             ImportMissing(geodetic.selected_op_wgs84_output_code, false) &&
-            ImportTransformationToWGS84(geodetic.selected_crs_code);
+            ImportTransformationToWGS84(geodetic.selected_crs_code) &&
+            (!geodetic.second_crs_active || ImportTransformationToWGS84(geodetic.selected_crs_code_2));
         if (!imported) {
             transaction.Rollback();
             logLines.clear();
@@ -93,14 +94,14 @@ bool ProjectCRSImport::ImportCode(int code, bool isCRS)
     return true;
 }
 
-bool ProjectCRSImport::ImportTransformationToWGS84(int surveyCRSCode)
+bool ProjectCRSImport::ImportTransformationToWGS84(int crsCode)
 {
-    if (surveyCRSCode == 0)
+    if (crsCode == 0)
         return true;
     int baseCode = 0;
     {
         // The run's own rule: a chain to WGS 84 from the store's transformations.
-        EPSG::EPSG_ModuleData geodetics(surveyCRSCode, databasesFolder);
+        EPSG::EPSG_ModuleData geodetics(crsCode, databasesFolder);
         geodetics.DisablePopulate();
         // WGS 84 itself may be missing from the store: that is what is looked for.
         if (!geodetics.SetWorkingDB(&working))

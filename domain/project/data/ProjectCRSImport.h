@@ -2,11 +2,12 @@
 // Brings into a project's working geodetic store what the project's geodetic
 // settings name and the store lacks, from the reference store: the survey
 // CRS, the secondary CRS when it is active, the chosen transformation and the
-// two WGS 84 transformations, each with what it references; and, when the
-// survey CRS's base geographic CRS is not WGS 84 and the store holds no chain
-// to WGS 84, the reference store's first transformation to WGS 84 that
-// builds. A project written by hand or by another program then runs as one
-// whose CRSs were chosen in the window.
+// two WGS 84 transformations, each with what it references; and, for the
+// survey CRS and the active secondary CRS whose base geographic CRS is not
+// WGS 84 and the store holds no chain to WGS 84, the reference store's first
+// transformation to WGS 84 that builds (the KML and vessel track files of each
+// pass are in WGS 84). A project written by hand or by another program then
+// runs as one whose CRSs were chosen in the window.
 
 #include <string>
 #include <vector>
@@ -36,9 +37,9 @@ public:
 
 private:
     bool ImportMissing(int code, bool isCRS);
-    // The transformation to WGS 84 of the survey CRS's base geographic CRS,
+    // The transformation to WGS 84 of the CRS's base geographic CRS,
     // when the working store has no way there.
-    bool ImportTransformationToWGS84(int surveyCRSCode);
+    bool ImportTransformationToWGS84(int crsCode);
     bool ImportCode(int code, bool isCRS);
 
     EPSG::EPSG_DB& working;

@@ -86,13 +86,14 @@ protected:
         });
         return binWidth;
     }
-    // The secondary pass's KML lines ("_UTM32_") lie within the distance of the
-    // survey pass's lines ("_UTM31_") of the same names. Every survey line is
-    // there too; with sameLines, no other.
-    void ExpectSecondaryLinesOnSurveyLines(double distance, bool sameLines)
+    // The secondary pass's KML lines (file names with "_UTM32_") lie within the
+    // distance of the survey pass's lines ("_UTM31_") of the same names. Every
+    // survey line is there too; with sameLines, no other.
+    void ExpectSecondaryLinesOnSurveyLines(double distance, bool sameLines, const std::string& surveyId = "UTM31",
+                                           const std::string& secondaryId = "UTM32")
     {
-        const std::vector<std::string> surveyKML = OutputFiles("_UTM31_V1.kml");
-        const std::vector<std::string> secondaryKML = OutputFiles("_UTM32_V1.kml");
+        const std::vector<std::string> surveyKML = OutputFiles("_" + surveyId + "_V1.kml");
+        const std::vector<std::string> secondaryKML = OutputFiles("_" + secondaryId + "_V1.kml");
         ASSERT_EQ(surveyKML.size(), 1u);
         ASSERT_EQ(secondaryKML.size(), 1u);
         std::map<std::string, std::vector<LonLat>> surveyLines;
@@ -189,6 +190,78 @@ TEST_F(ProjectCRSRun, SegmentedSurveyInTheNextZoneTracesItsLinesFromTheConverted
     // Zone 32's grid stretches the ground by 0.2 % here: the corridor takes one
     // more line across in that grid, beside the survey pass's lines.
     ExpectSecondaryLinesOnSurveyLines(binWidth, false);
+}
+
+// The "Polygon,<name>,lat,lon,..." lines of a vessel track file by name.
+std::map<std::string, std::vector<LonLat>> ReadTrackPolygons(const std::string& path)
+{
+    std::map<std::string, std::vector<LonLat>> polygons;
+    for (const std::string& line : Lines(TestSupport::ReadFile(path))) {
+        if (line.rfind("Polygon,", 0) != 0)
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, ',');)
+            fields.push_back(field);
+        std::vector<LonLat>& nodes = polygons[fields.at(1)];
+        for (std::size_t k = 2; k + 1 < fields.size(); k += 2)
+            nodes.emplace_back(std::stod(fields[k + 1]), std::stod(fields[k]));
+    }
+    return polygons;
+}
+
+TEST_F(ProjectCRSRun, SecondaryPassOnED50ReachesWGS84AsTheSurveyPassDoes)
+{
+    if (IsSkipped())
+        return;
+    Copy("survey3d");
+    fs::remove(folder / "survey3d.gpf");
+    double binWidth = 0.0;
+    Edit([&binWidth](Domain::KorvatelProject& project) {
+        project.geodetic.selected_crs_code = 23031;  // ED50 / UTM zone 31N
+        project.geodetic.selected_crs_code_2 = 23032;
+        project.geodetic.second_crs_active = true;
+        project.geodetic.crs_id_1 = "ED31";
+        project.geodetic.crs_id_2 = "ED32";
+        project.output.output_kml = true;
+        project.output.kml_zip = false;
+        project.output.output_seisintel = true;
+        binWidth = project.bin_grid.bin_wid;
+    });
+    // The first run brings the CRSs and the transformation to WGS 84 into the
+    // new geodetic file, the second finds them there.
+    for (const int run : {1, 2}) {
+        fs::remove_all(folder / "Output");
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << "run " << run << "\n" << out.str() << err.str();
+        const std::string log = out.str();
+        EXPECT_EQ(Contains(log, "Imported EPSG transformation 1075 into the project's geodetic database"), run == 1)
+            << log;
+        EXPECT_FALSE(Contains(log, "Unable to output secondary CRS")) << log;
+        EXPECT_FALSE(Contains(log, "transformation to WGS84")) << log;
+        EXPECT_FALSE(Contains(log, "Cannot create WGS84 transformation")) << log;
+        for (const std::string& ending : {"_ED31_V1.kml", "_ED32_V1.kml", "_ED31_V1_seisintel.txt",
+                                          "_ED32_V1_seisintel.txt"})
+            EXPECT_EQ(OutputFiles(ending).size(), 1u) << "run " << run << ": " << ending;
+    }
+
+    // Both passes take the survey polygon to WGS 84 alike, the nodes as read and
+    // as adjusted: within a millimetre.
+    const auto survey = ReadTrackPolygons(OutputFiles("_ED31_V1_seisintel.txt").at(0));
+    const auto secondary = ReadTrackPolygons(OutputFiles("_ED32_V1_seisintel.txt").at(0));
+    for (const std::string name : {"Original", "Adjusted"}) {
+        ASSERT_EQ(survey.count(name), 1u) << name;
+        ASSERT_EQ(secondary.count(name), 1u) << name;
+        const std::vector<LonLat>& nodes = survey.at(name);
+        ASSERT_EQ(nodes.size(), 4u) << name;
+        ASSERT_EQ(secondary.at(name).size(), nodes.size()) << name;
+        for (std::size_t k = 0; k < nodes.size(); ++k)
+            EXPECT_LT(DistanceToLine(secondary.at(name)[k], {nodes[k], nodes[k]}), 0.001) << name << " node " << k;
+    }
+    // ED50 is about 100 m from WGS 84 here: the files are in WGS 84, not in ED50.
+    EXPECT_NEAR(survey.at("Original")[0].second, 51.7189, 0.0001);
+    EXPECT_NEAR(survey.at("Original")[0].first, 2.8540, 0.0001);
+    // The secondary pass's lines, computed again in zone 32, lie on the survey pass's.
+    ExpectSecondaryLinesOnSurveyLines(binWidth, true, "ED31", "ED32");
 }
 
 TEST_F(ProjectCRSRun, OBNSurveyOnNAD83GetsItsTransformationToWGS84AndWritesItsKML)

@@ -58,6 +58,23 @@ TEST_F(ProjectCRSImportTest, SurveyCRSOnAnotherDatumBringsItsTransformationToWGS
     EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(ProjectCRSImportTest, SecondaryCRSOnAnotherDatumBringsItsTransformationToWGS84)
+{
+    Domain::GeodeticParms geodetic;
+    geodetic.selected_crs_code = 32631;  // WGS 84 / UTM zone 31N: no transformation of its own
+    geodetic.second_crs_active = true;
+    geodetic.selected_crs_code_2 = 26917;  // NAD83 / UTM zone 17N
+    ASSERT_TRUE(Import(geodetic)) << error;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].rfind("Imported EPSG transformation ", 0), 0u) << lines[2];
+
+    auto store = EPSG_DB::OpenWorking(PathOf("survey.gpf"), folder.string(), false);
+    EPSG_ModuleData geodetics(26917, App::DefaultDatabasesFolder());
+    ASSERT_TRUE(geodetics.SetWorkingDB(store.get()));
+    ASSERT_TRUE(geodetics.InitialiseCRS()) << geodetics.GetErrorText();
+    EXPECT_NE(geodetics.CreateChainToWGS84(false), nullptr) << geodetics.GetErrorText();
+}
+
 TEST_F(ProjectCRSImportTest, CodeTheReferenceLacksImportsNothing)
 {
     Domain::GeodeticParms geodetic;
