@@ -33,6 +33,16 @@ protected:
         return isCRS ? store->GetCoordRefSysDAO()->Exists(code) : store->GetCoordOpDAO()->Exists(code);
     }
 
+    // The run's rule finds a chain to WGS 84 from the CRS's datum in the store.
+    void ExpectChainToWGS84(std::int32_t code)
+    {
+        auto store = EPSG_DB::OpenWorking(PathOf("survey.gpf"), folder.string(), false);
+        EPSG_ModuleData geodetics(code, App::DefaultDatabasesFolder());
+        ASSERT_TRUE(geodetics.SetWorkingDB(store.get()));
+        ASSERT_TRUE(geodetics.InitialiseCRS()) << geodetics.GetErrorText();
+        EXPECT_NE(geodetics.CreateChainToWGS84(false), nullptr) << geodetics.GetErrorText();
+    }
+
     std::vector<std::string> lines;
     std::string error;
 };
@@ -45,13 +55,7 @@ TEST_F(ProjectCRSImportTest, SurveyCRSOnAnotherDatumBringsItsTransformationToWGS
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Imported EPSG CRS 26917 into the project's geodetic database");
     EXPECT_EQ(lines[1].rfind("Imported EPSG transformation ", 0), 0u) << lines[1];
-
-    auto store = EPSG_DB::OpenWorking(PathOf("survey.gpf"), folder.string(), false);
-    EPSG_ModuleData geodetics(26917, App::DefaultDatabasesFolder());
-    ASSERT_TRUE(geodetics.SetWorkingDB(store.get()));
-    ASSERT_TRUE(geodetics.InitialiseCRS()) << geodetics.GetErrorText();
-    EXPECT_NE(geodetics.CreateChainToWGS84(false), nullptr) << geodetics.GetErrorText();
-    store.reset();
+    ExpectChainToWGS84(26917);
 
     // Nothing is missing the second time.
     ASSERT_TRUE(Import(geodetic)) << error;
@@ -67,12 +71,7 @@ TEST_F(ProjectCRSImportTest, SecondaryCRSOnAnotherDatumBringsItsTransformationTo
     ASSERT_TRUE(Import(geodetic)) << error;
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2].rfind("Imported EPSG transformation ", 0), 0u) << lines[2];
-
-    auto store = EPSG_DB::OpenWorking(PathOf("survey.gpf"), folder.string(), false);
-    EPSG_ModuleData geodetics(26917, App::DefaultDatabasesFolder());
-    ASSERT_TRUE(geodetics.SetWorkingDB(store.get()));
-    ASSERT_TRUE(geodetics.InitialiseCRS()) << geodetics.GetErrorText();
-    EXPECT_NE(geodetics.CreateChainToWGS84(false), nullptr) << geodetics.GetErrorText();
+    ExpectChainToWGS84(26917);
 }
 
 TEST_F(ProjectCRSImportTest, CodeTheReferenceLacksImportsNothing)
