@@ -16,7 +16,16 @@ namespace Domain {
 
 namespace {
 
-using UkooaColumns::AppendFixed;
+// The fixed form of UkooaColumns::AppendFixed, with a value that rounds to zero
+// written as zero: "0.0000", never "-0.0000".
+void AppendFixed(std::string& line, double value, int width, int decimals)
+{
+    std::string text;
+    UkooaColumns::AppendFixed(text, value, 0, decimals);
+    if (text.size() > 1 && text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+    UkooaColumns::AppendText(line, text, width, false);
+}
 
 // Perimeter numbers are two digits of the record code ("H3401" to "H3499").
 constexpr int LargestPerimeterNumber = 99;

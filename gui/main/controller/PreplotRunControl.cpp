@@ -186,10 +186,17 @@ void MainFormController::ProcessFinished()
             lastRunOutcome = process->HasErrors() ? RunOutcome::Failed
                              : failed             ? RunOutcome::NothingStored
                                                   : RunOutcome::Succeeded;
-            Log(lastRunOutcome == RunOutcome::NothingStored ? "Processing failed." : "Processing finished.");
-            Log("");
+            // A failed run ends its log with the failure, after its messages.
+            if (!failed) {
+                Log("Processing finished.");
+                Log("");
+            }
             if (process->HasMessages())
                 LogRunMessages(*process);
+            if (failed) {
+                Log("Processing failed.");
+                Log("");
+            }
             if (failed || process->HasWarnings())
                 ShowError("Processing failed or has warnings, check log.");
         }

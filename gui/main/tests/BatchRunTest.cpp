@@ -49,6 +49,16 @@ protected:
         controller.databasesFolder = folder.string();
         return controller.Run(options);
     }
+    // The lines of the log that are not empty.
+    std::vector<std::string> LogLines() const
+    {
+        std::istringstream text(out.str());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);)
+            if (!line.empty())
+                lines.push_back(line);
+        return lines;
+    }
     CommandLineOptions RunOf(const std::string& path, int version = 0) const
     {
         CommandLineOptions options;
@@ -158,6 +168,13 @@ TEST_F(BatchRunTest, ExceptionInTheRunIsShownAsItsErrorBoxAndFailsTheRun)
     EXPECT_EQ(err.str().rfind("Error: Grid file is truncated\n", 0), 0u) << err.str();
     EXPECT_NE(err.str().find("Error: Processing failed or has warnings, check log.\n"), std::string::npos);
     EXPECT_NE(err.str().find("korvatel: the run failed\n"), std::string::npos);
+    // The run's log ends with the failure, after the run's error, and never calls the run finished.
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{"Grid file is truncated", "Processing failed.", "Closed project: survey"}))
+        << out.str();
+    EXPECT_EQ(out.str().find("Processing finished."), std::string::npos) << out.str();
     Domain::KorvatelProject saved;
     ASSERT_TRUE(Domain::KorvatelProjectManager().ReadProject(project.path, saved));
     EXPECT_EQ(saved.preplot_last_run_date, 0.0);

@@ -207,6 +207,23 @@ TEST_F(P698WriterTest, ProjectValuesOnlyWhenGiven)
     EXPECT_NE(lines.back().substr(0, 3), "EOF");
 }
 
+TEST_F(P698WriterTest, MinimaThatRoundToZeroAreWrittenWithoutASign)
+{
+    // -0.0, and what rounds to it at four decimals, from a grid starting at its origin.
+    for (const double minimum : {-0.0, -0.00004, -1e-12}) {
+        auto data = GridBundle();
+        data->binGridExtent.i_min = minimum;
+        data->binGridExtent.j_min = minimum;
+        const auto lines = Write(*data);
+        EXPECT_EQ(LinesStartingWith(lines, "H2300 Data Extent Bin Grid").at(0),
+                  "H2300 Data Extent Bin Grid         400.0000      0.0000    251.0000      0.0000 ")
+            << minimum;
+    }
+    auto data = GridBundle();
+    data->binGridExtent.j_min = -0.00006;
+    EXPECT_EQ(Value(LinesStartingWith(Write(*data), "H2300").at(0)).substr(0, 23), "   400.0000     -0.0001");
+}
+
 TEST_F(P698WriterTest, AngleTextsHaveThreeDigitDegrees)
 {
     auto data = GridBundle();
