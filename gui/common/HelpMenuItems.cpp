@@ -38,10 +38,20 @@ std::string GetHelpDocument(int tag, const std::string& productName)
     }
 }
 
-std::string GetHelpFolder()
+std::string GetHelpFolderOf(const std::string& programFolder)
 {
-    const std::filesystem::path program(Utils::GetApplicationFolder());
-    return (program.parent_path() / "share" / "korvatel").string();
+    const std::filesystem::path program(programFolder);
+    const std::filesystem::path installed = program.parent_path() / "share" / "korvatel";
+    std::error_code error;
+    if (std::filesystem::is_directory(installed, error))
+        return installed.string();
+    for (std::filesystem::path folder = program; folder.has_relative_path(); folder = folder.parent_path()) {
+        if (std::filesystem::is_regular_file(folder / "CMakeCache.txt", error))
+            return (folder / "share" / "korvatel").string();
+    }
+    return installed.string();
 }
+
+std::string GetHelpFolder() { return GetHelpFolderOf(Utils::GetApplicationFolder()); }
 
 }  // namespace Gui

@@ -36,8 +36,13 @@ std::vector<HelpMenuItem> GetHelpMenuItems(const HelpMenuOptions& options);
 // The document an item opens, relative to the help folder ("Manual/Korvatel_Manual.pdf");
 // empty for the items that open none.
 std::string GetHelpDocument(int tag, const std::string& productName);
-// The installed data folder the documents live in: <prefix>/share/korvatel beside
-// the program's <prefix>/bin.
+// The folder the documents live in, for a program in programFolder: an installed
+// program's <prefix>/share/korvatel beside its <prefix>/bin; for a program in a build
+// tree (a folder above it holds CMakeCache.txt) without the former, that tree's
+// share/korvatel, where the build writes them. With neither, the installed place,
+// which a missing document's message then names.
+std::string GetHelpFolderOf(const std::string& programFolder);
+// GetHelpFolderOf the running program's folder.
 std::string GetHelpFolder();
 
 }  // namespace Gui

@@ -10,6 +10,13 @@
 
 namespace Gui {
 
+namespace {
+
+// Shell-style results: above 32 the document was opened, 32 or less an error.
+constexpr int ShellLastError = 32;
+
+}  // namespace
+
 HelpMenuMediator::HelpMenuMediator(const std::string& productName, QMenu* menu, Observer* observer,
                                    const HelpMenuOptions& options)
     : productName(productName), menu(menu), observer(observer), helpFolder(GetHelpFolder()),
@@ -36,10 +43,14 @@ void HelpMenuMediator::OpenDocument(const std::string& relativePath)
 {
     const std::string path = (std::filesystem::path(helpFolder) / relativePath).string();
     std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
-        Utils::ShellOpenFile(path);
-    else
+    if (!std::filesystem::is_regular_file(path, error)) {
         ShowError("Unable to find file:\n\n" + path);
+        return;
+    }
+    // Without an application for PDF documents the desktop opens nothing: say so
+    // rather than leave the click unanswered.
+    if (Utils::ShellOpen(path, {}) <= ShellLastError)
+        ShowError("Unable to open file:\n\n" + path + "\n\nThe desktop has no application for this kind of file.");
 }
 
 void HelpMenuMediator::ItemClicked(int tag)

@@ -36,7 +36,8 @@ public:
     // "-" adds a separator.
     void AddItem(const std::string& caption, int tag);
     // The document under the help folder, with the desktop's default application;
-    // "Unable to find file:\n\n" + the full path as an error when it is missing.
+    // "Unable to find file:\n\n" + the full path as an error when it is missing, and
+    // "Unable to open file:" when the desktop has no application that opens it.
     void OpenDocument(const std::string& relativePath);
     // GetHelpFolder() unless set (tests, a build tree).
     void SetHelpFolder(const std::string& folder) { helpFolder = folder; }

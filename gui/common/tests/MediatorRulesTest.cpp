@@ -2,7 +2,11 @@
 #include "gui/common/RecentFiles.h"
 #include "gui/common/WindowGeometry.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -68,6 +72,32 @@ TEST(HelpMenuItemsTest, DocumentsOfTheTags)
     for (int tag : {0, 5, 7, 8})
         EXPECT_EQ(Gui::GetHelpDocument(tag, "Korvatel"), "");
     EXPECT_EQ(Gui::GetHelpFolder().substr(Gui::GetHelpFolder().size() - 15), "/share/korvatel");
+}
+
+// The documents beside an installed program, else in the build tree that holds it;
+// with neither, the installed place, which the missing-file message names.
+TEST(HelpMenuItemsTest, HelpFolderOfInstalledAndBuildTreePrograms)
+{
+    TestSupport::TempFolder root;
+    const std::filesystem::path base = root.Path();
+    for (const char* folder : {"usr/bin", "usr/share/korvatel", "build/gui/main", "build/share/korvatel",
+                               "bare/bin", "both/bin", "both/share/korvatel"})
+        std::filesystem::create_directories(base / folder);
+    TestSupport::WriteFile(base / "build/CMakeCache.txt", "");
+    TestSupport::WriteFile(base / "both/CMakeCache.txt", "");
+    const struct {
+        const char* program;
+        const char* help;
+    } cases[] = {
+        {"usr/bin", "usr/share/korvatel"},
+        {"build/gui/main", "build/share/korvatel"},
+        {"build", "build/share/korvatel"},
+        {"bare/bin", "bare/share/korvatel"},
+        // An installation inside a build tree keeps its own documents.
+        {"both/bin", "both/share/korvatel"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(Gui::GetHelpFolderOf((base / test.program).string()), (base / test.help).string()) << test.program;
 }
 
 TEST(WindowGeometryTest, HintRectangleIsUpAndLeftOfThePoint)

@@ -209,9 +209,10 @@ public:
     int Open(const std::vector<std::string>& arguments) override
     {
         opened.push_back(arguments.front());
-        return 42;
+        return result;
     }
     std::vector<std::string> opened;
+    int result = 42;
 };
 
 TEST(HelpMenuTest, DocumentOpensWithTheDesktopApplication)
@@ -229,6 +230,30 @@ TEST(HelpMenuTest, DocumentOpensWithTheDesktopApplication)
     Utils::SetDesktopOpener(nullptr);
     EXPECT_EQ(opener.opened, std::vector<std::string>{help.File("Korvatel_Release.pdf")});
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A desktop without an application for PDF documents opens nothing: the click is
+// answered with a message instead of silence.
+TEST(HelpMenuTest, DocumentNoApplicationOpensIsReported)
+{
+    WidgetTest::Application();
+    TestSupport::TempFolder help;
+    std::filesystem::create_directories(help.Path() / "Manual");
+    TestSupport::WriteFile(help.Path() / "Manual" / "CRS_Manual.pdf", "%PDF-1.4");
+    Gui::FakePrompterScope prompter;
+    RecordingOpener opener;
+    opener.result = Utils::ShellNoAssociation;
+    Utils::SetDesktopOpener(&opener);
+    QMenu menu;
+    Gui::HelpMenuMediator mediator("Korvatel", &menu, nullptr, MainWindowOptions());
+    mediator.SetHelpFolder(help.Path().string());
+    menu.actions()[1]->trigger();  // CRS Manual
+    Utils::SetDesktopOpener(nullptr);
+    EXPECT_EQ(opener.opened, std::vector<std::string>{help.File("Manual/CRS_Manual.pdf")});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Unable to open file:\n\n" + help.File("Manual/CRS_Manual.pdf") +
+                                             "\n\nThe desktop has no application for this kind of file.");
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+// The documents the build made from docs/, where the program in the build tree
+// looks for them, read back with pdftotext and libqpdf: their chapters, a few
+// sentences a reader relies on, their pictures and a sane length.
+
+#include "gui/common/HelpMenuItems.h"
+#include "gui/docs/tests/DocsTestSupport.h"
+#include "korvatel/Version.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BuiltDocument {
+    int tag;  // the Help menu item that opens it
+    std::string title;
+    std::vector<std::string> chapters;
+    std::vector<std::string> sentences;
+    std::vector<std::string> rows;  // table rows as pdftotext lays them out
+    int pictures;
+    int minimumPages;
+    int maximumPages;
+};
+
+std::vector<BuiltDocument> Documents()
+{
+    const std::string product = Korvatel::ProductName;
+    const std::string version = Korvatel::VersionText;
+    return {
+        {Gui::HelpManual,
+         product + " User Manual",
+         {"1 About " + product, "2 Getting started", "3 The main window", "4 The project setup pages",
+          "5 Running the preplot", "6 The plot window", "7 Versions, templates and the change log",
+          "8 Multi-user projects", "9 Files and folders"},
+         {"A run reads the project as it is on the screen: there is no need to save before running.",
+          "The files of version N land in Output/Version_N of the project",
+          "korvatel --run PROJECT.kvprj runs a project without a window"},
+         {"^Bin width alongline: +grid unit +the bin length along the sail line$", "^3 +the run was stopped$",
+          "^Manual +this manual$"},
+         4,
+         15,
+         60},
+        {Gui::HelpCRSManual,
+         product + " CRS Manual",
+         {"1 Coordinate reference systems in " + product, "2 Choosing the survey CRS", "3 Transformations to WGS 84",
+          "4 The CRS manager", "5 Coordinate conversions", "6 Geodetic files and grids"},
+         {"A project reads its coordinates only through its working store.",
+          "the first in code order that can be used on this machine",
+          "tick Apply transformation through WGS 84 and choose one transformation from each datum to WGS 84"},
+         {"^View Databases +opens a store in the CRS inspector$", "^working store +Working DB +the project's NAME.gpf +the CRSs and$"},
+         3,
+         8,
+         40},
+        {Gui::HelpReleaseNotes,
+         product + " Release Notes",
+         {"1 Version " + version},
+         {"This is " + product + " " + version + ", the first release of the program on the Linux desktop.",
+          "It does not install updates."},
+         {},
+         0,
+         2,
+         10},
+    };
+}
+
+TEST(BuiltDocumentsTest, EachDocumentReadsBackWhole)
+{
+    for (const BuiltDocument& expected : Documents()) {
+        const std::string path =
+            (std::filesystem::path(Gui::GetHelpFolder()) / Gui::GetHelpDocument(expected.tag, Korvatel::ProductName))
+                .string();
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        DocsTest::PdfDocument pdf(path);
+        EXPECT_GE(pdf.PageCount(), expected.minimumPages) << path;
+        EXPECT_LE(pdf.PageCount(), expected.maximumPages) << path;
+        EXPECT_EQ(DocsTest::Title(pdf), expected.title);
+        EXPECT_EQ(DocsTest::PdfLines(path, 1),
+                  (std::vector<std::string>{expected.title, std::string(Korvatel::ProductName) + " " +
+                                                                Korvatel::VersionText,
+                                            "Vorn Limited"}));
+
+        std::vector<std::string> chapters;
+        for (const DocsTest::OutlineEntry& entry : DocsTest::Outline(pdf))
+            if (entry.depth == 0 && entry.title != "Contents")
+                chapters.push_back(entry.title);
+        EXPECT_EQ(chapters, expected.chapters) << path;
+
+        const std::string text = DocsTest::PdfFlowText(path);
+        for (const std::string& sentence : expected.sentences)
+            EXPECT_NE(text.find(sentence), std::string::npos) << path << ": " << sentence;
+        // The placeholders were filled in.
+        EXPECT_EQ(text.find("{{"), std::string::npos) << path;
+
+        const std::vector<std::string> lines = DocsTest::PdfLines(path);
+        for (const std::string& row : expected.rows)
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return std::regex_match(line, std::regex(row)); }))
+                << path << ": " << row;
+
+        EXPECT_EQ(DocsTest::PictureCount(pdf), expected.pictures) << path;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+# Run as a test: installs the build into a scratch prefix and checks that the documents
+# land in <prefix>/share/korvatel beside the installed program's <prefix>/bin, where its
+# Help menu looks for them (GetHelpFolderOf), and that they are whole PDFs.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${errors}")
+endif()
+set(faults "")
+if(NOT EXISTS ${PREFIX}/bin/korvatel)
+  string(APPEND faults "  ${PREFIX}/bin/korvatel is missing\n")
+endif()
+foreach(document Manual/${PRODUCT}_Manual.pdf Manual/CRS_Manual.pdf ${PRODUCT}_Release.pdf)
+  set(path ${PREFIX}/share/korvatel/${document})
+  if(NOT EXISTS ${path})
+    string(APPEND faults "  ${path} is missing\n")
+    continue()
+  endif()
+  file(READ ${path} head LIMIT 5 HEX)
+  file(SIZE ${path} size)
+  if(NOT head STREQUAL "255044462d" OR size LESS 20000)  # "%PDF-"
+    string(APPEND faults "  ${path} is not a whole PDF (${size} bytes)\n")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})
+if(faults)
+  message(FATAL_ERROR "Installed documents:\n${faults}")
+endif()
+message(STATUS "The documents are installed in ${PREFIX}/share/korvatel")

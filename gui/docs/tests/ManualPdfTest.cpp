@@ -1,0 +1,202 @@
+// A small document through the PDF writer, read back with pdftotext and libqpdf.
+
+#include "gui/docs/ManualPdf.h"
+
+#include "app/tests/TestSupport.h"
+#include "gui/common/qt/tests/WidgetTestApplication.h"
+#include "gui/docs/tests/DocsTestSupport.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using DocsTest::HasLine;
+using DocsTest::PdfLines;
+
+class ManualPdfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::Application();
+        QImage picture(480, 320, QImage::Format_RGB32);
+        picture.fill(QColor(30, 120, 200));
+        picture.save(folder.File("window.png").c_str());
+    }
+
+    // The document written from the source; false (with the error kept) when refused.
+    bool Write(const std::string& markdown)
+    {
+        Gui::ManualPdfInput input;
+        input.markdown = markdown;
+        input.pictureFolder = folder.Path().string();
+        input.subtitle = "Korvatel 1.15";
+        input.author = "Vorn Limited";
+        return Gui::WriteManualPdf(input, Path(), document, error);
+    }
+
+    std::string Path() const { return folder.File("out/manual.pdf"); }
+
+    TestSupport::TempFolder folder;
+    Gui::ManualDocument document;
+    std::string error;
+};
+
+// The heading as pdftotext reads it: its number, blanks, its title.
+bool HasHeading(const std::vector<std::string>& lines, const Gui::ManualHeading& heading)
+{
+    const std::regex pattern("^" + std::regex_replace(heading.number, std::regex("\\."), "\\.") + " +" +
+                             heading.title + "$");
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return std::regex_match(line, pattern); });
+}
+
+const char* const SmallManual = "# Test Manual\n"
+                                "\n"
+                                "## Getting started\n"
+                                "\n"
+                                "The program plans marine seismic surveys.\n"
+                                "\n"
+                                "### The first project\n"
+                                "\n"
+                                "| Field | Unit | Meaning |\n"
+                                "|---|---|---|\n"
+                                "| Bin width alongline: | m | the length of a bin along the sail line |\n"
+                                "\n"
+                                "![The main window](window.png)\n"
+                                "\n"
+                                "Run it with `korvatel --run survey.kvprj`.\n"
+                                "\n"
+                                "## The plot window\n"
+                                "\n"
+                                "Shows the preplot.\n";
+
+TEST_F(ManualPdfTest, TitlePageContentsWithPagesAndNumberedChapters)
+{
+    ASSERT_TRUE(Write(SmallManual)) << error;
+    EXPECT_EQ(document.title, "Test Manual");
+    const std::vector<Gui::ManualHeading> contents = {
+        {2, "1", "Getting started", 3}, {3, "1.1", "The first project", 3}, {2, "2", "The plot window", 4}};
+    EXPECT_EQ(document.contents, contents);
+    DocsTest::PdfDocument pdf(Path());
+    EXPECT_EQ(pdf.PageCount(), 4);
+    EXPECT_EQ(document.pageCount, 4);
+    EXPECT_EQ(DocsTest::Title(pdf), "Test Manual");
+
+    const std::vector<std::string> title = PdfLines(Path(), 1);
+    EXPECT_EQ(title, (std::vector<std::string>{"Test Manual", "Korvatel 1.15", "Vorn Limited"}));
+    const std::vector<std::string> contentsPage = PdfLines(Path(), 2);
+    EXPECT_TRUE(HasLine(contentsPage, "Contents"));
+    // Each entry names the page its heading is printed on.
+    for (const Gui::ManualHeading& heading : contents) {
+        const std::regex entry("^" + std::regex_replace(heading.number, std::regex("\\."), "\\.") + " +" +
+                               heading.title + " +" + std::to_string(heading.page) + "$");
+        EXPECT_TRUE(std::any_of(contentsPage.begin(), contentsPage.end(),
+                                [&](const std::string& line) { return std::regex_match(line, entry); }))
+            << heading.title;
+        EXPECT_TRUE(HasHeading(PdfLines(Path(), heading.page), heading)) << heading.title;
+    }
+    // Every page but the title page has the running header and its number.
+    for (int page = 2; page <= 4; ++page) {
+        const std::vector<std::string> lines = PdfLines(Path(), page);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.front().find("Test Manual"), std::string::npos) << page;
+        EXPECT_NE(lines.front().find("Korvatel 1.15"), std::string::npos) << page;
+        EXPECT_EQ(lines.back(), "Page " + std::to_string(page) + " of 4");
+    }
+}
+
+TEST_F(ManualPdfTest, TablesPicturesAndCodeComeThrough)
+{
+    ASSERT_TRUE(Write(SmallManual)) << error;
+    const std::vector<std::string> page = PdfLines(Path(), 3);
+    const std::regex header("^Field +Unit +Meaning$");
+    const std::regex row("^Bin width alongline: +m +the length of a bin along the sail line$");
+    EXPECT_TRUE(std::any_of(page.begin(), page.end(), [&](const std::string& line) { return std::regex_match(line, header); }));
+    EXPECT_TRUE(std::any_of(page.begin(), page.end(), [&](const std::string& line) { return std::regex_match(line, row); }));
+    EXPECT_TRUE(HasLine(page, "Run it with korvatel --run survey.kvprj."));
+    DocsTest::PdfDocument pdf(Path());
+    EXPECT_EQ(pdf.ImageCount(2), 1);  // page 3
+    EXPECT_EQ(DocsTest::PictureCount(pdf), 1);
+}
+
+TEST_F(ManualPdfTest, OutlineLeadsToTheChaptersAndSections)
+{
+    ASSERT_TRUE(Write(SmallManual)) << error;
+    DocsTest::PdfDocument pdf(Path());
+    const std::vector<DocsTest::OutlineEntry> outline = {{"Contents", 2, 0},
+                                                         {"1 Getting started", 3, 0},
+                                                         {"1.1 The first project", 3, 1},
+                                                         {"2 The plot window", 4, 0}};
+    EXPECT_EQ(DocsTest::Outline(pdf), outline);
+}
+
+// Many sections of uneven length: wherever the pages break, a heading is never the
+// last text of a page, and a chapter always opens its page.
+TEST_F(ManualPdfTest, HeadingsStayWithTheirText)
+{
+    std::string markdown = "# Long Manual\n\n";
+    const std::string sentence = "Each sail line is computed inside the survey polygon at the chosen separation. ";
+    for (int chapter = 1; chapter <= 3; ++chapter) {
+        markdown += "## Chapter " + std::to_string(chapter) + "\n\n";
+        for (int section = 1; section <= 14; ++section) {
+            markdown += "### Section " + std::to_string(chapter) + "." + std::to_string(section) + "\n\n";
+            for (int paragraph = 0; paragraph < 1 + (section * 7 + chapter) % 4; ++paragraph) {
+                for (int i = 0; i < 2 + (section + paragraph) % 5; ++i)
+                    markdown += sentence;
+                markdown += "\n\n";
+            }
+        }
+    }
+    ASSERT_TRUE(Write(markdown)) << error;
+    DocsTest::PdfDocument pdf(Path());
+    ASSERT_GT(pdf.PageCount(), 8);
+    const std::regex heading("^[0-9]+(\\.[0-9]+)? +(Chapter|Section) .*");
+    const std::regex chapter("^[0-9]+ +Chapter .*");
+    std::vector<std::vector<std::string>> pages(static_cast<std::size_t>(pdf.PageCount()) + 1);
+    for (int page = 3; page <= pdf.PageCount(); ++page)
+        pages[static_cast<std::size_t>(page)] = PdfLines(Path(), page);
+    int chaptersOpeningAPage = 0;
+    for (int page = 3; page <= pdf.PageCount(); ++page) {
+        std::vector<std::string> lines = pages[static_cast<std::size_t>(page)];
+        ASSERT_GE(lines.size(), 3u) << page;
+        // Without the running header and the page number.
+        lines.erase(lines.begin());
+        lines.pop_back();
+        EXPECT_FALSE(std::regex_match(lines.back(), heading)) << "page " << page << " ends with " << lines.back();
+        if (std::regex_match(lines.front(), chapter))
+            ++chaptersOpeningAPage;
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            EXPECT_FALSE(std::regex_match(lines[i], chapter)) << page << ": " << lines[i];
+    }
+    EXPECT_EQ(chaptersOpeningAPage, 3);
+    for (const Gui::ManualHeading& entry : document.contents)
+        EXPECT_TRUE(HasHeading(pages.at(static_cast<std::size_t>(entry.page)), entry)) << entry.title;
+}
+
+TEST_F(ManualPdfTest, MissingPictureWritesNothing)
+{
+    EXPECT_FALSE(Write("# Manual\n\n## One\n\n![Gone](images/gone.png)\n"));
+    EXPECT_EQ(error, "Cannot read picture: " + (folder.Path() / "images/gone.png").string());
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+    EXPECT_FALSE(std::filesystem::exists(Path() + ".part"));
+}
+
+// A document written again replaces the old one whole.
+TEST_F(ManualPdfTest, RewriteReplacesTheDocument)
+{
+    ASSERT_TRUE(Write(SmallManual)) << error;
+    ASSERT_TRUE(Write("# Other Manual\n\n## Only chapter\n\nText.\n")) << error;
+    EXPECT_EQ(DocsTest::PdfDocument(Path()).PageCount(), 3);
+    EXPECT_EQ(PdfLines(Path(), 1).front(), "Other Manual");
+    EXPECT_FALSE(std::filesystem::exists(Path() + ".part"));
+}
+
+}  // namespace
