@@ -1,0 +1,145 @@
+#pragma once
+// Journeys through the real main window, as a user takes them: the real
+// Gui::TMainForm with the forms of the program (only the update checks, which
+// would go online, are left out), the fake prompter in place of the desktop's
+// message boxes, the settings file and the databases folder in a temporary XDG
+// home, the reference EPSG store the test run builds (the test is skipped
+// without it) and fresh copies of the example projects.
+//
+// The helpers find the window's widgets by object name or caption, click, type
+// and choose with QTest, open the menus, wait for a run, and read what the
+// window saved back from disk (the project file's keys, the project as the
+// program's own reader reads it).
+//
+//     class MyJourneyTest : public Journey::MainWindowJourney {};
+//     TEST_F(MyJourneyTest, ...) { Start(); ShowSetupPage("Geodetic"); ... }
+
+#include "app/tests/TestSupport.h"
+#include "domain/project/model/KorvatelProject.h"
+#include "gui/common/qt/QtGuiDispatcher.h"
+#include "gui/main/controller/tests/ControllerFixture.h"
+#include "gui/main/window/TMainForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QString>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+
+namespace Journey {
+
+class MainWindowJourney : public ControllerTest::ControllerFixture {
+protected:
+    // The XDG home, its settings and databases folder, the reference store; skips
+    // the test when the test run built no reference store.
+    void SetUp() override;
+    // The window goes first (it writes its settings), then the XDG home.
+    void TearDown() override;
+
+    // A fresh copy of examples/<name> (under projects/, named copyName when given)
+    // and the window started on it, as "korvatel PATH" starts it; the project's path.
+    std::string Start(const std::string& example = "survey3d", const std::string& copyName = {});
+    // The window started on the project file (empty: on the settings' last project).
+    Gui::TMainForm& StartOn(const std::string& projectPath);
+    // Closes the window as its close box does (the close rules may ask); true when
+    // it closed, and the window is then gone.
+    bool CloseWindow();
+    // Closes the window and starts a new one on the same project: a restart.
+    Gui::TMainForm& Restart();
+
+    Gui::TMainForm& Window() { return *form; }
+    Domain::KorvatelProject& Project();
+    const std::string& ProjectPath() const { return projectPath; }
+    const std::string& DatabasesFolder() const { return databasesFolder; }
+    const std::string& XdgSettingsPath() const { return xdgSettingsPath; }
+
+    // --- Finding widgets (visible ones first) ----------------------------------
+    // Every widget of the program: the main window and the other top-level windows.
+    static std::vector<QWidget*> Windows();
+    // The top-level window whose title is the caption; null when none shows.
+    static QWidget* WindowTitled(const QString& caption);
+    template <class T>
+    static T* Named(const QString& objectName, QWidget* within = nullptr)
+    {
+        for (QWidget* root : Roots(within))
+            if (T* found = root->objectName() == objectName ? qobject_cast<T*>(root) : nullptr)
+                return found;
+        for (QWidget* root : Roots(within))
+            if (T* found = root->findChild<T*>(objectName))
+                return found;
+        return nullptr;
+    }
+    // The button whose text (without "&") is the caption, in the widget or in
+    // every window; a visible one before a hidden one.
+    static QAbstractButton* Button(const QString& caption, QWidget* within = nullptr);
+    // The widget right of the label whose text is the caption, of type T.
+    template <class T>
+    static T* Beside(const QString& caption, QWidget* within = nullptr)
+    {
+        return qobject_cast<T*>(BesideLabel(caption, within, &T::staticMetaObject));
+    }
+
+    // --- The setup frame ----------------------------------------------------
+    // Clicks the setup frame's tab of the caption; false when the page did not show.
+    bool ShowSetupPage(const QString& caption);
+    // The page of the caption.
+    QWidget* SetupPage(const QString& caption);
+
+    // --- A user's steps -----------------------------------------------------
+    static void Click(QAbstractButton* button);
+    static void Click(const QString& caption, QWidget* within = nullptr);
+    // Replaces the text of the edit as typed, then leaves it (Tab).
+    static void Type(QLineEdit* edit, const QString& text);
+    // Opens the list and takes the first item with the text in one of its columns
+    // (else the first whose text contains it) with the keys; false when no item has it.
+    static bool Choose(QComboBox* combo, const QString& text);
+    // Opens the menu of the main menu bar and clicks the item (a path such as
+    // {"Project", "Save"}); false when an item is missing or disabled.
+    bool ChooseMenu(const std::vector<QString>& path);
+    // Lets the event loop run for the time.
+    static void Wait(int milliseconds) { QTest::qWait(milliseconds); }
+
+    // --- Runs ---------------------------------------------------------------
+    // The event loop runs until the window's run ended (at most the timeout);
+    // false when it did not end in time.
+    bool WaitForRun(int timeoutMilliseconds = 180000);
+    // Clicks Run and waits for the run to end; the run's outcome.
+    Gui::RunOutcome RunFromButton();
+    // The text of the log window.
+    std::string LogText();
+
+    // --- What was saved -----------------------------------------------------
+    // The key's value as the project file on disk holds it; empty when absent.
+    std::string SavedKey(const std::string& section, const std::string& key) const;
+    // The project file on disk as the program's reader reads it.
+    Domain::KorvatelProject SavedProject() const;
+
+    std::unique_ptr<Gui::TMainForm> form;
+    // The forms the next window opens: the program's, without the update checks
+    // (which would go online); a test may put its own in their place before Start.
+    Gui::MainFormForms forms;
+
+private:
+    static std::vector<QWidget*> Roots(QWidget* within);
+    static QWidget* BesideLabel(const QString& caption, QWidget* within, const QMetaObject* type);
+
+    Gui::QtGuiDispatcher dispatcher;
+    std::optional<TestSupport::ScopedEnvironment> configHome;
+    std::optional<TestSupport::ScopedEnvironment> dataHome;
+    std::string xdgSettingsPath;
+    std::string databasesFolder;
+    std::string projectPath;
+};
+
+}  // namespace Journey
