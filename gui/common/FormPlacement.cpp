@@ -44,4 +44,20 @@ FormRect CentredOver(const FormRect& form, const FormRect& other, int dx, int dy
                    other.Top + (other.Height - form.Height) / 2 + dy);
 }
 
+CompanionPlaces PlacedBesideMainForm(const FormRect& main, const FormRect& workArea, int plotMinimumWidth,
+                                     int logHeight, int logMinimumHeight)
+{
+    const int mainRight = main.Left + main.Width;
+    const int mainBottom = main.Top + main.Height;
+    const int workAreaRight = workArea.Left + workArea.Width;
+    const int workAreaBottom = workArea.Top + workArea.Height;
+    CompanionPlaces places;
+    const FormRect plot{0, 0, std::max(plotMinimumWidth, workAreaRight - mainRight), main.Height};
+    places.Plot = PlacedRightOf(plot, main, 0, 0, workArea);
+    const int height = std::max(logMinimumHeight, std::min(logHeight, workAreaBottom - mainBottom));
+    places.Log = FormRect{main.Left, std::max(workArea.Top, std::min(mainBottom, workAreaBottom - height)), main.Width,
+                          height};
+    return places;
+}
+
 }  // namespace Gui

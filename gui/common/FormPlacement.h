@@ -23,4 +23,16 @@ FormRect PlacedRightOf(const FormRect& form, const FormRect& other, int dx, int 
 // Centred over the other form, then moved by (dx, dy).
 FormRect CentredOver(const FormRect& form, const FormRect& other, int dx, int dy);
 
+// Where a main window's two companions go when nothing saved says where: the
+// plot window right of the main window, as tall, and as wide as the work area
+// leaves (plotMinimumWidth at least, moved left when the screen is narrower);
+// the log window below the main window, as wide, logHeight tall or what the work
+// area leaves below (logMinimumHeight at least, moved up when the screen is lower).
+struct CompanionPlaces {
+    FormRect Plot;
+    FormRect Log;
+};
+CompanionPlaces PlacedBesideMainForm(const FormRect& main, const FormRect& workArea, int plotMinimumWidth,
+                                     int logHeight, int logMinimumHeight);
+
 }  // namespace Gui

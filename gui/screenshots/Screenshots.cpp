@@ -59,6 +59,7 @@
 #include "gui/main/setup/qt/TGraphicsFilesListFrame.h"
 #include "gui/main/setup/qt/TPreviewEdit.h"
 #include "gui/main/controller/MainFormController.h"
+#include "gui/main/controller/MainFormDialogs.h"
 #include "gui/main/window/TMainForm.h"
 #include "gui/common/qt/QtGuiDispatcher.h"
 #include "domain/project/data/Settings.h"
@@ -77,6 +78,7 @@
 
 #include <QTreeWidget>
 #include <QApplication>
+#include <QProgressDialog>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -769,13 +771,36 @@ std::unique_ptr<QWidget> PackedOnlineServices()
     return dialog;
 }
 
+// A scratch settings file for a main window picture: the installed databases, the
+// log and (when asked) the plot window shown; its path.
+std::string MainWindowSettings(const std::string& name, bool plotShowing)
+{
+    const std::string path = ScratchPath("main-" + name + ".ini");
+    App::Settings settings(path);
+    settings.settings.DatabasesPath = App::DefaultDatabasesFolder();
+    settings.settings.MasterProjectsDir = ScratchPath("main-" + name);
+    settings.settings.TemplatesDir = ScratchPath("main-" + name);
+    settings.settings.LogShowing = true;
+    settings.settings.PlotShowing = plotShowing;
+    settings.Save();
+    return path;
+}
+
+// The forms of the program, but for the ones that would ask over the network.
+Gui::MainFormForms MainWindowForms()
+{
+    Gui::MainFormForms forms = Gui::DefaultMainFormForms();
+    forms.PeriodicUpdateCheck = nullptr;
+    return forms;
+}
+
 // The main window on a fresh copy of the 3D example (the copy scripts/screenshots
 // ran, else the repository's) after Run, on a scratch settings file; the forms
 // that would ask over the network are left out. Its log and plot windows are
 // pictured from the same session.
 class MainWindowPicture : public Gui::TMainForm {
 public:
-    explicit MainWindowPicture(const std::string& name) : Gui::TMainForm(Settings(name), Forms())
+    explicit MainWindowPicture(const std::string& name) : Gui::TMainForm(MainWindowSettings(name, true), MainWindowForms())
     {
         const char* given = std::getenv("KORVATEL_SCREENSHOT_SURVEY3D");
         const std::filesystem::path source = given != nullptr
@@ -796,27 +821,32 @@ public:
     }
 
 private:
-    static std::string Settings(const std::string& name)
-    {
-        const std::string path = ScratchPath("main-" + name + ".ini");
-        App::Settings settings(path);
-        settings.settings.DatabasesPath = App::DefaultDatabasesFolder();
-        settings.settings.MasterProjectsDir = ScratchPath("main-" + name);
-        settings.settings.TemplatesDir = ScratchPath("main-" + name);
-        settings.settings.LogShowing = true;
-        settings.settings.PlotShowing = true;
-        settings.Save();
-        return path;
-    }
-    static Gui::MainFormForms Forms()
-    {
-        Gui::MainFormForms forms = Gui::DefaultMainFormForms();
-        forms.PeriodicUpdateCheck = nullptr;
-        return forms;
-    }
-
     Gui::QtGuiDispatcher dispatcher;
 };
+
+// The main window at a first start: no project open (the setup frame disabled,
+// the title the program's), on a scratch settings file naming no project.
+class FirstStartPicture : public Gui::TMainForm {
+public:
+    FirstStartPicture() : Gui::TMainForm(MainWindowSettings("no-project", false), MainWindowForms())
+    {
+        StartupTimerTimer();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+private:
+    Gui::QtGuiDispatcher dispatcher;
+};
+
+// The progress window of the reference store's build at the first start.
+std::unique_ptr<QWidget> FirstStartProgress()
+{
+    std::unique_ptr<QProgressDialog> progress =
+        Gui::CreateProgressWindow(nullptr, "Korvatel", Gui::ReferenceStoreProgressText);
+    progress->setWindowModality(Qt::NonModal);
+    return progress;
+}
 
 // A picture of one of the main window's other windows.
 std::unique_ptr<QWidget> MainWindowPart(const std::string& name, QWidget* (*part)(MainWindowPicture&))
@@ -1058,6 +1088,8 @@ const std::vector<Screenshot>& Screenshots()
              return std::unique_ptr<QWidget>(std::move(form));
          }},
         {"main-window", [] { return std::make_unique<MainWindowPicture>("window"); }},
+        {"main-window-no-project", [] { return std::make_unique<FirstStartPicture>(); }},
+        {"first-start-progress", [] { return FirstStartProgress(); }},
         {"main-window-log",
          [] { return MainWindowPart("log", [](MainWindowPicture& w) -> QWidget* { return w.LogWindow(); }); }},
         {"main-window-plot",

@@ -127,14 +127,7 @@ void PreplotData::UpdateDerivedData()
 
 void PreplotData::ComputeSailLineSeparation()
 {
-    if (project.geometry.sail_line_separation_mode == SailLineSeparationMode::Manual) {
-        sailLineSeparation = project.geometry.sail_line_separation;
-    } else if (project.UsesStreamers() && cmpDefinitions.size() > 1) {
-        const double first = cmpDefinitions.front().offset;
-        sailLineSeparation = (first - cmpDefinitions.back().offset) + (first - cmpDefinitions[1].offset);
-    } else {
-        sailLineSeparation = project.GetNumSources() * project.bin_grid.bin_wid * 2;
-    }
+    sailLineSeparation = SailLineSeparation(project, cmpDefinitions, project.bin_grid.bin_wid);
 }
 
 void PreplotData::PrepareForProcessing(bool computeBinGrid)

@@ -31,32 +31,84 @@ double Azimuth(const poly_node_struct& from, const poly_node_struct& to)
 
 }  // namespace
 
-void CommonModuleData::ComputeCMPSeparations(bool log)
+std::vector<CMPDef> ListCMPDefinitions(const KorvatelProject& project)
 {
-    cmpDefinitions.clear();
+    std::vector<CMPDef> definitions;
     const VesselParms& vessel = project.vessel;
     if (!project.UsesStreamers() || vessel.sources.empty())
-        return;
-
+        return definitions;
     const int sources = vessel.GetNumSources();
     const int streamers = project.GetNumStreamers();
     const double separation = vessel.streamer_sep;
-    std::vector<int> duplicates;
     if (streamers == 1 && sources == 1) {
-        cmpDefinitions.push_back({1, 1, vessel.sources[0].X});
-    } else {
-        for (int r = 1; r <= streamers; ++r) {
-            const double streamerPosition = (streamers - 1) * separation / 2 - (r - 1) * separation;
-            for (int s = 1; s <= sources; ++s) {
-                const double offset = Utils::RoundTo((streamerPosition + vessel.sources[s - 1].X) / 2, 8);
-                const int newPosition = static_cast<int>(cmpDefinitions.size());
-                for (int k = 0; k < newPosition; ++k) {
-                    if (cmpDefinitions[k].offset == offset) {
-                        duplicates.push_back(k);
-                        duplicates.push_back(newPosition);
-                    }
-                }
-                cmpDefinitions.push_back({r, s, offset});
+        definitions.push_back({1, 1, vessel.sources[0].X});
+        return definitions;
+    }
+    for (int r = 1; r <= streamers; ++r) {
+        const double streamerPosition = (streamers - 1) * separation / 2 - (r - 1) * separation;
+        for (int s = 1; s <= sources; ++s)
+            definitions.push_back({r, s, Utils::RoundTo((streamerPosition + vessel.sources[s - 1].X) / 2, 8)});
+    }
+    return definitions;
+}
+
+void SortCMPDefinitions(std::vector<CMPDef>& definitions)
+{
+    for (std::size_t pass = 0; pass < definitions.size(); ++pass) {
+        for (std::size_t k = 0; k + 1 < definitions.size(); ++k) {
+            if (definitions[k + 1].offset > definitions[k].offset)
+                std::swap(definitions[k], definitions[k + 1]);
+        }
+    }
+}
+
+double SmallestCMPSpacing(const std::vector<CMPDef>& sorted)
+{
+    double smallest = 0.0;
+    bool found = false;
+    for (std::size_t k = 0; k + 1 < sorted.size(); ++k) {
+        const double difference = std::fabs(sorted[k + 1].offset - sorted[k].offset);
+        if (difference > 0.0 && (!found || difference < smallest)) {
+            smallest = difference;
+            found = true;
+        }
+    }
+    return found ? smallest : 0.0;
+}
+
+double SailLineSeparation(const KorvatelProject& project, const std::vector<CMPDef>& sorted, double binWidth)
+{
+    if (project.geometry.sail_line_separation_mode == SailLineSeparationMode::Manual)
+        return project.geometry.sail_line_separation;
+    if (project.UsesStreamers() && sorted.size() > 1) {
+        const double first = sorted.front().offset;
+        return (first - sorted.back().offset) + (first - sorted[1].offset);
+    }
+    return project.GetNumSources() * binWidth * 2;
+}
+
+double SailLineSeparation(const KorvatelProject& project)
+{
+    std::vector<CMPDef> definitions = ListCMPDefinitions(project);
+    SortCMPDefinitions(definitions);
+    const ::BinGridParms& binGrid = project.bin_grid;
+    const double binWidth =
+        binGrid.bin_wid_calc_mode == BinWidCalcMode::Manual ? binGrid.bin_wid : SmallestCMPSpacing(definitions);
+    return SailLineSeparation(project, definitions, binWidth);
+}
+
+void CommonModuleData::ComputeCMPSeparations(bool log)
+{
+    cmpDefinitions = ListCMPDefinitions(project);
+    // Without a streamer spread the separations stay as they were.
+    if (!project.UsesStreamers() || project.vessel.sources.empty())
+        return;
+    std::vector<int> duplicates;
+    for (std::size_t position = 1; position < cmpDefinitions.size(); ++position) {
+        for (std::size_t k = 0; k < position; ++k) {
+            if (cmpDefinitions[k].offset == cmpDefinitions[position].offset) {
+                duplicates.push_back(static_cast<int>(k));
+                duplicates.push_back(static_cast<int>(position));
             }
         }
     }
@@ -75,13 +127,7 @@ void CommonModuleData::ComputeCMPSeparations(bool log)
         }
     }
 
-    // Largest offset first; equal offsets keep their order.
-    for (std::size_t pass = 0; pass < cmpDefinitions.size(); ++pass) {
-        for (std::size_t k = 0; k + 1 < cmpDefinitions.size(); ++k) {
-            if (cmpDefinitions[k + 1].offset > cmpDefinitions[k].offset)
-                std::swap(cmpDefinitions[k], cmpDefinitions[k + 1]);
-        }
-    }
+    SortCMPDefinitions(cmpDefinitions);
 
     ComputeCMPSeparationList();
     if (cmpSeparations.size() > 1) {
@@ -111,18 +157,8 @@ void CommonModuleData::ComputeCMPSeparationList()
 void CommonModuleData::ComputeBinWidthFromCMPs()
 {
     ::BinGridParms& binGrid = project.bin_grid;
-    if (binGrid.bin_wid_calc_mode == BinWidCalcMode::Manual)
-        return;
-    double smallest = 0.0;
-    bool found = false;
-    for (std::size_t k = 0; k + 1 < cmpDefinitions.size(); ++k) {
-        const double difference = std::fabs(cmpDefinitions[k + 1].offset - cmpDefinitions[k].offset);
-        if (difference > 0.0 && (!found || difference < smallest)) {
-            smallest = difference;
-            found = true;
-        }
-    }
-    binGrid.bin_wid = found ? smallest : 0.0;
+    if (binGrid.bin_wid_calc_mode != BinWidCalcMode::Manual)
+        binGrid.bin_wid = SmallestCMPSpacing(cmpDefinitions);
 }
 
 void CommonModuleData::ComputeSegmentDirections()

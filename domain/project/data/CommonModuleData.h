@@ -66,6 +66,21 @@ struct CMPDef {
     double offset = 0.0;        // cross-line from the sail line, grid units, signed
 };
 
+// The CMP lines of a streamer survey's spread, streamer by streamer and source by
+// source; none for the other survey types or without a source.
+std::vector<CMPDef> ListCMPDefinitions(const KorvatelProject& project);
+// Largest offset first; equal offsets keep their order.
+void SortCMPDefinitions(std::vector<CMPDef>& definitions);
+// The smallest non-zero distance between neighbouring lines of a sorted list; 0
+// when there is none.
+double SmallestCMPSpacing(const std::vector<CMPDef>& sorted);
+// The distance between sail lines a run lays out: the manual separation, else the
+// spread's width from its sorted CMP lines, else two bin widths per source.
+double SailLineSeparation(const KorvatelProject& project, const std::vector<CMPDef>& sorted, double binWidth);
+// The same from the project alone, with the bin width a run derives from the CMP
+// lines unless it is given by hand.
+double SailLineSeparation(const KorvatelProject& project);
+
 // One segment of a 3D segmented survey, between two segment direction nodes.
 struct PolySegment {
     poly_node_struct start;

@@ -54,6 +54,7 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     if (geodetic.second_crs_active && geodetic.crs_id_1 == geodetic.crs_id_2)
         AddSectionError("Geodetic", "You must specify a different CRS Id for the secondary CRS.");
 
+    const std::size_t errorsBeforeVessel = GetErrors().size();
     if (surveyType == SurveyType::ThreeD || surveyType == SurveyType::ThreeDSegmented) {
         if (vessel.GetNumStreamers() == 0)
             AddSectionError("Vessel", "Number of streamers must be a positive number");
@@ -62,6 +63,21 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     }
     if (vessel.GetNumSources() > 1 && project.GetSourceSeparation() <= 0.0)
         AddSectionError("Vessel", "Source separation must be a positive number");
+    // A streamer survey's lines lie one sail line separation apart, which the run
+    // derives from the sources: without one, or at a separation of 0, it refuses
+    // after its launch. Found here, the page and field to fill are named; a
+    // separation the vessel errors above already explain is not named twice.
+    if (project.UsesStreamers()) {
+        if (vessel.sources.empty()) {
+            AddSectionError("Vessel", "define at least one source");
+        } else if (GetErrors().size() == errorsBeforeVessel && !(SailLineSeparation(project) > 0.0)) {
+            if (geometry.sail_line_separation_mode == SailLineSeparationMode::Manual)
+                AddSectionError("Geometry", "Sail line separation must be a positive number");
+            else
+                AddSectionError("Vessel", "one source and one streamer give no sail line separation: add a source "
+                                          "or a streamer, or choose a manual separation on the Geometry page");
+        }
+    }
 
     // The file in question is the OBN source polygon, not the survey polygon.
     if (project.IsOBN() && project.obn.source_polygon == SourcePolygonMode::FromFile && project.obn.poly_file.empty())

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const Gui::FormRect form{0, 0, 300, 200};
@@ -40,3 +42,25 @@ TEST(FormPlacementTest, InWorkAreaCountsFromItsCorner)
 }
 
 }  // namespace
+
+TEST(FormPlacementTest, CompanionsGoRightOfAndBelowTheMainFormWithinTheWorkArea)
+{
+    struct Case {
+        const char* name;
+        Gui::FormRect workArea;
+        Gui::CompanionPlaces expected;
+    };
+    const Gui::FormRect main{0, 30, 900, 700};
+    const std::vector<Case> cases = {
+        // Room enough: the plot takes the width right of the main form, the log 240 below it.
+        {"wide screen", {0, 30, 1920, 1010}, {{900, 30, 1020, 700}, {0, 730, 900, 240}}},
+        // The plot keeps its 600 and moves left; the log keeps 120 and moves up.
+        {"small screen", {0, 30, 1280, 770}, {{680, 30, 600, 700}, {0, 680, 900, 120}}},
+    };
+    for (const Case& c : cases) {
+        const Gui::CompanionPlaces places = Gui::PlacedBesideMainForm(main, c.workArea, 600, 240, 120);
+        EXPECT_EQ(places.Plot, c.expected.Plot) << c.name;
+        EXPECT_EQ(places.Log, c.expected.Log) << c.name;
+    }
+}
+

@@ -418,9 +418,11 @@ void MainFormController::ImportP6File(const std::string& path)
     }
 }
 
-void MainFormController::ImportLindrelProject(const std::string& path)
+void MainFormController::ImportLindrelProject(const std::string& newProjectPath, const std::string& path)
 {
-    if (model->project.path.empty())
+    // Only into the project just made: when New stopped (the save or overwrite
+    // question, a failed write), the project that stayed open is left alone.
+    if (!NewProject(newProjectPath))
         return;
     App::LindrelProjectImporter importer;
     if (!importer.Import(path, model->project)) {

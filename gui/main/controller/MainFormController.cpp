@@ -21,6 +21,8 @@ namespace Gui {
 namespace {
 
 constexpr const char* ProductName = "Korvatel";
+// A box shows this many lines of a list; the log holds them all.
+constexpr std::size_t BoxListLines = 10;
 
 }  // namespace
 
@@ -68,6 +70,29 @@ void MainFormController::LogProblems(const std::string& heading, const std::vect
     logger->Write(heading + model->project.GetProjectName());
     for (const std::string& problem : problems)
         logger->WriteError(problem, 4);
+}
+
+std::string MainFormController::ListForBox(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t index = 0; index < lines.size() && index < BoxListLines; ++index)
+        text += (index == 0 ? "" : "\n") + lines[index];
+    if (lines.size() > BoxListLines)
+        text += "\n... and " + std::to_string(lines.size() - BoxListLines) + " more in the log";
+    return text;
+}
+
+void MainFormController::ShowProblems(const std::vector<std::string>& errors)
+{
+    if (errors.empty()) {
+        shownProblems.clear();
+        return;
+    }
+    const std::string text = "Errors found in project: " + model->project.GetProjectName() + "\n\n" + ListForBox(errors);
+    if (text == shownProblems)
+        return;
+    shownProblems = text;
+    ShowError(text);
 }
 
 bool MainFormController::IsReadOnly() const

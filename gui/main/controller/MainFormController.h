@@ -37,6 +37,9 @@ namespace Gui {
 class MainFormDialogs;
 class MainFormView;
 
+// What the commands that need a project say while none is open.
+inline constexpr const char* NoProjectText = "Open or create a project first";
+
 // How the last run launched by the controller ended.
 enum class RunOutcome {
     None,          // no run launched yet
@@ -74,7 +77,11 @@ public:
 
     // Project life cycle. Operations that leave the open project first ask
     // QuerySaveProject and stop when it answers false.
-    void NewProject(const std::string& path);
+    //
+    // True when the new project was written and is now the open one; false when
+    // the save question, the overwrite question or the write stopped it, the open
+    // project staying open.
+    bool NewProject(const std::string& path);
     // A missing file is refused with a warning; an unreadable one with the reason,
     // the open project staying open. autoRun false suppresses the automatic run
     // after opening a 2D-geometry project (the batch command).
@@ -112,8 +119,15 @@ public:
     // True from the launch until ProcessFinished has returned.
     bool IsProcessRunning() const;
     // Asks "ABORT PROCESS?"; on Yes cancels the run, which then ends through
-    // ProcessFinished.
+    // ProcessFinished. A run that ended while the question was open is left
+    // as it ended.
     void AbortProcess();
+    // Cancels the run without a question (the user already agreed to stop it).
+    void StopProcess();
+    // Before an interactive run of the final version whose output folder holds
+    // files: asks whether to run it again and replace them. True when the run may
+    // go on (not the final version, nothing written yet, or Yes).
+    bool ConfirmFinalVersionRun();
     // The current version's parameters changed before its last run was launched.
     bool IsPreplotCurrent() const;
     RunOutcome GetLastRunOutcome() const { return lastRunOutcome; }
@@ -153,8 +167,10 @@ public:
     void CheckForUpdates();
     // The bin grid parameters and extent the user takes from a P6 file.
     void ImportP6File(const std::string& path);
-    // A Lindrel Preplot project file into the open (new) project.
-    void ImportLindrelProject(const std::string& path);
+    // A new project at newProjectPath (as NewProject) filled from a Lindrel
+    // Preplot project file. Nothing is imported when the new project was not
+    // made: the project that stays open is never overwritten.
+    void ImportLindrelProject(const std::string& newProjectPath, const std::string& lindrelFile);
     void OpenCoordinateConversions();
 
     // Multi-user projects, users and settings. Each operation opens the multi-user
@@ -171,8 +187,11 @@ public:
     void ManageUsers();
     // The settings form; after OK its values are written and the view told.
     void EditSettings();
-    // At start-up: offers the settings form when the databases folder is missing,
-    // then fills empty projects and templates folders with their defaults.
+    // At start-up: the default databases folder is made when missing (a missing
+    // folder of the user's choice offers the settings form), the reference EPSG
+    // store is built there when missing, with a progress window (the step of
+    // "korvatel-epsg-build --install"), and empty projects and templates folders
+    // get their defaults, which are made when missing.
     void CheckDatabasesFolder();
 
     // ThreadedProcessClient
@@ -188,6 +207,16 @@ private:
     std::unique_ptr<App::Settings> OpenSettings() const;
     void Log(const std::string& text);
     void LogProblems(const std::string& heading, const std::vector<std::string>& problems);
+    // The model's errors in an error box, once for the same errors: the edits of
+    // a field that keep one error in place show it once.
+    void ShowProblems(const std::vector<std::string>& errors);
+    // The first lines of a list, one a line, and how many more the log holds.
+    static std::string ListForBox(const std::vector<std::string>& lines);
+    // The run's outcome in a box: its errors, else its warnings, else that it
+    // stored no line; an automatic run's box is not shown again for the same text.
+    void ShowRunOutcome(const App::ModuleErrorHandler& messages, bool failed, bool automatic);
+    // The reference EPSG store of the databases folder built, with the progress window.
+    void BuildReferenceStore(const std::string& databasesFolder);
     bool IsReadOnly() const;
     // A path ending in ".kvprj"; false, with a warning, when it names no file or
     // the user declines to replace an existing file.
@@ -234,6 +263,11 @@ private:
     std::unique_ptr<App::ThreadedProcessThread> worker;
     bool runActive = false;
     bool runWritesOutputs = false;
+    bool runAutomatic = false;
+    bool askingAbort = false;
+    // What the last boxes of problems and of an automatic run's outcome said.
+    std::string shownProblems;
+    std::string shownRunOutcome;
     double runLaunchTime = 0.0;
     RunOutcome lastRunOutcome = RunOutcome::None;
     std::unique_ptr<Logger> logger;

@@ -5,6 +5,7 @@
 
 #include "app/DateTime.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,17 @@ struct CoordinateConversionsParms {
     std::string ProjectName;
 };
 
+// The text of the progress window while the reference EPSG store is built.
+inline constexpr const char* ReferenceStoreProgressText =
+    "Building the reference EPSG database from PROJ's EPSG dataset.\n\nThis is done once, at the first start.";
+
 class MainFormDialogs {
 public:
+    // Runs the work on a thread of its own while a progress window with the
+    // caption and the text shows that the program is busy; returns when the work
+    // is done. The work cannot be cancelled halfway: the window has no Cancel.
+    virtual void RunWithProgress(const std::string& caption, const std::string& text,
+                                 const std::function<void()>& work) = 0;
     // The user manager form ("Manage Users") on the multi-user database in the
     // folder, placed right of the main window, modal.
     virtual void ShowUserManager(const std::string& multiuserFolder) = 0;

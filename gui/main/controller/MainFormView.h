@@ -28,6 +28,11 @@ public:
     virtual bool HasUnsavedGeodeticChanges() = 0;
     // One plot layer drawn again.
     virtual void RedrawPlotter(const std::string& plotterName) = 0;
+    // The log window shown: a box points at what only the log holds.
+    virtual void ShowLog() {}
+    // The question box open now closed as if declined: the run it asked about
+    // has ended.
+    virtual void DismissQuestion() {}
     // A run's progress: step of steps and the step's title. The window shows a
     // marquee instead and leaves this empty.
     virtual void ShowProgress(int step, int steps, const std::string& title)

@@ -17,8 +17,11 @@
 #include "gui/main/admin/UserManager.h"
 #include "gui/main/controller/MainFormDialogs.h"
 #include "gui/main/controller/MainFormView.h"
+#include "tools/ReferenceStoreBuilder.h"
 
+#include <exception>
 #include <filesystem>
+#include <utility>
 
 namespace Gui {
 
@@ -31,6 +34,8 @@ bool RefusedWhileRunning(const ControlStates& states)
     ShowWarning("You cannot change the edit mode while a process is running.");
     return true;
 }
+
+constexpr const char* ProductName = "Korvatel";
 
 // Saved now, so that a file that cannot be written is told at once.
 void SaveSettings(App::Settings& settings)
@@ -240,24 +245,65 @@ void MainFormController::EditSettings()
 
 void MainFormController::CheckDatabasesFolder()
 {
+    std::string databasesFolder;
+    bool defaultDatabasesFolder = false;
+    {
+        // The defaults first: the settings form that a missing databases folder
+        // offers would refuse default folders that do not exist yet.
+        const std::unique_ptr<App::Settings> settings = OpenSettings();
+        KorvatelSettings& values = settings->settings;
+        for (auto [folder, defaultFolder] : {std::pair{&values.MasterProjectsDir, App::DefaultProjectsFolder()},
+                                             std::pair{&values.TemplatesDir, App::DefaultTemplatesFolder()},
+                                             std::pair{&values.DatabasesPath, App::DefaultDatabasesFolder()}}) {
+            if (folder->empty())
+                *folder = defaultFolder;
+            // Made when missing; a folder that cannot be made is left to its first use.
+            if (Utils::IsSameFile(*folder, defaultFolder))
+                (void)Utils::EnsureFolder(*folder);
+        }
+        databasesFolder = values.DatabasesPath;
+        defaultDatabasesFolder = Utils::IsSameFile(databasesFolder, App::DefaultDatabasesFolder());
+        SaveSettings(*settings);
+    }
     std::error_code error;
-    if (!std::filesystem::is_directory(OpenSettings()->settings.DatabasesPath, error) &&
-        ShowWarning("The databases folder seems to be an invalid path, please use Tools / Options to specify the "
-                    "correct path.\n\nWould you like to do this now?",
-                    ButtonsYesNo) == ResultYes)
-        EditSettings();
-    const std::unique_ptr<App::Settings> settings = OpenSettings();
-    KorvatelSettings& values = settings->settings;
-    // Made when missing; a folder that cannot be made is left to the first use.
-    if (values.MasterProjectsDir.empty()) {
-        values.MasterProjectsDir = App::DefaultProjectsFolder();
-        (void)Utils::EnsureFolder(values.MasterProjectsDir);
+    // A folder of the user's choice that is gone is the user's to mend.
+    if (!defaultDatabasesFolder && !std::filesystem::is_directory(databasesFolder, error)) {
+        if (ShowWarning("The databases folder seems to be an invalid path, please use Tools / Options to specify "
+                        "the correct path.\n\nWould you like to do this now?",
+                        ButtonsYesNo) == ResultYes)
+            EditSettings();
+        databasesFolder = OpenSettings()->settings.DatabasesPath;
     }
-    if (values.TemplatesDir.empty()) {
-        values.TemplatesDir = App::DefaultTemplatesFolder();
-        (void)Utils::EnsureFolder(values.TemplatesDir);
+    if (std::filesystem::is_directory(databasesFolder, error) &&
+        !std::filesystem::exists(Domain::EPSG::ReferenceStorePath(databasesFolder), error))
+        BuildReferenceStore(databasesFolder);
+}
+
+void MainFormController::BuildReferenceStore(const std::string& databasesFolder)
+{
+    bool built = false;
+    std::string error;
+    Domain::EPSG::InstallResult result;
+    // The step of "korvatel-epsg-build --install": the store from proj-data's
+    // proj.db, and its NTv2 grids linked.
+    const auto work = [&] {
+        try {
+            const Domain::EPSG::ReferenceStoreBuilder builder;
+            built = Domain::EPSG::InstallReferenceData(databasesFolder, builder, Domain::EPSG::DefaultProjGridFolder,
+                                                       result, error);
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+    };
+    if (dialogs != nullptr)
+        dialogs->RunWithProgress(ProductName, ReferenceStoreProgressText, work);
+    else
+        work();
+    if (!built) {
+        ShowError("The reference EPSG database could not be built in " + databasesFolder + ":\n\n" + error);
+        return;
     }
-    SaveSettings(*settings);
+    Log("Built the reference EPSG database: " + result.storePath);
 }
 
 }  // namespace Gui

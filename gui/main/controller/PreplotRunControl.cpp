@@ -13,6 +13,8 @@
 #include "gui/common/Prompter.h"
 #include "gui/main/controller/MainFormView.h"
 
+#include <filesystem>
+
 namespace Gui {
 
 void MainFormController::SetDatabasesFolder(const std::string& folder)
@@ -41,6 +43,13 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
 {
     if (IsProcessRunning())
         return;
+    // Without a project there is nothing to check or run.
+    if (model->project.path.empty()) {
+        lastRunOutcome = RunOutcome::NotStarted;
+        if (!automatic)
+            ShowWarning(NoProjectText);
+        return;
+    }
     const bool readOnly = IsReadOnly();
     // A read-only user's runs go to a database of their own, kept until the
     // project is closed or its edit mode or version changes.
@@ -116,6 +125,7 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
     // The parameters edited while the run goes on leave it not current.
     runLaunchTime = App::Now();
     runWritesOutputs = parms.writeOutputs;
+    runAutomatic = automatic;
     runActive = true;
     stateManager.SetProcessRunning(true);
     worker->Run();
@@ -127,13 +137,35 @@ void MainFormController::AbortProcess()
 {
     if (!IsProcessRunning())
         return;
-    if (ShowWarning("ABORT PROCESS?", ButtonsYesNo) != ResultYes)
-        return;
-    // The run may have ended while the question was open.
+    askingAbort = true;
+    const int answer = ShowWarning("ABORT PROCESS?", ButtonsYesNo);
+    askingAbort = false;
+    if (answer == ResultYes)
+        StopProcess();
+}
+
+void MainFormController::StopProcess()
+{
+    // The run may have ended while a question was open.
     if (!worker || !worker->IsActive())
         return;
     Log("Processing aborted by user.");
     worker->Cancel();
+}
+
+bool MainFormController::ConfirmFinalVersionRun()
+{
+    const Domain::KorvatelProject& project = model->project;
+    // A read-only user's runs write no output files.
+    if (project.path.empty() || !project.IsFinalVersion() || IsReadOnly())
+        return true;
+    std::error_code error;
+    const std::filesystem::path folder = project.GetVersionOutputDir();
+    if (!std::filesystem::is_directory(folder, error) || std::filesystem::is_empty(folder, error))
+        return true;
+    return ShowWarning("Version " + std::to_string(project.current_version) +
+                           " is the final version of the project.\n\nRun it again and replace its output files?",
+                       ButtonsYesNo) == ResultYes;
 }
 
 void MainFormController::StateChanged(int state)
@@ -160,12 +192,37 @@ void MainFormController::LogRunMessages(const App::ModuleErrorHandler& messages)
         logger->Write("Warning: " + warning);
 }
 
+void MainFormController::ShowRunOutcome(const App::ModuleErrorHandler& messages, bool failed, bool automatic)
+{
+    std::string text;
+    if (messages.HasErrors())
+        text = "Processing failed:\n\n" + ListForBox(messages.GetErrors());
+    else if (failed)
+        text = "Processing failed: no line was stored.\n\nThe log window shows why.";
+    else
+        text = "Processing finished with warnings:\n\n" + ListForBox(messages.GetWarnings());
+    // An automatic run after each edit would repeat the box at every keystroke.
+    if (automatic && text == shownRunOutcome)
+        return;
+    shownRunOutcome = text;
+    // What the processor logged of a run that stored nothing is only in the log.
+    if (failed && !messages.HasErrors() && view != nullptr)
+        view->ShowLog();
+    if (failed)
+        ShowError(text);
+    else
+        ShowWarning(text);
+}
+
 void MainFormController::ProcessFinished()
 {
     // A launch from inside this notice (an edit while a box below is open)
     // would delete the worker that waits for it to return: it stays refused
     // until the end.
     runActive = true;
+    // The abort question is about a run that goes on: it goes with the run.
+    if (askingAbort && view != nullptr)
+        view->DismissQuestion();
     const auto* process = worker ? static_cast<const Domain::PreplotThreadProcess*>(worker->GetProcess()) : nullptr;
     if (process != nullptr) {
         if (worker->WasCancelled()) {
@@ -198,7 +255,7 @@ void MainFormController::ProcessFinished()
                 Log("");
             }
             if (failed || process->HasWarnings())
-                ShowError("Processing failed or has warnings, check log.");
+                ShowRunOutcome(*process, failed, runAutomatic);
         }
     }
     stateManager.SetProcessRunning(false);

@@ -60,23 +60,25 @@ bool MainFormController::WriteProjectFile(const Domain::KorvatelProject& project
     return false;
 }
 
-void MainFormController::NewProject(const std::string& givenPath)
+bool MainFormController::NewProject(const std::string& givenPath)
 {
     if (!QuerySaveProject(true))
-        return;
+        return false;
     std::string path = givenPath;
     if (!PrepareNewProjectPath(path))
-        return;
+        return false;
     Domain::KorvatelProject project;
     project.path = path;
     project.output.root_file_name = project.GetProjectName();
     // Written before the open project is closed, so that a failure leaves it open.
     if (!WriteProjectFile(project))
-        return;
+        return false;
     CloseProject();
+    stateManager.OnProjectOpened(false);
     model->project = project;
     ReloadProject(true, true);
     Log("Opened project: " + model->project.GetVersionTitle(false));
+    return true;
 }
 
 bool MainFormController::OpenProject(const std::string& path, bool autoRun)
@@ -117,6 +119,10 @@ bool MainFormController::OpenProject(const std::string& path, bool autoRun)
 
 bool MainFormController::SaveProject()
 {
+    if (model->project.path.empty()) {
+        ShowWarning(NoProjectText);
+        return false;
+    }
     if (IsReadOnly()) {
         ShowWarning("Multiuser project cannot be saved when in read only mode.");
         return false;
@@ -202,6 +208,8 @@ void MainFormController::CloseProject()
     model->DiscardTemporaryPreplotDB();
     // Bookmarks kept in memory belong to the project that closes.
     model->SetSharedReadOnly(false);
+    shownProblems.clear();
+    shownRunOutcome.clear();
     const std::string name = model->project.GetProjectName();
     if (!model->project.path.empty() && !name.empty())
         Log("Closed project: " + name);
@@ -297,9 +305,11 @@ void MainFormController::ReloadProject(bool refreshView, bool fullReload)
         model->UpdateDerivedData(false);
     if (refreshView && view != nullptr)
         view->Refresh();
-    // Problems of the model are logged, never boxed: the project stays open.
+    // The project stays open whatever its problems: the log keeps them all, a
+    // box shows the errors.
     LogProblems("Errors found in project: ", model->GetErrors());
     LogProblems("Warnings found in project: ", model->GetWarnings());
+    ShowProblems(model->GetErrors());
     model->App::ModuleErrorHandler::Clear();
 }
 

@@ -166,7 +166,7 @@ TEST_F(BatchRunTest, ExceptionInTheRunIsShownAsItsErrorBoxAndFailsTheRun)
     };
     EXPECT_EQ(Run(RunOf(project.path)), Gui::ExitCode::RunFailed) << out.str();
     EXPECT_EQ(err.str().rfind("Error: Grid file is truncated\n", 0), 0u) << err.str();
-    EXPECT_NE(err.str().find("Error: Processing failed or has warnings, check log.\n"), std::string::npos);
+    EXPECT_NE(err.str().find("Error: Processing failed:\n\nGrid file is truncated\n"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("korvatel: the run failed\n"), std::string::npos);
     // The run's log ends with the failure, after the run's error, and never calls the run finished.
     const std::vector<std::string> lines = LogLines();

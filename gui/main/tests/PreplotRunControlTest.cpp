@@ -177,6 +177,8 @@ TEST_F(PreplotRunControlTest, AbortAnsweredAfterTheRunEndedReportsNoAbort)
     EXPECT_FALSE(controller->IsProcessRunning());
     EXPECT_EQ(Count("Processing aborted by user."), 0u);
     EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
+    // The question went with the run: the view closed it as the run ended.
+    EXPECT_EQ(view.dismissals, 1);
 }
 
 TEST_F(PreplotRunControlTest, FailingCheckIsLoggedByAnAutomaticRunAndBoxedByTheRunButton)
@@ -364,8 +366,10 @@ TEST_F(PreplotRunControlTest, WarningsOnlyRunStampsAndShowsTheFailureBox)
     controller->RunPreplot(false, false);
     // An edit while the box is open starts no run: the finished worker still waits on its notice.
     bool runningInBox = false;
+    const std::string box = "Processing finished with warnings:\n\nUnable to output secondary CRS: Please select the "
+                            "transformation.";
     hooked.hook = [&](const std::string& text) {
-        if (text != "Processing failed or has warnings, check log.")
+        if (text != box)
             return;
         runningInBox = controller->IsProcessRunning();
         controller->ProjectChanged(ProjectChangeKind::Display);
@@ -374,8 +378,8 @@ TEST_F(PreplotRunControlTest, WarningsOnlyRunStampsAndShowsTheFailureBox)
     Wait(*controller);
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(hooked.MessageTexts(), std::vector<std::string>{"Processing failed or has warnings, check log."});
-    EXPECT_EQ(hooked.messages[0].kind, Gui::MessageError);
+    EXPECT_EQ(hooked.MessageTexts(), std::vector<std::string>{box});
+    EXPECT_EQ(hooked.messages[0].kind, Gui::MessageWarning);
     EXPECT_TRUE(runningInBox);
     EXPECT_EQ(Count("Launching preplot process for project: survey3d"), 1u);
     EXPECT_EQ(Count("Warning: Unable to output secondary CRS: Please select the transformation."), 1u);
@@ -422,6 +426,101 @@ TEST_F(PreplotRunControlTest, EditModeCannotChangeWhileARunIsActive)
     Wait(*controller);
     EXPECT_TRUE(controller->GetControlStates().MultiuserEditableIdle);
     EXPECT_EQ(LockHolder(path), "ann");
+}
+
+TEST_F(PreplotRunControlTest, TheCheckNamesThePageAndFieldOfWhatTheRunWouldRefuse)
+{
+    const std::string path = CopyExample("survey3d");
+    struct Case {
+        const char* name;
+        std::function<void(Domain::KorvatelProject&)> change;
+        std::string box;
+    };
+    const std::vector<Case> cases = {
+        {"no source", [](Domain::KorvatelProject& p) { p.vessel.sources.clear(); },
+         "Vessel: define at least one source\n"},
+        {"one source, one streamer",
+         [](Domain::KorvatelProject& p) {
+             p.vessel.sources.resize(1);
+             p.vessel.streamers.resize(1);
+         },
+         "Vessel: one source and one streamer give no sail line separation: add a source or a streamer, or choose "
+         "a manual separation on the Geometry page\n"},
+        {"manual separation of 0",
+         [](Domain::KorvatelProject& p) {
+             p.geometry.sail_line_separation_mode = Domain::SailLineSeparationMode::Manual;
+             p.geometry.sail_line_separation = 0.0;
+         },
+         "Geometry: Sail line separation must be a positive number\n"},
+    };
+    for (const Case& c : cases) {
+        auto controller = Open(path);
+        c.change(controller->GetModel().project);
+        prompter.messages.clear();
+        controller->RunPreplot(false, false);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.box}) << c.name;
+        EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::NotStarted) << c.name;
+        EXPECT_FALSE(controller->IsProcessRunning()) << c.name;
+        EXPECT_EQ(Count("Launching preplot process for project: survey3d"), 0u) << c.name;
+    }
+}
+
+TEST_F(PreplotRunControlTest, ARunWithoutAProjectIsRefusedWithTheReason)
+{
+    auto controller = MakeController();
+    controller->RunPreplot(false, false);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Open or create a project first"});
+    controller->RunPreplot(false, true);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::NotStarted);
+    EXPECT_EQ(view.processStarts, 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PreplotRunControlTest, ARunThatStoresNoLineSaysSoAndShowsTheLog)
+{
+    const std::string path = CopyExample("survey3d");
+    auto controller = Open(path);
+    // Two nodes are no polygon: the processor logs why and stores nothing.
+    controller->GetModel().surveyPolygon.nodes.resize(2);
+    controller->RunPreplot(false, true);
+    Wait(*controller);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::NothingStored);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Processing failed: no line was stored.\n\nThe log window shows why."});
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+    EXPECT_EQ(view.logShows, 1);
+    // The same outcome of the next automatic run is not boxed again.
+    controller->RunPreplot(false, true);
+    Wait(*controller);
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(PreplotRunControlTest, RunningTheFinalVersionAgainAsksFirst)
+{
+    const std::string path = CopyExample("survey3d");
+    auto controller = Open(path);
+    ASSERT_TRUE(controller->GetModel().project.IsFinalVersion());
+    // Nothing written yet: nothing to replace, no question.
+    EXPECT_TRUE(controller->ConfirmFinalVersionRun());
+    EXPECT_TRUE(Messages().empty());
+    controller->RunPreplot(false, false);
+    Wait(*controller);
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(OutputFiles(path).empty());
+    const std::string question = "Version 1 is the final version of the project.\n\nRun it again and replace its "
+                                 "output files?";
+    prompter.messageAnswers = {Gui::ResultNo, Gui::ResultYes};
+    EXPECT_FALSE(controller->ConfirmFinalVersionRun());
+    EXPECT_TRUE(controller->ConfirmFinalVersionRun());
+    EXPECT_EQ(Messages(), (std::vector<std::string>{question, question}));
+    EXPECT_EQ(prompter.messages[0].buttons, Gui::ButtonsYesNo);
+    // Another version is not the final one.
+    controller->GetModel().project.final_version = 2;
+    EXPECT_TRUE(controller->ConfirmFinalVersionRun());
+    EXPECT_EQ(Messages().size(), 2u);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "gui/main/window/TMainForm.h"
 
 #include "app/AppUtils.h"
+#include "app/FileUtils.h"
+#include "app/IniSettings.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "gui/common/DialogParms.h"
+#include "gui/common/FormPlacement.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/AboutBox.h"
 #include "gui/common/qt/FormUtils.h"
@@ -33,9 +36,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPageSetupDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPrintDialog>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
@@ -43,14 +52,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace Gui {
 
 namespace {
 
 constexpr const char* ProjectFilter = "Korvatel project files (*.kvprj)";
+// The settings file's section of the window placements.
+constexpr const char* PlacementSection = "Window";
+// The log window's height when the first start places it below the main window.
+constexpr int FirstLogHeight = 240;
+constexpr int FirstLogMinimumHeight = 120;
+// The plot window's width at least, when the first start places it right of the main window.
+constexpr int FirstPlotMinimumWidth = 600;
 constexpr const char* AllFilesFilter = "All files (*)";
 constexpr int ButtonWidth = 58;
 constexpr int ButtonHeight = 41;
@@ -136,6 +155,18 @@ MainFormForms DefaultMainFormForms()
     return forms;
 }
 
+std::unique_ptr<QProgressDialog> CreateProgressWindow(QWidget* owner, const std::string& caption,
+                                                      const std::string& text)
+{
+    auto progress = std::make_unique<QProgressDialog>(QString::fromStdString(text), QString(), 0, 0, owner);
+    progress->setObjectName("ProgressWindow");
+    progress->setWindowTitle(QString::fromStdString(caption));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setCancelButton(nullptr);
+    progress->setMinimumDuration(0);
+    return progress;
+}
+
 bool IsValidProjectName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -197,7 +228,8 @@ TMainForm::TMainForm(const std::string& settingsPath, MainFormForms forms)
     recentMediator = std::make_unique<RecentMenuMediator>(MainMenuProjectRecent, this, RecentEntries);
     recentMediator->SetFiles(settings->settings.RecentProjects);
 
-    setupFrame = new TProjectSetupFrame(this, this, settings->settings.DatabasesPath, &controller->GetModel(),
+    // The model's folder: an empty setting means the default one, which the start-up makes.
+    setupFrame = new TProjectSetupFrame(this, this, controller->GetModel().databasesFolder, &controller->GetModel(),
                                         ProjectSetupPanel);
     setupFrame->hide();
 
@@ -212,6 +244,9 @@ TMainForm::TMainForm(const std::string& settingsPath, MainFormForms forms)
 
     controller->SetLogger(std::unique_ptr<Logger>(App::CreateLogViewLogger(logWindow, false)));
 
+    if (App::IniSettings(settingsPath, true, App::IniSettings::DefaultMaxListLength)
+            .ReadInteger(PlacementSection, "Main_Width", 0) <= 0)
+        PlaceWindowsSideBySide();
     if (settings->settings.LogShowing)
         ShowLogWindow(true);
     if (settings->settings.PlotShowing)
@@ -246,6 +281,49 @@ TMainForm::~TMainForm()
     delete logWindow;
     if (GetMainForm() == this)
         SetMainForm(nullptr);
+}
+
+void TMainForm::PlaceWindowsSideBySide()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr || !plotWindow || !logWindow)
+        return;
+    const auto rectOf = [](const QRect& rect) { return FormRect{rect.left(), rect.top(), rect.width(), rect.height()}; };
+    const CompanionPlaces places = PlacedBesideMainForm(rectOf(frameGeometry()), rectOf(screen->availableGeometry()),
+                                                        std::max(plotWindow->minimumWidth(), FirstPlotMinimumWidth),
+                                                        FirstLogHeight,
+                                                        FirstLogMinimumHeight);
+    for (const auto& [window, place] : {std::pair<QWidget*, FormRect>{plotWindow, places.Plot},
+                                        std::pair<QWidget*, FormRect>{logWindow, places.Log}}) {
+        window->move(place.Left, place.Top);
+        window->resize(place.Width, place.Height);
+    }
+}
+
+bool TMainForm::CloseOtherWindows()
+{
+    // Held weakly: closing one window may delete another.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window != plotWindow && window != logWindow && window->isVisible() &&
+            window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip)
+            windows.emplace_back(window);
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        // A form with unsaved edits may ask, and Cancel keeps the program open.
+        if (window && window->isVisible() && !window->close() && window && window->isVisible())
+            return false;
+    }
+    return true;
+}
+
+void TMainForm::HideOwnWindows()
+{
+    // Hidden, not closed: View > Plot and View > Log keep their ticks for the next start.
+    if (plotWindow)
+        plotWindow->hide();
+    if (logWindow)
+        logWindow->hide();
 }
 
 void TMainForm::DeleteProjectWindows()
@@ -401,9 +479,6 @@ void TMainForm::BuildMenus()
     };
 
     MainMenuFileMenu = bar->addMenu("File");
-    add(MainMenuFileMenu, "Printer Setup", [this] { PrinterSetup(); });
-    add(MainMenuFileMenu, "Exit", [this] { close(); });
-
     MainMenuProjectMenu = bar->addMenu("Project");
     MainMenuProjectNew = add(MainMenuProjectMenu, "New", [this] { NewProject(); });
     MainMenuProjectOpen = add(MainMenuProjectMenu, "Open", [this] { OpenProject(); });
@@ -418,6 +493,16 @@ void TMainForm::BuildMenus()
     add(MainMenuProjectMenu, "Open Reports Folder", [this] { controller->OpenReportsFolder(); });
     MainMenuProjectMenu->addSeparator();
     add(MainMenuProjectMenu, "Open Change Log", [this] { controller->OpenChangeLog(); });
+
+    // The File menu carries the project's life cycle too, where a new user looks
+    // for it: the same actions, so that both menus enable alike.
+    MainMenuFileMenu->addActions({MainMenuProjectNew, MainMenuProjectOpen, MainMenuProjectSave,
+                                  MainMenuProjectSaveAs});
+    MainMenuFileMenu->addMenu(MainMenuProjectRecent);
+    MainMenuFileMenu->addSeparator();
+    MainMenuFilePrinterSetup = add(MainMenuFileMenu, "Printer Setup", [this] { PrinterSetup(); });
+    MainMenuFileMenu->addSeparator();
+    MainMenuFileExit = add(MainMenuFileMenu, "Exit", [this] { close(); });
 
     MainMenuVersionMenu = bar->addMenu("Version");
     MainMenuVersionOpenVersion = MainMenuVersionMenu->addMenu("Open Version");
@@ -470,12 +555,22 @@ void TMainForm::StartupTimerTimer()
     controller->CheckForUpdatesAtStartUp();
     controller->StartUp(startUpArguments);
     setupFrame->show();
+    // With no project opened nothing has shown the window's state yet.
+    UpdateView();
 }
 
 bool TMainForm::FormCloseQuery()
 {
-    if (controller->IsProcessRunning())
-        return false;
+    if (controller->IsProcessRunning()) {
+        if (ShowWarning("Processing is still running.\n\nStop it and close Korvatel?", ButtonsYesNo) != ResultYes)
+            return false;
+        // The run may have ended while the question was open: then the window closes now.
+        if (controller->IsProcessRunning()) {
+            closeWhenRunStops = true;
+            controller->StopProcess();
+            return false;
+        }
+    }
     if (setupFrame && setupFrame->HasUnsavedGeodeticEdits()) {
         ShowWarning("Please save your changes in the Geodetic tab before closing the project.");
         return false;
@@ -489,7 +584,7 @@ bool TMainForm::FormCloseQuery()
         setupFrame->StoreProject();
     if (plotWindow)
         plotWindow->Controller().GetLayerVisibility(controller->GetModel().project.plot_layers);
-    return controller->QuerySaveProject(true);
+    return controller->QuerySaveProject(true) && CloseOtherWindows();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -498,6 +593,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    HideOwnWindows();
     event->accept();
 }
 
@@ -506,10 +602,16 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::RunButtonClick()
 {
-    if (controller->IsProcessRunning())
+    if (controller->IsProcessRunning()) {
         controller->AbortProcess();
-    else
+    } else {
+        // Disabled while the run starts (the save question, the check) and for a
+        // double click's time after: the second click of a double click neither
+        // starts another run nor asks to stop the one it started.
+        RunButton->setEnabled(false);
         RunPreplot(false);
+        QTimer::singleShot(QApplication::doubleClickInterval(), RunButton, [this] { RunButton->setEnabled(true); });
+    }
     // The button shows the run's state, not the click's.
     RunButton->setChecked(controller->IsProcessRunning());
 }
@@ -541,10 +643,18 @@ void TMainForm::UpdateView()
         return;
     const Domain::ModuleData& model = controller->GetModel();
     const Domain::KorvatelProject& project = model.project;
+    const bool projectOpen = !project.path.empty();
     std::string title = "Project: " + project.GetVersionTitle(false);
     if (project.IsFinalVersion())
         title += " (FINAL)";
-    statusMediator->SetPanelText(0, title);
+    statusMediator->SetPanelText(0, projectOpen ? title : "No project open");
+    setWindowTitle(QString::fromStdString(
+        (projectOpen ? project.GetProjectName() + " - " + project.GetVersionLabel(false) + " - " : std::string()) +
+        Utils::GetApplicationTitle()));
+    // Nothing to edit until a project is open: the pages would edit a project
+    // that is not there.
+    if (setupFrame)
+        setupFrame->setEnabled(projectOpen);
     gridUnitsMediator->SetPanelText(0, "Grid Units: " + model.GetGridUnitName());
     ShowUserMode(*OpenSettings());
     {
@@ -552,7 +662,8 @@ void TMainForm::UpdateView()
         Autorun->setChecked(project.auto_refresh);
     }
 
-    const bool fileButtons = project.Is2D() || project.IsStreamer3D() || project.IsNodeSurvey();
+    Autorun->setEnabled(projectOpen);
+    const bool fileButtons = projectOpen && (project.Is2D() || project.IsStreamer3D() || project.IsNodeSurvey());
     EditFileButton->setVisible(fileButtons);
     SaveFileButton->setVisible(fileButtons);
     auto& changeable = controller->GetModel();
@@ -575,7 +686,7 @@ void TMainForm::UpdateView()
     const ControlStates states = controller->GetControlStates();
     MainMenuProjectNew->setEnabled(!running);
     MainMenuProjectOpen->setEnabled(!running);
-    MainMenuProjectSaveAs->setEnabled(!running);
+    MainMenuProjectSaveAs->setEnabled(!running && projectOpen);
     if (running) {
         MainMenuProjectRecent->setEnabled(false);
         MainMenuProjectRecent->menuAction()->setEnabled(false);
@@ -585,8 +696,8 @@ void TMainForm::UpdateView()
     MainMenuVersionMenu->menuAction()->setEnabled(!running);
     MainMenuUserMenu->menuAction()->setEnabled(!running);
     MainMenuToolsMenu->menuAction()->setEnabled(!running);
-    MainMenuProjectSave->setEnabled(states.Saveable);
-    MainMenuVersionNewVersion->setEnabled(!running && states.Saveable);
+    MainMenuProjectSave->setEnabled(states.Saveable && projectOpen);
+    MainMenuVersionNewVersion->setEnabled(!running && states.Saveable && projectOpen);
     MainMenuVersionDeleteVersion->menuAction()->setEnabled(!running && states.Saveable && versionCount >= 2);
 }
 
@@ -663,7 +774,7 @@ void TMainForm::RunPreplot(bool automatic)
         if (!ok && !reason.empty())
             ShowWarning("Error when reading secondary CRS:\n\n" + reason);
     }
-    if (ok)
+    if (ok && (automatic || controller->ConfirmFinalVersionRun()))
         controller->RunPreplot(false, automatic);
 }
 
@@ -704,23 +815,30 @@ bool TMainForm::AskProjectNameAndFolder(std::string& name, std::string& folder)
 {
     std::string typedName = name;
     std::string typedFolder = folder;
-    const bool defaulted = typedFolder.empty();
-    if (defaulted)
+    bool mirrored = typedFolder.empty();
+    if (mirrored)
         typedFolder = OpenSettings()->settings.MasterProjectsDir;
     for (;;) {
         const DialogResult result = ShowNameAndFolderDialog("New Korvatel Project", "Project name:", typedName,
-                                                            "Project folder", typedFolder, defaulted);
+                                                            "Project folder", typedFolder, mirrored);
         if (!result.Ok)
             return false;
+        if (IsValidProjectName(result.Text1)) {
+            name = result.Text1;
+            folder = result.Text2;
+            return true;
+        }
+        ShowError("Invalid project name: \"" + result.Text1 + "\"");
         typedName = result.Text1;
-        typedFolder = result.Text2;
-        if (IsValidProjectName(typedName))
-            break;
-        ShowError("Invalid project name: \"" + typedName + "\"");
+        // A folder that followed the refused name is not the user's: asked again,
+        // it follows the next name from the same projects folder ("a/b", then
+        // "North", gives <projects>/North, not <projects>/a/b/North). A folder the
+        // user typed stays as typed.
+        if (!mirrored || !Utils::IsSameFile(result.Text2, Utils::CombinePath(typedFolder, result.Text1))) {
+            typedFolder = result.Text2;
+            mirrored = false;
+        }
     }
-    name = typedName;
-    folder = typedFolder;
-    return true;
 }
 
 std::string TMainForm::ChooseProjectFile(const std::string& title, const std::vector<std::string>& filters,
@@ -738,7 +856,18 @@ void TMainForm::PrinterSetup()
 {
     if (!CheckPrinterInstalled())
         return;
-    QPageSetupDialog dialog(&GetPrinter(), this);
+    // The platform's printer dialog in set-up mode: the printer and its properties
+    // are chosen for the program's printouts, nothing is printed now.
+    QPrintDialog dialog(&GetPrinter(), this);
+    dialog.setObjectName("PrinterSetupDialog");
+    dialog.setWindowTitle("Printer Setup");
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : buttons->buttons()) {
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->setText("OK");
+        }
+    }
     dialog.exec();
 }
 
@@ -813,8 +942,7 @@ void TMainForm::ImportLindrelProject()
                                                controller->GetModel().project.GetProjectDir());
     if (file.empty())
         return;
-    controller->NewProject(CanonicalPath((std::filesystem::path(folder) / name).string()));
-    controller->ImportLindrelProject(file);
+    controller->ImportLindrelProject(CanonicalPath((std::filesystem::path(folder) / name).string()), file);
 }
 
 void TMainForm::ShowPlotWindow(bool show)
@@ -877,8 +1005,14 @@ void TMainForm::ProcessStopped()
         plotWindow->Controller().RefreshFromProject(false);
     UpdateView();
     // The controller counts the run as active until this notice returns: the menus
-    // and the Run image follow once it has.
-    QTimer::singleShot(0, this, [this] { UpdateView(); });
+    // and the Run image follow once it has, and so does a close the user asked for.
+    QTimer::singleShot(0, this, [this] {
+        UpdateView();
+        if (closeWhenRunStops) {
+            closeWhenRunStops = false;
+            close();
+        }
+    });
 }
 
 bool TMainForm::AskSaveFileName(std::string& fileName)
@@ -909,8 +1043,43 @@ void TMainForm::RedrawPlotter(const std::string& plotterName)
         plotWindow->Controller().RedrawPlotter(plotterName);
 }
 
+void TMainForm::ShowLog()
+{
+    if (!shuttingDown)
+        ShowLogWindow(true);
+}
+
+void TMainForm::DismissQuestion()
+{
+    // Rejected, the box answers Cancel, which declines its question.
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        box->reject();
+}
+
 // ---------------------------------------------------------------------------
 // MainFormDialogs
+
+void TMainForm::RunWithProgress(const std::string& caption, const std::string& text,
+                                const std::function<void()>& work)
+{
+    const std::unique_ptr<QProgressDialog> progress = CreateProgressWindow(this, caption, text);
+    progress->show();
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    // The window keeps painting and the marquee moving while the work goes on.
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    worker.join();
+}
 
 void TMainForm::ShowUserManager(const std::string& multiuserFolder)
 {

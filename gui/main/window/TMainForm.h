@@ -26,6 +26,7 @@ class QAction;
 class QCheckBox;
 class QMenu;
 class QProgressBar;
+class QProgressDialog;
 class QStatusBar;
 class QTimer;
 class QToolButton;
@@ -64,6 +65,12 @@ struct MainFormForms {
 
 // The forms of this build.
 MainFormForms DefaultMainFormForms();
+
+// The window shown while the program does a long step the user waits for (the
+// reference store's build at the first start): a busy bar, no Cancel, modal over
+// the owner.
+std::unique_ptr<QProgressDialog> CreateProgressWindow(QWidget* owner, const std::string& caption,
+                                                      const std::string& text);
 
 // The project name typed into the new-project dialog: not empty, ".", ".." and
 // without "/".
@@ -140,8 +147,12 @@ public:
     void UserModeChanged(const App::Settings& settings) override;
     bool HasUnsavedGeodeticChanges() override;
     void RedrawPlotter(const std::string& plotterName) override;
+    void ShowLog() override;
+    void DismissQuestion() override;
 
     // MainFormDialogs
+    void RunWithProgress(const std::string& caption, const std::string& text,
+                         const std::function<void()>& work) override;
     void ShowUserManager(const std::string& multiuserFolder) override;
     bool ShowSettings(const KorvatelSettings& settings, bool multiuserModeMayBeSwitchedOff,
                       SettingsFormValues& values) override;
@@ -197,6 +208,8 @@ public:
     QTimer* StartupTimer = nullptr;
 
     QMenu* MainMenuFileMenu = nullptr;
+    QAction* MainMenuFilePrinterSetup = nullptr;
+    QAction* MainMenuFileExit = nullptr;
     QMenu* MainMenuProjectMenu = nullptr;
     QMenu* MainMenuProjectRecent = nullptr;
     QMenu* MainMenuVersionMenu = nullptr;
@@ -234,6 +247,15 @@ private:
     // Text viewers, the forms the controller opened, the plot window and the setup
     // frame, before the controller and its model go.
     void DeleteProjectWindows();
+    // The close rules passed: every other window of the program closes with this
+    // one, so that no window keeps the program running once it has closed. Windows
+    // that may refuse (a form with its own questions) are asked first, by
+    // CloseOtherWindows; false when one refused.
+    bool CloseOtherWindows();
+    void HideOwnWindows();
+    // At the first start, with no placement saved: the plot window right of this
+    // one and the log window below it, none on another.
+    void PlaceWindowsSideBySide();
     // The project file chosen in an open chooser, made canonical; empty when cancelled.
     std::string ChooseProjectFile(const std::string& title, const std::vector<std::string>& filters,
                                   const std::string& folder);
@@ -243,6 +265,8 @@ private:
     MainFormForms forms;
     bool started = false;
     bool shuttingDown = false;
+    // The user agreed to stop the run to close the window: it closes once the run ended.
+    bool closeWhenRunStops = false;
     int versionCount = 0;
     std::vector<std::string> startUpArguments;
     std::unique_ptr<MainFormController> controller;

@@ -123,6 +123,50 @@ void Hexagon(CommonModuleData& model, std::vector<int> directionNodes, int borde
     model.project.geometry.segment_border_calculation_type = borderType;
 }
 
+TEST(CMPSeparationsTest, SailLineSeparationIsTheOneTheRunLaysLinesOutAt)
+{
+    struct Case {
+        const char* name;
+        int streamers;
+        std::vector<double> sourceX;
+        int separationMode;
+        double manualSeparation;
+        int binWidthMode;
+        double manualBinWidth;
+        double expected;
+    };
+    namespace BinWidCalcMode = Domain::BinWidCalcMode;
+    namespace SailLineSeparationMode = Domain::SailLineSeparationMode;
+    const std::vector<Case> cases = {
+        // CMP lines at 12.5 and -12.5: twice the spread's width of 25.
+        {"two sources, one streamer", 1, {-25.0, 25.0}, SailLineSeparationMode::Auto, 0, BinWidCalcMode::Auto, 0, 50.0},
+        // CMP lines at 37.5, 12.5, -12.5 and -37.5: 75 + 25.
+        {"two sources, two streamers", 2, {-25.0, 25.0}, SailLineSeparationMode::Auto, 0, BinWidCalcMode::Auto, 0,
+         100.0},
+        // One CMP line: two bin widths per source, and the computed bin width is 0.
+        {"one source, one streamer", 1, {0.0}, SailLineSeparationMode::Auto, 0, BinWidCalcMode::Auto, 0, 0.0},
+        {"one source, one streamer, bin width by hand", 1, {0.0}, SailLineSeparationMode::Auto, 0,
+         BinWidCalcMode::Manual, 12.5, 25.0},
+        {"no source", 1, {}, SailLineSeparationMode::Auto, 0, BinWidCalcMode::Auto, 0, 0.0},
+        {"by hand", 1, {}, SailLineSeparationMode::Manual, 80.0, BinWidCalcMode::Auto, 0, 80.0},
+    };
+    for (const Case& c : cases) {
+        CommonModuleData model("");
+        SetSpread(model, c.streamers, 100.0, c.sourceX);
+        model.project.geometry.sail_line_separation_mode = c.separationMode;
+        model.project.geometry.sail_line_separation = c.manualSeparation;
+        model.project.bin_grid.bin_wid_calc_mode = c.binWidthMode;
+        model.project.bin_grid.bin_wid = c.manualBinWidth;
+        EXPECT_DOUBLE_EQ(Domain::SailLineSeparation(model.project), c.expected) << c.name;
+        // The model's own CMP lines and bin width give the same.
+        model.ComputeCMPSeparations(false);
+        model.ComputeBinWidthFromCMPs();
+        EXPECT_DOUBLE_EQ(Domain::SailLineSeparation(model.project, model.cmpDefinitions, model.project.bin_grid.bin_wid),
+                         c.expected)
+            << c.name;
+    }
+}
+
 TEST(CMPSeparationsTest, SegmentDirectionsAcrossTheWrapStartBesideTheLastNode)
 {
     CommonModuleData model("");

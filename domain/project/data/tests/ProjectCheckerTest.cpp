@@ -18,6 +18,7 @@ KorvatelProject CompleteProject()
     KorvatelProject project;
     project.general.survey_type = Domain::SurveyType::ThreeD;
     project.geodetic.selected_crs_code = 23031;
+    project.vessel.sources = {Domain::SourceDefinition{1, -25.0, 0.0}, Domain::SourceDefinition{2, 25.0, 0.0}};
     project.geometry.linefile_parms.data_file_path = "lines.txt";
     project.obn.nodefile_parms.data_file_path = "nodes.txt";
     project.geometry.spiral_spacing = 100.0;
@@ -88,6 +89,22 @@ TEST(ProjectCheckerTest, EachFailedCheckGivesItsSectionAndMessage)
         {"6 source separation",
          [](auto& p) { p.vessel.sources = {SourceDefinition{1, 25.0, 0.0}, SourceDefinition{2, 25.0, 0.0}}; },
          "Vessel: Source separation must be a positive number"},
+        {"no source", [](auto& p) { p.vessel.sources.clear(); }, "Vessel: define at least one source"},
+        {"no source, 3D segmented",
+         [](auto& p) {
+             SetType(p, SurveyType::ThreeDSegmented);
+             p.vessel.sources.clear();
+         },
+         "Vessel: define at least one source"},
+        {"one source and one streamer", [](auto& p) { p.vessel.sources.resize(1); },
+         "Vessel: one source and one streamer give no sail line separation: add a source or a streamer, or choose "
+         "a manual separation on the Geometry page"},
+        {"manual sail line separation of 0",
+         [](auto& p) {
+             p.geometry.sail_line_separation_mode = SailLineSeparationMode::Manual;
+             p.geometry.sail_line_separation = 0.0;
+         },
+         "Geometry: Sail line separation must be a positive number"},
         {"7 OBN source polygon file",
          [](auto& p) {
              SetType(p, SurveyType::OBN);
@@ -225,6 +242,20 @@ TEST(ProjectCheckerTest, ChecksApplyOnlyToTheirSurveyTypes)
     twoD.vessel.streamers.clear();
     twoD.vessel.sources = {SourceDefinition{1, 0.0, 0.0}, SourceDefinition{2, 0.0, 0.0}};
     EXPECT_EQ(Check(twoD), std::vector<std::string>{"Vessel: Source separation must be a positive number"});
+
+    // Only streamer surveys need a source: their lines lie a separation apart that the sources give.
+    for (int type : {SurveyType::TwoD, SurveyType::OBN, SurveyType::Spiral, SurveyType::Circle, SurveyType::Coil}) {
+        KorvatelProject noSource = CompleteProject();
+        SetType(noSource, type);
+        noSource.vessel.sources.clear();
+        EXPECT_TRUE(Check(noSource).empty()) << "survey type " << type;
+    }
+    // A separation given by hand needs no spread to derive it from.
+    KorvatelProject manual = CompleteProject();
+    manual.vessel.sources.resize(1);
+    manual.geometry.sail_line_separation_mode = SailLineSeparationMode::Manual;
+    manual.geometry.sail_line_separation = 100.0;
+    EXPECT_TRUE(Check(manual).empty());
 
     // One streamer needs no separation.
     KorvatelProject oneStreamer = CompleteProject();

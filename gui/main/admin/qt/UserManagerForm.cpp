@@ -128,7 +128,8 @@ TUserManagerForm::TUserManagerForm(QWidget* owner, const std::string& multiuserF
     connect(RefreshButton, &QPushButton::clicked, this, [this] { RefreshButtonClick(); });
     connect(ForceUnlockButton, &QPushButton::clicked, this, [this] { ForceUnlockButtonClick(); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
-    connect(UsersGrid, &QTableWidget::cellClicked, this, [this] { UsersGridClick(); });
+    // Whatever chose the user, mouse or keys, the locks shown are that user's.
+    connect(UsersGrid, &QTableWidget::itemSelectionChanged, this, [this] { UsersGridClick(); });
     connect(FileLocksGrid, &QTableWidget::itemSelectionChanged, this, [this] { FileLocksGridClick(); });
 
     placement = std::make_unique<WinParmsMediator>(this, "UserManager");

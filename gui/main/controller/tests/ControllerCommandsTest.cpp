@@ -326,15 +326,15 @@ TEST_F(ControllerCommandsTest, SavedOBNSourcePolygonIsReadFromItsFileFromThenOn)
     EXPECT_FALSE(reopened->IsProjectEdited());
 }
 
-TEST_F(ControllerCommandsTest, LindrelImportTellsItsOutcome)
+TEST_F(ControllerCommandsTest, LindrelImportMakesTheNewProjectAndTellsItsOutcome)
 {
     const std::string path = CopyExample("survey3d");
     auto controller = Open(path);
     const std::string missing = PathOf("missing.lpj");
-    controller->ImportLindrelProject(missing);
+    controller->ImportLindrelProject(PathOf("projects/first/first"), missing);
     const std::string sibling = Write("old survey.lpj", "[VERSION]\nMaxVersion=1\nVersion=1\n[General]\nLineDirection=5.0\n");
     const int refreshes = view.refreshes;
-    controller->ImportLindrelProject(sibling);
+    controller->ImportLindrelProject(PathOf("projects/second/second"), sibling);
     EXPECT_EQ(Messages(),
               (std::vector<std::string>{
                   "Unable to import the Lindrel Preplot project file:\n\n" + missing +
@@ -344,8 +344,49 @@ TEST_F(ControllerCommandsTest, LindrelImportTellsItsOutcome)
                       "Preplot projects."}));
     EXPECT_EQ(prompter.messages[0].kind, Gui::MessageWarning);
     EXPECT_EQ(prompter.messages[1].kind, Gui::MessageInformation);
+    EXPECT_EQ(controller->GetModel().project.path, PathOf("projects/second/second.kvprj"));
     EXPECT_DOUBLE_EQ(controller->GetModel().project.geometry.line_direction, 5.0);
-    EXPECT_EQ(view.refreshes, refreshes + 1);
+    EXPECT_GT(view.refreshes, refreshes);
+    Domain::KorvatelProject stored;
+    ASSERT_TRUE(Domain::KorvatelProjectManager().ReadProject(PathOf("projects/second/second.kvprj"), stored));
+    EXPECT_DOUBLE_EQ(stored.geometry.line_direction, 5.0);
+}
+
+TEST_F(ControllerCommandsTest, LindrelImportNeverOverwritesTheProjectThatStaysOpen)
+{
+    const std::string path = CopyExample("survey3d");
+    const std::string taken = CopyExample("survey3d", "taken");
+    const std::string sibling = Write("old survey.lpj", "[VERSION]\nMaxVersion=1\nVersion=1\n[General]\nLineDirection=5.0\n");
+    auto controller = Open(path);
+    const std::string before = TestSupport::ReadFile(path);
+    const std::string takenBefore = TestSupport::ReadFile(taken);
+    controller->GetModel().project.geometry.line_direction += 1.0;
+    struct Case {
+        const char* name;
+        std::string newPath;
+        std::vector<int> answers;
+        std::vector<std::string> asked;
+    };
+    const std::vector<Case> cases = {
+        // Cancel at the save question of the edited open project.
+        {"save question cancelled", PathOf("projects/new/new"), {Gui::ResultCancel},
+         {"The project has been edited, do you wish to save it now?"}},
+        // No to replacing the file the new project would take.
+        {"overwrite refused", taken, {Gui::ResultNo, Gui::ResultNo},
+         {"The project has been edited, do you wish to save it now?", taken + "\n\nOverwrite existing file?"}},
+        // A folder that is a file cannot hold the new project.
+        {"write failed", path + "/new", {Gui::ResultNo},
+         {"The project has been edited, do you wish to save it now?", "Cannot write file: " + path + "/new.kvprj"}},
+    };
+    for (const Case& c : cases) {
+        prompter.messages.clear();
+        prompter.messageAnswers = {c.answers.begin(), c.answers.end()};
+        controller->ImportLindrelProject(c.newPath, sibling);
+        EXPECT_EQ(Messages(), c.asked) << c.name;
+        EXPECT_EQ(controller->GetModel().project.path, path) << c.name;
+        EXPECT_EQ(TestSupport::ReadFile(path), before) << c.name;
+        EXPECT_EQ(TestSupport::ReadFile(taken), takenBefore) << c.name;
+    }
 }
 
 TEST_F(ControllerCommandsTest, P6ImportTakesOnlyWhatTheFileDefinedAndTheUserChose)

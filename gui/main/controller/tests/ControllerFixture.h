@@ -49,6 +49,8 @@ public:
     void UserModeChanged(const App::Settings&) override { ++userModeChanges; }
     bool HasUnsavedGeodeticChanges() override { return geodeticEdits; }
     void RedrawPlotter(const std::string& name) override { redrawn.push_back(name); }
+    void ShowLog() override { ++logShows; }
+    void DismissQuestion() override { ++dismissals; }
     void ShowProgress(int step, int steps, const std::string& title) override
     {
         progress.push_back(std::to_string(step) + "/" + std::to_string(steps) + " " + title);
@@ -58,6 +60,8 @@ public:
     int processStarts = 0;
     int processStops = 0;
     int userModeChanges = 0;
+    int logShows = 0;
+    int dismissals = 0;
     bool geodeticEdits = false;
     std::deque<std::optional<std::string>> saveNames;
     std::vector<std::string> askedFileNames;

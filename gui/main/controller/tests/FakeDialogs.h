@@ -15,6 +15,13 @@ namespace ControllerTest {
 
 class FakeDialogs : public Gui::MainFormDialogs {
 public:
+    // The work runs at once, on the caller's thread.
+    void RunWithProgress(const std::string& caption, const std::string& text,
+                         const std::function<void()>& work) override
+    {
+        opened.push_back("progress " + caption + ": " + text);
+        work();
+    }
     void ShowUserManager(const std::string& multiuserFolder) override
     {
         opened.push_back("users " + multiuserFolder);

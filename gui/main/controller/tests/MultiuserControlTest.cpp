@@ -8,6 +8,7 @@
 #include "domain/project/data/MultiuserDB.h"
 #include "domain/project/data/ProjectStateManager.h"
 #include "gui/main/admin/SettingsFormValues.h"
+#include "tools/ReferenceStoreBuilder.h"
 
 #include <cstdlib>
 #include <functional>
@@ -473,11 +474,65 @@ TEST_F(MultiuserControlTest, SettingsFileThatCannotBeWrittenIsTold)
     auto controller = MakeController();
     std::filesystem::remove_all(folderOfSettings);
     TestSupport::WriteFile(folderOfSettings, "");
+    // The default databases folder, its store in place.
+    const TestSupport::ScopedEnvironment data("XDG_DATA_HOME", PathOf("data").c_str());
+    std::filesystem::create_directories(PathOf("data/korvatel/Databases/EPSG"));
+    TestSupport::WriteFile(PathOf("data/korvatel/Databases/EPSG/epsg_v10.db"), "");
     controller->CheckDatabasesFolder();
-    // The unread file names no databases folder; the defaults are not reported as stored.
-    ASSERT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(Messages()[0].rfind("The databases folder seems to be an invalid path", 0), 0u);
-    EXPECT_EQ(Messages()[1], "Cannot write file: " + path);
+    // The unread file names no folder: the defaults serve, and are not reported as stored.
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot write file: " + path});
+}
+
+TEST_F(MultiuserControlTest, FirstStartMakesTheDefaultFoldersAndBuildsTheReferenceStoreOnce)
+{
+    if (!std::filesystem::exists(Domain::EPSG::DefaultProjDatabasePath))
+        GTEST_SKIP() << "no proj.db";
+    const TestSupport::ScopedEnvironment data("XDG_DATA_HOME", PathOf("fresh").c_str());
+    {
+        App::Settings settings(settingsPath);
+        settings.settings.DatabasesPath.clear();
+        settings.settings.MasterProjectsDir.clear();
+        settings.settings.TemplatesDir.clear();
+        settings.settings.MultiuserMode = false;
+    }
+    const std::string home = PathOf("fresh") + "/korvatel";
+    Start();
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{std::string("progress Korvatel: ") +
+                                                       Gui::ReferenceStoreProgressText});
+    const std::string store = home + "/Databases/EPSG/epsg_v10.db";
+    EXPECT_TRUE(Domain::EPSG::IsReferenceStoreCurrent(store));
+    EXPECT_TRUE(std::filesystem::exists(home + "/Databases/NTv2"));
+    EXPECT_TRUE(Logged("Built the reference EPSG database: " + store));
+    const KorvatelSettings stored = Stored();
+    EXPECT_EQ(stored.DatabasesPath, home + "/Databases");
+    EXPECT_EQ(stored.MasterProjectsDir, home + "/Projects");
+    EXPECT_EQ(stored.TemplatesDir, home + "/Templates");
+    for (const std::string& folder : {stored.MasterProjectsDir, stored.TemplatesDir})
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+
+    // The next start finds everything in place.
+    dialogs.opened.clear();
+    Start();
+    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(MultiuserControlTest, AReferenceStoreThatCannotBeBuiltIsTold)
+{
+    {
+        App::Settings settings(settingsPath);
+        settings.settings.DatabasesPath = PathOf("databases");
+    }
+    // The store's folder is taken by a file.
+    std::filesystem::create_directories(PathOf("databases"));
+    TestSupport::WriteFile(PathOf("databases/EPSG"), "");
+    MakeController()->CheckDatabasesFolder();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("The reference EPSG database could not be built in " + PathOf("databases") + ":\n\n", 0),
+              0u)
+        << Messages()[0];
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
 }
 
 }  // namespace

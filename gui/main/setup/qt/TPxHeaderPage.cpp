@@ -12,13 +12,17 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -100,6 +104,39 @@ private:
     std::span<const HeaderRow> rows;
 };
 
+}  // namespace
+
+// Calls back when the user takes the focus elsewhere in the window; a box or
+// another window taking it for a while does not count.
+class TPxHeaderPage::FocusLeaveWatcher : public QObject {
+public:
+    FocusLeaveWatcher(QWidget* widget, std::function<void()> left) : widget(widget), left(std::move(left))
+    {
+        widget->installEventFilter(this);
+    }
+    ~FocusLeaveWatcher() override
+    {
+        if (widget)
+            widget->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget && event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                left();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget;
+    std::function<void()> left;
+};
+
+namespace {
+
 QTableWidget* MakeHeaderGrid(const char* name, std::span<const HeaderRow> rows, QWidget* parent)
 {
     QTableWidget* grid = MakeItemDescriptionGrid(name, static_cast<int>(rows.size()), parent);
@@ -125,11 +162,28 @@ TPxHeaderPage::TPxHeaderPage(TProjectSetupFrame& frame) : frame(frame)
     PxHeaderComments = new QPlainTextEdit(panel);
     PxHeaderComments->setObjectName("PxHeaderComments");
     layout->addWidget(PxHeaderComments, 1);
+    // A grid cell tells its change once, when its editor commits it.
     for (QTableWidget* grid : {PxHeaderP1, PxHeaderSPS})
         QObject::connect(grid, &QTableWidget::itemChanged, grid,
                          [&frame] { frame.NotifyChanged(ProjectChangeKind::OutputOnly); });
-    QObject::connect(PxHeaderComments, &QPlainTextEdit::textChanged, PxHeaderComments,
-                     [&frame] { frame.NotifyChanged(ProjectChangeKind::OutputOnly); });
+    // The comment lines go into the project at every keystroke, but the change is
+    // told once per visit of the box: each notice stores every page, redraws the
+    // window and, on a read-only project, asks its modal question.
+    QObject::connect(PxHeaderComments, &QPlainTextEdit::textChanged, PxHeaderComments, [this] {
+        StoreComments();
+        if (commentsChangeTold)
+            return;
+        commentsChangeTold = true;
+        this->frame.NotifyChanged(ProjectChangeKind::OutputOnly);
+    });
+    commentsFocusWatcher = std::make_unique<FocusLeaveWatcher>(PxHeaderComments, [this] { commentsChangeTold = false; });
+}
+
+TPxHeaderPage::~TPxHeaderPage() = default;
+
+void TPxHeaderPage::StoreComments()
+{
+    frame.GetProject().info.header_client_comment = CommentLines(PxHeaderComments->toPlainText().toStdString());
 }
 
 QTableWidget* TPxHeaderPage::ActiveGrid() const { return showsP1 ? PxHeaderP1 : PxHeaderSPS; }
@@ -204,7 +258,7 @@ void TPxHeaderPage::StoreHeader()
             break;
         }
     }
-    info.header_client_comment = CommentLines(PxHeaderComments->toPlainText().toStdString());
+    StoreComments();
 }
 
 }  // namespace Gui

@@ -245,11 +245,16 @@ TEST_F(TMainFormTest, DuringARunTheProjectCommandsAreDisabledAndRunOffersToAbort
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     EXPECT_EQ(RunImage(), 6);
 
-    // Closing during a run does nothing and says nothing.
+    // Closing during a run asks whether to stop it; No lets it go on.
     EXPECT_FALSE(window.close());
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Processing is still running.\n\nStop it and close Korvatel?"});
+    EXPECT_TRUE(window.Controller().IsProcessRunning());
+    prompter.messages.clear();
 
-    // Stop asks, and No lets the run go on.
+    // Stop asks, and No lets the run go on; the button takes clicks again once a
+    // double click's time has passed.
+    EXPECT_FALSE(window.RunButton->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.RunButton->isEnabled(); }, 5000));
     window.RunButton->click();
     EXPECT_EQ(Messages(), std::vector<std::string>{"ABORT PROCESS?"});
     EXPECT_TRUE(window.RunButton->isChecked());
@@ -411,10 +416,34 @@ TEST_F(TMainFormTest, NewSaveAsAndLindrelImportAskForNameAndFolder)
     EXPECT_EQ(prompter.dialogs[0].parms.Text2, projects);
     EXPECT_TRUE(prompter.dialogs[0].parms.MirrorIntoText2);
     EXPECT_EQ(prompter.dialogs[3].parms.Text1, "a/b");
-    EXPECT_EQ(prompter.dialogs[3].parms.Text2, projects + "/a/b");
+    // The folder that followed a refused name is not kept as the base: asked again,
+    // the folder follows the next name from the projects folder.
+    for (const auto& dialog : prompter.dialogs) {
+        EXPECT_EQ(dialog.parms.Text2, projects);
+        EXPECT_TRUE(dialog.parms.MirrorIntoText2);
+    }
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Invalid project name: \"\"", "Invalid project name: \"..\"",
                                                     "Invalid project name: \"a/b\""}));
     EXPECT_EQ(Project().path, Canonical(projects + "/North/North.kvprj"));
+}
+
+TEST_F(TMainFormTest, AFolderTheUserTypedStaysAfterARefusedName)
+{
+    Start();
+    const std::string elsewhere = PathOf("elsewhere");
+    Gui::DialogResult bad;
+    bad.Ok = true;
+    bad.Text1 = "a/b";
+    bad.Text2 = elsewhere;
+    Gui::DialogResult good = bad;
+    good.Text1 = "North";
+    prompter.dialogAnswers = {bad, good};
+    form->NewProject();
+    ASSERT_EQ(prompter.dialogs.size(), 2u);
+    EXPECT_EQ(prompter.dialogs[1].parms.Text1, "a/b");
+    EXPECT_EQ(prompter.dialogs[1].parms.Text2, elsewhere);
+    EXPECT_FALSE(prompter.dialogs[1].parms.MirrorIntoText2);
+    EXPECT_EQ(Project().path, Canonical(elsewhere + "/North.kvprj"));
 }
 
 TEST_F(TMainFormTest, TypedNameIsMirroredIntoTheDefaultedFolderAndTheProjectGetsAFolderOfItsName)

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
@@ -226,6 +227,36 @@ TEST_F(UserManagerFormTest, UnreachableDatabaseIsToldOnceAndTheCommandsAreDisabl
         EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(form->CloseButton->isEnabled());
     EXPECT_EQ(Column(form->UsersGrid, 0), std::vector<std::string>{""});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserManagerFormTest, AUserChosenWithTheKeysShowsAndUnlocksThatUsersLocks)
+{
+    AddUsers({"ann", "bob"});
+    Lock("one.kvprj", "ann");
+    Lock("two.kvprj", "bob");
+    Open();
+    ASSERT_EQ(Column(form->FileLocksGrid, 0), std::vector<std::string>{Domain::UserManager::LockKey(PathOf("one.kvprj"))});
+    form->UsersGrid->setFocus();
+    form->UsersGrid->setCurrentCell(1, 0);
+    form->UsersGrid->setCurrentCell(0, 0);
+    // Down arrow: bob, whose lock the grid and Force Unlock now take.
+    QTest::keyClick(form->UsersGrid, Qt::Key_Down);
+    ASSERT_EQ(form->UsersGrid->currentRow(), 1);
+    EXPECT_EQ(Column(form->FileLocksGrid, 0), std::vector<std::string>{Domain::UserManager::LockKey(PathOf("two.kvprj"))});
+    prompter.messageAnswers = {Gui::ResultYes};
+    form->ForceUnlockButton->click();
+    Domain::UserManager manager(Shared());
+    std::string holder;
+    EXPECT_TRUE(manager.GetFileLockOwner(PathOf("one.kvprj"), holder));
+    EXPECT_EQ(holder, "ann");
+    EXPECT_FALSE(manager.GetFileLockOwner(PathOf("two.kvprj"), holder));
+    // Up again: ann's lock is back in the grid.
+    QTest::keyClick(form->UsersGrid, Qt::Key_Up);
+    EXPECT_EQ(Column(form->FileLocksGrid, 0), std::vector<std::string>{Domain::UserManager::LockKey(PathOf("one.kvprj"))});
 }
 
 }  // namespace

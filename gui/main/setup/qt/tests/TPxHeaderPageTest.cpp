@@ -5,7 +5,9 @@
 #include "domain/project/model/ProjectEnums.h"
 #include "gui/main/setup/qt/tests/SetupPageFixture.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -234,6 +236,40 @@ TEST_F(TPxHeaderPageTest, GeneralInformationHoldsMoreThanTenEntries)
     EXPECT_EQ(grid->rowCount(), 14);
     frame->StoreProject();
     EXPECT_EQ(model->project.info.general_info.size(), 13u);
+}
+
+}  // namespace
+
+namespace {
+
+void LeaveFocus(QWidget* widget, Qt::FocusReason reason)
+{
+    QFocusEvent event(QEvent::FocusOut, reason);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(TPxHeaderPageTest, TypedCommentsAreStoredAtOnceAndToldOncePerVisitOfTheirBox)
+{
+    MakeFrame("survey3d");
+    QPlainTextEdit* comments = Page().PxHeaderComments;
+    comments->setPlainText("");
+    LeaveFocus(comments, Qt::TabFocusReason);
+    observer.kinds.clear();
+
+    // Each keystroke stores the lines; only the first tells the change.
+    QTest::keyClicks(comments, "abc");
+    EXPECT_EQ(model->project.info.header_client_comment, std::vector<std::string>{"abc"});
+    EXPECT_EQ(observer.kinds, std::vector<ProjectChangeKind>{ProjectChangeKind::OutputOnly});
+    // A box taking the focus for a while ends no visit.
+    LeaveFocus(comments, Qt::ActiveWindowFocusReason);
+    QTest::keyClicks(comments, "d");
+    EXPECT_EQ(observer.kinds.size(), 1u);
+    // The user going elsewhere does: the next visit's first keystroke is told again.
+    LeaveFocus(comments, Qt::MouseFocusReason);
+    QTest::keyClick(comments, Qt::Key_Return);
+    QTest::keyClicks(comments, "e");
+    EXPECT_EQ(observer.kinds.size(), 2u);
+    EXPECT_EQ(model->project.info.header_client_comment, (std::vector<std::string>{"abcd", "e"}));
 }
 
 }  // namespace
