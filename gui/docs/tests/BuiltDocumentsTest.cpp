@@ -106,4 +106,14 @@ TEST(BuiltDocumentsTest, EachDocumentReadsBackWhole)
     }
 }
 
+// The program in the build tree finds the documents the build wrote in the build
+// tree's share/korvatel, as the installed program finds them beside its bin/.
+TEST(BuiltDocumentsTest, BuildTreeProgramLooksWhereTheBuildWrites)
+{
+    const std::filesystem::path program = std::filesystem::path(KORVATEL_BINARY_DIR) / "gui" / "main";
+    EXPECT_EQ(Gui::GetHelpFolderOf(program.string()),
+              (std::filesystem::path(KORVATEL_BINARY_DIR) / "share" / "korvatel").string());
+    EXPECT_EQ(Gui::GetHelpFolder(), Gui::GetHelpFolderOf(program.string()));
+}
+
 }  // namespace
