@@ -167,6 +167,24 @@ std::unique_ptr<QProgressDialog> CreateProgressWindow(QWidget* owner, const std:
     return progress;
 }
 
+std::unique_ptr<QPrintDialog> CreatePrinterSetupDialog(QPrinter& printer, QWidget* owner)
+{
+    // Set-up mode: the printer and its properties are chosen for the program's
+    // printouts and nothing is printed now, so no page range or copies, and the
+    // dialog confirms with OK rather than Print.
+    auto dialog = std::make_unique<QPrintDialog>(&printer, owner);
+    dialog->setObjectName("PrinterSetupDialog");
+    dialog->setWindowTitle("Printer Setup");
+    dialog->setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : buttons->buttons()) {
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->setText("OK");
+        }
+    }
+    return dialog;
+}
+
 bool IsValidProjectName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -458,6 +476,7 @@ void TMainForm::BuildControls()
     connect(StartupTimer, &QTimer::timeout, this, [this] { StartupTimerTimer(); });
 
     connect(RunButton, &QToolButton::clicked, this, [this] { RunButtonClick(); });
+    RunButton->installEventFilter(this);
     connect(OpenOutputFolderButton, &QToolButton::clicked, this, [this] { controller->OpenOutputFolder(); });
     connect(OpenPDFReportButton, &QToolButton::clicked, this, [this] { controller->OpenPDFReport(); });
     connect(OpenTextReportButton, &QToolButton::clicked, this, [this] { controller->OpenTextReport(); });
@@ -533,6 +552,15 @@ void TMainForm::BuildMenus()
 // ---------------------------------------------------------------------------
 // Start-up and closing
 
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The second click of a double click on Run is no click: it would ask to stop
+    // the run the first one started, and the question would outlast the run.
+    if (watched == RunButton && event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
 bool TMainForm::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -602,16 +630,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::RunButtonClick()
 {
-    if (controller->IsProcessRunning()) {
+    if (controller->IsProcessRunning())
         controller->AbortProcess();
-    } else {
-        // Disabled while the run starts (the save question, the check) and for a
-        // double click's time after: the second click of a double click neither
-        // starts another run nor asks to stop the one it started.
-        RunButton->setEnabled(false);
+    else
         RunPreplot(false);
-        QTimer::singleShot(QApplication::doubleClickInterval(), RunButton, [this] { RunButton->setEnabled(true); });
-    }
     // The button shows the run's state, not the click's.
     RunButton->setChecked(controller->IsProcessRunning());
 }
@@ -856,19 +878,7 @@ void TMainForm::PrinterSetup()
 {
     if (!CheckPrinterInstalled())
         return;
-    // The platform's printer dialog in set-up mode: the printer and its properties
-    // are chosen for the program's printouts, nothing is printed now.
-    QPrintDialog dialog(&GetPrinter(), this);
-    dialog.setObjectName("PrinterSetupDialog");
-    dialog.setWindowTitle("Printer Setup");
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-        for (QAbstractButton* button : buttons->buttons()) {
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                button->setText("OK");
-        }
-    }
-    dialog.exec();
+    CreatePrinterSetupDialog(GetPrinter(), this)->exec();
 }
 
 void TMainForm::NewProject()

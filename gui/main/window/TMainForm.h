@@ -26,6 +26,8 @@ class QAction;
 class QCheckBox;
 class QMenu;
 class QProgressBar;
+class QPrintDialog;
+class QPrinter;
 class QProgressDialog;
 class QStatusBar;
 class QTimer;
@@ -71,6 +73,10 @@ MainFormForms DefaultMainFormForms();
 // the owner.
 std::unique_ptr<QProgressDialog> CreateProgressWindow(QWidget* owner, const std::string& caption,
                                                       const std::string& text);
+
+// File > Printer Setup: the platform's printer dialog in set-up mode over the
+// printer the program prints with.
+std::unique_ptr<QPrintDialog> CreatePrinterSetupDialog(QPrinter& printer, QWidget* owner);
 
 // The project name typed into the new-project dialog: not empty, ".", ".." and
 // without "/".
@@ -235,6 +241,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

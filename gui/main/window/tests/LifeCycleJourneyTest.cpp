@@ -1,0 +1,389 @@
+// Journeys through the main window's life: the program ends with its window, an
+// import never lands in the project that stays open, a first start leads to a
+// project, and a run's questions and answers come when they mean something.
+
+#include "gui/main/window/tests/MainWindowJourney.h"
+
+#include "app/AppUtils.h"
+#include "domain/project/data/Settings.h"
+#include "gui/common/dialogs/qt/LogView.h"
+#include "gui/common/qt/QtPrompter.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/crs/qt/TEPSG_EntitySelectionFrame.h"
+#include "gui/crs/qt/TMultiCRSSelectionFrame.h"
+#include "gui/main/controller/MainFormController.h"
+#include "gui/main/controller/MainFormDialogs.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/main/setup/qt/TProjectSetupFrame.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
+#include "tools/ReferenceStoreBuilder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Captions(const QMenu* menu)
+{
+    std::vector<std::string> captions;
+    for (const QAction* action : menu->actions())
+        captions.push_back(action->text().toStdString());
+    return captions;
+}
+
+Gui::DialogResult NameAndFolder(const std::string& name, const std::string& folder)
+{
+    Gui::DialogResult answer;
+    answer.Ok = true;
+    answer.Text1 = name;
+    answer.Text2 = folder;
+    return answer;
+}
+
+// The visible top-level windows' titles (object names for untitled ones).
+std::vector<std::string> VisibleWindows()
+{
+    std::vector<std::string> visible;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            visible.push_back((window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle())
+                                  .toStdString());
+    return visible;
+}
+
+// What the check says of a streamer survey with one source and one streamer.
+const std::string OneSourceText = "Vessel: one source and one streamer give no sail line separation: add a source or a "
+                                  "streamer, or choose a manual separation on the Geometry page";
+
+// A double click on the cell opens its editor; the text typed over its own, then Enter.
+void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text)
+{
+    const QPoint cell = grid->visualItemRect(grid->item(row, column)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* open : grid->viewport()->findChildren<QLineEdit*>())
+        if (open->isVisible())
+            editor = open;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+}
+
+class LifeCycleJourneyTest : public Journey::MainWindowJourney {
+protected:
+    std::string Projects() const { return App::DefaultProjectsFolder(); }
+    bool Logged(const std::string& text) { return LogText().find(text) != std::string::npos; }
+};
+
+// --- The program ends with its window -----------------------------------------
+
+TEST_F(LifeCycleJourneyTest, ClosingTheMainWindowClosesEveryWindowAndTheProgramEnds)
+{
+    const std::string path = CopyExample("survey3d");
+    MakeMultiuser(path);
+    SetMultiuserSettings("ann", {"ann"});
+    Gui::TMainForm& window = StartOn(fs::weakly_canonical(path).string());
+    ASSERT_EQ(LockHolder(ProjectPath()), "ann");
+    ASSERT_TRUE(window.PlotWindow()->isVisible());
+    // The CRS manager, a window of its own, open from the Geodetic page.
+    ASSERT_TRUE(ShowSetupPage("Geodetic"));
+    Click("CRS Manager");
+    ASSERT_NE(WindowTitled("CRS Manager"), nullptr);
+
+    // File > Exit while the program's event loop runs, as it runs in the program;
+    // a loop still running after 30 s is ended by the watchdog with code 2.
+    QTimer::singleShot(0, [this] { EXPECT_TRUE(ChooseMenu({"File", "Exit"})); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    watchdog.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(VisibleWindows(), std::vector<std::string>{});
+
+    // The window goes as the program ends: its settings written, the lock released.
+    form.reset();
+    EXPECT_EQ(App::Settings(XdgSettingsPath()).settings.CurrentProject, ProjectPath());
+    EXPECT_EQ(LockHolder(ProjectPath()), "");
+}
+
+// --- An import never lands in the open project --------------------------------
+
+TEST_F(LifeCycleJourneyTest, ALindrelImportWhoseNewProjectIsRefusedLeavesTheOpenProjectAsItWas)
+{
+    const std::string path = Start();
+    // The name of a project that exists; No to replacing it.
+    const std::string taken = CopyExample("survey3d", "North");
+    const std::string before = TestSupport::ReadFile(path);
+    const std::string takenBefore = TestSupport::ReadFile(taken);
+    const std::string sibling = Write("old survey.ppf", "[VERSION]\nMaxVersion=1\nVersion=1\n[General]\nLineDirection=5.0\n");
+    prompter.dialogAnswers = {NameAndFolder("North", PathOf("projects/North"))};
+    prompter.openAnswers = {{sibling}};
+    prompter.messageAnswers = {Gui::ResultNo};
+    ASSERT_TRUE(ChooseMenu({"Tools", "Import Lindrel Preplot Project"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{taken + "\n\nOverwrite existing file?"});
+    EXPECT_EQ(Project().path, path);
+    EXPECT_EQ(TestSupport::ReadFile(path), before);
+    EXPECT_EQ(TestSupport::ReadFile(taken), takenBefore);
+}
+
+// --- A first start leads to a project ------------------------------------------
+
+TEST_F(LifeCycleJourneyTest, AFirstStartBuildsTheReferenceStoreMakesTheFoldersAndLeadsToANewProject)
+{
+    if (!fs::exists(Domain::EPSG::DefaultProjDatabasePath))
+        GTEST_SKIP() << "no proj.db";
+    // A home as a fresh account has it: no store, no folders, nothing in the settings.
+    fs::remove(DatabasesFolder() + "/EPSG/epsg_v10.db");
+    fs::remove_all(Projects());
+    fs::remove_all(App::DefaultTemplatesFolder());
+    {
+        App::Settings settings(XdgSettingsPath());
+        settings.settings.DatabasesPath.clear();
+        settings.settings.MasterProjectsDir.clear();
+        settings.settings.TemplatesDir.clear();
+    }
+    std::string progress;
+    QtTestSupport::WhenModal([&progress](QWidget* modal) {
+        if (auto* window = qobject_cast<QProgressDialog*>(modal))
+            progress = window->windowTitle().toStdString() + ": " + window->labelText().toStdString();
+    });
+    Gui::TMainForm& window = StartOn("");
+
+    // The store built while the progress window showed, the folders made.
+    EXPECT_EQ(progress, std::string("Korvatel: ") + Gui::ReferenceStoreProgressText);
+    const std::string store = DatabasesFolder() + "/EPSG/epsg_v10.db";
+    EXPECT_FALSE(fs::is_symlink(store));
+    EXPECT_TRUE(Domain::EPSG::IsReferenceStoreCurrent(store));
+    EXPECT_TRUE(Logged("Built the reference EPSG database: " + store));
+    EXPECT_TRUE(fs::is_directory(Projects()));
+    EXPECT_TRUE(fs::is_directory(App::DefaultTemplatesFolder()));
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+
+    // The windows side by side, not stacked on one another (where exactly is the
+    // placement's own test): the plot right of the main window, the log below it.
+    const QPoint main = window.pos();
+    const QPoint plot = window.PlotWindow()->pos();
+    const QPoint log = window.LogWindow()->pos();
+    EXPECT_GT(plot.x(), main.x());
+    EXPECT_EQ(plot.y(), main.y());
+    EXPECT_EQ(log.x(), main.x());
+    EXPECT_GT(log.y(), main.y());
+
+    // No project: nothing to edit, nothing to run, and the way to one in the File menu.
+    EXPECT_FALSE(window.SetupFrame()->isEnabled());
+    EXPECT_EQ(window.windowTitle().toStdString(), Utils::GetApplicationTitle());
+    QTest::mouseClick(window.RunButton, Qt::LeftButton);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Open or create a project first"});
+    EXPECT_FALSE(window.Controller().IsProcessRunning());
+    EXPECT_EQ(Captions(window.MainMenuFileMenu),
+              (std::vector<std::string>{"New", "Open", "Save", "Save As", "Recent", "", "Printer Setup", "", "Exit"}));
+    EXPECT_FALSE(window.MainMenuProjectSave->isEnabled());
+    EXPECT_FALSE(window.MainMenuProjectSaveAs->isEnabled());
+
+    prompter.dialogAnswers = {NameAndFolder("North", Projects() + "/North")};
+    ASSERT_TRUE(ChooseMenu({"File", "New"}));
+    EXPECT_EQ(Project().path, Projects() + "/North/North.kvprj");
+    EXPECT_TRUE(fs::exists(Projects() + "/North/North.kvprj"));
+    EXPECT_TRUE(window.SetupFrame()->isEnabled());
+    EXPECT_EQ(window.windowTitle().toStdString(), "North - Version 1 - " + Utils::GetApplicationTitle());
+    EXPECT_TRUE(window.MainMenuProjectSave->isEnabled());
+}
+
+// --- A run's questions and answers --------------------------------------------
+
+TEST_F(LifeCycleJourneyTest, ADoubleClickOnRunStartsOneRunAndAsksNothing)
+{
+    Start();
+    Gui::TMainForm& window = Window();
+    // The events of a double click: press, release, double click, release.
+    QTest::mouseClick(window.RunButton, Qt::LeftButton);
+    QTest::mouseDClick(window.RunButton, Qt::LeftButton);
+    QTest::mouseRelease(window.RunButton, Qt::LeftButton);
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(window.Controller().GetLastRunOutcome(), Gui::RunOutcome::Succeeded);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+TEST_F(LifeCycleJourneyTest, TheAbortQuestionGoesWithTheRunItAskedAbout)
+{
+    Gui::QtPrompter desktop;
+    const Gui::ScopedPrompter scope(desktop);
+    Start();
+    Gui::TMainForm& window = Window();
+    QTest::mouseClick(window.RunButton, Qt::LeftButton);
+    ASSERT_TRUE(window.Controller().IsProcessRunning());
+    std::string asked;
+    bool openAfterTheRun = true;
+    QtTestSupport::WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        asked = box->text().toStdString();
+        // The user thinks it over while the run ends.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Controller().IsProcessRunning(); }, 60000));
+        QTest::qWait(20);
+        openAfterTheRun = box->isVisible();
+        if (openAfterTheRun)
+            box->button(QMessageBox::Yes)->click();
+    });
+    QTest::mouseClick(window.RunButton, Qt::LeftButton);
+    EXPECT_EQ(asked, "ABORT PROCESS?");
+    EXPECT_FALSE(openAfterTheRun);
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(window.Controller().GetLastRunOutcome(), Gui::RunOutcome::Succeeded);
+    EXPECT_FALSE(Logged("Processing aborted by user."));
+}
+
+TEST_F(LifeCycleJourneyTest, ClosingDuringARunAsksWhetherToStopItAndClosesOnceStopped)
+{
+    Start();
+    Gui::TMainForm& window = Window();
+    QTest::mouseClick(window.RunButton, Qt::LeftButton);
+    ASSERT_TRUE(window.Controller().IsProcessRunning());
+    prompter.messageAnswers = {Gui::ResultNo, Gui::ResultYes};
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.Controller().IsProcessRunning());
+    window.close();
+    const std::string question = "Processing is still running.\n\nStop it and close Korvatel?";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{question, question}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 60000));
+    EXPECT_EQ(window.Controller().GetLastRunOutcome(), Gui::RunOutcome::Aborted);
+    EXPECT_TRUE(Logged("Processing aborted by user."));
+}
+
+TEST_F(LifeCycleJourneyTest, RunningTheFinalVersionAgainAsksBeforeItsFilesAreReplaced)
+{
+    Start();
+    Gui::TMainForm& window = Window();
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded);
+    const fs::path report = fs::path(ProjectPath()).parent_path() / "Output/Version_1/survey3d_UTM31_V1.txt";
+    const auto written = fs::last_write_time(report);
+    prompter.messageAnswers = {Gui::ResultNo};
+    QTest::mouseClick(window.RunButton, Qt::LeftButton);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Version 1 is the final version of the project.\n\nRun it again "
+                                                   "and replace its output files?"});
+    EXPECT_FALSE(window.Controller().IsProcessRunning());
+    EXPECT_EQ(fs::last_write_time(report), written);
+}
+
+TEST_F(LifeCycleJourneyTest, ANewProjectIsToldBeforeAnyRunWhichVesselFieldToFill)
+{
+    StartOn("");
+    prompter.dialogAnswers = {NameAndFolder("North", Projects() + "/North")};
+    ASSERT_TRUE(ChooseMenu({"File", "New"}));
+    ASSERT_EQ(Project().path, Projects() + "/North/North.kvprj");
+
+    // The survey polygon file of the 3D example, chosen on the Geometry page.
+    const fs::path polygon = fs::path(Projects()) / "North/Input/survey_polygon.csv";
+    fs::copy_file(fs::path(KORVATEL_SOURCE_DIR) / "examples/survey3d/Input/survey_polygon.csv", polygon);
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    QtTestSupport::WhenModal([&polygon](QWidget* modal) {
+        Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(polygon.string()));
+        Click("Delimited", modal);
+        Type(Beside<QLineEdit>("Format:", modal), "xy");
+        Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
+        Click("OK", modal);
+    });
+    QAbstractButton* chooseFile = nullptr;
+    for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
+        if (button->toolTip() == "Edit survey polygon file")
+            chooseFile = button;
+    Click(chooseFile);
+    ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
+
+    // Run: the check names the Vessel page's sources among what is missing, and no run starts.
+    prompter.messages.clear();
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::NotStarted);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("\n" + OneSourceText + "\n"), std::string::npos) << Messages()[0];
+    EXPECT_FALSE(Logged("Launching preplot process"));
+}
+
+TEST_F(LifeCycleJourneyTest, AProjectWithoutASecondSourceIsToldWhereToAddItAndRunsOnceItIs)
+{
+    const std::string path = CopyExample("survey3d");
+    {
+        Domain::KorvatelProject project;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(path, project));
+        project.vessel.sources.resize(1);
+        project.vessel.sources[0].X = 0.0;
+        project.vessel.streamers.resize(1);
+        ASSERT_TRUE(manager.WriteProject(project));
+    }
+    StartOn(fs::weakly_canonical(path).string());
+    prompter.messages.clear();
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::NotStarted);
+    EXPECT_EQ(Messages(), std::vector<std::string>{OneSourceText + "\n"});
+    EXPECT_FALSE(Logged("Launching preplot process"));
+
+    // Two sources 50 m apart on the Vessel page, and the run succeeds.
+    ASSERT_TRUE(ShowSetupPage("Vessel"));
+    ASSERT_TRUE(Choose(Beside<QComboBox>("Number:", SetupPage("Vessel")), "2"));
+    auto* sources = Named<QTableWidget>("VesselSources");
+    ASSERT_NE(sources, nullptr);
+    // The X column of the two sources' rows.
+    for (const auto& [row, x] : {std::pair{0, "-25"}, std::pair{1, "25"}})
+        TypeIntoCell(sources, row, 1, x);
+    ASSERT_EQ(Project().vessel.GetNumSources(), 2);
+    prompter.messages.clear();
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+TEST_F(LifeCycleJourneyTest, TheErrorsOfAnOpenAreShownInABoxAndKeptInTheLog)
+{
+    const std::string path = CopyExample("survey3d");
+    fs::remove(fs::path(path).parent_path() / "Input/survey_polygon.csv");
+    StartOn(fs::weakly_canonical(path).string());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Errors found in project: survey3d\n\n", 0), 0u) << Messages()[0];
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+    EXPECT_TRUE(Logged("Errors found in project: survey3d"));
+}
+
+TEST_F(LifeCycleJourneyTest, TheErrorsOfAnEditAreShownInABoxOnceAndKeptInTheLog)
+{
+    Start();
+    const QString missing = QString::fromStdString(PathOf("projects/survey3d/Input/gone.csv"));
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    QAbstractButton* chooseFile = nullptr;
+    for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
+        if (button->toolTip() == "Edit survey polygon file")
+            chooseFile = button;
+    // The survey polygon file changed to one that is not there.
+    QtTestSupport::WhenModal([&missing](QWidget* modal) {
+        Type(Beside<QLineEdit>("File:", modal), missing);
+        Click("OK", modal);
+    });
+    Click(chooseFile);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Errors found in project: survey3d\n\n", 0), 0u) << Messages()[0];
+    EXPECT_NE(Messages()[0].find("gone.csv"), std::string::npos) << Messages()[0];
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+    EXPECT_TRUE(Logged("Errors found in project: survey3d"));
+    // The next edit that leaves the same error in place says nothing more.
+    ASSERT_TRUE(ShowSetupPage("Shotpoints"));
+    Type(Beside<QLineEdit>("Interval:", SetupPage("Shotpoints")), "50");
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
+}  // namespace
