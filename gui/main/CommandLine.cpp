@@ -72,7 +72,6 @@ std::string GetUsageText()
            "\n"
            "With --run the program computes the preplot of a project without a window\n"
            "(no display needed):\n"
-           "Computes the preplot of a project without a window:\n"
            "  1. opens the project file (its current version, or version N),\n"
            "  2. brings the CRSs and transformations the project names into its\n"
            "     geodetic file (PROJECT.gpf) from the reference EPSG database when they\n"

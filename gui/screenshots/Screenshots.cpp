@@ -61,6 +61,8 @@
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/controller/MainFormDialogs.h"
 #include "gui/main/window/TMainForm.h"
+#include "gui/main/PreplotOutputInstall.h"
+#include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
 #include "gui/common/qt/QtGuiDispatcher.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/ExdatParms.h"
@@ -1209,6 +1211,9 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication application(argc, argv);
+    // The windows run projects with the program's own writers, as main installs them.
+    Gui::InstallPreplotOutput();
+    App::ReportWriterFactory::InstallQtReportBackEnds();
     const Gui::QtDateFormatter dates;
     Gui::SetDateFormatter(&dates);
     const QDir folder(QString::fromLocal8Bit(argv[1]));

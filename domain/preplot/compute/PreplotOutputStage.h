@@ -27,7 +27,8 @@ public:
 // data, the project name and the logger. May return null (nothing to write).
 using PreplotOutputStageMaker = std::function<std::unique_ptr<PreplotOutputStage>(PreplotProcess& process)>;
 
-// The maker every preplot process uses; an empty one means no output files.
+// The maker every preplot process uses. A run without one writes nothing and fails with
+// "No output writers installed": the program installs its writers at start.
 void SetPreplotOutputStageMaker(PreplotOutputStageMaker maker);
 PreplotOutputStageMaker GetPreplotOutputStageMaker();
 

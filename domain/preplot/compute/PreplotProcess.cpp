@@ -24,6 +24,7 @@ namespace Domain {
 namespace {
 
 const std::string UnableToWriteDatabase = "Unable to write to database, computed lines will not be saved.";
+const std::string NoOutputWritersInstalled = "No output writers installed";
 
 std::mutex& OutputStageMakerLock()
 {
@@ -279,7 +280,13 @@ void PreplotProcess::WriteOutputs()
         ModuleCoordsFiles files(*data);
         (void)files.files.WriteSurveyPolygonFile();
     }
-    std::unique_ptr<PreplotOutputStage> stage = MakeOutputFiles();
+    const PreplotOutputStageMaker maker = GetPreplotOutputStageMaker();
+    if (!maker) {
+        // A program that never installed the writers would otherwise write nothing without a word.
+        AddError(NoOutputWritersInstalled);
+        return;
+    }
+    std::unique_ptr<PreplotOutputStage> stage = maker(*this);
     if (!stage)
         return;
     PreplotOutputStage* writing = nullptr;
@@ -294,12 +301,6 @@ void PreplotProcess::WriteOutputs()
     AddMessagesFrom(*writing);
     std::lock_guard<std::mutex> lock(runningLock);
     outputFiles.reset();
-}
-
-std::unique_ptr<PreplotOutputStage> PreplotProcess::MakeOutputFiles()
-{
-    const PreplotOutputStageMaker maker = GetPreplotOutputStageMaker();
-    return maker ? maker(*this) : nullptr;
 }
 
 bool PreplotProcess::ConvertInputs(MultiCRSSelectionEPSGParms& selection)

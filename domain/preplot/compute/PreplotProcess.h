@@ -61,7 +61,6 @@ public:
     // its survey-CRS position, and the pass must not write it under the
     // secondary CRS's name.
     bool ConvertInputs(MultiCRSSelectionEPSGParms& selection);
-    std::unique_ptr<PreplotOutputStage> MakeOutputFiles();
 
     // From the GUI thread: the processor and the output stage stop at their
     // next test; a run aborted before its results are stored stores nothing.

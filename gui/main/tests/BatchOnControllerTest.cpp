@@ -2,12 +2,10 @@
 // closed, with the terminal for its view.
 
 #include "app/db/SQLite.h"
-#include "domain/preplot/compute/PreplotOutputStage.h"
 #include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
-#include "gui/main/PreplotOutputInstall.h"
 #include "gui/main/controller/CallQueueDispatcher.h"
 #include "gui/main/controller/tests/ControllerFixture.h"
 
@@ -26,12 +24,6 @@ protected:
         ControllerFixture::SetUp();
         if (!fs::exists(ProjectFixture::ReferenceStorePath()))
             GTEST_SKIP() << "no reference store";
-        Gui::InstallPreplotOutput();
-    }
-    void TearDown() override
-    {
-        Domain::SetPreplotOutputStageMaker(nullptr);
-        ControllerFixture::TearDown();
     }
 
     int RunBatch(const std::string& path, int version = 0)

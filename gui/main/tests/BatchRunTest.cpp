@@ -7,9 +7,7 @@
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
-#include "gui/main/PreplotOutputInstall.h"
 #include "domain/preplot/formats/tests/OutputSelection.h"
-#include "domain/preplot/compute/PreplotOutputStage.h"
 #include "domain/px11/records/import/tests/ReaderTrace.h"
 
 #include <gtest/gtest.h>
@@ -190,9 +188,7 @@ TEST_F(BatchRunTest, RunWritesTheSelectedOutputFiles)
     WriteProject();
     if (HasFatalFailure())
         return;
-    Gui::InstallPreplotOutput();
     const int code = Run(RunOf(project.path));
-    Domain::SetPreplotOutputStageMaker(nullptr);
     EXPECT_EQ(code, Gui::ExitCode::Success) << out.str() << err.str();
     const std::filesystem::path outputFolder = folder / "Output" / "Version_1";
     EXPECT_TRUE(std::filesystem::exists(outputFolder / "survey_V1.txt"));
@@ -522,9 +518,7 @@ TEST_F(SurveyExampleTest, Survey3DExampleOutputReadsAlikeOnEveryWorkerCount)
 {
     if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
         GTEST_SKIP() << "no reference store";
-    Gui::InstallPreplotOutput();
     const bool ran = RunExample("survey3d");
-    Domain::SetPreplotOutputStageMaker(nullptr);
     ASSERT_TRUE(ran) << out.str() << err.str();
     Domain::Px11CheckOptions options;
     options.Switches.fill(true);

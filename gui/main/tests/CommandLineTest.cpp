@@ -87,6 +87,11 @@ TEST(CommandLineTest, HelpNamesTheRunAndTheExitStatus)
     EXPECT_NE(usage.find("korvatel --run PROJECT.kvprj [--version N]"), std::string::npos);
     EXPECT_NE(usage.find("korvatel [PROJECT.kvprj]"), std::string::npos);
     EXPECT_NE(usage.find("Exit status"), std::string::npos);
+    // What --run does is said once.
+    const std::string what = "the preplot of a project without a window";
+    const size_t first = usage.find(what);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(usage.find(what, first + 1), std::string::npos) << usage;
 }
 
 TEST(CommandLineTest, LastGuardTurnsAnEscapedFailureIntoExitOne)

@@ -10,7 +10,6 @@
 #include "graphics/dxf/tests/DxfTestSupport.h"
 #include "domain/epsg/crs/Importer.h"
 #include "domain/epsg/store/EPSG_DB.h"
-#include "domain/preplot/compute/PreplotOutputStage.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
@@ -22,7 +21,6 @@
 #include "domain/px11/records/import/Px11ReaderObserver.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
-#include "gui/main/PreplotOutputInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -172,11 +170,7 @@ protected:
         options.run = true;
         options.projectPath = ProjectPath();
         Gui::BatchRunController controller(out, err, false);
-        // The program's own output writers, as main installs them.
-        Gui::InstallPreplotOutput();
-        const int code = controller.Run(options);
-        Domain::SetPreplotOutputStageMaker(nullptr);
-        return code;
+        return controller.Run(options);
     }
     // The written files of the version whose names end so.
     std::vector<std::string> OutputFiles(const std::string& ending) const

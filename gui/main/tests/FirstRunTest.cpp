@@ -4,11 +4,9 @@
 
 #include "app/db/SQLite.h"
 #include "app/tests/TestSupport.h"
-#include "domain/preplot/compute/PreplotOutputStage.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
-#include "gui/main/PreplotOutputInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +26,6 @@ protected:
         FolderTest::SetUp();
         if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
             GTEST_SKIP() << "no reference store";
-    }
-    void TearDown() override
-    {
-        Domain::SetPreplotOutputStageMaker(nullptr);
-        FolderTest::TearDown();
     }
 
     // A copy of the 3D example in the named sub-folder, without what a run leaves.
@@ -105,7 +98,6 @@ protected:
 
 TEST_F(FirstRunTest, ProjectWithoutGeodeticFileImportsItsCRSAndRunsAsTheExample)
 {
-    Gui::InstallPreplotOutput();
     const std::filesystem::path example = CopyExample("example");
     ASSERT_EQ(Run(example), Gui::ExitCode::Success) << out.str() << err.str();
     EXPECT_EQ(out.str().find("Imported EPSG"), std::string::npos) << out.str();
@@ -161,7 +153,6 @@ TEST_F(FirstRunTest, RunThatStoresNoLineFails)
 
 TEST_F(FirstRunTest, SecondaryCRSIsImportedAndConvertedOrWarnedAbout)
 {
-    Gui::InstallPreplotOutput();
     const std::filesystem::path zone32 = CopyExample("zone32");
     SetKeys(zone32, {{"second_crs_active", "1"}, {"selected_crs_code_2", "32632"}, {"crs_id_2", "UTM32"}});
     ASSERT_EQ(Run(zone32), Gui::ExitCode::Success) << out.str() << err.str();

@@ -3,11 +3,9 @@
 // thread, which serves them while it waits, as the window's event loop does.
 
 #include "app/db/SQLite.h"
-#include "domain/preplot/compute/PreplotOutputStage.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/data/tests/ProjectFixture.h"
-#include "gui/main/PreplotOutputInstall.h"
 #include "gui/main/controller/CallQueueDispatcher.h"
 #include "gui/main/controller/tests/ControllerFixture.h"
 
@@ -39,12 +37,6 @@ protected:
         ControllerFixture::SetUp();
         if (!std::filesystem::exists(ProjectFixture::ReferenceStorePath()))
             GTEST_SKIP() << "no reference store";
-        Gui::InstallPreplotOutput();
-    }
-    void TearDown() override
-    {
-        Domain::SetPreplotOutputStageMaker(nullptr);
-        ControllerFixture::TearDown();
     }
 
     // Serves the run's notices until the run has ended.

@@ -4,11 +4,9 @@
 // text report counts them.
 
 #include "app/db/SQLite.h"
-#include "domain/preplot/compute/PreplotOutputStage.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
-#include "gui/main/PreplotOutputInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +82,6 @@ protected:
         std::filesystem::remove_all(folder / (name + ".db"));
         std::filesystem::remove_all(folder / "Output");
     }
-    void TearDown() override
-    {
-        Domain::SetPreplotOutputStageMaker(nullptr);
-        FolderTest::TearDown();
-    }
-
     // Sets keys of the project file, as the project dialog would.
     void SetProjectKeys(const std::map<std::string, std::string>& values)
     {
@@ -104,7 +96,6 @@ protected:
 
     int Run()
     {
-        Gui::InstallPreplotOutput();
         Gui::CommandLineOptions options;
         options.run = true;
         options.projectPath = PathOf(example + ".kvprj");

@@ -50,6 +50,12 @@ public:
 
 class PreplotRunTest : public RunFixture::RunTest {
 protected:
+    // A run writes through the recording stage unless a test installs another.
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        UseRecordingOutputStage();
+    }
     static void UseRecordingOutputStage()
     {
         RecordingOutputStage::written = 0;

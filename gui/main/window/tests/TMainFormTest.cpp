@@ -19,6 +19,7 @@
 #include "gui/main/admin/SettingsFormValues.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/controller/tests/ControllerFixture.h"
+#include "gui/main/tests/ProgramOutputWriters.h"
 #include "gui/common/dialogs/qt/LogView.h"
 #include "gui/main/online/ImportP6Options.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
