@@ -7,7 +7,7 @@
 #include "gui/common/dialogs/qt/LogView.h"
 #include "gui/common/qt/tests/WidgetTestApplication.h"
 #include "gui/crs/tests/BuiltReferenceStore.h"
-#include "gui/main/PreplotOutputInstall.h"
+#include "gui/main/tests/ProgramOutputWriters.h"  // the runs write as the program's do
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 
@@ -32,16 +32,6 @@ namespace {
 
 QString Plain(QString caption) { return caption.remove('&'); }
 
-// The runs write their output files as the program's do; installed once.
-void InstallProgramParts()
-{
-    static const bool installed = [] {
-        Gui::InstallPreplotOutput();
-        return true;
-    }();
-    (void)installed;
-}
-
 }  // namespace
 
 void MainWindowJourney::SetUp()
@@ -50,7 +40,6 @@ void MainWindowJourney::SetUp()
     if (!BuiltReferenceStore::Exists())
         GTEST_SKIP() << "no reference store at " << BuiltReferenceStore::Path();
     WidgetTest::Application();
-    InstallProgramParts();
 
     // The real installation's grids, when it has them, serve here too.
     const std::filesystem::path installedGrids = std::filesystem::path(App::DefaultDatabasesFolder()) / "NTv2";
