@@ -1,6 +1,7 @@
 #include "gui/plot/PlotImageFrame.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "gui/plot/DefaultPlotImageReport.h"
 #include "gui/plot/Plotter.h"
@@ -84,7 +85,26 @@ void TPlotImageFrame::SetUpButtons()
 
 void TPlotImageFrame::ShowScales(bool show)
 {
+    m_ScalesShown = show;
     m_Host.ShowScales(show);
+    if (show)
+        ShowScaleRanges();
+}
+
+void TPlotImageFrame::ShowScaleRanges()
+{
+    if (!m_ScalesShown)
+        return;
+    if (m_Transform->GetRotation() != 0.0) {
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        m_Host.SetScaleRanges(none, none, none, none);
+        return;
+    }
+    // The view is the middle third of the image: its box's pixels from one box size on.
+    const double left = m_Transform->GetImageWidth();
+    const double top = m_Transform->GetImageHeight();
+    m_Host.SetScaleRanges(m_Transform->ScreenToWorldX(left), m_Transform->ScreenToWorldX(2 * left),
+                          m_Transform->ScreenToWorldY(top), m_Transform->ScreenToWorldY(2 * top));
 }
 
 Plotter* TPlotImageFrame::AppendLayer(std::vector<Plotter*>& list, std::unique_ptr<Plotter> layer)
@@ -152,6 +172,7 @@ void TPlotImageFrame::Redraw()
             }
         }
     }
+    ShowScaleRanges();
     if (m_Observer)
         m_Observer->OnAfterRedraw();
     m_Host.SetScreenCursor(cursor);
@@ -379,6 +400,27 @@ void TPlotImageFrame::ExtraButtonClick(int number, PlotFrameButton button)
     if (m_Observer)
         m_Observer->OnExtraButtonClick(number, m_Host.IsButtonDown(button));
     Redraw();
+}
+
+void TPlotImageFrame::NavigationButtonClick(PlotFrameButton button)
+{
+    m_NavigationTool = button;
+    RestoreNavigationTool();
+    if (m_Observer)
+        m_Observer->OnNavigationToolChosen();
+}
+
+void TPlotImageFrame::ReleaseNavigationTools()
+{
+    m_Host.SetButtonDown(PlotFrameButton::Pan, false);
+    m_Host.SetButtonDown(PlotFrameButton::ZoomWindow, false);
+}
+
+void TPlotImageFrame::RestoreNavigationTool()
+{
+    m_Host.SetButtonDown(m_NavigationTool, true);
+    m_Host.SetButtonDown(
+        m_NavigationTool == PlotFrameButton::Pan ? PlotFrameButton::ZoomWindow : PlotFrameButton::Pan, false);
 }
 
 PlotPrintView TPlotImageFrame::MakePrintView()

@@ -63,6 +63,8 @@ public:
     virtual void OnAfterRedraw() {}
     virtual void OnOrientationChanged(double rotation) {}
     virtual void OnExtraButtonClick(int number, bool down) {}
+    // Pan or Zoom Window was chosen for the left button.
+    virtual void OnNavigationToolChosen() {}
 };
 
 // The buttons of the bar, and its panels, as the frame names them to its host.
@@ -88,6 +90,12 @@ public:
     virtual void NarrowPanel(PlotFramePanel panel, int pixels) {}
     // Shows or hides the four scale panels with their scales.
     virtual void ShowScales(bool show) {}
+    // What the view shows, for the scale panels: eastings left to right along the top
+    // and bottom, northings top to bottom down the sides. Not finite on a turned view,
+    // whose edges follow neither.
+    virtual void SetScaleRanges(double westE, double eastE, double northN, double southN) {}
+    // The grid unit of the distance scale bar ("m", or a unit's name).
+    virtual void SetScaleUnit(const std::string& unit) {}
 
     virtual void ClearImage(PlotColour colour) = 0;
     // The cursor's position in image pixels.
@@ -118,7 +126,9 @@ public:
     void SetDrawingMode(int mode) { m_Options.drawingMode = mode; }
     void SetPdfFolder(const std::string& folder) { m_Options.pdfFolder = folder; }
     void SetShown() { m_Shown = true; }
+    // The scale panels, given the range of the view at every redraw.
     void ShowScales(bool show);
+    void SetScaleUnit(const std::string& unit) { m_Host.SetScaleUnit(unit); }
     const PlotImageFrameOptions& GetOptions() const { return m_Options; }
 
     // Layers are owned by the frame; the list order is the drawing order.
@@ -173,6 +183,13 @@ public:
     void ExtraButton3Click() { ExtraButtonClick(3, PlotFrameButton::Extra3); }
     void PDFButtonClick();
     void PrintButtonClick();
+    // Pan and Zoom Window: one of them is down while the left button navigates; the
+    // owner releases both while another tool has the left button and restores the
+    // one chosen last when that tool ends.
+    void PanButtonClick() { NavigationButtonClick(PlotFrameButton::Pan); }
+    void ZoomWindowButtonClick() { NavigationButtonClick(PlotFrameButton::ZoomWindow); }
+    void ReleaseNavigationTools();
+    void RestoreNavigationTool();
     void FrameResize();
     void ResizeTimerTimer();
 
@@ -183,9 +200,11 @@ private:
     Plotter* AppendLayer(std::vector<Plotter*>& list, std::unique_ptr<Plotter> layer);
     void OrientButtonClick(PlotFrameButton button, int kind);
     void ExtraButtonClick(int number, PlotFrameButton button);
+    void NavigationButtonClick(PlotFrameButton button);
     bool WheelZoom(bool outwards);
     void ReportMeasure();
     PlotPrintView MakePrintView();
+    void ShowScaleRanges();
 
     PlotImageFrameHost& m_Host;
     PlotImageFrameOptions m_Options;
@@ -201,9 +220,11 @@ private:
     int m_PdfResolutionLevel = 2;
     double m_ResizeStart = 0.0;
     bool m_Shown = false;
+    bool m_ScalesShown = false;
     int m_PressX = 0;
     int m_PressY = 0;
     bool m_ButtonDown = false;
+    PlotFrameButton m_NavigationTool = PlotFrameButton::ZoomWindow;
 };
 
 }  // namespace Gui

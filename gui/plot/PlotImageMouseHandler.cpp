@@ -19,9 +19,17 @@ void PlotImageMouseHandler::Attach(PlotImageSetup* transform)
 {
     m_Transform = transform;
     m_Host = transform ? transform->GetHost() : nullptr;
-    m_Surface = m_Host ? m_Host->CreateImageSurface() : nullptr;
-    if (m_Surface)
-        m_Surface->SetBrushStyle(BrushStyleClear);
+    ReleaseSurface();
+}
+
+PlotterCanvas* PlotImageMouseHandler::GetSurface() const
+{
+    if (!m_Surface && m_Host) {
+        m_Surface = m_Host->CreateImageSurface();
+        if (m_Surface)
+            m_Surface->SetBrushStyle(BrushStyleClear);
+    }
+    return m_Surface.get();
 }
 
 void PlotImageMouseHandler::Begin(int x, int y)
@@ -30,6 +38,7 @@ void PlotImageMouseHandler::Begin(int x, int y)
     m_StartY = m_CurrentY = m_PreviousY = y;
     m_Moved = false;
     OnBegin();
+    ReleaseSurface();
 }
 
 void PlotImageMouseHandler::Move(int x, int y)
@@ -38,6 +47,7 @@ void PlotImageMouseHandler::Move(int x, int y)
     m_CurrentY = y;
     m_Moved = true;
     OnMove();
+    ReleaseSurface();
     m_PreviousX = m_CurrentX;
     m_PreviousY = m_CurrentY;
 }
@@ -45,22 +55,25 @@ void PlotImageMouseHandler::Move(int x, int y)
 void PlotImageMouseHandler::End()
 {
     OnEnd();
+    ReleaseSurface();
 }
 
 void PlotImageMouseHandler::MoveToWorld(double e, double n)
 {
-    if (!m_Transform || !m_Surface)
+    PlotterCanvas* surface = GetSurface();
+    if (!m_Transform || !surface)
         return;
     const PlotCoord p = m_Transform->WorldToScreen(e, n);
-    m_Surface->MoveTo(static_cast<int>(p.x), static_cast<int>(p.y));
+    surface->MoveTo(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 void PlotImageMouseHandler::LineToWorld(double e, double n)
 {
-    if (!m_Transform || !m_Surface)
+    PlotterCanvas* surface = GetSurface();
+    if (!m_Transform || !surface)
         return;
     const PlotCoord p = m_Transform->WorldToScreen(e, n);
-    m_Surface->LineTo(static_cast<int>(p.x), static_cast<int>(p.y));
+    surface->LineTo(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 void PlotImageMouseHandler::SetScreenCursor(int cursor)
@@ -71,9 +84,12 @@ void PlotImageMouseHandler::SetScreenCursor(int cursor)
 
 void PlotImageMouseHandler::SetXorPen(int style)
 {
-    m_Surface->SetPenMode(PenModeXor);
-    m_Surface->SetPenStyle(style);
-    m_Surface->SetPenColor(ColourGrey);
+    PlotterCanvas* surface = GetSurface();
+    if (!surface)
+        return;
+    surface->SetPenMode(PenModeXor);
+    surface->SetPenStyle(style);
+    surface->SetPenColor(ColourGrey);
 }
 
 std::unique_ptr<PlotImageMouseHandler> CreateAttachedHandler(PlotImageMouseHandlerFactory* factory, int button,

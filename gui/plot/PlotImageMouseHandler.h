@@ -4,6 +4,9 @@
 // factory at every press, calls Begin, Move on every mouse move, End on the release,
 // and then deletes it. Rubber bands are drawn with exclusive-or pens straight onto the
 // image, so a second identical stroke removes the first; a redraw wipes the rest.
+// A handler holds a surface over the image only for the step that draws (Begin, one
+// Move, End): a painter left open across the drag kept the redraw after the release
+// from drawing at all, and the plot stayed black.
 
 #include <memory>
 
@@ -39,8 +42,7 @@ public:
     PlotImageMouseHandler& operator=(const PlotImageMouseHandler&) = delete;
     virtual ~PlotImageMouseHandler();
 
-    // Keeps the transform (not owned) and takes a surface over its host's image. The
-    // surface starts with a clear brush, so a band is drawn as an outline.
+    // Keeps the transform (not owned) and its host.
     void Attach(PlotImageSetup* transform);
 
     void Begin(int x, int y);
@@ -67,8 +69,13 @@ protected:
 
     PlotImageSetup* GetTransform() const { return m_Transform; }
     PlotImageHost* GetHost() const { return m_Host; }
-    // Null before Attach or when the image has no surface.
-    PlotterCanvas* GetSurface() const { return m_Surface.get(); }
+    // A surface over the host's image for the current step, made at the first call; it
+    // starts with a clear brush, so a band is drawn as an outline. Null before Attach or
+    // when the image has no surface.
+    PlotterCanvas* GetSurface() const;
+    // Lets the step's surface go; a step that hands over to code that redraws the plot
+    // calls it first. Each step ends with it.
+    void ReleaseSurface() const { m_Surface.reset(); }
     void SetScreenCursor(int cursor);
     // The exclusive-or pen of the rubber bands.
     void SetXorPen(int style);
@@ -86,7 +93,7 @@ protected:
 private:
     PlotImageSetup* m_Transform = nullptr;
     PlotImageHost* m_Host = nullptr;
-    std::unique_ptr<PlotterCanvas> m_Surface;
+    mutable std::unique_ptr<PlotterCanvas> m_Surface;
 };
 
 class PlotImageMouseHandlerFactory {

@@ -169,6 +169,19 @@ bool PlotTreeViewMediator::SetParentColour(const std::string& name, PlotColour c
     return true;
 }
 
+bool PlotTreeViewMediator::SetChildColourKey(const std::string& parentName, const std::string& name,
+                                             PlotColour colour, PlotColour background, int penStyle)
+{
+    const PlotTreeParent* parent = FindParent(parentName);
+    if (!parent)
+        return false;
+    const PlotTreeChild* child = FindChild(*parent, name);
+    if (!child || !ChildNodeExists(*parent, *child))
+        return false;
+    m_Tree.SetColourKey({parent->position, child->position}, colour, background, penStyle);
+    return true;
+}
+
 bool PlotTreeViewMediator::IsParentNode(const PlotTreeNodeRef& node, const std::string& name) const
 {
     // A child whose index among its siblings equals a group's position is not that

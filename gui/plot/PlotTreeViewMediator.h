@@ -38,6 +38,9 @@ public:
     virtual bool IsExpanded(int parent) const = 0;
     // With every node below it.
     virtual void SetExpanded(int parent, bool expanded) = 0;
+    // The node's colour key: a sample of the colour on the plot's background, in
+    // the given pen style (0 solid, 1 dashed).
+    virtual void SetColourKey(const PlotTreeNodeRef& node, PlotColour colour, PlotColour background, int penStyle) {}
 };
 
 class PlotTreeViewMediator {
@@ -79,6 +82,9 @@ public:
     bool IsParentExpanded(const std::string& name) const;
     void ApplyChecks();
     bool SetParentColour(const std::string& name, PlotColour colour);
+    // The colour key of a child row; false when the row is missing.
+    bool SetChildColourKey(const std::string& parentName, const std::string& name, PlotColour colour,
+                           PlotColour background, int penStyle = 0);
     // Only a top-level node can be a group's node.
     bool IsParentNode(const PlotTreeNodeRef& node, const std::string& name) const;
 

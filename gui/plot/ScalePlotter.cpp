@@ -1,6 +1,7 @@
 #include "gui/plot/ScalePlotter.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "app/MathUtils.h"
@@ -9,8 +10,6 @@
 namespace Gui {
 
 namespace {
-
-constexpr double LabelSpacing = 1.5;
 
 // Block edges of a bar that fits a panel; larger values (a panel cannot be that big) give 0.
 int Pixel(double value)
@@ -30,6 +29,15 @@ ScaleCalculatorResult CalculateScale(const ScaleInput& input)
     if (n == 1) {
         result.step = input.barLength;
         result.blockValues.push_back(input.startValue);
+        return result;
+    }
+    // A bar whose values fall along it (northings down a side panel) is the rising bar
+    // read from its other end.
+    if (input.startValue > input.endValue) {
+        result = CalculateScale({input.barLength, input.endValue, input.startValue, n});
+        std::swap(result.leadLength, result.trailLength);
+        std::swap(result.leadValue, result.trailValue);
+        std::reverse(result.blockValues.begin(), result.blockValues.end());
         return result;
     }
     const double range = std::fabs(input.startValue - input.endValue);
@@ -108,7 +116,7 @@ void ScalePlotter::Draw()
     // Before, an empty label or bar divided by zero here.
     if (!(labelExtent > 0.0) || !(barLength > 0.0) || !std::isfinite(barLength))
         return;
-    const double blocks = std::trunc(barLength / (labelExtent * LabelSpacing));
+    const double blocks = std::trunc(barLength / (labelExtent * m_Options.labelSpacing));
     const ScaleCalculatorResult scale =
         CalculateScale({barLength, m_RangeStart, m_RangeEnd, static_cast<int>(std::min(blocks, 1e6))});
     if (scale.blockValues.empty())

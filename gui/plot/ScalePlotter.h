@@ -21,6 +21,8 @@ struct ScaleOptions {
     double bottomMargin = 0.0;
     double leftMargin = 0.0;
     double rightMargin = 0.0;
+    // Labels stand at least this many of their own extents apart.
+    double labelSpacing = 1.5;
 };
 
 struct ScaleInput {
@@ -40,7 +42,9 @@ struct ScaleCalculatorResult {
     std::vector<double> blockValues;
 };
 
-// No blocks when the input is not finite or the bar not positive.
+// No blocks when the input is not finite or the bar not positive. A start value
+// above the end value gives the blocks of the rising range in reverse order, its lead
+// and trail exchanged.
 ScaleCalculatorResult CalculateScale(const ScaleInput& input);
 
 class ScalePlotter : public Plotter {
@@ -54,7 +58,8 @@ public:
     // Nothing is drawn until enabled.
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
     bool IsEnabled() const { return m_Enabled; }
-    // World values along the bar, the start at the left or top end.
+    // World values along the bar, the start at the left or top end (falling values,
+    // such as northings down a side, are fine).
     void SetRange(double start, double end);
     const ScaleOptions& GetOptions() const { return m_Options; }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/MathUtils.h"
+#include "app/SeriesStats.h"
 #include "app/StringUtils.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/model/ProjectEnums.h"
@@ -17,6 +19,11 @@ namespace {
 
 constexpr double DegreesPerRadian = 57.29577951308232;
 constexpr int ArrowSize = 10;
+// The axes reach a twentieth of the grid beyond it, their letters a fifteenth; what is
+// zoomed to takes in a tenth, so that arrow heads and letters stand inside the view.
+constexpr double AxisOvershoot = 20.0;
+constexpr double LetterOvershoot = 15.0;
+constexpr double ExtentOvershoot = 10.0;
 constexpr double GridLineGap = 3.0;  // pixels
 constexpr const char* LabelGapText = "XXXXX";
 // Grid values are minimum + k * step: k stays well inside the exact integers of a
@@ -105,8 +112,10 @@ void BinGridPlotter::DrawOutline()
 
     // Each axis, with an arrow head along the axis as drawn (on an I = J - 90 grid the
     // I axis points the other way round from the J axis than on an I = J + 90 one).
+    // The letters stand upright whatever the bearing: turned with its axis an "I"
+    // read as a dash.
     auto drawAxis = [&](double endI, double endJ, double letterI, double letterJ, const char* letter,
-                        double nominalBearing, double letterAngle) {
+                        double nominalBearing) {
         double E = 0.0, N = 0.0;
         if (Model->BinGridToProjected(endI, endJ, E, N)) {
             MoveTo(originE, originN);
@@ -116,12 +125,13 @@ void BinGridPlotter::DrawOutline()
             const double bearing = dE != 0.0 || dN != 0.0 ? std::atan2(dE, dN) * DegreesPerRadian : nominalBearing;
             DrawArrowHead(E, N, ArrowSize, bearing);
         }
-        DrawLabel(letterI, letterJ, letter, letterAngle);
+        if (Model->BinGridToProjected(letterI, letterJ, E, N))
+            TextOut(E, N, letter, true);
     };
-    drawAxis(f.limitI + rangeI / 20, f.minimumJ, f.limitI + rangeI / 15, f.minimumJ, "I", f.bearing + 90.0,
-             f.bearing + 180.0);
-    drawAxis(f.minimumI, f.limitJ + rangeJ / 20, f.minimumI, f.limitJ + rangeJ / 15, "J", f.bearing,
+    drawAxis(f.limitI + rangeI / AxisOvershoot, f.minimumJ, f.limitI + rangeI / LetterOvershoot, f.minimumJ, "I",
              f.bearing + 90.0);
+    drawAxis(f.minimumI, f.limitJ + rangeJ / AxisOvershoot, f.minimumI, f.limitJ + rangeJ / LetterOvershoot, "J",
+             f.bearing);
 
     // The two far sides.
     double E = 0.0, N = 0.0;
@@ -132,6 +142,21 @@ void BinGridPlotter::DrawOutline()
     if (Model->BinGridToProjected(f.limitI, f.minimumJ, E, N))
         LineTo(E, N);
     GetCanvas()->SetPenWidth(1);
+}
+
+void BinGridPlotter::AddExtents(Utils::CoordSeriesStats& accumulator)
+{
+    if (!ComputeFigures())
+        return;
+    const Figures& f = m_Figures;
+    const double farI = f.limitI + (f.limitI - f.minimumI) / ExtentOvershoot;
+    const double farJ = f.limitJ + (f.limitJ - f.minimumJ) / ExtentOvershoot;
+    for (const auto& [I, J] : {std::pair{f.minimumI, f.minimumJ}, std::pair{farI, f.minimumJ},
+                               std::pair{f.minimumI, farJ}, std::pair{f.limitI, f.limitJ}}) {
+        double E = 0.0, N = 0.0;
+        if (Model->BinGridToProjected(I, J, E, N))
+            accumulator.Add(E, N);
+    }
 }
 
 void BinGridPlotter::DrawLabel(double I, double J, const std::string& text, double angle)

@@ -53,6 +53,8 @@ void EditMouseHandler::Line(double e1, double n1, double e2, double n2)
 
 void EditMouseHandler::ApplyAtCursor(void (Domain::PlotEditor::*apply)(double e, double n))
 {
+    // The observer redraws the plot: no painter of this step may still be open on it.
+    ReleaseSurface();
     double e = 0.0;
     double n = 0.0;
     CursorWorld(e, n);

@@ -38,13 +38,16 @@ protected:
     PlotData* Data;
 };
 
-// The bin grid outline with its axis arrows and letters, the grid lines and the
-// grid labels, thinned to stay apart on the page. Draws nothing without the
+// The bin grid outline with its axis arrows and upright letters, the grid lines and
+// the grid labels, thinned to stay apart on the page. Draws nothing without the
 // bin-grid-to-projected transformation.
 class BinGridPlotter : public KorvatelPlotter {
 public:
     using KorvatelPlotter::KorvatelPlotter;
     void Draw() override;
+    // The grid with its axes and letters, for zooming to the survey; nothing without
+    // the transformation.
+    void AddExtents(Utils::CoordSeriesStats& accumulator) override;
 
     // The grid figures of the last main pass, in bin grid units (bin widths in world
     // units, bearing of the J axis in degrees).
@@ -68,8 +71,7 @@ public:
     static constexpr double MaxThinningStep = 1e9;
     // Rounded to 2 decimals, shortest general form, "." whatever the locale.
     static std::string FormatLabel(double value);
-    // The angle of a grid label or axis letter for an axis angle: turned by -90 and
-    // never upside down.
+    // The angle of a grid label for an axis angle: turned by -90 and never upside down.
     static double LabelAngle(double angle);
 
 private:

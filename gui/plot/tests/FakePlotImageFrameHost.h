@@ -65,6 +65,11 @@ public:
     void SetButtonGroup(PlotFrameButton button, int group) override { groups[button] = group; }
 
     void ClearImage(PlotColour) override { log.push_back("ClearImage"); }
+    void SetScaleRanges(double westE, double eastE, double northN, double southN) override
+    {
+        scaleRanges = {westE, eastE, northN, southN};
+    }
+    void SetScaleUnit(const std::string& unit) override { scaleUnit = unit; }
     void GetCursorPosition(int& x, int& y) const override
     {
         x = cursorX;
@@ -76,6 +81,9 @@ public:
         log.push_back(enabled ? "Timer(1)" : "Timer(0)");
     }
     double NowSeconds() const override { return now; }
+    // The last ranges of the scale panels: west, east, north, south.
+    std::vector<double> scaleRanges;
+    std::string scaleUnit;
 
     int Count(const std::string& entry) const
     {
@@ -131,6 +139,7 @@ public:
     void OnAfterRedraw() override { m_Log.push_back("OnAfterRedraw"); }
     void OnOrientationChanged(double rotation) override { m_Log.push_back("OnOrientationChanged(" + std::to_string(static_cast<int>(rotation)) + ")"); }
     void OnExtraButtonClick(int number, bool down) override { Add("OnExtraButtonClick", number, down); }
+    void OnNavigationToolChosen() override { m_Log.push_back("OnNavigationToolChosen"); }
 
     struct Measure {
         double startE, currentE, startN, currentN;

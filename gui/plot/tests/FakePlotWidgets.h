@@ -18,16 +18,18 @@ public:
         bool checked = false;
         bool expanded = false;
         std::vector<Node> children;
+        // "colour/background/style" of the colour key, empty without one.
+        std::string key;
     };
 
     void BeginUpdate() override { ++updates; }
     void EndUpdate() override { --updates; }
     int TopLevelCount() const override { return static_cast<int>(nodes.size()); }
     int ChildCount(int parent) const override { return static_cast<int>(nodes.at(parent).children.size()); }
-    void AddTopLevel(const std::string& caption, int imageIndex) override { nodes.push_back({caption, imageIndex, false, false, {}}); }
+    void AddTopLevel(const std::string& caption, int imageIndex) override { nodes.push_back({caption, imageIndex, false, false, {}, {}}); }
     void AddChild(int parent, const std::string& caption, int imageIndex) override
     {
-        nodes.at(parent).children.push_back({caption, imageIndex, false, false, {}});
+        nodes.at(parent).children.push_back({caption, imageIndex, false, false, {}, {}});
     }
     void DeleteTopLevel(int parent) override { nodes.erase(nodes.begin() + parent); }
     void DeleteChildren(int parent) override { nodes.at(parent).children.clear(); }
@@ -36,6 +38,11 @@ public:
     void SetChecked(const Gui::PlotTreeNodeRef& node, bool checked) override { At(node).checked = checked; }
     bool IsExpanded(int parent) const override { return nodes.at(parent).expanded; }
     void SetExpanded(int parent, bool expanded) override { nodes.at(parent).expanded = expanded; }
+    void SetColourKey(const Gui::PlotTreeNodeRef& node, PlotColour colour, PlotColour background,
+                      int penStyle) override
+    {
+        At(node).key = std::to_string(colour) + "/" + std::to_string(background) + "/" + std::to_string(penStyle);
+    }
 
     Node& At(const Gui::PlotTreeNodeRef& ref)
     {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "domain/preplot/output/report/ReportWriter.h"
 #include "gui/plot/Plotter.h"
@@ -309,3 +310,76 @@ TEST(PlotImageFramePrintTest, PrintButtonsAskThroughTheHostsDialogs)
 }
 
 }  // namespace
+
+// One painter per image: a handler's surface lives for one step of the drag, so the
+// redraw after the release never opens a second surface beside it (the second painter
+// drew nothing and the plot stayed black).
+TEST_F(PlotImageFrameTest, NoTwoSurfacesLiveAtOnceThroughADragAndItsRedraw)
+{
+    auto frame = MakeFrame();
+    frame->SetExtent(App::MakeExtent(0, 1000, 0, 1000));
+    for (const bool pan : {false, true}) {
+        host.down[PlotFrameButton::Pan] = pan;
+        host.log.clear();
+        frame->ImageMouseDown(Gui::MouseButtonLeft, 100, 100);
+        frame->ImageMouseMove(150, 140);
+        frame->ImageMouseMove(200, 180);
+        frame->ImageMouseUp(Gui::MouseButtonLeft, 200, 180);
+        int live = 0;
+        int most = 0;
+        for (const std::string& entry : host.log) {
+            live += entry == "SurfaceCreated" ? 1 : entry == "SurfaceDeleted" ? -1 : 0;
+            most = std::max(most, live);
+        }
+        EXPECT_EQ(live, 0) << (pan ? "pan" : "zoom");
+        EXPECT_EQ(most, 1) << (pan ? "pan" : "zoom");
+        EXPECT_EQ(host.Count("ClearImage"), 1) << "the release redraws once";
+    }
+}
+
+TEST_F(PlotImageFrameTest, PanAndZoomWindowTakeTurnsAndComeBackAfterAnotherTool)
+{
+    auto frame = MakeFrame();
+    EXPECT_TRUE(host.down[PlotFrameButton::ZoomWindow]);
+    frame->PanButtonClick();
+    EXPECT_TRUE(host.down[PlotFrameButton::Pan]);
+    EXPECT_FALSE(host.down[PlotFrameButton::ZoomWindow]);
+    EXPECT_EQ(Notifications(), std::vector<std::string>{"OnNavigationToolChosen"});
+    // A second click leaves it down: one of the two always navigates.
+    frame->PanButtonClick();
+    EXPECT_TRUE(host.down[PlotFrameButton::Pan]);
+
+    frame->ReleaseNavigationTools();
+    EXPECT_FALSE(host.down[PlotFrameButton::Pan]);
+    EXPECT_FALSE(host.down[PlotFrameButton::ZoomWindow]);
+    frame->RestoreNavigationTool();
+    EXPECT_TRUE(host.down[PlotFrameButton::Pan]);
+    EXPECT_FALSE(host.down[PlotFrameButton::ZoomWindow]);
+}
+
+// The scale panels get the view's eastings west to east and northings north to south
+// at every redraw; a turned view gives them nothing to show.
+TEST_F(PlotImageFrameTest, ScalePanelsGetTheViewsRangeAtEveryRedraw)
+{
+    Gui::PlotImageFrameOptions options;
+    options.showScales = true;
+    auto frame = MakeFrame(options);
+    frame->SetEqualScale(false);
+    frame->SetExtent(App::MakeExtent(1000, 2000, 5000, 5500));
+    ASSERT_EQ(host.scaleRanges.size(), 4u);
+    // The extent sits inside margins of a twentieth of the view on every side.
+    const double marginE = 1000.0 / 0.9 * 0.05;
+    const double marginN = 500.0 / 0.9 * 0.05;
+    EXPECT_NEAR(host.scaleRanges[0], 1000 - marginE, 1e-6);
+    EXPECT_NEAR(host.scaleRanges[1], 2000 + marginE, 1e-6);
+    EXPECT_NEAR(host.scaleRanges[2], 5500 + marginN, 1e-6);
+    EXPECT_NEAR(host.scaleRanges[3], 5000 - marginN, 1e-6);
+
+    frame->ZoomInButtonClick();
+    EXPECT_GT(host.scaleRanges[0], 1000 - marginE) << "followed the zoom";
+
+    frame->SetOrientationBearing(30);
+    frame->SetOrientation(Gui::OrientUp);
+    frame->Redraw();
+    EXPECT_TRUE(std::isnan(host.scaleRanges[0]));
+}

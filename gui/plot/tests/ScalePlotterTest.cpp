@@ -52,6 +52,23 @@ TEST(CalculateScaleTest, PartialBlocksAtBothEnds)
     EXPECT_EQ(r.trailValue, 1100);
 }
 
+// Northings run down a side panel: the same blocks as the rising range, read from
+// the other end.
+TEST(CalculateScaleTest, FallingRangeMirrorsTheRisingOne)
+{
+    const double bar = 600;
+    const ScaleCalculatorResult rising = CalculateScale({bar, 50, 1050, 5});
+    const ScaleCalculatorResult falling = CalculateScale({bar, 1050, 50, 5});
+    EXPECT_DOUBLE_EQ(falling.step, rising.step);
+    EXPECT_DOUBLE_EQ(falling.leadLength, rising.trailLength);
+    EXPECT_DOUBLE_EQ(falling.trailLength, rising.leadLength);
+    EXPECT_EQ(falling.leadValue, 1100);
+    EXPECT_EQ(falling.trailValue, 0);
+    EXPECT_EQ(falling.blockValues, (std::vector<double>{900, 700, 600, 400, 200}));
+    EXPECT_EQ(CalculateScale({500, 1000, 0, 5}).blockValues, (std::vector<double>{900, 700, 500, 300, 100}));
+    EXPECT_EQ(CalculateScale({500, 1000, 0, 1}).blockValues, std::vector<double>{1000}) << "one block: the start";
+}
+
 TEST(CalculateScaleTest, InputThatIsNotFiniteGivesNoBlocks)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -79,6 +79,42 @@ constexpr LayerFlag ExpandFlags[] = {
     {Name::Import, nullptr, &Flags::import_expanded},
 };
 
+// The groups' expanded states into their flags; flags of missing groups keep their values.
+void StoreExpandedGroups(const PlotTreeViewMediator& tree, Flags& flags)
+{
+    for (const LayerFlag& entry : ExpandFlags)
+        if (tree.HasParent(entry.parent))
+            flags.*entry.flag = tree.IsParentExpanded(entry.parent);
+}
+
+// The colour each row of the tree is drawn in, and its pen style.
+struct ColourKey {
+    const char* parent;
+    const char* child;
+    int PlotOptions::*colour;
+    int penStyle;
+};
+
+constexpr ColourKey ColourKeys[] = {
+    {Name::Preplot, Name::SailLines, &PlotOptions::SailLinesColour, PenStyleSolid},
+    {Name::Preplot, Name::SailLinesForward, &PlotOptions::SailLinesColour, PenStyleSolid},
+    {Name::Preplot, Name::SailLinesReverse, &PlotOptions::SailLinesColour, PenStyleSolid},
+    {Name::Preplot, Name::CMPLines, &PlotOptions::CMPLinesColour, PenStyleSolid},
+    {Name::Preplot, Name::CMPLinesForward, &PlotOptions::CMPLinesColour, PenStyleSolid},
+    {Name::Preplot, Name::CMPLinesReverse, &PlotOptions::CMPLinesColour, PenStyleSolid},
+    {Name::BinGrid, Name::Outline, &PlotOptions::BinGridColour, PenStyleSolid},
+    {Name::BinGrid, Name::GridLines, &PlotOptions::BinGridColour, PenStyleSolid},
+    {Name::Polygon, Name::SurveyPolygon, &PlotOptions::PolygonColour, PenStyleSolid},
+    {Name::Polygon, Name::SurveyPolygonAdjusted, &PlotOptions::AdjustedPolygonColour, PenStyleSolid},
+    {Name::Polygon, Name::ExclusionPolygon, &PlotOptions::PolygonColour, PenStyleSolid},
+    {Name::Polygon, Name::ExclusionPolygonAdjusted, &PlotOptions::AdjustedPolygonColour, PenStyleSolid},
+    {Name::Polygon, Name::FFPolygon, &PlotOptions::FullFoldPolygonColour, PenStyleDash},
+    {Name::Polygon, Name::FFExclusionPolygon, &PlotOptions::FullFoldPolygonColour, PenStyleDash},
+    {Name::Polygon, Name::SourcePolygon, &PlotOptions::PolygonColour, PenStyleSolid},
+    {Name::Polygon, Name::ReceiverPolygon, &PlotOptions::PolygonColour, PenStyleDash},
+    {Name::Polygon, Name::OBNNodes, &PlotOptions::PolygonColour, PenStyleSolid},
+};
+
 bool NamesExclusionPolygonFile(const Domain::KorvatelProject& project)
 {
     for (const Domain::ExdatParms& parms : project.geometry.excl_polyfile_parms)
@@ -152,6 +188,8 @@ PlotImageFormController::PlotImageFormController(PlotImageFormView& view, PlotIm
     frameOptions.showEqualScaleButton = false;
     frameOptions.showHintsButton = true;
     frameOptions.hintsOn = true;
+    // Eastings and northings round the view, the distance scale bar below it.
+    frameOptions.showScales = true;
     frameOptions.pdfFolder = m_Model.project.GetReportsDir();
     auto factory = std::make_unique<KorvatelPlotImageMouseHandlerFactory>(*m_Data);
     m_Factory = factory.get();
@@ -203,6 +241,9 @@ void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
         Utils::CoordSeriesStats extent = m_Model.GetSurveyExtent();
         if (m_OverlayPlotter)
             m_OverlayPlotter->AddExtents(extent);
+        // The bin grid's axis arrows and letters reach beyond the survey.
+        if (m_BinGridPlotter)
+            m_BinGridPlotter->AddExtents(extent);
         // Before the first show the view is set without drawing.
         if (m_RedrawSuspended)
             m_Frame->GetTransform().SetExtent(extent.GetExtent());
@@ -253,9 +294,7 @@ void PlotImageFormController::GetLayerVisibility(Domain::PlotLayerFlags& flags)
         else if (entry.child && m_Tree->HasChild(entry.parent, entry.child))
             flags.*entry.flag = m_Tree->IsChildChecked(entry.parent, entry.child);
     }
-    for (const LayerFlag& entry : ExpandFlags)
-        if (m_Tree->HasParent(entry.parent))
-            flags.*entry.flag = m_Tree->IsParentExpanded(entry.parent);
+    StoreExpandedGroups(*m_Tree, flags);
     if (!m_OverlayPlotter)
         return;
     for (Domain::GraphicsFileInfo& file : m_Model.project.graphics.graphics_files) {
@@ -277,6 +316,7 @@ void PlotImageFormController::BuildPlotters()
     m_OverlayPlotter = nullptr;
     m_CoastlinePlotter = nullptr;
     m_InteractivePlotter = nullptr;
+    m_BinGridPlotter = nullptr;
 
     App::Coastlines::parms_struct parameters;
     m_CoastlineMessage.clear();
@@ -289,6 +329,7 @@ void PlotImageFormController::BuildPlotters()
     Plotter* binGrid = nullptr;
     if (project.UsesBinGrid())
         binGrid = m_Frame->AddPlotter(std::make_unique<BinGridPlotter>(&m_Model, m_Data.get()));
+    m_BinGridPlotter = binGrid;
     Plotter* polygon = nullptr;
     if (HasPolygonLayer(project))
         polygon = m_Frame->AddPlotter(std::make_unique<PolygonPlotter>(&m_Model, m_Data.get()));
@@ -340,6 +381,8 @@ void PlotImageFormController::BuildPlotters()
     m_Tree->AddParent(Name::Coastlines, m_CoastlinePlotter, CoastlinesIcon);
 
     RebuildImportLayer();
+    const std::string unit = m_Model.GetGridUnitName();
+    m_Frame->SetScaleUnit(m_Model.IsMetricGrid() || unit.empty() ? "m" : unit);
     ApplyLayerFlags();
     ApplyPlotColours();
     m_Tree->EndUpdate();
@@ -387,9 +430,17 @@ void PlotImageFormController::ApplyLayerFlags()
 void PlotImageFormController::ApplyPlotColours()
 {
     const PlotOptions& options = m_Data->Options;
-    m_Frame->SetBackgroundColour(static_cast<PlotColour>(options.BackgroundColour));
+    const auto background = static_cast<PlotColour>(options.BackgroundColour);
+    m_Frame->SetBackgroundColour(background);
     m_Tree->SetParentColour(Name::BinGrid, static_cast<PlotColour>(options.BinGridColour));
     m_Tree->SetParentColour(Name::Coastlines, static_cast<PlotColour>(options.CoastlinesColour));
+    // The tree's colour key: each row as it is drawn on the plot's background.
+    for (const ColourKey& key : ColourKeys)
+        m_Tree->SetChildColourKey(key.parent, key.child, static_cast<PlotColour>(options.*key.colour), background,
+                                  key.penStyle);
+    for (const Domain::GraphicsFileInfo& file : m_Model.project.graphics.graphics_files)
+        m_Tree->SetChildColourKey(Name::Import, OverlayKey(m_Model.project, file.path),
+                                  static_cast<PlotColour>(file.colour), background);
 }
 
 void PlotImageFormController::UpdateControls()
@@ -512,6 +563,32 @@ void PlotImageFormController::ToolButtonClick(PlotToolButton button, bool down)
         EditToolClick(button, down);
         break;
     }
+    ShowLeftButtonTool();
+}
+
+bool PlotImageFormController::HasLeftButtonTool() const
+{
+    for (PlotToolButton button : EditTools)
+        if (IsToolButtonDown(button))
+            return true;
+    return IsToolButtonDown(PlotToolButton::TrimToContour);
+}
+
+void PlotImageFormController::ShowLeftButtonTool()
+{
+    if (HasLeftButtonTool())
+        m_Frame->ReleaseNavigationTools();
+    else
+        m_Frame->RestoreNavigationTool();
+}
+
+void PlotImageFormController::OnNavigationToolChosen()
+{
+    if (IsToolButtonDown(PlotToolButton::TrimToContour) || m_TrimDialogOpen)
+        EndTrimToContour(false);
+    if (m_Data->Editor.IsEditing() || HasLeftButtonTool())
+        ResetEditing(true, true);
+    ShowLeftButtonTool();
 }
 
 void PlotImageFormController::EditToolClick(PlotToolButton button, bool down)
@@ -562,6 +639,7 @@ void PlotImageFormController::ResetEditing(bool redraw, bool endMode)
         SetToolDown(m_StickyButton, true);
         EditToolClick(m_StickyButton, true);
     }
+    ShowLeftButtonTool();
 }
 
 void PlotImageFormController::TellPreplotEdited(unsigned before)
@@ -607,10 +685,11 @@ void PlotImageFormController::ApplyEditClick(double e, double n)
     } else {
         return;
     }
+    // Told before the redraw, which then shows what the main window derives from it.
+    TellPreplotEdited(before);
     // An edit the editor refused keeps the tool active.
     if (!editor.IsEditing())
         ResetEditing(true, false);
-    TellPreplotEdited(before);
 }
 
 void PlotImageFormController::MoveNodeByDialog(double e, double n)
@@ -647,8 +726,10 @@ void PlotImageFormController::UndoLastEdit()
         editor.UndoLineEdit();
     else
         editor.UndoPolygonEdit();
-    ResetEditing(true, false);
+    // The main window derives the bin grid from the polygon it is told of: told after
+    // the redraw, the outline stayed at the undone extent until the next one.
     TellPreplotEdited(before);
+    ResetEditing(true, false);
 }
 
 void PlotImageFormController::AlignPolygonToGrid()
@@ -656,9 +737,9 @@ void PlotImageFormController::AlignPolygonToGrid()
     if (ShowInformation("All nodes will be adjusted to the nearest bin, are you sure?", ButtonsYesNo) == ResultYes) {
         const unsigned before = m_Data->Editor.GetChangeCount();
         m_Data->Editor.AdjustPolygonsToGrid();
+        TellPreplotEdited(before);
         UpdateControls();
         Redraw();
-        TellPreplotEdited(before);
     }
     SetToolDown(PlotToolButton::AdjustToGrid, false);
 }
@@ -816,6 +897,7 @@ void PlotImageFormController::EndTrimToContour(bool apply)
 {
     m_Data->Editor.FinishTrim(apply);
     SetToolDown(PlotToolButton::TrimToContour, false);
+    ShowLeftButtonTool();
     if (m_OverlayPlotter)
         m_OverlayPlotter->ClearSelection();
     if (m_CoastlinePlotter)
@@ -916,6 +998,8 @@ void PlotImageFormController::LayersClick()
     UpdateControls();
     Redraw();
 }
+
+void PlotImageFormController::LayersExpandedChanged() { StoreExpandedGroups(*m_Tree, m_Model.project.plot_layers); }
 
 bool PlotImageFormController::LayersNodeCheckedChanging(const PlotTreeNodeRef& node, bool checked)
 {

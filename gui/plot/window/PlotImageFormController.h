@@ -38,6 +38,7 @@ enum class PlotEditMode : std::int32_t;
 namespace Gui {
 
 class CoastlinesPlotter;
+class Plotter;
 class GraphicsFilePlotter;
 class InteractivePlotter;
 class PlotCheckTree;
@@ -197,6 +198,9 @@ public:
     void FormClose();
     void PlotOptionsButtonClick();
     void LayersClick();
+    // A group expanded or collapsed by the user: its state goes into the project's layer
+    // flags at once, which every rebuild of the tree applies.
+    void LayersExpandedChanged();
     // False refuses the change of the node's tick.
     bool LayersNodeCheckedChanging(const PlotTreeNodeRef& node, bool checked);
 
@@ -260,6 +264,8 @@ public:
     void OnMouseLeave() override;
     void OnBeforeRedraw() override;
     void OnAfterRedraw() override;
+    // Pan or Zoom Window chosen: an edit tool or a trim that had the left button ends.
+    void OnNavigationToolChosen() override;
     // PlotBookmarksFrameObserver
     void OnBookmarksChanged() override;
 
@@ -286,6 +292,10 @@ private:
     void SetPanelVisible(PlotToolPanel panel, bool visible);
     // Releases the buttons that share the group and panel of the button pressed.
     void ReleaseGroupOf(PlotToolButton button);
+    // One tool has the left button: the frame's Pan and Zoom Window are up while an
+    // edit tool or a trim is down, and the one chosen last is down otherwise.
+    bool HasLeftButtonTool() const;
+    void ShowLeftButtonTool();
     void EditToolClick(PlotToolButton button, bool down);
     // Tells the main window when the editor's change count moved past before.
     void TellPreplotEdited(unsigned before);
@@ -320,6 +330,7 @@ private:
     GraphicsFilePlotter* m_OverlayPlotter = nullptr;
     CoastlinesPlotter* m_CoastlinePlotter = nullptr;
     InteractivePlotter* m_InteractivePlotter = nullptr;
+    Plotter* m_BinGridPlotter = nullptr;
     bool m_CoastlinesAvailable = false;
     std::string m_CoastlineMessage;
     bool m_Built = false;

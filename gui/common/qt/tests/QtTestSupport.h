@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace QtTestSupport {
 
@@ -49,5 +51,37 @@ inline void WhenModal(std::function<void(QWidget*)> action)
     });
     timer->start(10);
 }
+
+// Qt's warnings and other messages while it lives, instead of on standard error.
+class CapturedQtMessages {
+public:
+    CapturedQtMessages() : m_Previous(qInstallMessageHandler(&CapturedQtMessages::Handle)) { Messages().clear(); }
+    ~CapturedQtMessages() { qInstallMessageHandler(m_Previous); }
+    CapturedQtMessages(const CapturedQtMessages&) = delete;
+    CapturedQtMessages& operator=(const CapturedQtMessages&) = delete;
+
+    // The messages that contain the text.
+    std::vector<std::string> Containing(const std::string& text) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& message : Messages())
+            if (message.find(text) != std::string::npos)
+                found.push_back(message);
+        return found;
+    }
+
+private:
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    static void Handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        Messages().push_back(message.toStdString());
+    }
+
+    QtMessageHandler m_Previous;
+};
 
 }  // namespace QtTestSupport

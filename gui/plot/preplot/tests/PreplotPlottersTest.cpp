@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SeriesStats.h"
 #include "domain/epsg/operations/tests/TransformationTestSupport.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/model/ProjectEnums.h"
@@ -235,12 +236,14 @@ TEST_F(PreplotPlottersTest, DrawsTheSurveyPolygonsLinesAndGridOutlineExactly)
     Gui::PolygonPlotter polygons(&model, &data);
     polygons.SetLayerVisible(Name::SurveyPolygon, true);
     polygons.SetLayerVisible(Name::SurveyPolygonAdjusted, true);
+    // The adjusted outline first and two pixels wide, the outline as read over it.
     const Calls polygonCalls = {
-        "SetBrushStyle(1)",      Colour("SetPenColor", 0x00FFFF00), Colour("SetFontColor", 0x00FFFF00),
+        "SetBrushStyle(1)",      Colour("SetPenColor", 0x00FF0000), Colour("SetFontColor", 0x00FF0000),
+        "SetPenWidth(2)",        "MoveTo(150,850)",                 "LineTo(150,150)",
+        "LineTo(850,150)",       "LineTo(850,850)",                 "LineTo(150,850)",
+        "SetPenWidth(1)",        Colour("SetPenColor", 0x00FFFF00), Colour("SetFontColor", 0x00FFFF00),
         "MoveTo(140,860)",       "LineTo(140,140)",                 "LineTo(860,140)",
-        "LineTo(860,860)",       "LineTo(140,860)",                 Colour("SetPenColor", 0x00FF0000),
-        Colour("SetFontColor", 0x00FF0000), "MoveTo(150,850)",      "LineTo(150,150)",
-        "LineTo(850,150)",       "LineTo(850,850)",                 "LineTo(150,850)"};
+        "LineTo(860,860)",       "LineTo(140,860)"};
     EXPECT_EQ(Plot(polygons), polygonCalls);
 
     Gui::LinePlotter lines(&model, &data);
@@ -251,16 +254,16 @@ TEST_F(PreplotPlottersTest, DrawsTheSurveyPolygonsLinesAndGridOutlineExactly)
                              "LineTo(500,150)",  "SetPenWidth(1)"};
     EXPECT_EQ(Plot(lines), lineCalls);
 
-    // The letters are centred on their points: "I" 7 x 13 pixels at (896.67, 850), "J"
-    // at (150, 103.33).
+    // The letters stand upright, centred on their points: "I" 7 x 13 pixels at
+    // (896.67, 850), "J" at (150, 103.33).
     Gui::BinGridPlotter grid(&model, &data);
     grid.SetLayerVisible(Name::Outline, true);
     const Calls outlineCalls = {"SetBrushStyle(1)", "SetPenWidth(2)",  "MoveTo(150,850)",
                                 "LineTo(885,850)",  "MoveTo(885,850)", "LineTo(875,845)",
-                                "MoveTo(885,850)",  "LineTo(875,855)", "TextOutRotated(903,846,\"I\",90)",
+                                "MoveTo(885,850)",  "LineTo(875,855)", "TextOut(892,843,\"I\")",
                                 "MoveTo(150,850)",  "LineTo(150,115)", "MoveTo(150,115)",
                                 "LineTo(145,125)",  "MoveTo(150,115)", "LineTo(155,125)",
-                                "TextOutRotated(146,96,\"J\",0)",      "MoveTo(150,150)",
+                                "TextOut(146,96,\"J\")",               "MoveTo(150,150)",
                                 "LineTo(850,150)",  "LineTo(850,850)", "SetPenWidth(1)"};
     EXPECT_EQ(Plot(grid), outlineCalls);
 }
@@ -316,7 +319,7 @@ TEST_F(PreplotPlottersTest, BinCentreMovesTheGridHalfAnIncrement)
     EXPECT_NE(std::find(centre.begin(), centre.end(), "LineTo(800,900)"), centre.end());
 }
 
-TEST_F(PreplotPlottersTest, LabelsAndLettersNeverReadUpsideDown)
+TEST_F(PreplotPlottersTest, LabelsNeverReadUpsideDownAndTheAxisLettersStandUpright)
 {
     struct Case {
         double bearing;
@@ -337,12 +340,18 @@ TEST_F(PreplotPlottersTest, LabelsAndLettersNeverReadUpsideDown)
         Gui::BinGridPlotter grid(&model, &data);
         grid.SetLayerVisible(Name::Outline, true);
         grid.SetLayerVisible(Name::Labels, true);
-        // The letters "I" and "J", then the I labels 1 to 4 below the grid, then the J
-        // labels 1 to 4 beside it.
-        const Calls texts = Only(Plot(grid), "TextOutRotated");
+        const Calls drawn = Plot(grid);
+        // The letters "I" and "J" upright on any bearing (turned with the I axis an "I"
+        // read as a dash).
+        const Calls letters = Only(drawn, "TextOut");
+        ASSERT_EQ(letters.size(), 2u);
+        EXPECT_NE(letters[0].find("\"I\""), std::string::npos) << letters[0];
+        EXPECT_NE(letters[1].find("\"J\""), std::string::npos) << letters[1];
+        // The I labels 1 to 4 below the grid, then the J labels 1 to 4 beside it.
+        const Calls texts = Only(drawn, "TextOutRotated");
         const std::vector<std::pair<std::string, double>> expected = {
-            {"I", c.iAngle}, {"J", c.jAngle}, {"1", c.iAngle}, {"2", c.iAngle}, {"3", c.iAngle},
-            {"4", c.iAngle}, {"1", c.jAngle}, {"2", c.jAngle}, {"3", c.jAngle}, {"4", c.jAngle}};
+            {"1", c.iAngle}, {"2", c.iAngle}, {"3", c.iAngle}, {"4", c.iAngle},
+            {"1", c.jAngle}, {"2", c.jAngle}, {"3", c.jAngle}, {"4", c.jAngle}};
         ASSERT_EQ(texts.size(), expected.size());
         for (std::size_t k = 0; k < texts.size(); ++k) {
             const std::string tail = "\"" + expected[k].first + "\"," + FormatAngle(expected[k].second) + ")";
@@ -655,3 +664,81 @@ TEST_F(PreplotPlottersTest, EveryLayerDrawsWithOrWithoutAnObserver)
 }
 
 }  // namespace
+
+namespace {
+
+// The colour of each outline in drawing order, with its pen width and style.
+std::vector<std::string> Outlines(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> out;
+    std::string colour;
+    std::string width = "SetPenWidth(1)";
+    std::string style = "SetPenStyle(0)";
+    for (const std::string& call : calls) {
+        if (call.rfind("SetPenColor(", 0) == 0)
+            colour = call;
+        else if (call.rfind("SetPenWidth(", 0) == 0)
+            width = call;
+        else if (call.rfind("SetPenStyle(", 0) == 0)
+            style = call;
+        else if (call.rfind("MoveTo(", 0) == 0)
+            out.push_back(colour + " " + width + " " + style);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The full-fold outline follows the survey outline closely and used to hide the
+// ticked survey and exclusion outlines: it is dashed now, so both show where they
+// meet; the adjusted outline is drawn wider, under the outline as read. On OBN the
+// receiver outline is dashed and the source outline wide.
+TEST_F(PreplotPlottersTest, FullFoldOutlinesAreDashedOverTheSurveyOutlines)
+{
+    model.project.general.survey_type = Domain::SurveyType::ThreeD;
+    model.surveyPolygon = Square(100, 800);
+    model.fullFoldPolygon = Square(100, 800);
+    model.exclusionPolygons = {Square(300, 400)};
+    Gui::PolygonPlotter polygons(&model, &data);
+    for (const char* name : {Name::SurveyPolygon, Name::SurveyPolygonAdjusted, Name::ExclusionPolygon,
+                             Name::ExclusionPolygonAdjusted, Name::FFPolygon})
+        polygons.SetLayerVisible(name, true);
+    const std::string fullFold = Colour("SetPenColor", 0x00008CFF);
+    const std::string adjusted = Colour("SetPenColor", 0x00FF0000);
+    const std::string asRead = Colour("SetPenColor", 0x00FFFF00);
+    EXPECT_EQ(Outlines(Plot(polygons)),
+              (std::vector<std::string>{adjusted + " SetPenWidth(2) SetPenStyle(0)",
+                                        adjusted + " SetPenWidth(2) SetPenStyle(0)",
+                                        asRead + " SetPenWidth(1) SetPenStyle(0)",
+                                        asRead + " SetPenWidth(1) SetPenStyle(0)",
+                                        fullFold + " SetPenWidth(1) SetPenStyle(1)"}));
+
+    model.project.general.survey_type = Domain::SurveyType::OBN;
+    model.obnPolygon = Square(200, 500);
+    Gui::PolygonPlotter obn(&model, &data);
+    obn.SetLayerVisible(Name::ReceiverPolygon, true);
+    obn.SetLayerVisible(Name::SourcePolygon, true);
+    EXPECT_EQ(Outlines(Plot(obn)), (std::vector<std::string>{asRead + " SetPenWidth(1) SetPenStyle(1)",
+                                                             asRead + " SetPenWidth(2) SetPenStyle(0)"}));
+}
+
+// Zooming to the survey takes in the bin grid's axis arrows and letters.
+TEST_F(PreplotPlottersTest, TheGridsExtentsTakeInItsAxisLetters)
+{
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(GridLayout{}));
+    Gui::BinGridPlotter grid(&model, &data);
+    Utils::CoordSeriesStats extents;
+    grid.AddExtents(extents);
+    const extent_struct extent = extents.GetExtent();
+    // The grid runs from (100, 100) to (800, 800); the letters stand a fifteenth of it
+    // beyond (846.7), the extent reaches a tenth beyond to leave them room.
+    EXPECT_DOUBLE_EQ(extent.Emin, 100.0);
+    EXPECT_DOUBLE_EQ(extent.Nmin, 100.0);
+    EXPECT_DOUBLE_EQ(extent.Emax, 870.0);
+    EXPECT_DOUBLE_EQ(extent.Nmax, 870.0);
+
+    model.binGridToProjected.reset();
+    Utils::CoordSeriesStats none;
+    grid.AddExtents(none);
+    EXPECT_FALSE(none.HasValues());
+}

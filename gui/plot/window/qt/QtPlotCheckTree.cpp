@@ -1,6 +1,10 @@
 #include "gui/plot/window/qt/QtPlotCheckTree.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QPainter>
+#include <QPixmap>
 
 #include "gui/plot/window/qt/PlotGlyphs.h"
 
@@ -10,6 +14,32 @@ namespace {
 
 // The box as the owner last saw it, so that only a change of the box is offered.
 constexpr int CheckedRole = Qt::UserRole + 1;
+constexpr int ColourKeySide = 16;
+constexpr int ColourKeyPenWidth = 3;
+
+QColor ToQColor(PlotColour colour)
+{
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+// A stroke of the colour across a square of the plot's background, framed in grey so
+// that a key as dark as a light tree's background still shows.
+QIcon ColourKeyIcon(PlotColour colour, PlotColour background, int penStyle)
+{
+    QPixmap pixmap(ColourKeySide, ColourKeySide);
+    pixmap.fill(ToQColor(background));
+    QPainter painter(&pixmap);
+    QPen pen(ToQColor(colour), ColourKeyPenWidth, penStyle == PenStyleDash ? Qt::DashLine : Qt::SolidLine,
+             Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(2, ColourKeySide / 2, ColourKeySide - 2, ColourKeySide / 2);
+    painter.setPen(QColor(128, 128, 128));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(0, 0, ColourKeySide - 1, ColourKeySide - 1);
+    painter.end();
+    return QIcon(pixmap);
+}
 
 }  // namespace
 
@@ -24,6 +54,8 @@ QtPlotCheckTree::QtPlotCheckTree(QWidget* parent) : QTreeWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { ItemChanged(item); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { ItemExpanded(item, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { ItemExpanded(item, false); });
 }
 
 void QtPlotCheckTree::SetCheckHandlers(CheckChanging changing, CheckChanged changed)
@@ -55,8 +87,19 @@ void QtPlotCheckTree::BeginUpdate()
 
 void QtPlotCheckTree::EndUpdate()
 {
-    if (m_UpdateDepth > 0 && --m_UpdateDepth == 0)
+    if (m_UpdateDepth > 0 && --m_UpdateDepth == 0) {
         setUpdatesEnabled(true);
+        if (m_RowsChanged)
+            m_RowsChanged();
+    }
+}
+
+int QtPlotCheckTree::WidthForWholeRows() const
+{
+    const int scrollBar =
+        verticalScrollBar()->isVisible() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+    // One pixel more: the column rounds its width up.
+    return sizeHintForColumn(0) + 2 * frameWidth() + scrollBar + 1;
 }
 
 int QtPlotCheckTree::ChildCount(int parent) const
@@ -137,10 +180,33 @@ bool QtPlotCheckTree::IsExpanded(int parent) const
 void QtPlotCheckTree::SetExpanded(int parent, bool expanded)
 {
     if (QTreeWidgetItem* item = topLevelItem(parent)) {
+        const bool setting = m_Setting;
+        m_Setting = true;
         item->setExpanded(expanded);
         for (int i = 0; i < item->childCount(); ++i)
             item->child(i)->setExpanded(expanded);
+        m_Setting = setting;
     }
+}
+
+void QtPlotCheckTree::SetColourKey(const PlotTreeNodeRef& node, PlotColour colour, PlotColour background,
+                                   int penStyle)
+{
+    if (QTreeWidgetItem* item = Item(node)) {
+        const bool setting = m_Setting;
+        m_Setting = true;
+        item->setIcon(0, ColourKeyIcon(colour, background, penStyle));
+        m_Setting = setting;
+    }
+}
+
+void QtPlotCheckTree::ItemExpanded(QTreeWidgetItem* item, bool expanded)
+{
+    // Only a group the user opened or closed; the children have no children.
+    if (m_Setting || m_UpdateDepth > 0 || item->parent() != nullptr)
+        return;
+    if (m_ExpandChanged)
+        m_ExpandChanged(indexOfTopLevelItem(item), expanded);
 }
 
 void QtPlotCheckTree::ItemChanged(QTreeWidgetItem* item)

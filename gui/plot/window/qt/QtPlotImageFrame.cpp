@@ -1,7 +1,7 @@
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
 
 #include <QApplication>
-#include <QButtonGroup>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +19,8 @@
 #include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
 #include "domain/preplot/output/report/qt/ReportQtSupport.h"
 #include "gui/common/qt/Printer.h"
+#include "gui/plot/ScaleBarPlotter.h"
+#include "gui/plot/ScalePlotter.h"
 #include "gui/plot/qt/PlotterCanvasNormal.h"
 #include "gui/plot/window/qt/PlotGlyphs.h"
 
@@ -27,6 +29,12 @@ namespace Gui {
 namespace {
 
 constexpr int ResizeTimerMilliseconds = 500;
+// The scale panels: the top and bottom two lines of the frame's font high, the sides
+// five lines wide; their labels in 10 points.
+constexpr int ScaleAcrossLines = 2;
+constexpr int ScaleSideWidthLines = 5;
+constexpr int ScaleFontPoints = 10;
+constexpr double SideLabelSpacing = 3.0;
 // The groups of the toggles: a toggle down releases the others of its group.
 constexpr int TrueScaleGroup = 1;
 constexpr int OrientationGroup = 3;
@@ -90,13 +98,19 @@ private:
 };
 
 // The image surface that remembers where it drew, so that the widget repaints only
-// that part of the image (a rubber band changes a few pixels of a large image).
+// that part of the image (a rubber band changes a few pixels of a large image). Every
+// surface over the image draws through the one painter the frame keeps open while
+// any surface lives: a second painter on the image would fail to begin and draw
+// nothing.
 class ImageSurface : public PlotterCanvas {
 public:
-    ImageSurface(QtPlotImageFrame& frame, QImage* image)
-        : m_Frame(frame), m_Canvas(image), m_Bounds(0, 0, image->width(), image->height())
+    ImageSurface(QtPlotImageFrame& frame, std::shared_ptr<QPainter> painter, const QImage& image)
+        : m_Frame(frame),
+          m_Painter(std::move(painter)),
+          m_Canvas(m_Painter.get(), image.width(), image.height()),
+          m_Bounds(0, 0, image.width(), image.height())
     {
-        SetTargetBounds({0, 0, image->width(), image->height()});
+        SetTargetBounds({0, 0, image.width(), image.height()});
         m_Canvas.SetTargetBounds(GetTargetBounds());
     }
     ~ImageSurface() override
@@ -190,9 +204,95 @@ private:
     }
 
     QtPlotImageFrame& m_Frame;
+    std::shared_ptr<QPainter> m_Painter;
     PlotterCanvasNormal m_Canvas;
     QRect m_Bounds;
     QRect m_Changed;
+};
+
+// One of the four scale panels round the plot: a scale of the view's eastings along
+// the top, of its northings down the sides, and the distance scale bar below it. Each
+// draws into its own image on every change, which only its paint event shows.
+class ScalePanel : public QWidget {
+public:
+    ScalePanel(PlotScalePanel which, QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        if (which == PlotScalePanel::Bottom) {
+            m_Bar = std::make_unique<ScaleBarPlotter>();
+            m_Bar->SetBrushColour(ColourBlack);
+        } else {
+            m_Scale = std::make_unique<ScalePlotter>(Options(which == PlotScalePanel::Top));
+            m_Scale->SetEnabled(true);
+        }
+    }
+
+    void SetRange(double start, double end)
+    {
+        if (m_Scale)
+            m_Scale->SetRange(start, end);
+        else
+            m_Bar->SetRange(start, end);
+        Render();
+    }
+    void SetUnit(const std::string& unit)
+    {
+        if (m_Bar) {
+            m_Bar->SetUnit(unit);
+            Render();
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        Render();
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.drawImage(event->rect(), m_Image, event->rect());
+    }
+
+private:
+    static ScaleOptions Options(bool horizontal)
+    {
+        // Grey and black blocks with white labels; down the sides the labels stand
+        // further apart than the text's height alone asks.
+        ScaleOptions options;
+        options.horizontal = horizontal ? 1 : 0;
+        options.fontSize = ScaleFontPoints;
+        options.blockColourA = ColourBlack;
+        options.blockColourB = ColourGrey;
+        options.textColourA = options.textColourB = options.penColour = ColourWhite;
+        if (!horizontal)
+            options.labelSpacing = SideLabelSpacing;
+        return options;
+    }
+
+    void Render()
+    {
+        if (width() <= 0 || height() <= 0)
+            return;
+        if (m_Image.size() != size())
+            m_Image = QImage(size(), QImage::Format_RGB32);
+        m_Image.fill(Qt::black);
+        Plotter& layer = m_Scale ? static_cast<Plotter&>(*m_Scale) : static_cast<Plotter&>(*m_Bar);
+        if (m_Scale)
+            m_Scale->SetSize(width(), height());
+        else
+            m_Bar->SetSize(width(), height());
+        {
+            PlotterCanvasNormal canvas(&m_Image);
+            layer.Plot(&canvas);
+        }
+        update();
+    }
+
+    QImage m_Image;
+    std::unique_ptr<ScalePlotter> m_Scale;
+    std::unique_ptr<ScaleBarPlotter> m_Bar;
 };
 
 }  // namespace
@@ -215,14 +315,44 @@ QtPlotImageFrame::QtPlotImageFrame(const PlotImageFrameOptions& options,
     MakeButtonBar();
     layout->addWidget(m_ButtonBar);
 
-    m_ImageBase = new QWidget(this);
+    // The image base with the four scale panels round it (hidden until shown).
+    auto* scaled = new QWidget(this);
+    auto* grid = new QGridLayout(scaled);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    m_ImageBase = new QWidget(scaled);
     m_ImageBase->setObjectName("ImageBase");
     m_ImageBase->setAutoFillBackground(true);
     QPalette palette = m_ImageBase->palette();
     palette.setColor(QPalette::Window, Qt::black);
     m_ImageBase->setPalette(palette);
     m_ImageBase->installEventFilter(this);
-    layout->addWidget(m_ImageBase, 1);
+    grid->addWidget(m_ImageBase, 1, 1);
+    const int fontHeight = fontMetrics().height();
+    const struct {
+        PlotScalePanel which;
+        const char* name;
+        int row;
+        int column;
+    } panels[] = {{PlotScalePanel::Left, "LeftScalePanel", 1, 0},
+                  {PlotScalePanel::Right, "RightScalePanel", 1, 2},
+                  {PlotScalePanel::Top, "TopScalePanel", 0, 1},
+                  {PlotScalePanel::Bottom, "BottomScalePanel", 2, 1}};
+    for (const auto& panel : panels) {
+        const bool horizontal = panel.which == PlotScalePanel::Top || panel.which == PlotScalePanel::Bottom;
+        auto* widget = new ScalePanel(panel.which, scaled);
+        widget->setObjectName(panel.name);
+        if (horizontal)
+            widget->setFixedHeight(ScaleAcrossLines * fontHeight);
+        else
+            widget->setFixedWidth(ScaleSideWidthLines * fontHeight);
+        widget->hide();
+        grid->addWidget(widget, panel.row, panel.column);
+        m_ScalePanels[static_cast<int>(panel.which)] = widget;
+    }
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(scaled, 1);
     m_ImageWidget = new PlotImageWidget(*this, m_ImageBase);
     m_ImageWidget->setObjectName("Image");
 
@@ -280,14 +410,10 @@ void QtPlotImageFrame::MakeButtonBar()
     AddButton(other, PlotFrameButton::Print, "Print", false);
     AddButton(other, PlotFrameButton::TrueScale, "Both axes same scale", true)->setChecked(true);
     QWidget* zoom = addPanel(PlotFramePanel::ZoomButtons, "ZoomButtonsPanel");
-    QToolButton* pan = AddButton(zoom, PlotFrameButton::Pan, "Pan", true);
-    QToolButton* zoomWindow = AddButton(zoom, PlotFrameButton::ZoomWindow, "Zoom Window", true);
-    zoomWindow->setChecked(true);
-    // Exactly one of Pan and Zoom Window is down.
-    auto* panOrZoom = new QButtonGroup(this);
-    panOrZoom->setExclusive(true);
-    panOrZoom->addButton(pan);
-    panOrZoom->addButton(zoomWindow);
+    AddButton(zoom, PlotFrameButton::Pan, "Pan", true);
+    // Zoom Window is down at first; the core keeps one of the two down while the left
+    // button navigates, none while an editing tool has it.
+    AddButton(zoom, PlotFrameButton::ZoomWindow, "Zoom Window", true)->setChecked(true);
     AddButton(zoom, PlotFrameButton::ZoomIn, "Zoom In", false);
     AddButton(zoom, PlotFrameButton::ZoomOut, "Zoom Out", false);
     AddButton(zoom, PlotFrameButton::ZoomExtents, "Zoom Extents", false);
@@ -358,9 +484,13 @@ void QtPlotImageFrame::ButtonClicked(PlotFrameButton button)
         m_Frame->ExtraButton3Click();
         break;
     case PlotFrameButton::Pan:
+        m_Frame->PanButtonClick();
+        break;
     case PlotFrameButton::ZoomWindow:
+        m_Frame->ZoomWindowButtonClick();
+        break;
     case PlotFrameButton::ShowHints:
-        // Read by the handler factory and the owner when they need them.
+        // Read by the owner when it shows a hint.
         break;
     }
 }
@@ -413,7 +543,14 @@ std::unique_ptr<PlotterCanvas> QtPlotImageFrame::CreateImageSurface()
 {
     if (m_Image.isNull())
         return nullptr;
-    return std::make_unique<ImageSurface>(*this, &m_Image);
+    std::shared_ptr<QPainter> painter = m_Painter.lock();
+    if (!painter) {
+        painter = std::make_shared<QPainter>();
+        if (!painter->begin(&m_Image))
+            return nullptr;
+        m_Painter = painter;
+    }
+    return std::make_unique<ImageSurface>(*this, std::move(painter), m_Image);
 }
 
 void QtPlotImageFrame::ImageChanged(const QRect& rect)
@@ -470,6 +607,30 @@ void QtPlotImageFrame::SetButtonGroup(PlotFrameButton button, int group)
     m_Groups[button] = group;
 }
 
+QWidget* QtPlotImageFrame::ScalePanelWidget(PlotScalePanel panel) const
+{
+    return m_ScalePanels[static_cast<int>(panel)];
+}
+
+void QtPlotImageFrame::ShowScales(bool show)
+{
+    for (QWidget* panel : m_ScalePanels)
+        panel->setVisible(show);
+}
+
+void QtPlotImageFrame::SetScaleUnit(const std::string& unit)
+{
+    static_cast<ScalePanel*>(ScalePanelWidget(PlotScalePanel::Bottom))->SetUnit(unit);
+}
+
+void QtPlotImageFrame::SetScaleRanges(double westE, double eastE, double northN, double southN)
+{
+    for (PlotScalePanel panel : {PlotScalePanel::Top, PlotScalePanel::Bottom})
+        static_cast<ScalePanel*>(ScalePanelWidget(panel))->SetRange(westE, eastE);
+    for (PlotScalePanel panel : {PlotScalePanel::Left, PlotScalePanel::Right})
+        static_cast<ScalePanel*>(ScalePanelWidget(panel))->SetRange(northN, southN);
+}
+
 void QtPlotImageFrame::SetPanelVisible(PlotFramePanel panel, bool visible)
 {
     m_Panels.at(panel)->setVisible(visible);
@@ -487,7 +648,15 @@ void QtPlotImageFrame::ClearImage(PlotColour colour)
 {
     if (m_Image.isNull())
         SetImageSize(std::max(GetBoxWidth(), 1), std::max(GetBoxHeight(), 1));
-    m_Image.fill(App::ReportColour(static_cast<int>(colour)));
+    const QColor fill = App::ReportColour(static_cast<int>(colour));
+    if (const std::shared_ptr<QPainter> painter = m_Painter.lock()) {
+        painter->save();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->fillRect(m_Image.rect(), fill);
+        painter->restore();
+    } else {
+        m_Image.fill(fill);
+    }
     m_ImageWidget->update();
 }
 

@@ -9,7 +9,9 @@
 //
 // The owner keeps the core through Frame(): it adds the layers, sets the extent and
 // calls SetShown when its window first shows. The button bar may be moved into
-// another widget of the owner's (ButtonBar()).
+// another widget of the owner's (ButtonBar()). When the owner shows scales, the panels
+// round the image base show the view's eastings (top) and northings (sides) and the
+// distance scale bar (bottom).
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -24,6 +26,7 @@
 #include "gui/plot/qt/QtPlotSurfaceProvider.h"
 #include "gui/plot/window/PlotPrompters.h"
 
+class QPainter;
 class QTimer;
 class QToolButton;
 
@@ -31,6 +34,8 @@ namespace Gui {
 
 // One wheel notch in Qt's angle units (eighths of a degree).
 constexpr int WheelNotch = 120;
+
+enum class PlotScalePanel { Left, Right, Top, Bottom };
 
 class QtPlotImageFrame : public QWidget, public PlotImageFrameHost {
 public:
@@ -48,6 +53,8 @@ public:
     // The widget the plot image is shown in; its pixels are the image's.
     QWidget* ImageWidget() const { return m_ImageWidget; }
     QWidget* ImageBase() const { return m_ImageBase; }
+    // The scale panel round the image base.
+    QWidget* ScalePanelWidget(PlotScalePanel panel) const;
     const QImage& Image() const { return m_Image; }
 
     // PlotImageHost
@@ -69,6 +76,9 @@ public:
                        int glyphIndex) override;
     void SetButtonGroup(PlotFrameButton button, int group) override;
     void SetPanelVisible(PlotFramePanel panel, bool visible) override;
+    void ShowScales(bool show) override;
+    void SetScaleRanges(double westE, double eastE, double northN, double southN) override;
+    void SetScaleUnit(const std::string& unit) override;
     void NarrowPanel(PlotFramePanel panel, int pixels) override;
     void ClearImage(PlotColour colour) override;
     void GetCursorPosition(int& x, int& y) const override;
@@ -104,8 +114,11 @@ private:
     std::map<PlotFrameButton, QToolButton*> m_Buttons;
     std::map<PlotFrameButton, int> m_Groups;
     QWidget* m_ImageBase = nullptr;
+    QWidget* m_ScalePanels[4] = {};
     QWidget* m_ImageWidget = nullptr;
     QImage m_Image;
+    // The painter of the live image surfaces; it ends with the last of them.
+    std::weak_ptr<QPainter> m_Painter;
     QTimer* m_ResizeTimer = nullptr;
     QElapsedTimer m_Clock;
     int m_Cursor = 0;

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 #include "gui/common/qt/FormUtils.h"
@@ -98,6 +100,8 @@ TPlotImageForm::TPlotImageForm(QWidget* owner, PlotImageFormObserver* observer, 
             return m_Controller->LayersNodeCheckedChanging(node, checked);
         },
         [this](const PlotTreeNodeRef&, bool) { m_Controller->LayersClick(); });
+    m_Layers->SetExpandHandler([this](int, bool) { m_Controller->LayersExpandedChanged(); });
+    m_Layers->SetRowsChangedHandler([this] { FitLayersPanel(); });
     connect(m_Splitter, &QSplitter::splitterMoved, this, [this] { m_OptionsPanelWidth = m_OptionsPanel->width(); });
 }
 
@@ -403,6 +407,21 @@ void TPlotImageForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_Controller->FormShow();
+    // Once laid out, with the tree's style in place.
+    QTimer::singleShot(0, this, [this] { FitLayersPanel(); });
+}
+
+void TPlotImageForm::FitLayersPanel()
+{
+    // The layers' names whole ("Exclusion Polygon (adjusted)" was cut): the panel
+    // grows to them, up to half the window and as far as the plot's side leaves room;
+    // it never shrinks here.
+    const QMargins margins = m_OptionsPanel->layout()->contentsMargins();
+    const int needed = m_Layers->WidthForWholeRows() + margins.left() + margins.right();
+    const int current = isVisible() ? m_OptionsPanel->width() : m_OptionsPanelWidth;
+    const int wanted = std::min(needed, width() / 2);
+    if (wanted > current)
+        SetOptionsPanelWidth(wanted);
 }
 
 void TPlotImageForm::closeEvent(QCloseEvent* event)

@@ -107,6 +107,7 @@ protected:
 
 private:
     void BuildPanels();
+    void FitLayersPanel();
 
     std::string m_IniPath;
     QSplitter* m_Splitter = nullptr;

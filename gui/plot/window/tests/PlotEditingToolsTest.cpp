@@ -132,17 +132,22 @@ protected:
         const Gui::PlotToolPanel panel = Gui::PlotToolButtons[static_cast<int>(button)].panel;
         return controller->IsToolPanelVisible(panel) && controller->IsToolButtonVisible(button);
     }
-    // The calls of the last edit handler's surface: logged when the handler goes,
-    // after the release's redraw.
+    // The calls of the edit handler's surfaces since the log was cleared: one surface
+    // per step of the drag, each logged when it goes, all before the release's redraw
+    // clears the image.
     Strings HandlerCalls() const
     {
         const Strings& log = view.host.log;
-        auto last = std::find(log.rbegin(), log.rend(), "SurfaceDeleted");
-        if (last == log.rend())
-            return {};
-        auto previous = std::find(std::next(last), log.rend(), "SurfaceDeleted");
-        auto from = std::find(std::next(last), previous, "SurfaceCreated");
-        Strings calls(std::min(from, previous).base(), std::prev(last.base()));
+        const auto redraw = std::find(log.rbegin(), log.rend(), "ClearImage");
+        const auto end = redraw == log.rend() ? log.end() : std::prev(redraw.base());
+        Strings calls;
+        bool inSurface = false;
+        for (auto entry = log.begin(); entry != end; ++entry) {
+            if (*entry == "SurfaceCreated" || *entry == "SurfaceDeleted")
+                inSurface = *entry == "SurfaceCreated";
+            else if (inSurface)
+                calls.push_back(*entry);
+        }
         return calls;
     }
     int Count(const std::string& entry) const
@@ -672,3 +677,69 @@ TEST_F(PlotEditingToolsTest, LineAttributesButtonOpensTheWindowFedAtEveryMove)
 }
 
 }  // namespace
+
+// The left button belongs to one tool: an edit tool releases Pan and Zoom Window,
+// choosing either of them ends the edit tool, and the one chosen last comes back
+// when the edit tool ends.
+TEST_F(PlotEditingToolsTest, OneToolHasTheLeftButtonAtATime)
+{
+    MakeSquare();
+    const auto navigation = [this] {
+        return std::pair{view.host.IsButtonDown(Gui::PlotFrameButton::Pan),
+                         view.host.IsButtonDown(Gui::PlotFrameButton::ZoomWindow)};
+    };
+    view.frame->PanButtonClick();
+    EXPECT_EQ(navigation(), std::pair(true, false));
+    Tool(PlotToolButton::NodeMove);
+    EXPECT_EQ(navigation(), std::pair(false, false));
+    view.frame->ZoomWindowButtonClick();
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::None);
+    EXPECT_EQ(navigation(), std::pair(false, true));
+
+    view.frame->PanButtonClick();
+    Tool(PlotToolButton::NodeAdd, true);
+    EXPECT_EQ(navigation(), std::pair(false, false));
+    Drag(500, 210, 500, 100);
+    EXPECT_TRUE(controller->IsToolButtonDown(PlotToolButton::NodeAdd)) << "sticky";
+    EXPECT_EQ(navigation(), std::pair(false, false));
+    Tool(PlotToolButton::NodeAdd);
+    EXPECT_EQ(navigation(), std::pair(true, false)) << "Pan, chosen last, is back";
+}
+
+// The main window derives the bin grid from the edited polygon when it is told of
+// the edit: told after the redraw, an undone move left the outline where the move had
+// put it until the next redraw.
+TEST_F(PlotEditingToolsTest, EditsAndUndoTellTheMainWindowBeforeTheyRedraw)
+{
+    MakeSquare();
+    struct RedrawCountingObserver : Gui::Testing::RecordingPlotImageFormObserver {
+        explicit RedrawCountingObserver(const Gui::Testing::FakePlotImageFormView& shown) : view(shown) {}
+        void PreplotEdited() override
+        {
+            RecordingPlotImageFormObserver::PreplotEdited();
+            redrawsWhenTold = view.Redraws();
+        }
+        const Gui::Testing::FakePlotImageFormView& view;
+        int redrawsWhenTold = -1;
+    } told(view);
+    controller.reset();
+    controller = std::make_unique<Gui::PlotImageFormController>(view, &told, options, model);
+    controller->SetReadFailureReporter(nullptr);
+    controller->RefreshFromProject(false);
+    controller->FormShow();
+    view.frame->SetExtent(App::MakeExtent(0, 1000, 0, 1000));
+    controller->UpdateControls();
+
+    Tool(PlotToolButton::NodeMove);
+    Drag(200, 200, 100, 100);
+    ASSERT_EQ(told.calls, Strings{"PreplotEdited"});
+    controller->ToolButtonClick(PlotToolButton::UndoEdit, true);
+    ASSERT_EQ(told.calls, (Strings{"PreplotEdited", "PreplotEdited"}));
+    EXPECT_GT(view.Redraws(), told.redrawsWhenTold) << "undo";
+
+    Tool(PlotToolButton::NodeDelete);
+    Click(Gui::MouseButtonLeft, 800, 800);
+    ASSERT_EQ(told.calls.size(), 3u);
+    EXPECT_GT(view.Redraws(), told.redrawsWhenTold) << "delete node";
+}

@@ -177,6 +177,8 @@ TEST_F(PlotImageFormControllerTest, PlotterStackRunsCoastlinesToOverlaysWithTheD
     EXPECT_FALSE(stack[4]->IsVisible());
     EXPECT_EQ(stack[5], controller->GetOverlayPlotter());
     EXPECT_EQ(view.Groups().back(), "Import");
+    // The scale bar below the plot in the grid unit.
+    EXPECT_EQ(view.host.scaleUnit, "m");
 }
 
 TEST_F(PlotImageFormControllerTest, UntickedChildStaysUntickedAfterARebuild)
@@ -564,3 +566,42 @@ TEST_F(PlotImageFormControllerTest, EditingLockAndNamedRedraws)
 }
 
 }  // namespace
+
+// Each child row of the tree carries the colour key of what it draws, on the plot's
+// background, and follows the options dialog.
+TEST_F(PlotImageFormControllerTest, TreeRowsShowTheColourTheyDrawIn)
+{
+    const auto keyOf = [this](const std::string& parent, const std::string& child) {
+        for (const auto& group : view.tree.nodes)
+            if (group.caption == parent)
+                for (const auto& row : group.children)
+                    if (row.caption == child)
+                        return row.key;
+        return std::string("<no row>");
+    };
+    const auto key = [](int colour, int background, int style) {
+        return std::to_string(colour) + "/" + std::to_string(background) + "/" + std::to_string(style);
+    };
+    Make(SurveyType::ThreeD);
+    Refresh();
+    controller->FormShow();
+    EXPECT_EQ(keyOf("Preplot", "Sail Lines"), key(options.SailLinesColour, 0, 0));
+    EXPECT_EQ(keyOf("Preplot", "CMP Lines"), key(options.CMPLinesColour, 0, 0));
+    EXPECT_EQ(keyOf("Bin Grid", "Outline"), key(options.BinGridColour, 0, 0));
+    EXPECT_EQ(keyOf("Polygon", "Survey Polygon"), key(options.PolygonColour, 0, 0));
+    EXPECT_EQ(keyOf("Polygon", "Survey Polygon (adjusted)"), key(options.AdjustedPolygonColour, 0, 0));
+    EXPECT_EQ(keyOf("Polygon", "FF Polygon"), key(options.FullFoldPolygonColour, 0, 1)) << "dashed";
+    EXPECT_EQ(keyOf("Preplot", "Labels"), "") << "labels take their lines' colours";
+
+    PlotOptions changed = options;
+    changed.BackgroundColour = 0x00FFFFFF;
+    changed.SailLinesColour = 0x000000FF;
+    view.dialogAnswer = changed;
+    controller->PlotOptionsButtonClick();
+    EXPECT_EQ(keyOf("Preplot", "Sail Lines"), key(0x000000FF, 0x00FFFFFF, 0));
+
+    Make(SurveyType::OBN);
+    Refresh();
+    EXPECT_EQ(keyOf("Polygon", "Receiver Polygon"), key(options.PolygonColour, 0, 1)) << "dashed";
+    EXPECT_EQ(keyOf("Polygon", "Source Polygon"), key(options.PolygonColour, 0, 0));
+}

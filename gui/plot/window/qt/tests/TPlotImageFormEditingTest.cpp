@@ -362,3 +362,44 @@ TEST_F(TPlotImageFormEditingTest, FirstPlotClickShowsItsNodeWithoutFeedingBack)
 }
 
 }  // namespace
+
+namespace {
+
+// How many of the widget's pixels differ from black.
+int LitPixels(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lit += (image.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return lit;
+}
+
+}  // namespace
+
+// A pan and a zoom band dragged on the plot leave it drawn (it went black until the
+// next zoom) and Qt never refuses a second painter on the plot image.
+TEST_F(TPlotImageFormEditingTest, DraggedPlotStaysDrawnWithOnePainterOnItsImage)
+{
+    auto form = Open("survey3d", "survey3d.kvprj");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QWidget* image = form->PlotFrame()->ImageWidget();
+    QWidget* base = form->PlotFrame()->ImageBase();
+    ASSERT_GT(LitPixels(base), 1000) << "drawn before the drags";
+    QtTestSupport::CapturedQtMessages messages;
+    for (Gui::PlotFrameButton tool : {Gui::PlotFrameButton::Pan, Gui::PlotFrameButton::ZoomWindow}) {
+        form->PlotFrame()->Button(tool)->click();
+        // Around the survey polygon's first corner, which stays in view either way.
+        const poly_node_struct& corner = model.surveyPolygon.nodes.at(0);
+        const QPoint from = Pixel(*form, corner.E, corner.N) - QPoint(30, 20);
+        QTest::mousePress(image, Qt::LeftButton, {}, from);
+        QTest::mouseMove(image, from + QPoint(30, 20));
+        QTest::mouseMove(image, from + QPoint(60, 40));
+        QTest::mouseRelease(image, Qt::LeftButton, {}, from + QPoint(60, 40));
+        QApplication::processEvents();
+        EXPECT_GT(LitPixels(base), 100) << (tool == Gui::PlotFrameButton::Pan ? "pan" : "zoom");
+    }
+    EXPECT_EQ(messages.Containing("QPainter"), Strings{});
+}

@@ -73,7 +73,9 @@ TEST_F(TPlotImageFormTest, LayoutOfTheWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_EQ(form->size(), QSize(984, 761));
     EXPECT_TRUE(form->isWindow());
-    EXPECT_EQ(form->OptionsPanel()->width(), 233);
+    // 233 wide, or wider where the layers' names need it.
+    QApplication::processEvents();
+    EXPECT_GE(form->OptionsPanel()->width(), 233);
     EXPECT_EQ(form->PlotOptionsButton()->text(), "Plot Options");
     EXPECT_EQ(form->PlotOptionsButton()->size(), QSize(105, 25));
     EXPECT_EQ(form->findChild<QWidget*>("PlotBookmarksPanel")->height(), 250);
@@ -86,7 +88,7 @@ TEST_F(TPlotImageFormTest, LayoutOfTheWindow)
     EXPECT_FALSE(form->Controller().IsRedrawSuspended());
 }
 
-TEST_F(TPlotImageFormTest, TheLayersTreeShowsItsFirstRowAndWholeCaptionsInTheDefaultPanel)
+TEST_F(TPlotImageFormTest, TheLayersPanelGrowsFromItsDefaultWidthToShowWholeCaptions)
 {
     options.LayersPanelWidth = PlotOptions().LayersPanelWidth;
     auto form = Make();
@@ -113,9 +115,10 @@ TEST_F(TPlotImageFormTest, TheLayersTreeShowsItsFirstRowAndWholeCaptionsInTheDef
         EXPECT_GE(tree->columnWidth(0), needed) << (*it)->text(0).toStdString() << " ends in an ellipsis";
         widest = std::max(widest, needed);
     }
-    // "Survey Polygon (adjusted)" is wider than the panel: it scrolls sideways.
-    EXPECT_GT(widest, tree->viewport()->width());
-    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    // "Survey Polygon (adjusted)" is wider than the default panel: the panel grows to
+    // show it whole, with nothing to scroll sideways.
+    EXPECT_GT(form->OptionsPanel()->width(), PlotOptions().LayersPanelWidth);
+    EXPECT_LE(widest, tree->viewport()->width());
 }
 
 TEST_F(TPlotImageFormTest, SplitterDragGivesTheNewWidth)
@@ -162,7 +165,9 @@ TEST_F(TPlotImageFormTest, ResetToDefaultsThenOkGivesTheDefaultsAndKeepsTheCusto
     const PlotOptions result = form->Controller().GetPlotOptions();
     PlotOptions expected;
     expected.CustomColours = {"0x000000FF"};  // the text that was no colour is skipped
-    expected.LayersPanelWidth = 233;
+    // The panel keeps its width (233, grown to the layers' names), not the default's.
+    EXPECT_GE(result.LayersPanelWidth, 233);
+    expected.LayersPanelWidth = result.LayersPanelWidth;
     EXPECT_EQ(result, expected);
     EXPECT_EQ(observer.calls, Strings{"PlotOptionsChanged"});
 }
@@ -213,3 +218,37 @@ TEST_F(TPlotImageFormTest, DefaultColourOfAnUnknownTagIsRed)
 }
 
 }  // namespace
+
+// A group the user collapses is stored at once: every rebuild of the tree (after an
+// edit, a run, a reload) applies the project's flags, which used to hold the state of
+// the last close.
+TEST_F(TPlotImageFormTest, ACollapsedGroupStaysCollapsedThroughRebuilds)
+{
+    auto form = Make();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    Gui::QtPlotCheckTree* tree = form->Layers();
+    const auto group = [tree](const char* caption) -> QTreeWidgetItem* {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == caption)
+                return tree->topLevelItem(i);
+        return nullptr;
+    };
+    ASSERT_NE(group("Preplot"), nullptr);
+    ASSERT_TRUE(group("Preplot")->isExpanded());
+    tree->setCurrentItem(group("Preplot"));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Left);
+    ASSERT_FALSE(group("Preplot")->isExpanded());
+    EXPECT_FALSE(model.project.plot_layers.lines_expanded);
+
+    form->Controller().RefreshFromProject(false);
+    form->Controller().ReloadAll();
+    EXPECT_FALSE(group("Preplot")->isExpanded());
+    EXPECT_TRUE(group("Bin Grid")->isExpanded());
+
+    tree->setCurrentItem(group("Preplot"));
+    QTest::keyClick(tree, Qt::Key_Right);
+    form->Controller().ReloadAll();
+    EXPECT_TRUE(group("Preplot")->isExpanded());
+}

@@ -1,0 +1,100 @@
+#include "gui/plot/ScaleBarPlotter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/StringUtils.h"
+#include "gui/plot/GraphicsPlotterBase.h"
+
+namespace Gui {
+
+namespace {
+
+constexpr double WidthFraction = 0.25;
+constexpr int Blocks = 4;
+constexpr int BarHeight = 6;
+constexpr int CornerGap = 24;  // pixels from the panel's left edge
+constexpr int BottomGap = 4;
+constexpr int LabelGap = 2;
+constexpr int FontPoints = 8;
+constexpr double MetresPerKilometre = 1000.0;
+
+}  // namespace
+
+double ScaleBarPlotter::BarLength(double longest)
+{
+    if (!std::isfinite(longest) || !(longest > 0.0))
+        return 0.0;
+    const double power = std::pow(10.0, std::floor(std::log10(longest)));
+    for (const double step : {5.0, 2.0, 1.0})
+        if (step * power <= longest * (1 + 1e-12))
+            return step * power;
+    return power;
+}
+
+double ScaleBarPlotter::UnitDivisor(double length, const std::string& unit)
+{
+    return unit == "m" && length >= MetresPerKilometre ? MetresPerKilometre : 1.0;
+}
+
+std::string ScaleBarPlotter::LengthText(double length, const std::string& unit)
+{
+    const double divisor = UnitDivisor(length, unit);
+    return Utils::FloatToStr(length / divisor) + " " + (divisor > 1.0 ? "km" : unit);
+}
+
+void ScaleBarPlotter::SetSize(int width, int height)
+{
+    m_Width = width;
+    m_Height = height;
+}
+
+void ScaleBarPlotter::SetRange(double westE, double eastE)
+{
+    m_WestE = westE;
+    m_EastE = eastE;
+}
+
+void ScaleBarPlotter::Draw()
+{
+    PlotterCanvas* canvas = GetCanvas();
+    if (!canvas || m_Width <= 0 || m_Height <= 0)
+        return;
+    const double pixelSize = std::fabs(m_EastE - m_WestE) / m_Width;
+    const double length = BarLength(m_Width * WidthFraction * pixelSize);
+    if (!(length > 0.0) || !(pixelSize > 0.0))
+        return;
+    const int pixels = static_cast<int>(std::lround(length / pixelSize));
+    if (pixels < Blocks)
+        return;
+
+    const PlotColour background = GetBrushColour();
+    const PlotColour ink = ContrastingColour(background);
+    canvas->SetFontSize(FontPoints);
+    canvas->SetFontColor(ink);
+    canvas->SetPenColor(ink);
+    const double divisor = UnitDivisor(length, m_Unit);
+    const std::string endText = LengthText(length, m_Unit);
+    const std::string halfText = Utils::FloatToStr(length / 2 / divisor);
+    const int textHeight = static_cast<int>(std::ceil(canvas->TextHeight(endText)));
+
+    const int left = CornerGap;
+    const int bottom = m_Height - BottomGap;
+    const int top = bottom - BarHeight;
+    canvas->SetBrushStyle(BrushStyleSolid);
+    for (int block = 0; block < Blocks; ++block) {
+        canvas->SetBrushColor(block % 2 == 0 ? ink : background);
+        canvas->Rectangle(left + pixels * block / Blocks, top, left + pixels * (block + 1) / Blocks + 1, bottom + 1);
+    }
+
+    canvas->SetBrushStyle(BrushStyleClear);
+    const int labelMiddle = top - LabelGap - textHeight / 2;
+    canvas->TextOut(left, labelMiddle, "0", true);
+    canvas->TextOut(left + pixels, labelMiddle, endText, true);
+    // The half only where it keeps clear of the other two labels.
+    const double halfRoom = pixels / 2.0 - canvas->TextWidth(endText) / 2 - canvas->TextWidth("0") / 2;
+    if (canvas->TextWidth(halfText) + 2 * LabelGap <= halfRoom)
+        canvas->TextOut(left + pixels / 2, labelMiddle, halfText, true);
+}
+
+}  // namespace Gui

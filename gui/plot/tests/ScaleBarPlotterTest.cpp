@@ -1,0 +1,80 @@
+#include "gui/plot/ScaleBarPlotter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gui/plot/RecordingPlotterCanvas.h"
+
+namespace {
+
+TEST(ScaleBarPlotterTest, BarIsTheLongestOneTwoOrFiveStepThatFits)
+{
+    const struct {
+        double longest;
+        double bar;
+    } cases[] = {{1.0, 1.0}, {1.99, 1.0}, {2.0, 2.0}, {4.99, 2.0}, {5.0, 5.0}, {9.99, 5.0}, {10.0, 10.0},
+                 {418.0, 200.0}, {560.0, 500.0}, {0.03, 0.02}, {0.0, 0.0}, {-5.0, 0.0}, {1.0 / 0.0, 0.0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Gui::ScaleBarPlotter::BarLength(c.longest), c.bar) << c.longest;
+}
+
+TEST(ScaleBarPlotterTest, LengthsOfAThousandMetresAndMoreReadInKilometres)
+{
+    EXPECT_EQ(Gui::ScaleBarPlotter::LengthText(500, "m"), "500 m");
+    EXPECT_EQ(Gui::ScaleBarPlotter::LengthText(2000, "m"), "2 km");
+    EXPECT_EQ(Gui::ScaleBarPlotter::LengthText(2000, "US survey foot"), "2000 US survey foot");
+    EXPECT_EQ(Gui::ScaleBarPlotter::UnitDivisor(1000, "m"), 1000.0);
+    EXPECT_EQ(Gui::ScaleBarPlotter::UnitDivisor(500, "m"), 1.0);
+}
+
+// A panel 900 pixels wide over eastings 0 to 2000 m: 2.222 m a pixel, a quarter of
+// the panel is 500 m, so a bar of 500 m, 225 pixels, in four blocks from 24 pixels
+// off the left edge and 4 above the bottom, labelled 0, 500 m and, with room to
+// spare, 250 in the middle.
+TEST(ScaleBarPlotterTest, DrawsFourBlocksWithTheirLabelsFromTheLeftOfThePanel)
+{
+    Gui::ScaleBarPlotter bar;
+    bar.SetSize(900, 30);
+    bar.SetRange(0, 2000);
+    bar.SetBrushColour(Gui::ColourBlack);
+    Gui::RecordingPlotterCanvas canvas;
+    canvas.SetTargetBounds({0, 0, 900, 30});
+    bar.Plot(&canvas);
+    std::vector<std::string> rectangles;
+    std::vector<std::string> texts;
+    for (const std::string& call : canvas.GetCalls()) {
+        if (call.rfind("Rectangle(", 0) == 0)
+            rectangles.push_back(call);
+        if (call.rfind("TextOut(", 0) == 0)
+            texts.push_back(call.substr(call.find('"')));
+    }
+    EXPECT_EQ(rectangles, (std::vector<std::string>{"Rectangle(24,20,81,27)", "Rectangle(80,20,137,27)",
+                                                    "Rectangle(136,20,193,27)", "Rectangle(192,20,250,27)"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"\"0\")", "\"500 m\")", "\"250\")"}));
+    const auto inkOn = std::count(canvas.GetCalls().begin(), canvas.GetCalls().end(),
+                                  "SetBrushColor(" + std::to_string(Gui::ColourWhite) + ")");
+    EXPECT_EQ(inkOn, 2) << "every other block in the colour that stands out on black";
+
+    // Too narrow for the middle label beside "2 km": left out.
+    bar.SetRange(0, 8000);
+    bar.SetSize(160, 30);
+    canvas.ClearCalls();
+    bar.Plot(&canvas);
+    std::vector<std::string> narrow;
+    for (const std::string& call : canvas.GetCalls())
+        if (call.rfind("TextOut(", 0) == 0)
+            narrow.push_back(call.substr(call.find('"')));
+    EXPECT_EQ(narrow, (std::vector<std::string>{"\"0\")", "\"2 km\")"}));
+
+    bar.SetRange(0, 1.0 / 0.0);
+    canvas.ClearCalls();
+    bar.Plot(&canvas);
+    EXPECT_EQ(std::count_if(canvas.GetCalls().begin(), canvas.GetCalls().end(),
+                            [](const std::string& call) { return call.rfind("Rectangle(", 0) == 0; }),
+              0);
+}
+
+}  // namespace
