@@ -43,18 +43,6 @@ std::string ScaleBarPlotter::LengthText(double length, const std::string& unit)
     return Utils::FloatToStr(length / divisor) + " " + (divisor > 1.0 ? "km" : unit);
 }
 
-void ScaleBarPlotter::SetSize(int width, int height)
-{
-    m_Width = width;
-    m_Height = height;
-}
-
-void ScaleBarPlotter::SetRange(double westE, double eastE)
-{
-    m_WestE = westE;
-    m_EastE = eastE;
-}
-
 void ScaleBarPlotter::Draw()
 {
     PlotterCanvas* canvas = GetCanvas();

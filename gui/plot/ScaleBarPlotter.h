@@ -19,8 +19,8 @@ public:
     const std::string& GetUnit() const { return m_Unit; }
     // The panel in pixels and the eastings at its two ends, which give the world size
     // of a pixel; nothing is drawn while they are not finite or the panel is empty.
-    void SetSize(int width, int height);
-    void SetRange(double westE, double eastE);
+    void SetSize(int width, int height) { m_Width = width, m_Height = height; }
+    void SetRange(double westE, double eastE) { m_WestE = westE, m_EastE = eastE; }
 
     void Draw() override;
 
