@@ -419,6 +419,30 @@ TEST_F(MultiuserControlTest, MissingDatabasesFolderOffersTheSettingsForm)
     EXPECT_EQ(dialogs.opened, std::vector<std::string>{"settings"});
 }
 
+TEST_F(MultiuserControlTest, TheSettingsFormOfferedAtStartFindsTheDefaultFoldersMade)
+{
+    const TestSupport::ScopedEnvironment data("XDG_DATA_HOME", PathOf("fresh").c_str());
+    {
+        App::Settings settings(settingsPath);
+        settings.settings.DatabasesPath = PathOf("gone");
+        settings.settings.MasterProjectsDir.clear();
+        settings.settings.TemplatesDir.clear();
+    }
+    // The form checks its folders as the user closes it: they must be there.
+    std::vector<std::string> shownFolders;
+    dialogs.editSettings = [&](Gui::SettingsFormValues&) {
+        for (const std::string& folder : {dialogs.settingsShown.MasterProjectsDir, dialogs.settingsShown.TemplatesDir})
+            if (std::filesystem::is_directory(folder))
+                shownFolders.push_back(folder);
+        return false;
+    };
+    prompter.messageAnswers = {Gui::ResultYes};
+    MakeController()->CheckDatabasesFolder();
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"settings"});
+    EXPECT_EQ(shownFolders, (std::vector<std::string>{PathOf("fresh") + "/korvatel/Projects",
+                                                      PathOf("fresh") + "/korvatel/Templates"}));
+}
+
 TEST_F(MultiuserControlTest, ClearingTheMultiuserOptionReleasesTheLockAndReloads)
 {
     auto controller = Start();
