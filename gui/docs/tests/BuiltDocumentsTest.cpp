@@ -2,6 +2,7 @@
 // looks for them, read back with pdftotext and libqpdf: their chapters, a few
 // sentences a reader relies on, their pictures and a sane length.
 
+#include "app/tests/TestSupport.h"
 #include "gui/common/HelpMenuItems.h"
 #include "gui/docs/tests/DocsTestSupport.h"
 #include "korvatel/Version.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -114,6 +117,33 @@ TEST(BuiltDocumentsTest, BuildTreeProgramLooksWhereTheBuildWrites)
     EXPECT_EQ(Gui::GetHelpFolderOf(program.string()),
               (std::filesystem::path(KORVATEL_BINARY_DIR) / "share" / "korvatel").string());
     EXPECT_EQ(Gui::GetHelpFolder(), Gui::GetHelpFolderOf(program.string()));
+}
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// After cmake --install, the installed program (in <prefix>/bin) looks for its Help
+// documents where the install put the ones the build made.
+TEST(BuiltDocumentsTest, InstalledProgramFindsTheDocumentsTheBuildMade)
+{
+    const TestSupport::TempFolder prefix("korvatel-install");
+    const std::string result = PdfTest::RunCommand("'" KORVATEL_CMAKE_COMMAND "' --install '" KORVATEL_BINARY_DIR
+                                                   "' --prefix '" + prefix.Path().string() + "' >/dev/null 2>&1; echo $?");
+    ASSERT_EQ(result, "0\n");
+    const std::filesystem::path bin = prefix.Path() / "bin";
+    ASSERT_TRUE(std::filesystem::is_regular_file(bin / "korvatel"));
+    const std::string folder = Gui::GetHelpFolderOf(bin.string());
+    EXPECT_EQ(folder, (prefix.Path() / "share" / "korvatel").string());
+    for (int tag : {Gui::HelpManual, Gui::HelpCRSManual, Gui::HelpReleaseNotes}) {
+        const std::string document = Gui::GetHelpDocument(tag, Korvatel::ProductName);
+        const std::filesystem::path installed = std::filesystem::path(folder) / document;
+        ASSERT_TRUE(std::filesystem::is_regular_file(installed)) << installed;
+        EXPECT_TRUE(FileBytes(installed) == FileBytes(std::filesystem::path(Gui::GetHelpFolder()) / document))
+            << installed;
+    }
 }
 
 }  // namespace
