@@ -99,6 +99,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
@@ -796,6 +797,17 @@ Gui::MainFormForms MainWindowForms()
     return forms;
 }
 
+// Answers Yes where it is asked: the copy scripts/screenshots ran is the final
+// version with its output files, and Run asks before it writes them again.
+class RunAgainPrompter : public Gui::DecliningPrompter {
+public:
+    RunAgainPrompter() : Gui::DecliningPrompter(std::cerr) {}
+    int ShowMessageBox(const std::string& text, int kind, int buttons) override
+    {
+        return buttons == Gui::ButtonsYesNo ? Gui::ResultYes : Gui::DecliningPrompter::ShowMessageBox(text, kind, buttons);
+    }
+};
+
 // The main window on a fresh copy of the 3D example (the copy scripts/screenshots
 // ran, else the repository's) after Run, on a scratch settings file; the forms
 // that would ask over the network are left out. Its log and plot windows are
@@ -804,6 +816,8 @@ class MainWindowPicture : public Gui::TMainForm {
 public:
     explicit MainWindowPicture(const std::string& name) : Gui::TMainForm(MainWindowSettings(name, true), MainWindowForms())
     {
+        RunAgainPrompter runAgain;
+        const Gui::ScopedPrompter prompterScope(runAgain);
         const char* given = std::getenv("KORVATEL_SCREENSHOT_SURVEY3D");
         const std::filesystem::path source = given != nullptr
                                                  ? std::filesystem::path(given).parent_path()
