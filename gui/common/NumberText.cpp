@@ -37,4 +37,24 @@ std::string NotANumberText(const std::string& label, const std::string& text)
     return label + " \"" + text + "\" is not a number";
 }
 
+NumberJudgement JudgeNumber(const std::string& label, std::string_view text, const NumberLimits& limits)
+{
+    const NumberRead<double> number = ReadNumber(text);
+    if (!number.IsNumber() || !std::isfinite(number.Value))
+        return {std::nullopt, NotANumberText(label, std::string(text))};
+    const bool whole = !limits.Whole || ReadInteger(text).IsNumber();
+    const bool low = limits.Minimum && number.Value < *limits.Minimum;
+    const bool high = limits.Maximum && number.Value > *limits.Maximum;
+    if (whole && !low && !high)
+        return {number.Value, {}};
+    std::string refusal = label + " \"" + std::string(text) + "\" is not a " + (limits.Whole ? "whole number" : "number");
+    if (limits.Minimum && limits.Maximum)
+        refusal += " from " + Utils::FloatToStr(*limits.Minimum) + " to " + Utils::FloatToStr(*limits.Maximum);
+    else if (limits.Minimum)
+        refusal += " of " + Utils::FloatToStr(*limits.Minimum) + " or more";
+    else if (limits.Maximum)
+        refusal += " of " + Utils::FloatToStr(*limits.Maximum) + " or less";
+    return {std::nullopt, refusal};
+}
+
 }  // namespace Gui

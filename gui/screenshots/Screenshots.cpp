@@ -566,6 +566,22 @@ public:
     }
 };
 
+// A pencil writing on a polygon's node.
+QIcon EditNodesGlyph()
+{
+    QPixmap glyph(20, 20);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.2));
+    painter.drawPolyline(QPolygonF({QPointF(2, 18), QPointF(5, 11), QPointF(11, 15)}));
+    painter.setBrush(Qt::red);
+    painter.drawRect(QRectF(3.5, 9.5, 3, 3));
+    painter.setBrush(QColor(230, 180, 40));
+    painter.drawPolygon(QPolygonF({QPointF(9, 11), QPointF(16, 2), QPointF(19, 5), QPointF(12, 14), QPointF(8, 15)}));
+    return QIcon(glyph);
+}
+
 // The plot frame with its layers tree and bookmarks beside it, as the plot window
 // arranges them.
 class PlotFramePanels : public QWidget {
@@ -579,8 +595,9 @@ public:
         side->setFixedWidth(220);
         layout->addWidget(side);
         Gui::PlotImageFrameOptions options;
-        options.extraButton1 = {true, "E", "Edit nodes", false, 0};
-        plot = new Gui::QtPlotImageFrame(options, nullptr, nullptr, this);
+        // A tool button shows what it does: a pencil over a node, not a letter.
+        options.extraButton1 = {true, "Edit nodes", "Edit nodes", true, 0};
+        plot = new Gui::QtPlotImageFrame(options, nullptr, nullptr, this, {EditNodesGlyph()});
         layout->addWidget(plot, 1);
         auto* tree = new Gui::QtPlotCheckTree(side);
         mediator = std::make_unique<Gui::PlotTreeViewMediator>(*tree);
@@ -814,18 +831,21 @@ public:
 // pictured from the same session.
 class MainWindowPicture : public Gui::TMainForm {
 public:
-    explicit MainWindowPicture(const std::string& name) : Gui::TMainForm(MainWindowSettings(name, true), MainWindowForms())
+    // On the 3D example, or on another (its copy named by `variable`, else the repository's).
+    explicit MainWindowPicture(const std::string& name, const std::string& example = "survey3d",
+                               const char* variable = "KORVATEL_SCREENSHOT_SURVEY3D")
+        : Gui::TMainForm(MainWindowSettings(name, true), MainWindowForms())
     {
         RunAgainPrompter runAgain;
         const Gui::ScopedPrompter prompterScope(runAgain);
-        const char* given = std::getenv("KORVATEL_SCREENSHOT_SURVEY3D");
+        const char* given = std::getenv(variable);
         const std::filesystem::path source = given != nullptr
                                                  ? std::filesystem::path(given).parent_path()
-                                                 : std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples/survey3d";
-        const std::filesystem::path folder = ScratchPath("main-" + name + "/survey3d");
+                                                 : std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples" / example;
+        const std::filesystem::path folder = ScratchPath("main-" + name + "/" + example);
         std::filesystem::create_directories(folder.parent_path());
         std::filesystem::copy(source, folder, std::filesystem::copy_options::recursive);
-        SetStartUpArguments({(folder / "survey3d.kvprj").string()});
+        SetStartUpArguments({(folder / (example + ".kvprj")).string()});
         StartupTimerTimer();
         RunButtonClick();
         QElapsedTimer clock;
@@ -893,12 +913,12 @@ const std::vector<Screenshot>& Screenshots()
         {"message-warning",
          [] {
              return MessageBoxOf(Gui::MessageWarning, Gui::ButtonsYesNoCancel,
-                                 "Save changes to the project?\n\n/data/projects/North Sea <2023>.kvproj");
+                                 "Save changes to the project?\n\n/data/projects/North Sea <2023>.kvprj");
          }},
         {"message-error",
          [] {
              return MessageBoxOf(Gui::MessageError, Gui::ButtonsOk,
-                                 "Unable to find project file:\n\n    /data/projects/missing.kvproj");
+                                 "Unable to find project file:\n\n    /data/projects/missing.kvprj");
          }},
         {"dialog-select-user",
          [] {
@@ -1106,6 +1126,13 @@ const std::vector<Screenshot>& Screenshots()
         {"main-window", [] { return std::make_unique<MainWindowPicture>("window"); }},
         {"main-window-no-project", [] { return std::make_unique<FirstStartPicture>(); }},
         {"first-start-progress", [] { return FirstStartProgress(); }},
+        {"main-window-pages",
+         [] {
+             // An OBN project shows all fourteen pages: the list beside them, the last one open.
+             auto window = std::make_unique<MainWindowPicture>("pages", "obn", "KORVATEL_SCREENSHOT_OBN");
+             window->SetupFrame()->PageControl->setCurrentIndex(static_cast<int>(Gui::SetupPage::Map));
+             return window;
+         }},
         {"main-window-log",
          [] { return MainWindowPart("log", [](MainWindowPicture& w) -> QWidget* { return w.LogWindow(); }); }},
         {"main-window-plot",

@@ -68,7 +68,7 @@ void PreplotProcessor::Log(const std::string& text)
 void PreplotProcessor::LogProgress(const std::string& label, int counter)
 {
     if (logger)
-        logger->UpdateLine(label + " " + std::to_string(counter), 0, 0);
+        logger->UpdateLine(label + " " + std::to_string(counter + 1), 0, 0);
 }
 
 double PreplotProcessor::GeodesicDistance(double E1, double N1, double E2, double N2, double& forwardAzimuth,

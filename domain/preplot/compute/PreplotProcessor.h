@@ -57,8 +57,8 @@ public:
     bool IsAborted() const { return aborted.load(); }
 
     void Log(const std::string& text);
-    // One progress text, the label and the counter: a log view replaces its
-    // last line with it.
+    // One progress text, the label and the line's number counted from 1 (the
+    // counter is the line's index, from 0): a log view replaces its last line with it.
     void LogProgress(const std::string& label, int counter);
 
     // Ellipsoidal distance in metres between two grid points of the survey

@@ -179,7 +179,7 @@ std::string GetExternalDataFormatHelp(int dataType)
          "The following field group is optional if Z is\nnot reduced depth:\nt = tidal reduction\n"
          "y = year                   M = month (optional)\nd = day of year, or day of month if month is specified\n"
          "h = hour                   m = minute\ns = second                 x = data\n\n"},
-        {All, "Any other character = do not import field\n\nFile records must be terminated with cr/lf\n\n"},
+        {All, "Any other character = do not import field\n\nOne record per line, with LF or CR LF line ends\n\n"},
         {All, "Fixed width:\nFormat characters must match exact file positions.\n\n"},
         {T2,
          "  FSP example:\n  data:   1001   200 12345.6 34567.8\n          1001       22345.6 44567.8\n"

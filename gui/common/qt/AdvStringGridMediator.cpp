@@ -1,6 +1,7 @@
 #include "gui/common/qt/AdvStringGridMediator.h"
 
 #include "app/StringUtils.h"
+#include "gui/common/qt/NumberFields.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -8,14 +9,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolTip>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <set>
 
 namespace Gui {
@@ -25,38 +23,14 @@ namespace {
 constexpr int DefaultHoverButtonWidth = 20;
 constexpr int DefaultRowCount = 2;
 
-// Every text on the way to a number of the kind, so that typing is never blocked
-// half-way ("-", "1e", "."); what is not yet a number is not stored.
-QString NumberPattern(CellNumberKind kind)
+// What a number column takes.
+NumberLimits LimitsOf(CellNumberKind kind)
 {
-    switch (kind) {
-    case CellNumberKind::Integer:
-        return QStringLiteral("[-+]?[0-9]*");
-    case CellNumberKind::UnsignedInteger:
-        return QStringLiteral("[0-9]*");
-    case CellNumberKind::Float:
-        return QStringLiteral("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?");
-    case CellNumberKind::UnsignedFloat:
-        return QStringLiteral("[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?");
-    case CellNumberKind::None:
-        break;
-    }
-    return {};
-}
-
-bool IsNumber(const std::string& text, CellNumberKind kind)
-{
-    switch (kind) {
-    case CellNumberKind::Integer:
-    case CellNumberKind::UnsignedInteger:
-        return Utils::StrToIntDef(text, 0) == Utils::StrToIntDef(text, 1);
-    case CellNumberKind::Float:
-    case CellNumberKind::UnsignedFloat:
-        return !std::isnan(Utils::StrToFloatDef(text, std::numeric_limits<double>::quiet_NaN()));
-    case CellNumberKind::None:
-        break;
-    }
-    return true;
+    NumberLimits limits;
+    limits.Whole = kind == CellNumberKind::Integer || kind == CellNumberKind::UnsignedInteger;
+    if (kind == CellNumberKind::UnsignedInteger || kind == CellNumberKind::UnsignedFloat)
+        limits.Minimum = 0.0;
+    return limits;
 }
 
 }  // namespace
@@ -69,23 +43,16 @@ public:
     {
         if (index.column() < mediator.fixedColumns)
             return nullptr;
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        const CellNumberKind kind = KindOf(index.column());
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && kind != CellNumberKind::None) {
-            auto* validator = new QRegularExpressionValidator(QRegularExpression(NumberPattern(kind)), line);
-            validator->setLocale(QLocale::c());
-            line->setValidator(validator);
-        }
-        return editor;
+        // Every key is taken: a number cell's text is judged when the edit ends.
+        return QStyledItemDelegate::createEditor(parent, option, index);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         const CellNumberKind kind = KindOf(index.column());
         if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && kind != CellNumberKind::None) {
-            const std::string text = line->text().toStdString();
-            // An empty cell means the default; a text on its way to a number is not stored.
-            if (!Utils::Trim(text).empty() && !IsNumber(text, kind))
+            const std::string title = model->headerData(index.column(), Qt::Horizontal).toString().toStdString();
+            if (!TakeNumberCell(title, line->text().toStdString(), LimitsOf(kind)))
                 return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);

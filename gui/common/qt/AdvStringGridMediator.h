@@ -5,8 +5,10 @@
 // cells, rows and columns: setters do nothing, getters give "", 0 or false.
 //
 // Cells are editable until DisableEditing. A number column (SetColumnNumberKind)
-// takes only the characters of a number, with "." in every locale, and keeps an
-// edit only once its text is a whole number ("-" or "1e" is not stored).
+// takes every key and judges the text when the edit ends: an empty text or a
+// number of the column's kind (with "." in every locale) is stored; any other text
+// is refused with "<column title> "<text>" is not a number" (or the kind it
+// misses) and the cell keeps its value.
 
 #include "gui/common/qt/UpdateBatch.h"
 

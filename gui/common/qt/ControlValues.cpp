@@ -3,6 +3,7 @@
 #include "app/StringUtils.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLabel>
@@ -109,9 +110,16 @@ void SetControlEnabled(QWidget* control, bool enabled)
 
 void SetEditReadOnly(QWidget* edit, bool readOnly)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(edit))
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) {
         line->setReadOnly(readOnly);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
+        QPalette palette = line->palette();
+        const QPalette standard = QApplication::palette(line);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            palette.setColor(group, QPalette::Base,
+                             standard.color(group, readOnly ? QPalette::Window : QPalette::Base));
+        }
+        line->setPalette(palette);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
         plain->setReadOnly(readOnly);
     else if (auto* rich = qobject_cast<QTextEdit*>(edit))
         rich->setReadOnly(readOnly);

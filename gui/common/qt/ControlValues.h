@@ -33,7 +33,8 @@ void SetControlVisible(QWidget* control, bool visible);
 void SetControlsVisible(QWidget* first, QWidget* second, bool visible);
 void SetControlPairVisible(QWidget* first, QWidget* second, bool visible);
 void SetControlEnabled(QWidget* control, bool enabled);
-// Line edits, plain and rich text edits, spin boxes and editable combo boxes.
+// Line edits, plain and rich text edits, spin boxes and editable combo boxes. A
+// read-only line edit looks it: its ground is the window's, as a label's.
 void SetEditReadOnly(QWidget* edit, bool readOnly);
 
 }  // namespace Utils

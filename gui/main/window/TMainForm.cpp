@@ -689,16 +689,21 @@ void TMainForm::UpdateView()
     EditFileButton->setVisible(fileButtons);
     SaveFileButton->setVisible(fileButtons);
     auto& changeable = controller->GetModel();
-    SaveFileButton->setEnabled(changeable.ArePolygonsChanged() || changeable.IsEdited());
+    const bool edited = changeable.ArePolygonsChanged() || changeable.IsEdited();
+    SaveFileButton->setEnabled(edited);
+    // A grey button says why: it waits for an edit on the plot.
+    const auto saveHint = [edited](const std::string& hint, const char* what) {
+        return QString::fromStdString(edited ? hint : hint + " (nothing to save until " + what + " is edited on the plot)");
+    };
     if (project.Is2D()) {
         EditFileButton->setToolTip("Edit Line File");
-        SaveFileButton->setToolTip("Save Line File");
+        SaveFileButton->setToolTip(saveHint("Save Line File", "a line"));
     } else if (project.IsStreamer3D()) {
         EditFileButton->setToolTip("Edit Poly File");
-        SaveFileButton->setToolTip("Save Poly File");
+        SaveFileButton->setToolTip(saveHint("Save Poly File", "a polygon"));
     } else if (project.IsNodeSurvey()) {
         EditFileButton->setToolTip("Edit Source Poly File");
-        SaveFileButton->setToolTip("Save Source Poly File");
+        SaveFileButton->setToolTip(saveHint("Save Source Poly File", "the source polygon"));
     }
 
     const bool running = controller->IsProcessRunning();

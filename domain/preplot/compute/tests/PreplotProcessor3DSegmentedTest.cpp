@@ -231,7 +231,7 @@ TEST_F(Processor3DSegmentedTest, ExclusionAcrossTheCorridorSplitsEachPositionInT
 TEST_F(Processor3DSegmentedTest, AbortAfterThreeLinesFinishesThem)
 {
     Domain::PreplotProcessor* aborting = nullptr;
-    logger.AddStream(new AbortOnProgress(aborting, "Sail Line 2"));
+    logger.AddStream(new AbortOnProgress(aborting, "Sail Line 3"));
     Domain::PreplotProcessor3DSegmented& p = Prepare();
     aborting = &p;
     ASSERT_TRUE(p.Run()) << p.GetErrorText();

@@ -258,6 +258,14 @@ TEST_F(Processor3DTest, CMPLinesFollowEachSailLineSortedByNumber)
     EXPECT_NEAR(data->fullFoldPolygon.nodes[2].N, 5610000.0, 1e-6);
     EXPECT_TRUE(Logged("Computing sail lines"));
     EXPECT_TRUE(Logged("Computing CMP lines"));
+    // Each step's progress line ends on the number of the last line, counted from 1.
+    const std::string lastLine = "Line " + std::to_string(sailLines.size());
+    for (const char* step : {"Computing sail lines", "Computing CMP lines"}) {
+        const auto title = std::find(logLines.begin(), logLines.end(), step);
+        ASSERT_NE(title, logLines.end()) << step;
+        ASSERT_NE(title + 1, logLines.end()) << step;
+        EXPECT_EQ(title[1], lastLine) << step;
+    }
 }
 
 }  // namespace

@@ -276,7 +276,7 @@ TEST(ExternalDataFormatHelp, JoinsTheTextsOfTheDataTypeInOrder)
         "The following field group is optional if Z is\nnot reduced depth:\nt = tidal reduction\n"
         "y = year                   M = month (optional)\nd = day of year, or day of month if month is specified\n"
         "h = hour                   m = minute\ns = second                 x = data\n\n"
-        "Any other character = do not import field\n\nFile records must be terminated with cr/lf\n\n"
+        "Any other character = do not import field\n\nOne record per line, with LF or CR LF line ends\n\n"
         "Fixed width:\nFormat characters must match exact file positions.\n\n"
         "  Reduced example:\n  data:   12345.6 34567.8 45.6 1.2 123123456\n  format: XXXXXXX YYYYYYY ZZZZ ttt dddhhmmss\n\n"
         "Delimited:\nonly one character is used to represent a field,\nfield delimiter character(s) must be provided.\n"

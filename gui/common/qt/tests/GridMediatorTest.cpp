@@ -2,6 +2,7 @@
 
 #include "app/tests/TestSupport.h"
 #include "gui/common/qt/tests/WidgetTestApplication.h"
+#include "gui/common/tests/FakePrompter.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,11 +173,15 @@ TEST_F(GridMediatorTest, NumbersAreReadWithAPointInEveryLocale)
     QLocale::setDefault(QLocale::c());
 }
 
-TEST_F(GridMediatorTest, NumberColumnTakesOnlyNumbers)
+TEST_F(GridMediatorTest, NumberColumnTakesNumbersAsTypedAndRefusesOtherTextByItsColumn)
 {
     TestSupport::CommaLocale locale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Gui::FakePrompterScope prompter;
     Gui::AdvStringGridMediator mediator(&grid, 3);
+    mediator.AddColumn("Name", 100);
+    mediator.AddColumn("Crossline offset", 100);
+    mediator.AddColumn("Rx groups", 100);
     mediator.SetColumnNumberKind(1, Gui::CellNumberKind::Float);
     mediator.SetColumnNumberKind(2, Gui::CellNumberKind::UnsignedInteger);
     mediator.SetCell(1, 1, "2.25");
@@ -184,19 +190,31 @@ TEST_F(GridMediatorTest, NumberColumnTakesOnlyNumbers)
     EXPECT_EQ(TypeIntoCell(mediator, 1, 1, "-1.5"), "-1.5");
     EXPECT_EQ(mediator.GetCell(1, 1), "-1.5");
     EXPECT_EQ(mediator.GetCellFloat(1, 1), -1.5);
-    // "," and "a" are refused as they are typed.
-    EXPECT_EQ(TypeIntoCell(mediator, 1, 1, "1,5a"), "15");
-    EXPECT_EQ(mediator.GetCell(1, 1), "15");
-    // Text on its way to a number is not stored.
-    for (const char* incomplete : {"-", "1e", "."}) {
-        EXPECT_EQ(TypeIntoCell(mediator, 1, 1, incomplete), incomplete);
-        EXPECT_EQ(mediator.GetCell(1, 1), "15") << incomplete;
-    }
     EXPECT_EQ(TypeIntoCell(mediator, 1, 1, "1e3"), "1e3");
     EXPECT_EQ(mediator.GetCellFloat(1, 1), 1000.0);
-    EXPECT_EQ(TypeIntoCell(mediator, 2, 1, "-3.5"), "35");
-    EXPECT_EQ(mediator.GetCellInt(2, 1), 35);
-    // A text column takes anything.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompter.messages.empty());
+    // Every key is kept as typed; a text that is not a number of the column's kind
+    // is refused by the column's title and the cell keeps its value.
+    struct Refused {
+        int column;
+        const char* keys;
+        const char* message;
+    };
+    for (const Refused& c : {Refused{1, "1,5a", "Crossline offset \"1,5a\" is not a number"},
+                             Refused{1, "-", "Crossline offset \"-\" is not a number"},
+                             Refused{1, "1e", "Crossline offset \"1e\" is not a number"},
+                             Refused{2, "-3.5", "Rx groups \"-3.5\" is not a whole number of 0 or more"}}) {
+        prompter.messages.clear();
+        EXPECT_EQ(TypeIntoCell(mediator, c.column, 1, c.keys), c.keys);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{c.message});
+    }
+    EXPECT_EQ(mediator.GetCell(1, 1), "1e3");
+    EXPECT_EQ(mediator.GetCellInt(2, 1), 7);
+    // An emptied cell is the default; a text column takes anything.
+    EXPECT_EQ(TypeIntoCell(mediator, 2, 1, ""), "");
+    EXPECT_EQ(mediator.GetCell(2, 1), "");
     EXPECT_EQ(TypeIntoCell(mediator, 0, 1, "1,5a"), "1,5a");
     EXPECT_EQ(mediator.GetCell(0, 1), "1,5a");
     QLocale::setDefault(QLocale::c());

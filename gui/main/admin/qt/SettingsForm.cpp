@@ -1,5 +1,6 @@
 #include "gui/main/admin/qt/SettingsForm.h"
 
+#include "app/FileUtils.h"
 #include "app/IniSettings.h"
 #include "domain/project/data/Settings.h"
 #include "gui/common/Prompter.h"
@@ -182,8 +183,10 @@ bool TSettingsForm::FormCloseQuery()
         if (App::RelocateSettingsFile(application.UseAppDataPath)) {
             useAppDataPathAtOpening = application.UseAppDataPath;
         } else {
-            ShowError(std::string("Unable to write INI file to\n\n") +
-                      (application.UseAppDataPath ? "app data" : "exe dir") + "\n\nINI file location will not be changed.");
+            const std::string folder =
+                application.UseAppDataPath ? App::GetUserSettingsFolder() : Utils::GetProgramFolder();
+            ShowError("Unable to write the settings file to\n\n" + folder +
+                      "\n\nThe settings file stays where it is.");
             canClose = false;
         }
     }

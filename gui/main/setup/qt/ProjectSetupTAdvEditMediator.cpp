@@ -4,6 +4,7 @@
 #include "gui/main/setup/ProjectSetupFrameObserver.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -25,7 +26,7 @@ public:
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 const bool typed = edit->isModified();
                 edit->setModified(true);
-                mediator.ValidateValue(typed);
+                mediator.ValidateValue(typed, true);
             }
             break;
         }
@@ -33,9 +34,14 @@ public:
             // The whole text is not selected on entry: the caret stays where the user puts it.
             QMetaObject::invokeMethod(edit, &QLineEdit::deselect, Qt::QueuedConnection);
             break;
-        case QEvent::FocusOut:
-            mediator.ValidateValue(edit->isModified());
+        case QEvent::FocusOut: {
+            // Another window taking the focus (a message box, a menu, the desktop)
+            // is no leaving of the box: its text is judged when the user does leave it.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool left = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+            mediator.ValidateValue(edit->isModified(), left);
             break;
+        }
         default:
             break;
         }
@@ -46,6 +52,19 @@ private:
     ProjectSetupTAdvEditMediator& mediator;
 };
 
+namespace {
+
+NumberLimits LimitsOf(ProjectSetupEditType type)
+{
+    NumberLimits limits;
+    limits.Whole = !IsFloatEditType(type);
+    if (!IsSignedEditType(type))
+        limits.Minimum = 0.0;
+    return limits;
+}
+
+}  // namespace
+
 ProjectSetupTAdvEditMediator::ProjectSetupTAdvEditMediator(QLineEdit* edit, ProjectSetupEditType type,
                                                            ProjectChangeKind changeKind,
                                                            ProjectSetupFrameObserver* observer)
@@ -54,10 +73,12 @@ ProjectSetupTAdvEditMediator::ProjectSetupTAdvEditMediator(QLineEdit* edit, Proj
 {
     if (edit == nullptr)
         return;
-    if (IsNumericEditType(type))
-        SetNumberValidator(edit, !IsFloatEditType(type), IsSignedEditType(type));
-    else if (type == ProjectSetupEditType::Text)
+    if (IsNumericEditType(type)) {
+        number = std::make_unique<LiveNumberField>(edit, LimitsOf(type),
+                                                   [edit] { return edit->objectName().toStdString(); });
+    } else if (type == ProjectSetupEditType::Text) {
         edit->setValidator(nullptr);
+    }
     edit->installEventFilter(eventFilter.get());
 }
 
@@ -71,26 +92,55 @@ void ProjectSetupTAdvEditMediator::SetText(const std::string& text)
 {
     if (!edit)
         return;
-    edit->setText(QString::fromStdString(text));
+    if (number)
+        number->SetText(text);
+    else
+        edit->setText(QString::fromStdString(text));
     edit->setModified(false);
 }
 
 std::string ProjectSetupTAdvEditMediator::GetText() const { return edit ? edit->text().toStdString() : std::string(); }
 
-void ProjectSetupTAdvEditMediator::ValidateValue(bool typed)
+std::optional<double> ProjectSetupTAdvEditMediator::GetNumber() const
+{
+    return number ? number->Value() : std::nullopt;
+}
+
+void ProjectSetupTAdvEditMediator::SetLabel(std::function<std::string()> label)
+{
+    if (number)
+        number->SetLabel(std::move(label));
+}
+
+void ProjectSetupTAdvEditMediator::SetRange(std::optional<double> minimum, std::optional<double> maximum)
+{
+    if (!number)
+        return;
+    NumberLimits limits = LimitsOf(type);
+    if (minimum && (!limits.Minimum || *minimum > *limits.Minimum))
+        limits.Minimum = minimum;
+    limits.Maximum = maximum;
+    number->SetLimits(limits);
+}
+
+void ProjectSetupTAdvEditMediator::ValidateValue(bool typed, bool judge)
 {
     if (!edit)
         return;
+    if (number && (judge ? !number->Judge() : !number->IsTaken())) {
+        // Refused (and put back) or left to be judged later: nothing changed.
+        if (judge)
+            edit->setModified(false);
+        return;
+    }
     const bool modified = edit->isModified();
     // Only text the user typed is rewritten: a stored value of 15 digits shown by
     // the frame keeps its digits when the user merely tabs through the box.
     if (IsFloatEditType(type) && typed) {
         const auto shown = SetupFloatText(edit->text().toStdString());
         if (shown && QString::fromStdString(*shown) != edit->text())
-            edit->setText(QString::fromStdString(*shown));
+            number->SetText(*shown);
     }
-    if (IsNumericEditType(type) && edit->text().trimmed().isEmpty())
-        edit->setText("0");
     edit->setModified(modified);
     if (!modified)
         return;

@@ -2,6 +2,7 @@
 
 #include "app/StringUtils.h"
 #include "gui/common/qt/ComboMediators.h"
+#include "gui/common/qt/NumberFields.h"
 #include "gui/main/setup/qt/ProjectSetupTAdvEditMediator.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -43,20 +45,35 @@ QGridLayout* SetupPageControls::AddGroup(QGridLayout* grid, int row, int column,
 }
 
 QLineEdit* SetupPageControls::AddEdit(QGridLayout* grid, int row, int column, const char* caption, const char* name,
-                                      ProjectSetupEditType type, ProjectChangeKind kind)
+                                      ProjectSetupEditType type, ProjectChangeKind kind, SetupUnit unit)
 {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     if (IsNumericEditType(type))
         edit->setFixedWidth(EditWidth);
-    edits[edit] = std::make_unique<ProjectSetupTAdvEditMediator>(edit, type, kind, frame.GetObserver());
+    auto mediator = std::make_unique<ProjectSetupTAdvEditMediator>(edit, type, kind, frame.GetObserver());
     if (*caption != '\0') {
         auto* label = new QLabel(caption);
         label->setBuddy(edit);
         grid->addWidget(label, row, column);
         captions[edit] = label;
+        mediator->SetLabel([label] { return CaptionLabel(label); });
     }
-    grid->addWidget(edit, row, column + 1);
+    edits[edit] = std::move(mediator);
+    if (unit == SetupUnit::None) {
+        grid->addWidget(edit, row, column + 1);
+        return edit;
+    }
+    // The unit stands right after the box, in the box's own cell.
+    auto* unitLabel = new QLabel;
+    unitLabel->setObjectName(QString(name) + "Unit");
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(4);
+    cell->addWidget(edit);
+    cell->addWidget(unitLabel);
+    grid->addLayout(cell, row, column + 1);
+    units[edit] = unitLabel;
+    frame.AddUnitLabel(unitLabel, unit);
     return edit;
 }
 
@@ -132,18 +149,24 @@ void SetupPageControls::ShowFloat(QLineEdit* edit, double value) const { Edit(ed
 
 void SetupPageControls::ShowInteger(QLineEdit* edit, int value) const { Edit(edit).SetText(std::to_string(value)); }
 
-void SetupPageControls::StoreFloat(QLineEdit* edit, double& field) const { StoreSetupFloat(Edit(edit).GetText(), field); }
-
-void SetupPageControls::StoreInteger(QLineEdit* edit, int& field) const
+void SetupPageControls::StoreFloat(QLineEdit* edit, double& field) const
 {
-    StoreSetupInteger(Edit(edit).GetText(), field);
+    if (const std::optional<double> number = Edit(edit).GetNumber())
+        field = *number;
 }
+
+void SetupPageControls::StoreInteger(QLineEdit* edit, int& field) const { StoreTruncated(edit, field); }
 
 void SetupPageControls::StoreTruncated(QLineEdit* edit, int& field) const
 {
-    double value = field;
-    if (StoreSetupFloat(Edit(edit).GetText(), value) && std::fabs(value) < 2147483648.0)
-        field = static_cast<int>(std::trunc(value));
+    const std::optional<double> number = Edit(edit).GetNumber();
+    if (number && std::fabs(*number) < 2147483648.0)
+        field = static_cast<int>(std::trunc(*number));
+}
+
+void SetupPageControls::SetFieldLabel(QLineEdit* edit, const std::string& label) const
+{
+    Edit(edit).SetLabel([label] { return label; });
 }
 
 void SetupPageControls::SetShown(QWidget* control, bool shown) const
@@ -151,12 +174,26 @@ void SetupPageControls::SetShown(QWidget* control, bool shown) const
     control->setVisible(shown);
     if (QLabel* label = Caption(control))
         label->setVisible(shown);
+    if (QLabel* unit = Unit(control))
+        unit->setVisible(shown);
 }
 
 QLabel* SetupPageControls::Caption(QWidget* control) const
 {
     const auto found = captions.find(control);
     return found == captions.end() ? nullptr : found->second;
+}
+
+QLabel* SetupPageControls::Unit(QWidget* control) const
+{
+    const auto found = units.find(control);
+    return found == units.end() ? nullptr : found->second;
+}
+
+void SetupPageControls::SetUnit(QWidget* control, SetupUnit unit) const
+{
+    if (QLabel* label = Unit(control))
+        frame.SetUnit(label, unit);
 }
 
 }  // namespace Gui

@@ -1,5 +1,7 @@
 #include "gui/main/setup/qt/TApplicationSettingsFrame.h"
 
+#include "app/FileUtils.h"
+#include "app/IniSettings.h"
 #include "app/Registry.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/FormUtils.h"
@@ -38,8 +40,13 @@ TApplicationSettingsFrame::TApplicationSettingsFrame(QWidget* owner, const std::
     DatabasesPath->setObjectName("DatabasesPath");
     BrowseDatabasesFolder = new QPushButton("...", ApplicationSettingsGroupBox);
     BrowseDatabasesFolder->setFixedSize(BrowseButtonSize, BrowseButtonSize);
-    UseAppDataPath = new QCheckBox("Use AppData path for settings files", ApplicationSettingsGroupBox);
-    RunApplicationAtWindowsStartup = new QCheckBox("Run at Windows startup", ApplicationSettingsGroupBox);
+    // Where the settings file lives: the user's configuration folder, else the
+    // program's folder (a portable installation).
+    UseAppDataPath = new QCheckBox("Keep the settings file in the user's configuration folder",
+                                   ApplicationSettingsGroupBox);
+    UseAppDataPath->setToolTip(QString::fromStdString("Checked: " + App::GetUserSettingsFolder() +
+                                                      "\nUnchecked: " + Utils::GetProgramFolder()));
+    RunApplicationAtWindowsStartup = new QCheckBox("Start when I log in", ApplicationSettingsGroupBox);
 
     auto* grid = new QGridLayout(ApplicationSettingsGroupBox);
     grid->addWidget(new QLabel("Check for Updates:", ApplicationSettingsGroupBox), 0, 0);

@@ -27,7 +27,7 @@ public:
                               bool showUseAppDataPath, const App::ApplicationSettings& settings, QWidget* parentPanel);
 
     // The edited record: the databases folder as typed, UseAppDataPath false while
-    // its box is hidden. With "Run at Windows startup" shown, the autostart entry is
+    // its box is hidden. With "Start when I log in" shown, the autostart entry is
     // written or removed at once.
     App::ApplicationSettings GetSettings();
 

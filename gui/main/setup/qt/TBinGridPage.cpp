@@ -6,6 +6,8 @@
 #include "domain/project/model/ProjectEnums.h"
 #include "app/DomainRecords.h"
 #include "gui/common/qt/ComboMediators.h"
+#include "gui/common/qt/ControlValues.h"
+#include "gui/common/qt/NumberFields.h"
 #include "gui/main/setup/BinGridPageRules.h"
 #include "gui/main/setup/qt/ProjectSetupTAdvEditMediator.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
@@ -23,6 +25,7 @@ constexpr double DegreesPerRadian = 57.29577951308232;
 constexpr double RadiansPerDegree = 0.017453292519943295;
 // Angles typed in degrees are kept to 10 decimals of a radian.
 constexpr int RadianDecimals = 10;
+constexpr int DerivedValueWidth = 120;
 
 using Items = SetupPageControls::ComboItems;
 const Items AutomaticManual = {{"Automatic", 0}, {"Manual", 1}};
@@ -54,10 +57,11 @@ void TBinGridPage::BuildDefinitionGroup(QGridLayout* page)
     BinGridOriginDerivedValuesLabel = new QLabel("Derived values:");
     BinGridOriginDerivedValuesLabel->setObjectName("BinGridOriginDerivedValuesLabel");
     grid->addWidget(BinGridOriginDerivedValuesLabel, 1, 1);
-    BinGridOriginEasting =
-        controls.AddEdit(grid, 1, 2, "Easting:", "BinGridOriginEasting", signedFloat, Kind::Preplot);
-    BinGridOriginNorthing =
-        controls.AddEdit(grid, 1, 4, "Northing:", "BinGridOriginNorthing", signedFloat, Kind::Preplot);
+    // A length for grid coordinates; the rules make it an angle for geographic ones.
+    BinGridOriginEasting = controls.AddEdit(grid, 1, 2, "Easting:", "BinGridOriginEasting", signedFloat,
+                                            Kind::Preplot, SetupUnit::Length);
+    BinGridOriginNorthing = controls.AddEdit(grid, 1, 4, "Northing:", "BinGridOriginNorthing", signedFloat,
+                                             Kind::Preplot, SetupUnit::Length);
     BinGridTransMethod = controls.AddCombo(grid, 2, 0, "Method:", "BinGridTransMethod",
                                            {{"I = J + 90°", 0}, {"I = J - 90°", 1}}, notice);
     grid->addWidget(new QLabel("Alignment:"), 3, 0);
@@ -75,7 +79,9 @@ void TBinGridPage::BuildDefinitionGroup(QGridLayout* page)
     grid->addWidget(BinGridBinNumberLabel, 5, 6);
     BinGridOrientationMode =
         controls.AddCombo(grid, 6, 0, "Orientation:", "BinGridOrientationMode", AutomaticManual, updates);
-    BinGridOrientation = controls.AddEdit(grid, 6, 2, "", "BinGridOrientation", signedFloat, Kind::Preplot);
+    BinGridOrientation = controls.AddEdit(grid, 6, 2, "", "BinGridOrientation", signedFloat, Kind::Preplot,
+                                          SetupUnit::Angle);
+    controls.SetFieldLabel(BinGridOrientation, "Orientation");
     grid->setColumnStretch(7, 1);
 }
 
@@ -84,33 +90,61 @@ void TBinGridPage::BuildBinGroup(QGridLayout* page)
     using Kind = ProjectChangeKind;
     const auto signedFloat = ProjectSetupEditType::SignedFloat;
     const auto unsignedFloat = ProjectSetupEditType::UnsignedFloat;
-    QGridLayout* grid = controls.AddGroup(page, 1, 0, "Bin Definition", "BinDefinitionGroupBox");
-    BinGridBinLength =
-        controls.AddEdit(grid, 0, 0, "Bin width alongline:", "BinGridBinLength", unsignedFloat, Kind::Preplot);
-    BinGridBinWidthMode = controls.AddCombo(grid, 1, 0, "Bin width acrossline:", "BinGridBinWidthMode",
+    QGridLayout* group = controls.AddGroup(page, 1, 0, "Bin Definition", "BinDefinitionGroupBox");
+
+    // The bin widths on rows of their own: the acrossline width stands right of its
+    // mode, in a column no other value shares.
+    auto* widths = new QGridLayout;
+    group->addLayout(widths, 0, 0);
+    BinGridBinLength = controls.AddEdit(widths, 0, 0, "Bin width alongline:", "BinGridBinLength", unsignedFloat,
+                                        Kind::Preplot, SetupUnit::Length);
+    BinGridBinWidthMode = controls.AddCombo(widths, 1, 0, "Bin width acrossline:", "BinGridBinWidthMode",
                                             AutomaticManual, controls.UpdateThenNotice(Kind::Preplot));
-    BinGridBinWidth = controls.AddEdit(grid, 1, 2, "", "BinGridBinWidth", unsignedFloat, Kind::Preplot);
-    grid->addWidget(new QLabel("Origin:"), 2, 0);
-    BinGridBinOriginI = controls.AddEdit(grid, 2, 1, "I:", "BinGridBinOriginI", signedFloat, Kind::Preplot);
-    BinGridBinOriginJ = controls.AddEdit(grid, 2, 3, "J:", "BinGridBinOriginJ", signedFloat, Kind::Preplot);
-    BinGridBinOrigin = controls.AddCombo(grid, 2, 5, "", "BinGridBinOrigin", {{"Bin Corner", 0}, {"Bin Centre", 1}},
+    BinGridBinWidth = controls.AddEdit(widths, 1, 1, "", "BinGridBinWidth", unsignedFloat, Kind::Preplot,
+                                       SetupUnit::Length);
+    controls.SetFieldLabel(BinGridBinWidth, "Bin width acrossline");
+    widths->setColumnStretch(3, 1);
+
+    // The bin numbering: an I and a J column.
+    auto* grid = new QGridLayout;
+    group->addLayout(grid, 1, 0);
+    // A row's caption, then its I and J boxes, named in refusals "Origin I" and so on.
+    const auto addPair = [&](int row, const char* caption, const char* nameI, const char* nameJ,
+                             ProjectSetupEditType type, QLineEdit*& boxI, QLineEdit*& boxJ) {
+        auto* rowCaption = new QLabel(caption);
+        grid->addWidget(rowCaption, row, 0);
+        boxI = controls.AddEdit(grid, row, 1, "I:", nameI, type, Kind::Preplot);
+        boxJ = controls.AddEdit(grid, row, 3, "J:", nameJ, type, Kind::Preplot);
+        const std::string name = CaptionLabel(rowCaption);
+        controls.SetFieldLabel(boxI, name + " I");
+        controls.SetFieldLabel(boxJ, name + " J");
+        return rowCaption;
+    };
+    addPair(0, "Origin:", "BinGridBinOriginI", "BinGridBinOriginJ", signedFloat, BinGridBinOriginI,
+            BinGridBinOriginJ);
+    BinGridBinOrigin = controls.AddCombo(grid, 0, 5, "", "BinGridBinOrigin", {{"Bin Corner", 0}, {"Bin Centre", 1}},
                                          controls.UpdateThenNotice(Kind::Preplot));
-    grid->addWidget(new QLabel("Increment:"), 3, 0);
-    BinGridBinIncrementI = controls.AddEdit(grid, 3, 1, "I:", "BinGridBinIncrementI", unsignedFloat, Kind::Preplot);
-    BinGridBinIncrementJ = controls.AddEdit(grid, 3, 3, "J:", "BinGridBinIncrementJ", unsignedFloat, Kind::Preplot);
-    BinGridBinOffsetLabel = new QLabel("Offset:");
+    addPair(1, "Increment:", "BinGridBinIncrementI", "BinGridBinIncrementJ", unsignedFloat, BinGridBinIncrementI,
+            BinGridBinIncrementJ);
+    BinGridBinOffsetLabel = addPair(2, "Offset:", "BinGridBinOffsetI", "BinGridBinOffsetJ", signedFloat,
+                                    BinGridBinOffsetI, BinGridBinOffsetJ);
     BinGridBinOffsetLabel->setObjectName("BinGridBinOffsetLabel");
-    grid->addWidget(BinGridBinOffsetLabel, 4, 0);
-    BinGridBinOffsetI = controls.AddEdit(grid, 4, 1, "I:", "BinGridBinOffsetI", signedFloat, Kind::Preplot);
-    BinGridBinOffsetJ = controls.AddEdit(grid, 4, 3, "J:", "BinGridBinOffsetJ", signedFloat, Kind::Preplot);
-    grid->addWidget(new QLabel("Derived values:"), 5, 0);
-    BinGridJBearing =
-        controls.AddEdit(grid, 5, 1, "J bearing:", "BinGridJBearing", ProjectSetupEditType::Text, Kind::None);
-    BinGridScaleFactor =
-        controls.AddEdit(grid, 5, 3, "Scale factor:", "BinGridScaleFactor", ProjectSetupEditType::Text, Kind::None);
-    BinGridJBearing->setReadOnly(true);
-    BinGridScaleFactor->setReadOnly(true);
     grid->setColumnStretch(7, 1);
+
+    // Derived from the grid, shown and never edited.
+    auto* derived = new QGridLayout;
+    group->addLayout(derived, 2, 0);
+    derived->addWidget(new QLabel("Derived values:"), 0, 0);
+    BinGridJBearing = controls.AddEdit(derived, 0, 1, "J bearing:", "BinGridJBearing", ProjectSetupEditType::Text,
+                                       Kind::None, SetupUnit::Angle);
+    BinGridScaleFactor = controls.AddEdit(derived, 0, 3, "Scale factor:", "BinGridScaleFactor",
+                                          ProjectSetupEditType::Text, Kind::None);
+    for (QLineEdit* value : {BinGridJBearing, BinGridScaleFactor}) {
+        Utils::SetEditReadOnly(value, true);
+        value->setFocusPolicy(Qt::NoFocus);
+        value->setFixedWidth(DerivedValueWidth);
+    }
+    derived->setColumnStretch(5, 1);
 }
 
 void TBinGridPage::ShowDegrees(QLineEdit* edit, double radians) const
@@ -120,9 +154,8 @@ void TBinGridPage::ShowDegrees(QLineEdit* edit, double radians) const
 
 void TBinGridPage::StoreRadians(QLineEdit* edit, double& radians) const
 {
-    double degrees = 0.0;
-    if (StoreSetupFloat(controls.Edit(edit).GetText(), degrees))
-        radians = Utils::RoundTo(degrees * RadiansPerDegree, RadianDecimals);
+    if (const std::optional<double> degrees = controls.Edit(edit).GetNumber())
+        radians = Utils::RoundTo(*degrees * RadiansPerDegree, RadianDecimals);
 }
 
 void TBinGridPage::Show()
@@ -215,12 +248,20 @@ void TBinGridPage::ApplyRules()
     TProjectSetupFrame& frame = controls.Frame();
     const BinGridPageRules rules = GetBinGridPageRules(frame.GetProject());
     frame.SetPageVisible(SetupPage::BinGrid, rules.Page);
-    BinGridOriginEasting->setReadOnly(rules.OriginReadOnly);
-    BinGridOriginNorthing->setReadOnly(rules.OriginReadOnly);
+    Utils::SetEditReadOnly(BinGridOriginEasting, rules.OriginReadOnly);
+    Utils::SetEditReadOnly(BinGridOriginNorthing, rules.OriginReadOnly);
     controls.SetShown(BinGridOriginCoordsType, rules.OriginCoordsType);
     BinGridOriginDerivedValuesLabel->setVisible(rules.OriginDerivedLabel);
     controls.Caption(BinGridOriginEasting)->setText(rules.GeographicOrigin ? "Latitude:" : "Easting:");
     controls.Caption(BinGridOriginNorthing)->setText(rules.GeographicOrigin ? "Longitude:" : "Northing:");
+    // A latitude and a longitude are angles within their ranges; grid coordinates are lengths.
+    const SetupUnit originUnit = rules.GeographicOrigin ? SetupUnit::Angle : SetupUnit::Length;
+    controls.SetUnit(BinGridOriginEasting, originUnit);
+    controls.SetUnit(BinGridOriginNorthing, originUnit);
+    controls.Edit(BinGridOriginEasting).SetRange(rules.GeographicOrigin ? std::optional(-90.0) : std::nullopt,
+                                                 rules.GeographicOrigin ? std::optional(90.0) : std::nullopt);
+    controls.Edit(BinGridOriginNorthing).SetRange(rules.GeographicOrigin ? std::optional(-180.0) : std::nullopt,
+                                                  rules.GeographicOrigin ? std::optional(180.0) : std::nullopt);
     controls.SetShown(BinGridExtentIMax, rules.Maxima);
     controls.SetShown(BinGridExtentJMax, rules.Maxima);
     BinGridBinNumberLabel->setVisible(rules.Maxima);
@@ -229,7 +270,7 @@ void TBinGridPage::ApplyRules()
     controls.SetShown(BinGridPolygonAlignment, rules.PolygonAlignment);
     controls.SetShown(BinGridTargetAlignment, rules.TargetAlignment);
     controls.SetShown(BinGridBinWidthMode, rules.BinWidthMode);
-    BinGridBinWidth->setReadOnly(rules.AutomaticBinWidth);
+    Utils::SetEditReadOnly(BinGridBinWidth, rules.AutomaticBinWidth);
     if (rules.AutomaticBinWidth) {
         Domain::ModuleData& model = *frame.GetModel();
         model.ComputeCMPSeparations(false);

@@ -4,6 +4,7 @@
 #include "domain/project/model/ProjectEnums.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/ComboMediators.h"
+#include "gui/common/qt/ControlValues.h"
 #include "gui/main/setup/GeneralPageRules.h"
 #include "gui/main/setup/qt/ProjectSetupTAdvEditMediator.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
@@ -57,7 +58,7 @@ TGeneralPage::TGeneralPage(TProjectSetupFrame& frame) : controls(frame)
     auto* grid = new QGridLayout(frame.PagePanel(SetupPage::General));
     ProjectName = controls.AddEdit(grid, 0, 0, "Project name:", "ProjectName", ProjectSetupEditType::Text,
                                   Kind::None);
-    ProjectName->setReadOnly(true);
+    Utils::SetEditReadOnly(ProjectName, true);
     ProjectMultiuser = controls.AddCheck(grid, 0, 3, "Multiuser", "ProjectMultiuser", [this] { MultiuserClick(); });
     ProjectMultiuser->setVisible(false);
     ProjectSurveyType = controls.AddCombo(grid, 1, 0, "Survey type:", "ProjectSurveyType", SurveyTypes,

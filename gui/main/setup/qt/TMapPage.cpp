@@ -26,6 +26,8 @@ namespace {
 using Kind = ProjectChangeKind;
 using Type = ProjectSetupEditType;
 
+constexpr int MarginWidth = 64;
+
 constexpr const char* LayerCaptions[Domain::MapParms::LayerCount] = {
     "Sail lines",           "CMP lines", "OBN Nodes",         "Binning grid", "Geographic graticule",
     "Projected graticule",  "Polygon",   "Information panel", "Coastline",    "Imported graphics",
@@ -54,7 +56,7 @@ TMapPage::TMapPage(TProjectSetupFrame& frame) : controls(frame)
 
     QGridLayout* layout = controls.AddGroup(grid, 0, 0, "Layout", "MapLayoutGroupBox");
     MapGridSpacing = controls.AddEdit(layout, 0, 0, "Graticule spacing (grid units):", "MapGridSpacing",
-                                      Type::UnsignedFloat, Kind::OutputOnly);
+                                      Type::UnsignedFloat, Kind::OutputOnly, SetupUnit::Length);
     MapInfoPos = controls.AddCombo(layout, 1, 0, "Information panel position:", "MapInfoPos",
                                    {{"Automatic", 0}, {"Side", 1}, {"Bottom", 2}}, outputOnly);
     MapPaperSize = controls.AddCombo(layout, 2, 0, "Paper size:", "MapPaperSize",
@@ -81,16 +83,24 @@ TMapPage::TMapPage(TProjectSetupFrame& frame) : controls(frame)
     MapTick = controls.AddCheck(annotations, 1, 0, "Tick marks", "MapTick", updateThenOutputOnly);
     MapTickInterval = controls.AddEdit(annotations, 1, 2, "Interval:", "MapTickInterval", Type::UnsignedInteger,
                                        Kind::OutputOnly);
+    // Two boxes are captioned "Interval:"; a refusal says which.
+    controls.SetFieldLabel(MapSPInterval, "SP Number interval");
+    controls.SetFieldLabel(MapTickInterval, "Tick marks interval");
     MapSize = controls.AddEdit(annotations, 2, 0, "Size:", "MapSize", Type::UnsignedInteger, Kind::OutputOnly);
 
     // The margins as a cross, each caption beside its box.
     QGridLayout* margins = controls.AddGroup(grid, 1, 1, "Margins", "MapMarginsGroupBox");
-    MapMarginTop = controls.AddEdit(margins, 0, 2, "Top", "MapMarginTop", Type::UnsignedFloat, Kind::OutputOnly);
-    MapMarginLeft = controls.AddEdit(margins, 1, 0, "Left", "MapMarginLeft", Type::UnsignedFloat, Kind::OutputOnly);
-    MapMarginRight =
-        controls.AddEdit(margins, 1, 4, "Right", "MapMarginRight", Type::UnsignedFloat, Kind::OutputOnly);
-    MapMarginBottom =
-        controls.AddEdit(margins, 2, 2, "Bottom", "MapMarginBottom", Type::UnsignedFloat, Kind::OutputOnly);
+    // Narrower than other boxes: three stand side by side, each with its unit.
+    const auto addMargin = [this, margins](int row, int column, const char* caption, const char* name) {
+        QLineEdit* edit = controls.AddEdit(margins, row, column, caption, name, Type::UnsignedFloat,
+                                           Kind::OutputOnly, SetupUnit::Length);
+        edit->setFixedWidth(MarginWidth);
+        return edit;
+    };
+    MapMarginTop = addMargin(0, 2, "Top", "MapMarginTop");
+    MapMarginLeft = addMargin(1, 0, "Left", "MapMarginLeft");
+    MapMarginRight = addMargin(1, 4, "Right", "MapMarginRight");
+    MapMarginBottom = addMargin(2, 2, "Bottom", "MapMarginBottom");
 
     QGridLayout* coastline = controls.AddGroup(grid, 2, 0, "Coastline", "MapCoastlineGroupBox");
     CoastlinesResolution = controls.AddCombo(coastline, 0, 0, "Resolution:", "CoastlinesResolution",
@@ -103,19 +113,21 @@ TMapPage::TMapPage(TProjectSetupFrame& frame) : controls(frame)
     CoastlineManualLimitsPanel = new QWidget;
     CoastlineManualLimitsPanel->setObjectName("CoastlineManualLimitsPanel");
     auto* manual = new QGridLayout(CoastlineManualLimitsPanel);
-    CoastlinesLimitMaxLat = controls.AddEdit(manual, 0, 2, "Max lat (\u00b0)", "CoastlinesLimitMaxLat",
-                                             Type::SignedFloat, Kind::Display);
-    CoastlinesLimitMinLon = controls.AddEdit(manual, 1, 0, "Min lon (\u00b0)", "CoastlinesLimitMinLon",
-                                             Type::SignedFloat, Kind::Display);
-    CoastlinesLimitMaxLon = controls.AddEdit(manual, 1, 4, "Max lon (\u00b0)", "CoastlinesLimitMaxLon",
-                                             Type::SignedFloat, Kind::Display);
-    CoastlinesLimitMinLat = controls.AddEdit(manual, 2, 2, "Min lat (\u00b0)", "CoastlinesLimitMinLat",
-                                             Type::SignedFloat, Kind::Display);
+    const auto addLimit = [this, manual](int row, int column, const char* caption, const char* name, double range) {
+        QLineEdit* edit = controls.AddEdit(manual, row, column, caption, name, Type::SignedFloat, Kind::Display,
+                                           SetupUnit::Angle);
+        controls.Edit(edit).SetRange(-range, range);
+        return edit;
+    };
+    CoastlinesLimitMaxLat = addLimit(0, 2, "Max lat (\u00b0)", "CoastlinesLimitMaxLat", 90.0);
+    CoastlinesLimitMinLon = addLimit(1, 0, "Min lon (\u00b0)", "CoastlinesLimitMinLon", 180.0);
+    CoastlinesLimitMaxLon = addLimit(1, 4, "Max lon (\u00b0)", "CoastlinesLimitMaxLon", 180.0);
+    CoastlinesLimitMinLat = addLimit(2, 2, "Min lat (\u00b0)", "CoastlinesLimitMinLat", 90.0);
     CoastlineAutoLimitsPanel = new QWidget;
     CoastlineAutoLimitsPanel->setObjectName("CoastlineAutoLimitsPanel");
     auto* automatic = new QGridLayout(CoastlineAutoLimitsPanel);
     CoastlinesAutoBorder = controls.AddEdit(automatic, 0, 0, "+ / -  (\u00b0)", "CoastlinesAutoBorder",
-                                            Type::UnsignedFloat, Kind::Display);
+                                            Type::UnsignedFloat, Kind::Display, SetupUnit::Angle);
     automatic->setColumnStretch(2, 1);
     coastline->addWidget(CoastlineManualLimitsPanel, 2, 0, 1, 2);
     coastline->addWidget(CoastlineAutoLimitsPanel, 2, 0, 1, 2);
@@ -175,7 +187,9 @@ void TMapPage::Store()
     controls.StoreFloat(CoastlinesLimitMinLat, map.coastline_limits.Nmin);
     controls.StoreFloat(CoastlinesLimitMinLon, map.coastline_limits.Emin);
     controls.StoreFloat(CoastlinesLimitMaxLon, map.coastline_limits.Emax);
-    StoreWholeDegrees(controls.Edit(CoastlinesAutoBorder).GetText(), map.coastlines_auto_limit_border_deg);
+    // Only a text the box takes reaches the field ("-5" is refused in an unsigned box).
+    if (controls.Edit(CoastlinesAutoBorder).GetNumber())
+        StoreWholeDegrees(controls.Edit(CoastlinesAutoBorder).GetText(), map.coastlines_auto_limit_border_deg);
 }
 
 void TMapPage::ApplyRules()

@@ -39,11 +39,12 @@ TOBNPage::TOBNPage(TProjectSetupFrame& frame) : controls(frame)
     grid->addWidget(OBNEditSourcePolygonButton, 1, 2);
     QObject::connect(OBNEditSourcePolygonButton, &QPushButton::clicked, OBNEditSourcePolygonButton,
                      [this] { BrowseSourcePolygonFile(); });
-    OBNMaxRxDist =
-        controls.AddEdit(grid, 2, 0, "Maximum receiver distance:", "OBNMaxRxDist", unsignedFloat, Kind::Preplot);
-    OBNOffsetRadius = controls.AddEdit(grid, 3, 0, "Offset radius:", "OBNOffsetRadius", unsignedFloat, Kind::Preplot);
-    OBNInterpolation =
-        controls.AddEdit(grid, 4, 0, "Interpolation (deg):", "OBNInterpolation", unsignedFloat, Kind::Preplot);
+    OBNMaxRxDist = controls.AddEdit(grid, 2, 0, "Maximum receiver distance:", "OBNMaxRxDist", unsignedFloat,
+                                    Kind::Preplot, SetupUnit::Length);
+    OBNOffsetRadius = controls.AddEdit(grid, 3, 0, "Offset radius:", "OBNOffsetRadius", unsignedFloat, Kind::Preplot,
+                                       SetupUnit::Length);
+    OBNInterpolation = controls.AddEdit(grid, 4, 0, "Interpolation (deg):", "OBNInterpolation", unsignedFloat,
+                                        Kind::Preplot, SetupUnit::Angle);
     // The page's spare width goes right of the controls, so each stays beside its
     // caption; the file box alone is wide enough for a path.
     OBNSourcePolygonFile->setMinimumWidth(FileBoxWidth);

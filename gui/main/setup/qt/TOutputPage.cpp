@@ -54,7 +54,15 @@ QPixmap Thumbnail(const std::string& path)
 
 TOutputPage::TOutputPage(TProjectSetupFrame& frame) : controls(frame)
 {
-    auto* grid = new QGridLayout(frame.PagePanel(SetupPage::Output));
+    // Two columns of groups, each as tall as its own groups: the page fits the main
+    // window at its default size.
+    auto* page = new QGridLayout(frame.PagePanel(SetupPage::Output));
+    auto* grid = new QGridLayout;
+    auto* right = new QGridLayout;
+    page->addLayout(grid, 0, 0, Qt::AlignTop);
+    page->addLayout(right, 0, 1, Qt::AlignTop);
+    page->setColumnStretch(2, 1);
+    page->setRowStretch(1, 1);
     const auto notice = controls.Notice(Kind::OutputOnly);
     const auto updates = controls.UpdateThenNotice(Kind::OutputOnly);
 
@@ -104,13 +112,13 @@ TOutputPage::TOutputPage(TProjectSetupFrame& frame) : controls(frame)
     OutputBinDefinitionP698 = controls.AddCheck(bins, 0, 0, "P698", "OutputBinDefinitionP698", notice);
     OutputBinDefinitionP611 = controls.AddCheck(bins, 0, 2, "P611", "OutputBinDefinitionP611", notice);
 
-    QGridLayout* logos = controls.AddGroup(grid, 4, 0, "Report Logo and Header", "ReportLogoGroupBox");
+    QGridLayout* logos = controls.AddGroup(right, 3, 0, "Report Logo and Header", "ReportLogoGroupBox");
     BuildLogo(logos, 0, 1);
     BuildLogo(logos, 1, 2);
     OutputReportHeader =
         controls.AddEdit(logos, 2, 0, "Report Header:", "OutputReportHeader", Type::Text, Kind::OutputOnly);
 
-    QGridLayout* shapes = controls.AddGroup(grid, 0, 1, "Shape Files", "ShapeFilesGroupBox");
+    QGridLayout* shapes = controls.AddGroup(right, 0, 0, "Shape Files", "ShapeFilesGroupBox");
     shapes->addWidget(new QLabel("Polyline:"), 0, 0);
     OutputShapefilePolyline = controls.AddCheck(shapes, 0, 1, "Sail lines", "OutputShapefilePolyline", updates);
     OutputShapefilePolylineCMP = controls.AddCheck(shapes, 0, 3, "CMP lines", "OutputShapefilePolylineCMP", updates);
@@ -126,19 +134,19 @@ TOutputPage::TOutputPage(TProjectSetupFrame& frame) : controls(frame)
                          Type::UnsignedInteger, Kind::OutputOnly);
     OutputShapefilePolygon = controls.AddCheck(shapes, 5, 0, "Polygon", "OutputShapefilePolygon", updates);
 
-    QGridLayout* map = controls.AddGroup(grid, 1, 1, "Map", "MapFilesGroupBox");
+    QGridLayout* map = controls.AddGroup(right, 1, 0, "Map", "MapFilesGroupBox");
     OutputMapPDF = controls.AddCheck(map, 0, 0, "PDF", "OutputMapPDF", updates);
     OutputDXF = controls.AddCheck(map, 0, 2, "DXF", "OutputDXF", updates);
 
-    QGridLayout* other = controls.AddGroup(grid, 2, 1, "Other", "OtherGroupBox");
+    QGridLayout* other = controls.AddGroup(right, 2, 0, "Other", "OtherGroupBox");
     OutputSeisintel = controls.AddCheck(other, 0, 0, "Seisintel", "OutputSeisintel", notice);
     OutputKML = controls.AddCheck(other, 1, 0, "KML", "OutputKML", updates);
     OutputKMLPointInterval = controls.AddEdit(other, 1, 2, "Point interval:", "OutputKMLPointInterval",
                                               Type::UnsignedInteger, Kind::OutputOnly);
+    // Two boxes are captioned "Point interval:"; a refusal says which.
+    controls.SetFieldLabel(OutputShapefilePointInterval, "Shape file point interval");
+    controls.SetFieldLabel(OutputKMLPointInterval, "KML point interval");
     OutputKMLZip = controls.AddCheck(other, 1, 4, "Zip", "OutputKMLZip", notice);
-
-    grid->setRowStretch(5, 1);
-    grid->setColumnStretch(2, 1);
 }
 
 void TOutputPage::BuildLogo(QGridLayout* grid, int row, int number)

@@ -22,7 +22,11 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -47,6 +51,55 @@ constexpr const char* PageNames[SetupPageCount] = {
     "GeometryTabSheet",     "OBNTabSheet",        "ShotPointsTabSheet",        "SurveyOffsetTabSheet",
     "LineNamingTabSheet",   "PxHeaderTabSheet",   "GeneralInformationTabSheet", "ImportTabSheet",
     "OutputFilesTabSheet",  "MapTabSheet",
+};
+
+// The tabs as a list beside the pages: one under the other, each caption written
+// across and whole. Fourteen captions in a row do not fit the main window.
+class PageListBar : public QTabBar {
+public:
+    PageListBar()
+    {
+        setExpanding(false);
+        setElideMode(Qt::ElideNone);
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        // The style measures a west tab with its caption running down.
+        QSize size = QTabBar::tabSizeHint(index);
+        size.transpose();
+        return size.expandedTo(QSize(0, fontMetrics().height() + 2 * CaptionMargin));
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        for (int index = 0; index < count(); ++index) {
+            if (!isTabVisible(index))
+                continue;
+            QStyleOptionTab option;
+            initStyleOption(&option, index);
+            painter.drawControl(QStyle::CE_TabBarTabShape, option);
+            painter.setPen(palette().color(isTabEnabled(index) ? QPalette::Active : QPalette::Disabled,
+                                           QPalette::WindowText));
+            painter.drawText(tabRect(index).adjusted(CaptionMargin, 0, -CaptionMargin, 0),
+                             Qt::AlignVCenter | Qt::AlignLeft, tabText(index));
+        }
+    }
+
+private:
+    static constexpr int CaptionMargin = 6;
+};
+
+class PageList : public QTabWidget {
+public:
+    explicit PageList(QWidget* parent) : QTabWidget(parent)
+    {
+        setTabBar(new PageListBar);
+        setTabPosition(QTabWidget::West);
+    }
 };
 
 // Sets `updating` for a scope and puts back the value before, on every way out.
@@ -125,7 +178,7 @@ void TProjectSetupFrame::BuildPageControl()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    PageControl = new QTabWidget(this);
+    PageControl = new PageList(this);
     PageControl->setObjectName("PageControl");
     layout->addWidget(PageControl);
     for (int index = 0; index < SetupPageCount; ++index) {
@@ -133,8 +186,14 @@ void TProjectSetupFrame::BuildPageControl()
         sheet->setObjectName(PageNames[index]);
         auto* sheetLayout = new QVBoxLayout(sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
-        auto* panel = new QWidget(sheet);
-        sheetLayout->addWidget(panel);
+        // A page never squeezes its controls together: in a window smaller than the
+        // page it scrolls.
+        auto* scroller = new QScrollArea(sheet);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        auto* panel = new QWidget;
+        scroller->setWidget(panel);
+        sheetLayout->addWidget(scroller);
         tabSheets[index] = sheet;
         pagePanels[index] = panel;
         captions[index] = PageCaptions[index];
@@ -197,6 +256,7 @@ void TProjectSetupFrame::ShowProject()
     {
         const UpdatingScope scope(updating);
         ForEachPage([](ProjectSetupPage& page) { page.Show(); });
+        ShowUnits();
     }
     updating = false;
     UpdateControls();
@@ -214,12 +274,50 @@ void TProjectSetupFrame::UpdateControls()
     const UpdatingScope scope(updating);
     StoreProject();
     ForEachPage([](ProjectSetupPage& page) { page.ApplyRules(); });
+    ShowUnits();
+}
+
+void TProjectSetupFrame::AddUnitLabel(QLabel* label, SetupUnit unit, const std::string& pattern)
+{
+    unitLabels.push_back({label, unit, QString::fromStdString(pattern)});
+    ShowUnit(unitLabels.back(), GetGridUnitText());
+}
+
+void TProjectSetupFrame::SetUnit(QLabel* label, SetupUnit unit)
+{
+    for (UnitLabel& shown : unitLabels) {
+        if (shown.label == label) {
+            shown.unit = unit;
+            ShowUnit(shown, GetGridUnitText());
+        }
+    }
+}
+
+std::string TProjectSetupFrame::GetGridUnitText() const { return model != nullptr ? GridUnitText(*model) : "m"; }
+
+void TProjectSetupFrame::ShowUnits()
+{
+    const std::string gridUnit = GetGridUnitText();
+    for (const UnitLabel& shown : unitLabels)
+        ShowUnit(shown, gridUnit);
+    if (geometryFrame != nullptr)
+        geometryFrame->ShowUnits();
+}
+
+void TProjectSetupFrame::ShowUnit(const UnitLabel& shown, const std::string& gridUnit) const
+{
+    if (shown.label)
+        shown.label->setText(shown.pattern.arg(QString::fromStdString(UnitText(shown.unit, gridUnit))));
 }
 
 void TProjectSetupFrame::NotifyChanged(ProjectChangeKind kind)
 {
-    if (!updating && observer != nullptr)
-        observer->ProjectParmsChanged(kind);
+    if (updating || observer == nullptr)
+        return;
+    observer->ProjectParmsChanged(kind);
+    // The observer may have built the geodetic set-up anew (a CRS saved): the units
+    // show its grid unit.
+    ShowUnits();
 }
 
 bool TProjectSetupFrame::GetSecondaryCRSParms(Domain::MultiCRSSelectionEPSGParms& parms, std::string& reason)

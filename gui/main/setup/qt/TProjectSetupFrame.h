@@ -1,6 +1,8 @@
 #pragma once
 // The project setup frame: fourteen pages on a tab widget in which the surveyor
-// edits the parameters of the open project version. It shows the project in its
+// edits the parameters of the open project version; the tabs stand as a list
+// beside the pages, so that every page is one click away at the main window's
+// default size. It shows the project in its
 // controls (ShowProject), copies them back (StoreProject), applies the pages'
 // visibility rules (UpdateControls) and tells its observer, the main window, of
 // every edit with the kind of change (NotifyChanged).
@@ -17,7 +19,10 @@
 
 #include "gui/crs/MultiCRSSelectionFrame.h"
 #include "gui/main/controller/ProjectChangeKind.h"
+#include "gui/main/setup/SetupUnits.h"
 #include "gui/main/setup/qt/ProjectSetupPage.h"
+
+#include <QPointer>
 
 #include <QWidget>
 
@@ -25,7 +30,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QLabel;
 class QTabWidget;
 
 namespace Domain {
@@ -105,6 +112,13 @@ public:
     void SetPageVisible(SetupPage page, bool visible);
     bool IsPageVisible(SetupPage page) const;
     MultiCRSSelectionFrameInterface* GetCRSFrame() const { return crsFrame; }
+    // A unit beside a page's number box: the frame shows in it the project's grid
+    // unit (lengths) or degrees (angles) on every show and update, in the pattern's
+    // place of "%1" (a note naming the unit of a table's columns).
+    void AddUnitLabel(QLabel* label, SetupUnit unit, const std::string& pattern = "%1");
+    void SetUnit(QLabel* label, SetupUnit unit);
+    // The project's grid unit as the units show it ("m", "ft(US)").
+    std::string GetGridUnitText() const;
     TProjectSetupGeometryFrame* GetGeometryFrame() const { return geometryFrame; }
 
     // MultiCRSSelectionFrameObserver: UpdateControls, then a Preplot notice when saved.
@@ -128,6 +142,7 @@ private:
     bool MayLeaveCurrentPage();
     template <class Step>
     void ForEachPage(Step step);
+    void ShowUnits();
 
     QWidget* ownerForm;
     Domain::ModuleData* model;
@@ -143,6 +158,13 @@ private:
     std::array<std::unique_ptr<ProjectSetupPage>, SetupPageCount> pages;
     MultiCRSSelectionFrameInterface* crsFrame = nullptr;
     TProjectSetupGeometryFrame* geometryFrame = nullptr;
+    struct UnitLabel {
+        QPointer<QLabel> label;
+        SetupUnit unit;
+        QString pattern;
+    };
+    void ShowUnit(const UnitLabel& shown, const std::string& gridUnit) const;
+    std::vector<UnitLabel> unitLabels;
 };
 
 }  // namespace Gui

@@ -8,7 +8,9 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/AdvStringGridMediator.h"
 #include "gui/common/qt/ComboMediators.h"
+#include "gui/common/qt/ControlValues.h"
 #include "gui/common/qt/FormUtils.h"
+#include "gui/common/qt/NumberFields.h"
 #include "gui/main/controller/ProjectChangeKind.h"
 #include "gui/main/setup/ProjectSetupFrameObserver.h"
 #include "gui/main/setup/SetupEdits.h"
@@ -44,6 +46,8 @@ constexpr int RevertHoverButtonWidth = 70;
 constexpr int EditWidth = 110;
 // The line direction is kept to 10 decimals.
 constexpr int LineDirectionDecimals = 10;
+// A sail line direction within one turn either way.
+constexpr double LineDirectionLimit = 360.0;
 
 const std::string CancelHint = "Click again to cancel the operation";
 const std::string LineDirectionHint = "Click inside polygon leg to set line direction\nOutside to reverse direction";
@@ -68,7 +72,7 @@ TProjectSetupGeometryFrame::TProjectSetupGeometryFrame(QWidget* ownerForm, Proje
     Build();
     FillPanel(parent, this);
     polygonsPanelDesignHeight = PolygonsPanel->sizeHint().height();
-    SurveyPolygonFile->setReadOnly(true);
+    Utils::SetEditReadOnly(SurveyPolygonFile, true);
     SetButtonHints();
     updating = false;
 }
@@ -103,7 +107,7 @@ QWidget* TProjectSetupGeometryFrame::BuildPolygonsPanel()
     PolygonsPanel = new QWidget;
     PolygonsPanel->setObjectName("PolygonsPanel");
     auto* grid = new QGridLayout(PolygonsPanel);
-    SurveyPolygonFileLabel = AddLabel(grid, "Survey Polygon File", 0, 0);
+    SurveyPolygonFileLabel = AddLabel(grid, "Survey Polygon File:", 0, 0);
     SurveyPolygonFile = AddEdit("SurveyPolygonFile", ProjectSetupEditType::Text, ProjectChangeKind::SurveyInputs);
     grid->addWidget(SurveyPolygonFile, 0, 1);
     EditSurveyPolygonFileButton = new QPushButton("...");
@@ -170,7 +174,8 @@ QWidget* TProjectSetupGeometryFrame::BuildLinesPanel()
     GeometryLineDirectionLabel = AddLabel(sail, "Direction (degrees):", 0, 0);
     GeometryLineDirection =
         AddEdit("GeometryLineDirection", ProjectSetupEditType::SignedFloat, ProjectChangeKind::Reload);
-    sail->addWidget(GeometryLineDirection, 0, 1);
+    PlaceNumber(sail, GeometryLineDirection, 0, 1, SetupUnit::Angle, "Direction (degrees)");
+    Edit(GeometryLineDirection).SetRange(-LineDirectionLimit, LineDirectionLimit);
     GeometryLineDirectionFromPolygonButton = new QPushButton("Set from polygon");
     GeometryLineDirectionFromPolygonButton->setCheckable(true);
     sail->addWidget(GeometryLineDirectionFromPolygonButton, 0, 2);
@@ -180,7 +185,7 @@ QWidget* TProjectSetupGeometryFrame::BuildLinesPanel()
     GeometrySailLineSepLabel = AddLabel(sail, "Separation:", 2, 0);
     GeometrySailLineSep =
         AddEdit("GeometrySailLineSep", ProjectSetupEditType::UnsignedFloat, ProjectChangeKind::Preplot);
-    sail->addWidget(GeometrySailLineSep, 2, 1);
+    PlaceNumber(sail, GeometrySailLineSep, 2, 1, SetupUnit::Length, "Separation");
     layout->addWidget(SailLinesGroupBox);
 
     ThreeDSegmentedGroupBox = new QGroupBox("3D Segmented");
@@ -192,7 +197,7 @@ QWidget* TProjectSetupGeometryFrame::BuildLinesPanel()
     AddLabel(segmented, "Min gap between same swath lines:", 1, 0);
     GeometryMinSegmentGap =
         AddEdit("GeometryMinSegmentGap", ProjectSetupEditType::UnsignedFloat, ProjectChangeKind::Preplot);
-    segmented->addWidget(GeometryMinSegmentGap, 1, 1);
+    PlaceNumber(segmented, GeometryMinSegmentGap, 1, 1, SetupUnit::Length, "Min gap between same swath lines");
     GeometryDefineSegmentDirections = new QPushButton("Define segment directions");
     GeometryDefineSegmentDirections->setCheckable(true);
     segmented->addWidget(GeometryDefineSegmentDirections, 2, 0, 1, 2);
@@ -223,17 +228,33 @@ QWidget* TProjectSetupGeometryFrame::BuildCurvedPanels()
     };
     // A labelled box of a group's row: a row's own box sits in column 2 (after the
     // "Easting:" or "Max:" label of column 1), the second box of a row in column 4.
-    const auto addBox = [this](QGridLayout* grid, int row, int labelColumn, const char* label, const char* name,
-                               ProjectSetupEditType type) {
-        AddLabel(grid, label, row, labelColumn);
+    // Lengths unless the box is an angle; a box goes by its caption in refusals, a
+    // row's second box by the row's caption and its own ("Centre Northing").
+    std::string rowCaption;
+    const auto addBox = [this, &rowCaption](QGridLayout* grid, int row, int labelColumn, const char* label,
+                                            const char* name, ProjectSetupEditType type, SetupUnit unit) {
+        QLabel* caption = AddLabel(grid, label, row, labelColumn);
         QLineEdit* edit = AddEdit(name, type, ProjectChangeKind::Preplot);
-        grid->addWidget(edit, row, labelColumn == 0 ? 2 : labelColumn + 1);
+        std::string fieldLabel = CaptionLabel(caption);
+        if (labelColumn == 0)
+            rowCaption = fieldLabel;
+        else
+            fieldLabel = rowCaption + " " + fieldLabel;
+        PlaceNumber(grid, edit, row, labelColumn == 0 ? 2 : labelColumn + 1, unit, fieldLabel);
         return edit;
     };
     const auto addRow = [&addBox](QGridLayout* grid, int row, const char* label, const char* name,
-                                  ProjectSetupEditType type) { return addBox(grid, row, 0, label, name, type); };
+                                  ProjectSetupEditType type, SetupUnit unit = SetupUnit::Length) {
+        return addBox(grid, row, 0, label, name, type, unit);
+    };
     const auto addSecond = [&addBox](QGridLayout* grid, int row, const char* label, const char* name,
-                                     ProjectSetupEditType type) { return addBox(grid, row, 3, label, name, type); };
+                                     ProjectSetupEditType type) {
+        return addBox(grid, row, 3, label, name, type, SetupUnit::Length);
+    };
+    // The first box of a row with two ("Centre:" "Easting:"), named after both.
+    const auto nameFirst = [this, &rowCaption](QLineEdit* edit, const char* second) {
+        Edit(edit).SetLabel([label = rowCaption + " " + second] { return label; });
+    };
     const auto addDirection = [this](QGridLayout* grid, int row, const char* name) {
         AddLabel(grid, "Direction:", row, 0);
         QComboBox* combo = AddDirectionCombo(name);
@@ -245,17 +266,21 @@ QWidget* TProjectSetupGeometryFrame::BuildCurvedPanels()
 
     QGridLayout* circle = makePanel("PanelCircle", "Circle", PanelCircle, CircleGroupBox);
     CircleCentreEasting = addRow(circle, 0, "Centre:", "CircleCentreEasting", signedFloat);
+    nameFirst(CircleCentreEasting, "Easting");
     AddLabel(circle, "Easting:", 0, 1);
     CircleCentreNorthing = addSecond(circle, 0, "Northing:", "CircleCentreNorthing", signedFloat);
     CircleRadius = addRow(circle, 1, "Radius:", "CircleRadius", unsignedFloat);
-    CircleDirToSOL = addRow(circle, 2, "Dir. Centre to SOL (grid deg):", "CircleDirToSOL", signedFloat);
+    CircleDirToSOL =
+        addRow(circle, 2, "Dir. Centre to SOL (grid deg):", "CircleDirToSOL", signedFloat, SetupUnit::Angle);
     CircleDir = addDirection(circle, 3, "CircleDir");
 
     QGridLayout* coil = makePanel("PanelCoil", "Coil", PanelCoil, CoilGroupBox);
     CoilCentreEastingStart = addRow(coil, 0, "Centre start:", "CoilCentreEastingStart", signedFloat);
+    nameFirst(CoilCentreEastingStart, "Easting");
     AddLabel(coil, "Easting:", 0, 1);
     CoilCentreNorthingStart = addSecond(coil, 0, "Northing:", "CoilCentreNorthingStart", signedFloat);
     CoilCentreEastingEnd = addRow(coil, 1, "Centre end:", "CoilCentreEastingEnd", signedFloat);
+    nameFirst(CoilCentreEastingEnd, "Easting");
     AddLabel(coil, "Easting:", 1, 1);
     CoilCentreNorthingEnd = addSecond(coil, 1, "Northing:", "CoilCentreNorthingEnd", signedFloat);
     CoilSpacing = addRow(coil, 2, "Coil spacing:", "CoilSpacing", unsignedFloat);
@@ -264,13 +289,16 @@ QWidget* TProjectSetupGeometryFrame::BuildCurvedPanels()
 
     QGridLayout* spiral = makePanel("PanelSpiral", "Spiral", PanelSpiral, SpiralGroupBox);
     SpiralCentreEasting = addRow(spiral, 0, "Centre:", "SpiralCentreEasting", signedFloat);
+    nameFirst(SpiralCentreEasting, "Easting");
     AddLabel(spiral, "Easting:", 0, 1);
     SpiralCentreNorthing = addSecond(spiral, 0, "Northing:", "SpiralCentreNorthing", signedFloat);
     SpiralLineSpacing = addRow(spiral, 1, "Line spacing:", "SpiralLineSpacing", unsignedFloat);
     SpiralRadiusMax = addRow(spiral, 2, "Radius:", "SpiralRadiusMax", unsignedFloat);
+    nameFirst(SpiralRadiusMax, "Max");
     AddLabel(spiral, "Max:", 2, 1);
     SpiralRadiusMin = addSecond(spiral, 2, "Min:", "SpiralRadiusMin", unsignedFloat);
-    SpiralDirToSOL = addRow(spiral, 3, "Dir. Centre to SOL (degrees):", "SpiralDirToSOL", signedFloat);
+    SpiralDirToSOL =
+        addRow(spiral, 3, "Dir. Centre to SOL (degrees):", "SpiralDirToSOL", signedFloat, SetupUnit::Angle);
     SpiralDir = addDirection(spiral, 4, "SpiralDir");
     return holder;
 }
@@ -301,6 +329,34 @@ QComboBox* TProjectSetupGeometryFrame::AddDirectionCombo(const char* name)
     return AddCombo(name, "Clockwise", "Anti-clockwise");
 }
 
+void TProjectSetupGeometryFrame::PlaceNumber(QGridLayout* grid, QLineEdit* edit, int row, int column, SetupUnit unit,
+                                             const std::string& label)
+{
+    Edit(edit).SetLabel([label] { return label; });
+    auto* unitLabel = new QLabel;
+    unitLabel->setObjectName(edit->objectName() + "Unit");
+    units[edit] = {unitLabel, unit};
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(4);
+    cell->addWidget(edit);
+    cell->addWidget(unitLabel);
+    grid->addLayout(cell, row, column);
+}
+
+void TProjectSetupGeometryFrame::ShowUnits()
+{
+    const std::string gridUnit = GridUnitText(*model);
+    for (const auto& [edit, unit] : units)
+        unit.label->setText(QString::fromStdString(UnitText(unit.unit, gridUnit)));
+}
+
+void TProjectSetupGeometryFrame::SetNumberShown(QLineEdit* edit, bool shown) const
+{
+    edit->setVisible(shown);
+    if (const auto found = units.find(edit); found != units.end())
+        found->second.label->setVisible(shown);
+}
+
 ProjectSetupTAdvEditMediator& TProjectSetupGeometryFrame::Edit(QLineEdit* edit) const { return *edits.at(edit); }
 
 SingleColumnComboMediator& TProjectSetupGeometryFrame::Combo(QComboBox* combo) const { return *combos.at(combo); }
@@ -312,7 +368,8 @@ void TProjectSetupGeometryFrame::ShowNumber(QLineEdit* edit, double value) const
 
 void TProjectSetupGeometryFrame::StoreNumber(QLineEdit* edit, double& field) const
 {
-    StoreSetupFloat(Edit(edit).GetText(), field);
+    if (const std::optional<double> number = Edit(edit).GetNumber())
+        field = *number;
 }
 
 // --- Show, store and layout ---------------------------------------------------
@@ -363,9 +420,8 @@ void TProjectSetupGeometryFrame::StoreProject()
 {
     Domain::KorvatelProject& project = model->project;
     Domain::GeometryParms& geometry = project.geometry;
-    double lineDirection = geometry.line_direction;
-    if (StoreSetupFloat(Edit(GeometryLineDirection).GetText(), lineDirection))
-        geometry.line_direction = Utils::RoundTo(lineDirection, LineDirectionDecimals);
+    if (const std::optional<double> lineDirection = Edit(GeometryLineDirection).GetNumber())
+        geometry.line_direction = Utils::RoundTo(*lineDirection, LineDirectionDecimals);
     geometry.sail_line_separation_mode = Combo(GeometrySailLineSepMode).GetItemIndex();
     StoreNumber(GeometrySailLineSep, geometry.sail_line_separation);
     geometry.segment_border_calculation_type = Combo(GeometrySegmentBorderCalculation).GetItemIndex();
@@ -393,14 +449,15 @@ void TProjectSetupGeometryFrame::StoreProject()
 void TProjectSetupGeometryFrame::UpdateLayout()
 {
     updating = true;
+    ShowUnits();
     const Domain::KorvatelProject& project = model->project;
     PanelCircle->setVisible(project.IsCircle());
     PanelCoil->setVisible(project.IsCoil());
     PanelSpiral->setVisible(project.IsSpiral());
     PanelCommon->setVisible(!project.IsCurvedSurvey());
     if (!project.IsCurvedSurvey()) {
-        const char* label = project.Is2D() ? "Line Waypoint File" : project.IsOBN() ? "Node Coordinate File"
-                                                                                    : "Survey Polygon File";
+        const char* label = project.Is2D() ? "Line Waypoint File:" : project.IsOBN() ? "Node Coordinate File:"
+                                                                                     : "Survey Polygon File:";
         SurveyPolygonFileLabel->setText(label);
         Edit(SurveyPolygonFile).SetText(project.GetMainInputFileParms().data_file_path);
         const bool exclusions = project.UsesExclusionPolygons();
@@ -413,10 +470,10 @@ void TProjectSetupGeometryFrame::UpdateLayout()
         SailLinesGroupBox->setVisible(project.HasSailLines());
         const bool manualSeparation = Combo(GeometrySailLineSepMode).GetItemIndex() == 1;
         GeometrySailLineSepLabel->setVisible(manualSeparation);
-        GeometrySailLineSep->setVisible(manualSeparation);
+        SetNumberShown(GeometrySailLineSep, manualSeparation);
         const bool segmented = project.Is3DSegmented();
         GeometryLineDirectionLabel->setVisible(!segmented);
-        GeometryLineDirection->setVisible(!segmented);
+        SetNumberShown(GeometryLineDirection, !segmented);
         GeometryLineDirectionFromPolygonButton->setVisible(!segmented);
         ThreeDSegmentedGroupBox->setVisible(segmented);
     }
@@ -556,7 +613,7 @@ void TProjectSetupGeometryFrame::EditSurveyPolygonFile()
 {
     Domain::ExdatParms& mainFile = model->project.GetMainInputFileParms();
     const std::optional<Domain::ExdatParms> edited =
-        EditExternalData(SurveyPolygonFileLabel->text().toStdString(), mainFile);
+        EditExternalData(CaptionLabel(SurveyPolygonFileLabel), mainFile);
     if (!edited)
         return;
     if (const std::string duplicate = DuplicateText(edited->data_file_path, false, -1); !duplicate.empty()) {

@@ -12,6 +12,7 @@
 // are compared after the project-relative resolver, letter case counting.
 
 #include "domain/project/model/ExdatParms.h"
+#include "gui/main/setup/SetupUnits.h"
 
 #include <QWidget>
 
@@ -24,6 +25,7 @@
 
 class QAction;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -66,6 +68,8 @@ public:
     void ShowPickedLineDirection(double lineDirection);
     // Releases "Define segment directions" without telling the observer.
     void EndSegmentDirectionDefinition();
+    // The project's grid unit beside every length (UpdateLayout does it too).
+    void ShowUnits();
 
     void SetExternalDataEditor(ExternalDataEditor editor) { externalDataEditor = std::move(editor); }
 
@@ -146,12 +150,22 @@ protected:
 
 private:
     struct CurvedPanel;
+    struct UnitLabel {
+        QLabel* label;
+        SetupUnit unit;
+    };
 
     void Build();
     QWidget* BuildPolygonsPanel();
     QWidget* BuildLinesPanel();
     QWidget* BuildCurvedPanels();
     QLineEdit* AddEdit(const char* name, ProjectSetupEditType type, ProjectChangeKind kind);
+    // The box in the grid's cell, the unit of its value right after it; the box goes
+    // by `label` in refusals.
+    void PlaceNumber(QGridLayout* grid, QLineEdit* edit, int row, int column, SetupUnit unit,
+                     const std::string& label);
+    // The box and its unit.
+    void SetNumberShown(QLineEdit* edit, bool shown) const;
     QComboBox* AddDirectionCombo(const char* name);
     QComboBox* AddCombo(const char* name, const std::string& first, const std::string& second);
     ProjectSetupTAdvEditMediator& Edit(QLineEdit* edit) const;
@@ -186,6 +200,8 @@ private:
     std::unique_ptr<AdvStringGridMediator> exclusionGrid;
     std::map<QComboBox*, std::unique_ptr<SingleColumnComboMediator>> combos;
     std::map<QLineEdit*, std::unique_ptr<ProjectSetupTAdvEditMediator>> edits;
+    // Each number box's unit, which shows and hides with it.
+    std::map<QLineEdit*, UnitLabel> units;
 };
 
 }  // namespace Gui

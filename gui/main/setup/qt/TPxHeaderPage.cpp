@@ -63,11 +63,9 @@ public:
             editor->setCalendarPopup(true);
             return editor;
         }
-        case HeaderValueKind::Integer: {
-            auto* editor = new QLineEdit(parent);
-            SetNumberValidator(editor, true);
-            return editor;
-        }
+        case HeaderValueKind::Integer:
+            // Every key is taken; the text is judged when the edit ends.
+            return new QLineEdit(parent);
         case HeaderValueKind::Text:
             break;
         }
@@ -90,6 +88,11 @@ public:
         if (auto* dateEdit = qobject_cast<QDateEdit*>(editor)) {
             model->setData(index, QLocale().toString(dateEdit->date(), DateEditFormat()));
             return;
+        }
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && Kind(index) == HeaderValueKind::Integer) {
+            const std::string item = rows[static_cast<std::size_t>(index.row())].item;
+            if (!TakeNumberCell(item, line->text().toStdString(), NumberLimits{true, {}, {}}))
+                return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }

@@ -46,8 +46,8 @@ TShotPointsPage::TShotPointsPage(TProjectSetupFrame& frame) : controls(frame)
     ShotPointInc = controls.AddEdit(grid, 1, 0, "Increment:", "ShotPointInc", Type::SignedFloat, Kind::Preplot);
     ShotPointNDP = controls.AddCombo(grid, 2, 0, "Precision (ndp):", "ShotPointNDP",
                                      {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}}, preplot);
-    ShotPointInterval =
-        controls.AddEdit(grid, 3, 0, "Interval:", "ShotPointInterval", Type::UnsignedFloat, Kind::Preplot);
+    ShotPointInterval = controls.AddEdit(grid, 3, 0, "Interval:", "ShotPointInterval", Type::UnsignedFloat,
+                                         Kind::Preplot, SetupUnit::Length);
     ShotPointDistanceMode = controls.AddCombo(grid, 4, 0, "Distance mode:", "ShotPointDistanceMode",
                                               {{"Ellipsoid", Domain::DistanceMode::Ellipsoid},
                                                {"Grid", Domain::DistanceMode::Grid}},
@@ -73,10 +73,10 @@ TShotPointsPage::TShotPointsPage(TProjectSetupFrame& frame) : controls(frame)
                                          controls.UpdateThenNotice(Kind::Preplot));
     ShotPointMaxSPs = controls.AddEdit(grid, 8, 2, "Max SPs per line:", "ShotPointMaxSPs", Type::UnsignedInteger,
                                        Kind::Preplot);
-    ShotPointDithering = controls.AddCheck(grid, 9, 0, "Dithering:", "ShotPointDithering",
+    ShotPointDithering = controls.AddCheck(grid, 9, 0, "Dithering", "ShotPointDithering",
                                            controls.UpdateThenNotice(Kind::Preplot));
     ShotPointDitherRange = controls.AddEdit(grid, 10, 0, "Dither range +/- :", "ShotPointDitherRange",
-                                            Type::UnsignedFloat, Kind::Preplot);
+                                            Type::UnsignedFloat, Kind::Preplot, SetupUnit::Length);
 
     // The two SPS panels side by side: the second takes the first's place when the
     // first is hidden.

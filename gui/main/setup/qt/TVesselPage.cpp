@@ -4,6 +4,7 @@
 #include "domain/project/data/ModuleData.h"
 #include "gui/common/qt/AdvStringGridMediator.h"
 #include "gui/common/qt/ComboMediators.h"
+#include "gui/common/qt/ControlValues.h"
 #include "gui/main/setup/VesselPageRules.h"
 #include "gui/main/setup/qt/ProjectSetupTAdvEditMediator.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
@@ -12,7 +13,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -25,16 +26,11 @@ namespace Gui {
 namespace {
 
 const char* const OffsetsHint = "Offsets in grid units, across line starboard positive, along line forward positive";
+// The same under each table, with the grid unit named.
+const char* const OffsetsNote = "Offsets in %1, across line starboard positive, along line forward positive";
 constexpr int IdColumnWidth = 100;
 constexpr int OffsetColumnWidth = 200;
 constexpr int ReceiversColumnWidth = 100;
-
-// The box takes whole numbers up to the maximum.
-void SetMaximum(QLineEdit* edit, int maximum)
-{
-    if (auto* validator = qobject_cast<QIntValidator*>(const_cast<QValidator*>(edit->validator())))
-        validator->setTop(maximum);
-}
 
 }  // namespace
 
@@ -57,6 +53,7 @@ TVesselPage::TVesselPage(TProjectSetupFrame& frame) : controls(frame)
     SetSourceCountChoices(SourceCountChoices(0));
     sourcesGrid = MakeGrid(VesselSources, "VesselSources", "Source ID", 3);
     sources->addWidget(VesselSources, 1, 0, 1, 3);
+    sources->addWidget(AddOffsetsNote("VesselSourcesUnit"), 2, 0, 1, 3);
     sources->setColumnStretch(2, 1);
 
     QGridLayout* streamers = controls.AddGroup(page, 2, 0, "Streamers", "StreamersGroupBox", &StreamersGroupBox);
@@ -64,15 +61,18 @@ TVesselPage::TVesselPage(TProjectSetupFrame& frame) : controls(frame)
     VesselNumStreamers = controls.AddEdit(streamers, 0, 0, "Number:", "VesselNumStreamers", unsignedInteger, Kind::None);
     VesselStreamerStartId =
         controls.AddEdit(streamers, 0, 2, "Start Id:", "VesselStreamerStartId", unsignedInteger, Kind::None);
-    VesselStreamerSep = controls.AddEdit(streamers, 0, 4, "Separation:", "VesselStreamerSep", unsignedFloat, Kind::None);
+    VesselStreamerSep = controls.AddEdit(streamers, 0, 4, "Separation:", "VesselStreamerSep", unsignedFloat,
+                                         Kind::None, SetupUnit::Length);
     VesselStreamerYOffset = controls.AddEdit(streamers, 1, 0, "Inline offset:", "VesselStreamerYOffset",
-                                             ProjectSetupEditType::SignedFloat, Kind::None);
+                                             ProjectSetupEditType::SignedFloat, Kind::None, SetupUnit::Length);
     VesselStreamerNumRx =
         controls.AddEdit(streamers, 1, 2, "Rx groups:", "VesselStreamerNumRx", unsignedInteger, Kind::None);
-    VesselStreamerRxInterval =
-        controls.AddEdit(streamers, 1, 4, "Rx interval:", "VesselStreamerRxInterval", unsignedFloat, Kind::None);
-    SetMaximum(VesselNumStreamers, MaxDefaultStreamers);
-    SetMaximum(VesselStreamerNumRx, MaxDefaultReceivers);
+    VesselStreamerRxInterval = controls.AddEdit(streamers, 1, 4, "Rx interval:", "VesselStreamerRxInterval",
+                                                unsignedFloat, Kind::None, SetupUnit::Length);
+    controls.Edit(VesselNumStreamers).SetRange(0.0, MaxDefaultStreamers);
+    // "Number:" alone would not say of what.
+    controls.SetFieldLabel(VesselNumStreamers, "Number of streamers");
+    controls.Edit(VesselStreamerNumRx).SetRange(0.0, MaxDefaultReceivers);
     StreamerSetupUpdateButton = new QPushButton("Update");
     StreamerSetupUpdateButton->setObjectName("StreamerSetupUpdateButton");
     streamers->addWidget(StreamerSetupUpdateButton, 1, 6);
@@ -84,20 +84,31 @@ TVesselPage::TVesselPage(TProjectSetupFrame& frame) : controls(frame)
     streamersGrid->AddColumn("Rx groups", ReceiversColumnWidth);
     streamersGrid->SetColumnNumberKind(3, CellNumberKind::UnsignedInteger);
     streamers->addWidget(VesselStreamers, 2, 0, 1, 8);
+    streamers->addWidget(AddOffsetsNote("VesselStreamersUnit"), 3, 0, 1, 8);
     streamers->setColumnStretch(7, 1);
 
     QGridLayout* derived = controls.AddGroup(page, 3, 0, "Derived Values", "DerivedValuesGroupBox");
-    VesselLaybackDerived =
-        controls.AddEdit(derived, 0, 0, "Layback:", "VesselLaybackDerived", ProjectSetupEditType::Text, Kind::None);
+    VesselLaybackDerived = controls.AddEdit(derived, 0, 0, "Layback:", "VesselLaybackDerived",
+                                            ProjectSetupEditType::Text, Kind::None, SetupUnit::Length);
     VesselStreamerLengthDerived = controls.AddEdit(derived, 0, 2, "Streamer length:", "VesselStreamerLengthDerived",
-                                                   ProjectSetupEditType::Text, Kind::None);
-    VesselLaybackDerived->setReadOnly(true);
-    VesselStreamerLengthDerived->setReadOnly(true);
+                                                   ProjectSetupEditType::Text, Kind::None, SetupUnit::Length);
+    for (QLineEdit* value : {VesselLaybackDerived, VesselStreamerLengthDerived}) {
+        Utils::SetEditReadOnly(value, true);
+        value->setFocusPolicy(Qt::NoFocus);
+    }
     derived->setColumnStretch(4, 1);
     page->setRowStretch(4, 1);
 }
 
 TVesselPage::~TVesselPage() = default;
+
+QLabel* TVesselPage::AddOffsetsNote(const char* name)
+{
+    auto* note = new QLabel;
+    note->setObjectName(name);
+    controls.Frame().AddUnitLabel(note, SetupUnit::Length, OffsetsNote);
+    return note;
+}
 
 std::unique_ptr<AdvStringGridMediator> TVesselPage::MakeGrid(QTableWidget*& grid, const char* name,
                                                               const char* idTitle, int columns)

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -61,6 +62,8 @@ public:
     AdvStringGridMediator& StreamersGrid() const { return *streamersGrid; }
 
 private:
+    // The note under a table that names the unit of its offsets.
+    QLabel* AddOffsetsNote(const char* name);
     // A table with the id and the two offset columns (number columns), its cell
     // changes handled; the caller adds any further column.
     std::unique_ptr<AdvStringGridMediator> MakeGrid(QTableWidget*& grid, const char* name, const char* idTitle,

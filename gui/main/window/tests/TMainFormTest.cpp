@@ -338,8 +338,14 @@ TEST_F(TMainFormTest, FileButtonsFollowTheSurveyType)
     Gui::TMainForm& window = Start(CopyExample("survey3d"));
     EXPECT_TRUE(window.EditFileButton->isVisibleTo(&window));
     EXPECT_EQ(window.EditFileButton->toolTip().toStdString(), "Edit Poly File");
-    EXPECT_EQ(window.SaveFileButton->toolTip().toStdString(), "Save Poly File");
+    EXPECT_EQ(window.SaveFileButton->toolTip().toStdString(),
+              "Save Poly File (nothing to save until a polygon is edited on the plot)");
     EXPECT_FALSE(window.SaveFileButton->isEnabled());
+    // A moved node makes it a button to press, and its hint plain.
+    window.Controller().GetModel().surveyPolygon.nodes.at(0).E += 10.0;
+    window.PreplotEdited();
+    EXPECT_TRUE(window.SaveFileButton->isEnabled());
+    EXPECT_EQ(window.SaveFileButton->toolTip().toStdString(), "Save Poly File");
     ASSERT_TRUE(window.Controller().OpenProject(Canonical(CopyExample("circle"))));
     WaitForRun();
     EXPECT_FALSE(window.EditFileButton->isVisibleTo(&window));

@@ -124,8 +124,8 @@ TEST_F(SettingsFormTest, OkShowsEachFailedCheckInOrderAndKeepsTheFormOpenWithIts
     form.OKBtn->click();
     EXPECT_EQ(prompter.MessageTexts(),
               (std::vector<std::string>{"Unable to find databases folder:\n\n" + PathOf("no-databases"),
-                                        "Unable to write INI file to\n\napp data\n\nINI file location will not be "
-                                        "changed.",
+                                        "Unable to write the settings file to\n\n" + PathOf("file/config") +
+                                            "/korvatel\n\nThe settings file stays where it is.",
                                         "Unable to find project templates folder:\n\n",
                                         "Unable to find multiuser database folder:\n\n" + PathOf("no-shared")}));
     for (const Gui::FakePrompter::Message& message : prompter.messages)

@@ -2,7 +2,9 @@
 
 #include "app/StringUtils.h"
 #include "app/tests/TestSupport.h"
+#include "gui/common/qt/NumberFields.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/common/tests/FakePrompter.h"
 #include "gui/main/setup/SetupEdits.h"
 #include "gui/main/setup/qt/tests/RecordingSetupObserver.h"
 
@@ -16,6 +18,8 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,66 +108,84 @@ TEST_F(ProjectSetupTAdvEditMediatorTest, TypedFloatShowsSixDecimalsAfterLeaving)
     EXPECT_EQ(observer.notices.size(), 2u);
 }
 
-TEST_F(ProjectSetupTAdvEditMediatorTest, EmptiedNumberBoxShowsZero)
+TEST_F(ProjectSetupTAdvEditMediatorTest, EmptiedNumberBoxIsRefusedAndShowsTheValueBefore)
 {
+    Gui::FakePrompterScope prompter;
     for (ProjectSetupEditType type : {ProjectSetupEditType::UnsignedInteger, ProjectSetupEditType::SignedInteger,
                                       ProjectSetupEditType::UnsignedFloat, ProjectSetupEditType::SignedFloat}) {
         observer.notices.clear();
+        prompter.messages.clear();
         const auto mediator = Make(type);
+        mediator->SetLabel([] { return "Range"; });
         mediator->SetText("15");
         edit.selectAll();
         QTest::keyClick(&edit, Qt::Key_Backspace);
         Leave();
-        EXPECT_EQ(mediator->GetText(), "0") << static_cast<int>(type);
-        // The emptied box was modified: its edit is reported.
-        EXPECT_EQ(observer.notices.size(), 1u) << static_cast<int>(type);
+        EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Range \"\" is not a number"})
+            << static_cast<int>(type);
+        EXPECT_EQ(mediator->GetText(), "15") << static_cast<int>(type);
+        EXPECT_EQ(mediator->GetNumber(), 15.0) << static_cast<int>(type);
+        EXPECT_TRUE(observer.notices.empty()) << static_cast<int>(type);
     }
+    prompter.messages.clear();
     const auto text = Make(ProjectSetupEditType::Text);
     text->SetText("a");
     edit.selectAll();
     QTest::keyClick(&edit, Qt::Key_Backspace);
     Leave();
     EXPECT_EQ(text->GetText(), "");
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(text->GetNumber(), std::nullopt);
 }
 
-TEST_F(ProjectSetupTAdvEditMediatorTest, IncompleteFloatIsReportedOnceAndTheStoreKeepsItsField)
+TEST_F(ProjectSetupTAdvEditMediatorTest, IncompleteFloatIsNeverStoredAndRefusedOnLeaving)
 {
+    Gui::FakePrompterScope prompter;
     const auto mediator = Make(ProjectSetupEditType::SignedFloat);
-    double origin = 431250.5;
-    mediator->SetText(Utils::FloatToStr(origin));
+    mediator->SetLabel([] { return "Easting"; });
+    mediator->SetText(Utils::FloatToStr(431250.5));
     edit.selectAll();
     Type("-");
-    Leave();
+    // While the box holds it, the stores find no number in it.
+    EXPECT_EQ(mediator->GetNumber(), std::nullopt);
+    // Another window taking the focus is no leaving: nothing is said yet.
+    QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&edit, &deactivated);
+    EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(mediator->GetText(), "-");
-    EXPECT_EQ(observer.notices.size(), 1u);
     Leave();
-    EXPECT_EQ(observer.notices.size(), 1u);
-    // What the frame does on the notice: the field stays until the text parses.
-    EXPECT_FALSE(Gui::StoreSetupFloat(mediator->GetText(), origin));
-    EXPECT_EQ(origin, 431250.5);
-    Type("12");
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Easting \"-\" is not a number"});
+    EXPECT_EQ(mediator->GetText(), "431250.5");
+    EXPECT_TRUE(observer.notices.empty());
     Leave();
-    EXPECT_TRUE(Gui::StoreSetupFloat(mediator->GetText(), origin));
-    EXPECT_EQ(origin, -12.0);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    edit.selectAll();
+    Type("-12");
+    Leave();
+    EXPECT_EQ(mediator->GetNumber(), -12.0);
+    EXPECT_EQ(observer.notices.size(), 1u);
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
-TEST_F(ProjectSetupTAdvEditMediatorTest, UnsignedBoxesRefuseTheSign)
+TEST_F(ProjectSetupTAdvEditMediatorTest, EveryKeyStaysAndOnlyANumberOfTheBoxsKindIsANumber)
 {
     const struct {
         ProjectSetupEditType type;
         const char* typed;
-        const char* shown;
+        std::optional<double> number;
     } cases[] = {
-        {ProjectSetupEditType::UnsignedInteger, "-12", "12"},   {ProjectSetupEditType::SignedInteger, "-12", "-12"},
-        {ProjectSetupEditType::UnsignedFloat, "-1.5", "1.5"},   {ProjectSetupEditType::SignedFloat, "-1.5", "-1.5"},
-        {ProjectSetupEditType::UnsignedInteger, "1.5", "15"},   {ProjectSetupEditType::SignedFloat, "1x2", "12"},
-        {ProjectSetupEditType::Text, "-a,b", "-a,b"},
+        {ProjectSetupEditType::UnsignedInteger, "-12", std::nullopt}, {ProjectSetupEditType::SignedInteger, "-12", -12.0},
+        {ProjectSetupEditType::UnsignedFloat, "-1.5", std::nullopt},  {ProjectSetupEditType::SignedFloat, "-1.5", -1.5},
+        {ProjectSetupEditType::UnsignedInteger, "1.5", std::nullopt}, {ProjectSetupEditType::SignedFloat, "1x2", std::nullopt},
+        {ProjectSetupEditType::UnsignedFloat, "12,5", std::nullopt},  {ProjectSetupEditType::Text, "-a,b", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto mediator = Make(c.type);
         mediator->Clear();
         Type(c.typed);
-        EXPECT_EQ(mediator->GetText(), c.shown) << c.typed;
+        EXPECT_EQ(mediator->GetText(), c.typed);
+        EXPECT_EQ(mediator->GetNumber(), c.number) << c.typed;
+        EXPECT_EQ(Gui::IsFieldMarked(&edit), c.type != ProjectSetupEditType::Text && !c.number) << c.typed;
     }
 }
 
@@ -197,16 +219,17 @@ TEST_F(ProjectSetupTAdvEditMediatorTest, CommaLocaleFloatBoxTakesPointAndRefuses
     {
         const auto mediator = Make(ProjectSetupEditType::SignedFloat);
         Type("2.5");
-        EXPECT_EQ(mediator->GetText(), "2.5");
+        EXPECT_EQ(mediator->GetNumber(), 2.5);
         QTest::keyClick(&edit, ',');
-        EXPECT_EQ(mediator->GetText(), "2.5");
+        EXPECT_EQ(mediator->GetText(), "2.5,");
+        EXPECT_EQ(mediator->GetNumber(), std::nullopt);
+        Gui::FakePrompterScope prompter;
         Leave();
-        EXPECT_EQ(mediator->GetText(), "2.5");
+        EXPECT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(mediator->GetText(), "");
         mediator->SetText(Utils::FloatToStr(1234.75));
         EXPECT_EQ(mediator->GetText(), "1234.75");
-        double value = 0.0;
-        EXPECT_TRUE(Gui::StoreSetupFloat(mediator->GetText(), value));
-        EXPECT_EQ(value, 1234.75);
+        EXPECT_EQ(mediator->GetNumber(), 1234.75);
     }
     QLocale::setDefault(previous);
 }

@@ -78,8 +78,9 @@ TEST_F(TProjectSetupFrameTest, HasTheFourteenPagesInTabOrder)
     for (int index = 0; index < 14; ++index) {
         EXPECT_EQ(frame->PageControl->tabText(index).toStdString(), captions[index]);
         EXPECT_EQ(frame->PageControl->widget(index), frame->TabSheet(static_cast<SetupPage>(index)));
-        EXPECT_EQ(frame->PagePanel(static_cast<SetupPage>(index))->parentWidget(),
-                  frame->TabSheet(static_cast<SetupPage>(index)));
+        // The panel fills the page, in a scroller for windows smaller than the page.
+        EXPECT_TRUE(frame->TabSheet(static_cast<SetupPage>(index))
+                        ->isAncestorOf(frame->PagePanel(static_cast<SetupPage>(index))));
     }
     EXPECT_EQ(frame->TabSheet(SetupPage::BinGrid)->objectName(), "BinningGridTabSheet");
     EXPECT_EQ(frame->TabSheet(SetupPage::Output)->objectName(), "OutputFilesTabSheet");

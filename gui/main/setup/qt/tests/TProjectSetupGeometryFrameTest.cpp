@@ -1,5 +1,6 @@
 #include "gui/main/setup/qt/TProjectSetupGeometryFrame.h"
 
+#include "app/StringUtils.h"
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/model/ProjectEnums.h"
@@ -376,7 +377,7 @@ TEST_F(TProjectSetupGeometryFrameTest, EachSurveyTypeShowsItsPanels)
         EXPECT_EQ(!frame->PanelSpiral->isHidden(), item.spiral);
         if (!item.common)
             continue;
-        EXPECT_EQ(frame->SurveyPolygonFileLabel->text().toStdString(), item.inputLabel);
+        EXPECT_EQ(frame->SurveyPolygonFileLabel->text().toStdString(), std::string(item.inputLabel) + ":");
         EXPECT_EQ(frame->SurveyPolygonFile->text().toStdString(),
                   model->project.GetMainInputFileParms().data_file_path);
         EXPECT_EQ(!frame->ExclusionPolygonFiles->isHidden(), item.exclusions);
@@ -480,18 +481,21 @@ TEST_F(TProjectSetupGeometryFrameTest, LineDirectionIsStoredRoundedHalfUpToTenDe
         frame->StoreProject();
         EXPECT_EQ(model->project.geometry.line_direction, item.stored) << item.typed;
     }
-    // Text that is not yet a number leaves the value; a box takes only numbers.
+    // Text that is not yet a number leaves the value; every key stays as typed.
     frame->GeometryLineDirection->clear();
     QTest::keyClicks(frame->GeometryLineDirection, "-");
     frame->StoreProject();
     EXPECT_EQ(model->project.geometry.line_direction, -12.5);
     frame->GeometrySailLineSep->clear();
     QTest::keyClicks(frame->GeometrySailLineSep, "a-1");
-    EXPECT_EQ(frame->GeometrySailLineSep->text(), "1");
+    EXPECT_EQ(frame->GeometrySailLineSep->text(), "a-1");
     // A typed direction is a Reload.
     EXPECT_TRUE(observer.notices.empty());
+    QTest::keyClicks(frame->GeometryLineDirection, "30");
     QTest::keyClick(frame->GeometryLineDirection, Qt::Key_Return);
     EXPECT_EQ(observer.kinds, std::vector<ProjectChangeKind>{ProjectChangeKind::Reload});
+    frame->StoreProject();
+    EXPECT_EQ(model->project.geometry.line_direction, -30.0);
 }
 
 TEST_F(TProjectSetupGeometryFrameTest, PickButtonsTellTheObserverAndChangeTheirHints)
@@ -561,6 +565,7 @@ TEST_F(TProjectSetupGeometryFrameTest, EachBoxStoresItsFieldAndSendsItsKind)
         Field field;
         bool isSigned;
         ProjectChangeKind kind;
+        const char* label;
     };
     const int threeD = Domain::SurveyType::ThreeD;
     const int circle = Domain::SurveyType::Circle;
@@ -568,38 +573,57 @@ TEST_F(TProjectSetupGeometryFrameTest, EachBoxStoresItsFieldAndSendsItsKind)
     const int spiral = Domain::SurveyType::Spiral;
     const auto preplot = ProjectChangeKind::Preplot;
     const std::vector<Case> cases = {
-        {frame->GeometryLineDirection, threeD, &Domain::GeometryParms::line_direction, true, ProjectChangeKind::Reload},
-        {frame->GeometrySailLineSep, threeD, &Domain::GeometryParms::sail_line_separation, false, preplot},
-        {frame->GeometryMinSegmentGap, threeD, &Domain::GeometryParms::min_segment_gap, false, preplot},
-        {frame->CircleCentreEasting, circle, &Domain::GeometryParms::spiral_E0, true, preplot},
-        {frame->CircleCentreNorthing, circle, &Domain::GeometryParms::spiral_N0, true, preplot},
-        {frame->CircleRadius, circle, &Domain::GeometryParms::spiral_max_radius, false, preplot},
-        {frame->CircleDirToSOL, circle, &Domain::GeometryParms::spiral_azimuth, true, preplot},
-        {frame->CoilCentreEastingStart, coil, &Domain::GeometryParms::spiral_E0, true, preplot},
-        {frame->CoilCentreNorthingStart, coil, &Domain::GeometryParms::spiral_N0, true, preplot},
-        {frame->CoilCentreEastingEnd, threeD, &Domain::GeometryParms::spiral_E1, true, preplot},
-        {frame->CoilCentreNorthingEnd, threeD, &Domain::GeometryParms::spiral_N1, true, preplot},
-        {frame->CoilSpacing, threeD, &Domain::GeometryParms::spiral_coil_spacing, false, preplot},
-        {frame->CoilRadius, coil, &Domain::GeometryParms::spiral_max_radius, false, preplot},
-        {frame->SpiralCentreEasting, spiral, &Domain::GeometryParms::spiral_E0, true, preplot},
-        {frame->SpiralCentreNorthing, threeD, &Domain::GeometryParms::spiral_N0, true, preplot},
-        {frame->SpiralLineSpacing, threeD, &Domain::GeometryParms::spiral_spacing, false, preplot},
-        {frame->SpiralRadiusMax, spiral, &Domain::GeometryParms::spiral_max_radius, false, preplot},
-        {frame->SpiralRadiusMin, threeD, &Domain::GeometryParms::spiral_min_radius, false, preplot},
-        {frame->SpiralDirToSOL, spiral, &Domain::GeometryParms::spiral_azimuth, true, preplot},
+        {frame->GeometryLineDirection, threeD, &Domain::GeometryParms::line_direction, true, ProjectChangeKind::Reload,
+         "Direction (degrees)"},
+        {frame->GeometrySailLineSep, threeD, &Domain::GeometryParms::sail_line_separation, false, preplot,
+         "Separation"},
+        {frame->GeometryMinSegmentGap, threeD, &Domain::GeometryParms::min_segment_gap, false, preplot,
+         "Min gap between same swath lines"},
+        {frame->CircleCentreEasting, circle, &Domain::GeometryParms::spiral_E0, true, preplot, "Centre Easting"},
+        {frame->CircleCentreNorthing, circle, &Domain::GeometryParms::spiral_N0, true, preplot, "Centre Northing"},
+        {frame->CircleRadius, circle, &Domain::GeometryParms::spiral_max_radius, false, preplot, "Radius"},
+        {frame->CircleDirToSOL, circle, &Domain::GeometryParms::spiral_azimuth, true, preplot,
+         "Dir. Centre to SOL (grid deg)"},
+        {frame->CoilCentreEastingStart, coil, &Domain::GeometryParms::spiral_E0, true, preplot,
+         "Centre start Easting"},
+        {frame->CoilCentreNorthingStart, coil, &Domain::GeometryParms::spiral_N0, true, preplot,
+         "Centre start Northing"},
+        {frame->CoilCentreEastingEnd, threeD, &Domain::GeometryParms::spiral_E1, true, preplot, "Centre end Easting"},
+        {frame->CoilCentreNorthingEnd, threeD, &Domain::GeometryParms::spiral_N1, true, preplot,
+         "Centre end Northing"},
+        {frame->CoilSpacing, threeD, &Domain::GeometryParms::spiral_coil_spacing, false, preplot, "Coil spacing"},
+        {frame->CoilRadius, coil, &Domain::GeometryParms::spiral_max_radius, false, preplot, "Radius"},
+        {frame->SpiralCentreEasting, spiral, &Domain::GeometryParms::spiral_E0, true, preplot, "Centre Easting"},
+        {frame->SpiralCentreNorthing, threeD, &Domain::GeometryParms::spiral_N0, true, preplot, "Centre Northing"},
+        {frame->SpiralLineSpacing, threeD, &Domain::GeometryParms::spiral_spacing, false, preplot, "Line spacing"},
+        {frame->SpiralRadiusMax, spiral, &Domain::GeometryParms::spiral_max_radius, false, preplot, "Radius Max"},
+        {frame->SpiralRadiusMin, threeD, &Domain::GeometryParms::spiral_min_radius, false, preplot, "Radius Min"},
+        {frame->SpiralDirToSOL, spiral, &Domain::GeometryParms::spiral_azimuth, true, preplot,
+         "Dir. Centre to SOL (degrees)"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.box->objectName().toStdString());
         model->project.general.survey_type = item.surveyType;
         observer.kinds.clear();
+        prompter.messages.clear();
+        // Every key stays as typed; Enter refuses a text that is not a number of the
+        // box's kind (a letter anywhere, a sign in an unsigned box) by the box's name.
+        const std::string refused = item.isSigned ? "-x12.5" : "-12.5";
         item.box->clear();
-        // A signed box takes the minus sign, an unsigned one refuses it; neither takes a letter.
-        QTest::keyClicks(item.box, "-x12.5");
-        EXPECT_EQ(item.box->text().toStdString(), item.isSigned ? "-12.5" : "12.5");
+        QTest::keyClicks(item.box, refused.c_str());
+        EXPECT_EQ(item.box->text().toStdString(), refused);
+        QTest::keyClick(item.box, Qt::Key_Return);
+        EXPECT_EQ(prompter.MessageTexts(),
+                  std::vector<std::string>{std::string(item.label) + " \"" + refused + "\" is not a number" +
+                                           (item.isSigned ? "" : " of 0 or more")});
+        EXPECT_TRUE(observer.kinds.empty());
+        const double value = item.isSigned ? -12.5 : 12.5;
+        item.box->clear();
+        QTest::keyClicks(item.box, Utils::FloatToStr(value).c_str());
         QTest::keyClick(item.box, Qt::Key_Return);
         EXPECT_EQ(observer.kinds, std::vector<ProjectChangeKind>{item.kind});
         frame->StoreProject();
-        EXPECT_EQ(model->project.geometry.*item.field, item.isSigned ? -12.5 : 12.5);
+        EXPECT_EQ(model->project.geometry.*item.field, value);
     }
     // The main input file's box is shown, never typed into.
     EXPECT_TRUE(frame->SurveyPolygonFile->isReadOnly());

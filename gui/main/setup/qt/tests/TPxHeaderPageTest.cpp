@@ -5,7 +5,9 @@
 #include "domain/project/model/ProjectEnums.h"
 #include "gui/main/setup/qt/tests/SetupPageFixture.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -126,8 +128,14 @@ TEST_F(TPxHeaderPageTest, IntegerRowsTakeOnlyNumbers)
     ASSERT_NE(editor, nullptr);
     editor->clear();
     QTest::keyClicks(editor, "ab12c");
-    EXPECT_EQ(editor->text(), "12");
+    // Every key stays; the end of the edit refuses the text by the row's item.
+    EXPECT_EQ(editor->text(), "ab12c");
+    page.PxHeaderP1->itemDelegateForColumn(1)->setModelData(editor, page.PxHeaderP1->model(),
+                                                            page.PxHeaderP1->model()->index(4, 1));
     page.PxHeaderP1->closePersistentEditor(page.PxHeaderP1->item(4, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Numeric Country Code \"ab12c\" is not a number"});
+    EXPECT_EQ(Cell(page.PxHeaderP1, 4, 1), "44");
 
     // Incomplete or foreign text is not stored.
     for (const char* text : {"-", "", "abc"}) {

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QValidator>
 
 #include <string>
 #include <vector>
@@ -158,17 +157,30 @@ TEST_F(TVesselPageTest, TheNumberAndReceiverBoxesTakeAtMost999And100000)
 {
     MakeFrame("survey3d");
     TVesselPage& page = Page();
-    int position = 0;
-    QString text = "999";
-    EXPECT_EQ(page.VesselNumStreamers->validator()->validate(text, position), QValidator::Acceptable);
-    text = "1000000000";
-    EXPECT_NE(page.VesselNumStreamers->validator()->validate(text, position), QValidator::Acceptable);
-    text = "100000";
-    EXPECT_EQ(page.VesselStreamerNumRx->validator()->validate(text, position), QValidator::Acceptable);
-    text = "100001";
-    EXPECT_NE(page.VesselStreamerNumRx->validator()->validate(text, position), QValidator::Acceptable);
-    TypeInto(page.VesselNumStreamers, "1000000000");
-    EXPECT_NE(page.VesselNumStreamers->text(), "1000000000");
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* refusal;
+    };
+    for (const Case& c : {Case{page.VesselNumStreamers, "999", nullptr},
+                          Case{page.VesselNumStreamers, "1000000000",
+                               "Number of streamers \"1000000000\" is not a whole number from 0 to 999"},
+                          Case{page.VesselStreamerNumRx, "100000", nullptr},
+                          Case{page.VesselStreamerNumRx, "100001",
+                               "Rx groups \"100001\" is not a whole number from 0 to 100000"}}) {
+        prompter.messages.clear();
+        const QString before = c.box->text();
+        TypeInto(c.box, c.typed);
+        EXPECT_EQ(c.box->text().toStdString(), c.typed) << "kept as typed";
+        QTest::keyClick(c.box, Qt::Key_Return);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(prompter.messages.empty()) << c.typed;
+            EXPECT_EQ(c.box->text().toStdString(), c.typed);
+        } else {
+            EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{c.refusal});
+            EXPECT_EQ(c.box->text(), before);
+        }
+    }
 
     // A project file's default beyond them builds no more than the boxes allow.
     model->project.vessel.dflt_num_streamers = 1000000000;
@@ -184,8 +196,16 @@ TEST_F(TVesselPageTest, ACellTakesOnlyNumbersAndStoresOnlyWholeOnes)
     MakeFrame("survey3d");
     TVesselPage& page = Page();
     const D::VesselParms before = model->project.vessel;
-    EXPECT_EQ(EditCell(page.VesselSources, 1, 1, "a", true), "-25");
-    EXPECT_EQ(EditCell(page.VesselSources, 1, 1, "-"), "-");
+    // Every key stays; the end of the edit refuses a text that is not a number by
+    // the column's title, once the editor has gone.
+    EXPECT_EQ(EditCell(page.VesselSources, 1, 1, "a", true), "-25a");
+    EXPECT_EQ(EditCell(page.VesselSources, 1, 1, "12,5"), "12,5");
+    EXPECT_EQ(EditCell(page.VesselStreamers, 1, 3, "2.5"), "2.5");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.MessageTexts(),
+              (std::vector<std::string>{"Crossline offset from vessel \"-25a\" is not a number",
+                                        "Crossline offset from vessel \"12,5\" is not a number",
+                                        "Rx groups \"2.5\" is not a whole number of 0 or more"}));
     EXPECT_EQ(model->project.vessel, before);
     EXPECT_EQ(page.SourcesGrid().GetCell(1, 1), Utils::FloatToStr(before.sources[0].X));
 

@@ -1,0 +1,27 @@
+#pragma once
+// The units shown beside the setup pages' number fields: lengths in the project's
+// grid unit (the axis unit of its survey CRS), angles in degrees; counts, numbers
+// and identifiers have none.
+
+#include <string>
+
+namespace Domain {
+class CommonModuleData;
+}
+
+namespace Gui {
+
+enum class SetupUnit { None, Length, Angle };
+
+constexpr const char* AngleUnitText = "deg";
+
+// The short text of a length unit by its EPSG code: "m", "ft(US)", "ft", "km" …;
+// the unit's own name for a unit without one.
+std::string LengthUnitText(int epsgUnitCode, const std::string& unitName);
+// The project's grid unit: that of its survey CRS; metres, which the program takes
+// without a geodetic set-up.
+std::string GridUnitText(const Domain::CommonModuleData& model);
+// The text beside a field of the unit: empty for SetupUnit::None.
+std::string UnitText(SetupUnit unit, const std::string& gridUnit);
+
+}  // namespace Gui
