@@ -1,0 +1,107 @@
+// Journeys through the main window's setup pages: the number boxes take what is
+// typed as typed, refuse by name what is not a number of their kind, keep the
+// stored value and leave the saved project as it was; every page is one click away
+// at the window's default size; the units beside the boxes.
+
+#include "gui/main/setup/qt/TProjectSetupFrame.h"
+#include "gui/main/window/tests/MainWindowJourney.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+class SetupNumbersJourneyTest : public Journey::MainWindowJourney {};
+
+TEST_F(SetupNumbersJourneyTest, RefusedNumbersKeepTheStoredValueAndTheSavedProject)
+{
+    Start();
+    ASSERT_TRUE(ChooseMenu({"File", "Save"}));
+    const std::string saved = FileBytes(ProjectPath());
+    const double interval = Project().shot_points.interval;
+    const double direction = Project().geometry.line_direction;
+    struct Typed {
+        const char* page;
+        const char* caption;
+        const char* text;
+        const char* message;
+    };
+    const std::vector<Typed> refused = {
+        {"Shotpoints", "Interval:", "12,5", "Interval \"12,5\" is not a number"},
+        {"Shotpoints", "Interval:", "-5", "Interval \"-5\" is not a number of 0 or more"},
+        {"Shotpoints", "Interval:", "", "Interval \"\" is not a number"},
+        {"Geometry", "Direction (degrees):", "400", "Direction (degrees) \"400\" is not a number from -360 to 360"},
+        {"Geometry", "Direction (degrees):", "12,5", "Direction (degrees) \"12,5\" is not a number"},
+    };
+    for (const Typed& typed : refused) {
+        SCOPED_TRACE(std::string(typed.caption) + " " + typed.text);
+        ASSERT_TRUE(ShowSetupPage(typed.page));
+        auto* box = Beside<QLineEdit>(typed.caption);
+        ASSERT_NE(box, nullptr);
+        const QString shown = box->text();
+        prompter.messages.clear();
+        Type(box, typed.text);
+        EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{typed.message});
+        EXPECT_EQ(box->text(), shown);
+        EXPECT_EQ(Project().shot_points.interval, interval);
+        EXPECT_EQ(Project().geometry.line_direction, direction);
+    }
+    ASSERT_TRUE(ChooseMenu({"File", "Save"}));
+    EXPECT_EQ(FileBytes(ProjectPath()), saved);
+
+    // A number of the box's kind is taken as typed and saved.
+    ASSERT_TRUE(ShowSetupPage("Shotpoints"));
+    prompter.messages.clear();
+    Type(Beside<QLineEdit>("Interval:"), "12.5");
+    EXPECT_TRUE(prompter.messages.empty());
+    ASSERT_TRUE(ChooseMenu({"File", "Save"}));
+    EXPECT_EQ(SavedKey("SHOT_POINTS", "interval"), "12.500000");
+    EXPECT_EQ(SavedProject().geometry.line_direction, direction);
+}
+
+TEST_F(SetupNumbersJourneyTest, EveryPageIsOneClickAwayAtTheDefaultSizeAndShowsItsUnits)
+{
+    // An OBN project shows all fourteen pages.
+    Start("obn");
+    Gui::TMainForm& window = Window();
+    EXPECT_EQ(window.width(), Gui::TMainForm::ClientWidth);
+    QTabWidget* pages = window.SetupFrame()->PageControl;
+    QTabBar* list = pages->tabBar();
+    std::vector<std::string> reached;
+    for (int index = 0; index < pages->count(); ++index) {
+        const QString caption = pages->tabText(index);
+        ASSERT_TRUE(list->isTabVisible(index)) << caption.toStdString();
+        EXPECT_TRUE(list->rect().contains(list->tabRect(index))) << caption.toStdString();
+        EXPECT_TRUE(ShowSetupPage(caption)) << caption.toStdString();
+        // The page's controls stand inside the window, none cut off at its right.
+        QWidget* page = pages->currentWidget();
+        EXPECT_LE(page->mapTo(&window, QPoint(page->width(), 0)).x(), window.width()) << caption.toStdString();
+        reached.push_back(caption.toStdString());
+    }
+    EXPECT_EQ(reached.size(), 14u);
+    ASSERT_TRUE(ShowSetupPage("OBN"));
+    const auto unitOf = [&window](const char* box) {
+        const auto* unit = window.findChild<QLabel*>(QString(box) + "Unit");
+        return unit == nullptr ? std::string("<none>") : unit->text().toStdString();
+    };
+    EXPECT_EQ(unitOf("OBNMaxRxDist"), "m");
+    EXPECT_EQ(unitOf("OBNInterpolation"), "deg");
+}
+
+}  // namespace
