@@ -27,33 +27,48 @@ std::string FileBytes(const std::string& path)
     return bytes.str();
 }
 
-class SetupNumbersJourneyTest : public Journey::MainWindowJourney {};
+class SetupNumbersJourneyTest : public Journey::MainWindowJourney {
+protected:
+    // The user works in the main window again after a menu, so that its boxes take
+    // the focus and lose it (offscreen, a closed menu stays the application's active
+    // window).
+    void WorkInTheWindow()
+    {
+        QApplication::setActiveWindow(&Window());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &Window(); }, 2000));
+    }
+};
 
 TEST_F(SetupNumbersJourneyTest, RefusedNumbersKeepTheStoredValueAndTheSavedProject)
 {
     Start();
     ASSERT_TRUE(ChooseMenu({"File", "Save"}));
+    WorkInTheWindow();
     const std::string saved = FileBytes(ProjectPath());
     const double interval = Project().shot_points.interval;
     const double direction = Project().geometry.line_direction;
+    // The Shotpoints page's "Interval:" (the Map page has two more) and the
+    // Geometry page's "Direction (degrees):".
     struct Typed {
         const char* page;
-        const char* caption;
+        const char* box;
         const char* text;
         const char* message;
     };
     const std::vector<Typed> refused = {
-        {"Shotpoints", "Interval:", "12,5", "Interval \"12,5\" is not a number"},
-        {"Shotpoints", "Interval:", "-5", "Interval \"-5\" is not a number of 0 or more"},
-        {"Shotpoints", "Interval:", "", "Interval \"\" is not a number"},
-        {"Geometry", "Direction (degrees):", "400", "Direction (degrees) \"400\" is not a number from -360 to 360"},
-        {"Geometry", "Direction (degrees):", "12,5", "Direction (degrees) \"12,5\" is not a number"},
+        {"Shotpoints", "ShotPointInterval", "12,5", "Interval \"12,5\" is not a number"},
+        {"Shotpoints", "ShotPointInterval", "-5", "Interval \"-5\" is not a number of 0 or more"},
+        {"Shotpoints", "ShotPointInterval", "", "Interval \"\" is not a number"},
+        {"Geometry", "GeometryLineDirection", "400",
+         "Direction (degrees) \"400\" is not a number from -360 to 360"},
+        {"Geometry", "GeometryLineDirection", "12,5", "Direction (degrees) \"12,5\" is not a number"},
     };
     for (const Typed& typed : refused) {
-        SCOPED_TRACE(std::string(typed.caption) + " " + typed.text);
+        SCOPED_TRACE(std::string(typed.box) + " " + typed.text);
         ASSERT_TRUE(ShowSetupPage(typed.page));
-        auto* box = Beside<QLineEdit>(typed.caption);
+        auto* box = Named<QLineEdit>(typed.box);
         ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
         const QString shown = box->text();
         prompter.messages.clear();
         Type(box, typed.text);
@@ -66,9 +81,10 @@ TEST_F(SetupNumbersJourneyTest, RefusedNumbersKeepTheStoredValueAndTheSavedProje
     EXPECT_EQ(FileBytes(ProjectPath()), saved);
 
     // A number of the box's kind is taken as typed and saved.
+    WorkInTheWindow();
     ASSERT_TRUE(ShowSetupPage("Shotpoints"));
     prompter.messages.clear();
-    Type(Beside<QLineEdit>("Interval:"), "12.5");
+    Type(Named<QLineEdit>("ShotPointInterval"), "12.5");
     EXPECT_TRUE(prompter.messages.empty());
     ASSERT_TRUE(ChooseMenu({"File", "Save"}));
     EXPECT_EQ(SavedKey("SHOT_POINTS", "interval"), "12.500000");
