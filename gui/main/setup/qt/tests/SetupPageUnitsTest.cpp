@@ -73,17 +73,23 @@ protected:
     // The 3D example, in metres, or moved to a US survey foot grid.
     void MakeProject(bool usFeet)
     {
-        MakeFrame("survey3d", [usFeet, this](Domain::KorvatelProject& project) {
-            if (!usFeet)
-                return;
-            project.geodetic.selected_crs_code = CaliforniaZone3Feet;
-            std::vector<std::string> log;
-            std::string error;
-            ASSERT_TRUE(Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), App::DefaultDatabasesFolder(),
-                                                  project.geodetic, log, error))
-                << error;
+        MakeFrame("survey3d", [usFeet](Domain::KorvatelProject& project) {
+            if (usFeet)
+                MoveToUsFeet(project);
         });
         ASSERT_NE(model->geodetics, nullptr) << model->GetErrorText();
+    }
+
+    // The project's survey CRS becomes a US survey foot grid, its geodetic set-up
+    // imported from the reference store.
+    static void MoveToUsFeet(Domain::KorvatelProject& project)
+    {
+        project.geodetic.selected_crs_code = CaliforniaZone3Feet;
+        std::vector<std::string> log;
+        std::string error;
+        ASSERT_TRUE(Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), App::DefaultDatabasesFolder(),
+                                              project.geodetic, log, error))
+            << error;
     }
 
     std::string UnitShown(const char* box) const
@@ -122,8 +128,9 @@ TEST_F(SetupPageUnitsTest, EveryNumberBoxShowsTheUnitOfItsValueInTheProjectsGrid
         }
         // No unit stands beside a box the table does not know.
         for (const QLabel* label : frame->findChildren<QLabel*>()) {
-            if (label->objectName().endsWith("Unit"))
+            if (label->objectName().endsWith("Unit")) {
                 EXPECT_TRUE(withUnits.count(label->objectName().toStdString())) << label->objectName().toStdString();
+            }
         }
     }
 }
@@ -136,12 +143,9 @@ TEST_F(SetupPageUnitsTest, TheUnitsFollowAGeodeticSetUpBuiltAnewAfterAChange)
     ASSERT_EQ(UnitShown("ShotPointInterval"), "m");
     // What the main window does with a CRS saved on the Geodetic page.
     Domain::KorvatelProject project = model->project;
-    project.geodetic.selected_crs_code = CaliforniaZone3Feet;
-    std::vector<std::string> log;
-    std::string error;
-    ASSERT_TRUE(Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), App::DefaultDatabasesFolder(),
-                                          project.geodetic, log, error))
-        << error;
+    MoveToUsFeet(project);
+    if (HasFatalFailure())
+        return;
     model->project.geodetic = project.geodetic;
     model->OpenGeodeticDB();
     frame->NotifyChanged(Gui::ProjectChangeKind::Preplot);
