@@ -17,6 +17,8 @@ namespace {
 constexpr double DegreesPerRadian = 57.29577951308232;
 // Far enough to stand for an unbounded ray or line.
 constexpr double FarAway = 10000000.0;
+// Lengths this close below a whole number of intervals hold it.
+constexpr double LengthTolerance = 1e-6;
 // Smallest change of direction that bends a line.
 constexpr double BendTolerance = 0.00001;
 constexpr const char* UnableToCompute =
@@ -38,8 +40,8 @@ void NumberSegmentShotPoints(PreplotLine& line, double firstSP, double interval,
     for (std::size_t j = 0; j < line.segments.size(); ++j) {
         PreplotLineSegment& segment = line.segments[j];
         segment.fsp = j == 0 ? Utils::RoundTo(firstSP, ndp) : Utils::RoundTo(line.segments[j - 1].lsp + inc, ndp);
-        const double L = gridMode ? segment.grid_len : segment.ellip_len;
-        const int n = interval > 0.0 ? static_cast<int>(std::floor(L / interval)) : 0;
+        const double L = (gridMode ? segment.grid_len : segment.ellip_len) - segment.GetFirstSPOffset(interval);
+        const int n = interval > 0.0 ? static_cast<int>(std::floor((L + LengthTolerance) / interval)) : 0;
         segment.lsp = Utils::RoundTo(n * inc + segment.fsp, ndp);
         segment.num_sp = inc != 0.0 ? static_cast<int>(std::fabs(segment.lsp - segment.fsp) / std::fabs(inc) + 1) : 1;
     }
@@ -556,8 +558,10 @@ void PreplotProcessor3DSegmented::FinishSegments()
             segment.grid_az = Utils::SafeAtan2(segment.E2 - segment.E1, segment.N2 - segment.N1);
         }
         if (!line.segments.empty()) {
+            // Whole intervals from the segment's first shot point: the line ends on a shot point.
             PreplotLineSegment& last = line.segments.back();
-            const double L = gridMode ? last.grid_len : GeodesicLength(last.E1, last.N1, last.E2, last.N2);
+            const double L = (gridMode ? last.grid_len : GeodesicLength(last.E1, last.N1, last.E2, last.N2)) -
+                             last.GetFirstSPOffset(shots.interval);
             const double e = shots.interval - std::fmod(L, shots.interval);
             last.E2 += e * std::sin(last.grid_az);
             last.N2 += e * std::cos(last.grid_az);

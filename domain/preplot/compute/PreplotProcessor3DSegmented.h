@@ -14,8 +14,11 @@ struct PreplotLine;
 
 // Shot point numbers of the segments of one line: the first segment starts
 // at firstSP, each further one inc after the last shot point of the one
-// before; a segment of length L holds floor(L / interval) intervals (L the
-// grid length in grid mode, the ellipsoidal length otherwise).
+// before; a segment holds floor(L / interval) intervals, L its length (the
+// grid length in grid mode, the ellipsoidal length otherwise) from its first
+// shot point, which lies past the start after a bend. Counted from the start
+// instead, a segment after a bend took one shot point too many whenever the
+// rest past its last whole interval was shorter than that offset.
 void NumberSegmentShotPoints(PreplotLine& line, double firstSP, double interval, double inc, int ndp,
                              bool gridMode);
 

@@ -11,7 +11,6 @@
 #include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
-#include "domain/epsg/operations/Geodetic.h"
 #include "domain/epsg/operations/Projection.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "graphics/GraphicsFileReader.h"
@@ -589,7 +588,18 @@ void PreplotDXFFileWriter::WriteLineAnnotations(const PreplotLine& line, std::in
     text.height = height;
     text.verticalAlignment = AlignMiddle;
     double sideE = 0.0, sideN = 0.0;
-    for (const PreplotLineSegment& segment : line.segments) {
+    // A shot point at distance along the segment, labelled and ticked.
+    const auto annotate = [&](const PreplotLineSegment& segment, double sp, double distance) {
+        double e = segment.E1, n = segment.N1;
+        if (distance > 0.0 && !PositionAlong(segment, distance, e, n)) {
+            ++failedShotPoints;
+            return;
+        }
+        WriteShotPointLabel(sp, e, n, sideE, sideN);
+        WriteTickMark(e, n, sideE, sideN);
+    };
+    for (std::size_t k = 0; k < line.segments.size(); ++k) {
+        const PreplotLineSegment& segment = line.segments[k];
         // To the right of the direction of travel.
         sideE = std::sin(segment.grid_az + Pi / 2.0);
         sideN = std::cos(segment.grid_az + Pi / 2.0);
@@ -597,9 +607,11 @@ void PreplotDXFFileWriter::WriteLineAnnotations(const PreplotLine& line, std::in
         text.horizontalAlignment = AlignLeft;
         NormaliseRotation(text.rotation, text.horizontalAlignment, AlignRight);
 
-        WriteShotPointLabel(segment.fsp, segment.E1, segment.N1, sideE, sideN);
-        WriteTickMark(segment.E1, segment.N1, sideE, sideN);
+        // The first and last shot points of a segmented line's segment lie off its ends.
+        annotate(segment, segment.fsp, FirstShotPointDistance(data, segment));
         WriteSegmentWalk(segment, sideE, sideN, dither);
+        if (const double endDistance = SegmentEndDistance(data, line, k); endDistance >= 0.0)
+            annotate(segment, segment.lsp, endDistance);
     }
     const PreplotLineSegment& last = line.segments.back();
     WriteShotPointLabel(last.lsp, last.E2, last.N2, sideE, sideN);
@@ -619,7 +631,7 @@ void PreplotDXFFileWriter::WriteSegmentWalk(const PreplotLineSegment& segment, d
         ditherRandom.seed = 1;
 
     double sp = segment.fsp;
-    double distance = 0.0;
+    double distance = FirstShotPointDistance(data, segment);
     double count = 0.0;
     double lastE = segment.E1, lastN = segment.N1;
     for (;;) {
@@ -660,18 +672,11 @@ void PreplotDXFFileWriter::WriteSegmentWalk(const PreplotLineSegment& segment, d
 bool PreplotDXFFileWriter::PositionAlong(const PreplotLineSegment& segment, double distance, double& e,
                                          double& n) const
 {
-    if (data.project.shot_points.distance_mode == DistanceMode::Grid) {
-        e = segment.E1 + distance * std::sin(segment.grid_az);
-        n = segment.N1 + distance * std::cos(segment.grid_az);
-        return true;
-    }
-    const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr;
-    const EPSG::CoordRefSys* geographicCRS = data.epsg ? data.epsg->GetBaseGeographicCRS() : nullptr;
-    double lat = 0.0, lon = 0.0, backAzimuth = 0.0;
-    return projection && geographicCRS &&
-           EPSG::GeodeticDirect(geographicCRS, segment.lat1, segment.lon1, distance, segment.for_az, lat, lon,
-                                backAzimuth) &&
-           projection->GeogToGrid(lat, lon, e, n);
+    SteppedShotPoint point;
+    PositionAlongSegment(data, segment, distance, point);
+    e = point.e;
+    n = point.n;
+    return point.gridSet;
 }
 
 void PreplotDXFFileWriter::WriteShotPointLabel(double sp, double e, double n, double sideE, double sideN)

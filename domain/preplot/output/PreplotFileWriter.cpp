@@ -65,6 +65,43 @@ void SteppedShotPoint::ApplyTo(double& e, double& n, double& lat, double& lon) c
     }
 }
 
+void PositionAlongSegment(const PreplotFileWriterData& data, const PreplotLineSegment& segment, double distance,
+                          SteppedShotPoint& point)
+{
+    const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr;
+    if (data.project.shot_points.distance_mode == DistanceMode::Grid) {
+        point.e = segment.E1 + std::sin(segment.grid_az) * distance;
+        point.n = segment.N1 + std::cos(segment.grid_az) * distance;
+        point.gridSet = true;
+        point.geogSet = projection && projection->GridToGeog(point.e, point.n, point.lat, point.lon);
+    } else {
+        const EPSG::CoordRefSys* geographicCRS = data.epsg ? data.epsg->GetBaseGeographicCRS() : nullptr;
+        double backAzimuth = 0.0;
+        if (projection && geographicCRS &&
+            EPSG::GeodeticDirect(geographicCRS, segment.lat1, segment.lon1, distance, segment.for_az, point.lat,
+                                 point.lon, backAzimuth)) {
+            point.geogSet = true;
+            point.gridSet = projection->GeogToGrid(point.lat, point.lon, point.e, point.n);
+        }
+    }
+}
+
+double FirstShotPointDistance(const PreplotFileWriterData& data, const PreplotLineSegment& segment)
+{
+    return segment.GetFirstSPOffset(data.project.shot_points.interval);
+}
+
+double SegmentEndDistance(const PreplotFileWriterData& data, const PreplotLine& line, std::size_t k)
+{
+    const double inc = std::fabs(data.project.shot_points.inc);
+    if (k + 1 >= line.segments.size() || line.segments[k + 1].fsp == line.segments[k].lsp || !(inc > 0.0) ||
+        !std::isfinite(inc))
+        return -1.0;
+    const PreplotLineSegment& segment = line.segments[k];
+    const double steps = std::round(std::fabs(segment.lsp - segment.fsp) / inc);
+    return FirstShotPointDistance(data, segment) + steps * data.project.shot_points.interval;
+}
+
 StepResult StepShotPoint(const PreplotFileWriterData& data, DitherRandom& random, const PreplotLineSegment& segment,
                          int count, double azimuth, bool reversed, double& sp, double& distance,
                          SteppedShotPoint& point)
@@ -85,22 +122,7 @@ StepResult StepShotPoint(const PreplotFileWriterData& data, DitherRandom& random
 
     point = SteppedShotPoint();
     point.sp = sp;
-    const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr;
-    if (project.shot_points.distance_mode == DistanceMode::Grid) {
-        point.e = segment.E1 + std::sin(segment.grid_az) * distance;
-        point.n = segment.N1 + std::cos(segment.grid_az) * distance;
-        point.gridSet = true;
-        point.geogSet = projection && projection->GridToGeog(point.e, point.n, point.lat, point.lon);
-    } else {
-        const EPSG::CoordRefSys* geographicCRS = data.epsg ? data.epsg->GetBaseGeographicCRS() : nullptr;
-        double backAzimuth = 0.0;
-        if (projection && geographicCRS &&
-            EPSG::GeodeticDirect(geographicCRS, segment.lat1, segment.lon1, distance, segment.for_az, point.lat,
-                                 point.lon, backAzimuth)) {
-            point.geogSet = true;
-            point.gridSet = projection->GeogToGrid(point.lat, point.lon, point.e, point.n);
-        }
-    }
+    PositionAlongSegment(data, segment, distance, point);
     if (project.IsDitheringApplied()) {
         // The bundle's offset for this shot point; the points of other lists
         // than the bundle's draw their own.
@@ -128,7 +150,7 @@ void ShotPointStepper::StepLine(const PreplotLine& line, LineShotPoints& points)
     points.points.clear();
     SteppedShotPoint point;
     for (const PreplotLineSegment& segment : line.segments) {
-        double sp = segment.fsp, distance = 0.0;
+        double sp = segment.fsp, distance = FirstShotPointDistance(data, segment);
         StepResult result;
         while ((result = StepShotPoint(data, random, segment, count, segment.grid_az, line.reversed, sp, distance,
                                        point)) == StepResult::Point)
@@ -243,27 +265,47 @@ void PreplotFileWriter::VisitLinePoints(const PreplotLine& line, LineShotPoints*
     const auto visitPoint = [&](std::size_t k, PointPlace place, const PreplotPoint& point) {
         visit(k, place, point, sourceId);
     };
+    double e = 0.0, n = 0.0, lat = 0.0, lon = 0.0;
+    // The point at distance along the segment; its start itself at 0.
+    const auto moveAlong = [&](const PreplotLineSegment& segment, double distance) {
+        e = segment.E1;
+        n = segment.N1;
+        lat = segment.lat1;
+        lon = segment.lon1;
+        if (distance > 0.0) {
+            SteppedShotPoint point;
+            PositionAlongSegment(data, segment, distance, point);
+            point.ApplyTo(e, n, lat, lon);
+        }
+    };
     for (std::size_t k = 0; k < line.segments.size(); ++k) {
         const PreplotLineSegment& segment = line.segments[k];
         const double crossAzimuth = segment.grid_az + HalfPi;
+        // The segment's first shot point, past its start after a bend.
+        const double firstDistance = FirstShotPointDistance(data, segment);
+        moveAlong(segment, firstDistance);
         visitPoint(k, SegmentStart,
-                   MakePreplotPoint(sourceOffsets, crossAzimuth, segment.grid_az, segment.fsp, segment.E1, segment.N1,
-                                    segment.lat1, segment.lon1, sourceId));
-        if (!stepped)
-            continue;
-        if (stepped->zeroIncrement) {
+                   MakePreplotPoint(sourceOffsets, crossAzimuth, segment.grid_az, segment.fsp, e, n, lat, lon,
+                                    sourceId));
+        if (stepped && stepped->zeroIncrement)
             ReportZeroIncrement(NoPointsStepped);
-            continue;
+        else if (stepped) {
+            for (std::size_t i = stepped->segmentEnds[k]; i < stepped->segmentEnds[k + 1]; ++i) {
+                SteppedShotPoint& point = stepped->points[i];
+                if (unsetAsNoNumber)
+                    e = n = lat = lon = NoNumber;
+                point.ApplyTo(e, n, lat, lon);
+                visitPoint(k, SteppedPoint,
+                           MakePreplotPoint(sourceOffsets, crossAzimuth, segment.grid_az, point.sp, e, n, lat, lon,
+                                            sourceId, &point));
+            }
         }
-        double e = segment.E1, n = segment.N1, lat = segment.lat1, lon = segment.lon1;
-        for (std::size_t i = stepped->segmentEnds[k]; i < stepped->segmentEnds[k + 1]; ++i) {
-            SteppedShotPoint& point = stepped->points[i];
-            if (unsetAsNoNumber)
-                e = n = lat = lon = NoNumber;
-            point.ApplyTo(e, n, lat, lon);
-            visitPoint(k, SteppedPoint,
-                       MakePreplotPoint(sourceOffsets, crossAzimuth, segment.grid_az, point.sp, e, n, lat, lon,
-                                        sourceId, &point));
+        // The last shot point of a segment whose successor does not start on it.
+        if (const double endDistance = SegmentEndDistance(data, line, k); endDistance >= 0.0) {
+            moveAlong(segment, endDistance);
+            visitPoint(k, SegmentEnd,
+                       MakePreplotPoint(sourceOffsets, crossAzimuth, segment.grid_az, segment.lsp, e, n, lat, lon,
+                                        sourceId));
         }
     }
     const PreplotLineSegment& last = line.segments.back();

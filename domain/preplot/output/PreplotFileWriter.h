@@ -100,6 +100,20 @@ struct LineShotPoints {
 
 enum class StepResult { Point, End, ZeroIncrement };
 
+// The point at distance along the segment from its start: on its grid line in
+// grid distance mode, on its geodesic from (lat1, lon1) in ellipsoid mode.
+void PositionAlongSegment(const PreplotFileWriterData& data, const PreplotLineSegment& segment, double distance,
+                          SteppedShotPoint& point);
+// Where the stepping of a segment starts: the distance of its stored first
+// shot point from its start (past the border after a bend of a segmented
+// line, so that shot points stay one interval apart across it), else 0.
+double FirstShotPointDistance(const PreplotFileWriterData& data, const PreplotLineSegment& segment);
+// The distance from the start of the line's segment k to its last shot point
+// when the next segment does not start on that shot point (a bend of a
+// segmented line, which lies between two shot points); negative otherwise: for
+// the last segment, a segment whose end the next one starts on, a zero increment.
+double SegmentEndDistance(const PreplotFileWriterData& data, const PreplotLine& line, std::size_t k);
+
 // One step: sp and distance advance by count increments and intervals and the
 // point is positioned along the segment (grid or ellipsoid distance mode),
 // dithered as the project asks. End once sp reaches the segment's last shot
@@ -214,9 +228,11 @@ public:
                                   SteppedShotPoint* stepped = nullptr);
 
     // Where a point of VisitLinePoints lies on its line.
-    enum PointPlace { SegmentStart, SteppedPoint, LineEnd };
+    enum PointPlace { SegmentStart, SteppedPoint, SegmentEnd, LineEnd };
     // The points of one line in the order every per-shot-point writer writes
-    // them: each segment's start, its stepped points (none without a buffer),
+    // them: each segment's first shot point (at its start, or past it after a
+    // bend), its stepped points (none without a buffer), its last shot point
+    // when the next segment does not start on it (a segmented line's bend),
     // then the line's end, each made by MakePreplotPoint. A stepped point not
     // computed in full starts from no number with unsetAsNoNumber, else from the
     // segment's previous point. visit(segmentIndex, place, point, sourceId).

@@ -32,6 +32,15 @@ void PreplotLineSegment::NormaliseAzimuths()
     NormaliseAzimuth(back_az);
 }
 
+double PreplotLineSegment::GetFirstSPOffset(double interval) const
+{
+    // Along the segment's direction: a CMP line's segment keeps the sail
+    // line's first shot point, beside it by the CMP offset.
+    const double offset = (fspE - E1) * std::sin(grid_az) + (fspN - N1) * std::cos(grid_az);
+    constexpr double Tolerance = 1e-6;
+    return std::isfinite(offset) && offset > Tolerance && offset <= interval + Tolerance ? offset : 0.0;
+}
+
 double PreplotLine::GetFirstSP() const { return segments.empty() ? 0.0 : segments.front().fsp; }
 
 double PreplotLine::GetLastSP() const { return segments.empty() ? 0.0 : segments.back().lsp; }

@@ -17,6 +17,11 @@ namespace Domain {
 struct PreplotLineSegment {
     // Adds 2 pi once to each azimuth below 0.
     void NormaliseAzimuths();
+    // Grid distance along the segment from its start to its first shot point
+    // (fspE, fspN): after a bend of a segmented line the first shot point lies
+    // past the border, one interval on from the last one before it. 0 unless
+    // it lies ahead of the start within the interval given.
+    double GetFirstSPOffset(double interval) const;
 
     double fsp = 0.0;
     double lsp = 0.0;

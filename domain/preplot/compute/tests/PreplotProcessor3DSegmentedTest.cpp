@@ -115,8 +115,11 @@ TEST_F(Processor3DSegmentedTest, SailLinesBendOnTheBorderAndStayOneSeparationApa
         const double gap = std::hypot(second.fspE - first.E2, second.fspN - first.N2);
         const double carried = std::fmod(first.grid_len, 25.0);
         EXPECT_NEAR(gap, 25.0 - carried, 1e-6);
-        // Every whole interval fits: the last segment ends on a shot point.
-        EXPECT_NEAR(std::fmod(second.grid_len + 1e-9, 25.0), 0.0, 1e-6);
+        // Every whole interval fits: the last segment ends on a shot point, whole
+        // intervals on from its first one past the border.
+        EXPECT_NEAR(std::fmod(std::hypot(second.E2 - second.fspE, second.N2 - second.fspN) + 1e-9, 25.0), 0.0, 1e-6);
+        EXPECT_EQ(second.lsp - second.fsp,
+                  std::round(std::hypot(second.E2 - second.fspE, second.N2 - second.fspN) / 25.0));
         // The next position lies one separation across, on both sides of the bend.
         if (q + 1 < lines.size() && lines[q + 1].segments.size() == 2 &&
             lines[q + 1].swath_index == line.swath_index + 1) {
@@ -240,7 +243,8 @@ TEST_F(Processor3DSegmentedTest, AbortAfterThreeLinesFinishesThem)
     EXPECT_EQ(data->lines[Domain::CMPLines].size(), 3 * data->cmpDefinitions.size());
     for (const Domain::PreplotLine& line : lines) {
         EXPECT_FALSE(line.name.empty());
-        EXPECT_NEAR(std::fmod(line.segments.back().grid_len + 1e-9, 25.0), 0.0, 1e-6);
+        const Domain::PreplotLineSegment& last = line.segments.back();
+        EXPECT_NEAR(std::fmod(std::hypot(last.E2 - last.fspE, last.N2 - last.fspN) + 1e-9, 25.0), 0.0, 1e-6);
         EXPECT_GT(line.total_ellip_len, 0.0);
     }
 }
@@ -373,6 +377,14 @@ TEST(SegmentShotPointsTest, SegmentsNumberOnAcrossTheBend)
     EXPECT_EQ(line.segments[0].num_sp, 42);
     EXPECT_EQ(line.segments[1].fsp, 1043.0);
     EXPECT_EQ(line.segments[1].lsp, 1063.0);
+    // After a bend the segment's shot points start past its start: its length
+    // counts from its first shot point, 10 m on, so 490 m hold 19 intervals.
+    line.segments[1].grid_az = 0.0;
+    line.segments[1].fspN = 10.0;
+    Domain::NumberSegmentShotPoints(line, 1001.0, 25.0, 1.0, 0, true);
+    EXPECT_EQ(line.segments[1].fsp, 1043.0);
+    EXPECT_EQ(line.segments[1].lsp, 1062.0);
+    EXPECT_EQ(line.segments[1].num_sp, 20);
     // In ellipsoid mode the ellipsoidal length counts.
     line.segments[0].ellip_len = 1000.0;
     Domain::NumberSegmentShotPoints(line, 1000.75, 25.0, 1.0, 2, false);
