@@ -167,7 +167,9 @@ void PreplotP611FileWriter::AddBinGridAttributes(std::int32_t binGridCRSNumber)
     if (!data.binGridOperation)
         return;
     const BinGridParms parameters = data.binGridOperation->GetBinGridParameters();
-    const double iDirection = Utils::NormalizeDegrees(parameters.bearingJ + 90.0);
+    // The I axis lies a right angle clockwise of J, or anticlockwise for the I = J - 90 method.
+    const bool iLeftOfJ = data.binGridOperation->coord_op_method_code == BinGridMethodJMinus90;
+    const double iDirection = Utils::NormalizeDegrees(parameters.bearingJ + (iLeftOfJ ? -90.0 : 90.0));
     const double jDirection = Utils::NormalizeDegrees(parameters.bearingJ);
     const bool iInline = data.project.bin_grid.iaxis_inline;
     const std::int32_t degree = builder->GetDegreeUnitNumber();

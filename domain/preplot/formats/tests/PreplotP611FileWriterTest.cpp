@@ -180,19 +180,24 @@ TEST_F(P611WriterTest, DescribesTheBinGridAxesByTheirBearingAndSense)
     struct Case {
         bool iInline;
         double iIncrement;
+        int method;
+        double iBearing;  // with J along the 300 degree lines; unchecked when negative
         std::vector<std::string> texts;
     };
+    const std::vector<std::string> crossline = {"Bin grid I (crossline)", "Axis with increasing I bin number",
+                                                "Bin grid J (alongline)", "Axis with increasing J bin number"};
     const Case cases[] = {
-        {false, 1.0,
-         {"Bin grid I (crossline)", "Axis with increasing I bin number", "Bin grid J (alongline)",
-          "Axis with increasing J bin number"}},
-        {true, -1.0,
+        // I points 90 degrees clockwise of J, or anticlockwise for the I = J - 90 method.
+        {false, 1.0, Domain::BinGridMethod::JPlus90, 30.0, crossline},
+        {false, 1.0, Domain::BinGridMethod::JMinus90, 210.0, crossline},
+        {true, -1.0, Domain::BinGridMethod::JPlus90, -1.0,
          {"Bin grid I (alongline)", "Axis with decreasing I bin number", "Bin grid J (crossline)",
           "Axis with increasing J bin number"}},
     };
     for (const Case& test : cases) {
         project.bin_grid.iaxis_inline = test.iInline;
         project.bin_grid.i_inc = test.iIncrement;
+        project.bin_grid.method = test.method;
         model.reset();
         const ReadBack::File file = WriteFile();
         const auto& attributes = file.header.P6Records.P6_BinGridAttributes;
@@ -204,10 +209,9 @@ TEST_F(P611WriterTest, DescribesTheBinGridAxesByTheirBearingAndSense)
                   test.texts);
         const double bearingJ = model->binGridTransformation->GetBinGridParameters().bearingJ;
         EXPECT_DOUBLE_EQ(Number(attributes[5].AttributeValue.GetText()), bearingJ);
-        if (!test.iInline) {
-            // A J axis along the 300 degree lines: I points 90 degrees clockwise of it.
+        if (test.iBearing >= 0.0) {
             EXPECT_DOUBLE_EQ(bearingJ, 300.0);
-            EXPECT_DOUBLE_EQ(Number(attributes[2].AttributeValue.GetText()), 30.0);
+            EXPECT_DOUBLE_EQ(Number(attributes[2].AttributeValue.GetText()), test.iBearing) << test.method;
         }
         EXPECT_EQ(attributes[2].AttributeUnitName, "degree");
         EXPECT_EQ(attributes[0].AttributeUnitName, "");

@@ -259,76 +259,100 @@ bool Px11IntegrityChecker::CompareExampleConversion(EPSG::CustomConcatenatedOper
 
     const bool sourceGeocentric = source->IsGeocentric();
     const bool targetGeocentric = targetCRS->IsGeocentric();
-    double latitude = 0.0, longitude = 0.0, height = Null;
-    double easting = 0.0, northing = 0.0;
-    double X = 0.0, Y = 0.0, Z = 0.0;
-    if (IsProjectedKind(source)) {
-        easting = example.coordinate1;
-        northing = example.coordinate2;
-    } else if (sourceGeocentric) {
-        X = example.coordinate1;
-        Y = example.coordinate2;
-        Z = example.coordinate3;
-    } else if (source->IsEngineering()) {
-        latitude = example.coordinate1;
-        longitude = example.coordinate2;
-    } else {
-        latitude = example.coordinate1;
-        longitude = example.coordinate2;
-        height = example.coordinate3;
-    }
-    const bool with3D = (IsGeographic3DKind(source) && IsGeographic3DKind(targetCRS) && height != Null) ||
+    const bool with3D = (IsGeographic3DKind(source) && IsGeographic3DKind(targetCRS) && example.coordinate3 != Null) ||
                         sourceGeocentric || targetGeocentric;
+    const EPSG::UOM* xUnit = AxisUnit(targetCRS, 1);
+    const EPSG::UOM* yUnit = AxisUnit(targetCRS, 2);
+    const bool geographicTarget = !IsProjectedKind(targetCRS) && !targetGeocentric && !targetCRS->IsEngineering();
 
-    chain.ClearError();
-    bool converted = false;
-    if (sourceGeocentric || targetGeocentric)
-        converted = chain.ApplyGeocentricStep(latitude, longitude, height, X, Y, Z);
-    else if (with3D)
-        converted = chain.Convert3D(latitude, longitude, height, easting, northing);
-    else
-        converted = chain.Convert(latitude, longitude, easting, northing);
-    if (!converted) {
+    // The source coordinates converted into the target's, as they are compared:
+    // a geographic target's in its axis units.
+    const auto convert = [&](double s1, double s2, double s3, double& t1, double& t2, double& t3) {
+        double latitude = 0.0, longitude = 0.0, height = Null;
+        double easting = 0.0, northing = 0.0;
+        double X = 0.0, Y = 0.0, Z = 0.0;
+        if (IsProjectedKind(source)) {
+            easting = s1;
+            northing = s2;
+        } else if (sourceGeocentric) {
+            X = s1;
+            Y = s2;
+            Z = s3;
+        } else if (source->IsEngineering()) {
+            latitude = s1;
+            longitude = s2;
+        } else {
+            latitude = s1;
+            longitude = s2;
+            height = s3;
+        }
+        chain.ClearError();
+        bool converted = false;
+        if (sourceGeocentric || targetGeocentric)
+            converted = chain.ApplyGeocentricStep(latitude, longitude, height, X, Y, Z);
+        else if (with3D)
+            converted = chain.Convert3D(latitude, longitude, height, easting, northing);
+        else
+            converted = chain.Convert(latitude, longitude, easting, northing);
+        t3 = Null;
+        if (IsProjectedKind(targetCRS)) {
+            t1 = easting;
+            t2 = northing;
+        } else if (targetGeocentric) {
+            t1 = X;
+            t2 = Y;
+            t3 = Z;
+        } else if (targetCRS->IsEngineering()) {
+            t1 = latitude;
+            t2 = longitude;
+        } else {
+            t1 = FromRadians(latitude, xUnit);
+            t2 = FromRadians(longitude, yUnit);
+            if (with3D)
+                t3 = height;
+        }
+        return converted;
+    };
+    double cx = 0.0, cy = 0.0, cz = Null;
+    if (!convert(example.coordinate1, example.coordinate2, example.coordinate3, cx, cy, cz)) {
         text = chain.GetErrorText();
         return false;
     }
 
     const double tolerance = targetCRS->GetDisplayResolution();
     const std::int32_t decimals = targetCRS->GetDisplayDecimals();
-    double cx = 0.0, cy = 0.0, cz = Null;
-    double fx = target.coordinate1, fy = target.coordinate2, fz = Null;
-    double differenceY = 0.0;
-    if (IsProjectedKind(targetCRS)) {
-        cx = easting;
-        cy = northing;
-        differenceY = std::fabs(cy - fy);
-    } else if (targetGeocentric) {
-        cx = X;
-        cy = Y;
-        cz = Z;
-        fz = target.coordinate3;
-        differenceY = std::fabs(cy - fy);
-    } else if (targetCRS->IsEngineering()) {
-        cx = latitude;
-        cy = longitude;
-        differenceY = std::fabs(cy - fy);
-    } else {
-        const EPSG::UOM* xUnit = AxisUnit(targetCRS, 1);
-        const EPSG::UOM* yUnit = AxisUnit(targetCRS, 2);
-        cx = FromRadians(latitude, xUnit);
-        cy = FromRadians(longitude, yUnit);
+    double fx = target.coordinate1, fy = target.coordinate2;
+    const double fz = (targetGeocentric || (geographicTarget && with3D)) ? target.coordinate3 : Null;
+    if (geographicTarget) {
         fx = FromRadians(fx, xUnit);
         fy = FromRadians(fy, yUnit);
-        // Longitudes agree across the 0/360 and -180/180 wraps.
-        differenceY = AngleDifference(cy, fy, yUnit);
-        if (with3D) {
-            cz = height;
-            fz = target.coordinate3;
-        }
     }
+    // Longitudes agree across the 0/360 and -180/180 wraps.
+    const auto differenceOfY = [&](double a, double b) {
+        return geographicTarget ? AngleDifference(a, b, yUnit) : std::fabs(a - b);
+    };
     const double differenceZ = (cz == Null && fz == Null) ? 0.0 : std::fabs(cz - fz);
-    if (std::fabs(cx - fx) <= tolerance && differenceY <= tolerance && (!with3D || differenceZ <= HeightTolerance))
+    const auto agrees = [&](double slackX, double slackY) {
+        return std::fabs(cx - fx) <= tolerance + slackX && differenceOfY(cy, fy) <= tolerance + slackY &&
+               (!with3D || differenceZ <= HeightTolerance);
+    };
+    if (agrees(0.0, 0.0))
         return true;
+    // The source coordinates were rounded to their CRS's resolution: where the
+    // target is finer (metres into bins of a few metres), that rounding moves the
+    // result by more than the target's own resolution. Half the source
+    // resolution on each coordinate, carried through the conversion, is allowed.
+    const double half = source->GetDisplayResolution() / 2.0;
+    const bool angular = !IsProjectedKind(source) && !sourceGeocentric && !source->IsEngineering();
+    const double h1 = angular ? ToRadians(half, AxisUnit(source, 1)) : half;
+    const double h2 = angular ? ToRadians(half, AxisUnit(source, 2)) : half;
+    double x1 = 0.0, y1 = 0.0, z1 = Null, x2 = 0.0, y2 = 0.0, z2 = Null;
+    if (half > 0.0 && std::isfinite(half) &&
+        convert(example.coordinate1 + h1, example.coordinate2, example.coordinate3, x1, y1, z1) &&
+        convert(example.coordinate1, example.coordinate2 + h2, example.coordinate3, x2, y2, z2) &&
+        agrees(std::fabs(x1 - cx) + std::fabs(x2 - cx), differenceOfY(y1, cy) + differenceOfY(y2, cy)))
+        return true;
+    chain.ClearError();
 
     text = "conversion results differ:\n    value in file:    " + FormatExampleCoordinates(fx, fy, fz, decimals) +
            "\n    value calculated: " + FormatExampleCoordinates(cx, cy, cz, decimals);

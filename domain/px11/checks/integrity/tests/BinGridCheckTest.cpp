@@ -5,6 +5,7 @@
 
 #include "domain/px11/checks/integrity/tests/PositionCheckFixture.h"
 
+#include "app/MathUtils.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/crs/CRSManager.h"
 #include "domain/epsg/entities/CoordOp.h"
@@ -225,6 +226,46 @@ TEST_F(BinGridCheckTest, ChecksABinNodeFromItsBinGrid)
                   Utils::FormatFloat(easting + 0.02, 2) + " , " + Utils::FormatFloat(northing, 2) +
                   "\n    value calculated: " + Utils::FormatFloat(easting, 2) + " , " +
                   Utils::FormatFloat(northing, 2));
+}
+
+TEST_F(BinGridCheckTest, PerimeterNodesToTheCentimetreConvertIntoTheirBinsOnARotatedGrid)
+{
+    // From the map grid coordinates, written to the centimetre, into the bins,
+    // written to 0.0001: on a grid turned to 105 degrees the rounding of the map
+    // coordinates alone moves a node by up to 0.0003 bin of 25 m.
+    options.Switches[22] = true;
+    MakeHeader(1049, 105.0);
+    variantData.SetSurveyPerimeterCRS(1, 1, binGrid);
+    variantData.SetSurveyPerimeterCRS(1, 2, projected);
+    variantData.SetCRSType(projected, 1);
+    variantData.SetCRSType(binGrid, 6);
+    std::vector<EPSG::CoordOp*> candidates{operation};
+    EPSG::CustomConcatenatedOperation toMap(candidates, binGridCRS, store->GetCoordRefSysDAO()->Get(ProjectedCode),
+                                            folder, false);
+    auto checker = MakeChecker();
+    const auto checkNode = [&](int number, double I, double J, double moved) {
+        double easting = 0.0, northing = 0.0;
+        ASSERT_TRUE(toMap.Convert(I, J, easting, northing)) << toMap.GetErrorText();
+        PxRecord_M6 node("M6", number);
+        Px11::P6_SurveyPerimeterPositions position;
+        position.PerimeterNumber = 1;
+        position.CRSACoordinate1 = Px11::Variant::FromValue(I, Px11::FloatType);
+        position.CRSACoordinate2 = Px11::Variant::FromValue(J, Px11::FloatType);
+        position.CRSBCoordinate1 = Px11::Variant::FromValue(Utils::RoundTo(easting, 2) + moved, Px11::FloatType);
+        position.CRSBCoordinate2 = Px11::Variant::FromValue(Utils::RoundTo(northing, 2), Px11::FloatType);
+        node.Entities.push_back(position);
+        checker->CheckM6Record(node);
+    };
+    for (int k = 1; k <= 20; ++k)
+        checkNode(k, 1.0 + 7 * k, 1.0 + 61 * k, 0.0);
+    EXPECT_TRUE(checker->GetMessages().empty()) << Describe(checker->GetMessages());
+    // Moved by 5 cm, two thousandths of a bin, a node is reported.
+    checkNode(21, 8.0, 62.0, 0.05);
+    ASSERT_EQ(checker->GetMessages().size(), 1u) << Describe(checker->GetMessages());
+    EXPECT_EQ(checker->GetMessages().front().errors.front().text.rfind(
+                  "M6 position coordinates:  Checking CRS B to CRS A: conversion results differ:", 0),
+              0u)
+        << checker->GetMessages().front().errors.front().text;
 }
 
 }  // namespace
