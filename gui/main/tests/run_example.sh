@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The README's command: scripts/run-example computes the 3D example in a fresh copy
-# under build/examples, exits 0 with the files listed, and leaves examples/ as it
-# was. Skipped (77) when the tests do not run in the build/ folder the script uses.
+# The README's command: scripts/run-example computes the 3D example, and the
+# segmented corridor, in a fresh copy under build/examples, exits 0 with the files
+# listed, and leaves examples/ as it was. Skipped (77) when the tests do not run in the build/ folder the script uses.
 #   run_example.sh SOURCE_DIR BINARY_DIR
 set -u
 source_dir=$(cd "$1" && pwd)
@@ -29,8 +29,27 @@ for line in "Processing finished." "Project copy: build/examples/survey3d/survey
     exit 1
   fi
 done
+# The segmented corridor writes the 3D example's files.
+"$source_dir/scripts/run-example" corridor > "$log" 2>&1
+status=$?
+if [ $status -ne 0 ]; then
+  cat "$log"
+  echo "scripts/run-example corridor exited with $status"
+  exit 1
+fi
+for line in "Processing finished." "Output files:" \
+            "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.P190" \
+            "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.P111" \
+            "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.kmz" \
+            "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.pointm.shp"; do
+  if ! grep -qxF "$line" "$log"; then
+    cat "$log"
+    echo "missing line: $line"
+    exit 1
+  fi
+done
 if [ "$(checksums)" != "$before" ]; then
   echo "scripts/run-example changed examples/"
   exit 1
 fi
-echo "scripts/run-example ran the 3D example in build/examples and left examples/ as it was"
+echo "scripts/run-example ran the 3D and corridor examples in build/examples and left examples/ as it was"

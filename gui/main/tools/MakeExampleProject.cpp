@@ -47,25 +47,6 @@ Domain::ExdatParms CoordsFile(const std::string& path)
     return parms;
 }
 
-// Output files switched off (an example that only shows the computation).
-void SwitchOffOutputs(Domain::OutputParms& output, const std::string& rootName)
-{
-    output.root_file_name = rootName;
-    output.output_sail_lines_p190 = false;
-    output.output_sail_lines_p111 = false;
-    output.output_sail_lines_sps = false;
-    output.output_bin_definition_p698 = false;
-    output.output_bin_definition_p611 = false;
-    output.output_report_pdf = false;
-    output.output_report_txt = false;
-    output.output_shapefile_polylineM = false;
-    output.output_shapefile_pointM = false;
-    output.output_shapefile_polygon = false;
-    output.output_dxf = false;
-    output.output_map_pdf = false;
-    output.output_kml = false;
-}
-
 // Every output file whose writer needs no drawing surface; the PDF report and map
 // are switched on by the user (the batch command then starts an offscreen
 // application for them).
@@ -168,6 +149,10 @@ Domain::KorvatelProject MakeOBNProject(const std::filesystem::path& folder)
 
 // A corridor 1 km wide: 4 km east, then 4 km turned 30 degrees to the
 // south-east. The segment direction nodes are its southern nodes 0, 1 and 2.
+// The border between the segments halves the bend, so a sail line x metres
+// into the corridor bends 4000 + x tan 15 degrees from its start: not a whole
+// number of 25 m intervals, and its shot points after the bend start past the
+// border. Its output files are those of the 3D example.
 constexpr double CorridorWidth = 1000.0;
 constexpr double SegmentLength = 4000.0;
 constexpr double Degree = 0.017453292519943295;
@@ -196,7 +181,7 @@ Domain::KorvatelProject MakeSegmentedProject(const std::filesystem::path& folder
     project.bin_grid.auto_grid_orientation = true;
     // The cross-line direction points from the southern nodes into the corridor.
     project.bin_grid.method = BinGridMethod::JMinus90;
-    SwitchOffOutputs(project.output, "corridor");
+    SelectOutputs(project.output, "corridor");
     return project;
 }
 
