@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's command: scripts/run-example computes the 3D example, and the
 # segmented corridor, in a fresh copy under build/examples, exits 0 with the files
-# listed, and leaves examples/ as it was. Skipped (77) when the tests do not run in the build/ folder the script uses.
+# listed, and leaves examples/ as it was. Skipped (77) when the tests do not run
+# in the build/ folder the script uses.
 #   run_example.sh SOURCE_DIR BINARY_DIR
 set -u
 source_dir=$(cd "$1" && pwd)
@@ -14,40 +15,33 @@ checksums() { (cd "$source_dir" && find examples -type f -print0 | sort -z | xar
 before=$(checksums)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-"$source_dir/scripts/run-example" > "$log" 2>&1
-status=$?
-if [ $status -ne 0 ]; then
-  cat "$log"
-  echo "scripts/run-example exited with $status"
-  exit 1
-fi
-for line in "Processing finished." "Project copy: build/examples/survey3d/survey3d.kvprj" \
-            "  build/examples/survey3d/Output/Version_1/survey3d_UTM31_V1.P111"; do
-  if ! grep -qxF "$line" "$log"; then
+# scripts/run-example [NAME] exits 0 and prints each line given.
+run_and_expect() {
+  local name=$1
+  shift
+  "$source_dir/scripts/run-example" $name > "$log" 2>&1
+  local status=$?
+  if [ $status -ne 0 ]; then
     cat "$log"
-    echo "missing line: $line"
+    echo "scripts/run-example $name exited with $status"
     exit 1
   fi
-done
+  for line in "$@"; do
+    if ! grep -qxF "$line" "$log"; then
+      cat "$log"
+      echo "missing line: $line"
+      exit 1
+    fi
+  done
+}
+run_and_expect "" "Processing finished." "Project copy: build/examples/survey3d/survey3d.kvprj" \
+  "  build/examples/survey3d/Output/Version_1/survey3d_UTM31_V1.P111"
 # The segmented corridor writes the 3D example's files.
-"$source_dir/scripts/run-example" corridor > "$log" 2>&1
-status=$?
-if [ $status -ne 0 ]; then
-  cat "$log"
-  echo "scripts/run-example corridor exited with $status"
-  exit 1
-fi
-for line in "Processing finished." "Output files:" \
-            "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.P190" \
-            "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.P111" \
-            "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.kmz" \
-            "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.pointm.shp"; do
-  if ! grep -qxF "$line" "$log"; then
-    cat "$log"
-    echo "missing line: $line"
-    exit 1
-  fi
-done
+run_and_expect corridor "Processing finished." "Output files:" \
+  "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.P190" \
+  "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.P111" \
+  "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.kmz" \
+  "  build/examples/corridor/Output/Version_1/corridor_UTM31_V1.pointm.shp"
 if [ "$(checksums)" != "$before" ]; then
   echo "scripts/run-example changed examples/"
   exit 1

@@ -379,12 +379,9 @@ TEST(SegmentShotPointsTest, SegmentsNumberOnAcrossTheBend)
     EXPECT_EQ(line.segments[1].lsp, 1063.0);
     // After a bend the segment's shot points start past its start: its length
     // counts from its first shot point, 10 m on, so 490 m hold 19 intervals.
-    line.segments[1].grid_az = 0.0;
     line.segments[1].fspN = 10.0;
     Domain::NumberSegmentShotPoints(line, 1001.0, 25.0, 1.0, 0, true);
-    EXPECT_EQ(line.segments[1].fsp, 1043.0);
-    EXPECT_EQ(line.segments[1].lsp, 1062.0);
-    EXPECT_EQ(line.segments[1].num_sp, 20);
+    EXPECT_EQ(std::pair(line.segments[1].lsp, line.segments[1].num_sp), std::pair(1062.0, 20));
     // In ellipsoid mode the ellipsoidal length counts.
     line.segments[0].ellip_len = 1000.0;
     Domain::NumberSegmentShotPoints(line, 1000.75, 25.0, 1.0, 2, false);

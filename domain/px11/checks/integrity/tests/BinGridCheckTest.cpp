@@ -51,6 +51,18 @@ protected:
         binGridCRS = crsOptions.createdCRS;
     }
 
+    // The header's projected and bin grid CRSs typed, and the operation from
+    // the bin grid to the projected CRS.
+    EPSG::CustomConcatenatedOperation& BinGridToMap()
+    {
+        variantData.SetCRSType(projected, 1);
+        variantData.SetCRSType(binGrid, 6);
+        binGridToMap = std::make_unique<EPSG::CustomConcatenatedOperation>(
+            std::vector<EPSG::CoordOp*>{operation}, binGridCRS, store->GetCoordRefSysDAO()->Get(ProjectedCode), folder,
+            false);
+        return *binGridToMap;
+    }
+
     // The bin grid transformation of the given method and J axis bearing, and the
     // header: ED50 / UTM zone 31N, its base, the bin grid and the transformation.
     void MakeHeader(std::int32_t method, double bearing)
@@ -130,6 +142,7 @@ protected:
     std::unique_ptr<EPSG::EPSG_DB> store;
     EPSG::CoordRefSys* binGridCRS = nullptr;
     EPSG::CoordOp* operation = nullptr;
+    std::unique_ptr<EPSG::CustomConcatenatedOperation> binGridToMap;
     std::int32_t binGrid = 0;
 };
 
@@ -199,11 +212,7 @@ TEST_F(BinGridCheckTest, ChecksABinNodeFromItsBinGrid)
     MakeHeader(9666, 30.0);
     variantData.SetPositionRecordCRS(1, 1, projected);
     variantData.SetPositionRecordCRS(1, 2, binGrid);
-    variantData.SetCRSType(projected, 1);
-    variantData.SetCRSType(binGrid, 6);
-    std::vector<EPSG::CoordOp*> candidates{operation};
-    EPSG::CustomConcatenatedOperation chain(candidates, binGridCRS, store->GetCoordRefSysDAO()->Get(ProjectedCode),
-                                            folder, false);
+    EPSG::CustomConcatenatedOperation& chain = BinGridToMap();
     double I = 10.0, J = 20.0, easting = 0.0, northing = 0.0;
     ASSERT_TRUE(chain.Convert(I, J, easting, northing)) << chain.GetErrorText();
 
@@ -237,11 +246,7 @@ TEST_F(BinGridCheckTest, PerimeterNodesToTheCentimetreConvertIntoTheirBinsOnARot
     MakeHeader(1049, 105.0);
     variantData.SetSurveyPerimeterCRS(1, 1, binGrid);
     variantData.SetSurveyPerimeterCRS(1, 2, projected);
-    variantData.SetCRSType(projected, 1);
-    variantData.SetCRSType(binGrid, 6);
-    std::vector<EPSG::CoordOp*> candidates{operation};
-    EPSG::CustomConcatenatedOperation toMap(candidates, binGridCRS, store->GetCoordRefSysDAO()->Get(ProjectedCode),
-                                            folder, false);
+    EPSG::CustomConcatenatedOperation& toMap = BinGridToMap();
     auto checker = MakeChecker();
     const auto checkNode = [&](int number, double I, double J, double moved) {
         double easting = 0.0, northing = 0.0;
