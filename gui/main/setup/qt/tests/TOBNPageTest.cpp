@@ -97,8 +97,9 @@ TEST_F(TOBNPageTest, TheControlsStandInAColumnBesideTheirCaptions)
             EXPECT_GE(control->x(), captionsEnd) << control->objectName().toStdString();
             EXPECT_LT(control->x() - captionsEnd, 30) << control->objectName().toStdString();
         }
-        if (mode == D::SourcePolygonMode::FromFile)
+        if (mode == D::SourcePolygonMode::FromFile) {
             EXPECT_GE(page.OBNSourcePolygonFile->width(), 400) << "room for a path";
+        }
     }
 }
 
