@@ -91,6 +91,27 @@ class LifeCycleJourneyTest : public Journey::MainWindowJourney {
 protected:
     std::string Projects() const { return App::DefaultProjectsFolder(); }
     bool Logged(const std::string& text) { return LogText().find(text) != std::string::npos; }
+
+    // The Geometry page's button that chooses the survey polygon file.
+    QAbstractButton* PolygonFileButton()
+    {
+        for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
+            if (button->toolTip() == "Edit survey polygon file")
+                return button;
+        return nullptr;
+    }
+
+    // Two sources 50 m apart, entered on the Vessel page: the number chosen, then
+    // the X column of the two sources' rows typed.
+    void EnterTwoSources()
+    {
+        ASSERT_TRUE(ShowSetupPage("Vessel"));
+        ASSERT_TRUE(Choose(Beside<QComboBox>("Number:", SetupPage("Vessel")), "2"));
+        auto* sources = Named<QTableWidget>("VesselSources");
+        ASSERT_NE(sources, nullptr);
+        for (const auto& [row, x] : {std::pair{0, "-25"}, std::pair{1, "25"}})
+            TypeIntoCell(sources, row, 1, x);
+    }
 };
 
 // --- The program ends with its window -----------------------------------------
@@ -302,11 +323,7 @@ TEST_F(LifeCycleJourneyTest, ANewProjectIsToldBeforeAnyRunWhichVesselFieldToFill
         Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
         Click("OK", modal);
     });
-    QAbstractButton* chooseFile = nullptr;
-    for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
-        if (button->toolTip() == "Edit survey polygon file")
-            chooseFile = button;
-    Click(chooseFile);
+    Click(PolygonFileButton());
     ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
 
     // Run: the check names the Vessel page's sources among what is missing, and no run starts.
@@ -335,14 +352,8 @@ TEST_F(LifeCycleJourneyTest, AProjectWithoutASecondSourceIsToldWhereToAddItAndRu
     EXPECT_EQ(Messages(), std::vector<std::string>{OneSourceText + "\n"});
     EXPECT_FALSE(Logged("Launching preplot process"));
 
-    // Two sources 50 m apart on the Vessel page, and the run succeeds.
-    ASSERT_TRUE(ShowSetupPage("Vessel"));
-    ASSERT_TRUE(Choose(Beside<QComboBox>("Number:", SetupPage("Vessel")), "2"));
-    auto* sources = Named<QTableWidget>("VesselSources");
-    ASSERT_NE(sources, nullptr);
-    // The X column of the two sources' rows.
-    for (const auto& [row, x] : {std::pair{0, "-25"}, std::pair{1, "25"}})
-        TypeIntoCell(sources, row, 1, x);
+    // Two sources on the Vessel page, and the run succeeds.
+    EnterTwoSources();
     ASSERT_EQ(Project().vessel.GetNumSources(), 2);
     prompter.messages.clear();
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
@@ -365,16 +376,12 @@ TEST_F(LifeCycleJourneyTest, TheErrorsOfAnEditAreShownInABoxOnceAndKeptInTheLog)
     Start();
     const QString missing = QString::fromStdString(PathOf("projects/survey3d/Input/gone.csv"));
     ASSERT_TRUE(ShowSetupPage("Geometry"));
-    QAbstractButton* chooseFile = nullptr;
-    for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
-        if (button->toolTip() == "Edit survey polygon file")
-            chooseFile = button;
     // The survey polygon file changed to one that is not there.
     QtTestSupport::WhenModal([&missing](QWidget* modal) {
         Type(Beside<QLineEdit>("File:", modal), missing);
         Click("OK", modal);
     });
-    Click(chooseFile);
+    Click(PolygonFileButton());
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].rfind("Errors found in project: survey3d\n\n", 0), 0u) << Messages()[0];
     EXPECT_NE(Messages()[0].find("gone.csv"), std::string::npos) << Messages()[0];

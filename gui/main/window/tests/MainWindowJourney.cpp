@@ -10,6 +10,9 @@
 #include "gui/main/tests/ProgramOutputWriters.h"  // the runs write as the program's do
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
+#include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
+#include "gui/plot/preplot/PreplotPlotReport.h"
+#include "gui/plot/qt/QtPlotSurfaceProvider.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -31,6 +34,22 @@ namespace Journey {
 namespace {
 
 QString Plain(QString caption) { return caption.remove('&'); }
+
+// The window's runs write their PDF files as the program's do: main installs the
+// report writers' Qt back ends and the report's preplot sketch on Qt plot surfaces.
+class ProgramReportWriters : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        App::ReportWriterFactory::InstallQtReportBackEnds();
+        Domain::InstallPreplotPlotReport(&surfaces);
+    }
+
+private:
+    Gui::QtPlotSurfaceProvider surfaces;
+};
+
+::testing::Environment* const ReportWritersInstalled = ::testing::AddGlobalTestEnvironment(new ProgramReportWriters);
 
 }  // namespace
 
