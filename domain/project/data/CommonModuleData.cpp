@@ -9,11 +9,13 @@
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/operations/Projection.h"
 #include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/EPSG_DB_Observer.h"
 #include "domain/project/data/ModuleDataSupport.h"
 #include "domain/project/data/OBNPolygons.h"
 #include "app/DomainRecords.h"
 #include "graphics/dxf/CoastlineParms.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,12 +26,43 @@ namespace Domain {
 
 CommonModuleData::CommonModuleData(const std::string& databasesFolder) : databasesFolder(databasesFolder) {}
 
+class CommonModuleData::WorkingStoreWatch final : public EPSG::EPSG_DB_Observer {
+public:
+    WorkingStoreWatch(CommonModuleData& data, EPSG::EPSG_DB& store) : data(data), store(store)
+    {
+        store.AddObserver(this);
+    }
+    ~WorkingStoreWatch() { store.RemoveObserver(this); }
+    WorkingStoreWatch(const WorkingStoreWatch&) = delete;
+    WorkingStoreWatch& operator=(const WorkingStoreWatch&) = delete;
+
+    // Saved records are refreshed in place by the store.
+    void EntitiesChanged(EPSG::EntityType) override {}
+    void AllEntitiesChanged() override { data.WorkingStoreReloaded(); }
+    // The model owns the store: the watch goes before it closes.
+    void StoreClosing() override {}
+
+private:
+    CommonModuleData& data;
+    EPSG::EPSG_DB& store;
+};
+
 // The owning pointers go in ReleaseGeodetics order: the transformation objects
 // and the module data hold records of the working store.
 CommonModuleData::~CommonModuleData() { ReleaseGeodetics(); }
 
 void CommonModuleData::ReleaseGeodetics()
 {
+    ReleaseGeodeticSetUp();
+    if (workingStore)
+        ++workingStoreGeneration;
+    workingStore.reset();
+    openedStore = OpenedStore();
+}
+
+void CommonModuleData::ReleaseGeodeticSetUp()
+{
+    workingStoreWatch.reset();
     ++geodeticGeneration;
     coastlineTransformation.reset();
     projectedToBinGrid.reset();
@@ -37,7 +70,6 @@ void CommonModuleData::ReleaseGeodetics()
     binGridCRS = nullptr;
     binGridTransformation = nullptr;
     geodetics.reset();
-    workingStore.reset();
 }
 
 void CommonModuleData::LoadSurveyInputs()
@@ -396,18 +428,45 @@ bool CommonModuleData::SavePlotBookmarks(const std::vector<PlotBookmark>& bookma
     }
 }
 
+CommonModuleData::OpenedStore CommonModuleData::DescribeStore(const std::string& path,
+                                                             const std::string& databasesFolder, bool readOnly)
+{
+    OpenedStore opened;
+    opened.path = path;
+    opened.databasesFolder = databasesFolder;
+    opened.readOnly = readOnly;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        opened.device = static_cast<std::uint64_t>(status.st_dev);
+        opened.inode = static_cast<std::uint64_t>(status.st_ino);
+    }
+    return opened;
+}
+
 void CommonModuleData::OpenGeodeticDB()
 {
     const std::string path = project.GetGeodeticFilePath();
-    // The module data and the transformation objects hold records of the old
+    // An edit that leaves the file as it was keeps the store: closing it would
+    // take it from the CRS frame and close the user's CRS windows.
+    const OpenedStore wanted = DescribeStore(path, databasesFolder, geodeticStoreReadOnly);
+    const bool keep = workingStore && !workingStore->HasError() && wanted.inode != 0 && openedStore == wanted;
+    // The module data and the transformation objects hold records of the
     // store: they go before it does.
-    ReleaseGeodetics();
+    if (keep)
+        ReleaseGeodeticSetUp();
+    else
+        ReleaseGeodetics();
     ++geodeticGeneration;
-    workingStore = EPSG::EPSG_DB::OpenWorking(path, databasesFolder, geodeticStoreReadOnly);
-    if (!workingStore || workingStore->HasError()) {
-        ReportDatabaseFault(workingStore ? workingStore->GetErrorText() : "Cannot open the geodetic database " + path);
-        workingStore.reset();
-        return;
+    if (!keep) {
+        workingStore = EPSG::EPSG_DB::OpenWorking(path, databasesFolder, geodeticStoreReadOnly);
+        if (!workingStore || workingStore->HasError()) {
+            ReportDatabaseFault(workingStore ? workingStore->GetErrorText()
+                                             : "Cannot open the geodetic database " + path);
+            workingStore.reset();
+            return;
+        }
+        // Described once open: opening creates a missing file.
+        openedStore = DescribeStore(path, databasesFolder, geodeticStoreReadOnly);
     }
     geodetics = std::make_unique<EPSG::EPSG_ModuleData>(project.geodetic.selected_crs_code, databasesFolder);
     (void)geodetics->SetWorkingDB(workingStore.get());
@@ -416,6 +475,25 @@ void CommonModuleData::OpenGeodeticDB()
         SetUpBinGridGeodetics();
         ComputeBinGrid();
         SetUpBinGridTransformations();
+    }
+    // After the module data's own watch: its records are fresh when this one hears.
+    workingStoreWatch = std::make_unique<WorkingStoreWatch>(*this, *workingStore);
+}
+
+void CommonModuleData::WorkingStoreReloaded()
+{
+    // The set-up's own writes end in its own code.
+    if (updatingGeodetics)
+        return;
+    ++geodeticGeneration;
+    coastlineTransformation.reset();
+    binGridCRS = nullptr;
+    binGridTransformation = nullptr;
+    if (project.UsesBinGrid())
+        SetUpBinGridTransformations();
+    else {
+        projectedToBinGrid.reset();
+        binGridToProjected.reset();
     }
 }
 

@@ -216,7 +216,13 @@ public:
     unsigned GetGeodeticGeneration() const { return geodeticGeneration; }
     // Opens the project's working EPSG store (the "gpf" file) and builds the
     // geodetic set-up on it, with the bin grid for the survey types that use one.
+    // A store already open on the same file, with the same databases folder and
+    // mode, stays open: only the set-up is built again, so whatever else holds
+    // the store (the CRS frame, the CRS windows) keeps it.
     void OpenGeodeticDB();
+    // Raised each time the working store is closed or replaced by another, never
+    // when it is kept: a holder of the store compares it with the number it saw.
+    unsigned GetWorkingStoreGeneration() const { return workingStoreGeneration; }
     void SetBinGridDefinition(const BinGridParms& parms);
 
     // --- The model ----------------------------------------------------------
@@ -267,6 +273,8 @@ protected:
     // borrowed from the working store first, then the module data, then the
     // store itself.
     void ReleaseGeodetics();
+    // The same, but the working store stays open.
+    void ReleaseGeodeticSetUp();
 
     std::string databaseFault;
     bool preplotDBDamaged = false;
@@ -274,10 +282,33 @@ protected:
     bool bookmarksInMemory = false;
     std::vector<PlotBookmark> heldBookmarks;
     unsigned geodeticGeneration = 0;
+    unsigned workingStoreGeneration = 0;
 
 private:
+    class WorkingStoreWatch;
+
+    // The working store dropped its caches (or changed throughout), through
+    // another holder of it: the bin grid records and what was made from them are
+    // taken from the store again.
+    void WorkingStoreReloaded();
+
     // Made by GetCoastlineParms; the coastline parameters borrow it.
     std::unique_ptr<EPSG::CoordinateTransformation> coastlineTransformation;
+    // Set while a geodetic set-up stands on the working store (OpenGeodeticDB).
+    std::unique_ptr<WorkingStoreWatch> workingStoreWatch;
+    // What the working store was opened on: the file (by path and by its
+    // identity on disk, so that a file put in its place is opened anew), the
+    // databases folder and the mode.
+    struct OpenedStore {
+        std::string path;
+        std::string databasesFolder;
+        bool readOnly = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const OpenedStore&) const = default;
+    };
+    static OpenedStore DescribeStore(const std::string& path, const std::string& databasesFolder, bool readOnly);
+    OpenedStore openedStore;
 };
 
 }  // namespace Domain

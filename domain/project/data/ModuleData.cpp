@@ -47,6 +47,12 @@ void ModuleData::SetProject(const KorvatelProject& newProject)
 
 void ModuleData::Clear()
 {
+    ClearInputs();
+    ReleaseGeodetics();
+}
+
+void ModuleData::ClearInputs()
+{
     surveyPolygon.Clear();
     fullFoldPolygon.Clear();
     obnPolygon.Clear();
@@ -57,12 +63,14 @@ void ModuleData::Clear()
     lines[CMPLines].clear();
     lines[ReceiverLines].clear();
     edited = false;
-    ReleaseGeodetics();
 }
 
 void ModuleData::Reload()
 {
-    Clear();
+    // The working store stays open for the geodetic set-up to take again when
+    // it is the same file (OpenGeodeticDB decides).
+    ClearInputs();
+    ReleaseGeodeticSetUp();
     App::ModuleErrorHandler::Clear();
     databaseFault.clear();
     // A file that SQLite cannot read (a disk fault, a copy cut short) is the
@@ -70,8 +78,10 @@ void ModuleData::Reload()
     // depends on it rather than ending the program. With a damaged preplot
     // database the project is not opened further, so no file of it is written.
     try {
-        if (!CheckPreplotDB())
+        if (!CheckPreplotDB()) {
+            ReleaseGeodetics();
             return;
+        }
         if (geodeticsBeforeInputs)
             OpenGeodeticDB();
         LoadSurveyInputs();

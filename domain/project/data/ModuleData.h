@@ -23,7 +23,8 @@ public:
     // Empties the polygons, nodes and stored line lists and releases the
     // geodetic set-up; the line lists 3 to 6 stay until the next line load.
     void Clear();
-    // Clear, the messages emptied, the survey inputs loaded, the derived data rebuilt.
+    // Clear, the messages emptied, the survey inputs loaded, the derived data
+    // rebuilt; the working store is kept when it is still the project's file.
     void Reload();
     // The survey offset, the CMP lines (listed as warnings with logSeparations),
     // the segment directions and the geodetic set-up with the bin grid.
@@ -57,6 +58,9 @@ public:
     bool geodeticsBeforeInputs = false;
 
 private:
+    // The polygons, nodes and stored line lists emptied, the edits forgotten.
+    void ClearInputs();
+
     bool edited = false;
 };
 

@@ -153,6 +153,7 @@ ProjectChange KorvatelProjectManager::CompareProjects(const KorvatelProject& a, 
     c.Flag("use secondary CRS", ga.second_crs_active, gb.second_crs_active);
     c.Add("CRS ID", ga.crs_id_1, gb.crs_id_1);
     c.Add("secondary CRS ID", ga.crs_id_2, gb.crs_id_2);
+    c.Flag("transformation linked the other way round", ga.selected_op_link_swapped, gb.selected_op_link_swapped);
 
     c.SetSection(ProjectSection::Vessel);
     const VesselParms& va = a.vessel;

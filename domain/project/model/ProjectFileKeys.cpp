@@ -71,6 +71,7 @@ const Key<GeodeticParms> GeodeticKeys[] = {
     BoolKey("second_crs_active", &GeodeticParms::second_crs_active),
     TextKey("crs_id_1", &GeodeticParms::crs_id_1),
     TextKey("crs_id_2", &GeodeticParms::crs_id_2),
+    BoolKey("selected_op_link_swapped", &GeodeticParms::selected_op_link_swapped),
 };
 
 const Key<BinGridParms> BinGridKeys[] = {

@@ -31,6 +31,9 @@ struct GeodeticParms {
     bool second_crs_active = false;
     std::string crs_id_1;  // short CRS identifiers used in output file names
     std::string crs_id_2;
+    // The chosen transformation names neither base geographic CRS and its source
+    // end stands for the secondary CRS (its target for the survey CRS).
+    bool selected_op_link_swapped = false;
 };
 
 }  // namespace Domain

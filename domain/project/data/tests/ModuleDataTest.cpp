@@ -3,6 +3,9 @@
 #include "app/FileUtils.h"
 #include "app/db/SQLite.h"
 #include "app/db/tests/DamagedFiles.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/entities/CoordOp.h"
+#include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/tests/ProjectFixture.h"
@@ -93,6 +96,80 @@ TEST_F(ModuleDataTest, TwoDSurveyWithoutStoredLinesKeepsItsLineFileLines)
     EXPECT_EQ(model.lines[Domain::SailLines][0].name, "from file");
     EXPECT_EQ(model.lines[Domain::CMPLines].size(), 1u);
     EXPECT_TRUE(model.lines[Domain::ReceiverLines].empty());
+}
+
+TEST_F(ModuleDataTest, TheWorkingStoreStaysOpenUntilItsFileItsFolderOrItsModeChanges)
+{
+    MakeWorkingStore();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    project.geometry.polyfile_parms = PolygonFile("polygon.csv", SurveySquare());
+    struct Case {
+        const char* change;
+        std::function<void(ModuleData&)> apply;
+        bool kept;
+    };
+    const std::string otherFolder = PathOf("other");
+    const Case cases[] = {
+        {"an edit of the survey", [](ModuleData& model) { model.project.bin_grid.bin_len = 12.5; }, true},
+        {"a reload", [](ModuleData& model) { model.Reload(); }, true},
+        {"another databases folder", [&](ModuleData& model) { model.databasesFolder = otherFolder; }, false},
+        {"read-only", [](ModuleData& model) { model.geodeticStoreReadOnly = true; }, false},
+        {"another project file",
+         [this](ModuleData& model) {
+             std::filesystem::copy_file(project.GetGeodeticFilePath(), PathOf("copy.gpf"));
+             model.project.path = PathOf("copy.kvprj");
+         },
+         false},
+        {"a file put in its place",
+         [this](ModuleData& model) {
+             std::filesystem::copy_file(model.project.GetGeodeticFilePath(), PathOf("moved.gpf"));
+             std::filesystem::rename(PathOf("moved.gpf"), model.project.GetGeodeticFilePath());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(PathOf("copy.gpf"));
+        ModuleData model(folder.string());
+        model.SetProject(project);
+        ASSERT_NE(model.workingStore, nullptr) << c.change << ": " << model.GetErrorText();
+        const Domain::EPSG::EPSG_DB* store = model.workingStore.get();
+        const unsigned generation = model.GetWorkingStoreGeneration();
+        c.apply(model);
+        model.UpdateDerivedData(false);
+        ASSERT_NE(model.workingStore, nullptr) << c.change;
+        EXPECT_EQ(model.workingStore.get() == store, c.kept) << c.change;
+        EXPECT_EQ(model.GetWorkingStoreGeneration() == generation, c.kept) << c.change;
+        // Kept or new, the set-up stands on it.
+        ASSERT_NE(model.geodetics, nullptr) << c.change;
+        EXPECT_EQ(model.geodetics->GetWorkingDB(), model.workingStore.get()) << c.change;
+        EXPECT_EQ(model.geodetics->GetProjectCRSCode(), 32631) << c.change;
+    }
+}
+
+TEST_F(ModuleDataTest, ADroppedCacheOfTheWorkingStoreGivesTheBinGridItsRecordsAgain)
+{
+    MakeWorkingStore();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    project.geometry.polyfile_parms = PolygonFile("polygon.csv", SurveySquare());
+    ModuleData model(folder.string());
+    model.SetProject(project);
+    ASSERT_NE(model.binGridTransformation, nullptr) << model.GetErrorText();
+    double I = 0.0, J = 0.0;
+    ASSERT_TRUE(model.ProjectedToBinGrid(505000.0, 5605000.0, I, J));
+    const unsigned generation = model.GetGeodeticGeneration();
+
+    // Another holder of the store (a CRS window, a rolled-back change) drops its caches.
+    model.workingStore->ClearCaches();
+    ASSERT_NE(model.binGridTransformation, nullptr);
+    EXPECT_EQ(model.binGridTransformation,
+              model.workingStore->GetCoordOpDAO()->Get(model.binGridTransformation->GetCode()));
+    EXPECT_GT(model.GetGeodeticGeneration(), generation);
+    double againI = 0.0, againJ = 0.0;
+    ASSERT_TRUE(model.ProjectedToBinGrid(505000.0, 5605000.0, againI, againJ));
+    EXPECT_DOUBLE_EQ(againI, I);
+    EXPECT_DOUBLE_EQ(againJ, J);
 }
 
 TEST_F(ModuleDataTest, RecomputesAnEditedSailLine)

@@ -57,7 +57,7 @@ KorvatelProject MakeFullProject(const std::string& path)
     p.general.is_4d_base = true;
     p.general.version_description = "Pre-survey plan";
 
-    p.geodetic = {23031, 4326, 1133, true, 4230, 4326, true, "ED50", "WGS84"};
+    p.geodetic = {23031, 4326, 1133, true, 4230, 4326, true, "ED50", "WGS84", true};
 
     auto& b = p.bin_grid;
     b.method = 1;
