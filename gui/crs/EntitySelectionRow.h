@@ -52,6 +52,9 @@ public:
     virtual void SelectCode(std::int32_t code) = 0;
     // 0 when nothing is selected.
     virtual std::int32_t GetCode() const = 0;
+    // A code the selected store lacks, shown in place of a selection until a
+    // code is selected (by the owner or the user); 0 shows nothing.
+    virtual void ShowMissingCode(std::int32_t code) = 0;
     virtual void Refill() = 0;
 
 protected:

@@ -1,6 +1,7 @@
 #include "gui/crs/MultiCRSSelectionController.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -32,6 +33,16 @@ constexpr int WorkingKind = MultiCRSSelectionFrameParms::WorkingStoreKind;
 std::string CodeText(std::int32_t code)
 {
     return code != 0 ? std::to_string(code) : std::string();
+}
+
+// The code and store kind of each row in the record, in the rows' order.
+std::array<std::pair<std::int32_t*, int*>, 5> RowFields(MultiCRSSelectionFrameParms& parms)
+{
+    return {{{&parms.InputCRSCode, &parms.InputCRSStoreKind},
+             {&parms.OutputCRSCode, &parms.OutputCRSStoreKind},
+             {&parms.TransformationCode, &parms.TransformationStoreKind},
+             {&parms.InputWGS84TransformationCode, &parms.InputWGS84TransformationStoreKind},
+             {&parms.OutputWGS84TransformationCode, &parms.OutputWGS84TransformationStoreKind}}};
 }
 
 }  // namespace
@@ -108,6 +119,7 @@ void MultiCRSSelectionController::SetParms(const MultiCRSSelectionFrameParms& pa
     current = parms;
     saved = parms;
     modified = false;
+    workingStoreLost = false;
     if (store != workingStore)
         StopObserving(workingStore);
     workingStore = store;
@@ -120,32 +132,44 @@ void MultiCRSSelectionController::Reset()
     current = MultiCRSSelectionFrameParms();
     saved = current;
     modified = false;
+    workingStoreLost = false;
     StopObserving(workingStore);
     workingStore = nullptr;
     LoadSelection();
     ShowEditState();
 }
 
+void MultiCRSSelectionController::SetDatabasesFolder(const std::string& folder)
+{
+    databasesFolder = folder;
+}
+
 MultiCRSSelectionFrameParms MultiCRSSelectionController::GetParms()
 {
+    // Rows without their working store would give no codes at all.
+    if (workingStoreLost)
+        return current;
     if (config.ShowShortNames) {
         current.InputCRSShortName = view.GetControlText(CRSFrameText::InputCRSId);
         current.OutputCRSShortName = view.GetControlText(CRSFrameText::OutputCRSId);
     }
-    current.InputCRSCode = rows.inputCRS->GetCode();
-    current.InputCRSStoreKind = rows.inputCRS->GetStoreKind();
-    current.OutputCRSCode = rows.outputCRS->GetCode();
-    current.OutputCRSStoreKind = rows.outputCRS->GetStoreKind();
-    current.TransformationCode = rows.transformation->GetCode();
-    current.TransformationStoreKind = rows.transformation->GetStoreKind();
-    current.InputWGS84TransformationCode = rows.inputWGS84->GetCode();
-    current.InputWGS84TransformationStoreKind = rows.inputWGS84->GetStoreKind();
-    current.OutputWGS84TransformationCode = rows.outputWGS84->GetCode();
-    current.OutputWGS84TransformationStoreKind = rows.outputWGS84->GetStoreKind();
+    ReadRows(current);
     if (config.OutputCRSOptional)
         current.UseOutputCRS = rows.outputCRS->IsEntityUsed();
     current.ViaWGS84 = view.IsApplyWGS84Checked();
+    current.LinkSwapped = view.GetSourceLinkIndex() == 1;
     return current;
+}
+
+void MultiCRSSelectionController::ReadRows(MultiCRSSelectionFrameParms& parms) const
+{
+    const std::vector<EntitySelectionRow*> all = AllRows();
+    const auto fields = RowFields(parms);
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        const std::int32_t code = all[index]->GetCode();
+        *fields[index].first = code != 0 ? code : missingCodes[index];
+        *fields[index].second = all[index]->GetStoreKind();
+    }
 }
 
 bool MultiCRSSelectionController::GetEPSGParms(Domain::MultiCRSSelectionEPSGParms& parms, std::string& reason)
@@ -177,8 +201,12 @@ void MultiCRSSelectionController::LeaveEditing()
     if (config.ImportOnSave && !ImportSelectionsIntoWorkingStore())
         return;
     SetEditing(false);
+    // The saved selection is the frame's before anyone hears of it, so that the
+    // owner takes it while it handles the notice; Cancel comes back to it from
+    // now on. Without its working store the frame has nothing to give.
+    saved = GetParms();
+    modified = !workingStoreLost;
     NotifyChanged(true);
-    modified = true;
 }
 
 void MultiCRSSelectionController::SetEditing(bool value)
@@ -272,6 +300,7 @@ void MultiCRSSelectionController::TransformationCreated(std::int32_t storeKind, 
 
 void MultiCRSSelectionController::EntitySelectionChanged(EntityType type)
 {
+    ForgetMissingCodes(type);
     if (type == EntityType::CoordRefSys) {
         ShowEditState();
         RefreshTransformations(0, 0, 0);
@@ -296,28 +325,16 @@ void MultiCRSSelectionController::LoadSelection()
     if (config.OutputCRSOptional)
         rows.outputCRS->SetEntityUsed(current.UseOutputCRS);
     view.SetApplyWGS84Checked(current.ViaWGS84);
+    view.SetSourceLinkIndex(current.LinkSwapped ? 1 : 0);
+    view.SetTargetLinkIndex(current.LinkSwapped ? 0 : 1);
     if (config.ShowShortNames) {
         view.SetControlText(CRSFrameText::InputCRSId, current.InputCRSShortName);
         view.SetControlText(CRSFrameText::OutputCRSId, current.OutputCRSShortName);
     }
 
-    // The stores of the module data go with it: stop listening to them first.
-    if (moduleData)
-        StopObserving(moduleData->GetUserDB());
-    SetStoresOfRows(nullptr, nullptr, nullptr);
-    moduleData = std::make_unique<Domain::EPSG::EPSG_ModuleData>(current.InputCRSCode, databasesFolder);
-    moduleData->DisablePopulate();
-    if (workingStore) {
-        (void)moduleData->SetWorkingDB(workingStore);
-        Observe(workingStore);
-    }
-    // A store that does not open is simply missing from the choices.
-    (void)moduleData->OpenUserDB();
-    (void)moduleData->OpenReferenceDB();
-    (void)moduleData->InitialiseCRS();
+    PrepareModuleData();
     SetStoresOfRows(moduleData->GetReferenceDB(), moduleData->GetUserDB(), moduleData->GetWorkingDB());
     RefreshCRSLists();
-    Observe(moduleData->GetUserDB());
 
     // Every saved code is selected, none included, so nothing of an earlier selection stays.
     rows.inputCRS->SelectStoreKind(current.InputCRSStoreKind);
@@ -333,6 +350,15 @@ void MultiCRSSelectionController::LoadSelection()
     SelectSavedCode(*rows.outputWGS84, 0);
     RefreshTransformations(current.TransformationCode, current.InputWGS84TransformationCode,
                            current.OutputWGS84TransformationCode);
+    // A saved transformation that the matching filter leaves out was chosen from all of them.
+    if (current.TransformationCode != 0 && rows.transformation->GetCode() != current.TransformationCode &&
+        !view.IsShowAllChecked() &&
+        Domain::EPSG::LookUpCoordOp(rows.transformation->GetStore(), current.TransformationCode) != nullptr) {
+        view.SetShowAllChecked(true);
+        RefreshTransformations(current.TransformationCode, current.InputWGS84TransformationCode,
+                               current.OutputWGS84TransformationCode);
+    }
+    NoteMissingCodes();
     if (logger) {
         if (const Domain::EPSG::CoordRefSys* input = GetInputCRS())
             logger->Write("Input CRS set to " + input->GetDisplayName(" "));
@@ -340,6 +366,61 @@ void MultiCRSSelectionController::LoadSelection()
             logger->Write("Output CRS set to " + output->GetDisplayName(" "));
     }
     updating = false;
+}
+
+void MultiCRSSelectionController::PrepareModuleData()
+{
+    // The reference and user stores are opened once per databases folder: the
+    // CRS windows on them stay open through every load.
+    const bool rebuild = !moduleData || moduleData->GetDatabasesFolder() != databasesFolder ||
+                         (moduleData->GetWorkingDB() != nullptr && workingStore == nullptr);
+    if (rebuild) {
+        // The stores of the module data go with it: stop listening to them first.
+        if (moduleData)
+            StopObserving(moduleData->GetUserDB());
+        SetStoresOfRows(nullptr, nullptr, nullptr);
+        moduleData = std::make_unique<Domain::EPSG::EPSG_ModuleData>(current.InputCRSCode, databasesFolder);
+        moduleData->DisablePopulate();
+        if (workingStore)
+            (void)moduleData->SetWorkingDB(workingStore);
+        // A store that does not open is simply missing from the choices.
+        (void)moduleData->OpenUserDB();
+        (void)moduleData->OpenReferenceDB();
+        (void)moduleData->InitialiseCRS();
+    } else if (workingStore != moduleData->GetWorkingDB()) {
+        (void)moduleData->SetWorkingDB(workingStore);
+        (void)moduleData->InitialiseCRS();
+    }
+    if (workingStore)
+        Observe(workingStore);
+    Observe(moduleData->GetUserDB());
+}
+
+void MultiCRSSelectionController::NoteMissingCodes()
+{
+    const std::int32_t savedCodes[] = {current.InputCRSCode, current.OutputCRSCode, current.TransformationCode,
+                                       current.InputWGS84TransformationCode, current.OutputWGS84TransformationCode};
+    const std::vector<EntitySelectionRow*> all = AllRows();
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        // Kept rather than lost: a save of the untouched row gives the code back.
+        const std::int32_t code = savedCodes[index];
+        missingCodes[index] = code != 0 && all[index]->GetCode() != code ? code : 0;
+        if (missingCodes[index] != 0)
+            all[index]->ShowMissingCode(code);
+    }
+}
+
+void MultiCRSSelectionController::ForgetMissingCodes(EntityType type)
+{
+    const std::vector<EntitySelectionRow*> all = AllRows();
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        const bool crsRow = index < 2;
+        // A new CRS wants its transformations chosen anew.
+        if ((crsRow && type == EntityType::CoordRefSys && all[index]->GetCode() != 0) ||
+            (!crsRow && type == EntityType::CoordRefSys) ||
+            (!crsRow && type == EntityType::CoordOp && all[index]->GetCode() != 0))
+            missingCodes[index] = 0;
+    }
 }
 
 void MultiCRSSelectionController::SelectSavedCode(EntitySelectionRow& row, std::int32_t code)
@@ -502,6 +583,24 @@ bool MultiCRSSelectionController::ImportSelectionsIntoWorkingStore()
             }
             copies.push_back({row, copied});
         }
+        // The owner's own import, on the codes the rows now have in the working store.
+        if (error.empty() && observer) {
+            MultiCRSSelectionFrameParms selection = GetParms();
+            const std::vector<EntitySelectionRow*> all = AllRows();
+            const auto fields = RowFields(selection);
+            for (const Copy& copy : copies) {
+                const auto row = static_cast<std::size_t>(std::find(all.begin(), all.end(), copy.row) - all.begin());
+                *fields[row].first = copy.code;
+                *fields[row].second = WorkingKind;
+            }
+            try {
+                if (!observer->ImportSavedSelection(*working, moduleData->GetReferenceDB(), selection, error) &&
+                    error.empty())
+                    error = "The selection could not be imported.";
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
         if (error.empty()) {
             try {
                 transaction.Commit();
@@ -598,9 +697,10 @@ void MultiCRSSelectionController::Observe(EPSG_DB* store)
 
 void MultiCRSSelectionController::StopObserving(EPSG_DB* store)
 {
-    if (!store)
-        return;
-    std::erase_if(watches, [store](const std::unique_ptr<StoreWatch>& watch) { return watch->store == store; });
+    // The watches of stores that closed go too.
+    std::erase_if(watches, [store](const std::unique_ptr<StoreWatch>& watch) {
+        return watch->store == nullptr || (store != nullptr && watch->store == store);
+    });
 }
 
 void MultiCRSSelectionController::StoreClosing(StoreWatch& watch)
@@ -609,6 +709,11 @@ void MultiCRSSelectionController::StoreClosing(StoreWatch& watch)
     EPSG_DB* closing = std::exchange(watch.store, nullptr);
     if (closing != workingStore || !moduleData)
         return;
+    // The selection stays as the rows had it (their lists go with the store),
+    // and what was saved into the store is no longer the frame's to give.
+    (void)GetParms();
+    workingStoreLost = true;
+    modified = false;
     workingStore = nullptr;
     const bool wasUpdating = std::exchange(updating, true);
     SetStoresOfRows(moduleData->GetReferenceDB(), moduleData->GetUserDB(), nullptr);

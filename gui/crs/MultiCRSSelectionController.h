@@ -83,6 +83,8 @@ public:
     virtual void SetApplyWGS84Checked(bool checked) = 0;
     // "Show All" rather than "Show Matching".
     virtual bool IsShowAllChecked() const = 0;
+    // Sets the radio buttons without a click notice.
+    virtual void SetShowAllChecked(bool checked) = 0;
     // The link combos: 0 "Input CRS", 1 "Output CRS".
     virtual int GetSourceLinkIndex() const = 0;
     virtual void SetSourceLinkIndex(int index) = 0;
@@ -126,6 +128,11 @@ public:
     // The frame's operations for its owner.
     void SetParms(const MultiCRSSelectionFrameParms& parms, Domain::EPSG::EPSG_DB* workingStore);
     void Reset();
+    // The reference and user stores of the folder from the next load on.
+    void SetDatabasesFolder(const std::string& folder);
+    const std::string& GetDatabasesFolder() const { return databasesFolder; }
+    // The rows' choice; a saved code its row's store lacks stays as it was given,
+    // and after the working store closed the selection as it was then.
     MultiCRSSelectionFrameParms GetParms();
     bool GetEPSGParms(Domain::MultiCRSSelectionEPSGParms& parms, std::string& reason);
     // False while an edit is open with an Edit button.
@@ -194,6 +201,16 @@ private:
     void StoreClosing(StoreWatch& watch);
     void LeaveEditing();
     void SetEditing(bool value);
+    // The module data over the databases folder, made again only when it has
+    // none yet, another folder or a working store the frame no longer has;
+    // then lent the frame's working store.
+    void PrepareModuleData();
+    // Marks each row whose saved code its store lacks, so that the code stays.
+    void NoteMissingCodes();
+    // Forgets the kept codes of the rows the user chose in.
+    void ForgetMissingCodes(Domain::EPSG::EntityType type);
+    // The rows' codes and store kinds in the record.
+    void ReadRows(MultiCRSSelectionFrameParms& parms) const;
     void ApplyTransformationFilter(EntitySelectionRow& row, const Domain::EPSG::Filter& match, std::int32_t code);
     void SelectSavedCode(EntitySelectionRow& row, std::int32_t code);
     std::vector<EntitySelectionRow*> AllRows() const;
@@ -215,6 +232,10 @@ private:
     bool newTransformationPending = false;
     bool editing = false;
     bool modified = false;
+    // The working store closed under the frame: the selection stays as it was.
+    bool workingStoreLost = false;
+    // Per row (in AllRows order) a saved code its store lacks; 0 for none.
+    std::vector<std::int32_t> missingCodes = std::vector<std::int32_t>(5, 0);
     Rows rows;
 };
 

@@ -38,6 +38,9 @@ struct MultiCRSSelectionFrameParms {
     bool UseOutputCRS = true;  // meaningful when the output CRS is optional
     std::string InputCRSShortName;
     std::string OutputCRSShortName;
+    // The transformation's source end stands for the output CRS ("Output CRS"
+    // chosen for the source link); read only when both ends need a link.
+    bool LinkSwapped = false;
 };
 
 }  // namespace Gui

@@ -223,7 +223,8 @@ int BatchRunController::Run(const CommandLineOptions& options)
         return Fail(ExitCode::RunFailed, "the project could not be opened");
     if (options.version != 0 && options.version != controller.GetModel().project.current_version)
         controller.OpenVersion(options.version, true);
-    controller.RunPreplot(false, false);
+    // The secondary CRS's link swap as the window saved it into the project file.
+    controller.RunPreplot(controller.GetModel().project.geodetic.selected_op_link_swapped, false);
     bool abortAsked = false;
     dispatcher.ServeUntil([&] {
         if (abortRequested && !abortAsked && controller.IsProcessRunning()) {

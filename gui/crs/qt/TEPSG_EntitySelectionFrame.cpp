@@ -25,6 +25,7 @@ namespace {
 
 constexpr int StoreColumnWidth = 30;  // under the store legend's images, 30 pixels apart
 constexpr int ButtonWidth = 28;
+constexpr const char* MissingText = "(not in this database)";
 
 }  // namespace
 
@@ -175,7 +176,14 @@ Domain::EPSG::EPSG_DB* TEPSG_EntitySelectionFrame::GetStore() const
 
 void TEPSG_EntitySelectionFrame::SelectCode(std::int32_t code)
 {
+    missingCode = 0;
     listMediator->SelectCode(code);
+    UpdateDisplay();
+}
+
+void TEPSG_EntitySelectionFrame::ShowMissingCode(std::int32_t code)
+{
+    missingCode = code;
     UpdateDisplay();
 }
 
@@ -210,6 +218,11 @@ void TEPSG_EntitySelectionFrame::UpdateDisplay()
     EntitySavedPanel->setVisible(readOnly);
     EntityDisplayButton->show();
     const std::int32_t code = listMediator->GetSelectedCode();
+    if (code == 0 && missingCode != 0) {
+        EntityCodeLabel->setText(QString::number(missingCode));
+        EntityNameLabel->setText(MissingText);
+        return;
+    }
     EntityCodeLabel->setText(code > 0 ? QString::number(code) : QString());
     EntityNameLabel->setText(QString::fromStdString(listMediator->GetSelectedName()));
 }
@@ -223,6 +236,7 @@ void TEPSG_EntitySelectionFrame::UseEntityClick()
 
 void TEPSG_EntitySelectionFrame::EntityChange()
 {
+    missingCode = 0;
     UpdateDisplay();
     TellSelectionChanged();
 }

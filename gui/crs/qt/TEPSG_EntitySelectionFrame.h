@@ -56,6 +56,7 @@ public:
     Domain::EPSG::EPSG_DB* GetStore() const override;
     void SelectCode(std::int32_t code) override;
     std::int32_t GetCode() const override;
+    void ShowMissingCode(std::int32_t code) override;
     void Refill() override;
     void UpdateDisplay();
 
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<CRS_ColumnComboMediator> listMediator;
     std::unique_ptr<DBSelectionMediator> storeChoice;
     bool readOnly = false;
+    std::int32_t missingCode = 0;
     bool selectAllowed = false;
     bool useOption = false;
     std::string crsSearchCaption = DefaultCRSSearchCaption;

@@ -254,6 +254,11 @@ void TMultiCRSSelectionFrame::SetParms(const MultiCRSSelectionFrameParms& parms,
     controller->SetParms(parms, workingStore);
 }
 
+void TMultiCRSSelectionFrame::SetDatabasesFolder(const std::string& folder)
+{
+    controller->SetDatabasesFolder(folder);
+}
+
 MultiCRSSelectionFrameParms TMultiCRSSelectionFrame::GetParms()
 {
     return controller->GetParms();
@@ -350,6 +355,12 @@ void TMultiCRSSelectionFrame::SetApplyWGS84Checked(bool checked)
 bool TMultiCRSSelectionFrame::IsShowAllChecked() const
 {
     return ShowAllTransformations->isChecked();
+}
+
+void TMultiCRSSelectionFrame::SetShowAllChecked(bool checked)
+{
+    // clicked, which the handlers follow, comes only from the user.
+    (checked ? ShowAllTransformations : ShowMatchingTransformations)->setChecked(true);
 }
 
 int TMultiCRSSelectionFrame::GetSourceLinkIndex() const

@@ -43,6 +43,7 @@ public:
 
     void Reset() override;
     void SetParms(const MultiCRSSelectionFrameParms& parms, Domain::EPSG::EPSG_DB* workingStore) override;
+    void SetDatabasesFolder(const std::string& folder) override;
     MultiCRSSelectionFrameParms GetParms() override;
     bool IsModified() const override;
     bool CanLeave() const override;
@@ -57,6 +58,7 @@ public:
     bool IsApplyWGS84Checked() const override;
     void SetApplyWGS84Checked(bool checked) override;
     bool IsShowAllChecked() const override;
+    void SetShowAllChecked(bool checked) override;
     int GetSourceLinkIndex() const override;
     void SetSourceLinkIndex(int index) override;
     int GetTargetLinkIndex() const override;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,14 @@ public:
     void SelectStoreKind(int value) override { kind = value; }
     int GetStoreKind() const override { return kind; }
     Domain::EPSG::EPSG_DB* GetStore() const override { return nullptr; }
-    // A list that has every code.
-    void SelectCode(std::int32_t value) override { code = value; }
+    // A list that has every code but the absent ones.
+    void SelectCode(std::int32_t value) override
+    {
+        if (absent.count(value) == 0)
+            code = value;
+    }
     std::int32_t GetCode() const override { return code; }
+    void ShowMissingCode(std::int32_t value) override { missing = value; }
     void Refill() override {}
 
     bool readOnly = false;
@@ -44,6 +51,8 @@ public:
     bool used = false;
     int kind = 2;
     std::int32_t code = 0;
+    std::int32_t missing = 0;
+    std::set<std::int32_t> absent;
     int storeSets = 0;
     int filterSets = 0;
 };
@@ -68,6 +77,7 @@ public:
     bool IsApplyWGS84Checked() const override { return applyWGS84; }
     void SetApplyWGS84Checked(bool checked) override { applyWGS84 = checked; }
     bool IsShowAllChecked() const override { return showAll; }
+    void SetShowAllChecked(bool checked) override { showAll = checked; }
     int GetSourceLinkIndex() const override { return sourceLink; }
     void SetSourceLinkIndex(int index) override { sourceLink = index; }
     int GetTargetLinkIndex() const override { return targetLink; }
@@ -90,8 +100,15 @@ public:
 
 class RecordingObserver : public Gui::MultiCRSSelectionFrameObserver {
 public:
-    void MultiCRSSelectionChanged(bool saved) override { notices.push_back(saved); }
+    void MultiCRSSelectionChanged(bool saved) override
+    {
+        notices.push_back(saved);
+        if (onNotice)
+            onNotice(saved);
+    }
     std::vector<bool> notices;
+    // Called while the frame tells.
+    std::function<void(bool)> onNotice;
 };
 
 MultiCRSSelectionGuiConfig ProjectConfig()
@@ -173,16 +190,90 @@ TEST_F(MultiCRSSelectionControllerTest, EditSaveAndCancelFollowTheProtocol)
     EXPECT_TRUE(controller->CanLeave());
     EXPECT_EQ(controller->GetParms().OutputCRSCode, 23032);
 
+    // Cancel comes back to the last saved selection, which the owner holds by now.
     controller->EditButtonClick();
     output.code = 4326;
     controller->CancelButtonClick();
     EXPECT_FALSE(controller->IsModified());
     EXPECT_FALSE(controller->IsEditing());
     const MultiCRSSelectionFrameParms restored = controller->GetParms();
-    EXPECT_EQ(restored.OutputCRSCode, 32631);
-    EXPECT_EQ(restored.InputCRSShortName, "ED50");
-    EXPECT_EQ(restored.TransformationCode, 0) << "the saved code the list could not select";
+    EXPECT_EQ(restored.OutputCRSCode, 23032);
+    EXPECT_EQ(restored.InputCRSShortName, "ED50 31N");
+    EXPECT_EQ(restored.TransformationCode, 1133) << "kept, though the list could not select it";
+    EXPECT_EQ(transformation.missing, 1133);
     EXPECT_EQ(observer.notices.size(), 2u);
+}
+
+TEST_F(MultiCRSSelectionControllerTest, ASaveIsModifiedAndSavedBeforeTheObserverHearsOfIt)
+{
+    Make(ProjectConfig());
+    MultiCRSSelectionFrameParms parms;
+    parms.InputCRSCode = 32631;
+    controller->SetParms(parms, nullptr);
+    struct AtNotice {
+        bool modified = false;
+        std::int32_t inputCode = 0;
+        std::string shortName;
+    };
+    std::vector<AtNotice> seen;
+    observer.onNotice = [&](bool saved) {
+        if (saved)
+            seen.push_back({controller->IsModified(), controller->GetParms().InputCRSCode,
+                            controller->GetParms().InputCRSShortName});
+    };
+    controller->EditButtonClick();
+    input.code = 23031;
+    view.SetControlText(CRSFrameText::InputCRSId, "ED50");
+    controller->EditButtonClick();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].modified);
+    EXPECT_EQ(seen[0].inputCode, 23031);
+    EXPECT_EQ(seen[0].shortName, "ED50");
+}
+
+TEST_F(MultiCRSSelectionControllerTest, TheLinkSwapIsShownAndReadBack)
+{
+    Make(ProjectConfig());
+    for (const bool swapped : {true, false}) {
+        MultiCRSSelectionFrameParms parms;
+        parms.LinkSwapped = swapped;
+        controller->SetParms(parms, nullptr);
+        EXPECT_EQ(view.sourceLink, swapped ? 1 : 0);
+        EXPECT_EQ(view.targetLink, swapped ? 0 : 1);
+        EXPECT_EQ(controller->GetParms().LinkSwapped, swapped);
+        EXPECT_EQ(controller->MakeChoice().linkSwapped, swapped);
+    }
+    view.sourceLink = 1;
+    controller->SourceCRSLinkChange();
+    EXPECT_TRUE(controller->GetParms().LinkSwapped);
+}
+
+TEST_F(MultiCRSSelectionControllerTest, ASavedCodeTheListLacksIsShownAsMissingAndKeptUntilTheUserChooses)
+{
+    Make(ProjectConfig());
+    input.absent = {23031};
+    output.absent = {23032};
+    MultiCRSSelectionFrameParms parms;
+    parms.InputCRSCode = 23031;
+    parms.OutputCRSCode = 23032;
+    controller->SetParms(parms, nullptr);
+    EXPECT_EQ(input.code, 0);
+    EXPECT_EQ(input.missing, 23031);
+    EXPECT_EQ(output.missing, 23032);
+    EXPECT_EQ(controller->GetParms().InputCRSCode, 23031);
+
+    // Edit and Save without a choice: the codes stay.
+    controller->EditButtonClick();
+    controller->EditButtonClick();
+    EXPECT_EQ(controller->GetParms().InputCRSCode, 23031);
+    EXPECT_EQ(controller->GetParms().OutputCRSCode, 23032);
+
+    // The user's choice in a row replaces its kept code; the other row keeps its own.
+    controller->EditButtonClick();
+    input.code = 32631;
+    controller->EntitySelectionChanged(Domain::EPSG::EntityType::CoordRefSys);
+    EXPECT_EQ(controller->GetParms().InputCRSCode, 32631);
+    EXPECT_EQ(controller->GetParms().OutputCRSCode, 23032);
 }
 
 TEST_F(MultiCRSSelectionControllerTest, WithoutAnEditButtonTheFrameIsAlwaysEditingAndMayBeLeft)

@@ -109,9 +109,10 @@ public:
     // settings' one (the batch command's tests).
     void SetDatabasesFolder(const std::string& folder);
 
-    // Preplot run control. linkSwap is the secondary CRS's link-swap flag the
-    // window read from its setup frame; an automatic run uses the model's
-    // polygons (and a 2D-geometry survey's lines) and writes no output files.
+    // Preplot run control. linkSwap is the secondary CRS's link-swap flag as the
+    // project holds it (the window's setup frame saves it there, the batch command
+    // reads it from the file); an automatic run uses the model's polygons (and a
+    // 2D-geometry survey's lines) and writes no output files.
     void RunPreplot(bool linkSwap, bool automatic);
     // The automatic run after opening a 2D-geometry project: inputs read from
     // their files, no output files.

@@ -241,6 +241,14 @@ void MainFormController::EditSettings()
     stateManager.SetMultiuserMode(settings->settings.MultiuserMode);
     if (view != nullptr)
         view->UserModeChanged(*settings);
+    // A databases folder set here (at a first start, say) serves at once: the
+    // model's geodetic set-up and the window's CRS frame take its stores.
+    const std::string folder = settings->settings.DatabasesPath;
+    if (databasesFolderOverride.empty() && !folder.empty() && folder != model->databasesFolder) {
+        model->databasesFolder = folder;
+        if (!model->project.path.empty())
+            ReloadProject(true, false);
+    }
 }
 
 void MainFormController::CheckDatabasesFolder()

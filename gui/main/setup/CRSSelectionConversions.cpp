@@ -17,6 +17,7 @@ MultiCRSSelectionFrameParms GeodeticParmsToFrameParms(const Domain::GeodeticParm
     parms.UseOutputCRS = geodetic.second_crs_active;
     parms.InputCRSShortName = geodetic.crs_id_1;
     parms.OutputCRSShortName = geodetic.crs_id_2;
+    parms.LinkSwapped = geodetic.selected_op_link_swapped;
     return parms;
 }
 
@@ -31,6 +32,7 @@ void FrameParmsToGeodeticParms(const MultiCRSSelectionFrameParms& parms, Domain:
     geodetic.second_crs_active = parms.UseOutputCRS;
     geodetic.crs_id_1 = parms.InputCRSShortName;
     geodetic.crs_id_2 = parms.OutputCRSShortName;
+    geodetic.selected_op_link_swapped = parms.LinkSwapped;
 }
 
 }  // namespace Gui

@@ -12,7 +12,7 @@ struct MultiCRSSelectionFrameParms;
 
 // Store kinds stay at the record's default, the working store.
 MultiCRSSelectionFrameParms GeodeticParmsToFrameParms(const Domain::GeodeticParms& geodetic);
-// The nine items written back; the store kinds are not carried.
+// The ten items written back; the store kinds are not carried.
 void FrameParmsToGeodeticParms(const MultiCRSSelectionFrameParms& parms, Domain::GeodeticParms& geodetic);
 
 }  // namespace Gui

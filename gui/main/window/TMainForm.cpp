@@ -791,18 +791,21 @@ void TMainForm::RunPreplot(bool automatic)
         return;
     if (setupFrame)
         setupFrame->StoreProject();
-    bool ok = true;
-    if (controller->GetModel().project.geodetic.second_crs_active && setupFrame) {
+    const Domain::GeodeticParms& geodetic = controller->GetModel().project.geodetic;
+    if (geodetic.second_crs_active && setupFrame) {
         // The selection serves this check only: the run resolves the secondary CRS
         // from the project on its own store.
         Domain::MultiCRSSelectionEPSGParms parms;
         std::string reason;
-        ok = setupFrame->GetSecondaryCRSParms(parms, reason);
-        if (!ok && !reason.empty())
-            ShowWarning("Error when reading secondary CRS:\n\n" + reason);
+        if (!setupFrame->GetSecondaryCRSParms(parms, reason)) {
+            if (!reason.empty())
+                ShowWarning("Error when reading secondary CRS:\n\n" + reason);
+            return;
+        }
     }
-    if (ok && (automatic || controller->ConfirmFinalVersionRun()))
-        controller->RunPreplot(false, automatic);
+    // The link swap the frame saved into the project, as the batch command reads it from the file.
+    if (automatic || controller->ConfirmFinalVersionRun())
+        controller->RunPreplot(geodetic.selected_op_link_swapped, automatic);
 }
 
 // ---------------------------------------------------------------------------

@@ -138,8 +138,10 @@ TEST_F(ModuleDataTest, TheWorkingStoreStaysOpenUntilItsFileItsFolderOrItsModeCha
         c.apply(model);
         model.UpdateDerivedData(false);
         ASSERT_NE(model.workingStore, nullptr) << c.change;
-        EXPECT_EQ(model.workingStore.get() == store, c.kept) << c.change;
+        // A new store may take the old one's address: the generation tells them apart.
         EXPECT_EQ(model.GetWorkingStoreGeneration() == generation, c.kept) << c.change;
+        if (c.kept)
+            EXPECT_EQ(model.workingStore.get(), store) << c.change;
         // Kept or new, the set-up stands on it.
         ASSERT_NE(model.geodetics, nullptr) << c.change;
         EXPECT_EQ(model.geodetics->GetWorkingDB(), model.workingStore.get()) << c.change;

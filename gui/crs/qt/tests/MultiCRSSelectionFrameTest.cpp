@@ -423,18 +423,19 @@ TEST_F(MultiCRSSelectionFrameTest, ShortNamesSaveAndCancelTellTheObserverInOrder
     f.EditButton->click();  // Save
     ASSERT_EQ(observer.notices.size(), 2u);
     EXPECT_TRUE(observer.notices[1].saved);
-    EXPECT_FALSE(observer.notices[1].modifiedThen) << "told before the frame is marked modified";
+    EXPECT_TRUE(observer.notices[1].modifiedThen) << "the owner takes the saved selection while it is told";
     EXPECT_TRUE(f.IsModified());
     EXPECT_EQ(f.GetParms().InputCRSShortName, "ED50 31N");
     EXPECT_EQ(f.InputCRSIdSavedLabel->text(), "ED50 31N");
 
-    // Cancel goes back to what SetParms gave and clears modified.
+    // Cancel goes back to the last saved selection, which the owner holds, and clears modified.
     f.EditButton->click();
+    f.InputCRSId->setText("ED50 32N");
     f.OutputCRSRow->SelectCode(23032);
     f.CancelButton->click();
     EXPECT_FALSE(f.IsModified());
     const MultiCRSSelectionFrameParms restored = f.GetParms();
-    EXPECT_EQ(restored.InputCRSShortName, "ED50");
+    EXPECT_EQ(restored.InputCRSShortName, "ED50 31N");
     EXPECT_EQ(restored.OutputCRSCode, 32631);
     EXPECT_EQ(restored.TransformationCode, 1133);
 }
@@ -535,30 +536,36 @@ TEST_F(MultiCRSSelectionFrameTest, ResetAndCancelKeepNoEarlierChoice)
     EXPECT_EQ(f.GetController().GetObservedStores().size(), 1u) << "the user store only";
 }
 
-TEST_F(MultiCRSSelectionFrameTest, AProjectCodeTheStoresLackSelectsNothing)
+TEST_F(MultiCRSSelectionFrameTest, AProjectCodeTheStoresLackSelectsNothingAndShowsAsMissing)
 {
     TMultiCRSSelectionFrame& f = MakeFrame(ProjectConfig());
     f.SetParms(Parms(23031, 32631), working.get());
     f.SetParms(Parms(99999, 32631), working.get());
     EXPECT_EQ(f.InputCRSRow->GetCode(), 0);
-    EXPECT_EQ(f.InputCRSRow->EntityCodeLabel->text(), "");
-    EXPECT_EQ(f.InputCRSRow->EntityNameLabel->text(), "");
+    EXPECT_EQ(f.InputCRSRow->EntityCodeLabel->text(), "99999");
+    EXPECT_EQ(f.InputCRSRow->EntityNameLabel->text(), "(not in this database)");
     EXPECT_EQ(f.OutputCRSRow->GetCode(), 32631);
+    // Not silently zeroed: the selection keeps the code until the user chooses another.
+    EXPECT_EQ(f.GetParms().InputCRSCode, 99999);
 }
 
 TEST_F(MultiCRSSelectionFrameTest, TheFrameFollowsItsStoresAndForgetsAClosedWorkingStore)
 {
     TMultiCRSSelectionFrame& f = MakeFrame();
     f.SetParms(Parms(23031, 32631, 1133), working.get());
+    EPSG_DB* user = f.GetController().GetModuleData()->GetUserDB();
+    const std::set<EPSG_DB*> followed = {working.get(), user};
     std::vector<EPSG_DB*> observed = f.GetController().GetObservedStores();
-    ASSERT_EQ(observed.size(), 2u);
-    EXPECT_EQ(observed[0], working.get());
-    EXPECT_EQ(observed[1], f.GetController().GetModuleData()->GetUserDB());
-    // A reload opens the user store again and follows only the new one.
+    EXPECT_EQ(std::set<EPSG_DB*>(observed.begin(), observed.end()), followed);
+    EXPECT_EQ(observed.size(), 2u);
+    // A reload keeps the reference and user stores open (and the CRS windows on them).
+    const EPSG_DB* referenceStore = f.GetController().GetModuleData()->GetReferenceDB();
     f.SetParms(Parms(23031, 32631, 1133), working.get());
+    EXPECT_EQ(f.GetController().GetModuleData()->GetUserDB(), user);
+    EXPECT_EQ(f.GetController().GetModuleData()->GetReferenceDB(), referenceStore);
     observed = f.GetController().GetObservedStores();
-    ASSERT_EQ(observed.size(), 2u);
-    EXPECT_EQ(observed[1], f.GetController().GetModuleData()->GetUserDB());
+    EXPECT_EQ(std::set<EPSG_DB*>(observed.begin(), observed.end()), followed);
+    EXPECT_EQ(observed.size(), 2u);
 
     // A new transformation in the working store shows at once.
     {

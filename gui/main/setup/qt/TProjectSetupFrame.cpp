@@ -1,9 +1,11 @@
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/data/ProjectCRSImport.h"
 #include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/FormUtils.h"
+#include "gui/main/setup/CRSSelectionConversions.h"
 #include "gui/main/setup/ProjectSetupFrameObserver.h"
 #include "gui/main/setup/qt/TBinGridPage.h"
 #include "gui/main/setup/qt/TGeneralPage.h"
@@ -369,6 +371,21 @@ void TProjectSetupFrame::MultiCRSSelectionChanged(bool saved)
     UpdateControls();
     if (saved)
         NotifyChanged(ProjectChangeKind::Preplot);
+}
+
+bool TProjectSetupFrame::ImportSavedSelection(Domain::EPSG::EPSG_DB& workingStore,
+                                              Domain::EPSG::EPSG_DB* referenceStore,
+                                              const MultiCRSSelectionFrameParms& selection, std::string& reason)
+{
+    if (referenceStore == nullptr)
+        return true;
+    Domain::GeodeticParms geodetic = GetProject().geodetic;
+    FrameParmsToGeodeticParms(selection, geodetic);
+    Domain::ProjectCRSImport import(workingStore, *referenceStore, model->databasesFolder);
+    if (import.Import(geodetic))
+        return true;
+    reason = import.GetErrorText();
+    return false;
 }
 
 bool TProjectSetupFrame::MayLeaveCurrentPage()

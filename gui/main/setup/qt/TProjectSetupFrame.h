@@ -98,6 +98,7 @@ public:
     Domain::ModuleData* GetModel() const { return model; }
     Domain::KorvatelProject& GetProject() const;
     ProjectSetupFrameObserver* GetObserver() const { return observer; }
+    // The folder the frame was made with; the Geodetic page follows the model's.
     const std::string& GetDatabasesFolder() const { return databasesFolder; }
     bool IsUpdating() const { return updating; }
     // Sets `updating` for a page's own filling (the map page's "All" and "None").
@@ -123,6 +124,11 @@ public:
 
     // MultiCRSSelectionFrameObserver: UpdateControls, then a Preplot notice when saved.
     void MultiCRSSelectionChanged(bool saved) override;
+    // The import the batch command makes before a run, of the saved selection:
+    // the CRSs and operations the working store lacks, from the reference store,
+    // and the survey CRS's transformation to WGS 84 when the store has no way there.
+    bool ImportSavedSelection(Domain::EPSG::EPSG_DB& workingStore, Domain::EPSG::EPSG_DB* referenceStore,
+                              const MultiCRSSelectionFrameParms& selection, std::string& reason) override;
 
     QTabWidget* PageControl = nullptr;
     QWidget* EPSGFramePanel = nullptr;

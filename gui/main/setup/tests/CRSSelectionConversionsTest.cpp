@@ -19,10 +19,11 @@ Domain::GeodeticParms SampleGeodetic()
     geodetic.second_crs_active = true;
     geodetic.crs_id_1 = "ED50";
     geodetic.crs_id_2 = "WGS84";
+    geodetic.selected_op_link_swapped = true;
     return geodetic;
 }
 
-TEST(CRSSelectionConversionsTest, GeodeticParmsFillTheNineItemsAndKeepTheWorkingStore)
+TEST(CRSSelectionConversionsTest, GeodeticParmsFillTheTenItemsAndKeepTheWorkingStore)
 {
     const Gui::MultiCRSSelectionFrameParms parms = Gui::GeodeticParmsToFrameParms(SampleGeodetic());
     EXPECT_EQ(parms.InputCRSCode, 23031);
@@ -34,17 +35,19 @@ TEST(CRSSelectionConversionsTest, GeodeticParmsFillTheNineItemsAndKeepTheWorking
     EXPECT_TRUE(parms.UseOutputCRS);
     EXPECT_EQ(parms.InputCRSShortName, "ED50");
     EXPECT_EQ(parms.OutputCRSShortName, "WGS84");
+    EXPECT_TRUE(parms.LinkSwapped);
     for (int kind : {parms.InputCRSStoreKind, parms.OutputCRSStoreKind, parms.TransformationStoreKind,
                      parms.InputWGS84TransformationStoreKind, parms.OutputWGS84TransformationStoreKind})
         EXPECT_EQ(kind, 2);
 }
 
-TEST(CRSSelectionConversionsTest, NineItemsRoundTripThroughTheFrameRecord)
+TEST(CRSSelectionConversionsTest, TenItemsRoundTripThroughTheFrameRecord)
 {
     for (const Domain::GeodeticParms& original : {SampleGeodetic(), Domain::GeodeticParms{}}) {
         Domain::GeodeticParms back;
         back.selected_crs_code = -1;
         back.crs_id_1 = "stale";
+        back.selected_op_link_swapped = !original.selected_op_link_swapped;
         Gui::FrameParmsToGeodeticParms(Gui::GeodeticParmsToFrameParms(original), back);
         EXPECT_EQ(back, original);
     }

@@ -251,6 +251,7 @@ void MainWindowJourney::Click(const QString& caption, QWidget* within)
 void MainWindowJourney::Type(QLineEdit* edit, const QString& text)
 {
     ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) << edit->objectName().toStdString();
     edit->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(edit, Qt::LeftButton);
     edit->selectAll();

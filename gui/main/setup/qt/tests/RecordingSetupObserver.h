@@ -4,6 +4,7 @@
 #include "gui/main/setup/GraphicsFilesList.h"
 #include "gui/main/setup/ProjectSetupFrameObserver.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,14 @@ public:
     {
         notices.push_back("ProjectParmsChanged");
         kinds.push_back(kind);
+        if (onChange)
+            onChange(kind);
     }
 
     std::vector<std::string> notices;
     std::vector<Gui::ProjectChangeKind> kinds;
+    // Called with each change notice, while the frame sends it.
+    std::function<void(Gui::ProjectChangeKind)> onChange;
 };
 
 class RecordingGraphicsObserver : public Gui::GraphicsFilesListFrameObserver {

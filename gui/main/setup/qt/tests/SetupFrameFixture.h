@@ -40,8 +40,9 @@ protected:
         layout->addWidget(panel);
     }
 
-    // A fresh copy of the example in the scratch folder, taken into a new model.
-    void OpenExample(const std::string& name)
+    // A fresh copy of the example in the scratch folder, taken into a new model
+    // over the databases folder.
+    void OpenExample(const std::string& name, const std::string& databasesFolder = App::DefaultDatabasesFolder())
     {
         model.reset();
         std::filesystem::remove_all(folder / name);
@@ -51,7 +52,7 @@ protected:
         Domain::KorvatelProjectManager reader;
         const std::string path = (folder / name / (name + ".kvprj")).string();
         ASSERT_TRUE(reader.ReadProject(path, project)) << reader.GetErrorText();
-        model = std::make_unique<Domain::ModuleData>(App::DefaultDatabasesFolder());
+        model = std::make_unique<Domain::ModuleData>(databasesFolder);
         model->SetProject(project);
     }
 

@@ -114,10 +114,11 @@ void TCRSSelectionStandInFrame::EditButtonClick()
     EditButton->setText("Edit");
     CancelButton->hide();
     ShowEditState();
-    // The observer is told before the selection counts as modified.
+    // As the real frame: the selection is modified and saved before the observer hears of it.
+    saved = GetParms();
+    modified = true;
     if (observer != nullptr)
         observer->MultiCRSSelectionChanged(true);
-    modified = true;
 }
 
 void TCRSSelectionStandInFrame::CancelButtonClick()

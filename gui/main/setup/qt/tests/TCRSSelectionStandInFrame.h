@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +25,8 @@ public:
 
     void Reset() override;
     void SetParms(const MultiCRSSelectionFrameParms& parms, Domain::EPSG::EPSG_DB* workingStore) override;
+    // It opens no store: the folder is only kept.
+    void SetDatabasesFolder(const std::string& folder) override { databasesFolder = folder; }
     MultiCRSSelectionFrameParms GetParms() override;
     bool IsModified() const override { return modified; }
     bool CanLeave() const override { return !(config.HasEditButton && editing); }
@@ -52,6 +56,7 @@ private:
     MultiCRSSelectionFrameObserver* observer;
     MultiCRSSelectionFrameParms current;
     MultiCRSSelectionFrameParms saved;
+    std::string databasesFolder;
     bool updating = false;
     bool editing = false;
     bool modified = false;
