@@ -8,7 +8,11 @@ set(rules
   "domain/epsg/|domain/px11/ domain/project/ domain/preplot/ graphics/"
   "gui/common/|gui/main/ gui/crs/ gui/plot/"
   "gui/crs/|gui/main/"
-  "gui/plot/|gui/main/")
+  "gui/plot/|gui/main/"
+  "gui/main/controller/|gui/main/window/ gui/main/setup/"
+  "gui/main/setup/|gui/main/window/"
+  "gui/main/admin/|gui/main/window/"
+  "gui/main/online/|gui/main/window/")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp

@@ -38,7 +38,7 @@ function(korvatel_tests lib)
     KORVATEL_BINARY_DIR="${CMAKE_BINARY_DIR}"
     KORVATEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # The test files themselves at -O1 with line tables only: they compile in about half the
-  # time, and the code they test keeps the build type's optimisation and full debug information.
+  # time, and the code they test keeps the build type's optimisation.
   target_compile_options(${exe} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})

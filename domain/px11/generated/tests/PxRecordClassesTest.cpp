@@ -417,6 +417,8 @@ TEST(PxRecordClasses, UnknownAndForeignIdentifiersGiveTheUnknownRecord)
     EXPECT_EQ(PxRecordFactory::FindRecordType("N1,1,2"), N11);
 }
 
+namespace {
+
 // A value for a field of each kind, in the form the record writers write it back.
 std::string SampleField(const Row& field, const Row& record)
 {
@@ -448,6 +450,24 @@ std::string SampleField(const Row& field, const Row& record)
     return "Text " + field.at("field");
 }
 
+// Copies the record's first entity into entity when the record holds entities of its
+// class. (One record visit per writer class: a record visit inside the writer visit of
+// every record class would make the compiler build each pair.)
+template <typename Entity>
+bool FirstEntity(PxRecord& record, Entity& entity)
+{
+    bool copied = false;
+    VisitRecord(record, [&](auto& typed) {
+        if constexpr (std::is_same_v<Entity, typename std::decay_t<decltype(typed.Entities)>::value_type>) {
+            entity = typed.Entities.at(0);
+            copied = true;
+        }
+    });
+    return copied;
+}
+
+}  // namespace
+
 TEST(PxRecordClasses, WrittenHeaderEntitiesReadBackEqual)
 {
     const std::vector<Row> types = ReadTable("record_types.tsv");
@@ -470,18 +490,14 @@ TEST(PxRecordClasses, WrittenHeaderEntitiesReadBackEqual)
         const int id = std::stoi(type.at("id"));
         // Written from the decoded entity, read back, written again: the same line.
         std::string written, rewritten;
-        VisitRecord(*first, [&](auto& record) {
-            VisitNewWriter(id, [&](auto& entity, PxRecord_out& writer) {
-                using Entity = std::decay_t<decltype(entity)>;
-                if constexpr (std::is_same_v<Entity, typename std::decay_t<decltype(record.Entities)>::value_type>) {
-                    entity = record.Entities.at(0);
-                    written = writer.GetRecordText();
-                    auto second = Decode(written);
-                    EXPECT_EQ(second->Status, PxStatus::Ok) << written;
-                    entity = As<std::decay_t<decltype(record)>>(second).Entities.at(0);
-                    rewritten = writer.GetRecordText();
-                }
-            });
+        VisitNewWriter(id, [&](auto& entity, PxRecord_out& writer) {
+            if (!FirstEntity(*first, entity))
+                return;
+            written = writer.GetRecordText();
+            auto second = Decode(written);
+            EXPECT_EQ(second->Status, PxStatus::Ok) << written;
+            if (FirstEntity(*second, entity))
+                rewritten = writer.GetRecordText();
         });
         EXPECT_FALSE(written.empty()) << identifier;
         EXPECT_EQ(rewritten, written) << identifier;
