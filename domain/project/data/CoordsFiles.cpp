@@ -15,12 +15,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string_view>
 
 namespace Domain {
 
 namespace {
 
 constexpr double MinimumLegLength = 10.0;  // grid units
+constexpr std::uintmax_t MaximumSourcePolygonFileSize = std::uintmax_t{16} << 20;
 constexpr int DelimitedDecimals = 6;
 
 std::string GeodeticError(const std::string& path)
@@ -287,22 +292,48 @@ bool CoordsFiles::ReadNodeFile()
 bool CoordsFiles::ReadSourcePolygonFile()
 {
     const std::string path = ResolvePath(model.GetProjectParms().obn.poly_file);
+    // Only a file of a polygon's size is read: never a device, a pipe or a disk's worth.
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        AddError(path + ": not a regular file");
+        return false;
+    }
+    if (std::filesystem::is_regular_file(path, error) &&
+        std::filesystem::file_size(path, error) > MaximumSourcePolygonFileSize) {
+        AddError(path + ": larger than " + std::to_string(MaximumSourcePolygonFileSize >> 20) +
+                 " MB, not a polygon file");
+        return false;
+    }
     std::vector<std::string> lines;
     if (!Utils::ReadLinesFromFile(path, lines)) {
         AddError("Unable to read file: " + path);
         return false;
     }
     PreplotPolygon& polygon = model.GetSurveyPolygon();
+    // A UTF-8 byte-order mark is no part of the first easting; the lines come
+    // decoded from Windows-1252, where its three bytes are three letters.
+    constexpr std::string_view ByteOrderMark = "\xC3\xAF\xC2\xBB\xC2\xBF";
+    if (!lines.empty() && lines.front().starts_with(ByteOrderMark))
+        lines.front().erase(0, ByteOrderMark.size());
     polygon.Clear();
     NodeVec nodes;
     nodes.reserve(lines.size());
-    for (const std::string& line : lines) {
-        const std::vector<std::string> parts = Utils::Split(line, ',', true);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::vector<std::string> parts = Utils::Split(lines[k], ',', true);
         if (parts.size() < 2) {
             AddError("Error reading source polygon\n\nCheck that coordinates are comma delimited");
             return false;
         }
-        nodes.push_back(poly_node_struct::Make(Utils::StrToFloatDef(parts[0], 0.0), Utils::StrToFloatDef(parts[1], 0.0)));
+        double coordinates[2] = {0.0, 0.0};
+        for (int axis = 0; axis < 2; ++axis) {
+            coordinates[axis] = Utils::TextToFloat(parts[axis], std::numeric_limits<double>::quiet_NaN());
+            if (!std::isfinite(coordinates[axis])) {
+                AddError("Record " + std::to_string(k + 1) + " of " + path + ": " + (axis == 0 ? "easting" : "northing") +
+                         " \"" + parts[axis] + "\" is not a number");
+                return false;
+            }
+        }
+        nodes.push_back(poly_node_struct::Make(coordinates[0], coordinates[1]));
     }
     polygon.nodes = std::move(nodes);
     polygon.file_nodes = polygon.nodes;

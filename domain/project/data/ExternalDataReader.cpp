@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace Domain {
@@ -54,6 +56,9 @@ public:
 
     bool IsOpen() const { return file_ != nullptr; }
     bool Failed() const { return failed_; }
+    // Reading stopped at a line longer than MaxLineLength: no text file's record.
+    bool TooLong() const { return tooLong_; }
+    static constexpr std::size_t MaxLineLength = 1 << 20;
 
     // The number of lines the file will give, judged from the first buffer; at
     // most ten million, so that a file of short lines reserves no huge list.
@@ -80,6 +85,10 @@ public:
                 const void* found = std::memchr(begin, '\n', length_ - position_);
                 if (found != nullptr) {
                     const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
+                    if (longLine_.size() + (end - position_) > MaxLineLength) {
+                        tooLong_ = true;
+                        return false;
+                    }
                     if (longLine_.empty()) {
                         line = std::string_view(begin, end - position_);
                         ascii = bufferAscii_ || IsAscii(line);
@@ -95,6 +104,10 @@ public:
                 }
                 longLine_.append(begin, length_ - position_);
                 position_ = length_;
+                if (longLine_.size() > MaxLineLength) {
+                    tooLong_ = true;
+                    return false;
+                }
             }
             if (!Refill()) {
                 if (longLine_.empty())
@@ -137,6 +150,7 @@ private:
     bool returnedLong_ = false;
     bool bufferAscii_ = false;
     bool failed_ = false;
+    bool tooLong_ = false;
 };
 
 // One record being built from the field texts of one line.
@@ -159,12 +173,57 @@ struct RecordFields {
     bool hasSP = false;
 };
 
-void SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, ExdatData& record)
+// What a record's field is called in the message that refuses its text.
+const char* FieldName(ExdatFieldKind kind)
 {
-    const auto real = [text] { return Utils::StrToFloatDef(text, 0.0); };
-    const auto integer = [text] { return Utils::StrToIntDef(text, 0); };
     switch (kind) {
-    case ExdatFieldKind::None: return;
+    case ExdatFieldKind::Year: return "year";
+    case ExdatFieldKind::DayOfYear: return "day of year";
+    case ExdatFieldKind::DayOfMonth: return "day of month";
+    case ExdatFieldKind::Hour: return "hour";
+    case ExdatFieldKind::Minute: return "minute";
+    case ExdatFieldKind::Second: return "second";
+    case ExdatFieldKind::Value: return "value";
+    case ExdatFieldKind::SP: return "shot point";
+    case ExdatFieldKind::Easting: return "easting";
+    case ExdatFieldKind::Northing: return "northing";
+    case ExdatFieldKind::Depth: return "depth";
+    case ExdatFieldKind::LatDegrees: return "latitude degrees";
+    case ExdatFieldKind::LatMinutes: return "latitude minutes";
+    case ExdatFieldKind::LatSeconds: return "latitude seconds";
+    case ExdatFieldKind::LonDegrees: return "longitude degrees";
+    case ExdatFieldKind::LonMinutes: return "longitude minutes";
+    case ExdatFieldKind::LonSeconds: return "longitude seconds";
+    default: return "field";
+    }
+}
+
+// A record without these has no position: an empty one is refused like a word.
+bool IsPositionField(ExdatFieldKind kind)
+{
+    return kind == ExdatFieldKind::Easting || kind == ExdatFieldKind::Northing ||
+           kind == ExdatFieldKind::LatDegrees || kind == ExdatFieldKind::LonDegrees;
+}
+
+// Takes the field's text into the record. False when a number field's text is
+// not a whole number (a finite real, with "." and blanks around it; an integer
+// for the date and time parts but the second): it is never read as 0 or as its
+// leading digits.
+bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, ExdatData& record)
+{
+    bool valid = true;
+    const auto real = [text, &valid] {
+        const double value = Utils::TextToFloat(text, std::numeric_limits<double>::quiet_NaN());
+        valid = std::isfinite(value);
+        return valid ? value : 0.0;
+    };
+    const auto integer = [text, &valid] {
+        const std::optional<int> value = Utils::ParseInteger(text);
+        valid = value.has_value();
+        return value.value_or(0);
+    };
+    switch (kind) {
+    case ExdatFieldKind::None: return true;
     case ExdatFieldKind::Year: fields.year = integer(); break;
     case ExdatFieldKind::DayOfYear:
         fields.dayOfYear = integer();
@@ -175,32 +234,33 @@ void SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, 
     case ExdatFieldKind::Hour: fields.hour = integer(); break;
     case ExdatFieldKind::Minute: fields.minute = integer(); break;
     case ExdatFieldKind::Second: fields.second = real(); break;
-    case ExdatFieldKind::Value: record.value = real(); return;
-    case ExdatFieldKind::LineName: record.name = Utils::Trim(text); return;
+    case ExdatFieldKind::Value: record.value = real(); return valid;
+    case ExdatFieldKind::LineName: record.name = Utils::Trim(text); return true;
     case ExdatFieldKind::SP:
         record.sp = real();
         fields.hasSP = true;
-        return;
+        return valid;
     case ExdatFieldKind::Easting:
         record.e = real();
         fields.hasEN = true;
-        return;
+        return valid;
     case ExdatFieldKind::Northing:
         record.n = real();
         fields.hasEN = true;
-        return;
-    case ExdatFieldKind::Depth: record.z = real(); return;
-    case ExdatFieldKind::LatDegrees: fields.latDegrees = real(); fields.geographic = true; return;
-    case ExdatFieldKind::LatMinutes: fields.latMinutes = real(); fields.geographic = true; return;
-    case ExdatFieldKind::LatSeconds: fields.latSeconds = real(); fields.geographic = true; return;
-    case ExdatFieldKind::LatHemisphere: fields.latHemisphere = text.front(); fields.geographic = true; return;
-    case ExdatFieldKind::LonDegrees: fields.lonDegrees = real(); fields.geographic = true; return;
-    case ExdatFieldKind::LonMinutes: fields.lonMinutes = real(); fields.geographic = true; return;
-    case ExdatFieldKind::LonSeconds: fields.lonSeconds = real(); fields.geographic = true; return;
-    case ExdatFieldKind::LonHemisphere: fields.lonHemisphere = text.front(); fields.geographic = true; return;
+        return valid;
+    case ExdatFieldKind::Depth: record.z = real(); return valid;
+    case ExdatFieldKind::LatDegrees: fields.latDegrees = real(); fields.geographic = true; return valid;
+    case ExdatFieldKind::LatMinutes: fields.latMinutes = real(); fields.geographic = true; return valid;
+    case ExdatFieldKind::LatSeconds: fields.latSeconds = real(); fields.geographic = true; return valid;
+    case ExdatFieldKind::LatHemisphere: fields.latHemisphere = text.front(); fields.geographic = true; return true;
+    case ExdatFieldKind::LonDegrees: fields.lonDegrees = real(); fields.geographic = true; return valid;
+    case ExdatFieldKind::LonMinutes: fields.lonMinutes = real(); fields.geographic = true; return valid;
+    case ExdatFieldKind::LonSeconds: fields.lonSeconds = real(); fields.geographic = true; return valid;
+    case ExdatFieldKind::LonHemisphere: fields.lonHemisphere = text.front(); fields.geographic = true; return true;
     }
     // Only the time group arrives here.
     fields.timed = true;
+    return valid;
 }
 
 // The encoded time of a timed record; false when the parts make no date.
@@ -265,6 +325,11 @@ bool ExternalDataReader::Read(std::vector<ExdatData>& records, const extent_stru
     std::error_code error;
     if (parms.data_file_path.empty() || !std::filesystem::exists(parms.data_file_path, error)) {
         AddError(parms.data_file_path + ": data file not found");
+        return false;
+    }
+    // A device or a pipe (/dev/zero) would be read without end.
+    if (!std::filesystem::is_regular_file(parms.data_file_path, error)) {
+        AddError(parms.data_file_path + ": not a regular file");
         return false;
     }
     if (App::IsDxfPath(parms.data_file_path) || App::IsShapefilePath(parms.data_file_path))
@@ -417,10 +482,26 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
     FileLines lines(parms.data_file_path);
     std::string_view line;
     bool ascii = false;
+    const auto recordText = [this](int lineNumber) {
+        return "Record " + std::to_string(lineNumber) + " of " + parms.data_file_path + ": ";
+    };
+    const auto refuseLongLine = [&](int lineNumber) {
+        records.clear();
+        AddError(recordText(lineNumber) + "longer than " + std::to_string(FileLines::MaxLineLength >> 20) +
+                 " MB, not a line of a text file");
+        return false;
+    };
     if (!lines.IsOpen() || !lines.Next(line, ascii)) {
+        if (lines.TooLong())
+            return refuseLongLine(1);
         AddError(parms.data_file_path + ": no data found in file");
         return false;
     }
+    // A UTF-8 byte-order mark: the file's text is UTF-8, not Windows-1252.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    const bool utf8 = line.starts_with(ByteOrderMark);
+    if (utf8)
+        line.remove_prefix(ByteOrderMark.size());
     const ExternalDataFormat format(parms);
     if (format.HasErrors()) {
         AddMessagesFrom(format);
@@ -443,7 +524,7 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             continue;
 
         // Windows-1252 on disk; only lines with bytes above 127 need decoding.
-        if (!ascii) {
+        if (!ascii && !utf8) {
             decoded = Utils::Cp1252ToUtf8(line);
             line = decoded;
         }
@@ -458,8 +539,14 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         ExdatData& record = records.emplace_back();
         RecordFields parts;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (!texts[i].empty())
-                SetField(fields[i].kind, texts[i], parts, record);
+            const ExdatFieldKind kind = fields[i].kind;
+            const bool blank = Utils::Trim(texts[i]).empty();
+            if ((blank && !IsPositionField(kind)) || (!blank && SetField(kind, texts[i], parts, record)))
+                continue;
+            // The same words as the number rule of the window's fields.
+            records.clear();
+            AddError(recordText(lineNumber) + FieldName(kind) + " \"" + std::string(texts[i]) + "\" is not a number");
+            return false;
         }
         if (parts.geographic) {
             record.geographic = 1;
@@ -496,6 +583,8 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         if (!keep)
             records.pop_back();
     }
+    if (lines.TooLong())
+        return refuseLongLine(lineNumber + 1);
     if (lines.Failed()) {
         records.clear();
         AddError(parms.data_file_path + ": no data found in file");

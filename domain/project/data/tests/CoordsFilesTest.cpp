@@ -321,6 +321,27 @@ TEST_F(CoordsFilesTest, LeavesNoPartlyReadSourcePolygon)
               App::StringList{"Error reading source polygon\n\nCheck that coordinates are comma delimited"});
     EXPECT_TRUE(model.surveyPolygon.IsEmpty());
 
+    // A number read whole or refused, never read as 0 or as its leading digits.
+    for (const std::string text : {"abc", "492000m", "nan", "inf", "1e400", ""}) {
+        SCOPED_TRACE(text);
+        model.project.obn.poly_file = Write("source.txt", "500000,6000000\n500100," + text + "\n500100,6000100\n");
+        model.surveyPolygon.nodes = {poly_node_struct::Make(1, 1)};
+        CoordsFiles numbers(model);
+        EXPECT_FALSE(numbers.ReadSourcePolygonFile());
+        EXPECT_EQ(numbers.GetErrors(), App::StringList{"Record 2 of " + model.project.obn.poly_file + ": northing \"" +
+                                                       text + "\" is not a number"});
+        EXPECT_TRUE(model.surveyPolygon.IsEmpty());
+    }
+    // A byte-order mark is skipped; a device is never read.
+    model.project.obn.poly_file = Write("source.txt", "\xEF\xBB\xBF" "500000,6000000\n500100,6000000\n500100,6000100\n");
+    CoordsFiles marked(model);
+    ASSERT_TRUE(marked.ReadSourcePolygonFile()) << marked.GetErrorText();
+    EXPECT_EQ(model.surveyPolygon.nodes[0].E, 500000.0);
+    model.project.obn.poly_file = "/dev/zero";
+    CoordsFiles device(model);
+    EXPECT_FALSE(device.ReadSourcePolygonFile());
+    EXPECT_EQ(device.GetErrors(), App::StringList{"/dev/zero: not a regular file"});
+
     model.project.obn.poly_file = PathOf("missing.txt");
     CoordsFiles missing(model);
     EXPECT_FALSE(missing.ReadSourcePolygonFile());

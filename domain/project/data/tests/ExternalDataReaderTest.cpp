@@ -255,17 +255,74 @@ TEST_F(ExternalDataReaderTest, DecodesWindows1252AndCountsColumnsInCharacters)
     EXPECT_DOUBLE_EQ(records[1].e, 13.5);
 }
 
-TEST_F(ExternalDataReaderTest, ReadsLinesOfAnyLength)
+TEST_F(ExternalDataReaderTest, ReadsLinesUpToAMebibyteAndRefusesLonger)
 {
     // The first line's CR is the last byte of a mebibyte, its LF the first of the next.
-    const std::string firstLine = std::string((1 << 20) - 5, 'x') + ",7.5";
-    const std::string longLine(3000000, 'x');
-    const auto records = ReadAll(Parms(ExdatType::Coords, "xy", firstLine + "\r\n1,2\r\n" + longLine + ",5", true));
+    const std::string firstLine = std::string((1 << 20) - 8, ' ') + "1.5,7.5";
+    const auto records = ReadAll(Parms(ExdatType::Coords, "xy", firstLine + "\r\n1,2\r\n3,5", true));
     EXPECT_TRUE(read);
-    ASSERT_EQ(records.size(), 3u);  // the long texts read as 0
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_DOUBLE_EQ(records[0].e, 1.5);
     EXPECT_DOUBLE_EQ(records[0].n, 7.5);
     EXPECT_DOUBLE_EQ(records[1].n, 2.0);
     EXPECT_DOUBLE_EQ(records[2].n, 5.0);
+
+    // A line of 3 MB is no record of a text file, wherever it stands.
+    const std::string longLine(3000000, '1');
+    for (const auto& [bytes, record] : {std::pair{"1,2\n" + longLine + ",5\n3,4\n", 2}, std::pair{longLine, 1}}) {
+        const ExdatParms parms = Parms(ExdatType::Coords, "xy", bytes, true);
+        EXPECT_TRUE(ReadAll(parms).empty());
+        EXPECT_FALSE(read);
+        EXPECT_EQ(errors, App::StringList{"Record " + std::to_string(record) + " of " + parms.data_file_path +
+                                          ": longer than 1 MB, not a line of a text file"});
+    }
+}
+
+TEST_F(ExternalDataReaderTest, RefusesANumberFieldThatIsNotWhollyANumber)
+{
+    struct Case {
+        const char* format;
+        std::string line;  // the second record
+        std::string message;
+    };
+    const std::string digits(400, '9');
+    const Case cases[] = {
+        {"xy", "abc,5710000", "easting \"abc\""},
+        {"xy", "492000m,5710000", "easting \"492000m\""},
+        {"xy", "nan,5710000", "easting \"nan\""},
+        {"xy", "inf,5710000", "easting \"inf\""},
+        {"xy", "1e400,5710000", "easting \"1e400\""},
+        {"xy", digits + ",5710000", "easting \"" + digits + "\""},
+        {"xy", ",5710000", "easting \"\""},
+        {"xy", "492000,  ", "northing \"  \""},
+        {"xy", "492000,5710000;", "northing \"5710000;\""},
+        {"npxy", "L1,12x,492000,5710000", "shot point \"12x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const bool lines = std::string(c.format) == "npxy";
+        const std::string first = lines ? "L1,10,492000,5710000\n" : "492000,5710000\n";
+        const ExdatParms parms =
+            Parms(lines ? ExdatType::Lines : ExdatType::Coords, c.format, first + c.line + "\r\n", true);
+        EXPECT_TRUE(ReadAll(parms).empty());
+        EXPECT_FALSE(read);
+        EXPECT_EQ(errors, App::StringList{"Record 2 of " + parms.data_file_path + ": " + c.message + " is not a number"});
+    }
+    // An optional number left blank is no number and no fault.
+    const auto records = ReadAll(Parms(ExdatType::Lines, "npxy", "L1,,492000,5710000\n", true));
+    EXPECT_TRUE(read);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_DOUBLE_EQ(records[0].e, 492000.0);
+}
+
+TEST_F(ExternalDataReaderTest, SkipsAUtf8ByteOrderMarkAndReadsTheFileAsUtf8)
+{
+    const auto records = ReadAll(Parms(ExdatType::Lines, "nxy", "\xEF\xBB\xBFL\xC3\xA9,492000,5710000\r\nM,1,2\r\n", true));
+    EXPECT_TRUE(read) << ::testing::PrintToString(errors);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "L\u00E9");
+    EXPECT_DOUBLE_EQ(records[0].e, 492000.0);
+    EXPECT_DOUBLE_EQ(records[1].n, 2.0);
 }
 
 TEST_F(ExternalDataReaderTest, LeavesOutRecordsOutsideAValidExtent)
@@ -298,6 +355,12 @@ TEST_F(ExternalDataReaderTest, ReportsFilesThatCannotBeRead)
     EXPECT_FALSE(empty.Read(records));
     EXPECT_EQ(empty.GetErrors(), App::StringList{parms.data_file_path + ": no data found in file"});
     EXPECT_TRUE(records.empty());
+
+    // A device would be read without end.
+    parms.data_file_path = "/dev/zero";
+    ExternalDataReader device(parms);
+    EXPECT_FALSE(device.Read(records));
+    EXPECT_EQ(device.GetErrors(), App::StringList{"/dev/zero: not a regular file"});
 
     parms.data_file_path = Write("bad-format.txt", "1,2\n");
     parms.format = "xq";
