@@ -169,8 +169,13 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
         return Fail(ExitCode::RunFailed, model.GetDatabaseFault());
     App::KorvatelProjectChecker checker;
     checker.CheckProject(model);
-    if (checker.HasErrors()) {
+    // What the model could not read of its input files (a polygon of one node, a
+    // number column holding text) fails the check too: the run would compute
+    // from what is left and store it.
+    if (checker.HasErrors() || model.HasErrors()) {
         logger.Write("Project setup incomplete, autorun will not continue:");
+        for (const std::string& error : model.GetErrors())
+            logger.Write(error, 1);
         for (const std::string& error : checker.GetErrors())
             logger.Write(error, 1);
         return Fail(ExitCode::RunFailed, "the project set-up is incomplete");

@@ -5,12 +5,81 @@
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/project/data/CommonModuleData.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/ProjectSection.h"
+
+#include <cmath>
+#include <string>
 
 namespace App {
 
 namespace {
 
 bool IsBlankCode(char code) { return code == '\0' || code == ' '; }
+
+// Shot point numbers and increments, which the project file keeps to six
+// decimals and a double holds exactly with them; stepping by an increment below
+// the sixth decimal, or from a number beyond the limit, never gets anywhere.
+constexpr double MaxShotPointNumber = 1.0e9;
+constexpr double MinShotPointIncrement = 0.000001;
+// No vessel tows a source or a streamer 100 km away.
+constexpr double MaxVesselOffset = 100000.0;
+
+std::string FormatLimit(double limit) { return limit < 1.0 ? Utils::FormatFloat(limit, 6) : Utils::FloatToStr(limit); }
+
+// "<key> <value> is outside -<limit> to <limit>" unless the value is finite and within.
+void CheckWithin(KorvatelProjectChecker& checker, const std::string& section, const std::string& key, double value,
+                 double limit)
+{
+    if (!std::isfinite(value) || std::fabs(value) > limit)
+        checker.AddSectionError(section, key + " " + Utils::FloatToStr(value) + " is outside -" + FormatLimit(limit) +
+                                             " to " + FormatLimit(limit));
+}
+
+void CheckCount(KorvatelProjectChecker& checker, const std::string& section, const std::string& key, int count,
+                int limit)
+{
+    if (count > limit)
+        checker.AddSectionError(section, key + " " + std::to_string(count) + " is more than " + std::to_string(limit));
+}
+
+// The section as the checks name it.
+std::string CheckedSectionName(Domain::ProjectSection section)
+{
+    return section == Domain::ProjectSection::ShotPoints ? "Shotpoints" : Domain::GetProjectSectionName(section);
+}
+
+// Values no survey has: the checks of the other rules only ask for a positive
+// number, which a NaN, 1e308 or 1e-300 is not refused by.
+void CheckLimits(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
+{
+    using Domain::VesselParms;
+    const Domain::ShotPointParms& shotPoints = project.shot_points;
+    CheckWithin(checker, "Shotpoints", "first_num", shotPoints.first_num, MaxShotPointNumber);
+    if (shotPoints.inc > 0.0 && shotPoints.inc < MinShotPointIncrement)
+        checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStr(shotPoints.inc) + " is below " +
+                                                  FormatLimit(MinShotPointIncrement));
+    else if (shotPoints.inc > 0.0)
+        CheckWithin(checker, "Shotpoints", "inc", shotPoints.inc, MaxShotPointNumber);
+
+    const VesselParms& vessel = project.vessel;
+    CheckCount(checker, "Vessel", "SourceDefinitionCount", vessel.GetNumSources(), VesselParms::MaxDefinitions);
+    CheckCount(checker, "Vessel", "StreamerDefinitionCount", vessel.GetNumStreamers(), VesselParms::MaxDefinitions);
+    for (std::size_t i = 0; i < vessel.sources.size(); ++i) {
+        const std::string index = "_" + std::to_string(i);
+        CheckWithin(checker, "Vessel", "SourceDefinition_X" + index, vessel.sources[i].X, MaxVesselOffset);
+        CheckWithin(checker, "Vessel", "SourceDefinition_Y" + index, vessel.sources[i].Y, MaxVesselOffset);
+    }
+    for (std::size_t i = 0; i < vessel.streamers.size(); ++i) {
+        const std::string index = "_" + std::to_string(i);
+        CheckWithin(checker, "Vessel", "StreamerDefinition_X" + index, vessel.streamers[i].X, MaxVesselOffset);
+        CheckWithin(checker, "Vessel", "StreamerDefinition_Y" + index, vessel.streamers[i].Y, MaxVesselOffset);
+        const int receivers = vessel.streamers[i].num_rx;
+        if (receivers < 0 || receivers > VesselParms::MaxReceiversPerStreamer)
+            checker.AddSectionError("Vessel", "StreamerDefinition_num_rx" + index + " " + std::to_string(receivers) +
+                                                  " is outside 0 to " +
+                                                  std::to_string(VesselParms::MaxReceiversPerStreamer));
+    }
+}
 
 }  // namespace
 
@@ -47,6 +116,11 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     const OutputParms& output = project.output;
     const int surveyType = general.survey_type;
 
+    // What the project file held that its keys could not take.
+    for (const auto& [section, values] : project.unreadable_values)
+        for (const std::string& value : values)
+            AddSectionError(CheckedSectionName(section), value);
+
     if (geodetic.second_crs_active && !output.crs_id_in_file_name)
         AddSectionError("General", "You must specify a CRS Id when outputting a secondary CRS.");
     if (geodetic.selected_crs_code == 0)
@@ -58,10 +132,10 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     if (surveyType == SurveyType::ThreeD || surveyType == SurveyType::ThreeDSegmented) {
         if (vessel.GetNumStreamers() == 0)
             AddSectionError("Vessel", "Number of streamers must be a positive number");
-        if (vessel.GetNumStreamers() > 1 && vessel.streamer_sep <= 0.0)
+        if (vessel.GetNumStreamers() > 1 && !(vessel.streamer_sep > 0.0))
             AddSectionError("Vessel", "Streamer separation must be a positive number");
     }
-    if (vessel.GetNumSources() > 1 && project.GetSourceSeparation() <= 0.0)
+    if (vessel.GetNumSources() > 1 && !(project.GetSourceSeparation() > 0.0))
         AddSectionError("Vessel", "Source separation must be a positive number");
     // A streamer survey's lines lie one sail line separation apart, which the run
     // derives from the sources: without one, or at a separation of 0, it refuses
@@ -101,9 +175,9 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     if (project.UsesBinGrid()) {
         if (!hasBinGridCRS || !hasBinGridTransformation)
             AddSectionError("Geodetic", "bin grid CRS or transformation incomplete");
-        if (binGrid.bin_wid_calc_mode == BinWidCalcMode::Manual && binGrid.bin_wid <= 0.0)
+        if (binGrid.bin_wid_calc_mode == BinWidCalcMode::Manual && !(binGrid.bin_wid > 0.0))
             AddSectionError("Binning Grid", "Bin Width must be a positive number");
-        if (binGrid.bin_len <= 0.0)
+        if (!(binGrid.bin_len > 0.0) || !std::isfinite(binGrid.bin_len))
             AddSectionError("Binning Grid", "Bin Length must be a positive number");
         // A negative increment would number the bins backwards through the grid.
         if (binGrid.i_inc <= 0.0)
@@ -116,7 +190,7 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     if (project.IsOBN() && project.obn.nodefile_parms.data_file_path.empty())
         AddSectionError("OBN", "No node coordinate file");
 
-    if (shotPoints.interval <= 0.0)
+    if (!(shotPoints.interval > 0.0) || !std::isfinite(shotPoints.interval))
         AddSectionError("Shotpoints", "SP Interval must be a positive number");
     if (shotPoints.dithering) {
         if (shotPoints.output_interval != 1)
@@ -126,7 +200,7 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
         if (shotPoints.dither_range < 0.0)
             AddSectionError("Shotpoints", "Dither distance must be a positive number");
     }
-    if (shotPoints.inc <= 0.0)
+    if (!(shotPoints.inc > 0.0))
         AddSectionError("Shotpoints", "SP Number Increment must be a positive number");
     if ((output.file_type == OutputFileType::SPS_S || output.file_type == OutputFileType::SPS_Pair) &&
         IsBlankCode(shotPoints.instrument_code_src))
@@ -140,6 +214,8 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
         AddSectionError("Output", "Output root file name is blank");
     if (project.UsesBinGrid() && output.sail_line_file_name_suffix == output.cmp_line_file_name_suffix)
         AddSectionError("Output", "You must specify different file name suffixes for sail lines and CMP lines.");
+
+    CheckLimits(*this, project);
 }
 
 }  // namespace App

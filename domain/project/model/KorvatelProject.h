@@ -6,7 +6,9 @@
 #include "app/DateTime.h"
 #include "domain/project/model/ProjectParms.h"
 #include "domain/project/model/ProjectParmsShotPointsToMap.h"
+#include "domain/project/model/ProjectSection.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,10 @@ public:
     bool auto_refresh = false;
     bool multiuser = false;
     bool is_secondary_crs_pass = false;  // set on the copy that writes the outputs in the secondary CRS
+    // What the project file held that its keys cannot take, by section ("inc \"12a\"
+    // is not a number"): read as the defaults, kept for the project check, which
+    // refuses a run with any. Not a parameter: no comparison or write sees it.
+    std::map<ProjectSection, std::vector<std::string>> unreadable_values;
     App::TDateTime parms_changed_date = 0.0;
     App::TDateTime preplot_last_run_date = 0.0;
     GeneralParms general;

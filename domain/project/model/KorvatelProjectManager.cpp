@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -65,12 +66,58 @@ int ReceiversOfLength(double length, double interval)
     return static_cast<int>(count);
 }
 
-// The element count of a record list. A count that the section cannot hold (each
-// element has at least one key) or a negative one comes from a damaged file; it
-// is cut to the number of keys, so that it cannot exhaust memory.
-int ReadCount(const App::IniSettings& ini, const std::string& section, const std::string& key)
+// The values of the section being read that are not what their keys hold: a
+// number key with text, a list count beyond its range. Each is read as its
+// default, never as 0 or as its leading digits, and noted for the project check.
+thread_local std::vector<std::string>* unreadableValues = nullptr;
+
+class UnreadableValuesScope {
+public:
+    explicit UnreadableValuesScope(std::vector<std::string>& values) : previous(unreadableValues)
+    {
+        values.clear();
+        unreadableValues = &values;
+    }
+    ~UnreadableValuesScope() { unreadableValues = previous; }
+    UnreadableValuesScope(const UnreadableValuesScope&) = delete;
+    UnreadableValuesScope& operator=(const UnreadableValuesScope&) = delete;
+
+private:
+    std::vector<std::string>* previous;
+};
+
+void NoteUnreadable(const std::string& text)
 {
-    const int count = ini.ReadInteger(section, key, 0);
+    if (unreadableValues)
+        unreadableValues->push_back(text);
+}
+
+// A number key whose text IniSettings would read as its default or as 0.
+void CheckNumberText(const App::IniSettings& ini, const std::string& s, const std::string& key, bool integer)
+{
+    if (!unreadableValues)
+        return;
+    const std::string text = ini.ReadString(s, key, "");
+    if (text.empty())
+        return;
+    const bool number = integer ? Utils::StrToIntDef(text, 0) != 0 || Utils::StrToIntDef(text, 1) != 1
+                                : !std::isnan(Utils::StrToFloatDef(text, std::numeric_limits<double>::quiet_NaN()));
+    if (!number)
+        NoteUnreadable(key + " \"" + text + "\" is not a number");
+}
+
+// The element count of a record list, a whole number from 0 to maximum; any
+// other text is noted. A count that the section cannot hold (each element has
+// at least one key) comes from a damaged file; it is cut to the number of keys,
+// so that it cannot exhaust memory.
+int ReadCount(const App::IniSettings& ini, const std::string& section, const std::string& key,
+              int maximum = std::numeric_limits<int>::max())
+{
+    const std::string text = ini.ReadString(section, key, "");
+    const std::optional<int> read = Utils::ParseInteger(text);
+    if (!text.empty() && (!read || *read < 0 || *read > maximum))
+        NoteUnreadable(key + " \"" + text + "\" is not a whole number from 0 to " + std::to_string(maximum));
+    const int count = read.value_or(0);
     if (count <= 0)
         return 0;
     return std::min(count, static_cast<int>(ini.ReadKeys(section).size()));
@@ -85,10 +132,14 @@ template <class T>
 void ReadValue(const App::IniSettings& ini, const std::string& s, const std::string& key, KeyKind kind, T& value,
                const T& defaultValue)
 {
-    if constexpr (std::is_same_v<T, int>)
+    if constexpr (std::is_same_v<T, int>) {
+        CheckNumberText(ini, s, key, true);
         value = ini.ReadInteger(s, key, defaultValue);
-    else if constexpr (std::is_same_v<T, double>)
+    } else if constexpr (std::is_same_v<T, double>) {
+        if (kind != KeyKind::Date)
+            CheckNumberText(ini, s, key, false);
         value = kind == KeyKind::Date ? ini.ReadDateTime(s, key, defaultValue) : ini.ReadFloat(s, key, defaultValue);
+    }
     else if constexpr (std::is_same_v<T, bool>)
         value = ini.ReadBool(s, key, defaultValue);
     else if constexpr (std::is_same_v<T, char>)
@@ -157,11 +208,11 @@ void WriteKeys(App::IniSettings& ini, const std::string& s, ProjectKeys::Keys<Re
 // The element count is written before the elements.
 template <class Record>
 std::vector<Record> ReadRecordList(const App::IniSettings& ini, const std::string& s, const std::string& countKey,
-                                   ProjectKeys::Keys<Record> keys)
+                                   ProjectKeys::Keys<Record> keys, int maximum = std::numeric_limits<int>::max())
 {
     std::vector<Record> records;
     const Record defaults;
-    const int count = ReadCount(ini, s, countKey);
+    const int count = ReadCount(ini, s, countKey, maximum);
     for (int i = 0; i < count; ++i) {
         Record record;
         ReadKeys(ini, s, keys, record, defaults, i);
@@ -348,6 +399,7 @@ void KorvatelProjectManager::ReadSection(const App::IniSettings& ini, KorvatelPr
                                          ProjectSection section)
 {
     const std::string s = GetSectionName(section);
+    const UnreadableValuesScope unreadable(project.unreadable_values[section]);
     switch (section) {
     case ProjectSection::General: {
         const KorvatelProject newProject;
@@ -631,7 +683,8 @@ void KorvatelProjectManager::WriteExdatParms(App::IniSettings& ini, const std::s
 std::vector<SourceDefinition> KorvatelProjectManager::ReadSourceDefinitions(const App::IniSettings& ini,
                                                                             const std::string& section) const
 {
-    return ReadRecordList(ini, section, "SourceDefinitionCount", ProjectKeys::SourceDefinitions());
+    return ReadRecordList(ini, section, "SourceDefinitionCount", ProjectKeys::SourceDefinitions(),
+                          VesselParms::MaxDefinitions);
 }
 
 void KorvatelProjectManager::WriteSourceDefinitions(App::IniSettings& ini, const std::string& section,
@@ -645,7 +698,8 @@ void KorvatelProjectManager::ReadStreamerDefinitions(const App::IniSettings& ini
 {
     vessel.streamers.clear();
     if (ini.ValueExists(section, "StreamerDefinitionCount")) {
-        vessel.streamers = ReadRecordList(ini, section, "StreamerDefinitionCount", ProjectKeys::StreamerDefinitions());
+        vessel.streamers = ReadRecordList(ini, section, "StreamerDefinitionCount", ProjectKeys::StreamerDefinitions(),
+                                          VesselParms::MaxDefinitions);
         return;
     }
     // Files older than the streamer list describe equal streamers by count and

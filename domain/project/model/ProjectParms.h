@@ -100,6 +100,10 @@ struct StreamerDefinition {
 };
 
 struct VesselParms {
+    // The most source and streamer definitions a vessel has, and receivers a streamer.
+    static constexpr int MaxDefinitions = 999;
+    static constexpr int MaxReceiversPerStreamer = 100000;
+
     // One streamer: id 1, no receivers, at the vessel reference.
     VesselParms();
 

@@ -138,6 +138,8 @@ bool MainFormController::SaveProject()
         LogProblems("Errors found in project: ", changeLog.GetErrors());
     if (!WriteProjectFile(project))
         return false;
+    // The file now holds what its keys take: what it held before is no fault of the project.
+    project.unreadable_values.clear();
     // Kept only now that the file holds them.
     std::string user;
     {
@@ -163,6 +165,7 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     // Written before the open project is closed, so that a failure leaves it open.
     if (!WriteProjectFile(project))
         return false;
+    project.unreadable_values.clear();
     CloseProject();
     model->project = project;
     const std::string newGeodeticFile = model->project.GetGeodeticFilePath();

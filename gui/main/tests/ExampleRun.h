@@ -113,6 +113,19 @@ inline void RewriteCoordinates(const fs::path& file,
     TestSupport::WriteFile(file, rewritten);
 }
 
+// Replaces each "key=" line of a project file.
+inline void SetProjectKeys(const fs::path& projectFile, const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    std::string text = TestSupport::ReadFile(projectFile);
+    for (const auto& [key, value] : keys) {
+        const std::size_t at = text.find("\n" + key + "=");
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::size_t end = text.find('\n', at + 1);
+        text.replace(at + 1, end - at - 1, key + "=" + value);
+    }
+    TestSupport::WriteFile(projectFile, text);
+}
+
 // The file read with every check on, each message and each record reported with
 // one a failure of the test.
 inline CheckedFile ReadWithoutMessages(const std::string& path)

@@ -7,6 +7,7 @@
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
+#include "gui/main/tests/ExampleRun.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +38,9 @@ protected:
         std::filesystem::remove_all(copy / "Output");
         return copy;
     }
-    // Replaces each "key=" line of the project file.
     static void SetKeys(const std::filesystem::path& project, const std::vector<std::pair<std::string, std::string>>& keys)
     {
-        std::string text = TestSupport::ReadFile(project / "survey3d.kvprj");
-        for (const auto& [key, value] : keys) {
-            const std::size_t at = text.find("\n" + key + "=");
-            ASSERT_NE(at, std::string::npos) << key;
-            const std::size_t end = text.find('\n', at + 1);
-            text.replace(at + 1, end - at - 1, key + "=" + value);
-        }
-        TestSupport::WriteFile(project / "survey3d.kvprj", text);
+        ExampleRunSupport::SetProjectKeys(project / "survey3d.kvprj", keys);
     }
     int Run(const std::filesystem::path& project)
     {

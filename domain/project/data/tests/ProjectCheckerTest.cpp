@@ -1,10 +1,12 @@
 #include "domain/project/data/ProjectChecker.h"
 
 #include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/ProjectSection.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -294,6 +296,61 @@ TEST(ProjectCheckerTest, ChecksApplyOnlyToTheirSurveyTypes)
     pair.shot_points.instrument_code_rcvr = ' ';
     EXPECT_EQ(Check(pair), (std::vector<std::string>{"Shotpoints: Instrument code source required.",
                                                     "Shotpoints: Instrument code receiver required."}));
+}
+
+TEST(ProjectCheckerTest, RefusesValuesNoSurveyHasNamingTheKeyAndTheLimit)
+{
+    using namespace Domain;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(KorvatelProject&)> change;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        // Adding the increment to such a number no longer changes it.
+        {"first_num 1e16", [](auto& p) { p.shot_points.first_num = 1e16; },
+         {"Shotpoints: first_num 1e+16 is outside -1000000000 to 1000000000"}},
+        {"first_num -1e308", [](auto& p) { p.shot_points.first_num = -1e308; },
+         {"Shotpoints: first_num -1e+308 is outside -1000000000 to 1000000000"}},
+        {"inc 1e-300", [](auto& p) { p.shot_points.inc = 1e-300; },
+         {"Shotpoints: inc 1e-300 is below 0.000001"}},
+        {"inc NaN", [nan](auto& p) { p.shot_points.inc = nan; },
+         {"Shotpoints: SP Number Increment must be a positive number"}},
+        {"interval infinite", [](auto& p) { p.shot_points.interval = std::numeric_limits<double>::infinity(); },
+         {"Shotpoints: SP Interval must be a positive number"}},
+        {"1000 sources", [](auto& p) { p.vessel.sources.resize(1000, p.vessel.sources[0]); },
+         {"Vessel: SourceDefinitionCount 1000 is more than 999"}},
+        {"1000 streamers", [](auto& p) { p.vessel.streamers.resize(1000); },
+         {"Vessel: StreamerDefinitionCount 1000 is more than 999"}},
+        {"source offset NaN", [nan](auto& p) { p.vessel.sources[0].X = nan; },
+         {"Vessel: Source separation must be a positive number",
+          "Vessel: SourceDefinition_X_0 nan is outside -100000 to 100000"}},
+        {"streamer offset 1e6", [](auto& p) { p.vessel.streamers[0].Y = -1e6; },
+         {"Vessel: StreamerDefinition_Y_0 -1000000 is outside -100000 to 100000"}},
+        {"receivers", [](auto& p) { p.vessel.streamers[0].num_rx = 100001; },
+         {"Vessel: StreamerDefinition_num_rx_0 100001 is outside 0 to 100000"}},
+    };
+    for (const Case& c : cases) {
+        KorvatelProject project = CompleteProject();
+        c.change(project);
+        EXPECT_EQ(Check(project), c.errors) << c.name;
+    }
+    // The limits themselves are values a survey may have.
+    KorvatelProject edge = CompleteProject();
+    edge.shot_points.first_num = -1e9;
+    edge.shot_points.inc = 0.000001;
+    edge.vessel.streamers.resize(999);
+    edge.vessel.streamers[0].num_rx = 100000;
+    edge.vessel.sources[0].X = -100000.0;
+    EXPECT_TRUE(Check(edge).empty()) << ::testing::PrintToString(Check(edge));
+}
+
+TEST(ProjectCheckerTest, WhatTheProjectFileHeldThatItsKeysCannotTakeFailsTheCheck)
+{
+    KorvatelProject project = CompleteProject();
+    project.unreadable_values[Domain::ProjectSection::ShotPoints] = {"inc \"12a\" is not a number"};
+    EXPECT_EQ(Check(project), std::vector<std::string>{"Shotpoints: inc \"12a\" is not a number"});
 }
 
 TEST(ProjectCheckerTest, ErrorsKeepCheckOrderAndAccumulateOverCalls)

@@ -3,6 +3,7 @@
 #include "app/DateTime.h"
 #include "app/IniSettings.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/ProjectSection.h"
 
 #include "app/tests/TestSupport.h"
 
@@ -638,6 +639,26 @@ TEST_F(ProjectFile, DamagedListCountsAreBoundedByTheSection)
     EXPECT_EQ(project.vessel.sources.at(0).id, 1);
     EXPECT_TRUE(project.vessel.streamers.empty());
     EXPECT_LE(project.info.general_info.size(), 1u);
+}
+
+TEST_F(ProjectFile, ValuesTheirKeysCannotTakeAreNotedForTheCheck)
+{
+    const std::string path = PathOf("nonsense.kvprj");
+    WriteFile(path, "[VESSEL]\nSourceDefinitionCount=1\nSourceDefinition_X_0=nan\nStreamerDefinitionCount=1000\n"
+                    "StreamerDefinition_num_rx_0=12x\n[SHOT_POINTS]\ninc=12a\nfirst_num=1e16\ninterval= 25 \n");
+    const KorvatelProject project = ReadBack(path);
+    EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::Vessel),
+              (std::vector<std::string>{"SourceDefinition_X_0 \"nan\" is not a number",
+                                        "StreamerDefinitionCount \"1000\" is not a whole number from 0 to 999",
+                                        "StreamerDefinition_num_rx_0 \"12x\" is not a number"}));
+    // Read as their defaults, never as their leading digits; a number too big for
+    // a survey is a number, which the check judges.
+    EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::ShotPoints),
+              std::vector<std::string>{"inc \"12a\" is not a number"});
+    EXPECT_NE(project.shot_points.inc, 12.0);
+    EXPECT_EQ(project.shot_points.first_num, 1e16);
+    EXPECT_EQ(project.shot_points.interval, 25.0);
+    EXPECT_TRUE(project.unreadable_values.at(Domain::ProjectSection::General).empty());
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// "korvatel --run" on copies of the examples whose input files or project keys
+// hold what no survey has: the run is refused with a message naming the file
+// and record or the key, exits 1 and changes nothing on disk.
+
+#include "gui/main/tests/ExampleRun.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ExampleRunSupport::Lines;
+
+class RefusedInputRun : public ExampleRunSupport::ExampleRun {
+protected:
+    // The run exits 1 with the text in its log; the project's files are as they were.
+    void ExpectRefusedWith(const std::string& text)
+    {
+        const std::string project = TestSupport::ReadFile(ProjectPath());
+        const std::string geodetic = TestSupport::ReadFile(PathOf(name + ".gpf"));
+        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str();
+        EXPECT_NE(out.str().find(text), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("Launching"), std::string::npos) << out.str();
+        EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), project);
+        EXPECT_EQ(TestSupport::ReadFile(PathOf(name + ".gpf")), geodetic);
+        for (const std::string& made : {name + ".db", std::string("Output"), std::string("Reports")})
+            EXPECT_FALSE(fs::exists(folder / made)) << made;
+    }
+};
+
+TEST_F(RefusedInputRun, NumberInAPolygonLineOrNodeFileIsReadWholeOrTheRunIsRefused)
+{
+    struct File {
+        const char* example;
+        const char* input;
+        std::size_t eastingField;  // of the comma-separated fields
+    };
+    const File files[] = {
+        {"survey3d", "Input/survey_polygon.csv", 0},
+        {"lines2d", "Input/lines.csv", 2},
+        {"obn", "Input/nodes.csv", 0},
+    };
+    const std::string digits(100000, '4');
+    for (const File& file : files) {
+        for (const std::string& easting : {std::string("abc"), std::string("492000m"), std::string("nan"),
+                                           std::string("inf"), std::string("1e400"), std::string(""), digits}) {
+            SCOPED_TRACE(std::string(file.input) + " " + easting.substr(0, 10));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            Copy(file.example);
+            // The second record's easting replaced.
+            std::vector<std::string> lines = Lines(TestSupport::ReadFile(PathOf(file.input)));
+            std::vector<std::string> fields = Utils::Split(lines.at(1), ',', false);
+            fields.at(file.eastingField) = easting;
+            lines[1] = Utils::Join(fields, ",");
+            std::string text;
+            for (const std::string& line : lines)
+                text += line + "\r\n";
+            TestSupport::WriteFile(PathOf(file.input), text);
+            ExpectRefusedWith("Record 2 of " + fs::weakly_canonical(PathOf(file.input)).string() + ": easting \"" +
+                              easting + "\" is not a number");
+        }
+    }
+}
+
+TEST_F(RefusedInputRun, PolygonFileWithAByteOrderMarkRunsAsTheExample)
+{
+    Copy("survey3d");
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str();
+    DB::SQLite plain = Database();
+    const auto count = [](DB::SQLite& database) {
+        auto rows = database.Select("select count(*) from preplot_line");
+        return rows ? rows->GetText(0) : std::string();
+    };
+    const std::string lines = count(plain);
+
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    Copy("survey3d");
+    const std::string polygon = PathOf("Input/survey_polygon.csv");
+    TestSupport::WriteFile(polygon, "\xEF\xBB\xBF" + TestSupport::ReadFile(polygon));
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str();
+    DB::SQLite marked = Database();
+    EXPECT_EQ(count(marked), lines);
+    EXPECT_NE(lines, "0");
+}
+
+TEST_F(RefusedInputRun, OneNodePolygonIsNotRun)
+{
+    Copy("survey3d");
+    TestSupport::WriteFile(PathOf("Input/survey_polygon.csv"), "490000.00,5730000.00\r\n");
+    ExpectRefusedWith("Input/survey_polygon.csv\n Polygon has less than 3 nodes");
+}
+
+TEST_F(RefusedInputRun, KeysNoSurveyHasAreRefusedNamingTheKey)
+{
+    struct Case {
+        std::string key;
+        std::string value;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"first_num", "1e16", "Shotpoints: first_num 1e+16 is outside -1000000000 to 1000000000"},
+        {"first_num", "1e308", "Shotpoints: first_num 1e+308 is outside -1000000000 to 1000000000"},
+        {"inc", "1e-300", "Shotpoints: inc 1e-300 is below 0.000001"},
+        {"inc", "12a", "Shotpoints: inc \"12a\" is not a number"},
+        {"SourceDefinitionCount", "1e9", "Vessel: SourceDefinitionCount \"1e9\" is not a whole number from 0 to 999"},
+        {"StreamerDefinitionCount", "1e9",
+         "Vessel: StreamerDefinitionCount \"1e9\" is not a whole number from 0 to 999"},
+        {"SourceDefinition_X_0", "nan", "Vessel: SourceDefinition_X_0 \"nan\" is not a number"},
+        {"polyfile_parms_data_file_path", "/dev/zero", "/dev/zero: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + "=" + c.value);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Copy("survey3d");
+        ExampleRunSupport::SetProjectKeys(ProjectPath(), {{c.key, c.value}});
+        ExpectRefusedWith(c.message);
+    }
+}
+
+}  // namespace
