@@ -142,8 +142,9 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
         return Fail(ExitCode::RunFailed,
                     "cannot create a scratch folder in " + std::filesystem::temp_directory_path().string());
     Domain::KorvatelProject checked = project;
-    // Its stores move to the scratch folder; its inputs are the project's own files.
-    const std::string projectFolder = project.GetProjectDir();
+    // Its stores move to the scratch folder; its inputs are the project's own files,
+    // by whole paths (a project given by a relative path has a relative folder).
+    const std::string projectFolder = std::filesystem::absolute(project.GetProjectDir()).string();
     Domain::ForEachInputPath(checked,
                              [&](std::string& stored) { stored = Domain::ResolveInputPath(projectFolder, stored); });
     checked.path = (scratch.path / std::filesystem::path(project.path).filename()).string();
