@@ -1,6 +1,7 @@
 #include "gui/common/FormPlacement.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Gui {
 
@@ -11,6 +12,24 @@ FormRect MovedTo(FormRect form, int left, int top)
     form.Left = left;
     form.Top = top;
     return form;
+}
+
+// Space between a window and the one it stands beside.
+constexpr int BesideGap = 8;
+
+bool Inside(const FormRect& form, const FormRect& area)
+{
+    return form.Left >= area.Left && form.Top >= area.Top && form.Left + form.Width <= area.Left + area.Width &&
+           form.Top + form.Height <= area.Top + area.Height;
+}
+
+long long OverlapArea(const FormRect& a, const FormRect& b)
+{
+    const long long width =
+        std::max(0, std::min(a.Left + a.Width, b.Left + b.Width) - std::max(a.Left, b.Left));
+    const long long height =
+        std::max(0, std::min(a.Top + a.Height, b.Top + b.Height) - std::max(a.Top, b.Top));
+    return width * height;
 }
 
 }  // namespace
@@ -58,6 +77,50 @@ CompanionPlaces PlacedBesideMainForm(const FormRect& main, const FormRect& workA
     places.Log = FormRect{main.Left, std::max(workArea.Top, std::min(mainBottom, workAreaBottom - height)), main.Width,
                           height};
     return places;
+}
+
+}  // namespace Gui
+
+namespace Gui {
+
+FormRect KeptOnScreen(const FormRect& form, const FormRect& area)
+{
+    FormRect kept = form;
+    kept.Width = std::min(form.Width, area.Width);
+    kept.Height = std::min(form.Height, area.Height);
+    kept.Left = std::clamp(form.Left, area.Left, area.Left + area.Width - kept.Width);
+    kept.Top = std::clamp(form.Top, area.Top, area.Top + area.Height - kept.Height);
+    return kept;
+}
+
+FormRect PlacedBeside(const FormRect& form, const FormRect& owner, const FormRect& keepClear, const FormRect& area)
+{
+    const FormRect outside[] = {
+        MovedTo(form, owner.Left + owner.Width + BesideGap, owner.Top),
+        MovedTo(form, owner.Left - BesideGap - form.Width, owner.Top),
+        MovedTo(form, owner.Left, owner.Top + owner.Height + BesideGap),
+        MovedTo(form, owner.Left, owner.Top - BesideGap - form.Height),
+    };
+    for (const FormRect& candidate : outside)
+        if (Inside(candidate, area))
+            return candidate;
+    // The owner's corners, kept on the screen; the first covering least of the part
+    // to keep clear.
+    const int right = owner.Left + owner.Width - form.Width - BesideGap;
+    const int bottom = owner.Top + owner.Height - form.Height - BesideGap;
+    const int left = owner.Left + BesideGap;
+    const int top = owner.Top + BesideGap;
+    FormRect best;
+    long long least = -1;
+    for (const auto& [x, y] : {std::pair{right, top}, {left, top}, {right, bottom}, {left, bottom}}) {
+        const FormRect candidate = KeptOnScreen(MovedTo(form, x, y), area);
+        const long long covered = OverlapArea(candidate, keepClear);
+        if (least < 0 || covered < least) {
+            best = candidate;
+            least = covered;
+        }
+    }
+    return best;
 }
 
 }  // namespace Gui

@@ -23,6 +23,15 @@ FormRect PlacedRightOf(const FormRect& form, const FormRect& other, int dx, int 
 // Centred over the other form, then moved by (dx, dy).
 FormRect CentredOver(const FormRect& form, const FormRect& other, int dx, int dy);
 
+// The one rule every window ends with: wholly on the screen's available area (the
+// work area without panels), made no larger than it and moved the least way in.
+FormRect KeptOnScreen(const FormRect& form, const FormRect& area);
+// A tool window beside what it asks about: right of the owner, else left of it, else
+// below, else above, the first that fits the area whole; else inside the owner at the
+// corner that covers least of the part to keep clear (the survey on the plot). Always
+// kept on the screen.
+FormRect PlacedBeside(const FormRect& form, const FormRect& owner, const FormRect& keepClear, const FormRect& area);
+
 // Where a main window's two companions go when nothing saved says where: the
 // plot window right of the main window, as tall, and as wide as the work area
 // leaves (plotMinimumWidth at least, moved left when the screen is narrower);

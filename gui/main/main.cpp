@@ -9,6 +9,7 @@
 #include "gui/common/DateFormat.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/QtDateFormatter.h"
+#include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/QtDesktopOpener.h"
 #include "gui/common/qt/QtGuiDispatcher.h"
 #include "gui/common/qt/QtPrompter.h"
@@ -81,6 +82,8 @@ int RunWindow(int argc, char** argv, const std::string& project)
     const Gui::ScopedPrompter prompterScope(prompter);
     const Gui::QtDateFormatter dateFormatter;
     Gui::SetDateFormatter(&dateFormatter);
+    // No window of the program opens off the screen, wherever it was placed.
+    Gui::KeepWindowsOnScreen();
     int code = Gui::ExitCode::Success;
     {
         Gui::TMainForm window;

@@ -5,6 +5,7 @@
 #include "app/AboutInfo.h"
 #include "app/AppTypes.h"
 #include "gui/common/Prompter.h"
+#include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/AboutBox.h"
 #include "gui/common/qt/QtDateFormatter.h"
 #include "gui/common/qt/QtPrompter.h"
@@ -1257,6 +1258,8 @@ int main(int argc, char* argv[])
     App::ReportWriterFactory::InstallQtReportBackEnds();
     const Gui::QtDateFormatter dates;
     Gui::SetDateFormatter(&dates);
+    // Every window kept on the screen, as the program keeps them.
+    Gui::KeepWindowsOnScreen();
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!folder.mkpath(".")) {
         std::fprintf(stderr, "Cannot create folder: %s\n", argv[1]);

@@ -3,10 +3,13 @@
 #include "gui/common/FormPlacement.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -27,6 +30,35 @@ QScreen* ScreenOf(const QWidget* widget)
     QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
+
+// The screen under the window's middle, where it will show.
+QScreen* ScreenUnder(const QWidget* form)
+{
+    QScreen* screen = QGuiApplication::screenAt(form->frameGeometry().center());
+    return screen != nullptr ? screen : ScreenOf(form);
+}
+
+// Keeps every window on the screen as it shows.
+class ScreenKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = widget->windowType();
+            if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+                type != Qt::Desktop) {
+                KeepFormOnScreen(widget);
+                // Once more when the frame the window manager adds is known.
+                QTimer::singleShot(0, widget, [widget] { KeepFormOnScreen(widget); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -64,6 +96,44 @@ void CentreFormOver(QWidget* form, const QWidget* other, int dx, int dy)
 {
     if (form != nullptr && other != nullptr)
         MoveTo(form, CentredOver(FrameOf(form), FrameOf(other), dx, dy));
+}
+
+void KeepFormOnScreen(QWidget* form)
+{
+    QScreen* screen = form != nullptr ? ScreenUnder(form) : nullptr;
+    if (screen == nullptr)
+        return;
+    const FormRect frame = FrameOf(form);
+    const FormRect kept = KeptOnScreen(frame, RectOf(screen->availableGeometry()));
+    if (kept == frame)
+        return;
+    // The frame shrinks by what the area lacks, the client area with it, also below a
+    // least size laid out for a larger screen: cramped beats out of reach.
+    if (kept.Width != frame.Width || kept.Height != frame.Height) {
+        const QSize client(form->width() - (frame.Width - kept.Width), form->height() - (frame.Height - kept.Height));
+        form->setMinimumSize(form->minimumSize().boundedTo(client));
+        form->resize(client);
+    }
+    form->move(kept.Left, kept.Top);
+}
+
+void PlaceFormBeside(QWidget* form, const QWidget* owner, const QRect& keepClear)
+{
+    QScreen* screen = owner != nullptr ? ScreenUnder(owner) : nullptr;
+    if (form == nullptr || screen == nullptr)
+        return;
+    // Its frame counts: made now, the platform tells how wide it is.
+    form->winId();
+    MoveTo(form, PlacedBeside(FrameOf(form), FrameOf(owner), RectOf(keepClear), RectOf(screen->availableGeometry())));
+}
+
+void KeepWindowsOnScreen()
+{
+    static QPointer<ScreenKeeper> keeper;
+    if (keeper || QCoreApplication::instance() == nullptr)
+        return;
+    keeper = new ScreenKeeper(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(keeper);
 }
 
 void FillPanel(QWidget* panel, QWidget* frame)

@@ -1,11 +1,12 @@
 #pragma once
-// Placing forms relative to each other, the work area and the desktop; filling an
-// image; the screen's resolution. Qt 6 scales for the screen's DPI itself, so the
+// Placing forms relative to each other, the work area and the desktop, always on
+// the screen; filling an image; the screen's resolution. Qt 6 scales for the screen's DPI itself, so the
 // scaling helpers leave controls as they are.
 
 #include <cstdint>
 
 class QImage;
+class QRect;
 class QWidget;
 
 namespace Gui {
@@ -20,6 +21,16 @@ void PlaceFormNearMainForm(QWidget* form, int dx, int dy);
 void PlaceFormRightOf(QWidget* form, const QWidget* other, int dx, int dy);
 void PlaceFormRightOfMainForm(QWidget* form, int dx, int dy);
 void CentreFormOver(QWidget* form, const QWidget* other, int dx, int dy);
+// The window wholly on the available area of its screen (the screen under its middle, else the primary one), made smaller when it
+// is larger than that area.
+void KeepFormOnScreen(QWidget* form);
+// A tool window beside its owner, else at the owner's corner that covers least of
+// keepClear (screen pixels; the survey on the plot).
+void PlaceFormBeside(QWidget* form, const QWidget* owner, const QRect& keepClear);
+// From now on every window the program shows (not menus, tips or popups) is kept on
+// the screen when it shows, wherever it was placed. Once per application, at the
+// program's start.
+void KeepWindowsOnScreen();
 // Puts a frame into its parent panel, filling it: the panel's layout takes it (a
 // layout without margins is made when the panel has none). A null panel does nothing.
 void FillPanel(QWidget* panel, QWidget* frame);

@@ -64,3 +64,44 @@ TEST(FormPlacementTest, CompanionsGoRightOfAndBelowTheMainFormWithinTheWorkArea)
     }
 }
 
+
+TEST(FormPlacementTest, KeptOnScreenMovesTheLeastWayInAndShrinksWhatIsTooLarge)
+{
+    const Gui::FormRect area{0, 30, 1600, 970};
+    const struct {
+        Gui::FormRect form;
+        Gui::FormRect kept;
+    } cases[] = {
+        {{100, 100, 300, 200}, {100, 100, 300, 200}},     // inside: unchanged
+        {{1500, 100, 300, 200}, {1300, 100, 300, 200}},   // past the right edge
+        {{100, 900, 300, 200}, {100, 800, 300, 200}},     // past the bottom
+        {{-50, 0, 300, 200}, {0, 30, 300, 200}},          // past the left and under the top panel
+        {{1400, 950, 1000, 800}, {600, 200, 1000, 800}},  // past both far edges
+        {{200, 100, 1800, 1200}, {0, 30, 1600, 970}},     // larger than the area
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Gui::KeptOnScreen(c.form, area), c.kept) << c.form.Left << "," << c.form.Top;
+}
+
+// A tool dialog stands beside the plot window where the screen has room, else at the
+// plot's corner that covers least of the survey.
+TEST(FormPlacementTest, BesideTheOwnerElseInItsCornerAwayFromWhatItAsksAbout)
+{
+    const Gui::FormRect area{0, 0, 1600, 1000};
+    const Gui::FormRect dialog{0, 0, 300, 380};
+    const Gui::FormRect survey{500, 300, 300, 300};
+    const struct {
+        Gui::FormRect owner;
+        Gui::FormRect keepClear;
+        Gui::FormRect placed;
+    } cases[] = {
+        {{100, 100, 900, 700}, survey, {1008, 100, 300, 380}},    // room on the right
+        {{600, 100, 900, 700}, survey, {292, 100, 300, 380}},     // on the left
+        {{0, 0, 1600, 500}, survey, {0, 508, 300, 380}},          // below
+        {{0, 450, 1600, 550}, survey, {0, 62, 300, 380}},         // above
+        {{0, 0, 1600, 1000}, survey, {1292, 8, 300, 380}},        // inside, top right: clear of the survey
+        {{0, 0, 1600, 1000}, {1000, 0, 600, 500}, {8, 8, 300, 380}},  // the survey top right: top left
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Gui::PlacedBeside(dialog, c.owner, c.keepClear, area), c.placed) << c.owner.Left << "," << c.owner.Top;
+}

@@ -1,5 +1,7 @@
 #include "gui/crs/qt/DBForm.h"
 
+#include "gui/common/qt/FormUtils.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -144,6 +146,9 @@ void DBForm::showEvent(QShowEvent* event)
             move(frame.topLeft());
         }
     }
+    // Placed against its owner, a large form (the CRS inspector) reached past the
+    // screen's edge with its close box.
+    KeepFormOnScreen(this);
     QWidget::showEvent(event);
 }
 

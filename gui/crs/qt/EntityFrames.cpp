@@ -1,5 +1,7 @@
 #include "gui/crs/qt/EntityFrames.h"
 
+#include "gui/common/qt/FormUtils.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -27,7 +29,7 @@ namespace {
 
 constexpr int StatusImageSize = 24;
 
-void FillPanel(QWidget* panel, QWidget* frame)
+void FillPanelWithoutMargins(QWidget* panel, QWidget* frame)
 {
     if (!panel)
         return;
@@ -107,7 +109,7 @@ TEntityIDFrame::TEntityIDFrame(QWidget* panel, bool frameEditable, Domain::EPSG:
 
     connect(reportIntegrityErrors, &QPushButton::clicked, this, [this] { ReportIntegrityErrorsClick(); });
     connect(deprecated, &QComboBox::currentIndexChanged, this, [this] { DeprecatedChange(); });
-    FillPanel(panel, this);
+    FillPanelWithoutMargins(panel, this);
     ShowEntity(shownEntity, frameEditable);
 }
 
@@ -199,6 +201,7 @@ void TEntityIDFrame::ReportIntegrityErrorsClick()
         return;
     auto* form = new TIntegrityCheckDetailsForm(this, store, entity);
     form->move(mapToGlobal(QPoint(20, 20)));
+    KeepFormOnScreen(form);
     form->show();
     detailsForm = form;
 }
@@ -254,7 +257,7 @@ TEntityMetaFrame::TEntityMetaFrame(QWidget* panel, bool frameEditable, Domain::E
     metaPanel->hide();
 
     connect(dropDown, &QToolButton::toggled, this, [this](bool expanded) { SetExpanded(expanded); });
-    FillPanel(panel, this);
+    FillPanelWithoutMargins(panel, this);
     ShowEntity(shownEntity, frameEditable);
 }
 

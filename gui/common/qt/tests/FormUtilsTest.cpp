@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QImage>
+#include <QTest>
 #include <QLayout>
 #include <QScreen>
 
@@ -75,3 +77,59 @@ TEST_F(FormUtilsTest, FillPanelAddsTheFrameToThePanelsLayout)
 }
 
 }  // namespace
+
+namespace {
+
+bool OnTheScreen(const QWidget& window)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    return area.contains(window.frameGeometry());
+}
+
+}  // namespace
+
+// Wherever a window was put (a saved position from a larger screen, an owner near
+// the edge), it shows wholly on the screen's available area, made smaller when larger.
+TEST(KeepWindowsOnScreenTest, EveryWindowShowsOnTheScreenWhereverItWasPut)
+{
+    QtTestSupport::Application();
+    Gui::KeepWindowsOnScreen();
+    Gui::KeepWindowsOnScreen();  // once is enough; twice does no harm
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QPoint at;
+        QSize size;
+    } cases[] = {{area.bottomRight() + QPoint(200, 100), {300, 200}},
+                 {area.topLeft() - QPoint(150, 80), {300, 200}},
+                 {{area.right() - 100, area.top() + 10}, {300, 200}},
+                 {area.topLeft(), area.size() + QSize(400, 300)}};
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(c.size);
+        window.move(c.at);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(OnTheScreen(window)) << c.at.x() << "," << c.at.y();
+    }
+    QDialog dialog;
+    dialog.resize(200, 100);
+    dialog.move(area.right() - 20, area.bottom() - 20);
+    dialog.show();
+    EXPECT_TRUE(OnTheScreen(dialog));
+}
+
+TEST_F(FormUtilsTest, BesideTheOwnerWhereTheScreenHasRoom)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    other.setGeometry(area.left(), area.top(), area.width() / 2, area.height() / 2);
+    Gui::PlaceFormBeside(&form, &other, QRect());
+    EXPECT_GE(form.frameGeometry().left(), other.frameGeometry().right());
+    EXPECT_TRUE(area.contains(form.frameGeometry()));
+    // No room beside a window that fills the screen: inside it, clear of the survey
+    // in its top right corner.
+    other.setGeometry(area);
+    const QRect survey(area.center().x(), area.top(), area.width() / 2, area.height() / 2);
+    Gui::PlaceFormBeside(&form, &other, survey);
+    EXPECT_FALSE(form.frameGeometry().intersects(survey));
+    EXPECT_TRUE(area.contains(form.frameGeometry()));
+}

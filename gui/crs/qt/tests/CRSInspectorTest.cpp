@@ -3,6 +3,8 @@
 // code, leaving an edited form, Save on the reference and the user store.
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -67,7 +69,10 @@ TEST_F(CRSInspectorTest, TheManagerNamesTheStoreInTheCaption)
     ASSERT_NE(referenceInspector, nullptr);
     EXPECT_EQ(referenceInspector->windowTitle().toStdString(), "CRS Inspector - EPSG Database version 10.076");
     EXPECT_EQ(manager.InspectStore(1)->windowTitle().toStdString(), "CRS Inspector - User Database");
-    EXPECT_EQ(workingInspector->height(), 800);
+    // 800 high where the screen has the room (the test's screen has less).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(workingInspector->frameGeometry().height(),
+              std::min(800 + workingInspector->frameGeometry().height() - workingInspector->height(), screen.height()));
 }
 
 TEST_F(CRSInspectorTest, TheWindowKeepsItsWidthAndTheTreeShowsWholeTexts)
@@ -75,7 +80,10 @@ TEST_F(CRSInspectorTest, TheWindowKeepsItsWidthAndTheTreeShowsWholeTexts)
     TCRSInspectorForm inspector(nullptr, 4326, "", reference.get());
     inspector.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
-    EXPECT_EQ(inspector.width(), 1000);
+    // 1000 wide where the screen has the room (the test's screen has less).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(inspector.frameGeometry().width(), std::min(1000 + inspector.frameGeometry().width() - inspector.width(),
+                                                          screen.width()));
     QTreeWidget* tree = inspector.GetFrame()->CRSTree;
     tree->expandAll();
     QCoreApplication::processEvents();
@@ -86,6 +94,25 @@ TEST_F(CRSInspectorTest, TheWindowKeepsItsWidthAndTheTreeShowsWholeTexts)
                                       tree->fontMetrics().horizontalAdvance((*it)->text(0)));
     }
     EXPECT_GT(tree->columnWidth(0), widest) << "no node text ends in an ellipsis";
+}
+
+// Opened against a manager near the screen's corner, the large inspector still shows
+// whole, its close box within reach.
+TEST_F(CRSInspectorTest, OpensWhollyOnTheScreenWhereverItsOwnerStands)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Gui::TCRSManagerForm manager(nullptr, nullptr, reference.get(), user.get(), working.get());
+    for (const QPoint corner : {screen.topLeft(), screen.bottomRight() - QPoint(150, 100)}) {
+        manager.move(corner);
+        QWidget* inspector = manager.InspectStore(2);
+        ASSERT_NE(inspector, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(screen.contains(inspector->frameGeometry()))
+            << inspector->frameGeometry().x() << "," << inspector->frameGeometry().y() << " "
+            << inspector->frameGeometry().width() << "x" << inspector->frameGeometry().height();
+        inspector->close();
+    }
 }
 
 TEST_F(CRSInspectorTest, QuickCodeWarnsAndKeepsTheShownCRS)

@@ -459,7 +459,12 @@ TEST_F(DBFormTest, NewOpensABlankUserCRSTwentyPixelsLowerAndRight)
     ASSERT_EQ(opened.size(), 1u);
     TestCRSForm* created = opened[0];
     EXPECT_TRUE(created->isVisible());
-    EXPECT_EQ(created->pos(), form->pos() + QPoint(20, 20));
+    // Twenty pixels lower and right, as far as the screen leaves room (a form wider
+    // than the test's small screen even at its least width starts at its left edge).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(created->pos().y(), form->pos().y() + 20);
+    EXPECT_EQ(created->pos().x(), std::max(screen.left(), std::min(form->pos().x() + 20,
+                                                            screen.right() + 1 - created->frameGeometry().width())));
     EXPECT_EQ(created->GetCode(), 33002);
     EXPECT_EQ(created->crs->coord_ref_sys_name, "");
     EXPECT_EQ(created->crs->metadata.dataSource, "USER");

@@ -10,6 +10,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include "gui/common/qt/tests/QtTestSupport.h"
@@ -182,7 +185,12 @@ TEST_F(EntitySearchDialogTest, ADoubleClickOpensTheDetailFormAndTheDialogStays)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->GetCode(), 32631);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->pos(), dialog->pos() + QPoint(20, 20));
+    // Twenty pixels lower and right, as far as the screen leaves room (a form wider
+    // than the test's small screen even at its least width starts at its left edge).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form->pos().y(), dialog->pos().y() + 20);
+    EXPECT_EQ(form->pos().x(), std::max(screen.left(), std::min(dialog->pos().x() + 20,
+                                                            screen.right() + 1 - form->frameGeometry().width())));
     EXPECT_TRUE(dialog->isVisible());
     dialog->GetEntityMediator().SetItemIndex(-1);
     dialog->DetailsBtnClick();

@@ -16,6 +16,10 @@
 #include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/HintWindowMediator.h"
 #include "gui/common/qt/StatusBarMediator.h"
+#include "gui/plot/PlotImageSetup.h"
+#include "gui/plot/preplot/PlotData.h"
+#include "domain/project/data/ModuleData.h"
+#include "app/SeriesStats.h"
 #include "gui/common/qt/WinParmsMediator.h"
 #include "gui/plot/window/qt/QtPlotBookmarksFrame.h"
 #include "gui/plot/window/qt/QtPlotCheckTree.h"
@@ -249,8 +253,29 @@ bool TPlotImageForm::RunExtendLineDialog(double azimuth, double sp, const std::s
 void TPlotImageForm::OpenSegmentDirectionDialog(SegmentDirectionDialogObserver& observer)
 {
     m_SegmentDialog = new TSegmentDirectionDialog(this, &observer, m_Controller->GetPlotData());
-    CentreFormOver(m_SegmentDialog, this, 0, 0);
+    // Beside the plot, so that the nodes it asks for stay in view.
+    m_SegmentDialog->adjustSize();
+    PlaceFormBeside(m_SegmentDialog, this, SurveyOnScreen());
     m_SegmentDialog->show();
+}
+
+QRect TPlotImageForm::SurveyOnScreen() const
+{
+    const extent_struct extent = m_Controller->GetPlotData().Model->GetSurveyExtent().GetExtent();
+    if (!extent.IsValid())
+        return {};
+    const PlotImageSetup& transform = m_Controller->GetPlotFrame().GetTransform();
+    QRect onImage;
+    for (const double e : {extent.Emin, extent.Emax})
+        for (const double n : {extent.Nmin, extent.Nmax}) {
+            const PlotCoord point = transform.WorldToScreen(e, n);
+            const QRect corner(static_cast<int>(point.x), static_cast<int>(point.y), 1, 1);
+            onImage = onImage.isNull() ? corner : onImage.united(corner);
+        }
+    QWidget* base = m_Plot->ImageBase();
+    const QRect shown(m_Plot->ImageWidget()->mapTo(base, onImage.topLeft()), onImage.size());
+    const QRect visible = shown.intersected(base->rect());
+    return QRect(base->mapToGlobal(visible.topLeft()), visible.size());
 }
 
 void TPlotImageForm::RaiseSegmentDirectionDialog()
@@ -279,7 +304,8 @@ void TPlotImageForm::CloseSegmentDirectionDialog()
 void TPlotImageForm::OpenTrimToContourDialog(TrimToContourDialogObserver& observer)
 {
     m_TrimDialog = new TTrimToContourDialog(this, &observer, m_Controller->GetPlotData());
-    CentreFormOver(m_TrimDialog, this, 0, 0);
+    // Beside the plot, clear of the contour and the lines to pick.
+    PlaceFormBeside(m_TrimDialog, this, SurveyOnScreen());
     m_TrimDialog->show();
 }
 

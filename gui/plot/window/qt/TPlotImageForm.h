@@ -108,6 +108,8 @@ protected:
 private:
     void BuildPanels();
     void FitLayersPanel();
+    // The survey's part of the plot in screen pixels, for placing dialogs clear of it.
+    QRect SurveyOnScreen() const;
 
     std::string m_IniPath;
     QSplitter* m_Splitter = nullptr;

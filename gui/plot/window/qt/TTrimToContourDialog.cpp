@@ -10,6 +10,9 @@ namespace Gui {
 
 namespace {
 
+// Each line is this high: a long instruction wraps to two.
+constexpr int InstructionHeight = 48;
+
 QLabel* AddInstruction(QWidget* parent, const char* name, const char* text, int top)
 {
     auto* label = new QLabel(text, parent);
@@ -20,7 +23,7 @@ QLabel* AddInstruction(QWidget* parent, const char* name, const char* text, int 
     label->setAlignment(Qt::AlignCenter);
     // The platform font runs wider than the original's: a long instruction wraps.
     label->setWordWrap(true);
-    label->setGeometry(8, top, TTrimToContourDialog::ClientWidth - 16, 48);
+    label->setGeometry(8, top, TTrimToContourDialog::ClientWidth - 16, InstructionHeight);
     return label;
 }
 
@@ -33,12 +36,15 @@ TTrimToContourDialog::TTrimToContourDialog(QWidget* owner, TrimToContourDialogOb
     setWindowTitle("Trim/Extend Lines to Contour");
     setFixedSize(ClientWidth, ClientHeight);
 
-    // The two instructions alternate in one spot.
+    // Both steps stand one under the other, the one to do now in the text's colour and
+    // the other greyed: shown in turn in one spot, a lone "1." stood there with no
+    // second step in sight.
     m_Instruction1 =
-        AddInstruction(this, "Instruction1Label", "1. Select contour line by clicking with left mouse button.", 16);
-    m_Instruction2 =
-        AddInstruction(this, "Instruction2Label", "2. Select sail lines by clicking with the left mouse button.", 16);
-    m_ClickOk = AddInstruction(this, "ClickOkLabel", "Click Ok when done", 78);
+        AddInstruction(this, "Instruction1Label", "1. Select contour line by clicking with left mouse button.", 4);
+    m_Instruction2 = AddInstruction(this, "Instruction2Label",
+                                    "2. Select sail lines by clicking with the left mouse button.", 4 + InstructionHeight);
+    // The button reads "OK".
+    m_ClickOk = AddInstruction(this, "ClickOkLabel", "Click OK when done", 4 + 2 * InstructionHeight);
 
     m_OkButton = new QPushButton("OK", this);
     m_OkButton->setObjectName("OkButton");
@@ -55,8 +61,8 @@ TTrimToContourDialog::TTrimToContourDialog(QWidget* owner, TrimToContourDialogOb
 void TTrimToContourDialog::ShowInstructions()
 {
     const bool choosingContour = m_Data.Editor.GetTrimStage() == 0;
-    m_Instruction1->setVisible(choosingContour);
-    m_Instruction2->setVisible(!choosingContour);
+    m_Instruction1->setEnabled(choosingContour);
+    m_Instruction2->setEnabled(!choosingContour);
 }
 
 void TTrimToContourDialog::accept()

@@ -21,7 +21,7 @@ public:
 
     TTrimToContourDialog(QWidget* owner, TrimToContourDialogObserver* observer, PlotData& data);
 
-    // The instruction of the editor's trim stage.
+    // Both instructions, the one of the editor's trim stage enabled, the other greyed.
     void ShowInstructions();
 
     QLabel* Instruction1Label() const { return m_Instruction1; }

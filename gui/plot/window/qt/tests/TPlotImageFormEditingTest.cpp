@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScreen>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -180,7 +181,7 @@ TEST_F(TPlotImageFormEditingTest, SnappedToTheGridAMovedNodeLandsOnAHalfIncremen
     EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
 }
 
-TEST_F(TPlotImageFormEditingTest, SegmentDirectionDialogOpensOverTheWindowAndClosesOnce)
+TEST_F(TPlotImageFormEditingTest, SegmentDirectionDialogOpensOnTheScreenAndClosesOnce)
 {
     auto form = Open("corridor", "corridor.kvprj");
     form->show();
@@ -195,7 +196,9 @@ TEST_F(TPlotImageFormEditingTest, SegmentDirectionDialogOpensOverTheWindowAndClo
     EXPECT_EQ(dialog->parentWidget(), form.get());
     EXPECT_EQ(dialog->FirstNode()->text(), "1");
     EXPECT_EQ(dialog->LastNode()->text(), "3");
-    EXPECT_LT(std::abs(dialog->geometry().center().x() - form->geometry().center().x()), 4);
+    // Its place (beside the plot, clear of the survey) is checked below; here it is
+    // wholly on the screen.
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dialog->frameGeometry()));
     // Cancel keeps the project's nodes and tells the main window so.
     dialog->FirstNode()->setText("2");
     dialog->CancelButton()->click();
@@ -403,3 +406,78 @@ TEST_F(TPlotImageFormEditingTest, DraggedPlotStaysDrawnWithOnePainterOnItsImage)
     }
     EXPECT_EQ(messages.Containing("QPainter"), Strings{});
 }
+
+namespace {
+
+// The screen points of the survey polygon's nodes and, on 2D surveys, of the
+// exclusion polygons' nodes and the sail lines' segment ends.
+std::vector<QPoint> WhatTheDialogsAskAbout(Gui::TPlotImageForm& form, const Domain::ModuleData& model)
+{
+    std::vector<coord_struct> points;
+    for (const poly_node_struct& node : model.surveyPolygon.nodes)
+        points.push_back(coord_struct::Make(node.E, node.N));
+    for (const Domain::PreplotPolygon& polygon : model.exclusionPolygons)
+        for (const poly_node_struct& node : polygon.nodes)
+            points.push_back(coord_struct::Make(node.E, node.N));
+    for (const Domain::PreplotLine& line : model.lines[Domain::LineType::SailLines])
+        for (const Domain::PreplotLineSegment& segment : line.segments) {
+            points.push_back(coord_struct::Make(segment.E1, segment.N1));
+            points.push_back(coord_struct::Make(segment.E2, segment.N2));
+        }
+    std::vector<QPoint> onScreen;
+    for (const coord_struct& point : points) {
+        const Gui::PlotCoord p = form.PlotFrame()->Frame().GetTransform().WorldToScreen(point.E, point.N);
+        onScreen.push_back(form.PlotFrame()->ImageWidget()->mapToGlobal(QPoint(static_cast<int>(p.x), static_cast<int>(p.y))));
+    }
+    return onScreen;
+}
+
+}  // namespace
+
+// The segment direction and trim dialogs open beside the plot or in its corner clear
+// of the survey, never over the nodes and lines they ask the user to click; centred
+// over the window they hid them. Both stay on the screen.
+class TPlotImageFormDialogPlacementTest : public TPlotImageFormEditingTest,
+                                          public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(TPlotImageFormDialogPlacementTest, ToolDialogOpensClearOfWhatItAsksAbout)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto form = Open(GetParam().first, GetParam().second);
+    form->setGeometry(screen);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QDialog* dialog = nullptr;
+    if (model.project.Is3DSegmented()) {
+        form->Controller().SetDefiningSegmentDirectionNodes(true);
+        dialog = form->SegmentDirectionDialog();
+    } else {
+        form->Controller().StartTrimToContour();
+        dialog = form->TrimToContourDialog();
+    }
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    const QRect placed = dialog->frameGeometry();
+    EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                         << placed.height() << " window " << form->frameGeometry().width() << "x"
+                                         << form->frameGeometry().height();
+    // On this small screen the plot fills it: the dialog stands in the plot's corner
+    // that covers least of the survey, never over more of what it asks about than
+    // centred over the window, where it stood before.
+    const std::vector<QPoint> asked = WhatTheDialogsAskAbout(*form, model);
+    ASSERT_FALSE(asked.empty());
+    QRect centred = placed;
+    centred.moveCenter(form->frameGeometry().center());
+    const auto covered = [&asked](const QRect& rect) {
+        return std::count_if(asked.begin(), asked.end(), [&rect](const QPoint& p) { return rect.contains(p); });
+    };
+    EXPECT_GT(covered(centred), 0) << "centred, it hid what it asks about";
+    EXPECT_LT(covered(placed), covered(centred));
+    if (model.project.Is3DSegmented())
+        EXPECT_EQ(covered(placed), 0) << "the corridor's nodes all in view";
+    dialog->reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(SegmentAndTrim, TPlotImageFormDialogPlacementTest,
+                         ::testing::Values(std::pair{"corridor", "corridor.kvprj"},
+                                           std::pair{"lines2d", "lines2d.kvprj"}));

@@ -56,10 +56,20 @@ TEST_F(TTrimToContourDialogTest, FormAndFirstInstruction)
     EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dialog->Instruction1Label()->text(), "1. Select contour line by clicking with left mouse button.");
     EXPECT_EQ(dialog->Instruction2Label()->text(), "2. Select sail lines by clicking with the left mouse button.");
-    EXPECT_EQ(dialog->ClickOkLabel()->text(), "Click Ok when done");
-    EXPECT_EQ(dialog->Instruction1Label()->geometry(), dialog->Instruction2Label()->geometry());
-    EXPECT_TRUE(dialog->Instruction1Label()->isVisible());
-    EXPECT_FALSE(dialog->Instruction2Label()->isVisible());
+    // It names the button as the button reads.
+    EXPECT_EQ(dialog->ClickOkLabel()->text(), "Click OK when done");
+    EXPECT_EQ(dialog->OkButton()->text(), "OK");
+    // Both steps in sight, one under the other, each whole; the one to do now enabled.
+    for (QLabel* label : {dialog->Instruction1Label(), dialog->Instruction2Label(), dialog->ClickOkLabel()}) {
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(dialog->rect().contains(label->geometry())) << label->text().toStdString();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    }
+    EXPECT_LE(dialog->Instruction1Label()->geometry().bottom(), dialog->Instruction2Label()->geometry().top());
+    EXPECT_LE(dialog->Instruction2Label()->geometry().bottom(), dialog->ClickOkLabel()->geometry().top());
+    EXPECT_LE(dialog->ClickOkLabel()->geometry().bottom(), dialog->OkButton()->geometry().top());
+    EXPECT_TRUE(dialog->Instruction1Label()->isEnabled());
+    EXPECT_FALSE(dialog->Instruction2Label()->isEnabled());
 }
 
 TEST_F(TTrimToContourDialogTest, FirstOkSwitchesTheSecondConfirmsOnce)
@@ -67,8 +77,9 @@ TEST_F(TTrimToContourDialogTest, FirstOkSwitchesTheSecondConfirmsOnce)
     Open();
     dialog->OkButton()->click();
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(dialog->Instruction1Label()->isVisible());
-    EXPECT_TRUE(dialog->Instruction2Label()->isVisible());
+    EXPECT_FALSE(dialog->Instruction1Label()->isEnabled());
+    EXPECT_TRUE(dialog->Instruction2Label()->isEnabled());
+    EXPECT_TRUE(dialog->Instruction1Label()->isVisible()) << "the step done stays in sight";
     EXPECT_EQ(data.Editor.GetTrimStage(), 1);
     EXPECT_TRUE(observer.calls.empty());
     dialog->OkButton()->click();
