@@ -230,11 +230,11 @@ std::string PreplotFileWriterData::MakeNodeRow(int number, const poly_node_struc
         row += ' ';
         row += lon.hemisphere;
     } else {
-        // The node rows and the origin row differ in the blanks before the
-        // latitude and in which seconds are zero-filled.
+        // The node rows and the origin row differ in which seconds are zero-filled;
+        // both start the latitude under its heading.
         const ReportColumns::DMS lat = ReportColumns::SplitDMS(latitude, Utils::LatitudeAxis);
         const ReportColumns::DMS lon = ReportColumns::SplitDMS(longitude, Utils::LongitudeAxis);
-        row += originRow ? "  " : " ";
+        row += "  ";
         AppendInt(row, lat.degrees, 2, true);
         row += ' ';
         AppendInt(row, lat.minutes, 2, true);
@@ -394,8 +394,11 @@ void PreplotFileWriterData::MakeLineListText(std::vector<std::string>& target, s
         titles.push_back({"I", 8, false});
         titles.push_back({"J", 8, false});
     }
+    // Degrees and minutes start two blanks into their columns: their titles with them.
+    const char* latitudeTitle = dmm ? "  Latitude" : "Latitude";
+    const char* longitudeTitle = dmm ? "  Longitude" : "Longitude";
     for (const Title& title : std::initializer_list<Title>{{"Grid Len", 9, false},   {"Grid Az", 8, false},
-                                                           {"Latitude", 13, true},   {"Longitude", 14, true},
+                                                           {latitudeTitle, 13, true},   {longitudeTitle, 14, true},
                                                            {"Ellip Len", 9, false},  {"For Az", 8, false},
                                                            {"Back Az", 8, false}})
         titles.push_back(title);

@@ -5,6 +5,7 @@
 
 #include "gui/main/tests/ExampleRun.h"
 
+#include "app/Cp1252.h"
 #include "app/FileUtils.h"
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
@@ -409,3 +410,65 @@ TEST_F(ExampleRun, BlankOutputRootFileNameFailsTheCheck)
 }
 
 }  // namespace
+
+// --- The text report --------------------------------------------------------------
+
+namespace {
+
+// "51° 43' 15.027" N" (the report's own layout) in degrees, south negative.
+double DegreesOfDMS(const std::string& text)
+{
+    const std::size_t degreeSign = text.find("\u00B0");
+    const std::size_t minuteMark = text.find('\'');
+    const std::size_t secondMark = text.find('"');
+    if (degreeSign == std::string::npos || minuteMark == std::string::npos || secondMark == std::string::npos)
+        return -999.0;
+    const double degrees = std::stod(text.substr(0, degreeSign)) + std::stod(text.substr(degreeSign + 2)) / 60.0 +
+                           std::stod(text.substr(minuteMark + 1)) / 3600.0;
+    return text.find('S', secondMark) != std::string::npos ? -degrees : degrees;
+}
+
+}  // namespace
+
+// The 3D example's text report is UTF-8 (in Windows-1252 a Linux viewer showed its
+// degree signs as replacement characters) and its angles read back: the bin grid
+// origin's latitude and longitude in degrees, minutes and seconds are the corner row's
+// degrees and decimal minutes.
+TEST_F(ExampleRun, TextReportIsUtf8AndItsDegreesReadBack)
+{
+    if (IsSkipped())
+        return;
+    Copy("survey3d");
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    std::vector<std::string> reports;
+    for (const std::string& file : OutputFiles(".txt"))
+        if (fs::path(file).stem().string().rfind("survey3d_", 0) == 0 && file.find("seisintel") == std::string::npos)
+            reports.push_back(file);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string bytes = TestSupport::ReadFile(reports[0]);
+    EXPECT_TRUE(Utils::IsValidUtf8(bytes));
+    const std::vector<std::string> lines = Lines(bytes);
+    const auto valueOf = [&lines](const std::string& label) {
+        for (const std::string& line : lines)
+            if (line.rfind(label, 0) == 0)
+                return Utils::Trim(line.substr(label.size()));
+        return std::string();
+    };
+    const double latitude = DegreesOfDMS(valueOf("Bin grid origin latitude:"));
+    const double longitude = DegreesOfDMS(valueOf("Bin grid origin longitude:"));
+    const std::string corner = valueOf("Corner");
+    ASSERT_FALSE(corner.empty());
+    // "490000.000  5730000.000  51 43.2505 N    002 51.3140 E ..."
+    std::istringstream row(corner);
+    double easting = 0.0, northing = 0.0, latitudeDegrees = 0.0, latitudeMinutes = 0.0, longitudeDegrees = 0.0,
+           longitudeMinutes = 0.0;
+    std::string north, east;
+    row >> easting >> northing >> latitudeDegrees >> latitudeMinutes >> north >> longitudeDegrees >> longitudeMinutes >>
+        east;
+    ASSERT_TRUE(row) << corner;
+    EXPECT_EQ(north + east, "NE");
+    EXPECT_NEAR(latitude, latitudeDegrees + latitudeMinutes / 60.0, 1e-5) << valueOf("Bin grid origin latitude:");
+    EXPECT_NEAR(longitude, longitudeDegrees + longitudeMinutes / 60.0, 1e-5) << valueOf("Bin grid origin longitude:");
+    EXPECT_GT(latitude, 51.0);
+    EXPECT_LT(latitude, 52.0);
+}

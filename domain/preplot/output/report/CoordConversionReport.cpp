@@ -2,7 +2,9 @@
 // RTF report writer into the caller's document. It lives beside the report
 // writers so that the converter (geodetic core) does not depend on them.
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "app/StringUtils.h"
 #include "app/VersionInfo.h"
@@ -23,7 +25,11 @@ namespace {
 
 constexpr int LabelWidth = 35;
 constexpr int DatumColumnWidth = 30;
-constexpr int VersionWidth = 107;
+// "Coordinate Conversion" ends the heading where the rule under it ends: further
+// right the report window cut it off.
+constexpr int RuleWidth = 88;
+constexpr const char* HeadingStart = "Vorn - Tarvona version ";
+constexpr const char* HeadingTitle = "Coordinate Conversion";
 constexpr int ValueWidth = 20;
 constexpr int RowNumberWidth = 4;
 constexpr int SemiMajorAxisDecimals = 6;
@@ -34,11 +40,24 @@ constexpr const char* MetresLabel = "Conversion to metres:";
 // printf's "%-<width>s", counting characters: a longer text is never cut.
 std::string Left(const std::string& text, int width) { return Utils::PadText(text, width, false); }
 
-// "%-35s%-30s%-30s"
-std::string DatumRow(const std::string& label, const std::string& from, const std::string& to)
-{
-    return Left(label, LabelWidth) + Left(from, DatumColumnWidth) + Left(to, DatumColumnWidth);
-}
+// The datum and projection table: label, FROM and TO columns of 35, 30 and 30
+// characters, the first two made wider where a text followed by another needs it, so
+// that at least one blank stands between columns ("World Geodetic System 1984
+// ensemble" is 35 long).
+struct DatumTable {
+    int labelWidth = LabelWidth;
+    int fromWidth = DatumColumnWidth;
+
+    void Fit(const std::string& label, const std::string& from)
+    {
+        labelWidth = std::max(labelWidth, static_cast<int>(Utils::Utf8Length(label)) + 1);
+        fromWidth = std::max(fromWidth, static_cast<int>(Utils::Utf8Length(from)) + 1);
+    }
+    std::string Row(const std::string& label, const std::string& from, const std::string& to) const
+    {
+        return Left(label, labelWidth) + Left(from, fromWidth) + Left(to, DatumColumnWidth);
+    }
+};
 
 // The factor from the first axis's unit to metres, factor_c / factor_b: 3.280833
 // for the US survey foot. False when the axis, its unit or a usable factor is missing.
@@ -153,42 +172,55 @@ bool CoordConverter::WriteReport(App::RichTextDocument& target, const std::strin
     writer->AddStyle("DetailsHeading", "Consolas", 10, true, false, 0, 0);
 
     writer->SetStyle("CC_Heading");
-    writer->WriteLine("Vorn - Tarvona version " + Left(Utils::GetVersionText(), VersionWidth) +
-                      "Coordinate Conversion");
+    const int versionWidth = RuleWidth - static_cast<int>(std::string_view(HeadingStart).size() +
+                                                          std::string_view(HeadingTitle).size());
+    writer->WriteLine(HeadingStart + Left(Utils::GetVersionText() + " ", versionWidth) + HeadingTitle);
     writer->WriteLine(App::FormatReportLongDate(App::ReportNow()));
     writer->NewParagraph();
     writer->WriteLine("Project: " + projectName);
-    writer->WriteLine(std::string(88, '_'));
+    writer->WriteLine(std::string(RuleWidth, '_'));
 
-    writer->SetStyle("DetailsHeading");
-    writer->NewParagraph();
-    writer->WriteLine(DatumRow("", "FROM", "TO"));
-    writer->NewParagraph();
-    writer->SetStyle("NormalFixed");
     const std::vector<std::string> labels = GetDatumLabels();
     const std::vector<std::string> fromValues = GetDatumValues(from->GetGeodeticDatum());
     const std::vector<std::string> toValues = GetDatumValues(to->GetGeodeticDatum());
+    std::vector<std::string> fromLabels;
+    std::vector<std::string> fromParameters;
+    std::vector<std::string> toLabels;
+    std::vector<std::string> toParameters;
+    if (fromProjected)
+        GetProjectionRows(from->GetProjection(), fromLabels, fromParameters);
+    if (toProjected)
+        GetProjectionRows(to->GetProjection(), toLabels, toParameters);
+    DatumTable table;
     for (std::size_t i = 0; i < labels.size(); ++i)
-        writer->WriteLine(DatumRow(labels[i], fromValues[i], toValues[i]));
+        table.Fit(labels[i], fromValues[i]);
+    // A projection row fills the FROM or the TO column, never both.
+    for (const std::vector<std::string>* projectionLabels : {&fromLabels, &toLabels})
+        for (const std::string& label : *projectionLabels)
+            table.Fit(label, "");
 
-    std::vector<std::string> rowLabels;
-    std::vector<std::string> rowValues;
+    writer->SetStyle("DetailsHeading");
+    writer->NewParagraph();
+    writer->WriteLine(table.Row("", "FROM", "TO"));
+    writer->NewParagraph();
+    writer->SetStyle("NormalFixed");
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        writer->WriteLine(table.Row(labels[i], fromValues[i], toValues[i]));
+
     double factor = 0.0;
     if (fromProjected) {
         writer->NewParagraph();
-        GetProjectionRows(from->GetProjection(), rowLabels, rowValues);
-        for (std::size_t i = 0; i < rowLabels.size(); ++i)
-            writer->WriteLine(DatumRow(rowLabels[i], rowValues[i], ""));
+        for (std::size_t i = 0; i < fromLabels.size(); ++i)
+            writer->WriteLine(table.Row(fromLabels[i], fromParameters[i], ""));
         if (metric && UnitFactor(from, factor))
             writer->WriteLine(MetresLabel + FormatNumber(factor, UnitFactorDecimals));
     }
     if (toProjected) {
         writer->NewParagraph();
-        GetProjectionRows(to->GetProjection(), rowLabels, rowValues);
-        for (std::size_t i = 0; i < rowLabels.size(); ++i)
-            writer->WriteLine(DatumRow(rowLabels[i], "", rowValues[i]));
+        for (std::size_t i = 0; i < toLabels.size(); ++i)
+            writer->WriteLine(table.Row(toLabels[i], "", toParameters[i]));
         if (metric && UnitFactor(to, factor))
-            writer->WriteLine(DatumRow(MetresLabel, "", FormatNumber(factor, UnitFactorDecimals)));
+            writer->WriteLine(table.Row(MetresLabel, "", FormatNumber(factor, UnitFactorDecimals)));
     }
 
     writer->NewParagraph();

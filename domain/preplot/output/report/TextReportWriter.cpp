@@ -1,6 +1,6 @@
 #include "domain/preplot/output/report/TextReportWriter.h"
 
-#include "app/ListUtils.h"
+#include "app/StreamWriter.h"
 #include "domain/preplot/output/report/RTFReader.h"
 #include "domain/preplot/output/report/RichTextDocument.h"
 
@@ -50,8 +50,13 @@ bool TextReportWriter::EndDocument()
     WriteLine(PageRule);
     WriteLine(footerLeftText + PartGap + footerCentreText + PartGap + footerRightText);
     WriteLine(PageRule);
-    // A failed save was silent once; the caller now learns of it as from every back end.
-    if (!Utils::WriteLinesToFile(outputPath, lines, false))
+    // A human-readable file: UTF-8, so that the degree sign reads as one in any
+    // viewer. A failed save was silent once; the caller now learns of it as from
+    // every back end.
+    TextStreamWriter file(outputPath, TextEncoding::Utf8);
+    for (const std::string& line : lines)
+        file.WriteLine(line);
+    if (!file.Close())
         return ReportWriteFailure(outputPath);
     return true;
 }

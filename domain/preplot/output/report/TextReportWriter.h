@@ -1,6 +1,6 @@
 #pragma once
 // The plain-text back end: the document is a list of lines in memory, written in
-// EndDocument as Windows-1252 text with CR LF line ends. Fonts, colours, alignment,
+// EndDocument as UTF-8 text with CR LF line ends. Fonts, colours, alignment,
 // indents and pictures do not exist here; page breaks and the document frame are
 // rules of "=" and "-".
 

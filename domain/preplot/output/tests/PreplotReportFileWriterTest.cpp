@@ -1,6 +1,7 @@
 #include "domain/preplot/output/PreplotPDFMapFileWriter.h"
 #include "domain/preplot/output/PreplotReportFileWriter.h"
 
+#include "app/Cp1252.h"
 #include "app/Logger.h"
 #include "domain/preplot/output/tests/RecordingLog.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
@@ -125,15 +126,16 @@ TEST_F(ReportFileTest, PdfAndTextShareTheBaseNameAndOnlyThePdfHasASketch)
     EXPECT_NE(text.find("Row1002\r\n"), std::string::npos);
 }
 
-TEST_F(ReportFileTest, TextReportIsWindows1252WithCRLF)
+TEST_F(ReportFileTest, TextReportIsUtf8WithCRLF)
 {
     Domain::PreplotReportFileWriter writer(*data, &logger);
     writer.Write(Base(), false);
     const std::string text = ReadFile(Base() + ".txt");
     // Titles padded to 22 characters; a longer one is followed directly by ": ".
-    EXPECT_NE(text.find("Client:               Caf\xE9 Oil\r\n"), std::string::npos);
+    EXPECT_TRUE(Utils::IsValidUtf8(text));
+    EXPECT_NE(text.find("Client:               Caf\xC3\xA9 Oil\r\n"), std::string::npos);
     EXPECT_NE(text.find("A title of twenty chars: text\r\n"), std::string::npos);
-    EXPECT_NE(text.find("30.0\xB0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("30.0\xC2\xB0\r\n"), std::string::npos);
     EXPECT_NE(text.find("Version number:       1\r\n"), std::string::npos);
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
         ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "bare line feed at " << at;

@@ -293,7 +293,7 @@ TEST_F(ReportTextTest, PolygonSectionListsOriginalAndAdjustedNodes)
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], "Polygon (original):");
     // Without a projection and a bin grid the angles and I/J are zero.
-    EXPECT_EQ(lines[3], "     1   500000.000  5600000.000 00 00  0.000 N  000 00 00.000 E     0.00     0.00");
+    EXPECT_EQ(lines[3], "     1   500000.000  5600000.000  00 00  0.000 N  000 00 00.000 E     0.00     0.00");
     EXPECT_EQ(lines[7], "Polygon (adjusted):");
     EXPECT_EQ(lines[8], lines[3]);  // no file nodes: the same nodes twice
 
@@ -451,6 +451,40 @@ TEST_F(ReportTextTest, TwoDimensionalLineListRowsAndDecimals)
                                 "  000 00.0000E     225.3   28.648  208.648");
         EXPECT_EQ(lines[2], std::string(18, ' ') + Utils::PadText(c.sp == "       1001" ? "1010" : c.ndp == 3 ? "1010.000" : "1010.000000000", 11, true) +
                                 "        500000.0  5600225.0                      00 00.0000N   000 00.0000E");
+    }
+}
+
+// Latitude and longitude start under their titles in the node tables and the line
+// list, in degrees-minutes and in degrees-minutes-seconds: the node rows' latitude
+// stood a column left of its title, the line list's two columns right.
+TEST_F(ReportTextTest, AnglesStartUnderTheirTitles)
+{
+    project.general.survey_type = Domain::SurveyType::TwoD;
+    for (const bool dmm : {true, false}) {
+        project.output.dmm = dmm;
+        project.general.survey_type = Domain::SurveyType::ThreeD;
+        auto data = Bundle();
+        data->surveyPolygon = OutputFixture::Polygon({{500000, 5600000}, {510000, 5600000}, {510000, 5610000}});
+        Lines nodes;
+        data->MakePolygonText(nodes);
+        project.general.survey_type = Domain::SurveyType::TwoD;
+        data = Bundle();
+        Domain::PreplotLineSegment segment = Segment(1001, 1010, 500000.0, 5600000.0, 500000.0, 5600225.0);
+        segment.lat1 = (50.0 + 30.5 / 60.0) * Deg;
+        segment.lon1 = 3.25 * Deg;
+        data->sailLines = {Line("L1", {segment})};
+        Lines list;
+        data->MakeLineListText(list, data->sailLines);
+        ASSERT_GE(nodes.size(), 4u);
+        ASSERT_EQ(list.size(), 3u);
+        for (const auto& [header, row] : {std::pair{nodes[0], nodes[3]}, std::pair{list[0], list[1]}, std::pair{list[0], list[2]}})
+            for (const char* title : {"Latitude", "Longitude"}) {
+                const std::size_t column = header.find(title);
+                ASSERT_NE(column, std::string::npos);
+                ASSERT_GT(row.size(), column) << row;
+                EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(row[column])) && row[column - 1] == ' ')
+                    << (dmm ? "DM " : "DMS ") << title << "\n" << header << "\n" << row;
+            }
     }
 }
 

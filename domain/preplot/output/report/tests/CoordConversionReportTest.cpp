@@ -90,7 +90,9 @@ TEST_F(CoordConversionReportTest, HeadingCarriesVersionDateAndProject)
     const Lines lines = Report(4269, 4326, GeographicPoints);
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0].rfind("Vorn - Tarvona version 1.15 ", 0), 0u);
-    EXPECT_EQ(lines[0].find("Coordinate Conversion"), 130u);  // column 131
+    // The title ends where the rule under it ends, in the window's width.
+    EXPECT_EQ(lines[0].size(), 88u);
+    EXPECT_EQ(lines[0].find("Coordinate Conversion"), 88u - 21u);
     EXPECT_EQ(lines[1], "Wednesday 16 December 2026 - 01:07pm");
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "Project: North Sea 3D");
@@ -100,6 +102,40 @@ TEST_F(CoordConversionReportTest, HeadingCarriesVersionDateAndProject)
                                    Pad("World Geodetic System 1984 ensemble", 30)));
     EXPECT_TRUE(HasLine(lines, Pad("Semi-major axis:", 35) + Pad("6378137.000000", 30) + Pad("6378137.000000", 30)));
     EXPECT_TRUE(HasLine(lines, Pad("Inv. flattening:", 35) + Pad("298.257222101", 30) + Pad("298.257223563", 30)));
+}
+
+// The datum table's columns stand apart for the longest names the EPSG dataset has:
+// "World Geodetic System 1984 ensemble" (35 characters) ran into the TO column's name,
+// a French datum name of 70 characters too. Every row starts its TO text under "TO",
+// after a blank.
+TEST_F(CoordConversionReportTest, DatumColumnsKeepABlankForTheLongestNames)
+{
+    const struct {
+        int from;
+        int to;
+        std::string fromDatum;
+    } cases[] = {
+        {4326, 4269, "World Geodetic System 1984 ensemble"},
+        {7073, 4326, "Reseau Geodesique des Terres Australes et Antarctiques Francaises 2007"},
+    };
+    for (const auto& c : cases) {
+        const Lines lines = Report(c.from, c.to, {{"-49.35", "70.22", "", ""}});
+        const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind(Pad("", 35), 0) == 0 && line.find("FROM") != std::string::npos;
+        });
+        ASSERT_NE(heading, lines.end());
+        const std::size_t toColumn = heading->find("TO");
+        const auto datum = std::find_if(lines.begin(), lines.end(),
+                                        [](const std::string& line) { return line.rfind("Datum:", 0) == 0; });
+        ASSERT_NE(datum, lines.end());
+        EXPECT_EQ(datum->find(c.fromDatum), heading->find("FROM")) << *datum;
+        EXPECT_GT(toColumn, heading->find("FROM") + c.fromDatum.size()) << *datum;
+        for (auto row = datum; row != datum + 4; ++row) {
+            ASSERT_GT(row->size(), toColumn) << *row;
+            EXPECT_EQ((*row)[toColumn - 1], ' ') << *row;
+            EXPECT_NE((*row)[toColumn], ' ') << *row;
+        }
+    }
 }
 
 TEST_F(CoordConversionReportTest, ProjectNameCannotBreakTheSavedDocument)

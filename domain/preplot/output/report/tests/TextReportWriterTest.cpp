@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Cp1252.h"
 #include "app/tests/TestSupport.h"
 #include "domain/preplot/output/report/TextReportWriter.h"
 #include "domain/preplot/output/report/tests/ReportTestSupport.h"
@@ -138,15 +139,17 @@ TEST_F(TextReportWriterTest, PicturesLeaveThreeEmptyLinesAfterAnOpenLine)
     EXPECT_EQ(writer.GetLines(), (Lines{"caption", "", "", "", "", "", ""}));
 }
 
-TEST_F(TextReportWriterTest, FileIsWindows1252WithCrLf)
+// A human-readable file: UTF-8, which any Linux viewer shows with its degree signs;
+// in Windows-1252 the degree sign showed as a replacement character.
+TEST_F(TextReportWriterTest, FileIsUtf8WithCrLf)
 {
     const std::string path = PathOf("encoding.txt");
     TextReportWriter writer(path);
-    writer.WriteLine("Zürich 5°");
+    writer.WriteLine("Z\u00fcrich 5\u00b0");
     ASSERT_TRUE(writer.EndDocument());
     const std::string bytes = TestSupport::ReadFile(path);
-    EXPECT_NE(bytes.find("Z\xFCrich 5\xB0\r\n"), std::string::npos);
-    EXPECT_EQ(bytes.find("\xC3"), std::string::npos);
+    EXPECT_TRUE(Utils::IsValidUtf8(bytes));
+    EXPECT_NE(bytes.find("Z\xC3\xBCrich 5\xC2\xB0\r\n"), std::string::npos);
     EXPECT_EQ(bytes.find("\n\n"), std::string::npos);
 }
 
