@@ -20,10 +20,12 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -439,8 +441,13 @@ void TCoordConvertForm::MainMenuFileReportClick()
     auto* view = new TLogView(this, location, false);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowTitle("Coordinate Conversion");
-    view->resize(ReportWidth, ReportHeight);
     view->SetRichContent(document);
+    // As wide as its widest line (the point table's last column was cut at 900
+    // pixels); the screen bounds it.
+    const int contentWidth = static_cast<int>(std::ceil(view->Memo->document()->idealWidth())) +
+                             view->Memo->verticalScrollBar()->sizeHint().width() + 2 * view->Memo->frameWidth() +
+                             std::max(0, view->sizeHint().width() - view->Memo->sizeHint().width());
+    view->resize(std::max(ReportWidth, contentWidth), ReportHeight);
     view->MoveCaretToStart();
     reportView = view;
     view->show();

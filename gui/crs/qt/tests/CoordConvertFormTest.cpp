@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -448,7 +449,13 @@ TEST_F(CoordConvertFormTest, ReportShowsAViewerOnlyAfterAConversion)
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->windowTitle(), "Coordinate Conversion");
-    EXPECT_EQ(view->size(), QSize(900, 700));
+    // 900 by 700, wider where a line needs it: the point table's Northing column is
+    // in view without scrolling.
+    EXPECT_GE(view->width(), 900);
+    EXPECT_EQ(view->height(), 700);
+    QApplication::processEvents();
+    EXPECT_LE(view->Memo->document()->idealWidth(), view->Memo->viewport()->width());
+    EXPECT_EQ(view->Memo->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(view->IsRichMode());
     EXPECT_EQ(view->GetFolder(), (folder / "Reports").string());
     EXPECT_NE(view->Text().find("Project: survey3d"), std::string::npos);
