@@ -139,6 +139,35 @@ std::string PolygonShapefile(const fs::path& folder)
     return parts;
 }
 
+// A shoreline file as the set-up writes it: land rings in degrees, clockwise, one
+// inside the North Sea window, one across its west edge, a continent reaching far
+// beyond it to the east and Antarctica closed along the South Pole; its files joined
+// as the coastline target splits them. Made in folder, which is removed.
+std::string ShorelineShapefile(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    const std::string stem = (folder / "GSHHS_i_L1").string();
+    App::Shapefiles::ShapeFileWriter writer(stem + ".shp", 3, 0);
+    const std::vector<std::vector<std::pair<double, double>>> rings = {
+        {{2, 52}, {2, 54}, {4, 54}, {4, 52}, {2, 52}},
+        {{-4, 50}, {-4, 56}, {0, 56}, {0, 50}, {-4, 50}},
+        {{5, 50}, {5, 65}, {150, 65}, {150, 10}, {60, 10}, {60, 50}, {5, 50}},
+        {{180, -78}, {180, -90}, {-180, -90}, {-180, -78}, {-60, -70}, {60, -66}, {180, -78}}};
+    int id = 0;
+    for (const auto& ring : rings) {
+        App::Shapefiles::shPolygon_struct polygon;
+        polygon.parts = {0};
+        for (const auto& [lon, lat] : ring)
+            polygon.points.push_back({lon, lat, 0.0, 0.0});
+        writer.WritePolygon(id++, polygon);
+    }
+    writer.Close();
+    const std::string parts =
+        ReadAll(stem + ".shp") + "|SHX|" + ReadAll(stem + ".shx") + "|DBF|" + ReadAll(stem + ".dbf");
+    fs::remove_all(folder);
+    return parts;
+}
+
 // The .prj of projected CRSs of the reference store as the shapefile writer writes
 // them, with the projection and parameter names GIS readers use (one CRS of each
 // method the writer names), and the same files with the lower-cased EPSG names
@@ -368,6 +397,11 @@ int main(int argc, char** argv)
 
     Write(out / "shapefile" / "polygon",
           PolygonShapefile(out / "shapefile_parts") + "|PRJ|" +
+              "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+              "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
+
+    Write(out / "coastlines" / "north_sea",
+          ShorelineShapefile(out / "coastline_parts") + "|PRJ|" +
               "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
               "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]");
 

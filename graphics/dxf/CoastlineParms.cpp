@@ -16,6 +16,16 @@ std::string CoastlineFileName(int resolution)
     }
 }
 
+std::string CoastlinePackage(int resolution)
+{
+    switch (resolution) {
+    case 0: return "gmt-gshhg-low";
+    case 1: return "gmt-gshhg-high";
+    case 2: return "gmt-gshhg-full";
+    default: return {};
+    }
+}
+
 std::string CoastlineFilePath(const parms_struct& parms)
 {
     const std::string name = CoastlineFileName(parms.resolution);

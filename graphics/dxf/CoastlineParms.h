@@ -46,6 +46,11 @@ struct parms_struct {
 // empty for any other resolution (no such file).
 std::string CoastlineFileName(int resolution);
 
+// The Debian package whose GSHHG data the set-up makes the resolution's file from:
+// "gmt-gshhg-low" (which holds the intermediate resolution), "gmt-gshhg-high",
+// "gmt-gshhg-full"; empty for any other resolution.
+std::string CoastlinePackage(int resolution);
+
 // <databasesFolder>/Maps/<file name>; empty when the resolution names no file.
 std::string CoastlineFilePath(const parms_struct& parms);
 

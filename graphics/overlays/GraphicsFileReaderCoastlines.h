@@ -11,15 +11,30 @@
 #include "graphics/GraphicsFileReader.h"
 #include "graphics/dxf/CoastlineParms.h"
 
+#include <string>
+#include <vector>
+
 namespace App {
+
+class GraphicsFileCoordConverter;
+
+// "Coastline file not found: <path> (scripts/setup makes it from the Debian package <package>)"
+std::string CoastlineFileNotFoundText(const std::string& path, int resolution);
 
 class GraphicsFileReaderCoastlines : public GraphicsFileReader {
 public:
     explicit GraphicsFileReaderCoastlines(const Coastlines::parms_struct& parameters);
 
-    // False, without a message, for a resolution other than 0 to 2 (nothing is opened)
-    // and when the shapefile cannot be opened. A failed conversion leaves its errors
-    // ("Coordinates have not been converted") on this reader.
+    // False, without a message, for a resolution other than 0 to 2 (nothing is opened).
+    // False with an error naming the file when it is missing (and the package the set-up
+    // makes it from) or cannot be read. A conversion that cannot be made at all leaves
+    // "Coordinates have not been converted" on this reader.
+    //
+    // The polygons are cut in degrees to a window round the map rectangle before they are
+    // converted: the coast far from the map (the rest of a continent) is never converted,
+    // where the map projection would fail or fold it back across the map. A polygon that
+    // still cannot be converted whole is left out, with a warning, never drawn half
+    // converted.
     bool Read() override;
     // Clips every list to the map rectangle of the limits and adds the border line when
     // asked. Nothing without a map projection or with limits that are not valid; with a
@@ -27,6 +42,13 @@ public:
     void ClipToLimits();
 
     Coastlines::parms_struct parameters;
+
+private:
+    // The range of the limits' four projected corners; false, with the warning text,
+    // when a corner cannot be projected or the range is empty.
+    bool MapRectangle(double& minE, double& maxE, double& minN, double& maxN, std::string& problem) const;
+    void CutToMapWindow(std::vector<GR_Polygon>& shapes, const GraphicsFileCoordConverter& converter) const;
+    bool ConvertWholePolygons(std::vector<GR_Polygon>& shapes, GraphicsFileCoordConverter& converter);
 };
 
 }  // namespace App

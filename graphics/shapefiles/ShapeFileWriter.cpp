@@ -48,6 +48,12 @@ const LegColumn LineLegColumns[] = {
     {{"Grd_DeltAz", Double, 11, 1}, 'R'},
 };
 
+// GSHHS's own names: the polygon's number and its level (1 land against sea).
+const Column ShorelineColumns[] = {
+    {"id", Integer, 9, 0},
+    {"level", Integer, 1, 0},
+};
+
 const Column PolygonColumns[] = {
     {"NumNodes", Integer, 3, 0},
     {"Units", Text, 17, 0},
@@ -154,6 +160,9 @@ void ShapeFileWriter::AddAttributeFields() {
         case PolygonLayout:
             for (const Column& column : PolygonColumns) add(column);
             break;
+        case ShorelineLayout:
+            for (const Column& column : ShorelineColumns) add(column);
+            break;
         default:
             break;
     }
@@ -182,6 +191,12 @@ bool ShapeFileWriter::WritePolylineLegRecord(int row, const DBRecordPolylineLeg&
 bool ShapeFileWriter::WritePolygonRecord(int row, const DBRecordPolygon& record) {
     RowWriter cells(*wrapper, row);
     cells.Integer(record.NumNodes).Text(record.Units).Double(record.Perimeter).Double(record.Area);
+    return cells.Write();
+}
+
+bool ShapeFileWriter::WriteShorelineRecord(int row, int id, int level) {
+    RowWriter cells(*wrapper, row);
+    cells.Integer(id).Integer(level);
     return cells.Write();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Writes one ESRI shapefile of one shape kind and dimension: the shapes (.shp, .shx),
-// the attribute table (.dbf) in one of four fixed layouts and the projection text (.prj).
+// the attribute table (.dbf) in one of five fixed layouts and the projection text (.prj).
 // Failures are collected in the writer's error list or returned as false.
 //
 // The files are complete only once closed: call Close() to learn whether closing
@@ -77,6 +77,8 @@ public:
     static constexpr int SPSPointLayout = 2;
     static constexpr int LineLegLayout = 3;
     static constexpr int PolygonLayout = 4;
+    // The GSHHS shoreline files: "id" and "level".
+    static constexpr int ShorelineLayout = 5;
 
     // shapeKind 1 point, 2 polyline, 3 polygon, 4 multipoint; dimension 0 plain, 1 M,
     // 2 or 3 Z. Creates the shape file or adds "Unable to open shapefile " + path.
@@ -99,6 +101,7 @@ public:
     bool WriteP1PointRecord(int row, const DBRecordP1Point& record);
     bool WritePolylineLegRecord(int row, const DBRecordPolylineLeg& record);
     bool WritePolygonRecord(int row, const DBRecordPolygon& record);
+    bool WriteShorelineRecord(int row, int id, int level);
 
     // Creates an empty table when none was made, so that every shapefile has a .dbf,
     // then closes the files. A failed write or close adds "Unable to write shapefile "

@@ -3,9 +3,12 @@
 // widgets: one WGS 84 / World Mercator projection (method 9804 on the WGS 84
 // ellipsoid, latitude and longitude of origin 0, scale 1, no false origin),
 // a 640 x 518 pixel picture with latitude 0 and longitude 0 at its centre and
-// 62 500 metres a pixel, and the pixel rectangles of a box in degrees.
+// 62 500 metres a pixel, the pixel rectangles of a box in degrees, and the land
+// of the GSHHS shoreline file of the databases folder in the picture's pixels.
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Domain::EPSG {
@@ -39,5 +42,22 @@ struct PixelRect {
 // width grows by 2 pixels. None when a corner cannot be projected.
 std::vector<PixelRect> ExtentRectangles(double north, double west, double south, double east,
                                         const Domain::EPSG::Projection& projection, int width, int height);
+
+// What the map says where it has no land to draw.
+constexpr const char* NoCoastlineDataText = "No coastline data: run scripts/setup";
+
+// The shoreline file the map draws its land from: GSHHS_i_L1.shp (intermediate) in
+// <databases folder>/Maps, else the low or crude one of the GSHHS set (GSHHS_l_L1.shp,
+// GSHHS_c_L1.shp) when that is all there is; empty when there is none.
+std::string WorldMapShorelineFile(const std::string& databasesFolder);
+
+// One ring of land in the picture's pixels (x right, y down), its last point its first.
+using PixelRing = std::vector<std::pair<double, double>>;
+
+// The land of a shoreline file in WGS 84 degrees on a picture of the given size: each
+// ring cut at ±80° latitude (the Mercator map's edge; the poles have no place on it)
+// and projected. False, with the reason and no rings, when the file cannot be read.
+bool WorldMapLand(const std::string& file, const Domain::EPSG::Projection& projection, int width, int height,
+                  std::vector<PixelRing>& rings, std::string& error);
 
 }  // namespace Gui

@@ -27,8 +27,13 @@ bool CoastlinesPlotter::Load()
     SetBrushColour(static_cast<PlotColour>(m_Parameters.secondColour));
     DeleteReader();
     std::unique_ptr<App::GraphicsFileReaderCoastlines> reader = App::CreateCoastlinesReader(m_Parameters);
-    if (!reader || !reader->Load())
+    m_LoadFailure.clear();
+    if (!reader || !reader->Load()) {
+        if (reader)
+            for (const std::string& error : reader->GetErrors())
+                m_LoadFailure += (m_LoadFailure.empty() ? "" : "\n") + error;
         return false;
+    }
     m_Reader = std::move(reader);
     RebuildExtents(*m_Reader);
     return true;
@@ -41,7 +46,8 @@ void CoastlinesPlotter::Draw()
     if (m_Reader)
         DrawObjects(m_Reader.get(), GetColour(), GetBrushColour(), true);
     else
-        ReportReadFailureOnce(CoastlinesReadFailure);
+        ReportReadFailureOnce(m_LoadFailure.empty() ? std::string(CoastlinesReadFailure)
+                                                    : CoastlinesReadFailure + std::string("\n\n") + m_LoadFailure);
 }
 
 void CoastlinesPlotter::ZoomToExtents()

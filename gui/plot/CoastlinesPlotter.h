@@ -2,9 +2,11 @@
 // The coastline layer: the land polygons of the GSHHS shoreline file chosen by the
 // parameters, clipped to their limits, filled in the land colour (second colour for
 // polygons of the other orientation). The reader is made at the first draw; one that
-// cannot be made is tried again at every draw and told once.
+// cannot be made is tried again at every draw and told once, with the reader's reason
+// (the coastline file that is missing and where it comes from).
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphics/dxf/CoastlineParms.h"
@@ -46,6 +48,8 @@ private:
 
     App::Coastlines::parms_struct m_Parameters;
     std::unique_ptr<App::GraphicsFileReaderCoastlines> m_Reader;
+    // Why the last load failed, as the reader tells it (the file wanted, or nothing).
+    std::string m_LoadFailure;
 };
 
 }  // namespace Gui

@@ -68,6 +68,7 @@
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/ExdatParms.h"
 #include "domain/project/model/ExternalData.h"
+#include "gui/plot/CoastlinesPlotter.h"
 #include "gui/plot/PlotImageSetup.h"
 #include "gui/plot/Plotter.h"
 #include "gui/plot/preplot/PlotData.h"
@@ -106,6 +107,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -138,8 +140,10 @@ Domain::EPSG::EPSG_DB* ReferenceStore()
 {
     static const std::unique_ptr<Domain::EPSG::EPSG_DB> store = [] {
         const std::string built = KORVATEL_BINARY_DIR "/epsg/epsg_v10.db";
+        // The installed databases folder beside it: its grids and its coastlines (the
+        // extent form's world map).
         if (std::filesystem::exists(built))
-            return Domain::EPSG::EPSG_DB::OpenReference(built, std::filesystem::temp_directory_path().string());
+            return Domain::EPSG::EPSG_DB::OpenReference(built, App::DefaultDatabasesFolder());
         return Domain::EPSG::EPSG_DB::OpenReferenceStore();
     }();
     return store.get();
@@ -518,6 +522,31 @@ protected:
     }
 };
 
+// The 3D plot window with its "Coastlines" layer ticked, seen whole: the coasts within the
+// automatic border of 5° round the survey (England, the Low Countries), the survey a dot
+// in the middle.
+class PlotWindowCoastlinesPicture : public PlotWindowPicture {
+public:
+    PlotWindowCoastlinesPicture() : PlotWindowPicture("KORVATEL_SCREENSHOT_SURVEY3D")
+    {
+        Controller().GetPlotData().Model->project.plot_layers.coastlines = true;
+        Controller().ReloadAll();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        PlotWindowPicture::showEvent(event);
+        // Once the window has drawn, and so loaded, the coastlines.
+        QTimer::singleShot(0, this, [this] {
+            if (Gui::CoastlinesPlotter* coastlines = Controller().GetCoastlinePlotter(); coastlines && coastlines->HasReader()) {
+                coastlines->ZoomToExtents();
+                PlotFrame()->Frame().Redraw();
+            }
+        });
+    }
+};
+
 // A window showing the picture whole, at its own size: a label shown as a window
 // would take at most two thirds of the screen and crop a full-size window's picture
 // at the top and the bottom.
@@ -528,6 +557,24 @@ std::unique_ptr<QWidget> PictureWindow(const QPixmap& pixmap, const QString& tit
     picture->setFixedSize(pixmap.deviceIndependentSize().toSize());
     picture->setWindowTitle(title);
     return picture;
+}
+
+// The first page of the PDF file the variable names, as poppler's pdftoppm draws it; a
+// window saying so when there is none.
+std::unique_ptr<QWidget> PdfPagePicture(const char* variable)
+{
+    const char* pdf = std::getenv(variable);
+    QTemporaryDir scratch;
+    const QString stem = scratch.filePath("page");
+    QPixmap page;
+    if (pdf && QProcess::execute("pdftoppm", {"-png", "-r", "72", "-singlefile", QString::fromLocal8Bit(pdf), stem}) == 0)
+        page.load(stem + ".png");
+    if (page.isNull()) {
+        auto missing = std::make_unique<QLabel>(QString("No PDF file to show (%1)").arg(pdf ? pdf : variable));
+        missing->resize(400, 100);
+        return missing;
+    }
+    return PictureWindow(page, QString::fromLocal8Bit(pdf));
 }
 
 // A modeless dialog of the plot window drawn centred over the window, as the window
@@ -1047,6 +1094,8 @@ const std::vector<Screenshot>& Screenshots()
         {"coord-op-details", [] { return ReferenceForm<Gui::TCoordOpDetails>(1133, 660, 760); }},
         {"datum-details", [] { return ReferenceForm<Gui::TDatumDetails>(6230, 600, 560); }},
         {"extent-details", [] { return ReferenceForm<Gui::TExtentDetailsForm>(1296, 1100, 560); }},
+        // EPSG's extent of ETRS89, "Europe - ETRF by country".
+        {"extent-details-europe", [] { return ReferenceForm<Gui::TExtentDetailsForm>(1298, 1100, 560); }},
         {"list-dialog",
          [] {
              auto dialog = std::make_unique<Gui::TListDialog>();
@@ -1141,6 +1190,8 @@ const std::vector<Screenshot>& Screenshots()
         {"plot-window-3d", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_SURVEY3D"); }},
         {"plot-window-obn", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_OBN"); }},
         {"plot-window-move-node", [] { return std::make_unique<PlotWindowMoveNodePicture>(); }},
+        {"plot-window-3d-coastlines", [] { return std::make_unique<PlotWindowCoastlinesPicture>(); }},
+        {"pdf-map-coastline", [] { return PdfPagePicture("KORVATEL_SCREENSHOT_PDF_MAP"); }},
         {"plot-segment-direction",
          [] {
              return DialogOverPlotWindow("KORVATEL_SCREENSHOT_CORRIDOR", [](PlotWindowPicture& w) -> QWidget* {

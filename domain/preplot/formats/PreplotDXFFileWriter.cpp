@@ -348,7 +348,12 @@ void PreplotDXFFileWriter::WriteCoastlineLayer()
     std::unique_ptr<App::GraphicsFileReaderCoastlines> reader = App::CreateCoastlinesReader(data.coastlineParms);
     if (!reader || reader->HasErrors())
         return;
-    reader->Load();
+    if (!reader->Load()) {
+        // An empty coastline layer must not pass for open sea: the log names the file.
+        for (const std::string& error : reader->GetErrors())
+            AddWarning("DXF map: " + error);
+        return;
+    }
     reader->ClipToPolygon(clip);
     dxfWriter->WriteLines(reader->lines);
     dxfWriter->WritePolygons(reader->polygons);

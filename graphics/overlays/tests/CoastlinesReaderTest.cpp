@@ -42,12 +42,13 @@ const Ring Far = {{30, 10}, {30, 12}, {32, 12}, {30, 10}};
 class CoastlinesReaderTest : public TestSupport::FolderTest {
 protected:
     // <folder>/Maps/<file> with the rings as polygon records, and a WGS 84 .prj unless told.
-    void WriteCoastlines(const std::string& file, bool withPrj = true) {
+    void WriteCoastlines(const std::string& file, bool withPrj = true,
+                         const std::vector<Ring>& rings = {Inside, AcrossWestEdge, Far}) {
         std::filesystem::create_directories(folder / "Maps");
         const std::string path = (folder / "Maps" / file).string();
         Shapefiles::ShapeFileWriter writer(path, 3, 0);
         int id = 0;
-        for (const Ring& ring : {Inside, AcrossWestEdge, Far}) {
+        for (const Ring& ring : rings) {
             Shapefiles::shPolygon_struct polygon;
             polygon.parts = {0};
             for (const auto& [lon, lat] : ring) polygon.points.push_back({lon, lat, 0, 0});
@@ -92,17 +93,39 @@ TEST_F(CoastlinesReaderTest, ResolutionChoosesTheFileInTheMapsFolder) {
     EXPECT_EQ(high->polygons.size(), 2u);  // the far polygon misses the limits
     EXPECT_TRUE(high->fileName.empty());
 
-    for (const int resolution : {0, 2, 3, -1}) {
-        auto other = CreateCoastlinesReader(Parameters(resolution));
-        EXPECT_FALSE(other->Load()) << resolution;
-        EXPECT_FALSE(other->HasMessages()) << resolution;
-        EXPECT_TRUE(other->polygons.empty());
+    // A resolution whose file is missing names the file and the package it is made from;
+    // one that names no file opens nothing and says nothing.
+    const struct {
+        int resolution;
+        std::string error;
+    } others[] = {
+        {0, "Coastline file not found: " + PathOf("Maps/GSHHS_i_L1.shp") +
+                " (scripts/setup makes it from the Debian package gmt-gshhg-low)"},
+        {2, "Coastline file not found: " + PathOf("Maps/GSHHS_f_L1.shp") +
+                " (scripts/setup makes it from the Debian package gmt-gshhg-full)"},
+        {3, ""},
+        {-1, ""},
+    };
+    for (const auto& other : others) {
+        auto reader = CreateCoastlinesReader(Parameters(other.resolution));
+        EXPECT_FALSE(reader->Load()) << other.resolution;
+        EXPECT_EQ(reader->GetErrors(), other.error.empty() ? StringList{} : StringList{other.error})
+            << other.resolution;
+        EXPECT_FALSE(reader->HasWarnings()) << other.resolution;
+        EXPECT_TRUE(reader->polygons.empty());
     }
     Coastlines::parms_struct noMaps = Parameters(1);
     noMaps.databasesFolder = PathOf("elsewhere");
     auto missing = CreateCoastlinesReader(noMaps);
     EXPECT_FALSE(missing->Load());
-    EXPECT_FALSE(missing->HasMessages());
+    EXPECT_EQ(missing->GetErrors(), (StringList{"Coastline file not found: " + PathOf("elsewhere/Maps/GSHHS_h_L1.shp") +
+                                                " (scripts/setup makes it from the Debian package gmt-gshhg-high)"}));
+
+    // A file that is there but no shapefile is named as unreadable.
+    TestSupport::WriteFile(folder / "Maps" / "GSHHS_i_L1.shp", "not a shapefile");
+    auto damaged = CreateCoastlinesReader(Parameters(0));
+    EXPECT_FALSE(damaged->Load());
+    EXPECT_EQ(damaged->GetErrors(), (StringList{"Coastline file cannot be read: " + PathOf("Maps/GSHHS_i_L1.shp")}));
 }
 
 TEST_F(CoastlinesReaderTest, ProjectedAndClippedToTheMapRectangleOfTheLimits) {
@@ -154,6 +177,59 @@ TEST_F(CoastlinesReaderTest, ProjectedAndClippedToTheMapRectangleOfTheLimits) {
         EXPECT_EQ(outline[4].x, outline[0].x);
         EXPECT_EQ(outline[4].y, outline[0].y);
     }
+}
+
+TEST_F(CoastlinesReaderTest, AContinentReachingFarBeyondTheMapIsCutBeforeItIsProjected) {
+    if (!LoadUTM31N()) GTEST_SKIP() << "no reference EPSG store";
+    // Land round the whole window and on to 150° east, as Eurasia reaches from the North
+    // Sea: past 60° east on the 10th parallel UTM zone 31N cannot project it at all.
+    const Ring continent = {{-5, 45}, {-5, 65}, {150, 65}, {150, 10}, {60, 10}, {60, 45}, {-5, 45}};
+    WriteCoastlines("GSHHS_i_L1.shp", true, {continent});
+    Coastlines::parms_struct parms = Parameters(0);
+    parms.projection = utm.get();
+    GraphicsFileReaderCoastlines reader(parms);
+    ASSERT_TRUE(reader.Load());
+    EXPECT_FALSE(reader.HasMessages()) << reader.GetMessageText();
+
+    double minE = 1e300, maxE = -1e300, minN = 1e300, maxN = -1e300;
+    for (const auto& [lon, lat] : Ring{{0, 50}, {0, 60}, {10, 50}, {10, 60}}) {
+        const auto [easting, northing] = Grid(lon, lat);
+        minE = std::min(minE, easting);
+        maxE = std::max(maxE, easting);
+        minN = std::min(minN, northing);
+        maxN = std::max(maxN, northing);
+    }
+    // The whole map rectangle is land, and nothing else: no edge from a point left in
+    // degrees across the map.
+    ASSERT_EQ(reader.polygons.size(), 1u);
+    double twiceArea = 0.0;
+    const std::vector<GR_Point>& land = reader.polygons[0].points;
+    for (std::size_t i = 0; i < land.size(); ++i) {
+        const GR_Point& from = land[i];
+        const GR_Point& to = land[(i + 1) % land.size()];
+        twiceArea += (to.x - from.x) * (to.y + from.y);
+        const bool onEdge = std::abs(from.x - minE) < 1e-3 || std::abs(from.x - maxE) < 1e-3 ||
+                            std::abs(from.y - minN) < 1e-3 || std::abs(from.y - maxN) < 1e-3;
+        EXPECT_TRUE(onEdge) << from.x << " " << from.y;
+    }
+    EXPECT_NEAR(twiceArea / 2, (maxE - minE) * (maxN - minN), 1.0);
+}
+
+TEST_F(CoastlinesReaderTest, APolygonThatCannotBeProjectedWholeIsLeftOutWithAWarning) {
+    if (!LoadUTM31N()) GTEST_SKIP() << "no reference EPSG store";
+    // Without limits nothing is cut: the far ring reaches where UTM zone 31N fails.
+    const Ring beyondTheZone = {{60, 5}, {60, 10}, {70, 10}, {70, 5}, {60, 5}};
+    WriteCoastlines("GSHHS_i_L1.shp", true, {Inside, beyondTheZone});
+    Coastlines::parms_struct parms = Parameters(0);
+    parms.projection = utm.get();
+    parms.limits = extent_struct();
+    GraphicsFileReaderCoastlines reader(parms);
+    ASSERT_TRUE(reader.Load());
+    EXPECT_FALSE(reader.HasErrors()) << reader.GetErrorText();
+    EXPECT_EQ(reader.GetWarnings(),
+              (StringList{"1 coastline polygons cannot be converted into the map CRS: they are left out."}));
+    ASSERT_EQ(reader.polygons.size(), 1u);
+    EXPECT_NEAR(reader.polygons[0].points[0].x, Grid(2, 52).first, 1e-6);
 }
 
 TEST_F(CoastlinesReaderTest, WithoutProjectionNothingIsClippedAndNoBorderDrawn) {

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <exception>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,10 +22,6 @@
 #include "domain/epsg/store/Area_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Extent_EPSG_DAO.h"
-#include "graphics/GraphicsObjects.h"
-#include "graphics/dxf/CoastlineParms.h"
-#include "graphics/overlays/GraphicsFileReaderCoastlines.h"
-#include "graphics/overlays/GraphicsFileReaderFactory.h"
 #include "gui/crs/ExtentMap.h"
 #include "gui/crs/NumberCheck.h"
 #include "gui/crs/qt/EntityFrames.h"
@@ -60,35 +56,29 @@ QPointF MapPixel(double x, double y)
     return {ExtentMapWidth / 2 + x / metresPerPixel, ExtentMapHeight / 2 - y / metresPerPixel};
 }
 
-// The land of the GSHHS coastlines in <databases folder>/Maps, projected onto
-// the map; nothing when the file is missing or cannot be read.
-void DrawCoastlines(QPainter& painter, const Projection& mercator, const std::string& databasesFolder)
+// The land of the GSHHS shoreline file of <databases folder>/Maps, filled; without
+// one, a line that says so and where the data comes from.
+void DrawLand(QPainter& painter, const Projection& mercator, const std::string& databasesFolder)
 {
-    App::Coastlines::parms_struct parms;
-    parms.databasesFolder = databasesFolder;
-    parms.resolution = 0;
-    parms.projection = &mercator;
-    parms.limits.Emin = -180.0;
-    parms.limits.Emax = 180.0;
-    parms.limits.Nmin = -ExtentMapLatitudeLimit;
-    parms.limits.Nmax = ExtentMapLatitudeLimit;
-    std::unique_ptr<App::GraphicsFileReaderCoastlines> reader;
-    try {
-        reader = App::CreateCoastlinesReader(parms);
-        if (!reader || !reader->Read())
-            return;
-    } catch (const std::exception&) {
-        return;  // a file that cannot be read leaves the map without coastlines
+    const std::string file = WorldMapShorelineFile(databasesFolder);
+    std::vector<PixelRing> rings;
+    std::string error = NoCoastlineDataText;
+    if (!file.empty() && WorldMapLand(file, mercator, ExtentMapWidth, ExtentMapHeight, rings, error)) {
+        painter.setPen(QPen(QColor(110, 130, 90), 0.5));
+        painter.setBrush(QColor(222, 214, 180));
+        QPolygonF polygon;
+        for (const PixelRing& ring : rings) {
+            polygon.clear();
+            for (const auto& [x, y] : ring)
+                polygon << QPointF(x, y);
+            painter.drawPolygon(polygon);
+        }
+        painter.setBrush(Qt::NoBrush);
+        return;
     }
-    painter.setPen(QPen(QColor(110, 130, 90), 1));
-    painter.setBrush(QColor(222, 214, 180));
-    for (const App::GR_Polygon& polygon : reader->polygons) {
-        QPolygonF ring;
-        for (const App::GR_Point& point : polygon.points)
-            ring << MapPixel(point.x, point.y);
-        painter.drawPolygon(ring);
-    }
-    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QColor(40, 60, 80));
+    painter.drawText(QRect(0, ExtentMapHeight - 40, ExtentMapWidth, 30), Qt::AlignCenter,
+                     QString::fromStdString(error));
 }
 
 }  // namespace
@@ -102,7 +92,7 @@ QImage TExtentDetailsForm::DrawWorldMap(const std::string& databasesFolder)
         return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    DrawCoastlines(painter, *mercator, databasesFolder);
+    DrawLand(painter, *mercator, databasesFolder);
     painter.setPen(QPen(QColor(120, 150, 170), 1));
     const double limit = ExtentMapLatitudeLimit * RadiansPerDegree;
     double x = 0.0, top = 0.0, bottom = 0.0, y = 0.0;
@@ -122,8 +112,12 @@ QImage TExtentDetailsForm::DrawWorldMap(const std::string& databasesFolder)
 
 const QImage& TExtentDetailsForm::WorldMap(const std::string& databasesFolder)
 {
-    static const QImage map = DrawWorldMap(databasesFolder);
-    return map;
+    // One picture a databases folder: a store of another folder gets the land of its own.
+    static std::map<std::string, QImage> maps;
+    auto drawn = maps.find(databasesFolder);
+    if (drawn == maps.end())
+        drawn = maps.emplace(databasesFolder, DrawWorldMap(databasesFolder)).first;
+    return drawn->second;
 }
 
 TExtentDetailsForm::TExtentDetailsForm(QWidget* owner, EPSG_DB* store, int left, int top, std::int32_t code)

@@ -57,8 +57,9 @@ public:
     // The map as last drawn: a fresh copy of the world map with the box in red.
     const QImage& GetMapImage() const { return mapImage; }
 
-    // The world map, drawn once a run: sea, a 30° graticule and, when the
-    // databases folder's Maps hold them, the coastlines.
+    // The world map, drawn once a run for each databases folder: sea, the land of
+    // the shoreline file in its Maps folder (or a line saying there is none) and a
+    // 30° graticule.
     static const QImage& WorldMap(const std::string& databasesFolder);
     // The drawing itself, each time it is called.
     static QImage DrawWorldMap(const std::string& databasesFolder);

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "app/tests/TestSupport.h"
 #include "domain/epsg/operations/Projection.h"
+#include "graphics/shapefiles/ShapeFileWriter.h"
 
 namespace {
 
@@ -66,6 +73,111 @@ TEST(ExtentMap, ANarrowPictureOrAnUnprojectablePointGivesNothing)
     const std::unique_ptr<Domain::EPSG::Projection> mercator = Gui::MakeWorldMercator();
     ASSERT_NE(mercator, nullptr);
     EXPECT_TRUE(Gui::ExtentRectangles(10.0, 0.0, 0.0, 10.0, *mercator, 0, 10).empty());
+}
+
+// --- The land -------------------------------------------------------------------------
+
+using Ring = std::vector<std::pair<double, double>>;  // longitude, latitude
+
+class WorldMapLandTest : public TestSupport::FolderTest {
+protected:
+    void SetUp() override
+    {
+        TestSupport::FolderTest::SetUp();
+        mercator = Gui::MakeWorldMercator();
+        ASSERT_NE(mercator, nullptr);
+    }
+
+    // A GSHHS-like shoreline file in the Maps folder, one polygon a ring.
+    std::string WriteShorelines(const std::string& name, const std::vector<Ring>& rings)
+    {
+        std::filesystem::create_directories(folder / "Maps");
+        const std::string path = (folder / "Maps" / name).string();
+        App::Shapefiles::ShapeFileWriter writer(path, 3, 0);
+        for (std::size_t i = 0; i < rings.size(); ++i) {
+            App::Shapefiles::shPolygon_struct polygon;
+            polygon.parts = {0};
+            for (const auto& [lon, lat] : rings[i])
+                polygon.points.push_back({lon, lat, 0, 0});
+            writer.WritePolygon(static_cast<int>(i), polygon);
+        }
+        EXPECT_TRUE(writer.Close()) << writer.GetErrorText();
+        return path;
+    }
+
+    // The picture row of a latitude on the map.
+    double Row(double latitude) const
+    {
+        double x = 0.0, y = 0.0;
+        EXPECT_TRUE(mercator->GeogToGridMetres(latitude * 0.017453292519943295, 0.0, x, y));
+        return ExtentMapHeight / 2 - y / 62500.0;
+    }
+
+    std::unique_ptr<Domain::EPSG::Projection> mercator;
+};
+
+TEST_F(WorldMapLandTest, TheIntermediateFileElseALowerResolutionIsDrawn)
+{
+    const std::string folderPath = folder.string();
+    EXPECT_EQ(Gui::WorldMapShorelineFile(folderPath), "");
+    const std::string crude = WriteShorelines("GSHHS_c_L1.shp", {});
+    EXPECT_EQ(Gui::WorldMapShorelineFile(folderPath), crude);
+    const std::string low = WriteShorelines("GSHHS_l_L1.shp", {});
+    EXPECT_EQ(Gui::WorldMapShorelineFile(folderPath), low);
+    // The high and full files are too fine for a world map and are never taken.
+    WriteShorelines("GSHHS_h_L1.shp", {});
+    const std::string intermediate = WriteShorelines("GSHHS_i_L1.shp", {});
+    EXPECT_EQ(Gui::WorldMapShorelineFile(folderPath), intermediate);
+}
+
+TEST_F(WorldMapLandTest, RingsAreProjectedAndCutAtTheMapsEdge)
+{
+    const std::string file = WriteShorelines(
+        "GSHHS_i_L1.shp",
+        {{{0, 0}, {0, 20}, {20, 20}, {20, 0}, {0, 0}},
+         // Antarctica as the shoreline files close it, along the South Pole's edge.
+         {{180, -78}, {180, -90}, {-180, -90}, {-180, -78}, {-60, -70}, {60, -66}, {180, -78}},
+         // Beyond 80° north only.
+         {{10, 82}, {10, 85}, {20, 85}, {10, 82}}});
+    std::vector<Gui::PixelRing> rings;
+    std::string error;
+    ASSERT_TRUE(Gui::WorldMapLand(file, *mercator, ExtentMapWidth, ExtentMapHeight, rings, error)) << error;
+    ASSERT_EQ(rings.size(), 2u);
+
+    const Gui::PixelRing& square = rings[0];
+    ASSERT_EQ(square.size(), 5u);
+    EXPECT_EQ(square.front(), square.back());
+    EXPECT_NEAR(square[0].first, 320.0, 1e-9);
+    EXPECT_NEAR(square[0].second, 259.0, 1e-9);
+    // 20° east: 6378137 m × 20° in radians / 62 500 m a pixel.
+    EXPECT_NEAR(square[2].first, 320.0 + 6378137.0 * 20 * 0.017453292519943295 / 62500.0, 1e-9);
+    EXPECT_NEAR(square[2].second, Row(20.0), 1e-9);
+
+    // Antarctica stays, cut at -80°: from the map's left edge to its right edge.
+    const Gui::PixelRing& antarctica = rings[1];
+    double left = 1e9, right = -1e9, bottom = -1e9;
+    for (const auto& [x, y] : antarctica) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    // The picture spans 40 000 km, the equator a little more: ±180° lies 0.6 pixels outside.
+    const double halfEquator = 6378137.0 * 3.14159265358979323846 / 62500.0;
+    EXPECT_NEAR(left, 320.0 - halfEquator, 1e-6);
+    EXPECT_NEAR(right, 320.0 + halfEquator, 1e-6);
+    EXPECT_NEAR(bottom, Row(-80.0), 1e-6);
+    EXPECT_EQ(antarctica.front(), antarctica.back());
+}
+
+TEST_F(WorldMapLandTest, AFileThatCannotBeReadIsNamed)
+{
+    std::filesystem::create_directories(folder / "Maps");
+    const std::string file = Write("Maps/GSHHS_i_L1.shp", "not a shapefile");
+    std::vector<Gui::PixelRing> rings{{{1.0, 1.0}}};
+    std::string error;
+    EXPECT_FALSE(Gui::WorldMapLand(file, *mercator, ExtentMapWidth, ExtentMapHeight, rings, error));
+    EXPECT_EQ(error, "Coastline file cannot be read: " + file);
+    EXPECT_TRUE(rings.empty());
 }
 
 }  // namespace

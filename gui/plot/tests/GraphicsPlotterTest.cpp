@@ -476,7 +476,9 @@ TEST(CoastlinesPlotterTest, MissingCoastlinesAreToldOnceAndRetriedAtEveryDraw)
         Plot(layer, setup, canvas);
         EXPECT_FALSE(layer.HasReader());
     }
-    EXPECT_EQ(reporter.texts, Calls{"Coastlines could not be read."});
+    const std::string told = "Coastlines could not be read.\n\nCoastline file not found: " + parms.databasesFolder +
+                             "/Maps/GSHHS_i_L1.shp (scripts/setup makes it from the Debian package gmt-gshhg-low)";
+    EXPECT_EQ(reporter.texts, Calls{told});
     EXPECT_EQ(layer.GetColour(), 0x00FF00u);
     EXPECT_EQ(layer.GetBrushColour(), 0x0000FFu);
     Utils::SeriesStats distances;
@@ -488,7 +490,7 @@ TEST(CoastlinesPlotterTest, MissingCoastlinesAreToldOnceAndRetriedAtEveryDraw)
     Gui::CoastlinesPlotter sketchLayer(parms, &warnings);
     Gui::RecordingPlotterCanvas canvas;
     Plot(sketchLayer, setup, canvas);
-    EXPECT_EQ(run.GetWarnings(), Calls{"Coastlines could not be read."});
+    EXPECT_EQ(run.GetWarnings(), Calls{told});
 }
 
 }  // namespace

@@ -768,7 +768,7 @@ TEST_F(DXFMapTest, ReadsBackThroughTheOverlayReader)
     project.map.layer[MapParms::Polygon] = true;
     project.map.layer[MapParms::InformationPanel] = true;
     project.map.layer[MapParms::ProjectedGraticule] = true;
-    project.map.layer[MapParms::Coastline] = true;  // no coastline files here: an empty layer
+    project.map.layer[MapParms::Coastline] = true;  // no coastline files here: an empty layer, told
     project.map.sp = true;
     project.map.sp_interval = 5.0;
     auto data = Bundle();
@@ -776,6 +776,7 @@ TEST_F(DXFMapTest, ReadsBackThroughTheOverlayReader)
     data->receiverLines = {Line("R1", {Segment(1, 5, 0, 1000, 10000, 1000)})};
     data->obnNodes = {poly_node_struct::Make(100, 200), poly_node_struct::Make(300, 400)};
     data->surveyPolygon = OutputFixture::Polygon({{0, -500}, {10000, -500}, {10000, 500}});
+    data->coastlineParms.databasesFolder = PathOf("Databases");
     const DxfContents dxf = WriteMap(*data);
 
     App::GraphicsFileReaderDXF reader(Base() + ".dxf");
@@ -798,7 +799,10 @@ TEST_F(DXFMapTest, ReadsBackThroughTheOverlayReader)
     for (const App::GR_Text& text : reader.texts)
         nameFound = nameFound || text.text == "L  1";
     EXPECT_TRUE(nameFound);
-    EXPECT_FALSE(writer->HasWarnings());
+    EXPECT_TRUE(dxf.On("Coastline", "polyline").empty());
+    EXPECT_EQ(writer->GetWarnings(), (StringList{"DXF map: Coastline file not found: " + PathOf("Databases") +
+                                                 "/Maps/GSHHS_i_L1.shp (scripts/setup makes it from the Debian "
+                                                 "package gmt-gshhg-low)"}));
 }
 
 TEST_F(DXFMapTest, TurnsMapFrameProblemsIntoWarnings)

@@ -162,12 +162,23 @@ void WriteCoastline(const std::filesystem::path& folder)
            "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
 }
 
-TEST(ExtentFormMap, TheCoastlinesOfTheMapsFolderAreDrawnAndABadFileLeavesTheMapWithoutThem)
+// Pixels of the text line along the map's foot: darker than sea, land and graticule.
+int TextPixels(const QImage& map)
+{
+    int dark = 0;
+    for (int y = Gui::ExtentMapHeight - 40; y < Gui::ExtentMapHeight - 10; ++y)
+        for (int x = 0; x < Gui::ExtentMapWidth; ++x)
+            dark += map.pixelColor(x, y).lightness() < 110;
+    return dark;
+}
+
+TEST(ExtentFormMap, TheLandOfTheMapsFolderIsDrawnAndWithoutItTheMapSaysWhy)
 {
     QtTestSupport::Application();
     StoreTest::TempFolder none;
     const QImage plain = TExtentDetailsForm::DrawWorldMap(none.Path());
     ASSERT_EQ(plain.size(), QSize(Gui::ExtentMapWidth, Gui::ExtentMapHeight));
+    EXPECT_GT(TextPixels(plain), 50) << "\"No coastline data: run scripts/setup\"";
 
     StoreTest::TempFolder withLand;
     WriteCoastline(withLand.Path());
@@ -175,12 +186,16 @@ TEST(ExtentFormMap, TheCoastlinesOfTheMapsFolderAreDrawnAndABadFileLeavesTheMapW
     // 10° east, 10° north lies about 18 pixels right of and 18 above the centre.
     EXPECT_NE(land.pixelColor(338, 241), plain.pixelColor(338, 241)) << "the land is drawn";
     EXPECT_EQ(land.pixelColor(300, 300), plain.pixelColor(300, 300)) << "the sea stays";
+    EXPECT_EQ(TextPixels(land), 0);
 
     StoreTest::TempFolder corrupt;
     std::filesystem::create_directories(std::filesystem::path(corrupt.Path()) / "Maps");
     for (const char* name : {"GSHHS_i_L1.shp", "GSHHS_i_L1.shx", "GSHHS_i_L1.dbf"})
         std::ofstream(std::filesystem::path(corrupt.Path()) / "Maps" / name) << "not a shapefile";
-    EXPECT_EQ(TExtentDetailsForm::DrawWorldMap(corrupt.Path()), plain);
+    const QImage unread = TExtentDetailsForm::DrawWorldMap(corrupt.Path());
+    EXPECT_EQ(unread.pixelColor(338, 241), plain.pixelColor(338, 241)) << "no land";
+    EXPECT_GT(TextPixels(unread), 50) << "the file that cannot be read is named";
+    EXPECT_NE(unread, plain);
 }
 
 }  // namespace

@@ -27,13 +27,13 @@ using Strings = std::vector<std::string>;
 
 class PlotWindowGeodeticsTest : public ::testing::Test {
 protected:
-    // A copy of the 2D example; a CRS code other than 0 replaces the survey CRS and is
-    // brought into the copy's geodetic store with its way to WGS 84.
-    void Open(int crsCode = 0)
+    // A copy of an example, the 2D one unless named; a CRS code other than 0 replaces the
+    // survey CRS and is brought into the copy's geodetic store with its way to WGS 84.
+    void Open(int crsCode = 0, const std::string& example = "lines2d")
     {
-        const std::filesystem::path source = std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples" / "lines2d";
+        const std::filesystem::path source = std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples" / example;
         std::filesystem::copy(source, folder.Path(), std::filesystem::copy_options::recursive);
-        const std::string path = folder.File("lines2d.kvprj");
+        const std::string path = folder.File(example + ".kvprj");
         Domain::KorvatelProjectManager manager;
         ASSERT_TRUE(manager.ReadProject(path, project));
         if (crsCode != 0) {
@@ -118,6 +118,33 @@ TEST_F(PlotWindowGeodeticsTest, CoastlinesTickedAfterAGeodeticReloadDrawWithTheC
     model.OpenGeodeticDB();
     view.frame->ZoomInButtonClick();
     EXPECT_EQ(controller->GetCoastlinePlotter()->GetParameters().projection, model.geodetics->GetProjection());
+}
+
+TEST_F(PlotWindowGeodeticsTest, TheInstalledCoastlinesDrawTheNearestCoastsOfThe3DExample)
+{
+    App::Coastlines::parms_struct installed;
+    installed.databasesFolder = databases;
+    if (!std::filesystem::exists(App::Coastlines::CoastlineFilePath(installed)))
+        GTEST_SKIP() << "no installed coastline file (scripts/setup writes it)";
+    Open(0, "survey3d");
+    project.plot_layers.coastlines = true;
+    Start();
+    ASSERT_TRUE(controller->AreCoastlinesAvailable());
+    ASSERT_TRUE(controller->GetLayersTree().IsParentChecked(Name::Coastlines));
+    for (const char* layer : {Name::Preplot, Name::BinGrid, Name::Polygon})
+        controller->GetLayersTree().SetParentChecked(layer, false);
+    controller->LayersClick();
+    // The survey lies 45 km off Walcheren, 90 km off Suffolk: the view from 1° to 5.5° east
+    // and 50.5° to 53.5° north (UTM zone 31N) holds both coasts.
+    const std::size_t before = view.host.log.size();
+    view.frame->SetExtent(App::MakeExtent(430000, 740000, 5595000, 5930000));
+    EXPECT_TRUE(prompter.MessageTexts().empty()) << prompter.MessageTexts().front();
+    int polygons = 0;
+    for (std::size_t i = before; i < view.host.log.size(); ++i)
+        polygons += view.host.log[i].rfind("Polygon(", 0) == 0;
+    EXPECT_GT(polygons, 1) << "England and the Low Countries";
+    const Gui::CoastlinesPlotter* coastlines = controller->GetCoastlinePlotter();
+    ASSERT_TRUE(coastlines->HasReader());
 }
 
 TEST_F(PlotWindowGeodeticsTest, CursorTextsGiveLatitudeAndLongitudeAndTheGridUnit)
