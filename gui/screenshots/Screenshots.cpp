@@ -559,15 +559,15 @@ std::unique_ptr<QWidget> PictureWindow(const QPixmap& pixmap, const QString& tit
     return picture;
 }
 
-// The first page of the PDF file the variable names, as poppler's pdftoppm draws it; a
-// window saying so when there is none.
+// The first page of the PDF file the variable names, as poppler's pdftoppm draws it (its
+// longer side 1400 pixels); a window saying so when there is none.
 std::unique_ptr<QWidget> PdfPagePicture(const char* variable)
 {
     const char* pdf = std::getenv(variable);
     QTemporaryDir scratch;
     const QString stem = scratch.filePath("page");
     QPixmap page;
-    if (pdf && QProcess::execute("pdftoppm", {"-png", "-r", "72", "-singlefile", QString::fromLocal8Bit(pdf), stem}) == 0)
+    if (pdf && QProcess::execute("pdftoppm", {"-png", "-scale-to", "1400", "-singlefile", QString::fromLocal8Bit(pdf), stem}) == 0)
         page.load(stem + ".png");
     if (page.isNull()) {
         auto missing = std::make_unique<QLabel>(QString("No PDF file to show (%1)").arg(pdf ? pdf : variable));
