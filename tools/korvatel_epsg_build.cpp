@@ -12,14 +12,14 @@
 
 #include "app/AppTypes.h"
 #include "tools/ReferenceStoreBuilder.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
 using Domain::EPSG::ReferenceStoreBuilder;
 
-constexpr int ExitSuccess = 0;
-constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
+using Tools::ExitFailure;
+using Tools::ExitSuccess;
 
 constexpr const char* Usage =
     "usage: korvatel-epsg-build --output <file> [--proj-db <path>]\n"
@@ -48,14 +48,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        const auto value = [&](std::string& target) {
-            if (i + 1 >= argc) {
-                error = std::string(argument) + " needs a value";
-                return false;
-            }
-            target = argv[++i];
-            return true;
-        };
+        const auto value = [&](std::string& target) { return Tools::TakeOptionValue(argc, argv, i, target, error); };
         if (argument == "--help") {
             options.help = true;
             return true;
@@ -152,20 +145,8 @@ int Install(const Options& options)
 
 int main(int argc, char** argv)
 {
-    Options options;
-    std::string error;
-    if (!ParseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "korvatel-epsg-build: %s\n\n%s", error.c_str(), Usage);
-        return ExitUsage;
-    }
-    if (options.help) {
-        std::fputs(Usage, stdout);
-        return ExitSuccess;
-    }
-    try {
-        return options.install ? Install(options) : BuildInto(options);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "korvatel-epsg-build: %s\n", failure.what());
-        return ExitFailure;
-    }
+    return Tools::RunTool<Options>("korvatel-epsg-build", Usage, argc, argv, ParseOptions,
+                                   [](Options& options) {
+                                       return options.install ? Install(options) : BuildInto(options);
+                                   });
 }

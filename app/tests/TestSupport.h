@@ -1,6 +1,6 @@
 #pragma once
 // Fixtures the test programs share: scratch folders made and removed by the test,
-// whole-file reads and writes, file times set by the test, environment variables set
+// whole-file reads and writes, a shell command's output, file times set by the test, environment variables set
 // for one test, and the decimal-comma locale a Qt program runs in.
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -24,6 +25,19 @@ inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What the shell command prints on its standard output.
+inline std::string CommandOutput(const std::string& command)
+{
+    std::string output;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char block[4096];
+        for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
+            output.append(block, n);
+        ::pclose(pipe);
+    }
+    return output;
 }
 
 // Writes the bytes as they are (no line-end translation), replacing the file.

@@ -73,17 +73,7 @@ void ExpectValidRing(const GeoRing& ring, const std::string& what)
     }
 }
 
-std::string CommandOutput(const std::string& command)
-{
-    std::string output;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char block[4096];
-        for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
-            output.append(block, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
+using TestSupport::CommandOutput;
 
 bool HasTool(const std::string& name) { return !CommandOutput("command -v " + name + " 2>/dev/null").empty(); }
 

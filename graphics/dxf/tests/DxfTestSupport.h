@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/tests/TestSupport.h"
+
 namespace DxfTest {
 
 struct Pair {
@@ -57,17 +59,7 @@ inline std::vector<Pair> Entity(const std::vector<Pair>& pairs, const std::strin
 }
 
 // What the shell command prints on its standard output.
-inline std::string CommandOutput(const std::string& command)
-{
-    std::string output;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char block[4096];
-        for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;)
-            output.append(block, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
+using TestSupport::CommandOutput;
 
 // What ezdxf (Debian python3-ezdxf) finds in the file, as tests/data/ezdxf_summary.py prints it;
 // ezdxf's own complaints when it cannot read the file.

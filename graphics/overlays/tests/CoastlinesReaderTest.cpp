@@ -82,6 +82,22 @@ protected:
         return {easting, northing};
     }
 
+    // The map rectangle of the test's limits, 0-10 E, 50-60 N: the range of their corners.
+    struct Rectangle {
+        double minE = 1e300, maxE = -1e300, minN = 1e300, maxN = -1e300;
+    };
+    Rectangle LimitsRectangle() const {
+        Rectangle rectangle;
+        for (const auto& [lon, lat] : Ring{{0, 50}, {0, 60}, {10, 50}, {10, 60}}) {
+            const auto [easting, northing] = Grid(lon, lat);
+            rectangle.minE = std::min(rectangle.minE, easting);
+            rectangle.maxE = std::max(rectangle.maxE, easting);
+            rectangle.minN = std::min(rectangle.minN, northing);
+            rectangle.maxN = std::max(rectangle.maxN, northing);
+        }
+        return rectangle;
+    }
+
     std::unique_ptr<Domain::EPSG::EPSG_DB> store;
     std::unique_ptr<Domain::EPSG::Projection> utm;
 };
@@ -139,14 +155,7 @@ TEST_F(CoastlinesReaderTest, ProjectedAndClippedToTheMapRectangleOfTheLimits) {
         ASSERT_TRUE(reader.Load());
         EXPECT_FALSE(reader.HasMessages()) << reader.GetMessageText();
 
-        double minE = 1e300, maxE = -1e300, minN = 1e300, maxN = -1e300;
-        for (const auto& [lon, lat] : Ring{{0, 50}, {0, 60}, {10, 50}, {10, 60}}) {
-            const auto [easting, northing] = Grid(lon, lat);
-            minE = std::min(minE, easting);
-            maxE = std::max(maxE, easting);
-            minN = std::min(minN, northing);
-            maxN = std::max(maxN, northing);
-        }
+        const auto [minE, maxE, minN, maxN] = LimitsRectangle();
         ASSERT_EQ(reader.polygons.size(), 2u);
         const GR_Polygon& inside = reader.polygons[0];
         ASSERT_EQ(inside.points.size(), Inside.size());
@@ -191,14 +200,7 @@ TEST_F(CoastlinesReaderTest, AContinentReachingFarBeyondTheMapIsCutBeforeItIsPro
     ASSERT_TRUE(reader.Load());
     EXPECT_FALSE(reader.HasMessages()) << reader.GetMessageText();
 
-    double minE = 1e300, maxE = -1e300, minN = 1e300, maxN = -1e300;
-    for (const auto& [lon, lat] : Ring{{0, 50}, {0, 60}, {10, 50}, {10, 60}}) {
-        const auto [easting, northing] = Grid(lon, lat);
-        minE = std::min(minE, easting);
-        maxE = std::max(maxE, easting);
-        minN = std::min(minN, northing);
-        maxN = std::max(maxN, northing);
-    }
+    const auto [minE, maxE, minN, maxN] = LimitsRectangle();
     // The whole map rectangle is land, and nothing else: no edge from a point left in
     // degrees across the map.
     ASSERT_EQ(reader.polygons.size(), 1u);
