@@ -14,6 +14,7 @@
 
 #include "app/AppTypes.h"
 #include "app/tests/TestSupport.h"
+#include "graphics/dxf/CoastlineParms.h"
 #include "graphics/shapefiles/ShapeFileReader.h"
 #include "tools/CoastlineInstaller.h"
 #include "tools/ShorelineAssembly.h"
@@ -353,6 +354,36 @@ TEST_F(CoastlineShapefileTest, CrudeWorldFromGmtClosesEveryShoreline)
     const std::string info = CommandOutput("ogrinfo -ro -so '" + path + "' GSHHS_c_L1 2>&1");
     EXPECT_NE(info.find("Feature Count: " + std::to_string(rings.size())), std::string::npos) << info;
     EXPECT_NE(info.find("Extent: (-180.000000, -90.000000) - (180.000000, "), std::string::npos) << info;
+}
+
+TEST(InstalledCoastlinesTest, TheIntermediateFileHoldsClosedClockwiseRingsThatNeverCrossTheMap)
+{
+    parms_struct installed;
+    installed.databasesFolder = App::DefaultDatabasesFolder();
+    const std::string path = CoastlineFilePath(installed);
+    if (!ShorelineShapefileComplete(path))
+        GTEST_SKIP() << "no installed coastline file (scripts/setup writes it): " << path;
+    Shapefiles::ShapeFileReader reader(path, extent_struct());
+    ASSERT_TRUE(reader.Read());
+    EXPECT_GT(reader.polygons.size(), 30000u);
+    bool antarctica = false;
+    for (std::size_t i = 0; i < reader.polygons.size(); ++i) {
+        const Shapefiles::shPolygon_struct& polygon = reader.polygons[i];
+        ASSERT_LE(polygon.parts.size(), 1u) << i;
+        GeoRing ring;
+        for (const Shapefiles::shPoint_struct& point : polygon.points) {
+            ring.push_back({point.x, point.y});
+            antarctica = antarctica || point.y == -90.0;
+        }
+        ExpectValidRing(ring, "polygon " + std::to_string(i));
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(antarctica);
+    if (!HasTool("ogrinfo"))
+        return;
+    const std::string info = CommandOutput("ogrinfo -ro -so '" + path + "' GSHHS_i_L1 2>&1");
+    EXPECT_NE(info.find("Feature Count: " + std::to_string(reader.polygons.size())), std::string::npos) << info;
 }
 
 }  // namespace

@@ -800,9 +800,9 @@ TEST_F(DXFMapTest, ReadsBackThroughTheOverlayReader)
         nameFound = nameFound || text.text == "L  1";
     EXPECT_TRUE(nameFound);
     EXPECT_TRUE(dxf.On("Coastline", "polyline").empty());
-    EXPECT_EQ(writer->GetWarnings(), (StringList{"DXF map: Coastline file not found: " + PathOf("Databases") +
-                                                 "/Maps/GSHHS_i_L1.shp (scripts/setup makes it from the Debian "
-                                                 "package gmt-gshhg-low)"}));
+    const std::string missing = "DXF map: Coastline file not found: " + PathOf("Databases") +
+                                "/Maps/GSHHS_i_L1.shp (scripts/setup makes it from the Debian package gmt-gshhg-low)";
+    EXPECT_EQ(writer->GetWarnings(), std::vector<std::string>{missing});
 }
 
 TEST_F(DXFMapTest, TurnsMapFrameProblemsIntoWarnings)
