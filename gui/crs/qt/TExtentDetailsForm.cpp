@@ -34,6 +34,7 @@ using namespace Domain::EPSG;
 namespace {
 
 constexpr int EditPanelWidth = 500;
+constexpr QRgb SeaColour = qRgb(170, 211, 223);
 constexpr double RadiansPerDegree = 0.017453292519943295;
 
 QLineEdit* MakeReadOnlyEdit(QWidget* parent, int limit)
@@ -56,29 +57,28 @@ QPointF MapPixel(double x, double y)
     return {ExtentMapWidth / 2 + x / metresPerPixel, ExtentMapHeight / 2 - y / metresPerPixel};
 }
 
-// The land of the GSHHS shoreline file of <databases folder>/Maps, filled; without
-// one, a line that says so and where the data comes from.
-void DrawLand(QPainter& painter, const Projection& mercator, const std::string& databasesFolder)
+// The land of the GSHHS shoreline file of <databases folder>/Maps, filled; without one,
+// the line the map shows instead (no file, or the file that cannot be read).
+std::string DrawLand(QPainter& painter, const Projection& mercator, const std::string& databasesFolder)
 {
     const std::string file = WorldMapShorelineFile(databasesFolder);
+    if (file.empty())
+        return NoCoastlineDataText;
     std::vector<PixelRing> rings;
-    std::string error = NoCoastlineDataText;
-    if (!file.empty() && WorldMapLand(file, mercator, ExtentMapWidth, ExtentMapHeight, rings, error)) {
-        painter.setPen(QPen(QColor(110, 130, 90), 0.5));
-        painter.setBrush(QColor(222, 214, 180));
-        QPolygonF polygon;
-        for (const PixelRing& ring : rings) {
-            polygon.clear();
-            for (const auto& [x, y] : ring)
-                polygon << QPointF(x, y);
-            painter.drawPolygon(polygon);
-        }
-        painter.setBrush(Qt::NoBrush);
-        return;
+    std::string error;
+    if (!WorldMapLand(file, mercator, ExtentMapWidth, ExtentMapHeight, rings, error))
+        return error;
+    painter.setPen(QPen(QColor(110, 130, 90), 0.5));
+    painter.setBrush(QColor(222, 214, 180));
+    QPolygonF polygon;
+    for (const PixelRing& ring : rings) {
+        polygon.clear();
+        for (const auto& [x, y] : ring)
+            polygon << QPointF(x, y);
+        painter.drawPolygon(polygon);
     }
-    painter.setPen(QColor(40, 60, 80));
-    painter.drawText(QRect(0, ExtentMapHeight - 40, ExtentMapWidth, 30), Qt::AlignCenter,
-                     QString::fromStdString(error));
+    painter.setBrush(Qt::NoBrush);
+    return {};
 }
 
 }  // namespace
@@ -86,13 +86,13 @@ void DrawLand(QPainter& painter, const Projection& mercator, const std::string& 
 QImage TExtentDetailsForm::DrawWorldMap(const std::string& databasesFolder)
 {
     QImage image(ExtentMapWidth, ExtentMapHeight, QImage::Format_RGB32);
-    image.fill(QColor(170, 211, 223));
+    image.fill(SeaColour);
     const std::unique_ptr<Projection> mercator = MakeWorldMercator();
     if (!mercator)
         return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    DrawLand(painter, *mercator, databasesFolder);
+    const std::string missing = DrawLand(painter, *mercator, databasesFolder);
     painter.setPen(QPen(QColor(120, 150, 170), 1));
     const double limit = ExtentMapLatitudeLimit * RadiansPerDegree;
     double x = 0.0, top = 0.0, bottom = 0.0, y = 0.0;
@@ -106,6 +106,15 @@ QImage TExtentDetailsForm::DrawWorldMap(const std::string& databasesFolder)
         if (mercator->GeogToGridMetres(latitude * RadiansPerDegree, -180.0 * RadiansPerDegree, west, y) &&
             mercator->GeogToGridMetres(latitude * RadiansPerDegree, 180.0 * RadiansPerDegree, east, y))
             painter.drawLine(MapPixel(west, y), MapPixel(east, y));
+    }
+    if (!missing.empty()) {
+        // Over the graticule, on a band of sea, so that no line runs through the words.
+        const QString text = QString::fromStdString(missing);
+        QRect band = painter.fontMetrics().boundingRect(text).adjusted(-6, -3, 6, 3);
+        band.moveCenter(QPoint(ExtentMapWidth / 2, ExtentMapHeight - 30));
+        painter.fillRect(band, SeaColour);
+        painter.setPen(QColor(40, 60, 80));
+        painter.drawText(band, Qt::AlignCenter, text);
     }
     return image;
 }
