@@ -1,0 +1,116 @@
+// Journeys through the plot window of the real main window: drags on the plot and the
+// layers tree's groups across a run.
+
+#include "gui/main/window/tests/MainWindowJourney.h"
+
+#include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/plot/window/qt/QtPlotCheckTree.h"
+#include "gui/plot/window/qt/QtPlotImageFrame.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QImage>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PlotWindowJourneyTest : public Journey::MainWindowJourney {
+protected:
+    // The plot window of a run 3D example, shown.
+    Gui::TPlotImageForm& RunAndShowThePlot()
+    {
+        Start("survey3d");
+        EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded);
+        Gui::TPlotImageForm* plot = Window().PlotWindow();
+        EXPECT_NE(plot, nullptr);
+        plot->show();
+        plot->raise();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
+        return *plot;
+    }
+
+    // Pixels of the widget's grab that are not black.
+    static int LitPixels(QWidget* widget)
+    {
+        const QImage image = widget->grab().toImage();
+        int lit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lit += (image.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+        return lit;
+    }
+
+    // The first group of the layers tree (a row with rows under it) that shows expanded.
+    static QTreeWidgetItem* ExpandedGroup(QTreeWidget& tree)
+    {
+        for (int i = 0; i < tree.topLevelItemCount(); ++i)
+            if (QTreeWidgetItem* item = tree.topLevelItem(i); item->childCount() > 0 && item->isExpanded())
+                return item;
+        return nullptr;
+    }
+
+    static QTreeWidgetItem* GroupTitled(QTreeWidget& tree, const QString& text)
+    {
+        for (int i = 0; i < tree.topLevelItemCount(); ++i)
+            if (tree.topLevelItem(i)->text(0) == text)
+                return tree.topLevelItem(i);
+        return nullptr;
+    }
+};
+
+// Pan and zoom band dragged with the mouse on the plot after a run: the plot stays
+// drawn (it went black after the drag) and no second painter is begun on its image
+// ("QPainter::begin: A paint device can only be painted by one painter at a time").
+TEST_F(PlotWindowJourneyTest, ADragLeavesThePlotDrawnWithOnePainter)
+{
+    Gui::TPlotImageForm& plot = RunAndShowThePlot();
+    QWidget* image = plot.PlotFrame()->ImageWidget();
+    QWidget* base = plot.PlotFrame()->ImageBase();
+    ASSERT_GT(LitPixels(base), 1000) << "drawn before the drags";
+    QtTestSupport::CapturedQtMessages messages;
+    for (const Gui::PlotFrameButton tool : {Gui::PlotFrameButton::Pan, Gui::PlotFrameButton::ZoomWindow}) {
+        QTest::mouseClick(plot.PlotFrame()->Button(tool), Qt::LeftButton);
+        EXPECT_TRUE(plot.PlotFrame()->Button(tool)->isChecked());
+        const QPoint from = image->rect().center() - QPoint(40, 30);
+        QTest::mousePress(image, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(image, from + QPoint(20 * step, 15 * step));
+        QTest::mouseRelease(image, Qt::LeftButton, {}, from + QPoint(80, 60));
+        Wait(50);
+        EXPECT_GT(LitPixels(base), 100) << (tool == Gui::PlotFrameButton::Pan ? "after the pan" : "after the zoom");
+    }
+    EXPECT_EQ(messages.Containing("QPainter"), std::vector<std::string>{});
+}
+
+// A group of the layers tree collapsed with the keyboard stays collapsed after the
+// next run rebuilds the layers (it came back expanded), and an expanded one stays
+// expanded.
+TEST_F(PlotWindowJourneyTest, ACollapsedGroupStaysCollapsedAfterARun)
+{
+    Gui::TPlotImageForm& plot = RunAndShowThePlot();
+    QTreeWidget& tree = *plot.Layers();
+    QTreeWidgetItem* group = ExpandedGroup(tree);
+    ASSERT_NE(group, nullptr);
+    const QString collapsed = group->text(0);
+    tree.setFocus();
+    tree.setCurrentItem(group);
+    QTest::keyClick(&tree, Qt::Key_Left);
+    ASSERT_FALSE(group->isExpanded());
+    QTreeWidgetItem* other = ExpandedGroup(tree);
+    const QString expanded = other != nullptr ? other->text(0) : QString();
+
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded);
+    QTreeWidget& rebuilt = *Window().PlotWindow()->Layers();
+    QTreeWidgetItem* again = GroupTitled(rebuilt, collapsed);
+    ASSERT_NE(again, nullptr) << collapsed.toStdString();
+    EXPECT_FALSE(again->isExpanded()) << collapsed.toStdString();
+    if (!expanded.isEmpty()) {
+        ASSERT_NE(GroupTitled(rebuilt, expanded), nullptr);
+        EXPECT_TRUE(GroupTitled(rebuilt, expanded)->isExpanded()) << expanded.toStdString();
+    }
+}
+
+}  // namespace
