@@ -106,6 +106,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QFontDatabase>
+#include <QTextCursor>
 #include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -817,6 +820,43 @@ std::unique_ptr<QWidget> CoordConvertReport()
     return view;
 }
 
+// The 3D example's text report as a plain Linux text widget shows it: the bytes read
+// as UTF-8 (what is not UTF-8 shows as a replacement character), a fixed-pitch font.
+std::unique_ptr<QWidget> TextReport3D()
+{
+    auto view = std::make_unique<QPlainTextEdit>();
+    view->setWindowTitle("Text report (UTF-8)");
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->resize(1100, 760);
+    const char* given = std::getenv("KORVATEL_SCREENSHOT_SURVEY3D");
+    if (given == nullptr) {
+        view->setPlainText("Run scripts/screenshots: it runs a copy of the 3D example first.");
+        return view;
+    }
+    const std::filesystem::path output = std::filesystem::path(given).parent_path() / "Output/Version_1";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(output, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".txt" || name.find("seisintel") != std::string::npos)
+            continue;
+        QFile file(QString::fromStdString(entry.path().string()));
+        if (file.open(QIODevice::ReadOnly)) {
+            view->setWindowTitle(QString::fromStdString(name));
+            view->setPlainText(QString::fromUtf8(file.readAll()).remove(QChar('\r')));
+            // From the geodetic parameters, where the degree signs are.
+            const int at = view->toPlainText().indexOf("Latitude");
+            QTextCursor cursor = view->textCursor();
+            cursor.setPosition(std::max(0, at));
+            view->setTextCursor(cursor);
+            view->centerCursor();
+        }
+        break;
+    }
+    return view;
+}
+
 // The online services dialog after packing a copy of the 3D example.
 std::unique_ptr<QWidget> PackedOnlineServices()
 {
@@ -1228,6 +1268,7 @@ const std::vector<Screenshot>& Screenshots()
          [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::SurveyOffset, "setup-survey-offset"); }},
         {"coord-convert", [] { return std::unique_ptr<QWidget>(ConvertedForm("coord-convert")); }},
         {"coord-convert-report", [] { return CoordConvertReport(); }},
+        {"text-report-3d", [] { return TextReport3D(); }},
         {"setup-geometry", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Geometry, "setup-geometry"); }},
         {"setup-shotpoints",
          [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::ShotPoints, "setup-shotpoints"); }},
