@@ -101,6 +101,28 @@ protected:
         return nullptr;
     }
 
+    // File > New of a project named North, then the survey polygon file of the 3D
+    // example chosen on the Geometry page.
+    void NewProjectWithASurveyPolygon()
+    {
+        StartOn("");
+        prompter.dialogAnswers = {NameAndFolder("North", Projects() + "/North")};
+        ASSERT_TRUE(ChooseMenu({"File", "New"}));
+        ASSERT_EQ(Project().path, Projects() + "/North/North.kvprj");
+        const fs::path polygon = fs::path(Projects()) / "North/Input/survey_polygon.csv";
+        fs::copy_file(fs::path(KORVATEL_SOURCE_DIR) / "examples/survey3d/Input/survey_polygon.csv", polygon);
+        ASSERT_TRUE(ShowSetupPage("Geometry"));
+        QtTestSupport::WhenModal([&polygon](QWidget* modal) {
+            Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(polygon.string()));
+            Click("Delimited", modal);
+            Type(Beside<QLineEdit>("Format:", modal), "xy");
+            Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
+            Click("OK", modal);
+        });
+        Click(PolygonFileButton());
+        ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
+    }
+
     // Two sources 50 m apart, entered on the Vessel page: the number chosen, then
     // the X column of the two sources' rows typed.
     void EnterTwoSources()
@@ -307,24 +329,7 @@ TEST_F(LifeCycleJourneyTest, RunningTheFinalVersionAgainAsksBeforeItsFilesAreRep
 
 TEST_F(LifeCycleJourneyTest, ANewProjectIsToldBeforeAnyRunWhichVesselFieldToFill)
 {
-    StartOn("");
-    prompter.dialogAnswers = {NameAndFolder("North", Projects() + "/North")};
-    ASSERT_TRUE(ChooseMenu({"File", "New"}));
-    ASSERT_EQ(Project().path, Projects() + "/North/North.kvprj");
-
-    // The survey polygon file of the 3D example, chosen on the Geometry page.
-    const fs::path polygon = fs::path(Projects()) / "North/Input/survey_polygon.csv";
-    fs::copy_file(fs::path(KORVATEL_SOURCE_DIR) / "examples/survey3d/Input/survey_polygon.csv", polygon);
-    ASSERT_TRUE(ShowSetupPage("Geometry"));
-    QtTestSupport::WhenModal([&polygon](QWidget* modal) {
-        Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(polygon.string()));
-        Click("Delimited", modal);
-        Type(Beside<QLineEdit>("Format:", modal), "xy");
-        Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
-        Click("OK", modal);
-    });
-    Click(PolygonFileButton());
-    ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
+    NewProjectWithASurveyPolygon();
 
     // Run: the check names the Vessel page's sources among what is missing, and no run starts.
     prompter.messages.clear();
@@ -332,6 +337,35 @@ TEST_F(LifeCycleJourneyTest, ANewProjectIsToldBeforeAnyRunWhichVesselFieldToFill
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find("\n" + OneSourceText + "\n"), std::string::npos) << Messages()[0];
     EXPECT_FALSE(Logged("Launching preplot process"));
+}
+
+TEST_F(LifeCycleJourneyTest, ANewProjectWithItsSurveyCRSSavedIsToldOnlyOfTheSourcesAndRunsOnceTheyAreEntered)
+{
+    NewProjectWithASurveyPolygon();
+    // On the Geodetic page: Edit, WGS 84 / UTM zone 31N from the reference list, Save.
+    ASSERT_TRUE(ShowSetupPage("Geodetic"));
+    auto& crs = *dynamic_cast<Gui::TMultiCRSSelectionFrame*>(Window().SetupFrame()->GetCRSFrame());
+    Click(crs.EditButton);
+    Click(crs.InputCRSRow->EntityDBGroup->button(0));
+    ASSERT_TRUE(Choose(crs.InputCRSRow->Entity, "32631"));
+    Type(crs.InputCRSId, "UTM31");
+    Click(crs.EditButton);
+    ASSERT_EQ(Project().geodetic.selected_crs_code, 32631);
+
+    // Run: the sources are all the check asks for, and no run starts.
+    prompter.messages.clear();
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::NotStarted);
+    EXPECT_EQ(Messages(), std::vector<std::string>{OneSourceText + "\n"});
+    EXPECT_FALSE(Logged("Launching preplot process"));
+
+    // Two sources on the Vessel page: the run succeeds and writes its files.
+    EnterTwoSources();
+    prompter.messages.clear();
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    const fs::path output = fs::path(Projects()) / "North/Output/Version_1";
+    for (const char* name : {"North_UTM31_V1.P111", "North_UTM31_V1.P190", "North_UTM31_V1.txt"})
+        EXPECT_GT(fs::exists(output / name) ? fs::file_size(output / name) : 0u, 0u) << name;
 }
 
 TEST_F(LifeCycleJourneyTest, AProjectWithoutASecondSourceIsToldWhereToAddItAndRunsOnceItIs)
