@@ -162,6 +162,11 @@ bool CoordConverter::ParseCoords(const EPSG::CoordSys* coordSys, const std::vect
                 good = false;
                 bad = "latitude \"" + texts.latitude + "\"" + notAnAngle;
             }
+            else if (std::abs(point.latitude * DegreesPerRadian) > 90.0) {
+                // A latitude past a pole has no position; the projection would give one anyway.
+                good = false;
+                bad = "latitude \"" + texts.latitude + "\" is beyond a pole (-90 to 90)";
+            }
         }
         if (!texts.longitude.empty()) {
             point.hasLongitude = true;

@@ -175,6 +175,9 @@ TEST_F(CoordConvertGridsTest, UnreadableRowsKeepTheirTextAndAreNamed)
         {0, "051\u00b0 3x'", "Row 3: latitude \"051\u00b0 3x'\" is not a number"},
         {1, "N", "Row 3: latitude \"N\" is not a DMSH angle such as 052\u00b0 30' 00.000\"N"},
         {1, "051\u00b0 3x'", "Row 3: latitude \"051\u00b0 3x'\" is not a DMSH angle such as 052\u00b0 30' 00.000\"N"},
+        {0, "95", "Row 3: latitude \"95\" is beyond a pole (-90 to 90)"},
+        {0, "-90.5", "Row 3: latitude \"-90.5\" is beyond a pole (-90 to 90)"},
+        {1, "095\u00b0 00' 00.000\"S", "Row 3: latitude \"095\u00b0 00' 00.000\"S\" is beyond a pole (-90 to 90)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.latitude);
