@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace fs = std::filesystem;
@@ -374,6 +375,33 @@ std::int64_t GetFileSize(std::string_view path)
         return 0;
     const auto size = fs::file_size(file, error);
     return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+FileStamp GetFileStamp(std::string_view path)
+{
+    struct stat status {};
+    if (path.empty() || ::stat(ToForwardSlashes(path).c_str(), &status) != 0)
+        return {};
+    constexpr std::int64_t NanosecondsPerSecond = 1000000000;
+    return {static_cast<std::int64_t>(status.st_mtim.tv_sec) * NanosecondsPerSecond + status.st_mtim.tv_nsec,
+            static_cast<std::int64_t>(status.st_size)};
+}
+
+// ---------------------------------------------------------------------------
+// Failures
+
+std::string SystemErrorText(int errorNumber)
+{
+    // std::error_code's message is strerror's text without strerror's shared buffer.
+    return std::error_code(errorNumber, std::generic_category()).message();
+}
+
+std::string FileFailureText(std::string_view what, std::string_view path, int errorNumber)
+{
+    std::string text = std::string(what) + ": " + std::string(path);
+    if (errorNumber != 0)
+        text += ": " + SystemErrorText(errorNumber);
+    return text;
 }
 
 }  // namespace Utils

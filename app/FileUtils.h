@@ -92,4 +92,23 @@ std::int64_t GetOpenFileSize(std::FILE* file);
 // Size in bytes of a regular file; 0 when it is missing, unreadable or not a file.
 std::int64_t GetFileSize(std::string_view path);
 
+// When a file was last changed and its size, to tell whether it changed since it was read.
+struct FileStamp {
+    std::int64_t modified = 0;  // nanoseconds since 1970-01-01 UTC
+    std::int64_t size = -1;     // -1: not known (the file is missing, or was never looked at)
+    bool IsKnown() const { return size >= 0; }
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The stamp of the file the path names (links followed); unknown when it is missing.
+FileStamp GetFileStamp(std::string_view path);
+
+// ---------------------------------------------------------------------------
+// Failures
+
+// The system's words for an errno value ("No space left on device").
+std::string SystemErrorText(int errorNumber);
+// "<what>: <path>: <the system's words>", e.g. "Cannot write file: /p/a.P190: File
+// too large"; without the reason for 0.
+std::string FileFailureText(std::string_view what, std::string_view path, int errorNumber);
+
 }  // namespace Utils

@@ -6,6 +6,8 @@
 
 #include <minizip/zip.h>
 
+#include <cerrno>
+
 namespace App {
 
 void StreamWriter::WriteIndented(const std::string& text, int indent)
@@ -15,6 +17,12 @@ void StreamWriter::WriteIndented(const std::string& text, int indent)
     } else {
         WriteLine(text);
     }
+}
+
+void StreamWriter::NoteFailure(int errorNumber)
+{
+    if (errorNumber_ == 0)
+        errorNumber_ = errorNumber;
 }
 
 const std::string& StreamWriter::Encode(const std::string& text, std::string& buffer) const
@@ -33,6 +41,7 @@ TextStreamWriter::TextStreamWriter(const std::string& path, TextEncoding encodin
 {
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr) {
+        NoteFailure(errno);
         AddError("Unable to open output file: " + path);
     }
 }
@@ -48,6 +57,7 @@ void TextStreamWriter::WriteLine(const std::string& text)
     const std::string& bytes = Encode(text, converted);
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fwrite("\r\n", 1, 2, file_) != 2) {
         // Reported once; the rest of the output is dropped.
+        NoteFailure(errno);
         writeFailed_ = true;
         AddError("Unable to write output file: " + GetPath());
     }
@@ -59,7 +69,11 @@ bool TextStreamWriter::Close()
         return !HasErrors();
     }
     const bool flushed = std::fflush(file_) == 0;
+    if (!flushed)
+        NoteFailure(errno);
     const bool closed = std::fclose(file_) == 0;
+    if (!closed)
+        NoteFailure(errno);
     file_ = nullptr;
     if ((!flushed || !closed) && !writeFailed_) {
         AddError("Unable to close output file: " + GetPath());
@@ -75,6 +89,7 @@ ZipStreamWriter::ZipStreamWriter(const std::string& archivePath, const std::stri
 {
     archive_ = zipOpen64(archivePath.c_str(), APPEND_STATUS_CREATE);
     if (archive_ == nullptr) {
+        NoteFailure(errno);
         AddError("Unable to open output zip file: " + archivePath);
         return;
     }
@@ -97,6 +112,7 @@ void ZipStreamWriter::WriteLine(const std::string& text)
     const std::string& bytes = Encode(text, converted);
     if (zipWriteInFileInZip(archive_, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
         zipWriteInFileInZip(archive_, "\n", 1) != ZIP_OK) {
+        NoteFailure(errno);
         writeFailed_ = true;
         AddError("Unable to write output zip file: " + GetPath());
     }
@@ -110,9 +126,14 @@ bool ZipStreamWriter::Close()
     bool sound = true;
     if (entryOpen_) {
         sound = zipCloseFileInZip(archive_) == ZIP_OK;
+        if (!sound)
+            NoteFailure(errno);
         entryOpen_ = false;
     }
-    sound = zipClose(archive_, nullptr) == ZIP_OK && sound;
+    if (zipClose(archive_, nullptr) != ZIP_OK) {
+        NoteFailure(errno);
+        sound = false;
+    }
     archive_ = nullptr;
     if (!sound && !writeFailed_) {
         AddError("Unable to close output zip file: " + GetPath());

@@ -30,8 +30,14 @@ public:
     void WriteIndented(const std::string& text, int indent);
     const std::string& GetPath() const { return path_; }
     TextEncoding GetEncoding() const { return encoding_; }
+    // The errno of the first failure to open, write or close ("No space left on
+    // device" and the like, for the caller's message); 0 without one.
+    int GetErrorNumber() const { return errorNumber_; }
 
 protected:
+    // Keeps the first failure's errno.
+    void NoteFailure(int errorNumber);
+
     // The bytes of the line in the writer's encoding: the text itself when it needs no
     // conversion (ASCII, or any text in UTF-8 mode), else the converted copy in buffer.
     const std::string& Encode(const std::string& text, std::string& buffer) const;
@@ -39,6 +45,7 @@ protected:
 private:
     std::string path_;
     TextEncoding encoding_;
+    int errorNumber_ = 0;
 };
 
 // Lines end with CR LF.

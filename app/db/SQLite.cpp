@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <iostream>
 #include <string_view>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace DB {
 
@@ -453,11 +456,27 @@ IntegrityReport SQLite::QuickCheck() const
     return report;
 }
 
+void RollBackHotJournal(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path + "-journal", error))
+        return;
+    const std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
+    if (::access(path.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK) != 0)
+        return;
+    sqlite3* connection = nullptr;
+    // Never created here: a journal without its database is not this function's.
+    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        (void)sqlite3_exec(connection, "select count(*) from sqlite_master;", nullptr, nullptr, nullptr);
+    sqlite3_close(connection);
+}
+
 IntegrityReport CheckDatabaseFile(const std::string& path)
 {
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0)
         return {};
+    RollBackHotJournal(path);
     try {
         const SQLite connection(path, SQLite::ModeReadOnly);
         return connection.QuickCheck();
@@ -472,7 +491,10 @@ bool BackupDatabase(const std::string& source, const std::string& destination, s
     sqlite3* from = nullptr;
     sqlite3* to = nullptr;
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(source, ignored)) {
+    const bool isFile = std::filesystem::is_regular_file(source, ignored);
+    if (isFile)
+        RollBackHotJournal(source);
+    if (!isFile) {
         error = "no such file";
     } else if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(from);
@@ -493,8 +515,12 @@ bool BackupDatabase(const std::string& source, const std::string& destination, s
                 sqlite3_sleep(100);
             }
             sqlite3_backup_finish(backup);
-            if (result != SQLITE_DONE)
+            if (result != SQLITE_DONE) {
                 error = sqlite3_errcode(to) != SQLITE_OK ? sqlite3_errmsg(to) : sqlite3_errstr(result);
+                // The system's reason behind SQLite's words ("File too large").
+                if (const int reason = sqlite3_system_errno(to); reason != 0)
+                    error += ": " + std::error_code(reason, std::generic_category()).message();
+            }
         }
     }
     sqlite3_close(from);

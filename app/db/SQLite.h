@@ -291,15 +291,24 @@ private:
 
 using TransactionGuard = BasicTransactionGuard<SQLite>;
 
+// A rollback journal that a process left when it died inside a transaction
+// (a hot journal) rolled back into the file at path, as SQLite does on the
+// first read through a connection that may write: a read-only connection
+// cannot, and refuses the file. Nothing happens to a file without a journal or
+// one this process may not write.
+void RollBackHotJournal(const std::string& path);
+
 // The quick check of a database file through a read-only connection of its
-// own, so that nothing is written to a damaged file. A missing or empty file
+// own, so that nothing is written to a damaged file (a hot journal is rolled
+// back first). A missing or empty file
 // (a new database) and a file the engine cannot open at all report Sound: the
 // caller's own open meets and reports those.
 IntegrityReport CheckDatabaseFile(const std::string& path);
 
 // Copies the database at source into a new file at destination (replacing one
 // there) with SQLite's backup API, so that a copy taken while another connection
-// writes is whole and consistent. The source is opened read-only. False, with
+// writes is whole and consistent. The source is opened read-only, after its
+// hot journal, if any, is rolled back. False, with
 // SQLite's words in errorText, when the source is not a database or cannot be
 // read, or the destination cannot be written (a partial copy is removed).
 bool BackupDatabase(const std::string& source, const std::string& destination, std::string* errorText = nullptr);

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class BackupDatabaseTest : public TestSupport::FolderTest {
@@ -70,4 +73,49 @@ TEST_F(BackupDatabaseTest, FailuresLeaveNoCopy)
     Run(connection, "CREATE TABLE lines(name TEXT);");
     sqlite3_close(connection);
     EXPECT_FALSE(DB::BackupDatabase(PathOf("good.db"), PathOf("no/such/folder/copy.db"), &error));
+}
+
+namespace {
+
+// A transaction that deletes every line, cut short by the end of its process:
+// the deletion reached the file, the journal beside it holds the lines.
+void LeaveHotJournal(const std::string& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* connection = nullptr;
+        sqlite3_open(path.c_str(), &connection);
+        sqlite3_exec(connection, "PRAGMA cache_size=1; BEGIN; DELETE FROM lines;", nullptr, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+}  // namespace
+
+TEST_F(BackupDatabaseTest, JournalOfAKilledWriterIsRolledBackBeforeTheCheckAndTheCopy)
+{
+    const std::string source = PathOf("survey.db");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &writer), SQLITE_OK);
+    Run(writer, "CREATE TABLE lines(name TEXT); BEGIN;");
+    for (int i = 0; i < 2000; ++i)
+        Run(writer, ("INSERT INTO lines VALUES ('" + std::string(200, 'a') + std::to_string(i) + "');").c_str());
+    Run(writer, "COMMIT;");
+    sqlite3_close(writer);
+    for (const bool check : {true, false}) {
+        LeaveHotJournal(source);
+        ASSERT_TRUE(std::filesystem::exists(source + "-journal"));
+        if (check) {
+            const DB::IntegrityReport report = DB::CheckDatabaseFile(source);
+            EXPECT_TRUE(report.IsSound()) << report.text;
+        } else {
+            std::string error;
+            EXPECT_TRUE(DB::BackupDatabase(source, PathOf("copy.db"), &error)) << error;
+            EXPECT_EQ(CountRows(PathOf("copy.db")), 2000);
+        }
+        EXPECT_FALSE(std::filesystem::exists(source + "-journal"));
+        EXPECT_EQ(CountRows(source), 2000);
+    }
 }

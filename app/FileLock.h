@@ -1,0 +1,38 @@
+#pragma once
+// An exclusive advisory lock (flock) on a lock file. The kernel releases it when
+// the process ends, however it ends, so a killed holder never leaves it taken.
+// Within one process every holder of the same file shares one lock: a second
+// Acquire of a file the process holds succeeds and the lock lasts until its last
+// holder goes, so that the parts of one program never shut each other out.
+
+#include <memory>
+#include <string>
+
+namespace App {
+
+class FileLock {
+public:
+    enum class Result {
+        Locked,  // held now
+        Busy,    // held by another process
+        Failed,  // the lock file cannot be opened or created; see the error text
+    };
+
+    // The lock on the file at path, created when missing; null unless the
+    // result is Locked. The error text names the file and gives the system's reason.
+    static std::shared_ptr<FileLock> Acquire(const std::string& path, Result& result, std::string& errorText);
+
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    const std::string& GetPath() const { return path; }
+
+private:
+    FileLock(std::string path, int descriptor) : path(std::move(path)), descriptor(descriptor) {}
+
+    std::string path;  // canonical
+    int descriptor;
+};
+
+}  // namespace App

@@ -1,0 +1,43 @@
+#pragma once
+// A folder this process makes for itself: a scratch copy's folder in the
+// temporary folder, or the folder a run writes its output files into before they
+// are moved beside it. Its name tells its owner, "<prefix><host>-<pid>-XXXXXX",
+// so that the next run of the program removes the folders of processes that
+// were killed before they could remove their own.
+
+#include <string>
+
+namespace App {
+
+class OwnedFolder {
+public:
+    // Made at once in parent (which must exist); see IsCreated and GetErrorText.
+    OwnedFolder(const std::string& parent, const std::string& prefix);
+    // Removes the folder with everything in it.
+    ~OwnedFolder();
+    OwnedFolder(const OwnedFolder&) = delete;
+    OwnedFolder& operator=(const OwnedFolder&) = delete;
+
+    bool IsCreated() const { return !path.empty(); }
+    const std::string& GetPath() const { return path; }
+    // "Cannot create folder: <parent>/<prefix>…: <the system's reason>" when not created.
+    const std::string& GetErrorText() const { return errorText; }
+
+    // Every file of the folder renamed into target, one rename each, so that
+    // each file appears there whole or not at all. A file whose name in target
+    // is a folder stops the move before any file is moved. False, with the
+    // error text naming the file in target, when a rename fails.
+    bool MoveFilesInto(const std::string& target, std::string& error) const;
+    // The folder and its files go now.
+    void Remove();
+
+    // The folders of parent named "<prefix><this host>-<pid>-…" whose process no
+    // longer runs, removed with their files.
+    static void RemoveStale(const std::string& parent, const std::string& prefix);
+
+private:
+    std::string path;
+    std::string errorText;
+};
+
+}  // namespace App
