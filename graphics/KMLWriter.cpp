@@ -88,7 +88,10 @@ bool KMLWriter::Open(const std::string& path, bool kmz) {
         output.reset(CreateTextStreamWriter(path, TextEncoding::Utf8));
     }
     if (!output || output->HasErrors()) {
-        if (output) AddErrors(output->GetErrors());
+        if (output) {
+            AddErrors(output->GetErrors());
+            errorNumber = output->GetErrorNumber();
+        }
         ReleaseOutput();
         return false;
     }
@@ -113,7 +116,10 @@ bool KMLWriter::Close() {
     WriteLine(2, "</Document>");
     WriteLine(0, "</kml>");
     const bool closed = output->Close();
-    if (!closed) AddErrors(output->GetErrors());
+    if (!closed) {
+        AddErrors(output->GetErrors());
+        errorNumber = output->GetErrorNumber();
+    }
     ReleaseOutput();
     return closed;
 }

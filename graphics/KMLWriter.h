@@ -54,6 +54,8 @@ public:
     void ReleaseOutput();
 
     bool IsOpen() const { return output != nullptr; }
+    // The errno of the output's first failure (0 without one), for the caller's message.
+    int GetErrorNumber() const { return errorNumber; }
 
     // The text of one name or description as written between its tags.
     static std::string EscapeText(std::string_view text);
@@ -69,6 +71,7 @@ private:
 
     std::unique_ptr<StreamWriter> output;
     std::string line;  // reused for every line
+    int errorNumber = 0;
 };
 
 }  // namespace App

@@ -7,6 +7,7 @@
 #include "graphics/GraphicsObjects.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -530,10 +531,12 @@ void DXFFileWriter::FlushBuffer()
     buffer.clear();
 }
 
+// Called straight after the failing call, whose errno tells why.
 void DXFFileWriter::WriteFailed()
 {
+    const int reason = errno;
     if (!failed)
-        AddError("Cannot write file: " + fileName);
+        AddError(Utils::FileFailureText("Cannot write file", fileName, reason));
     failed = true;
 }
 

@@ -14,6 +14,7 @@
 #include "graphics/shapefiles/PrjNumbers.h"
 #include "graphics/shapefiles/ShapeLibWrapper.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
@@ -239,13 +240,16 @@ bool ShapeFileWriter::FormatPrj(const std::string& shapePath, Domain::Projection
     const std::string text = Utils::Utf8ToCp1252(PrjText(summary, multiLine));
     std::FILE* file = std::fopen(prjPath.c_str(), "wb");
     if (!file) {
-        AddError("Cannot open file: " + prjPath);
+        AddError(Utils::FileFailureText("Cannot open file", prjPath, errno));
         return false;
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int writeFailure = written ? 0 : errno;
     const bool closedOk = std::fclose(file) == 0;
     if (!written || !closedOk) {
-        AddError("Unable to write projection file " + prjPath);
+        const int reason = written ? errno : writeFailure;
+        AddError("Unable to write projection file " + prjPath +
+                 (reason != 0 ? ": " + Utils::SystemErrorText(reason) : std::string()));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "graphics/shapefiles/ShapeFileWriter.h"
 
+#include "app/FileUtils.h"
 #include "graphics/shapefiles/ShapeLibWrapper.h"
 
 namespace App::Shapefiles {
@@ -88,15 +89,22 @@ private:
 
 ShapeFileWriter::ShapeFileWriter(const std::string& path, int shapeKind, int dimension)
     : wrapper(std::make_unique<ShapeLibWrapper>(path)), shapeKind(shapeKind), path(path) {
-    if (!wrapper->CreateSHP(shapeKind, dimension)) AddError("Unable to open shapefile " + path);
+    if (!wrapper->CreateSHP(shapeKind, dimension)) AddError(WithReason("Unable to open shapefile " + path));
 }
 
 ShapeFileWriter::~ShapeFileWriter() { Close(); }
 
+int ShapeFileWriter::GetErrorNumber() const { return wrapper->GetErrorNumber(); }
+
+std::string ShapeFileWriter::WithReason(const std::string& text) const {
+    const int reason = wrapper->GetErrorNumber();
+    return reason == 0 ? text : text + ": " + Utils::SystemErrorText(reason);
+}
+
 void ShapeFileWriter::ReportWriteFailure() {
     if (writeFailureReported) return;
     writeFailureReported = true;
-    AddError("Unable to write shapefile " + path);
+    AddError(WithReason("Unable to write shapefile " + path));
 }
 
 bool ShapeFileWriter::WriteShape(tagSHPObject* object) {

@@ -107,6 +107,9 @@ public:
     // then closes the files. A failed write or close adds "Unable to write shapefile "
     // + path. False when the writer has errors.
     bool Close();
+    // The errno of the first failure to create, write or close one of the files
+    // (0 without one); the messages above end with its text.
+    int GetErrorNumber() const;
 
     // The .prj beside the shapefile. Parameter value texts are written as the summary
     // holds them. A summary without a projection writes no file.
@@ -137,6 +140,8 @@ private:
     // True for a record number the wrapper wrote without failure; else reported once.
     bool Written(int record);
     void ReportWriteFailure();
+    // The text, then ": " and the system's words for the first failure, when there was one.
+    std::string WithReason(const std::string& text) const;
 
     std::unique_ptr<ShapeLibWrapper> wrapper;
     int shapeKind = 0;

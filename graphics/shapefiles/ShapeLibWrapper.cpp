@@ -7,6 +7,7 @@
 #include <shapefil.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +35,7 @@ namespace {
 // write over that same byte follows. The files written are the same, byte for byte.
 
 thread_local bool* openingWrapperFailureFlag = nullptr;
+thread_local int* openingWrapperErrorNumber = nullptr;
 
 // Large enough that a run of records costs a system call per many records.
 constexpr std::size_t StreamBufferSize = 1 << 16;
@@ -43,6 +45,7 @@ struct HookFile {
 
     std::FILE* file = nullptr;
     bool* failed = nullptr;
+    int* errorNumber = nullptr;  // the first failure's errno
     std::unique_ptr<char[]> buffer;
     // Where the library believes the file is, and where the stream is; the two differ
     // after a seek not yet carried out. -1 when a failed transfer left it unknown.
@@ -56,18 +59,32 @@ struct HookFile {
 
 class FailureFlagScope {
 public:
-    explicit FailureFlagScope(bool& flag) : previous(openingWrapperFailureFlag) { openingWrapperFailureFlag = &flag; }
-    ~FailureFlagScope() { openingWrapperFailureFlag = previous; }
+    FailureFlagScope(bool& flag, int& errorNumber)
+        : previous(openingWrapperFailureFlag), previousErrorNumber(openingWrapperErrorNumber) {
+        openingWrapperFailureFlag = &flag;
+        openingWrapperErrorNumber = &errorNumber;
+    }
+    ~FailureFlagScope() {
+        openingWrapperFailureFlag = previous;
+        openingWrapperErrorNumber = previousErrorNumber;
+    }
     FailureFlagScope(const FailureFlagScope&) = delete;
     FailureFlagScope& operator=(const FailureFlagScope&) = delete;
 
 private:
     bool* previous;
+    int* previousErrorNumber;
 };
 
 HookFile* AsHookFile(SAFile file) { return reinterpret_cast<HookFile*>(file); }
 
+// Called straight after the failing call, whose errno tells why.
+void KeepErrorNumber(int* kept, int errorNumber) {
+    if (kept && *kept == 0) *kept = errorNumber;
+}
+
 void MarkFailed(HookFile* hookFile) {
+    KeepErrorNumber(hookFile->errorNumber, errno);
     if (hookFile->failed) *hookFile->failed = true;
 }
 
@@ -111,10 +128,14 @@ bool WriteHeldByte(HookFile* hookFile) {
 
 SAFile HookOpen(const char* fileName, const char* access) {
     std::FILE* file = std::fopen(fileName, access);
-    if (!file) return nullptr;
+    if (!file) {
+        KeepErrorNumber(openingWrapperErrorNumber, errno);
+        return nullptr;
+    }
     auto* hookFile = new HookFile();
     hookFile->file = file;
     hookFile->failed = openingWrapperFailureFlag;
+    hookFile->errorNumber = openingWrapperErrorNumber;
     hookFile->buffer = std::make_unique<char[]>(StreamBufferSize);
     std::setvbuf(file, hookFile->buffer.get(), _IOFBF, StreamBufferSize);
     return reinterpret_cast<SAFile>(hookFile);
@@ -388,7 +409,7 @@ bool ShapeLibWrapper::OpenSHP() {
     shapeType = 0;
     CloseSHP();
     if (IndexDeclaresMoreThanItHolds(fileName)) return false;
-    FailureFlagScope scope(writeFailed);
+    FailureFlagScope scope(writeFailed, errorNumber);
     handles->shape = SHPOpenLL(fileName.c_str(), "rb", Hooks());
     if (!handles->shape) return false;
     int type = 0;
@@ -402,7 +423,7 @@ bool ShapeLibWrapper::CreateSHP(int kind, int dimension) {
     shapeType = TypeOfShapeKind(kind, dimension);
     if (shapeType == 0) return false;
     CloseSHP();
-    FailureFlagScope scope(writeFailed);
+    FailureFlagScope scope(writeFailed, errorNumber);
     handles->shape = SHPCreateLL(fileName.c_str(), shapeType, Hooks());
     if (!handles->shape) return false;
     shapeKind = kind;
@@ -504,7 +525,7 @@ void ShapeLibWrapper::DestroyObject(ShapeObject* object) {
 bool ShapeLibWrapper::OpenDBF() {
     CloseDBF();
     fields.clear();
-    FailureFlagScope scope(writeFailed);
+    FailureFlagScope scope(writeFailed, errorNumber);
     handles->table = DBFOpenLL(Utils::ChangeExtension(fileName, "dbf").c_str(), "rb", Hooks());
     return handles->table != nullptr;
 }
@@ -512,7 +533,7 @@ bool ShapeLibWrapper::OpenDBF() {
 bool ShapeLibWrapper::CreateDBF() {
     CloseDBF();
     fields.clear();
-    FailureFlagScope scope(writeFailed);
+    FailureFlagScope scope(writeFailed, errorNumber);
     // The library's default code page mark, as DBFCreate gives it.
     handles->table = DBFCreateLL(Utils::ChangeExtension(fileName, "dbf").c_str(), "LDID/87", Hooks());
     return handles->table != nullptr;

@@ -99,6 +99,8 @@ public:
 
     // A write, flush or close of any file of this wrapper has failed since construction.
     bool WriteFailed() const { return writeFailed; }
+    // The errno of the first failure to open, write, flush or close one of its files; 0 without one.
+    int GetErrorNumber() const { return errorNumber; }
 
     int shapeType = 0;  // shapefile type number of the open or created file; 0 when none
 
@@ -124,6 +126,7 @@ private:
     int shapeKind = 0;
     int entityCount = 0;
     bool writeFailed = false;
+    int errorNumber = 0;
 };
 
 }  // namespace App::Shapefiles

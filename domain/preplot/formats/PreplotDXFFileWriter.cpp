@@ -22,6 +22,7 @@
 #include "graphics/overlays/GraphicsFileReaderFactory.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -116,7 +117,7 @@ void PreplotDXFFileWriter::Write(const std::string& basePath)
     text.colour = -1;
     polyline.colour = -1;
     if (!dxfWriter->Open(outputPath, lowerLeft, upperRight)) {
-        AddError("Unable to initialise DXF file: " + outputPath);
+        AddError(Utils::FileFailureText("Unable to initialise DXF file", outputPath, errno));
         dxfWriter.reset();
         return;
     }

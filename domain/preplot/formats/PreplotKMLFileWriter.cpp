@@ -1,6 +1,7 @@
 #include "domain/preplot/formats/PreplotKMLFileWriter.h"
 
 #include "app/AppTypes.h"
+#include "app/FileUtils.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/entities/CoordRefSys.h"
@@ -10,6 +11,7 @@
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "graphics/KMLWriter.h"
 
+#include <cerrno>
 #include <cmath>
 
 namespace Domain {
@@ -62,7 +64,8 @@ bool PreplotKMLFileWriter::BeginLines(const std::string& baseName)
     kml = std::make_unique<App::KMLWriter>(false);
     lineStrings = std::tmpfile();
     if (!lineStrings || !kml->Open(kmlFileName, zip)) {
-        AddError("Unable to create KML file");
+        const int reason = lineStrings ? kml->GetErrorNumber() : errno;
+        AddError(Utils::FileFailureText("Unable to create KML file", outputPath, reason));
         kml.reset();
         return false;
     }
@@ -137,14 +140,15 @@ void PreplotKMLFileWriter::EndLines()
 {
     if (!kml)
         return;
+    // The line strings wait in a temporary file of the system's until the placemarks are written.
     if (std::ferror(lineStrings) || std::fflush(lineStrings) != 0)
-        AddError("Cannot write file: " + outputPath);
+        AddError(Utils::FileFailureText("Cannot write file", outputPath, errno));
     else
         WriteKeptLineStrings();
     std::fclose(lineStrings);
     lineStrings = nullptr;
     if (!kml->Close())
-        AddError("Cannot write file: " + outputPath);
+        AddError(Utils::FileFailureText("Cannot write file", outputPath, kml->GetErrorNumber()));
     kml.reset();
     if (conversionFailures > 0)
         AddError(std::to_string(conversionFailures) +

@@ -1,6 +1,7 @@
 #include "domain/preplot/formats/PreplotP111FileWriterSupport.h"
 
 #include "app/AppTypes.h"
+#include "app/FileUtils.h"
 #include "app/MathUtils.h"
 #include "app/ModuleErrorHandler.h"
 #include "app/StreamWriter.h"
@@ -33,7 +34,7 @@ std::unique_ptr<App::StreamWriter> OpenFile(App::ModuleErrorHandler& owner, cons
 {
     auto stream = std::make_unique<App::TextStreamWriter>(path);
     if (stream->HasErrors()) {
-        owner.AddError("Cannot open file: " + path);
+        owner.AddError(Utils::FileFailureText("Cannot open file", path, stream->GetErrorNumber()));
         return nullptr;
     }
     return stream;

@@ -1,6 +1,7 @@
 #include "domain/preplot/formats/PreplotSeisintelFileWriter.h"
 
 #include "app/AppTypes.h"
+#include "app/FileUtils.h"
 #include "app/StreamWriter.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
@@ -37,7 +38,7 @@ void PreplotSeisintelFileWriter::Write(const std::string& baseName)
     outputPath = baseName + "_seisintel.txt";
     file = std::make_unique<App::TextStreamWriter>(outputPath);
     if (file->HasErrors()) {
-        AddError("Cannot open file: " + outputPath);
+        AddError(Utils::FileFailureText("Cannot open file", outputPath, file->GetErrorNumber()));
         file.reset();
         return;
     }
@@ -78,7 +79,7 @@ void PreplotSeisintelFileWriter::Write(const std::string& baseName)
     WritePreplotLines(data.sailLines);
 
     if (!file->Close())
-        AddError("Cannot write file: " + outputPath);
+        AddError(Utils::FileFailureText("Cannot write file", outputPath, file->GetErrorNumber()));
     file.reset();
     if (conversionFailures > 0)
         AddError(std::to_string(conversionFailures) +

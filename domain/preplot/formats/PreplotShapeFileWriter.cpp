@@ -2,6 +2,7 @@
 
 #include "app/AngleUtils.h"
 #include "app/AppTypes.h"
+#include "app/FileUtils.h"
 #include "app/GeometryUtils.h"
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
@@ -360,7 +361,7 @@ bool PreplotShapeFileWriter::CloseFile(ShapeFileWriter& shapes, bool opened)
 {
     const bool closed = shapes.Close();
     if (opened && !closed)
-        AddError("Cannot write file: " + outputPath);
+        AddError(Utils::FileFailureText("Cannot write file", outputPath, shapes.GetErrorNumber()));
     return closed;
 }
 

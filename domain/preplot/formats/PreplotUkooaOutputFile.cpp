@@ -1,5 +1,6 @@
 #include "domain/preplot/formats/PreplotUkooaOutputFile.h"
 
+#include "app/FileUtils.h"
 #include "app/ModuleErrorHandler.h"
 #include "app/StreamWriter.h"
 #include "domain/px11/header/ukooa/UkooaFileBuilder.h"
@@ -23,7 +24,7 @@ UkooaOutputFile::UkooaOutputFile(App::ModuleErrorHandler& owner, const std::stri
     : owner(owner), path(path), writer(std::make_unique<App::TextStreamWriter>(path))
 {
     if (writer->HasErrors()) {
-        owner.AddError("Cannot open file: " + path);
+        owner.AddError(Utils::FileFailureText("Cannot open file", path, writer->GetErrorNumber()));
         return;
     }
     builder = UkooaFileBuilder::Create(fileType, writer.get(), parms);
@@ -37,7 +38,7 @@ bool UkooaOutputFile::Close()
         return false;
     builder.reset();
     if (!writer->Close() || writer->HasErrors()) {
-        owner.AddError("Cannot write file: " + path);
+        owner.AddError(Utils::FileFailureText("Cannot write file", path, writer->GetErrorNumber()));
         return false;
     }
     return true;

@@ -89,7 +89,9 @@ bool PreplotReportFileWriter::WriteReport(App::ReportWriter& writer, bool pdf)
     reportWriter = nullptr;
     // A report that could not be saved was once silent and the run reported
     // success without its file.
-    if (!written)
+    if (!written && !pdf && writer.HasErrors())
+        AddError(writer.GetErrors().front());
+    else if (!written)
         AddError(pdf ? std::string(FailureText) : "Cannot write file: " + outputPath);
     return written;
 }

@@ -1,6 +1,7 @@
 #include "domain/px11/export/ExportPx11.h"
 
 #include "app/AppTypes.h"
+#include "app/FileUtils.h"
 #include "app/StreamWriter.h"
 #include "domain/px11/generated/PxRecordWritersHC.h"
 #include "domain/px11/generated/PxRecordWritersP1.h"
@@ -152,7 +153,7 @@ bool ExportPx11::StreamIsSound(const App::StreamWriter& stream)
         return true;
     if (!failureReported) {
         failureReported = true;
-        AddError("Cannot write file: " + stream.GetPath());
+        AddError(Utils::FileFailureText("Cannot write file", stream.GetPath(), stream.GetErrorNumber()));
     }
     return false;
 }

@@ -374,7 +374,7 @@ TEST_F(DXFFileWriterTest, FailuresAreReportedNotHidden)
         ASSERT_TRUE(full.Open(PathOf("full.dxf"), Origin, Corner));
         full.WriteText(Text("lost"));
         EXPECT_FALSE(full.Close());
-        EXPECT_EQ(full.GetErrors(), App::StringList{"Cannot write file: " + PathOf("full.dxf")});
+        EXPECT_EQ(full.GetErrors(), App::StringList{"Cannot write file: " + PathOf("full.dxf") + ": No space left on device"});
     }
 
     {

@@ -154,7 +154,7 @@ TEST_F(PrjWriterTest, RefusesASummaryWithoutProjectionAndReportsOpenFailures) {
 
     ShapeFileWriter elsewhere(PathOf("out.shp"), 1, 0);
     EXPECT_FALSE(elsewhere.FormatPrj(PathOf("missing/out.shp"), Utm31(), false));
-    EXPECT_EQ(elsewhere.GetErrors(), App::StringList{"Cannot open file: " + PathOf("missing/out.prj")});
+    EXPECT_EQ(elsewhere.GetErrors(), App::StringList{"Cannot open file: " + PathOf("missing/out.prj") + ": No such file or directory"});
 }
 
 namespace {

@@ -180,7 +180,7 @@ TEST_F(ShapeFileWriterTest, LeavesADbfWithoutColumnsWhenNoTableWasMade) {
 TEST_F(ShapeFileWriterTest, FailedCreationBlocksEveryShape) {
     const std::string path = PathOf("no/such/folder/x.shp");
     ShapeFileWriter writer(path, 1, 0);
-    EXPECT_EQ(writer.GetErrors(), App::StringList{"Unable to open shapefile " + path});
+    EXPECT_EQ(writer.GetErrors(), App::StringList{"Unable to open shapefile " + path + ": No such file or directory"});
     EXPECT_FALSE(writer.WritePoint(0, shPoint_struct{}));
 
     ShapeFileWriter multipoint(PathOf("multi.shp"), 4, 0);
@@ -209,5 +209,5 @@ TEST_F(ShapeFileWriterTest, AFailedWriteIsReported) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_FALSE(closed);
-    EXPECT_EQ(errors, App::StringList{"Unable to write shapefile " + path});
+    EXPECT_EQ(errors, App::StringList{"Unable to write shapefile " + path + ": File too large"});
 }

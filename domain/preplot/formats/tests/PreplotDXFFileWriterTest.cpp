@@ -301,7 +301,7 @@ TEST_F(DXFMapTest, ReportsAFileThatCannotBeCreated)
     PreplotDXFFileWriter failing(*data, nullptr);
     failing.Write(base);
     ASSERT_EQ(failing.GetErrors().size(), 1u);
-    EXPECT_EQ(failing.GetErrors()[0], "Unable to initialise DXF file: " + base + ".dxf");
+    EXPECT_EQ(failing.GetErrors()[0], "Unable to initialise DXF file: " + base + ".dxf: No such file or directory");
     EXPECT_EQ(failing.dxfWriter, nullptr);
 }
 

@@ -251,7 +251,8 @@ TEST_F(KMLWriterTest, UncreatableFileIsReported)
         Domain::PreplotKMLFileWriter writer(*data, &logger);
         writer.Write(PathOf("missing/survey"));
         ASSERT_EQ(writer.GetErrors().size(), 1u);
-        EXPECT_EQ(writer.GetErrors()[0], "Unable to create KML file");
+        EXPECT_EQ(writer.GetErrors()[0], "Unable to create KML file: " + PathOf("missing/survey") +
+                                             (zip ? ".kmz" : ".kml") + ": No such file or directory");
     }
 }
 
@@ -267,7 +268,7 @@ TEST_F(KMLWriterTest, FailedWriteIsReportedWithThePath)
         Domain::PreplotKMLFileWriter writer(*data, &logger);
         writer.Write(PathOf("full"));
         ASSERT_EQ(writer.GetErrors().size(), 1u) << writer.GetErrorText();
-        EXPECT_EQ(writer.GetErrors()[0], "Cannot write file: " + path);
+        EXPECT_EQ(writer.GetErrors()[0], "Cannot write file: " + path + ": No space left on device");
     }
 }
 

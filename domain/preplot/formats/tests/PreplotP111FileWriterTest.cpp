@@ -378,14 +378,14 @@ TEST_F(P111WriterTest, ReportsAFileThatCannotBeCreatedOrWritten)
         Domain::PreplotP111FileWriter writer(data, nullptr);
         const std::string base = folder.File("missing/survey");
         writer.Write(base, {}, 0);
-        EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot open file: " + base + ".P111"});
+        EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot open file: " + base + ".P111" + ": No such file or directory"});
     }
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full to fail the writes";
     std::filesystem::create_symlink("/dev/full", folder.File("full.P111"));
     Domain::PreplotP111FileWriter writer(data, nullptr);
     writer.Write(folder.File("full"), {}, 0);
-    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot write file: " + folder.File("full.P111")});
+    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot write file: " + folder.File("full.P111") + ": No space left on device"});
 }
 
 TEST_F(P111WriterTest, APositionTheProjectionCannotTakeIsOneErrorAndNoGarbage)

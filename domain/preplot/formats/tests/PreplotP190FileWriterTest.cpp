@@ -319,14 +319,14 @@ TEST_F(P190WriterTest, ReportsFilesThatCannotBeOpenedOrWritten)
         PreplotP190FileWriter writer(*data, nullptr);
         const std::string base = PathOf("missing/out");
         writer.WriteLines(base, {ThreeSegmentLine("1")}, 0);
-        EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot open file: " + base + ".P190"});
+        EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot open file: " + base + ".P190" + ": No such file or directory"});
     }
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     std::filesystem::create_symlink("/dev/full", Base() + ".P190");
     PreplotP190FileWriter writer(*data, nullptr);
     writer.WriteLines(Base(), {ThreeSegmentLine("1")}, 0);
-    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot write file: " + Base() + ".P190"});
+    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot write file: " + Base() + ".P190" + ": No space left on device"});
 }
 
 }  // namespace

@@ -322,7 +322,7 @@ TEST_F(P611WriterTest, ReportsAFileThatCannotBeCreated)
     data.Prepare();
     Domain::PreplotP611FileWriter writer(data, nullptr);
     writer.Write(PathOf("missing/survey"));
-    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot open file: " + PathOf("missing/survey") + ".P611"});
+    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot open file: " + PathOf("missing/survey") + ".P611" + ": No such file or directory"});
 }
 
 }  // namespace

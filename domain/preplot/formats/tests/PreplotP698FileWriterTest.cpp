@@ -288,7 +288,7 @@ TEST_F(P698WriterTest, ReportsAFileThatCannotBeOpened)
     PreplotP698FileWriter writer(*data, nullptr);
     const std::string base = PathOf("missing/out");
     writer.Write(base);
-    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot open file: " + base + ".P698"});
+    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot open file: " + base + ".P698" + ": No such file or directory"});
 }
 
 }  // namespace

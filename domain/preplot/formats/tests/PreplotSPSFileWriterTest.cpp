@@ -265,7 +265,7 @@ TEST_F(SPSWriterTest, ReportsAFileThatCannotBeOpened)
     const std::string base = PathOf("missing/out");
     writer.WriteLines(base, {OneSegmentLine("1", 1, 2)}, 'S', 0);
     // No node file is attempted after a line file that failed.
-    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot open file: " + base + ".S"});
+    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot open file: " + base + ".S" + ": No such file or directory"});
 }
 
 }  // namespace

@@ -191,13 +191,13 @@ TEST_F(SeisintelWriterTest, OpenAndWriteFailuresAreReported)
         Domain::PreplotSeisintelFileWriter writer(*data, &logger);
         writer.Write(PathOf("missing/survey"));
         ASSERT_EQ(writer.GetErrors().size(), 1u);
-        EXPECT_EQ(writer.GetErrors()[0], "Cannot open file: " + PathOf("missing/survey_seisintel.txt"));
+        EXPECT_EQ(writer.GetErrors()[0], "Cannot open file: " + PathOf("missing/survey_seisintel.txt") + ": No such file or directory");
     }
     std::filesystem::create_symlink("/dev/full", PathOf("full_seisintel.txt"));
     Domain::PreplotSeisintelFileWriter writer(*data, &logger);
     writer.Write(PathOf("full"));
     const App::StringList errors = writer.GetErrors();
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "Cannot write file: " + PathOf("full_seisintel.txt")),
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Cannot write file: " + PathOf("full_seisintel.txt") + ": No space left on device"),
               errors.end())
         << writer.GetErrorText();
 }

@@ -302,7 +302,8 @@ TEST_F(ShapeWriterTest, UncreatableFileGivesTheOpenErrorOnly)
     PreplotShapeFileWriter writer(*data, &logger);
     writer.WritePointM(PathOf("missing/survey"), {ThreeLegLine("L")});
     ASSERT_FALSE(writer.GetErrors().empty());
-    EXPECT_EQ(writer.GetErrors()[0], "Unable to open shapefile " + PathOf("missing/survey.pointm.shp"));
+    EXPECT_EQ(writer.GetErrors()[0],
+              "Unable to open shapefile " + PathOf("missing/survey.pointm.shp") + ": No such file or directory");
     for (const std::string& error : writer.GetErrors())
         EXPECT_EQ(error.find("Cannot write file"), std::string::npos) << error;
 }
@@ -315,7 +316,8 @@ TEST_F(ShapeWriterTest, FailedWriteIsReportedWithThePath)
     PreplotShapeFileWriter writer(*data, &logger);
     writer.WritePointM(PathOf("survey"), {ThreeLegLine("L")});
     const App::StringList errors = writer.GetErrors();
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "Cannot write file: " + PathOf("survey.pointm.shp")), errors.end())
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Cannot write file: " + PathOf("survey.pointm.shp") + ": No space left on device"),
+              errors.end())
         << writer.GetErrorText();
 }
 

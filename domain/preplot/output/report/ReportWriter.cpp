@@ -1,9 +1,12 @@
 #include "domain/preplot/output/report/ReportWriter.h"
 
 #include "app/AppTypes.h"
+#include "app/FileUtils.h"
 #include "app/VersionInfo.h"
 #include "domain/preplot/output/report/ReportBitmap.h"
 #include "domain/preplot/output/report/ReportClock.h"
+
+#include <cerrno>
 
 namespace App {
 
@@ -206,9 +209,10 @@ int ReportWriter::GetPrintableHeightPixels() const
     return InchesToPixels(PageHeightInches() - topMargin - bottomMargin);
 }
 
+// Called straight after the failing call, whose errno tells why.
 bool ReportWriter::ReportWriteFailure(const std::string& path)
 {
-    AddError("Cannot write file: " + path);
+    AddError(Utils::FileFailureText("Cannot write file", path, errno));
     return false;
 }
 

@@ -222,7 +222,7 @@ TEST_F(ReportFileTest, ReportThatCannotBeSavedGivesTheFailureError)
         Domain::PreplotReportFileWriter writer(*data, &logger);
         writer.Write(base, pdf);
         const std::string expected =
-            pdf ? "Failed to write report - file still open?" : "Cannot write file: " + base + ".txt";
+            pdf ? "Failed to write report - file still open?" : "Cannot write file: " + base + ".txt" + ": No such file or directory";
         EXPECT_EQ(writer.GetErrors(), App::StringList{expected}) << pdf;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
