@@ -13,6 +13,7 @@
 // Latitudes and longitudes are radians; azimuths are radians clockwise from
 // grid north.
 
+#include "app/FileUtils.h"
 #include "app/GeometryUtils.h"
 #include "app/ModuleErrorHandler.h"
 #include "domain/project/model/KorvatelProject.h"
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +82,20 @@ double SailLineSeparation(const KorvatelProject& project, const std::vector<CMPD
 // The same from the project alone, with the bin width a run derives from the CMP
 // lines unless it is given by hand.
 double SailLineSeparation(const KorvatelProject& project);
+
+// An input file of the open version that changed on disk (time or size)
+// since the model read it.
+struct ChangedInputFile {
+    enum Kind { SurveyPolygon, ExclusionPolygon, LineFile, NodeFile, SourcePolygon };
+    Kind kind = SurveyPolygon;
+    int index = 0;  // an exclusion polygon's file index
+    std::string path;
+    // What the model holds of the file has been edited on the plot since it was read.
+    bool edited = false;
+
+    // "survey polygon file", "exclusion polygon file", "line file", "node file", "source polygon file".
+    std::string Describe() const;
+};
 
 // One segment of a 3D segmented survey, between two segment direction nodes.
 struct PolySegment {
@@ -145,14 +161,34 @@ public:
     void UseTemporaryPreplotDB();
     void DiscardTemporaryPreplotDB();
 
+    // --- Input files changed since they were read ----------------------------
+    // The inputs of the survey type whose file's time or size is not what it
+    // was when the model read it (a polygon read from the preplot database
+    // counts as read when its file stamp was stored). linesEdited tells whether
+    // the lines read from a line file were edited on the plot.
+    std::vector<ChangedInputFile> FindChangedInputFiles(bool linesEdited) const;
+    // The file read again into the model (a polygon's edits are dropped and the
+    // polygon stored anew); its messages go to the lists.
+    void ReadInputFileAgain(const ChangedInputFile& file);
+    // The model's edited input is kept: the file as it is now counts as seen,
+    // also in the stored polygon, so that it is not offered again.
+    void KeepEditedInput(const ChangedInputFile& file);
+    // What loading the inputs did that the user should read in the log (a file
+    // read again because it changed, a stored polygon found incomplete), taken once.
+    std::vector<std::string> TakeInputNotes();
+    // The line or node file read (or written) at path as it is at stamp.
+    void NoteInputFileRead(const std::string& path, const Utils::FileStamp& stamp);
+
     // --- Input polygons in the preplot database -----------------------------
     void SaveInputPolygons();
     bool LoadPolygon(DB::PreplotDB* database, const ExdatParms& fileParms, PreplotPolygon& polygon);
     bool IsPolygonStored(DB::PreplotDB* database, const PreplotPolygon& polygon) const;
     bool LoadStoredPolygon(DB::PreplotDB* database, int version, PreplotPolygon& polygon) const;
     void LoadPolygonNodes(DB::PreplotDB* database, PreplotPolygon& polygon) const;
+    // The polygon's rows and nodes replace the stored ones in one transaction;
+    // on a failure the stored polygon stays as it was.
     void SavePolygon(DB::PreplotDB* database, PreplotPolygon& polygon) const;
-    void SavePolygonNodes(DB::PreplotDB* database, const PreplotPolygon& polygon) const;
+    bool SavePolygonNodes(DB::PreplotDB* database, const PreplotPolygon& polygon) const;
     void ReloadSurveyPolygon();
     void ReloadExclusionPolygon(int index);
     void DeleteSurveyPolygon();
@@ -267,6 +303,8 @@ public:
     bool geodeticStoreReadOnly = false;
 
 protected:
+    // One polygon row and its nodes; false when either insert failed.
+    bool InsertPolygon(DB::PreplotDB* database, PreplotPolygon& polygon) const;
     // Sets the two totals to the sums of grid_len and ellip_len over every segment.
     static void SumLineLengths(const std::vector<PreplotLine>& lineList, double& gridLength, double& ellipsoidalLength);
     // Frees the geodetic set-up: the transformation objects and the records
@@ -277,6 +315,9 @@ protected:
     void ReleaseGeodeticSetUp();
 
     std::string databaseFault;
+    std::vector<std::string> inputNotes;
+    // The line and node files' stamps when read, by resolved path.
+    std::map<std::string, Utils::FileStamp> inputFileStamps;
     bool preplotDBDamaged = false;
     bool sharedReadOnly = false;
     bool bookmarksInMemory = false;

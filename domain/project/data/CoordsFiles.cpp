@@ -14,6 +14,7 @@
 #include "domain/project/model/PreplotRecords.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -75,10 +76,13 @@ void SavePolygonNodes(PreplotPolygon& polygon, std::vector<ExdatData>& records)
 
 // Once the file holds the nodes they are the polygon's unedited state; a failed
 // write leaves the polygon edited, so that the edit is still offered for saving.
-bool KeepWrittenNodes(PreplotPolygon& polygon, bool written)
+bool KeepWrittenNodes(PreplotPolygon& polygon, const std::string& path, bool written)
 {
-    if (written)
+    if (written) {
         polygon.file_nodes = polygon.nodes;
+        // The program's own write is no change from outside.
+        polygon.file_stamp = Utils::GetFileStamp(path);
+    }
     return written;
 }
 
@@ -108,6 +112,8 @@ bool CoordsFiles::ReadPolygonFile(const ExdatParms& storedParms, PreplotPolygon&
     const std::string& path = parms.data_file_path;
     if (Utils::Trim(path).empty())
         return false;
+    // Taken before the read: a change made while it reads shows at the next look.
+    polygon.file_stamp = Utils::GetFileStamp(path);
 
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
@@ -146,6 +152,7 @@ bool CoordsFiles::ReadLineFile()
         AddError("Line file not set, line data will not be read");
         return false;
     }
+    const Utils::FileStamp stamp = Utils::GetFileStamp(parms.data_file_path);
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
     reader.DisableSPIncrementCheck();
@@ -213,6 +220,7 @@ bool CoordsFiles::ReadLineFile()
         line.segments.back().grid_az = SegmentAzimuth(line.segments.back());
     }
     model.SetLineFileHasFSP(hasFSP);
+    model.NoteFileRead(parms.data_file_path, stamp);
 
     for (const PreplotLine& line : lines) {
         const std::string lineLabel = "Warning: Line " + std::to_string(line.num);
@@ -233,7 +241,7 @@ bool CoordsFiles::WritePolygonFile(const ExdatParms& parms, PreplotPolygon& poly
 {
     std::vector<ExdatData> records;
     SavePolygonNodes(polygon, records);
-    return KeepWrittenNodes(polygon, WriteExdatRecords(parms, records));
+    return KeepWrittenNodes(polygon, Resolve(parms).data_file_path, WriteExdatRecords(parms, records));
 }
 
 bool CoordsFiles::WriteLineFile(const ExdatParms& parms)
@@ -256,7 +264,11 @@ bool CoordsFiles::WriteLineFile(const ExdatParms& parms)
             records.push_back(end);
         }
     }
-    return WriteExdatRecords(parms, records);
+    if (!WriteExdatRecords(parms, records))
+        return false;
+    const std::string path = Resolve(parms).data_file_path;
+    model.NoteFileRead(path, Utils::GetFileStamp(path));
+    return true;
 }
 
 bool CoordsFiles::WriteExdatRecords(const ExdatParms& parms, const std::vector<ExdatData>& records)
@@ -271,6 +283,7 @@ bool CoordsFiles::WriteExdatRecords(const ExdatParms& parms, const std::vector<E
 bool CoordsFiles::ReadNodeFile()
 {
     const ExdatParms parms = Resolve(model.GetProjectParms().obn.nodefile_parms);
+    const Utils::FileStamp stamp = Utils::GetFileStamp(parms.data_file_path);
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
     if (!ReadRecords(reader, *this, records))
@@ -286,6 +299,7 @@ bool CoordsFiles::ReadNodeFile()
         return false;
     }
     CheckDuplicateNodes(nodes);
+    model.NoteFileRead(parms.data_file_path, stamp);
     return true;
 }
 
@@ -304,6 +318,7 @@ bool CoordsFiles::ReadSourcePolygonFile()
                  " MB, not a polygon file");
         return false;
     }
+    const Utils::FileStamp stamp = Utils::GetFileStamp(path);
     std::vector<std::string> lines;
     if (!Utils::ReadLinesFromFile(path, lines)) {
         AddError("Unable to read file: " + path);
@@ -337,6 +352,7 @@ bool CoordsFiles::ReadSourcePolygonFile()
     }
     polygon.nodes = std::move(nodes);
     polygon.file_nodes = polygon.nodes;
+    polygon.file_stamp = stamp;
     CheckDuplicateNodes(polygon.nodes);
     return true;
 }
@@ -354,8 +370,8 @@ bool CoordsFiles::WriteSurveyPolygonFile()
                         Utils::PadText(Utils::FormatFloat(record.n, 3), 11, true));
     const bool written = Utils::WriteLinesToFile(path, lines, false);
     if (!written)
-        AddError("Cannot write file: " + path);
-    return KeepWrittenNodes(polygon, written);
+        AddError(Utils::FileFailureText("Cannot write file", path, errno));
+    return KeepWrittenNodes(polygon, path, written);
 }
 
 std::string CoordsFiles::ResolvePath(const std::string& storedPath) const

@@ -3,6 +3,7 @@
 // project's in-memory model that they touch. The project model implements it;
 // tests give a small model of their own.
 
+#include "app/FileUtils.h"
 #include "app/GeometryUtils.h"
 
 #include <string>
@@ -34,6 +35,9 @@ public:
     virtual bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const = 0;
     // False, with the reason, when the geodetic set-up is incomplete.
     virtual bool CheckGeodetics(std::string& message) = 0;
+    // The line or node file at path was read (or written) as it is at stamp.
+    // Polygons keep their file's stamp themselves.
+    virtual void NoteFileRead(const std::string& /*path*/, const Utils::FileStamp& /*stamp*/) {}
 };
 
 }  // namespace Domain

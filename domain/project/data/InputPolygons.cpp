@@ -9,7 +9,10 @@
 #include "domain/project/data/ModuleDataSupport.h"
 #include "domain/project/data/PreplotPolygonNode.h"
 
+#include "domain/project/model/InputPaths.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace Domain {
 
@@ -44,10 +47,16 @@ bool NodeListsDiffer(const NodeVec& a, const NodeVec& b)
     return false;
 }
 
-void InsertPolygon(DB::PreplotDB* database, PreplotPolygon& polygon, const CommonModuleData& model)
+// A polygon that needs its file read again: fewer than three nodes in either
+// list (a run killed between storing a polygon and its nodes left one so).
+bool IsIncomplete(const PreplotPolygon& polygon)
 {
-    if (database->preplotPolygonDao->Insert(polygon, true))
-        model.SavePolygonNodes(database, polygon);
+    return polygon.nodes.size() < 3 || polygon.file_nodes.size() < 3;
+}
+
+std::string PolygonKind(const PreplotPolygon& polygon)
+{
+    return polygon.type == PreplotPolygon::Exclusion ? "exclusion polygon" : "survey polygon";
 }
 
 }  // namespace
@@ -73,16 +82,46 @@ void CommonModuleData::SaveInputPolygons()
 
 bool CommonModuleData::LoadPolygon(DB::PreplotDB* database, const ExdatParms& fileParms, PreplotPolygon& polygon)
 {
-    if (database && IsPolygonStored(database, polygon))
-        return LoadStoredPolygon(database, project.current_version, polygon);
+    std::string note;
+    std::optional<PreplotPolygon> stored;
+    if (database && IsPolygonStored(database, polygon)) {
+        stored = polygon;
+        const bool found = LoadStoredPolygon(database, project.current_version, *stored);
+        const std::string path = ResolveInputPath(project.GetProjectDir(), fileParms.data_file_path);
+        const Utils::FileStamp now = Utils::GetFileStamp(path);
+        // An edited polygon stays as it is: the run's controller asks which to take.
+        const bool changed = now.IsKnown() && now != stored->file_stamp && !stored->HasEditedNodes();
+        if (!found || IsIncomplete(*stored)) {
+            note = "The stored " + PolygonKind(polygon) + " is incomplete: read again from its file " + path;
+            stored.reset();
+        } else if (!changed) {
+            polygon = std::move(*stored);
+            return true;
+        } else if (stored->file_stamp.IsKnown()) {
+            // A stamp the store never had (a database of an older version) is no change to tell of.
+            note = "The " + PolygonKind(polygon) + " file " + path + " has changed since it was read: read again";
+        }
+    }
     ModuleCoordsFiles files(*this);
-    const bool read = files.files.ReadPolygonFile(fileParms, polygon);
-    if (read && database) {
+    PreplotPolygon read = polygon;
+    if (!files.files.ReadPolygonFile(fileParms, read)) {
+        // A complete stored polygon stands when its changed file cannot be read.
+        if (stored) {
+            polygon = std::move(*stored);
+            return true;
+        }
+        files.PassMessages();
+        return false;
+    }
+    polygon = std::move(read);
+    if (database) {
         polygon.sub_type = Unadjusted;
         SavePolygon(database, polygon);
     }
     files.PassMessages();
-    return read;
+    if (!note.empty())
+        inputNotes.push_back(note);
+    return true;
 }
 
 bool CommonModuleData::IsPolygonStored(DB::PreplotDB* database, const PreplotPolygon& polygon) const
@@ -136,28 +175,41 @@ void CommonModuleData::SavePolygon(DB::PreplotDB* database, PreplotPolygon& poly
 {
     if (!database || polygon.nodes.empty())
         return;
-    DeleteStoredPolygon(database, polygon);
     polygon.RemoveOffset();
-    if (polygon.HasEditedNodes()) {
-        polygon.version = project.current_version;
-        polygon.sub_type = Adjusted;
-        InsertPolygon(database, polygon, *this);
-        PreplotPolygon unadjusted = polygon;
-        unadjusted.sub_type = Unadjusted;
-        unadjusted.nodes = polygon.file_nodes;
-        InsertPolygon(database, unadjusted, *this);
-    } else {
-        polygon.version = project.current_version;
-        polygon.sub_type = Unadjusted;
-        InsertPolygon(database, polygon, *this);
+    polygon.version = project.current_version;
+    // The rows and their nodes in one transaction: a polygon is stored whole
+    // or the stored one stays.
+    try {
+        DB::TransactionGuard transaction(database->GetConnection());
+        DeleteStoredPolygon(database, polygon);
+        bool stored = true;
+        if (polygon.HasEditedNodes()) {
+            polygon.sub_type = Adjusted;
+            PreplotPolygon unadjusted = polygon;
+            unadjusted.sub_type = Unadjusted;
+            unadjusted.nodes = polygon.file_nodes;
+            stored = InsertPolygon(database, polygon) && InsertPolygon(database, unadjusted);
+        } else {
+            polygon.sub_type = Unadjusted;
+            stored = InsertPolygon(database, polygon);
+        }
+        if (stored)
+            transaction.Commit();
+    } catch (const DB::SQLiteException&) {
+        // Rolled back by the guard; the polygon in memory stays.
     }
     polygon.ApplyOffset();
 }
 
-void CommonModuleData::SavePolygonNodes(DB::PreplotDB* database, const PreplotPolygon& polygon) const
+bool CommonModuleData::InsertPolygon(DB::PreplotDB* database, PreplotPolygon& polygon) const
+{
+    return database->preplotPolygonDao->Insert(polygon, true) && SavePolygonNodes(database, polygon);
+}
+
+bool CommonModuleData::SavePolygonNodes(DB::PreplotDB* database, const PreplotPolygon& polygon) const
 {
     if (!database)
-        return;
+        return false;
     std::vector<PreplotPolygonNode> rows;
     rows.reserve(polygon.nodes.size());
     for (std::size_t i = 0; i < polygon.nodes.size(); ++i) {
@@ -168,7 +220,7 @@ void CommonModuleData::SavePolygonNodes(DB::PreplotDB* database, const PreplotPo
         row.N = polygon.nodes[i].N;
         rows.push_back(row);
     }
-    database->preplotPolygonNodeDao->InsertAll(rows);
+    return database->preplotPolygonNodeDao->InsertAll(rows);
 }
 
 void CommonModuleData::ReloadSurveyPolygon()

@@ -28,6 +28,10 @@ public:
         return model.GeographicToGrid(latitude, longitude, easting, northing);
     }
     bool CheckGeodetics(std::string& message) override { return model.CheckGeodetics(message); }
+    void NoteFileRead(const std::string& path, const Utils::FileStamp& stamp) override
+    {
+        model.NoteInputFileRead(path, stamp);
+    }
 
     // Hands the readers' messages to the model and clears them.
     void PassMessages()

@@ -58,12 +58,14 @@ const std::vector<Table>& Tables()
          false},
         {"preplot_polygon",
          "create table if not exists preplot_polygon (id integer primary key, version integer, type integer, "
-         "sub_type integer, idx integer);",
+         "sub_type integer, idx integer, file_stamp_time integer default 0, file_stamp_size integer default -1);",
          {{"id", "integer"},
           {"version", "integer"},
           {"type", "integer"},
           {"sub_type", "integer default 0"},
-          {"idx", "integer default 0"}},
+          {"idx", "integer default 0"},
+          {"file_stamp_time", "integer default 0"},
+          {"file_stamp_size", "integer default -1"}},
          true},
         {"preplot_polygon_node",
          "create table if not exists preplot_polygon_node (preplot_polygon_id integer references "
@@ -170,7 +172,7 @@ PreplotDB::~PreplotDB() = default;
 
 // Every older layout the program wrote is the current one with columns missing
 // at the end of a table (the change log's user and time before 3, the polygon's
-// sub type before 6 and index before 7): those columns are appended and every
+// sub type before 6, index before 7 and file stamp before 8): those columns are appended and every
 // row stays. Tables of versions before 5 that the schema no longer has
 // (project_section, project_section_change) are left as they are. A table in
 // any other layout is renamed to <table>_v<version> and kept when no other
@@ -336,10 +338,14 @@ PreplotPolygonDao::PreplotPolygonDao() : EntityDao("preplot_polygon") {}
 
 std::string PreplotPolygonDao::GetUpdateSQL() const
 {
-    return "update preplot_polygon set version = ?, type = ?, sub_type = ?, idx = ? where id = ? ;";
+    return "update preplot_polygon set version = ?, type = ?, sub_type = ?, idx = ?, file_stamp_time = ?, "
+           "file_stamp_size = ? where id = ? ;";
 }
 
-std::string PreplotPolygonDao::GetInsertSQL() const { return "insert into preplot_polygon values (NULL,?,?,?,?);"; }
+std::string PreplotPolygonDao::GetInsertSQL() const
+{
+    return "insert into preplot_polygon values (NULL,?,?,?,?,?,?);";
+}
 
 void PreplotPolygonDao::Bind(SQLiteQuery& query, const Domain::PreplotPolygon& polygon, bool forUpdate) const
 {
@@ -347,6 +353,8 @@ void PreplotPolygonDao::Bind(SQLiteQuery& query, const Domain::PreplotPolygon& p
     query.BindIntParam(polygon.type);
     query.BindIntParam(polygon.sub_type);
     query.BindIntParam(polygon.idx);
+    query.BindInt64(polygon.file_stamp.modified);
+    query.BindInt64(polygon.file_stamp.size);
     if (forUpdate)
         query.BindIntParam(polygon.id);
 }
@@ -358,6 +366,8 @@ void PreplotPolygonDao::Read(const SQLiteResult& row, Domain::PreplotPolygon& po
     row.ReadInt(2, polygon.type);
     row.ReadInt(3, polygon.sub_type);
     row.ReadInt(4, polygon.idx);
+    polygon.file_stamp.modified = row.GetInt64(5);
+    polygon.file_stamp.size = row.GetInt64(6);
 }
 
 // ---------------------------------------------------------------------------

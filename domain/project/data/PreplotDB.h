@@ -1,7 +1,7 @@
 #pragma once
 // The per-project preplot database beside the project file: preplot lines and
 // their segments, stored polygons and their nodes, the change log of parameter
-// edits and the plot bookmarks. Schema version 7.
+// edits and the plot bookmarks. Schema version 8.
 
 #include "domain/project/data/EntityDao.h"
 
@@ -77,11 +77,11 @@ public:
 
 // Lives for one operation: construct on the path, use the data-access objects,
 // destroy. Opening creates the folder and file when missing and brings an older
-// schema to 7 in one transaction (rows are copied, never dropped); a file of a
+// schema to 8 in one transaction (rows are copied, never dropped); a file of a
 // newer schema is opened read-only with a warning and keeps its version.
 class PreplotDB : public SQLiteDB {
 public:
-    static constexpr int SchemaVersion = 7;
+    static constexpr int SchemaVersion = 8;
 
     explicit PreplotDB(const std::string& path);
     ~PreplotDB() override;

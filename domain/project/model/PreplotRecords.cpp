@@ -59,6 +59,7 @@ void PreplotPolygon::Clear()
     id = 0;
     version = 0;
     offset_applied = false;
+    file_stamp = {};
 }
 
 bool PreplotPolygon::HasEditedNodes() const

@@ -4,6 +4,7 @@
 // parameter records of the plot editor. Column names of the preplot database are
 // the field names used here.
 
+#include "app/FileUtils.h"
 #include "app/GeometryUtils.h"
 
 #include <array>
@@ -82,8 +83,8 @@ struct PreplotPolygon {
     bool IsSecondListEmpty() const { return file_nodes.empty(); }
     // Erases node i of nodes; an index outside the list changes nothing.
     void RemoveNode(int i);
-    // Empties both lists, zeroes id and version and clears offset_applied; type,
-    // sub_type, idx and the offset values stay.
+    // Empties both lists, zeroes id and version, forgets the file stamp and
+    // clears offset_applied; type, sub_type, idx and the offset values stay.
     void Clear();
     // False without file nodes; else true when the lists differ in length or in a node.
     bool HasEditedNodes() const;
@@ -103,6 +104,9 @@ struct PreplotPolygon {
     double offset_range = 0.0;
     double offset_bearing = 0.0;  // degrees, grid bearing
     bool offset_applied = false;
+    // The polygon file's stamp when its nodes were read from it (stored with
+    // the polygon): a file that differs since is read again before a run.
+    Utils::FileStamp file_stamp;
 };
 
 // One swath of a 3D survey: four corners carrying their bin I in Aux1 and J in Aux2.

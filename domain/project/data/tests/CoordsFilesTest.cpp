@@ -280,7 +280,7 @@ TEST_F(CoordsFilesTest, ReadsAndWritesTheSourcePolygonFile)
 
     model.project.obn.poly_file = PathOf("no-folder/written.txt");
     EXPECT_FALSE(files.WriteSurveyPolygonFile());
-    EXPECT_EQ(files.GetErrors(), App::StringList{"Cannot write file: " + model.project.obn.poly_file});
+    EXPECT_EQ(files.GetErrors(), App::StringList{"Cannot write file: " + model.project.obn.poly_file + ": No such file or directory"});
 }
 
 // A moved node stays an edit until a file holds it: a write that fails leaves it

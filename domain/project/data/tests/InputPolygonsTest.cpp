@@ -448,3 +448,107 @@ TEST_F(InputPolygonsTest, OBNSourcePolygonChangesOnlyWhenANodeMoves)
 }
 
 }  // namespace
+
+namespace {
+
+// The project's preplot database changed as a killed run or a test leaves it.
+void Damage(const std::string& path, const std::string& sql)
+{
+    DB::SQLite connection(path, DB::SQLite::ModeReadWrite);
+    connection.ExecuteScript(sql);
+}
+
+}  // namespace
+
+TEST_F(InputPolygonsTest, StoredPolygonWhoseNodesAreMissingIsReadAgainFromItsFile)
+{
+    struct Case {
+        const char* damage;
+        const char* sql;
+    };
+    for (const Case& c : {Case{"no node", "delete from preplot_polygon_node;"},
+                          Case{"two nodes", "delete from preplot_polygon_node where idx >= 2;"}}) {
+        SCOPED_TRACE(c.damage);
+        std::filesystem::remove(project.GetPreplotDBPath());
+        (void)Load();
+        Damage(project.GetPreplotDBPath(), c.sql);
+        auto model = Load();
+        EXPECT_FALSE(model->HasErrors()) << model->GetErrorText();
+        EXPECT_EQ(PointsOf(model->surveyPolygon.nodes), Square);
+        EXPECT_EQ(model->TakeInputNotes(), std::vector<std::string>{
+                                               "The stored survey polygon is incomplete: read again from its file " +
+                                               PathOf("survey.csv")});
+        EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 0), Square);
+        EXPECT_EQ(StoredRows(PreplotPolygon::Survey), (std::vector<std::pair<int, int>>{{0, 0}}));
+    }
+}
+
+TEST_F(InputPolygonsTest, PolygonAndItsNodesAreStoredTogetherOrNotAtAll)
+{
+    (void)Load();
+    // The nodes of the next polygon cannot be written (a full disk, a kill).
+    Damage(project.GetPreplotDBPath(), "create trigger refuse before insert on preplot_polygon_node "
+                                       "begin select raise(abort, 'disk full'); end;");
+    project.geometry.polyfile_parms = PolygonFile("survey.csv", {{5, 5}, {60, 5}, {60, 60}});
+    auto model = Load();
+    model->ReloadSurveyPolygon();
+    // The stored polygon is the one before, whole.
+    EXPECT_EQ(StoredRows(PreplotPolygon::Survey), (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 0), Square);
+}
+
+TEST_F(InputPolygonsTest, PolygonFileChangedSinceItWasReadIsReadAgainWithANote)
+{
+    auto first = Load();
+    EXPECT_TRUE(first->TakeInputNotes().empty());
+    EXPECT_TRUE(first->FindChangedInputFiles(false).empty());
+    project.geometry.polyfile_parms = PolygonFile("survey.csv", {{5, 5}, {60, 5}, {60, 60}});
+    // The open model sees the change; a new load takes the file.
+    const std::vector<Domain::ChangedInputFile> changed = first->FindChangedInputFiles(false);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].kind, Domain::ChangedInputFile::SurveyPolygon);
+    EXPECT_EQ(changed[0].path, PathOf("survey.csv"));
+    EXPECT_FALSE(changed[0].edited);
+    auto second = Load();
+    EXPECT_EQ(PointsOf(second->surveyPolygon.nodes), (Points{{5, 5}, {60, 5}, {60, 60}}));
+    EXPECT_EQ(second->TakeInputNotes(),
+              std::vector<std::string>{"The survey polygon file " + PathOf("survey.csv") +
+                                       " has changed since it was read: read again"});
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 0), (Points{{5, 5}, {60, 5}, {60, 60}}));
+    // Read once: the next load takes the stored polygon without a word.
+    auto third = Load();
+    EXPECT_TRUE(third->TakeInputNotes().empty());
+    EXPECT_TRUE(third->FindChangedInputFiles(false).empty());
+    // The open model reads it again when told to.
+    first->ReadInputFileAgain(changed[0]);
+    EXPECT_EQ(PointsOf(first->surveyPolygon.nodes), (Points{{5, 5}, {60, 5}, {60, 60}}));
+    EXPECT_TRUE(first->FindChangedInputFiles(false).empty());
+}
+
+TEST_F(InputPolygonsTest, EditedPolygonWhoseFileChangedIsKeptWhenTheUserSaysSo)
+{
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}})};
+    auto model = Load();
+    model->surveyPolygon.nodes[1].E = 150.0;
+    model->SaveInputPolygons();
+    project.geometry.polyfile_parms = PolygonFile("survey.csv", {{5, 5}, {60, 5}, {60, 60}});
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {30, 10}, {30, 30}})};
+    std::vector<Domain::ChangedInputFile> changed = model->FindChangedInputFiles(false);
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_TRUE(changed[0].edited);
+    EXPECT_EQ(changed[1].kind, Domain::ChangedInputFile::ExclusionPolygon);
+    EXPECT_FALSE(changed[1].edited);
+    // A new load leaves the edited polygon to the question and takes the other file.
+    auto loaded = Load();
+    EXPECT_EQ(loaded->surveyPolygon.nodes[1].E, 150.0);
+    EXPECT_EQ(PointsOf(loaded->exclusionPolygons.at(0).nodes), (Points{{10, 10}, {30, 10}, {30, 30}}));
+
+    model->KeepEditedInput(changed[0]);
+    changed = model->FindChangedInputFiles(false);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].kind, Domain::ChangedInputFile::ExclusionPolygon);
+    // Kept in the store too: a later load asks nothing and keeps the edits.
+    auto again = Load();
+    EXPECT_EQ(again->surveyPolygon.nodes[1].E, 150.0);
+    EXPECT_TRUE(again->FindChangedInputFiles(false).empty());
+}

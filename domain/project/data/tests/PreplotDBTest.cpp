@@ -35,7 +35,7 @@ protected:
 
 // The tables as older program versions wrote them: the change log had no user
 // and time before 3, versions before 5 kept two section tables beside it, the
-// polygon had no sub type before 6 and no index before 7.
+// polygon had no sub type before 6, no index before 7 and no file stamp before 8.
 std::string OldSchema(int version)
 {
     std::string script =
@@ -51,9 +51,12 @@ std::string OldSchema(int version)
         "N_min real, N_max real, true_scale integer, orientation integer);";
     if (version < 6)
         script += "create table preplot_polygon (id integer primary key, version integer, type integer);";
-    else
+    else if (version < 7)
         script += "create table preplot_polygon (id integer primary key, version integer, type integer, "
                   "sub_type integer default 0);";
+    else
+        script += "create table preplot_polygon (id integer primary key, version integer, type integer, "
+                  "sub_type integer default 0, idx integer default 0);";
     if (version < 3)
         script += "create table project_parm_change (project_section integer, parm_name text, version integer, "
                   "old_val text, new_val text, primary key (project_section, parm_name, version));";
@@ -81,10 +84,10 @@ std::string OldSchema(int version)
         "insert into preplot_polygon_node values (7, 1, 500100.5, 6000000.25);"
         "insert into preplot_polygon_node values (8, 0, 1, 2);"
         "insert into plot_bookmark values (NULL, 'North', 1, 2, 3, 4, 1, 0);";
-    script += version < 6 ? "insert into preplot_polygon values (7, 2, 2);"
-                            "insert into preplot_polygon values (8, 2, 3);"
-                          : "insert into preplot_polygon values (7, 2, 2, 0);"
-                            "insert into preplot_polygon values (8, 2, 3, 1);";
+    script += version < 6 ? "insert into preplot_polygon (id, version, type) values (7, 2, 2);"
+                            "insert into preplot_polygon (id, version, type) values (8, 2, 3);"
+                          : "insert into preplot_polygon (id, version, type, sub_type) values (7, 2, 2, 0);"
+                            "insert into preplot_polygon (id, version, type, sub_type) values (8, 2, 3, 1);";
     script += version < 3 ? "insert into project_parm_change values (4, 'spiral_spacing', 2, '10', '20');"
                           : "insert into project_parm_change values (4, 'spiral_spacing', 2, '10', '20', 'anna', "
                             "'2024-03-05 06:07:08.009');";
@@ -93,13 +96,13 @@ std::string OldSchema(int version)
 
 }  // namespace
 
-TEST_F(PreplotDBTest, NewFileGetsSixTablesAndVersion7)
+TEST_F(PreplotDBTest, NewFileGetsSixTablesAndVersion8)
 {
     const std::string path = (folder / "sub" / "dir" / "project.db").string();
     {
         PreplotDB db(path);
         ASSERT_FALSE(db.HasErrors()) << db.GetErrorText();
-        EXPECT_EQ(db.GetUserVersion(), 7);
+        EXPECT_EQ(db.GetUserVersion(), 8);
         ASSERT_NE(db.plotBookmarkDao, nullptr);
         for (const char* table : {"preplot_line", "preplot_line_segment", "preplot_polygon", "preplot_polygon_node",
                                   "project_parm_change", "plot_bookmark"})
@@ -111,7 +114,7 @@ TEST_F(PreplotDBTest, NewFileGetsSixTablesAndVersion7)
     }
     PreplotDB again(path);
     EXPECT_FALSE(again.HasErrors());
-    EXPECT_EQ(again.GetUserVersion(), 7);
+    EXPECT_EQ(again.GetUserVersion(), 8);
     EXPECT_EQ(again.plotBookmarkDao->Count(), 1);
 }
 
@@ -124,7 +127,7 @@ TEST_F(PreplotDBTest, EmptyPathIsAnError)
 
 TEST_F(PreplotDBTest, EveryOlderSchemaMigratesKeepingEveryRow)
 {
-    for (int version : {1, 2, 3, 4, 5, 6}) {
+    for (int version : {1, 2, 3, 4, 5, 6, 7}) {
         SCOPED_TRACE("schema " + std::to_string(version));
         std::filesystem::remove(DBPath());
         {
@@ -133,7 +136,7 @@ TEST_F(PreplotDBTest, EveryOlderSchemaMigratesKeepingEveryRow)
         }
         PreplotDB db(DBPath());
         ASSERT_FALSE(db.HasErrors()) << db.GetErrorText();
-        EXPECT_EQ(db.GetUserVersion(), 7);
+        EXPECT_EQ(db.GetUserVersion(), 8);
         DB::SQLite& connection = db.GetConnection();
         EXPECT_EQ(Count(connection, "preplot_line"), 2);
         EXPECT_EQ(Count(connection, "preplot_line_segment"), 3);
@@ -156,6 +159,8 @@ TEST_F(PreplotDBTest, EveryOlderSchemaMigratesKeepingEveryRow)
         EXPECT_EQ(polygons[1].type, 3);
         EXPECT_EQ(polygons[1].sub_type, version < 6 ? 0 : 1);
         EXPECT_EQ(polygons[1].idx, 0);
+        // No file stamp was kept: the polygon's file is read again at the next load.
+        EXPECT_FALSE(polygons[1].file_stamp.IsKnown());
 
         std::vector<Domain::ProjectParmChange> changes;
         ASSERT_TRUE(db.projectParmChangeDao->SelectAll(changes, nullptr));
@@ -199,7 +204,7 @@ TEST_F(PreplotDBTest, LineTableOfUnknownLayoutIsRefusedAndLeftAsItWas)
     {
         PreplotDB db(DBPath());
         EXPECT_TRUE(db.HasErrors());
-        EXPECT_NE(db.GetErrorText().find("Unable to migrate schema from version 4 to 7"), std::string::npos)
+        EXPECT_NE(db.GetErrorText().find("Unable to migrate schema from version 4 to 8"), std::string::npos)
             << db.GetErrorText();
     }
     EXPECT_EQ(StoredVersion(), 4);
@@ -218,7 +223,7 @@ TEST_F(PreplotDBTest, ChangeLogOfUnknownLayoutIsKeptUnderItsVersionName)
     }
     PreplotDB db(DBPath());
     ASSERT_FALSE(db.HasErrors()) << db.GetErrorText();
-    EXPECT_EQ(db.GetUserVersion(), 7);
+    EXPECT_EQ(db.GetUserVersion(), 8);
     EXPECT_EQ(Count(db.GetConnection(), "project_parm_change_v4"), 1);
     EXPECT_EQ(Count(db.GetConnection(), "project_parm_change"), 0);
 }
@@ -229,7 +234,7 @@ TEST_F(PreplotDBTest, NewerSchemaIsOpenedReadOnlyAndNeverStampedDown)
         PreplotDB db(DBPath());
         Domain::PreplotPolygon polygon;
         ASSERT_TRUE(db.preplotPolygonDao->Insert(polygon, true));
-        db.GetConnection().Execute("pragma user_version = 8");
+        db.GetConnection().Execute("pragma user_version = 9");
     }
     {
         PreplotDB db(DBPath());
@@ -241,7 +246,7 @@ TEST_F(PreplotDBTest, NewerSchemaIsOpenedReadOnlyAndNeverStampedDown)
         Domain::PreplotPolygon another;
         EXPECT_FALSE(db.preplotPolygonDao->Insert(another));
     }
-    EXPECT_EQ(StoredVersion(), 8);
+    EXPECT_EQ(StoredVersion(), 9);
 }
 
 TEST_F(PreplotDBTest, StatementTextsAreTheTablesOwn)
