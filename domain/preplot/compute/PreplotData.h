@@ -64,6 +64,9 @@ public:
     std::optional<BinGridExtent> surveyPassBinGridExtent;
     double sailLineSeparation = 0.0;  // metres
     std::string geodeticFilePath;
+    // The folder the output stage writes the pass's files into (the run's own
+    // folder inside the version folder); empty: the version folder.
+    std::string writingFolder;
 
 private:
     std::int32_t passCRSCode = 0;

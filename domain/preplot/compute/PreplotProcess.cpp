@@ -1,6 +1,8 @@
 #include "domain/preplot/compute/PreplotProcess.h"
 
 #include "app/FileUtils.h"
+#include "app/Logger.h"
+#include "app/StepPause.h"
 #include "app/StringUtils.h"
 #include "app/db/SQLite.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
@@ -98,17 +100,26 @@ bool PreplotProcess::Run(bool runProcessor, bool loadInputs)
     ReportStage(PreplotStage::LoadingInputs);
     // The data keeps its own messages of the inputs; the run goes on.
     if (loadInputs)
-        data->LoadSurveyInputs();
+        LoadInputs();
     data->PrepareForProcessing(true);
     if (!runProcessor)
         return true;
     return RunProcessor(true);
 }
 
+void PreplotProcess::LoadInputs()
+{
+    data->LoadSurveyInputs();
+    // A file read again because it changed since it was read is told in the log.
+    for (const std::string& note : data->TakeInputNotes())
+        if (logger)
+            logger->Write(note);
+}
+
 bool PreplotProcess::RunInSecondaryCRS(MultiCRSSelectionEPSGParms& selection)
 {
     ReportStage(PreplotStage::LoadingInputs);
-    data->LoadSurveyInputs();
+    LoadInputs();
     // Nothing is computed or written in the secondary CRS from inputs that
     // did not all reach it.
     if (!ConvertInputs(selection))
@@ -154,12 +165,13 @@ bool PreplotProcess::RunProcessor(bool writeOutputsNow)
         if (aborted)
             running->Abort();
     }
+    App::PauseAtStep("computing", [this] { return aborted.load(); });
     const bool result = running->Run();
     AddMessagesFrom(*running);
     if (result && !aborted) {
-        if (saveToDatabase && !preplotDBPath.empty())
-            SaveToDatabase();
-        if (writeOutputs && writeOutputsNow && !aborted)
+        // A run that cannot store its lines writes no outputs.
+        const bool stored = !saveToDatabase || preplotDBPath.empty() || SaveToDatabase();
+        if (stored && writeOutputs && writeOutputsNow && !aborted)
             WriteOutputs();
     }
     {

@@ -54,7 +54,10 @@ public:
 
     // Replaces the version's sail, CMP and receiver lines and full-fold
     // polygons in one transaction: on any failure nothing of the version
-    // changes and the error is reported.
+    // changes and the error is reported. With saveToDatabase set the run
+    // stores right after the computation and writes outputs only when stored;
+    // a run that writes into a writing folder stores through this call once
+    // every file is written (PreplotThreadProcess).
     bool SaveToDatabase();
     void WriteOutputs();
     // False, with the error, when a point failed to convert: that point keeps
@@ -86,6 +89,8 @@ private:
     bool SaveLines(DB::PreplotDB& database, std::vector<PreplotLine>& lines, int type);
     bool SavePolygon(DB::PreplotDB& database, PreplotPolygon& polygon, int type);
     void ReportStage(PreplotStage stage);
+    // The survey inputs into the data, with the notes of their loading logged.
+    void LoadInputs();
 
     PreplotData* data;
     std::atomic<bool> aborted{false};

@@ -1,6 +1,9 @@
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 
+#include "app/FileUtils.h"
 #include "app/Logger.h"
+#include "app/OwnedFolder.h"
+#include "app/StepPause.h"
 #include "app/db/SQLite.h"
 #include "domain/epsg/crs/CRSSelectionChoice.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
@@ -10,7 +13,17 @@
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/model/KorvatelProject.h"
 
+#include <cerrno>
+#include <filesystem>
+
 namespace Domain {
+
+namespace {
+
+// The hidden folder a run writes its output files into, in the version folder.
+constexpr const char* WritingFolderPrefix = ".korvatel-run-";
+
+}  // namespace
 
 PreplotThreadProcess::PreplotThreadProcess(const KorvatelProject& project, PreplotThreadProcessParms& parms,
                                            PreplotProcessObserver* observer)
@@ -129,11 +142,20 @@ void PreplotThreadProcess::Start()
 void PreplotThreadProcess::Step()
 {
     if (process) {
+        // The output files of both passes go into a folder of the run's own in
+        // the version folder: the version folder keeps the previous files whole
+        // until this run has written every one of its own.
+        std::unique_ptr<App::OwnedFolder> writing;
+        if (writeOutputs && !(writing = MakeWritingFolder())) {
+            SetFinished();
+            return;
+        }
         process->writeOutputs = writeOutputs;
-        process->saveToDatabase = true;
+        // Lines are stored with the files, after both passes, when files are written.
+        process->saveToDatabase = !writeOutputs;
         process->preplotDBPath = preplotDBPath;
         process->SetStageReporter([this](PreplotStage stage) { ReportStage(static_cast<int>(stage)); });
-        (void)process->Run(true, !inputsInMemory);
+        const bool computed = process->Run(true, !inputsInMemory);
         // The secondary pass runs whatever the survey pass gave, but never after an abort.
         if (secondCRSActive && writeOutputs && !abortRequested) {
             if (Logger* logger = GetLogger()) {
@@ -142,8 +164,48 @@ void PreplotThreadProcess::Step()
             }
             RunSecondaryCRS();
         }
+        if (writing)
+            StoreAndPlaceFiles(computed, *writing);
     }
     SetFinished();
+}
+
+std::unique_ptr<App::OwnedFolder> PreplotThreadProcess::MakeWritingFolder()
+{
+    const std::string versionFolder = data->project.GetVersionOutputDir();
+    std::error_code error;
+    if (!std::filesystem::is_directory(versionFolder, error))
+        std::filesystem::create_directories(versionFolder, error);
+    if (!std::filesystem::is_directory(versionFolder, error)) {
+        AddError(Utils::FileFailureText("Cannot create output folder", versionFolder,
+                                        error ? error.value() : ENOTDIR));
+        return nullptr;
+    }
+    // What a killed run of this version left behind goes first.
+    App::OwnedFolder::RemoveStale(versionFolder, WritingFolderPrefix);
+    auto writing = std::make_unique<App::OwnedFolder>(versionFolder, WritingFolderPrefix);
+    if (!writing->IsCreated()) {
+        AddError(writing->GetErrorText());
+        return nullptr;
+    }
+    data->writingFolder = writing->GetPath();
+    return writing;
+}
+
+void PreplotThreadProcess::StoreAndPlaceFiles(bool computed, App::OwnedFolder& writing)
+{
+    // The database and the files change together, and only after a run that
+    // wrote every file: otherwise the writing folder goes with what it holds.
+    if (!computed || abortRequested || HasErrors() || process->HasErrors())
+        return;
+    if (data->lines[SailLines].empty() && data->lines[CMPLines].empty() && data->lines[ReceiverLines].empty())
+        return;
+    App::PauseAtStep("storing", [this] { return abortRequested.load(); });
+    if (abortRequested || (!preplotDBPath.empty() && !process->SaveToDatabase()))
+        return;
+    std::string error;
+    if (!writing.MoveFilesInto(data->project.GetVersionOutputDir(), error))
+        AddError(error);
 }
 
 void PreplotThreadProcess::RunSecondaryCRS()
@@ -173,6 +235,7 @@ void PreplotThreadProcess::RunSecondaryCRS()
         return;
     }
     secondData->plotOptions = plotOptions;
+    secondData->writingFolder = data->writingFolder;
     PreplotProcess secondProcess(projectName, secondData.get(), logger, observer);
     secondProcess.writeOutputs = writeOutputs;
     secondProcess.ownsData = false;

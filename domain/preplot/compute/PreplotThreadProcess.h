@@ -18,6 +18,10 @@
 
 class Logger;
 
+namespace App {
+class OwnedFolder;
+}
+
 namespace Domain {
 
 class KorvatelProject;
@@ -73,6 +77,13 @@ private:
     // The processing data on the project's own geodetic store, and the process over it.
     void SetUp(const KorvatelProject& project, PreplotThreadProcessParms& parms);
     void ReportStage(int stage);
+    // The run's own folder in the version folder, which the passes write their
+    // files into; null, with the error, when it cannot be made.
+    std::unique_ptr<App::OwnedFolder> MakeWritingFolder();
+    // After both passes: when the survey pass computed, nothing failed and
+    // nothing aborted, the lines are stored and then every written file is
+    // moved into the version folder, each by one rename.
+    void StoreAndPlaceFiles(bool computed, App::OwnedFolder& writing);
     // On the survey-CRS data: the project's secondary-CRS choice resolved
     // into secondaryCRS, or the reason it did not resolve.
     void ResolveSecondaryCRS(bool linkSwapped);

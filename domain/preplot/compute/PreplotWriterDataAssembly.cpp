@@ -19,6 +19,7 @@ std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, 
 
     bundle->binGridExtent = data.binGridExtent;
     bundle->projectName = projectName;
+    bundle->writingFolder = data.writingFolder;
     bundle->sailLineGridLength = data.sailLineTotalGridLength;
     bundle->sailLineEllipsoidalLength = data.sailLineTotalEllipsoidalLength;
     bundle->receiverLineGridLength = data.receiverLineTotalGridLength;

@@ -1,5 +1,6 @@
 #include "domain/preplot/formats/PreplotOutputFiles.h"
 
+#include "app/StepPause.h"
 #include "domain/preplot/formats/PreplotDXFFileWriter.h"
 #include "domain/preplot/formats/PreplotKMLFileWriter.h"
 #include "domain/preplot/formats/PreplotP111FileWriter.h"
@@ -50,9 +51,18 @@ void PreplotOutputFiles::RunWriter(Call&& call)
         return;
     Writer writer(*data, logger);
     call(writer);
+    AddWriterMessages(writer);
+}
+
+void PreplotOutputFiles::AddWriterMessages(const App::ModuleErrorHandler& writer)
+{
     // Warnings too: several writers warn of things the user must see (a
-    // shortened line key, a skipped point).
-    AddMessagesFrom(writer);
+    // shortened line key, a skipped point). The files are named where the
+    // user finds them, not in the folder they are written in.
+    for (const std::string& error : writer.GetErrors())
+        AddError(data->ShowPathsIn(error));
+    for (const std::string& warning : writer.GetWarnings())
+        AddWarning(data->ShowPathsIn(warning));
 }
 
 struct PreplotOutputFiles::LinePass {
@@ -75,10 +85,8 @@ void PreplotOutputFiles::RunPass(LinePass& pass, const std::vector<PreplotLine>&
 {
     if (!pass.begun.empty())
         steppedShotPoints += WriteLinesOnce(*data, lines, pass.begun);
-    // Warnings too: several writers warn of things the user must see (a
-    // shortened line key, a skipped point).
     for (const std::unique_ptr<PreplotFileWriter>& writer : pass.writers)
-        AddMessagesFrom(*writer);
+        AddWriterMessages(*writer);
 }
 
 // --- The step family: one writer call each ------------------------------------
@@ -253,7 +261,7 @@ void PreplotOutputFiles::WriteFiles()
 {
     const KorvatelProject& project = data->project;
     const OutputParms& output = project.output;
-    const std::string baseName = project.GetOutputBaseName();
+    const std::string baseName = data->GetOutputBaseName();
     const std::string sailName =
         output.sail_line_file_name_suffix.empty() ? baseName : baseName + "." + output.sail_line_file_name_suffix;
     const std::string cmpName =
@@ -265,6 +273,7 @@ void PreplotOutputFiles::WriteFiles()
         WriteReport(baseName, false);
 
     WriteSailLines(baseName, sailName);
+    App::PauseAtStep("writing", [this] { return data->abortRequested.load(); });
 
     if (project.IsOBN()) {
         if (project.IsP1OutputFormat()) {

@@ -51,6 +51,8 @@ private:
     // made on the bundle, called, and its messages appended.
     template <class Writer, class Call>
     void RunWriter(Call&& call);
+    // The writer's errors and warnings appended, naming its files where they end up.
+    void AddWriterMessages(const App::ModuleErrorHandler& writer);
 
     // The per-shot-point files of one list of lines: their writers in writing
     // order, those whose file began given the lines.

@@ -46,7 +46,7 @@ PreplotFileWriter::~PreplotFileWriter() = default;
 void PreplotFileWriter::LogWriting(const std::string& kind)
 {
     if (logger)
-        logger->Write("Writing " + kind + ": " + outputPath, 0);
+        logger->Write("Writing " + kind + ": " + data.GetShownPath(outputPath), 0);
 }
 
 void SteppedShotPoint::ApplyTo(double& e, double& n, double& lat, double& lon) const

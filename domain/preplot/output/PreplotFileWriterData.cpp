@@ -2,6 +2,7 @@
 
 #include "app/AngleUtils.h"
 #include "app/AppTypes.h"
+#include "app/FileUtils.h"
 #include "app/MathUtils.h"
 #include "app/SeriesStats.h"
 #include "app/StringUtils.h"
@@ -39,6 +40,29 @@ PreplotFileWriterData::PreplotFileWriterData(const KorvatelProject& project, con
 }
 
 PreplotFileWriterData::~PreplotFileWriterData() = default;
+
+std::string PreplotFileWriterData::GetOutputBaseName() const
+{
+    const std::string baseName = project.GetOutputBaseName();
+    if (writingFolder.empty())
+        return baseName;
+    return Utils::CombinePath(writingFolder, Utils::GetFileName(baseName));
+}
+
+std::string PreplotFileWriterData::GetShownPath(const std::string& path) const
+{
+    const std::string prefix = writingFolder + "/";
+    if (writingFolder.empty() || path.compare(0, prefix.size(), prefix) != 0)
+        return path;
+    return Utils::CombinePath(project.GetVersionOutputDir(), path.substr(prefix.size()));
+}
+
+std::string PreplotFileWriterData::ShowPathsIn(const std::string& text) const
+{
+    if (writingFolder.empty())
+        return text;
+    return Utils::ReplaceAll(text, writingFolder + "/", project.GetVersionOutputDir() + "/");
+}
 
 void PreplotFileWriterData::Prepare()
 {

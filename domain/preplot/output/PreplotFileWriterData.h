@@ -107,6 +107,17 @@ public:
     // any other segment and when the run does not dither.
     const std::vector<double>* FindDitherOffsets(const PreplotLineSegment& segment) const;
 
+    // Where the pass's files are written: a run writes them into a folder of
+    // its own inside the version folder and moves them out together once every
+    // file of the run is whole. The version folder itself while writingFolder
+    // is empty.
+    std::string GetOutputBaseName() const;
+    // The path the file has once it is moved into the version folder (the
+    // path itself outside the writing folder); the same for every occurrence
+    // in a message.
+    std::string GetShownPath(const std::string& path) const;
+    std::string ShowPathsIn(const std::string& text) const;
+
     BinGridDataExtents ComputeBinGridExtents() const;
     // Degrees in [0, 360), from lineDirection and the bin grid's iaxis_inline.
     double GetIAxisBearing() const;
@@ -148,6 +159,7 @@ public:
     KorvatelProject project;
     std::string databasesDir;
     std::string projectName;
+    std::string writingFolder;  // empty: the version folder
     double sailLineGridLength = 0.0;
     double sailLineEllipsoidalLength = 0.0;
     double receiverLineGridLength = 0.0;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <thread>
@@ -46,6 +47,25 @@ public:
             duringWrite();
     }
     void Abort() override { ++aborted; }
+};
+
+// Writes two files of a pass into the folder it is given, as the output files do.
+class FileWritingStage : public Domain::PreplotOutputStage {
+public:
+    explicit FileWritingStage(std::string folder) : folder(std::move(folder)) {}
+    void WriteFiles() override
+    {
+        TestSupport::WriteFile(std::filesystem::path(folder) / "survey_V1.P190", "new");
+        // Nothing reaches the version folder while the run writes.
+        ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(folder).parent_path() / "survey_V1.shp"));
+        TestSupport::WriteFile(std::filesystem::path(folder) / "survey_V1.shp", "shapes");
+        if (duringWrite)
+            duringWrite();
+    }
+    void Abort() override {}
+
+    std::string folder;
+    std::function<void()> duringWrite;
 };
 
 class PreplotRunTest : public RunFixture::RunTest {
@@ -318,18 +338,58 @@ TEST_F(PreplotRunTest, AbortDuringTheComputationWritesNothingAndSkipsTheSecondar
     EXPECT_TRUE(run.GetWarnings().empty());
 }
 
-TEST_F(PreplotRunTest, AbortReachesTheOutputStageAfterTheSave)
+// The files of a run go into its own folder and reach the version folder, each
+// whole, only once every file was written and the lines are stored: an abort, a
+// failed file or a database that refuses the lines leaves the previous files
+// and lines as they were.
+TEST_F(PreplotRunTest, FilesReachTheVersionFolderOnlyWithTheStoredLines)
 {
-    UseRecordingOutputStage();
-    Domain::PreplotThreadProcessParms parms = Parms();
-    PreplotThreadProcess run(project, parms, nullptr);
-    ASSERT_FALSE(run.HasErrors());
-    RecordingOutputStage::duringWrite = [&run] { (void)run.CanCancel(); };
-    Drive(run);
-    EXPECT_EQ(RecordingOutputStage::aborted, 1);
-    // The lines were stored before the abort came.
-    EXPECT_EQ(LineCount(1, Domain::SailLines), StripProcessor::SailLineCount);
-    EXPECT_TRUE(Contains(run.GetErrors(), "Processing aborted."));
+    const std::filesystem::path version = std::filesystem::path(project.GetVersionOutputDir());
+    struct Case {
+        const char* name;
+        std::function<void(PreplotThreadProcess&, FileWritingStage&)> duringWrite;
+        bool placed;
+    };
+    const std::vector<Case> cases = {
+        {"aborted while writing", [](PreplotThreadProcess& run, FileWritingStage&) { (void)run.CanCancel(); }, false},
+        {"a file failed", [](PreplotThreadProcess&, FileWritingStage& stage) { stage.AddError("Cannot write file"); },
+         false},
+        {"lines refused",
+         [this](PreplotThreadProcess&, FileWritingStage&) {
+             DB::SQLite connection(project.GetPreplotDBPath(), DB::SQLite::ModeReadWrite);
+             connection.Execute("create trigger refuse_lines before insert on preplot_line "
+                                "begin select raise(abort, 'lines refused'); end;");
+         },
+         false},
+        {"written whole", [](PreplotThreadProcess&, FileWritingStage&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(version);
+        std::filesystem::remove(project.GetPreplotDBPath());
+        std::filesystem::create_directories(version);
+        TestSupport::WriteFile(version / "survey_V1.P190", "previous");
+        Domain::PreplotThreadProcessParms parms = Parms();
+        PreplotThreadProcess run(project, parms, nullptr);
+        ASSERT_FALSE(run.HasErrors()) << run.GetErrorText();
+        std::string writingFolder;
+        Domain::SetPreplotOutputStageMaker([&](Domain::PreplotProcess& process) {
+            writingFolder = process.GetData().writingFolder;
+            auto stage = std::make_unique<FileWritingStage>(writingFolder);
+            stage->duringWrite = [&run, &c, stagePointer = stage.get()] { c.duringWrite(run, *stagePointer); };
+            return stage;
+        });
+        Drive(run);
+        // The run wrote in a folder of its own inside the version folder, gone afterwards.
+        EXPECT_EQ(std::filesystem::path(writingFolder).parent_path(), version);
+        EXPECT_FALSE(std::filesystem::exists(writingFolder));
+        EXPECT_EQ(TestSupport::ReadFile(version / "survey_V1.P190"), c.placed ? "new" : "previous");
+        EXPECT_EQ(std::filesystem::exists(version / "survey_V1.shp"), c.placed);
+        EXPECT_EQ(LineCount(1, Domain::SailLines), c.placed ? StripProcessor::SailLineCount : 0);
+        EXPECT_EQ(run.HasErrors(), !c.placed) << run.GetErrorText();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(version), std::filesystem::directory_iterator()),
+                  c.placed ? 2 : 1);
+    }
 }
 
 TEST_F(PreplotRunTest, OutputStageRunsAfterTheSaveWhenOutputsAreWanted)
