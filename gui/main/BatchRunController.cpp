@@ -2,15 +2,21 @@
 
 #include "app/AppTypes.h"
 #include "app/DateTime.h"
+#include "app/FileLock.h"
+#include "app/FileUtils.h"
 #include "app/IniSettings.h"
 #include "app/Logger.h"
+#include "app/OwnedFolder.h"
+#include "app/StepPause.h"
 #include "app/StringUtils.h"
+#include "app/db/SQLite.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/data/ProjectChecker.h"
+#include "domain/project/data/ProjectLock.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
@@ -18,46 +24,46 @@
 #include "domain/project/model/ProjectSection.h"
 #include "gui/main/BatchConsole.h"
 #include "gui/main/CommandLine.h"
+#include "gui/main/admin/UserManager.h"
 #include "gui/main/controller/CallQueueDispatcher.h"
 #include "gui/main/controller/MainFormController.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include <stdlib.h>
-
 namespace Gui {
 
 namespace {
 
-// A private folder under the system's temporary folder, removed with everything in it.
-struct ScratchFolder {
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvatel-check-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code error;
-        if (!path.empty())
-            std::filesystem::remove_all(path, error);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+// The scratch copies of the project's stores for the check, in the system's
+// temporary folder.
+constexpr const char* ScratchFolderPrefix = "korvatel-check-";
 
-    std::filesystem::path path;
-};
+// A store that is there must be a file: SQLite would take a directory or a
+// device (a link to /dev/zero) for an empty database and write into it.
+std::string GetStoreKindFault(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+        return std::string();
+    if (std::filesystem::is_directory(status))
+        return Utils::FileFailureText("Cannot open file", path, EISDIR);
+    return "Cannot open file: " + path + ": not a regular file";
+}
 
 // SQLite's check of the project's own preplot database and geodetic file, both
-// opened read-only; empty when both are sound (or not there yet).
+// opened read-only once a journal left by a killed run is rolled back; empty
+// when both are sound (or not there yet).
 std::string GetDatabaseFault(const Domain::KorvatelProject& project, const std::string& databasesFolder)
 {
+    for (const std::string& store : {project.GetPreplotDBPath(), project.GetGeodeticFilePath()})
+        if (std::string fault = GetStoreKindFault(store); !fault.empty())
+            return fault;
     const std::string preplotFault = DB::PreplotDB::CheckFile(project.GetPreplotDBPath());
     if (!preplotFault.empty())
         return preplotFault;
@@ -65,8 +71,21 @@ std::string GetDatabaseFault(const Domain::KorvatelProject& project, const std::
     const std::string geodeticFile = project.GetGeodeticFilePath();
     if (!std::filesystem::is_regular_file(geodeticFile, error))
         return std::string();
+    DB::RollBackHotJournal(geodeticFile);
     auto store = Domain::EPSG::EPSG_DB::OpenWorking(geodeticFile, databasesFolder, true);
     return store->HasError() ? store->GetErrorText() : std::string();
+}
+
+// Whether another user holds the multi-user project's lock, with multi-user
+// mode on: the project then runs read only, as the window opens it.
+bool IsHeldByAnotherUser(const Domain::KorvatelProject& project, const std::string& settingsPath)
+{
+    const App::Settings settings(settingsPath.empty() ? App::GetDefaultSettingsPath() : settingsPath);
+    if (!project.multiuser || !settings.settings.MultiuserMode)
+        return false;
+    Domain::UserManager users(settings.settings.MultiuserDBDir);
+    std::string holder;
+    return users.IsOpen() && users.GetFileLockOwner(project.path, holder) && holder != settings.settings.CurrentUser;
 }
 
 }  // namespace
@@ -136,29 +155,38 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
         return Fail(ExitCode::RunFailed, databaseFault);
 
     // The import and the check work on a scratch copy of the project's
-    // stores: a project that fails either changes nothing on disk.
-    ScratchFolder scratch;
-    if (scratch.path.empty())
-        return Fail(ExitCode::RunFailed,
-                    "cannot create a scratch folder in " + std::filesystem::temp_directory_path().string());
+    // stores: a project that fails either changes nothing on disk. The copies
+    // are SQLite's own (its backup), never the bytes of a file that a killed
+    // run may have left mid-transaction beside its journal.
+    const std::string temporaryFolder = std::filesystem::temp_directory_path().string();
+    App::OwnedFolder::RemoveStale(temporaryFolder, ScratchFolderPrefix);
+    App::OwnedFolder scratch(temporaryFolder, ScratchFolderPrefix);
+    if (!scratch.IsCreated())
+        return Fail(ExitCode::RunFailed, scratch.GetErrorText());
     Domain::KorvatelProject checked = project;
     // Its stores move to the scratch folder; its inputs are the project's own files,
     // by whole paths (a project given by a relative path has a relative folder).
     const std::string projectFolder = std::filesystem::absolute(project.GetProjectDir()).string();
     Domain::ForEachInputPath(checked,
                              [&](std::string& stored) { stored = Domain::ResolveInputPath(projectFolder, stored); });
-    checked.path = (scratch.path / std::filesystem::path(project.path).filename()).string();
+    checked.path = Utils::CombinePath(scratch.GetPath(), Utils::GetFileName(project.path));
+    // Messages about the copies name the project's own files.
+    const auto shown = [&](const std::string& text) {
+        return Utils::ReplaceAll(text, scratch.GetPath() + "/", projectFolder + "/");
+    };
     for (const auto& [from, to] : {std::pair{project.GetGeodeticFilePath(), checked.GetGeodeticFilePath()},
                                    std::pair{project.GetPreplotDBPath(), checked.GetPreplotDBPath()}}) {
         std::error_code error;
-        if (std::filesystem::exists(from, error) && !std::filesystem::copy_file(from, to, error))
-            return Fail(ExitCode::RunFailed, "cannot copy " + from + ": " + error.message());
+        std::string reason;
+        if (std::filesystem::exists(from, error) && !DB::BackupDatabase(from, to, &reason))
+            return Fail(ExitCode::RunFailed, "Cannot read file: " + from + ": " + shown(reason));
     }
+    App::PauseAtStep("checking", [this] { return abortRequested.load(); });
     std::vector<std::string> imported;
     std::string importError;
     if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, imported, importError)) {
-        logger.WriteError(importError);
-        return Fail(ExitCode::RunFailed, importError);
+        logger.WriteError(shown(importError));
+        return Fail(ExitCode::RunFailed, shown(importError));
     }
 
     // The project as the main window would hold it, for the check only.
@@ -167,7 +195,7 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
     model.SetProject(checked);
     // What SQLite refused while the copy was read ends the run with its own message.
     if (!model.GetDatabaseFault().empty())
-        return Fail(ExitCode::RunFailed, model.GetDatabaseFault());
+        return Fail(ExitCode::RunFailed, shown(model.GetDatabaseFault()));
     App::KorvatelProjectChecker checker;
     checker.CheckProject(model);
     // What the model could not read of its input files (a polygon of one node, a
@@ -178,11 +206,15 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
         for (const std::string& error : model.GetErrors())
             logger.Write(error, 1);
         for (const std::string& error : checker.GetErrors())
-            logger.Write(error, 1);
+            logger.Write(shown(error), 1);
         return Fail(ExitCode::RunFailed, "the project set-up is incomplete");
     }
 
-    // The same import, now into the project's own store.
+    // The same import, now into the project's own store: never into the
+    // shared store of a project that another user holds.
+    if (!imported.empty() && sharedReadOnly)
+        return Fail(ExitCode::RunFailed, "the project is read only (another user holds it) and its geodetic file "
+                                         "lacks CRSs the run needs");
     if (!imported.empty()) {
         if (!Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), folder, project.geodetic, imported,
                                        importError)) {
@@ -194,11 +226,30 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
     return -1;
 }
 
+int BatchRunController::LockProject(const Domain::KorvatelProject& project,
+                                    std::shared_ptr<App::FileLock>& lock)
+{
+    // A multi-user project that another user holds runs read only, as the
+    // window opens it: it writes nothing shared, so it takes no lock.
+    sharedReadOnly = IsHeldByAnotherUser(project, settingsPath);
+    if (sharedReadOnly)
+        return -1;
+    std::string message;
+    bool busy = false;
+    lock = Domain::LockProject(project.path, message, &busy);
+    // Where no lock file can be made, the run's own writes fail and say why.
+    return busy ? Fail(ExitCode::RunFailed, message) : -1;
+}
+
 int BatchRunController::Run(const CommandLineOptions& options)
 {
     Domain::KorvatelProject project;
     if (!ReadProject(options, project))
         return ExitCode::RunFailed;
+    // One run or window at a time writes the project: held until the run returns.
+    std::shared_ptr<App::FileLock> lock;
+    if (const int code = LockProject(project, lock); code >= 0)
+        return code;
 
     // The run's notices reach the controller on this thread, which serves them
     // while it waits, as the window's event loop does.
@@ -209,6 +260,8 @@ int BatchRunController::Run(const CommandLineOptions& options)
     const std::string folder = GetDatabasesFolder();
     MainFormController controller(&view, settingsPath);
     controller.SetDatabasesFolder(folder);
+    // Multi-user projects open as the window opens them.
+    controller.ReadMultiuserMode();
     // Geographic input files convert on the first load, as in the check.
     controller.GetModel().geodeticsBeforeInputs = true;
     {
@@ -222,6 +275,11 @@ int BatchRunController::Run(const CommandLineOptions& options)
         return code;
     if (prepareForPdfOutput && RunWritesPDF(project))
         prepareForPdfOutput();
+    // Interrupted before the run began: nothing is written.
+    if (abortRequested) {
+        logger.Write("Processing aborted.");
+        return Fail(ExitCode::Aborted, "the run was aborted");
+    }
 
     // The window's road: open (a 2D-geometry project without its automatic
     // run), the version asked for in memory, Run, the wait and the close.

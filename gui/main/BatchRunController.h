@@ -9,10 +9,15 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
 class Logger;
+
+namespace App {
+class FileLock;
+}
 
 namespace Domain {
 class KorvatelProject;
@@ -49,11 +54,17 @@ private:
     // The database check, the CRS import and the project check; an exit code
     // when the run cannot go on, else -1.
     int PrepareProject(Domain::KorvatelProject& project, const std::string& folder, Logger& logger);
+    // The project's lock for the run; an exit code when it is in use, else -1
+    // (also, without a lock, for a multi-user project that another user holds,
+    // which runs read only).
+    int LockProject(const Domain::KorvatelProject& project, std::shared_ptr<App::FileLock>& lock);
     int Fail(int code, const std::string& text);
 
     TerminalOutput output;
     std::ostream& err;
     std::atomic<bool> abortRequested{false};
+    // A multi-user project that another user holds: nothing shared is written.
+    bool sharedReadOnly = false;
 };
 
 // True when the project's selected outputs include a PDF file.

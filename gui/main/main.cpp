@@ -36,12 +36,17 @@ Gui::BatchRunController* activeRun = nullptr;
 // handlers, after Qt's own statics, crashed the program at exit.
 std::unique_ptr<QGuiApplication> offscreenApplication;
 
-// Ctrl+C asks the run to stop at its next abort test; a second one ends the program.
-extern "C" void HandleInterrupt(int)
+// The signals that end a batch run: Ctrl+C, a kill's SIGTERM and the
+// terminal's SIGHUP. Each asks the run to stop at its next abort test, so that
+// it ends as an aborted run ("Processing aborted.", the previous output files
+// kept); a second one ends the program.
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void HandleInterrupt(int signalNumber)
 {
     if (activeRun)
         activeRun->RequestAbort();
-    std::signal(SIGINT, SIG_DFL);
+    std::signal(signalNumber, SIG_DFL);
 }
 
 // The PDF writers paint with Qt, which needs an application object; a batch
@@ -139,9 +144,11 @@ int RunProgram(int argc, char** argv)
     Gui::BatchRunController controller(std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
     controller.prepareForPdfOutput = CreateOffscreenApplication;
     activeRun = &controller;
-    std::signal(SIGINT, HandleInterrupt);
+    for (const int signalNumber : InterruptSignals)
+        std::signal(signalNumber, HandleInterrupt);
     const int code = controller.Run(options);
-    std::signal(SIGINT, SIG_DFL);
+    for (const int signalNumber : InterruptSignals)
+        std::signal(signalNumber, SIG_DFL);
     activeRun = nullptr;
     return code;
 }
@@ -150,9 +157,13 @@ int RunProgram(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A file that outgrows the user's file size limit is a failed write that
+    // the run reports ("File too large"), not a signal that ends the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Whatever still escapes the run ends it with a message and exit status 1.
     const int code = Gui::RunGuarded([argc, argv] { return RunProgram(argc, argv); }, std::cerr);
-    std::signal(SIGINT, SIG_DFL);
+    for (const int signalNumber : InterruptSignals)
+        std::signal(signalNumber, SIG_DFL);
     activeRun = nullptr;
     offscreenApplication.reset();
     return code;

@@ -3,10 +3,12 @@
 #include "app/AppTypes.h"
 #include "app/AppUtils.h"
 #include "app/DateTime.h"
+#include "app/FileLock.h"
 #include "app/FileUtils.h"
 #include "app/Logger.h"
 #include "app/VersionInfo.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/data/ProjectLock.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/common/DialogParms.h"
@@ -109,10 +111,10 @@ void MainFormController::StartUp(const std::vector<std::string>& arguments)
 {
     CheckDatabasesFolder();
     Utils::EnsureProgramCopy(ProductName, Utils::GetVersionText());
+    ReadMultiuserMode();
     std::string lastProject;
     {
         const std::unique_ptr<App::Settings> settings = OpenSettings();
-        stateManager.SetMultiuserMode(settings->settings.MultiuserMode);
         lastProject = settings->settings.CurrentProject;
     }
     std::string path;
@@ -127,6 +129,27 @@ void MainFormController::StartUp(const std::vector<std::string>& arguments)
         path = lastProject;
     if (!path.empty())
         OpenProject(path);
+}
+
+void MainFormController::ReadMultiuserMode()
+{
+    stateManager.SetMultiuserMode(OpenSettings()->settings.MultiuserMode);
+}
+
+bool MainFormController::LockProjectFiles(const std::string& path, std::shared_ptr<App::FileLock>& lock)
+{
+    std::string message;
+    bool busy = false;
+    lock = Domain::LockProject(path, message, &busy);
+    if (busy) {
+        ShowWarning(message);
+        return false;
+    }
+    // A folder where no lock file can be made (read only) takes no writes of
+    // the project either: those report their own failures.
+    if (!lock)
+        Log(message);
+    return true;
 }
 
 void MainFormController::ShutDown(App::Settings& settings)

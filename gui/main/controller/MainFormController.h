@@ -21,6 +21,7 @@
 class Logger;
 
 namespace App {
+class FileLock;
 class ModuleErrorHandler;
 class Settings;
 }  // namespace App
@@ -70,6 +71,9 @@ public:
     // Run once: multi-user mode from the settings, then the project named by the
     // first argument when that file exists (else a warning), else the last project.
     void StartUp(const std::vector<std::string>& arguments);
+    // Multi-user mode from the settings, as StartUp takes it (the batch command,
+    // which has no start-up).
+    void ReadMultiuserMode();
     // The open project's path into the settings' CurrentProject, then CloseProject.
     void ShutDown(App::Settings& settings);
     ControlStates GetControlStates() const;
@@ -238,6 +242,15 @@ private:
     bool WritePolygonFile(Domain::ExdatParms& stored, const Domain::ExdatParms& parms,
                           Domain::PreplotPolygon& polygon);
     void LaunchPreplotProcess(bool linkSwap, bool automatic, bool useCurrentData);
+    // Before a run: each input file changed on disk since the model read it is
+    // read again (logged); one whose input was edited on the plot since is
+    // asked about first, except in an automatic run, which keeps the edits.
+    // False when the user cancels the run.
+    bool ReadChangedInputFiles(bool automatic);
+    // The project's file lock (one run or window at a time writes a project);
+    // false, with a warning, when another run or window holds it. Without a
+    // lock file (a folder the user may only read) true, with no lock.
+    bool LockProjectFiles(const std::string& path, std::shared_ptr<App::FileLock>& lock);
     void ProcessFinished();
     // The run's errors, a line feed and its warnings.
     void LogRunMessages(const App::ModuleErrorHandler& messages);
@@ -272,6 +285,9 @@ private:
     double runLaunchTime = 0.0;
     RunOutcome lastRunOutcome = RunOutcome::None;
     std::unique_ptr<Logger> logger;
+    // Held while the open project may be written: a single-user project, or a
+    // multi-user one in read/write mode.
+    std::shared_ptr<App::FileLock> projectLock;
     App::ProjectStateManager stateManager;
     std::string settingsPath;
     bool readOnlyWarningSuppressed = false;

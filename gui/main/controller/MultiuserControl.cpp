@@ -5,6 +5,7 @@
 #include "gui/main/controller/MainFormController.h"
 
 #include "app/AppTypes.h"
+#include "app/FileLock.h"
 #include "app/FileUtils.h"
 #include "app/Logger.h"
 #include "domain/project/data/ModuleData.h"
@@ -84,6 +85,7 @@ void MainFormController::ReleaseEditLock()
     if (!stateManager.GetControlStates().FileLocked)
         return;
     stateManager.SetFileLocked(false);
+    projectLock.reset();
     const KorvatelSettings settings = OpenSettings()->settings;
     const std::unique_ptr<Domain::UserManager> users = OpenUserManager(settings.MultiuserDBDir);
     std::string holder;
@@ -116,10 +118,15 @@ bool MainFormController::TakeEditLock(bool interactive, bool rereadParameters)
                     "reload the project, do you wish to continue?",
                     ButtonsYesNo) != ResultYes)
         return false;
+    // Another run or window of this user (a batch run) may be writing the project.
+    std::shared_ptr<App::FileLock> lock;
+    if (!LockProjectFiles(project.path, lock))
+        return false;
     if (!users->LockFile(project.path, user)) {
         ReportLockFailure(*users, user);
         return false;
     }
+    projectLock = std::move(lock);
     stateManager.SetEditMode(1);
     stateManager.SetFileLocked(true);
     if (rereadParameters) {

@@ -63,7 +63,8 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
             return;
         }
     }
-    if (!automatic && !QuerySaveProject(false)) {
+    // Before the save question: a file taken in again leaves no edits to save.
+    if (!ReadChangedInputFiles(automatic) || (!automatic && !QuerySaveProject(false))) {
         lastRunOutcome = RunOutcome::NotStarted;
         return;
     }
@@ -131,6 +132,40 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
     worker->Run();
     if (view != nullptr)
         view->ProcessStarted();
+}
+
+bool MainFormController::ReadChangedInputFiles(bool automatic)
+{
+    bool read = false;
+    for (const Domain::ChangedInputFile& file : model->FindChangedInputFiles(model->IsEdited())) {
+        const std::string changed = "The " + file.Describe() + " " + file.path + " has changed since it was read";
+        if (file.edited) {
+            // An automatic run never asks: the edits stay until the user runs.
+            if (automatic)
+                continue;
+            const int answer = ShowWarning("The " + file.Describe() + " has changed since it was read:\n\n" +
+                                               file.path +
+                                               "\n\nIt has also been edited on the plot since. Use the file as it "
+                                               "is now (Yes) or keep the edited version (No)?",
+                                           ButtonsYesNoCancel);
+            if (answer == ResultCancel)
+                return false;
+            if (answer != ResultYes) {
+                model->KeepEditedInput(file);
+                Log(changed + ": the edited version is kept");
+                continue;
+            }
+            if (file.kind == Domain::ChangedInputFile::LineFile)
+                model->SaveEdits();
+        }
+        model->ReadInputFileAgain(file);
+        Log(changed + ": read again");
+        read = true;
+    }
+    // What derives from the inputs, and the plot, follow the files.
+    if (read)
+        ReloadProject(true, false);
+    return true;
 }
 
 void MainFormController::AbortProcess()

@@ -3,6 +3,7 @@
 
 #include "gui/main/controller/MainFormController.h"
 
+#include "app/FileLock.h"
 #include "app/FileUtils.h"
 #include "app/IniSettings.h"
 #include "app/Logger.h"
@@ -70,11 +71,15 @@ bool MainFormController::NewProject(const std::string& givenPath)
     Domain::KorvatelProject project;
     project.path = path;
     project.output.root_file_name = project.GetProjectName();
+    std::shared_ptr<App::FileLock> lock;
+    if (!LockProjectFiles(path, lock))
+        return false;
     // Written before the open project is closed, so that a failure leaves it open.
     if (!WriteProjectFile(project))
         return false;
     CloseProject();
     stateManager.OnProjectOpened(false);
+    projectLock = std::move(lock);
     model->project = project;
     ReloadProject(true, true);
     Log("Opened project: " + model->project.GetVersionTitle(false));
@@ -105,7 +110,13 @@ bool MainFormController::OpenProject(const std::string& path, bool autoRun)
         ShowError(manager.GetErrorText());
         return false;
     }
+    // A single-user project is open for writing: never while another run or
+    // window writes it. A multi-user one takes the lock with read/write mode.
+    std::shared_ptr<App::FileLock> lock;
+    if (!multiuser && !LockProjectFiles(path, lock))
+        return false;
     CloseProject();
+    projectLock = std::move(lock);
     stateManager.OnProjectOpened(multiuser);
     model->project = project;
     Log("Opened project: " + model->project.GetVersionTitle(false));
@@ -162,11 +173,15 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     const std::string oldGeodeticFile = model->project.GetGeodeticFilePath();
     Domain::KorvatelProject project = model->project;
     project.path = path;
+    std::shared_ptr<App::FileLock> lock;
+    if (!LockProjectFiles(path, lock))
+        return false;
     // Written before the open project is closed, so that a failure leaves it open.
     if (!WriteProjectFile(project))
         return false;
     project.unreadable_values.clear();
     CloseProject();
+    projectLock = std::move(lock);
     model->project = project;
     const std::string newGeodeticFile = model->project.GetGeodeticFilePath();
     // Onto its own path the project keeps its geodetic file: a copy onto itself would empty it.
@@ -207,6 +222,7 @@ bool MainFormController::DeleteProject(const std::string& path)
 void MainFormController::CloseProject()
 {
     ReleaseEditLock();
+    projectLock.reset();
     stateManager.OnProjectClosed();
     model->DiscardTemporaryPreplotDB();
     // Bookmarks kept in memory belong to the project that closes.
@@ -308,6 +324,9 @@ void MainFormController::ReloadProject(bool refreshView, bool fullReload)
         model->UpdateDerivedData(false);
     if (refreshView && view != nullptr)
         view->Refresh();
+    // A file read again because it changed since it was read, and the like.
+    for (const std::string& note : model->TakeInputNotes())
+        Log(note);
     // The project stays open whatever its problems: the log keeps them all, a
     // box shows the errors.
     LogProblems("Errors found in project: ", model->GetErrors());

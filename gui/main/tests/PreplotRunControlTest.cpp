@@ -516,3 +516,71 @@ TEST_F(PreplotRunControlTest, RunningTheFinalVersionAgainAsksFirst)
 }
 
 }  // namespace
+
+namespace {
+
+// The east half of the example's square.
+const std::string EastHalf =
+    "491000.00,5730000.00\r\n492000.00,5730000.00\r\n492000.00,5732000.00\r\n491000.00,5732000.00\r\n";
+
+}  // namespace
+
+// A polygon file changed after the project was opened is read again before
+// the run, with a line in the log; when the polygon was also moved on the plot
+// the user chooses: the file (Yes), the edits (No) or no run (Cancel).
+TEST_F(PreplotRunControlTest, PolygonFileChangedSinceItWasReadIsTakenOrAskedAboutBeforeTheRun)
+{
+    struct Case {
+        const char* name;
+        bool edited;
+        int answer;  // 0: no question
+        int sailLines;
+        bool runs;
+    };
+    for (const Case& c : {Case{"not edited", false, 0, 10, true}, Case{"edited, file taken", true, Gui::ResultYes, 10, true},
+                          Case{"edited, edits kept", true, Gui::ResultNo, 20, true},
+                          Case{"edited, cancelled", true, Gui::ResultCancel, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        log.clear();
+        const std::string path = CopyExample("survey3d", std::string("survey") + std::to_string(c.answer));
+        const std::string polygonFile = (std::filesystem::path(path).parent_path() / "Input" / "survey_polygon.csv").string();
+        auto controller = Open(path);
+        Domain::ModuleData& model = controller->GetModel();
+        if (c.edited) {
+            // A corner moved 1 m north and saved: still 20 lines.
+            model.surveyPolygon.nodes[2].N += 1.0;
+            model.SaveInputPolygons();
+        }
+        TestSupport::WriteFile(polygonFile, EastHalf);
+        if (c.answer != 0)
+            prompter.messageAnswers.push_back(c.answer);
+        controller->RunPreplot(false, false);
+        Wait(*controller);
+        if (HasFatalFailure())
+            return;
+        const std::vector<std::string> messages = Messages();
+        if (c.answer != 0) {
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(messages.front(), "The survey polygon file has changed since it was read:\n\n" + polygonFile +
+                                            "\n\nIt has also been edited on the plot since. Use the file as it is "
+                                            "now (Yes) or keep the edited version (No)?");
+        } else {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+        }
+        EXPECT_EQ(controller->GetLastRunOutcome(), c.runs ? RunOutcome::Succeeded : RunOutcome::NotStarted);
+        EXPECT_EQ(LineCount(model.project.GetPreplotDBPath()), c.sailLines);
+        const std::string changed = "The survey polygon file " + polygonFile + " has changed since it was read";
+        EXPECT_EQ(Logged(changed + ": read again"), c.runs && c.sailLines == 10);
+        EXPECT_EQ(Logged(changed + ": the edited version is kept"), c.answer == Gui::ResultNo);
+        // Asked once: the answer stands for the runs after.
+        if (c.runs) {
+            prompter.messages.clear();
+            controller->RunPreplot(false, false);
+            Wait(*controller);
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_EQ(LineCount(model.project.GetPreplotDBPath()), c.sailLines);
+        }
+        controller->CloseProject();
+    }
+}

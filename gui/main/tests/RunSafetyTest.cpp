@@ -1,0 +1,503 @@
+// A run of the example project that is killed, interrupted, fills the disk,
+// meets a second run or a store a killed run left half written: the project
+// stays runnable and its output files whole. The kills are made on the program
+// itself, started as a child process that holds at a named step
+// (KORVATEL_PAUSE_AT) until the test has signalled it.
+
+#include "app/FileUtils.h"
+#include "app/db/SQLite.h"
+#include "domain/project/data/MultiuserRecords.h"
+#include "domain/project/data/ProjectLock.h"
+#include "domain/project/data/Settings.h"
+#include "gui/main/admin/UserManager.h"
+#include "gui/main/controller/MainFormController.h"
+#include "gui/main/tests/ExampleRun.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using ExampleRunSupport::ExampleRun;
+
+const std::string Program = KORVATEL_BINARY_DIR "/gui/main/korvatel";
+
+// "korvatel --run PROJECT" as a child process: its standard input a pipe of
+// the test's (a line resumes a held run), its log in a file, its standard
+// error read by the test.
+class ChildRun {
+public:
+    struct Options {
+        std::vector<std::pair<std::string, std::string>> environment;
+        rlim_t fileSizeLimit = RLIM_INFINITY;
+    };
+
+    ChildRun(const std::string& project, const std::string& logPath, const Options& options) : logPath(logPath)
+    {
+        int input[2];
+        int errors[2];
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0)
+            return;
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            const bool replaced = std::any_of(options.environment.begin(), options.environment.end(),
+                                              [&](const auto& set) { return text.rfind(set.first + "=", 0) == 0; });
+            if (!replaced)
+                environment.push_back(text);
+        }
+        for (const auto& [name, value] : options.environment)
+            environment.push_back(name + "=" + value);
+        std::vector<char*> environmentPointers;
+        for (std::string& text : environment)
+            environmentPointers.push_back(text.data());
+        environmentPointers.push_back(nullptr);
+        std::string programText = Program;
+        std::string runOption = "--run";
+        std::string projectText = project;
+        char* arguments[] = {programText.data(), runOption.data(), projectText.data(), nullptr};
+
+        pid = ::fork();
+        if (pid == 0) {
+            const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(input[0], STDIN_FILENO);
+            ::dup2(log, STDOUT_FILENO);
+            ::dup2(errors[1], STDERR_FILENO);
+            if (options.fileSizeLimit != RLIM_INFINITY) {
+                const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            ::execve(programText.c_str(), arguments, environmentPointers.data());
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        ::close(errors[1]);
+        inputPipe = input[1];
+        errorPipe = errors[0];
+    }
+    ~ChildRun()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            (void)Wait();
+        }
+        if (inputPipe >= 0)
+            ::close(inputPipe);
+        if (errorPipe >= 0)
+            ::close(errorPipe);
+    }
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
+
+    // Reads standard error until the program holds at the step; false when
+    // it ended first.
+    bool WaitForPause(const std::string& step)
+    {
+        const std::string notice = "korvatel: paused at " + step + "\n";
+        while (errorText.find(notice) == std::string::npos)
+            if (!ReadError())
+                return false;
+        return true;
+    }
+    void Resume() { ASSERT_EQ(::write(inputPipe, "\n", 1), 1); }
+    void Signal(int signalNumber) { ::kill(pid, signalNumber); }
+    // The exit status, or 128 and the signal that ended it; standard error read to its end.
+    int Wait()
+    {
+        while (ReadError()) {
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::string Log() const { return TestSupport::ReadFile(logPath); }
+
+    std::string errorText;
+
+private:
+    bool ReadError()
+    {
+        char buffer[4096];
+        ssize_t count = 0;
+        do
+            count = ::read(errorPipe, buffer, sizeof buffer);
+        while (count < 0 && errno == EINTR);
+        if (count <= 0)
+            return false;
+        errorText.append(buffer, static_cast<std::size_t>(count));
+        return true;
+    }
+
+    pid_t pid = -1;
+    int inputPipe = -1;
+    int errorPipe = -1;
+    std::string logPath;
+};
+
+// Every regular file of a folder by name, with its bytes.
+std::map<std::string, std::string> FilesOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = TestSupport::ReadFile(entry.path());
+    return files;
+}
+
+// The names in the folder that start so.
+std::vector<std::string> NamesStarting(const fs::path& folder, const std::string& start)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().rfind(start, 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class RunSafetyTest : public ExampleRun {
+protected:
+    void SetUp() override
+    {
+        ExampleRun::SetUp();
+        if (IsSkipped())
+            return;
+        Copy("survey3d");
+        fs::create_directories(folder / "config");
+        fs::create_directories(folder / "tmp");
+    }
+
+    ChildRun::Options ChildOptions(const std::string& pauseAt = {}) const
+    {
+        ChildRun::Options options;
+        // Settings and scratch folders of the test's own.
+        options.environment = {{"XDG_CONFIG_HOME", PathOf("config")}, {"TMPDIR", PathOf("tmp")}};
+        if (!pauseAt.empty())
+            options.environment.emplace_back("KORVATEL_PAUSE_AT", pauseAt);
+        return options;
+    }
+    std::unique_ptr<ChildRun> StartRun(const ChildRun::Options& options, const std::string& logName = "run.log")
+    {
+        return std::make_unique<ChildRun>(ProjectPath(), PathOf(logName), options);
+    }
+    // A whole run of the program; its exit status.
+    int RunProgram()
+    {
+        auto run = StartRun(ChildOptions());
+        const int code = run->Wait();
+        lastLog = run->Log();
+        lastErrors = run->errorText;
+        return code;
+    }
+    fs::path VersionFolder() const { return folder / "Output" / "Version_1"; }
+    int SailLineCount() const
+    {
+        return Database().ExecuteScalar("select count(*) from preplot_line where version=1 and type=0");
+    }
+    // A store's own check: "ok" when sound.
+    static std::string IntegrityOf(const std::string& path)
+    {
+        DB::SQLite connection(path, DB::SQLite::ModeReadOnly);
+        return connection.QuickCheck().IsSound() ? "ok" : connection.QuickCheck().text;
+    }
+    // Lines 10 degrees round from the first run's: a run that stored or wrote
+    // anything would show.
+    void TurnTheLines()
+    {
+        Edit([](Domain::KorvatelProject& project) { project.geometry.line_direction += 10.0; });
+    }
+
+    std::string lastLog;
+    std::string lastErrors;
+};
+
+TEST_F(RunSafetyTest, KilledOrInterruptedRunLeavesThePreviousFilesAsTheyWere)
+{
+    ASSERT_EQ(RunProgram(), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const std::map<std::string, std::string> previous = FilesOf(VersionFolder());
+    ASSERT_GE(previous.size(), 10u);
+    const int previousLines = SailLineCount();
+    TurnTheLines();
+    struct Case {
+        int signalNumber;
+        const char* step;
+        int status;
+    };
+    // The kills last: every run removes what a killed one left before it.
+    for (const Case& c : {Case{SIGINT, "writing", Gui::ExitCode::Aborted},
+                          Case{SIGTERM, "computing", Gui::ExitCode::Aborted},
+                          Case{SIGHUP, "computing", Gui::ExitCode::Aborted},
+                          Case{SIGTERM, "storing", Gui::ExitCode::Aborted}, Case{SIGKILL, "writing", 128 + SIGKILL},
+                          Case{SIGKILL, "checking", 128 + SIGKILL}}) {
+        SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + " at " + c.step);
+        auto run = StartRun(ChildOptions(c.step));
+        ASSERT_TRUE(run->WaitForPause(c.step)) << run->errorText << run->Log();
+        run->Signal(c.signalNumber);
+        EXPECT_EQ(run->Wait(), c.status) << run->errorText << run->Log();
+        if (c.status == Gui::ExitCode::Aborted) {
+            EXPECT_NE(run->Log().find("Processing aborted."), std::string::npos) << run->Log();
+            EXPECT_NE(run->errorText.find("korvatel: the run was aborted"), std::string::npos) << run->errorText;
+        }
+        // Byte for byte the previous run's files, none added under a final name.
+        EXPECT_TRUE(FilesOf(VersionFolder()) == previous);
+        EXPECT_EQ(SailLineCount(), previousLines);
+        EXPECT_EQ(IntegrityOf(PathOf("survey3d.db")), "ok");
+        EXPECT_EQ(IntegrityOf(PathOf("survey3d.gpf")), "ok");
+    }
+    // The kills left a folder of written files beside the previous ones and
+    // a scratch folder of the check; the next run removes both and succeeds.
+    EXPECT_EQ(NamesStarting(VersionFolder(), ".korvatel-run-").size(), 1u);
+    EXPECT_EQ(NamesStarting(folder / "tmp", "korvatel-check-").size(), 1u);
+    ASSERT_EQ(RunProgram(), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_TRUE(NamesStarting(VersionFolder(), ".korvatel-run-").empty());
+    EXPECT_TRUE(NamesStarting(folder / "tmp", "korvatel-check-").empty());
+    EXPECT_FALSE(FilesOf(VersionFolder()) == previous);
+    EXPECT_EQ(FilesOf(VersionFolder()).size(), previous.size());
+}
+
+TEST_F(RunSafetyTest, FullDiskFailsTheRunWithTheSystemsReasonAndKeepsThePreviousFiles)
+{
+    // A 4 km square: output files larger than the stores.
+    TestSupport::WriteFile(folder / "Input" / "survey_polygon.csv",
+                           "490000.00,5730000.00\r\n494000.00,5730000.00\r\n494000.00,5734000.00\r\n"
+                           "490000.00,5734000.00\r\n");
+    ASSERT_EQ(RunProgram(), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const std::map<std::string, std::string> previous = FilesOf(VersionFolder());
+    const int previousLines = SailLineCount();
+    // Room for the stores, not for the largest output files.
+    std::uintmax_t stores = 0;
+    for (const char* name : {"survey3d.gpf", "survey3d.db"})
+        stores = std::max(stores, fs::file_size(folder / name));
+    std::size_t largestOutput = 0;
+    for (const auto& [name, bytes] : previous)
+        largestOutput = std::max(largestOutput, bytes.size());
+    const rlim_t limit = stores + 64 * 1024;
+    ASSERT_LT(limit, largestOutput) << "the example's outputs are too small for this test";
+    TurnTheLines();
+
+    ChildRun::Options options = ChildOptions();
+    options.fileSizeLimit = limit;
+    auto run = StartRun(options);
+    EXPECT_EQ(run->Wait(), Gui::ExitCode::RunFailed) << run->errorText << run->Log();
+    const std::string log = run->Log();
+    // The file is named where the user finds it, with the system's reason.
+    EXPECT_NE(log.find(": " + VersionFolder().string() + "/"), std::string::npos) << log;
+    EXPECT_NE(log.find(": File too large"), std::string::npos) << log;
+    EXPECT_EQ(log.find(".korvatel-run-"), std::string::npos) << log;
+    EXPECT_TRUE(FilesOf(VersionFolder()) == previous);
+    EXPECT_EQ(SailLineCount(), previousLines);
+    EXPECT_TRUE(NamesStarting(VersionFolder(), ".korvatel-run-").empty());
+}
+
+TEST_F(RunSafetyTest, SecondRunOfTheProjectIsRefusedWhileTheFirstHoldsIt)
+{
+    auto first = StartRun(ChildOptions("computing"), "first.log");
+    ASSERT_TRUE(first->WaitForPause("computing")) << first->errorText << first->Log();
+
+    const int second = RunProgram();
+    EXPECT_EQ(second, Gui::ExitCode::RunFailed) << lastLog;
+    EXPECT_EQ(lastErrors, "korvatel: Project " + ProjectPath() + " is in use by another run or window\n");
+    EXPECT_FALSE(fs::exists(VersionFolder() / "survey3d_UTM31_V1.P190"));
+
+    first->Resume();
+    EXPECT_EQ(first->Wait(), Gui::ExitCode::Success) << first->errorText << first->Log();
+    EXPECT_EQ(SailLineCount(), 20);
+    EXPECT_TRUE(fs::exists(VersionFolder() / "survey3d_UTM31_V1.P190"));
+}
+
+TEST_F(RunSafetyTest, RunIsRefusedWhileTheWindowHasTheProjectOpen)
+{
+    const std::string settings = PathOf("config/korvatel/korvatel.ini");
+    {
+        Gui::MainFormController window(nullptr, settings);
+        ASSERT_TRUE(window.OpenProject(ProjectPath(), false));
+        EXPECT_EQ(RunProgram(), Gui::ExitCode::RunFailed) << lastLog;
+        EXPECT_EQ(lastErrors, "korvatel: Project " + ProjectPath() + " is in use by another run or window\n");
+        EXPECT_FALSE(fs::exists(PathOf("survey3d.db")) && SailLineCount() > 0);
+        window.CloseProject();
+        EXPECT_EQ(RunProgram(), Gui::ExitCode::Success) << lastLog << lastErrors;
+    }
+    EXPECT_EQ(SailLineCount(), 20);
+}
+
+// --- In the test's own process -------------------------------------------------
+
+// A transaction cut short by the end of its process, as the killed first run
+// that created the store leaves it: the change in the file, the rows it
+// replaced in the journal beside it.
+void LeaveHotJournal(const std::string& path, const std::string& change)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* connection = nullptr;
+        sqlite3_open(path.c_str(), &connection);
+        sqlite3_exec(connection, ("PRAGMA cache_size=1; BEGIN; " + change).c_str(), nullptr, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+TEST_F(RunSafetyTest, JournalLeftByAKilledRunIsRolledBackAndTheNextRunSucceeds)
+{
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    struct Case {
+        const char* store;
+        const char* change;
+    };
+    for (const Case& c : {Case{"survey3d.gpf", "DELETE FROM epsg_coordoperationparamvalue;"},
+                          Case{"survey3d.db", "DELETE FROM preplot_line_segment;"}}) {
+        SCOPED_TRACE(c.store);
+        LeaveHotJournal(PathOf(c.store), c.change);
+        ASSERT_TRUE(fs::exists(PathOf(c.store) + "-journal"));
+        EXPECT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+        EXPECT_EQ(IntegrityOf(PathOf("survey3d.gpf")), "ok");
+        EXPECT_EQ(IntegrityOf(PathOf("survey3d.db")), "ok");
+        EXPECT_EQ(SailLineCount(), 20);
+    }
+}
+
+TEST_F(RunSafetyTest, StoredPolygonWithoutNodesIsReadAgainFromItsFile)
+{
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    {
+        DB::SQLite database(PathOf("survey3d.db"), DB::SQLite::ModeReadWrite);
+        database.ExecuteScript("DELETE FROM preplot_polygon_node;");
+    }
+    EXPECT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    EXPECT_NE(out.str().find("The stored survey polygon is incomplete: read again from its file " +
+                             PathOf("Input/survey_polygon.csv")),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(SailLineCount(), 20);
+}
+
+TEST_F(RunSafetyTest, PolygonFileEditedAfterARunGivesTheNewLinesOnTheNextRun)
+{
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    ASSERT_EQ(SailLineCount(), 20);
+    // The east half of the square.
+    TestSupport::WriteFile(folder / "Input" / "survey_polygon.csv",
+                           "491000.00,5730000.00\r\n492000.00,5730000.00\r\n492000.00,5732000.00\r\n"
+                           "491000.00,5732000.00\r\n");
+    EXPECT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    EXPECT_NE(out.str().find("The survey polygon file " + PathOf("Input/survey_polygon.csv") +
+                             " has changed since it was read: read again"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(SailLineCount(), 10);
+    EXPECT_EQ(Database().ExecuteScalar("select count(*) from preplot_line_segment s join preplot_line l on "
+                                       "s.preplot_line_id = l.id where l.type=0 and s.E1 < 491000"),
+              0);
+}
+
+TEST_F(RunSafetyTest, DatabaseThatRefusesTheLinesGetsNoFilesEither)
+{
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    const std::map<std::string, std::string> previous = FilesOf(VersionFolder());
+    const int previousLines = SailLineCount();
+    TurnTheLines();
+    {
+        // Opened read-only, as a file of a newer program is: root cannot be
+        // kept out of a file by its permissions.
+        DB::SQLite database(PathOf("survey3d.db"), DB::SQLite::ModeReadWrite);
+        database.Execute("pragma user_version = 99");
+    }
+    EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
+    EXPECT_NE(out.str().find("Unable to write to database, computed lines will not be saved."), std::string::npos)
+        << out.str();
+    EXPECT_TRUE(FilesOf(VersionFolder()) == previous);
+    EXPECT_EQ(SailLineCount(), previousLines);
+}
+
+TEST_F(RunSafetyTest, StoreThatIsNoFileIsRefusedNamingIt)
+{
+    const std::string store = PathOf("survey3d.db");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [&] { fs::create_directory(store); },
+         "korvatel: Cannot open file: " + store + ": Is a directory\n"},
+        {"device", [&] { fs::create_symlink("/dev/zero", store); },
+         "korvatel: Cannot open file: " + store + ": not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(store);
+        c.make();
+        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str();
+        EXPECT_EQ(err.str(), c.message);
+        EXPECT_FALSE(fs::exists(VersionFolder()));
+    }
+}
+
+TEST_F(RunSafetyTest, MultiuserProjectRunsAsTheWindowOpensIt)
+{
+    // Multi-user mode on, with users anna (this program's) and bob.
+    const std::string settingsPath = PathOf("config/korvatel/korvatel.ini");
+    {
+        App::Settings settings(settingsPath);
+        settings.settings.MultiuserMode = true;
+        settings.settings.MultiuserDBDir = folder.string();
+        settings.settings.CurrentUser = "anna";
+        ASSERT_TRUE(settings.Save()) << settings.GetErrorText();
+    }
+    Domain::UserManager users(folder.string());
+    ASSERT_TRUE(users.CreateUser(Domain::User("anna")));
+    ASSERT_TRUE(users.CreateUser(Domain::User("bob")));
+    Edit([](Domain::KorvatelProject& project) { project.multiuser = true; });
+    const auto runAsAnna = [&] {
+        out.str("");
+        err.str("");
+        Gui::CommandLineOptions options;
+        options.run = true;
+        options.projectPath = ProjectPath();
+        Gui::BatchRunController controller(out, err, false);
+        controller.settingsPath = settingsPath;
+        Gui::InstallPreplotOutput();
+        const int code = controller.Run(options);
+        Domain::SetPreplotOutputStageMaker(nullptr);
+        return code;
+    };
+    // Read/write: anna's lock for the run, released after it.
+    EXPECT_EQ(runAsAnna(), Gui::ExitCode::Success) << out.str() << err.str();
+    EXPECT_EQ(SailLineCount(), 20);
+    std::string holder;
+    EXPECT_FALSE(users.GetFileLockOwner(ProjectPath(), holder)) << holder;
+    const std::map<std::string, std::string> previous = FilesOf(VersionFolder());
+    ASSERT_FALSE(previous.empty());
+
+    // Read only while bob holds it: nothing shared is written.
+    ASSERT_TRUE(users.LockFile(ProjectPath(), "bob"));
+    TurnTheLines();
+    const std::string database = TestSupport::ReadFile(PathOf("survey3d.db"));
+    EXPECT_EQ(runAsAnna(), Gui::ExitCode::Success) << out.str() << err.str();
+    EXPECT_NE(err.str().find("File is already locked by user: \"bob\""), std::string::npos) << err.str();
+    EXPECT_TRUE(FilesOf(VersionFolder()) == previous);
+    EXPECT_TRUE(TestSupport::ReadFile(PathOf("survey3d.db")) == database);
+    EXPECT_TRUE(users.GetFileLockOwner(ProjectPath(), holder));
+    EXPECT_EQ(holder, "bob");
+}
+
+}  // namespace
