@@ -1,0 +1,67 @@
+// Journeys through the main window around a run's inputs and its project: a
+// polygon file the surveyor edits after a run is the next run's input, and
+// the batch command leaves alone a project the window has open.
+
+#include "app/db/SQLite.h"
+#include "gui/main/CommandLine.h"
+#include "gui/main/tests/ChildRun.h"
+#include "gui/main/window/tests/MainWindowJourney.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunInputsJourneyTest : public Journey::MainWindowJourney {
+protected:
+    fs::path ProjectFolder() const { return fs::path(ProjectPath()).parent_path(); }
+    int StoredSailLines() const
+    {
+        DB::SQLite database((ProjectFolder() / "survey3d.db").string(), DB::SQLite::ModeReadOnly);
+        return database.ExecuteScalar("select count(*) from preplot_line where version=1 and type=0");
+    }
+};
+
+TEST_F(RunInputsJourneyTest, PolygonFileEditedAfterARunGivesTheNewLinesOnTheNextRun)
+{
+    Start();
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(StoredSailLines(), 20);
+    // The surveyor keeps the east half of the square in the polygon file.
+    const fs::path polygonFile = ProjectFolder() / "Input" / "survey_polygon.csv";
+    TestSupport::WriteFile(polygonFile, "491000.00,5730000.00\r\n492000.00,5730000.00\r\n"
+                                        "492000.00,5732000.00\r\n491000.00,5732000.00\r\n");
+    // The example's version is final: the run over it is confirmed.
+    prompter.messageAnswers.push_back(Gui::ResultYes);
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_NE(LogText().find("The survey polygon file " + polygonFile.string() +
+                             " has changed since it was read: read again"),
+              std::string::npos)
+        << LogText();
+    EXPECT_EQ(StoredSailLines(), 10);
+    // The window shows the polygon of the file, and asked nothing about it.
+    EXPECT_EQ(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, 491000.0);
+    EXPECT_EQ(Messages().size(), 1u) << Messages().back();
+}
+
+TEST_F(RunInputsJourneyTest, BatchRunLeavesAloneTheProjectTheWindowHasOpen)
+{
+    Start();
+    RunTestSupport::ChildRun::Options options;
+    options.environment = {{"TMPDIR", PathOf("")}};
+    {
+        RunTestSupport::ChildRun batch(ProjectPath(), PathOf("batch.log"), options);
+        EXPECT_EQ(batch.Wait(), Gui::ExitCode::RunFailed) << batch.Log();
+        EXPECT_EQ(batch.errorText, "korvatel: Project " + ProjectPath() + " is in use by another run or window\n");
+    }
+    EXPECT_FALSE(fs::exists(ProjectFolder() / "Output" / "Version_1"));
+    // Once the window is closed the project is free.
+    ASSERT_TRUE(CloseWindow());
+    RunTestSupport::ChildRun batch(ProjectPath(), PathOf("batch.log"), options);
+    EXPECT_EQ(batch.Wait(), Gui::ExitCode::Success) << batch.errorText << batch.Log();
+    EXPECT_EQ(StoredSailLines(), 20);
+}
+
+}  // namespace
