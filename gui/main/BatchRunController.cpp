@@ -179,7 +179,7 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
         std::error_code error;
         std::string reason;
         if (std::filesystem::exists(from, error) && !DB::BackupDatabase(from, to, &reason))
-            return Fail(ExitCode::RunFailed, "Cannot read file: " + from + ": " + shown(reason));
+            return Fail(ExitCode::RunFailed, "Cannot copy file: " + from + ": " + shown(reason));
     }
     App::PauseAtStep("checking", [this] { return abortRequested.load(); });
     std::vector<std::string> imported;

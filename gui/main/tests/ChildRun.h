@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +25,13 @@ extern char** environ;
 
 namespace RunTestSupport {
 
-inline const std::string Program = KORVATEL_BINARY_DIR "/gui/main/korvatel";
+// The program of this build; KORVATEL_TEST_PROGRAM names another (to try the
+// tests on an earlier build of the program).
+inline std::string Program()
+{
+    const char* other = std::getenv("KORVATEL_TEST_PROGRAM");
+    return other && *other ? other : KORVATEL_BINARY_DIR "/gui/main/korvatel";
+}
 
 class ChildRun {
 public:
@@ -53,7 +60,7 @@ public:
         for (std::string& text : environment)
             environmentPointers.push_back(text.data());
         environmentPointers.push_back(nullptr);
-        std::string programText = Program;
+        std::string programText = Program();
         std::string runOption = "--run";
         std::string projectText = project;
         char* arguments[] = {programText.data(), runOption.data(), projectText.data(), nullptr};

@@ -354,7 +354,7 @@ TEST_F(ExportPx11Test, FailedWriteIsReportedAndNeverTakenForAWholeFile)
         writer.WriteFileIdentification(full, ExportPx11::P1FileKind);
         EXPECT_FALSE(writer.Close(full));
         EXPECT_TRUE(writer.HasErrors());
-        EXPECT_EQ(writer.GetErrors().front(), "Cannot write file: /dev/full");
+        EXPECT_EQ(writer.GetErrors().front(), "Cannot write file: /dev/full: No space left on device");
     }
 
     const std::string missing = Path("no-such-folder/out.p111");
@@ -364,7 +364,7 @@ TEST_F(ExportPx11Test, FailedWriteIsReportedAndNeverTakenForAWholeFile)
     writer.WriteFileIdentification(stream, ExportPx11::P1FileKind);
     EXPECT_FALSE(writer.Close(stream));
     ASSERT_EQ(writer.GetErrors().size(), 1u);
-    EXPECT_EQ(writer.GetErrors().front(), "Cannot write file: " + missing);
+    EXPECT_EQ(writer.GetErrors().front(), "Cannot write file: " + missing + ": No such file or directory");
 }
 
 TEST_F(ExportPx11Test, TextLeavesInWindows1252)

@@ -162,7 +162,8 @@ TEST_F(ChangeReportFile, AReportThatCannotBeWrittenSaysSo)
 {
     auto writer = App::ReportWriterFactory::CreateTextReportWriter(PathOf("missing/folder/changes.txt"));
     EXPECT_FALSE(Gui::WriteChangesReport(*writer, "North", {1, false, 1}, {}));
-    EXPECT_EQ(writer->GetErrors(), (std::vector<std::string>{"Cannot write file: " + PathOf("missing/folder/changes.txt")}));
+    EXPECT_EQ(writer->GetErrors(), (std::vector<std::string>{"Cannot write file: " + PathOf("missing/folder/changes.txt") +
+                                                          ": No such file or directory"}));
 }
 
 }  // namespace

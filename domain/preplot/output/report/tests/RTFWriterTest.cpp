@@ -149,7 +149,7 @@ TEST_F(RTFWriterTest, FailedSaveIsReportedToTheCaller)
     RTFWriter writer(nullptr, path);
     writer.WriteLine("lost");
     EXPECT_FALSE(writer.EndDocument());
-    EXPECT_EQ(writer.GetErrors(), (App::StringList{"Cannot write file: " + path}));
+    EXPECT_EQ(writer.GetErrors(), (App::StringList{"Cannot write file: " + path + ": No such file or directory"}));
 }
 
 TEST_F(RTFWriterTest, IncludedRichTextLandsAtTheEndWithItsOwnFormatting)

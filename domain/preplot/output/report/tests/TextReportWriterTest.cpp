@@ -159,7 +159,7 @@ TEST_F(TextReportWriterTest, FailedSaveIsReportedToTheCaller)
     TextReportWriter writer(path);
     writer.WriteLine("lost");
     EXPECT_FALSE(writer.EndDocument());
-    EXPECT_EQ(writer.GetErrors(), (App::StringList{"Cannot write file: " + path}));
+    EXPECT_EQ(writer.GetErrors(), (App::StringList{"Cannot write file: " + path + ": No such file or directory"}));
 }
 
 TEST_F(TextReportWriterTest, IncludesTextAndRichTextFilesLineByLine)

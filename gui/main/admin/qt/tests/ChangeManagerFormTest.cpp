@@ -264,7 +264,7 @@ TEST_F(ChangeManagerFormTest, AReportThatCannotBeWrittenSaysSoAndChangesNothing)
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
     EXPECT_EQ(prompter.messages[0].text, "Failed to write report - file still open?\n\nCannot write file: " +
-                                             PathOf("Reports/North_changes_V5.pdf"));
+                                             PathOf("Reports/North_changes_V5.pdf") + ": Not a directory");
     EXPECT_TRUE(opener.opened.empty());
     EXPECT_EQ(GridColumn(0), (std::vector<std::string>{"5", "5"}));
     EXPECT_TRUE(form->isVisible());

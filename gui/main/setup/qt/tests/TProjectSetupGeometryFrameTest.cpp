@@ -327,13 +327,18 @@ TEST_F(TProjectSetupGeometryFrameTest, RemovingExclusionFileOneOfThreeKeepsTheOt
     EXPECT_EQ(frame->ExclusionPolygonFiles->item(0, 0)->text(), "Input/excl_2.csv");
     EXPECT_EQ(frame->ExclusionPolygonFiles->item(1, 0)->text(), "Input/excl_3.csv");
 
-    // The files on disk change: what comes back is what was stored with each file.
-    ExclusionFile("excl_2.csv", 800);
-    ExclusionFile("excl_3.csv", 900);
+    // What comes back is what was stored with each file...
     model->SetProject(model->project);
     ASSERT_EQ(model->exclusionPolygons.size(), 2u);
     EXPECT_EQ(PointsOf(model->exclusionPolygons[0].nodes), Square(200));
     EXPECT_EQ(PointsOf(model->exclusionPolygons[1].nodes), Square(300));
+    // ...until a file changes on disk: then each is read again from its own file.
+    ExclusionFile("excl_2.csv", 800);
+    ExclusionFile("excl_3.csv", 900);
+    model->SetProject(model->project);
+    ASSERT_EQ(model->exclusionPolygons.size(), 2u);
+    EXPECT_EQ(PointsOf(model->exclusionPolygons[0].nodes), Square(800));
+    EXPECT_EQ(PointsOf(model->exclusionPolygons[1].nodes), Square(900));
 
     frame->RemoveAllItem->trigger();
     EXPECT_EQ(frame->ExclusionPolygonFiles->rowCount(), 0);

@@ -369,7 +369,7 @@ TEST(GnosticePDFWriterTest, FailedSaveIsReportedAndLeavesNoTemporaryFile)
     writer.WriteLine("text");
     EXPECT_FALSE(writer.EndDocument());
     ASSERT_EQ(writer.GetErrors().size(), 1u);
-    EXPECT_EQ(writer.GetErrors()[0], "Cannot write file: " + missing);
+    EXPECT_EQ(writer.GetErrors()[0], "Cannot write file: " + missing + ": No such file or directory");
 
     // A folder in the way of the file: the folder stays, nothing else is left behind.
     const std::string blocked = folder.File("blocked.pdf");

@@ -208,7 +208,7 @@ TEST(PrinterReportWriterTest, JobThatCannotStartIsReported)
     writer.WriteLine("lost");
     EXPECT_FALSE(writer.EndDocument());
     ASSERT_EQ(writer.GetErrors().size(), 1u);
-    EXPECT_EQ(writer.GetErrors()[0], "Cannot write file: " + path);
+    EXPECT_EQ(writer.GetErrors()[0], "Cannot write file: " + path + ": No such file or directory");
 }
 
 TEST(PrinterReportWriterTest, WriterDestroyedWhilePrintingEndsTheJob)
