@@ -358,10 +358,7 @@ TEST_F(RunSafetyTest, MultiuserProjectRunsAsTheWindowOpensIt)
         options.projectPath = ProjectPath();
         Gui::BatchRunController controller(out, err, false);
         controller.settingsPath = settingsPath;
-        Gui::InstallPreplotOutput();
-        const int code = controller.Run(options);
-        Domain::SetPreplotOutputStageMaker(nullptr);
-        return code;
+        return controller.Run(options);
     };
     // Read/write: anna's lock for the run, released after it.
     EXPECT_EQ(runAsAnna(), Gui::ExitCode::Success) << out.str() << err.str();
