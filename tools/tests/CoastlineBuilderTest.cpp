@@ -247,7 +247,7 @@ TEST_F(CoastlineShapefileTest, AFailedWriteLeavesTheFilesThereAsTheyWere)
     AssemblyCounts counts;
     std::string error;
     EXPECT_FALSE(WriteShorelineShapefile(path, Read(SmallWorld), counts, error));
-    EXPECT_EQ(error, "Unable to open shapefile " + PathOf("GSHHS_h_L1-partial.shp"));
+    EXPECT_EQ(error, "Unable to open shapefile " + PathOf("GSHHS_h_L1-partial.shp") + ": Is a directory");
     EXPECT_EQ(TestSupport::ReadFile(folder / "GSHHS_h_L1.shp"), "earlier");
     EXPECT_FALSE(fs::exists(folder / "GSHHS_h_L1.prj"));
     EXPECT_FALSE(ShorelineShapefileComplete(path));

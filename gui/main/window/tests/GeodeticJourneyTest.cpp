@@ -164,13 +164,20 @@ protected:
     }
 
     // Runs "korvatel --run" on the project file, as a user in a terminal; its exit status.
-    int RunBatchCommand(std::string& output) const
+    // The batch command on a copy of the saved project without its outputs: the window
+    // holds the project itself, and one run or window at a time writes a project.
+    int RunBatchCommandOnACopy(std::string& output, std::filesystem::path& outputFolder) const
     {
         const std::filesystem::path program = std::filesystem::path(KORVATEL_BINARY_DIR) / "gui/main/korvatel";
         EXPECT_TRUE(std::filesystem::exists(program)) << program;
+        const std::filesystem::path original(ProjectPath());
+        const std::filesystem::path copy = PathOf("batch-copy");
+        std::filesystem::copy(original.parent_path(), copy, std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(copy / "Output");
+        outputFolder = copy / "Output" / "Version_1";
         const std::string logPath = PathOf("batch.log");
-        const std::string command = "'" + program.string() + "' --run '" + ProjectPath() + "' > '" + logPath +
-                                    "' 2>&1";
+        const std::string command = "'" + program.string() + "' --run '" + (copy / original.filename()).string() +
+                                    "' > '" + logPath + "' 2>&1";
         const int status = std::system(command.c_str());
         output = TestSupport::ReadFile(logPath);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -291,10 +298,11 @@ TEST_F(GeodeticJourneyTest, SecondaryCRSFilesOfTheRunButtonAreTheBatchCommands)
     ASSERT_FALSE(secondary.empty()) << "no secondary shapefiles";
 
     std::string output;
-    ASSERT_EQ(RunBatchCommand(output), 0) << output;
+    std::filesystem::path batch;
+    ASSERT_EQ(RunBatchCommandOnACopy(output, batch), 0) << output;
     for (const std::filesystem::path& name : secondary) {
         const std::vector<Point> windowPoints = ShapeVertices(window / name);
-        const std::vector<Point> batchPoints = ShapeVertices(OutputFile(name.string()));
+        const std::vector<Point> batchPoints = ShapeVertices(batch / name);
         ASSERT_EQ(windowPoints.size(), batchPoints.size()) << name;
         ASSERT_FALSE(windowPoints.empty()) << name;
         for (std::size_t index = 0; index < windowPoints.size(); ++index) {
