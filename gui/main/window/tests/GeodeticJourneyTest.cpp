@@ -109,10 +109,8 @@ protected:
     static void ChooseIn(TEPSG_EntitySelectionFrame* row, int store, int code)
     {
         Click(static_cast<QAbstractButton*>(row->EntityDBGroup->button(store)));
-        auto* m = row->Entity->model();
-        std::string dbg = std::to_string(row->Entity->count()) + " cols " + std::to_string(m->columnCount()) + " ";
-        for (int c = 0; c < m->columnCount() && row->Entity->count() > 0; ++c) dbg += "[" + m->index(0, c).data().toString().toStdString() + "]";
-        ASSERT_TRUE(Choose(row->Entity, QString::number(code))) << "no " << code << " in the list " << dbg << " idx " << row->Entity->currentIndex();
+        ASSERT_TRUE(Choose(row->Entity, QString::number(code)))
+            << "no " << code << " in the list of " << row->Entity->count() << " rows";
         ASSERT_EQ(row->GetCode(), code);
     }
 
