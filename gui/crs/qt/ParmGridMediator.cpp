@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -16,6 +17,9 @@
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
+#include "app/StringUtils.h"
+#include "gui/common/NumberText.h"
+#include "gui/crs/NumberCheck.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/DBFormFactory.h"
 
@@ -52,8 +56,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem shown(option);
-        if (index.column() == ParmGridMediator::ValueColumn && owner.GetMarkedRow() != 0 &&
-            index.row() == owner.GetMarkedRow())
+        if (index.column() == ParmGridMediator::ValueColumn && owner.IsValueCellMarked(index.row()))
             shown.state &= ~QStyle::State_Selected;
         QStyledItemDelegate::paint(painter, shown, index);
     }
@@ -118,9 +121,11 @@ ParmGridMediator::ParmGridMediator(QTableWidget* table, EPSG_DB* parmStore)
     QObject::connect(parameterAction, &QAction::triggered, connections.get(), [this] { ShowParameterDetails(); });
     QObject::connect(unitAction, &QAction::triggered, connections.get(), [this] { ShowUnitDetails(); });
     QObject::connect(grid, &QTableWidget::itemChanged, connections.get(), [this](QTableWidgetItem* item) {
-        if (markedRow != 0 && item->row() == markedRow && item->column() == ValueColumn &&
-            item->text().toStdString() != markedText)
-            ClearMark();
+        if (showing || item->column() != ValueColumn || item->row() == HeaderRow)
+            return;
+        if (markedRow != 0 && item->row() == markedRow && item->text().toStdString() != markedText)
+            markedRow = 0;
+        ShowMarks();
     });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, connections.get(),
@@ -156,6 +161,17 @@ void ParmGridMediator::SetReadOnly(bool value)
 {
     readOnly = value;
     ApplyEditFlags();
+    ShowMarks();
+}
+
+void ParmGridMediator::SetReasonLabel(QLabel* label)
+{
+    reasonLabel = label;
+    if (reasonLabel) {
+        reasonLabel->setWordWrap(true);
+        reasonLabel->setTextFormat(Qt::PlainText);
+    }
+    ShowMarks();
 }
 
 // ---------------------------------------------------------------------------
@@ -209,6 +225,8 @@ void ParmGridMediator::SetUnitCode(int row, std::int32_t unitCode)
     const int index = row - 1;
     if (index >= 0 && index < static_cast<int>(unitCodes.size()))
         unitCodes[static_cast<std::size_t>(index)] = unitCode;
+    // A text one unit reads may be refused by another (a sexagesimal angle).
+    ShowMarks();
 }
 
 // ---------------------------------------------------------------------------
@@ -216,6 +234,8 @@ void ParmGridMediator::SetUnitCode(int row, std::int32_t unitCode)
 
 void ParmGridMediator::ShowEmpty()
 {
+    const bool wasShowing = showing;
+    showing = true;
     markedRow = 0;
     method = nullptr;
     methodCode = 0;
@@ -228,6 +248,8 @@ void ParmGridMediator::ShowEmpty()
     for (int column = 0; column < ColumnCount; ++column)
         SetCell(1, column, "");
     ApplyEditFlags();
+    showing = wasShowing;
+    ShowMarks();
 }
 
 void ParmGridMediator::ShowMethod(std::int32_t code)
@@ -244,6 +266,8 @@ void ParmGridMediator::ShowMethod(std::int32_t code)
         methodCode = found ? code : 0;
         return;
     }
+    const bool wasShowing = showing;
+    showing = true;
     method = found;
     methodCode = code;
     markedRow = 0;
@@ -264,6 +288,8 @@ void ParmGridMediator::ShowMethod(std::int32_t code)
         unitCodes[index] = unit ? unit->uom_code : 0;
     }
     ApplyEditFlags();
+    showing = wasShowing;
+    ShowMarks();
 }
 
 void ParmGridMediator::ShowOperation(std::int32_t opCode)
@@ -278,6 +304,8 @@ void ParmGridMediator::ShowOperation(std::int32_t opCode)
         ShowEmpty();
         return;
     }
+    const bool wasShowing = showing;
+    showing = true;
     ShowMethod(operation->coord_op_method_code);
     const std::vector<CoordOpParmVal*>& values = operation->GetParameterValues();
     for (std::size_t index = 0; index < values.size() && index < unitCodes.size(); ++index) {
@@ -291,6 +319,8 @@ void ParmGridMediator::ShowOperation(std::int32_t opCode)
         unitCodes[index] = unit ? unit->uom_code : 0;
     }
     ApplyEditFlags();
+    showing = wasShowing;
+    ShowMarks();
 }
 
 ParmOptionsMap ParmGridMediator::GetParmOptions() const
@@ -325,7 +355,7 @@ bool ParmGridMediator::MarkParameter(std::int32_t parameterCode)
             return false;
         markedText = cell->text().toStdString();
         markedRow = row;
-        cell->setBackground(QBrush(RefusedValueColour));
+        ShowMarks();
         grid->setCurrentCell(row, ValueColumn, QItemSelectionModel::ClearAndSelect);
         grid->scrollToItem(cell);
         grid->setFocus();
@@ -336,16 +366,77 @@ bool ParmGridMediator::MarkParameter(std::int32_t parameterCode)
 
 void ParmGridMediator::ClearMark()
 {
-    const int row = markedRow;
     markedRow = 0;
-    if (QTableWidgetItem* cell = row != 0 ? grid->item(row, ValueColumn) : nullptr)
-        cell->setBackground(QBrush());
+    ShowMarks();
 }
 
 bool ParmGridMediator::IsValueCellMarked(int row) const
 {
-    const QTableWidgetItem* cell = row != 0 && row == markedRow ? grid->item(row, ValueColumn) : nullptr;
+    const QTableWidgetItem* cell = !GetRefusal(row).empty() ? grid->item(row, ValueColumn) : nullptr;
     return cell && cell->background() == QBrush(RefusedValueColour);
+}
+
+std::string ParmGridMediator::GetRefusal(int row) const
+{
+    const int index = row - 1;
+    return index >= 0 && index < static_cast<int>(refusals.size()) ? refusals[static_cast<std::size_t>(index)]
+                                                                    : std::string();
+}
+
+std::string ParmGridMediator::JudgeValue(int row, bool valueRequired) const
+{
+    const std::size_t index = static_cast<std::size_t>(row - 1);
+    const CoordOpParm* parameter =
+        method && row > HeaderRow && index < method->GetParameters().size() ? method->GetParameters()[index] : nullptr;
+    if (!parameter)
+        return {};
+    const std::string text = CellText(row, ValueColumn);
+    if (Utils::Trim(text).empty())
+        return valueRequired ? parameter->parameter_name + " has no value" : std::string();
+    if (parameter->IsFileReference())
+        return {};
+    const UOM* unit = store && index < unitCodes.size() && unitCodes[index] != 0
+                          ? store->GetUOMDAO()->Get(unitCodes[index])
+                          : nullptr;
+    // The CRS manager reads the value so: what it would refuse is marked as typed.
+    return CheckNumberText(text, unit).accepted ? std::string() : NotANumberText(parameter->parameter_name, text);
+}
+
+void ParmGridMediator::ShowMarks()
+{
+    if (!grid || showing)
+        return;
+    showing = true;
+    const int dataRows = method ? static_cast<int>(method->GetParameters().size()) : 0;
+    refusals.assign(static_cast<std::size_t>(dataRows), std::string());
+    std::string reasons;
+    for (int row = 1; row <= dataRows && row < grid->rowCount(); ++row) {
+        // Typed texts are judged as they stand; an empty value only once a creation asked for it.
+        std::string refusal;
+        if (row == markedRow) {
+            refusal = JudgeValue(row, true);
+            if (refusal.empty())  // refused by a reading of its own: the text still is why
+                refusal = NotANumberText(grid->item(row, TypeColumn) ? grid->item(row, TypeColumn)->text().toStdString()
+                                                                     : std::string(),
+                                         CellText(row, ValueColumn));
+        } else if (!readOnly) {
+            refusal = JudgeValue(row, false);
+        }
+        QTableWidgetItem* cell = grid->item(row, ValueColumn);
+        if (!cell)
+            continue;
+        cell->setBackground(refusal.empty() ? QBrush() : QBrush(RefusedValueColour));
+        cell->setToolTip(QString::fromStdString(refusal));
+        if (!refusal.empty())
+            reasons += (reasons.empty() ? "" : "\n") + refusal;
+        refusals[static_cast<std::size_t>(row - 1)] = std::move(refusal);
+    }
+    if (reasonLabel) {
+        reasonLabel->setText(QString::fromStdString(reasons));
+        reasonLabel->setVisible(!reasons.empty());
+    }
+    grid->viewport()->update();
+    showing = false;
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "domain/epsg/entities/EntityRecords.h"
 #include "domain/epsg/store/EPSG_DB_Observer.h"
 
+class QLabel;
 class QMenu;
 class QObject;
 class QTableWidget;
@@ -55,14 +56,22 @@ public:
     Domain::EPSG::ParmOptionsMap GetParmOptions() const;
 
     // Marks the value cell of the parameter whose value was refused: the
-    // refusal colour, the cell current and selected, its text kept. The mark
-    // goes when the cell's text changes, with ClearMark and with the rows.
+    // refusal colour, the reason as the cell's hint and in the reason label, the
+    // cell current and selected, its text kept. The mark goes when the cell's
+    // text changes, with ClearMark and with the rows.
     // False (and nothing marked) when no row holds the parameter.
     bool MarkParameter(std::int32_t parameterCode);
     void ClearMark();
-    // The marked data row (from 1); 0 for none.
+    // The data row (from 1) MarkParameter marked; 0 for none.
     int GetMarkedRow() const { return markedRow; }
+    // Whether the row's value cell shows a refusal: the row MarkParameter marked,
+    // or, in an editable grid, a typed text that is not a number in the row's unit.
     bool IsValueCellMarked(int row) const;
+    // Why the row's value is refused ("X-axis translation \"12,5\" is not a
+    // number", "X-axis translation has no value"); empty when it is not marked.
+    std::string GetRefusal(int row) const;
+    // Shows the reasons of the marked cells, one a line; hidden while none is.
+    void SetReasonLabel(QLabel* label);
 
     // Only the value and unit cells of data rows, and only when not read-only.
     bool CanEdit(int row, int column) const;
@@ -88,6 +97,10 @@ private:
     std::string CellText(int row, int column) const;
     void ApplyEditFlags();
     std::int32_t CurrentDataRow() const;
+    // The reason the row's text is refused; an empty text only when it must have one.
+    std::string JudgeValue(int row, bool valueRequired) const;
+    // Every value cell's colour and hint and the reason label, from the texts.
+    void ShowMarks();
 
     QPointer<QTableWidget> grid;
     Domain::EPSG::EPSG_DB* store = nullptr;  // not owned; null once it closed
@@ -101,6 +114,9 @@ private:
     bool readOnly = false;
     int markedRow = 0;
     std::string markedText;  // the refused text; another one ends the mark
+    std::vector<std::string> refusals;  // per data row; empty where taken
+    QPointer<QLabel> reasonLabel;
+    bool showing = false;  // the grid's own changes are not the user's typing
 };
 
 }  // namespace Gui

@@ -338,6 +338,7 @@ QWidget* TCRSManagerForm::BuildDeletePage()
     connect(DeleteDisplayEntityButton, &QPushButton::clicked, this,
             [this] { ShowEntityForm(*deleteEntityList, GetDeleteType(), GetDeleteStore()); });
     connect(DeleteEntityButton, &QPushButton::clicked, this, [this] { DeleteEntityButtonClick(); });
+    connect(DeleteEntityList, &QComboBox::currentIndexChanged, this, [this] { UpdateDeleteButton(); });
     return page;
 }
 
@@ -373,6 +374,7 @@ QWidget* TCRSManagerForm::BuildImportPage()
     connect(ImportGeoDB.group, &QButtonGroup::idClicked, this, [this] { UpdateImportImage(); });
     connect(ImportGeoOpenFileButton, &QPushButton::clicked, this, [this] { ImportGeoOpenFileButtonClick(); });
     connect(ImportGeoImportButton, &QPushButton::clicked, this, [this] { ImportGeoImportButtonClick(); });
+    connect(ImportGeoPath, &QLineEdit::textChanged, this, [this] { UpdateImportButton(); });
     return page;
 }
 
@@ -721,10 +723,16 @@ void TCRSManagerForm::RefreshDeletePage()
 void TCRSManagerForm::FillDeleteEntityList()
 {
     EPSG_DB* store = GetDeleteStore();
-    if (!store)
-        return;
-    deleteEntityList->FillFiltered(store->GetDAO(GetDeleteType()), FilterType());
-    deleteEntityList->SetItemIndex(0);
+    if (store) {
+        deleteEntityList->FillFiltered(store->GetDAO(GetDeleteType()), FilterType());
+        deleteEntityList->SetItemIndex(0);
+    }
+    UpdateDeleteButton();
+}
+
+void TCRSManagerForm::UpdateDeleteButton()
+{
+    DeleteEntityButton->setEnabled(deleteEntityList && GetDeleteStore() && deleteEntityList->GetSelectedCode() != 0);
 }
 
 void TCRSManagerForm::DeleteEntitySearchButtonClick()
@@ -799,6 +807,12 @@ void TCRSManagerForm::InitImportPage()
     const bool working = stores[WorkingIndex] != nullptr;
     ImportGeoDB.Enable(1, working);
     ImportGeoDB.SetIndex(working ? 1 : 0);
+    UpdateImportButton();
+}
+
+void TCRSManagerForm::UpdateImportButton()
+{
+    ImportGeoImportButton->setEnabled(!ImportGeoPath->text().trimmed().isEmpty());
 }
 
 void TCRSManagerForm::UpdateImportImage()

@@ -94,11 +94,15 @@ public:
     void FillDeleteEntityList();
     void DeleteEntitySearchButtonClick();
     void DeleteEntityButtonClick();
+    // Delete is enabled only while an entity of the delete store is selected.
+    void UpdateDeleteButton();
 
     // Import page.
     void UpdateImportImage();
     void ImportGeoOpenFileButtonClick();
     void ImportGeoImportButtonClick();
+    // Import is enabled only while a file is named.
+    void UpdateImportButton();
 
     // The detail form of the list's selected code, 20 pixels below and right of this form.
     void ShowEntityForm(const ListControlMediator& list, Domain::EPSG::EntityType type, Domain::EPSG::EPSG_DB* store);

@@ -97,6 +97,7 @@ TCreateCRSPage::TCreateCRSPage(QWidget* parent, Domain::EPSG::CRSManager* crsMan
     BuildControls();
     // InitCRSWizard
     parmGrid = std::make_unique<ParmGridMediator>(CRSProjectionMethodParameters, defaultStore);
+    parmGrid->SetReasonLabel(CRSProjectionParametersReason);
     crsMetaFrame = new TEntityMetaFrame(CRSEntityMetaPanel, true, nullptr);
     crsMetaFrame->setObjectName("CRSEntityMetaFrame");
     projectionMetaFrame = new TEntityMetaFrame(CRSProjectionEntityMetaPanel, true, nullptr);
@@ -266,6 +267,8 @@ void TCreateCRSPage::BuildControls()
     grid->addWidget(new QLabel("Projection parameters:", step), 2, 0, 1, 4);
     CRSProjectionMethodParameters = WizardPage::MakeParameterGrid(step, "CRSProjectionMethodParameters");
     grid->addWidget(CRSProjectionMethodParameters, 3, 0, 1, 5);
+    CRSProjectionParametersReason = WizardPage::MakeReasonLabel(step, "CRSProjectionParametersReason");
+    grid->addWidget(CRSProjectionParametersReason, 4, 0, 1, 5);
     page->addWidget(CRSWizardProjectionDetailsPanel, 1);
 
     // Steps 2 and 3: extent, scope and metadata of the projection, then of the CRS.

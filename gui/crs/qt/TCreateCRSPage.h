@@ -106,6 +106,8 @@ public:
     QWidget* EngineeringCRSOptionsPanel = nullptr;
     QLineEdit* CRSProjectionName = nullptr;
     QTableWidget* CRSProjectionMethodParameters = nullptr;
+    // Why the grid's marked values are refused.
+    QLabel* CRSProjectionParametersReason = nullptr;
     LimitedPlainTextEdit* CRSScope = nullptr;
     LimitedPlainTextEdit* CRSProjectionScope = nullptr;
     QWidget* CRSEntityMetaPanel = nullptr;

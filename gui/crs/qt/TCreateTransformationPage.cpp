@@ -7,6 +7,7 @@
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Extent_EPSG_DAO.h"
+#include "gui/common/qt/NumberFields.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/EPSGImages.h"
 #include "gui/crs/qt/EntityFrames.h"
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <tuple>
 
 namespace Gui {
 
@@ -82,6 +84,7 @@ TCreateTransformationPage::TCreateTransformationPage(QWidget* parent, Domain::EP
     extent = std::make_unique<ColumnComboMediator>(TransformationExtent, ListLayout::Plain);
     stepList = std::make_unique<ColumnComboMediator>(TransformationStep, ListLayout::Numbered);
     parmGrid = std::make_unique<ParmGridMediator>(TransformationMethodParameters, defaultStore);
+    parmGrid->SetReasonLabel(TransformationParametersReason);
     extentStore = std::make_unique<DBSelectionMediator>(TransformationExtentDB, referenceStore, userStore, workingStore);
     extentStoreImages = std::make_unique<DBImageMediator>(TransformationExtentDBPanel);
     metaFrame = new TEntityMetaFrame(TransformationEntityMetaPanel, true, nullptr);
@@ -145,6 +148,8 @@ void TCreateTransformationPage::BuildControls()
     details->addWidget(TransformationTargetCRS, 2, 1);
     details->addWidget(TransformationSelectTargetCRSButton, 2, 2);
     details->addWidget(TransformationDisplayTargetCRSButton, 2, 3);
+    TransformationCRSReason = WizardPage::MakeReasonLabel(panel, "TransformationCRSReason");
+    details->addWidget(TransformationCRSReason, 3, 1, 1, 3);
 
     TransformationStepPanel = Named(new QWidget(panel), "TransformationStepPanel");
     auto* stepRow = new QHBoxLayout(TransformationStepPanel);
@@ -159,16 +164,18 @@ void TCreateTransformationPage::BuildControls()
     stepRow->addWidget(TransformationAddStepBtn);
     stepRow->addWidget(TransformationDeleteStepBtn);
     stepRow->addWidget(TransformationStepBtn);
-    details->addWidget(TransformationStepPanel, 3, 0, 1, 4);
+    details->addWidget(TransformationStepPanel, 4, 0, 1, 4);
 
-    details->addWidget(new QLabel("Method:", panel), 4, 0);
+    details->addWidget(new QLabel("Method:", panel), 5, 0);
     TransformationMethod = WizardPage::MakeList(panel, "TransformationMethod");
     TransformationDisplayMethodButton = MakeToolButton(panel, "TransformationDisplayMethodButton", "...");
-    details->addWidget(TransformationMethod, 4, 1, 1, 2);
-    details->addWidget(TransformationDisplayMethodButton, 4, 3);
-    details->addWidget(new QLabel("Transformation parameters:", panel), 5, 0, 1, 4);
+    details->addWidget(TransformationMethod, 5, 1, 1, 2);
+    details->addWidget(TransformationDisplayMethodButton, 5, 3);
+    details->addWidget(new QLabel("Transformation parameters:", panel), 6, 0, 1, 4);
     TransformationMethodParameters = WizardPage::MakeParameterGrid(panel, "TransformationMethodParameters");
-    details->addWidget(TransformationMethodParameters, 6, 0, 1, 4);
+    details->addWidget(TransformationMethodParameters, 7, 0, 1, 4);
+    TransformationParametersReason = WizardPage::MakeReasonLabel(panel, "TransformationParametersReason");
+    details->addWidget(TransformationParametersReason, 8, 0, 1, 4);
     details->setColumnStretch(1, 1);
     page->addWidget(TransformationWizardDetailsPanel, 1);
 
@@ -224,6 +231,8 @@ void TCreateTransformationPage::Connect()
     connect(TransformationTypeConcat, &QRadioButton::clicked, this, refresh);
     connect(TransformationMethod, &QComboBox::currentIndexChanged, this, refresh);
     connect(TransformationStep, &QComboBox::currentIndexChanged, this, refresh);
+    for (QComboBox* crs : {TransformationSourceCRS, TransformationTargetCRS})
+        connect(crs, &QComboBox::currentIndexChanged, this, [this] { ShowMissingCRSs(); });
     connect(TransformationSelectSourceCRSButton, &QToolButton::clicked, this,
             [this] { TransformationSelectSourceCRSButtonClick(); });
     connect(TransformationSelectTargetCRSButton, &QToolButton::clicked, this,
@@ -338,7 +347,25 @@ void TCreateTransformationPage::RefreshTransformationWizard()
     extent->FillFromDAO(extentSource ? extentSource->GetExtentDAO() : nullptr);
     WizardPage::ShowCreationStoreImage(TransformationCreationDBSelectionImage,
                                        TransformationCreationDBSelection->checkedId());
+    ShowMissingCRSs();
     refreshing = wasRefreshing;
+}
+
+void TCreateTransformationPage::ShowMissingCRSs()
+{
+    // The manager refuses an operation without either end: say which is missing before it does.
+    std::string missing;
+    const std::tuple<QComboBox*, const CRS_ColumnComboMediator*, const char*> ends[] = {
+        {TransformationSourceCRS, sourceCRS.get(), "Source CRS: none chosen"},
+        {TransformationTargetCRS, targetCRS.get(), "Target CRS: none chosen"}};
+    for (const auto& [list, mediator, text] : ends) {
+        const bool empty = !mediator || mediator->GetSelectedCode() == 0;
+        SetFieldMarked(list, empty);
+        if (empty)
+            missing += (missing.empty() ? "" : "\n") + std::string(text);
+    }
+    TransformationCRSReason->setText(QString::fromStdString(missing));
+    TransformationCRSReason->setVisible(!missing.empty());
 }
 
 Domain::EPSG::TransformationOptions TCreateTransformationPage::BuildTransformationOptions() const

@@ -75,6 +75,8 @@ public:
     void TransformationWizardCancelButtonClick();
     void TransformationSelectSourceCRSButtonClick();
     void TransformationSelectTargetCRSButtonClick();
+    // Marks the source and target lists while nothing is chosen in them, and says so.
+    void ShowMissingCRSs();
 
     QButtonGroup* TransformationCreationDBSelection = nullptr;
     QLabel* TransformationCreationDBSelectionImage = nullptr;
@@ -90,6 +92,8 @@ public:
     QComboBox* TransformationTargetCRS = nullptr;
     QToolButton* TransformationSelectTargetCRSButton = nullptr;
     QToolButton* TransformationDisplayTargetCRSButton = nullptr;
+    // Which of the two CRSs is still to be chosen.
+    QLabel* TransformationCRSReason = nullptr;
     QWidget* TransformationStepPanel = nullptr;
     QComboBox* TransformationStep = nullptr;
     QToolButton* TransformationAddStepBtn = nullptr;
@@ -98,6 +102,8 @@ public:
     QComboBox* TransformationMethod = nullptr;
     QToolButton* TransformationDisplayMethodButton = nullptr;
     QTableWidget* TransformationMethodParameters = nullptr;
+    // Why the grid's marked values are refused.
+    QLabel* TransformationParametersReason = nullptr;
     QComboBox* TransformationExtent = nullptr;
     QToolButton* TransformationExtentButton = nullptr;
     QButtonGroup* TransformationExtentDB = nullptr;

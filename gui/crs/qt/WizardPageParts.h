@@ -57,6 +57,15 @@ inline QTableWidget* MakeParameterGrid(QWidget* parent, const char* name)
     return grid;
 }
 
+// The line under a parameter grid that says why its marked values are refused.
+inline QLabel* MakeReasonLabel(QWidget* parent, const char* name)
+{
+    auto* label = Named(new QLabel(parent), name);
+    label->setStyleSheet(QStringLiteral("color: #b00000;"));
+    label->hide();
+    return label;
+}
+
 // The 48-pixel image of the "Create In" choice: item 0 the user store, 1 the working store.
 inline void ShowCreationStoreImage(QLabel* image, int createInItem)
 {

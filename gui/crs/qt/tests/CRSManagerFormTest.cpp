@@ -432,3 +432,46 @@ TEST_F(UserStoreOnlyTest, TheWizardPagesCreateAndTheStoreNoticesRefreshThem)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorkingStoreTest, DeleteAndImportAreEnabledOnlyWithSomethingToActOn)
+{
+    auto form = MakeForm(true);
+    // Delete follows the list: a type whose list is empty, a selection, none.
+    bool sawEmpty = false;
+    bool sawFilled = false;
+    for (EntityType type : {EntityType::CoordOp, EntityType::CoordRefSys, EntityType::Datum, EntityType::Ellipsoid,
+                            EntityType::Extent, EntityType::PrimeMeridian}) {
+        for (int from : {0, 1}) {
+            SCOPED_TRACE(static_cast<int>(type) * 10 + from);
+            form->DeleteFromRadioGroup.SetIndex(from);
+            form->GetDeleteEntityTypeList()->SelectTag(static_cast<int>(type), 0);
+            form->RefreshDeletePage();
+            const bool filled = form->GetDeleteEntityList()->GetCount() > 0;
+            (filled ? sawFilled : sawEmpty) = true;
+            EXPECT_EQ(form->DeleteEntityButton->isEnabled(), filled);
+            form->GetDeleteEntityList()->SetItemIndex(-1);
+            EXPECT_FALSE(form->DeleteEntityButton->isEnabled());
+            if (filled) {
+                form->GetDeleteEntityList()->SetItemIndex(0);
+                EXPECT_TRUE(form->DeleteEntityButton->isEnabled());
+            }
+        }
+    }
+    EXPECT_TRUE(sawEmpty);
+    EXPECT_TRUE(sawFilled);
+
+    // Import follows the file name as it is chosen, typed or cleared.
+    EXPECT_FALSE(form->ImportGeoImportButton->isEnabled());
+    const std::string path = WriteGeoFile("ed50.geo");
+    prompter.openAnswers.push_back({path});
+    form->ImportGeoOpenFileButton->click();
+    EXPECT_TRUE(form->ImportGeoImportButton->isEnabled());
+    for (const char* typed : {"", "   ", "other.geo"}) {
+        form->ImportGeoPath->setText(typed);
+        EXPECT_EQ(form->ImportGeoImportButton->isEnabled(), std::string(typed) == "other.geo") << typed;
+    }
+}
+
+}  // namespace

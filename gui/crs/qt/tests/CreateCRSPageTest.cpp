@@ -345,6 +345,10 @@ TEST_F(CreateCRSPageTest, ARefusedParameterValueIsMarkedInTheGridAndNothingIsSto
         EXPECT_EQ(grid->currentColumn(), ParmGridMediator::ValueColumn);
         EXPECT_TRUE(grid->item(row, ParmGridMediator::ValueColumn)->isSelected());
         EXPECT_EQ(grid->item(row, ParmGridMediator::ValueColumn)->text(), value);
+        const std::string why = value.isEmpty() ? "Latitude of natural origin has no value"
+                                                : "Latitude of natural origin \"12,5\" is not a number";
+        EXPECT_EQ(page->CRSProjectionParametersReason->text().toStdString(), why);
+        EXPECT_EQ(grid->item(row, ParmGridMediator::ValueColumn)->toolTip().toStdString(), why);
         EXPECT_FALSE(page->GetParmGrid()->IsValueCellMarked(RowOf("False easting")));
         EXPECT_EQ(TableCounts(), before);
         EXPECT_TRUE(heard.crs.empty());
@@ -356,7 +360,9 @@ TEST_F(CreateCRSPageTest, ARefusedParameterValueIsMarkedInTheGridAndNothingIsSto
     EXPECT_EQ(page->GetStep(), 1);
     EXPECT_TRUE(grid->isVisible());
     EXPECT_TRUE(page->GetParmGrid()->IsValueCellMarked(row));
+    EXPECT_TRUE(page->CRSProjectionParametersReason->isVisible());
     grid->item(row, ParmGridMediator::ValueColumn)->setText("0");
+    EXPECT_FALSE(page->CRSProjectionParametersReason->isVisible());
     EXPECT_FALSE(page->GetParmGrid()->IsValueCellMarked(row));
     EXPECT_EQ(page->GetParmGrid()->GetMarkedRow(), 0);
 }

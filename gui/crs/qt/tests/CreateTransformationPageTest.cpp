@@ -20,6 +20,7 @@
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+#include "gui/common/qt/NumberFields.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/ParmGridMediator.h"
 #include "gui/crs/qt/TypingLimits.h"
@@ -332,11 +333,18 @@ TEST_F(CreateTransformationWizardTest, ARefusedParameterValueIsMarkedInTheGridAn
         EXPECT_EQ(Grid()->currentRow(), 1);
         EXPECT_EQ(Grid()->currentColumn(), ParmGridMediator::ValueColumn);
         EXPECT_TRUE(Grid()->item(1, ParmGridMediator::ValueColumn)->isSelected());
+        // The reason stands under the grid and in the cell's hint.
+        const std::string why = value.isEmpty() ? "X-axis translation has no value"
+                                                : "X-axis translation \"12,5\" is not a number";
+        EXPECT_TRUE(page->TransformationParametersReason->isVisible());
+        EXPECT_EQ(page->TransformationParametersReason->text().toStdString(), why);
+        EXPECT_EQ(Grid()->item(1, ParmGridMediator::ValueColumn)->toolTip().toStdString(), why);
         EXPECT_EQ(TableCounts(), before);
         EXPECT_TRUE(heard.operations.empty());
     }
     Grid()->item(1, ParmGridMediator::ValueColumn)->setText("-87");
     EXPECT_FALSE(page->GetParmGrid()->IsValueCellMarked(1));
+    EXPECT_FALSE(page->TransformationParametersReason->isVisible());
     // The three columns share the grid's width.
     const int columns = Grid()->columnWidth(0) + Grid()->columnWidth(1) + Grid()->columnWidth(2);
     EXPECT_NEAR(columns, Grid()->viewport()->width(), 2);
@@ -487,6 +495,41 @@ TEST_F(CreateTransformationWizardTest, EveryDisplayButtonOpensItsSelectionFromIt
                                          {EntityType::Extent, reference.get(), 1262},
                                          {EntityType::CoordOp, store.get(),
                                           page->GetStepMediator()->GetCode(0)}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CreateTransformationWizardTest, SourceAndTargetAreMarkedWhileNoneIsChosen)
+{
+    struct Choice {
+        std::int32_t source;
+        std::int32_t target;
+        std::string missing;
+    };
+    const Choice choices[] = {{0, 0, "Source CRS: none chosen\nTarget CRS: none chosen"},
+                              {4230, 0, "Target CRS: none chosen"},
+                              {0, 4326, "Source CRS: none chosen"},
+                              {4230, 4326, ""}};
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.missing);
+        page->GetSourceCRSMediator()->SelectCode(choice.source);
+        page->GetTargetCRSMediator()->SelectCode(choice.target);
+        if (choice.source == 0)
+            page->GetSourceCRSMediator()->SetItemIndex(-1);
+        if (choice.target == 0)
+            page->GetTargetCRSMediator()->SetItemIndex(-1);
+        EXPECT_EQ(Gui::IsFieldMarked(page->TransformationSourceCRS), choice.source == 0);
+        EXPECT_EQ(Gui::IsFieldMarked(page->TransformationTargetCRS), choice.target == 0);
+        EXPECT_EQ(page->TransformationCRSReason->text().toStdString(), choice.missing);
+        EXPECT_EQ(page->TransformationCRSReason->isVisible(), !choice.missing.empty());
+    }
+    // Cancel empties both again.
+    page->TransformationWizardCancelButton->click();
+    EXPECT_TRUE(Gui::IsFieldMarked(page->TransformationSourceCRS));
+    EXPECT_TRUE(Gui::IsFieldMarked(page->TransformationTargetCRS));
+    EXPECT_TRUE(page->TransformationCRSReason->isVisible());
 }
 
 }  // namespace

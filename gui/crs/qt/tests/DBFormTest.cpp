@@ -295,6 +295,9 @@ TEST_F(DBFormTest, AMissingCodeOrCodeZeroOpensNothingAndLeavesNoWindow)
 
 TEST_F(DBFormTest, KindsWithoutAFormOpenNothing)
 {
+    // Other tests of this program register the real detail forms for good: the
+    // datum kind is without a creator only while this test holds it so.
+    const Gui::ScopedFormCreator noDatumForm(EntityType::Datum, {});
     for (EntityType type : {EntityType::CoordOpParmVal, EntityType::DatumEnsembleMember, EntityType::Scope,
                             EntityType::Usage}) {
         EXPECT_FALSE(Gui::DBFormFactory::RegisterCreator(type, [](QWidget*, EPSG_DB*, int, int, std::int32_t) {

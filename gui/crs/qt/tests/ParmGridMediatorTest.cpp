@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QMenu>
 #include <QTableWidget>
@@ -317,6 +318,52 @@ TEST_F(ParmGridMediatorTest, AMarkedValueShowsItsColourWhileSelected)
     const QRect cell = grid.visualItemRect(grid.item(4, 1));
     const QImage shot = grid.viewport()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(cell.right() - 3, cell.center().y()), QColor(Qt::red));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParmGridMediatorTest, ARefusedValueSaysWhyInItsHintAndUnderTheGrid)
+{
+    QLabel reason;
+    mediator->SetReasonLabel(&reason);
+    mediator->ShowMethod(9807);
+    EXPECT_TRUE(reason.isHidden());
+    struct Typed {
+        std::string text;
+        std::string why;  // empty: taken
+    };
+    // Typed texts are judged as typed; an empty cell waits until a creation asks for its value.
+    for (const Typed& typed : {Typed{"12,5", "False easting \"12,5\" is not a number"},
+                               Typed{"1e", "False easting \"1e\" is not a number"}, Typed{"500000", ""},
+                               Typed{"-87", ""}, Typed{"", ""}}) {
+        SCOPED_TRACE(typed.text);
+        grid.item(4, 1)->setText(QString::fromStdString(typed.text));
+        EXPECT_EQ(mediator->IsValueCellMarked(4), !typed.why.empty());
+        EXPECT_EQ(mediator->GetRefusal(4), typed.why);
+        EXPECT_EQ(grid.item(4, 1)->toolTip().toStdString(), typed.why);
+        EXPECT_EQ(reason.text().toStdString(), typed.why);
+        EXPECT_EQ(reason.isHidden(), typed.why.empty());
+        EXPECT_EQ(Cell(4, 1), typed.text);
+    }
+    ASSERT_TRUE(mediator->MarkParameter(8806));
+    EXPECT_EQ(reason.text().toStdString(), "False easting has no value");
+    EXPECT_EQ(grid.item(4, 1)->toolTip().toStdString(), "False easting has no value");
+
+    // Every refused cell says why, one line each, in the grid's order.
+    grid.item(5, 1)->setText("north");
+    EXPECT_EQ(reason.text().toStdString(), "False easting has no value\nFalse northing \"north\" is not a number");
+    grid.item(4, 1)->setText("500000");
+    grid.item(5, 1)->setText("0");
+    EXPECT_TRUE(reason.isHidden());
+    EXPECT_EQ(mediator->GetMarkedRow(), 0);
+
+    // A grid that shows stored values judges nothing.
+    grid.item(5, 1)->setText("north");
+    mediator->SetReadOnly(true);
+    EXPECT_FALSE(mediator->IsValueCellMarked(5));
+    EXPECT_TRUE(reason.isHidden());
 }
 
 }  // namespace
