@@ -10,6 +10,7 @@
 #include "domain/epsg/store/CoordOpParmVal_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
+#include "gui/common/NumberText.h"
 #include "gui/crs/NumberCheck.h"
 
 namespace Gui {
@@ -80,7 +81,7 @@ ParmRows ReadParmRows(EPSG_DB& store, std::int32_t operationCode, std::int32_t m
             if (parameter->IsFileReference())
                 row.value = value->param_value_file_ref;
             else if (unit)
-                row.value = unit->FormatValue(value->parameter_value, ParmHemisphereKind(parameter));
+                row.value = ParmValueText(*unit, value->parameter_value, ParmHemisphereKind(parameter));
             else
                 row.value = GeneralText(value->parameter_value);
         }
@@ -164,7 +165,18 @@ std::optional<std::string> ConvertParmText(const CoordOpParm* parameter, const U
     if (hemisphere == 0 && (from.factor_b == 0.0 || from.factor_c == 0.0 || newUnit.factor_b == 0.0 ||
                             newUnit.factor_c == 0.0))
         return std::nullopt;
-    return UOM::ConvertText(from, newUnit, text, hemisphere);
+    return ParmValueText(newUnit, UOM::Convert(from, newUnit, from.ParseValue(text)), hemisphere);
+}
+
+std::string ParmValueText(const UOM& unit, double value, int hemisphereKind)
+{
+    const std::string text = unit.FormatValue(value, hemisphereKind);
+    // A value the unit's decimals show whole reads as a whole number ("-87", not
+    // "-87.000"); sexagesimal and hemisphere texts, and fractions, keep the unit's own form.
+    const NumberRead<double> shown = ReadNumber(text);
+    if (shown.IsNumber() && std::fabs(shown.Value) < 1e15 && shown.Value == std::trunc(shown.Value))
+        return GeneralNumberText(shown.Value == 0.0 ? 0.0 : shown.Value);
+    return text;
 }
 
 }  // namespace Gui

@@ -64,6 +64,10 @@ bool MakeParmValues(Domain::EPSG::EPSG_DB& store, std::int32_t operationCode, co
                     const std::vector<ParmRow>& rows, std::vector<std::unique_ptr<Domain::EPSG::CoordOpParmVal>>& values,
                     std::size_t& badRow);
 
+// A parameter value as the forms show it: in the unit's own form, except that a
+// whole number in a decimal form shows without decimals ("-87", "1", "500000").
+std::string ParmValueText(const Domain::EPSG::UOM& unit, double value, int hemisphereKind);
+
 // The value text converted from the old unit into the new one; none when the
 // change is refused: an evaluation point in or out of degree minute second
 // hemisphere (9108), or a unit of a plain parameter that has a factor of 0.

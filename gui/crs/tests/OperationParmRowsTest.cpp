@@ -174,3 +174,48 @@ TEST_F(OperationParmRowsTest, UnitChangesAndTheirRefusals)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OperationParmRowsTest, WholeNumbersShowWithoutDecimalsAndFractionsKeepTheirDigits)
+{
+    struct Shown {
+        std::int32_t unitCode;
+        double value;
+        int hemisphereKind;
+        std::string text;
+    };
+    const Shown cases[] = {
+        {9001, -87.0, 0, "-87"},          {9001, 500000.0, 0, "500000"}, {9001, -87.5, 0, "-87.500"},
+        {9001, -0.0, 0, "0"},             {9201, 1.0, 0, "1"},           {9201, 0.9996, 0, "0.999600"},
+        {9102, 3.0, 2, "3"},              {9102, 51.5, 1, "51.50000000"}, {1024, 8.0, 0, "8"},
+        {9104, 5.0, 0, "5"},              {9104, 0.1, 0, "0.1"},
+        // A value the unit's decimals show whole, such as 3 degrees back from grads.
+        {9102, 2.9999999999999996, 1, "3"},
+    };
+    for (const Shown& shown : cases) {
+        SCOPED_TRACE(std::to_string(shown.unitCode) + " " + shown.text);
+        const UOM* unit = store->GetUOMDAO()->Get(shown.unitCode);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(Gui::ParmValueText(*unit, shown.value, shown.hemisphereKind), shown.text);
+    }
+    // A sexagesimal or hemisphere text is the unit's own, whole or not.
+    const UOM* dmsh = store->GetUOMDAO()->Get(9108);
+    ASSERT_NE(dmsh, nullptr);
+    EXPECT_EQ(Gui::ParmValueText(*dmsh, 3.0, 2), dmsh->FormatValue(3.0, 2));
+
+    // The stored values of an operation and a unit change show so.
+    AddOperation(33001, UTMParameters(3.0));
+    const Gui::ParmRows rows = Gui::ReadParmRows(*store, 33001, 9807);
+    ASSERT_EQ(rows.rows.size(), 5u);
+    EXPECT_EQ(rows.rows[1].value, "3");
+    EXPECT_EQ(rows.rows[3].value, "500000");
+    const UOM* metre = store->GetUOMDAO()->Get(9001);
+    const UOM* kilometre = store->GetUOMDAO()->Get(9036);
+    ASSERT_TRUE(metre && kilometre);
+    CoordOpParm* easting = store->GetCoordOpParmDAO()->Get(8806);
+    EXPECT_EQ(Gui::ConvertParmText(easting, metre, *kilometre, "500000"), std::optional<std::string>("500"));
+    EXPECT_EQ(Gui::ConvertParmText(easting, kilometre, *metre, "0.5"), std::optional<std::string>("500"));
+}
+
+}  // namespace

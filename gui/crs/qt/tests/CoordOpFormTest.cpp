@@ -136,7 +136,7 @@ TEST_F(CoordOpFormTest, AMissingValueRowIsToldAndTheRestFilled)
     ASSERT_FALSE(prompter.messages.empty());
     EXPECT_EQ(prompter.messages[0].text,
               "Number of parameters defined by method: 5\nNumber of parameters found in value table: 4");
-    EXPECT_EQ(Cell(form, 4, 1), "500000.000");
+    EXPECT_EQ(Cell(form, 4, 1), "500000");
     EXPECT_EQ(Cell(form, 5, 1), "");
 }
 
