@@ -29,6 +29,14 @@ std::string IsoDateFormatter::FormatDateTime(App::TDateTime value) const
     return FormatDate(value) + text;
 }
 
+std::optional<App::TDateTime> DateFormatter::ParseDate(const std::string& text) const
+{
+    // A date alone: a time of day is not part of what FormatDate writes.
+    if (text.size() != 10)
+        return std::nullopt;
+    return App::ParseDateTimeISO(text);
+}
+
 void SetDateFormatter(const DateFormatter* formatter) { currentFormatter.store(formatter); }
 
 const DateFormatter& GetDateFormatter()
@@ -40,5 +48,7 @@ const DateFormatter& GetDateFormatter()
 std::string FormatDate(App::TDateTime value) { return GetDateFormatter().FormatDate(value); }
 
 std::string FormatDateTime(App::TDateTime value) { return GetDateFormatter().FormatDateTime(value); }
+
+std::optional<App::TDateTime> ParseDate(const std::string& text) { return GetDateFormatter().ParseDate(text); }
 
 }  // namespace Gui

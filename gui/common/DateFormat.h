@@ -5,6 +5,7 @@
 
 #include "app/DateTime.h"
 
+#include <optional>
 #include <string>
 
 namespace Gui {
@@ -14,6 +15,9 @@ public:
     virtual ~DateFormatter() = default;
     virtual std::string FormatDate(App::TDateTime value) const = 0;
     virtual std::string FormatDateTime(App::TDateTime value) const = 0;
+    // The date a text in FormatDate's form names; empty for any other text. The
+    // default reads "yyyy-MM-dd".
+    virtual std::optional<App::TDateTime> ParseDate(const std::string& text) const;
 };
 
 class IsoDateFormatter final : public DateFormatter {
@@ -28,5 +32,6 @@ const DateFormatter& GetDateFormatter();
 
 std::string FormatDate(App::TDateTime value);
 std::string FormatDateTime(App::TDateTime value);
+std::optional<App::TDateTime> ParseDate(const std::string& text);
 
 }  // namespace Gui

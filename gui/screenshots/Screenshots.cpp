@@ -215,6 +215,16 @@ std::unique_ptr<QWidget> CreateProjectedCRSPicture(bool projectionStep)
     return form;
 }
 
+// The new projection's step with a latitude typed with a decimal comma: the
+// cell is marked as typed and the line under the grid says why.
+std::unique_ptr<QWidget> CreateProjectionTypingPicture()
+{
+    std::unique_ptr<QWidget> form = CreateProjectedCRSPicture(true);
+    Gui::TCreateCRSPage* page = static_cast<Gui::TCRSManagerForm*>(form.get())->CreateCRSWizard;
+    page->CRSProjectionMethodParameters->item(1, Gui::ParmGridMediator::ValueColumn)->setText("12,5");
+    return form;
+}
+
 // The Create Transformation page after a refused creation: the X-axis
 // translation "12,5" is no number, its cell marked.
 std::unique_ptr<QWidget> CreateTransformationRefusedPicture()
@@ -1292,6 +1302,7 @@ const std::vector<Screenshot>& Screenshots()
         {"crs-manager-create-crs-projected", [] { return CreateProjectedCRSPicture(false); }},
         {"crs-manager-create-crs-projection", [] { return CreateProjectedCRSPicture(true); }},
         {"crs-manager-create-transformation-refused", [] { return CreateTransformationRefusedPicture(); }},
+        {"crs-manager-create-crs-projection-refused", [] { return CreateProjectionTypingPicture(); }},
         {"crs-manager-import", [] { return CRSManagerPicture(5); }},
         {"crs-selection-read-only",
          [] {

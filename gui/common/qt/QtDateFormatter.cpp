@@ -32,6 +32,14 @@ std::string QtDateFormatter::FormatDate(App::TDateTime value) const
     return m_Locale.toString(ToQDateTime(value).date(), DateEditFormat(m_Locale)).toStdString();
 }
 
+std::optional<App::TDateTime> QtDateFormatter::ParseDate(const std::string& text) const
+{
+    const QDate date = m_Locale.toDate(QString::fromStdString(text).trimmed(), DateEditFormat(m_Locale));
+    if (!date.isValid())
+        return std::nullopt;
+    return App::TryEncodeDate(date.year(), date.month(), date.day());
+}
+
 std::string QtDateFormatter::FormatDateTime(App::TDateTime value) const
 {
     return m_Locale.toString(ToQDateTime(value), WidenYear(m_Locale.dateTimeFormat(QLocale::ShortFormat)))

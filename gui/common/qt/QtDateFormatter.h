@@ -14,6 +14,7 @@ public:
     explicit QtDateFormatter(const QLocale& locale = QLocale());
     std::string FormatDate(App::TDateTime value) const override;
     std::string FormatDateTime(App::TDateTime value) const override;
+    std::optional<App::TDateTime> ParseDate(const std::string& text) const override;
 
 private:
     QLocale m_Locale;

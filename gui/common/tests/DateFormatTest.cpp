@@ -31,3 +31,19 @@ TEST(DateFormatTest, InstalledFormatterServesUntilRemoved)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DateFormatTest, TheDefaultReadsItsOwnDatesOnly)
+{
+    EXPECT_EQ(Gui::ParseDate("2023-02-14"), std::optional<App::TDateTime>(44971));
+    for (const char* other : {"2023-02-30", "2023-02", "2023", "14.02.2023", "2023-02-14 12:00", ""})
+        EXPECT_EQ(Gui::ParseDate(other), std::nullopt) << other;
+    // A formatter that writes no date of its own reads the ISO form.
+    FixedFormatter formatter;
+    Gui::SetDateFormatter(&formatter);
+    EXPECT_EQ(Gui::ParseDate("2023-02-14"), std::optional<App::TDateTime>(44971));
+    Gui::SetDateFormatter(nullptr);
+}
+
+}  // namespace

@@ -40,6 +40,8 @@ using Domain::EPSG::EntityType;
 using WizardPage::MakeToolButton;
 using WizardPage::Named;
 
+// The height of the store legends over the store columns.
+constexpr int LegendHeight = 20;
 // Kind filters of the lists (SimpleFilter types).
 constexpr int NoKindFilter = 0;
 constexpr int GeographicCRSFilter = 1;
@@ -217,9 +219,9 @@ void TCreateCRSPage::BuildControls()
     CRSWizardCRSDetailsPanel = MakePanel(this, "CRSWizardCRSDetailsPanel", grid);
     QWidget* step = CRSWizardCRSDetailsPanel;
     auto* imagePanel = Named(new QWidget(step), "CRSDetailsDBImagePanel");
-    imagePanel->setFixedSize(90, 20);
+    imagePanel->setFixedHeight(LegendHeight);
     detailsImages = std::make_unique<DBImageMediator>(imagePanel);
-    grid->addWidget(imagePanel, 0, 4);
+    grid->addWidget(imagePanel, 3, 0, 1, 6);  // just over the options panels
     grid->addWidget(new QLabel("CRS name:", step), 1, 0);
     CRSName = Named(new QLineEdit(step), "CRSName");
     LimitTyping(CRSName, EntityNameLimit);
@@ -249,10 +251,14 @@ void TCreateCRSPage::BuildControls()
     EngineeringCRSOptionsPanel = MakePanel(step, "EngineeringCRSOptionsPanel", options);
     AddList(EngineeringCRSOptionsPanel, options, 0, "Engineering datum:", "EngineeringDatum", false, false, true);
     AddList(EngineeringCRSOptionsPanel, options, 1, "Coordinate system:", "EngineeringCS", false, false, false);
-    int row = 3;
+    int row = 4;
     for (QWidget* panel : {CompoundCRSOptionsPanel, GeographicCRSOptionsPanel, ProjectedCRSOptionsPanel,
                            VerticalCRSOptionsPanel, EngineeringCRSOptionsPanel})
         grid->addWidget(panel, row++, 0, 1, 6);
+    // The legend stands over the store columns of whichever kind's options show.
+    detailsImages->StandOver({List("HCompoundCRS").storeChoice, List("BaseGeographicCRS").storeChoice,
+                              List("GeodeticDatum").storeChoice, List("VerticalDatum").storeChoice,
+                              List("EngineeringDatum").storeChoice});
     grid->setRowStretch(row, 1);
     page->addWidget(CRSWizardCRSDetailsPanel, 1);
 
@@ -277,10 +283,11 @@ void TCreateCRSPage::BuildControls()
                               LimitedPlainTextEdit*& scope, const char* metaName, QWidget*& metaPanel) {
         QWidget* panel = MakePanel(this, panelName, grid);
         auto* legend = Named(new QWidget(panel), imagesName);
-        legend->setFixedSize(90, 20);
+        legend->setFixedHeight(LegendHeight);
         images = std::make_unique<DBImageMediator>(legend);
-        grid->addWidget(legend, 0, 4);
+        grid->addWidget(legend, 0, 0, 1, 6);
         AddList(panel, grid, 1, "Extent:", extentName, false, false, true, extentButton);
+        images->StandOver({lists.at(extentName).storeChoice});
         lists.at(extentName).displayButton->setToolTip("Extent Details");
         grid->addWidget(new QLabel("Scope:", panel), 2, 0);
         scope = Named(new LimitedPlainTextEdit(panel, EntityLongNameLimit), scopeName);

@@ -87,6 +87,7 @@ TCreateTransformationPage::TCreateTransformationPage(QWidget* parent, Domain::EP
     parmGrid->SetReasonLabel(TransformationParametersReason);
     extentStore = std::make_unique<DBSelectionMediator>(TransformationExtentDB, referenceStore, userStore, workingStore);
     extentStoreImages = std::make_unique<DBImageMediator>(TransformationExtentDBPanel);
+    extentStoreImages->StandOver({TransformationExtentDB});
     metaFrame = new TEntityMetaFrame(TransformationEntityMetaPanel, true, nullptr);
     metaFrame->setObjectName("TransformationEntityMetaFrame");
     metaFrame->Indent(MetaFrameIndent);
@@ -184,7 +185,7 @@ void TCreateTransformationPage::BuildControls()
     auto* info = new QGridLayout(panel);
     TransformationExtentDBPanel = Named(new QWidget(panel), "TransformationExtentDBPanel");
     TransformationExtentDBPanel->setFixedHeight(20);
-    info->addWidget(TransformationExtentDBPanel, 0, 4);
+    info->addWidget(TransformationExtentDBPanel, 0, 0, 1, 5);
     info->addWidget(new QLabel("Extent:", panel), 1, 0);
     TransformationExtent = WizardPage::MakeList(panel, "TransformationExtent");
     TransformationExtentButton = MakeToolButton(panel, "TransformationExtentButton", "...", "Extent Details");

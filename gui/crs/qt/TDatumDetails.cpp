@@ -15,6 +15,7 @@
 #include "domain/epsg/store/Ellipsoid_EPSG_DAO.h"
 #include "domain/epsg/store/PrimeMeridian_EPSG_DAO.h"
 #include "gui/common/qt/ComboMediators.h"
+#include "gui/crs/DatumEpochText.h"
 #include "gui/crs/UsageStore.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/DBFormFactory.h"
@@ -173,7 +174,7 @@ void TDatumDetails::ShowEntity()
     typeMediator->SetItemIndex(datum->datum_type);
     setWindowTitle(QString::fromStdString(CaptionOf(*datum)));
     ui.origin->setPlainText(QString::fromStdString(datum->origin_description));
-    ui.publicationDate->setText(QString::fromStdString(datum->GetEpochText(false)));
+    ui.publicationDate->setText(QString::fromStdString(ShownEpochText(datum->GetEpochText(false))));
     const bool withEllipsoid = datum->IsGeodetic() || datum->IsEnsemble();
     if (withEllipsoid) {
         ellipsoidMediator->SelectCode(datum->ellipsoid_code);
@@ -202,7 +203,7 @@ bool TDatumDetails::IsUnchanged()
     if (FramesChanged() || typeMediator->GetItemIndex() != datum->datum_type)
         return false;
     if (ui.origin->toPlainText().toStdString() != datum->origin_description ||
-        ui.publicationDate->text().toStdString() != datum->GetEpochText(false))
+        ui.publicationDate->text().toStdString() != ShownEpochText(datum->GetEpochText(false)))
         return false;
     return !ellipsoidMediator->Differs(datum->GetEllipsoid()) &&
            !primeMeridianMediator->Differs(datum->GetPrimeMeridian()) &&
@@ -245,7 +246,7 @@ bool TDatumDetails::StoreEntity()
     // Everything is read before the save, whose notice re-shows the form.
     const int type = typeMediator->GetItemIndex();
     const std::string origin = ui.origin->toPlainText().toStdString();
-    const std::string epoch = ui.publicationDate->text().toStdString();
+    const std::string epoch = StoredEpochText(ui.publicationDate->text().toStdString(), datum->GetEpochText(false));
     const std::int32_t ellipsoidCode = ellipsoidMediator->GetSelectedCode();
     const std::int32_t meridianCode = primeMeridianMediator->GetSelectedCode();
     const std::int32_t extentCode = extentMediator->GetSelectedCode();

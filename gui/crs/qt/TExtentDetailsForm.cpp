@@ -169,10 +169,18 @@ void TExtentDetailsForm::BuildControls()
     ui.isoA2 = MakeReadOnlyEdit(details, DescriptionLength);
     ui.isoA3 = MakeReadOnlyEdit(details, DescriptionLength);
     ui.isoN = MakeReadOnlyEdit(details, DescriptionLength);
-    detailsGrid->addWidget(new QLabel("ISO:", details), 1, 0);
-    detailsGrid->addWidget(ui.isoA2, 1, 1);
-    detailsGrid->addWidget(ui.isoA3, 1, 2);
-    detailsGrid->addWidget(ui.isoN, 1, 3);
+    // Each code under its field's caption, "ISO:" before the three.
+    detailsGrid->addWidget(new QLabel("ISO:", details), 2, 0);
+    const std::pair<QLineEdit*, const char*> codes[] = {
+        {ui.isoA2, "ISO a2 code"}, {ui.isoA3, "ISO a3 code"}, {ui.isoN, "ISO n code"}};
+    int column = 1;
+    for (const auto& [edit, caption] : codes) {
+        auto* label = new QLabel(caption, details);
+        label->setBuddy(edit);
+        ui.isoLabels.push_back(label);
+        detailsGrid->addWidget(label, 1, column, Qt::AlignBottom);
+        detailsGrid->addWidget(edit, 2, column++);
+    }
 
     auto* bounds = new QWidget(ui.editPanel);
     auto* boundsLayout = new QVBoxLayout(bounds);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/crs/qt/DBForm.h"
 #include "gui/crs/qt/DetailFormParts.h"
@@ -39,6 +40,8 @@ public:
         QLineEdit* isoA2 = nullptr;
         QLineEdit* isoA3 = nullptr;
         QLineEdit* isoN = nullptr;
+        // The captions over isoA2, isoA3 and isoN, each the buddy of its field.
+        std::vector<QLabel*> isoLabels;
         QLineEdit* boundN = nullptr;
         QLineEdit* boundW = nullptr;
         QLineEdit* boundE = nullptr;

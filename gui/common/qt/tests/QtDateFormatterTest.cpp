@@ -44,3 +44,23 @@ TEST_F(QtDateFormatterTest, InstalledFormatterServesFormatDate)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QtDateFormatterTest, ADateReadsBackInTheFormItIsShownIn)
+{
+    const std::vector<std::pair<QLocale, std::string>> cases = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "6/30/1950"},
+        {QLocale(QLocale::German, QLocale::Germany), "30.06.1950"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "30/06/1950"}};
+    const App::TDateTime date = *App::TryEncodeDate(1950, 6, 30);
+    for (const auto& [locale, shown] : cases) {
+        const Gui::QtDateFormatter formatter(locale);
+        EXPECT_EQ(formatter.FormatDate(date), shown);
+        EXPECT_EQ(formatter.ParseDate(shown), std::optional<App::TDateTime>(date)) << shown;
+        EXPECT_EQ(formatter.ParseDate("1950"), std::nullopt) << shown;
+        EXPECT_EQ(formatter.ParseDate("31/31/1950"), std::nullopt) << shown;
+    }
+}
+
+}  // namespace

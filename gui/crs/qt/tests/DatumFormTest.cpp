@@ -19,6 +19,7 @@
 #include "domain/epsg/store/Datum_EPSG_DAO.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/NumberFields.h"
+#include "gui/common/qt/QtDateFormatter.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/DBFormFactory.h"
 #include "gui/crs/qt/TDatumDetails.h"
@@ -251,6 +252,35 @@ TEST(DatumFormOlderModel, TheRealizationEpochAndTheAreaOfUseAreShown)
     EXPECT_FALSE(form->IsEditable());
     EXPECT_TRUE(form->IsUnchanged());
     delete form;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DatumFormTest, ThePublicationDateShowsAndReadsAsTheUsersDatesAreWritten)
+{
+    const Gui::QtDateFormatter dates(QLocale(QLocale::German, QLocale::Germany));
+    // Installed for this test only, whatever its assertions do.
+    struct Uninstall {
+        ~Uninstall() { Gui::SetDateFormatter(nullptr); }
+    } const uninstall;
+    Gui::SetDateFormatter(&dates);
+    TDatumDetails* form = OpenForm(ED50);
+    const auto& ui = form->GetControls();
+    ui.publicationDate->setText("01.07.1950");
+    ASSERT_TRUE(form->SaveEntity());
+    EXPECT_EQ(store->GetDatumDAO()->Get(ED50)->publication_date, "1950-07-01");
+    EXPECT_EQ(ui.publicationDate->text().toStdString(), "01.07.1950");
+    EXPECT_TRUE(form->IsUnchanged());
+    // EPSG's own forms are taken too; a year alone stays a year.
+    for (const auto& [typed, stored] : {std::pair<std::string, std::string>{"1950-06-30", "1950-06-30"},
+                                        std::pair<std::string, std::string>{"1950", "1950"}}) {
+        ui.publicationDate->setText(QString::fromStdString(typed));
+        ASSERT_TRUE(form->SaveEntity()) << typed;
+        EXPECT_EQ(store->GetDatumDAO()->Get(ED50)->publication_date, stored);
+    }
+    EXPECT_EQ(ui.publicationDate->text().toStdString(), "1950");
 }
 
 }  // namespace

@@ -199,3 +199,33 @@ TEST(ExtentFormMap, TheLandOfTheMapsFolderIsDrawnAndWithoutItTheMapSaysWhy)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExtentFormReferenceStore, EachISOCodeStandsUnderItsCaption)
+{
+    ASSERT_TRUE(Gui::DBFormFactory::ShowFormAt(EntityType::Extent, nullptr, 1296, 10, 10, reference.get()));
+    auto forms = OpenForms<TExtentDetailsForm>();
+    ASSERT_EQ(forms.size(), 1u);
+    TExtentDetailsForm* form = forms[0];
+    form->show();
+    const auto& ui = form->GetControls();
+    const std::pair<QLineEdit*, std::string> fields[] = {
+        {ui.isoA2, "ISO a2 code"}, {ui.isoA3, "ISO a3 code"}, {ui.isoN, "ISO n code"}};
+    ASSERT_EQ(ui.isoLabels.size(), 3u);
+    for (std::size_t index = 0; index < 3; ++index) {
+        const auto& [field, caption] = fields[index];
+        SCOPED_TRACE(caption);
+        const QLabel* label = ui.isoLabels[index];
+        EXPECT_EQ(label->text().toStdString(), caption);
+        EXPECT_EQ(label->buddy(), field);
+        EXPECT_TRUE(label->isVisible());
+        const QRect captionRect(label->mapTo(form, QPoint()), label->size());
+        const QRect fieldRect(field->mapTo(form, QPoint()), field->size());
+        EXPECT_LE(captionRect.bottom(), fieldRect.top());
+        EXPECT_GE(captionRect.left(), fieldRect.left());
+        EXPECT_LE(captionRect.left(), fieldRect.right());
+    }
+}
+
+}  // namespace
