@@ -32,6 +32,7 @@
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
+#include "gui/common/NumberText.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/NumberFields.h"
 #include "gui/crs/NumberCheck.h"
@@ -777,8 +778,10 @@ bool TCoordOpDetails::CheckNumbers()
 {
     checkedValues.clear();
     for (int row = 1; row < ui.grid->rowCount(); ++row)
-        if (QTableWidgetItem* cell = ui.grid->item(row, ValueColumn))
-            cell->setBackground(QBrush());  // a mark of an earlier check goes
+        if (QTableWidgetItem* cell = ui.grid->item(row, ValueColumn)) {
+            cell->setBackground(QBrush());  // a mark of an earlier check goes, with its reason
+            cell->setToolTip({});
+        }
     EPSG_DB* store = GetStore();
     if (!store || TypeIndex() == ConcatenatedType)
         return true;
@@ -790,10 +793,13 @@ bool TCoordOpDetails::CheckNumbers()
     if (MakeParmValues(*store, GetCode(), *method, rows, checkedValues, badRow))
         return true;
     const int row = static_cast<int>(badRow) + 1;
-    if (QTableWidgetItem* cell = ui.grid->item(row, ValueColumn))
-        cell->setBackground(QBrush(Qt::red));
-    ui.grid->setCurrentCell(row, ValueColumn);
     const ParmRow bad = badRow < rows.size() ? rows[badRow] : ParmRow{};
+    if (QTableWidgetItem* cell = ui.grid->item(row, ValueColumn)) {
+        cell->setBackground(QBrush(Qt::red));
+        // The marked cell keeps saying why once the message is gone.
+        cell->setToolTip(QString::fromStdString(NotANumberText(bad.name, bad.value)));
+    }
+    ui.grid->setCurrentCell(row, ValueColumn);
     ShowError(NumberCheckMessage(bad.name, bad.value));
     ui.grid->setFocus();
     return false;

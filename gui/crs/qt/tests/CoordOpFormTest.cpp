@@ -252,10 +252,16 @@ TEST_F(CoordOpFormTest, AValueThatDoesNotReadIsRefusedAndTheGridKeepsIt)
         EXPECT_EQ(Cell(form, 4, 1), text);
         EXPECT_EQ(grid->currentRow(), 4);
         EXPECT_EQ(grid->item(4, 1)->background().color(), QColor(Qt::red)) << "the cell is marked";
+        EXPECT_EQ(grid->item(4, 1)->toolTip().toStdString(), "False easting \"" + text + "\" is not a number");
         EXPECT_EQ(Count("select count(*) from epsg_coordoperationparamvalue where coord_op_code = 16031 and "
                         "parameter_code = 8806 and parameter_value = 500000"),
                   1);
     }
+    // A value that reads takes the mark and its reason away.
+    grid->item(4, 1)->setText("500001");
+    EXPECT_TRUE(form->SaveEntity());
+    EXPECT_EQ(grid->item(4, 1)->background().style(), Qt::NoBrush);
+    EXPECT_TRUE(grid->item(4, 1)->toolTip().isEmpty());
 }
 
 TEST_F(CoordOpFormTest, ALatitudeConvertedToAnotherAngleUnitAndBackReadsTheSame)

@@ -1,6 +1,5 @@
 #include "gui/crs/qt/TCreateCRSPage.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -8,12 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QToolButton>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
@@ -542,24 +538,10 @@ TEST_F(CreateCRSPageTest, EveryDisplayButtonOpensItsSelectionFromItsStore)
 
 namespace {
 
-// The round part of a radio button, in the window's coordinates.
-QRect IndicatorInWindow(const QAbstractButton* button)
-{
-    QStyleOptionButton option;
-    option.initFrom(button);
-    const QRect indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
-    return QRect(button->mapTo(button->window(), indicator.topLeft()), indicator.size());
-}
-
-QRect InWindow(const QWidget* widget) { return QRect(widget->mapTo(widget->window(), QPoint()), widget->size()); }
-
 TEST_F(CreateCRSPageTest, TheStoreLegendStandsOverItsRadioButtonColumns)
 {
     page->resize(900, 700);
     const QWidget* legend = page->findChild<QWidget*>("CRSDetailsDBImagePanel");
-    ASSERT_NE(legend, nullptr);
-    const QList<QLabel*> images = legend->findChildren<QLabel*>();
-    ASSERT_EQ(images.size(), 3);
     const std::pair<int, const char*> kinds[] = {{Gui::CRSTypeCompound, "HCompoundCRS"},
                                                  {Gui::CRSTypeGeographic2D, "GeodeticDatum"},
                                                  {Gui::CRSTypeProjected, "BaseGeographicCRS"},
@@ -569,28 +551,15 @@ TEST_F(CreateCRSPageTest, TheStoreLegendStandsOverItsRadioButtonColumns)
         SCOPED_TRACE(list);
         ChooseType(tag);
         QApplication::processEvents();
-        const QButtonGroup* column = page->List(list).storeChoice;
-        for (int id = 0; id < 3; ++id) {
-            const QRect image = InWindow(images[id]);
-            const QRect indicator = IndicatorInWindow(column->button(id));
-            EXPECT_TRUE(images[id]->isVisible()) << id;
-            EXPECT_LE(std::abs(image.center().x() - indicator.center().x()), 1) << id;
-            EXPECT_LE(image.bottom(), indicator.top()) << id;
-        }
+        DetailFormTest::ExpectLegendOverColumn(legend, page->List(list).storeChoice);
     }
-    // The information steps' legends stand over their extent's store column.
+    // The information step's legend stands over its extent's store column.
     ChooseGeographic("Legend");
     Next();
     ASSERT_EQ(page->GetStep(), 3);
     QApplication::processEvents();
-    const QWidget* infoLegend = page->findChild<QWidget*>("CRSInfoDBImagePanel");
-    ASSERT_NE(infoLegend, nullptr);
-    const QList<QLabel*> infoImages = infoLegend->findChildren<QLabel*>();
-    ASSERT_EQ(infoImages.size(), 3);
-    for (int id = 0; id < 3; ++id) {
-        const QRect indicator = IndicatorInWindow(page->List("CRSExtent").storeChoice->button(id));
-        EXPECT_LE(std::abs(InWindow(infoImages[id]).center().x() - indicator.center().x()), 1) << id;
-    }
+    DetailFormTest::ExpectLegendOverColumn(page->findChild<QWidget*>("CRSInfoDBImagePanel"),
+                                           page->List("CRSExtent").storeChoice);
 }
 
 }  // namespace

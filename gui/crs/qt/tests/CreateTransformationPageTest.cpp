@@ -533,3 +533,17 @@ TEST_F(CreateTransformationWizardTest, SourceAndTargetAreMarkedWhileNoneIsChosen
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CreateTransformationWizardTest, TheExtentsStoreLegendStandsOverItsRadioButtons)
+{
+    page->resize(900, 700);
+    ChooseED50ToWGS84("Legend", "-87");
+    page->TransformationWizardNextButton->click();
+    ASSERT_EQ(page->GetStep(), 1);
+    QApplication::processEvents();
+    DetailFormTest::ExpectLegendOverColumn(page->TransformationExtentDBPanel, page->TransformationExtentDB);
+}
+
+}  // namespace

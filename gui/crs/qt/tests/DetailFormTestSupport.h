@@ -3,12 +3,18 @@
 // runner that answers at once, and a user store holding imports from the
 // reference store built by the test run (23031 with 4230 and 16031, and 1133).
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -27,6 +33,27 @@
 #include "gui/crs/tests/BuiltReferenceStore.h"
 
 namespace DetailFormTest {
+
+// The three store images of a legend stand each centred over the round part of
+// its store's radio button in the column (ids 0, 1, 2), above it.
+inline void ExpectLegendOverColumn(const QWidget* legend, const QButtonGroup* column)
+{
+    ASSERT_NE(legend, nullptr);
+    ASSERT_NE(column, nullptr);
+    const QList<QLabel*> images = legend->findChildren<QLabel*>();
+    ASSERT_EQ(images.size(), 3);
+    for (int id = 0; id < 3; ++id) {
+        const QAbstractButton* button = column->button(id);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect round = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        const QRect indicator(button->mapTo(button->window(), round.topLeft()), round.size());
+        const QRect image(images[id]->mapTo(images[id]->window(), QPoint()), images[id]->size());
+        EXPECT_TRUE(images[id]->isVisible()) << id;
+        EXPECT_LE(std::abs(image.center().x() - indicator.center().x()), 1) << id;
+        EXPECT_LE(image.bottom(), indicator.top()) << id;
+    }
+}
 
 inline void DeleteReleasedForms()
 {
