@@ -175,7 +175,8 @@ protected:
         Importer importer(reference.get(), working.get());
         ASSERT_EQ(importer.Import(code, type), code) << importer.GetLastError();
     }
-    int Run()
+    // The batch command on the copy; with a settings file, under those settings.
+    int Run(const std::string& settingsPath = "")
     {
         out.str("");
         err.str("");
@@ -183,6 +184,8 @@ protected:
         options.run = true;
         options.projectPath = ProjectPath();
         Gui::BatchRunController controller(out, err, false);
+        if (!settingsPath.empty())
+            controller.settingsPath = settingsPath;
         return controller.Run(options);
     }
     // The written files of the version whose names end so.

@@ -350,16 +350,7 @@ TEST_F(RunSafetyTest, MultiuserProjectRunsAsTheWindowOpensIt)
     ASSERT_TRUE(users.CreateUser(Domain::User("anna")));
     ASSERT_TRUE(users.CreateUser(Domain::User("bob")));
     Edit([](Domain::KorvatelProject& project) { project.multiuser = true; });
-    const auto runAsAnna = [&] {
-        out.str("");
-        err.str("");
-        Gui::CommandLineOptions options;
-        options.run = true;
-        options.projectPath = ProjectPath();
-        Gui::BatchRunController controller(out, err, false);
-        controller.settingsPath = settingsPath;
-        return controller.Run(options);
-    };
+    const auto runAsAnna = [&] { return Run(settingsPath); };
     // Read/write: anna's lock for the run, released after it.
     EXPECT_EQ(runAsAnna(), Gui::ExitCode::Success) << out.str() << err.str();
     EXPECT_EQ(SailLineCount(), 20);

@@ -30,8 +30,15 @@ cp -r "$source_dir/examples/survey3d" "$work/window"
 project="$work/window/survey3d.kvprj"
 QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/window-config" "$program" "$project" > "$work/window.log" 2>&1 &
 pid=$!
-# Start-up opens the project at the window's first activation.
-sleep 6
+# Start-up opens the project at the window's first activation; the window then holds the
+# project's lock file.
+for _ in $(seq 1 600); do
+  [ -e "$work/window/survey3d.lock" ] && break
+  kill -0 $pid 2> /dev/null || break
+  sleep 0.1
+done
+[ -e "$work/window/survey3d.lock" ] || { cat "$work/window.log"; fail "the window did not open the project"; }
+sleep 1
 kill -TERM $pid
 for _ in $(seq 1 300); do
   kill -0 $pid 2> /dev/null || break
