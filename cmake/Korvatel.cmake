@@ -20,43 +20,9 @@ endfunction()
 # The test files of a folder are compiled eight at a time, each eight as one file (a unity
 # build): the headers and the templates the files share are compiled once instead of eight
 # times, which makes the tests build in a third of the time. Files that define helpers under
-# the same names as another file of their folder are compiled on their own (a folder ending
-# in "/": all its test files).
-set(KORVATEL_TESTS_APART
-    domain/epsg/crs/tests/GeoFileTest.cpp
-    domain/epsg/crs/tests/RealReferenceStoreTest.cpp
-    domain/epsg/entities/tests/EntityRecordsTest.cpp
-    domain/epsg/operations/tests/
-    domain/preplot/compute/tests/PreplotProcessorCurvedTest.cpp
-    domain/preplot/formats/tests/PreplotOutputFilesTest.cpp
-    domain/preplot/formats/tests/PreplotP111FileWriterTest.cpp
-    domain/preplot/output/report/tests/TextReportWriterTest.cpp
-    domain/px11/checks/integrity/tests/Px11IntegrityCheckerMappingTest.cpp
-    domain/px11/checks/integrity/tests/ReaderPositionCheckTest.cpp
-    domain/px11/checks/integrity/tests/RecordPositionCheckTest.cpp
-    domain/px11/checks/tests/PxRecordRegistrationP1Test.cpp
-    domain/px11/checks/tests/PxRecordRegistrationP2Test.cpp
-    domain/px11/checks/tests/PxRecordsVariantDataTest.cpp
-    domain/px11/export/tests/FileBuilderTest.cpp
-    domain/px11/header/ukooa/tests/UkooaGeodeticsTest.cpp
-    domain/px11/records/import/tests/Px11ReaderIntegrityTest.cpp
-    domain/px11/records/import/tests/Px11ReaderWorkersTest.cpp
-    graphics/dxf/tests/DXFMapWriterTest.cpp
-    gui/crs/qt/tests/CreateTransformationPageTest.cpp
-    gui/crs/qt/tests/DatumFormTest.cpp
-    gui/crs/qt/tests/EllipsoidFormTest.cpp
-    gui/crs/qt/tests/ExtentFormTest.cpp
-    gui/crs/qt/tests/MultiCRSSelectionFrameTest.cpp
-    gui/docs/tests/ManualCaptionsTest.cpp
-    gui/main/controller/tests/ProjectLifeCycleTest.cpp
-    gui/main/online/tests/FTPTest.cpp
-    gui/main/online/tests/UpdateServiceTest.cpp
-    gui/main/setup/tests/SurveyTypeControlsTest.cpp
-    gui/main/tests/PreplotSketchOffscreenTest.cpp
-    gui/main/window/tests/TMainFormTest.cpp
-    gui/plot/edit/tests/PlotEditorTrimSnapTest.cpp
-    gui/plot/tests/PlotterTest.cpp
-)
+# the same names as another file of their folder are compiled on their own: cmake/TestsApart.txt.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/TestsApart.txt KORVATEL_TESTS_APART REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/TestsApart.txt)
 
 # korvatel_tests(<library target> [DEPS <targets>...] [PROPERTIES <test properties>...])
 # All tests/*.cpp of the folder form one test program, <library target>_tests, linked with
@@ -207,23 +173,20 @@ function(korvatel_precompiled_headers)
                          LINK GTest::gtest Qt6::Widgets)
     endif()
   endif()
-  # A library that links some other Qt module but not the widgets reads none.
-  get_property(libraries GLOBAL PROPERTY KORVATEL_PCH_LIBRARIES)
-  foreach(target ${libraries})
-    korvatel_qt_kind(${target} kind)
-    if(kind STREQUAL "Widgets")
-      target_precompile_headers(${target} REUSE_FROM korvatel_pch_qt)
-    endif()
-  endforeach()
-  get_property(tests GLOBAL PROPERTY KORVATEL_PCH_TESTS)
-  foreach(target ${tests})
-    korvatel_qt_kind(${target} kind)
-    if(kind STREQUAL "Widgets")
-      target_precompile_headers(${target} REUSE_FROM korvatel_pch_qt_tests)
-    elseif(kind STREQUAL "Qt")
-      target_precompile_headers(${target} REUSE_FROM korvatel_pch_qt_core_tests)
-    else()
-      target_precompile_headers(${target} REUSE_FROM korvatel_pch_tests)
-    endif()
+  # Which precompiled header each kind of target reads; a library that links some other Qt
+  # module but not the widgets reads none.
+  set(read_by_LIBRARIES_Widgets korvatel_pch_qt)
+  set(read_by_TESTS_Widgets korvatel_pch_qt_tests)
+  set(read_by_TESTS_Qt korvatel_pch_qt_core_tests)
+  set(read_by_TESTS_none korvatel_pch_tests)
+  foreach(group LIBRARIES TESTS)
+    get_property(targets GLOBAL PROPERTY KORVATEL_PCH_${group})
+    foreach(target ${targets})
+      korvatel_qt_kind(${target} kind)
+      set(owner ${read_by_${group}_${kind}})
+      if(owner AND TARGET ${owner})
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+      endif()
+    endforeach()
   endforeach()
 endfunction()
