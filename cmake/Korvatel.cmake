@@ -19,7 +19,7 @@ endfunction()
 
 # The test files of a folder are compiled eight at a time, each eight as one file (a unity
 # build): the headers and the templates the files share are compiled once instead of eight
-# times, which makes the tests build in a third of the time. Files that define helpers under
+# times, which makes the tests build in about half the time. Files that define helpers under
 # the same names as another file of their folder are compiled on their own: cmake/TestsApart.txt.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/TestsApart.txt KORVATEL_TESTS_APART REGEX "^[^#]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/TestsApart.txt)
