@@ -11,10 +11,7 @@ namespace Gui {
 namespace {
 
 // Only a complete date is a date to the user; a year alone is not 1 January.
-std::optional<App::TDateTime> CompleteDate(const std::string& text)
-{
-    return text.size() == 10 ? App::ParseDateTimeISO(text) : std::nullopt;
-}
+std::optional<App::TDateTime> CompleteDate(const std::string& text) { return IsoDateFormatter().ParseDate(text); }
 
 }  // namespace
 
