@@ -418,11 +418,11 @@ TEST(ThreadedProcessThread, RepeatedRunsWithRacingCancelAlwaysEndFinished)
             ASSERT_TRUE(client.WaitForState(App::StateFinished)) << "run " << run;
         }
         // A cancel before the worker began is heard instead of its state 1; a cancel
-        // whose call lost the race to state 5 is not heard at all.
+        // whose call lost the race to state 5 is not heard at all (both at once: 5 alone).
         const std::vector<int> states = client.States();
         ASSERT_TRUE(states == (std::vector<int>{1, 5}) || states == (std::vector<int>{1, 4, 5}) ||
-                    states == (std::vector<int>{4, 5}))
-            << "run " << run;
+                    states == (std::vector<int>{4, 5}) || (run % 2 == 0 && states == (std::vector<int>{5})))
+            << "run " << run << ", states heard: " << ::testing::PrintToString(states);
         ASSERT_EQ(process.finishes, 1);
     }
 }
