@@ -159,7 +159,7 @@ std::string GetExternalDataFormatHelp(int dataType)
         const char* text;
     };
     constexpr unsigned T0 = 1u << 0, T1 = 1u << 1, T2 = 1u << 2, T3 = 1u << 3, All = T0 | T1 | T2 | T3;
-    static const std::array<HelpText, 18> texts{{
+    static const std::array<HelpText, 20> texts{{
         {T2,
          "USING LINE NUMBER:\nn = line name/number (max 12 characters)\np = first SP number in line\n"
          "    (optional, FSP only, others to be blank or 0)\n\n"},
@@ -186,14 +186,18 @@ std::string GetExternalDataFormatHelp(int dataType)
          "  format: nnnn ppppp xxxxxxx yyyyyyy\n\n"},
         {T0,
          "  Time example using Julian day:\n  data:   2001 306  6:24:09.3 294.5\n  format: yyyy ddd hh mm ssss xxxxx\n\n"
-         "  Time example using month and day:\n  data:   2001 12 31 6:24:09.3 294.5\n"
+         "  Time example using month and day:\n  data:   2001 12 31  6:24:09.3 294.5\n"
          "  format: yyyy MM dd hh mm ssss xxxxx\n\n  Time example using named month and day:\n"
-         "  data:   2001 Aug 31 6:24:09.3 294.5\n  format: yyyy MMM dd hh mm ssss xxxxx\n\n"},
+         "  data:   2001 Aug 31  6:24:09.3 294.5\n  format: yyyy MMM dd hh mm ssss xxxxx\n\n"},
         {T0, "  SP example:\n  data:   1001 294.5\n  format: pppp xxxxx\n\n"},
-        {T1 | T2,
-         "  EN Coords example 1:\n  data:   12345.6 34567.8\n  format: xxxxxxx yyyyyyy\n\n  EN Coords example 2:\n"
-         "  data:   50 10 12.3 N 003 23 45.6 E\n  format: DD MM SSSS H ddd mm ssss h\n\n  EN Coords example 3:\n"
+        {T1,
+         "  EN Coords example:\n  data:   12345.6 34567.8\n  format: xxxxxxx yyyyyyy\n\n  Lat/lon example 1:\n"
+         "  data:   50 10 12.3 N 003 23 45.6 E\n  format: DD MM SSSS H ddd mm ssss h\n\n  Lat/lon example 2:\n"
          "  data:   -12.345 -56.789\n  format: DDDDDDD ddddddd\n\n"},
+        {T2,
+         "  Lat/lon example 1:\n  data:   1001 50 10 12.3 N 003 23 45.6 E\n"
+         "  format: nnnn DD MM SSSS H ddd mm ssss h\n\n  Lat/lon example 2:\n"
+         "  data:   1001 -12.345 -56.789\n  format: nnnn DDDDDDD ddddddd\n\n"},
         {T3,
          "  Reduced example:\n  data:   12345.6 34567.8 45.6 1.2 123123456\n"
          "  format: XXXXXXX YYYYYYY ZZZZ ttt dddhhmmss\n\n"},
@@ -205,12 +209,15 @@ std::string GetExternalDataFormatHelp(int dataType)
          "  field delimiter: ,\n\n"},
         {T0,
          "  Time example using Julian day:\n  data:   2001,306,16,24,9.3,294.5\n  format: ydhmsx\n  field delimiter: ,\n\n"
-         "  Time example using month and day:\n  data:   2001,12,31,24,9.3,294.5\n  format: yMdhmsx\n"
-         "  field delimiter: ,\n\n  Time example using named month and day:\n  data:   2001,December,31,24,9.3,294.5\n"
-         "  format: yMdhmsx\n  field delimiter: ,\n\n"},
-        {T0, "  SP example:\n  data:   1001,294.5\n  format: px\n\n"},
-        {T1 | T2, "  EN Coords example:\n  data:   1001,12345.6,34567.8\n  format: nxy\n  field delimiter: ,\n\n"},
-        {T3, "  Reduced example:\n  data:   12345.6,34567.8,45.6,1.2,123,12,34,56\n  format: XYZtdhms\n\n"},
+         "  Time example using month and day:\n  data:   2001,12,31,16,24,9.3,294.5\n  format: yMdhmsx\n"
+         "  field delimiter: ,\n\n  Time example using named month and day:\n"
+         "  data:   2001,December,31,16,24,9.3,294.5\n  format: yMdhmsx\n  field delimiter: ,\n\n"},
+        {T0, "  SP example:\n  data:   1001,294.5\n  format: px\n  field delimiter: ,\n\n"},
+        {T1, "  EN Coords example:\n  data:   12345.6,34567.8\n  format: xy\n  field delimiter: ,\n\n"},
+        {T2, "  EN Coords example:\n  data:   1001,12345.6,34567.8\n  format: nxy\n  field delimiter: ,\n\n"},
+        {T3,
+         "  Reduced example:\n  data:   12345.6,34567.8,45.6,1.2,123,12,34,56\n  format: XYZtdhms\n"
+         "  field delimiter: ,\n\n"},
     }};
 
     if (dataType < ExdatType::Data || dataType > ExdatType::Reduced)

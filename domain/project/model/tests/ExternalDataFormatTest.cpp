@@ -281,18 +281,20 @@ TEST(ExternalDataFormatHelp, JoinsTheTextsOfTheDataTypeInOrder)
         "  Reduced example:\n  data:   12345.6 34567.8 45.6 1.2 123123456\n  format: XXXXXXX YYYYYYY ZZZZ ttt dddhhmmss\n\n"
         "Delimited:\nonly one character is used to represent a field,\nfield delimiter character(s) must be provided.\n"
         "For the tab character use ^t\n\n"
-        "  Reduced example:\n  data:   12345.6,34567.8,45.6,1.2,123,12,34,56\n  format: XYZtdhms\n\n";
+        "  Reduced example:\n  data:   12345.6,34567.8,45.6,1.2,123,12,34,56\n  format: XYZtdhms\n"
+        "  field delimiter: ,\n\n";
     EXPECT_EQ(Domain::GetExternalDataFormatHelp(ExdatType::Reduced), expectedReduced);
 
     const std::string data = Domain::GetExternalDataFormatHelp(ExdatType::Data);
     EXPECT_EQ(data.rfind("USING TIME:\ny = year\n", 0), 0u);
     const auto time = data.find("USING TIME:");
     const auto orSp = data.find("\n\nOR USING SP NUMBER:\np = shotpoint number       x = data\n\n");
-    const auto spExample = data.find("  SP example:\n  data:   1001,294.5\n  format: px\n\n");
+    const std::string lastExample = "  SP example:\n  data:   1001,294.5\n  format: px\n  field delimiter: ,\n\n";
+    const auto spExample = data.find(lastExample);
     ASSERT_NE(orSp, std::string::npos);
     ASSERT_NE(spExample, std::string::npos);
     EXPECT_LT(time, orSp);
-    EXPECT_EQ(spExample + std::string("  SP example:\n  data:   1001,294.5\n  format: px\n\n").size(), data.size());
+    EXPECT_EQ(spExample + lastExample.size(), data.size());
 
     const std::string lines = Domain::GetExternalDataFormatHelp(ExdatType::Lines);
     EXPECT_EQ(lines.rfind("USING LINE NUMBER:\n", 0), 0u);
