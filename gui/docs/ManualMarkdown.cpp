@@ -118,9 +118,9 @@ ManualCaptionTables ReadManualCaptions(const std::string& markdown)
     return tables;
 }
 
-std::vector<std::string> ReadManualImages(const std::string& markdown)
+std::vector<ManualPicture> ReadManualPictures(const std::string& markdown)
 {
-    std::vector<std::string> images;
+    std::vector<ManualPicture> images;
     std::size_t at = 0;
     while ((at = markdown.find("![", at)) != std::string::npos) {
         const std::size_t textEnd = markdown.find("](", at + 2);
@@ -134,10 +134,19 @@ std::vector<std::string> ReadManualImages(const std::string& markdown)
             at = textEnd + 2;
             continue;
         }
-        images.push_back(Trim(markdown.substr(textEnd + 2, targetEnd - textEnd - 2)));
+        images.push_back({Trim(markdown.substr(at + 2, textEnd - at - 2)),
+                          Trim(markdown.substr(textEnd + 2, targetEnd - textEnd - 2))});
         at = targetEnd + 1;
     }
     return images;
+}
+
+std::vector<std::string> ReadManualImages(const std::string& markdown)
+{
+    std::vector<std::string> targets;
+    for (const ManualPicture& picture : ReadManualPictures(markdown))
+        targets.push_back(picture.target);
+    return targets;
 }
 
 }  // namespace Gui

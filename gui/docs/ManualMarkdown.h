@@ -39,7 +39,17 @@ std::string ExpandManualText(const std::string& markdown, const std::map<std::st
 // cell; the header row and the delimiter row are not captions.
 ManualCaptionTables ReadManualCaptions(const std::string& markdown);
 
-// The targets of the pictures, "![text](target)", in source order.
+struct ManualPicture {
+    bool operator==(const ManualPicture&) const = default;
+
+    std::string text;    // the alternative text, which the documents print as the caption
+    std::string target;
+};
+
+// The pictures, "![text](target)", in source order.
+std::vector<ManualPicture> ReadManualPictures(const std::string& markdown);
+
+// The targets of the pictures, in source order.
 std::vector<std::string> ReadManualImages(const std::string& markdown);
 
 }  // namespace Gui

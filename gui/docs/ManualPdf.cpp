@@ -1,6 +1,7 @@
 #include "gui/docs/ManualPdf.h"
 
 #include "domain/preplot/output/report/qt/PdfPostPass.h"
+#include "gui/docs/ManualMarkdown.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -37,6 +38,10 @@ constexpr double PointsPerInch = 72.0;
 constexpr double PicturePixelsPerInch = 96.0;
 // A picture takes at most this share of the text's height.
 constexpr double PictureHeightShare = 0.6;
+// A picture that does not fit the rest of its page is made smaller to fit there,
+// down to this share of its size, rather than leave the rest of the page empty.
+constexpr double PictureShrinkShare = 0.6;
+constexpr double CaptionPoints = 9.0;
 
 constexpr const char* BodyFamily = "DejaVu Sans";
 constexpr const char* CodeFamily = "DejaVu Sans Mono";
@@ -131,11 +136,25 @@ private:
     void StyleHeading(QTextBlock block, int level, const std::string& number);
     void StyleTables(QTextFrame* frame);
     bool LoadPictures(std::string& error);
-    void KeepHeadingsWithText();
+    void AddCaptions();
+    bool FitPicturesToPages();
+    double BottomBefore(const QTextBlock& block) const;
+    void KeepTogether();
     double LineTop(const QTextBlock& block) const;
-    int PageOf(double y) const { return static_cast<int>(std::floor(y / contentHeight)); }
+    // The layout places a line it moved to the next page at that page's top within a
+    // rounding: a device pixel of tolerance counts it there.
+    int PageOf(double y) const { return static_cast<int>(std::floor((y + 1.0) / contentHeight)); }
     void BuildContents(QTextDocument& contents, int firstBodyPage) const;
     void PaintTitlePage(QPainter& painter) const;
+    // The title page's title box and rule; below them the subtitle, then room for
+    // short contents, then the author at the foot.
+    double TitleBoxTop() const { return writer.height() * 0.3; }
+    double TitleRule() const { return TitleBoxTop() + DevicePoints(80.0) + DevicePoints(14.0); }
+    double TitleContentsTop() const { return TitleRule() + DevicePoints(70.0); }
+    double TitleContentsHeight() const
+    {
+        return writer.height() - Device(BottomMargin) - DevicePoints(60.0) - TitleContentsTop();
+    }
     void PaintFrame(QPainter& painter, int pageNumber, int pageCount) const;
     static void PaintText(QPainter& painter, QTextDocument& text, int page, double left, double top, double width,
                           double height);
@@ -146,12 +165,25 @@ private:
         std::string number;
         std::string title;
     };
+    // A picture's block, the caption under it (invalid without one) and the size the
+    // picture has before it is fitted to a page, in the layout's units.
+    struct Picture {
+        QTextBlock block;
+        QTextBlock caption;
+        std::string text;
+        double width;
+        double height;
+    };
+    void ResizePicture(const Picture& picture, double scale);
 
     const ManualPdfInput& input;
     QPdfWriter& writer;
     std::string title;
     QTextDocument body;
     std::vector<Heading> headings;
+    // Headings of level 4 and below: kept with their text, neither numbered nor listed.
+    std::vector<QTextBlock> minorHeadings;
+    std::vector<Picture> pictures;
     double contentWidth = 0.0;
     double contentHeight = 0.0;
 };
@@ -246,21 +278,24 @@ void ManualWriter::StyleTables(QTextFrame* frame)
 // higher than a share of the page, centred on its line.
 bool ManualWriter::LoadPictures(std::string& error)
 {
-    struct Picture {
+    struct Found {
         int position;
         int length;
         QTextImageFormat format;
     };
-    std::vector<Picture> pictures;
+    std::vector<Found> found;
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid() && fragment.charFormat().isImageFormat())
-                pictures.push_back({fragment.position(), fragment.length(), fragment.charFormat().toImageFormat()});
+                found.push_back({fragment.position(), fragment.length(), fragment.charFormat().toImageFormat()});
         }
     }
+    // The source's pictures in the same order give the captions.
+    const std::vector<ManualPicture> sourcePictures = ReadManualPictures(input.markdown);
     const double maximumHeight = contentHeight * PictureHeightShare;
-    for (Picture& picture : pictures) {
+    for (std::size_t index = 0; index < found.size(); ++index) {
+        Found& picture = found[index];
         const QString name = picture.format.name();
         const QString file =
             QFileInfo(name).isAbsolute()
@@ -286,8 +321,52 @@ bool ManualWriter::LoadPictures(std::string& error)
         centred.setTopMargin(FormatPoints(4.0));
         centred.setBottomMargin(FormatPoints(4.0));
         cursor.setBlockFormat(centred);
+        std::string text;
+        if (index < sourcePictures.size() && sourcePictures[index].target == name.toStdString())
+            text = sourcePictures[index].text;
+        pictures.push_back({cursor.block(), QTextBlock(), text, width * scale, height * scale});
     }
+    AddCaptions();
     return true;
+}
+
+// Under each picture with a text, that text as its caption, centred and in italics.
+void ManualWriter::AddCaptions()
+{
+    for (Picture& picture : pictures) {
+        if (picture.text.empty())
+            continue;
+        QTextCursor cursor(picture.block);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        QTextBlockFormat format;
+        format.setAlignment(Qt::AlignHCenter);
+        format.setTopMargin(0.0);
+        format.setBottomMargin(FormatPoints(10.0));
+        QTextCharFormat characters;
+        characters.setFont(FontOf(BodyFamily, CaptionPoints));
+        characters.setFontItalic(true);
+        characters.setForeground(QColor(0x40, 0x40, 0x40));
+        cursor.insertBlock(format, characters);
+        cursor.insertText(QString::fromStdString(picture.text), characters);
+        picture.caption = cursor.block();
+    }
+}
+
+void ManualWriter::ResizePicture(const Picture& picture, double scale)
+{
+    for (QTextBlock::iterator it = picture.block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+            continue;
+        QTextImageFormat format = fragment.charFormat().toImageFormat();
+        format.setWidth(picture.width * scale);
+        format.setHeight(picture.height * scale);
+        QTextCursor cursor(&body);
+        cursor.setPosition(fragment.position());
+        cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+        return;
+    }
 }
 
 bool ManualWriter::StyleText(std::string& error)
@@ -315,6 +394,8 @@ bool ManualWriter::StyleText(std::string& error)
         StyleHeading(block, level, number);
         if (level <= 3)
             headings.push_back({block, level, number, heading});
+        else
+            minorHeadings.push_back(block);
     }
     // Code, in blocks and within lines, in the monospaced face of the body's family.
     std::vector<std::pair<int, int>> code;  // position and length
@@ -359,25 +440,85 @@ double ManualWriter::LineTop(const QTextBlock& block) const
     return rect.top() + layout->lineAt(0).y();
 }
 
-void ManualWriter::KeepHeadingsWithText()
+// A picture the layout moved to the next page, leaving the rest of its page empty,
+// is made smaller to fit there with its caption when it keeps enough of its size.
+// True when one changed.
+bool ManualWriter::FitPicturesToPages()
 {
+    bool changed = false;
+    for (const Picture& picture : pictures) {
+        // Where the text before the picture ends: the picture would follow it there.
+        const double end = BottomBefore(picture.block);
+        const int page = PageOf(std::max(0.0, end - 1.0));
+        if (PageOf(LineTop(picture.block)) == page)
+            continue;
+        const double top = end + picture.block.blockFormat().topMargin() / LayoutPixelsPerInch * Resolution;
+        double captionHeight = 0.0;
+        if (picture.caption.isValid())
+            captionHeight = body.documentLayout()->blockBoundingRect(picture.caption).height();
+        const double bottomMargin = picture.block.blockFormat().bottomMargin() / LayoutPixelsPerInch * Resolution;
+        // A little room for the line's own spacing.
+        const double room = (page + 1) * contentHeight - top - bottomMargin - captionHeight - DevicePoints(6.0);
+        const double height = picture.height / LayoutPixelsPerInch * Resolution;
+        const double scale = room / height;
+        if (scale < PictureShrinkShare || scale >= 1.0)
+            continue;
+        ResizePicture(picture, scale);
+        changed = true;
+    }
+    if (changed)
+        body.documentLayout()->documentSize();
+    return changed;
+}
+
+// The bottom of what comes before the block: the previous paragraph, or the whole
+// table the previous block is a cell of.
+double ManualWriter::BottomBefore(const QTextBlock& block) const
+{
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid())
+        return 0.0;
+    if (QTextTable* table = QTextCursor(previous).currentTable())
+        return body.documentLayout()->frameBoundingRect(table).bottom();
+    return body.documentLayout()->blockBoundingRect(previous).bottom();
+}
+
+// Headings stay with the text after them and captions with their pictures: what the
+// layout left at the foot of a page is moved to the next.
+void ManualWriter::KeepTogether()
+{
+    FitPicturesToPages();
     for (int pass = 0; pass < KeepWithNextPasses; ++pass) {
         bool moved = false;
-        for (const Heading& heading : headings) {
-            const QTextBlock next = heading.block.next();
-            if (!next.isValid() ||
-                heading.block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        for (const Picture& picture : pictures) {
+            if (!picture.caption.isValid() ||
+                picture.block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
                 continue;
-            if (PageOf(LineTop(next)) > PageOf(LineTop(heading.block))) {
-                QTextBlockFormat format = heading.block.blockFormat();
+            if (PageOf(LineTop(picture.caption)) > PageOf(LineTop(picture.block))) {
+                QTextBlockFormat format = picture.block.blockFormat();
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                QTextCursor(heading.block).setBlockFormat(format);
+                QTextCursor(picture.block).setBlockFormat(format);
+                moved = true;
+            }
+        }
+        std::vector<QTextBlock> kept = minorHeadings;
+        for (const Heading& heading : headings)
+            kept.push_back(heading.block);
+        for (const QTextBlock& block : kept) {
+            const QTextBlock next = block.next();
+            if (!next.isValid() || block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            if (PageOf(LineTop(next)) > PageOf(LineTop(block))) {
+                QTextBlockFormat format = block.blockFormat();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                QTextCursor(block).setBlockFormat(format);
                 moved = true;
             }
         }
         if (!moved)
             return;
         body.documentLayout()->documentSize();  // lays the rest of the text out again
+        FitPicturesToPages();
     }
 }
 
@@ -415,7 +556,9 @@ void ManualWriter::PaintText(QPainter& painter, QTextDocument& text, int page, d
 {
     painter.save();
     painter.translate(left, top - page * height);
-    const QRectF clip(0.0, page * height, width, height);
+    // A device pixel higher, as PageOf counts: a line the layout moved to the next
+    // page's top within a rounding is drawn there only.
+    const QRectF clip(0.0, page * height - 1.0, width, height);
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = clip;
@@ -429,10 +572,10 @@ void ManualWriter::PaintTitlePage(QPainter& painter) const
     const QRectF page(0.0, 0.0, writer.width(), writer.height());
     painter.setPen(QColor(0x1f, 0x3a, 0x5f));
     painter.setFont(FontOf(BodyFamily, 28.0, true));
-    const QRectF titleBox(Device(LeftMargin), page.height() * 0.3, contentWidth, DevicePoints(80.0));
+    const QRectF titleBox(Device(LeftMargin), TitleBoxTop(), contentWidth, DevicePoints(80.0));
     painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, QString::fromStdString(title));
     painter.setPen(QPen(QColor(0x1f, 0x3a, 0x5f), DevicePoints(1.5)));
-    const double rule = titleBox.bottom() + DevicePoints(14.0);
+    const double rule = TitleRule();
     painter.drawLine(QPointF(Device(LeftMargin), rule), QPointF(Device(LeftMargin) + contentWidth, rule));
     painter.setPen(Qt::black);
     painter.setFont(FontOf(BodyFamily, 16.0));
@@ -475,7 +618,7 @@ bool ManualWriter::Write(ManualDocument& document, std::vector<App::PdfOutlineIt
     if (!StyleText(error))
         return false;
     LayOut(body);
-    KeepHeadingsWithText();
+    KeepTogether();
     const int bodyPages = std::max(1, body.pageCount());
 
     // The contents first with the pages they will have once their own length is
@@ -484,7 +627,13 @@ bool ManualWriter::Write(ManualDocument& document, std::vector<App::PdfOutlineIt
     Prepare(contents);
     BuildContents(contents, 0);
     LayOut(contents);
-    const int contentsPages = std::max(1, contents.pageCount());
+    // A document of one chapter lists its few headings on the title page, under the
+    // title, rather than on a page of their own.
+    const bool contentsOnTitlePage =
+        std::count_if(headings.begin(), headings.end(), [](const Heading& heading) { return heading.level == 2; }) <= 1 &&
+        contents.pageCount() <= 1 &&
+        contents.documentLayout()->blockBoundingRect(contents.lastBlock()).bottom() <= TitleContentsHeight();
+    const int contentsPages = contentsOnTitlePage ? 0 : std::max(1, contents.pageCount());
     const int firstBodyPage = 1 + contentsPages + 1;
     QTextDocument numbered;
     Prepare(numbered);
@@ -498,6 +647,8 @@ bool ManualWriter::Write(ManualDocument& document, std::vector<App::PdfOutlineIt
         return false;
     }
     PaintTitlePage(painter);
+    if (contentsOnTitlePage)
+        PaintText(painter, numbered, 0, Device(LeftMargin), TitleContentsTop(), contentWidth, contentHeight);
     for (int page = 0; page < contentsPages; ++page) {
         writer.newPage();
         PaintFrame(painter, 2 + page, pageCount);
@@ -513,7 +664,10 @@ bool ManualWriter::Write(ManualDocument& document, std::vector<App::PdfOutlineIt
     document.title = title;
     document.pageCount = pageCount;
     document.contents.clear();
-    outline.push_back({"Contents", -1, 1, TopMargin / MillimetresPerInch});
+    if (contentsOnTitlePage)
+        outline.push_back({"Contents", -1, 0, TitleContentsTop() / Resolution});
+    else
+        outline.push_back({"Contents", -1, 1, TopMargin / MillimetresPerInch});
     int chapterItem = -1;
     for (const Heading& heading : headings) {
         const double y = LineTop(heading.block);

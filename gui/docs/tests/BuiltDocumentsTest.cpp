@@ -42,7 +42,22 @@ std::vector<BuiltDocument> Documents()
           "8 Multi-user projects", "9 Files and folders"},
          {"A run reads the project as it is on the screen: there is no need to save before running.",
           "The files of version N land in Output/Version_N of the project",
-          "korvatel --run PROJECT.kvprj runs a project without a window"},
+          "korvatel --run PROJECT.kvprj runs a project without a window",
+          // Pictures carry their captions.
+          "The main window with the 3D example open",
+          // The run's order and what a failed run leaves.
+          "4. Store the lines and polygons of the version in the project's preplot database. 5. Write the output "
+          "files",
+          "a run that fails, is stopped or is killed leaves the preplot database, the geodetic file, the project "
+          "file and the version folder as they were before it.",
+          // What each map draws.
+          "It draws only the layers Coastline (at its Resolution), Binning grid (its outline and labels), Polygon, "
+          "FF Polygon, Sail lines, CMP lines and Imported graphics.",
+          // The secondary CRS computes again.
+          "with the secondary CRS WGS 84 / UTM zone 32N, the same shot point lies up to 6.2 m apart between the "
+          "two sets",
+          "Both must be above 0: when only one of them is set, neither applies",
+          "Version > New Version copies the open version into a new one and opens it"},
          {"^Bin width alongline: +grid unit +the bin length along the sail line$", "^3 +the run was stopped$",
           "^Manual +this manual$"},
          4,
@@ -54,7 +69,9 @@ std::vector<BuiltDocument> Documents()
           "4 The CRS manager", "5 Coordinate conversions", "6 Geodetic files and grids"},
          {"A project reads its coordinates only through its working store.",
           "the first in code order that can be used on this machine",
-          "tick Apply transformation through WGS 84 and choose one transformation from each datum to WGS 84"},
+          "tick Apply transformation through WGS 84 and choose one transformation from each datum to WGS 84",
+          "the direction rounded to 0.1°, computes the preplot again there",
+          "with the secondary CRS WGS 84 / UTM zone 32N, up to 6.2 m apart."},
          {"^View Databases +opens a store in the CRS inspector$", "^working store +Working DB +the project's NAME.gpf +the CRSs and$"},
          3,
          8,
@@ -63,7 +80,10 @@ std::vector<BuiltDocument> Documents()
          product + " Release Notes",
          {"1 Version " + version},
          {"This is " + product + " " + version + ", the first release of the program on the Linux desktop.",
-          "It does not install updates."},
+          "It does not install updates.",
+          "Released 14 February 2023, the build date Help > About shows.",
+          "every row of the reference store carries the dataset's release date, 2022-08-31",
+          "on a 2 km survey up to 6.2 m apart"},
          {},
          0,
          2,
@@ -82,10 +102,14 @@ TEST(BuiltDocumentsTest, EachDocumentReadsBackWhole)
         EXPECT_GE(pdf.PageCount(), expected.minimumPages) << path;
         EXPECT_LE(pdf.PageCount(), expected.maximumPages) << path;
         EXPECT_EQ(DocsTest::Title(pdf), expected.title);
-        EXPECT_EQ(DocsTest::PdfLines(path, 1),
-                  (std::vector<std::string>{expected.title, std::string(Korvatel::ProductName) + " " +
-                                                                Korvatel::VersionText,
-                                            "Vorn Limited"}));
+        // The title page: the title, the program and its version, (the contents of a
+        // document of one chapter,) the publisher.
+        const std::vector<std::string> titlePage = DocsTest::PdfLines(path, 1);
+        ASSERT_GE(titlePage.size(), 3u) << path;
+        EXPECT_EQ(titlePage[0], expected.title);
+        EXPECT_EQ(titlePage[1], std::string(Korvatel::ProductName) + " " + Korvatel::VersionText);
+        EXPECT_EQ(titlePage.back(), "Vorn Limited");
+        EXPECT_EQ(titlePage.size() > 3, expected.chapters.size() == 1) << path;
 
         std::vector<std::string> chapters;
         for (const DocsTest::OutlineEntry& entry : DocsTest::Outline(pdf))

@@ -158,6 +158,18 @@ public:
         forms.PeriodicUpdateCheck = nullptr;
         mainWindow = std::make_unique<Gui::TMainForm>(settingsPath, std::move(forms));
         Add("main-window", mainWindow.get(), mainWindow->SetupFrame());
+        // Each menu of the menu bar is a scope of its own: its items, in their order.
+        for (const QAction* action : mainWindow->menuBar()->actions()) {
+            if (action->menu() == nullptr)
+                continue;
+            const std::string menu = Plain(action->menu()->title());
+            menus.push_back(menu);
+            std::vector<std::string>& items = menuItems[menu];
+            for (const QAction* item : action->menu()->actions())
+                if (!item->isSeparator())
+                    items.push_back(Plain(item->text()));
+            scopes["menu:" + menu] = Captions(items.begin(), items.end());
+        }
         const QTabWidget* pages = mainWindow->SetupFrame()->PageControl;
         for (int i = 0; i < pages->count(); ++i) {
             setupPages.push_back(Plain(pages->tabText(i)));
@@ -198,6 +210,9 @@ public:
         return found == scopes.end() ? nullptr : &found->second;
     }
     const std::vector<std::string>& SetupPages() const { return setupPages; }
+    // The menu bar's menus, left to right, and the items of each.
+    const std::vector<std::string>& Menus() const { return menus; }
+    const std::vector<std::string>& MenuItems(const std::string& menu) const { return menuItems.at(menu); }
 
 private:
     void Add(const std::string& scope, const QWidget* window, const QWidget* except = nullptr)
@@ -225,6 +240,8 @@ private:
     std::map<std::string, Captions> scopes;
     std::map<std::string, std::string> titles;
     std::vector<std::string> setupPages;
+    std::vector<std::string> menus;
+    std::map<std::string, std::vector<std::string>> menuItems;
 };
 
 class ManualCaptionsTest : public ::testing::Test {
@@ -288,6 +305,29 @@ TEST_F(ManualCaptionsTest, EverySetupPageHasAFieldTable)
         tabled.insert(caption.scope);
     for (const std::string& page : Windows().SetupPages())
         EXPECT_EQ(tabled.count("setup:" + page), 1u) << page;
+}
+
+// The manual has a table per menu of the menu bar, in the menus' order, and each
+// lists every item of its menu in the menu's order: an item added, renamed or
+// moved to another menu fails here.
+TEST_F(ManualCaptionsTest, ManualHasATableOfEveryMenuWithItsItems)
+{
+    std::vector<std::string> tabled;
+    std::map<std::string, std::vector<std::string>> listed;
+    for (const Gui::ManualCaption& caption :
+         Gui::ReadManualCaptions(TestSupport::ReadFile(SourceFile("user-manual.md"))).captions) {
+        if (caption.scope.rfind("menu:", 0) != 0)
+            continue;
+        const std::string menu = caption.scope.substr(std::string("menu:").size());
+        if (tabled.empty() || tabled.back() != menu)
+            tabled.push_back(menu);
+        listed[menu].push_back(caption.caption);
+    }
+    EXPECT_EQ(tabled, Windows().Menus());
+    for (const std::string& menu : Windows().Menus())
+        EXPECT_EQ(listed[menu], Windows().MenuItems(menu)) << menu;
+    // File, Project, Version, User, View, Tools and Help.
+    EXPECT_EQ(Windows().Menus().size(), 7u);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "gui/docs/ManualMarkdown.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -83,6 +88,36 @@ TEST(ManualMarkdownTest, ReadsThePictureTargets)
                                  "![broken](\nimages/never.png)\n";
     EXPECT_EQ(Gui::ReadManualImages(markdown),
               (std::vector<std::string>{"images/main-window.png", "images/setup-bin-grid.png"}));
+}
+
+// The alternative text comes with its picture: the documents print it under the picture.
+TEST(ManualMarkdownTest, ReadsThePicturesWithTheirTexts)
+{
+    const std::string markdown = "Before ![The main window with the 3D example open](images/main-window.png)\n"
+                                 "![]( images/plain.png )\n";
+    EXPECT_EQ(Gui::ReadManualPictures(markdown),
+              (std::vector<Gui::ManualPicture>{{"The main window with the 3D example open", "images/main-window.png"},
+                                               {"", "images/plain.png"}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A line of a document that starts with ">" is a block quote in Markdown: a
+// sentence wrapped before "> New Version" would be cut in two. The documents quote
+// no text, so no line starts with one.
+TEST(ManualMarkdownTest, NoDocumentLineStartsABlockQuote)
+{
+    for (const char* name : {"user-manual.md", "crs-manual.md", "release-notes.md"}) {
+        std::istringstream text(TestSupport::ReadFile(std::string(KORVATEL_SOURCE_DIR) + "/docs/" + name));
+        std::string line;
+        for (int number = 1; std::getline(text, line); ++number) {
+            const std::size_t first = line.find_first_not_of(' ');
+            EXPECT_FALSE(first != std::string::npos && line[first] == '>')
+                << "docs/" << name << ":" << number << ": " << line;
+        }
+    }
 }
 
 }  // namespace

@@ -194,9 +194,80 @@ TEST_F(ManualPdfTest, RewriteReplacesTheDocument)
 {
     ASSERT_TRUE(Write(SmallManual)) << error;
     ASSERT_TRUE(Write("# Other Manual\n\n## Only chapter\n\nText.\n")) << error;
-    EXPECT_EQ(DocsTest::PdfDocument(Path()).PageCount(), 3);
+    EXPECT_EQ(DocsTest::PdfDocument(Path()).PageCount(), 2);
     EXPECT_EQ(PdfLines(Path(), 1).front(), "Other Manual");
     EXPECT_FALSE(std::filesystem::exists(Path() + ".part"));
+}
+
+// The picture's text is printed under it, on the picture's page.
+TEST_F(ManualPdfTest, PicturesCarryTheirTextAsACaption)
+{
+    ASSERT_TRUE(Write(SmallManual)) << error;
+    const std::vector<std::string> page = PdfLines(Path(), 3);
+    EXPECT_TRUE(HasLine(page, "The main window"));
+    // Under the table and before the sentence after the picture.
+    const auto caption = std::find(page.begin(), page.end(), "The main window");
+    const auto after = std::find(page.begin(), page.end(), "Run it with korvatel --run survey.kvprj.");
+    EXPECT_LT(caption, after);
+}
+
+// A document of one chapter lists its headings on the title page instead of on a
+// page of their own; the outline's Contents leads there.
+TEST_F(ManualPdfTest, OneChapterListsItsContentsOnTheTitlePage)
+{
+    ASSERT_TRUE(Write("# Release Notes\n\n## Version 1.15\n\nWhat is new.\n\n### What it does\n\nPlans.\n\n"
+                      "### Known limits\n\nFew.\n")) << error;
+    DocsTest::PdfDocument pdf(Path());
+    EXPECT_EQ(pdf.PageCount(), 2);
+    const std::vector<std::string> title = PdfLines(Path(), 1);
+    ASSERT_GE(title.size(), 4u);
+    EXPECT_EQ(title.front(), "Release Notes");
+    EXPECT_EQ(title.back(), "Vorn Limited");
+    EXPECT_TRUE(HasLine(title, "Contents"));
+    for (const char* entry : {"^1 +Version 1\\.15 +2$", "^1\\.1 +What it does +2$", "^1\\.2 +Known limits +2$"})
+        EXPECT_TRUE(std::any_of(title.begin(), title.end(),
+                                [&](const std::string& line) { return std::regex_match(line, std::regex(entry)); }))
+            << entry;
+    const std::vector<Gui::ManualHeading> contents = {
+        {2, "1", "Version 1.15", 2}, {3, "1.1", "What it does", 2}, {3, "1.2", "Known limits", 2}};
+    EXPECT_EQ(document.contents, contents);
+    const std::vector<DocsTest::OutlineEntry> outline = {
+        {"Contents", 1, 0}, {"1 Version 1.15", 2, 0}, {"1.1 What it does", 2, 1}, {"1.2 Known limits", 2, 1}};
+    EXPECT_EQ(DocsTest::Outline(pdf), outline);
+    EXPECT_EQ(PdfLines(Path(), 2).back(), "Page 2 of 2");
+}
+
+// Text filling part of a page, then a tall picture: when most of it fits the rest
+// of the page it is made smaller to fit there with its caption; when little room is
+// left it goes whole to the next page with its caption.
+TEST_F(ManualPdfTest, APictureFitsTheRestOfItsPageOrMovesWholeToTheNext)
+{
+    QImage tall(480, 720, QImage::Format_RGB32);
+    tall.fill(QColor(200, 80, 30));
+    tall.save(folder.File("tall.png").c_str());
+    const auto document = [](int paragraphs) {
+        std::string markdown = "# Manual\n\n## One\n\n";
+        for (int i = 0; i < paragraphs; ++i)
+            markdown += "Paragraph " + std::to_string(i + 1) + " of the text before the picture.\n\n";
+        return markdown + "![A tall picture](tall.png)\n\nThe end.\n";
+    };
+    struct Case {
+        int paragraphs;
+        int picturePage;  // from 1
+    };
+    // One chapter: its contents are on the title page and its text starts on page 2.
+    for (const Case& test : {Case{20, 2}, Case{36, 3}}) {
+        SCOPED_TRACE(std::to_string(test.paragraphs) + " paragraphs");
+        ASSERT_TRUE(Write(document(test.paragraphs))) << error;
+        DocsTest::PdfDocument pdf(Path());
+        ASSERT_EQ(pdf.PageCount(), 3);
+        // Drawn on its page only, never a sliver of it on the page before.
+        for (int page = 2; page <= 3; ++page)
+            EXPECT_EQ(pdf.ImageCount(page - 1), page == test.picturePage ? 1 : 0) << page;
+        EXPECT_TRUE(HasLine(PdfLines(Path(), test.picturePage), "A tall picture"));
+        EXPECT_TRUE(HasLine(PdfLines(Path(), 2), "Paragraph " + std::to_string(test.paragraphs) +
+                                                     " of the text before the picture."));
+    }
 }
 
 }  // namespace

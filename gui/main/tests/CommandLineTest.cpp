@@ -94,6 +94,28 @@ TEST(CommandLineTest, HelpNamesTheRunAndTheExitStatus)
     EXPECT_EQ(usage.find(what, first + 1), std::string::npos) << usage;
 }
 
+// The help tells the run's steps in the order the run takes them, and every
+// signal that aborts it.
+TEST(CommandLineTest, HelpTellsTheRunsOrderAndItsSignals)
+{
+    const std::string usage = Gui::GetUsageText();
+    std::size_t at = 0;
+    for (const char* step : {"loads and checks the input files", "computes the preplot", "stores the lines and polygons",
+                             "writes every selected output file", "runs the secondary CRS", "only then moves"}) {
+        const std::size_t found = usage.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << "\n" << usage;
+        at = found;
+    }
+    EXPECT_NE(usage.find("Ctrl+C, SIGTERM and SIGHUP abort the run"), std::string::npos);
+    // Every line fits a terminal of 80 columns.
+    std::size_t start = 0;
+    while (start < usage.size()) {
+        const std::size_t end = usage.find('\n', start);
+        EXPECT_LE((end == std::string::npos ? usage.size() : end) - start, 80u) << usage.substr(start, end - start);
+        start = end == std::string::npos ? usage.size() : end + 1;
+    }
+}
+
 TEST(CommandLineTest, LastGuardTurnsAnEscapedFailureIntoExitOne)
 {
     std::ostringstream err;
