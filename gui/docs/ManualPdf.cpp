@@ -501,11 +501,20 @@ void ManualWriter::KeepTogether()
                 moved = true;
             }
         }
-        std::vector<QTextBlock> kept = minorHeadings;
+        // A heading and the block after it, or the first row of the table its
+        // one-paragraph introduction leads to.
+        std::vector<std::pair<QTextBlock, QTextBlock>> kept;
+        std::vector<QTextBlock> all = minorHeadings;
         for (const Heading& heading : headings)
-            kept.push_back(heading.block);
-        for (const QTextBlock& block : kept) {
-            const QTextBlock next = block.next();
+            all.push_back(heading.block);
+        for (const QTextBlock& block : all) {
+            QTextBlock next = block.next();
+            if (next.isValid() && QTextCursor(next).currentTable() == nullptr && next.next().isValid() &&
+                QTextCursor(next.next()).currentTable() != nullptr)
+                next = next.next();
+            kept.emplace_back(block, next);
+        }
+        for (const auto& [block, next] : kept) {
             if (!next.isValid() || block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
                 continue;
             if (PageOf(LineTop(next)) > PageOf(LineTop(block))) {
