@@ -39,8 +39,9 @@ bool MainFormController::IsPreplotCurrent() const
     const Domain::KorvatelProject& project = model->project;
     if (!(project.parms_changed_date < project.preplot_last_run_date))
         return false;
-    // Polygons or lines edited on the plot since are not what the last run used.
-    return !model->ArePolygonsChanged() && !(project.Is2DGeometry() && model->IsEdited());
+    // Polygons or lines edited on the plot since are not what the last run used
+    // (a curved survey's lines are laid out anew by every run).
+    return !model->ArePolygonsChanged() && !(project.Is2D() && model->IsEdited());
 }
 
 bool MainFormController::SaveBeforeRun()
@@ -53,7 +54,9 @@ bool MainFormController::SaveBeforeRun()
     Domain::KorvatelProject stored;
     Domain::KorvatelProjectManager manager;
     (void)manager.ReadProject(project.path, stored);
-    const bool linesEdited = project.Is2DGeometry() && model->IsEdited();
+    // A 2D survey's run reads its lines from the line file; a curved survey's
+    // run lays them out anew from its geometry.
+    const bool linesEdited = project.Is2D() && model->IsEdited();
     // Parameters count as edited when a change notice stamped them since the
     // file was written; values the model only derived from the inputs (an
     // automatic bin grid origin after a polygon file was read again) the run

@@ -667,4 +667,35 @@ TEST_F(PreplotRunControlTest, APolygonEditedAfterARunLeavesItNoLongerCurrent)
     EXPECT_TRUE(controller->IsPreplotCurrent());
 }
 
+// A 2D survey's run reads its lines from the line file: lines edited on the
+// plot go there first, through the save chooser, and the run lays them out.
+TEST_F(PreplotRunControlTest, LinesEditedOnThePlotAreWrittenToTheLineFileBeforeTheRun)
+{
+    const std::string path = CopyExample("lines2d");
+    auto controller = Open(path);
+    Domain::ModuleData& model = controller->GetModel();
+    Domain::PreplotLineSegment& segment = model.lines[Domain::SailLines].at(0).segments.at(0);
+    segment.E1 += 100.0;
+    const double edited = segment.E1;
+    model.SetEdited();
+    EXPECT_FALSE(controller->IsPreplotCurrent());
+    const std::string lineFile = (std::filesystem::path(path).parent_path() / "Input" / "lines.csv").string();
+    view.saveNames.push_back(lineFile);
+    prompter.messageAnswers.push_back(Gui::ResultOk);
+    controller->RunPreplot(false, false);
+    if (controller->IsProcessRunning())
+        Wait(*controller);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
+    ASSERT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded) << ::testing::PrintToString(log);
+    EXPECT_FALSE(model.IsEdited());
+    EXPECT_TRUE(controller->IsPreplotCurrent());
+    DB::SQLite database(model.project.GetPreplotDBPath(), DB::SQLite::ModeReadOnly);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line_segment where abs(E1 - " +
+                                     std::to_string(edited) + ") < 0.01 or abs(E2 - " + std::to_string(edited) +
+                                     ") < 0.01"),
+              1);
+}
+
 }  // namespace
