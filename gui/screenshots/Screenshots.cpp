@@ -1036,10 +1036,23 @@ const std::vector<Screenshot>& Screenshots()
              parms.OkOnly = true;
              return std::make_unique<Gui::TDialog>(Gui::DialogKind::MessageWithCheckBox, parms);
          }},
+        {"message-save-before-run",
+         [] { return MessageBoxOf(Gui::MessageWarning, Gui::ButtonsOkCancel, Gui::SaveBeforeRunText); }},
+        {"dialog-save-project-as",
+         [] {
+             Gui::DialogParms parms;
+             parms.Caption = "Save Korvatel Project As";
+             parms.Prompt1 = "Project name:";
+             parms.Text1 = "North Sea 2023 copy";
+             parms.Prompt2 = "Project folder";
+             parms.Text2 = "/data/projects/North Sea 2023 copy";
+             parms.BrowseFolders = true;
+             return std::make_unique<Gui::TDialog>(Gui::DialogKind::TwoTextsWithPath, parms);
+         }},
         {"dialog-new-project",
          [] {
              Gui::DialogParms parms;
-             parms.Caption = "New Project";
+             parms.Caption = "New Korvatel Project";
              parms.Prompt1 = "Project name:";
              parms.Text1 = "North Sea 2023";
              parms.Prompt2 = "Project folder";

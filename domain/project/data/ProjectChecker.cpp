@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace App {
 
@@ -81,6 +82,30 @@ void CheckLimits(KorvatelProjectChecker& checker, const Domain::KorvatelProject&
     }
 }
 
+// A streamer survey's automatic bin width acrossline is the smallest spacing of
+// its CMP lines: one source and one streamer give one CMP line and a width of
+// 0, with which the run finds no line to lay out ("Unable to compute
+// preplots"). Its sail line separation may still be given by hand, so the
+// checks of the separation do not find it; here the page and field are named.
+void CheckAutomaticBinWidth(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
+{
+    const ::BinGridParms& binGrid = project.bin_grid;
+    if (!project.UsesBinGrid() || !project.UsesStreamers() || project.vessel.sources.empty() ||
+        binGrid.bin_wid_calc_mode == Domain::BinWidCalcMode::Manual)
+        return;
+    std::vector<Domain::CMPDef> definitions = Domain::ListCMPDefinitions(project);
+    Domain::SortCMPDefinitions(definitions);
+    if (Domain::SmallestCMPSpacing(definitions) > 0.0)
+        return;
+    const Domain::VesselParms& vessel = project.vessel;
+    const std::string spread = vessel.GetNumSources() == 1 && vessel.GetNumStreamers() == 1
+                                   ? "one source and one streamer give"
+                                   : "the sources and streamers give";
+    checker.AddSectionError("Bin Grid", spread +
+                                            " no automatic Bin width acrossline: choose Manual and enter the width, "
+                                            "or add a source or a streamer on the Vessel page");
+}
+
 }  // namespace
 
 void KorvatelProjectChecker::AddSectionError(const std::string& section, const std::string& message)
@@ -151,6 +176,8 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
                 AddSectionError("Vessel", "one source and one streamer give no sail line separation: add a source "
                                           "or a streamer, or choose a manual separation on the Geometry page");
         }
+        if (GetErrors().size() == errorsBeforeVessel)
+            CheckAutomaticBinWidth(*this, project);
     }
 
     // The file in question is the OBN source polygon, not the survey polygon.

@@ -40,6 +40,9 @@ class MainFormView;
 
 // What the commands that need a project say while none is open.
 inline constexpr const char* NoProjectText = "Open or create a project first";
+// Asked before a run of a project edited since it was saved.
+inline constexpr const char* SaveBeforeRunText =
+    "The project has been edited. The run uses the project as it is saved: it is saved before the run.";
 
 // How the last run launched by the controller ended.
 enum class RunOutcome {
@@ -133,7 +136,8 @@ public:
     // files: asks whether to run it again and replace them. True when the run may
     // go on (not the final version, nothing written yet, or Yes).
     bool ConfirmFinalVersionRun();
-    // The current version's parameters changed before its last run was launched.
+    // The current version's parameters changed before its last run was launched,
+    // and no polygon or line was edited on the plot since it was stored.
     bool IsPreplotCurrent() const;
     RunOutcome GetLastRunOutcome() const { return lastRunOutcome; }
 
@@ -227,6 +231,9 @@ private:
     // the user declines to replace an existing file.
     bool PrepareNewProjectPath(std::string& path);
     bool WriteProjectFile(const Domain::KorvatelProject& project);
+    // The folder of a new project file made when missing, so that its lock file
+    // can lie beside it.
+    void MakeProjectFolder(const std::string& path);
     bool SaveEditedLines(bool& answer);
     std::string ResolveInputFile(const std::string& storedPath) const;
     void OpenFolder(const std::string& folder);
@@ -242,6 +249,11 @@ private:
     bool WritePolygonFile(Domain::ExdatParms& stored, const Domain::ExdatParms& parms,
                           Domain::PreplotPolygon& polygon);
     void LaunchPreplotProcess(bool linkSwap, bool automatic, bool useCurrentData);
+    // Before a run that writes its files: a project edited since it was saved
+    // (parameters, polygons or lines edited on the plot) is saved, after
+    // SaveBeforeRunText and OK, so that the run computes what the project file
+    // says. False when the user cancels or a save fails: no run.
+    bool SaveBeforeRun();
     // Before a run: each input file changed on disk since the model read it is
     // read again (logged); one whose input was edited on the plot since is
     // asked about first, except in an automatic run, which keeps the edits.

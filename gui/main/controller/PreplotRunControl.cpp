@@ -13,6 +13,7 @@
 #include "gui/common/Prompter.h"
 #include "gui/main/controller/MainFormView.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace Gui {
@@ -36,7 +37,50 @@ bool MainFormController::IsProcessRunning() const { return runActive || (worker 
 bool MainFormController::IsPreplotCurrent() const
 {
     const Domain::KorvatelProject& project = model->project;
-    return project.parms_changed_date < project.preplot_last_run_date;
+    if (!(project.parms_changed_date < project.preplot_last_run_date))
+        return false;
+    // Polygons or lines edited on the plot since are not what the last run used
+    // (a curved survey's lines are laid out anew by every run).
+    return !model->ArePolygonsChanged() && !(project.Is2D() && model->IsEdited());
+}
+
+bool MainFormController::SaveBeforeRun()
+{
+    Domain::KorvatelProject& project = model->project;
+    if (view != nullptr && view->HasUnsavedGeodeticChanges()) {
+        ShowWarning("Please save your changes in the Geodetic tab before continuing.");
+        return false;
+    }
+    Domain::KorvatelProject stored;
+    Domain::KorvatelProjectManager manager;
+    (void)manager.ReadProject(project.path, stored);
+    // A 2D survey's run reads its lines from the line file; a curved survey's
+    // run lays them out anew from its geometry.
+    const bool linesEdited = project.Is2D() && model->IsEdited();
+    // Parameters count as edited when a change notice stamped them since the
+    // file was written; values the model only derived from the inputs (an
+    // automatic bin grid origin after a polygon file was read again) the run
+    // derives again from what the file says.
+    constexpr double Millisecond = 1.0 / 86400000.0;
+    const bool parametersEdited =
+        std::fabs(project.parms_changed_date - stored.parms_changed_date) > Millisecond && project.Differs(stored);
+    if (!parametersEdited && !model->ArePolygonsChanged() && !linesEdited)
+        return true;
+    if (ShowWarning(SaveBeforeRunText, ButtonsOkCancel) != ResultOk)
+        return false;
+    // Lines edited on the plot go to the line file the project then reads (the
+    // run reads its lines from there), with the save chooser.
+    if (linesEdited && !SaveInputFile(nullptr))
+        return false;
+    // A moved OBN source polygon goes to its file, which the project then reads.
+    bool sourceSettingsChanged = false;
+    if (project.IsNodeSurvey() && model->IsPolygonChanged(model->surveyPolygon) &&
+        !SaveEditedSourcePolygon(sourceSettingsChanged))
+        return false;
+    if (sourceSettingsChanged && view != nullptr)
+        view->Refresh();
+    // The parameters into the project file, the polygons into the database.
+    return SaveProject();
 }
 
 void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, bool useCurrentData)
@@ -63,8 +107,9 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
             return;
         }
     }
-    // Before the save question: a file taken in again leaves no edits to save.
-    if (!ReadChangedInputFiles(automatic) || (!automatic && !QuerySaveProject(false))) {
+    // Before the check and the save question: a file taken in again leaves no
+    // edits to save.
+    if (!ReadChangedInputFiles(automatic)) {
         lastRunOutcome = RunOutcome::NotStarted;
         return;
     }
@@ -85,6 +130,14 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
                 text += error + "\n";
             ShowError(text);
         }
+        return;
+    }
+    // A run that writes its files runs on the project as saved, so that the
+    // project file, the version's files and the run-current mark agree; a
+    // read-only user's run writes nothing and saves nothing. Asked once the
+    // check has passed: a project that cannot run is not saved for it.
+    if (!automatic && !readOnly && !SaveBeforeRun()) {
+        lastRunOutcome = RunOutcome::NotStarted;
         return;
     }
     worker.reset();

@@ -14,6 +14,7 @@
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectFolderCopy.h"
 #include "domain/project/model/ProjectSection.h"
 #include "gui/common/Prompter.h"
 #include "gui/main/controller/MainFormView.h"
@@ -52,6 +53,14 @@ bool MainFormController::PrepareNewProjectPath(std::string& path)
     return true;
 }
 
+void MainFormController::MakeProjectFolder(const std::string& path)
+{
+    // A folder that cannot be made is told of by the project file's write.
+    const std::string folder = Utils::GetDirectoryName(path);
+    if (!folder.empty())
+        (void)Utils::EnsureFolder(folder);
+}
+
 bool MainFormController::WriteProjectFile(const Domain::KorvatelProject& project)
 {
     Domain::KorvatelProjectManager manager;
@@ -71,7 +80,14 @@ bool MainFormController::NewProject(const std::string& givenPath)
     Domain::KorvatelProject project;
     project.path = path;
     project.output.root_file_name = project.GetProjectName();
+    // The file holds what the Vessel page shows a project without sources: one
+    // source at the vessel. Without it the page's source was an edit the
+    // project was asked to save right after New.
+    if (project.vessel.sources.empty())
+        project.vessel.sources.push_back(Domain::SourceDefinition{1, 0.0, 0.0});
+    // The lock file lies beside the project file: its folder first.
     std::shared_ptr<App::FileLock> lock;
+    MakeProjectFolder(path);
     if (!LockProjectFiles(path, lock))
         return false;
     // Written before the open project is closed, so that a failure leaves it open.
@@ -171,15 +187,25 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     if (!PrepareNewProjectPath(path))
         return false;
     const std::string oldGeodeticFile = model->project.GetGeodeticFilePath();
+    const std::string oldFolder = model->project.GetProjectDir();
     Domain::KorvatelProject project = model->project;
     project.path = path;
+    // The lock file lies beside the project file: its folder first.
     std::shared_ptr<App::FileLock> lock;
+    MakeProjectFolder(path);
     if (!LockProjectFiles(path, lock))
         return false;
+    // The input files come along: the project in its new folder reads the same
+    // files and runs as the one it was saved from.
+    std::vector<std::string> notes;
+    Domain::CarryInputFiles(project, oldFolder, project.GetProjectDir(), notes);
     // Written before the open project is closed, so that a failure leaves it open.
     if (!WriteProjectFile(project))
         return false;
     project.unreadable_values.clear();
+    // Polygons moved on the plot and not yet stored live only in memory: they go
+    // into the new project's database, where its reload finds them.
+    const bool polygonsEdited = model->ArePolygonsChanged();
     CloseProject();
     projectLock = std::move(lock);
     model->project = project;
@@ -192,6 +218,10 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
         if (error)
             ShowError("Cannot write file: " + newGeodeticFile);
     }
+    if (polygonsEdited)
+        model->SaveInputPolygons();
+    for (const std::string& note : notes)
+        Log(note);
     Log("Saved project: " + model->project.GetProjectName());
     ReloadProject(true, true);
     return true;

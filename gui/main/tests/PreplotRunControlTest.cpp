@@ -444,6 +444,15 @@ TEST_F(PreplotRunControlTest, TheCheckNamesThePageAndFieldOfWhatTheRunWouldRefus
              p.geometry.sail_line_separation = 0.0;
          },
          "Geometry: Sail line separation must be a positive number\n"},
+        {"one source, one streamer, manual separation, automatic bin width",
+         [](Domain::KorvatelProject& p) {
+             p.vessel.sources.resize(1);
+             p.vessel.streamers.resize(1);
+             p.geometry.sail_line_separation_mode = Domain::SailLineSeparationMode::Manual;
+             p.geometry.sail_line_separation = 400.0;
+         },
+         "Bin Grid: one source and one streamer give no automatic Bin width acrossline: choose Manual and enter the "
+         "width, or add a source or a streamer on the Vessel page\n"},
     };
     for (const Case& c : cases) {
         auto controller = Open(path);
@@ -584,3 +593,109 @@ TEST_F(PreplotRunControlTest, PolygonFileChangedSinceItWasReadIsTakenOrAskedAbou
         controller->CloseProject();
     }
 }
+
+namespace {
+
+// What a run computes is what the project file says: edits are saved before
+// the run, on OK, or the run does not start.
+TEST_F(PreplotRunControlTest, ARunOfAnEditedProjectSavesItFirstOrDoesNotStart)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Gui::MainFormController&)> edit;
+        int answer;  // 0: no question
+        RunOutcome outcome;
+        double savedDirection;
+    };
+    const auto direction = [](Gui::MainFormController& c) {
+        c.GetModel().project.geometry.line_direction = 10.0;
+        c.ProjectChanged(ProjectChangeKind::Preplot);
+    };
+    const auto polygon = [](Gui::MainFormController& c) {
+        c.GetModel().surveyPolygon.nodes[0].E -= 500.0;
+        c.ProjectChanged(ProjectChangeKind::Preplot);
+    };
+    const std::vector<Case> cases = {
+        {"nothing edited", [](Gui::MainFormController&) {}, 0, RunOutcome::Succeeded, 0.0},
+        {"direction, OK", direction, Gui::ResultOk, RunOutcome::Succeeded, 10.0},
+        {"direction, Cancel", direction, Gui::ResultCancel, RunOutcome::NotStarted, 0.0},
+        {"polygon, OK", polygon, Gui::ResultOk, RunOutcome::Succeeded, 0.0},
+        {"polygon, Cancel", polygon, Gui::ResultCancel, RunOutcome::NotStarted, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = CopyExample("survey3d", std::string("edited") + std::to_string(&c - cases.data()));
+        auto controller = Open(path);
+        c.edit(*controller);
+        prompter.messages.clear();
+        if (c.answer != 0)
+            prompter.messageAnswers.push_back(c.answer);
+        controller->RunPreplot(false, false);
+        if (controller->IsProcessRunning())
+            Wait(*controller);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(Messages(), c.answer != 0 ? std::vector<std::string>{Gui::SaveBeforeRunText}
+                                            : std::vector<std::string>{});
+        EXPECT_EQ(controller->GetLastRunOutcome(), c.outcome);
+        Domain::KorvatelProject stored;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(path, stored));
+        EXPECT_EQ(stored.geometry.line_direction, c.savedDirection);
+        // Run, then nothing is left unsaved and the mark says so; not run, the
+        // edits stay unsaved and the mark stays off.
+        const bool ran = c.outcome == RunOutcome::Succeeded;
+        EXPECT_EQ(controller->IsPreplotCurrent(), ran);
+        EXPECT_EQ(controller->IsProjectEdited(), !ran);
+        controller->CloseProject();
+    }
+}
+
+TEST_F(PreplotRunControlTest, APolygonEditedAfterARunLeavesItNoLongerCurrent)
+{
+    const std::string path = CopyExample("survey3d");
+    auto controller = Open(path);
+    controller->RunPreplot(false, false);
+    Wait(*controller);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(controller->IsPreplotCurrent());
+    // A node moved on the plot, as the plot window moves it: no parameter changes.
+    controller->GetModel().surveyPolygon.nodes[0].E -= 500.0;
+    EXPECT_FALSE(controller->IsPreplotCurrent());
+    controller->GetModel().surveyPolygon.nodes[0].E += 500.0;
+    EXPECT_TRUE(controller->IsPreplotCurrent());
+}
+
+// A 2D survey's run reads its lines from the line file: lines edited on the
+// plot go there first, through the save chooser, and the run lays them out.
+TEST_F(PreplotRunControlTest, LinesEditedOnThePlotAreWrittenToTheLineFileBeforeTheRun)
+{
+    const std::string path = CopyExample("lines2d");
+    auto controller = Open(path);
+    Domain::ModuleData& model = controller->GetModel();
+    Domain::PreplotLineSegment& segment = model.lines[Domain::SailLines].at(0).segments.at(0);
+    segment.E1 += 100.0;
+    const double edited = segment.E1;
+    model.SetEdited();
+    EXPECT_FALSE(controller->IsPreplotCurrent());
+    const std::string lineFile = (std::filesystem::path(path).parent_path() / "Input" / "lines.csv").string();
+    view.saveNames.push_back(lineFile);
+    prompter.messageAnswers.push_back(Gui::ResultOk);
+    controller->RunPreplot(false, false);
+    if (controller->IsProcessRunning())
+        Wait(*controller);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
+    ASSERT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded) << ::testing::PrintToString(log);
+    EXPECT_FALSE(model.IsEdited());
+    EXPECT_TRUE(controller->IsPreplotCurrent());
+    DB::SQLite database(model.project.GetPreplotDBPath(), DB::SQLite::ModeReadOnly);
+    EXPECT_EQ(database.ExecuteScalar("select count(*) from preplot_line_segment where abs(E1 - " +
+                                     std::to_string(edited) + ") < 0.01 or abs(E2 - " + std::to_string(edited) +
+                                     ") < 0.01"),
+              1);
+}
+
+}  // namespace

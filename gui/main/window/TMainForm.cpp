@@ -841,7 +841,7 @@ void TMainForm::BuildVersionMenus()
     }
 }
 
-bool TMainForm::AskProjectNameAndFolder(std::string& name, std::string& folder)
+bool TMainForm::AskProjectNameAndFolder(const std::string& caption, std::string& name, std::string& folder)
 {
     std::string typedName = name;
     std::string typedFolder = folder;
@@ -849,7 +849,7 @@ bool TMainForm::AskProjectNameAndFolder(std::string& name, std::string& folder)
     if (mirrored)
         typedFolder = OpenSettings()->settings.MasterProjectsDir;
     for (;;) {
-        const DialogResult result = ShowNameAndFolderDialog("New Korvatel Project", "Project name:", typedName,
+        const DialogResult result = ShowNameAndFolderDialog(caption, "Project name:", typedName,
                                                             "Project folder", typedFolder, mirrored);
         if (!result.Ok)
             return false;
@@ -893,7 +893,7 @@ void TMainForm::NewProject()
 {
     std::string name;
     std::string folder;
-    if (AskProjectNameAndFolder(name, folder))
+    if (AskProjectNameAndFolder("New Korvatel Project", name, folder))
         controller->NewProject(CanonicalPath((std::filesystem::path(folder) / name).string()));
 }
 
@@ -919,7 +919,7 @@ void TMainForm::SaveProjectAs()
     const Domain::KorvatelProject& project = controller->GetModel().project;
     std::string name = project.GetProjectName();
     std::string folder = project.GetProjectDir();
-    if (AskProjectNameAndFolder(name, folder))
+    if (AskProjectNameAndFolder("Save Korvatel Project As", name, folder))
         controller->SaveProjectAs(CanonicalPath((std::filesystem::path(folder) / name).string()));
 }
 
@@ -953,7 +953,7 @@ void TMainForm::ImportLindrelProject()
         return;
     std::string name;
     std::string folder;
-    if (!AskProjectNameAndFolder(name, folder))
+    if (!AskProjectNameAndFolder("New Korvatel Project", name, folder))
         return;
     const std::string file = ChooseProjectFile("Select Lindrel Preplot Project File",
                                                {"Lindrel Preplot files (*.ppf)", AllFilesFilter},

@@ -130,8 +130,9 @@ public:
     void HandleProjectChange(ProjectChangeKind kind);
     void RunPreplot(bool automatic);
     void BuildVersionMenus();
-    // Asks until a valid name is given or the dialog is cancelled.
-    bool AskProjectNameAndFolder(std::string& name, std::string& folder);
+    // Asks, in the dialog of the caption, until a valid name is given or the
+    // dialog is cancelled.
+    bool AskProjectNameAndFolder(const std::string& caption, std::string& name, std::string& folder);
 
     // Menu commands.
     void PrinterSetup();

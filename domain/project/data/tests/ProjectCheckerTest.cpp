@@ -252,11 +252,14 @@ TEST(ProjectCheckerTest, ChecksApplyOnlyToTheirSurveyTypes)
         noSource.vessel.sources.clear();
         EXPECT_TRUE(Check(noSource).empty()) << "survey type " << type;
     }
-    // A separation given by hand needs no spread to derive it from.
+    // A separation given by hand needs no spread to derive it from (nor does a
+    // bin width given by hand: one source and one streamer give no automatic one).
     KorvatelProject manual = CompleteProject();
     manual.vessel.sources.resize(1);
     manual.geometry.sail_line_separation_mode = SailLineSeparationMode::Manual;
     manual.geometry.sail_line_separation = 100.0;
+    manual.bin_grid.bin_wid_calc_mode = BinWidCalcMode::Manual;
+    manual.bin_grid.bin_wid = 12.5;
     EXPECT_TRUE(Check(manual).empty());
 
     // One streamer needs no separation.
@@ -370,4 +373,71 @@ TEST(ProjectCheckerTest, ErrorsKeepCheckOrderAndAccumulateOverCalls)
     EXPECT_TRUE(checker.GetWarnings().empty());
     EXPECT_EQ(checker.GetErrorText(),
               expected[0] + "\n" + expected[1] + "\n" + expected[0] + "\n" + expected[1] + "\n");
+}
+
+// One source and one streamer give one CMP line and an automatic bin width of 0,
+// with which the run computes no line even when the sail line separation is
+// given by hand: the check names the page and the field.
+TEST(ProjectCheckerTest, AnAutomaticBinWidthThatComesToNothingIsNamedWithItsPageAndField)
+{
+    using namespace Domain;
+    const std::string binWidthError = "Bin Grid: one source and one streamer give no automatic Bin width acrossline: "
+                                      "choose Manual and enter the width, or add a source or a streamer on the Vessel "
+                                      "page";
+    const auto oneByOne = [](KorvatelProject& p) {
+        p.vessel.sources.resize(1);
+        p.vessel.streamers.resize(1);
+        p.geometry.sail_line_separation_mode = SailLineSeparationMode::Manual;
+        p.geometry.sail_line_separation = 400.0;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(KorvatelProject&)> change;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {"3D, manual separation", oneByOne, {binWidthError}},
+        {"3D segmented, manual separation",
+         [&](auto& p) {
+             oneByOne(p);
+             SetType(p, SurveyType::ThreeDSegmented);
+         },
+         {binWidthError}},
+        {"manual bin width",
+         [&](auto& p) {
+             oneByOne(p);
+             p.bin_grid.bin_wid_calc_mode = BinWidCalcMode::Manual;
+             p.bin_grid.bin_wid = 12.5;
+         },
+         {}},
+        {"two streamers",
+         [&](auto& p) {
+             oneByOne(p);
+             p.vessel.streamers = {StreamerDefinition{}, StreamerDefinition{}};
+             p.vessel.streamers[0].X = -50.0;
+             p.vessel.streamers[1].X = 50.0;
+             p.vessel.streamer_sep = 100.0;
+         },
+         {}},
+        // The separation's own error already tells what to add: not named twice.
+        {"automatic separation",
+         [&](auto& p) {
+             oneByOne(p);
+             p.geometry.sail_line_separation_mode = SailLineSeparationMode::Auto;
+         },
+         {"Vessel: one source and one streamer give no sail line separation: add a source or a streamer, or choose a "
+          "manual separation on the Geometry page"}},
+        // Without a bin grid there is no bin width to compute.
+        {"2D",
+         [&](auto& p) {
+             oneByOne(p);
+             SetType(p, SurveyType::TwoD);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        KorvatelProject project = CompleteProject();
+        c.change(project);
+        EXPECT_EQ(Check(project), c.errors) << c.name;
+    }
 }

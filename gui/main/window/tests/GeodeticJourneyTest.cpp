@@ -404,7 +404,10 @@ TEST_F(GeodeticJourneyTest, AChoiceFromTheReferenceListRunsAndOneFromTheWorkingL
     Click(crs.EditButton);
     EXPECT_EQ(Shown(crs.InputCRSRow), "23031 ED50 / UTM zone 31N");
     EXPECT_TRUE(ProjectStore()->GetCoordRefSysDAO()->Exists(23031)) << "not brought into the working store";
+    // The run saves the CRS it runs with first: the file says what the run used.
+    prompter.messageAnswers.push_back(Gui::ResultOk);
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(SavedKey("GEODETIC", "selected_crs_code"), "23031");
     EXPECT_NE(LogText().find("survey3d_ED50_V1.P111"), std::string::npos) << LogText();
     const std::string p111 = TestSupport::ReadFile(OutputFile("survey3d_ED50_V1.P111"));
     EXPECT_NE(p111.find("ED50 / UTM zone 31N"), std::string::npos);

@@ -358,11 +358,16 @@ TEST_F(LifeCycleJourneyTest, ANewProjectWithItsSurveyCRSSavedIsToldOnlyOfTheSour
     EXPECT_EQ(Messages(), std::vector<std::string>{OneSourceText + "\n"});
     EXPECT_FALSE(Logged("Launching preplot process"));
 
-    // Two sources on the Vessel page: the run succeeds and writes its files.
+    // Two sources on the Vessel page: the run saves them (and the CRS) first,
+    // succeeds and writes its files.
     EnterTwoSources();
     prompter.messages.clear();
+    prompter.messageAnswers.push_back(Gui::ResultOk);
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
-    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
+    const std::string saved = TestSupport::ReadFile(Project().path);
+    EXPECT_NE(saved.find("\nselected_crs_code=32631\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nSourceDefinitionCount=2\r\n"), std::string::npos) << saved;
     const fs::path output = fs::path(Projects()) / "North/Output/Version_1";
     for (const char* name : {"North_UTM31_V1.P111", "North_UTM31_V1.P190", "North_UTM31_V1.txt"})
         EXPECT_GT(fs::exists(output / name) ? fs::file_size(output / name) : 0u, 0u) << name;
@@ -386,12 +391,13 @@ TEST_F(LifeCycleJourneyTest, AProjectWithoutASecondSourceIsToldWhereToAddItAndRu
     EXPECT_EQ(Messages(), std::vector<std::string>{OneSourceText + "\n"});
     EXPECT_FALSE(Logged("Launching preplot process"));
 
-    // Two sources on the Vessel page, and the run succeeds.
+    // Two sources on the Vessel page, saved before the run, and the run succeeds.
     EnterTwoSources();
     ASSERT_EQ(Project().vessel.GetNumSources(), 2);
     prompter.messages.clear();
+    prompter.messageAnswers.push_back(Gui::ResultOk);
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
-    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
 }
 
 TEST_F(LifeCycleJourneyTest, TheErrorsOfAnOpenAreShownInABoxAndKeptInTheLog)

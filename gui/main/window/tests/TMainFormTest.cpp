@@ -392,8 +392,9 @@ TEST_F(TMainFormTest, NewSaveAsAndLindrelImportAskForNameAndFolder)
     window.SaveProjectAs();
     window.ImportLindrelProject();
     ASSERT_EQ(prompter.dialogs.size(), 2u);
+    EXPECT_EQ(prompter.dialogs[0].parms.Caption, "Save Korvatel Project As");
+    EXPECT_EQ(prompter.dialogs[1].parms.Caption, "New Korvatel Project");
     for (const auto& dialog : prompter.dialogs) {
-        EXPECT_EQ(dialog.parms.Caption, "New Korvatel Project");
         EXPECT_EQ(dialog.parms.Prompt1, "Project name:");
         EXPECT_EQ(dialog.parms.Prompt2, "Project folder");
     }

@@ -1,0 +1,104 @@
+#include "domain/project/model/ProjectFolderCopy.h"
+
+#include "app/tests/TestSupport.h"
+#include "domain/project/model/KorvatelProject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file written with the folders it lies in.
+void WriteFileInFolders(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    TestSupport::WriteFile(path, text);
+}
+
+class ProjectFolderCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteFileInFolders(Old("Input/survey_polygon.csv"), "1,2\n");
+        WriteFileInFolders(Old("Input/spare.csv"), "spare\n");
+        WriteFileInFolders(Old("Input/sub/exclusion.csv"), "3,4\n");
+        WriteFileInFolders(Old("nodes.txt"), "nodes\n");
+        WriteFileInFolders(folder.File("shared/coast.csv"), "coast\n");
+        WriteFileInFolders(folder.File("abs/lines.txt"), "lines\n");
+        project.path = Old("old.kvprj");
+        project.geometry.polyfile_parms.data_file_path = "Input/survey_polygon.csv";
+        project.geometry.excl_polyfile_parms.resize(2);
+        project.geometry.excl_polyfile_parms[0].data_file_path = "Input\\sub\\exclusion.csv";
+        project.geometry.excl_polyfile_parms[1].data_file_path = "../shared/coast.csv";
+        project.geometry.linefile_parms.data_file_path = folder.File("abs/lines.txt");
+        project.obn.nodefile_parms.data_file_path = "nodes.txt";
+        project.obn.poly_file = "Input/missing.csv";
+        project.output.logo_file_path_1 = "Input/spare.csv";
+    }
+    std::string Old(const std::string& name) const { return folder.File("old/" + name); }
+    std::string New(const std::string& name) const { return folder.File("new/" + name); }
+
+    TestSupport::TempFolder folder;
+    Domain::KorvatelProject project;
+};
+
+TEST_F(ProjectFolderCopyTest, FilesInsideTheProjectFolderAreCopiedAndPathsOutsideItStillReachTheirFiles)
+{
+    const auto time = fs::last_write_time(Old("Input/survey_polygon.csv"));
+    std::vector<std::string> notes;
+    Domain::CarryInputFiles(project, folder.File("old"), folder.File("new"), notes);
+    EXPECT_EQ(notes, std::vector<std::string>{});
+
+    // Inside: the text kept, the file beside the new project, with its time.
+    EXPECT_EQ(project.geometry.polyfile_parms.data_file_path, "Input/survey_polygon.csv");
+    EXPECT_EQ(TestSupport::ReadFile(New("Input/survey_polygon.csv")), "1,2\n");
+    EXPECT_EQ(fs::last_write_time(New("Input/survey_polygon.csv")), time);
+    EXPECT_EQ(project.geometry.excl_polyfile_parms[0].data_file_path, "Input\\sub\\exclusion.csv");
+    EXPECT_EQ(TestSupport::ReadFile(New("Input/sub/exclusion.csv")), "3,4\n");
+    EXPECT_EQ(project.obn.nodefile_parms.data_file_path, "nodes.txt");
+    EXPECT_EQ(TestSupport::ReadFile(New("nodes.txt")), "nodes\n");
+    // The rest of the input folder comes along.
+    EXPECT_EQ(TestSupport::ReadFile(New("Input/spare.csv")), "spare\n");
+    EXPECT_EQ(project.output.logo_file_path_1, "Input/spare.csv");
+
+    // Outside: the same file, by its whole path; absolute and missing ones as they were.
+    EXPECT_EQ(project.geometry.excl_polyfile_parms[1].data_file_path, folder.File("shared/coast.csv"));
+    EXPECT_EQ(project.geometry.linefile_parms.data_file_path, folder.File("abs/lines.txt"));
+    EXPECT_EQ(project.obn.poly_file, "Input/missing.csv");
+    EXPECT_FALSE(fs::exists(New("Input/missing.csv")));
+    // The original files stay.
+    EXPECT_EQ(TestSupport::ReadFile(Old("Input/survey_polygon.csv")), "1,2\n");
+}
+
+TEST_F(ProjectFolderCopyTest, AnotherFileInTheNewPlaceIsKeptAndTheProjectReadsItsOwn)
+{
+    WriteFileInFolders(New("Input/survey_polygon.csv"), "another project's\n");
+    WriteFileInFolders(New("nodes.txt"), "nodes\n");
+    std::vector<std::string> notes;
+    Domain::CarryInputFiles(project, folder.File("old"), folder.File("new"), notes);
+    EXPECT_EQ(TestSupport::ReadFile(New("Input/survey_polygon.csv")), "another project's\n");
+    EXPECT_EQ(project.geometry.polyfile_parms.data_file_path, Old("Input/survey_polygon.csv"));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "Cannot copy file: " + Old("Input/survey_polygon.csv") + " to " +
+                            New("Input/survey_polygon.csv") +
+                            ": another file of that name is there; the project reads it from where it is");
+    // The same content already there is the file.
+    EXPECT_EQ(project.obn.nodefile_parms.data_file_path, "nodes.txt");
+}
+
+TEST_F(ProjectFolderCopyTest, TheSameFolderChangesNothing)
+{
+    const Domain::KorvatelProject before = project;
+    std::vector<std::string> notes;
+    Domain::CarryInputFiles(project, folder.File("old"), folder.File("old/."), notes);
+    EXPECT_EQ(project.geometry.excl_polyfile_parms[1].data_file_path, "../shared/coast.csv");
+    EXPECT_TRUE(notes.empty());
+    EXPECT_FALSE(project.Differs(before));
+}
+
+}  // namespace

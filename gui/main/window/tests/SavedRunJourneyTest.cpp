@@ -1,0 +1,325 @@
+// Journeys through the main window around what a run computes and what the
+// project file says: a run saves the edits it uses, so that the file, the
+// version's files and the Run button's up-to-date mark agree after a restart;
+// Save As gives a project that runs in its new folder; New holds its project
+// against the batch command; and no save question comes where nothing was edited.
+
+#include "app/AppUtils.h"
+#include "app/db/SQLite.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/main/CommandLine.h"
+#include "gui/main/tests/ChildRun.h"
+#include "gui/main/window/tests/MainWindowJourney.h"
+#include "gui/plot/window/PlotImageFormController.h"
+#include "gui/plot/window/qt/QtPlotImageFrame.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* EditedQuestion = "The project has been edited, do you wish to save it now?";
+
+Gui::DialogResult ProjectNameAndFolder(const std::string& name, const std::string& folder)
+{
+    Gui::DialogResult answer;
+    answer.Ok = true;
+    answer.Text1 = name;
+    answer.Text2 = folder;
+    return answer;
+}
+
+class SavedRunJourneyTest : public Journey::MainWindowJourney {
+protected:
+    static int StoredSailLines(const fs::path& database)
+    {
+        DB::SQLite store(database.string(), DB::SQLite::ModeReadOnly);
+        return store.ExecuteScalar("select count(*) from preplot_line where version=1 and type=0");
+    }
+    // The first row's columns as numbers.
+    static std::vector<double> StoredRow(const fs::path& database, const std::string& sql, int columns)
+    {
+        DB::SQLite store(database.string(), DB::SQLite::ModeReadOnly);
+        std::vector<double> row;
+        const std::unique_ptr<DB::SQLiteResult> result = store.Select(sql);
+        if (result)
+            for (int column = 0; column < columns; ++column)
+                row.push_back(result->GetDouble(column));
+        return row;
+    }
+    // The grid bearing of the first stored sail line, folded into 0 to 180 degrees.
+    static double StoredLineBearing(const fs::path& database)
+    {
+        const std::vector<double> segment =
+            StoredRow(database,
+                      "select s.E2 - s.E1, s.N2 - s.N1 from preplot_line_segment s join preplot_line l on "
+                      "l.id = s.preplot_line_id where l.version=1 and l.type=0 order by l.num, s.idx limit 1",
+                      2);
+        if (segment.size() != 2)
+            return -1.0;
+        double bearing = std::atan2(segment[0], segment[1]) * 180.0 / M_PI;
+        while (bearing < 0.0)
+            bearing += 180.0;
+        while (bearing >= 180.0)
+            bearing -= 180.0;
+        return bearing;
+    }
+    // The first node of the survey polygon (type 2) stored in the project's
+    // database: as adjusted on the plot (sub type 1) when it was, else as read.
+    static double StoredFirstNodeEasting(const fs::path& database)
+    {
+        const std::vector<double> node =
+            StoredRow(database,
+                      "select n.E from preplot_polygon_node n join preplot_polygon p on p.id = n.preplot_polygon_id "
+                      "where p.version=1 and p.type=2 order by p.sub_type desc, n.idx limit 1",
+                      1);
+        return node.empty() ? 0.0 : node[0];
+    }
+    fs::path Folder() { return fs::path(Project().path).parent_path(); }
+    fs::path Database() { return fs::path(Project().GetPreplotDBPath()); }
+    QLineEdit* DirectionBox() { return Beside<QLineEdit>("Direction (degrees):", SetupPage("Geometry")); }
+
+    // The plot window's Move Node tool drags the survey polygon's first node 500 m
+    // west (the survey widens); the node's easting where it landed.
+    double MoveFirstNodeWest()
+    {
+        Gui::TPlotImageForm* plot = Window().PlotWindow();
+        EXPECT_NE(plot, nullptr);
+        plot->show();
+        plot->raise();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
+        QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+        const poly_node_struct node = Window().Controller().GetModel().surveyPolygon.nodes.at(0);
+        const auto pixel = [plot](double e, double n) {
+            const Gui::PlotCoord p = plot->PlotFrame()->Frame().GetTransform().WorldToScreen(e, n);
+            return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+        };
+        QWidget* image = plot->PlotFrame()->ImageWidget();
+        const QPoint from = pixel(node.E, node.N);
+        const QPoint to = pixel(node.E - 500.0, node.N);
+        QTest::mousePress(image, Qt::LeftButton, {}, from);
+        QTest::mouseMove(image, (from + to) / 2);
+        QTest::mouseMove(image, to);
+        QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+        Wait(20);
+        return Window().Controller().GetModel().surveyPolygon.nodes.at(0).E;
+    }
+};
+
+// --- A run and the project file agree ------------------------------------------
+
+TEST_F(SavedRunJourneyTest, AnEditedDirectionIsSavedBeforeTheRunAndFileLinesAndMarkAgreeAfterARestart)
+{
+    Start();
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    Type(DirectionBox(), "10");
+    ASSERT_EQ(Project().geometry.line_direction, 10.0);
+    EXPECT_EQ(std::stod(SavedKey("GEOMETRY", "line_direction")), 0.0);
+
+    // Run: the question says the project is saved first; Cancel runs nothing.
+    prompter.messageAnswers = {Gui::ResultCancel};
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::NotStarted);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
+    EXPECT_FALSE(fs::exists(Folder() / "Output/Version_1"));
+    EXPECT_EQ(std::stod(SavedKey("GEOMETRY", "line_direction")), 0.0);
+
+    // OK: saved, then run on what the file says.
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultOk};
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
+    EXPECT_EQ(std::stod(SavedKey("GEOMETRY", "line_direction")), 10.0);
+    EXPECT_NEAR(StoredLineBearing(Database()), 10.0, 1e-3);
+    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+
+    // Exit asks nothing: nothing is left unsaved. The restarted window shows the
+    // file's direction, the lines of the run and the up-to-date mark.
+    prompter.messages.clear();
+    Restart();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    EXPECT_EQ(std::stod(DirectionBox()->text().toStdString()), 10.0);
+    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+    EXPECT_NEAR(StoredLineBearing(Database()), 10.0, 1e-3);
+
+    // An edit not run, then No on Exit: the file, the lines and the mark stay those of the run.
+    Type(DirectionBox(), "20");
+    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+    prompter.messageAnswers = {Gui::ResultNo};
+    Restart();
+    EXPECT_EQ(Messages(), std::vector<std::string>{EditedQuestion});
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    EXPECT_EQ(std::stod(DirectionBox()->text().toStdString()), 10.0);
+    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+    EXPECT_NEAR(StoredLineBearing(Database()), 10.0, 1e-3);
+}
+
+TEST_F(SavedRunJourneyTest, ANodeMovedOnThePlotIsSavedBeforeTheRunAndTheRunUsesIt)
+{
+    Start();
+    const double moved = MoveFirstNodeWest();
+    ASSERT_LT(moved, 489700.0);
+    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+
+    // Cancel: no run, nothing stored.
+    prompter.messageAnswers = {Gui::ResultCancel};
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::NotStarted);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
+    EXPECT_FALSE(fs::exists(Folder() / "Output/Version_1"));
+    EXPECT_EQ(StoredFirstNodeEasting(Database()), 490000.0);
+
+    // OK: the moved node is stored and the run lays its lines over the wider survey.
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultOk};
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
+    EXPECT_DOUBLE_EQ(StoredFirstNodeEasting(Database()), moved);
+    const int lines = StoredSailLines(Database());
+    EXPECT_GT(lines, 20);
+    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+
+    // Exit asks nothing; after a restart the polygon, the lines and the mark agree.
+    prompter.messages.clear();
+    Restart();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_DOUBLE_EQ(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, moved);
+    EXPECT_EQ(StoredSailLines(Database()), lines);
+    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+}
+
+// --- Save As -------------------------------------------------------------------
+
+TEST_F(SavedRunJourneyTest, SaveAsIntoANewFolderGivesAProjectThatRunsThereWithTheNodeMovedOnThePlot)
+{
+    const std::string original = Start();
+    const double moved = MoveFirstNodeWest();
+    ASSERT_LT(moved, 489700.0);
+    const std::string copy = PathOf("elsewhere/copy3d/copy3d.kvprj");
+    prompter.dialogAnswers = {ProjectNameAndFolder("copy3d", PathOf("elsewhere/copy3d"))};
+    ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    ASSERT_EQ(prompter.dialogs.size(), 1u);
+    EXPECT_EQ(prompter.dialogs[0].parms.Caption, "Save Korvatel Project As");
+    ASSERT_EQ(Project().path, copy);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(LogText().find("Errors found in project"), std::string::npos) << LogText();
+    // The input file beside the new project, the moved node kept.
+    EXPECT_EQ(TestSupport::ReadFile(PathOf("elsewhere/copy3d/Input/survey_polygon.csv")),
+              TestSupport::ReadFile(fs::path(original).parent_path() / "Input/survey_polygon.csv"));
+    EXPECT_DOUBLE_EQ(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, moved);
+
+    // Run: nothing unsaved, so no question; the files (named by the output root
+    // name, which Save As keeps) land in the new folder.
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_GT(StoredSailLines(Database()), 20);
+    EXPECT_TRUE(fs::exists(PathOf("elsewhere/copy3d/Output/Version_1/survey3d_UTM31_V1.P190")));
+    EXPECT_FALSE(fs::exists(fs::path(original).parent_path() / "Output/Version_1"));
+
+    // Exit asks nothing; the batch command runs the copy on its own.
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    RunTestSupport::ChildRun::Options options;
+    options.environment = {{"TMPDIR", PathOf("")}};
+    RunTestSupport::ChildRun batch(copy, PathOf("batch.log"), options);
+    EXPECT_EQ(batch.Wait(), Gui::ExitCode::Success) << batch.errorText << batch.Log();
+    EXPECT_GT(StoredSailLines(PathOf("elsewhere/copy3d/copy3d.db")), 20);
+}
+
+// --- New ---------------------------------------------------------------------------
+
+TEST_F(SavedRunJourneyTest, ANewProjectInANewFolderIsHeldAgainstTheBatchCommandAndExitAsksNothing)
+{
+    StartOn("");
+    const std::string folder = App::DefaultProjectsFolder() + "/North";
+    ASSERT_FALSE(fs::exists(folder));
+    prompter.dialogAnswers = {ProjectNameAndFolder("North", folder)};
+    ASSERT_TRUE(ChooseMenu({"File", "New"}));
+    const std::string path = folder + "/North.kvprj";
+    ASSERT_EQ(Project().path, path);
+    EXPECT_TRUE(fs::is_regular_file(folder + "/North.lock"));
+    EXPECT_EQ(LogText().find("Cannot create file"), std::string::npos) << LogText();
+
+    RunTestSupport::ChildRun::Options options;
+    options.environment = {{"TMPDIR", PathOf("")}};
+    {
+        RunTestSupport::ChildRun batch(path, PathOf("batch.log"), options);
+        EXPECT_EQ(batch.Wait(), Gui::ExitCode::RunFailed) << batch.Log();
+        EXPECT_EQ(batch.errorText, "korvatel: Project " + path + " is in use by another run or window\n");
+    }
+    // A look at the Geodetic page edits nothing either.
+    ASSERT_TRUE(ShowSetupPage("Geodetic"));
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+// --- No question where nothing was edited -----------------------------------------
+
+TEST_F(SavedRunJourneyTest, ExitAfterOnlyLookingAtTheGeodeticPageAsksNothing)
+{
+    Start();
+    ASSERT_TRUE(ShowSetupPage("Geodetic"));
+    ASSERT_TRUE(ShowSetupPage("General"));
+    ASSERT_TRUE(ShowSetupPage("Geodetic"));
+    const std::string before = TestSupport::ReadFile(ProjectPath());
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), before);
+}
+
+TEST_F(SavedRunJourneyTest, ExitAfterSaveAsAsksNothing)
+{
+    Start();
+    prompter.dialogAnswers = {ProjectNameAndFolder("copy3d", PathOf("elsewhere/copy3d"))};
+    ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    ASSERT_EQ(Project().path, PathOf("elsewhere/copy3d/copy3d.kvprj"));
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+// --- The check before a run ------------------------------------------------------------
+
+TEST_F(SavedRunJourneyTest, OneSourceAndOneStreamerAreToldToGiveTheBinWidthAndRunOnceItIsGiven)
+{
+    const std::string path = CopyExample("survey3d");
+    {
+        Domain::KorvatelProject project;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(path, project));
+        project.vessel.sources.resize(1);
+        project.vessel.sources[0].X = 0.0;
+        project.vessel.streamers.resize(1);
+        project.vessel.streamers[0].X = 0.0;
+        project.geometry.sail_line_separation_mode = Domain::SailLineSeparationMode::Manual;
+        project.geometry.sail_line_separation = 400.0;
+        ASSERT_TRUE(manager.WriteProject(project));
+    }
+    StartOn(fs::weakly_canonical(path).string());
+    prompter.messages.clear();
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::NotStarted);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"Bin Grid: one source and one streamer give no automatic Bin width acrossline: "
+                                       "choose Manual and enter the width, or add a source or a streamer on the Vessel "
+                                       "page\n"});
+    EXPECT_EQ(LogText().find("Launching preplot process"), std::string::npos);
+
+    // On the Bin Grid page: Manual, 12.5; the run saves it and succeeds.
+    ASSERT_TRUE(ShowSetupPage("Bin Grid"));
+    ASSERT_TRUE(Choose(Beside<QComboBox>("Bin width acrossline:", SetupPage("Bin Grid")), "Manual"));
+    Type(Named<QLineEdit>("BinGridBinWidth"), "12.5");
+    ASSERT_EQ(Project().bin_grid.bin_wid, 12.5);
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultOk};
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
+    EXPECT_GT(StoredSailLines(Database()), 0);
+}
+
+}  // namespace
