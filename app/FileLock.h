@@ -19,8 +19,16 @@ public:
     };
 
     // The lock on the file at path, created when missing; null unless the
-    // result is Locked. The error text names the file and gives the system's reason.
+    // result is Locked. The error text names the file and gives the system's
+    // reason; a directory, a pipe or a device in the file's place fails.
     static std::shared_ptr<FileLock> Acquire(const std::string& path, Result& result, std::string& errorText);
+
+    // Whether the lock still holds the file its path names. A lock file
+    // removed (or replaced) while held locks nobody out any more: a new one is
+    // made and locked in its place. False, with the text naming the lock file,
+    // when that cannot be done (another process took the new file first): the
+    // holder has lost its lock.
+    bool Keep(std::string& errorText);
 
     ~FileLock();
     FileLock(const FileLock&) = delete;

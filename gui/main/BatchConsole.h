@@ -1,7 +1,7 @@
 #pragma once
 // The batch command's stand-ins for the main window: a view that shows the
-// controller's progress on the terminal and a prompter that prints each box to
-// standard error and answers No.
+// controller's progress on the terminal and a prompter that prints each
+// message to standard error and answers each question No, without a word.
 
 #include "gui/common/Prompter.h"
 #include "gui/main/controller/MainFormView.h"
@@ -36,8 +36,8 @@ private:
     bool stopped = false;
 };
 
-// Declines every question and prints each box to standard error, as
-// "<title>: <text>".
+// Declines every question without printing it (No where the box has it,
+// else Cancel) and prints each message to standard error, as "<title>: <text>".
 class BatchPrompter final : public DecliningPrompter {
 public:
     explicit BatchPrompter(std::ostream& err) : DecliningPrompter(err) {}

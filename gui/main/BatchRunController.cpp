@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -42,6 +43,29 @@ namespace {
 // The scratch copies of the project's stores for the check, in the system's
 // temporary folder.
 constexpr const char* ScratchFolderPrefix = "korvatel-check-";
+
+// The system's temporary folder, where the check copies the stores: TMPDIR
+// when set, else /tmp. Empty, with the reason naming it, when it is missing
+// or no folder: the check cannot be made without it.
+std::string GetTemporaryFolder(std::string& problem)
+{
+    const char* variable = std::getenv("TMPDIR");
+    const bool fromVariable = variable != nullptr && *variable != '\0';
+    const std::string folder = fromVariable ? std::string(variable) : std::string("/tmp");
+    const std::string named = fromVariable ? "the temporary folder " + folder + " (TMPDIR)"
+                                           : "the temporary folder " + folder;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (!std::filesystem::exists(status)) {
+        problem = named + " does not exist; the run needs it for the check of the project's databases";
+        return std::string();
+    }
+    if (!std::filesystem::is_directory(status)) {
+        problem = named + " is not a folder; the run needs one for the check of the project's databases";
+        return std::string();
+    }
+    return folder;
+}
 
 // A store that is there must be a file: SQLite would take a directory or a
 // device (a link to /dev/zero) for an empty database and write into it.
@@ -158,7 +182,10 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
     // stores: a project that fails either changes nothing on disk. The copies
     // are SQLite's own (its backup), never the bytes of a file that a killed
     // run may have left mid-transaction beside its journal.
-    const std::string temporaryFolder = std::filesystem::temp_directory_path().string();
+    std::string temporaryProblem;
+    const std::string temporaryFolder = GetTemporaryFolder(temporaryProblem);
+    if (temporaryFolder.empty())
+        return Fail(ExitCode::RunFailed, temporaryProblem);
     App::OwnedFolder::RemoveStale(temporaryFolder, ScratchFolderPrefix);
     App::OwnedFolder scratch(temporaryFolder, ScratchFolderPrefix);
     if (!scratch.IsCreated())
@@ -237,12 +264,19 @@ int BatchRunController::LockProject(const Domain::KorvatelProject& project,
     std::string message;
     bool busy = false;
     lock = Domain::LockProject(project.path, message, &busy);
-    // Where no lock file can be made, the run's own writes fail and say why.
-    return busy ? Fail(ExitCode::RunFailed, message) : -1;
+    // A lock that cannot be taken (a directory in the lock file's place, a
+    // folder that cannot hold it) would let a second run write the project
+    // beside this one: refused, naming the lock file.
+    return lock ? -1 : Fail(ExitCode::RunFailed, message);
 }
 
-int BatchRunController::Run(const CommandLineOptions& options)
+int BatchRunController::Run(const CommandLineOptions& givenOptions)
 {
+    // A bare file name is the project in the working folder, as "./name" is:
+    // every folder of the project derives from the whole path.
+    CommandLineOptions options = givenOptions;
+    if (!options.projectPath.empty())
+        options.projectPath = std::filesystem::absolute(options.projectPath).lexically_normal().string();
     Domain::KorvatelProject project;
     if (!ReadProject(options, project))
         return ExitCode::RunFailed;
@@ -290,7 +324,14 @@ int BatchRunController::Run(const CommandLineOptions& options)
     // The secondary CRS's link swap as the window saved it into the project file.
     controller.RunPreplot(controller.GetModel().project.geodetic.selected_op_link_swapped, false);
     bool abortAsked = false;
+    std::string lockLost;
     dispatcher.ServeUntil([&] {
+        // A lock file removed while the run goes on is made again at once; a
+        // run that lost its lock to another stops before it writes beside it.
+        if (lock && lockLost.empty() && !lock->Keep(lockLost) && controller.IsProcessRunning()) {
+            logger.WriteError(lockLost);
+            abortRequested = true;
+        }
         if (abortRequested && !abortAsked && controller.IsProcessRunning()) {
             abortAsked = true;
             prompter.SetInterrupted();
@@ -301,6 +342,8 @@ int BatchRunController::Run(const CommandLineOptions& options)
     output.EndStatus();
     const RunOutcome outcome = controller.GetLastRunOutcome();
     controller.CloseProject();
+    if (!lockLost.empty())
+        return Fail(ExitCode::RunFailed, lockLost);
 
     switch (outcome) {
     case RunOutcome::Succeeded:

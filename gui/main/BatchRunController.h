@@ -33,7 +33,7 @@ public:
     BatchRunController(std::ostream& out, std::ostream& err, bool isTerminal);
 
     // One of the ExitCode values.
-    int Run(const CommandLineOptions& options);
+    int Run(const CommandLineOptions& givenOptions);
 
     // From any thread, also a signal handler: the run is aborted as the user
     // aborts it in the window, answering Yes to the question.
@@ -54,9 +54,9 @@ private:
     // The database check, the CRS import and the project check; an exit code
     // when the run cannot go on, else -1.
     int PrepareProject(Domain::KorvatelProject& project, const std::string& folder, Logger& logger);
-    // The project's lock for the run; an exit code when it is in use, else -1
-    // (also, without a lock, for a multi-user project that another user holds,
-    // which runs read only).
+    // The project's lock for the run; an exit code when it is in use or
+    // cannot be taken, else -1 (also, without a lock, for a multi-user project
+    // that another user holds, which runs read only).
     int LockProject(const Domain::KorvatelProject& project, std::shared_ptr<App::FileLock>& lock);
     int Fail(int code, const std::string& text);
 

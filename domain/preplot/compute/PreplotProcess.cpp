@@ -98,28 +98,39 @@ bool PreplotProcess::Run(bool runProcessor, bool loadInputs)
         processor.reset();
     }
     ReportStage(PreplotStage::LoadingInputs);
-    // The data keeps its own messages of the inputs; the run goes on.
-    if (loadInputs)
-        LoadInputs();
+    // A run whose input files cannot be read stops before it computes.
+    if (loadInputs && !LoadInputs())
+        return false;
     data->PrepareForProcessing(true);
     if (!runProcessor)
         return true;
     return RunProcessor(true);
 }
 
-void PreplotProcess::LoadInputs()
+bool PreplotProcess::LoadInputs()
 {
-    data->LoadSurveyInputs();
+    const std::size_t errorsBefore = data->GetErrors().size();
+    const bool loaded = data->LoadSurveyInputs();
     // A file read again because it changed since it was read is told in the log.
     for (const std::string& note : data->TakeInputNotes())
         if (logger)
             logger->Write(note);
+    if (loaded)
+        return true;
+    inputFault = true;
+    const std::vector<std::string>& errors = data->GetErrors();
+    for (std::size_t i = errorsBefore; i < errors.size(); ++i)
+        AddError(errors[i]);
+    if (errors.size() == errorsBefore)
+        AddError("The project's input files could not be read");
+    return false;
 }
 
 bool PreplotProcess::RunInSecondaryCRS(MultiCRSSelectionEPSGParms& selection)
 {
     ReportStage(PreplotStage::LoadingInputs);
-    LoadInputs();
+    if (!LoadInputs())
+        return false;
     // Nothing is computed or written in the secondary CRS from inputs that
     // did not all reach it.
     if (!ConvertInputs(selection))

@@ -69,6 +69,9 @@ public:
     // next test; a run aborted before its results are stored stores nothing.
     void Abort();
     bool IsAborted() const { return aborted.load(); }
+    // The survey inputs could not be read: nothing was computed, and no
+    // further pass has anything to compute from.
+    bool HasInputFault() const { return inputFault; }
 
     // Told at the start of each stage (on the worker thread).
     void SetStageReporter(std::function<void(PreplotStage)> reporter) { stageReporter = std::move(reporter); }
@@ -89,11 +92,14 @@ private:
     bool SaveLines(DB::PreplotDB& database, std::vector<PreplotLine>& lines, int type);
     bool SavePolygon(DB::PreplotDB& database, PreplotPolygon& polygon, int type);
     void ReportStage(PreplotStage stage);
-    // The survey inputs into the data, with the notes of their loading logged.
-    void LoadInputs();
+    // The survey inputs into the data, with the notes of their loading
+    // logged; false, with the data's errors taken over, when an input file is
+    // missing or cannot be read.
+    bool LoadInputs();
 
     PreplotData* data;
     std::atomic<bool> aborted{false};
+    bool inputFault = false;
     std::string projectName;
     PreplotProcessObserver* observer;
     // The processor and the output stage exist only while they run; the lock

@@ -210,7 +210,8 @@ void PreplotThreadProcess::StoreAndPlaceFiles(bool computed, App::OwnedFolder& w
 
 void PreplotThreadProcess::RunSecondaryCRS()
 {
-    if (!process)
+    // Inputs that could not be read give no pass anything to compute.
+    if (!process || process->HasInputFault())
         return;
     ReportStage(static_cast<int>(PreplotStage::SecondaryCRS));
     Logger* logger = GetLogger();

@@ -1,5 +1,7 @@
 #include "domain/project/data/CommonModuleData.h"
 
+#include "app/StringUtils.h"
+
 #include "app/AppTypes.h"
 #include "app/SeriesStats.h"
 #include "app/db/SQLite.h"
@@ -72,13 +74,18 @@ void CommonModuleData::ReleaseGeodeticSetUp()
     geodetics.reset();
 }
 
-void CommonModuleData::LoadSurveyInputs()
+bool CommonModuleData::LoadSurveyInputs()
 {
     std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
     if (!IsUsable(database))
         database.reset();
     ModuleCoordsFiles files(*this);
     bool result = true;
+    // False once a file the project names is missing or cannot be read. An
+    // input the project names no file for is left to the checks and the
+    // processors, which tell what is lacking.
+    bool filesRead = true;
+    const auto named = [](const ExdatParms& fileParms) { return !Utils::Trim(fileParms.data_file_path).empty(); };
 
     if (project.IsStreamer3D()) {
         surveyPolygon.Clear();
@@ -86,6 +93,8 @@ void CommonModuleData::LoadSurveyInputs()
         surveyPolygon.type = PreplotPolygon::Survey;
         surveyPolygon.idx = 0;
         result = LoadPolygon(database.get(), project.geometry.polyfile_parms, surveyPolygon);
+        if (!result && named(project.geometry.polyfile_parms))
+            filesRead = false;
     }
     if (result && project.UsesExclusionPolygons()) {
         exclusionPolygons.clear();
@@ -98,13 +107,19 @@ void CommonModuleData::LoadSurveyInputs()
             // A failed file is left out; the others keep their own stored index.
             if (LoadPolygon(database.get(), exclusionFiles[i], polygon))
                 exclusionPolygons.push_back(std::move(polygon));
+            else if (named(exclusionFiles[i]))
+                filesRead = false;
         }
     }
-    if (project.Is2D() && !files.files.ReadLineFile())
+    if (project.Is2D() && !files.files.ReadLineFile()) {
         result = false;
+        filesRead = false;
+    }
     if (project.IsOBN()) {
-        if (!files.files.ReadNodeFile())
+        if (!files.files.ReadNodeFile()) {
             result = false;
+            filesRead = false;
+        }
         std::string message;
         if (!ComputeNodeBoundary(obnPolygon, obnNodes, project.obn.max_rcvr_dist, message)) {
             result = false;
@@ -117,11 +132,13 @@ void CommonModuleData::LoadSurveyInputs()
             surveyPolygon.file_nodes = surveyPolygon.nodes;
         } else if (!files.files.ReadSourcePolygonFile()) {
             result = false;
+            filesRead = false;
         }
     }
     if (result && project.IsStreamer3D())
         ApplySurveyOffset();
     files.PassMessages();
+    return filesRead;
 }
 
 void CommonModuleData::ClearPreplotData()

@@ -114,9 +114,11 @@ public:
 
     // --- Life cycle -------------------------------------------------------
     // The polygons, line file or OBN nodes of the survey type, read from the
-    // project's preplot database where stored, else from their files. The
-    // messages go to the error and warning lists; nothing is returned.
-    void LoadSurveyInputs();
+    // project's preplot database where stored and their files still hold
+    // them, else from their files. The messages go to the error and warning
+    // lists; false when an input file the project names is missing or cannot
+    // be read (whatever the database held for it).
+    bool LoadSurveyInputs();
     // Empties what a run computes; keeps the exclusion polygons, the line
     // lists 3 to 6 and the CMP definitions.
     void ClearPreplotData();
@@ -162,11 +164,14 @@ public:
     void DiscardTemporaryPreplotDB();
 
     // --- Input files changed since they were read ----------------------------
-    // The inputs of the survey type whose file's time or size is not what it
-    // was when the model read it (a polygon read from the preplot database
-    // counts as read when its file stamp was stored). linesEdited tells whether
-    // the lines read from a line file were edited on the plot.
-    std::vector<ChangedInputFile> FindChangedInputFiles(bool linesEdited) const;
+    // The inputs of the survey type whose file's content is not what the
+    // model read (a polygon read from the preplot database counts as read when
+    // its file stamp was stored). Only a file whose time or size changed is
+    // looked into: the same nodes, or the same bytes of a line or node file,
+    // under a new stamp (a copy, a touch, a checkout) are no change, and the
+    // new stamp counts as seen. linesEdited tells whether the lines read from
+    // a line file were edited on the plot.
+    std::vector<ChangedInputFile> FindChangedInputFiles(bool linesEdited);
     // The file read again into the model (a polygon's edits are dropped and the
     // polygon stored anew); its messages go to the lists.
     void ReadInputFileAgain(const ChangedInputFile& file);
@@ -303,6 +308,9 @@ public:
     bool geodeticStoreReadOnly = false;
 
 protected:
+    // Whether the file holds the nodes the polygon was read with (its
+    // unedited nodes, without the survey offset); false when it cannot be read.
+    bool PolygonFileHolds(const ExdatParms& fileParms, const PreplotPolygon& polygon);
     // One polygon row and its nodes; false when either insert failed.
     bool InsertPolygon(DB::PreplotDB* database, PreplotPolygon& polygon) const;
     // Sets the two totals to the sums of grid_len and ellip_len over every segment.
@@ -318,6 +326,8 @@ protected:
     std::vector<std::string> inputNotes;
     // The line and node files' stamps when read, by resolved path.
     std::map<std::string, Utils::FileStamp> inputFileStamps;
+    // A digest of the bytes of each of those files when read, by resolved path.
+    std::map<std::string, std::uint64_t> inputFileDigests;
     bool preplotDBDamaged = false;
     bool sharedReadOnly = false;
     bool bookmarksInMemory = false;

@@ -1,6 +1,7 @@
-// Input files that changed on disk after the model read them: found by their
-// stamps (modification time and size), read again, or passed over when the
-// user keeps what was edited on the plot.
+// Input files that changed on disk after the model read them: looked into when
+// their stamps (modification time and size) changed, and changed when their
+// content did; read again, or passed over when the user keeps what was edited
+// on the plot.
 
 #include "domain/project/data/CommonModuleData.h"
 
@@ -10,9 +11,55 @@
 #include "domain/project/model/ProjectEnums.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Domain {
+
+namespace {
+
+// A 64-bit digest (FNV-1a) of the bytes of the regular file at path, read in
+// pieces; empty when it is missing, not a regular file or cannot be read.
+std::optional<std::uint64_t> GetFileDigest(const std::string& path)
+{
+    // Never a pipe or a device: opened without waiting, and read only when regular.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::optional<std::uint64_t> result;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        std::uint64_t digest = 14695981039346656037ULL;
+        std::vector<unsigned char> buffer(1 << 16);
+        for (;;) {
+            const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                break;
+            if (count == 0) {
+                result = digest;
+                break;
+            }
+            for (ssize_t i = 0; i < count; ++i) {
+                digest ^= buffer[static_cast<std::size_t>(i)];
+                digest *= 1099511628211ULL;
+            }
+        }
+    }
+    ::close(descriptor);
+    return result;
+}
+
+}  // namespace
 
 std::string ChangedInputFile::Describe() const
 {
@@ -31,22 +78,28 @@ std::string ChangedInputFile::Describe() const
     return "input file";
 }
 
-std::vector<ChangedInputFile> CommonModuleData::FindChangedInputFiles(bool linesEdited) const
+std::vector<ChangedInputFile> CommonModuleData::FindChangedInputFiles(bool linesEdited)
 {
     std::vector<ChangedInputFile> changed;
     const std::string folder = project.GetProjectDir();
+    // sameContent tells, for a file under a new stamp, that it holds what was
+    // read all the same, and takes the new stamp as seen.
     auto check = [&](ChangedInputFile::Kind kind, int index, const std::string& storedPath,
-                     const Utils::FileStamp& seen, bool edited) {
+                     const Utils::FileStamp& seen, bool edited,
+                     const std::function<bool(const std::string&, const Utils::FileStamp&)>& sameContent) {
         if (Utils::Trim(storedPath).empty())
             return;
         const std::string path = ResolveInputPath(folder, storedPath);
         const Utils::FileStamp now = Utils::GetFileStamp(path);
-        // A file gone away brings nothing new: the model keeps what it read.
+        // A file gone away brings nothing new: the model keeps what it read
+        // (and the run, which reads its inputs, refuses).
         if (!now.IsKnown() || now == seen)
             return;
         // Of an edited input whose file's stamp was never kept (stored by an
         // older version) nothing can be told.
         if (edited && !seen.IsKnown())
+            return;
+        if (sameContent && sameContent(path, now))
             return;
         changed.push_back({kind, index, path, edited});
     };
@@ -54,27 +107,43 @@ std::vector<ChangedInputFile> CommonModuleData::FindChangedInputFiles(bool lines
         const auto entry = inputFileStamps.find(ResolveInputPath(folder, storedPath));
         return entry == inputFileStamps.end() ? Utils::FileStamp() : entry->second;
     };
+    auto samePolygon = [this](const ExdatParms& fileParms, PreplotPolygon& polygon) {
+        return [this, &fileParms, &polygon](const std::string&, const Utils::FileStamp& now) {
+            if (!PolygonFileHolds(fileParms, polygon))
+                return false;
+            polygon.file_stamp = now;
+            return true;
+        };
+    };
+    auto sameBytes = [this](const std::string& path, const Utils::FileStamp& now) {
+        const auto digest = inputFileDigests.find(path);
+        if (digest == inputFileDigests.end() || GetFileDigest(path) != std::optional(digest->second))
+            return false;
+        inputFileStamps[path] = now;
+        return true;
+    };
     const GeometryParms& geometry = project.geometry;
     if (project.IsStreamer3D() && !surveyPolygon.IsEmpty())
         check(ChangedInputFile::SurveyPolygon, 0, geometry.polyfile_parms.data_file_path, surveyPolygon.file_stamp,
-              surveyPolygon.HasEditedNodes());
+              surveyPolygon.HasEditedNodes(), samePolygon(geometry.polyfile_parms, surveyPolygon));
     if (project.UsesExclusionPolygons()) {
-        for (const PreplotPolygon& polygon : exclusionPolygons) {
-            if (polygon.idx >= 0 && polygon.idx < static_cast<int>(geometry.excl_polyfile_parms.size()))
-                check(ChangedInputFile::ExclusionPolygon, polygon.idx,
-                      geometry.excl_polyfile_parms[polygon.idx].data_file_path, polygon.file_stamp,
-                      polygon.HasEditedNodes());
+        for (PreplotPolygon& polygon : exclusionPolygons) {
+            if (polygon.idx >= 0 && polygon.idx < static_cast<int>(geometry.excl_polyfile_parms.size())) {
+                const ExdatParms& fileParms = geometry.excl_polyfile_parms[polygon.idx];
+                check(ChangedInputFile::ExclusionPolygon, polygon.idx, fileParms.data_file_path, polygon.file_stamp,
+                      polygon.HasEditedNodes(), samePolygon(fileParms, polygon));
+            }
         }
     }
     if (project.Is2D())
         check(ChangedInputFile::LineFile, 0, geometry.linefile_parms.data_file_path,
-              seenFile(geometry.linefile_parms.data_file_path), linesEdited);
+              seenFile(geometry.linefile_parms.data_file_path), linesEdited, sameBytes);
     if (project.IsOBN()) {
         check(ChangedInputFile::NodeFile, 0, project.obn.nodefile_parms.data_file_path,
-              seenFile(project.obn.nodefile_parms.data_file_path), false);
+              seenFile(project.obn.nodefile_parms.data_file_path), false, sameBytes);
         if (project.obn.source_polygon != SourcePolygonMode::Compute)
             check(ChangedInputFile::SourcePolygon, 0, project.obn.poly_file, surveyPolygon.file_stamp,
-                  surveyPolygon.HasEditedNodes());
+                  surveyPolygon.HasEditedNodes(), nullptr);
     }
     return changed;
 }
@@ -107,7 +176,7 @@ void CommonModuleData::KeepEditedInput(const ChangedInputFile& file)
         if (place != exclusionPolygons.end())
             polygon = &*place;
     } else {
-        inputFileStamps[file.path] = now;
+        NoteInputFileRead(file.path, now);
         return;
     }
     if (!polygon)
@@ -127,6 +196,10 @@ std::vector<std::string> CommonModuleData::TakeInputNotes() { return std::exchan
 void CommonModuleData::NoteInputFileRead(const std::string& path, const Utils::FileStamp& stamp)
 {
     inputFileStamps[path] = stamp;
+    if (const std::optional<std::uint64_t> digest = GetFileDigest(path))
+        inputFileDigests[path] = *digest;
+    else
+        inputFileDigests.erase(path);
 }
 
 }  // namespace Domain

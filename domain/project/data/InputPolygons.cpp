@@ -84,44 +84,66 @@ bool CommonModuleData::LoadPolygon(DB::PreplotDB* database, const ExdatParms& fi
 {
     std::string note;
     std::optional<PreplotPolygon> stored;
+    const std::string path = ResolveInputPath(project.GetProjectDir(), fileParms.data_file_path);
     if (database && IsPolygonStored(database, polygon)) {
         stored = polygon;
         const bool found = LoadStoredPolygon(database, project.current_version, *stored);
-        const std::string path = ResolveInputPath(project.GetProjectDir(), fileParms.data_file_path);
         const Utils::FileStamp now = Utils::GetFileStamp(path);
-        // An edited polygon stays as it is: the run's controller asks which to take.
-        const bool changed = now.IsKnown() && now != stored->file_stamp && !stored->HasEditedNodes();
         if (!found || IsIncomplete(*stored)) {
             note = "The stored " + PolygonKind(polygon) + " is incomplete: read again from its file " + path;
             stored.reset();
-        } else if (!changed) {
+        } else if (now.IsKnown() && now == stored->file_stamp) {
             polygon = std::move(*stored);
             return true;
-        } else if (stored->file_stamp.IsKnown()) {
-            // A stamp the store never had (a database of an older version) is no change to tell of.
-            note = "The " + PolygonKind(polygon) + " file " + path + " has changed since it was read: read again";
         }
     }
+    // The file is read whenever its stamp is not the stored one: a file that
+    // is gone or cannot be read fails the load, whatever was stored before,
+    // so that no run computes from a polygon its file no longer holds.
     ModuleCoordsFiles files(*this);
     PreplotPolygon read = polygon;
-    if (!files.files.ReadPolygonFile(fileParms, read)) {
-        // A complete stored polygon stands when its changed file cannot be read.
-        if (stored) {
+    const bool readOk = files.files.ReadPolygonFile(fileParms, read);
+    files.PassMessages();
+    if (!readOk)
+        return false;
+    if (stored) {
+        // The same nodes under a new stamp (a copy of the project, a touch, a
+        // checkout) are no change: the stored polygon stands, edits and all,
+        // and the file counts as seen as it is now.
+        if (!NodeListsDiffer(read.file_nodes, stored->file_nodes)) {
+            polygon = std::move(*stored);
+            polygon.file_stamp = read.file_stamp;
+            return true;
+        }
+        // An edited polygon stays as it is: the run's controller asks which to take.
+        if (stored->HasEditedNodes()) {
             polygon = std::move(*stored);
             return true;
         }
-        files.PassMessages();
-        return false;
+        // A stamp the store never had (a database of an older version) is no change to tell of.
+        if (stored->file_stamp.IsKnown())
+            note = "The " + PolygonKind(polygon) + " file " + path + " has changed since it was read: read again";
     }
     polygon = std::move(read);
     if (database) {
         polygon.sub_type = Unadjusted;
         SavePolygon(database, polygon);
     }
-    files.PassMessages();
     if (!note.empty())
         inputNotes.push_back(note);
     return true;
+}
+
+bool CommonModuleData::PolygonFileHolds(const ExdatParms& fileParms, const PreplotPolygon& polygon)
+{
+    PreplotPolygon held = polygon;
+    held.RemoveOffset();
+    PreplotPolygon read = held;
+    ModuleCoordsFiles files(*this);
+    // Only a look: what the reader finds wrong is told when the file is read for use.
+    const bool readOk = files.files.ReadPolygonFile(fileParms, read);
+    files.files.Clear();
+    return readOk && !NodeListsDiffer(read.file_nodes, held.file_nodes);
 }
 
 bool CommonModuleData::IsPolygonStored(DB::PreplotDB* database, const PreplotPolygon& polygon) const

@@ -106,6 +106,14 @@ void CheckAutomaticBinWidth(KorvatelProjectChecker& checker, const Domain::Korva
                                             "or add a source or a streamer on the Vessel page");
 }
 
+// The version a run writes into: Output/Version_<n> and the sections of n.
+void CheckVersionNumber(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
+{
+    if (project.current_version < 1)
+        checker.AddError("Version: current_version " + std::to_string(project.current_version) +
+                         " is not a version number (1 or above)");
+}
+
 }  // namespace
 
 void KorvatelProjectChecker::AddSectionError(const std::string& section, const std::string& message)
@@ -116,16 +124,20 @@ void KorvatelProjectChecker::AddSectionError(const std::string& section, const s
 void KorvatelProjectChecker::CheckProject(const Domain::CommonModuleData& model)
 {
     // Without its databases the project cannot run, whatever its set-up says.
-    if (!model.GetDatabaseFault().empty())
+    const bool databasesOpen = model.GetDatabaseFault().empty();
+    if (!databasesOpen)
         AddError(model.GetDatabaseFault());
     // The survey CRS missing from the store is the cause of every geodetic
-    // failure after it: it is named first, for every survey type.
+    // failure after it: it is named first, for every survey type. A store
+    // that could not be opened (a read-only folder) tells nothing of what it
+    // holds: its fault alone is told.
     const int surveyCode = model.project.geodetic.selected_crs_code;
     const Domain::EPSG::CoordRefSys* loaded = model.geodetics ? model.geodetics->GetProjectCRS() : nullptr;
-    if (surveyCode != 0 && (!loaded || loaded->GetCode() != surveyCode))
+    if (databasesOpen && surveyCode != 0 && (!loaded || loaded->GetCode() != surveyCode))
         AddSectionError("Geodetic",
                         "Project CRS " + std::to_string(surveyCode) + " is not in the working EPSG database");
-    CheckProject(model.project, model.binGridCRS != nullptr, model.binGridTransformation != nullptr);
+    CheckProject(model.project, model.binGridCRS != nullptr || !databasesOpen,
+                 model.binGridTransformation != nullptr || !databasesOpen);
 }
 
 void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project, bool hasBinGridCRS,
@@ -243,6 +255,7 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
         AddSectionError("Output", "You must specify different file name suffixes for sail lines and CMP lines.");
 
     CheckLimits(*this, project);
+    CheckVersionNumber(*this, project);
 }
 
 }  // namespace App

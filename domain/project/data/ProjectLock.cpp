@@ -20,7 +20,7 @@ std::shared_ptr<App::FileLock> LockProject(const std::string& projectPath, std::
     if (result == App::FileLock::Result::Busy)
         message = "Project " + projectPath + " is in use by another run or window";
     else if (!lock)
-        message = error;
+        message = "Project " + projectPath + " cannot be locked: " + error;
     return lock;
 }
 

@@ -18,8 +18,9 @@ std::string GetProjectLockPath(const std::string& projectPath);
 
 // The project's lock for this process (shared with the other holders in it);
 // null when it cannot be had, with the message: "Project <path> is in use by
-// another run or window" when another process holds it, else why the lock
-// file cannot be made. busy, when given, tells the first case.
+// another run or window" when another process holds it, else "Project <path>
+// cannot be locked: " and why, naming the lock file (a directory in its
+// place, a folder that cannot hold it). busy, when given, tells the first case.
 std::shared_ptr<App::FileLock> LockProject(const std::string& projectPath, std::string& message,
                                            bool* busy = nullptr);
 

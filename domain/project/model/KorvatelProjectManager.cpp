@@ -426,6 +426,11 @@ void KorvatelProjectManager::ReadSection(const App::IniSettings& ini, KorvatelPr
         ReadKeys(ini, s, ProjectKeys::OBN(), project.obn, OBNParms());
         break;
     case ProjectSection::ShotPoints:
+        // Without it a run would number every line from the defaults (SP 0
+        // on) without a word: refused by the check, as a project without its
+        // geodetic or vessel section is.
+        if (!ini.SectionExists(s))
+            NoteUnreadable("the project file has no section [" + s + "]");
         ReadKeys(ini, s, ProjectKeys::ShotPoints(), project.shot_points, ShotPointParms());
         break;
     case ProjectSection::SurveyOffset:

@@ -145,8 +145,16 @@ bool MainFormController::LockProjectFiles(const std::string& path, std::shared_p
         ShowWarning(message);
         return false;
     }
-    // A folder where no lock file can be made (read only) takes no writes of
-    // the project either: those report their own failures.
+    // A lock that cannot be taken in the project's folder (a directory in the
+    // lock file's place, a folder that cannot hold it) would let a run write
+    // the project beside this window: the opening is refused, naming the lock
+    // file. A folder not made yet (New, Save As) is made by the project's
+    // first write.
+    std::error_code error;
+    if (!lock && std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error)) {
+        ShowWarning(message);
+        return false;
+    }
     if (!lock)
         Log(message);
     return true;

@@ -5,6 +5,7 @@
 
 #include "app/DateTime.h"
 #include "app/Logger.h"
+#include "app/StringUtils.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/ProjectChecker.h"
@@ -322,13 +323,18 @@ void MainFormController::ProcessFinished()
             // processor logged why.
             const bool failed = process->HasErrors() || process->GetStoredLineCount() == 0;
             Domain::KorvatelProject& project = model->project;
+            // A project file that cannot be replaced stays whole as it was; the run then has failed.
+            bool projectFileWritten = true;
             if (!failed && runWritesOutputs) {
                 project.preplot_last_run_date = runLaunchTime;
                 Domain::KorvatelProjectManager manager;
-                if (!manager.WriteVersionDates(project))
+                projectFileWritten = manager.WriteVersionDates(project);
+                if (!projectFileWritten) {
+                    Log(Utils::TrimRight(manager.GetErrorText()));
                     ShowError("Cannot write file: " + project.path);
+                }
             }
-            lastRunOutcome = process->HasErrors() ? RunOutcome::Failed
+            lastRunOutcome = process->HasErrors() || !projectFileWritten ? RunOutcome::Failed
                              : failed             ? RunOutcome::NothingStored
                                                   : RunOutcome::Succeeded;
             // A failed run ends its log with the failure, after its messages.

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(BatchConsoleTest, PrompterPrintsEachBoxAndAnswersNo)
+TEST(BatchConsoleTest, PrompterPrintsEachMessageAndDeclinesEachQuestionWithoutAWord)
 {
     std::ostringstream err;
     Gui::BatchPrompter prompter(err);
@@ -15,9 +15,11 @@ TEST(BatchConsoleTest, PrompterPrintsEachBoxAndAnswersNo)
                                       Gui::ButtonsOk),
               Gui::ResultOk);
     EXPECT_EQ(prompter.ShowMessageBox("ABORT PROCESS?", Gui::MessageWarning, Gui::ButtonsYesNo), Gui::ResultNo);
-    EXPECT_EQ(prompter.ShowMessageBox("Save?", Gui::MessageWarning, Gui::ButtonsYesNoCancel), Gui::ResultNo);
-    EXPECT_EQ(err.str(),
-              "Error: Processing failed or has warnings, check log.\nWarning: ABORT PROCESS?\nWarning: Save?\n");
+    EXPECT_EQ(prompter.ShowMessageBox("The project has been edited, do you wish to save it now?",
+                                      Gui::MessageWarning, Gui::ButtonsYesNoCancel),
+              Gui::ResultNo);
+    EXPECT_EQ(prompter.ShowMessageBox("Replace?", Gui::MessageWarning, Gui::ButtonsOkCancel), Gui::ResultCancel);
+    EXPECT_EQ(err.str(), "Error: Processing failed or has warnings, check log.\n");
     EXPECT_FALSE(prompter.ChooseSaveFile({}).has_value());
     EXPECT_FALSE(prompter.ShowDialog(Gui::DialogKind::OneText, {}).Ok);
 }
@@ -29,7 +31,7 @@ TEST(BatchConsoleTest, InterruptAnswersTheAbortQuestionWithoutShowingIt)
     prompter.SetInterrupted();
     EXPECT_EQ(prompter.ShowMessageBox("ABORT PROCESS?", Gui::MessageWarning, Gui::ButtonsYesNo), Gui::ResultYes);
     EXPECT_EQ(prompter.ShowMessageBox("Other?", Gui::MessageWarning, Gui::ButtonsYesNo), Gui::ResultNo);
-    EXPECT_EQ(err.str(), "Warning: Other?\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 TEST(BatchConsoleTest, ViewShowsProgressAndNeverChoosesAFile)

@@ -38,6 +38,8 @@ public:
     struct Options {
         std::vector<std::pair<std::string, std::string>> environment;
         rlim_t fileSizeLimit = RLIM_INFINITY;
+        // The folder the program starts in; empty: the test's own.
+        std::string workingDirectory;
     };
 
     ChildRun(const std::string& project, const std::string& logPath, const Options& options) : logPath(logPath)
@@ -71,6 +73,8 @@ public:
             ::dup2(input[0], STDIN_FILENO);
             ::dup2(log, STDOUT_FILENO);
             ::dup2(errors[1], STDERR_FILENO);
+            if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0)
+                ::_exit(126);
             if (options.fileSizeLimit != RLIM_INFINITY) {
                 const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -551,4 +555,142 @@ TEST_F(InputPolygonsTest, EditedPolygonWhoseFileChangedIsKeptWhenTheUserSaysSo)
     auto again = Load();
     EXPECT_EQ(again->surveyPolygon.nodes[1].E, 150.0);
     EXPECT_TRUE(again->FindChangedInputFiles(false).empty());
+}
+
+namespace {
+
+// A stored database dumped whole, to show that nothing in it changed.
+std::string DumpOfInputPolygonStore(const std::string& path)
+{
+    DB::SQLite connection(path, DB::SQLite::ModeReadOnly);
+    std::string dump;
+    auto rows = connection.GetQuery("select id, version, type, sub_type, idx from preplot_polygon order by id");
+    while (rows->Step() == DB::StepResult::Row)
+        for (int column = 0; column < 5; ++column)
+            dump += std::to_string(rows->GetInt(column)) + (column == 4 ? "\n" : ",");
+    auto nodes = connection.GetQuery("select preplot_polygon_id, idx, E, N from preplot_polygon_node order by 1, 2");
+    while (nodes->Step() == DB::StepResult::Row)
+        dump += std::to_string(nodes->GetInt(0)) + "," + std::to_string(nodes->GetInt(1)) + "," +
+                std::to_string(nodes->GetDouble(2)) + "," + std::to_string(nodes->GetDouble(3)) + "\n";
+    return dump;
+}
+
+// A new modification time (a copy, a touch, a checkout) on the same bytes.
+void TouchInputFile(const std::string& path)
+{
+    const auto now = std::filesystem::last_write_time(path);
+    std::filesystem::last_write_time(path, now - std::chrono::hours(24 * 400));
+}
+
+}  // namespace
+
+TEST_F(InputPolygonsTest, StoredPolygonWhoseFileCannotBeReadFailsTheLoadAndLeavesTheStoreAlone)
+{
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}})};
+    struct Case {
+        const char* fault;
+        const char* file;  // survey.csv or a.csv
+        std::function<void(const std::string& path)> damage;
+        const char* message;  // a part of the reader's message
+    };
+    const auto write = [](const std::string& bytes) {
+        return [bytes](const std::string& path) { TestSupport::WriteFile(path, bytes); };
+    };
+    const std::vector<Case> cases = {
+        {"text in an easting", "survey.csv", write("0,0\nabc,0\n100,100\n0,100\n"), "easting \"abc\" is not a number"},
+        {"nan", "survey.csv", write("0,0\nnan,0\n100,100\n0,100\n"), "nan"},
+        {"inf", "survey.csv", write("0,0\n100,inf\n100,100\n0,100\n"), "inf"},
+        {"1e400", "survey.csv", write("0,0\n1e400,0\n100,100\n0,100\n"), "1e400"},
+        {"two nodes", "survey.csv", write("0,0\n100,0\n"), "Polygon has less than 3 nodes"},
+        {"empty file", "a.csv", write(""), "a.csv"},
+        {"deleted", "survey.csv", [](const std::string& path) { std::filesystem::remove(path); },
+         "survey.csv: data file not found"},
+        {"a directory", "a.csv",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         },
+         "a.csv: not a regular file"},
+        {"a pipe", "survey.csv",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+         },
+         "survey.csv: not a regular file"},
+        {"a device", "a.csv",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_symlink("/dev/zero", path);
+         },
+         "a.csv: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::filesystem::remove(project.GetPreplotDBPath());
+        project.geometry.polyfile_parms = PolygonFile("survey.csv", Square);
+        std::filesystem::remove_all(PathOf("a.csv"));
+        project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}})};
+        ASSERT_TRUE(Load()->LoadSurveyInputs());
+        const std::string stored = DumpOfInputPolygonStore(project.GetPreplotDBPath());
+
+        c.damage(PathOf(c.file));
+        auto model = std::make_unique<CommonModuleData>(folder.string());
+        model->project = project;
+        EXPECT_FALSE(model->LoadSurveyInputs());
+        EXPECT_NE(model->GetErrorText().find(c.message), std::string::npos) << model->GetErrorText();
+        EXPECT_NE(model->GetErrorText().find(PathOf(c.file)), std::string::npos) << model->GetErrorText();
+        EXPECT_EQ(DumpOfInputPolygonStore(project.GetPreplotDBPath()), stored);
+        // Every time, not only the first.
+        auto again = std::make_unique<CommonModuleData>(folder.string());
+        again->project = project;
+        EXPECT_FALSE(again->LoadSurveyInputs());
+        std::filesystem::remove_all(PathOf(c.file));
+    }
+}
+
+TEST_F(InputPolygonsTest, PolygonFilesWithTheSameNodesUnderANewStampAreNoChange)
+{
+    project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}})};
+    auto open = Load();
+    const std::string stored = DumpOfInputPolygonStore(project.GetPreplotDBPath());
+    // A copy of the project, a touch, a checkout: the same nodes.
+    TouchInputFile(PathOf("survey.csv"));
+    TouchInputFile(PathOf("a.csv"));
+    EXPECT_TRUE(open->FindChangedInputFiles(false).empty());
+    auto loaded = Load();
+    EXPECT_FALSE(loaded->HasErrors()) << loaded->GetErrorText();
+    EXPECT_TRUE(loaded->TakeInputNotes().empty());
+    EXPECT_TRUE(loaded->FindChangedInputFiles(false).empty());
+    EXPECT_EQ(DumpOfInputPolygonStore(project.GetPreplotDBPath()), stored);
+
+    // An edited polygon keeps its edits over a touched file, and no question is asked.
+    open->surveyPolygon.nodes[1].E = 150.0;
+    open->SaveInputPolygons();
+    TouchInputFile(PathOf("survey.csv"));
+    EXPECT_TRUE(open->FindChangedInputFiles(false).empty());
+    auto edited = Load();
+    EXPECT_EQ(edited->surveyPolygon.nodes[1].E, 150.0);
+    EXPECT_TRUE(edited->TakeInputNotes().empty());
+
+    // New nodes are a change, told as before.
+    project.geometry.polyfile_parms = PolygonFile("survey.csv", {{5, 5}, {60, 5}, {60, 60}});
+    const std::vector<Domain::ChangedInputFile> changed = open->FindChangedInputFiles(false);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_TRUE(changed[0].edited);
+}
+
+TEST_F(InputPolygonsTest, LineFileWithTheSameBytesUnderANewStampIsNoChange)
+{
+    project.general.survey_type = Domain::SurveyType::TwoD;
+    project.geometry.linefile_parms = PolygonFile("lines.csv", {{0, 0}, {100, 0}});
+    project.geometry.linefile_parms.Type = Domain::ExdatType::Lines;
+    project.geometry.linefile_parms.format = "nxy";
+    TestSupport::WriteFile(PathOf("lines.csv"), "L1,0,0\nL1,100,0\n");
+    auto open = Load();
+    ASSERT_FALSE(open->HasErrors()) << open->GetErrorText();
+    TouchInputFile(PathOf("lines.csv"));
+    EXPECT_TRUE(open->FindChangedInputFiles(false).empty());
+    TestSupport::WriteFile(PathOf("lines.csv"), "L1,0,0\nL1,200,0\n");
+    ASSERT_EQ(open->FindChangedInputFiles(false).size(), 1u);
+    EXPECT_EQ(open->FindChangedInputFiles(false)[0].kind, Domain::ChangedInputFile::LineFile);
 }
