@@ -145,18 +145,14 @@ bool MainFormController::LockProjectFiles(const std::string& path, std::shared_p
         ShowWarning(message);
         return false;
     }
-    // A lock that cannot be taken in the project's folder (a directory in the
-    // lock file's place, a folder that cannot hold it) would let a run write
-    // the project beside this window: the opening is refused, naming the lock
-    // file. A folder not made yet (New, Save As) is made by the project's
-    // first write.
-    std::error_code error;
-    if (!lock && std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error)) {
+    // A lock that cannot be taken (a directory in the lock file's place, a
+    // folder that cannot hold it) would let a run write the project beside
+    // this window: the opening is refused, naming the lock file. New and Save
+    // As make the project's folder before they lock.
+    if (!lock) {
         ShowWarning(message);
         return false;
     }
-    if (!lock)
-        Log(message);
     return true;
 }
 
