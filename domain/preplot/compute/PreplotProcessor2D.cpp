@@ -386,8 +386,8 @@ bool PreplotProcessor2D::NextSP(const PreplotLineSegment& segment, double& sp, d
     // below the decimals kept) would walk on the spot for ever.
     const double rounded = Utils::RoundTo(next, shots.ndp);
     if (rounded == sp || !std::isfinite(rounded)) {
-        stepFailure = "shot point number " + Utils::FloatToStr(sp) + " does not change when the increment " +
-                      Utils::FloatToStr(shots.inc) + " is added (" + std::to_string(shots.ndp) +
+        stepFailure = "shot point number " + Utils::FloatToStrRoundTrip(sp) +
+                      " does not change when the increment " + Utils::FloatToStrRoundTrip(shots.inc) + " is added (" + std::to_string(shots.ndp) +
                       " decimals kept): the line cannot be split at the exclusion zone";
         return false;
     }

@@ -364,12 +364,13 @@ bool PreplotProcessor3D::FindLineStart(int& counter, int limit, int& exclusionIn
         StepAlongLine(1);
         const double next = AlongLineBinCoordinate(PE, PN);
         if (next == along || !std::isfinite(next)) {
-            // A step of one bin that leaves the bin number where it is (a bin
+            // A step along the line that leaves the bin number where it is (a bin
             // number increment of 1e-300) would search for ever.
             const ::BinGridParms& binGrid = data->project.bin_grid;
             AddError(std::string("Bin number increment ") + (iInline ? "I " : "J ") +
-                     Utils::FloatToStr(iInline ? binGrid.i_inc : binGrid.j_inc) +
-                     ": a step of one bin does not change the along-line bin number " + Utils::FloatToStr(along) +
+                     Utils::FloatToStrRoundTrip(iInline ? binGrid.i_inc : binGrid.j_inc) +
+                     ": a step along the line does not change the along-line bin number " +
+                     Utils::FloatToStrRoundTrip(along) +
                      ", the line starts cannot be found");
             counter = limit;
             break;

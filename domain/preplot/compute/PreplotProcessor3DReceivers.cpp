@@ -79,7 +79,6 @@ bool PreplotProcessor3D::ComputeSPSLines()
         const std::string text = "Run-in SPs " + std::to_string(shots.run_in) + " and run-out SPs " +
                                  std::to_string(shots.run_out) +
                                  ": the lines are extended only when both are above 0, no shot points added";
-        Log("Warning: " + text);
         AddWarning(text);
     }
     return true;

@@ -270,7 +270,7 @@ void PreplotOutputFiles::WriteFiles()
 
     // Numbers wider than their fixed columns would shift every later field of
     // their records: such a run writes nothing.
-    if (!CheckShotPointNumberColumns(*data, *this, logger))
+    if (!CheckShotPointNumberColumns(*data, *this))
         return;
 
     if (output.output_report_pdf)

@@ -1,6 +1,5 @@
 #include "domain/preplot/formats/ShotPointNumberColumns.h"
 
-#include "app/Logger.h"
 #include "app/MathUtils.h"
 #include "app/ModuleErrorHandler.h"
 #include "app/StringUtils.h"
@@ -72,14 +71,14 @@ double ShotPointNumberField::Written(double sp) const
 const ShotPointNumberField& P190PointNumberField()
 {
     // "%6.0f" in columns 20-25.
-    static const ShotPointNumberField field{"P1/90", "shot point number (columns 20-25)", -99999.0, 999999.0};
+    static const ShotPointNumberField field{"P1/90", "shot point number field (columns 20-25)", -99999.0, 999999.0};
     return field;
 }
 
 const ShotPointNumberField& SPS21PointNumberField()
 {
     // "%10.2f" in columns 12-21 of the point record.
-    static const ShotPointNumberField field{"SPS 2.1", "point number (columns 12-21, two decimals)", -999999.99,
+    static const ShotPointNumberField field{"SPS 2.1", "point number field (columns 12-21, two decimals)", -999999.99,
                                             9999999.99};
     return field;
 }
@@ -87,7 +86,7 @@ const ShotPointNumberField& SPS21PointNumberField()
 const ShotPointNumberField& SPS10PointNumberField()
 {
     // "%8.0f" in columns 18-25 of the point record.
-    static const ShotPointNumberField field{"SPS 1.0", "point number (columns 18-25)", -9999999.0, 99999999.0};
+    static const ShotPointNumberField field{"SPS 1.0", "point number field (columns 18-25)", -9999999.0, 99999999.0};
     return field;
 }
 
@@ -157,7 +156,7 @@ std::vector<const ShotPointNumberField*> SelectedShotPointNumberFields(const Pre
     return fields;
 }
 
-bool CheckShotPointNumberColumns(const PreplotFileWriterData& data, App::ModuleErrorHandler& errors, Logger* logger)
+bool CheckShotPointNumberColumns(const PreplotFileWriterData& data, App::ModuleErrorHandler& errors)
 {
     bool fits = true;
     for (const ShotPointNumberField* field : SelectedShotPointNumberFields(data)) {
@@ -171,19 +170,15 @@ bool CheckShotPointNumberColumns(const PreplotFileWriterData& data, App::ModuleE
             const std::string& misfitLine = highest > field->highest ? span.highestLine : span.lowestLine;
             const std::string text = field->format + ": the " + field->field + " holds " +
                                      FormatNumber(field->lowest) + " to " + FormatNumber(field->highest) +
-                                     ", the shot point numbers of this run run from " + FormatNumber(span.lowest) +
+                                     "; the shot point numbers of this run run from " + FormatNumber(span.lowest) +
                                      " to " + FormatNumber(span.highest) + " (line " + misfitLine +
                                      "): no output file is written";
-            if (logger)
-                logger->Write("Error: " + text);
             errors.AddError(text);
             fits = false;
         } else if (p190 && (span.decimals || HasSteppedDecimals(data, span))) {
             const std::string text = "P1/90 writes shot point numbers as whole numbers: numbers with decimals "
                                      "(such as " +
                                      FormatNumber(span.decimalExample) + ") are rounded in the P1/90 files";
-            if (logger)
-                logger->Write("Warning: " + text);
             errors.AddWarning(text);
         }
     }

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-class Logger;
-
 namespace App {
 class ModuleErrorHandler;
 }
@@ -40,8 +38,7 @@ std::vector<const ShotPointNumberField*> SelectedShotPointNumberFields(const Pre
 // False, with one error per field into errors, when a shot point number of the
 // lines the selected formats write (from each segment's first to its last)
 // does not fit. With P1/90 selected and numbers with decimals, one warning that
-// P1/90 writes them as whole numbers. Both are written to the logger as well.
-bool CheckShotPointNumberColumns(const PreplotFileWriterData& data, App::ModuleErrorHandler& errors,
-                                 Logger* logger);
+// P1/90 writes them as whole numbers (the run lists both at its end).
+bool CheckShotPointNumberColumns(const PreplotFileWriterData& data, App::ModuleErrorHandler& errors);
 
 }  // namespace Domain

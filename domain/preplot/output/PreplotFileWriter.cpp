@@ -149,8 +149,8 @@ ShotPointStepper::ShotPointStepper(const PreplotFileWriterData& data, int count)
 
 std::string ShotPointStepFailureText(double sp, double inc)
 {
-    return "Shot point number " + Utils::FloatToStr(sp) + " does not change when the increment " +
-           Utils::FloatToStr(inc) +
+    return "Shot point number " + Utils::FloatToStrRoundTrip(sp) + " does not change when the increment " +
+           Utils::FloatToStrRoundTrip(inc) +
            " is added: shot point numbers and increment cannot be stepped (set smaller shot point numbers or a "
            "larger increment)";
 }
