@@ -387,8 +387,8 @@ bool PreplotProcessor2D::NextSP(const PreplotLineSegment& segment, double& sp, d
     const double rounded = Utils::RoundTo(next, shots.ndp);
     if (rounded == sp || !std::isfinite(rounded)) {
         stepFailure = "shot point number " + Utils::FloatToStrRoundTrip(sp) +
-                      " does not change when the increment " + Utils::FloatToStrRoundTrip(shots.inc) + " is added (" + std::to_string(shots.ndp) +
-                      " decimals kept): the line cannot be split at the exclusion zone";
+                      " does not change when the increment " + Utils::FloatToStrRoundTrip(shots.inc) + " is added (ndp " + std::to_string(shots.ndp) +
+                      "): the line cannot be split at the exclusion zone";
         return false;
     }
     sp = rounded;
