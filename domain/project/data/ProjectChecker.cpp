@@ -92,8 +92,9 @@ void CheckBinNumberIncrements(KorvatelProjectChecker& checker, const ::BinGridPa
             return;
         if (!std::isfinite(value) || value < ::BinGridParms::MinIncrement || value > ::BinGridParms::MaxIncrement)
             checker.AddSectionError("Binning Grid", std::string(key) + " " + Utils::FloatToStr(value) +
-                                                        " is outside " + FormatLimit(::BinGridParms::MinIncrement) +
-                                                        " to " + FormatLimit(::BinGridParms::MaxIncrement));
+                                                        " is outside " +
+                                                        Utils::FloatToStr(::BinGridParms::MinIncrement) + " to " +
+                                                        Utils::FloatToStr(::BinGridParms::MaxIncrement));
     };
     check("i_inc", binGrid.i_inc);
     check("j_inc", binGrid.j_inc);

@@ -29,7 +29,7 @@ NodeVec Nodes(const std::vector<std::pair<double, double>>& points)
     return nodes;
 }
 
-std::vector<std::pair<double, double>> Points(const NodeVec& nodes)
+std::vector<std::pair<double, double>> NodePairs(const NodeVec& nodes)
 {
     std::vector<std::pair<double, double>> points;
     for (const poly_node_struct& node : nodes)
@@ -132,7 +132,7 @@ bool ExpectTheBoundaryOfTheFullScan(const NodeVec& nodes, double maxDistance)
     std::string message;
     EXPECT_EQ(ComputeNodeBoundary(boundary, nodes, maxDistance, message), expectedClosed);
     EXPECT_EQ(message, expectedMessage);
-    EXPECT_EQ(Points(boundary.nodes), Points(expected.nodes));
+    EXPECT_EQ(NodePairs(boundary.nodes), NodePairs(expected.nodes));
     return expectedClosed;
 }
 
@@ -205,7 +205,7 @@ TEST(OBNPolygonsTest, SquareOfNodesGivesAClockwiseRingFromTheEasternmostNode)
     PreplotPolygon boundary;
     std::string message;
     ASSERT_TRUE(ComputeNodeBoundary(boundary, Nodes({{0, 0}, {100, 0}, {100, 100}, {0, 100}}), 150.0, message));
-    EXPECT_EQ(Points(boundary.nodes),
+    EXPECT_EQ(NodePairs(boundary.nodes),
               (std::vector<std::pair<double, double>>{{100, 0}, {0, 0}, {0, 100}, {100, 100}}));
     EXPECT_TRUE(message.empty());
 }
@@ -218,7 +218,7 @@ TEST(OBNPolygonsTest, DropsCollinearNodesAndPassesDistantNodesBy)
     // of reach of every node.
     ASSERT_TRUE(ComputeNodeBoundary(boundary, Nodes({{50, 0}, {0, 0}, {100, 0}, {100, 100}, {0, 100}, {-500, -500}}),
                                     150.0, message));
-    EXPECT_EQ(Points(boundary.nodes),
+    EXPECT_EQ(NodePairs(boundary.nodes),
               (std::vector<std::pair<double, double>>{{100, 0}, {0, 0}, {0, 100}, {100, 100}}));
 }
 
@@ -233,7 +233,7 @@ TEST(OBNPolygonsTest, DropsACollinearLastNodeBeforeTheClosingCorner)
     std::string message;
     ASSERT_TRUE(ComputeNodeBoundary(boundary, grid, 75.0, message));
     // (100, 50), walked last, lies on the closing side from (100, 100) to (100, 0).
-    EXPECT_EQ(Points(boundary.nodes),
+    EXPECT_EQ(NodePairs(boundary.nodes),
               (std::vector<std::pair<double, double>>{{100, 0}, {0, 0}, {0, 100}, {100, 100}}));
 }
 
