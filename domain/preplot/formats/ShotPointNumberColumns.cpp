@@ -5,7 +5,6 @@
 #include "app/StringUtils.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -136,8 +135,10 @@ ShotPointSpan SpanOf(const PreplotFileWriterData& data, bool p190)
 bool HasSteppedDecimals(const PreplotFileWriterData& data, ShotPointSpan& span)
 {
     const ShotPointParms& shotPoints = data.project.shot_points;
-    const double step = shotPoints.inc * std::max(shotPoints.output_interval, 1);
-    if (!std::isfinite(step) || !HasDecimals(step) || !(span.highest > span.lowest))
+    // An output interval below 1 writes the ends only.
+    const double step = shotPoints.inc * shotPoints.output_interval;
+    if (shotPoints.output_interval < 1 || !std::isfinite(step) || !HasDecimals(step) ||
+        !(span.highest > span.lowest))
         return false;
     span.decimalExample = span.lowest + step;
     return true;
