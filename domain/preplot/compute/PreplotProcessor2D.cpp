@@ -387,7 +387,8 @@ bool PreplotProcessor2D::NextSP(const PreplotLineSegment& segment, double& sp, d
     const double rounded = Utils::RoundTo(next, shots.ndp);
     if (rounded == sp || !std::isfinite(rounded)) {
         stepFailure = "shot point number " + Utils::FloatToStrRoundTrip(sp) +
-                      " does not change when the increment " + Utils::FloatToStrRoundTrip(shots.inc) + " is added (ndp " + std::to_string(shots.ndp) +
+                      " does not change when the increment " + Utils::FloatToStrRoundTrip(shots.inc) +
+                      " is added (ndp " + std::to_string(shots.ndp) +
                       "): the line cannot be split at the exclusion zone";
         return false;
     }

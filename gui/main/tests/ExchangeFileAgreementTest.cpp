@@ -103,7 +103,8 @@ WrittenLines ReadColumnPoints(const std::string& path, char letter, const Record
 {
     WrittenLines lines;
     const auto field = [](const std::string& record, int first, int last) {
-        return Utils::Trim(record.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+        const auto from = static_cast<std::size_t>(first - 1);
+        return Utils::Trim(record.substr(from, static_cast<std::size_t>(last - first + 1)));
     };
     for (const std::string& record : Lines(TestSupport::ReadFile(path))) {
         if (record.empty() || record[0] != letter || record.rfind("EOF", 0) == 0)

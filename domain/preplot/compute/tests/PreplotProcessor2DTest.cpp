@@ -398,7 +398,8 @@ TEST_F(Processor2DTest, SplittingAtAnExclusionEndsWhenTheIncrementCannotMoveTheN
     };
     const Case cases[] = {{9007199254740992.0, 1.0, 0, "shot point number 9007199254740992 does not change"},
                           {1e17, 1.0, 0, "shot point number 1e+17 does not change"},
-                          {1001.0, 0.01, 1, "shot point number 1001 does not change when the increment 0.01 is added (ndp 1)"}};
+                          {1001.0, 0.01, 1,
+                           "shot point number 1001 does not change when the increment 0.01 is added (ndp 1)"}};
     const ProjectFixture::Points box = {{-50, 490}, {50, 490}, {50, 610}, {-50, 610}};
     for (const Case& c : cases) {
         project.shot_points.first_num = c.firstNumber;

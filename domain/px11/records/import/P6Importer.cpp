@@ -328,8 +328,9 @@ bool P6Importer::ImportP698()
     const P698Header& header = p698.GetHeader();
     if (header.HasBinGridParameters()) {
         BinGrid = header.BinGrid;
-        parametersFound = RefuseBinGrid(BinIncrementRefusal(IncrementICode, BinGrid.incrementI), 0, "H") &&
-                          RefuseBinGrid(BinIncrementRefusal(IncrementICode + 1, BinGrid.incrementJ), 0, "H");
+        const std::string record = "P6/98 header";
+        parametersFound = RefuseBinGrid(BinIncrementRefusal(IncrementICode, BinGrid.incrementI), 0, record) &&
+                          RefuseBinGrid(BinIncrementRefusal(IncrementICode + 1, BinGrid.incrementJ), 0, record);
     }
     if (header.HasBinGridExtent()) {
         extentFound = true;
