@@ -255,20 +255,20 @@ bool PreplotFileWriter::ComputeShotPoint(const PreplotLineSegment& segment, int 
     const StepResult result =
         StepShotPoint(data, ditherRandom, segment, count, azimuth, reversed, sp, distance, point);
     if (result == StepResult::ZeroIncrement)
-        ReportZeroIncrement(NoPointsStepped);
+        ReportStepFailure(NoPointsStepped);
     if (result == StepResult::NumberStuck)
-        ReportZeroIncrement(ShotPointStepFailureText(sp, data.project.shot_points.inc));
+        ReportStepFailure(ShotPointStepFailureText(sp, data.project.shot_points.inc));
     if (result != StepResult::Point)
         return false;
     point.ApplyTo(e, n, lat, lon);
     return true;
 }
 
-void PreplotFileWriter::ReportZeroIncrement(const std::string& text)
+void PreplotFileWriter::ReportStepFailure(const std::string& text)
 {
-    if (!zeroIncrementReported)
+    if (!stepFailureReported)
         AddError(text);
-    zeroIncrementReported = true;
+    stepFailureReported = true;
 }
 
 PreplotPoint PreplotFileWriter::MakePreplotPoint(bool sourceOffsets, double crossAzimuth, double /*lineAzimuth*/,
@@ -336,7 +336,7 @@ void PreplotFileWriter::VisitLinePoints(const PreplotLine& line, LineShotPoints*
                    MakePreplotPoint(sourceOffsets, crossAzimuth, segment.grid_az, segment.fsp, e, n, lat, lon,
                                     sourceId));
         if (stepped && stepped->zeroIncrement)
-            ReportZeroIncrement(NoPointsStepped);
+            ReportStepFailure(NoPointsStepped);
         else if (stepped) {
             for (std::size_t i = stepped->segmentEnds[k]; i < stepped->segmentEnds[k + 1]; ++i) {
                 SteppedShotPoint& point = stepped->points[i];
@@ -370,7 +370,7 @@ void PreplotFileWriter::ApplyTableDither(double sp, int& sourceId, double azimut
         return;
     const double inc = data.project.shot_points.inc;
     if (inc == 0.0 || !std::isfinite(inc)) {
-        ReportZeroIncrement("Shot point increment is 0: no source can be assigned to a shot point.");
+        ReportStepFailure("Shot point increment is 0: no source can be assigned to a shot point.");
         return;
     }
     const double quotient = std::trunc((sp - data.project.shot_points.first_num) / inc);

@@ -236,8 +236,9 @@ public:
     // Advances sp by count increments and distance by count intervals and
     // positions the point along the segment (grid or ellipsoid distance
     // mode), dithered when the project asks for it. False, position unchanged,
-    // once sp reaches the segment's last SP, and at once for a count below 1
-    // or a zero increment (the latter also reported as an error, once).
+    // once sp reaches the segment's last SP, and at once for a count below 1,
+    // a zero increment or a number the increment does not move (those two
+    // also reported as an error, once).
     bool ComputeShotPoint(const PreplotLineSegment& segment, int count, double azimuth, bool reversed, double& sp,
                           double& distance, double& e, double& n, double& lat, double& lon);
     // With sourceOffsets the point takes the offset of the source that fires at
@@ -291,9 +292,9 @@ public:
     DitherRandom ditherRandom;
 
 private:
-    void ReportZeroIncrement(const std::string& text);
+    void ReportStepFailure(const std::string& text);
 
-    bool zeroIncrementReported = false;
+    bool stepFailureReported = false;
 };
 
 }  // namespace Domain
