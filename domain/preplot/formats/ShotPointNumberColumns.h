@@ -20,7 +20,7 @@ class PreplotFileWriterData;
 // keeps two decimals).
 struct ShotPointNumberField {
     std::string format;  // "P1/90", "SPS 2.1", "SPS 1.0"
-    std::string field;   // "shot point number (columns 20-25)"
+    std::string field;   // "shot point number field (columns 20-25)"
     double lowest = 0.0;
     double highest = 0.0;
     // The number as the format writes it.
