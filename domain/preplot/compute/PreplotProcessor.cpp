@@ -106,7 +106,25 @@ void PreplotProcessor::ComputeLineGeographics()
     ComputeSegmentGeographics(data->lines[CMPLines]);
     if (data->project.output.file_type == OutputFileType::SPS_Pair)
         ComputeSegmentGeographics(data->lines[ReceiverLines]);
+    if (data->project.Is4DBaseSurvey())
+        SplitLinesByDirection();
     data->ComputeTotalLineLengths();
+}
+
+void PreplotProcessor::SplitLinesByDirection()
+{
+    // The direction lists are the sail and CMP lines split by their reversed
+    // flag, taken once the lines are complete: copies made before the geographic
+    // ends were filled once gave the 4D files points at latitude 0, longitude 0.
+    const auto split = [](const std::vector<PreplotLine>& lines, std::vector<PreplotLine>& forward,
+                          std::vector<PreplotLine>& reversed) {
+        forward.clear();
+        reversed.clear();
+        for (const PreplotLine& line : lines)
+            (line.reversed ? reversed : forward).push_back(line);
+    };
+    split(data->lines[SailLines], data->lines[SailLinesForward], data->lines[SailLinesReversed]);
+    split(data->lines[CMPLines], data->lines[CMPLinesForward], data->lines[CMPLinesReversed]);
 }
 
 void PreplotProcessor::ComputeSegmentGeographics(std::vector<PreplotLine>& lines)

@@ -72,6 +72,9 @@ public:
     // the total line lengths.
     void ComputeLineGeographics();
     void ComputeSegmentGeographics(std::vector<PreplotLine>& lines);
+    // A 4D base survey: the forward and reversed lists made anew from the
+    // complete sail and CMP lines, so that they carry everything those carry.
+    void SplitLinesByDirection();
 
 protected:
     PreplotData* data = nullptr;

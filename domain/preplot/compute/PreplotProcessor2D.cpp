@@ -3,9 +3,11 @@
 #include "app/AngleUtils.h"
 #include "app/AppTypes.h"
 #include "app/MathUtils.h"
+#include "app/StringUtils.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/operations/Geodetic.h"
 #include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/output/PreplotFileWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -312,12 +314,24 @@ bool PreplotProcessor2D::SplitLine(const PreplotLine& line, std::vector<PreplotL
     };
 
     positionFailed = false;
+    stepFailure.clear();
     for (const PreplotLineSegment& segment : line.segments) {
         double sp = segment.fsp;
         double distance = 0.0;
         double E = segment.E1;
         double N = segment.N1;
+        std::size_t walked = 0;
         do {
+            // Stop and Ctrl+C reach a long walk too.
+            if (++walked % StepsPerAbortTest == 0 && IsAborted())
+                return false;
+            if (walked > MaxShotPointsPerSegment) {
+                AddError("Line " + line.name + ": more than " + std::to_string(MaxShotPointsPerSegment) +
+                         " shot points from " + Utils::FloatToStr(segment.fsp) + " to " +
+                         Utils::FloatToStr(segment.lsp) + " at increment " +
+                         Utils::FloatToStr(data->project.shot_points.inc) + ": no survey line has as many");
+                return false;
+            }
             if (IsInExclusionPolygon(E, N)) {
                 closeRun();
                 if (!finishPiece())
@@ -334,6 +348,10 @@ bool PreplotProcessor2D::SplitLine(const PreplotLine& line, std::vector<PreplotL
                 run.N2 = N;
             }
         } while (NextSP(segment, sp, distance, E, N));
+        if (!stepFailure.empty()) {
+            AddError("Line " + line.name + ": " + stepFailure);
+            return false;
+        }
         if (positionFailed) {
             AddError("Line " + line.name +
                      ": a shot point position cannot be converted between grid and geographic coordinates");
@@ -364,7 +382,17 @@ bool PreplotProcessor2D::NextSP(const PreplotLineSegment& segment, double& sp, d
     const double next = sp + shots.inc;
     if (shots.inc > 0 ? next > segment.lsp + tolerance : next < segment.lsp - tolerance)
         return false;
-    sp = Utils::RoundTo(next, shots.ndp);
+    // A number the increment does not move (2^53 and beyond, or an increment
+    // below the decimals kept) would walk on the spot for ever.
+    const double rounded = Utils::RoundTo(next, shots.ndp);
+    if (rounded == sp || !std::isfinite(rounded)) {
+        stepFailure = "shot point number " + Utils::FloatToStrRoundTrip(sp) +
+                      " does not change when the increment " + Utils::FloatToStrRoundTrip(shots.inc) +
+                      " is added (ndp " + std::to_string(shots.ndp) +
+                      "): the line cannot be split at the exclusion zone";
+        return false;
+    }
+    sp = rounded;
     distance += shots.interval;
     if (std::fabs(next - segment.lsp) <= tolerance) {
         E = segment.E2;

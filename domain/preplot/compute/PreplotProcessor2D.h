@@ -50,7 +50,8 @@ private:
     bool IsInExclusionPolygon(double E, double N) const;
     // The next shot point of the segment's walk after the one given: its
     // number, its distance from the segment start and its position. False
-    // when the walk has passed the segment's last shot point.
+    // when the walk has passed the segment's last shot point, or, with
+    // stepFailure set, when the increment does not move the number.
     bool NextSP(const PreplotLineSegment& segment, double& sp, double& distance, double& E, double& N);
     bool ShotPointPosition(const PreplotLineSegment& segment, double distance, double& E, double& N);
     bool ComputePieceSegments(PreplotLine& line);
@@ -59,6 +60,8 @@ private:
     poly_node_struct segmentEnd;
     poly_node_struct crossing;
     bool positionFailed = false;
+    // Why NextSP stopped before the segment's end, when a step could not move.
+    std::string stepFailure;
 };
 
 }  // namespace Domain

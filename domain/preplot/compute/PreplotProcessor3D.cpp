@@ -2,6 +2,7 @@
 
 #include "app/MathUtils.h"
 #include "app/SeriesStats.h"
+#include "app/StringUtils.h"
 #include "domain/preplot/compute/PreplotData.h"
 
 #include <algorithm>
@@ -334,9 +335,15 @@ bool PreplotProcessor3D::FindLineStart(int& counter, int limit, int& exclusionIn
     exclusionIndex = -1;
     bool found = false;
     bool metExclusion = false;
+    double along = AlongLineBinCoordinate(PE, PN);
     while (true) {
         if (++counter >= limit)
             break;
+        // Stop and Ctrl+C reach the search too: it may take many steps.
+        if (counter % AbortTestInterval == 0 && IsAborted()) {
+            counter = limit;
+            break;
+        }
         const bool touches = Utils::SegmentCrossesPolygon(A, B, X, polygon) != 0 ||
                              Utils::SegmentCrossesPolygon(A, C, X, polygon) == 2 ||
                              Utils::SegmentCrossesPolygon(B, D, X, polygon) == 2 ||
@@ -355,7 +362,21 @@ bool PreplotProcessor3D::FindLineStart(int& counter, int limit, int& exclusionIn
             break;
         }
         StepAlongLine(1);
-        if (AlongLineBinCoordinate(PE, PN) > alongMax)
+        const double next = AlongLineBinCoordinate(PE, PN);
+        if (next == along || !std::isfinite(next)) {
+            // A step along the line that leaves the bin number where it is (a bin
+            // number increment of 1e-300) would search for ever.
+            const ::BinGridParms& binGrid = data->project.bin_grid;
+            AddError(std::string("Bin number increment ") + (iInline ? "I " : "J ") +
+                     Utils::FloatToStrRoundTrip(iInline ? binGrid.i_inc : binGrid.j_inc) +
+                     ": a step along the line does not change the along-line bin number " +
+                     Utils::FloatToStrRoundTrip(along) +
+                     ", the line starts cannot be found");
+            counter = limit;
+            break;
+        }
+        along = next;
+        if (along > alongMax)
             break;
     }
     if (found) {
@@ -375,6 +396,10 @@ void PreplotProcessor3D::TraceSegment(PreplotLineSegment& segment, int& counter,
     do {
         if (++counter >= limit)
             return;
+        if (counter % AbortTestInterval == 0 && IsAborted()) {
+            counter = limit;
+            return;
+        }
         segment.E2 = PE;
         segment.N2 = PN;
         StepAlongLine(1);

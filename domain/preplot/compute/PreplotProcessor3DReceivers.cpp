@@ -69,10 +69,17 @@ bool PreplotProcessor3D::ComputeSPSLines()
     const int fileType = project.output.file_type;
     if (fileType == OutputFileType::SPS_Pair && !ComputeSPSReceiverLines())
         return false;
-    if ((fileType == OutputFileType::SPS_S || fileType == OutputFileType::SPS_Pair) &&
-        project.shot_points.run_in > 0 && project.shot_points.run_out > 0) {
+    const ShotPointParms& shots = project.shot_points;
+    const bool spsShots = fileType == OutputFileType::SPS_S || fileType == OutputFileType::SPS_Pair;
+    if (spsShots && shots.run_in > 0 && shots.run_out > 0) {
         ComputeSPSRunOuts();
         ComputeCMPLines();
+    } else if (spsShots && (shots.run_in > 0 || shots.run_out > 0)) {
+        // Run-in and run-out go together: one alone was once dropped without a word.
+        const std::string text = "Run-in SPs " + std::to_string(shots.run_in) + " and run-out SPs " +
+                                 std::to_string(shots.run_out) +
+                                 ": the lines are extended only when both are above 0, no shot points added";
+        AddWarning(text);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "domain/preplot/formats/PreplotSPSFileWriter.h"
 #include "domain/preplot/formats/PreplotSeisintelFileWriter.h"
 #include "domain/preplot/formats/PreplotShapeFileWriter.h"
+#include "domain/preplot/formats/ShotPointNumberColumns.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/preplot/output/PreplotPDFMapFileWriter.h"
 #include "domain/preplot/output/PreplotReportFileWriter.h"
@@ -266,6 +267,11 @@ void PreplotOutputFiles::WriteFiles()
         output.sail_line_file_name_suffix.empty() ? baseName : baseName + "." + output.sail_line_file_name_suffix;
     const std::string cmpName =
         output.cmp_line_file_name_suffix.empty() ? baseName : baseName + "." + output.cmp_line_file_name_suffix;
+
+    // Numbers wider than their fixed columns would shift every later field of
+    // their records: such a run writes nothing.
+    if (!CheckShotPointNumberColumns(*data, *this))
+        return;
 
     if (output.output_report_pdf)
         WriteReport(baseName, true);

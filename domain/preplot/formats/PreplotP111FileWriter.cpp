@@ -567,7 +567,8 @@ void PreplotP111FileWriter::AddLinePositions(int lineReference, const PreplotLin
 {
     ShotPointStepper stepper(data, data.project.shot_points.output_interval);
     LinePointsByCount points;
-    stepper.StepLine(line, points.buffers.emplace_back());
+    if (!stepper.StepLine(line, points.buffers.emplace_back()) && !stepper.GetError().empty())
+        AddError(stepper.GetError());
     AddLinePositions(lineReference, line, points.Find(data.project.shot_points.output_interval));
 }
 

@@ -115,7 +115,12 @@ StepResult StepShotPoint(const PreplotFileWriterData& data, DitherRandom& random
         return StepResult::ZeroIncrement;
     if (project.Is4DBaseSurvey() && reversed)
         inc = -inc;
-    sp += count * inc;
+    // Past 2^53 (or with an increment below the number's last digit) the sum
+    // is the number itself: the walk would never reach the segment's end.
+    const double next = sp + count * inc;
+    if (next == sp || !std::isfinite(next))
+        return StepResult::NumberStuck;
+    sp = next;
     distance += count * project.shot_points.interval;
     if (IsPastSegmentEnd(segment, sp, inc))
         return StepResult::End;
@@ -142,23 +147,54 @@ StepResult StepShotPoint(const PreplotFileWriterData& data, DitherRandom& random
 
 ShotPointStepper::ShotPointStepper(const PreplotFileWriterData& data, int count) : data(data), count(count) {}
 
-void ShotPointStepper::StepLine(const PreplotLine& line, LineShotPoints& points)
+std::string ShotPointStepFailureText(double sp, double inc)
+{
+    return "Shot point number " + Utils::FloatToStrRoundTrip(sp) + " does not change when the increment " +
+           Utils::FloatToStrRoundTrip(inc) +
+           " is added: shot point numbers and increment cannot be stepped (set smaller shot point numbers or a "
+           "larger increment)";
+}
+
+bool ShotPointStepper::StepLine(const PreplotLine& line, LineShotPoints& points)
 {
     points.count = count;
     points.zeroIncrement = false;
     points.segmentEnds.assign(1, 0);
     points.points.clear();
     SteppedShotPoint point;
+    // Whatever happens, every segment has its end in the buffer.
+    const auto finish = [&](bool result) {
+        while (points.segmentEnds.size() < line.segments.size() + 1)
+            points.segmentEnds.push_back(points.points.size());
+        stepped += points.points.size();
+        return result;
+    };
     for (const PreplotLineSegment& segment : line.segments) {
         double sp = segment.fsp, distance = FirstShotPointDistance(data, segment);
+        const std::size_t segmentStart = points.points.size();
         StepResult result;
         while ((result = StepShotPoint(data, random, segment, count, segment.grid_az, line.reversed, sp, distance,
-                                       point)) == StepResult::Point)
+                                       point)) == StepResult::Point) {
             points.points.push_back(point);
+            const std::size_t inSegment = points.points.size() - segmentStart;
+            if (inSegment % StepsPerAbortTest == 0 && data.abortRequested)
+                return finish(false);
+            if (inSegment >= MaxShotPointsPerSegment) {
+                error = "Line " + line.name + ": more than " + std::to_string(MaxShotPointsPerSegment) +
+                        " shot points from " + Utils::FloatToStr(segment.fsp) + " to " +
+                        Utils::FloatToStr(segment.lsp) + " at increment " +
+                        Utils::FloatToStr(data.project.shot_points.inc) + ": no survey line has as many";
+                return finish(false);
+            }
+        }
+        if (result == StepResult::NumberStuck) {
+            error = "Line " + line.name + ": " + ShotPointStepFailureText(sp, data.project.shot_points.inc);
+            return finish(false);
+        }
         points.zeroIncrement = points.zeroIncrement || result == StepResult::ZeroIncrement;
         points.segmentEnds.push_back(points.points.size());
     }
-    stepped += points.points.size();
+    return finish(true);
 }
 
 LineShotPoints* LinePointsByCount::Find(int count)
@@ -186,11 +222,21 @@ std::size_t WriteLinesOnce(const PreplotFileWriterData& data, const std::vector<
     }
     LinePointsByCount points;
     points.buffers.resize(steppers.size());
-    for (std::size_t index = 0; index < lines.size(); ++index) {
+    bool stepping = true;
+    for (std::size_t index = 0; index < lines.size() && stepping; ++index) {
         if (data.abortRequested)
             break;
-        for (std::size_t k = 0; k < steppers.size(); ++k)
-            steppers[k].StepLine(lines[index], points.buffers[k]);
+        for (std::size_t k = 0; k < steppers.size() && stepping; ++k) {
+            if (steppers[k].StepLine(lines[index], points.buffers[k]))
+                continue;
+            stepping = false;
+            // One message for the pass: its files are not complete.
+            if (!steppers[k].GetError().empty() && !writers.empty())
+                if (auto* errors = dynamic_cast<App::ModuleErrorHandler*>(writers.front()))
+                    errors->AddError(steppers[k].GetError());
+        }
+        if (!stepping)
+            break;
         for (LineWriter* writer : writers)
             writer->WriteLine(index, lines[index], points);
     }
@@ -209,18 +255,20 @@ bool PreplotFileWriter::ComputeShotPoint(const PreplotLineSegment& segment, int 
     const StepResult result =
         StepShotPoint(data, ditherRandom, segment, count, azimuth, reversed, sp, distance, point);
     if (result == StepResult::ZeroIncrement)
-        ReportZeroIncrement(NoPointsStepped);
+        ReportStepFailure(NoPointsStepped);
+    if (result == StepResult::NumberStuck)
+        ReportStepFailure(ShotPointStepFailureText(sp, data.project.shot_points.inc));
     if (result != StepResult::Point)
         return false;
     point.ApplyTo(e, n, lat, lon);
     return true;
 }
 
-void PreplotFileWriter::ReportZeroIncrement(const char* text)
+void PreplotFileWriter::ReportStepFailure(const std::string& text)
 {
-    if (!zeroIncrementReported)
+    if (!stepFailureReported)
         AddError(text);
-    zeroIncrementReported = true;
+    stepFailureReported = true;
 }
 
 PreplotPoint PreplotFileWriter::MakePreplotPoint(bool sourceOffsets, double crossAzimuth, double /*lineAzimuth*/,
@@ -288,7 +336,7 @@ void PreplotFileWriter::VisitLinePoints(const PreplotLine& line, LineShotPoints*
                    MakePreplotPoint(sourceOffsets, crossAzimuth, segment.grid_az, segment.fsp, e, n, lat, lon,
                                     sourceId));
         if (stepped && stepped->zeroIncrement)
-            ReportZeroIncrement(NoPointsStepped);
+            ReportStepFailure(NoPointsStepped);
         else if (stepped) {
             for (std::size_t i = stepped->segmentEnds[k]; i < stepped->segmentEnds[k + 1]; ++i) {
                 SteppedShotPoint& point = stepped->points[i];
@@ -322,7 +370,7 @@ void PreplotFileWriter::ApplyTableDither(double sp, int& sourceId, double azimut
         return;
     const double inc = data.project.shot_points.inc;
     if (inc == 0.0 || !std::isfinite(inc)) {
-        ReportZeroIncrement("Shot point increment is 0: no source can be assigned to a shot point.");
+        ReportStepFailure("Shot point increment is 0: no source can be assigned to a shot point.");
         return;
     }
     const double quotient = std::trunc((sp - data.project.shot_points.first_num) / inc);
@@ -339,7 +387,10 @@ void PreplotFileWriter::ApplyTableDither(double sp, int& sourceId, double azimut
 
 bool IsPastSegmentEnd(const PreplotLineSegment& segment, double sp, double inc)
 {
-    return (inc > 0.0 && sp > segment.lsp - 1.0) || (inc < 0.0 && sp < segment.lsp + 1.0);
+    // An end test of "last SP - 1" lost the last stepped point of every segment
+    // at increments below 1 (0.5: 1039.9 of a segment ending at 1040.4).
+    const double margin = std::fabs(inc) / 2.0;
+    return (inc > 0.0 && sp > segment.lsp - margin) || (inc < 0.0 && sp < segment.lsp + margin);
 }
 
 double DrawDitherOffset(DitherRandom& random, double sp, double range)

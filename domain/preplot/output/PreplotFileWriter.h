@@ -55,8 +55,22 @@ public:
 };
 
 // Whether stepping by inc has brought sp to the segment's last shot point or
-// beyond: the points between the ends stop there.
+// beyond: the points between the ends stop there. Half an increment of margin,
+// so that every increment (0.5 as well as 3) stops on the last shot point
+// whatever the rounding of the numbers.
 bool IsPastSegmentEnd(const PreplotLineSegment& segment, double sp, double inc);
+
+// The most shot points stepped along one segment: 1,000,000 points of 6.25 m
+// make a 6,250 km line, which no survey has; more means numbers and increment
+// that cannot belong together, and stepping them would only fill the memory.
+constexpr std::size_t MaxShotPointsPerSegment = 1000000;
+// The abort flag is read once per this many stepped points.
+constexpr std::size_t StepsPerAbortTest = 4096;
+
+// "Shot point number 1e+17 does not change when the increment 1 is added: ..."
+// for a step that leaves the number where it was (|sp| of 2^53 and more, or an
+// increment below what the number's size can hold).
+std::string ShotPointStepFailureText(double sp, double inc);
 
 // One shot point stepped along a segment, before a writer's fallback for what
 // could not be computed: the grid position before any dither when gridSet, the
@@ -98,7 +112,7 @@ struct LineShotPoints {
     std::vector<SteppedShotPoint> points;
 };
 
-enum class StepResult { Point, End, ZeroIncrement };
+enum class StepResult { Point, End, ZeroIncrement, NumberStuck };
 
 // The point at distance along the segment from its start: on its grid line in
 // grid distance mode, on its geodesic from (lat1, lon1) in ellipsoid mode.
@@ -117,7 +131,8 @@ double SegmentEndDistance(const PreplotFileWriterData& data, const PreplotLine& 
 // One step: sp and distance advance by count increments and intervals and the
 // point is positioned along the segment (grid or ellipsoid distance mode),
 // dithered as the project asks. End once sp reaches the segment's last shot
-// point, and at once for a count below 1; ZeroIncrement for a zero increment.
+// point, and at once for a count below 1; ZeroIncrement for a zero increment;
+// NumberStuck, sp unchanged, when the step does not change the number.
 StepResult StepShotPoint(const PreplotFileWriterData& data, DitherRandom& random, const PreplotLineSegment& segment,
                          int count, double azimuth, bool reversed, double& sp, double& distance,
                          SteppedShotPoint& point);
@@ -128,17 +143,21 @@ StepResult StepShotPoint(const PreplotFileWriterData& data, DitherRandom& random
 class ShotPointStepper {
 public:
     ShotPointStepper(const PreplotFileWriterData& data, int count);
-    // The line's points, into a buffer reused from line to line.
-    void StepLine(const PreplotLine& line, LineShotPoints& points);
+    // The line's points, into a buffer reused from line to line. False when
+    // the stepping cannot end (GetError names the values) or an abort was
+    // asked for (no error): the buffer then holds what was stepped.
+    bool StepLine(const PreplotLine& line, LineShotPoints& points);
     int GetCount() const { return count; }
     // The points positioned so far.
     std::size_t GetSteppedCount() const { return stepped; }
+    const std::string& GetError() const { return error; }
 
 private:
     const PreplotFileWriterData& data;
     int count;
     DitherRandom random;
     std::size_t stepped = 0;
+    std::string error;
 };
 
 // The next random dither offset along the line for shot point sp: a fraction of
@@ -166,8 +185,9 @@ public:
 };
 
 // Gives each line to every writer, the line stepped once per count they need,
-// until an abort is asked for; then ends every writer. The number of shot
-// points stepped.
+// until an abort is asked for or a line cannot be stepped (the first writer
+// then holds the error); then ends every writer. The number of shot points
+// stepped.
 std::size_t WriteLinesOnce(const PreplotFileWriterData& data, const std::vector<PreplotLine>& lines,
                            const std::vector<LineWriter*>& writers);
 
@@ -216,8 +236,9 @@ public:
     // Advances sp by count increments and distance by count intervals and
     // positions the point along the segment (grid or ellipsoid distance
     // mode), dithered when the project asks for it. False, position unchanged,
-    // once sp reaches the segment's last SP, and at once for a count below 1
-    // or a zero increment (the latter also reported as an error, once).
+    // once sp reaches the segment's last SP, and at once for a count below 1,
+    // a zero increment or a number the increment does not move (those two
+    // also reported as an error, once).
     bool ComputeShotPoint(const PreplotLineSegment& segment, int count, double azimuth, bool reversed, double& sp,
                           double& distance, double& e, double& n, double& lat, double& lon);
     // With sourceOffsets the point takes the offset of the source that fires at
@@ -271,9 +292,9 @@ public:
     DitherRandom ditherRandom;
 
 private:
-    void ReportZeroIncrement(const char* text);
+    void ReportStepFailure(const std::string& text);
 
-    bool zeroIncrementReported = false;
+    bool stepFailureReported = false;
 };
 
 }  // namespace Domain

@@ -100,12 +100,17 @@ void PreplotFileWriterData::DrawDitherOffsets(const std::vector<PreplotLine>& li
         const double inc = project.Is4DBaseSurvey() && line.reversed ? -shotPoints.inc : shotPoints.inc;
         for (const PreplotLineSegment& segment : line.segments) {
             std::vector<double>& offsets = ditherOffsets[&segment];
-            // The writers' own stepping, bounded by the segment's count.
+            // The writers' own stepping, bounded by the segment's count and by
+            // what the writers step at most; a number the increment does not
+            // move ends it (the writers report that).
             double sp = segment.fsp;
-            for (int k = 0; k <= std::max(segment.num_sp, 0); ++k) {
-                sp += inc;
-                if (IsPastSegmentEnd(segment, sp, inc))
+            const std::size_t limit =
+                std::min(static_cast<std::size_t>(std::max(segment.num_sp, 0)), MaxShotPointsPerSegment);
+            for (std::size_t k = 0; k <= limit; ++k) {
+                const double next = sp + inc;
+                if (next == sp || IsPastSegmentEnd(segment, next, inc))
                     break;
+                sp = next;
                 offsets.push_back(DrawDitherOffset(random, sp, shotPoints.dither_range));
             }
         }

@@ -156,6 +156,9 @@ bool CoordsFiles::ReadLineFile()
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
     reader.DisableSPIncrementCheck();
+    // Numbers the project check would refuse as first_num; beyond them the
+    // shot point stepping stands still (1e17 + 1 is 1e17).
+    reader.LimitShotPoints(ShotPointParms::MaxNumber);
     if (!ReadRecords(reader, *this, records))
         return false;
     if (records.empty()) {

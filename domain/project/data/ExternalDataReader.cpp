@@ -548,6 +548,13 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             AddError(recordText(lineNumber) + FieldName(kind) + " \"" + std::string(texts[i]) + "\" is not a number");
             return false;
         }
+        if (parts.hasSP && sp_limit > 0.0 && !(std::fabs(record.sp) <= sp_limit)) {
+            const std::string limit = Utils::FloatToStr(sp_limit);
+            records.clear();
+            AddError(recordText(lineNumber) + "shot point " + Utils::FloatToStr(record.sp) + " is outside -" + limit +
+                     " to " + limit);
+            return false;
+        }
         if (parts.geographic) {
             record.geographic = 1;
             record.n = Utils::DMSToDegreesReal(parts.latDegrees, parts.latMinutes, parts.latSeconds,

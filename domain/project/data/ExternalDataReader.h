@@ -28,6 +28,9 @@ public:
     void SetReferenceYear(int year);
     // The 2D line file is read without the shot increment check.
     void DisableSPIncrementCheck() { sp_check_disabled = true; }
+    // A shot point beyond -limit to limit (or not finite) refuses the file,
+    // naming the record: the 2D line file's numbers become the run's.
+    void LimitShotPoints(double limit) { sp_limit = limit; }
 
     // True when the file was read, also when records were left out (warnings) or
     // none was accepted. Errors and warnings are in the reader's lists afterwards.
@@ -56,6 +59,7 @@ private:
     ExdatParms parms;
     int reference_year = 0;
     bool sp_check_disabled = false;
+    double sp_limit = 0.0;  // 0: no limit
 };
 
 }  // namespace Domain

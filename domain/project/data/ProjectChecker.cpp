@@ -20,7 +20,7 @@ bool IsBlankCode(char code) { return code == '\0' || code == ' '; }
 // Shot point numbers and increments, which the project file keeps to six
 // decimals and a double holds exactly with them; stepping by an increment below
 // the sixth decimal, or from a number beyond the limit, never gets anywhere.
-constexpr double MaxShotPointNumber = 1.0e9;
+constexpr double MaxShotPointNumber = Domain::ShotPointParms::MaxNumber;
 constexpr double MinShotPointIncrement = 0.000001;
 // No vessel tows a source or a streamer 100 km away.
 constexpr double MaxVesselOffset = 100000.0;
@@ -112,6 +112,25 @@ void CheckVersionNumber(KorvatelProjectChecker& checker, const Domain::KorvatelP
     if (project.current_version < 1)
         checker.AddError("Version: current_version " + std::to_string(project.current_version) +
                          " is not a version number (1 or above)");
+}
+
+// Bin numbers step by their increment along the grid: an increment of 1e-300
+// turns shot point numbers into numbers near 1e299 and stands every step still.
+// No survey numbers its bins by less than a thousandth or more than 1000.
+void CheckBinNumberIncrements(KorvatelProjectChecker& checker, const ::BinGridParms& binGrid)
+{
+    const auto check = [&checker](const char* key, double value) {
+        // Not positive is the rule of the bin grid page, named there.
+        if (!(value > 0.0) && std::isfinite(value))
+            return;
+        if (!std::isfinite(value) || value < ::BinGridParms::MinIncrement || value > ::BinGridParms::MaxIncrement)
+            checker.AddSectionError("Binning Grid", std::string(key) + " " + Utils::FloatToStr(value) +
+                                                        " is outside " +
+                                                        Utils::FloatToStr(::BinGridParms::MinIncrement) + " to " +
+                                                        Utils::FloatToStr(::BinGridParms::MaxIncrement));
+    };
+    check("i_inc", binGrid.i_inc);
+    check("j_inc", binGrid.j_inc);
 }
 
 }  // namespace
@@ -256,6 +275,8 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
 
     CheckLimits(*this, project);
     CheckVersionNumber(*this, project);
+    if (project.UsesBinGrid())
+        CheckBinNumberIncrements(*this, binGrid);
 }
 
 }  // namespace App

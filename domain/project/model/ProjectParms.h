@@ -45,6 +45,11 @@ struct BinGridParms {
     // The eleven doubles from i_0 to orientation compare within 1e-9; i_max and j_max exactly.
     bool operator==(const BinGridParms& other) const;
 
+    // The bin number increments the project check and the P6 import accept:
+    // no survey numbers its bins by less than a thousandth or more than 1000.
+    static constexpr double MinIncrement = 0.001;
+    static constexpr double MaxIncrement = 1000.0;
+
     int method = Domain::BinGridMethod::JPlus90;
     double i_0 = 0.0;
     double j_0 = 0.0;

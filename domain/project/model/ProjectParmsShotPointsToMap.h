@@ -16,6 +16,11 @@ namespace Domain {
 struct ShotPointParms {
     bool operator==(const ShotPointParms&) const = default;
 
+    // The largest shot point number (and increment) a project or a line file
+    // may give, either sign: the project file keeps six decimals, which a double
+    // holds exactly below it, and no survey numbers its shots beyond it.
+    static constexpr double MaxNumber = 1.0e9;
+
     // 'C', 'S', 'V' or 'Z' by record_type; a blank for any other value.
     char GetRecordCodeChar() const;
 

@@ -385,4 +385,32 @@ TEST_F(Processor2DTest, ShotPointSpacingThatCannotEndALegIsRefused)
     }
 }
 
+TEST_F(Processor2DTest, SplittingAtAnExclusionEndsWhenTheIncrementCannotMoveTheNumber)
+{
+    if (IsSkipped())
+        return;
+    // From 2^53 on adding 1 gives the number itself, and 0.01 kept to one
+    // decimal is no step at all: the walk to the exclusion once ran for ever.
+    struct Case {
+        double firstNumber, inc;
+        int decimals;
+        std::string named;
+    };
+    const Case cases[] = {{9007199254740992.0, 1.0, 0, "shot point number 9007199254740992 does not change"},
+                          {1e17, 1.0, 0, "shot point number 1e+17 does not change"},
+                          {1001.0, 0.01, 1,
+                           "shot point number 1001 does not change when the increment 0.01 is added (ndp 1)"}};
+    const ProjectFixture::Points box = {{-50, 490}, {50, 490}, {50, 610}, {-50, 610}};
+    for (const Case& c : cases) {
+        project.shot_points.first_num = c.firstNumber;
+        project.shot_points.inc = c.inc;
+        project.shot_points.ndp = c.decimals;
+        SetInputs(StraightLine("1001", 0, 0, 0, 1000), {box});
+        Domain::PreplotProcessor& processor = Prepare();
+        EXPECT_FALSE(processor.Run());
+        EXPECT_NE(processor.GetErrorText().find("Line 1001: " + c.named), std::string::npos)
+            << processor.GetErrorText();
+    }
+}
+
 }  // namespace

@@ -229,4 +229,46 @@ TEST_F(Base4DTest, BaseSurveyRunGivesEveryLineInBothDirections)
     }
 }
 
+TEST_F(Base4DTest, DirectionListsCarryTheGeographicEndsOfTheLinesTheyCopy)
+{
+    if (IsSkipped())
+        return;
+    // The copies were once made before the ends were converted: latitude 0, longitude 0.
+    for (const int mode : {Domain::DistanceMode::Grid, Domain::DistanceMode::Ellipsoid}) {
+        project.shot_points.distance_mode = mode;
+        Domain::PreplotProcessor3D& p = Prepare();
+        ASSERT_TRUE(p.Run()) << p.GetErrorText();
+        const auto& sailLines = data->lines[Domain::SailLines];
+        const auto& cmpLines = data->lines[Domain::CMPLines];
+        const std::pair<const std::vector<PreplotLine>*, const std::vector<PreplotLine>*> lists[] = {
+            {&data->lines[Domain::SailLinesForward], &sailLines},
+            {&data->lines[Domain::SailLinesReversed], &sailLines},
+            {&data->lines[Domain::CMPLinesForward], &cmpLines},
+            {&data->lines[Domain::CMPLinesReversed], &cmpLines}};
+        for (const auto& [list, all] : lists) {
+            ASSERT_FALSE(list->empty());
+            for (const PreplotLine& line : *list) {
+                const PreplotLine* same = nullptr;
+                for (const PreplotLine& candidate : *all)
+                    if (candidate.name == line.name && candidate.reversed == line.reversed)
+                        same = &candidate;
+                ASSERT_NE(same, nullptr) << line.name;
+                const PreplotLineSegment& s = line.segments.at(0);
+                const PreplotLineSegment& t = same->segments.at(0);
+                EXPECT_NEAR(s.lat1, 50.54 * M_PI / 180, 0.01) << line.name;
+                EXPECT_NE(s.lon1, 0.0) << line.name;
+                EXPECT_EQ(s.lat1, t.lat1);
+                EXPECT_EQ(s.lon1, t.lon1);
+                EXPECT_EQ(s.lat2, t.lat2);
+                EXPECT_EQ(s.lon2, t.lon2);
+                EXPECT_EQ(s.for_az, t.for_az);
+                EXPECT_EQ(s.ellip_len, t.ellip_len);
+                EXPECT_GT(s.ellip_len, 3000.0);
+                EXPECT_EQ(s.fsp, t.fsp);
+                EXPECT_EQ(s.lsp, t.lsp);
+            }
+        }
+    }
+}
+
 }  // namespace

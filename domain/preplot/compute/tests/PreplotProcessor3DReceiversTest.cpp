@@ -260,4 +260,38 @@ TEST_F(ReceiverLinesTest, SPSPairRunAddsReceiverLinesAndRunOuts)
     EXPECT_NEAR(cmpAfter.grid_len - cmp.grid_len, 15 * 25.0, 1e-6);
 }
 
+TEST_F(ReceiverLinesTest, ALoneRunInOrRunOutIsNamedInAWarningAndAddsNothing)
+{
+    struct Case {
+        int fileType, runIn, runOut;
+        bool warned;
+    };
+    const Case cases[] = {{Domain::OutputFileType::SPS_S, 4, 0, true},
+                          {Domain::OutputFileType::SPS_Pair, 0, 5, true},
+                          {Domain::OutputFileType::SPS_S, 0, 0, false},
+                          {Domain::OutputFileType::P1, 4, 0, false}};
+    for (const Case& c : cases) {
+        project.output.file_type = c.fileType;
+        project.shot_points.run_in = 0;
+        project.shot_points.run_out = 0;
+        Domain::PreplotProcessor3D& plain = Prepare();
+        ASSERT_TRUE(plain.Run()) << plain.GetErrorText();
+        const double length = data->lines[Domain::SailLines][0].segments[0].grid_len;
+
+        project.shot_points.run_in = c.runIn;
+        project.shot_points.run_out = c.runOut;
+        Domain::PreplotProcessor3D& p = Prepare();
+        ASSERT_TRUE(p.Run()) << p.GetErrorText();
+        EXPECT_EQ(data->lines[Domain::SailLines][0].segments[0].grid_len, length);
+        if (!c.warned) {
+            EXPECT_TRUE(p.GetWarnings().empty()) << p.GetWarningText();
+            continue;
+        }
+        ASSERT_EQ(p.GetWarnings().size(), 1u) << p.GetWarningText();
+        EXPECT_EQ(p.GetWarnings()[0], "Run-in SPs " + std::to_string(c.runIn) + " and run-out SPs " +
+                                          std::to_string(c.runOut) +
+                                          ": the lines are extended only when both are above 0, no shot points added");
+    }
+}
+
 }  // namespace

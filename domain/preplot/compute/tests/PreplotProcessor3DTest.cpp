@@ -585,3 +585,46 @@ TEST_F(Processor3DTest, InnerExclusionIsBridgedWhenTheIAxisRunsAlongTheLines)
     ASSERT_EQ(data->fullFoldExclusionPolygons.size(), 1u);
     EXPECT_GE(data->fullFoldExclusionPolygons[0].GetNodeCount(), 4);
 }
+
+TEST_F(Processor3DTest, ABinNumberIncrementThatCannotMoveTheBinNumberEndsTheSearchWithTheValue)
+{
+    if (IsSkipped())
+        return;
+    // 1e-300 added to bin number 1 is 1: the search once ran 100,000,000 steps.
+    struct Case {
+        bool iAxisInline;
+        double iIncrement, jIncrement;
+        std::string named;
+    };
+    const Case cases[] = {{true, 1e-300, 1.0, "Bin number increment I 1e-300"},
+                          {false, 1.0, 1e-300, "Bin number increment J 1e-300"}};
+    for (const Case& c : cases) {
+        project.bin_grid.iaxis_inline = c.iAxisInline;
+        project.bin_grid.i_inc = c.iIncrement;
+        project.bin_grid.j_inc = c.jIncrement;
+        Domain::PreplotProcessor3D& p = Prepare();
+        EXPECT_FALSE(p.Run());
+        EXPECT_NE(p.GetErrorText().find(c.named), std::string::npos) << p.GetErrorText();
+    }
+}
+
+TEST_F(Processor3DTest, AnAbortEndsTheSearchForALineStart)
+{
+    if (IsSkipped())
+        return;
+    Domain::PreplotProcessor3D& p = Prepare();
+    p.SetUpStepVectors();
+    // 10,000 km short of the survey, stepping towards it 25 m at a time: the
+    // search would find it after 400,000 steps.
+    p.PE = 505000.0 - std::sin(data->sailLineAzimuth) * 1e7;
+    p.PN = 5605000.0 - std::cos(data->sailLineAzimuth) * 1e7;
+    p.SetFrontEnds();
+    p.SetCoverageBox();
+    p.Abort();
+    int counter = 0;
+    int exclusionIndex = -1;
+    constexpr int limit = Domain::PreplotProcessor3D::IterationLimit;
+    EXPECT_FALSE(p.FindLineStart(counter, limit, exclusionIndex));
+    EXPECT_EQ(counter, limit);
+    EXPECT_FALSE(p.HasErrors()) << p.GetErrorText();
+}

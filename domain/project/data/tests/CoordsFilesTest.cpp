@@ -183,6 +183,28 @@ TEST_F(CoordsFilesTest, TakesFirstShotPointsFromEachLinesOwnWaypoints)
     EXPECT_EQ(model.sailLines[2].segments[0].fsp, 0.0);
 }
 
+TEST_F(CoordsFilesTest, RefusesShotPointNumbersNoSurveyHasNamingTheRecord)
+{
+    // Beyond 1e9 the stepping of shot points stands still (1e17 + 1 is 1e17).
+    struct Case {
+        std::string number;
+        std::string error;
+    };
+    const Case cases[] = {{"1e17", "shot point 1e+17 is outside -1000000000 to 1000000000"},
+                          {"-1e308", "shot point -1e+308 is outside -1000000000 to 1000000000"},
+                          {"1000000001", "shot point 1000000001 is outside -1000000000 to 1000000000"}};
+    for (const Case& c : cases) {
+        CoordsFiles files(model);
+        EXPECT_FALSE(ReadLines(files, "1000,,0,0\n1000,,0,100\n1001," + c.number + ",100,0\n1001,,100,100\n"));
+        const std::string path = model.project.geometry.linefile_parms.data_file_path;
+        EXPECT_EQ(files.GetErrors(), App::StringList{"Record 3 of " + path + ": " + c.error}) << c.number;
+    }
+    // The limits themselves are numbers a survey may have.
+    CoordsFiles files(model);
+    EXPECT_TRUE(ReadLines(files, "1000,-1e9,0,0\n1000,,0,100\n1001,1000000000,100,0\n1001,,100,100\n"))
+        << files.GetErrorText();
+}
+
 TEST_F(CoordsFilesTest, WarnsAboutDoglegsAndShortLegs)
 {
     struct Case {

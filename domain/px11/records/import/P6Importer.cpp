@@ -70,6 +70,23 @@ double BearingInDegrees(double value, std::int32_t unitCode)
     return unit.ToBase(value) * 180.0 / std::numbers::pi;
 }
 
+// The bin node increments the project check accepts: no survey numbers its
+// bins by less than a thousandth or more than 1000 (1e-300 once became the
+// project's bin grid and shot point numbers near 1e299).
+constexpr double MinBinIncrement = 0.001;
+constexpr double MaxBinIncrement = 1000.0;
+constexpr std::int32_t IncrementICode = FirstParameterCode + 8;
+
+// "Bin node increment on J-axis 1e-300 is outside 0.001 to 1000: ..." or empty.
+std::string BinIncrementRefusal(std::int32_t code, double value)
+{
+    if (std::isfinite(value) && value >= MinBinIncrement && value <= MaxBinIncrement)
+        return {};
+    return std::string("Bin node increment on ") + (code == IncrementICode ? "I" : "J") + "-axis " +
+           Utils::FloatToStr(value) + " is outside " + Utils::FloatToStr(MinBinIncrement) + " to " +
+           Utils::FloatToStr(MaxBinIncrement) + ": the bin grid is not imported";
+}
+
 bool BeginsWith(const std::string& text, const char* start)
 {
     return text.rfind(start, 0) == 0;
@@ -221,10 +238,28 @@ void P6Importer::ReadBinGridParameters(const Px11Header& header)
         if (code == BearingParameterCode)
             value = BearingInDegrees(value, parameter.UnitCode);
         BinGridMember(BinGrid, code) = value;
+        if (code >= IncrementICode && !RefuseBinGrid(BinIncrementRefusal(code, value), parameter.LineNumber,
+                                                     Px11::GetRecordCode(parameter.RecordType)))
+            return;
         if (++found == ParameterCount)
             break;
     }
     parametersFound = found == ParameterCount;
+}
+
+bool P6Importer::RefuseBinGrid(const std::string& refusal, std::int32_t lineNumber, const std::string& recordCode)
+{
+    if (refusal.empty())
+        return true;
+    parametersFound = false;
+    binGridRefusal = refusal;
+    AddWarning(refusal);
+    P6ImportMessage message;
+    message.lineNumber = lineNumber;
+    message.recordCode = recordCode;
+    message.texts.push_back(refusal);
+    messages.push_back(std::move(message));
+    return false;
 }
 
 void P6Importer::ReadBinGridExtent(const Px11Header& header)
@@ -292,8 +327,10 @@ bool P6Importer::ImportP698()
         return false;
     const P698Header& header = p698.GetHeader();
     if (header.HasBinGridParameters()) {
-        parametersFound = true;
         BinGrid = header.BinGrid;
+        const std::string record = "P6/98 header";
+        parametersFound = RefuseBinGrid(BinIncrementRefusal(IncrementICode, BinGrid.incrementI), 0, record) &&
+                          RefuseBinGrid(BinIncrementRefusal(IncrementICode + 1, BinGrid.incrementJ), 0, record);
     }
     if (header.HasBinGridExtent()) {
         extentFound = true;

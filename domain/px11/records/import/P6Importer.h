@@ -50,7 +50,10 @@ public:
     void Finish() override;
     bool Succeeded() const { return succeeded; }
 
+    // False too when the file's bin grid has a bin node increment no survey
+    // has (below 0.001 or above 1000): GetBinGridRefusal then says which.
     bool HasBinGridParameters() const { return parametersFound; }
+    const std::string& GetBinGridRefusal() const { return binGridRefusal; }
     bool HasBinGridExtent() const { return extentFound; }
     std::int32_t GetBinGridMethod() const { return BinGridMethod; }
     BinGridParms GetBinGridParameters() const { return BinGrid; }
@@ -75,11 +78,15 @@ private:
     void ReadSurveyPerimeters(const Px11Header& header);
     void AddP698Perimeter(std::int32_t number, std::int32_t type, const std::vector<BinCoord>& points);
     void AddPerimeter(SurveyPerimeter perimeter);
+    // True for an empty refusal; otherwise the bin grid is not found, and the
+    // refusal is kept, warned and listed with the record that gave it.
+    bool RefuseBinGrid(const std::string& refusal, std::int32_t lineNumber, const std::string& recordCode);
 
     std::string fileName;
     bool parametersFound = false;
     bool extentFound = false;
     bool succeeded = false;
+    std::string binGridRefusal;
     std::int32_t BinGridTransformationNumber = 0;
     std::int32_t BinGridMethod = BinGridMethodJPlus90;
     BinGridParms BinGrid;

@@ -106,6 +106,41 @@ TEST(P6Importer, NineParametersKeepTheirValuesButAreNotFound)
     EXPECT_DOUBLE_EQ(importer.GetBinGridParameters().binWidthJ, 10.0);
 }
 
+TEST(P6Importer, RefusesABinGridWhoseIncrementNoSurveyHasNamingTheRecord)
+{
+    // 1e-300 was once taken as the project's bin grid: shot numbers near 1e299.
+    struct Case {
+        int code;
+        std::string value;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {8742, "1E-300", "Bin node increment on J-axis 1e-300 is outside 0.001 to 1000: the bin grid is not imported"},
+        {8741, "5000", "Bin node increment on I-axis 5000 is outside 0.001 to 1000: the bin grid is not imported"}};
+    for (const Case& c : cases) {
+        TempFile file(Concat({{Identification}, {"HC,1,8,2,Transformation Method,3,9666,P6 I = J+90,1,10"},
+                              ParameterLines(3, c.code),
+                              {"HC,1,8,4,Bin node increment,3," + std::to_string(c.code) + "," + c.value +
+                               ",9001,metre,0"}}));
+        P6Importer importer(file.Path());
+        ASSERT_TRUE(importer.Import());
+        EXPECT_FALSE(importer.HasBinGridParameters());
+        EXPECT_EQ(importer.GetBinGridRefusal(), c.refusal);
+        ASSERT_FALSE(importer.GetMessages().empty());
+        const Domain::P6ImportMessage& message = importer.GetMessages().back();
+        EXPECT_EQ(message.lineNumber, 12);
+        EXPECT_EQ(message.recordCode, "HC,1,8,4");
+        EXPECT_EQ(message.texts, std::vector<std::string>{c.refusal});
+    }
+    // The limits themselves are taken.
+    TempFile edge(Concat({{Identification}, {"HC,1,8,2,Transformation Method,3,9666,P6 I = J+90,1,10"},
+                          ParameterLines(3, 8742), {"HC,1,8,4,Bin node increment,3,8742,0.001,9001,metre,0"}}));
+    P6Importer importer(edge.Path());
+    ASSERT_TRUE(importer.Import());
+    EXPECT_TRUE(importer.HasBinGridParameters());
+    EXPECT_TRUE(importer.GetBinGridRefusal().empty());
+}
+
 TEST(P6Importer, SexagesimalBearingBecomesDecimalDegrees)
 {
     std::vector<std::string> parameters = ParameterLines(3, 8740);
