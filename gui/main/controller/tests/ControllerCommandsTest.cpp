@@ -374,9 +374,10 @@ TEST_F(ControllerCommandsTest, LindrelImportNeverOverwritesTheProjectThatStaysOp
         // No to replacing the file the new project would take.
         {"overwrite refused", taken, {Gui::ResultNo, Gui::ResultNo},
          {"The project has been edited, do you wish to save it now?", taken + "\n\nOverwrite existing file?"}},
-        // A folder that is a file cannot hold the new project.
+        // A folder that is a file cannot hold the new project, nor its lock.
         {"write failed", path + "/new", {Gui::ResultNo},
-         {"The project has been edited, do you wish to save it now?", "Cannot write file: " + path + "/new.kvprj"}},
+         {"The project has been edited, do you wish to save it now?",
+          "Project " + path + "/new.kvprj cannot be locked: Cannot create file: " + path + "/new.lock: Not a directory"}},
     };
     for (const Case& c : cases) {
         prompter.messages.clear();

@@ -231,12 +231,14 @@ TEST_F(ProjectLifeCycleTest, FailedWritesKeepTheOpenProject)
     const std::string path = CopyExample("survey3d");
     ASSERT_TRUE(controller->OpenProject(path));
     log.clear();
-    // A folder that is a file cannot hold the new project.
+    // A folder that is a file cannot hold the new project, nor its lock.
     const std::string unwritable = path + "/new.kvprj";
+    const std::string refused = "Project " + unwritable + " cannot be locked: Cannot create file: " + path +
+                                "/new.lock: Not a directory";
     EXPECT_FALSE(controller->SaveProjectAs(unwritable));
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot write file: " + unwritable});
+    EXPECT_EQ(Messages(), std::vector<std::string>{refused});
     controller->NewProject(unwritable);
-    EXPECT_EQ(Messages().back(), "Cannot write file: " + unwritable);
+    EXPECT_EQ(Messages().back(), refused);
     EXPECT_EQ(Project().path, path);
     EXPECT_FALSE(Logged("Saved project: survey3d"));
     EXPECT_FALSE(Logged("Closed project: survey3d"));
