@@ -33,10 +33,33 @@ PreplotPlotReport::PreplotPlotReport(const KorvatelProject& project, const std::
       provider(provider)
 {
     moduleData->geodeticStoreReadOnly = true;
+    // A model of the run's copy: it reads the project's files, never writes them.
+    moduleData->SetSharedReadOnly(true);
     moduleData->SetProject(project);
     moduleData->LoadPreplotLines();
     moduleData->LoadFullFoldPolygons();
     plotData->Options = plotOptions;
+}
+
+void PreplotPlotReport::UseRunResults(const PreplotFileWriterData& data)
+{
+    std::vector<PreplotLine>* lines = moduleData->lines.data();
+    lines[SailLines] = data.sailLines;
+    lines[CMPLines] = data.cmpLines;
+    lines[ReceiverLines] = data.receiverLines;
+    lines[SailLinesForward] = data.forwardSailLines;
+    lines[SailLinesReversed] = data.reversedSailLines;
+    lines[CMPLinesForward] = data.forwardCMPLines;
+    lines[CMPLinesReversed] = data.reversedCMPLines;
+    moduleData->ComputeSailLineLengths();
+    moduleData->surveyPolygon = data.surveyPolygon;
+    moduleData->exclusionPolygons = data.exclusionPolygons;
+    moduleData->fullFoldPolygon = data.fullFoldPolygon;
+    moduleData->fullFoldExclusionPolygons = data.fullFoldExclusionPolygons;
+    if (data.project.IsNodeSurvey()) {
+        moduleData->obnNodes = data.obnNodes;
+        moduleData->obnPolygon = data.receiverPolygon;
+    }
 }
 
 PreplotPlotReport::~PreplotPlotReport()
@@ -154,7 +177,9 @@ void PreplotPlotReport::Draw(App::ReportWriter& writer)
 void InstallPreplotPlotReport(Gui::PlotSurfaceProvider* provider)
 {
     SetPreplotSketchFactory([provider](const PreplotFileWriterData& data) -> std::unique_ptr<PreplotSketch> {
-        return std::make_unique<PreplotPlotReport>(data.project, data.databasesDir, data.plotOptions, provider);
+        auto report = std::make_unique<PreplotPlotReport>(data.project, data.databasesDir, data.plotOptions, provider);
+        report->UseRunResults(data);
+        return report;
     });
 }
 
