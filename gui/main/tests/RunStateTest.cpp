@@ -233,6 +233,27 @@ TEST_F(RunStateTest, OutputNameThatIsAFolderLeavesTheProjectAsBefore)
     EXPECT_TRUE(fs::is_directory(taken));
 }
 
+// A file that cannot be replaced (a mount point: "Device or resource busy"),
+// met after the first files were moved: they are moved back.
+TEST_F(RunStateTest, FileThatCannotBeReplacedLeavesTheProjectAsBefore)
+{
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    TurnTheLines();
+    const fs::path busy = VersionFolder() / "survey3d_UTM31_V1.pointm.shx";
+    TestSupport::WriteFile(folder / "tmp" / "mounted", "mounted over the index");
+    if (std::system(("mount --bind '" + PathOf("tmp/mounted") + "' '" + busy.string() + "' 2>/dev/null").c_str()) !=
+        0)
+        GTEST_SKIP() << "no bind mount here";
+    const State before = Snapshot();
+    const int code = Run();
+    const State after = Snapshot();
+    (void)std::system(("umount '" + busy.string() + "'").c_str());
+    EXPECT_EQ(code, Gui::ExitCode::RunFailed) << out.str();
+    EXPECT_NE(out.str().find("Cannot write file: " + busy.string() + ": Device or resource busy"), std::string::npos)
+        << out.str();
+    EXPECT_TRUE(after == before) << "changed:" << Differences(before, after);
+}
+
 // Killed while the files are written (after the lines were stored) or at the
 // first move into the version folder: the window's next opening puts the
 // previous run's state back, and the next run completes as any other.
