@@ -53,13 +53,13 @@ std::string StateDump(const std::string& store)
     return text;
 }
 
-// The page of a PDF file rendered (pdftoppm, 30 dots per inch): the most runs of
+// The page of a PDF file rendered (pdftoppm, 50 dots per inch): the most runs of
 // sail-line green along one pixel row, which is the number of sail lines drawn
 // across the survey.
 int GreenLinesOnPage(const std::string& pdf, int page, const std::string& scratch)
 {
     const std::string base = scratch + "/page";
-    const std::string command = "pdftoppm -r 30 -f " + std::to_string(page) + " -l " + std::to_string(page) +
+    const std::string command = "pdftoppm -r 50 -f " + std::to_string(page) + " -l " + std::to_string(page) +
                                 " -singlefile '" + pdf + "' '" + base + "'";
     if (std::system(command.c_str()) != 0)
         return -1;
@@ -214,6 +214,29 @@ TEST_F(RunStateTest, MapAndSketchDrawTheLinesOfTheRunThatWritesThem)
         const int sketch = PageWith(report, "SKETCH");
         ASSERT_GT(sketch, 0);
         EXPECT_EQ(GreenLinesOnPage(report, sketch, PathOf("tmp")), pass.lines);
+    }
+}
+
+// The secondary-CRS pass stores nothing: its map and sketch draw the lines it
+// computed in the secondary CRS, beside the survey-CRS files.
+TEST_F(RunStateTest, SecondaryCRSMapAndSketchDrawThePassesOwnLines)
+{
+    if (!ExampleRunSupport::HasTool("pdftoppm") || !ExampleRunSupport::HasTool("pdftotext"))
+        GTEST_SKIP() << "no poppler-utils";
+    ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"output_map_pdf", "1"},
+                                                      {"output_report_pdf", "1"},
+                                                      {"selected_crs_code_2", "32632"},
+                                                      {"second_crs_active", "1"},
+                                                      {"crs_id_2", "UTM32"}});
+    ASSERT_EQ(RunChild(), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_NE(lastLog.find("Progress: 5/5 Secondary CRS"), std::string::npos) << lastLog;
+    for (const char* crs : {"UTM31", "UTM32"}) {
+        SCOPED_TRACE(crs);
+        const std::string base = (VersionFolder() / ("survey3d_" + std::string(crs) + "_V1")).string();
+        EXPECT_EQ(GreenLinesOnPage(base + "_map.pdf", 1, PathOf("tmp")), 20);
+        const int sketch = PageWith(base + ".pdf", "SKETCH");
+        ASSERT_GT(sketch, 0);
+        EXPECT_EQ(GreenLinesOnPage(base + ".pdf", sketch, PathOf("tmp")), 20);
     }
 }
 

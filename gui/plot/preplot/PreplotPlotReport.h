@@ -39,6 +39,8 @@ public:
     // The lines and polygons of the run that writes the page, in that pass's
     // CRS, in place of those the model read: the sketch shows what the run
     // computed (and stored), also in the secondary-CRS pass, which stores nothing.
+    // The model's geodetic set-up is the survey CRS's: a secondary-CRS pass's
+    // sketch draws no coastline or bin grid, and frames the lines and polygons.
     void UseRunResults(const PreplotFileWriterData& data);
 
     // The layers of the map flags, in drawing order (built by Draw).
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<Gui::PlotData> plotData;
     ::PlotOptions plotOptions;
     Gui::PlotSurfaceProvider* provider;
+    bool secondaryCRSPass = false;
     std::vector<std::unique_ptr<Gui::Plotter>> layers;
 };
 
