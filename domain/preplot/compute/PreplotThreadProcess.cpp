@@ -241,12 +241,9 @@ bool PreplotThreadProcess::StoreAndWrite(bool computed)
     if (data->lines[SailLines].empty() && data->lines[CMPLines].empty() && data->lines[ReceiverLines].empty())
         return false;
     App::PauseAtStep("storing", [this] { return abortRequested.load(); });
-    if (abortRequested || (!preplotDBPath.empty() && !process->SaveToDatabase()))
+    if (abortRequested || (!preplotDBPath.empty() && !process->SaveToDatabase()) || abortRequested)
         return false;
-    // The files are written from the stored lines: the map and the report's
-    // sketch show what this run stored.
-    if (abortRequested)
-        return false;
+    // After the store: the files drawn from the stored lines show this run's.
     process->WriteOutputs();
     return !abortRequested && !process->HasErrors();
 }
@@ -282,13 +279,15 @@ void PreplotThreadProcess::ResolveJournal()
     }
     if (journal) {
         std::string error;
-        if (keep)
+        if (keep) {
             (void)journal->Commit(error);
-        else if (!journal->Rollback(error))
+        } else if (!journal->Rollback(error)) {
             AddError("Cannot put the project back as it was before the run: " + error);
-        // What could not be put back is still needed by the next run's recovery.
-        if (!keep && !journal->IsResolved() && writing)
-            writing->Keep();
+            // The previous files set aside in the writing folder are still
+            // needed by the next run's recovery.
+            if (writing)
+                writing->Keep();
+        }
         journal.reset();
     }
     writing.reset();
