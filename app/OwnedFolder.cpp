@@ -102,17 +102,23 @@ bool OwnedFolder::MoveFilesInto(const std::string& target, std::string& error) c
     return true;
 }
 
-void OwnedFolder::RemoveStale(const std::string& parent, const std::string& prefix)
+std::vector<std::string> OwnedFolder::FindStale(const std::string& parent, const std::string& prefix)
 {
     const std::string host = HostName();
     std::error_code code;
-    std::vector<fs::path> stale;
+    std::vector<std::string> stale;
     for (fs::directory_iterator entry(parent, code), end; !code && entry != end; entry.increment(code)) {
         const pid_t owner = OwnerOf(entry->path().filename().string(), prefix, host);
         if (owner != 0 && owner != ::getpid() && !IsRunning(owner) && entry->is_directory(code))
-            stale.push_back(entry->path());
+            stale.push_back(entry->path().string());
     }
-    for (const fs::path& folder : stale)
+    return stale;
+}
+
+void OwnedFolder::RemoveStale(const std::string& parent, const std::string& prefix)
+{
+    std::error_code code;
+    for (const std::string& folder : FindStale(parent, prefix))
         fs::remove_all(folder, code);
 }
 

@@ -6,6 +6,7 @@
 // were killed before they could remove their own.
 
 #include <string>
+#include <vector>
 
 namespace App {
 
@@ -30,10 +31,15 @@ public:
     bool MoveFilesInto(const std::string& target, std::string& error) const;
     // The folder and its files go now.
     void Remove();
+    // The folder stays when this object goes: what it holds is still needed
+    // (a run that could not put the previous files back leaves them to the next).
+    void Keep() { path.clear(); }
 
     // The folders of parent named "<prefix><this host>-<pid>-…" whose process no
     // longer runs, removed with their files.
     static void RemoveStale(const std::string& parent, const std::string& prefix);
+    // Those folders, without removing them.
+    static std::vector<std::string> FindStale(const std::string& parent, const std::string& prefix);
 
 private:
     std::string path;

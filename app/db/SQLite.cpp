@@ -534,6 +534,44 @@ bool BackupDatabase(const std::string& source, const std::string& destination, s
     return false;
 }
 
+bool RestoreDatabase(const std::string& backup, const std::string& live, std::string* errorText)
+{
+    std::string error;
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    RollBackHotJournal(live);
+    if (sqlite3_open_v2(backup.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(from);
+    } else if (sqlite3_open_v2(live.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+               SQLITE_OK) {
+        error = sqlite3_errmsg(to);
+    } else if (sqlite3_backup* copy = sqlite3_backup_init(to, "main", from, "main"); !copy) {
+        error = sqlite3_errmsg(to);
+    } else {
+        // A reader of the live file (the window's store) is waited for a little.
+        int result = SQLITE_OK;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            result = sqlite3_backup_step(copy, -1);
+            if (result != SQLITE_BUSY && result != SQLITE_LOCKED)
+                break;
+            sqlite3_sleep(100);
+        }
+        sqlite3_backup_finish(copy);
+        if (result != SQLITE_DONE) {
+            error = sqlite3_errcode(to) != SQLITE_OK ? sqlite3_errmsg(to) : sqlite3_errstr(result);
+            if (const int reason = sqlite3_system_errno(to); reason != 0)
+                error += ": " + std::error_code(reason, std::generic_category()).message();
+        }
+    }
+    sqlite3_close(from);
+    sqlite3_close(to);
+    if (error.empty())
+        return true;
+    if (errorText)
+        *errorText = error;
+    return false;
+}
+
 void SQLite::BeginTransaction()
 {
     if (depth_ == 0) {

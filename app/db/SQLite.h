@@ -313,4 +313,12 @@ IntegrityReport CheckDatabaseFile(const std::string& path);
 // read, or the destination cannot be written (a partial copy is removed).
 bool BackupDatabase(const std::string& source, const std::string& destination, std::string* errorText = nullptr);
 
+// The copy at backup written back into the database at live, in place, with
+// SQLite's backup API: one transaction on live, so that connections other
+// processes or threads hold on it see the old content or the restored one,
+// never a mix, and the file keeps its inode, mode and links. False, with
+// SQLite's words in errorText, when either cannot be opened or the write fails
+// (live then keeps what it held).
+bool RestoreDatabase(const std::string& backup, const std::string& live, std::string* errorText = nullptr);
+
 }  // namespace DB

@@ -10,6 +10,7 @@
 #include "app/StepPause.h"
 #include "app/StringUtils.h"
 #include "app/db/SQLite.h"
+#include "domain/preplot/compute/PreplotRunJournal.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/PreplotDB.h"
@@ -170,13 +171,22 @@ bool BatchRunController::ReadProject(const CommandLineOptions& options, Domain::
     return true;
 }
 
-int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const std::string& folder, Logger& logger)
+int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const std::string& folder, Logger& logger,
+                                       std::shared_ptr<Domain::PreplotRunJournal>& journal)
 {
     // A damaged geodetic file or preplot database ends the run with its own
     // message, naming the project's file; nothing is written to it.
     const std::string databaseFault = GetDatabaseFault(project, folder);
     if (!databaseFault.empty())
         return Fail(ExitCode::RunFailed, databaseFault);
+    // Opening the project and importing its CRSs write its stores: the run's
+    // journal holds their copies from here, so a run that fails puts them back.
+    if (!sharedReadOnly) {
+        std::string journalError;
+        journal = Domain::PreplotRunJournal::Begin(project.path, journalError);
+        if (!journal)
+            return Fail(ExitCode::RunFailed, journalError);
+    }
 
     // The import and the check work on a scratch copy of the project's
     // stores: a project that fails either changes nothing on disk. The copies
@@ -284,6 +294,15 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
     std::shared_ptr<App::FileLock> lock;
     if (const int code = LockProject(project, lock); code >= 0)
         return code;
+    // A run of the project killed before its end is undone (or completed) first.
+    // Declared before the controller: a journal the run did not resolve is
+    // rolled back after the controller has closed the project's stores.
+    std::shared_ptr<Domain::PreplotRunJournal> journal;
+    if (!sharedReadOnly) {
+        std::string error;
+        if (!Domain::PreplotRunJournal::Recover(project.path, error))
+            return Fail(ExitCode::RunFailed, error);
+    }
 
     // The run's notices reach the controller on this thread, which serves them
     // while it waits, as the window's event loop does.
@@ -305,8 +324,9 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
     }
     Logger& logger = *controller.GetLogger();
     logger.Write("Project: " + project.GetProjectName() + ", " + project.GetVersionLabel(false));
-    if (const int code = PrepareProject(project, folder, logger); code >= 0)
+    if (const int code = PrepareProject(project, folder, logger, journal); code >= 0)
         return code;
+    controller.SetRunJournal(journal);
     if (prepareForPdfOutput && RunWritesPDF(project))
         prepareForPdfOutput();
     // Interrupted before the run began: nothing is written.

@@ -21,6 +21,7 @@ class FileLock;
 
 namespace Domain {
 class KorvatelProject;
+class PreplotRunJournal;
 }
 
 namespace Gui {
@@ -52,8 +53,11 @@ private:
     bool ReadProject(const CommandLineOptions& options, Domain::KorvatelProject& project);
     std::string GetDatabasesFolder() const;
     // The database check, the CRS import and the project check; an exit code
-    // when the run cannot go on, else -1.
-    int PrepareProject(Domain::KorvatelProject& project, const std::string& folder, Logger& logger);
+    // when the run cannot go on, else -1. Before its first write to the project
+    // it begins the run's journal: from there the command changes the project
+    // all or nothing (the journal rolls back unless the run commits it).
+    int PrepareProject(Domain::KorvatelProject& project, const std::string& folder, Logger& logger,
+                       std::shared_ptr<Domain::PreplotRunJournal>& journal);
     // The project's lock for the run; an exit code when it is in use or
     // cannot be taken, else -1 (also, without a lock, for a multi-user project
     // that another user holds, which runs read only).

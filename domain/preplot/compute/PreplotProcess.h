@@ -56,8 +56,9 @@ public:
     // polygons in one transaction: on any failure nothing of the version
     // changes and the error is reported. With saveToDatabase set the run
     // stores right after the computation and writes outputs only when stored;
-    // a run that writes into a writing folder stores through this call once
-    // every file is written (PreplotThreadProcess).
+    // a run that writes outputs (PreplotThreadProcess) stores through this
+    // call before it writes them, so that the files drawn from the stored
+    // lines (the PDF map) show this run's.
     bool SaveToDatabase();
     void WriteOutputs();
     // False, with the error, when a point failed to convert: that point keeps

@@ -10,6 +10,10 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcess.h"
+#include "domain/preplot/compute/PreplotRunJournal.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "app/StringUtils.h"
+#include "app/db/SQLite.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/model/KorvatelProject.h"
 
@@ -22,6 +26,8 @@ namespace {
 
 // The hidden folder a run writes its output files into, in the version folder.
 constexpr const char* WritingFolderPrefix = ".korvatel-run-";
+// A read-only run's copy of the geodetic file, in the temporary folder.
+constexpr const char* GeodeticCopyPrefix = "korvatel-geodetics-";
 
 }  // namespace
 
@@ -35,7 +41,8 @@ PreplotThreadProcess::PreplotThreadProcess(const KorvatelProject& project, Prepl
       observer(observer),
       geodeticFilePath(project.GetGeodeticFilePath()),
       projectName(project.GetProjectName()),
-      secondCRSActive(project.geodetic.second_crs_active)
+      secondCRSActive(project.geodetic.second_crs_active),
+      sharedReadOnly(parms.sharedReadOnly)
 {
     SetLogger(parms.logger, false);
     // A damaged project database (or another the engine refuses) fails the
@@ -62,8 +69,23 @@ void PreplotThreadProcess::SetUp(const KorvatelProject& project, PreplotThreadPr
         AddError(preplotDBFault);
         return;
     }
+    if (sharedReadOnly && !CopyGeodeticFile())
+        return;
+    // Before the run's first write (opening the geodetics may set up the bin
+    // grid in the geodetic file): from here the project changes all or nothing.
+    journal = std::move(parms.journal);
+    if (!journal && writeOutputs && !sharedReadOnly && !project.path.empty()) {
+        std::string error;
+        journal = PreplotRunJournal::Begin(project.path, error);
+        if (!journal) {
+            AddError(error);
+            return;
+        }
+    }
     auto created = std::make_unique<PreplotData>(databasesFolder);
     created->project = project;
+    // Nothing shared is written: the input polygons are read, never stored.
+    created->SetSharedReadOnly(sharedReadOnly);
     std::string errorText;
     if (!created->OpenGeodetics(geodeticFilePath, errorText)) {
         AddError(errorText);
@@ -91,6 +113,35 @@ PreplotThreadProcess::~PreplotThreadProcess()
 {
     secondaryCRS.ReleaseObjects();
     DeleteProcess();
+    // A run that never ran (or ended by an exception) puts the project back;
+    // its set-aside files are in the writing folder, which goes after.
+    if (!resolved)
+        ResolveJournal();
+}
+
+bool PreplotThreadProcess::CopyGeodeticFile()
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(geodeticFilePath, error))
+        return true;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error) {
+        AddError("Cannot copy the geodetic file for a read-only run: no temporary folder: " + error.message());
+        return false;
+    }
+    geodeticCopy = std::make_unique<App::OwnedFolder>(temporary.string(), GeodeticCopyPrefix);
+    if (!geodeticCopy->IsCreated()) {
+        AddError(geodeticCopy->GetErrorText());
+        return false;
+    }
+    const std::string copy = Utils::CombinePath(geodeticCopy->GetPath(), Utils::GetFileName(geodeticFilePath));
+    std::string reason;
+    if (!DB::BackupDatabase(geodeticFilePath, copy, &reason)) {
+        AddError("Cannot copy file: " + geodeticFilePath + ": " + reason);
+        return false;
+    }
+    geodeticFilePath = copy;
+    return true;
 }
 
 void PreplotThreadProcess::ResolveSecondaryCRS(bool linkSwapped)
@@ -126,8 +177,10 @@ void PreplotThreadProcess::ResolveSecondaryCRS(bool linkSwapped)
 
 void PreplotThreadProcess::ReportStage(int stage)
 {
-    progress_.numbers[0] = stage + 1;
-    progress_.numbers[1] = PreplotStageCount;
+    // The stages a run skips are not counted: Secondary CRS (and, without
+    // outputs, Writing output files) come last.
+    progress_.numbers[0] = std::min(stage + 1, stageCount);
+    progress_.numbers[1] = stageCount;
     progress_.texts[0] = GetPreplotStageTitle(static_cast<PreplotStage>(stage));
     if (GetView())
         GetView()->UpdateProgress();
@@ -141,33 +194,104 @@ void PreplotThreadProcess::Start()
 
 void PreplotThreadProcess::Step()
 {
-    if (process) {
-        // The output files of both passes go into a folder of the run's own in
-        // the version folder: the version folder keeps the previous files whole
-        // until this run has written every one of its own.
-        std::unique_ptr<App::OwnedFolder> writing;
-        if (writeOutputs && !(writing = MakeWritingFolder())) {
-            SetFinished();
-            return;
-        }
-        process->writeOutputs = writeOutputs;
-        // Lines are stored with the files, after both passes, when files are written.
-        process->saveToDatabase = !writeOutputs;
-        process->preplotDBPath = preplotDBPath;
-        process->SetStageReporter([this](PreplotStage stage) { ReportStage(static_cast<int>(stage)); });
-        const bool computed = process->Run(true, !inputsInMemory);
-        // The secondary pass runs whatever the survey pass gave, but never after an abort.
-        if (secondCRSActive && writeOutputs && !abortRequested) {
-            if (Logger* logger = GetLogger()) {
-                logger->Write("");
-                logger->Write("Processing secondary CRS");
-            }
-            RunSecondaryCRS();
-        }
-        if (writing)
-            StoreAndPlaceFiles(computed, *writing);
+    try {
+        RunPasses();
+    } catch (...) {
+        // Finish is not called after an exception: the project is put back here.
+        ResolveJournal();
+        throw;
     }
     SetFinished();
+}
+
+void PreplotThreadProcess::RunPasses()
+{
+    if (!process)
+        return;
+    const bool secondaryPass = secondCRSActive && writeOutputs;
+    stageCount = writeOutputs ? (secondaryPass ? 5 : 4) : 3;
+    // The output files of both passes go into a folder of the run's own in
+    // the version folder: the version folder keeps the previous files whole
+    // until this run has written every one of its own.
+    if (writeOutputs && !(writing = MakeWritingFolder()))
+        return;
+    // A run that writes outputs stores and writes below; the others store with the computation.
+    process->writeOutputs = false;
+    process->saveToDatabase = !writeOutputs;
+    process->preplotDBPath = preplotDBPath;
+    process->SetStageReporter([this](PreplotStage stage) { ReportStage(static_cast<int>(stage)); });
+    const bool computed = process->Run(true, !inputsInMemory);
+    const bool written = writeOutputs && StoreAndWrite(computed);
+    // The secondary pass runs whatever the survey pass gave, but never after an abort.
+    if (secondaryPass && !abortRequested) {
+        if (Logger* logger = GetLogger()) {
+            logger->Write("");
+            logger->Write("Processing secondary CRS");
+        }
+        RunSecondaryCRS();
+    }
+    if (written)
+        PlaceFiles();
+}
+
+bool PreplotThreadProcess::StoreAndWrite(bool computed)
+{
+    if (!computed || abortRequested || HasErrors() || process->HasErrors())
+        return false;
+    if (data->lines[SailLines].empty() && data->lines[CMPLines].empty() && data->lines[ReceiverLines].empty())
+        return false;
+    App::PauseAtStep("storing", [this] { return abortRequested.load(); });
+    if (abortRequested || (!preplotDBPath.empty() && !process->SaveToDatabase()) || abortRequested)
+        return false;
+    // After the store: the files drawn from the stored lines show this run's.
+    process->WriteOutputs();
+    return !abortRequested && !process->HasErrors();
+}
+
+void PreplotThreadProcess::PlaceFiles()
+{
+    if (!writing || abortRequested || HasErrors() || process->HasErrors())
+        return;
+    const std::string versionFolder = data->project.GetVersionOutputDir();
+    std::string error;
+    if (journal) {
+        if (journal->PlaceFiles(writing->GetPath(), versionFolder, [this] { return abortRequested.load(); },
+                                error))
+            placed = true;
+        else if (!error.empty())
+            AddError(error);
+        return;
+    }
+    if (writing->MoveFilesInto(versionFolder, error))
+        placed = true;
+    else
+        AddError(error);
+}
+
+void PreplotThreadProcess::ResolveJournal()
+{
+    bool keep = false;
+    {
+        // Decided under the lock a cancel takes: a cancel that comes later is refused.
+        std::lock_guard<std::mutex> lock(processLock);
+        resolved = true;
+        keep = placed && !abortRequested && !HasErrors();
+    }
+    if (journal) {
+        std::string error;
+        if (keep) {
+            (void)journal->Commit(error);
+        } else if (!journal->Rollback(error)) {
+            AddError("Cannot put the project back as it was before the run: " + error);
+            // The previous files set aside in the writing folder are still
+            // needed by the next run's recovery.
+            if (writing)
+                writing->Keep();
+        }
+        journal.reset();
+    }
+    writing.reset();
+    geodeticCopy.reset();
 }
 
 std::unique_ptr<App::OwnedFolder> PreplotThreadProcess::MakeWritingFolder()
@@ -192,22 +316,6 @@ std::unique_ptr<App::OwnedFolder> PreplotThreadProcess::MakeWritingFolder()
     return writing;
 }
 
-void PreplotThreadProcess::StoreAndPlaceFiles(bool computed, App::OwnedFolder& writing)
-{
-    // The database and the files change together, and only after a run that
-    // wrote every file: otherwise the writing folder goes with what it holds.
-    if (!computed || abortRequested || HasErrors() || process->HasErrors())
-        return;
-    if (data->lines[SailLines].empty() && data->lines[CMPLines].empty() && data->lines[ReceiverLines].empty())
-        return;
-    App::PauseAtStep("storing", [this] { return abortRequested.load(); });
-    if (abortRequested || (!preplotDBPath.empty() && !process->SaveToDatabase()))
-        return;
-    std::string error;
-    if (!writing.MoveFilesInto(data->project.GetVersionOutputDir(), error))
-        AddError(error);
-}
-
 void PreplotThreadProcess::RunSecondaryCRS()
 {
     // Inputs that could not be read give no pass anything to compute.
@@ -221,6 +329,15 @@ void PreplotThreadProcess::RunSecondaryCRS()
             logger->Write("Unable to output secondary CRS:\n\n" + secondaryCRSReason);
         AddWarning("Unable to output secondary CRS: " + secondaryCRSReason);
         return;
+    }
+    if (logger) {
+        const EPSG::CoordRefSys* output = secondaryCRS.outputCRS;
+        const std::string name = output ? (output->GetName().empty() ? std::to_string(output->GetCode())
+                                                                     : output->GetName())
+                                        : std::to_string(data->project.geodetic.selected_crs_code_2);
+        logger->Write("Secondary CRS positions are computed again from the inputs converted into " + name +
+                      ", with the line direction converted (" + Utils::FormatFloat(secondaryLineDirection, 1) +
+                      "\u00b0); the same shot point lies apart from its survey-CRS position.");
     }
     auto secondData = std::make_unique<PreplotData>(databasesFolder);
     secondData->project = data->project;
@@ -237,6 +354,8 @@ void PreplotThreadProcess::RunSecondaryCRS()
     }
     secondData->plotOptions = plotOptions;
     secondData->writingFolder = data->writingFolder;
+    // The pass stores nothing: its input polygons are never written to the project's database.
+    secondData->SetSharedReadOnly(true);
     PreplotProcess secondProcess(projectName, secondData.get(), logger, observer);
     secondProcess.writeOutputs = writeOutputs;
     secondProcess.ownsData = false;
@@ -269,13 +388,18 @@ void PreplotThreadProcess::Finish()
     if (abortRequested)
         AddError("Processing aborted.");
     secondaryCRS.ReleaseObjects();
+    // The run's store connections close before the stores are put back.
     DeleteProcess();
+    ResolveJournal();
 }
 
 bool PreplotThreadProcess::CanCancel()
 {
-    abortRequested = true;
     std::lock_guard<std::mutex> lock(processLock);
+    // The run's outcome is settled: the project holds it whole.
+    if (resolved)
+        return false;
+    abortRequested = true;
     if (process)
         process->Abort();
     if (secondaryProcess)

@@ -28,6 +28,7 @@ class KorvatelProject;
 class PreplotData;
 class PreplotProcess;
 class PreplotProcessObserver;
+class PreplotRunJournal;
 
 // What the caller hands a run; discarded after the constructor.
 struct PreplotThreadProcessParms {
@@ -46,6 +47,13 @@ struct PreplotThreadProcessParms {
     PreplotPolygon surveyPolygon;
     std::vector<PreplotPolygon> exclusionPolygons;
     std::vector<PreplotLine> sailLines;
+    // A multi-user project that another user holds: the run writes nothing of
+    // the project's (its geodetic file is read through a copy of its own).
+    bool sharedReadOnly = false;
+    // The journal a caller began before it changed the project for this run
+    // (the batch command, before it opens the project); without one a run that
+    // writes outputs begins its own.
+    std::shared_ptr<PreplotRunJournal> journal;
 };
 
 class PreplotThreadProcess : public App::ThreadableProcess {
@@ -80,10 +88,19 @@ private:
     // The run's own folder in the version folder, which the passes write their
     // files into; null, with the error, when it cannot be made.
     std::unique_ptr<App::OwnedFolder> MakeWritingFolder();
-    // After both passes: when the survey pass computed, nothing failed and
-    // nothing aborted, the lines are stored and then every written file is
-    // moved into the version folder, each by one rename.
-    void StoreAndPlaceFiles(bool computed, App::OwnedFolder& writing);
+    // The passes: compute; store, then write the survey-CRS files (the map and
+    // the report's sketch draw what was stored); the secondary-CRS pass; then
+    // every written file placed into the version folder.
+    void RunPasses();
+    // When the survey pass computed lines and nothing failed or aborted: the
+    // lines stored and the survey-CRS files written. False when not.
+    bool StoreAndWrite(bool computed);
+    void PlaceFiles();
+    // After the run: the journal committed when every file was placed and
+    // nothing failed or aborted, else rolled back.
+    void ResolveJournal();
+    // A read-only run: its own copy of the geodetic file, which it may write.
+    bool CopyGeodeticFile();
     // On the survey-CRS data: the project's secondary-CRS choice resolved
     // into secondaryCRS, or the reason it did not resolve.
     void ResolveSecondaryCRS(bool linkSwapped);
@@ -110,6 +127,14 @@ private:
     // for that pass: the lock keeps it from reaching a process being deleted.
     std::mutex processLock;
     PreplotProcess* secondaryProcess = nullptr;
+    // The stages this run goes through (see PreplotStage).
+    int stageCount = 0;
+    bool sharedReadOnly = false;
+    std::shared_ptr<PreplotRunJournal> journal;
+    std::unique_ptr<App::OwnedFolder> writing;
+    std::unique_ptr<App::OwnedFolder> geodeticCopy;
+    bool placed = false;
+    bool resolved = false;  // under processLock: a cancel after it is refused
 };
 
 }  // namespace Domain

@@ -330,6 +330,10 @@ void CommonModuleData::UpdateBinGridTransformation(const BinGridParms& parms)
         }
     }
 
+    // A multi-user project that another user holds: the bin grid serves from
+    // memory, and the shared geodetic file stays as its holder left it.
+    if (sharedReadOnly)
+        return;
     FlagScope updating(updatingGeodetics);
     store.BeginTransaction();
     const bool saved = store.GetCoordOpDAO()->Save(operation);

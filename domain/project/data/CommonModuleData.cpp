@@ -415,6 +415,10 @@ void CommonModuleData::SetSharedReadOnly(bool readOnly)
     if (readOnly == sharedReadOnly)
         return;
     sharedReadOnly = readOnly;
+    // Opened for writing, the shared geodetic file would be stamped (its schema
+    // version, the static rows): it is opened read only, and the bin grid serves
+    // from memory.
+    geodeticStoreReadOnly = readOnly;
     bookmarksInMemory = false;
     heldBookmarks.clear();
 }

@@ -195,7 +195,8 @@ void CommonModuleData::LoadPolygonNodes(DB::PreplotDB* database, PreplotPolygon&
 
 void CommonModuleData::SavePolygon(DB::PreplotDB* database, PreplotPolygon& polygon) const
 {
-    if (!database || polygon.nodes.empty())
+    // A multi-user project that another user holds is read, never written.
+    if (!database || polygon.nodes.empty() || sharedReadOnly)
         return;
     polygon.RemoveOffset();
     polygon.version = project.current_version;

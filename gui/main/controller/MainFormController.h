@@ -28,6 +28,7 @@ class Settings;
 namespace Domain {
 class KorvatelProject;
 class ModuleData;
+class PreplotRunJournal;
 struct ExdatParms;
 struct PreplotPolygon;
 class UserManager;
@@ -140,6 +141,9 @@ public:
     // and no polygon or line was edited on the plot since it was stored.
     bool IsPreplotCurrent() const;
     RunOutcome GetLastRunOutcome() const { return lastRunOutcome; }
+    // The next run that writes outputs resolves this journal instead of
+    // beginning its own (the batch command begins it before it opens the project).
+    void SetRunJournal(std::shared_ptr<Domain::PreplotRunJournal> journal) { runJournal = std::move(journal); }
 
     // Folders of the open project, opened by the desktop: the output folder is
     // the current version's once it exists.
@@ -291,6 +295,7 @@ private:
     bool runWritesOutputs = false;
     bool runAutomatic = false;
     bool askingAbort = false;
+    std::shared_ptr<Domain::PreplotRunJournal> runJournal;
     // What the last boxes of problems and of an automatic run's outcome said.
     std::string shownProblems;
     std::string shownRunOutcome;

@@ -146,6 +146,9 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
     Domain::PreplotThreadProcessParms parms;
     parms.secondaryCRS = linkSwap;
     parms.writeOutputs = !automatic && !readOnly;
+    parms.sharedReadOnly = readOnly;
+    if (parms.writeOutputs)
+        parms.journal = std::move(runJournal);
     {
         const std::unique_ptr<App::Settings> settings = OpenSettings();
         parms.databasesFolder = settings->settings.DatabasesPath;

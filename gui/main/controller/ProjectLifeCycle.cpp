@@ -7,6 +7,7 @@
 #include "app/FileUtils.h"
 #include "app/IniSettings.h"
 #include "app/Logger.h"
+#include "domain/preplot/compute/PreplotRunJournal.h"
 #include "domain/project/data/ChangeManager.h"
 #include "domain/project/data/CoordsFiles.h"
 #include "domain/project/data/ModuleData.h"
@@ -138,6 +139,13 @@ bool MainFormController::OpenProject(const std::string& path, bool autoRun)
     Log("Opened project: " + model->project.GetVersionTitle(false));
     if (multiuser && !SetEditMode(1, false))
         SetEditMode(0, false);
+    // A run of this project killed before its end is undone (or completed)
+    // before the model reads the stores it changed; never by a read-only user.
+    if (!IsReadOnly()) {
+        std::string error;
+        if (!Domain::PreplotRunJournal::Recover(model->project.path, error))
+            ShowError(error);
+    }
     ReloadProject(true, true);
     if (autoRun && model->project.Is2DGeometry())
         AutoRun();

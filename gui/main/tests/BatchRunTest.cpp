@@ -78,7 +78,7 @@ TEST_F(BatchRunTest, RunsTheProjectAndStampsItsLastRun)
     EXPECT_EQ(Run(RunOf(project.path)), Gui::ExitCode::Success) << out.str() << err.str();
     const std::string log = out.str();
     EXPECT_NE(log.find("Launching preplot process for project: survey"), std::string::npos) << log;
-    EXPECT_NE(log.find("Progress: 2/5 Computing preplot\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Progress: 2/4 Computing preplot\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Computing strips"), std::string::npos);
     EXPECT_NE(log.find("Processing finished."), std::string::npos);
     EXPECT_EQ(LineCount(1, Domain::SailLines), RunFixture::StripProcessor::SailLineCount);
@@ -94,7 +94,7 @@ TEST_F(BatchRunTest, ProgressIsABarOnATerminal)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(Run(RunOf(project.path), true), Gui::ExitCode::Success);
-    EXPECT_NE(out.str().find("\r\033[K[########            ] 2/5 Computing preplot"), std::string::npos);
+    EXPECT_NE(out.str().find("\r\033[K[##########          ] 2/4 Computing preplot"), std::string::npos);
     EXPECT_EQ(out.str().find("Progress:"), std::string::npos);
 }
 

@@ -399,7 +399,7 @@ TEST_F(PreplotRunControlTest, ProgressReachesTheView)
     controller->RunPreplot(false, false);
     Wait(*controller);
     EXPECT_FALSE(view.progress.empty());
-    EXPECT_NE(std::find(view.progress.begin(), view.progress.end(), "2/5 Computing preplot"), view.progress.end());
+    EXPECT_NE(std::find(view.progress.begin(), view.progress.end(), "2/4 Computing preplot"), view.progress.end());
 }
 
 TEST_F(PreplotRunControlTest, EditModeCannotChangeWhileARunIsActive)

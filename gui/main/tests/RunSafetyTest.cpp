@@ -141,10 +141,14 @@ TEST_F(RunSafetyTest, KilledOrInterruptedRunLeavesThePreviousFilesAsTheyWere)
         }
         // Byte for byte the previous run's files, none added under a final name.
         EXPECT_TRUE(FilesOf(VersionFolder()) == previous);
-        EXPECT_EQ(SailLineCount(), previousLines);
+        // A run killed after it stored its lines is undone by the next run or opening.
+        if (c.status != 128 + SIGKILL)
+            EXPECT_EQ(SailLineCount(), previousLines);
         EXPECT_EQ(IntegrityOf(PathOf("survey3d.db")), "ok");
         EXPECT_EQ(IntegrityOf(PathOf("survey3d.gpf")), "ok");
     }
+    // The run killed at the check undid the one killed while it wrote its files.
+    EXPECT_EQ(SailLineCount(), previousLines);
     // The kills left a folder of written files beside the previous ones and
     // a scratch folder of the check; the next run removes both and succeeds.
     EXPECT_EQ(NamesStarting(VersionFolder(), ".korvatel-run-").size(), 1u);

@@ -33,10 +33,34 @@ PreplotPlotReport::PreplotPlotReport(const KorvatelProject& project, const std::
       provider(provider)
 {
     moduleData->geodeticStoreReadOnly = true;
+    // A model of the run's copy: it reads the project's files, never writes them.
+    moduleData->SetSharedReadOnly(true);
     moduleData->SetProject(project);
     moduleData->LoadPreplotLines();
     moduleData->LoadFullFoldPolygons();
     plotData->Options = plotOptions;
+}
+
+void PreplotPlotReport::UseRunResults(const PreplotFileWriterData& data)
+{
+    std::vector<PreplotLine>* lines = moduleData->lines.data();
+    lines[SailLines] = data.sailLines;
+    lines[CMPLines] = data.cmpLines;
+    lines[ReceiverLines] = data.receiverLines;
+    lines[SailLinesForward] = data.forwardSailLines;
+    lines[SailLinesReversed] = data.reversedSailLines;
+    lines[CMPLinesForward] = data.forwardCMPLines;
+    lines[CMPLinesReversed] = data.reversedCMPLines;
+    moduleData->ComputeSailLineLengths();
+    moduleData->surveyPolygon = data.surveyPolygon;
+    moduleData->exclusionPolygons = data.exclusionPolygons;
+    moduleData->fullFoldPolygon = data.fullFoldPolygon;
+    moduleData->fullFoldExclusionPolygons = data.fullFoldExclusionPolygons;
+    if (data.project.IsNodeSurvey()) {
+        moduleData->obnNodes = data.obnNodes;
+        moduleData->obnPolygon = data.receiverPolygon;
+    }
+    secondaryCRSPass = data.project.is_secondary_crs_pass;
 }
 
 PreplotPlotReport::~PreplotPlotReport()
@@ -66,7 +90,7 @@ void PreplotPlotReport::BuildLayers()
     const ::PlotOptions& colours = plotOptions;
     const extent_struct extent = moduleData->GetSurveyExtent().GetExtent();
 
-    if (flag(MapParms::Coastline)) {
+    if (flag(MapParms::Coastline) && !secondaryCRSPass) {
         App::Coastlines::parms_struct parameters;
         double latMin = 0.0, lonMin = 0.0, latMax = 0.0, lonMax = 0.0;
         if (moduleData->GetCoastlineParms(parameters) &&
@@ -85,7 +109,7 @@ void PreplotPlotReport::BuildLayers()
             }
         }
     }
-    if (flag(MapParms::BinningGrid)) {
+    if (flag(MapParms::BinningGrid) && !secondaryCRSPass) {
         auto grid = std::make_unique<Gui::BinGridPlotter>(moduleData.get(), plotData.get());
         grid->SetColour(Colour(colours.BinGridColour));
         grid->SetBrushColour(Colour(colours.BackgroundColour));
@@ -139,7 +163,26 @@ void PreplotPlotReport::Draw(App::ReportWriter& writer)
     const int side = SquareSide(writer);
     Gui::PlotImageSetup page(side, side);
     page.Recalculate();
-    (void)page.SetExtent(moduleData->GetSurveyExtent().GetExtent());
+    Utils::CoordSeriesStats extent = moduleData->GetSurveyExtent();
+    if (secondaryCRSPass) {
+        // The model's bin grid is in the survey CRS: the pass's own coordinates only.
+        extent = Utils::CoordSeriesStats();
+        auto add = [&extent](const NodeVec& nodes) {
+            for (const poly_node_struct& node : nodes)
+                extent.Add(node.E, node.N);
+        };
+        add(moduleData->surveyPolygon.nodes);
+        for (const PreplotPolygon& polygon : moduleData->exclusionPolygons)
+            add(polygon.nodes);
+        add(moduleData->fullFoldPolygon.nodes);
+        for (int type : {SailLines, CMPLines, ReceiverLines})
+            for (const PreplotLine& line : moduleData->lines[type])
+                for (const PreplotLineSegment& segment : line.segments) {
+                    extent.Add(segment.E1, segment.N1);
+                    extent.Add(segment.E2, segment.N2);
+                }
+    }
+    (void)page.SetExtent(extent.GetExtent());
     page.SetPrintOffset(writer.InchesToPixels(writer.GetLeftMargin()), writer.InchesToPixels(writer.GetTopMargin()));
 
     std::vector<Gui::Plotter*> drawn;
@@ -154,7 +197,9 @@ void PreplotPlotReport::Draw(App::ReportWriter& writer)
 void InstallPreplotPlotReport(Gui::PlotSurfaceProvider* provider)
 {
     SetPreplotSketchFactory([provider](const PreplotFileWriterData& data) -> std::unique_ptr<PreplotSketch> {
-        return std::make_unique<PreplotPlotReport>(data.project, data.databasesDir, data.plotOptions, provider);
+        auto report = std::make_unique<PreplotPlotReport>(data.project, data.databasesDir, data.plotOptions, provider);
+        report->UseRunResults(data);
+        return report;
     });
 }
 

@@ -3,8 +3,8 @@
 // project's map section selects (coastlines, bin grid, polygons, sail and CMP
 // lines, imported graphics), drawn as vectors into a square at the top left of
 // the page's printable area. It builds its own model from the databases folder
-// and the project, loads the lines and full-fold polygons the run stored, and
-// shares nothing with other threads.
+// and the project (a model that writes nothing), takes the lines and polygons
+// of the run that writes the page, and shares nothing with other threads.
 
 #include "domain/preplot/output/PreplotSketch.h"
 #include "domain/project/data/PlotOptions.h"
@@ -16,6 +16,7 @@
 namespace Domain {
 class KorvatelProject;
 class ModuleData;
+class PreplotFileWriterData;
 }  // namespace Domain
 
 namespace Gui {
@@ -35,6 +36,12 @@ public:
     ~PreplotPlotReport() override;
 
     void Draw(App::ReportWriter& writer) override;
+    // The lines and polygons of the run that writes the page, in that pass's
+    // CRS, in place of those the model read: the sketch shows what the run
+    // computed (and stored), also in the secondary-CRS pass, which stores nothing.
+    // The model's geodetic set-up is the survey CRS's: a secondary-CRS pass's
+    // sketch draws no coastline or bin grid, and frames the lines and polygons.
+    void UseRunResults(const PreplotFileWriterData& data);
 
     // The layers of the map flags, in drawing order (built by Draw).
     const std::vector<std::unique_ptr<Gui::Plotter>>& GetLayers() const { return layers; }
@@ -53,6 +60,7 @@ private:
     std::unique_ptr<Gui::PlotData> plotData;
     ::PlotOptions plotOptions;
     Gui::PlotSurfaceProvider* provider;
+    bool secondaryCRSPass = false;
     std::vector<std::unique_ptr<Gui::Plotter>> layers;
 };
 

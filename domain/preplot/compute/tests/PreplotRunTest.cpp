@@ -1,8 +1,10 @@
 #include "app/Logger.h"
+#include "app/StringUtils.h"
 #include "app/ThreadedProcessThread.h"
 #include "app/db/tests/DamagedFiles.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotOutputStage.h"
+#include "domain/preplot/compute/PreplotRunJournal.h"
 #include "domain/preplot/compute/PreplotProcess.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/preplot/compute/tests/RunFixture.h"
@@ -341,32 +343,38 @@ TEST_F(PreplotRunTest, AbortDuringTheComputationWritesNothingAndSkipsTheSecondar
 // The files of a run go into its own folder and reach the version folder, each
 // whole, only once every file was written and the lines are stored: an abort, a
 // failed file or a database that refuses the lines leaves the previous files
-// and lines as they were.
+// and lines as they were. The files are written after the lines are stored.
 TEST_F(PreplotRunTest, FilesReachTheVersionFolderOnlyWithTheStoredLines)
 {
     const std::filesystem::path version = std::filesystem::path(project.GetVersionOutputDir());
     struct Case {
         const char* name;
+        std::function<void()> before;
         std::function<void(PreplotThreadProcess&, FileWritingStage&)> duringWrite;
         bool placed;
     };
+    const auto nothing = [] {};
     const std::vector<Case> cases = {
-        {"aborted while writing", [](PreplotThreadProcess& run, FileWritingStage&) { (void)run.CanCancel(); }, false},
-        {"a file failed", [](PreplotThreadProcess&, FileWritingStage& stage) { stage.AddError("Cannot write file"); },
-         false},
+        {"aborted while writing", nothing,
+         [](PreplotThreadProcess& run, FileWritingStage&) { (void)run.CanCancel(); }, false},
+        {"a file failed", nothing,
+         [](PreplotThreadProcess&, FileWritingStage& stage) { stage.AddError("Cannot write file"); }, false},
         {"lines refused",
-         [this](PreplotThreadProcess&, FileWritingStage&) {
+         [this] {
              DB::SQLite connection(project.GetPreplotDBPath(), DB::SQLite::ModeReadWrite);
              connection.Execute("create trigger refuse_lines before insert on preplot_line "
                                 "begin select raise(abort, 'lines refused'); end;");
          },
+         [](PreplotThreadProcess&, FileWritingStage&) { ADD_FAILURE() << "files written without the lines"; },
          false},
-        {"written whole", [](PreplotThreadProcess&, FileWritingStage&) {}, true},
+        {"written whole", nothing, [](PreplotThreadProcess&, FileWritingStage&) {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(version);
         std::filesystem::remove(project.GetPreplotDBPath());
+        { DB::PreplotDB created(project.GetPreplotDBPath()); }
+        c.before();
         std::filesystem::create_directories(version);
         TestSupport::WriteFile(version / "survey_V1.P190", "previous");
         Domain::PreplotThreadProcessParms parms = Parms();
@@ -381,14 +389,18 @@ TEST_F(PreplotRunTest, FilesReachTheVersionFolderOnlyWithTheStoredLines)
         });
         Drive(run);
         // The run wrote in a folder of its own inside the version folder, gone afterwards.
-        EXPECT_EQ(std::filesystem::path(writingFolder).parent_path(), version);
-        EXPECT_FALSE(std::filesystem::exists(writingFolder));
+        if (!writingFolder.empty()) {
+            EXPECT_EQ(std::filesystem::path(writingFolder).parent_path(), version);
+            EXPECT_FALSE(std::filesystem::exists(writingFolder));
+        }
         EXPECT_EQ(TestSupport::ReadFile(version / "survey_V1.P190"), c.placed ? "new" : "previous");
         EXPECT_EQ(std::filesystem::exists(version / "survey_V1.shp"), c.placed);
         EXPECT_EQ(LineCount(1, Domain::SailLines), c.placed ? StripProcessor::SailLineCount : 0);
         EXPECT_EQ(run.HasErrors(), !c.placed) << run.GetErrorText();
+        // With the placed files, their list under its hidden name.
+        EXPECT_EQ(std::filesystem::exists(version / Domain::PreplotRunJournal::PlacedListName), c.placed);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(version), std::filesystem::directory_iterator()),
-                  c.placed ? 2 : 1);
+                  c.placed ? 3 : 1);
     }
 }
 
@@ -448,3 +460,94 @@ TEST_F(PreplotRunTest, ProcessorMeasuresOnTheEllipsoidOfTheSurveyCRS)
 }
 
 }  // namespace
+
+namespace {
+
+// The progress numbers and stage titles a run reports, in order.
+class StageRecorder : public App::ThreadableProcessView {
+public:
+    explicit StageRecorder(const App::ThreadableProcess& process) : process(process) {}
+    void UpdateProgress() override
+    {
+        const App::ProcessProgress progress = process.GetProgress();
+        seen.push_back(std::to_string(progress.numbers[0]) + "/" + std::to_string(progress.numbers[1]) + " " +
+                       progress.texts[0]);
+    }
+    const App::ThreadableProcess& process;
+    std::vector<std::string> seen;
+};
+
+}  // namespace
+
+// The stages follow the order they run in and end on the last: the lines are
+// stored before the files that draw them are written, and the secondary pass,
+// counted only when it runs, comes last.
+TEST_F(PreplotRunTest, StagesAreReportedInTheOrderTheyRunAndEndOnTheLast)
+{
+    using namespace Domain::EPSG;
+    {
+        auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder.string());
+        auto working = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
+        Importer importer(reference.get(), working.get());
+        ASSERT_EQ(importer.Import(32632, EntityType::CoordRefSys), 32632) << importer.GetLastError();
+    }
+    struct Case {
+        bool secondary;
+        bool writeOutputs;
+        std::vector<std::string> stages;
+    };
+    const std::vector<Case> cases = {
+        {false, true,
+         {"1/4 Loading inputs", "2/4 Computing preplot", "3/4 Saving lines and polygons", "4/4 Writing output files"}},
+        {true, true,
+         {"1/5 Loading inputs", "2/5 Computing preplot", "3/5 Saving lines and polygons", "4/5 Writing output files",
+          "5/5 Secondary CRS"}},
+        {true, false, {"1/3 Loading inputs", "2/3 Computing preplot", "3/3 Saving lines and polygons"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.secondary ? "with" : "without") + " the secondary CRS, outputs " +
+                     (c.writeOutputs ? "written" : "not written"));
+        project.geodetic.second_crs_active = c.secondary;
+        project.geodetic.selected_crs_code_2 = 32632;
+        Domain::PreplotThreadProcessParms parms = Parms();
+        parms.writeOutputs = c.writeOutputs;
+        PreplotThreadProcess run(project, parms, nullptr);
+        ASSERT_FALSE(run.HasErrors()) << run.GetErrorText();
+        StageRecorder recorder(run);
+        run.SetView(&recorder);
+        Drive(run);
+        EXPECT_FALSE(run.HasErrors()) << run.GetErrorText();
+        EXPECT_EQ(recorder.seen, c.stages);
+    }
+}
+
+// The secondary pass computes its positions again from converted inputs, with
+// the line direction converted and rounded: the log says so, so that nobody
+// takes its shot points for the survey-CRS ones converted.
+TEST_F(PreplotRunTest, SecondaryPassTellsThatItsPositionsAreComputedAgain)
+{
+    using namespace Domain::EPSG;
+    {
+        auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder.string());
+        auto working = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
+        Importer importer(reference.get(), working.get());
+        ASSERT_EQ(importer.Import(32632, EntityType::CoordRefSys), 32632) << importer.GetLastError();
+    }
+    project.geodetic.second_crs_active = true;
+    project.geodetic.selected_crs_code_2 = 32632;
+    auto logger = std::make_unique<Logger>(false);
+    const std::string logPath = PathOf("run.log");
+    logger->AddFileStream(logPath, false);
+    Domain::PreplotThreadProcessParms parms = Parms();
+    parms.logger = logger.get();
+    auto run = RunDirectly(std::move(parms));
+    ASSERT_FALSE(run->HasErrors()) << run->GetErrorText();
+    logger.reset();
+    const std::string log = TestSupport::ReadFile(logPath);
+    const std::string direction = Utils::FormatFloat(run->GetSecondaryLineDirection(), 1);
+    const std::string told = "Processing secondary CRS\n"
+                             "Secondary CRS positions are computed again from the inputs converted into "
+                             "WGS 84 / UTM zone 32N, with the line direction converted (" +
+                             direction + "\u00b0); the same shot point lies apart from its survey-CRS position.";
+    EXPECT_NE(Utils::ReplaceAll(log, "\r\n", "\n").find(told), std::string::npos) << log;
+}

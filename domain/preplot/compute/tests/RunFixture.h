@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -64,9 +65,12 @@ protected:
     }
     std::unique_ptr<Domain::PreplotThreadProcess> RunDirectly() { return RunDirectly(Parms()); }
 
-    // One number from the project's preplot database.
+    // One number from the project's preplot database; 0 when there is none (a
+    // run that failed puts the project back as it was, without a database).
     int Scalar(const std::string& sql) const
     {
+        if (!std::filesystem::exists(project.GetPreplotDBPath()))
+            return 0;
         DB::SQLite connection(project.GetPreplotDBPath(), DB::SQLite::ModeReadOnly);
         return connection.ExecuteScalar(sql);
     }

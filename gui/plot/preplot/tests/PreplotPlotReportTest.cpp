@@ -6,6 +6,8 @@
 #include "domain/preplot/output/report/ReportWriter.h"
 #include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
 #include "domain/preplot/output/report/qt/tests/PdfTestSupport.h"  // the offscreen application
+#include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/project/data/ModuleData.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "gui/plot/Plotter.h"
 #include "gui/plot/preplot/PlotLayerNames.h"
@@ -111,6 +113,40 @@ TEST_F(PlotReportLayersTest, SquareSideIsTheSmallerPrintableSide)
     auto report = MakeReport({Domain::MapParms::SailLines});
     report->Draw(*writer);
     EXPECT_TRUE(writer->EndDocument()) << writer->GetErrorText();
+}
+
+}  // namespace
+
+namespace {
+
+// The sketch of a pass draws that pass's lines and polygons (in the secondary
+// pass, converted ones that were never stored), not those the store holds.
+TEST_F(PlotReportLayersTest, SketchTakesTheLinesAndPolygonsOfTheRunThatWritesIt)
+{
+    auto report = MakeReport({Domain::MapParms::SailLines, Domain::MapParms::FullFoldPolygon});
+    Domain::PreplotFileWriterData bundle(project, folder.Path().string());
+    for (int number = 1; number <= 3; ++number) {
+        Domain::PreplotLine line;
+        line.num = number;
+        Domain::PreplotLineSegment segment;
+        segment.E1 = 1000.0 * number;
+        segment.N1 = 0.0;
+        segment.E2 = 1000.0 * number;
+        segment.N2 = 5000.0;
+        line.segments.push_back(segment);
+        bundle.sailLines.push_back(line);
+    }
+    bundle.forwardSailLines = {bundle.sailLines[0], bundle.sailLines[2]};
+    bundle.reversedSailLines = {bundle.sailLines[1]};
+    bundle.fullFoldPolygon.nodes = {poly_node_struct::Make(0.0, 0.0), poly_node_struct::Make(4000.0, 0.0),
+                                    poly_node_struct::Make(4000.0, 5000.0)};
+    report->UseRunResults(bundle);
+    const Domain::ModuleData& model = report->GetModel();
+    ASSERT_EQ(model.lines[Domain::SailLines].size(), 3u);
+    EXPECT_EQ(model.lines[Domain::SailLines][2].segments.at(0).E1, 3000.0);
+    EXPECT_EQ(model.lines[Domain::SailLinesForward].size(), 2u);
+    EXPECT_EQ(model.lines[Domain::SailLinesReversed].size(), 1u);
+    EXPECT_EQ(model.fullFoldPolygon.nodes.size(), 3u);
 }
 
 }  // namespace

@@ -1,0 +1,473 @@
+#include "domain/preplot/compute/PreplotRunJournal.h"
+
+#include "app/FileUtils.h"
+#include "app/OwnedFolder.h"
+#include "app/StepPause.h"
+#include "app/db/SQLite.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Domain {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* JournalFolderPrefix = ".korvatel-journal-";
+constexpr const char* JournalName = "journal";
+constexpr const char* JournalHeader = "korvatel-run-journal 1";
+// Inside the writing folder: the previous files the placing set aside.
+constexpr const char* SetAsideFolderName = ".korvatel-replaced";
+
+constexpr const char* StateStored = "stored";
+constexpr const char* StatePlacing = "placing";
+constexpr const char* StatePlaced = "placed";
+constexpr const char* StateUndoing = "undoing";
+
+// Names and paths go one to a field: a tab, a line feed or a "%" in them is escaped.
+std::string Escape(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '%')
+            escaped += "%25";
+        else if (c == '\t')
+            escaped += "%09";
+        else if (c == '\n')
+            escaped += "%0A";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::string Unescape(const std::string& text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const std::string code = text.substr(i + 1, 2);
+            plain += code == "25" ? '%' : code == "09" ? '\t' : code == "0A" ? '\n' : '?';
+            i += 2;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(Unescape(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+bool Exists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool IsFolder(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+bool IsPlainFile(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+// Size, time of change and SQLite's change counter of a store: a committed
+// write changes the counter, so an equal stamp means nothing was written.
+std::string StoreStamp(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::string();
+    std::ostringstream stamp;
+    stamp << status.st_size << '.' << status.st_mtim.tv_sec << '.' << status.st_mtim.tv_nsec << '.' << status.st_ino;
+    std::ifstream file(path, std::ios::binary);
+    char header[100] = {};
+    file.read(header, sizeof header);
+    for (int i = 24; i < 28; ++i)
+        stamp << '.' << static_cast<int>(static_cast<unsigned char>(header[i]));
+    return stamp.str();
+}
+
+// The folder's entries (a rename, a new file) reach the disk.
+void SyncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    (void)::fsync(descriptor);
+    ::close(descriptor);
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error)
+{
+    const std::string temporary = path + ".new";
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        error = Utils::FileFailureText("Cannot write file", temporary, errno);
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            error = Utils::FileFailureText("Cannot write file", temporary, errno);
+            ::close(descriptor);
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    if (::fsync(descriptor) != 0 || ::close(descriptor) != 0) {
+        error = Utils::FileFailureText("Cannot write file", temporary, errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = Utils::FileFailureText("Cannot write file", path, errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(fs::path(path).parent_path().string());
+    return true;
+}
+
+// The names of the placed-files list of a version folder; none without one.
+std::vector<std::string> ReadPlacedList(const fs::path& versionFolder)
+{
+    std::vector<std::string> names;
+    const fs::path list = versionFolder / PreplotRunJournal::PlacedListName;
+    if (!IsPlainFile(list))
+        return names;
+    std::ifstream file(list);
+    for (std::string line; std::getline(file, line);) {
+        const std::string name = Unescape(line);
+        // Only a plain name of the folder: a damaged list never reaches elsewhere.
+        if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos)
+            names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& projectPath, std::string& error)
+{
+    if (!Recover(projectPath, error))
+        return nullptr;
+    const fs::path project = fs::absolute(projectPath);
+    std::unique_ptr<PreplotRunJournal> journal(new PreplotRunJournal());
+    journal->projectName = project.filename().string();
+    journal->folder = std::make_unique<App::OwnedFolder>(project.parent_path().string(), JournalFolderPrefix);
+    if (!journal->folder->IsCreated()) {
+        error = journal->folder->GetErrorText();
+        return nullptr;
+    }
+    journal->folderPath = journal->folder->GetPath();
+    for (const char* extension : {"db", "gpf"}) {
+        Store store;
+        store.liveName = Utils::ChangeExtension(journal->projectName, extension);
+        const std::string live = (project.parent_path() / store.liveName).string();
+        // A store that is no file is refused by the run itself; it is never touched here.
+        if (IsPlainFile(live)) {
+            store.backupName = std::string("copy.") + extension;
+            std::string reason;
+            if (!DB::BackupDatabase(live, (fs::path(journal->folderPath) / store.backupName).string(), &reason)) {
+                error = "Cannot copy file: " + live + ": " + reason;
+                return nullptr;
+            }
+            store.stamp = StoreStamp(live);
+        } else if (Exists(live)) {
+            continue;
+        }
+        journal->stores.push_back(store);
+    }
+    journal->state = StateStored;
+    if (!journal->WriteJournal(error))
+        return nullptr;
+    return journal;
+}
+
+bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& error)
+{
+    const fs::path project = fs::absolute(projectPath);
+    const std::string name = project.filename().string();
+    for (const std::string& stale : App::OwnedFolder::FindStale(project.parent_path().string(), JournalFolderPrefix)) {
+        std::string reason;
+        std::unique_ptr<PreplotRunJournal> journal = Read(stale, reason);
+        if (!journal) {
+            // Killed while the copies were taken: the run had written nothing yet.
+            std::error_code ignored;
+            fs::remove_all(stale, ignored);
+            continue;
+        }
+        // A run of another project of the same folder is that project's to recover.
+        if (journal->projectName != name) {
+            journal->resolved = true;
+            continue;
+        }
+        if (journal->state == StatePlaced) {
+            journal->RemoveFolders();
+            journal->resolved = true;
+            continue;
+        }
+        if (!journal->Rollback(reason)) {
+            journal->resolved = true;
+            error = "Cannot undo the run of " + projectPath + " that ended before it was complete (" + stale +
+                    "): " + reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& folder, std::string& error)
+{
+    std::ifstream file(fs::path(folder) / JournalName);
+    std::string line;
+    if (!file || !std::getline(file, line) || line != JournalHeader) {
+        error = "no journal";
+        return nullptr;
+    }
+    std::unique_ptr<PreplotRunJournal> journal(new PreplotRunJournal());
+    journal->folderPath = folder;
+    while (std::getline(file, line)) {
+        const std::vector<std::string> fields = Fields(line);
+        const std::string& kind = fields[0];
+        if (kind == "project" && fields.size() == 2)
+            journal->projectName = fields[1];
+        else if (kind == "state" && fields.size() == 2)
+            journal->state = fields[1];
+        else if (kind == "store" && fields.size() == 4)
+            journal->stores.push_back({fields[1], fields[2], fields[3]});
+        else if (kind == "writing" && fields.size() == 2)
+            journal->writingFolder = fields[1];
+        else if (kind == "version" && fields.size() == 2)
+            journal->versionFolder = fields[1];
+        else if ((kind == "place" || kind == "remove") && fields.size() == 2)
+            journal->moves.push_back({fields[1], kind == "place"});
+    }
+    if (journal->state.empty() || journal->projectName.empty()) {
+        error = "damaged journal";
+        return nullptr;
+    }
+    return journal;
+}
+
+PreplotRunJournal::~PreplotRunJournal()
+{
+    if (resolved)
+        return;
+    std::string ignored;
+    (void)Rollback(ignored);
+}
+
+const std::string& PreplotRunJournal::GetFolder() const { return folderPath; }
+
+std::string PreplotRunJournal::ProjectFolder() const { return fs::path(folderPath).parent_path().string(); }
+
+bool PreplotRunJournal::WriteJournal(std::string& error) const
+{
+    std::string text = std::string(JournalHeader) + "\n";
+    text += "project\t" + Escape(projectName) + "\n";
+    text += "state\t" + state + "\n";
+    for (const Store& store : stores)
+        text += "store\t" + Escape(store.liveName) + "\t" + Escape(store.backupName) + "\t" + Escape(store.stamp) +
+                "\n";
+    if (!writingFolder.empty())
+        text += "writing\t" + Escape(writingFolder) + "\n";
+    if (!versionFolder.empty())
+        text += "version\t" + Escape(versionFolder) + "\n";
+    for (const Move& move : moves)
+        text += std::string(move.place ? "place" : "remove") + "\t" + Escape(move.name) + "\n";
+    return WriteWholeFile((fs::path(folderPath) / JournalName).string(), text, error);
+}
+
+bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string& version,
+                                   const std::function<bool()>& stop, std::string& error)
+{
+    const fs::path writingPath = writing;
+    const fs::path versionPath = version;
+    std::vector<std::string> written;
+    std::error_code code;
+    for (fs::directory_iterator entry(writingPath, code), end; !code && entry != end; entry.increment(code))
+        if (IsPlainFile(entry->path()) && entry->path().filename() != PlacedListName)
+            written.push_back(entry->path().filename().string());
+    if (code) {
+        error = Utils::FileFailureText("Cannot read folder", writing, code.value());
+        return false;
+    }
+    std::sort(written.begin(), written.end());
+    // Checked before the first move: a name that a rename can never take leaves every file as it was.
+    for (const std::string& name : written) {
+        if (IsFolder(versionPath / name)) {
+            error = Utils::FileFailureText("Cannot write file", (versionPath / name).string(), EISDIR);
+            return false;
+        }
+    }
+    std::vector<Move> planned;
+    for (const std::string& name : written)
+        planned.push_back({name, true});
+    // The previous run's files that this one does not write.
+    const std::set<std::string> writtenSet(written.begin(), written.end());
+    for (const std::string& name : ReadPlacedList(versionPath))
+        if (!writtenSet.count(name) && IsPlainFile(versionPath / name))
+            planned.push_back({name, false});
+    std::string list;
+    for (const std::string& name : written)
+        list += Escape(name) + "\n";
+    if (!WriteWholeFile((writingPath / PlacedListName).string(), list, error))
+        return false;
+    planned.push_back({PlacedListName, true});
+    const fs::path setAside = writingPath / SetAsideFolderName;
+    if (!fs::create_directory(setAside, code) && !IsFolder(setAside)) {
+        error = Utils::FileFailureText("Cannot create folder", setAside.string(), code.value());
+        return false;
+    }
+
+    writingFolder = writing;
+    versionFolder = version;
+    moves = planned;
+    state = StatePlacing;
+    if (!WriteJournal(error))
+        return false;
+    App::PauseAtStep("placing", stop);
+    for (const Move& move : moves) {
+        // Stopped: the caller rolls back and tells of the abort.
+        if (stop && stop())
+            return false;
+        const fs::path destination = versionPath / move.name;
+        if (Exists(destination) && std::rename(destination.c_str(), (setAside / move.name).c_str()) != 0) {
+            error = Utils::FileFailureText("Cannot write file", destination.string(), errno);
+            return false;
+        }
+        if (move.place && std::rename((writingPath / move.name).c_str(), destination.c_str()) != 0) {
+            error = Utils::FileFailureText("Cannot write file", destination.string(), errno);
+            return false;
+        }
+    }
+    SyncFolder(version);
+    state = StatePlaced;
+    return WriteJournal(error);
+}
+
+bool PreplotRunJournal::Commit(std::string& error)
+{
+    resolved = true;
+    (void)error;
+    RemoveFolders();
+    return true;
+}
+
+bool PreplotRunJournal::Rollback(std::string& error)
+{
+    if (resolved)
+        return true;
+    if (state == StatePlacing || state == StatePlaced) {
+        // A kill while the moves are undone must not let the next recovery take them for complete.
+        // A journal that cannot be written (a full disk) does not stop the undo itself.
+        state = StateUndoing;
+        std::string ignored;
+        (void)WriteJournal(ignored);
+    }
+    // What could not be put back stays with its copies for the next recovery.
+    if ((state == StateUndoing && !UndoMoves(error)) || !RestoreStores(error)) {
+        if (folder)
+            folder->Keep();
+        resolved = true;
+        return false;
+    }
+    RemoveFolders();
+    resolved = true;
+    return true;
+}
+
+bool PreplotRunJournal::UndoMoves(std::string& error) const
+{
+    const fs::path writingPath = writingFolder;
+    const fs::path versionPath = versionFolder;
+    const fs::path setAside = writingPath / SetAsideFolderName;
+    bool undone = true;
+    for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
+        const fs::path destination = versionPath / move->name;
+        const fs::path fresh = writingPath / move->name;
+        const fs::path previous = setAside / move->name;
+        // This run's file left its writing folder only by its move: take it out again.
+        if (move->place && !Exists(fresh) && IsPlainFile(destination) &&
+            std::rename(destination.c_str(), fresh.c_str()) != 0) {
+            error = Utils::FileFailureText("Cannot move file back", destination.string(), errno);
+            undone = false;
+        }
+        if (Exists(previous) && std::rename(previous.c_str(), destination.c_str()) != 0) {
+            error = Utils::FileFailureText("Cannot move file back", destination.string(), errno);
+            undone = false;
+        }
+    }
+    SyncFolder(versionFolder);
+    return undone;
+}
+
+bool PreplotRunJournal::RestoreStores(std::string& error) const
+{
+    bool restored = true;
+    for (const Store& store : stores) {
+        const std::string live = (fs::path(ProjectFolder()) / store.liveName).string();
+        if (store.backupName.empty()) {
+            // The run made the store: it goes, with the journal SQLite may have left beside it.
+            std::error_code ignored;
+            if (IsPlainFile(live)) {
+                fs::remove(live, ignored);
+                fs::remove(live + "-journal", ignored);
+            }
+            continue;
+        }
+        if (StoreStamp(live) == store.stamp)
+            continue;
+        std::string reason;
+        if (!DB::RestoreDatabase((fs::path(folderPath) / store.backupName).string(), live, &reason)) {
+            error = "Cannot restore file: " + live + ": " + reason;
+            restored = false;
+        }
+    }
+    return restored;
+}
+
+void PreplotRunJournal::RemoveFolders()
+{
+    std::error_code ignored;
+    if (!writingFolder.empty())
+        fs::remove_all(writingFolder, ignored);
+    if (folder)
+        folder->Remove();
+    else if (!folderPath.empty())
+        fs::remove_all(folderPath, ignored);
+}
+
+}  // namespace Domain

@@ -1,0 +1,242 @@
+// A run's journal makes the project's stores and its version folder change all
+// or nothing: rolled back at any point of the placing, completed or undone
+// after a kill by the next recovery, and a version folder never left with two
+// runs' sets of files.
+
+#include "app/db/SQLite.h"
+#include "app/tests/TestSupport.h"
+#include "domain/preplot/compute/PreplotRunJournal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Domain::PreplotRunJournal;
+
+// Every regular file of a folder by name, with its bytes; hidden entries left out.
+std::map<std::string, std::string> VisibleFilesOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name[0] != '.' && entry.is_regular_file())
+            files[name] = TestSupport::ReadFile(entry.path());
+    }
+    return files;
+}
+
+// The hidden entries of a folder.
+std::vector<std::string> HiddenNamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string()[0] == '.')
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// SQLite's own text of a whole store.
+std::string DumpOf(const fs::path& store)
+{
+    std::string text;
+    FILE* pipe = ::popen(("sqlite3 '" + store.string() + "' .dump").c_str(), "r");
+    if (!pipe)
+        return text;
+    char buffer[4096];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, count);
+    ::pclose(pipe);
+    return text;
+}
+
+class PreplotRunJournalTest : public TestSupport::FolderTest {
+protected:
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no sqlite3 program";
+        projectPath = PathOf("survey.kvprj");
+        TestSupport::WriteFile(projectPath, "[GENERAL]\r\n");
+        for (const char* store : {"survey.db", "survey.gpf"}) {
+            DB::SQLite connection(PathOf(store), DB::SQLite::ModeReadWrite);
+            connection.ExecuteScript("create table rows(x text); insert into rows values ('previous');");
+        }
+        version = folder / "Output" / "Version_1";
+        fs::create_directories(version);
+        TestSupport::WriteFile(version / "survey_V1.P190", "previous P1/90");
+        TestSupport::WriteFile(version / "survey_V1.shp", "previous shapes");
+        previousFiles = VisibleFilesOf(version);
+        previousStores = Stores();
+    }
+
+    std::string Stores() const { return DumpOf(PathOf("survey.db")) + DumpOf(PathOf("survey.gpf")); }
+
+    // What a run does before it places its files: the lines stored, the bin
+    // grid set up, its files written into a writing folder of the version folder.
+    std::string ChangeAndWrite(const std::map<std::string, std::string>& files)
+    {
+        for (const char* store : {"survey.db", "survey.gpf"}) {
+            DB::SQLite connection(PathOf(store), DB::SQLite::ModeReadWrite);
+            connection.ExecuteScript("delete from rows; insert into rows values ('new');");
+        }
+        const fs::path writing = version / ".korvatel-run-test";
+        fs::create_directories(writing);
+        for (const auto& [name, bytes] : files)
+            TestSupport::WriteFile(writing / name, bytes);
+        return writing.string();
+    }
+
+    const std::map<std::string, std::string> newFiles = {{"survey_V1.P190", "new P1/90"},
+                                                         {"survey_V1.shx", "new index"},
+                                                         {"survey_V1.shp", "new shapes"}};
+    std::string projectPath;
+    fs::path version;
+    std::map<std::string, std::string> previousFiles;
+    std::string previousStores;
+};
+
+TEST_F(PreplotRunJournalTest, FailureAtAnyPointOfThePlacingLeavesEverythingAsBefore)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // after the files are written
+        int stopAtMove;                // the moves made before the stop; -1: none
+        bool placed;                   // PlaceFiles succeeds (the rollback comes after)
+    };
+    const std::vector<Case> cases = {
+        {"an output name that is a folder", [this] { fs::create_directory(version / "survey_V1.shx"); }, -1, false},
+        {"stopped before the first move", [] {}, 0, false},
+        {"stopped after the first move", [] {}, 1, false},
+        {"stopped after the second move", [] {}, 2, false},
+        {"rolled back after every move", [] {}, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+        ASSERT_TRUE(journal) << error;
+        const std::string writing = ChangeAndWrite(newFiles);
+        c.before();
+        int asked = 0;
+        const bool placed = journal->PlaceFiles(
+            writing, version.string(), [&] { return c.stopAtMove >= 0 && asked++ >= c.stopAtMove; }, error);
+        EXPECT_EQ(placed, c.placed) << error;
+        if (c.stopAtMove < 0 && !c.placed)
+            EXPECT_EQ(error, "Cannot write file: " + (version / "survey_V1.shx").string() + ": Is a directory");
+        EXPECT_TRUE(journal->Rollback(error)) << error;
+        fs::remove_all(version / "survey_V1.shx");
+        // Refused before the journal took it in, the writing folder is still the run's own to remove.
+        if (c.stopAtMove < 0 && !c.placed)
+            fs::remove_all(writing);
+        EXPECT_EQ(VisibleFilesOf(version), previousFiles);
+        EXPECT_EQ(Stores(), previousStores);
+        // Neither the writing folder, nor the journal's, nor a list of placed files.
+        EXPECT_TRUE(HiddenNamesIn(version).empty());
+        EXPECT_TRUE(HiddenNamesIn(folder).empty());
+    }
+}
+
+TEST_F(PreplotRunJournalTest, CommittedRunLeavesOnlyItsOwnSetOfFiles)
+{
+    TestSupport::WriteFile(version / "notes.txt", "the user's own");
+    std::string error;
+    auto place = [&](const std::map<std::string, std::string>& files, bool commit) {
+        std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+        ASSERT_TRUE(journal) << error;
+        ASSERT_TRUE(journal->PlaceFiles(ChangeAndWrite(files), version.string(), nullptr, error)) << error;
+        if (commit)
+            EXPECT_TRUE(journal->Commit(error)) << error;
+        else
+            EXPECT_TRUE(journal->Rollback(error)) << error;
+    };
+    // The first run with the list writes the survey CRS's names; the next one's names changed.
+    place({{"survey_UTM31_V1.P190", "UTM31"}, {"survey_UTM31_V1.shp", "UTM31"}}, true);
+    const std::map<std::string, std::string> first = VisibleFilesOf(version);
+    place({{"survey_ED50_V1.P190", "ED50"}}, false);
+    EXPECT_EQ(VisibleFilesOf(version), first);
+    place({{"survey_ED50_V1.P190", "ED50"}}, true);
+    // The files before the list was kept, and the user's, are never the program's to remove.
+    std::map<std::string, std::string> expected = previousFiles;
+    expected["notes.txt"] = "the user's own";
+    expected["survey_ED50_V1.P190"] = "ED50";
+    EXPECT_EQ(VisibleFilesOf(version), expected);
+    EXPECT_EQ(TestSupport::ReadFile(version / PreplotRunJournal::PlacedListName), "survey_ED50_V1.P190\n");
+    EXPECT_EQ(HiddenNamesIn(folder), std::vector<std::string>{});
+}
+
+// A child process runs as far as the case says and dies there; the next
+// recovery undoes it, or completes it once every move was made.
+TEST_F(PreplotRunJournalTest, RunKilledAtAnyStepIsUndoneOrCompletedByTheNextRecovery)
+{
+    struct Case {
+        const char* name;
+        int movesBeforeKill;  // -1: killed after the stores changed, before placing; 99: after every move
+        bool completed;
+    };
+    for (const Case& c : {Case{"between storing and moving", -1, false}, Case{"at the first move", 0, false},
+                          Case{"after the first move", 1, false}, Case{"after the third move", 3, false},
+                          Case{"after every move", 99, true}}) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::string error;
+            std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+            if (!journal)
+                ::_exit(2);
+            const std::string writing = ChangeAndWrite(newFiles);
+            if (c.movesBeforeKill < 0)
+                ::_exit(0);
+            int asked = 0;
+            (void)journal->PlaceFiles(writing, version.string(), [&] {
+                if (asked++ == c.movesBeforeKill)
+                    ::_exit(0);
+                return false;
+            }, error);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(HiddenNamesIn(folder).size(), 1u);
+        std::string error;
+        EXPECT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
+        if (c.completed) {
+            std::map<std::string, std::string> expected = newFiles;
+            EXPECT_EQ(VisibleFilesOf(version), expected);
+            EXPECT_NE(Stores(), previousStores);
+            EXPECT_EQ(HiddenNamesIn(version), std::vector<std::string>{PreplotRunJournal::PlacedListName});
+            // The next case starts from the old state again.
+            fs::remove_all(version);
+            fs::create_directories(version);
+            for (const auto& [name, bytes] : previousFiles)
+                TestSupport::WriteFile(version / name, bytes);
+            for (const char* store : {"survey.db", "survey.gpf"}) {
+                DB::SQLite connection(PathOf(store), DB::SQLite::ModeReadWrite);
+                connection.ExecuteScript("delete from rows; insert into rows values ('previous');");
+            }
+        } else {
+            EXPECT_EQ(VisibleFilesOf(version), previousFiles);
+            EXPECT_EQ(Stores(), previousStores);
+            // The writing folder of a run killed before placing goes with the next run's writing folder.
+            fs::remove_all(version / ".korvatel-run-test");
+            EXPECT_TRUE(HiddenNamesIn(version).empty());
+        }
+        EXPECT_TRUE(HiddenNamesIn(folder).empty());
+    }
+}
+
+}  // namespace
