@@ -2,6 +2,7 @@
 
 #include "gui/common/FormPlacement.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -60,7 +61,35 @@ protected:
     }
 };
 
+// A frame as large as the common X11 desktops draw it: a title bar and thin borders.
+constexpr QMargins EstimatedX11Frame(4, 36, 4, 4);
+
+QMargins KnownFrameMargins(const QWidget* form)
+{
+    const QRect frame = form->frameGeometry();
+    const QRect client = form->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
 }  // namespace
+
+QMargins FrameMarginsOf(const QWidget* form)
+{
+    if (form != nullptr && form->isWindow()) {
+        const QMargins own = KnownFrameMargins(form);
+        if (!own.isNull())
+            return own;
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != form && window->isVisible() && window->windowType() == Qt::Window) {
+            const QMargins other = KnownFrameMargins(window);
+            if (!other.isNull())
+                return other;
+        }
+    }
+    return QGuiApplication::platformName() == QLatin1String("xcb") ? EstimatedX11Frame : QMargins();
+}
 
 void SetMainForm(QWidget* form) { mainForm = form; }
 

@@ -230,6 +230,8 @@ private:
     bool SaveEditedLines(bool& answer);
     std::string ResolveInputFile(const std::string& storedPath) const;
     void OpenFolder(const std::string& folder);
+    // Opens a folder or file with the desktop's application; says so when none opens it.
+    void OpenWithDesktop(const std::string& path, const std::string& kind);
     // An OBN source polygon file to write; a drawing file becomes a CSV file.
     bool AskSourcePolygonFileName(std::string& path);
     bool WriteSourcePolygonFile(const std::string& path);

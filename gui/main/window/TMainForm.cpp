@@ -69,7 +69,7 @@ constexpr const char* PlacementSection = "Window";
 constexpr int FirstLogHeight = 240;
 constexpr int FirstLogMinimumHeight = 120;
 // The plot window's width at least, when the first start places it right of the main window.
-constexpr int FirstPlotMinimumWidth = 600;
+constexpr int FirstPlotMinimumWidth = 360;
 constexpr const char* AllFilesFilter = "All files (*)";
 constexpr int ButtonWidth = 58;
 constexpr int ButtonHeight = 41;
@@ -306,15 +306,29 @@ void TMainForm::PlaceWindowsSideBySide()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr || !plotWindow || !logWindow)
         return;
-    const auto rectOf = [](const QRect& rect) { return FormRect{rect.left(), rect.top(), rect.width(), rect.height()}; };
-    const CompanionPlaces places = PlacedBesideMainForm(rectOf(frameGeometry()), rectOf(screen->availableGeometry()),
-                                                        std::max(plotWindow->minimumWidth(), FirstPlotMinimumWidth),
-                                                        FirstLogHeight,
-                                                        FirstLogMinimumHeight);
+    // As frames, title bars included: the window manager frames the windows only
+    // once they show, so a frame not yet known counts as large as desktops draw it.
+    const auto frameOf = [](const QWidget* window, const QRect& client) {
+        const QMargins frame = FrameMarginsOf(window);
+        return FormRect{client.left(), client.top(), client.width() + frame.left() + frame.right(),
+                        client.height() + frame.top() + frame.bottom()};
+    };
+    const QRect area = screen->availableGeometry();
+    // Not yet framed, the main window's frame stands where it was moved to.
+    const QRect known = frameGeometry();
+    const FormRect main = known != geometry() ? FormRect{known.left(), known.top(), known.width(), known.height()}
+                                              : frameOf(this, QRect(pos(), size()));
+    const CompanionPlaces places =
+        PlacedBesideMainForm(main, FormRect{area.left(), area.top(), area.width(), area.height()},
+                             FirstPlotMinimumWidth, FirstLogHeight, FirstLogMinimumHeight);
     for (const auto& [window, place] : {std::pair<QWidget*, FormRect>{plotWindow, places.Plot},
                                         std::pair<QWidget*, FormRect>{logWindow, places.Log}}) {
+        const QMargins frame = FrameMarginsOf(window);
+        // A least size laid out for a larger screen gives way: beside beats over.
+        const QSize client(place.Width - frame.left() - frame.right(), place.Height - frame.top() - frame.bottom());
+        window->setMinimumSize(window->minimumSize().boundedTo(client));
+        window->resize(client);
         window->move(place.Left, place.Top);
-        window->resize(place.Width, place.Height);
     }
 }
 

@@ -138,6 +138,17 @@ void TPlotImageForm::BuildPanels()
     m_LayersPanel = Panel("LayersPanel", m_OptionsPanel);
     m_Layers = new QtPlotCheckTree(m_LayersPanel);
     m_Layers->setObjectName("Layers");
+    // The layers of a project opened after the first show fit as well: the panel
+    // grows to new names once the tree has been filled.
+    connect(m_Layers->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_FitQueued && isVisible()) {
+            m_FitQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_FitQueued = false;
+                FitLayersPanel();
+            });
+        }
+    });
     m_Layers->setIndentation(19);
     LayoutOf<QVBoxLayout>(m_LayersPanel, 0, 10)->addWidget(m_Layers);
     options->addWidget(m_LayersPanel, 1);
