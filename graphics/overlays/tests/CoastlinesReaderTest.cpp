@@ -66,6 +66,11 @@ protected:
         return parms;
     }
 
+    // What a user is told of the resolution's file missing from every folder looked in.
+    std::string MissingText(int resolution) const {
+        return Coastlines::CoastlineFileMissingText(Parameters(resolution));
+    }
+
     // WGS 84 / UTM zone 31N from the reference store; skips the test without the store.
     bool LoadUTM31N() {
         store = Domain::EPSG::EPSG_DB::OpenReferenceStore();
@@ -109,16 +114,14 @@ TEST_F(CoastlinesReaderTest, ResolutionChoosesTheFileInTheMapsFolder) {
     EXPECT_EQ(high->polygons.size(), 2u);  // the far polygon misses the limits
     EXPECT_TRUE(high->fileName.empty());
 
-    // A resolution whose file is missing names the file and the package it is made from;
+    // A resolution whose file is missing names the file, where it was looked for and what to do;
     // one that names no file opens nothing and says nothing.
     const struct {
         int resolution;
         std::string error;
     } others[] = {
-        {0, "Coastline file not found: " + PathOf("Maps/GSHHS_i_L1.shp") +
-                " (scripts/setup makes it from the Debian package gmt-gshhg-low)"},
-        {2, "Coastline file not found: " + PathOf("Maps/GSHHS_f_L1.shp") +
-                " (scripts/setup makes it from the Debian package gmt-gshhg-full)"},
+        {0, MissingText(0)},
+        {2, MissingText(2)},
         {3, ""},
         {-1, ""},
     };
@@ -134,8 +137,7 @@ TEST_F(CoastlinesReaderTest, ResolutionChoosesTheFileInTheMapsFolder) {
     noMaps.databasesFolder = PathOf("elsewhere");
     auto missing = CreateCoastlinesReader(noMaps);
     EXPECT_FALSE(missing->Load());
-    EXPECT_EQ(missing->GetErrors(), (StringList{"Coastline file not found: " + PathOf("elsewhere/Maps/GSHHS_h_L1.shp") +
-                                                " (scripts/setup makes it from the Debian package gmt-gshhg-high)"}));
+    EXPECT_EQ(missing->GetErrors(), StringList{Coastlines::CoastlineFileMissingText(noMaps)});
 
     // A file that is there but no shapefile is named as unreadable.
     TestSupport::WriteFile(folder / "Maps" / "GSHHS_i_L1.shp", "not a shapefile");

@@ -221,7 +221,8 @@ private:
     // stored no line; an automatic run's box is not shown again for the same text.
     void ShowRunOutcome(const App::ModuleErrorHandler& messages, bool failed, bool automatic);
     // The reference EPSG store of the databases folder built, with the progress window.
-    void BuildReferenceStore(const std::string& databasesFolder);
+    // False, told, when it cannot be built.
+    bool BuildReferenceStore(const std::string& databasesFolder);
     bool IsReadOnly() const;
     // A path ending in ".kvprj"; false, with a warning, when it names no file or
     // the user declines to replace an existing file.

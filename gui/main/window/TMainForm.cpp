@@ -75,6 +75,7 @@ constexpr int ButtonWidth = 58;
 constexpr int ButtonHeight = 41;
 constexpr int ImageRunCurrent = 0;
 constexpr int ImageRun = 6;
+constexpr int ImageStop = 7;
 
 std::string CanonicalPath(const std::string& path)
 {
@@ -103,6 +104,7 @@ QIcon ButtonIcon(int index)
         QStyle::SP_FileDialogStart,    // 4 edit file
         QStyle::SP_DialogSaveButton,   // 5 save file
         QStyle::SP_MediaPlay,          // 6 run
+        QStyle::SP_MediaStop,          // 7 stop the run going on
     };
     const QIcon icon = QApplication::style()->standardIcon(pixmaps[index]);
     // Some of the style's images come at 16 pixels only: drawn at the buttons'
@@ -721,7 +723,9 @@ void TMainForm::UpdateView()
     }
 
     const bool running = controller->IsProcessRunning();
-    SetButtonImage(RunButton, controller->IsPreplotCurrent() && !running ? ImageRunCurrent : ImageRun);
+    // During a run the button stops it, and shows so.
+    SetButtonImage(RunButton, running ? ImageStop : controller->IsPreplotCurrent() ? ImageRunCurrent : ImageRun);
+    RunButton->setToolTip(running ? "Stop" : "Run");
     BuildVersionMenus();
 
     const ControlStates states = controller->GetControlStates();

@@ -15,6 +15,7 @@
 #include "app/ModuleErrorHandler.h"
 #include "app/SeriesStats.h"
 #include "graphics/GraphicsFileReader.h"
+#include "graphics/dxf/CoastlineParms.h"
 #include "gui/plot/CoastlinesPlotter.h"
 #include "gui/plot/GraphicsFilePlotter.h"
 #include "gui/plot/PlotImageSetup.h"
@@ -476,8 +477,8 @@ TEST(CoastlinesPlotterTest, MissingCoastlinesAreToldOnceAndRetriedAtEveryDraw)
         Plot(layer, setup, canvas);
         EXPECT_FALSE(layer.HasReader());
     }
-    const std::string told = "Coastlines could not be read.\n\nCoastline file not found: " + parms.databasesFolder +
-                             "/Maps/GSHHS_i_L1.shp (scripts/setup makes it from the Debian package gmt-gshhg-low)";
+    const std::string told =
+        "Coastlines could not be read.\n\n" + App::Coastlines::CoastlineFileMissingText(parms);
     EXPECT_EQ(reporter.texts, Calls{told});
     EXPECT_EQ(layer.GetColour(), 0x00FF00u);
     EXPECT_EQ(layer.GetBrushColour(), 0x0000FFu);
