@@ -61,7 +61,7 @@ protected:
     }
 };
 
-// A frame as large as the common X11 desktops draw it: a title bar and thin borders.
+// A frame as large as the common desktops draw it: a title bar and thin borders.
 constexpr QMargins EstimatedX11Frame(4, 36, 4, 4);
 
 QMargins KnownFrameMargins(const QWidget* form)
@@ -88,7 +88,9 @@ QMargins FrameMarginsOf(const QWidget* form)
                 return other;
         }
     }
-    return QGuiApplication::platformName() == QLatin1String("xcb") ? EstimatedX11Frame : QMargins();
+    // Platforms without a window manager's frames keep the estimate too: a little room
+    // to spare beats a title bar out of reach where a frame is drawn after all.
+    return EstimatedX11Frame;
 }
 
 void SetMainForm(QWidget* form) { mainForm = form; }

@@ -15,9 +15,9 @@ namespace Gui {
 
 // What the window manager adds around the window's client area (title bar above,
 // borders): the window's own once it has been framed, else that of another framed
-// window of the program, else, under X11, a title bar and borders as large as the
-// common desktops draw them, so that a window placed before it is framed keeps its
-// title bar on the screen; none on platforms without frames.
+// window of the program, else a title bar and borders as large as the common
+// desktops draw them, so that a window placed before it is framed keeps its title
+// bar on the screen.
 QMargins FrameMarginsOf(const QWidget* form);
 
 // The window the Near/RightOfMainForm helpers place against (none: they do nothing).

@@ -121,8 +121,6 @@ void TLogTextEdit::InsertPending()
     text->setModified(modified);
     m_HasLines = true;
     m_Pending.clear();
-    // A log follows what arrives: the newest line in view, wherever the view was.
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void TLogTextEdit::Flush()

@@ -4,7 +4,10 @@
 #include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -84,6 +87,9 @@ QStatusBar* StatusBar(const char* name, QWidget* parent)
     bar->setObjectName(name);
     bar->setFixedHeight(StatusBarHeight);
     bar->setSizeGripEnabled(false);
+    // Its panels' widths never make the window wider: a window narrowed to stand
+    // beside the main window shows the panels that fit.
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return bar;
 }
 
@@ -138,17 +144,6 @@ void TPlotImageForm::BuildPanels()
     m_LayersPanel = Panel("LayersPanel", m_OptionsPanel);
     m_Layers = new QtPlotCheckTree(m_LayersPanel);
     m_Layers->setObjectName("Layers");
-    // The layers of a project opened after the first show fit as well: the panel
-    // grows to new names once the tree has been filled.
-    connect(m_Layers->model(), &QAbstractItemModel::rowsInserted, this, [this] {
-        if (!m_FitQueued && isVisible()) {
-            m_FitQueued = true;
-            QTimer::singleShot(0, this, [this] {
-                m_FitQueued = false;
-                FitLayersPanel();
-            });
-        }
-    });
     m_Layers->setIndentation(19);
     LayoutOf<QVBoxLayout>(m_LayersPanel, 0, 10)->addWidget(m_Layers);
     options->addWidget(m_LayersPanel, 1);
@@ -184,7 +179,22 @@ void TPlotImageForm::BuildPanels()
     }
     custom->addStretch();
     buttonsLayout->addWidget(m_CustomButtonsPanel, 1);
-    plot->addWidget(buttons);
+    // A window narrower than its tool buttons (beside the main window on a small
+    // screen) scrolls them sideways rather than grow over the main window.
+    auto* buttonsScroll = new QScrollArea(plotPanel);
+    buttonsScroll->setObjectName("ButtonsScroll");
+    buttonsScroll->setFrameShape(QFrame::NoFrame);
+    buttonsScroll->setWidgetResizable(true);
+    buttonsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    buttonsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    buttonsScroll->setWidget(buttons);
+    buttonsScroll->setFixedHeight(ButtonsPanelHeight);
+    connect(buttonsScroll->horizontalScrollBar(), &QScrollBar::rangeChanged, buttonsScroll,
+            [buttonsScroll](int, int maximum) {
+                const int bar = buttonsScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+                buttonsScroll->setFixedHeight(ButtonsPanelHeight + (maximum > 0 ? bar : 0));
+            });
+    plot->addWidget(buttonsScroll);
     m_PlotImagePanel = Panel("PlotImagePanel", plotPanel);
     LayoutOf<QVBoxLayout>(m_PlotImagePanel, 0, 0, 10, 0);
     plot->addWidget(m_PlotImagePanel, 1);

@@ -108,7 +108,6 @@ protected:
 private:
     void BuildPanels();
     void FitLayersPanel();
-    bool m_FitQueued = false;
     // The survey's part of the plot in screen pixels, for placing dialogs clear of it.
     QRect SurveyOnScreen() const;
 
