@@ -88,9 +88,10 @@ CompanionPlaces PlacedBesideMainForm(const FormRect& main, const FormRect& workA
         }
         return places;
     }
-    // A screen too narrow for a plot beside the main window: the plot keeps its least
-    // width and moves left, the log its least height and moves up; both stay on it.
-    const FormRect plot{0, 0, plotMinimumWidth, main.Height};
+    // A screen too narrow for a plot beside the main window: the plot, three quarters
+    // of the screen wide (its least width at least), moves left over the main window,
+    // the log keeps its least height and moves up; both stay on the screen.
+    const FormRect plot{0, 0, std::max(plotMinimumWidth, workArea.Width * 3 / 4), main.Height};
     places.Plot = KeptOnScreen(PlacedRightOf(plot, main, 0, 0, workArea), workArea);
     const int height = std::max(logMinimumHeight, std::min(logHeight, roomBelow));
     places.Log = KeptOnScreen(

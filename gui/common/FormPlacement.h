@@ -39,8 +39,9 @@ FormRect PlacedBeside(const FormRect& form, const FormRect& owner, const FormRec
 // logHeight tall or what the work area leaves (at least logMinimumHeight); without
 // that much room below, the column holds the plot above the log (a third of the
 // column, logHeight at most, logMinimumHeight at least). Neither covers the main
-// window. On a screen narrower than that, the plot keeps plotMinimumWidth and moves
-// left over the main window, the log keeps logMinimumHeight and moves up.
+// window. On a screen narrower than that, the plot, three quarters of the work area
+// wide (plotMinimumWidth at least), moves left over the main window, the log keeps
+// logMinimumHeight and moves up.
 struct CompanionPlaces {
     FormRect Plot;
     FormRect Log;

@@ -107,6 +107,20 @@ protected:
     std::unique_ptr<Domain::EPSG::Projection> utm;
 };
 
+// A fresh account has no Maps folder of its own: the files installed beside the
+// program serve it, read as the user's own would be, without a word.
+TEST_F(CoastlinesReaderTest, AUserWithoutMapsOfTheirOwnReadsTheFilesBesideTheProgram) {
+    WriteCoastlines("GSHHS_i_L1.shp");
+    Coastlines::parms_struct fresh = Parameters(0);
+    fresh.databasesFolder = PathOf("fresh/Databases");
+    fresh.programFolder = folder.string();  // its Maps folder holds the files
+    auto reader = CreateCoastlinesReader(fresh);
+    EXPECT_TRUE(reader->Load()) << reader->GetErrorText();
+    EXPECT_FALSE(reader->HasErrors());
+    EXPECT_FALSE(reader->HasWarnings());
+    EXPECT_EQ(reader->polygons.size(), 2u);
+}
+
 TEST_F(CoastlinesReaderTest, ResolutionChoosesTheFileInTheMapsFolder) {
     WriteCoastlines("GSHHS_h_L1.shp");
     auto high = CreateCoastlinesReader(Parameters(1));

@@ -59,9 +59,9 @@ TEST(FormPlacementTest, CompanionsGoBesideTheMainFormNeverOverItWhereTheScreenHa
         {"1280 by 800", {0, 30, 892, 731}, {0, 30, 1280, 770}, {{892, 30, 388, 530}, {892, 560, 388, 240}}},
         // 1280 by 800 without a panel, 59 left below: still too little for a log.
         {"1280 by 800, no panel", {0, 0, 892, 741}, {0, 0, 1280, 800}, {{892, 0, 388, 560}, {892, 560, 388, 240}}},
-        // Too narrow for a plot beside: it keeps its least width and moves left, the
-        // log keeps its least height and moves up.
-        {"narrow screen", {0, 30, 900, 700}, {0, 30, 1024, 738}, {{664, 30, 360, 700}, {0, 648, 900, 120}}},
+        // Too narrow for a plot beside: three quarters of the screen wide, it moves
+        // left; the log keeps its least height and moves up.
+        {"narrow screen", {0, 30, 900, 700}, {0, 30, 1024, 738}, {{256, 30, 768, 700}, {0, 648, 900, 120}}},
     };
     for (const Case& c : cases) {
         const Gui::CompanionPlaces places = Gui::PlacedBesideMainForm(c.main, c.workArea, 360, 240, 120);

@@ -188,12 +188,9 @@ void TPlotImageForm::BuildPanels()
     buttonsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     buttonsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     buttonsScroll->setWidget(buttons);
-    buttonsScroll->setFixedHeight(ButtonsPanelHeight);
-    connect(buttonsScroll->horizontalScrollBar(), &QScrollBar::rangeChanged, buttonsScroll,
-            [buttonsScroll](int, int maximum) {
-                const int bar = buttonsScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-                buttonsScroll->setFixedHeight(ButtonsPanelHeight + (maximum > 0 ? bar : 0));
-            });
+    // Room for the scroll bar kept whether it shows or not: a row that grew and shrank
+    // with it would resize the plot's image under a drag.
+    buttonsScroll->setFixedHeight(ButtonsPanelHeight + buttonsScroll->horizontalScrollBar()->sizeHint().height());
     plot->addWidget(buttonsScroll);
     m_PlotImagePanel = Panel("PlotImagePanel", plotPanel);
     LayoutOf<QVBoxLayout>(m_PlotImagePanel, 0, 0, 10, 0);
@@ -462,13 +459,15 @@ void TPlotImageForm::FitLayersPanel()
 {
     // The layers' names whole ("Exclusion Polygon (adjusted)" was cut): the panel
     // grows to them, up to half the window and as far as the plot's side leaves room;
-    // it never shrinks here.
+    // in a window narrowed beside the main window it gives way to half of it, so that
+    // the plot keeps the other half.
     const QMargins margins = m_OptionsPanel->layout()->contentsMargins();
     const int needed = m_Layers->WidthForWholeRows() + margins.left() + margins.right();
     const int current = isVisible() ? m_OptionsPanel->width() : m_OptionsPanelWidth;
-    const int wanted = std::min(needed, width() / 2);
-    if (wanted > current)
-        SetOptionsPanelWidth(wanted);
+    const int half = width() / 2;
+    const int wanted = std::min(needed, half);
+    if (wanted > current || current > half)
+        SetOptionsPanelWidth(std::min(std::max(wanted, current), half));
 }
 
 void TPlotImageForm::closeEvent(QCloseEvent* event)
