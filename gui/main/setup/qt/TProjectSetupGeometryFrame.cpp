@@ -334,17 +334,18 @@ void TProjectSetupGeometryFrame::PlaceNumber(QGridLayout* grid, QLineEdit* edit,
                                              const std::string& label)
 {
     Edit(edit).SetLabel([label] { return label; });
-    if (unit == SetupUnit::None) {
-        grid->addWidget(edit, row, column);
-        return;
-    }
-    auto* unitLabel = new QLabel;
-    unitLabel->setObjectName(edit->objectName() + "Unit");
-    units[edit] = {unitLabel, unit};
     auto* cell = new QHBoxLayout;
     cell->setSpacing(4);
     cell->addWidget(edit);
-    cell->addWidget(unitLabel);
+    // A caption that names its unit ("Direction (degrees):") has none beside the box.
+    if (unit != SetupUnit::None) {
+        auto* unitLabel = new QLabel;
+        unitLabel->setObjectName(edit->objectName() + "Unit");
+        units[edit] = {unitLabel, unit};
+        cell->addWidget(unitLabel);
+    } else {
+        cell->addStretch();
+    }
     grid->addLayout(cell, row, column);
 }
 
