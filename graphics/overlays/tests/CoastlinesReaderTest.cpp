@@ -61,6 +61,8 @@ protected:
     Coastlines::parms_struct Parameters(int resolution) const {
         Coastlines::parms_struct parms;
         parms.databasesFolder = folder.string();
+        // No files for every user: only the folder's own Maps count.
+        parms.programFolder = (folder / "program" / "bin").string();
         parms.resolution = resolution;
         parms.limits = MakeExtent(0, 10, 50, 60);
         return parms;

@@ -467,6 +467,7 @@ TEST(CoastlinesPlotterTest, MissingCoastlinesAreToldOnceAndRetriedAtEveryDraw)
     TempFolder folder;
     App::Coastlines::parms_struct parms;
     parms.databasesFolder = folder.File("Databases");
+    parms.programFolder = folder.File("program");
     parms.landColour = 0x00FF00;
     parms.secondColour = 0x0000FF;
     Reporter reporter;
