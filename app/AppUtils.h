@@ -21,6 +21,8 @@ protected:
 // Shell-style codes of the failures the core itself answers.
 constexpr int ShellFileNotFound = 2;
 constexpr int ShellNoAssociation = 31;
+// A result at or below it is a failure; above it the desktop opened the file.
+constexpr int ShellLastError = 32;
 
 // Installs the process's opener (null removes it); the GUI keeps it alive.
 void SetDesktopOpener(DesktopOpener* opener);

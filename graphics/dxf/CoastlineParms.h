@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Domain::EPSG {
 class Projection;
@@ -23,6 +24,9 @@ struct parms_struct {
     parms_struct();
 
     std::string databasesFolder;  // its "Maps" subfolder holds the shoreline files
+    // The running program's folder: a Maps folder beside it or in its installation's
+    // share/korvatel holds them for every user.
+    std::string programFolder;
     std::int32_t resolution = 0;  // 0 intermediate, 1 high, 2 full
     std::int32_t landColour = DefaultLandColour;    // polygons of positive orientation
     std::int32_t secondColour = DefaultLandColour;  // polygons of negative orientation
@@ -51,7 +55,23 @@ std::string CoastlineFileName(int resolution);
 // "gmt-gshhg-full"; empty for any other resolution.
 std::string CoastlinePackage(int resolution);
 
-// <databasesFolder>/Maps/<file name>; empty when the resolution names no file.
+// <databasesFolder>/Maps/<file name>, where the set-up writes the file; empty when
+// the resolution names no file.
 std::string CoastlineFilePath(const parms_struct& parms);
+
+// The folders the shoreline files are looked for in, in this order: the user's
+// <databasesFolder>/Maps, then for every user <programFolder>/Maps, the installed
+// <prefix>/share/korvatel/Maps beside the program's <prefix>/bin and, for a program
+// in a build tree (a folder above it holds CMakeCache.txt), that tree's
+// share/korvatel/Maps.
+std::vector<std::string> CoastlineFolders(const std::string& databasesFolder, const std::string& programFolder);
+
+// The resolution's file in the first of CoastlineFolders that holds it; empty when
+// none does or the resolution names no file.
+std::string FindCoastlineFile(const parms_struct& parms);
+
+// What a user is told when the resolution's file is in none of the folders: the
+// file's name, where it was looked for and what to do.
+std::string CoastlineFileMissingText(const parms_struct& parms);
 
 }  // namespace App::Coastlines

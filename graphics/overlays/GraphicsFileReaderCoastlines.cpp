@@ -31,24 +31,22 @@ constexpr double WindowMarginDegrees = 0.5;
 GraphicsFileReaderCoastlines::GraphicsFileReaderCoastlines(const Coastlines::parms_struct& parameters)
     : GraphicsFileReader(std::string()), parameters(parameters) {}
 
-std::string CoastlineFileNotFoundText(const std::string& path, int resolution) {
-    return "Coastline file not found: " + path + " (scripts/setup makes it from the Debian package " +
-           Coastlines::CoastlinePackage(resolution) + ")";
-}
-
 bool GraphicsFileReaderCoastlines::Read() {
     // No file name (a resolution without a file) gives no reader: nothing is opened.
-    const std::string path = Coastlines::CoastlineFilePath(parameters);
+    if (Coastlines::CoastlineFileName(parameters.resolution).empty()) return false;
+    const std::string path = Coastlines::FindCoastlineFile(parameters);
+    if (path.empty()) {
+        AddError(Coastlines::CoastlineFileMissingText(parameters));
+        return false;
+    }
     std::unique_ptr<GraphicsFileReader> shapes = CreateGraphicsFileReaderWithOptions(path, parameters.limits);
     if (!shapes) return false;
     shapes->SetCoordConverter(CreateEPSGGraphicsFileCoordConverter(
         parameters.projection, parameters.wgs84Transformation, parameters.databasesFolder));
     if (!shapes->Read()) {
         // The caller's "could not be read" alone leaves the user guessing which file is
-        // wanted and where it comes from.
-        std::error_code ignored;
-        AddError(std::filesystem::exists(path, ignored) ? "Coastline file cannot be read: " + path
-                                                        : CoastlineFileNotFoundText(path, parameters.resolution));
+        // wanted.
+        AddError("Coastline file cannot be read: " + path);
         return false;
     }
     AddErrors(shapes->GetErrors());

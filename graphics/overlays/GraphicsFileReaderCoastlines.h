@@ -18,16 +18,14 @@ namespace App {
 
 class GraphicsFileCoordConverter;
 
-// "Coastline file not found: <path> (scripts/setup makes it from the Debian package <package>)"
-std::string CoastlineFileNotFoundText(const std::string& path, int resolution);
-
 class GraphicsFileReaderCoastlines : public GraphicsFileReader {
 public:
     explicit GraphicsFileReaderCoastlines(const Coastlines::parms_struct& parameters);
 
     // False, without a message, for a resolution other than 0 to 2 (nothing is opened).
-    // False with an error naming the file when it is missing (and the package the set-up
-    // makes it from) or cannot be read. A conversion that cannot be made at all leaves
+    // The file is taken from the first folder of Coastlines::CoastlineFolders that holds
+    // it. False with an error naming the file when it is in none of them (where it was
+    // looked for and what the user can do) or cannot be read. A conversion that cannot be made at all leaves
     // "Coordinates have not been converted" on this reader.
     //
     // The polygons are cut in degrees to a window round the map rectangle before they are

@@ -70,12 +70,33 @@ CompanionPlaces PlacedBesideMainForm(const FormRect& main, const FormRect& workA
     const int mainBottom = main.Top + main.Height;
     const int workAreaRight = workArea.Left + workArea.Width;
     const int workAreaBottom = workArea.Top + workArea.Height;
+    const int columnWidth = workAreaRight - mainRight;
+    const int roomBelow = workAreaBottom - mainBottom;
     CompanionPlaces places;
-    const FormRect plot{0, 0, std::max(plotMinimumWidth, workAreaRight - mainRight), main.Height};
-    places.Plot = PlacedRightOf(plot, main, 0, 0, workArea);
-    const int height = std::max(logMinimumHeight, std::min(logHeight, workAreaBottom - mainBottom));
-    places.Log = FormRect{main.Left, std::max(workArea.Top, std::min(mainBottom, workAreaBottom - height)), main.Width,
-                          height};
+    if (columnWidth >= plotMinimumWidth) {
+        if (roomBelow >= logMinimumHeight) {
+            // The plot right of the main window, as tall; the log below it, as wide.
+            places.Plot = FormRect{mainRight, main.Top, columnWidth, main.Height};
+            places.Log = FormRect{main.Left, mainBottom, main.Width, std::min(logHeight, roomBelow)};
+        } else {
+            // No room below: the column right of the main window holds the plot above
+            // the log, neither over the main window's pages.
+            const int columnHeight = workAreaBottom - main.Top;
+            const int height = std::max(logMinimumHeight, std::min(logHeight, columnHeight / 3));
+            places.Plot = FormRect{mainRight, main.Top, columnWidth, columnHeight - height};
+            places.Log = FormRect{mainRight, main.Top + columnHeight - height, columnWidth, height};
+        }
+        return places;
+    }
+    // A screen too narrow for a plot beside the main window: the plot, three quarters
+    // of the screen wide (its least width at least), moves left over the main window,
+    // the log keeps its least height and moves up; both stay on the screen.
+    const FormRect plot{0, 0, std::max(plotMinimumWidth, workArea.Width * 3 / 4), main.Height};
+    places.Plot = KeptOnScreen(PlacedRightOf(plot, main, 0, 0, workArea), workArea);
+    const int height = std::max(logMinimumHeight, std::min(logHeight, roomBelow));
+    places.Log = KeptOnScreen(
+        FormRect{main.Left, std::max(workArea.Top, std::min(mainBottom, workAreaBottom - height)), main.Width, height},
+        workArea);
     return places;
 }
 

@@ -32,11 +32,16 @@ FormRect KeptOnScreen(const FormRect& form, const FormRect& area);
 // kept on the screen.
 FormRect PlacedBeside(const FormRect& form, const FormRect& owner, const FormRect& keepClear, const FormRect& area);
 
-// Where a main window's two companions go when nothing saved says where: the
-// plot window right of the main window, as tall, and as wide as the work area
-// leaves (plotMinimumWidth at least, moved left when the screen is narrower);
-// the log window below the main window, as wide, logHeight tall or what the work
-// area leaves below (logMinimumHeight at least, moved up when the screen is lower).
+// Where a main window's two companions go when nothing saved says where, all as
+// frames (title bar and borders included): when the work area leaves at least
+// plotMinimumWidth right of the main window, the plot window fills that column as
+// tall as the main window and the log window goes below the main window, as wide,
+// logHeight tall or what the work area leaves (at least logMinimumHeight); without
+// that much room below, the column holds the plot above the log (a third of the
+// column, logHeight at most, logMinimumHeight at least). Neither covers the main
+// window. On a screen narrower than that, the plot, three quarters of the work area
+// wide (plotMinimumWidth at least), moves left over the main window, the log keeps
+// logMinimumHeight and moves up.
 struct CompanionPlaces {
     FormRect Plot;
     FormRect Log;

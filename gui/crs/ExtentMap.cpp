@@ -8,6 +8,7 @@
 #include "app/FileUtils.h"
 #include "domain/epsg/operations/EllipsoidShape.h"
 #include "domain/epsg/operations/Projection.h"
+#include "graphics/dxf/CoastlineParms.h"
 #include "graphics/shapefiles/ShapeFileReader.h"
 
 #include <filesystem>
@@ -96,12 +97,19 @@ std::vector<PixelRect> ExtentRectangles(double north, double west, double south,
 
 std::string WorldMapShorelineFile(const std::string& databasesFolder)
 {
-    const std::string maps = Utils::CombinePath(databasesFolder, "Maps");
+    return WorldMapShorelineFile(databasesFolder, Utils::GetProgramFolder());
+}
+
+std::string WorldMapShorelineFile(const std::string& databasesFolder, const std::string& programFolder)
+{
+    const std::vector<std::string> folders = App::Coastlines::CoastlineFolders(databasesFolder, programFolder);
     for (const char* name : {"GSHHS_i_L1.shp", "GSHHS_l_L1.shp", "GSHHS_c_L1.shp"}) {
-        const std::string path = Utils::CombinePath(maps, name);
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(path, ignored))
-            return path;
+        for (const std::string& maps : folders) {
+            const std::string path = Utils::CombinePath(maps, name);
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(path, ignored))
+                return path;
+        }
     }
     return {};
 }

@@ -44,12 +44,14 @@ std::vector<PixelRect> ExtentRectangles(double north, double west, double south,
                                         const Domain::EPSG::Projection& projection, int width, int height);
 
 // What the map says where it has no land to draw.
-constexpr const char* NoCoastlineDataText = "No coastline data: run scripts/setup";
+constexpr const char* NoCoastlineDataText = "No coastline data: no GSHHS_i_L1.shp in the Maps folders";
 
-// The shoreline file the map draws its land from: GSHHS_i_L1.shp (intermediate) in
-// <databases folder>/Maps, else the low or crude one of the GSHHS set (GSHHS_l_L1.shp,
-// GSHHS_c_L1.shp) when that is all there is; empty when there is none.
+// The shoreline file the map draws its land from: GSHHS_i_L1.shp (intermediate), else
+// the low or crude one of the GSHHS set (GSHHS_l_L1.shp, GSHHS_c_L1.shp) when that is
+// all there is, in the folders the coastline layers look in (<databases folder>/Maps,
+// then the program's, App::Coastlines::CoastlineFolders); empty when there is none.
 std::string WorldMapShorelineFile(const std::string& databasesFolder);
+std::string WorldMapShorelineFile(const std::string& databasesFolder, const std::string& programFolder);
 
 // One ring of land in the picture's pixels (x right, y down), its last point its first.
 using PixelRing = std::vector<std::pair<double, double>>;

@@ -337,8 +337,11 @@ void MultiCRSSelectionController::LoadSelection()
     RefreshCRSLists();
 
     // Every saved code is selected, none included, so nothing of an earlier selection stays.
-    rows.inputCRS->SelectStoreKind(current.InputCRSStoreKind);
-    rows.outputCRS->SelectStoreKind(current.OutputCRSStoreKind);
+    // A CRS not chosen yet (a new project's working store holds none) is looked for
+    // in the reference store first, where the EPSG CRSs are.
+    constexpr int ReferenceStoreKind = static_cast<int>(Domain::EPSG::StoreKind::Reference);
+    rows.inputCRS->SelectStoreKind(current.InputCRSCode == 0 ? ReferenceStoreKind : current.InputCRSStoreKind);
+    rows.outputCRS->SelectStoreKind(current.OutputCRSCode == 0 ? ReferenceStoreKind : current.OutputCRSStoreKind);
     rows.transformation->SelectStoreKind(current.TransformationStoreKind);
     rows.inputWGS84->SelectStoreKind(current.InputWGS84TransformationStoreKind);
     rows.outputWGS84->SelectStoreKind(current.OutputWGS84TransformationStoreKind);

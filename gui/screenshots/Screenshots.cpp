@@ -106,6 +106,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QFontDatabase>
 #include <QTextCursor>
@@ -973,6 +974,35 @@ private:
     Gui::QtGuiDispatcher dispatcher;
 };
 
+// The whole screen at a first start, as the program places its windows on it: each
+// visible window drawn where its frame stands (outlined, its title above), on the
+// screen's size. scripts/screenshots draws it on a 1280 by 800 screen.
+std::unique_ptr<QWidget> FirstStartDesktop()
+{
+    // A placement saved by an earlier picture would not be a first start.
+    std::filesystem::remove(ScratchPath("main-first-start-desktop.ini"));
+    auto window = std::make_unique<Gui::TMainForm>(MainWindowSettings("first-start-desktop", true), MainWindowForms());
+    window->show();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QPixmap desktop(screen->geometry().size());
+    desktop.fill(QColor(58, 110, 165));
+    QPainter painter(&desktop);
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (!shown->isVisible() || shown->windowType() == Qt::Popup || shown->windowType() == Qt::ToolTip)
+            continue;
+        const QRect frame = shown->frameGeometry();
+        painter.fillRect(frame, QColor(220, 220, 220));
+        painter.drawPixmap(shown->geometry().topLeft(), shown->grab());
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRect(frame.adjusted(1, 1, -1, -1));
+    }
+    painter.end();
+    window->close();
+    return PictureWindow(desktop, "First start");
+}
+
 // The progress window of the reference store's build at the first start.
 std::unique_ptr<QWidget> FirstStartProgress()
 {
@@ -1239,6 +1269,7 @@ const std::vector<Screenshot>& Screenshots()
         {"main-window", [] { return std::make_unique<MainWindowPicture>("window"); }},
         {"main-window-no-project", [] { return std::make_unique<FirstStartPicture>(); }},
         {"first-start-progress", [] { return FirstStartProgress(); }},
+        {"first-start-desktop", [] { return FirstStartDesktop(); }},
         {"main-window-pages",
          [] {
              // An OBN project shows all fourteen pages: the list beside them, the last one open.

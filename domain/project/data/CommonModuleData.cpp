@@ -226,7 +226,7 @@ Utils::CoordSeriesStats CommonModuleData::GetSurveyExtent() const
             }
         }
     }
-    if (project.UsesBinGrid()) {
+    if (project.UsesBinGrid() && IsBinGridSetUp()) {
         const BinGridExtent& g = binGridExtent;
         const double corners[4][2] = {
             {g.first_i, g.first_j}, {g.last_i, g.first_j}, {g.first_i, g.last_j}, {g.last_i, g.last_j}};
@@ -238,6 +238,33 @@ Utils::CoordSeriesStats CommonModuleData::GetSurveyExtent() const
         }
     }
     return stats;
+}
+
+bool CommonModuleData::IsBinGridSetUp() const
+{
+    // A grid still at its default origin 0,0 or not yet computed over the survey
+    // polygon (the polygon chosen after the CRS, before the first run) stands nowhere
+    // near the survey: its corners would stretch the survey's extent to the origin.
+    const BinGridExtent& g = binGridExtent;
+    if (surveyPolygon.GetNodeCount() == 0 || g.last_i == g.first_i || g.last_j == g.first_j)
+        return false;
+    double originE = 0.0;
+    double originN = 0.0;
+    return BinGridToProjected(g.origin_i, g.origin_j, originE, originN) && !IsDefaultBinGridOrigin(originE, originN);
+}
+
+bool CommonModuleData::IsBinGridAtDefaultOrigin() const
+{
+    const BinGridParms parms = GetBinGridTransformationParms();
+    double originE = 0.0;
+    double originN = 0.0;
+    return !BinGridToProjected(parms.originI, parms.originJ, originE, originN) ||
+           IsDefaultBinGridOrigin(originE, originN);
+}
+
+bool CommonModuleData::IsDefaultBinGridOrigin(double easting, double northing)
+{
+    return easting == 0.0 && northing == 0.0;
 }
 
 bool CommonModuleData::GetCoastlineParms(App::Coastlines::parms_struct& parms)

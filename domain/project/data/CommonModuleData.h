@@ -143,7 +143,16 @@ public:
     bool IsMetricGrid() const;
     std::string GetGridUnitName() const;
     bool HasTransformationToWGS84() const;
+    // The survey polygon, the exclusion polygons, the preplot lines and, once it is set
+    // up over the survey (IsBinGridSetUp), the bin grid's corners.
     Utils::CoordSeriesStats GetSurveyExtent() const;
+    // The bin grid has been computed over the survey polygon and has left its default
+    // origin 0,0.
+    bool IsBinGridSetUp() const;
+    // The bin grid transformation has no origin yet but the default E 0, N 0 (or none
+    // at all): the grid is nowhere near a survey.
+    bool IsBinGridAtDefaultOrigin() const;
+    static bool IsDefaultBinGridOrigin(double easting, double northing);
     // The transformation handed out in the parameters is owned by this model
     // and lives until the geodetic set-up is released.
     bool GetCoastlineParms(App::Coastlines::parms_struct& parms);

@@ -1,7 +1,11 @@
 #include "graphics/dxf/CoastlineParms.h"
 #include "graphics/dxf/DxfMapParms.h"
 
+#include "app/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -86,6 +90,57 @@ TEST(CoastlineParms, ResolutionNamesTheShorelineFileInTheMapsFolder)
     parms.resolution = 2;
     parms.databasesFolder = "/data/korvatel/Databases/";
     EXPECT_EQ(App::Coastlines::CoastlineFilePath(parms), "/data/korvatel/Databases/Maps/GSHHS_f_L1.shp");
+}
+
+class CoastlineFolderTest : public TestSupport::FolderTest {};
+
+// The user's databases folder first, then the folders a set-up or an installation
+// fills for every user: beside the program and in its <prefix>/share/korvatel.
+TEST_F(CoastlineFolderTest, TheFileIsFoundForEveryUserBesideTheProgramOrInItsInstallation)
+{
+    namespace fs = std::filesystem;
+    App::Coastlines::parms_struct parms;
+    parms.databasesFolder = PathOf("home/Databases");
+    parms.programFolder = PathOf("opt/bin");
+    fs::create_directories(PathOf("opt/bin"));
+    EXPECT_EQ(App::Coastlines::CoastlineFolders(parms.databasesFolder, parms.programFolder),
+              (std::vector<std::string>{PathOf("home/Databases/Maps"), PathOf("opt/bin/Maps"),
+                                        PathOf("opt/share/korvatel/Maps")}));
+    const struct {
+        const char* placed;
+        const char* found;
+    } cases[] = {
+        {nullptr, ""},
+        {"opt/share/korvatel/Maps/GSHHS_i_L1.shp", "opt/share/korvatel/Maps/GSHHS_i_L1.shp"},
+        {"opt/bin/Maps/GSHHS_i_L1.shp", "opt/bin/Maps/GSHHS_i_L1.shp"},
+        // The user's own file comes first.
+        {"home/Databases/Maps/GSHHS_i_L1.shp", "home/Databases/Maps/GSHHS_i_L1.shp"},
+    };
+    for (const auto& c : cases) {
+        if (c.placed != nullptr) {
+            fs::create_directories(fs::path(PathOf(c.placed)).parent_path());
+            TestSupport::WriteFile(PathOf(c.placed), "shp");
+        }
+        EXPECT_EQ(App::Coastlines::FindCoastlineFile(parms), *c.found == '\0' ? "" : PathOf(c.found))
+            << (c.placed ? c.placed : "none");
+    }
+    parms.resolution = 1;
+    EXPECT_EQ(App::Coastlines::FindCoastlineFile(parms), "");
+    parms.resolution = 3;
+    EXPECT_EQ(App::Coastlines::FindCoastlineFile(parms), "");
+}
+
+TEST_F(CoastlineFolderTest, AMissingFileIsNamedWithWhereItWasLookedForAndWhatToDo)
+{
+    App::Coastlines::parms_struct parms;
+    parms.databasesFolder = PathOf("Databases");
+    parms.programFolder = PathOf("usr/bin");
+    parms.resolution = 1;
+    EXPECT_EQ(App::Coastlines::CoastlineFileMissingText(parms),
+              "Coastline file not found: GSHHS_h_L1.shp, looked for in\n" + PathOf("Databases/Maps") + "\n" +
+                  PathOf("usr/bin/Maps") + "\n" + PathOf("usr/share/korvatel/Maps") +
+                  "\n\nCopy GSHHS_h_L1.shp with its .shx, .dbf and .prj files (the GSHHS shorelines) into one of "
+                  "these folders, or switch the coastlines off.");
 }
 
 }  // namespace

@@ -61,9 +61,16 @@ protected:
     Coastlines::parms_struct Parameters(int resolution) const {
         Coastlines::parms_struct parms;
         parms.databasesFolder = folder.string();
+        // No files for every user: only the folder's own Maps count.
+        parms.programFolder = (folder / "program" / "bin").string();
         parms.resolution = resolution;
         parms.limits = MakeExtent(0, 10, 50, 60);
         return parms;
+    }
+
+    // What a user is told of the resolution's file missing from every folder looked in.
+    std::string MissingText(int resolution) const {
+        return Coastlines::CoastlineFileMissingText(Parameters(resolution));
     }
 
     // WGS 84 / UTM zone 31N from the reference store; skips the test without the store.
@@ -102,6 +109,20 @@ protected:
     std::unique_ptr<Domain::EPSG::Projection> utm;
 };
 
+// A fresh account has no Maps folder of its own: the files installed beside the
+// program serve it, read as the user's own would be, without a word.
+TEST_F(CoastlinesReaderTest, AUserWithoutMapsOfTheirOwnReadsTheFilesBesideTheProgram) {
+    WriteCoastlines("GSHHS_i_L1.shp");
+    Coastlines::parms_struct fresh = Parameters(0);
+    fresh.databasesFolder = PathOf("fresh/Databases");
+    fresh.programFolder = folder.string();  // its Maps folder holds the files
+    auto reader = CreateCoastlinesReader(fresh);
+    EXPECT_TRUE(reader->Load()) << reader->GetErrorText();
+    EXPECT_FALSE(reader->HasErrors());
+    EXPECT_FALSE(reader->HasWarnings());
+    EXPECT_EQ(reader->polygons.size(), 2u);
+}
+
 TEST_F(CoastlinesReaderTest, ResolutionChoosesTheFileInTheMapsFolder) {
     WriteCoastlines("GSHHS_h_L1.shp");
     auto high = CreateCoastlinesReader(Parameters(1));
@@ -109,16 +130,14 @@ TEST_F(CoastlinesReaderTest, ResolutionChoosesTheFileInTheMapsFolder) {
     EXPECT_EQ(high->polygons.size(), 2u);  // the far polygon misses the limits
     EXPECT_TRUE(high->fileName.empty());
 
-    // A resolution whose file is missing names the file and the package it is made from;
+    // A resolution whose file is missing names the file, where it was looked for and what to do;
     // one that names no file opens nothing and says nothing.
     const struct {
         int resolution;
         std::string error;
     } others[] = {
-        {0, "Coastline file not found: " + PathOf("Maps/GSHHS_i_L1.shp") +
-                " (scripts/setup makes it from the Debian package gmt-gshhg-low)"},
-        {2, "Coastline file not found: " + PathOf("Maps/GSHHS_f_L1.shp") +
-                " (scripts/setup makes it from the Debian package gmt-gshhg-full)"},
+        {0, MissingText(0)},
+        {2, MissingText(2)},
         {3, ""},
         {-1, ""},
     };
@@ -134,8 +153,7 @@ TEST_F(CoastlinesReaderTest, ResolutionChoosesTheFileInTheMapsFolder) {
     noMaps.databasesFolder = PathOf("elsewhere");
     auto missing = CreateCoastlinesReader(noMaps);
     EXPECT_FALSE(missing->Load());
-    EXPECT_EQ(missing->GetErrors(), (StringList{"Coastline file not found: " + PathOf("elsewhere/Maps/GSHHS_h_L1.shp") +
-                                                " (scripts/setup makes it from the Debian package gmt-gshhg-high)"}));
+    EXPECT_EQ(missing->GetErrors(), StringList{Coastlines::CoastlineFileMissingText(noMaps)});
 
     // A file that is there but no shapefile is named as unreadable.
     TestSupport::WriteFile(folder / "Maps" / "GSHHS_i_L1.shp", "not a shapefile");

@@ -2,6 +2,7 @@
 
 #include "gui/common/FormPlacement.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -60,7 +61,37 @@ protected:
     }
 };
 
+// A frame as large as the common desktops draw it: a title bar and thin borders.
+constexpr QMargins EstimatedX11Frame(4, 36, 4, 4);
+
+QMargins KnownFrameMargins(const QWidget* form)
+{
+    const QRect frame = form->frameGeometry();
+    const QRect client = form->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
 }  // namespace
+
+QMargins FrameMarginsOf(const QWidget* form)
+{
+    if (form != nullptr && form->isWindow()) {
+        const QMargins own = KnownFrameMargins(form);
+        if (!own.isNull())
+            return own;
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != form && window->isVisible() && window->windowType() == Qt::Window) {
+            const QMargins other = KnownFrameMargins(window);
+            if (!other.isNull())
+                return other;
+        }
+    }
+    // Platforms without a window manager's frames keep the estimate too: a little room
+    // to spare beats a title bar out of reach where a frame is drawn after all.
+    return EstimatedX11Frame;
+}
 
 void SetMainForm(QWidget* form) { mainForm = form; }
 

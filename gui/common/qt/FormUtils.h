@@ -5,11 +5,20 @@
 
 #include <cstdint>
 
+#include <QMargins>
+
 class QImage;
 class QRect;
 class QWidget;
 
 namespace Gui {
+
+// What the window manager adds around the window's client area (title bar above,
+// borders): the window's own once it has been framed, else that of another framed
+// window of the program, else a title bar and borders as large as the common
+// desktops draw them, so that a window placed before it is framed keeps its title
+// bar on the screen.
+QMargins FrameMarginsOf(const QWidget* form);
 
 // The window the Near/RightOfMainForm helpers place against (none: they do nothing).
 void SetMainForm(QWidget* form);

@@ -1,6 +1,7 @@
 #include "gui/common/qt/QtPrompter.h"
 
 #include "gui/common/qt/FileDialogs.h"
+#include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/TDialog.h"
 
 #include <QApplication>
@@ -166,7 +167,14 @@ int QtPrompter::ShowMessageBox(const std::string& text, int kind, int buttons)
 
 DialogResult QtPrompter::ShowDialog(DialogKind kind, const DialogParms& parms)
 {
-    TDialog dialog(kind, parms);
+    // Over the window that asks (the main window when none is active), not in the
+    // middle of the screen over another window.
+    QWidget* owner = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : GetMainForm();
+    TDialog dialog(kind, parms, owner);
+    if (owner != nullptr) {
+        dialog.adjustSize();
+        CentreFormOver(&dialog, owner, 0, 0);
+    }
     ArrowWhileOpen arrow;
     dialog.exec();
     return dialog.GetResult();

@@ -1,6 +1,8 @@
 #include "gui/common/qt/WinParmsMediator.h"
 
 #include "app/IniSettings.h"
+#include "gui/common/FormPlacement.h"
+#include "gui/common/qt/FormUtils.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,7 +20,9 @@ enum WindowStateCode : int { StateNormal = 0, StateMinimised = 1, StateMaximised
 
 }  // namespace
 
-WinParms GetWinParms(const QWidget* form)
+WinParms GetWinParms(const QWidget* form) { return GetWinParms(form, QMargins()); }
+
+WinParms GetWinParms(const QWidget* form, const QMargins& lastFrame)
 {
     WinParms parms;
     parms.visible = true;
@@ -27,8 +31,14 @@ WinParms GetWinParms(const QWidget* form)
     const QRect bounds = form->isWindow() ? form->normalGeometry() : form->geometry();
     // A window never shown has no normal geometry yet.
     const QRect normal = bounds.isValid() ? bounds : form->geometry();
-    parms.top = normal.top();
-    parms.left = normal.left();
+    // Top and left are those of the frame, as the window manager places it; height
+    // and width those of the client area. Restored the same way, the title bar comes
+    // back where it was, never above the screen.
+    // A hidden window may have lost its frame already: the last one it had counts.
+    const bool framed = form->isWindow() && form->frameGeometry() != form->geometry();
+    const QMargins frame = framed ? FrameMarginsOf(form) : form->isWindow() ? lastFrame : QMargins();
+    parms.top = normal.top() - frame.top();
+    parms.left = normal.left() - frame.left();
     parms.height = normal.height();
     parms.width = normal.width();
     const Qt::WindowStates state = form->windowState();
@@ -61,10 +71,19 @@ void SetWinParms(QWidget* form, const WinParms& parms)
     WinParms placed;
     if (!ClampWinParms(parms, workArea.width(), workArea.height(), screen->virtualGeometry().width(), placed))
         return;
-    const QRect previous = form->geometry();
-    form->setGeometry(placed.left, placed.top, placed.width, placed.height);
-    if (!IsOnMonitor(form))
-        form->setGeometry(previous);
+    // The saved top left is the frame's: the whole frame, title bar included, goes on
+    // the available area of the screen it lands on (a placement saved with the frame
+    // above the screen, "Plot_Top=0" of a client area at the top, comes down).
+    const QMargins frame = FrameMarginsOf(form);
+    const FormRect wanted{placed.left, placed.top, placed.width + frame.left() + frame.right(),
+                          placed.height + frame.top() + frame.bottom()};
+    QScreen* target = QGuiApplication::screenAt(QPoint(wanted.Left + wanted.Width / 2, wanted.Top + wanted.Height / 2));
+    if (target == nullptr)
+        target = screen;
+    const QRect area = target->availableGeometry();
+    const FormRect kept = KeptOnScreen(wanted, FormRect{area.left(), area.top(), area.width(), area.height()});
+    form->resize(kept.Width - frame.left() - frame.right(), kept.Height - frame.top() - frame.bottom());
+    form->move(kept.Left, kept.Top);
 }
 
 class WinParmsMediator::EventFilter : public QObject {
@@ -75,6 +94,7 @@ public:
     {
         switch (event->type()) {
         case QEvent::Show:
+            mediator.NoteFrame();
             if (!mediator.shown) {
                 mediator.Restore();
                 mediator.shown = true;
@@ -87,6 +107,8 @@ public:
             break;
         case QEvent::Resize:
         case QEvent::Move:
+            mediator.NoteFrame();
+            [[fallthrough]];
             // Written once the drag has settled, not at every step of it.
             if (mediator.shown)
                 mediator.resizeTimer->start();
@@ -127,12 +149,19 @@ void WinParmsMediator::SetMinimumSizeToCurrent()
         form->setMinimumSize(form->size());
 }
 
+void WinParmsMediator::NoteFrame()
+{
+    if (form && form->frameGeometry() != form->geometry())
+        lastFrame = FrameMarginsOf(form);
+}
+
 void WinParmsMediator::Save()
 {
     if (!form)
         return;
+    NoteFrame();
     App::IniSettings ini(iniPath, false, App::IniSettings::DefaultMaxListLength);
-    ini.WriteWindowPlacement(PlacementSection, name, GetWinParms(form));
+    ini.WriteWindowPlacement(PlacementSection, name, GetWinParms(form, lastFrame));
 }
 
 void WinParmsMediator::Restore()

@@ -6,6 +6,7 @@
 
 #include "gui/common/WindowGeometry.h"
 
+#include <QMargins>
 #include <QPointer>
 
 #include <memory>
@@ -16,12 +17,16 @@ class QWidget;
 
 namespace Gui {
 
-// Position and size of the window's normal geometry, its state and visibility;
-// all zero and visible for no window.
+// Position of the window's frame and size of its client area in its normal
+// geometry, its state and visibility; all zero and visible for no window.
 WinParms GetWinParms(const QWidget* form);
-// Places the window on the saved bounds (ClampWinParms on the primary screen's
-// work area and the desktop); back where it was when it ends on no monitor.
-// State and visibility are not applied.
+// The same for a window that may have been unframed already (hidden): its frame
+// counts as lastFrame then.
+WinParms GetWinParms(const QWidget* form, const QMargins& lastFrame);
+// Places the window's frame at the saved top left and gives its client area the
+// saved size (ClampWinParms on the primary screen's work area and the desktop), the
+// whole frame then kept on the available area of the screen it lands on. State and
+// visibility are not applied.
 void SetWinParms(QWidget* form, const WinParms& parms);
 // True when a screen shows part of the window.
 bool IsOnMonitor(const QWidget* form);
@@ -43,10 +48,14 @@ public:
 private:
     class EventFilter;
 
+    // Keeps the frame the window has while it shows, for a save after it is hidden.
+    void NoteFrame();
+
     QPointer<QWidget> form;
     std::string name;
     std::string iniPath;
     bool shown = false;
+    QMargins lastFrame;
     std::unique_ptr<EventFilter> filter;
     std::unique_ptr<QTimer> resizeTimer;
 };

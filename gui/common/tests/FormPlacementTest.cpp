@@ -43,27 +43,32 @@ TEST(FormPlacementTest, InWorkAreaCountsFromItsCorner)
 
 }  // namespace
 
-TEST(FormPlacementTest, CompanionsGoRightOfAndBelowTheMainFormWithinTheWorkArea)
+TEST(FormPlacementTest, CompanionsGoBesideTheMainFormNeverOverItWhereTheScreenHasRoom)
 {
     struct Case {
         const char* name;
+        Gui::FormRect main;
         Gui::FormRect workArea;
         Gui::CompanionPlaces expected;
     };
-    const Gui::FormRect main{0, 30, 900, 700};
     const std::vector<Case> cases = {
         // Room enough: the plot takes the width right of the main form, the log 240 below it.
-        {"wide screen", {0, 30, 1920, 1010}, {{900, 30, 1020, 700}, {0, 730, 900, 240}}},
-        // The plot keeps its 600 and moves left; the log keeps 120 and moves up.
-        {"small screen", {0, 30, 1280, 770}, {{680, 30, 600, 700}, {0, 680, 900, 120}}},
+        {"wide screen", {0, 30, 900, 700}, {0, 30, 1920, 1010}, {{900, 30, 1020, 700}, {0, 730, 900, 240}}},
+        // 1280 by 800 with a top panel: no room below, the column right of the main
+        // window holds the plot above the log.
+        {"1280 by 800", {0, 30, 892, 731}, {0, 30, 1280, 770}, {{892, 30, 388, 530}, {892, 560, 388, 240}}},
+        // 1280 by 800 without a panel, 59 left below: still too little for a log.
+        {"1280 by 800, no panel", {0, 0, 892, 741}, {0, 0, 1280, 800}, {{892, 0, 388, 560}, {892, 560, 388, 240}}},
+        // Too narrow for a plot beside: three quarters of the screen wide, it moves
+        // left; the log keeps its least height and moves up.
+        {"narrow screen", {0, 30, 900, 700}, {0, 30, 1024, 738}, {{256, 30, 768, 700}, {0, 648, 900, 120}}},
     };
     for (const Case& c : cases) {
-        const Gui::CompanionPlaces places = Gui::PlacedBesideMainForm(main, c.workArea, 600, 240, 120);
+        const Gui::CompanionPlaces places = Gui::PlacedBesideMainForm(c.main, c.workArea, 360, 240, 120);
         EXPECT_EQ(places.Plot, c.expected.Plot) << c.name;
         EXPECT_EQ(places.Log, c.expected.Log) << c.name;
     }
 }
-
 
 TEST(FormPlacementTest, KeptOnScreenMovesTheLeastWayInAndShrinksWhatIsTooLarge)
 {

@@ -218,6 +218,10 @@ void TEPSG_EntitySelectionFrame::UpdateDisplay()
     EntitySavedPanel->setVisible(readOnly);
     EntityDisplayButton->show();
     const std::int32_t code = listMediator->GetSelectedCode();
+    // "..." shows the chosen entity's details: with none chosen it cannot, and says so.
+    EntityDisplayButton->setEnabled(code > 0);
+    EntityDisplayButton->setToolTip(code > 0 ? QString("Show the details of %1").arg(code)
+                                             : QString("Nothing chosen to show"));
     if (code == 0 && missingCode != 0) {
         EntityCodeLabel->setText(QString::number(missingCode));
         EntityNameLabel->setText(MissingText);

@@ -130,6 +130,19 @@ TEST_F(WorldMapLandTest, TheIntermediateFileElseALowerResolutionIsDrawn)
     EXPECT_EQ(Gui::WorldMapShorelineFile(folderPath), intermediate);
 }
 
+// A user without the set-up's files of their own draws the land from the files
+// installed for every user beside the program.
+TEST_F(WorldMapLandTest, TheFilesBesideTheProgramServeAUserWithoutTheirOwn)
+{
+    namespace fs = std::filesystem;
+    const std::string program = (folder / "opt" / "bin").string();
+    fs::create_directories(folder / "opt" / "share" / "korvatel" / "Maps");
+    const std::string installed = (folder / "opt" / "share" / "korvatel" / "Maps" / "GSHHS_i_L1.shp").string();
+    TestSupport::WriteFile(installed, "shp");
+    EXPECT_EQ(Gui::WorldMapShorelineFile((folder / "fresh").string(), program), installed);
+    EXPECT_EQ(Gui::WorldMapShorelineFile((folder / "fresh").string(), (folder / "elsewhere").string()), "");
+}
+
 TEST_F(WorldMapLandTest, RingsAreProjectedAndCutAtTheMapsEdge)
 {
     const std::string file = WriteShorelines(

@@ -66,10 +66,19 @@ std::string MainFormController::ResolveInputFile(const std::string& storedPath) 
 // ---------------------------------------------------------------------------
 // Folders and reports
 
+void MainFormController::OpenWithDesktop(const std::string& path, const std::string& kind)
+{
+    // Without a file manager or a PDF viewer the desktop opens nothing: say so rather
+    // than leave the click unanswered.
+    if (Utils::ShellOpen(path, {}) <= Utils::ShellLastError)
+        ShowError("Unable to open " + kind + ":\n\n" + path + "\n\nThe desktop has no application for this kind of " +
+                  kind + ".");
+}
+
 void MainFormController::OpenFolder(const std::string& folder)
 {
     if (!model->project.path.empty())
-        Utils::ShellOpenDocument(folder);
+        OpenWithDesktop(folder, "folder");
 }
 
 void MainFormController::OpenProjectFolder() { OpenFolder(model->project.GetProjectDir()); }
@@ -90,7 +99,7 @@ void MainFormController::OpenPDFReport()
         return;
     const std::string path = model->project.GetOutputBaseName() + ".pdf";
     if (Exists(path))
-        Utils::ShellOpen(path, {});
+        OpenWithDesktop(path, "file");
     else
         ShowError("Unable to find report file: " + path);
 }

@@ -229,7 +229,8 @@ private:
     // stored no line; an automatic run's box is not shown again for the same text.
     void ShowRunOutcome(const App::ModuleErrorHandler& messages, bool failed, bool automatic);
     // The reference EPSG store of the databases folder built, with the progress window.
-    void BuildReferenceStore(const std::string& databasesFolder);
+    // False, told, when it cannot be built.
+    bool BuildReferenceStore(const std::string& databasesFolder);
     bool IsReadOnly() const;
     // A path ending in ".kvprj"; false, with a warning, when it names no file or
     // the user declines to replace an existing file.
@@ -241,6 +242,8 @@ private:
     bool SaveEditedLines(bool& answer);
     std::string ResolveInputFile(const std::string& storedPath) const;
     void OpenFolder(const std::string& folder);
+    // Opens a folder or file with the desktop's application; says so when none opens it.
+    void OpenWithDesktop(const std::string& path, const std::string& kind);
     // An OBN source polygon file to write; a drawing file becomes a CSV file.
     bool AskSourcePolygonFileName(std::string& path);
     bool WriteSourcePolygonFile(const std::string& path);

@@ -243,7 +243,19 @@ void MainFormController::EditSettings()
         return;
     // Loaded anew: the form may have moved the settings file.
     const std::unique_ptr<App::Settings> settings = OpenSettings();
+    const std::string previousFolder = settings->settings.DatabasesPath;
     values.StoreInto(settings->settings);
+    // A databases folder without its reference store gets one, as at the first
+    // start; one where it cannot be built is refused, the folder before kept.
+    std::error_code error;
+    const std::string chosen = settings->settings.DatabasesPath;
+    if (!chosen.empty() && !Utils::IsSameFile(chosen, previousFolder) &&
+        std::filesystem::is_directory(chosen, error) &&
+        !std::filesystem::exists(Domain::EPSG::ReferenceStorePath(chosen), error) && !BuildReferenceStore(chosen)) {
+        ShowError("The databases folder " + chosen + " was not taken: it holds no reference EPSG database and "
+                  "none could be built there. The databases folder stays " + previousFolder + ".");
+        settings->settings.DatabasesPath = previousFolder;
+    }
     SaveSettings(*settings);
     stateManager.SetMultiuserMode(settings->settings.MultiuserMode);
     if (view != nullptr)
@@ -294,7 +306,7 @@ void MainFormController::CheckDatabasesFolder()
         BuildReferenceStore(databasesFolder);
 }
 
-void MainFormController::BuildReferenceStore(const std::string& databasesFolder)
+bool MainFormController::BuildReferenceStore(const std::string& databasesFolder)
 {
     bool built = false;
     std::string error;
@@ -316,9 +328,10 @@ void MainFormController::BuildReferenceStore(const std::string& databasesFolder)
         work();
     if (!built) {
         ShowError("The reference EPSG database could not be built in " + databasesFolder + ":\n\n" + error);
-        return;
+        return false;
     }
     Log("Built the reference EPSG database: " + result.storePath);
+    return true;
 }
 
 }  // namespace Gui

@@ -69,12 +69,13 @@ constexpr const char* PlacementSection = "Window";
 constexpr int FirstLogHeight = 240;
 constexpr int FirstLogMinimumHeight = 120;
 // The plot window's width at least, when the first start places it right of the main window.
-constexpr int FirstPlotMinimumWidth = 600;
+constexpr int FirstPlotMinimumWidth = 360;
 constexpr const char* AllFilesFilter = "All files (*)";
 constexpr int ButtonWidth = 58;
 constexpr int ButtonHeight = 41;
 constexpr int ImageRunCurrent = 0;
 constexpr int ImageRun = 6;
+constexpr int ImageStop = 7;
 
 std::string CanonicalPath(const std::string& path)
 {
@@ -103,6 +104,7 @@ QIcon ButtonIcon(int index)
         QStyle::SP_FileDialogStart,    // 4 edit file
         QStyle::SP_DialogSaveButton,   // 5 save file
         QStyle::SP_MediaPlay,          // 6 run
+        QStyle::SP_MediaStop,          // 7 stop the run going on
     };
     const QIcon icon = QApplication::style()->standardIcon(pixmaps[index]);
     // Some of the style's images come at 16 pixels only: drawn at the buttons'
@@ -306,15 +308,29 @@ void TMainForm::PlaceWindowsSideBySide()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr || !plotWindow || !logWindow)
         return;
-    const auto rectOf = [](const QRect& rect) { return FormRect{rect.left(), rect.top(), rect.width(), rect.height()}; };
-    const CompanionPlaces places = PlacedBesideMainForm(rectOf(frameGeometry()), rectOf(screen->availableGeometry()),
-                                                        std::max(plotWindow->minimumWidth(), FirstPlotMinimumWidth),
-                                                        FirstLogHeight,
-                                                        FirstLogMinimumHeight);
+    // As frames, title bars included: the window manager frames the windows only
+    // once they show, so a frame not yet known counts as large as desktops draw it.
+    const auto frameOf = [](const QWidget* window, const QRect& client) {
+        const QMargins frame = FrameMarginsOf(window);
+        return FormRect{client.left(), client.top(), client.width() + frame.left() + frame.right(),
+                        client.height() + frame.top() + frame.bottom()};
+    };
+    const QRect area = screen->availableGeometry();
+    // Not yet framed, the main window's frame stands where it was moved to.
+    const QRect known = frameGeometry();
+    const FormRect main = known != geometry() ? FormRect{known.left(), known.top(), known.width(), known.height()}
+                                              : frameOf(this, QRect(pos(), size()));
+    const CompanionPlaces places =
+        PlacedBesideMainForm(main, FormRect{area.left(), area.top(), area.width(), area.height()},
+                             FirstPlotMinimumWidth, FirstLogHeight, FirstLogMinimumHeight);
     for (const auto& [window, place] : {std::pair<QWidget*, FormRect>{plotWindow, places.Plot},
                                         std::pair<QWidget*, FormRect>{logWindow, places.Log}}) {
+        const QMargins frame = FrameMarginsOf(window);
+        // A least size laid out for a larger screen gives way: beside beats over.
+        const QSize client(place.Width - frame.left() - frame.right(), place.Height - frame.top() - frame.bottom());
+        window->setMinimumSize(window->minimumSize().boundedTo(client));
+        window->resize(client);
         window->move(place.Left, place.Top);
-        window->resize(place.Width, place.Height);
     }
 }
 
@@ -707,7 +723,9 @@ void TMainForm::UpdateView()
     }
 
     const bool running = controller->IsProcessRunning();
-    SetButtonImage(RunButton, controller->IsPreplotCurrent() && !running ? ImageRunCurrent : ImageRun);
+    // During a run the button stops it, and shows so.
+    SetButtonImage(RunButton, running ? ImageStop : controller->IsPreplotCurrent() ? ImageRunCurrent : ImageRun);
+    RunButton->setToolTip(running ? "Stop" : "Run");
     BuildVersionMenus();
 
     const ControlStates states = controller->GetControlStates();

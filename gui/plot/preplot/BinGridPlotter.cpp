@@ -64,7 +64,9 @@ double BinGridPlotter::LabelAngle(double angle)
 bool BinGridPlotter::ComputeFigures()
 {
     m_Figures = Figures();
-    if (!Model->binGridToProjected)
+    // A grid not yet set up over the survey (still at its default origin) is drawn
+    // nowhere, nor does it widen the view to the origin.
+    if (!Model->binGridToProjected || Model->IsBinGridAtDefaultOrigin())
         return false;
     const Domain::BinGridParms parms = Model->GetBinGridTransformationParms();
     Figures figures;

@@ -15,6 +15,7 @@
 #include "app/ModuleErrorHandler.h"
 #include "app/SeriesStats.h"
 #include "graphics/GraphicsFileReader.h"
+#include "graphics/dxf/CoastlineParms.h"
 #include "gui/plot/CoastlinesPlotter.h"
 #include "gui/plot/GraphicsFilePlotter.h"
 #include "gui/plot/PlotImageSetup.h"
@@ -466,6 +467,7 @@ TEST(CoastlinesPlotterTest, MissingCoastlinesAreToldOnceAndRetriedAtEveryDraw)
     TempFolder folder;
     App::Coastlines::parms_struct parms;
     parms.databasesFolder = folder.File("Databases");
+    parms.programFolder = folder.File("program");
     parms.landColour = 0x00FF00;
     parms.secondColour = 0x0000FF;
     Reporter reporter;
@@ -476,8 +478,8 @@ TEST(CoastlinesPlotterTest, MissingCoastlinesAreToldOnceAndRetriedAtEveryDraw)
         Plot(layer, setup, canvas);
         EXPECT_FALSE(layer.HasReader());
     }
-    const std::string told = "Coastlines could not be read.\n\nCoastline file not found: " + parms.databasesFolder +
-                             "/Maps/GSHHS_i_L1.shp (scripts/setup makes it from the Debian package gmt-gshhg-low)";
+    const std::string told =
+        "Coastlines could not be read.\n\n" + App::Coastlines::CoastlineFileMissingText(parms);
     EXPECT_EQ(reporter.texts, Calls{told});
     EXPECT_EQ(layer.GetColour(), 0x00FF00u);
     EXPECT_EQ(layer.GetBrushColour(), 0x0000FFu);

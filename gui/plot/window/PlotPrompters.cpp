@@ -1,5 +1,7 @@
 #include "gui/plot/window/PlotPrompters.h"
 
+#include "gui/plot/CoastlinesPlotter.h"
+
 #include "gui/common/DialogParms.h"
 #include "gui/common/Prompter.h"
 
@@ -47,9 +49,12 @@ bool PromptedPlotBookmarksPrompter::AskText(const std::string& caption, const st
     return true;
 }
 
+std::set<std::string> PromptedReadFailureReporter::s_ToldThisSession;
+
 void PromptedReadFailureReporter::ReportReadFailure(const std::string& text)
 {
-    if (m_Told.insert(text).second)
+    const bool coastlines = text.rfind(CoastlinesReadFailure, 0) == 0;
+    if (coastlines ? s_ToldThisSession.insert(text).second : m_Told.insert(text).second)
         ShowWarning(text);
 }
 

@@ -51,9 +51,11 @@ public:
     bool AskYesNo(const std::string& question) override { return AskWarningYesNo(question); }
 };
 
-// Overlay and coastline read failures as a warning box, each text once until Forget:
-// the window's layers are made anew at every rebuild, and a damaged file is told once
-// for the layer it belongs to, not at every refresh.
+// Overlay and coastline read failures as a warning box, each text once: the window's
+// layers are made anew at every rebuild, and a damaged file is told once for the
+// layer it belongs to, not at every refresh. An overlay file's failure is told again
+// after Forget (a project opened anew); the coastline layer's once per session, not
+// at every start of a project that keeps it ticked.
 class PromptedReadFailureReporter : public PlotReadFailureReporter {
 public:
     void ReportReadFailure(const std::string& text) override;
@@ -61,6 +63,7 @@ public:
 
 private:
     std::set<std::string> m_Told;
+    static std::set<std::string> s_ToldThisSession;
 };
 
 }  // namespace Gui

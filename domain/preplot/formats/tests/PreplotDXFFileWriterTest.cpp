@@ -15,6 +15,7 @@
 #include "app/Logger.h"
 #include "domain/preplot/formats/PreplotDXFFileWriter.h"
 #include "domain/preplot/formats/tests/UkooaWriterTestSupport.h"
+#include "graphics/dxf/CoastlineParms.h"
 #include "graphics/dxf/DXFFileWriter.h"
 #include "graphics/dxf/DxfMapParms.h"
 #include "graphics/dxf/tests/DxfTestSupport.h"
@@ -800,8 +801,9 @@ TEST_F(DXFMapTest, ReadsBackThroughTheOverlayReader)
         nameFound = nameFound || text.text == "L  1";
     EXPECT_TRUE(nameFound);
     EXPECT_TRUE(dxf.On("Coastline", "polyline").empty());
-    const std::string missing = "DXF map: Coastline file not found: " + PathOf("Databases") +
-                                "/Maps/GSHHS_i_L1.shp (scripts/setup makes it from the Debian package gmt-gshhg-low)";
+    App::Coastlines::parms_struct wanted;
+    wanted.databasesFolder = PathOf("Databases");
+    const std::string missing = "DXF map: " + App::Coastlines::CoastlineFileMissingText(wanted);
     EXPECT_EQ(writer->GetWarnings(), std::vector<std::string>{missing});
 }
 

@@ -123,6 +123,37 @@ TEST_F(BinGridSetupTest, CreatesTheBinGridTransformationOfTheSurveyCRS)
     EXPECT_EQ(read->GetBinGridParameters().bearingJ, computed.bearingJ);
 }
 
+// A new project whose survey CRS was chosen before its polygon: the bin grid was
+// computed over no polygon and stays at its default origin 0,0 until the next
+// computation (the first run). The survey's extent leaves such a grid out, where its
+// corners would stretch it to E 0, N 0; once computed over the polygon, the grid's
+// corners count and lie by the survey.
+TEST_F(BinGridSetupTest, AGridNotYetComputedOverThePolygonStaysOutOfTheSurveyExtent)
+{
+    project.geometry.polyfile_parms = Domain::ExdatParms();
+    auto model = Open();
+    ASSERT_NE(model->geodetics, nullptr) << model->GetErrorText();
+    EXPECT_FALSE(model->IsBinGridSetUp());
+
+    // The polygon chosen afterwards.
+    for (const auto& [E, N] : SurveySquare())
+        model->surveyPolygon.nodes.push_back(poly_node_struct::Make(E, N));
+    EXPECT_FALSE(model->IsBinGridSetUp());
+    const extent_struct polygonOnly = model->GetSurveyExtent().GetExtent();
+    EXPECT_EQ(App::FormatExtent(polygonOnly), "Emin=500000.00,Emax=510000.00,Nmin=5600000.00,Nmax=5610000.00");
+
+    // The bin grid computed over it, as the first run does.
+    model->ComputeBinGrid();
+    ASSERT_TRUE(model->IsBinGridSetUp());
+    const extent_struct withGrid = model->GetSurveyExtent().GetExtent();
+    EXPECT_LE(withGrid.Emin, polygonOnly.Emin);
+    EXPECT_GE(withGrid.Emax, polygonOnly.Emax);
+    EXPECT_LE(withGrid.Nmin, polygonOnly.Nmin);
+    EXPECT_GE(withGrid.Nmax, polygonOnly.Nmax);
+    EXPECT_LT(std::max(withGrid.Emax - withGrid.Emin, withGrid.Nmax - withGrid.Nmin), 3 * 10000.0)
+        << App::FormatExtent(withGrid);
+}
+
 TEST_F(BinGridSetupTest, ConvertsBinGridPointsToTheProjectCRSAndBack)
 {
     auto model = Open();

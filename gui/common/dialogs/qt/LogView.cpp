@@ -1,5 +1,7 @@
 #include "gui/common/dialogs/qt/LogView.h"
 
+#include <QScrollBar>
+
 #include "app/FileUtils.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/dialogs/qt/FindReplaceDialog.h"
@@ -96,6 +98,9 @@ void TLogView::Build()
 
     FindDialog = new TFindReplaceDialog(this);
     Memo->AttachFindDialog(*FindDialog);
+    // A log follows what arrives, as a run writes it: the newest line in view,
+    // wherever the view was scrolled to.
+    Memo->OnLinesInserted = [this] { Memo->verticalScrollBar()->setValue(Memo->verticalScrollBar()->maximum()); };
     FindDialog->OnFind = [this] { FindAgain(); };
 
     connect(Memo, &QTextEdit::cursorPositionChanged, this, [this] { ShowStatus(); });

@@ -1,6 +1,8 @@
 #include "gui/common/qt/QtPrompter.h"
 
 #include "app/tests/TestSupport.h"
+#include "gui/common/DialogParms.h"
+#include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,28 @@ TEST_F(QtPrompterTest, BoxOnTheActiveWindowIsItsChild)
     SeeAndEscape(seen);
     Gui::ShowInformation("Owned");
     EXPECT_EQ(seen.parent, &window);
+}
+
+TEST_F(QtPrompterTest, ANameDialogStandsCentredOverTheMainWindow)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(40, 60, 700, 500);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    Gui::SetMainForm(&mainWindow);
+    QPoint centre;
+    QWidget* parent = nullptr;
+    QtTestSupport::WhenModal([&centre, &parent](QWidget* modal) {
+        centre = modal->frameGeometry().center();
+        parent = modal->parentWidget();
+        modal->close();
+    });
+    (void)Gui::ShowNameAndFolderDialog("New Korvatel Project", "Project name:", "North", "Project folder", "/tmp",
+                                       false);
+    Gui::SetMainForm(nullptr);
+    EXPECT_EQ(parent, &mainWindow);
+    const QPoint over = mainWindow.frameGeometry().center();
+    EXPECT_LE((centre - over).manhattanLength(), 4) << centre.x() << "," << centre.y();
 }
 
 TEST_F(QtPrompterTest, WaitCursorShowsTheArrowWhileABoxIsOpen)

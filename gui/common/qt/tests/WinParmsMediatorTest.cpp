@@ -48,7 +48,9 @@ TEST_F(WinParmsMediatorTest, RestoresTheSavedNormalBoundsNotMaximised)
     form.setGeometry(10, 10, 200, 150);
     Gui::WinParmsMediator placement(&form, "Log", iniPath);
     form.show();
-    EXPECT_EQ(form.geometry(), QRect(60, 40, 400, 300));
+    // The saved top left is the frame's, the size the client area's.
+    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(60, 40));
+    EXPECT_EQ(form.geometry().size(), QSize(400, 300));
     EXPECT_FALSE(form.isMaximized());
 }
 
@@ -58,8 +60,8 @@ TEST_F(WinParmsMediatorTest, NegativeLeftIsPlacedAtZero)
     QWidget form;
     Gui::WinParmsMediator placement(&form, "Log", iniPath);
     form.show();
-    EXPECT_EQ(form.geometry().left(), 0);
-    EXPECT_EQ(form.geometry().top(), 40);
+    EXPECT_EQ(form.frameGeometry().left(), 0);
+    EXPECT_EQ(form.frameGeometry().top(), 40);
 }
 
 TEST_F(WinParmsMediatorTest, TinyOrUnsavedPlacementChangesNothing)
@@ -81,16 +83,35 @@ TEST_F(WinParmsMediatorTest, SizeIsLimitedToTheWorkArea)
     QWidget form;
     Gui::WinParmsMediator placement(&form, "Big", iniPath);
     form.show();
-    EXPECT_EQ(form.geometry().size(), workArea.size());
+    // The whole frame fits the work area.
+    EXPECT_EQ(form.frameGeometry().size(), workArea.size());
+    EXPECT_TRUE(workArea.contains(form.frameGeometry()));
+}
+
+// A client area saved at the top of the screen ("Plot_Top=0") had its title bar
+// above it: the frame now comes back on the screen, title bar and all.
+TEST_F(WinParmsMediatorTest, ASavedPlacementWithTheFrameAboveTheScreenComesBackWhole)
+{
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    Save("Plot", -30, 900, 600, 500, 0);
+    QWidget form;
+    Gui::WinParmsMediator placement(&form, "Plot", iniPath);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(workArea.contains(form.frameGeometry())) << form.frameGeometry().top();
+    EXPECT_EQ(form.frameGeometry().top(), workArea.top());
+    EXPECT_EQ(form.geometry().size(), QSize(500, 600));
 }
 
 TEST_F(WinParmsMediatorTest, ClosingWritesTheSixKeys)
 {
     {
         QWidget form;
-        form.setGeometry(30, 50, 320, 240);
+        form.move(30, 50);
+        form.resize(320, 240);
         Gui::WinParmsMediator placement(&form, "ChangeManager", iniPath);
         form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.close();
     }
     App::IniSettings ini(iniPath, true);
@@ -121,8 +142,10 @@ TEST_F(WinParmsMediatorTest, SavesOnceAResizeHasSettled)
 TEST_F(WinParmsMediatorTest, MaximisedWindowKeepsItsNormalBoundsAndState)
 {
     QWidget form;
-    form.setGeometry(30, 50, 320, 240);
+    form.move(30, 50);
+    form.resize(320, 240);
     form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.showMaximized();
     QTest::qWait(50);
     const Gui::WinParms parms = Gui::GetWinParms(&form);

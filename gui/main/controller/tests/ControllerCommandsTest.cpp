@@ -20,9 +20,10 @@ public:
     int Open(const std::vector<std::string>& arguments) override
     {
         opened.push_back(arguments);
-        return 42;
+        return result;
     }
     std::vector<std::vector<std::string>> opened;
+    int result = 42;
 };
 
 // The working folder changed for the object's lifetime.
@@ -118,6 +119,24 @@ TEST_F(ControllerCommandsTest, MissingReportsAreNamedAndExistingOnesOpened)
     EXPECT_EQ(dialogs.opened, std::vector<std::string>{"text " + base + ".txt"});
     EXPECT_EQ(dialogs.captions, std::vector<std::string>{base + ".txt"});
     EXPECT_EQ(Messages().size(), 2u);
+}
+
+TEST_F(ControllerCommandsTest, AFolderOrReportTheDesktopCannotOpenIsSaidAloud)
+{
+    auto controller = Open(CopyExample("survey3d"));
+    const Domain::KorvatelProject& project = controller->GetModel().project;
+    const std::string base = project.GetOutputBaseName();
+    fs::create_directories(fs::path(base).parent_path());
+    TestSupport::WriteFile(base + ".pdf", "%PDF-1.4\n");
+    opener.result = Utils::ShellNoAssociation;
+    controller->OpenOutputFolder();
+    controller->OpenPDFReport();
+    const std::string none = "\n\nThe desktop has no application for this kind of ";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Unable to open folder:\n\n" + project.GetVersionOutputDir() +
+                                                        none + "folder.",
+                                                    "Unable to open file:\n\n" + base + ".pdf" + none + "file."}));
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+    EXPECT_EQ(opener.opened.size(), 2u);
 }
 
 TEST_F(ControllerCommandsTest, EditFileOfADXFPolygonSavesItAsCSVWhenAgreed)

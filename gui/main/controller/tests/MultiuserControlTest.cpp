@@ -542,6 +542,51 @@ TEST_F(MultiuserControlTest, FirstStartMakesTheDefaultFoldersAndBuildsTheReferen
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(MultiuserControlTest, AnEmptyDatabasesFolderChosenInTheOptionsGetsItsReferenceStoreBuilt)
+{
+    if (!std::filesystem::exists(Domain::EPSG::DefaultProjDatabasePath))
+        GTEST_SKIP() << "no proj.db";
+    auto controller = Start();
+    dialogs.opened.clear();
+    const std::string empty = PathOf("empty");
+    std::filesystem::create_directories(empty);
+    dialogs.editSettings = [&](Gui::SettingsFormValues& values) {
+        values.Application.DatabasesPath = empty;
+        return true;
+    };
+    controller->EditSettings();
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"settings", std::string("progress Korvatel: ") +
+                                                                        Gui::ReferenceStoreProgressText}));
+    const std::string store = empty + "/EPSG/epsg_v10.db";
+    EXPECT_TRUE(Domain::EPSG::IsReferenceStoreCurrent(store));
+    EXPECT_TRUE(Logged("Built the reference EPSG database: " + store));
+    EXPECT_EQ(Stored().DatabasesPath, empty);
+    EXPECT_EQ(controller->GetModel().databasesFolder, empty);
+}
+
+TEST_F(MultiuserControlTest, ADatabasesFolderWhereNoStoreCanBeBuiltIsRefusedWithTheReason)
+{
+    auto controller = Start();
+    const std::string before = Stored().DatabasesPath;
+    const std::string blocked = PathOf("blocked");
+    // The store's folder is taken by a file.
+    std::filesystem::create_directories(blocked);
+    TestSupport::WriteFile(blocked + "/EPSG", "");
+    dialogs.editSettings = [&](Gui::SettingsFormValues& values) {
+        values.Application.DatabasesPath = blocked;
+        return true;
+    };
+    controller->EditSettings();
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0].rfind("The reference EPSG database could not be built in " + blocked + ":\n\n", 0), 0u)
+        << Messages()[0];
+    EXPECT_EQ(Messages()[1], "The databases folder " + blocked + " was not taken: it holds no reference EPSG "
+                             "database and none could be built there. The databases folder stays " + before + ".");
+    EXPECT_EQ(Stored().DatabasesPath, before);
+    EXPECT_NE(controller->GetModel().databasesFolder, blocked);
+}
+
 TEST_F(MultiuserControlTest, AReferenceStoreThatCannotBeBuiltIsTold)
 {
     {

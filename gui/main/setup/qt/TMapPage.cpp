@@ -114,8 +114,9 @@ TMapPage::TMapPage(TProjectSetupFrame& frame) : controls(frame)
     CoastlineManualLimitsPanel->setObjectName("CoastlineManualLimitsPanel");
     auto* manual = new QGridLayout(CoastlineManualLimitsPanel);
     const auto addLimit = [this, manual](int row, int column, const char* caption, const char* name, double range) {
+        // The caption names the unit ("(°)"): none beside the box as well.
         QLineEdit* edit = controls.AddEdit(manual, row, column, caption, name, Type::SignedFloat, Kind::Display,
-                                           SetupUnit::Angle);
+                                           SetupUnit::None);
         controls.Edit(edit).SetRange(-range, range);
         return edit;
     };
@@ -127,7 +128,7 @@ TMapPage::TMapPage(TProjectSetupFrame& frame) : controls(frame)
     CoastlineAutoLimitsPanel->setObjectName("CoastlineAutoLimitsPanel");
     auto* automatic = new QGridLayout(CoastlineAutoLimitsPanel);
     CoastlinesAutoBorder = controls.AddEdit(automatic, 0, 0, "+ / -  (\u00b0)", "CoastlinesAutoBorder",
-                                            Type::UnsignedFloat, Kind::Display, SetupUnit::Angle);
+                                            Type::UnsignedFloat, Kind::Display, SetupUnit::None);
     automatic->setColumnStretch(2, 1);
     coastline->addWidget(CoastlineManualLimitsPanel, 2, 0, 1, 2);
     coastline->addWidget(CoastlineAutoLimitsPanel, 2, 0, 1, 2);

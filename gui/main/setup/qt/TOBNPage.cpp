@@ -44,7 +44,7 @@ TOBNPage::TOBNPage(TProjectSetupFrame& frame) : controls(frame)
     OBNOffsetRadius = controls.AddEdit(grid, 3, 0, "Offset radius:", "OBNOffsetRadius", unsignedFloat, Kind::Preplot,
                                        SetupUnit::Length);
     OBNInterpolation = controls.AddEdit(grid, 4, 0, "Interpolation (deg):", "OBNInterpolation", unsignedFloat,
-                                        Kind::Preplot, SetupUnit::Angle);
+                                        Kind::Preplot, SetupUnit::None);
     // The page's spare width goes right of the controls, so each stays beside its
     // caption; the file box alone is wide enough for a path.
     OBNSourcePolygonFile->setMinimumWidth(FileBoxWidth);

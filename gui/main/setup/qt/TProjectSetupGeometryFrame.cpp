@@ -174,7 +174,8 @@ QWidget* TProjectSetupGeometryFrame::BuildLinesPanel()
     GeometryLineDirectionLabel = AddLabel(sail, "Direction (degrees):", 0, 0);
     GeometryLineDirection =
         AddEdit("GeometryLineDirection", ProjectSetupEditType::SignedFloat, ProjectChangeKind::Reload);
-    PlaceNumber(sail, GeometryLineDirection, 0, 1, SetupUnit::Angle, "Direction (degrees)");
+    // Its caption names the unit: none beside the box as well.
+    PlaceNumber(sail, GeometryLineDirection, 0, 1, SetupUnit::None, "Direction (degrees)");
     Edit(GeometryLineDirection).SetRange(-LineDirectionLimit, LineDirectionLimit);
     GeometryLineDirectionFromPolygonButton = new QPushButton("Set from polygon");
     GeometryLineDirectionFromPolygonButton->setCheckable(true);
@@ -271,7 +272,7 @@ QWidget* TProjectSetupGeometryFrame::BuildCurvedPanels()
     CircleCentreNorthing = addSecond(circle, 0, "Northing:", "CircleCentreNorthing", signedFloat);
     CircleRadius = addRow(circle, 1, "Radius:", "CircleRadius", unsignedFloat);
     CircleDirToSOL =
-        addRow(circle, 2, "Dir. Centre to SOL (grid deg):", "CircleDirToSOL", signedFloat, SetupUnit::Angle);
+        addRow(circle, 2, "Dir. Centre to SOL (grid deg):", "CircleDirToSOL", signedFloat, SetupUnit::None);
     CircleDir = addDirection(circle, 3, "CircleDir");
 
     QGridLayout* coil = makePanel("PanelCoil", "Coil", PanelCoil, CoilGroupBox);
@@ -298,7 +299,7 @@ QWidget* TProjectSetupGeometryFrame::BuildCurvedPanels()
     AddLabel(spiral, "Max:", 2, 1);
     SpiralRadiusMin = addSecond(spiral, 2, "Min:", "SpiralRadiusMin", unsignedFloat);
     SpiralDirToSOL =
-        addRow(spiral, 3, "Dir. Centre to SOL (degrees):", "SpiralDirToSOL", signedFloat, SetupUnit::Angle);
+        addRow(spiral, 3, "Dir. Centre to SOL (degrees):", "SpiralDirToSOL", signedFloat, SetupUnit::None);
     SpiralDir = addDirection(spiral, 4, "SpiralDir");
     return holder;
 }
@@ -333,13 +334,18 @@ void TProjectSetupGeometryFrame::PlaceNumber(QGridLayout* grid, QLineEdit* edit,
                                              const std::string& label)
 {
     Edit(edit).SetLabel([label] { return label; });
-    auto* unitLabel = new QLabel;
-    unitLabel->setObjectName(edit->objectName() + "Unit");
-    units[edit] = {unitLabel, unit};
     auto* cell = new QHBoxLayout;
     cell->setSpacing(4);
     cell->addWidget(edit);
-    cell->addWidget(unitLabel);
+    // A caption that names its unit ("Direction (degrees):") has none beside the box.
+    if (unit != SetupUnit::None) {
+        auto* unitLabel = new QLabel;
+        unitLabel->setObjectName(edit->objectName() + "Unit");
+        units[edit] = {unitLabel, unit};
+        cell->addWidget(unitLabel);
+    } else {
+        cell->addStretch();
+    }
     grid->addLayout(cell, row, column);
 }
 

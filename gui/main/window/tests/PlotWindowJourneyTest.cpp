@@ -23,9 +23,12 @@ protected:
     Gui::TPlotImageForm& RunAndShowThePlot()
     {
         Start("survey3d");
-        EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded);
         Gui::TPlotImageForm* plot = Window().PlotWindow();
         EXPECT_NE(plot, nullptr);
+        // As wide as a plot window on a large screen: the test program's small screen
+        // places it narrow, beside the main window, where the survey shows small.
+        plot->resize(960, 700);
+        EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded);
         plot->show();
         plot->raise();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
@@ -69,6 +72,7 @@ TEST_F(PlotWindowJourneyTest, ADragLeavesThePlotDrawnWithOnePainter)
     Gui::TPlotImageForm& plot = RunAndShowThePlot();
     QWidget* image = plot.PlotFrame()->ImageWidget();
     QWidget* base = plot.PlotFrame()->ImageBase();
+    plot.grab().save("/tmp/fdbg/plot-before.png");
     ASSERT_GT(LitPixels(base), 1000) << "drawn before the drags";
     QtTestSupport::CapturedQtMessages messages;
     for (const Gui::PlotFrameButton tool : {Gui::PlotFrameButton::Pan, Gui::PlotFrameButton::ZoomWindow}) {
@@ -80,6 +84,7 @@ TEST_F(PlotWindowJourneyTest, ADragLeavesThePlotDrawnWithOnePainter)
             QTest::mouseMove(image, from + QPoint(20 * step, 15 * step));
         QTest::mouseRelease(image, Qt::LeftButton, {}, from + QPoint(80, 60));
         Wait(50);
+        plot.grab().save(QString("/tmp/fdbg/plot-%1.png").arg(int(tool)));
         EXPECT_GT(LitPixels(base), 100) << (tool == Gui::PlotFrameButton::Pan ? "after the pan" : "after the zoom");
     }
     EXPECT_EQ(messages.Containing("QPainter"), std::vector<std::string>{});

@@ -117,7 +117,8 @@ TEST_F(SetupNumbersJourneyTest, EveryPageIsOneClickAwayAtTheDefaultSizeAndShowsI
         return unit == nullptr ? std::string("<none>") : unit->text().toStdString();
     };
     EXPECT_EQ(unitOf("OBNMaxRxDist"), "m");
-    EXPECT_EQ(unitOf("OBNInterpolation"), "deg");
+    // "Interpolation (deg):" names its unit; it is not said twice.
+    EXPECT_EQ(unitOf("OBNInterpolation"), "<none>");
 }
 
 }  // namespace

@@ -247,7 +247,8 @@ TEST_F(TMainFormTest, DuringARunTheProjectCommandsAreDisabledAndRunOffersToAbort
                             window.MainMenuProjectRecent->menuAction(), window.MainMenuVersionMenu->menuAction(),
                             window.MainMenuUserMenu->menuAction(), window.MainMenuToolsMenu->menuAction()})
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
-    EXPECT_EQ(RunImage(), 6);
+    // The button stops the run: it shows the stop image, not the play one (6).
+    EXPECT_EQ(RunImage(), 7);
 
     // Closing during a run asks whether to stop it; No lets it go on.
     EXPECT_FALSE(window.close());

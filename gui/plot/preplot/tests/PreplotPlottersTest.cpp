@@ -405,7 +405,8 @@ TEST_F(PreplotPlottersTest, GridWalksOnlyTheLinesInView)
     // A grid of 10^12 by 10^12 bins, seen through a 900-unit window: only the lines
     // that meet the window are walked.
     GridLayout layout;
-    layout.originE = layout.originN = 0;
+    // Near E 0, N 0, not at it: a grid still at the default origin is one never set up.
+    layout.originE = layout.originN = 10;
     layout.binWidthI = layout.binWidthJ = 10;
     layout.largestI = layout.largestJ = 1e12;
     ASSERT_NO_FATAL_FAILURE(SetBinGrid(layout));
@@ -420,6 +421,30 @@ TEST_F(PreplotPlottersTest, GridWalksOnlyTheLinesInView)
     EXPECT_GT(Only(calls, "LineTo").size(), 150u);
     EXPECT_LT(Only(calls, "LineTo").size(), 250u);
     EXPECT_TRUE(Only(calls, "TextOutRotated").empty());
+}
+
+// A new project's bin grid before it is computed over the survey (the CRS chosen
+// before the polygon) stands at the default origin E 0, N 0: it is not drawn and
+// does not stretch the view to the origin.
+TEST_F(PreplotPlottersTest, AGridStillAtTheDefaultOriginIsNeitherDrawnNorZoomedTo)
+{
+    GridLayout layout;
+    layout.originE = layout.originN = 0;
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(layout));
+    Gui::BinGridPlotter grid(&model, &data);
+    grid.SetLayerVisible(Name::Outline, true);
+    grid.SetLayerVisible(Name::GridLines, true);
+    EXPECT_TRUE(Plot(grid).empty() || Only(Plot(grid), "LineTo").empty());
+    Utils::CoordSeriesStats extent;
+    grid.AddExtents(extent);
+    EXPECT_FALSE(extent.GetExtent().IsValid());
+
+    // Set up at its place, it is drawn.
+    layout.originE = layout.originN = 100;
+    ASSERT_NO_FATAL_FAILURE(SetBinGrid(layout));
+    EXPECT_FALSE(Only(Plot(grid), "LineTo").empty());
+    grid.AddExtents(extent);
+    EXPECT_TRUE(extent.GetExtent().IsValid());
 }
 
 TEST_F(PreplotPlottersTest, IAxisArrowPointsAwayFromTheOriginOnBothGridKinds)

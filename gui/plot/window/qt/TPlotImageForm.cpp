@@ -4,7 +4,10 @@
 #include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -84,6 +87,9 @@ QStatusBar* StatusBar(const char* name, QWidget* parent)
     bar->setObjectName(name);
     bar->setFixedHeight(StatusBarHeight);
     bar->setSizeGripEnabled(false);
+    // Its panels' widths never make the window wider: a window narrowed to stand
+    // beside the main window shows the panels that fit.
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return bar;
 }
 
@@ -173,7 +179,19 @@ void TPlotImageForm::BuildPanels()
     }
     custom->addStretch();
     buttonsLayout->addWidget(m_CustomButtonsPanel, 1);
-    plot->addWidget(buttons);
+    // A window narrower than its tool buttons (beside the main window on a small
+    // screen) scrolls them sideways rather than grow over the main window.
+    auto* buttonsScroll = new QScrollArea(plotPanel);
+    buttonsScroll->setObjectName("ButtonsScroll");
+    buttonsScroll->setFrameShape(QFrame::NoFrame);
+    buttonsScroll->setWidgetResizable(true);
+    buttonsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    buttonsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    buttonsScroll->setWidget(buttons);
+    // Room for the scroll bar kept whether it shows or not: a row that grew and shrank
+    // with it would resize the plot's image under a drag.
+    buttonsScroll->setFixedHeight(ButtonsPanelHeight + buttonsScroll->horizontalScrollBar()->sizeHint().height());
+    plot->addWidget(buttonsScroll);
     m_PlotImagePanel = Panel("PlotImagePanel", plotPanel);
     LayoutOf<QVBoxLayout>(m_PlotImagePanel, 0, 0, 10, 0);
     plot->addWidget(m_PlotImagePanel, 1);
@@ -441,13 +459,15 @@ void TPlotImageForm::FitLayersPanel()
 {
     // The layers' names whole ("Exclusion Polygon (adjusted)" was cut): the panel
     // grows to them, up to half the window and as far as the plot's side leaves room;
-    // it never shrinks here.
+    // in a window narrowed beside the main window it gives way to half of it, so that
+    // the plot keeps the other half.
     const QMargins margins = m_OptionsPanel->layout()->contentsMargins();
     const int needed = m_Layers->WidthForWholeRows() + margins.left() + margins.right();
     const int current = isVisible() ? m_OptionsPanel->width() : m_OptionsPanelWidth;
-    const int wanted = std::min(needed, width() / 2);
-    if (wanted > current)
-        SetOptionsPanelWidth(wanted);
+    const int half = width() / 2;
+    const int wanted = std::min(needed, half);
+    if (wanted > current || current > half)
+        SetOptionsPanelWidth(std::min(std::max(wanted, current), half));
 }
 
 void TPlotImageForm::closeEvent(QCloseEvent* event)

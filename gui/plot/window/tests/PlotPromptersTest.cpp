@@ -83,4 +83,24 @@ TEST(PlotPromptersTest, ErrorsAndTheWaitCursorGoToThePrompter)
     EXPECT_TRUE(Gui::PromptedPlotPrintPrompter([] { return true; }).RunPrintDialog());
 }
 
+// A coastline layer that cannot draw is told once a session, not at every open of a
+// project that keeps it ticked (each open makes the window's layers anew); a damaged
+// overlay file is told again after a project is opened anew.
+TEST(PlotPromptersTest, ACoastlineLayerThatCannotDrawIsToldOnceASession)
+{
+    Gui::FakePrompterScope prompter;
+    const std::string coast = "Coastlines could not be read.\n\nCoastline file not found: GSHHS_f_L1.shp (a test)";
+    const std::string overlay = "Graphics files could not be read: bad.csv (a test)";
+    Gui::PromptedReadFailureReporter first;
+    first.ReportReadFailure(coast);
+    first.ReportReadFailure(overlay);
+    first.Forget();
+    first.ReportReadFailure(coast);
+    first.ReportReadFailure(overlay);
+    // Another window's reporter, as after a restart of the plot window.
+    Gui::PromptedReadFailureReporter second;
+    second.ReportReadFailure(coast);
+    EXPECT_EQ(prompter.MessageTexts(), (std::vector<std::string>{coast, overlay, overlay}));
+}
+
 }  // namespace

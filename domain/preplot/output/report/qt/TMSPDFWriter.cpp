@@ -1,5 +1,7 @@
 #include "domain/preplot/output/report/qt/TMSPDFWriter.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -129,12 +131,15 @@ void TMSPDFWriter::NewPage(int force)
 void TMSPDFWriter::DrawPageHeader()
 {
     const std::string remembered = currentStyleName;
+    double leftTextX = AlignedPosition(TextWidthUnits(headerLeftText), 0);
     if (hasLogo && logo && !logo->IsEmpty()) {
         const double side = InchesToPixels(LogoSide);
         engine->DrawImage(ToQImage(*logo), 0.0, 0.0, ToInches(side), ToInches(side));
+        // The left header text starts right of the logo, never under it.
+        leftTextX = std::max(leftTextX, side + DecorationInset);
     }
     SetStyle(headerLeftStyle);
-    DrawAt(AlignedPosition(TextWidthUnits(headerLeftText), 0), DecorationInset, headerLeftText);
+    DrawAt(leftTextX, DecorationInset, headerLeftText);
     SetStyle(headerTitleStyle);
     DrawAt(AlignedPosition(TextWidthUnits(headerTitleText), 1), DecorationInset, headerTitleText);
     if (!headerSubtitleText.empty())

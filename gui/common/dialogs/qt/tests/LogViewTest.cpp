@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -84,6 +85,27 @@ TEST_F(LogViewTest, ProgressLinesOfTheSameKindAreReplaced)
     view.AddLine("");
     view.AddLine("after");
     EXPECT_EQ(view.Text(), "\nafter");
+}
+
+TEST_F(LogViewTest, NewLinesScrollTheLogToItsEndWhereverTheUserHadScrolled)
+{
+    Gui::TLogView view;
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (int line = 0; line < 200; ++line)
+        view.AddLine("Line " + std::to_string(line));
+    (void)view.Text();
+    QScrollBar* bar = view.Memo->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // The user reads back; a run's next line brings the end into view again.
+    bar->setValue(0);
+    view.AddLine("Processing finished.");
+    (void)view.Text();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QTextBlock last = view.Memo->document()->lastBlock();
+    EXPECT_EQ(last.text(), "Processing finished.");
+    EXPECT_TRUE(view.Memo->viewport()->rect().contains(view.Memo->cursorRect(QTextCursor(last)).center()));
 }
 
 TEST_F(LogViewTest, FindUpAndDownSelectTheHit)

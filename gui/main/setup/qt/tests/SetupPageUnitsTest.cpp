@@ -21,7 +21,8 @@ using Unit = SetupUnit;
 constexpr int CaliforniaZone3Feet = 2227;  // NAD83 / California zone 3 (ftUS)
 
 // Every number box of the pages with the unit of its value: lengths in the grid
-// unit, angles in degrees, counts, numbers and identifiers none.
+// unit, angles in degrees, counts, numbers and identifiers none; a box whose caption
+// names its unit ("Direction (degrees):", "+ / -  (°)") none, so the unit shows once.
 struct UnitRow {
     const char* box;
     SetupUnit unit;
@@ -39,17 +40,17 @@ const std::vector<UnitRow> UnitRows = {
     {"VesselStreamerSep", Unit::Length},         {"VesselStreamerYOffset", Unit::Length},
     {"VesselStreamerNumRx", Unit::None},         {"VesselStreamerRxInterval", Unit::Length},
     {"VesselLaybackDerived", Unit::Length},      {"VesselStreamerLengthDerived", Unit::Length},
-    {"GeometryLineDirection", Unit::Angle},      {"GeometrySailLineSep", Unit::Length},
+    {"GeometryLineDirection", Unit::None},      {"GeometrySailLineSep", Unit::Length},
     {"GeometryMinSegmentGap", Unit::Length},     {"CircleCentreEasting", Unit::Length},
     {"CircleCentreNorthing", Unit::Length},      {"CircleRadius", Unit::Length},
-    {"CircleDirToSOL", Unit::Angle},             {"CoilCentreEastingStart", Unit::Length},
+    {"CircleDirToSOL", Unit::None},             {"CoilCentreEastingStart", Unit::Length},
     {"CoilCentreNorthingStart", Unit::Length},   {"CoilCentreEastingEnd", Unit::Length},
     {"CoilCentreNorthingEnd", Unit::Length},     {"CoilSpacing", Unit::Length},
     {"CoilRadius", Unit::Length},                {"SpiralCentreEasting", Unit::Length},
     {"SpiralCentreNorthing", Unit::Length},      {"SpiralLineSpacing", Unit::Length},
     {"SpiralRadiusMax", Unit::Length},           {"SpiralRadiusMin", Unit::Length},
-    {"SpiralDirToSOL", Unit::Angle},             {"OBNMaxRxDist", Unit::Length},
-    {"OBNOffsetRadius", Unit::Length},           {"OBNInterpolation", Unit::Angle},
+    {"SpiralDirToSOL", Unit::None},             {"OBNMaxRxDist", Unit::Length},
+    {"OBNOffsetRadius", Unit::Length},           {"OBNInterpolation", Unit::None},
     {"ShotPointFirstSP", Unit::None},            {"ShotPointInc", Unit::None},
     {"ShotPointInterval", Unit::Length},         {"ShotPointOutputInterval", Unit::None},
     {"ShotPointMaxSPs", Unit::None},             {"ShotPointDitherRange", Unit::Length},
@@ -61,9 +62,9 @@ const std::vector<UnitRow> UnitRows = {
     {"MapSPInterval", Unit::None},               {"MapTickInterval", Unit::None},
     {"MapSize", Unit::None},                     {"MapMarginTop", Unit::Length},
     {"MapMarginBottom", Unit::Length},           {"MapMarginLeft", Unit::Length},
-    {"MapMarginRight", Unit::Length},            {"CoastlinesLimitMaxLat", Unit::Angle},
-    {"CoastlinesLimitMinLat", Unit::Angle},      {"CoastlinesLimitMinLon", Unit::Angle},
-    {"CoastlinesLimitMaxLon", Unit::Angle},      {"CoastlinesAutoBorder", Unit::Angle},
+    {"MapMarginRight", Unit::Length},            {"CoastlinesLimitMaxLat", Unit::None},
+    {"CoastlinesLimitMinLat", Unit::None},      {"CoastlinesLimitMinLon", Unit::None},
+    {"CoastlinesLimitMaxLon", Unit::None},      {"CoastlinesAutoBorder", Unit::None},
 };
 
 const char* const OffsetsNote = "Offsets in %1, across line starboard positive, along line forward positive";

@@ -67,6 +67,24 @@ TEST(TMSPDFWriterTest, HeaderAndFooterShowTheTextsOfThePageStart)
     EXPECT_NEAR(plot->yMin, 5 * 72.0 / 96, 1.5);
 }
 
+// The plot's PDF export: the logo stands in the page's top left corner, 0.4 inch
+// square; the header's left text ("Korvatel 1.15") starts right of it, never under it.
+TEST(TMSPDFWriterTest, TheHeadersLeftTextStartsRightOfTheLogo)
+{
+    PdfTest::TempFolder folder;
+    const std::string path = folder.File("logo.pdf");
+    auto writer = App::ReportWriterFactory::CreateTMSPDFWriter(path);
+    writer->SetMargins(0.3);  // as the plot export sets them
+    writer->SetHeaderLeft("Header", " Korvatel 1.15");
+    writer->BeginDocument();
+    writer->WriteLine("page");
+    ASSERT_TRUE(writer->EndDocument());
+    const auto words = PdfTest::PdfWords(path);
+    const PdfTest::WordBox* product = PdfTest::FindWord(words, "Korvatel", 1);
+    ASSERT_NE(product, nullptr);
+    EXPECT_GE(product->xMin, 0.4 * 72.0) << product->xMin;
+}
+
 TEST(TMSPDFWriterTest, PaperSizeIsIgnoredAndOrientationFollowsThePageBreaks)
 {
     PdfTest::TempFolder folder;

@@ -1,0 +1,173 @@
+// A new project set up in the window, its survey CRS chosen before its survey
+// polygon: after its first run the plot shows the survey, and Zoom Extents fits it.
+
+#include "gui/main/window/tests/MainWindowJourney.h"
+
+#include "app/AppTypes.h"
+#include "app/FileUtils.h"
+#include "app/SeriesStats.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/crs/qt/TEPSG_EntitySelectionFrame.h"
+#include "gui/crs/qt/TMultiCRSSelectionFrame.h"
+#include "gui/main/controller/MainFormController.h"
+#include "gui/main/setup/qt/TProjectSetupFrame.h"
+#include "gui/plot/PlotImageFrame.h"
+#include "gui/plot/PlotImageSetup.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Gui::DialogResult NewProjectAnswer(const std::string& name, const std::string& folder)
+{
+    Gui::DialogResult answer;
+    answer.Ok = true;
+    answer.Text1 = name;
+    answer.Text2 = folder;
+    return answer;
+}
+
+void TypeIntoSourceCell(QTableWidget* grid, int row, int column, const QString& text)
+{
+    const QPoint cell = grid->visualItemRect(grid->item(row, column)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* open : grid->viewport()->findChildren<QLineEdit*>())
+        if (open->isVisible())
+            editor = open;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+}
+
+// The survey polygon of the 3D example: 400 m by 400 m near E 500000, N 5757000.
+class NewProjectPlotJourneyTest : public Journey::MainWindowJourney {
+protected:
+    std::string Projects() const { return App::DefaultProjectsFolder(); }
+
+    // File > New of a project named North.
+    void NewProject()
+    {
+        StartOn("");
+        prompter.dialogAnswers = {NewProjectAnswer("North", Projects() + "/North")};
+        ASSERT_TRUE(ChooseMenu({"File", "New"}));
+        ASSERT_EQ(Project().path, Projects() + "/North/North.kvprj");
+    }
+
+    // On the Geodetic page: Edit, WGS 84 / UTM zone 31N from the reference list, Save.
+    void ChooseTheSurveyCRS()
+    {
+        ASSERT_TRUE(ShowSetupPage("Geodetic"));
+        auto& crs = *dynamic_cast<Gui::TMultiCRSSelectionFrame*>(Window().SetupFrame()->GetCRSFrame());
+        Click(crs.EditButton);
+        Click(crs.InputCRSRow->EntityDBGroup->button(0));
+        ASSERT_TRUE(Choose(crs.InputCRSRow->Entity, "32631"));
+        Type(crs.InputCRSId, "UTM31");
+        Click(crs.EditButton);
+        ASSERT_EQ(Project().geodetic.selected_crs_code, 32631);
+    }
+
+    // The Geometry page's survey polygon file: the 3D example's.
+    void ChooseThePolygon()
+    {
+        const fs::path polygon = fs::path(Projects()) / "North/Input/survey_polygon.csv";
+        fs::copy_file(fs::path(KORVATEL_SOURCE_DIR) / "examples/survey3d/Input/survey_polygon.csv", polygon);
+        ASSERT_TRUE(ShowSetupPage("Geometry"));
+        QtTestSupport::WhenModal([&polygon](QWidget* modal) {
+            Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(polygon.string()));
+            Click("Delimited", modal);
+            Type(Beside<QLineEdit>("Format:", modal), "xy");
+            Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
+            Click("OK", modal);
+        });
+        QAbstractButton* button = nullptr;
+        for (QPushButton* candidate : SetupPage("Geometry")->findChildren<QPushButton*>())
+            if (candidate->toolTip() == "Edit survey polygon file")
+                button = candidate;
+        ASSERT_NE(button, nullptr);
+        Click(button);
+        ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
+    }
+
+    // Two sources 50 m apart on the Vessel page.
+    void EnterTwoSources()
+    {
+        ASSERT_TRUE(ShowSetupPage("Vessel"));
+        ASSERT_TRUE(Choose(Beside<QComboBox>("Number:", SetupPage("Vessel")), "2"));
+        auto* sources = Named<QTableWidget>("VesselSources");
+        ASSERT_NE(sources, nullptr);
+        for (const auto& [row, x] : {std::pair{0, "-25"}, std::pair{1, "25"}})
+            TypeIntoSourceCell(sources, row, 1, x);
+    }
+
+    extent_struct PlotView()
+    {
+        return Window().PlotWindow()->Controller().GetPlotFrame().GetTransform().GetExtent();
+    }
+
+    // The view holds the survey polygon and is at most a few times its size.
+    void ExpectTheViewFitsTheSurvey(const char* when)
+    {
+        const Utils::CoordSeriesStats survey = [this] {
+            Utils::CoordSeriesStats stats;
+            for (const auto& node : Window().Controller().GetModel().surveyPolygon.nodes)
+                stats.Add(node.E, node.N);
+            return stats;
+        }();
+        const extent_struct view = PlotView();
+        const extent_struct polygon = survey.GetExtent();
+        EXPECT_LE(view.Emin, polygon.Emin) << when << ": " << App::FormatExtent(view);
+        EXPECT_GE(view.Emax, polygon.Emax) << when << ": " << App::FormatExtent(view);
+        EXPECT_LE(view.Nmin, polygon.Nmin) << when << ": " << App::FormatExtent(view);
+        EXPECT_GE(view.Nmax, polygon.Nmax) << when << ": " << App::FormatExtent(view);
+        const double size = std::max(polygon.Emax - polygon.Emin, polygon.Nmax - polygon.Nmin);
+        EXPECT_LE(std::max(view.Emax - view.Emin, view.Nmax - view.Nmin), 5 * size)
+            << when << ": " << App::FormatExtent(view);
+    }
+};
+
+TEST_F(NewProjectPlotJourneyTest, ThePolygonChosenAfterTheCRSIsWhatThePlotShowsAfterTheFirstRun)
+{
+    NewProject();
+    ChooseTheSurveyCRS();
+    ChooseThePolygon();
+    EnterTwoSources();
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    ASSERT_NE(Window().PlotWindow(), nullptr);
+    ExpectTheViewFitsTheSurvey("after the first run");
+    Window().PlotWindow()->Controller().GetPlotFrame().ZoomExtentsButtonClick();
+    ExpectTheViewFitsTheSurvey("after Zoom Extents");
+}
+
+// During a run the Run button stops it: it shows the stop image and says "Stop".
+TEST_F(NewProjectPlotJourneyTest, TheRunButtonShowsItStopsTheRunWhileOneGoesOn)
+{
+    Start();
+    Gui::TMainForm& window = Window();
+    EXPECT_EQ(window.RunButton->toolTip(), "Run");
+    const int idleImage = window.RunButton->property("imageIndex").toInt();
+    QTest::mouseClick(window.RunButton, Qt::LeftButton);
+    ASSERT_TRUE(window.Controller().IsProcessRunning());
+    EXPECT_EQ(window.RunButton->toolTip(), "Stop");
+    const int runningImage = window.RunButton->property("imageIndex").toInt();
+    EXPECT_NE(runningImage, idleImage);
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(window.RunButton->toolTip(), "Run");
+    EXPECT_NE(window.RunButton->property("imageIndex").toInt(), runningImage);
+}
+
+}  // namespace

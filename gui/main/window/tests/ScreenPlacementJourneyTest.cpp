@@ -1,0 +1,132 @@
+// The windows of a first start and of a later one on a 1280 by 800 screen: every
+// frame, title bar included, on the screen, the plot and the log beside the main
+// window, never over its pages. The test program's own screen is another size, so
+// the test runs itself again on an offscreen screen of that size.
+
+#include "gui/main/window/tests/MainWindowJourney.h"
+
+#include "app/IniSettings.h"
+#include "gui/common/dialogs/qt/LogView.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int ScreenWidth = 1280;
+constexpr int ScreenHeight = 800;
+
+// Runs this test program's named test on an offscreen screen of 1280 by 800 pixels;
+// its output when it fails.
+bool PassesOnTheSmallScreen(const std::string& test, const fs::path& scratch, std::string& output)
+{
+    fs::create_directories(scratch);
+    const fs::path screens = scratch / "screen-1280x800.json";
+    std::ofstream(screens) << R"({ "screens": [ { "name": "Small", "x": 0, "y": 0, "width": )" << ScreenWidth
+                           << R"(, "height": )" << ScreenHeight
+                           << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
+    const fs::path log = scratch / "small-screen.log";
+    const std::string command = "QT_QPA_PLATFORM='offscreen:configfile=" + screens.string() + "' '" +
+                                fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" + test +
+                                "' > '" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    output = text.str();
+    return status == 0 && output.find("[  PASSED  ] 1 test") != std::string::npos;
+}
+
+QRect Frame(const QWidget* window) { return window->frameGeometry(); }
+
+std::string Describe(const QRect& rect)
+{
+    return std::to_string(rect.left()) + "," + std::to_string(rect.top()) + " " + std::to_string(rect.width()) + "x" +
+           std::to_string(rect.height());
+}
+
+class ScreenPlacementJourneyTest : public Journey::MainWindowJourney {
+protected:
+    static bool OnTheSmallScreen()
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen != nullptr && screen->geometry().size() == QSize(ScreenWidth, ScreenHeight);
+    }
+
+    static std::string ThisTest()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::string(info->test_suite_name()) + "." + info->name();
+    }
+
+    // The main window, the plot and the log: each frame whole on the screen's
+    // available area, neither companion over the main window.
+    void ExpectEveryWindowOnTheScreenBesideTheMainWindow(const char* when)
+    {
+        Gui::TMainForm& window = Window();
+        ASSERT_NE(window.PlotWindow(), nullptr);
+        ASSERT_NE(window.LogWindow(), nullptr);
+        ASSERT_TRUE(window.PlotWindow()->isVisible()) << when;
+        ASSERT_TRUE(window.LogWindow()->isVisible()) << when;
+        QTest::qWait(50);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (!shown->isVisible() || shown->windowType() == Qt::Popup || shown->windowType() == Qt::ToolTip)
+                continue;
+            EXPECT_TRUE(area.contains(Frame(shown)))
+                << when << ": " << shown->windowTitle().toStdString() << " at " << Describe(Frame(shown));
+        }
+        const QRect main = Frame(&window);
+        EXPECT_FALSE(main.intersects(Frame(window.PlotWindow())))
+            << when << ": main " << Describe(main) << ", plot " << Describe(Frame(window.PlotWindow()));
+        EXPECT_FALSE(main.intersects(Frame(window.LogWindow())))
+            << when << ": main " << Describe(main) << ", log " << Describe(Frame(window.LogWindow()));
+    }
+};
+
+TEST_F(ScreenPlacementJourneyTest, AFirstStartOnA1280By800ScreenPutsEveryWindowOnItBesideTheMainWindow)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    StartOn("");
+    ExpectEveryWindowOnTheScreenBesideTheMainWindow("first start");
+    // The next start restores what the first one left.
+    ASSERT_TRUE(CloseWindow());
+    StartOn("");
+    ExpectEveryWindowOnTheScreenBesideTheMainWindow("second start");
+}
+
+TEST_F(ScreenPlacementJourneyTest, APlotSavedWithItsTitleBarAboveTheScreenComesBackOnIt)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    StartOn("");
+    ASSERT_TRUE(CloseWindow());
+    {
+        // The plot's frame saved 30 pixels above the screen, as a client area at
+        // the top of the screen was.
+        App::IniSettings ini(XdgSettingsPath(), false);
+        ini.WriteInteger("Window", "Plot_Top", -30);
+    }
+    StartOn("");
+    ExpectEveryWindowOnTheScreenBesideTheMainWindow("after a placement above the screen");
+    EXPECT_GE(Frame(Window().PlotWindow()).top(), 0);
+}
+
+}  // namespace
