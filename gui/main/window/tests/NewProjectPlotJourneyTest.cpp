@@ -146,7 +146,11 @@ TEST_F(NewProjectPlotJourneyTest, ThePolygonChosenAfterTheCRSIsWhatThePlotShowsA
     ChooseTheSurveyCRS();
     ChooseThePolygon();
     EnterTwoSources();
+    // The new project's edits are saved before its first run.
+    prompter.messages.clear();
+    prompter.messageAnswers.push_back(Gui::ResultOk);
     ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
     ASSERT_NE(Window().PlotWindow(), nullptr);
     ExpectTheViewFitsTheSurvey("after the first run");
     Window().PlotWindow()->Controller().GetPlotFrame().ZoomExtentsButtonClick();
