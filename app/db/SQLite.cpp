@@ -485,28 +485,30 @@ IntegrityReport CheckDatabaseFile(const std::string& path)
     }
 }
 
-bool BackupDatabase(const std::string& source, const std::string& destination, std::string* errorText)
+namespace {
+
+// Copies every page of the open store `from` into the open store `to` with
+// SQLite's backup, waiting a little for a reader or writer holding either
+// busy. Empty when done, else SQLite's words and the system's reason behind
+// them ("File too large").
+std::string CopyPages(const std::string& source, const std::string& destination, bool replaceDestination)
 {
     std::string error;
     sqlite3* from = nullptr;
     sqlite3* to = nullptr;
     std::error_code ignored;
-    const bool isFile = std::filesystem::is_regular_file(source, ignored);
-    if (isFile)
-        RollBackHotJournal(source);
-    if (!isFile) {
-        error = "no such file";
-    } else if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(from);
     } else {
-        std::filesystem::remove(destination, ignored);
+        if (replaceDestination)
+            std::filesystem::remove(destination, ignored);
         if (sqlite3_open_v2(destination.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK) {
             error = sqlite3_errmsg(to);
         } else if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main"); !backup) {
             error = sqlite3_errmsg(to);
         } else {
-            // All pages in one step; a writer holding the source busy is waited for a little.
+            // All pages in one step.
             int result = SQLITE_OK;
             for (int attempt = 0; attempt < 50; ++attempt) {
                 result = sqlite3_backup_step(backup, -1);
@@ -517,7 +519,6 @@ bool BackupDatabase(const std::string& source, const std::string& destination, s
             sqlite3_backup_finish(backup);
             if (result != SQLITE_DONE) {
                 error = sqlite3_errcode(to) != SQLITE_OK ? sqlite3_errmsg(to) : sqlite3_errstr(result);
-                // The system's reason behind SQLite's words ("File too large").
                 if (const int reason = sqlite3_system_errno(to); reason != 0)
                     error += ": " + std::error_code(reason, std::generic_category()).message();
             }
@@ -525,10 +526,26 @@ bool BackupDatabase(const std::string& source, const std::string& destination, s
     }
     sqlite3_close(from);
     sqlite3_close(to);
+    // A copy made anew is not left half written.
+    if (!error.empty() && replaceDestination && to)
+        std::filesystem::remove(destination, ignored);
+    return error;
+}
+
+}  // namespace
+
+bool BackupDatabase(const std::string& source, const std::string& destination, std::string* errorText)
+{
+    std::error_code ignored;
+    std::string error;
+    if (!std::filesystem::is_regular_file(source, ignored)) {
+        error = "no such file";
+    } else {
+        RollBackHotJournal(source);
+        error = CopyPages(source, destination, true);
+    }
     if (error.empty())
         return true;
-    if (to)
-        std::filesystem::remove(destination, ignored);
     if (errorText)
         *errorText = error;
     return false;
@@ -536,35 +553,9 @@ bool BackupDatabase(const std::string& source, const std::string& destination, s
 
 bool RestoreDatabase(const std::string& backup, const std::string& live, std::string* errorText)
 {
-    std::string error;
-    sqlite3* from = nullptr;
-    sqlite3* to = nullptr;
+    // The live file keeps its inode and links: its pages are written over.
     RollBackHotJournal(live);
-    if (sqlite3_open_v2(backup.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(from);
-    } else if (sqlite3_open_v2(live.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-               SQLITE_OK) {
-        error = sqlite3_errmsg(to);
-    } else if (sqlite3_backup* copy = sqlite3_backup_init(to, "main", from, "main"); !copy) {
-        error = sqlite3_errmsg(to);
-    } else {
-        // A reader of the live file (the window's store) is waited for a little.
-        int result = SQLITE_OK;
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            result = sqlite3_backup_step(copy, -1);
-            if (result != SQLITE_BUSY && result != SQLITE_LOCKED)
-                break;
-            sqlite3_sleep(100);
-        }
-        sqlite3_backup_finish(copy);
-        if (result != SQLITE_DONE) {
-            error = sqlite3_errcode(to) != SQLITE_OK ? sqlite3_errmsg(to) : sqlite3_errstr(result);
-            if (const int reason = sqlite3_system_errno(to); reason != 0)
-                error += ": " + std::error_code(reason, std::generic_category()).message();
-        }
-    }
-    sqlite3_close(from);
-    sqlite3_close(to);
+    const std::string error = CopyPages(backup, live, false);
     if (error.empty())
         return true;
     if (errorText)

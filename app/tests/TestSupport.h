@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace TestSupport {
@@ -38,6 +39,27 @@ inline std::string CommandOutput(const std::string& command)
         ::pclose(pipe);
     }
     return output;
+}
+
+// Every regular file of a folder by name, with its bytes; hidden ones (names
+// starting with ".") only when asked for.
+inline std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder, bool hiddenToo = false)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if ((hiddenToo || name[0] != '.') && entry.is_regular_file())
+            files[name] = ReadFile(entry.path());
+    }
+    return files;
+}
+
+// SQLite's own text of a whole store (the sqlite3 shell's .dump), with its
+// error text when it cannot read it.
+inline std::string StoreDump(const std::filesystem::path& store)
+{
+    return CommandOutput("sqlite3 -readonly '" + store.string() + "' .dump 2>&1");
 }
 
 // Writes the bytes as they are (no line-end translation), replacing the file.

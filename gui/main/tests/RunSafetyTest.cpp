@@ -34,17 +34,6 @@ namespace fs = std::filesystem;
 using ExampleRunSupport::ExampleRun;
 using RunTestSupport::ChildRun;
 
-// Every regular file of a folder by name, with its bytes.
-std::map<std::string, std::string> FilesOf(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        if (entry.is_regular_file())
-            files[entry.path().filename().string()] = TestSupport::ReadFile(entry.path());
-    return files;
-}
-
 // The names in the folder that start so.
 std::vector<std::string> NamesStarting(const fs::path& folder, const std::string& start)
 {
@@ -115,7 +104,7 @@ protected:
 TEST_F(RunSafetyTest, KilledOrInterruptedRunLeavesThePreviousFilesAsTheyWere)
 {
     ASSERT_EQ(RunProgram(), Gui::ExitCode::Success) << lastLog << lastErrors;
-    const std::map<std::string, std::string> previous = FilesOf(VersionFolder());
+    const std::map<std::string, std::string> previous = TestSupport::FilesOf(VersionFolder(), true);
     ASSERT_GE(previous.size(), 10u);
     const int previousLines = SailLineCount();
     TurnTheLines();
@@ -140,7 +129,7 @@ TEST_F(RunSafetyTest, KilledOrInterruptedRunLeavesThePreviousFilesAsTheyWere)
             EXPECT_NE(run->errorText.find("korvatel: the run was aborted"), std::string::npos) << run->errorText;
         }
         // Byte for byte the previous run's files, none added under a final name.
-        EXPECT_TRUE(FilesOf(VersionFolder()) == previous);
+        EXPECT_TRUE(TestSupport::FilesOf(VersionFolder(), true) == previous);
         // A run killed after it stored its lines is undone by the next run or opening.
         if (c.status != 128 + SIGKILL)
             EXPECT_EQ(SailLineCount(), previousLines);
@@ -156,8 +145,8 @@ TEST_F(RunSafetyTest, KilledOrInterruptedRunLeavesThePreviousFilesAsTheyWere)
     ASSERT_EQ(RunProgram(), Gui::ExitCode::Success) << lastLog << lastErrors;
     EXPECT_TRUE(NamesStarting(VersionFolder(), ".korvatel-run-").empty());
     EXPECT_TRUE(NamesStarting(folder / "tmp", "korvatel-check-").empty());
-    EXPECT_FALSE(FilesOf(VersionFolder()) == previous);
-    EXPECT_EQ(FilesOf(VersionFolder()).size(), previous.size());
+    EXPECT_FALSE(TestSupport::FilesOf(VersionFolder(), true) == previous);
+    EXPECT_EQ(TestSupport::FilesOf(VersionFolder(), true).size(), previous.size());
 }
 
 TEST_F(RunSafetyTest, FullDiskFailsTheRunWithTheSystemsReasonAndKeepsThePreviousFiles)
@@ -167,7 +156,7 @@ TEST_F(RunSafetyTest, FullDiskFailsTheRunWithTheSystemsReasonAndKeepsThePrevious
                            "490000.00,5730000.00\r\n494000.00,5730000.00\r\n494000.00,5734000.00\r\n"
                            "490000.00,5734000.00\r\n");
     ASSERT_EQ(RunProgram(), Gui::ExitCode::Success) << lastLog << lastErrors;
-    const std::map<std::string, std::string> previous = FilesOf(VersionFolder());
+    const std::map<std::string, std::string> previous = TestSupport::FilesOf(VersionFolder(), true);
     const int previousLines = SailLineCount();
     // Room for the stores, not for the largest output files.
     std::uintmax_t stores = 0;
@@ -189,7 +178,7 @@ TEST_F(RunSafetyTest, FullDiskFailsTheRunWithTheSystemsReasonAndKeepsThePrevious
     EXPECT_NE(log.find(": " + VersionFolder().string() + "/"), std::string::npos) << log;
     EXPECT_NE(log.find(": File too large"), std::string::npos) << log;
     EXPECT_EQ(log.find(".korvatel-run-"), std::string::npos) << log;
-    EXPECT_TRUE(FilesOf(VersionFolder()) == previous);
+    EXPECT_TRUE(TestSupport::FilesOf(VersionFolder(), true) == previous);
     EXPECT_EQ(SailLineCount(), previousLines);
     EXPECT_TRUE(NamesStarting(VersionFolder(), ".korvatel-run-").empty());
 }
@@ -299,7 +288,7 @@ TEST_F(RunSafetyTest, PolygonFileEditedAfterARunGivesTheNewLinesOnTheNextRun)
 TEST_F(RunSafetyTest, DatabaseThatRefusesTheLinesGetsNoFilesEither)
 {
     ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
-    const std::map<std::string, std::string> previous = FilesOf(VersionFolder());
+    const std::map<std::string, std::string> previous = TestSupport::FilesOf(VersionFolder(), true);
     const int previousLines = SailLineCount();
     TurnTheLines();
     {
@@ -311,7 +300,7 @@ TEST_F(RunSafetyTest, DatabaseThatRefusesTheLinesGetsNoFilesEither)
     EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
     EXPECT_NE(out.str().find("Unable to write to database, computed lines will not be saved."), std::string::npos)
         << out.str();
-    EXPECT_TRUE(FilesOf(VersionFolder()) == previous);
+    EXPECT_TRUE(TestSupport::FilesOf(VersionFolder(), true) == previous);
     EXPECT_EQ(SailLineCount(), previousLines);
 }
 
@@ -360,7 +349,7 @@ TEST_F(RunSafetyTest, MultiuserProjectRunsAsTheWindowOpensIt)
     EXPECT_EQ(SailLineCount(), 20);
     std::string holder;
     EXPECT_FALSE(users.GetFileLockOwner(ProjectPath(), holder)) << holder;
-    const std::map<std::string, std::string> previous = FilesOf(VersionFolder());
+    const std::map<std::string, std::string> previous = TestSupport::FilesOf(VersionFolder(), true);
     ASSERT_FALSE(previous.empty());
 
     // Read only while bob holds it: nothing shared is written.
@@ -369,7 +358,7 @@ TEST_F(RunSafetyTest, MultiuserProjectRunsAsTheWindowOpensIt)
     const std::string database = TestSupport::ReadFile(PathOf("survey3d.db"));
     EXPECT_EQ(runAsAnna(), Gui::ExitCode::Success) << out.str() << err.str();
     EXPECT_NE(err.str().find("File is already locked by user: \"bob\""), std::string::npos) << err.str();
-    EXPECT_TRUE(FilesOf(VersionFolder()) == previous);
+    EXPECT_TRUE(TestSupport::FilesOf(VersionFolder(), true) == previous);
     EXPECT_TRUE(TestSupport::ReadFile(PathOf("survey3d.db")) == database);
     EXPECT_TRUE(users.GetFileLockOwner(ProjectPath(), holder));
     EXPECT_EQ(holder, "bob");

@@ -28,31 +28,6 @@ namespace fs = std::filesystem;
 using ExampleRunSupport::ExampleRun;
 using RunTestSupport::ChildRun;
 
-// Every regular file of a folder by name, with its bytes (hidden ones too).
-std::map<std::string, std::string> StateFilesOf(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        if (entry.is_regular_file())
-            files[entry.path().filename().string()] = TestSupport::ReadFile(entry.path());
-    return files;
-}
-
-// SQLite's own text of a whole store.
-std::string StateDump(const std::string& store)
-{
-    std::string text;
-    FILE* pipe = ::popen(("sqlite3 -readonly '" + store + "' .dump 2>&1").c_str(), "r");
-    if (!pipe)
-        return text;
-    char buffer[4096];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        text.append(buffer, count);
-    ::pclose(pipe);
-    return text;
-}
-
 // The page of a PDF file rendered (pdftoppm, 50 dots per inch): the most runs of
 // sail-line green along one pixel row, which is the number of sail lines drawn
 // across the survey.
@@ -146,7 +121,8 @@ protected:
     };
     State Snapshot() const
     {
-        return {StateFilesOf(VersionFolder()), StateDump(PathOf("survey3d.db")), StateDump(PathOf("survey3d.gpf")),
+        return {TestSupport::FilesOf(VersionFolder(), true), TestSupport::StoreDump(PathOf("survey3d.db")),
+                TestSupport::StoreDump(PathOf("survey3d.gpf")),
                 TestSupport::ReadFile(ProjectPath())};
     }
     // Which parts differ, for a failure's message.
@@ -296,7 +272,7 @@ TEST_F(RunStateTest, KilledRunIsUndoneByTheNextOpeningAndTheNextRunCompletes)
             EXPECT_EQ(run.Wait(), 128 + SIGKILL);
         }
         // The lines were stored before the kill: the project is mixed until it is opened.
-        EXPECT_NE(StateDump(PathOf("survey3d.db")), before.database);
+        EXPECT_NE(TestSupport::StoreDump(PathOf("survey3d.db")), before.database);
         OpenInTheWindow();
         const State after = Snapshot();
         EXPECT_TRUE(after == before) << "changed:" << Differences(before, after);

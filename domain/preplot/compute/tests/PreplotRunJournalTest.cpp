@@ -24,19 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using Domain::PreplotRunJournal;
 
-// Every regular file of a folder by name, with its bytes; hidden entries left out.
-std::map<std::string, std::string> VisibleFilesOf(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name[0] != '.' && entry.is_regular_file())
-            files[name] = TestSupport::ReadFile(entry.path());
-    }
-    return files;
-}
-
 // The hidden entries of a folder.
 std::vector<std::string> HiddenNamesIn(const fs::path& folder)
 {
@@ -46,20 +33,6 @@ std::vector<std::string> HiddenNamesIn(const fs::path& folder)
         if (entry.path().filename().string()[0] == '.')
             names.push_back(entry.path().filename().string());
     return names;
-}
-
-// SQLite's own text of a whole store.
-std::string DumpOf(const fs::path& store)
-{
-    std::string text;
-    FILE* pipe = ::popen(("sqlite3 '" + store.string() + "' .dump").c_str(), "r");
-    if (!pipe)
-        return text;
-    char buffer[4096];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        text.append(buffer, count);
-    ::pclose(pipe);
-    return text;
 }
 
 class PreplotRunJournalTest : public TestSupport::FolderTest {
@@ -79,11 +52,14 @@ protected:
         fs::create_directories(version);
         TestSupport::WriteFile(version / "survey_V1.P190", "previous P1/90");
         TestSupport::WriteFile(version / "survey_V1.shp", "previous shapes");
-        previousFiles = VisibleFilesOf(version);
+        previousFiles = TestSupport::FilesOf(version);
         previousStores = Stores();
     }
 
-    std::string Stores() const { return DumpOf(PathOf("survey.db")) + DumpOf(PathOf("survey.gpf")); }
+    std::string Stores() const
+    {
+        return TestSupport::StoreDump(PathOf("survey.db")) + TestSupport::StoreDump(PathOf("survey.gpf"));
+    }
 
     // What a run does before it places its files: the lines stored, the bin
     // grid set up, its files written into a writing folder of the version folder.
@@ -142,7 +118,7 @@ TEST_F(PreplotRunJournalTest, FailureAtAnyPointOfThePlacingLeavesEverythingAsBef
         // Refused before the journal took it in, the writing folder is still the run's own to remove.
         if (c.stopAtMove < 0 && !c.placed)
             fs::remove_all(writing);
-        EXPECT_EQ(VisibleFilesOf(version), previousFiles);
+        EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
         EXPECT_EQ(Stores(), previousStores);
         // Neither the writing folder, nor the journal's, nor a list of placed files.
         EXPECT_TRUE(HiddenNamesIn(version).empty());
@@ -165,15 +141,15 @@ TEST_F(PreplotRunJournalTest, CommittedRunLeavesOnlyItsOwnSetOfFiles)
     };
     // The first run with the list writes the survey CRS's names; the next one's names changed.
     place({{"survey_UTM31_V1.P190", "UTM31"}, {"survey_UTM31_V1.shp", "UTM31"}}, true);
-    const std::map<std::string, std::string> first = VisibleFilesOf(version);
+    const std::map<std::string, std::string> first = TestSupport::FilesOf(version);
     place({{"survey_ED50_V1.P190", "ED50"}}, false);
-    EXPECT_EQ(VisibleFilesOf(version), first);
+    EXPECT_EQ(TestSupport::FilesOf(version), first);
     place({{"survey_ED50_V1.P190", "ED50"}}, true);
     // The files before the list was kept, and the user's, are never the program's to remove.
     std::map<std::string, std::string> expected = previousFiles;
     expected["notes.txt"] = "the user's own";
     expected["survey_ED50_V1.P190"] = "ED50";
-    EXPECT_EQ(VisibleFilesOf(version), expected);
+    EXPECT_EQ(TestSupport::FilesOf(version), expected);
     EXPECT_EQ(TestSupport::ReadFile(version / PreplotRunJournal::PlacedListName), "survey_ED50_V1.P190\n");
     EXPECT_EQ(HiddenNamesIn(folder), std::vector<std::string>{});
 }
@@ -216,7 +192,7 @@ TEST_F(PreplotRunJournalTest, RunKilledAtAnyStepIsUndoneOrCompletedByTheNextReco
         EXPECT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
         if (c.completed) {
             std::map<std::string, std::string> expected = newFiles;
-            EXPECT_EQ(VisibleFilesOf(version), expected);
+            EXPECT_EQ(TestSupport::FilesOf(version), expected);
             EXPECT_NE(Stores(), previousStores);
             EXPECT_EQ(HiddenNamesIn(version), std::vector<std::string>{PreplotRunJournal::PlacedListName});
             // The next case starts from the old state again.
@@ -229,7 +205,7 @@ TEST_F(PreplotRunJournalTest, RunKilledAtAnyStepIsUndoneOrCompletedByTheNextReco
                 connection.ExecuteScript("delete from rows; insert into rows values ('previous');");
             }
         } else {
-            EXPECT_EQ(VisibleFilesOf(version), previousFiles);
+            EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
             EXPECT_EQ(Stores(), previousStores);
             // The writing folder of a run killed before placing goes with the next run's writing folder.
             fs::remove_all(version / ".korvatel-run-test");

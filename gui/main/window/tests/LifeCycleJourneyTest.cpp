@@ -46,15 +46,6 @@ std::vector<std::string> Captions(const QMenu* menu)
     return captions;
 }
 
-Gui::DialogResult NameAndFolder(const std::string& name, const std::string& folder)
-{
-    Gui::DialogResult answer;
-    answer.Ok = true;
-    answer.Text1 = name;
-    answer.Text2 = folder;
-    return answer;
-}
-
 // The visible top-level windows' titles (object names for untitled ones).
 std::vector<std::string> VisibleWindows()
 {
@@ -69,23 +60,6 @@ std::vector<std::string> VisibleWindows()
 // What the check says of a streamer survey with one source and one streamer.
 const std::string OneSourceText = "Vessel: one source and one streamer give no sail line separation: add a source or a "
                                   "streamer, or choose a manual separation on the Geometry page";
-
-// A double click on the cell opens its editor; the text typed over its own, then Enter.
-void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text)
-{
-    const QPoint cell = grid->visualItemRect(grid->item(row, column)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* open : grid->viewport()->findChildren<QLineEdit*>())
-        if (open->isVisible())
-            editor = open;
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(10);
-}
 
 class LifeCycleJourneyTest : public Journey::MainWindowJourney {
 protected:
@@ -106,7 +80,7 @@ protected:
     void NewProjectWithASurveyPolygon()
     {
         StartOn("");
-        prompter.dialogAnswers = {NameAndFolder("North", Projects() + "/North")};
+        prompter.dialogAnswers = {ProjectNameAndFolder("North", Projects() + "/North")};
         ASSERT_TRUE(ChooseMenu({"File", "New"}));
         ASSERT_EQ(Project().path, Projects() + "/North/North.kvprj");
         const fs::path polygon = fs::path(Projects()) / "North/Input/survey_polygon.csv";
@@ -121,18 +95,6 @@ protected:
         });
         Click(PolygonFileButton());
         ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
-    }
-
-    // Two sources 50 m apart, entered on the Vessel page: the number chosen, then
-    // the X column of the two sources' rows typed.
-    void EnterTwoSources()
-    {
-        ASSERT_TRUE(ShowSetupPage("Vessel"));
-        ASSERT_TRUE(Choose(Beside<QComboBox>("Number:", SetupPage("Vessel")), "2"));
-        auto* sources = Named<QTableWidget>("VesselSources");
-        ASSERT_NE(sources, nullptr);
-        for (const auto& [row, x] : {std::pair{0, "-25"}, std::pair{1, "25"}})
-            TypeIntoCell(sources, row, 1, x);
     }
 };
 
@@ -177,7 +139,7 @@ TEST_F(LifeCycleJourneyTest, ALindrelImportWhoseNewProjectIsRefusedLeavesTheOpen
     const std::string before = TestSupport::ReadFile(path);
     const std::string takenBefore = TestSupport::ReadFile(taken);
     const std::string sibling = Write("old survey.ppf", "[VERSION]\nMaxVersion=1\nVersion=1\n[General]\nLineDirection=5.0\n");
-    prompter.dialogAnswers = {NameAndFolder("North", PathOf("projects/North"))};
+    prompter.dialogAnswers = {ProjectNameAndFolder("North", PathOf("projects/North"))};
     prompter.openAnswers = {{sibling}};
     prompter.messageAnswers = {Gui::ResultNo};
     ASSERT_TRUE(ChooseMenu({"Tools", "Import Lindrel Preplot Project"}));
@@ -241,7 +203,7 @@ TEST_F(LifeCycleJourneyTest, AFirstStartBuildsTheReferenceStoreMakesTheFoldersAn
     EXPECT_FALSE(window.MainMenuProjectSave->isEnabled());
     EXPECT_FALSE(window.MainMenuProjectSaveAs->isEnabled());
 
-    prompter.dialogAnswers = {NameAndFolder("North", Projects() + "/North")};
+    prompter.dialogAnswers = {ProjectNameAndFolder("North", Projects() + "/North")};
     ASSERT_TRUE(ChooseMenu({"File", "New"}));
     EXPECT_EQ(Project().path, Projects() + "/North/North.kvprj");
     EXPECT_TRUE(fs::exists(Projects() + "/North/North.kvprj"));

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -351,6 +352,41 @@ Domain::KorvatelProject MainWindowJourney::SavedProject() const
     Domain::KorvatelProjectManager manager;
     EXPECT_TRUE(manager.ReadProject(projectPath, project)) << manager.GetErrorText();
     return project;
+}
+
+Gui::DialogResult MainWindowJourney::ProjectNameAndFolder(const std::string& name, const std::string& folder)
+{
+    Gui::DialogResult answer;
+    answer.Ok = true;
+    answer.Text1 = name;
+    answer.Text2 = folder;
+    return answer;
+}
+
+void MainWindowJourney::TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text)
+{
+    const QPoint cell = grid->visualItemRect(grid->item(row, column)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* open : grid->viewport()->findChildren<QLineEdit*>())
+        if (open->isVisible())
+            editor = open;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+}
+
+void MainWindowJourney::EnterTwoSources()
+{
+    ASSERT_TRUE(ShowSetupPage("Vessel"));
+    ASSERT_TRUE(Choose(Beside<QComboBox>("Number:", SetupPage("Vessel")), "2"));
+    auto* sources = Named<QTableWidget>("VesselSources");
+    ASSERT_NE(sources, nullptr);
+    for (const auto& [row, x] : {std::pair{0, "-25"}, std::pair{1, "25"}})
+        TypeIntoCell(sources, row, 1, x);
 }
 
 }  // namespace Journey

@@ -36,6 +36,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QTableWidget;
 
 namespace Journey {
 
@@ -118,6 +119,14 @@ protected:
     Gui::RunOutcome RunFromButton();
     // The text of the log window.
     std::string LogText();
+
+    // --- Entering what a user types ------------------------------------------
+    // The New Project dialog's answer: the project's name and folder, OK.
+    static Gui::DialogResult ProjectNameAndFolder(const std::string& name, const std::string& folder);
+    // A double click on the cell opens its editor; the text typed over its own, then Enter.
+    static void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text);
+    // Two sources 50 m apart on the Vessel page.
+    void EnterTwoSources();
 
     // --- What was saved -----------------------------------------------------
     // The key's value as the project file on disk holds it; empty when absent.

@@ -29,31 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Gui::DialogResult NewProjectAnswer(const std::string& name, const std::string& folder)
-{
-    Gui::DialogResult answer;
-    answer.Ok = true;
-    answer.Text1 = name;
-    answer.Text2 = folder;
-    return answer;
-}
-
-void TypeIntoSourceCell(QTableWidget* grid, int row, int column, const QString& text)
-{
-    const QPoint cell = grid->visualItemRect(grid->item(row, column)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* open : grid->viewport()->findChildren<QLineEdit*>())
-        if (open->isVisible())
-            editor = open;
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(10);
-}
-
 // The survey polygon of the 3D example: 400 m by 400 m near E 500000, N 5757000.
 class NewProjectPlotJourneyTest : public Journey::MainWindowJourney {
 protected:
@@ -63,7 +38,7 @@ protected:
     void NewProject()
     {
         StartOn("");
-        prompter.dialogAnswers = {NewProjectAnswer("North", Projects() + "/North")};
+        prompter.dialogAnswers = {ProjectNameAndFolder("North", Projects() + "/North")};
         ASSERT_TRUE(ChooseMenu({"File", "New"}));
         ASSERT_EQ(Project().path, Projects() + "/North/North.kvprj");
     }
@@ -101,17 +76,6 @@ protected:
         ASSERT_NE(button, nullptr);
         Click(button);
         ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
-    }
-
-    // Two sources 50 m apart on the Vessel page.
-    void EnterTwoSources()
-    {
-        ASSERT_TRUE(ShowSetupPage("Vessel"));
-        ASSERT_TRUE(Choose(Beside<QComboBox>("Number:", SetupPage("Vessel")), "2"));
-        auto* sources = Named<QTableWidget>("VesselSources");
-        ASSERT_NE(sources, nullptr);
-        for (const auto& [row, x] : {std::pair{0, "-25"}, std::pair{1, "25"}})
-            TypeIntoSourceCell(sources, row, 1, x);
     }
 
     extent_struct PlotView()

@@ -28,15 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* EditedQuestion = "The project has been edited, do you wish to save it now?";
 
-Gui::DialogResult ProjectNameAndFolder(const std::string& name, const std::string& folder)
-{
-    Gui::DialogResult answer;
-    answer.Ok = true;
-    answer.Text1 = name;
-    answer.Text2 = folder;
-    return answer;
-}
-
 class SavedRunJourneyTest : public Journey::MainWindowJourney {
 protected:
     static int StoredSailLines(const fs::path& database)
