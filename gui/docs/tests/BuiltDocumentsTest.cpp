@@ -40,13 +40,15 @@ std::vector<BuiltDocument> Documents()
          {"1 About " + product, "2 Getting started", "3 The main window", "4 The project setup pages",
           "5 Running the preplot", "6 The plot window", "7 Versions, templates and the change log",
           "8 Multi-user projects", "9 Files and folders"},
-         {"A run reads the project as it is on the screen: there is no need to save before running.",
+         {"A run that writes files uses the project as it is saved, so its files always match the project file.",
+          // A run of an edited project saves it first.
+          "The project has been edited. The run uses the project as it is saved: it is saved before the run.",
           "The files of version N land in Output/Version_N of the project",
           "korvatel --run PROJECT.kvprj runs a project without a window",
           // Pictures carry their captions.
           "The main window with the 3D example open",
           // The run's order and what a failed run leaves.
-          "4. Store the lines and polygons of the version in the project's preplot database. 5. Write the output "
+          "5. Store the lines and polygons of the version in the project's preplot database. 6. Write the output "
           "files",
           "a run that fails, is stopped or is killed leaves the preplot database, the geodetic file, the project "
           "file and the version folder as they were before it.",
@@ -56,7 +58,9 @@ std::vector<BuiltDocument> Documents()
           // The secondary CRS computes again.
           "with the secondary CRS WGS 84 / UTM zone 32N, the same shot point lies up to 6.2 m apart between the "
           "two sets",
-          "Both must be above 0: when only one of them is set, neither applies",
+          "Both must be above 0: when only one of them is set, no shot point is added",
+          // Shot point numbers fit the fixed columns of their format.
+          "The P1/90 file writes the shot point number as a whole number (rounded half up) in columns 20–25",
           "Version > New Version copies the open version into a new one and opens it"},
          {"^Bin width alongline: +grid unit +the bin length along the sail line$", "^3 +the run was stopped$",
           "^Manual +this manual$"},
