@@ -17,6 +17,7 @@
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/model/KorvatelProject.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -385,6 +386,14 @@ void PreplotThreadProcess::Finish()
         AddMessagesFrom(*process);
         storedLineCount = process->savedLineCount;
     }
+    // Both passes check the same shot point numbers and run-ins: a warning they
+    // share is told once.
+    const auto warnings = GetWarnings();
+    ClearWarnings();
+    for (std::size_t i = 0; i < warnings.size(); ++i)
+        if (std::find(warnings.begin(), warnings.begin() + static_cast<std::ptrdiff_t>(i), warnings[i]) ==
+            warnings.begin() + static_cast<std::ptrdiff_t>(i))
+            AddWarning(warnings[i]);
     if (abortRequested)
         AddError("Processing aborted.");
     secondaryCRS.ReleaseObjects();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -535,6 +536,10 @@ TEST_F(PreplotRunTest, SecondaryPassTellsThatItsPositionsAreComputedAgain)
     }
     project.geodetic.second_crs_active = true;
     project.geodetic.selected_crs_code_2 = 32632;
+    // A warning both passes find (as a lone run-in is) is told once.
+    RunFixture::StripProcessor::duringRun = [](RunFixture::StripProcessor& processor) {
+        processor.AddWarning("Run-in SPs 4 and run-out SPs 0");
+    };
     auto logger = std::make_unique<Logger>(false);
     const std::string logPath = PathOf("run.log");
     logger->AddFileStream(logPath, false);
@@ -550,4 +555,10 @@ TEST_F(PreplotRunTest, SecondaryPassTellsThatItsPositionsAreComputedAgain)
                              "WGS 84 / UTM zone 32N, with the line direction converted (" +
                              direction + "\u00b0); the same shot point lies apart from its survey-CRS position.";
     EXPECT_NE(Utils::ReplaceAll(log, "\r\n", "\n").find(told), std::string::npos) << log;
+    const auto warnings = run->GetWarnings();
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& warning) { return warning.rfind("Run-in SPs 4", 0) == 0; }),
+              1)
+        << run->GetWarningText();
+    RunFixture::StripProcessor::duringRun = nullptr;
 }
