@@ -183,7 +183,8 @@ public:
     std::vector<ChangedInputFile> FindChangedInputFiles(bool linesEdited);
     // The file read again into the model (a polygon's edits are dropped and the
     // polygon stored anew); its messages go to the lists.
-    void ReadInputFileAgain(const ChangedInputFile& file);
+    // False when the file could not be read again (its messages are the model's).
+    bool ReadInputFileAgain(const ChangedInputFile& file);
     // The model's edited input is kept: the file as it is now counts as seen,
     // also in the stored polygon, so that it is not offered again.
     void KeepEditedInput(const ChangedInputFile& file);
@@ -203,8 +204,9 @@ public:
     // on a failure the stored polygon stays as it was.
     void SavePolygon(DB::PreplotDB* database, PreplotPolygon& polygon) const;
     bool SavePolygonNodes(DB::PreplotDB* database, const PreplotPolygon& polygon) const;
-    void ReloadSurveyPolygon();
-    void ReloadExclusionPolygon(int index);
+    // False when the file could not be read: the polygon stays as it was.
+    bool ReloadSurveyPolygon();
+    bool ReloadExclusionPolygon(int index);
     void DeleteSurveyPolygon();
     void DeleteExclusionPolygon(int index);
     // Removes the exclusion polygon files at the indexes (any order; repeated

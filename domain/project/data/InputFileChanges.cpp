@@ -148,19 +148,16 @@ std::vector<ChangedInputFile> CommonModuleData::FindChangedInputFiles(bool lines
     return changed;
 }
 
-void CommonModuleData::ReadInputFileAgain(const ChangedInputFile& file)
+bool CommonModuleData::ReadInputFileAgain(const ChangedInputFile& file)
 {
     switch (file.kind) {
     case ChangedInputFile::SurveyPolygon:
-        ReloadSurveyPolygon();
-        break;
+        return ReloadSurveyPolygon();
     case ChangedInputFile::ExclusionPolygon:
-        ReloadExclusionPolygon(file.index);
-        break;
+        return ReloadExclusionPolygon(file.index);
     default:
         // The line, node and source polygon files are read at every load.
-        LoadSurveyInputs();
-        break;
+        return LoadSurveyInputs();
     }
 }
 

@@ -246,17 +246,18 @@ bool CommonModuleData::SavePolygonNodes(DB::PreplotDB* database, const PreplotPo
     return database->preplotPolygonNodeDao->InsertAll(rows);
 }
 
-void CommonModuleData::ReloadSurveyPolygon()
+bool CommonModuleData::ReloadSurveyPolygon()
 {
     if (!project.IsStreamer3D())
-        return;
+        return true;
     std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
     if (!IsUsable(database))
-        return;
+        return false;
     // Read into a copy: a file that cannot be read leaves the polygon as it was.
     PreplotPolygon polygon = surveyPolygon;
     ModuleCoordsFiles files(*this);
-    if (files.files.ReadPolygonFile(project.geometry.polyfile_parms, polygon)) {
+    const bool read = files.files.ReadPolygonFile(project.geometry.polyfile_parms, polygon);
+    if (read) {
         surveyPolygon = std::move(polygon);
         surveyPolygon.version = project.current_version;
         surveyPolygon.type = PreplotPolygon::Survey;
@@ -264,19 +265,20 @@ void CommonModuleData::ReloadSurveyPolygon()
         SavePolygon(database.get(), surveyPolygon);
     }
     files.PassMessages();
+    return read;
 }
 
 // Exclusion polygons are found by their file index, not by their position:
 // a file that failed to load leaves no entry, so positions and file indexes
 // part after it.
-void CommonModuleData::ReloadExclusionPolygon(int index)
+bool CommonModuleData::ReloadExclusionPolygon(int index)
 {
     if (!project.UsesExclusionPolygons() || index < 0 ||
         index >= static_cast<int>(project.geometry.excl_polyfile_parms.size()))
-        return;
+        return true;
     std::unique_ptr<DB::PreplotDB> database = OpenPreplotDB(true);
     if (!IsUsable(database))
-        return;
+        return false;
     auto place = std::find_if(exclusionPolygons.begin(), exclusionPolygons.end(),
                               [index](const PreplotPolygon& polygon) { return polygon.idx >= index; });
     const bool held = place != exclusionPolygons.end() && place->idx == index;
@@ -284,13 +286,15 @@ void CommonModuleData::ReloadExclusionPolygon(int index)
     polygon.type = PreplotPolygon::Exclusion;
     polygon.idx = index;
     ModuleCoordsFiles files(*this);
-    if (files.files.ReadPolygonFile(project.geometry.excl_polyfile_parms[index], polygon)) {
+    const bool read = files.files.ReadPolygonFile(project.geometry.excl_polyfile_parms[index], polygon);
+    if (read) {
         polygon.version = project.current_version;
         PreplotPolygon& kept = held ? (*place = std::move(polygon)) : *exclusionPolygons.insert(place, std::move(polygon));
         ApplySurveyOffset();
         SavePolygon(database.get(), kept);
     }
     files.PassMessages();
+    return read;
 }
 
 void CommonModuleData::DeleteSurveyPolygon()

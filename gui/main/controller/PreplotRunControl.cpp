@@ -215,8 +215,11 @@ bool MainFormController::ReadChangedInputFiles(bool automatic)
             if (file.kind == Domain::ChangedInputFile::LineFile)
                 model->SaveEdits();
         }
-        model->ReadInputFileAgain(file);
-        Log(changed + ": read again");
+        // One that cannot be read is named by the check before the run, which then stops.
+        if (model->ReadInputFileAgain(file))
+            Log(changed + ": read again");
+        else
+            Log(changed + ": it cannot be read");
         read = true;
     }
     // What derives from the inputs, and the plot, follow the files.

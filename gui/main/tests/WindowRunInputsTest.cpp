@@ -66,6 +66,10 @@ TEST_F(WindowRunInputsTest, RunOverAPolygonFileThatCannotBeReadFailsNamingTheRec
               std::string::npos)
         << Messages().back();
     EXPECT_TRUE(StoredState(projectFolder) == before);
+    // The log says what became of the changed file, not that it was read.
+    const std::string changed = "The survey polygon file " + polygon.string() + " has changed since it was read";
+    EXPECT_TRUE(Logged(changed + ": it cannot be read"));
+    EXPECT_FALSE(Logged(changed + ": read again"));
 
     fs::remove(polygon);
     prompter.messages.clear();
