@@ -10,6 +10,7 @@
 #include "graphics/dxf/tests/DxfTestSupport.h"
 #include "domain/epsg/crs/Importer.h"
 #include "domain/epsg/store/EPSG_DB.h"
+#include "domain/project/data/Settings.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
@@ -21,6 +22,8 @@
 #include "domain/px11/records/import/Px11ReaderObserver.h"
 #include "gui/main/BatchRunController.h"
 #include "gui/main/CommandLine.h"
+#include "domain/project/data/MultiuserRecords.h"
+#include "gui/main/admin/UserManager.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,23 @@ protected:
         ASSERT_FALSE(working->HasError()) << working->GetErrorText();
         Importer importer(reference.get(), working.get());
         ASSERT_EQ(importer.Import(code, type), code) << importer.GetLastError();
+    }
+    // Multi-user mode on in a settings file of the scratch folder, whose shared
+    // folder has the users anna (this program's) and bob, and the copy made a
+    // multi-user project; the settings file's path.
+    std::string ShareTheProjectWithAnnaAndBob()
+    {
+        const std::string settingsPath = PathOf("config/korvatel/korvatel.ini");
+        App::Settings settings(settingsPath);
+        settings.settings.MultiuserMode = true;
+        settings.settings.MultiuserDBDir = folder.string();
+        settings.settings.CurrentUser = "anna";
+        EXPECT_TRUE(settings.Save()) << settings.GetErrorText();
+        Domain::UserManager users(folder.string());
+        EXPECT_TRUE(users.CreateUser(Domain::User("anna")));
+        EXPECT_TRUE(users.CreateUser(Domain::User("bob")));
+        Edit([](Domain::KorvatelProject& project) { project.multiuser = true; });
+        return settingsPath;
     }
     // The batch command on the copy; with a settings file, under those settings.
     int Run(const std::string& settingsPath = "")

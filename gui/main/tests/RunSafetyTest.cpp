@@ -331,18 +331,8 @@ TEST_F(RunSafetyTest, StoreThatIsNoFileIsRefusedNamingIt)
 TEST_F(RunSafetyTest, MultiuserProjectRunsAsTheWindowOpensIt)
 {
     // Multi-user mode on, with users anna (this program's) and bob.
-    const std::string settingsPath = PathOf("config/korvatel/korvatel.ini");
-    {
-        App::Settings settings(settingsPath);
-        settings.settings.MultiuserMode = true;
-        settings.settings.MultiuserDBDir = folder.string();
-        settings.settings.CurrentUser = "anna";
-        ASSERT_TRUE(settings.Save()) << settings.GetErrorText();
-    }
+    const std::string settingsPath = ShareTheProjectWithAnnaAndBob();
     Domain::UserManager users(folder.string());
-    ASSERT_TRUE(users.CreateUser(Domain::User("anna")));
-    ASSERT_TRUE(users.CreateUser(Domain::User("bob")));
-    Edit([](Domain::KorvatelProject& project) { project.multiuser = true; });
     const auto runAsAnna = [&] { return Run(settingsPath); };
     // Read/write: anna's lock for the run, released after it.
     EXPECT_EQ(runAsAnna(), Gui::ExitCode::Success) << out.str() << err.str();

@@ -312,18 +312,8 @@ TEST_F(RunStateTest, KilledRunIsUndoneByTheNextRunOfTheCommand)
 
 TEST_F(RunStateTest, ReadOnlyRunOfASharedProjectWritesNoneOfItsFiles)
 {
-    const std::string settingsPath = PathOf("config/korvatel/korvatel.ini");
-    {
-        App::Settings settings(settingsPath);
-        settings.settings.MultiuserMode = true;
-        settings.settings.MultiuserDBDir = folder.string();
-        settings.settings.CurrentUser = "anna";
-        ASSERT_TRUE(settings.Save()) << settings.GetErrorText();
-    }
+    const std::string settingsPath = ShareTheProjectWithAnnaAndBob();
     Domain::UserManager users(folder.string());
-    ASSERT_TRUE(users.CreateUser(Domain::User("anna")));
-    ASSERT_TRUE(users.CreateUser(Domain::User("bob")));
-    Edit([](Domain::KorvatelProject& project) { project.multiuser = true; });
     ASSERT_EQ(Run(settingsPath), Gui::ExitCode::Success) << out.str() << err.str();
 
     // Bob holds it; the polygon and the lines changed since the stores were written.

@@ -66,15 +66,6 @@ protected:
     std::string Projects() const { return App::DefaultProjectsFolder(); }
     bool Logged(const std::string& text) { return LogText().find(text) != std::string::npos; }
 
-    // The Geometry page's button that chooses the survey polygon file.
-    QAbstractButton* PolygonFileButton()
-    {
-        for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
-            if (button->toolTip() == "Edit survey polygon file")
-                return button;
-        return nullptr;
-    }
-
     // File > New of a project named North, then the survey polygon file of the 3D
     // example chosen on the Geometry page.
     void NewProjectWithASurveyPolygon()
@@ -83,18 +74,7 @@ protected:
         prompter.dialogAnswers = {ProjectNameAndFolder("North", Projects() + "/North")};
         ASSERT_TRUE(ChooseMenu({"File", "New"}));
         ASSERT_EQ(Project().path, Projects() + "/North/North.kvprj");
-        const fs::path polygon = fs::path(Projects()) / "North/Input/survey_polygon.csv";
-        fs::copy_file(fs::path(KORVATEL_SOURCE_DIR) / "examples/survey3d/Input/survey_polygon.csv", polygon);
-        ASSERT_TRUE(ShowSetupPage("Geometry"));
-        QtTestSupport::WhenModal([&polygon](QWidget* modal) {
-            Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(polygon.string()));
-            Click("Delimited", modal);
-            Type(Beside<QLineEdit>("Format:", modal), "xy");
-            Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
-            Click("OK", modal);
-        });
-        Click(PolygonFileButton());
-        ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
+        ChooseTheExamplesSurveyPolygon();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/common/dialogs/qt/LogView.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/qt/tests/WidgetTestApplication.h"
 #include "gui/crs/tests/BuiltReferenceStore.h"
 #include "gui/main/tests/ProgramOutputWriters.h"  // the runs write as the program's do
@@ -387,6 +388,35 @@ void MainWindowJourney::EnterTwoSources()
     ASSERT_NE(sources, nullptr);
     for (const auto& [row, x] : {std::pair{0, "-25"}, std::pair{1, "25"}})
         TypeIntoCell(sources, row, 1, x);
+}
+
+QAbstractButton* MainWindowJourney::PolygonFileButton()
+{
+    for (QPushButton* button : SetupPage("Geometry")->findChildren<QPushButton*>())
+        if (button->toolTip() == "Edit survey polygon file")
+            return button;
+    return nullptr;
+}
+
+void MainWindowJourney::ChooseTheExamplesSurveyPolygon()
+{
+    const std::filesystem::path polygon =
+        std::filesystem::path(Project().GetProjectDir()) / "Input" / "survey_polygon.csv";
+    std::filesystem::create_directories(polygon.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples/survey3d/Input/survey_polygon.csv",
+                               polygon);
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    QtTestSupport::WhenModal([&polygon](QWidget* modal) {
+        Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(polygon.string()));
+        Click("Delimited", modal);
+        Type(Beside<QLineEdit>("Format:", modal), "xy");
+        Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
+        Click("OK", modal);
+    });
+    QAbstractButton* button = PolygonFileButton();
+    ASSERT_NE(button, nullptr);
+    Click(button);
+    ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
 }
 
 }  // namespace Journey

@@ -127,6 +127,11 @@ protected:
     static void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text);
     // Two sources 50 m apart on the Vessel page.
     void EnterTwoSources();
+    // The Geometry page's button that chooses the survey polygon file.
+    QAbstractButton* PolygonFileButton();
+    // The 3D example's survey polygon file copied into the open project's Input
+    // folder and chosen on the Geometry page, as a delimited "xy" file.
+    void ChooseTheExamplesSurveyPolygon();
 
     // --- What was saved -----------------------------------------------------
     // The key's value as the project file on disk holds it; empty when absent.

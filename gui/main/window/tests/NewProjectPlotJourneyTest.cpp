@@ -56,28 +56,6 @@ protected:
         ASSERT_EQ(Project().geodetic.selected_crs_code, 32631);
     }
 
-    // The Geometry page's survey polygon file: the 3D example's.
-    void ChooseThePolygon()
-    {
-        const fs::path polygon = fs::path(Projects()) / "North/Input/survey_polygon.csv";
-        fs::copy_file(fs::path(KORVATEL_SOURCE_DIR) / "examples/survey3d/Input/survey_polygon.csv", polygon);
-        ASSERT_TRUE(ShowSetupPage("Geometry"));
-        QtTestSupport::WhenModal([&polygon](QWidget* modal) {
-            Type(Beside<QLineEdit>("File:", modal), QString::fromStdString(polygon.string()));
-            Click("Delimited", modal);
-            Type(Beside<QLineEdit>("Format:", modal), "xy");
-            Type(Beside<QLineEdit>("Field delimiter:", modal), ",");
-            Click("OK", modal);
-        });
-        QAbstractButton* button = nullptr;
-        for (QPushButton* candidate : SetupPage("Geometry")->findChildren<QPushButton*>())
-            if (candidate->toolTip() == "Edit survey polygon file")
-                button = candidate;
-        ASSERT_NE(button, nullptr);
-        Click(button);
-        ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
-    }
-
     extent_struct PlotView()
     {
         return Window().PlotWindow()->Controller().GetPlotFrame().GetTransform().GetExtent();
@@ -108,7 +86,7 @@ TEST_F(NewProjectPlotJourneyTest, ThePolygonChosenAfterTheCRSIsWhatThePlotShowsA
 {
     NewProject();
     ChooseTheSurveyCRS();
-    ChooseThePolygon();
+    ChooseTheExamplesSurveyPolygon();
     EnterTwoSources();
     // The new project's edits are saved before its first run.
     prompter.messages.clear();
