@@ -94,6 +94,16 @@ protected:
         run.Finish();
     }
 
+    // The CRS joins the project's geodetic file from the reference store.
+    void ImportIntoTheProjectsStore(int code)
+    {
+        using namespace Domain::EPSG;
+        auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder.string());
+        auto working = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
+        Importer importer(reference.get(), working.get());
+        ASSERT_EQ(importer.Import(code, EntityType::CoordRefSys), code) << importer.GetLastError();
+    }
+
     void TearDown() override
     {
         Domain::SetPreplotOutputStageMaker(nullptr);
@@ -277,14 +287,8 @@ TEST_F(PreplotRunTest, SecondarySetUpFailureIsAWarningAndTheSurveyResultsStay)
 
 TEST_F(PreplotRunTest, SecondaryPassWritesOutputsInTheSecondaryCRSAndStoresNothing)
 {
-    using namespace Domain::EPSG;
     Domain::PreplotThreadProcessParms parms = Parms();
-    {
-        auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder.string());
-        auto working = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
-        Importer importer(reference.get(), working.get());
-        ASSERT_EQ(importer.Import(32632, EntityType::CoordRefSys), 32632) << importer.GetLastError();
-    }
+    ASSERT_NO_FATAL_FAILURE(ImportIntoTheProjectsStore(32632));
     project.geodetic.second_crs_active = true;
     project.geodetic.selected_crs_code_2 = 32632;
     // The first sail line's easting and the pass's CRS, for each pass that reached the output stage.
@@ -485,13 +489,7 @@ public:
 // counted only when it runs, comes last.
 TEST_F(PreplotRunTest, StagesAreReportedInTheOrderTheyRunAndEndOnTheLast)
 {
-    using namespace Domain::EPSG;
-    {
-        auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder.string());
-        auto working = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
-        Importer importer(reference.get(), working.get());
-        ASSERT_EQ(importer.Import(32632, EntityType::CoordRefSys), 32632) << importer.GetLastError();
-    }
+    ASSERT_NO_FATAL_FAILURE(ImportIntoTheProjectsStore(32632));
     struct Case {
         bool secondary;
         bool writeOutputs;
@@ -527,13 +525,7 @@ TEST_F(PreplotRunTest, StagesAreReportedInTheOrderTheyRunAndEndOnTheLast)
 // takes its shot points for the survey-CRS ones converted.
 TEST_F(PreplotRunTest, SecondaryPassTellsThatItsPositionsAreComputedAgain)
 {
-    using namespace Domain::EPSG;
-    {
-        auto reference = EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(), folder.string());
-        auto working = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), false);
-        Importer importer(reference.get(), working.get());
-        ASSERT_EQ(importer.Import(32632, EntityType::CoordRefSys), 32632) << importer.GetLastError();
-    }
+    ASSERT_NO_FATAL_FAILURE(ImportIntoTheProjectsStore(32632));
     project.geodetic.second_crs_active = true;
     project.geodetic.selected_crs_code_2 = 32632;
     // A warning both passes find (as a lone run-in is) is told once.

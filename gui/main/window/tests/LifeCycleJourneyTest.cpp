@@ -284,15 +284,7 @@ TEST_F(LifeCycleJourneyTest, ANewProjectIsToldBeforeAnyRunWhichVesselFieldToFill
 TEST_F(LifeCycleJourneyTest, ANewProjectWithItsSurveyCRSSavedIsToldOnlyOfTheSourcesAndRunsOnceTheyAreEntered)
 {
     NewProjectWithASurveyPolygon();
-    // On the Geodetic page: Edit, WGS 84 / UTM zone 31N from the reference list, Save.
-    ASSERT_TRUE(ShowSetupPage("Geodetic"));
-    auto& crs = *dynamic_cast<Gui::TMultiCRSSelectionFrame*>(Window().SetupFrame()->GetCRSFrame());
-    Click(crs.EditButton);
-    Click(crs.InputCRSRow->EntityDBGroup->button(0));
-    ASSERT_TRUE(Choose(crs.InputCRSRow->Entity, "32631"));
-    Type(crs.InputCRSId, "UTM31");
-    Click(crs.EditButton);
-    ASSERT_EQ(Project().geodetic.selected_crs_code, 32631);
+    ASSERT_NO_FATAL_FAILURE(ChooseUTM31NAsTheSurveyCRS());
 
     // Run: the sources are all the check asks for, and no run starts.
     prompter.messages.clear();

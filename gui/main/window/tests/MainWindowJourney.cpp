@@ -10,12 +10,15 @@
 #include "gui/crs/tests/BuiltReferenceStore.h"
 #include "gui/main/tests/ProgramOutputWriters.h"  // the runs write as the program's do
 #include "gui/main/controller/MainFormController.h"
+#include "gui/crs/qt/TEPSG_EntitySelectionFrame.h"
+#include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 #include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
 #include "gui/plot/preplot/PreplotPlotReport.h"
 #include "gui/plot/qt/QtPlotSurfaceProvider.h"
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -417,6 +420,18 @@ void MainWindowJourney::ChooseTheExamplesSurveyPolygon()
     ASSERT_NE(button, nullptr);
     Click(button);
     ASSERT_EQ(Window().Controller().GetModel().surveyPolygon.GetNodeCount(), 4);
+}
+
+void MainWindowJourney::ChooseUTM31NAsTheSurveyCRS()
+{
+    ASSERT_TRUE(ShowSetupPage("Geodetic"));
+    auto& crs = *dynamic_cast<Gui::TMultiCRSSelectionFrame*>(Window().SetupFrame()->GetCRSFrame());
+    Click(crs.EditButton);
+    Click(crs.InputCRSRow->EntityDBGroup->button(0));
+    ASSERT_TRUE(Choose(crs.InputCRSRow->Entity, "32631"));
+    Type(crs.InputCRSId, "UTM31");
+    Click(crs.EditButton);
+    ASSERT_EQ(Project().geodetic.selected_crs_code, 32631);
 }
 
 }  // namespace Journey

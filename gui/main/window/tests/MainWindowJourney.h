@@ -132,6 +132,9 @@ protected:
     // The 3D example's survey polygon file copied into the open project's Input
     // folder and chosen on the Geometry page, as a delimited "xy" file.
     void ChooseTheExamplesSurveyPolygon();
+    // On the Geodetic page: Edit, WGS 84 / UTM zone 31N ("UTM31") from the
+    // reference list, Save.
+    void ChooseUTM31NAsTheSurveyCRS();
 
     // --- What was saved -----------------------------------------------------
     // The key's value as the project file on disk holds it; empty when absent.

@@ -43,19 +43,6 @@ protected:
         ASSERT_EQ(Project().path, Projects() + "/North/North.kvprj");
     }
 
-    // On the Geodetic page: Edit, WGS 84 / UTM zone 31N from the reference list, Save.
-    void ChooseTheSurveyCRS()
-    {
-        ASSERT_TRUE(ShowSetupPage("Geodetic"));
-        auto& crs = *dynamic_cast<Gui::TMultiCRSSelectionFrame*>(Window().SetupFrame()->GetCRSFrame());
-        Click(crs.EditButton);
-        Click(crs.InputCRSRow->EntityDBGroup->button(0));
-        ASSERT_TRUE(Choose(crs.InputCRSRow->Entity, "32631"));
-        Type(crs.InputCRSId, "UTM31");
-        Click(crs.EditButton);
-        ASSERT_EQ(Project().geodetic.selected_crs_code, 32631);
-    }
-
     extent_struct PlotView()
     {
         return Window().PlotWindow()->Controller().GetPlotFrame().GetTransform().GetExtent();
@@ -85,7 +72,7 @@ protected:
 TEST_F(NewProjectPlotJourneyTest, ThePolygonChosenAfterTheCRSIsWhatThePlotShowsAfterTheFirstRun)
 {
     NewProject();
-    ChooseTheSurveyCRS();
+    ChooseUTM31NAsTheSurveyCRS();
     ChooseTheExamplesSurveyPolygon();
     EnterTwoSources();
     // The new project's edits are saved before its first run.
