@@ -309,16 +309,7 @@ TEST_F(LifeCycleJourneyTest, ANewProjectWithItsSurveyCRSSavedIsToldOnlyOfTheSour
 
 TEST_F(LifeCycleJourneyTest, AProjectWithoutASecondSourceIsToldWhereToAddItAndRunsOnceItIs)
 {
-    const std::string path = CopyExample("survey3d");
-    {
-        Domain::KorvatelProject project;
-        Domain::KorvatelProjectManager manager;
-        ASSERT_TRUE(manager.ReadProject(path, project));
-        project.vessel.sources.resize(1);
-        project.vessel.sources[0].X = 0.0;
-        project.vessel.streamers.resize(1);
-        ASSERT_TRUE(manager.WriteProject(project));
-    }
+    const std::string path = CopyWithOneSourceAndOneStreamer();
     StartOn(fs::weakly_canonical(path).string());
     prompter.messages.clear();
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::NotStarted);

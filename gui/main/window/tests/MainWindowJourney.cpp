@@ -434,4 +434,28 @@ void MainWindowJourney::ChooseUTM31NAsTheSurveyCRS()
     ASSERT_EQ(Project().geodetic.selected_crs_code, 32631);
 }
 
+void MainWindowJourney::EditProjectFile(const std::string& path,
+                                        const std::function<void(Domain::KorvatelProject&)>& edit)
+{
+    Domain::KorvatelProject project;
+    Domain::KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.ReadProject(path, project)) << manager.GetErrorText();
+    edit(project);
+    ASSERT_TRUE(manager.WriteProject(project)) << manager.GetErrorText();
+}
+
+std::string MainWindowJourney::CopyWithOneSourceAndOneStreamer(
+    const std::function<void(Domain::KorvatelProject&)>& more)
+{
+    const std::string path = CopyExample("survey3d");
+    EditProjectFile(path, [&more](Domain::KorvatelProject& project) {
+        project.vessel.sources.resize(1);
+        project.vessel.sources[0].X = 0.0;
+        project.vessel.streamers.resize(1);
+        if (more)
+            more(project);
+    });
+    return path;
+}
+
 }  // namespace Journey

@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ protected:
     // A fresh copy of examples/<name> (under projects/, named copyName when given)
     // and the window started on it, as "korvatel PATH" starts it; the project's path.
     std::string Start(const std::string& example = "survey3d", const std::string& copyName = {});
+    // The project file on disk read, changed and written again, before a start.
+    static void EditProjectFile(const std::string& path, const std::function<void(Domain::KorvatelProject&)>& edit);
+    // A copy of the 3D example with one source and one streamer, both at the vessel; its path.
+    std::string CopyWithOneSourceAndOneStreamer(const std::function<void(Domain::KorvatelProject&)>& more = {});
     // The window started on the project file (empty: on the settings' last project).
     Gui::TMainForm& StartOn(const std::string& projectPath);
     // Closes the window as its close box does (the close rules may ask); true when

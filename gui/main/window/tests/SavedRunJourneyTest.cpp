@@ -279,19 +279,11 @@ TEST_F(SavedRunJourneyTest, ExitAfterSaveAsAsksNothing)
 
 TEST_F(SavedRunJourneyTest, OneSourceAndOneStreamerAreToldToGiveTheBinWidthAndRunOnceItIsGiven)
 {
-    const std::string path = CopyExample("survey3d");
-    {
-        Domain::KorvatelProject project;
-        Domain::KorvatelProjectManager manager;
-        ASSERT_TRUE(manager.ReadProject(path, project));
-        project.vessel.sources.resize(1);
-        project.vessel.sources[0].X = 0.0;
-        project.vessel.streamers.resize(1);
+    const std::string path = CopyWithOneSourceAndOneStreamer([](Domain::KorvatelProject& project) {
         project.vessel.streamers[0].X = 0.0;
         project.geometry.sail_line_separation_mode = Domain::SailLineSeparationMode::Manual;
         project.geometry.sail_line_separation = 400.0;
-        ASSERT_TRUE(manager.WriteProject(project));
-    }
+    });
     StartOn(fs::weakly_canonical(path).string());
     prompter.messages.clear();
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::NotStarted);
