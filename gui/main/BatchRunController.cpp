@@ -239,7 +239,7 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
     // number column holding text) fails the check too: the run would compute
     // from what is left and store it.
     if (checker.HasErrors() || model.HasErrors()) {
-        logger.Write("Project setup incomplete, autorun will not continue:");
+        logger.Write("Project setup incomplete, the run will not start:");
         for (const std::string& error : model.GetErrors())
             logger.Write(error, 1);
         for (const std::string& error : checker.GetErrors())

@@ -106,7 +106,7 @@ TEST_F(BatchRunTest, ProjectThatFailsTheCheckIsNotRun)
         return;
     EXPECT_EQ(Run(RunOf(project.path)), Gui::ExitCode::RunFailed);
     const std::string log = out.str();
-    EXPECT_NE(log.find("Project setup incomplete, autorun will not continue:\n"
+    EXPECT_NE(log.find("Project setup incomplete, the run will not start:\n"
                        " Shotpoints: SP Interval must be a positive number"),
               std::string::npos)
         << log;
