@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -402,6 +406,69 @@ std::string FileFailureText(std::string_view what, std::string_view path, int er
     if (errorNumber != 0)
         text += ": " + SystemErrorText(errorNumber);
     return text;
+}
+
+namespace {
+
+bool WriteWhole(int descriptor, const std::string& bytes)
+{
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+}  // namespace
+
+int ReplaceFileWhole(const std::string& path, const std::string& bytes)
+{
+    const std::filesystem::path target = path;
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    static std::atomic<unsigned> serial{0};
+    const std::string temporary = target.string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(serial.fetch_add(1));
+    // Created with the usual mode (the umask applies) unless the old file gives its own.
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return errno;
+    int failure = 0;
+    if (existed) {
+        if (::fchmod(descriptor, old.st_mode & 07777) != 0)
+            failure = errno;
+        // Keeping the group is a courtesy the system may refuse (not a member).
+        (void)::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (failure == 0 && !WriteWhole(descriptor, bytes))
+        failure = errno != 0 ? errno : EIO;
+    if (failure == 0 && ::fsync(descriptor) != 0)
+        failure = errno;
+    if (::close(descriptor) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    // The rename itself lasts once the folder is on the disk too.
+    SyncFolder(target.has_parent_path() ? target.parent_path().string() : std::string("."));
+    return 0;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    (void)::fsync(descriptor);
+    ::close(descriptor);
 }
 
 }  // namespace Utils

@@ -102,6 +102,14 @@ struct FileStamp {
 // The stamp of the file the path names (links followed); unknown when it is missing.
 FileStamp GetFileStamp(std::string_view path);
 
+// The bytes into a new file beside path, flushed to the disk and renamed over
+// it, the folder flushed after: the file is always either the old one whole or
+// the new one whole, never cut short. The new file keeps the old one's mode and
+// group. 0, or the errno of the failure (the old file then stays as it was).
+int ReplaceFileWhole(const std::string& path, const std::string& bytes);
+// The folder's entries (a rename, a new file) reach the disk.
+void SyncFolder(const std::string& folder);
+
 // ---------------------------------------------------------------------------
 // Failures
 

@@ -6,7 +6,6 @@
 #include "app/StringUtils.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cctype>
 #include <charconv>
@@ -19,9 +18,6 @@
 #include <system_error>
 #include <unordered_map>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace App {
 
@@ -496,63 +492,6 @@ fs::path ReplacedFile(const fs::path& path)
     return target.lexically_normal();
 }
 
-bool WriteWhole(int descriptor, const std::string& bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-// The bytes into a new file beside target, flushed to the disk and renamed
-// over it: the file is always either the old one whole or the new one whole.
-// The new file takes the old one's mode and group. 0, or the errno of the failure.
-int ReplaceFile(const fs::path& target, const std::string& bytes)
-{
-    struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-    static std::atomic<unsigned> serial{0};
-    const std::string temporary = target.string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(serial.fetch_add(1));
-    // Created with the usual mode (the umask applies) unless the old file gives its own.
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return errno;
-    int failure = 0;
-    if (existed) {
-        if (::fchmod(descriptor, old.st_mode & 07777) != 0)
-            failure = errno;
-        // Keeping the group is a courtesy the system may refuse (not a member).
-        (void)::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
-    }
-    if (failure == 0 && !WriteWhole(descriptor, bytes))
-        failure = errno != 0 ? errno : EIO;
-    if (failure == 0 && ::fsync(descriptor) != 0)
-        failure = errno;
-    if (::close(descriptor) != 0 && failure == 0)
-        failure = errno;
-    if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        failure = errno;
-    if (failure != 0) {
-        ::unlink(temporary.c_str());
-        return failure;
-    }
-    // The rename itself lasts once the folder is on the disk too.
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        (void)::fsync(folderDescriptor);
-        ::close(folderDescriptor);
-    }
-    return 0;
-}
-
 }  // namespace
 
 bool IniSettings::UpdateFile()
@@ -563,7 +502,7 @@ bool IniSettings::UpdateFile()
     // limit, a folder that takes no new file) leaves the file as it was,
     // never cut short in place.
     const std::string bytes = EncodeFile(file_->Format(), file_->encoding);
-    const int failure = ReplaceFile(ReplacedFile(path_), bytes);
+    const int failure = Utils::ReplaceFileWhole(ReplacedFile(path_).string(), bytes);
     if (failure == 0)
         return true;
     ok_ = false;

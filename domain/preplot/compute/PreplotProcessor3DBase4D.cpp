@@ -24,14 +24,12 @@ bool PreplotProcessor3D::Compute4DBaseLines()
     const bool withDirection = data->project.line_name.include_dir_in_linename;
     std::vector<PreplotLine>& sailLines = data->lines[SailLines];
     std::vector<PreplotLine>& cmpLines = data->lines[CMPLines];
-    std::vector<PreplotLine>& sailForward = data->lines[SailLinesForward];
-    std::vector<PreplotLine>& sailReversed = data->lines[SailLinesReversed];
-    std::vector<PreplotLine>& cmpForward = data->lines[CMPLinesForward];
-    std::vector<PreplotLine>& cmpReversed = data->lines[CMPLinesReversed];
-    sailForward = sailLines;
-    cmpForward = cmpLines;
-    sailReversed = sailLines;
-    cmpReversed = cmpLines;
+    // The direction lists the writers read are split from the finished lines
+    // once their geographic ends are known (SplitLinesByDirection).
+    std::vector<PreplotLine> sailForward = sailLines;
+    std::vector<PreplotLine> cmpForward = cmpLines;
+    std::vector<PreplotLine> sailReversed = sailLines;
+    std::vector<PreplotLine> cmpReversed = cmpLines;
     ReverseLines(sailReversed);
     ReverseLines(cmpReversed);
     for (auto [list, reversed] : {std::pair{&sailForward, false}, std::pair{&cmpForward, false},

@@ -13,9 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Domain {
 
@@ -114,48 +112,13 @@ std::string StoreStamp(const std::string& path)
     return stamp.str();
 }
 
-// The folder's entries (a rename, a new file) reach the disk.
-void SyncFolder(const std::string& folder)
-{
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    (void)::fsync(descriptor);
-    ::close(descriptor);
-}
-
+// The text replaces the file whole, or the file stays as it was.
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error)
 {
-    const std::string temporary = path + ".new";
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        error = Utils::FileFailureText("Cannot write file", temporary, errno);
+    if (const int failure = Utils::ReplaceFileWhole(path, text); failure != 0) {
+        error = Utils::FileFailureText("Cannot write file", path, failure);
         return false;
     }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            error = Utils::FileFailureText("Cannot write file", temporary, errno);
-            ::close(descriptor);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    if (::fsync(descriptor) != 0 || ::close(descriptor) != 0) {
-        error = Utils::FileFailureText("Cannot write file", temporary, errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = Utils::FileFailureText("Cannot write file", path, errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    SyncFolder(fs::path(path).parent_path().string());
     return true;
 }
 
@@ -373,7 +336,7 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
             return false;
         }
     }
-    SyncFolder(version);
+    Utils::SyncFolder(version);
     state = StatePlaced;
     return WriteJournal(error);
 }
@@ -430,7 +393,7 @@ bool PreplotRunJournal::UndoMoves(std::string& error) const
             undone = false;
         }
     }
-    SyncFolder(versionFolder);
+    Utils::SyncFolder(versionFolder);
     return undone;
 }
 
