@@ -94,6 +94,20 @@ protected:
         run.Finish();
     }
 
+    // A run with its log written to a file; the log's text.
+    std::unique_ptr<PreplotThreadProcess> RunLogged(std::string& log)
+    {
+        const std::string logPath = PathOf("run.log");
+        auto logger = std::make_unique<Logger>(false);
+        logger->AddFileStream(logPath, false);
+        Domain::PreplotThreadProcessParms parms = Parms();
+        parms.logger = logger.get();
+        auto run = RunDirectly(std::move(parms));
+        logger.reset();
+        log = TestSupport::ReadFile(logPath);
+        return run;
+    }
+
     // The CRS joins the project's geodetic file from the reference store.
     void ImportIntoTheProjectsStore(int code)
     {
@@ -270,17 +284,12 @@ TEST_F(PreplotRunTest, SecondarySetUpFailureIsAWarningAndTheSurveyResultsStay)
 {
     project.geodetic.second_crs_active = true;
     project.geodetic.selected_crs_code_2 = 32632;  // not in the project's geodetic file
-    auto logger = std::make_unique<Logger>(false);
-    const std::string logPath = PathOf("run.log");
-    logger->AddFileStream(logPath, false);
-    Domain::PreplotThreadProcessParms parms = Parms();
-    parms.logger = logger.get();
-    auto run = RunDirectly(std::move(parms));
+    std::string log;
+    auto run = RunLogged(log);
 
     EXPECT_FALSE(run->HasErrors()) << run->GetErrorText();
     EXPECT_EQ(run->GetWarnings(), App::StringList{"Unable to output secondary CRS: Please select the new CRS."});
     EXPECT_EQ(LineCount(1, Domain::SailLines), StripProcessor::SailLineCount);
-    const std::string log = TestSupport::ReadFile(logPath);
     EXPECT_NE(log.find("Processing secondary CRS"), std::string::npos);
     EXPECT_NE(log.find("Unable to output secondary CRS:"), std::string::npos);
 }
@@ -532,15 +541,9 @@ TEST_F(PreplotRunTest, SecondaryPassTellsThatItsPositionsAreComputedAgain)
     RunFixture::StripProcessor::duringRun = [](RunFixture::StripProcessor& processor) {
         processor.AddWarning("Run-in SPs 4 and run-out SPs 0");
     };
-    auto logger = std::make_unique<Logger>(false);
-    const std::string logPath = PathOf("run.log");
-    logger->AddFileStream(logPath, false);
-    Domain::PreplotThreadProcessParms parms = Parms();
-    parms.logger = logger.get();
-    auto run = RunDirectly(std::move(parms));
+    std::string log;
+    auto run = RunLogged(log);
     ASSERT_FALSE(run->HasErrors()) << run->GetErrorText();
-    logger.reset();
-    const std::string log = TestSupport::ReadFile(logPath);
     const std::string direction = Utils::FormatFloat(run->GetSecondaryLineDirection(), 1);
     const std::string told = "Processing secondary CRS\n"
                              "Secondary CRS positions are computed again from the inputs converted into "
