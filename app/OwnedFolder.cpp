@@ -2,11 +2,14 @@
 
 #include "app/FileUtils.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <limits.h>
@@ -32,30 +35,110 @@ std::string HostName()
     return host;
 }
 
-// The process id of a folder name "<prefix><host>-<pid>-…"; 0 when the name is
-// not one of this host's folders of that prefix.
-pid_t OwnerOf(const std::string& name, const std::string& prefix, const std::string& host)
+// The start of the system's boot id; empty where the system does not tell it.
+const std::string& BootMark()
 {
-    const std::string start = prefix + host + "-";
-    if (name.compare(0, start.size(), start) != 0)
-        return 0;
-    const char* first = name.data() + start.size();
-    const char* last = name.data() + name.size();
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(first, last, pid);
-    if (error != std::errc() || end == last || *end != '-' || pid <= 0)
-        return 0;
-    return pid;
+    static const std::string mark = [] {
+        std::ifstream file("/proc/sys/kernel/random/boot_id");
+        std::string id;
+        std::getline(file, id);
+        std::string hex;
+        for (const char c : id) {
+            if (std::isxdigit(static_cast<unsigned char>(c)))
+                hex += c;
+            if (hex.size() == 8)
+                break;
+        }
+        return hex;
+    }();
+    return mark;
 }
 
-bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+// A process's start time in clock ticks since the boot; empty when unknown.
+std::string StartMark(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(file, text);
+    // The command name (the second field) may hold spaces: the fields after its ")".
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::string();
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int number = 3; fields >> field; ++number)
+        if (number == 22)
+            return field.find_first_not_of("0123456789") == std::string::npos ? field : std::string();
+    return std::string();
+}
+
+// "<pid>.<boot>.<start>" of this process, or "<pid>" where the marks are unknown.
+std::string OwnerMark()
+{
+    const std::string pid = std::to_string(::getpid());
+    const std::string start = StartMark(::getpid());
+    if (BootMark().empty() || start.empty())
+        return pid;
+    return pid + "." + BootMark() + "." + start;
+}
+
+struct Owner {
+    std::string host;
+    pid_t pid = 0;
+    std::string boot;   // empty: a name without the marks
+    std::string start;
+};
+
+// The owner of a folder name "<prefix><host>-<pid>[.<boot>.<start>]-…"; false
+// when the name is not one of that prefix.
+bool ParseOwner(const std::string& name, const std::string& prefix, Owner& owner)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::size_t hostEnd = name.find('-', prefix.size());
+    if (hostEnd == std::string::npos || hostEnd == prefix.size())
+        return false;
+    owner.host = name.substr(prefix.size(), hostEnd - prefix.size());
+    const char* first = name.data() + hostEnd + 1;
+    const char* last = name.data() + name.size();
+    const auto [end, error] = std::from_chars(first, last, owner.pid);
+    if (error != std::errc() || end == last || owner.pid <= 0)
+        return false;
+    if (*end == '-')
+        return true;
+    if (*end != '.')
+        return false;
+    const std::size_t marksEnd = name.find('-', static_cast<std::size_t>(end - name.data()));
+    const std::size_t dot = name.find('.', static_cast<std::size_t>(end - name.data()) + 1);
+    if (marksEnd == std::string::npos || dot == std::string::npos || dot > marksEnd)
+        return false;
+    owner.boot = name.substr(static_cast<std::size_t>(end - name.data()) + 1,
+                             dot - static_cast<std::size_t>(end - name.data()) - 1);
+    owner.start = name.substr(dot + 1, marksEnd - dot - 1);
+    return !owner.boot.empty() && !owner.start.empty();
+}
+
+// Whether the process that made a folder of this host still runs: its id alive
+// and, where the name has them, the same boot and the same start time (an id
+// alive in another boot or started later is another process).
+bool IsRunning(const Owner& owner)
+{
+    if (::kill(owner.pid, 0) != 0 && errno == ESRCH)
+        return false;
+    if (owner.boot.empty() || BootMark().empty())
+        return true;
+    if (owner.boot != BootMark())
+        return false;
+    const std::string start = StartMark(owner.pid);
+    return start.empty() || start == owner.start;
+}
 
 }  // namespace
 
 OwnedFolder::OwnedFolder(const std::string& parent, const std::string& prefix)
 {
     std::string pattern =
-        (fs::path(parent) / (prefix + HostName() + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+        (fs::path(parent) / (prefix + HostName() + "-" + OwnerMark() + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()))
         path = pattern;
     else
@@ -102,14 +185,19 @@ bool OwnedFolder::MoveFilesInto(const std::string& target, std::string& error) c
     return true;
 }
 
-std::vector<std::string> OwnedFolder::FindStale(const std::string& parent, const std::string& prefix)
+std::vector<std::string> OwnedFolder::FindStale(const std::string& parent, const std::string& prefix,
+                                                bool otherHosts)
 {
     const std::string host = HostName();
     std::error_code code;
     std::vector<std::string> stale;
     for (fs::directory_iterator entry(parent, code), end; !code && entry != end; entry.increment(code)) {
-        const pid_t owner = OwnerOf(entry->path().filename().string(), prefix, host);
-        if (owner != 0 && owner != ::getpid() && !IsRunning(owner) && entry->is_directory(code))
+        Owner owner;
+        if (!ParseOwner(entry->path().filename().string(), prefix, owner))
+            continue;
+        const bool ended = owner.host == host ? !IsRunning(owner) : otherHosts;
+        std::error_code kind;
+        if (ended && entry->is_directory(kind))
             stale.push_back(entry->path().string());
     }
     return stale;

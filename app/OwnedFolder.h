@@ -1,9 +1,13 @@
 #pragma once
 // A folder this process makes for itself: a scratch copy's folder in the
 // temporary folder, or the folder a run writes its output files into before they
-// are moved beside it. Its name tells its owner, "<prefix><host>-<pid>-XXXXXX",
-// so that the next run of the program removes the folders of processes that
-// were killed before they could remove their own.
+// are moved beside it. Its name tells its owner,
+// "<prefix><host>-<pid>.<boot>.<start>-XXXXXX" (the start of the system's boot
+// id and the process's start time since that boot: a process id alone is
+// reused after a reboot or a long time), so that the next run of the program
+// removes the folders of processes that were killed before they could remove
+// their own. Folders named "<prefix><host>-<pid>-XXXXXX" (without the marks)
+// are judged by the process id alone.
 
 #include <string>
 #include <vector>
@@ -35,11 +39,14 @@ public:
     // (a run that could not put the previous files back leaves them to the next).
     void Keep() { path.clear(); }
 
-    // The folders of parent named "<prefix><this host>-<pid>-…" whose process no
+    // The folders of parent named "<prefix><this host>-<pid>…" whose process no
     // longer runs, removed with their files.
     static void RemoveStale(const std::string& parent, const std::string& prefix);
-    // Those folders, without removing them.
-    static std::vector<std::string> FindStale(const std::string& parent, const std::string& prefix);
+    // Those folders, without removing them; with otherHosts also every folder of
+    // the prefix that another host made (the caller knows by a lock that no
+    // process of theirs runs any more).
+    static std::vector<std::string> FindStale(const std::string& parent, const std::string& prefix,
+                                              bool otherHosts = false);
 
 private:
     std::string path;

@@ -177,6 +177,56 @@ TEST_F(OwnedFolders, StaleFoldersOfDeadProcessesGoAndTheOthersStay)
     EXPECT_EQ(Names(), expected);
 }
 
+TEST_F(OwnedFolders, AReusedProcessIdOrAnotherHostsFolderIsStaleOnlyAsItShouldBe)
+{
+    const std::string prefix = ".korvatel-journal-";
+    App::OwnedFolder living(folder.string(), prefix);
+    const std::string name = fs::path(living.GetPath()).filename().string();
+    // "<prefix><host>-<pid>.<boot>.<start>-XXXXXX"
+    const std::size_t hostEnd = name.find('-', prefix.size());
+    const std::size_t marks = name.find('.', hostEnd);
+    ASSERT_NE(marks, std::string::npos) << name;
+    const std::string host = name.substr(prefix.size(), hostEnd - prefix.size());
+    const std::string tail = name.substr(marks);  // ".<boot>.<start>-XXXXXX"
+    struct Case {
+        std::string name;
+        bool stale;
+        bool staleWithOtherHosts;
+    };
+    const std::vector<Case> cases = {
+        // The id of a process that runs now, with this process's boot and start: another process.
+        {prefix + host + "-1" + tail, true, true},
+        // Of an earlier boot.
+        {prefix + host + "-" + std::to_string(::getpid()) + ".00000000" + tail.substr(tail.find('.', 1)), true, true},
+        // Without the marks, a living id stands for its process.
+        {prefix + host + "-1-abcdef", false, false},
+        // Another host's: stale only where the caller knows (by the project's lock) that no run goes on.
+        {prefix + "otherhost-1" + tail, false, true},
+        {prefix + "otherhost-1-abcdef", false, true},
+    };
+    for (const Case& c : cases)
+        fs::create_directory(folder / c.name);
+    const auto names = [](const std::vector<std::string>& paths) {
+        std::vector<std::string> found;
+        for (const std::string& path : paths)
+            found.push_back(fs::path(path).filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    std::vector<std::string> stale;
+    std::vector<std::string> staleWithOtherHosts;
+    for (const Case& c : cases) {
+        if (c.stale)
+            stale.push_back(c.name);
+        if (c.staleWithOtherHosts)
+            staleWithOtherHosts.push_back(c.name);
+    }
+    std::sort(stale.begin(), stale.end());
+    std::sort(staleWithOtherHosts.begin(), staleWithOtherHosts.end());
+    EXPECT_EQ(names(App::OwnedFolder::FindStale(folder.string(), prefix)), stale);
+    EXPECT_EQ(names(App::OwnedFolder::FindStale(folder.string(), prefix, true)), staleWithOtherHosts);
+}
+
 TEST_F(OwnedFolders, FilesMoveOutOneRenameEachAndReplaceTheOldOnes)
 {
     TestSupport::WriteFile(folder / "survey.P190", "previous");

@@ -133,6 +133,20 @@ int BatchRunController::Fail(int code, const std::string& text)
     return code;
 }
 
+void BatchRunController::AbortWhenOutputClosed()
+{
+    if (!outputClosed && output.IsClosed()) {
+        outputClosed = true;
+        abortRequested = true;
+    }
+}
+
+int BatchRunController::FailAborted()
+{
+    return Fail(ExitCode::Aborted,
+                outputClosed ? "standard output was closed: the run was aborted" : "the run was aborted");
+}
+
 std::string BatchRunController::GetDatabasesFolder() const
 {
     if (!databasesFolder.empty())
@@ -330,9 +344,10 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
     if (prepareForPdfOutput && RunWritesPDF(project))
         prepareForPdfOutput();
     // Interrupted before the run began: nothing is written.
+    AbortWhenOutputClosed();
     if (abortRequested) {
         logger.Write("Processing aborted.");
-        return Fail(ExitCode::Aborted, "the run was aborted");
+        return FailAborted();
     }
 
     // The window's road: open (a 2D-geometry project without its automatic
@@ -346,6 +361,7 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
     bool abortAsked = false;
     std::string lockLost;
     dispatcher.ServeUntil([&] {
+        AbortWhenOutputClosed();
         // A lock file removed while the run goes on is made again at once; a
         // run that lost its lock to another stops before it writes beside it.
         if (lock && lockLost.empty() && !lock->Keep(lockLost) && controller.IsProcessRunning()) {
@@ -369,7 +385,7 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
     case RunOutcome::Succeeded:
         return ExitCode::Success;
     case RunOutcome::Aborted:
-        return Fail(ExitCode::Aborted, "the run was aborted");
+        return FailAborted();
     case RunOutcome::Failed:
         return Fail(ExitCode::RunFailed, "the run failed");
     case RunOutcome::NothingStored:

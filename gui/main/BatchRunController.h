@@ -63,10 +63,15 @@ private:
     // that another user holds, which runs read only).
     int LockProject(const Domain::KorvatelProject& project, std::shared_ptr<App::FileLock>& lock);
     int Fail(int code, const std::string& text);
+    // The output closed (the reader of a pipe gone): the run is aborted, as by an interrupt.
+    void AbortWhenOutputClosed();
+    int FailAborted();
 
     TerminalOutput output;
     std::ostream& err;
     std::atomic<bool> abortRequested{false};
+    // The run was aborted because its standard output was closed.
+    bool outputClosed = false;
     // A multi-user project that another user holds: nothing shared is written.
     bool sharedReadOnly = false;
 };

@@ -39,6 +39,12 @@ void TerminalOutput::Status(const std::string& text)
     out.flush();
 }
 
+bool TerminalOutput::IsClosed()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return !out.good();
+}
+
 void TerminalOutput::EndStatus()
 {
     std::lock_guard<std::mutex> guard(lock);

@@ -23,6 +23,8 @@ public:
     // "Progress: 2/5 Computing preplot" otherwise.
     void Progress(int step, int steps, const std::string& title);
     bool IsTerminal() const { return isTerminal; }
+    // A write failed: the reader went away (a closed pipe) or the output cannot take more.
+    bool IsClosed();
 
 private:
     void ClearStatus();

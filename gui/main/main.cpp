@@ -146,6 +146,9 @@ int RunProgram(int argc, char** argv)
     activeRun = &controller;
     for (const int signalNumber : InterruptSignals)
         std::signal(signalNumber, HandleInterrupt);
+    // A closed output pipe ("korvatel --run … | head") is a failed write the
+    // run sees and ends as an abort, not a signal that kills it mid-way.
+    std::signal(SIGPIPE, SIG_IGN);
     const int code = controller.Run(options);
     for (const int signalNumber : InterruptSignals)
         std::signal(signalNumber, SIG_DFL);

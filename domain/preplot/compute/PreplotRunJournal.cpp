@@ -6,6 +6,7 @@
 #include "app/db/SQLite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Domain {
 
@@ -23,7 +25,14 @@ namespace {
 
 constexpr const char* JournalFolderPrefix = ".korvatel-journal-";
 constexpr const char* JournalName = "journal";
-constexpr const char* JournalHeader = "korvatel-run-journal 1";
+// Journals of the first form name every place by its whole path; the second's
+// are relative to the project's folder.
+constexpr const char* JournalHeaderWholePaths = "korvatel-run-journal 1";
+constexpr const char* JournalHeader = "korvatel-run-journal 2";
+constexpr const char* WritingFolderStart = ".korvatel-run-";
+constexpr const char* PlacedListStart = ".korvatel-placed-";
+// In the journal folder: the project file as it was before the run.
+constexpr const char* ProjectCopyName = "copy.project";
 // Inside the writing folder: the previous files the placing set aside.
 constexpr const char* SetAsideFolderName = ".korvatel-replaced";
 
@@ -122,11 +131,30 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
     return true;
 }
 
-// The names of the placed-files list of a version folder; none without one.
-std::vector<std::string> ReadPlacedList(const fs::path& versionFolder)
+// Sixteen hex digits drawn from a project file's name (FNV-1a): a fixed-length
+// part of the hidden folders' names that keeps each project to its own.
+std::string ProjectTag(const std::string& projectFileName)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : projectFileName) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char text[17] = {};
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string JournalFolderPrefixOf(const std::string& projectFileName)
+{
+    return std::string(JournalFolderPrefix) + ProjectTag(projectFileName) + "-";
+}
+
+// The names of a project's placed-files list in a version folder; none without one.
+std::vector<std::string> ReadPlacedList(const fs::path& versionFolder, const std::string& listName)
 {
     std::vector<std::string> names;
-    const fs::path list = versionFolder / PreplotRunJournal::PlacedListName;
+    const fs::path list = versionFolder / listName;
     if (!IsPlainFile(list))
         return names;
     std::ifstream file(list);
@@ -141,14 +169,25 @@ std::vector<std::string> ReadPlacedList(const fs::path& versionFolder)
 
 }  // namespace
 
+std::string PreplotRunJournal::PlacedListName(const std::string& projectFileName)
+{
+    return PlacedListStart + projectFileName;
+}
+
+std::string PreplotRunJournal::WritingFolderPrefix(const std::string& projectPath)
+{
+    return WritingFolderStart + ProjectTag(fs::path(projectPath).filename().string()) + "-";
+}
+
 std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& projectPath, std::string& error)
 {
     if (!Recover(projectPath, error))
         return nullptr;
-    const fs::path project = fs::absolute(projectPath);
+    const fs::path project = fs::absolute(projectPath).lexically_normal();
     std::unique_ptr<PreplotRunJournal> journal(new PreplotRunJournal());
     journal->projectName = project.filename().string();
-    journal->folder = std::make_unique<App::OwnedFolder>(project.parent_path().string(), JournalFolderPrefix);
+    journal->folder =
+        std::make_unique<App::OwnedFolder>(project.parent_path().string(), JournalFolderPrefixOf(journal->projectName));
     if (!journal->folder->IsCreated()) {
         error = journal->folder->GetErrorText();
         return nullptr;
@@ -172,6 +211,20 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
         }
         journal->stores.push_back(store);
     }
+    // The project file is only ever replaced whole (a rename): a second name of
+    // the file keeps it as it was, whatever its size; a copy where the folder
+    // takes no links.
+    if (IsPlainFile(project)) {
+        const fs::path copy = fs::path(journal->folderPath) / ProjectCopyName;
+        if (::link(project.c_str(), copy.c_str()) != 0) {
+            std::error_code code;
+            if (!fs::copy_file(project, copy, code)) {
+                error = Utils::FileFailureText("Cannot copy file", project.string(), code.value());
+                return nullptr;
+            }
+        }
+        journal->projectCopy = ProjectCopyName;
+    }
     journal->state = StateStored;
     if (!journal->WriteJournal(error))
         return nullptr;
@@ -180,17 +233,33 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
 
 bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& error)
 {
-    const fs::path project = fs::absolute(projectPath);
+    const fs::path project = fs::absolute(projectPath).lexically_normal();
     const std::string name = project.filename().string();
-    for (const std::string& stale : App::OwnedFolder::FindStale(project.parent_path().string(), JournalFolderPrefix)) {
-        std::string reason;
-        std::unique_ptr<PreplotRunJournal> journal = Read(stale, reason);
-        if (!journal) {
-            // Killed while the copies were taken: the run had written nothing yet.
+    const std::string parent = project.parent_path().string();
+    // This project's journals, of any host; those of the first form carry no
+    // tag and are this host's only.
+    std::vector<std::string> stale = App::OwnedFolder::FindStale(parent, JournalFolderPrefixOf(name), true);
+    for (const std::string& legacy : App::OwnedFolder::FindStale(parent, JournalFolderPrefix))
+        if (std::find(stale.begin(), stale.end(), legacy) == stale.end())
+            stale.push_back(legacy);
+    const auto refused = [&](const std::string& folder, const std::string& reason) {
+        error = "Cannot undo the run of " + project.string() + " that ended before it was complete (" + folder +
+                "): " + reason;
+        return false;
+    };
+    for (const std::string& folder : stale) {
+        // Killed while the copies were taken: the journal was never written whole,
+        // nor anything of the project's.
+        if (!Exists(fs::path(folder) / JournalName)) {
             std::error_code ignored;
-            fs::remove_all(stale, ignored);
+            fs::remove_all(folder, ignored);
             continue;
         }
+        std::string reason;
+        std::unique_ptr<PreplotRunJournal> journal = Read(folder, reason);
+        // Never discarded unread: what the run changed is not known.
+        if (!journal)
+            return refused(folder, reason);
         // A run of another project of the same folder is that project's to recover.
         if (journal->projectName != name) {
             journal->resolved = true;
@@ -201,26 +270,31 @@ bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& err
             journal->resolved = true;
             continue;
         }
-        if (!journal->Rollback(reason)) {
-            journal->resolved = true;
-            error = "Cannot undo the run of " + projectPath + " that ended before it was complete (" + stale +
-                    "): " + reason;
-            return false;
-        }
+        if (!journal->Rollback(reason))
+            return refused(folder, reason);
     }
     return true;
 }
 
 std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& folder, std::string& error)
 {
-    std::ifstream file(fs::path(folder) / JournalName);
+    const std::string path = (fs::path(folder) / JournalName).string();
+    std::ifstream file(path);
     std::string line;
-    if (!file || !std::getline(file, line) || line != JournalHeader) {
-        error = "no journal";
+    if (!file) {
+        error = Utils::FileFailureText("Cannot read file", path, errno);
+        return nullptr;
+    }
+    const bool header = static_cast<bool>(std::getline(file, line));
+    const bool wholePaths = header && line == JournalHeaderWholePaths;
+    if (!header || (line != JournalHeader && !wholePaths)) {
+        error = "the journal " + path + " cannot be read: it is damaged";
         return nullptr;
     }
     std::unique_ptr<PreplotRunJournal> journal(new PreplotRunJournal());
     journal->folderPath = folder;
+    std::string writing;
+    std::string version;
     while (std::getline(file, line)) {
         const std::vector<std::string> fields = Fields(line);
         const std::string& kind = fields[0];
@@ -230,16 +304,34 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
             journal->state = fields[1];
         else if (kind == "store" && fields.size() == 4)
             journal->stores.push_back({fields[1], fields[2], fields[3]});
+        else if (kind == "projectcopy" && fields.size() == 2)
+            journal->projectCopy = fields[1];
+        else if (kind == "dated" && fields.size() == 1)
+            journal->dated = true;
         else if (kind == "writing" && fields.size() == 2)
-            journal->writingFolder = fields[1];
+            writing = fields[1];
         else if (kind == "version" && fields.size() == 2)
-            journal->versionFolder = fields[1];
+            version = fields[1];
         else if ((kind == "place" || kind == "remove") && fields.size() == 2)
             journal->moves.push_back({fields[1], kind == "place"});
     }
-    if (journal->state.empty() || journal->projectName.empty()) {
-        error = "damaged journal";
+    const std::set<std::string> states = {StateStored, StatePlacing, StatePlaced, StateUndoing};
+    if (!states.count(journal->state) || journal->projectName.empty()) {
+        error = "the journal " + path + " cannot be read: it is damaged";
         return nullptr;
+    }
+    journal->writingFolder = journal->Resolved(writing);
+    journal->versionFolder = journal->Resolved(version);
+    // A journal of the first form found away from the folder it names (a copied
+    // or moved project) would reach the project it came from.
+    if (wholePaths) {
+        for (const std::string& place : {journal->writingFolder, journal->versionFolder}) {
+            const fs::path inside = fs::path(place).lexically_relative(journal->ProjectFolder());
+            if (!place.empty() && (inside.empty() || *inside.begin() == "..")) {
+                error = "the journal " + path + " names " + place + ", outside the project's folder";
+                return nullptr;
+            }
+        }
     }
     return journal;
 }
@@ -254,7 +346,28 @@ PreplotRunJournal::~PreplotRunJournal()
 
 const std::string& PreplotRunJournal::GetFolder() const { return folderPath; }
 
-std::string PreplotRunJournal::ProjectFolder() const { return fs::path(folderPath).parent_path().string(); }
+std::string PreplotRunJournal::ProjectFolder() const
+{
+    return fs::path(folderPath).lexically_normal().parent_path().string();
+}
+
+std::string PreplotRunJournal::Kept(const std::string& path) const
+{
+    if (path.empty())
+        return path;
+    const fs::path whole = fs::absolute(path).lexically_normal();
+    const fs::path inside = whole.lexically_relative(ProjectFolder());
+    if (inside.empty() || *inside.begin() == "..")
+        return whole.string();
+    return inside.string();
+}
+
+std::string PreplotRunJournal::Resolved(const std::string& kept) const
+{
+    if (kept.empty() || fs::path(kept).is_absolute())
+        return kept;
+    return (fs::path(ProjectFolder()) / kept).lexically_normal().string();
+}
 
 bool PreplotRunJournal::WriteJournal(std::string& error) const
 {
@@ -264,13 +377,23 @@ bool PreplotRunJournal::WriteJournal(std::string& error) const
     for (const Store& store : stores)
         text += "store\t" + Escape(store.liveName) + "\t" + Escape(store.backupName) + "\t" + Escape(store.stamp) +
                 "\n";
+    if (!projectCopy.empty())
+        text += "projectcopy\t" + Escape(projectCopy) + "\n";
+    if (dated)
+        text += "dated\n";
     if (!writingFolder.empty())
-        text += "writing\t" + Escape(writingFolder) + "\n";
+        text += "writing\t" + Escape(Kept(writingFolder)) + "\n";
     if (!versionFolder.empty())
-        text += "version\t" + Escape(versionFolder) + "\n";
+        text += "version\t" + Escape(Kept(versionFolder)) + "\n";
     for (const Move& move : moves)
         text += std::string(move.place ? "place" : "remove") + "\t" + Escape(move.name) + "\n";
     return WriteWholeFile((fs::path(folderPath) / JournalName).string(), text, error);
+}
+
+bool PreplotRunJournal::NoteWritingFolder(const std::string& writing, std::string& error)
+{
+    writingFolder = writing;
+    return WriteJournal(error);
 }
 
 bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string& version,
@@ -278,10 +401,11 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
 {
     const fs::path writingPath = writing;
     const fs::path versionPath = version;
+    const std::string listName = PlacedListName(projectName);
     std::vector<std::string> written;
     std::error_code code;
     for (fs::directory_iterator entry(writingPath, code), end; !code && entry != end; entry.increment(code))
-        if (IsPlainFile(entry->path()) && entry->path().filename() != PlacedListName)
+        if (IsPlainFile(entry->path()) && entry->path().filename() != listName)
             written.push_back(entry->path().filename().string());
     if (code) {
         error = Utils::FileFailureText("Cannot read folder", writing, code.value());
@@ -300,15 +424,15 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
         planned.push_back({name, true});
     // The previous run's files that this one does not write.
     const std::set<std::string> writtenSet(written.begin(), written.end());
-    for (const std::string& name : ReadPlacedList(versionPath))
+    for (const std::string& name : ReadPlacedList(versionPath, listName))
         if (!writtenSet.count(name) && IsPlainFile(versionPath / name))
             planned.push_back({name, false});
     std::string list;
     for (const std::string& name : written)
         list += Escape(name) + "\n";
-    if (!WriteWholeFile((writingPath / PlacedListName).string(), list, error))
+    if (!WriteWholeFile((writingPath / listName).string(), list, error))
         return false;
-    planned.push_back({PlacedListName, true});
+    planned.push_back({listName, true});
     const fs::path setAside = writingPath / SetAsideFolderName;
     if (!fs::create_directory(setAside, code) && !IsFolder(setAside)) {
         error = Utils::FileFailureText("Cannot create folder", setAside.string(), code.value());
@@ -322,6 +446,7 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
     if (!WriteJournal(error))
         return false;
     App::PauseAtStep("placing", stop);
+    int moved = 0;
     for (const Move& move : moves) {
         // Stopped: the caller rolls back and tells of the abort.
         if (stop && stop())
@@ -335,8 +460,16 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
             error = Utils::FileFailureText("Cannot write file", destination.string(), errno);
             return false;
         }
+        // For the tests that end the program part way through the moves.
+        App::PauseAtStep(("placing-" + std::to_string(++moved)).c_str(), stop);
     }
     Utils::SyncFolder(version);
+    if (projectWriter) {
+        // Noted first: a rollback from here on puts the project file back too.
+        dated = true;
+        if (!WriteJournal(error) || !projectWriter(error))
+            return false;
+    }
     state = StatePlaced;
     return WriteJournal(error);
 }
@@ -361,7 +494,7 @@ bool PreplotRunJournal::Rollback(std::string& error)
         (void)WriteJournal(ignored);
     }
     // What could not be put back stays with its copies for the next recovery.
-    if ((state == StateUndoing && !UndoMoves(error)) || !RestoreStores(error)) {
+    if ((state == StateUndoing && !UndoMoves(error)) || !RestoreStores(error) || !RestoreProjectFile(error)) {
         if (folder)
             folder->Keep();
         resolved = true;
@@ -372,6 +505,21 @@ bool PreplotRunJournal::Rollback(std::string& error)
     return true;
 }
 
+bool PreplotRunJournal::RestoreProjectFile(std::string& error) const
+{
+    if (!dated || projectCopy.empty())
+        return true;
+    const fs::path copy = fs::path(folderPath) / projectCopy;
+    // Put back already (a rollback that stopped after it): the copy's name is gone.
+    if (!Exists(copy))
+        return true;
+    const fs::path live = fs::path(ProjectFolder()) / projectName;
+    if (std::rename(copy.c_str(), live.c_str()) != 0) {
+        error = Utils::FileFailureText("Cannot restore file", live.string(), errno);
+        return false;
+    }
+    return true;
+}
 bool PreplotRunJournal::UndoMoves(std::string& error) const
 {
     const fs::path writingPath = writingFolder;

@@ -3,26 +3,39 @@
 // preplot database (lines, polygons, the stored input polygons), the
 // geodetic file (the bin grid) and the version folder's output files.
 //
-// Before the run writes anything, SQLite's own copies of the two stores and a
-// small journal go into a hidden folder of the run's own beside the project
-// file, ".korvatel-journal-<host>-<pid>-XXXXXX". The run then stores its lines
-// and writes its files into its writing folder; PlaceFiles moves them into the
-// version folder, each previous file set aside first (into the writing folder),
-// and records every move in the journal before the first one. On any failure
-// Rollback puts the set-aside files back, takes the new ones out and writes the
-// copies back into the stores; Commit drops the copies and the set-aside files.
+// Before the run writes anything, SQLite's own copies of the two stores, a
+// link to (or copy of) the project file and a small journal go into a hidden
+// folder of the run's own beside the project file,
+// ".korvatel-journal-<project tag>-<host>-<pid>.<boot>.<start>-XXXXXX" (the tag
+// is drawn from the project file's name: two projects of one folder never
+// take each other's journals). The run then stores its lines and writes its
+// files into its writing folder (".korvatel-run-<project tag>-…" in the version
+// folder, noted in the journal as soon as it is made); PlaceFiles moves them
+// into the version folder, each previous file set aside first (into the
+// writing folder), records every move in the journal before the first one,
+// and last writes the project file's last-run date. On any failure Rollback
+// puts the set-aside files back, takes the new ones out, writes the copies back
+// into the stores and, when the run had begun to write it, the project file;
+// Commit drops the copies and the set-aside files.
+//
+// Every place the journal names lies relative to the folder it is found in
+// (a version folder outside the project's folder by its whole path), so that
+// a project folder copied or moved with a killed run's journal is recovered
+// inside itself and never reaches the folder it came from.
 //
 // A run killed before its end leaves the folder behind. The next run or opening
 // of the project (Recover) rolls it back, unless its journal says that every
 // file was placed: then it completes it. The journal's states, in order:
 // "stored" (the copies are taken), "placing" (with the list of moves),
-// "placed" (every move made), and "undoing" (a rollback after moves began).
+// "placed" (every move made and the project file written), and "undoing" (a
+// rollback after moves began).
 //
-// A version folder keeps, under the hidden name ".korvatel-placed", the names of
-// the files its last successful run placed: a later run that does not write one
-// of them (its names changed) sets it aside with the files it replaces, so the
-// version never holds two runs' sets side by side, and a failure puts it back.
-// No file the program did not place is ever removed.
+// A version folder keeps, under the hidden name ".korvatel-placed-<project
+// file name>", the names of the files that project's last successful run
+// placed: a later run that does not write one of them (its names changed) sets
+// it aside with the files it replaces, so the version never holds two runs'
+// sets side by side, and a failure puts it back. No file the program did not
+// place is ever removed, nor one another project of the folder placed.
 
 #include <functional>
 #include <memory>
@@ -37,16 +50,23 @@ namespace Domain {
 
 class PreplotRunJournal {
 public:
-    // The hidden name of a version folder's list of placed files.
-    static constexpr const char* PlacedListName = ".korvatel-placed";
+    // The hidden name of a version folder's list of the files the project
+    // (its file's name) placed there.
+    static std::string PlacedListName(const std::string& projectFileName);
+    // The start of the name of a writing folder of the project (its file's
+    // path or name) in the version folder.
+    static std::string WritingFolderPrefix(const std::string& projectPath);
 
     // Recover, then the copies of the project's preplot database and geodetic
     // file and the journal in "stored". Null, with the reason, when a killed
     // run cannot be undone or a copy cannot be taken (nothing is written then).
     static std::unique_ptr<PreplotRunJournal> Begin(const std::string& projectPath, std::string& error);
-    // Rolls back, or completes, every run of this project on this host whose
-    // process ended before its journal was resolved. False, with the reason,
-    // when one cannot be: its folder stays, and the project must not be run.
+    // Rolls back, or completes, every run of this project whose process ended
+    // before its journal was resolved: on this host judged by the process, of
+    // another host taken as ended (the caller holds the project's lock, so no
+    // run of the project goes on). False, with the reason, when one cannot be
+    // (a journal that cannot be read is named): its folder stays, and the
+    // project must not be run or written.
     static bool Recover(const std::string& projectPath, std::string& error);
 
     // Rolled back unless it was resolved.
@@ -54,9 +74,17 @@ public:
     PreplotRunJournal(const PreplotRunJournal&) = delete;
     PreplotRunJournal& operator=(const PreplotRunJournal&) = delete;
 
+    // The run's writing folder, noted as soon as it is made: a run killed before
+    // it placed anything has the folder removed by the next recovery.
+    bool NoteWritingFolder(const std::string& writingFolder, std::string& error);
+    // What writes the project file's last-run date: called by PlaceFiles after
+    // the last move, inside the run's transaction (a failure rolls it back).
+    void SetProjectFileWriter(std::function<bool(std::string& error)> writer) { projectWriter = std::move(writer); }
+
     // Every file of writingFolder into versionFolder, one rename each, after the
     // previous file of that name is set aside; the files of the previous run
-    // not written this time are set aside too. stop is asked before each move
+    // not written this time are set aside too; then the project file is written
+    // (SetProjectFileWriter). stop is asked before each move
     // (and while the run is held at the step "placing" for the tests). A name
     // that is a folder in versionFolder stops it before any move. False, with
     // the reason naming the file, on any failure: the caller rolls back.
@@ -85,6 +113,11 @@ private:
 
     PreplotRunJournal() = default;
     static std::unique_ptr<PreplotRunJournal> Read(const std::string& folder, std::string& error);
+    // A place as the journal keeps it (relative to the project's folder when in
+    // it) and back.
+    std::string Kept(const std::string& path) const;
+    std::string Resolved(const std::string& kept) const;
+    bool RestoreProjectFile(std::string& error) const;
     bool WriteJournal(std::string& error) const;
     bool UndoMoves(std::string& error) const;
     bool RestoreStores(std::string& error) const;
@@ -99,6 +132,9 @@ private:
     std::string writingFolder;
     std::string versionFolder;
     std::vector<Move> moves;
+    std::string projectCopy;  // in the journal folder; empty: none taken
+    bool dated = false;       // the project file's writing began
+    std::function<bool(std::string&)> projectWriter;
     bool resolved = false;
 };
 

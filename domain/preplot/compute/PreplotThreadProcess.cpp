@@ -16,6 +16,7 @@
 #include "app/db/SQLite.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,8 +26,6 @@ namespace Domain {
 
 namespace {
 
-// The hidden folder a run writes its output files into, in the version folder.
-constexpr const char* WritingFolderPrefix = ".korvatel-run-";
 // A read-only run's copy of the geodetic file, in the temporary folder.
 constexpr const char* GeodeticCopyPrefix = "korvatel-geodetics-";
 
@@ -43,7 +42,8 @@ PreplotThreadProcess::PreplotThreadProcess(const KorvatelProject& project, Prepl
       geodeticFilePath(project.GetGeodeticFilePath()),
       projectName(project.GetProjectName()),
       secondCRSActive(project.geodetic.second_crs_active),
-      sharedReadOnly(parms.sharedReadOnly)
+      sharedReadOnly(parms.sharedReadOnly),
+      runDate(parms.runDate)
 {
     SetLogger(parms.logger, false);
     // A damaged project database (or another the engine refuses) fails the
@@ -256,6 +256,16 @@ void PreplotThreadProcess::PlaceFiles()
     const std::string versionFolder = data->project.GetVersionOutputDir();
     std::string error;
     if (journal) {
+        // The last-run date goes into the project file inside the run's transaction.
+        journal->SetProjectFileWriter([this](std::string& failure) {
+            KorvatelProject dated = data->project;
+            dated.preplot_last_run_date = runDate;
+            KorvatelProjectManager manager;
+            if (manager.WriteVersionDates(dated))
+                return true;
+            failure = Utils::TrimRight(manager.GetErrorText());
+            return false;
+        });
         if (journal->PlaceFiles(writing->GetPath(), versionFolder, [this] { return abortRequested.load(); },
                                 error))
             placed = true;
@@ -306,11 +316,19 @@ std::unique_ptr<App::OwnedFolder> PreplotThreadProcess::MakeWritingFolder()
                                         error ? error.value() : ENOTDIR));
         return nullptr;
     }
-    // What a killed run of this version left behind goes first.
-    App::OwnedFolder::RemoveStale(versionFolder, WritingFolderPrefix);
-    auto writing = std::make_unique<App::OwnedFolder>(versionFolder, WritingFolderPrefix);
+    // What a killed run of this project left behind in this version goes
+    // first; another project's folders are its own recovery's.
+    const std::string prefix = PreplotRunJournal::WritingFolderPrefix(data->project.path);
+    App::OwnedFolder::RemoveStale(versionFolder, prefix);
+    auto writing = std::make_unique<App::OwnedFolder>(versionFolder, prefix);
     if (!writing->IsCreated()) {
         AddError(writing->GetErrorText());
+        return nullptr;
+    }
+    // A run killed before it placed its files has the folder removed by the next recovery.
+    std::string noteError;
+    if (journal && !journal->NoteWritingFolder(writing->GetPath(), noteError)) {
+        AddError(noteError);
         return nullptr;
     }
     data->writingFolder = writing->GetPath();

@@ -54,6 +54,9 @@ struct PreplotThreadProcessParms {
     // (the batch command, before it opens the project); without one a run that
     // writes outputs begins its own.
     std::shared_ptr<PreplotRunJournal> journal;
+    // The run's start, written into the project file as its last-run date by a
+    // run that writes its files, inside the run's transaction.
+    double runDate = 0.0;
 };
 
 class PreplotThreadProcess : public App::ThreadableProcess {
@@ -133,6 +136,7 @@ private:
     std::shared_ptr<PreplotRunJournal> journal;
     std::unique_ptr<App::OwnedFolder> writing;
     std::unique_ptr<App::OwnedFolder> geodeticCopy;
+    double runDate = 0.0;
     bool placed = false;
     bool resolved = false;  // under processLock: a cancel after it is refused
 };

@@ -88,18 +88,17 @@ bool CommonModuleData::LoadPolygon(DB::PreplotDB* database, const ExdatParms& fi
     if (database && IsPolygonStored(database, polygon)) {
         stored = polygon;
         const bool found = LoadStoredPolygon(database, project.current_version, *stored);
-        const Utils::FileStamp now = Utils::GetFileStamp(path);
         if (!found || IsIncomplete(*stored)) {
             note = "The stored " + PolygonKind(polygon) + " is incomplete: read again from its file " + path;
             stored.reset();
-        } else if (now.IsKnown() && now == stored->file_stamp) {
-            polygon = std::move(*stored);
-            return true;
         }
     }
-    // The file is read whenever its stamp is not the stored one: a file that
-    // is gone or cannot be read fails the load, whatever was stored before,
-    // so that no run computes from a polygon its file no longer holds.
+    // The file is read every time, also under its stored stamp: the stored
+    // copy stands only while the file, read as the project now says (format,
+    // delimiter, start record, fields), gives its nodes. A file that is gone or
+    // cannot be read fails the load, whatever was stored before, so that no run
+    // computes from a polygon its file no longer holds, and a project file
+    // edited to read it otherwise runs as a fresh copy of the project would.
     ModuleCoordsFiles files(*this);
     PreplotPolygon read = polygon;
     const bool readOk = files.files.ReadPolygonFile(fileParms, read);
@@ -121,7 +120,9 @@ bool CommonModuleData::LoadPolygon(DB::PreplotDB* database, const ExdatParms& fi
             return true;
         }
         // A stamp the store never had (a database of an older version) is no change to tell of.
-        if (stored->file_stamp.IsKnown())
+        if (stored->file_stamp.IsKnown() && read.file_stamp == stored->file_stamp)
+            note = "The " + PolygonKind(polygon) + " file " + path + " is read again: the way it is read has changed";
+        else if (stored->file_stamp.IsKnown())
             note = "The " + PolygonKind(polygon) + " file " + path + " has changed since it was read: read again";
     }
     polygon = std::move(read);

@@ -161,6 +161,8 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
     parms.logger = logger.get();
     parms.preplotDBPath = model->GetPreplotDBPath(false);
     parms.inputsInMemory = useCurrentData;
+    // The parameters edited while the run goes on leave it not current.
+    parms.runDate = App::Now();
     if (useCurrentData) {
         parms.surveyPolygon = model->surveyPolygon;
         parms.exclusionPolygons = model->exclusionPolygons;
@@ -180,8 +182,7 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
     worker->SetClient(this, true);
     // An exception that ends the run is shown on this thread; the run then ends as any other.
     worker->SetErrorDisplay([](const std::string& text) { ShowError(text); });
-    // The parameters edited while the run goes on leave it not current.
-    runLaunchTime = App::Now();
+    runLaunchTime = parms.runDate;
     runWritesOutputs = parms.writeOutputs;
     runAutomatic = automatic;
     runActive = true;
@@ -328,19 +329,12 @@ void MainFormController::ProcessFinished()
             // A run that stored no line has failed, also without an error: its
             // processor logged why.
             const bool failed = process->HasErrors() || process->GetStoredLineCount() == 0;
-            Domain::KorvatelProject& project = model->project;
-            // A project file that cannot be replaced stays whole as it was; the run then has failed.
-            bool projectFileWritten = true;
-            if (!failed && runWritesOutputs) {
-                project.preplot_last_run_date = runLaunchTime;
-                Domain::KorvatelProjectManager manager;
-                projectFileWritten = manager.WriteVersionDates(project);
-                if (!projectFileWritten) {
-                    Log(Utils::TrimRight(manager.GetErrorText()));
-                    ShowError("Cannot write file: " + project.path);
-                }
-            }
-            lastRunOutcome = process->HasErrors() || !projectFileWritten ? RunOutcome::Failed
+            // The run wrote the last-run date into the project file with its
+            // lines and files (a project file that could not be replaced failed
+            // the run, which then changed nothing): the open project follows.
+            if (!failed && runWritesOutputs)
+                model->project.preplot_last_run_date = runLaunchTime;
+            lastRunOutcome = process->HasErrors() ? RunOutcome::Failed
                              : failed             ? RunOutcome::NothingStored
                                                   : RunOutcome::Succeeded;
             // A failed run ends its log with the failure, after its messages.

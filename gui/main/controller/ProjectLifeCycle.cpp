@@ -132,6 +132,12 @@ bool MainFormController::OpenProject(const std::string& path, bool autoRun)
     std::shared_ptr<App::FileLock> lock;
     if (!multiuser && !LockProjectFiles(path, lock))
         return false;
+    // A run of this project killed before its end is undone (or completed)
+    // before the model reads the stores it changed. One that cannot be (a
+    // journal that cannot be read) refuses the opening, and the open project
+    // stays open.
+    if (!multiuser && !RecoverKilledRun(project.path))
+        return false;
     CloseProject();
     projectLock = std::move(lock);
     stateManager.OnProjectOpened(multiuser);
@@ -139,13 +145,10 @@ bool MainFormController::OpenProject(const std::string& path, bool autoRun)
     Log("Opened project: " + model->project.GetVersionTitle(false));
     if (multiuser && !SetEditMode(1, false))
         SetEditMode(0, false);
-    // A run of this project killed before its end is undone (or completed)
-    // before the model reads the stores it changed; never by a read-only user.
-    if (!IsReadOnly()) {
-        std::string error;
-        if (!Domain::PreplotRunJournal::Recover(model->project.path, error))
-            ShowError(error);
-    }
+    // A run of a multi-user project killed before its end is undone by the
+    // user who may write it; one that cannot be leaves the project read only.
+    if (multiuser && !IsReadOnly() && !RecoverKilledRun())
+        SetEditMode(0, false);
     ReloadProject(true, true);
     if (autoRun && model->project.Is2DGeometry())
         AutoRun();
@@ -255,6 +258,15 @@ bool MainFormController::DeleteProject(const std::string& path)
         return false;
     }
     return true;
+}
+
+bool MainFormController::RecoverKilledRun(const std::string& path)
+{
+    std::string error;
+    if (Domain::PreplotRunJournal::Recover(path.empty() ? model->project.path : path, error))
+        return true;
+    ShowError(error);
+    return false;
 }
 
 void MainFormController::CloseProject()

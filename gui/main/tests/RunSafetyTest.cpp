@@ -138,9 +138,9 @@ TEST_F(RunSafetyTest, KilledOrInterruptedRunLeavesThePreviousFilesAsTheyWere)
     }
     // The run killed at the check undid the one killed while it wrote its files.
     EXPECT_EQ(SailLineCount(), previousLines);
-    // The kills left a folder of written files beside the previous ones and
-    // a scratch folder of the check; the next run removes both and succeeds.
-    EXPECT_EQ(NamesStarting(VersionFolder(), ".korvatel-run-").size(), 1u);
+    // Its recovery also removed the folder of files that run had written; the
+    // kill at the check left its scratch folder, which the next run removes.
+    EXPECT_TRUE(NamesStarting(VersionFolder(), ".korvatel-run-").empty());
     EXPECT_EQ(NamesStarting(folder / "tmp", "korvatel-check-").size(), 1u);
     ASSERT_EQ(RunProgram(), Gui::ExitCode::Success) << lastLog << lastErrors;
     EXPECT_TRUE(NamesStarting(VersionFolder(), ".korvatel-run-").empty());
@@ -283,6 +283,44 @@ TEST_F(RunSafetyTest, PolygonFileEditedAfterARunGivesTheNewLinesOnTheNextRun)
     EXPECT_EQ(Database().ExecuteScalar("select count(*) from preplot_line_segment s join preplot_line l on "
                                        "s.preplot_line_id = l.id where l.type=0 and s.E1 < 491000"),
               0);
+}
+
+TEST_F(RunSafetyTest, PolygonFileReadOtherwiseByAnEditedProjectFileIsReadAgain)
+{
+    // Six nodes; from the third record on, the east half of the square.
+    TestSupport::WriteFile(folder / "Input" / "survey_polygon.csv",
+                           "489000.00,5731000.00\r\n490000.00,5730000.00\r\n491000.00,5730000.00\r\n"
+                           "492000.00,5730000.00\r\n492000.00,5732000.00\r\n491000.00,5732000.00\r\n");
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    ASSERT_NE(SailLineCount(), 10);
+    const std::string projectFile = TestSupport::ReadFile(ProjectPath());
+    struct Case {
+        const char* key;
+        const char* value;
+        int status;
+        int sailLines;  // when it succeeds
+    };
+    // A delimiter the file does not have reads no polygon, as on a fresh copy of
+    // the project; the start record reads the four nodes of the east half.
+    for (const Case& c : {Case{"polyfile_parms_delimiter", "<<;>>", Gui::ExitCode::RunFailed, 0},
+                          Case{"polyfile_parms_start_record", "3", Gui::ExitCode::Success, 10}}) {
+        SCOPED_TRACE(c.key);
+        TestSupport::WriteFile(ProjectPath(), projectFile);
+        ExampleRunSupport::SetProjectKeys(ProjectPath(), {{c.key, c.value}});
+        EXPECT_EQ(Run(), c.status) << out.str() << err.str();
+        if (c.status != Gui::ExitCode::Success) {
+            EXPECT_NE(err.str().find("the project set-up is incomplete"), std::string::npos) << err.str();
+            continue;
+        }
+        EXPECT_NE(out.str().find("The survey polygon file " + PathOf("Input/survey_polygon.csv") +
+                                 " is read again: the way it is read has changed"),
+                  std::string::npos)
+            << out.str();
+        EXPECT_EQ(SailLineCount(), c.sailLines);
+        EXPECT_EQ(Database().ExecuteScalar("select count(*) from preplot_line_segment s join preplot_line l on "
+                                           "s.preplot_line_id = l.id where l.type=0 and s.E1 < 491000"),
+                  0);
+    }
 }
 
 TEST_F(RunSafetyTest, DatabaseThatRefusesTheLinesGetsNoFilesEither)

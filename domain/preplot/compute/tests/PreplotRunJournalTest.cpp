@@ -150,7 +150,7 @@ TEST_F(PreplotRunJournalTest, CommittedRunLeavesOnlyItsOwnSetOfFiles)
     expected["notes.txt"] = "the user's own";
     expected["survey_ED50_V1.P190"] = "ED50";
     EXPECT_EQ(TestSupport::FilesOf(version), expected);
-    EXPECT_EQ(TestSupport::ReadFile(version / PreplotRunJournal::PlacedListName), "survey_ED50_V1.P190\n");
+    EXPECT_EQ(TestSupport::ReadFile(version / PreplotRunJournal::PlacedListName("survey.kvprj")), "survey_ED50_V1.P190\n");
     EXPECT_EQ(HiddenNamesIn(folder), std::vector<std::string>{});
 }
 
@@ -194,7 +194,7 @@ TEST_F(PreplotRunJournalTest, RunKilledAtAnyStepIsUndoneOrCompletedByTheNextReco
             std::map<std::string, std::string> expected = newFiles;
             EXPECT_EQ(TestSupport::FilesOf(version), expected);
             EXPECT_NE(Stores(), previousStores);
-            EXPECT_EQ(HiddenNamesIn(version), std::vector<std::string>{PreplotRunJournal::PlacedListName});
+            EXPECT_EQ(HiddenNamesIn(version), std::vector<std::string>{PreplotRunJournal::PlacedListName("survey.kvprj")});
             // The next case starts from the old state again.
             fs::remove_all(version);
             fs::create_directories(version);

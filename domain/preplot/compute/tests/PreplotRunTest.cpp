@@ -412,7 +412,7 @@ TEST_F(PreplotRunTest, FilesReachTheVersionFolderOnlyWithTheStoredLines)
         EXPECT_EQ(LineCount(1, Domain::SailLines), c.placed ? StripProcessor::SailLineCount : 0);
         EXPECT_EQ(run.HasErrors(), !c.placed) << run.GetErrorText();
         // With the placed files, their list under its hidden name.
-        EXPECT_EQ(std::filesystem::exists(version / Domain::PreplotRunJournal::PlacedListName), c.placed);
+        EXPECT_EQ(std::filesystem::exists(version / Domain::PreplotRunJournal::PlacedListName(std::filesystem::path(project.path).filename().string())), c.placed);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(version), std::filesystem::directory_iterator()),
                   c.placed ? 3 : 1);
     }

@@ -1,0 +1,334 @@
+// A run of the example project killed part way, then its folder copied,
+// moved, shared with a second project or left with a journal the next run
+// cannot read: the recovery acts only inside the project's own folder and on
+// its own files, ends the project all old or all new, and leaves no hidden
+// folder behind. The kills are made on the program itself, started as a child
+// process that holds at a named step (KORVATEL_PAUSE_AT).
+
+#include "app/FileUtils.h"
+#include "app/tests/TestSupport.h"
+#include "gui/main/controller/MainFormController.h"
+#include "gui/main/tests/ChildRun.h"
+#include "gui/main/tests/ExampleRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ExampleRunSupport::ExampleRun;
+using RunTestSupport::ChildRun;
+
+// Every file under a folder by its path in it, with its bytes, and every
+// folder (as an empty entry ending in "/").
+std::map<std::string, std::string> FolderTreeOf(const fs::path& top)
+{
+    std::map<std::string, std::string> tree;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) {
+        const std::string name = entry.path().lexically_relative(top).string();
+        if (entry.is_directory())
+            tree[name + "/"] = "";
+        else if (entry.is_regular_file())
+            tree[name] = TestSupport::ReadFile(entry.path());
+    }
+    return tree;
+}
+
+// The hidden names of a folder that start so.
+std::vector<std::string> EntriesStarting(const fs::path& folder, const std::string& start)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().rfind(start, 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class RunRecoveryTest : public ExampleRun {
+protected:
+    void SetUp() override
+    {
+        ExampleRun::SetUp();
+        if (IsSkipped())
+            return;
+        // The project in a folder of its own, so that it can be copied and moved beside itself.
+        root = folder;
+        folder = root / "survey";
+        fs::create_directories(folder);
+        Copy("survey3d");
+        fs::create_directories(root / "config");
+        fs::create_directories(root / "tmp");
+    }
+    void TearDown() override
+    {
+        if (!root.empty())
+            folder = root;
+        ExampleRun::TearDown();
+    }
+
+    ChildRun::Options ChildOptions(const std::string& pauseAt = {}) const
+    {
+        ChildRun::Options options;
+        options.environment = {{"XDG_CONFIG_HOME", (root / "config").string()},
+                               {"TMPDIR", (root / "tmp").string()}};
+        if (!pauseAt.empty())
+            options.environment.emplace_back("KORVATEL_PAUSE_AT", pauseAt);
+        return options;
+    }
+    // A whole run of the program on the project file; its exit status.
+    int RunProgram(const fs::path& project, const ChildRun::Options& options)
+    {
+        ChildRun run(project.string(), (root / "run.log").string(), options);
+        const int code = run.Wait();
+        lastLog = run.Log();
+        lastErrors = run.errorText;
+        return code;
+    }
+    int RunProgram(const fs::path& project) { return RunProgram(project, ChildOptions()); }
+    // A run killed where it holds at the step.
+    void KillAt(const fs::path& project, const std::string& step)
+    {
+        ChildRun run(project.string(), (root / "killed.log").string(), ChildOptions(step));
+        ASSERT_TRUE(run.WaitForPause(step)) << run.errorText << run.Log();
+        run.Signal(SIGKILL);
+        ASSERT_EQ(run.Wait(), 128 + SIGKILL);
+    }
+    // The project opened in the window's controller, as File > Open does.
+    bool Open(const fs::path& project)
+    {
+        Gui::MainFormController window(nullptr, (root / "config" / "korvatel" / "korvatel.ini").string());
+        const bool opened = window.OpenProject(project.string(), false);
+        window.CloseProject();
+        return opened;
+    }
+    static fs::path VersionOf(const fs::path& projectFolder) { return projectFolder / "Output" / "Version_1"; }
+    // What a project folder holds of a run: its version folder's files with the
+    // hidden ones, and its stores as SQLite reads them.
+    struct State {
+        std::map<std::string, std::string> files;
+        std::string preplotDB;
+        std::string geodetics;
+        bool operator==(const State&) const = default;
+    };
+    static State StateOf(const fs::path& projectFolder, const std::string& name = "survey3d")
+    {
+        return {TestSupport::FilesOf(VersionOf(projectFolder), true),
+                TestSupport::StoreDump(projectFolder / (name + ".db")),
+                TestSupport::StoreDump(projectFolder / (name + ".gpf"))};
+    }
+    // Lines 10 degrees round from the first run's: a run that stored or wrote
+    // anything would show. The project as an opening leaves it (the opening
+    // sets up the turned bin grid in the geodetic file), which a run that is
+    // undone comes back to.
+    State TurnTheLines()
+    {
+        Edit([](Domain::KorvatelProject& project) { project.geometry.line_direction += 10.0; });
+        EXPECT_TRUE(Open(ProjectPath()));
+        return StateOf(folder);
+    }
+    // Where two states differ: the names of the files, the first line of a store's dump.
+    static std::string Differences(const State& a, const State& b)
+    {
+        std::string text;
+        for (const auto& [name, bytes] : a.files)
+            if (!b.files.count(name) || b.files.at(name) != bytes)
+                text += "file " + name + "\n";
+        for (const auto& [name, bytes] : b.files)
+            if (!a.files.count(name))
+                text += "file " + name + " added\n";
+        for (const auto& [dumpA, dumpB, store] : {std::tuple{a.preplotDB, b.preplotDB, "db"},
+                                                   std::tuple{a.geodetics, b.geodetics, "gpf"}}) {
+            const std::vector<std::string> linesA = ExampleRunSupport::Lines(dumpA);
+            const std::vector<std::string> linesB = ExampleRunSupport::Lines(dumpB);
+            for (std::size_t i = 0; i < std::max(linesA.size(), linesB.size()); ++i) {
+                const std::string lineA = i < linesA.size() ? linesA[i] : "(end)";
+                const std::string lineB = i < linesB.size() ? linesB[i] : "(end)";
+                if (lineA != lineB) {
+                    text += std::string(store) + ": " + lineA.substr(0, 200) + "\n  now: " + lineB.substr(0, 200) + "\n";
+                    break;
+                }
+            }
+        }
+        return text;
+    }
+    // The hidden folders a run leaves beside the project file and in its version folder.
+    static std::vector<std::string> HiddenFoldersOf(const fs::path& projectFolder)
+    {
+        std::vector<std::string> names = EntriesStarting(projectFolder, ".korvatel-journal-");
+        for (const std::string& name : EntriesStarting(VersionOf(projectFolder), ".korvatel-run-"))
+            names.push_back(name);
+        return names;
+    }
+
+    fs::path root;
+    std::string lastLog;
+    std::string lastErrors;
+};
+
+TEST_F(RunRecoveryTest, CopiedFolderOfAKilledRunIsRecoveredInsideItselfAndTheOriginalStaysAsItWas)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    KillAt(ProjectPath(), "placing");
+    ASSERT_EQ(HiddenFoldersOf(folder).size(), 2u);
+    const std::map<std::string, std::string> original = FolderTreeOf(folder);
+    const fs::path copy = root / "copy";
+    ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+
+    // The copy's recovery undoes its own copy of the killed run, and its run then writes all new.
+    ASSERT_TRUE(Open(copy / "survey3d.kvprj"));
+    EXPECT_EQ(Differences(old, StateOf(copy)), "");
+    EXPECT_TRUE(HiddenFoldersOf(copy).empty());
+    ASSERT_EQ(RunProgram(copy / "survey3d.kvprj"), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_TRUE(HiddenFoldersOf(copy).empty());
+    EXPECT_FALSE(StateOf(copy) == old);
+    EXPECT_EQ(StateOf(copy).files.size(), old.files.size());
+
+    // The original, byte for byte, with its own killed run still to recover.
+    EXPECT_TRUE(FolderTreeOf(folder) == original);
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+    EXPECT_EQ(StateOf(folder).files.size(), old.files.size());
+}
+
+TEST_F(RunRecoveryTest, MovedFolderOfARunKilledPartWayThroughThePlacingOpensAllOld)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    // Killed with three of its files moved into the version folder.
+    KillAt(ProjectPath(), "placing-3");
+    ASSERT_FALSE(TestSupport::FilesOf(VersionOf(folder), true) == old.files);
+    const fs::path moved = root / "moved";
+    fs::rename(folder, moved);
+
+    ASSERT_TRUE(Open(moved / "survey3d.kvprj"));
+    EXPECT_EQ(Differences(old, StateOf(moved)), "");
+    EXPECT_TRUE(HiddenFoldersOf(moved).empty());
+    folder = moved;
+}
+
+TEST_F(RunRecoveryTest, TwoProjectsInOneFolderKeepToTheirOwnFilesAndTheirOwnRecovery)
+{
+    fs::copy_file(PathOf("survey3d.kvprj"), PathOf("other.kvprj"));
+    fs::copy_file(PathOf("survey3d.gpf"), PathOf("other.gpf"));
+    ExampleRunSupport::SetProjectKeys(PathOf("other.kvprj"), {{"root_file_name", "other"}});
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const std::map<std::string, std::string> first = TestSupport::FilesOf(VersionOf(folder), true);
+    ASSERT_EQ(RunProgram(PathOf("other.kvprj")), Gui::ExitCode::Success) << lastLog << lastErrors;
+    // Each project's files beside the other's: none of the first set aside by the second.
+    std::map<std::string, std::string> both = TestSupport::FilesOf(VersionOf(folder), true);
+    for (const auto& [name, bytes] : first)
+        EXPECT_EQ(both[name], bytes) << name;
+    EXPECT_EQ(both.size(), 2 * first.size());
+
+    // A kill of one, then a run of the other: the killed run's folders and
+    // files stay for its own recovery.
+    const State old = TurnTheLines();
+    KillAt(ProjectPath(), "placing-2");
+    const auto notOther = [](std::map<std::string, std::string> tree) {
+        std::erase_if(tree, [](const auto& entry) { return entry.first.find("other") != std::string::npos; });
+        return tree;
+    };
+    const std::map<std::string, std::string> killed = notOther(FolderTreeOf(folder));
+    ASSERT_EQ(HiddenFoldersOf(folder).size(), 2u);
+    ASSERT_EQ(RunProgram(PathOf("other.kvprj")), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_TRUE(notOther(FolderTreeOf(folder)) == killed);
+
+    // Its own recovery: all its old files (the other's are newer by its run).
+    ASSERT_TRUE(Open(ProjectPath()));
+    State before = old;
+    State now = StateOf(folder);
+    before.files = notOther(before.files);
+    now.files = notOther(now.files);
+    EXPECT_EQ(Differences(before, now), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+}
+
+// The killed run's folders and journal renamed to the process id 1 (a process
+// that runs now, as a reused id does).
+void ClaimForProcessOne(const fs::path& projectFolder)
+{
+    const auto VersionOf = [](const fs::path& top) { return top / "Output" / "Version_1"; };
+    // ".korvatel-…-<host>-<pid>.<boot>.<start>-XXXXXX"
+    const auto renamed = [](const std::string& name) {
+        const std::size_t marks = name.rfind('-', name.rfind('-') - 1) + 1;
+        return name.substr(0, marks) + "1" + name.substr(name.find('.', marks));
+    };
+    const std::vector<std::string> journals = EntriesStarting(projectFolder, ".korvatel-journal-");
+    const std::vector<std::string> writings = EntriesStarting(VersionOf(projectFolder), ".korvatel-run-");
+    ASSERT_EQ(journals.size(), 1u);
+    ASSERT_EQ(writings.size(), 1u);
+    const fs::path journalFile = projectFolder / journals[0] / "journal";
+    std::string text = TestSupport::ReadFile(journalFile);
+    const std::size_t at = text.find(writings[0]);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, writings[0].size(), renamed(writings[0]));
+    TestSupport::WriteFile(journalFile, text);
+    fs::rename(VersionOf(projectFolder) / writings[0], VersionOf(projectFolder) / renamed(writings[0]));
+    fs::rename(projectFolder / journals[0], projectFolder / renamed(journals[0]));
+}
+
+TEST_F(RunRecoveryTest, RunOfAReusedProcessIdIsRecoveredAndAJournalThatCannotBeReadIsRefused)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    KillAt(ProjectPath(), "placing-2");
+    ClaimForProcessOne(folder);
+    ASSERT_TRUE(Open(ProjectPath()));
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+
+    // An empty journal: what the run changed is not known, so nothing is run or opened.
+    KillAt(ProjectPath(), "placing-2");
+    const std::vector<std::string> journals = EntriesStarting(folder, ".korvatel-journal-");
+    ASSERT_EQ(journals.size(), 1u);
+    const fs::path journal = folder / journals[0] / "journal";
+    TestSupport::WriteFile(journal, "");
+    const std::map<std::string, std::string> killed = FolderTreeOf(folder);
+    EXPECT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::RunFailed) << lastLog;
+    EXPECT_NE(lastErrors.find("the journal " + journal.string() + " cannot be read"), std::string::npos)
+        << lastErrors;
+    EXPECT_FALSE(Open(ProjectPath()));
+    std::map<std::string, std::string> now = FolderTreeOf(folder);
+    // The lock file the run and the opening took is the only one added.
+    std::erase_if(now, [&](const auto& entry) { return !killed.count(entry.first); });
+    EXPECT_TRUE(now == killed);
+}
+
+TEST_F(RunRecoveryTest, ProjectFileThatCannotBeWrittenFailsTheRunAndChangesNothing)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    // A file size limit above every file a run writes, below the project file's size.
+    std::uintmax_t largest = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            largest = std::max(largest, entry.file_size());
+    const std::uintmax_t limit = 2 * largest + 65536;
+    Edit([&](Domain::KorvatelProject& project) {
+        project.general.version_description = std::string(limit + 4096, 'd');
+        project.geometry.line_direction += 10.0;
+    });
+    const State old = StateOf(folder);
+    const std::string projectFile = TestSupport::ReadFile(ProjectPath());
+    ASSERT_GT(projectFile.size(), limit);
+
+    ChildRun::Options options = ChildOptions();
+    options.fileSizeLimit = limit;
+    EXPECT_EQ(RunProgram(ProjectPath(), options), Gui::ExitCode::RunFailed) << lastLog;
+    EXPECT_NE(lastLog.find("File too large"), std::string::npos) << lastLog;
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), projectFile);
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+}
+
+}  // namespace
