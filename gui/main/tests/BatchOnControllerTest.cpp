@@ -2,6 +2,7 @@
 // closed, with the terminal for its view.
 
 #include "app/db/SQLite.h"
+#include "domain/preplot/compute/PreplotRunJournal.h"
 #include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/data/tests/ProjectFixture.h"
 #include "gui/main/BatchRunController.h"
@@ -85,8 +86,10 @@ protected:
         std::vector<std::string> names;
         std::error_code error;
         const fs::path outputs = fs::path(projectPath).parent_path() / "Output" / ("Version_" + std::to_string(version));
+        // The project's list of placed files is named after its project file.
+        const std::string placedList = Domain::PreplotRunJournal::PlacedListName(fs::path(projectPath).filename().string());
         for (const auto& entry : fs::directory_iterator(outputs, error))
-            names.push_back(entry.path().filename().string());
+            names.push_back(entry.path().filename() == placedList ? "(placed list)" : entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
