@@ -331,4 +331,21 @@ TEST_F(RunRecoveryTest, ProjectFileThatCannotBeWrittenFailsTheRunAndChangesNothi
     EXPECT_TRUE(HiddenFoldersOf(folder).empty());
 }
 
+TEST_F(RunRecoveryTest, ClosedOutputPipeAbortsTheRunAndChangesNothing)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    // "korvatel --run … | head -3": the reader goes after three lines.
+    TestSupport::WriteFile(root / "pipe.sh",
+                           "cd '" + root.string() + "'\nexport XDG_CONFIG_HOME='" + (root / "config").string() +
+                               "' TMPDIR='" + (root / "tmp").string() + "'\n'" + RunTestSupport::Program() +
+                               "' --run '" + ProjectPath() +
+                               "' 2>errors.txt | head -3 >/dev/null\necho ${PIPESTATUS[0]} >status.txt\n");
+    ASSERT_EQ(std::system(("bash '" + (root / "pipe.sh").string() + "'").c_str()), 0);
+    EXPECT_EQ(TestSupport::ReadFile(root / "status.txt"), std::to_string(Gui::ExitCode::Aborted) + "\n");
+    EXPECT_EQ(TestSupport::ReadFile(root / "errors.txt"), "korvatel: standard output was closed: the run was aborted\n");
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+}
+
 }  // namespace
