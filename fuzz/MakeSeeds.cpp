@@ -471,5 +471,17 @@ int main(int argc, char** argv)
     Write(out / "geodetic_store" / "schema_changed",
           script + "pragma writable_schema = 1; update sqlite_master set rootpage = rootpage + 1 "
                    "where name = 'epsg_unitofmeasure';");
+
+    // A whole run: the first byte picks the example (survey3d, base4d, corridor,
+    // lines2d, obn, circle), then four bytes per number set (the number's index,
+    // the kind of value and its parameter). Each example as it is, then with a
+    // few extremes.
+    const char* const runExamples[] = {"survey3d", "base4d", "corridor", "lines2d", "obn", "circle"};
+    for (char example = 0; example < 6; ++example) {
+        const std::string name = runExamples[static_cast<int>(example)];
+        Write(out / "preplot_run" / name, std::string(1, example));
+        Write(out / "preplot_run" / (name + "_extremes"),
+              std::string(1, example) + std::string("\x00\x10\x00\x05\x00\x30\x01\x02\x00\x50\x02\x83", 12));
+    }
     return 0;
 }

@@ -95,8 +95,8 @@ std::string GetUsageText()
            "Ctrl+C, SIGTERM and SIGHUP abort the run (exit status 3).\n"
            "\n"
            "Exit status: 0 the run finished without errors; 1 the project check or the\n"
-           "run failed or stored no line (the messages say why); 2 bad arguments; 3 the\n"
-           "run was aborted.\n";
+           "run failed, or it computed no shot point or stored no line (the messages say\n"
+           "why); 2 bad arguments; 3 the run was aborted.\n";
 }
 
 int RunGuarded(const std::function<int()>& body, std::ostream& err)

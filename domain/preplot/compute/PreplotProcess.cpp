@@ -16,6 +16,7 @@
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/ProjectEnums.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -154,6 +155,20 @@ bool PreplotProcess::RunInSecondaryCRS(MultiCRSSelectionEPSGParms& selection)
     return RunProcessor(true);
 }
 
+namespace {
+
+double CountShotPoints(const PreplotData& data)
+{
+    double count = 0.0;
+    for (const std::vector<PreplotLine>& lines : data.lines)
+        for (const PreplotLine& line : lines)
+            for (const PreplotLineSegment& segment : line.segments)
+                count += std::max(0, segment.num_sp);
+    return count;
+}
+
+}  // namespace
+
 bool PreplotProcess::RunProcessor(bool writeOutputsNow)
 {
     ReportStage(PreplotStage::Computing);
@@ -177,8 +192,13 @@ bool PreplotProcess::RunProcessor(bool writeOutputsNow)
             running->Abort();
     }
     App::PauseAtStep("computing", [this] { return aborted.load(); });
-    const bool result = running->Run();
+    bool result = running->Run();
     AddMessagesFrom(*running);
+    // Lines without a single shot point make files without one: the run fails, saying so.
+    if (result && !aborted && CountShotPoints(*data) == 0) {
+        AddError("No shot point was computed: nothing is stored or written");
+        result = false;
+    }
     if (result && !aborted) {
         // A run that cannot store its lines writes no outputs.
         const bool stored = !saveToDatabase || preplotDBPath.empty() || SaveToDatabase();

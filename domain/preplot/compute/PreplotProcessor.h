@@ -55,6 +55,9 @@ public:
     // From the GUI thread while Run runs: a single flag the loops poll.
     void Abort() { aborted = true; }
     bool IsAborted() const { return aborted.load(); }
+    // The long loops read the abort flag once per this many steps, so that
+    // Stop, Ctrl+C and SIGTERM end any of them at once.
+    static constexpr int AbortTestInterval = 4096;
 
     void Log(const std::string& text);
     // One progress text, the label and the line's number counted from 1 (the

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace Domain {
@@ -102,6 +103,14 @@ bool PreplotProcessor2D::ComputeSailLine(PreplotLine& line, int index)
                      ": the position cannot be converted between grid and geographic coordinates");
             return false;
         }
+        // Counted in an int below: a leg of 1e17 m would overflow it into
+        // shot point numbers no leg has.
+        if (segment.num_sp < 1 || static_cast<std::size_t>(segment.num_sp) > MaxShotPointsPerSegment) {
+            AddError("Line " + line.name + " leg " + std::to_string(k + 1) + ": more than " +
+                     std::to_string(MaxShotPointsPerSegment) + " shot points at an SP interval of " +
+                     Utils::FloatToStr(shots.interval));
+            return false;
+        }
         segment.fspE = segment.E1;
         segment.fspN = segment.N1;
         segment.NormaliseAzimuths();
@@ -134,7 +143,9 @@ bool PreplotProcessor2D::SnapSegment(PreplotLineSegment& segment)
     const double intervals = length / shots.interval;
     const double whole = std::floor(intervals);
     double remainder = (intervals - whole) * shots.interval;
-    segment.num_sp = static_cast<int>(whole) + 1;
+    // Beyond an int's range the count stays at its end: the caller refuses it.
+    segment.num_sp = whole < static_cast<double>(std::numeric_limits<int>::max() - 2) ? static_cast<int>(whole) + 1
+                                                                                     : std::numeric_limits<int>::max() - 1;
     if (remainder <= SnapTolerance)
         return true;
     // Exactly half an interval shortens.

@@ -72,11 +72,12 @@ double CrossLineDistance(const poly_node_struct& c, const poly_node_struct& i, d
 {
     const double dE = i.E - c.E;
     const double dN = i.N - c.N;
-    double r = Utils::SafeAtan2(dE, dN) * DegreesPerRadian - lineDirection;
-    while (r < 0)
+    // By fmod, not by steps of 360: a direction of 1e308 took steps for ever.
+    double r = std::fmod(Utils::SafeAtan2(dE, dN) * DegreesPerRadian - lineDirection, 360.0);
+    if (r < 0)
         r += 360.0;
-    while (r >= 360.0)
-        r -= 360.0;
+    if (!(r < 360.0))
+        r = 0.0;
     if (!((r >= 60 && r <= 150) || (r >= 210 && r <= 330)))
         return -1.0;
     return std::fabs(std::hypot(dE, dN) * std::cos(r * RadiansPerDegree + M_PI / 2));

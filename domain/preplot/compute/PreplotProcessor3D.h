@@ -79,8 +79,6 @@ public:
 
     // Bounds every loop of the sweep.
     static constexpr int IterationLimit = 100000000;
-    // The abort flag is read once per this many steps of a search.
-    static constexpr int AbortTestInterval = 4096;
 
 private:
     // The swath rectangle of a sail line piece from its outermost CMP lines.

@@ -448,6 +448,11 @@ bool PreplotProcessor3DSegmented::TraceLine(int& counter, int limit, int& segmen
         for (;;) {
             if (++counter >= limit)
                 return false;
+            // Stop and Ctrl+C reach the trace too: a long gap takes many steps.
+            if (counter % AbortTestInterval == 0 && IsAborted()) {
+                counter = limit;
+                return false;
+            }
             double z = 0.0;
             poly_node_struct crossing;
             const bool crossed = FindSegmentCrossing(PE, PN, segmentIndex, z, crossing);

@@ -112,22 +112,32 @@ bool PreplotProcessorCurved::Run()
     if (layout.circle || layout.coil)
         layout.R = AdjustRadiusForSPInterval(layout.R);
 
-    const int count = CountChords(layout);
+    const double chords = CountChords(layout);
+    if (IsAborted())
+        return false;
+    if (!(chords <= MaxChords)) {
+        AddError("The survey would have more than " + std::to_string(MaxChords) +
+                 " shot points: check the radius, the spacing and the SP interval");
+        return false;
+    }
+    const int count = static_cast<int>(chords);
     if (!LayOutChords(layout, count))
         return false;
     ComputeLineGeographics();
     return true;
 }
 
-// A bound on the number of chords: at most the whole intervals of each turn plus one.
-int PreplotProcessorCurved::CountChords(const Layout& layout)
+// A bound on the number of chords: at most the whole intervals of each turn
+// plus one. Counted as a double and given up beyond MaxChords (a radius of 1e308
+// or an interval of 1e-300 gives more chords than an int holds).
+double PreplotProcessorCurved::CountChords(const Layout& layout)
 {
     double r = layout.R;
     double E = layout.E0;
     double N = layout.N0;
-    int count = 0;
-    while (!IsAborted()) {
-        count = static_cast<int>(count + layout.IntervalsPerTurn(r) + 1);
+    double count = 0.0;
+    while (!IsAborted() && count <= MaxChords) {
+        count += std::floor(layout.IntervalsPerTurn(r)) + 1.0;
         if (layout.spiral) {
             r -= layout.spacing;
             if (r < layout.EndRadius())
@@ -183,6 +193,8 @@ bool PreplotProcessorCurved::LayOutChords(const Layout& layout, int count)
         if (turnsByAngle)
             a -= layout.dir * TwoPi;
         for (int i = 0; i < n; ++i) {
+            if (k % AbortTestInterval == 0 && IsAborted())
+                return false;
             a += layout.dir * layout.interval / r;
             if (turnsByAngle && (layout.dir > 0 ? a >= layout.a0 + TwoPi - TurnEndTolerance
                                                 : a <= layout.a0 - TwoPi + TurnEndTolerance))

@@ -24,7 +24,9 @@ public:
 
 private:
     struct Layout;
-    int CountChords(const Layout& layout);
+    // The most shot points a spiral, circle or coil is laid out with.
+    static constexpr int MaxChords = 10000000;
+    double CountChords(const Layout& layout);
     bool LayOutChords(const Layout& layout, int count);
 };
 

@@ -455,24 +455,31 @@ void PreplotDXFFileWriter::WriteBinGridLayer()
     if (!toMap)
         return;
 
-    if (binGrid.i_inc > 0.0 && std::isfinite(binGrid.i_inc)) {
-        for (double i = grid.i_min; i <= grid.i_max; i += binGrid.i_inc) {
-            writeLine(i, grid.j_min, i, grid.j_max);
-            if (i + binGrid.i_inc == i)
+    // A line per bin number; a grid of more lines than a map can show is left
+    // out, not drawn for hours (a 0.001 increment over 10 million bins).
+    constexpr double MaxGridLines = 100000.0;
+    const auto drawAxis = [&](const char* axis, double increment, double from, double to, bool alongI) {
+        if (!(increment > 0.0) || !std::isfinite(increment)) {
+            AddWarning(std::string("DXF map: the bin grid ") + axis + " increment is not above 0; no " + axis +
+                       " lines drawn.");
+            return;
+        }
+        if (!((to - from) / increment <= MaxGridLines)) {
+            AddWarning(std::string("DXF map: the bin grid has more than 100000 ") + axis + " lines; they are not "
+                       "drawn.");
+            return;
+        }
+        for (double k = from; k <= to; k += increment) {
+            if (alongI)
+                writeLine(k, grid.j_min, k, grid.j_max);
+            else
+                writeLine(grid.i_min, k, grid.i_max, k);
+            if (k + increment == k)
                 break;
         }
-    } else {
-        AddWarning("DXF map: the bin grid I increment is not above 0; no I lines drawn.");
-    }
-    if (binGrid.j_inc > 0.0 && std::isfinite(binGrid.j_inc)) {
-        for (double j = grid.j_min; j <= grid.j_max; j += binGrid.j_inc) {
-            writeLine(grid.i_min, j, grid.i_max, j);
-            if (j + binGrid.j_inc == j)
-                break;
-        }
-    } else {
-        AddWarning("DXF map: the bin grid J increment is not above 0; no J lines drawn.");
-    }
+    };
+    drawAxis("I", binGrid.i_inc, grid.i_min, grid.i_max, true);
+    drawAxis("J", binGrid.j_inc, grid.j_min, grid.j_max, false);
 
     MakeLayerCurrent(binGridLayer.name, data.plotOptions.BinGridColour);
     App::DXF_vertex_struct origin, iPoint, jPoint;

@@ -7,6 +7,8 @@
 #include "app/db/SQLite.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/entities/Extents.h"
+#include "domain/project/model/ProjectFileKeys.h"
 #include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/operations/Projection.h"
@@ -177,6 +179,85 @@ bool CommonModuleData::GridToGeographicDegrees(double easting, double northing, 
     latitude *= App::RadToDeg;
     longitude *= App::RadToDeg;
     return true;
+}
+
+namespace {
+
+// The area of use of a CRS in degrees (south, north, west, east): the
+// dataset-10 extent, else the older area; false when it has neither.
+bool AreaOfUse(const EPSG::CoordRefSys& crs, double& south, double& north, double& west, double& east)
+{
+    if (const EPSG::Extent* extent = crs.GetExtent()) {
+        south = extent->bbox_south_bound_lat;
+        north = extent->bbox_north_bound_lat;
+        west = extent->bbox_west_bound_lon;
+        east = extent->bbox_east_bound_lon;
+        return true;
+    }
+    if (const EPSG::Area* area = crs.GetArea()) {
+        south = area->area_south_bound_lat;
+        north = area->area_north_bound_lat;
+        west = area->area_west_bound_lon;
+        east = area->area_east_bound_lon;
+        return true;
+    }
+    return false;
+}
+
+// The longitude's distance in degrees east of west and west of east (an area
+// across the antimeridian has west > east); 0 inside.
+double DegreesOutsideLongitudes(double longitude, double west, double east)
+{
+    const auto wrap = [](double degrees) {
+        const double turned = std::fmod(degrees, 360.0);
+        return turned < 0.0 ? turned + 360.0 : turned;
+    };
+    const double width = wrap(east - west);
+    const double fromWest = wrap(longitude - west);
+    if (fromWest <= width || (width == 0.0 && east != west))
+        return 0.0;
+    return std::min(fromWest - width, 360.0 - fromWest);
+}
+
+}  // namespace
+
+std::string CommonModuleData::CheckGridPosition(double easting, double northing) const
+{
+    const std::string at = Utils::FloatToStr(easting) + " " + Utils::FloatToStr(northing);
+    if (!std::isfinite(easting) || !std::isfinite(northing))
+        return "position " + at + " is not a number";
+    if (std::fabs(easting) > ProjectKeys::MaxGridCoordinate || std::fabs(northing) > ProjectKeys::MaxGridCoordinate)
+        return "position " + at + " is beyond " + Utils::FloatToStr(ProjectKeys::MaxGridCoordinate) +
+               " of any grid";
+    if (!geodetics || !geodetics->GetProjection())
+        return {};
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (!GridToGeographic(easting, northing, latitude, longitude) || !std::isfinite(latitude) ||
+        !std::isfinite(longitude) || std::fabs(latitude) > App::Pi / 2)
+        return "position " + at + " does not convert to latitude and longitude";
+    double backE = 0.0;
+    double backN = 0.0;
+    // A millimetre, or the last digits of a large coordinate.
+    const double tolerance = std::max(0.001, 1e-9 * std::max(std::fabs(easting), std::fabs(northing)));
+    if (!GeographicToGrid(latitude, longitude, backE, backN) || !(std::fabs(backE - easting) <= tolerance) ||
+        !(std::fabs(backN - northing) <= tolerance))
+        return "position " + at + " does not convert to latitude and longitude and back";
+    const EPSG::CoordRefSys* crs = geodetics->GetProjectCRS();
+    double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
+    // An area without bounds (all zero) tells nothing.
+    if (crs == nullptr || !AreaOfUse(*crs, south, north, west, east) || (south == north && west == east))
+        return {};
+    const double latDegrees = latitude * App::RadToDeg;
+    const double lonDegrees = longitude * App::RadToDeg;
+    if (latDegrees < south - MaxDegreesOutsideArea || latDegrees > north + MaxDegreesOutsideArea ||
+        DegreesOutsideLongitudes(lonDegrees, west, east) > MaxDegreesOutsideArea)
+        return "position " + at + " (latitude " + Utils::FormatFloat(latDegrees, 4) + ", longitude " +
+               Utils::FormatFloat(lonDegrees, 4) + ") lies more than " + Utils::FloatToStr(MaxDegreesOutsideArea) +
+               " degree outside the area of use of the survey CRS (latitude " + Utils::FloatToStr(south) + " to " +
+               Utils::FloatToStr(north) + ", longitude " + Utils::FloatToStr(west) + " to " +
+               Utils::FloatToStr(east) + ")";
+    return {};
 }
 
 bool CommonModuleData::ProjectedToBinGrid(double easting, double northing, double& I, double& J) const

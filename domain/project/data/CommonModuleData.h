@@ -136,6 +136,13 @@ public:
     bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const;
     bool GridToGeographic(double easting, double northing, double& latitude, double& longitude) const;
     bool GridToGeographicDegrees(double easting, double northing, double& latitude, double& longitude) const;
+    // Why a grid position of the survey CRS is no place a survey can be: not
+    // a number, beyond any grid, no latitude and longitude, a round trip
+    // through them that does not return, or more than MaxDegreesOutsideArea
+    // outside the CRS's area of use. Empty when it can be, or when there is
+    // no geodetic set-up to tell.
+    std::string CheckGridPosition(double easting, double northing) const;
+    static constexpr double MaxDegreesOutsideArea = 1.0;
     bool ProjectedToBinGrid(double easting, double northing, double& I, double& J) const;
     bool BinGridToProjected(double I, double J, double& easting, double& northing) const;
     // Metres per unit of the survey CRS; 1.0 without a geodetic set-up.

@@ -90,6 +90,23 @@ bool KeepWrittenNodes(PreplotPolygon& polygon, const std::string& path, bool wri
 
 CoordsFiles::CoordsFiles(CoordsFilesModel& modelIn) : model(modelIn) {}
 
+void CoordsFiles::CheckPositions(ExternalDataReader& reader) const
+{
+    reader.CheckPositions([this](const ExdatData& record) -> std::string {
+        double e = record.e;
+        double n = record.n;
+        if (record.geographic == 1) {
+            if (!(std::fabs(record.n) <= 90.0) || !(std::fabs(record.e) <= 360.0))
+                return "latitude " + Utils::FloatToStr(record.n) + ", longitude " + Utils::FloatToStr(record.e) +
+                       " is outside -90 to 90, -360 to 360";
+            // A position the projection refuses is told by the conversion after the read.
+            if (!model.GeographicToGrid(record.n * App::DegToRad, record.e * App::DegToRad, e, n))
+                return {};
+        }
+        return model.CheckGridPosition(e, n);
+    });
+}
+
 bool CoordsFiles::RecordsToNodes(const std::vector<ExdatData>& records, NodeVec& nodes) const
 {
     nodes.clear();
@@ -117,6 +134,7 @@ bool CoordsFiles::ReadPolygonFile(const ExdatParms& storedParms, PreplotPolygon&
 
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
+    CheckPositions(reader);
     if (!ReadRecords(reader, *this, records))
         return false;
     if (records.size() >= 2 && records.front().e == records.back().e && records.front().n == records.back().n)
@@ -155,6 +173,7 @@ bool CoordsFiles::ReadLineFile()
     const Utils::FileStamp stamp = Utils::GetFileStamp(parms.data_file_path);
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
+    CheckPositions(reader);
     reader.DisableSPIncrementCheck();
     // Numbers the project check would refuse as first_num; beyond them the
     // shot point stepping stands still (1e17 + 1 is 1e17).
@@ -289,6 +308,7 @@ bool CoordsFiles::ReadNodeFile()
     const Utils::FileStamp stamp = Utils::GetFileStamp(parms.data_file_path);
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
+    CheckPositions(reader);
     if (!ReadRecords(reader, *this, records))
         return false;
     if (records.empty()) {
@@ -350,6 +370,11 @@ bool CoordsFiles::ReadSourcePolygonFile()
                          " \"" + parts[axis] + "\" is not a number");
                 return false;
             }
+        }
+        const std::string fault = model.CheckGridPosition(coordinates[0], coordinates[1]);
+        if (!fault.empty()) {
+            AddError("Record " + std::to_string(k + 1) + " of " + path + ": " + fault);
+            return false;
         }
         nodes.push_back(poly_node_struct::Make(coordinates[0], coordinates[1]));
     }

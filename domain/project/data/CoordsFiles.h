@@ -13,6 +13,8 @@
 
 namespace Domain {
 
+class ExternalDataReader;
+
 class CoordsFilesModel;
 struct ExdatData;
 struct ExdatParms;
@@ -57,6 +59,8 @@ private:
     // are read and written where they resolve, the stored paths stay as they are.
     std::string ResolvePath(const std::string& storedPath) const;
     ExdatParms Resolve(const ExdatParms& parms) const;
+    // The reader refuses a record whose position no survey has (naming it).
+    void CheckPositions(ExternalDataReader& reader) const;
     // Grid nodes of the records; false when a geographic record cannot be converted.
     bool RecordsToNodes(const std::vector<ExdatData>& records, NodeVec& nodes) const;
 

@@ -33,6 +33,9 @@ public:
     // Forward projection of the survey CRS, latitude and longitude in radians;
     // false when the geodetic set-up cannot convert.
     virtual bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const = 0;
+    // Why a grid position of the survey CRS is no place a survey can be
+    // (CommonModuleData::CheckGridPosition); empty when it can.
+    virtual std::string CheckGridPosition(double /*easting*/, double /*northing*/) const { return {}; }
     // False, with the reason, when the geodetic set-up is incomplete.
     virtual bool CheckGeodetics(std::string& message) = 0;
     // The line or node file at path was read (or written) as it is at stamp.

@@ -292,6 +292,54 @@ bool EncodeRecordTime(RecordFields fields, int referenceYear, double& time)
     return true;
 }
 
+// Whether the field holds a number (a date or time part, a value, a shot
+// point, a coordinate): its text must be the whole number.
+bool IsNumberField(ExdatFieldKind kind)
+{
+    return kind != ExdatFieldKind::None && kind != ExdatFieldKind::LineName && kind != ExdatFieldKind::Month &&
+           kind != ExdatFieldKind::LatHemisphere && kind != ExdatFieldKind::LonHemisphere;
+}
+
+// Why a fixed-width record does not hold its number fields whole, or empty:
+// the record ends inside a number field (it is read past its end), or a
+// number field's text runs on into a column no field of the format covers (a
+// comma-separated file read by columns gives a line name "2" and an easting
+// "0" from "2001,,490250.00").
+std::string CutNumberField(std::string_view line, bool ascii, const std::vector<ExdatField>& fields)
+{
+    const std::size_t length = ascii ? line.size() : Utils::Utf8Length(line);
+    const auto at = [&](std::size_t column) {
+        return ascii ? line[column] : line[Utils::Utf8Offset(line, column)];
+    };
+    const auto covered = [&fields](std::size_t column) {
+        return std::any_of(fields.begin(), fields.end(), [column](const ExdatField& field) {
+            return field.kind != ExdatFieldKind::None && column >= static_cast<std::size_t>(field.start) &&
+                   column < static_cast<std::size_t>(field.start) + static_cast<std::size_t>(field.length);
+        });
+    };
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto columns = [](std::size_t first, std::size_t last) {
+        return first == last ? "column " + std::to_string(first + 1)
+                             : "columns " + std::to_string(first + 1) + " to " + std::to_string(last + 1);
+    };
+    for (const ExdatField& field : fields) {
+        if (!IsNumberField(field.kind) || field.length <= 0)
+            continue;
+        const auto first = static_cast<std::size_t>(field.start);
+        const std::size_t last = first + static_cast<std::size_t>(field.length) - 1;
+        if (last >= length)
+            return std::string(FieldName(field.kind)) + " field (" + columns(first, last) +
+                   ") read past the record's end at column " + std::to_string(length);
+        if (blank(at(last)) || last + 1 >= length)
+            continue;
+        if (!blank(at(last + 1)) && !covered(last + 1))
+            return std::string(FieldName(field.kind)) + " field (" + columns(first, last) +
+                   ") runs on into column " + std::to_string(last + 2) + ", which no field of the format covers: "
+                   "the format does not describe the record";
+    }
+    return {};
+}
+
 // Counts one kind of left-out record and remembers the line of the first.
 struct LeftOut {
     void Count(int line)
@@ -533,6 +581,14 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             wrongFieldCount.Count(lineNumber);
             continue;
         }
+        if (!parms.delimited) {
+            const std::string cut = CutNumberField(line, ascii, fields);
+            if (!cut.empty()) {
+                records.clear();
+                AddError(recordText(lineNumber) + cut);
+                return false;
+            }
+        }
 
         // Built in place at the end of the list and taken back when it fails a test.
         const std::size_t accepted = records.size();
@@ -561,6 +617,14 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
                                                parts.latHemisphere);
             record.e = Utils::DMSToDegreesReal(parts.lonDegrees, parts.lonMinutes, parts.lonSeconds,
                                                parts.lonHemisphere);
+        }
+        if (position_check && (parts.hasEN || parts.geographic)) {
+            const std::string fault = position_check(record);
+            if (!fault.empty()) {
+                records.clear();
+                AddError(recordText(lineNumber) + fault);
+                return false;
+            }
         }
 
         bool keep = true;

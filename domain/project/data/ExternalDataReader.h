@@ -8,6 +8,7 @@
 #include "app/ModuleErrorHandler.h"
 #include "domain/project/model/ExdatParms.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     // A shot point beyond -limit to limit (or not finite) refuses the file,
     // naming the record: the 2D line file's numbers become the run's.
     void LimitShotPoints(double limit) { sp_limit = limit; }
+    // Asked for every record with a position (its easting and northing, or
+    // its latitude and longitude in degrees when geographic): a reason refuses
+    // the file, naming the record.
+    void CheckPositions(std::function<std::string(const ExdatData&)> check) { position_check = std::move(check); }
 
     // True when the file was read, also when records were left out (warnings) or
     // none was accepted. Errors and warnings are in the reader's lists afterwards.
@@ -60,6 +65,7 @@ private:
     int reference_year = 0;
     bool sp_check_disabled = false;
     double sp_limit = 0.0;  // 0: no limit
+    std::function<std::string(const ExdatData&)> position_check;
 };
 
 }  // namespace Domain

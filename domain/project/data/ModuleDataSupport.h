@@ -27,6 +27,10 @@ public:
     {
         return model.GeographicToGrid(latitude, longitude, easting, northing);
     }
+    std::string CheckGridPosition(double easting, double northing) const override
+    {
+        return model.CheckGridPosition(easting, northing);
+    }
     bool CheckGeodetics(std::string& message) override { return model.CheckGeodetics(message); }
     void NoteFileRead(const std::string& path, const Utils::FileStamp& stamp) override
     {

@@ -5,6 +5,8 @@
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/project/data/CommonModuleData.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/ProjectFileKeys.h"
+#include "domain/project/model/PreplotRecords.h"
 #include "domain/project/model/ProjectSection.h"
 
 #include <cmath>
@@ -17,24 +19,13 @@ namespace {
 
 bool IsBlankCode(char code) { return code == '\0' || code == ' '; }
 
-// Shot point numbers and increments, which the project file keeps to six
-// decimals and a double holds exactly with them; stepping by an increment below
-// the sixth decimal, or from a number beyond the limit, never gets anywhere.
+// Shot point increments, which the project file keeps to six decimals and a
+// double holds exactly with them; stepping by an increment below the sixth
+// decimal never gets anywhere.
 constexpr double MaxShotPointNumber = Domain::ShotPointParms::MaxNumber;
 constexpr double MinShotPointIncrement = 0.000001;
-// No vessel tows a source or a streamer 100 km away.
-constexpr double MaxVesselOffset = 100000.0;
 
 std::string FormatLimit(double limit) { return limit < 1.0 ? Utils::FormatFloat(limit, 6) : Utils::FloatToStr(limit); }
-
-// "<key> <value> is outside -<limit> to <limit>" unless the value is finite and within.
-void CheckWithin(KorvatelProjectChecker& checker, const std::string& section, const std::string& key, double value,
-                 double limit)
-{
-    if (!std::isfinite(value) || std::fabs(value) > limit)
-        checker.AddSectionError(section, key + " " + Utils::FloatToStr(value) + " is outside -" + FormatLimit(limit) +
-                                             " to " + FormatLimit(limit));
-}
 
 void CheckCount(KorvatelProjectChecker& checker, const std::string& section, const std::string& key, int count,
                 int limit)
@@ -49,37 +40,58 @@ std::string CheckedSectionName(Domain::ProjectSection section)
     return section == Domain::ProjectSection::ShotPoints ? "Shotpoints" : Domain::GetProjectSectionName(section);
 }
 
+// Every number key of a record against the limits of the key table; the keys
+// of a list's element end in "_" and its index.
+template <class Record>
+void CheckKeyLimits(KorvatelProjectChecker& checker, Domain::ProjectSection section,
+                    Domain::ProjectKeys::Keys<Record> keys, const Record& record, const std::string& suffix = {})
+{
+    for (const Domain::ProjectKeys::Key<Record>& key : keys) {
+        double value = 0.0;
+        if (!key.GetNumber(record, value))
+            continue;
+        const std::string fault = Domain::ProjectKeys::LimitsFault(key.key, suffix, value, key.limits);
+        if (!fault.empty())
+            checker.AddSectionError(CheckedSectionName(section), fault);
+    }
+}
+
 // Values no survey has: the checks of the other rules only ask for a positive
-// number, which a NaN, 1e308 or 1e-300 is not refused by.
+// number, which a NaN, 1e308 or 1e-300 is not refused by. The ranges are those
+// of the key table, which the manual lists.
 void CheckLimits(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
 {
+    using Domain::ProjectSection;
     using Domain::VesselParms;
-    const Domain::ShotPointParms& shotPoints = project.shot_points;
-    CheckWithin(checker, "Shotpoints", "first_num", shotPoints.first_num, MaxShotPointNumber);
-    if (shotPoints.inc > 0.0 && shotPoints.inc < MinShotPointIncrement)
-        checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStr(shotPoints.inc) + " is below " +
-                                                  FormatLimit(MinShotPointIncrement));
-    else if (shotPoints.inc > 0.0)
-        CheckWithin(checker, "Shotpoints", "inc", shotPoints.inc, MaxShotPointNumber);
-
+    namespace Keys = Domain::ProjectKeys;
+    CheckKeyLimits(checker, ProjectSection::BinningGrid, Keys::BinGrid(), project.bin_grid);
+    CheckKeyLimits(checker, ProjectSection::Vessel, Keys::Vessel(), project.vessel);
     const VesselParms& vessel = project.vessel;
     CheckCount(checker, "Vessel", "SourceDefinitionCount", vessel.GetNumSources(), VesselParms::MaxDefinitions);
     CheckCount(checker, "Vessel", "StreamerDefinitionCount", vessel.GetNumStreamers(), VesselParms::MaxDefinitions);
-    for (std::size_t i = 0; i < vessel.sources.size(); ++i) {
-        const std::string index = "_" + std::to_string(i);
-        CheckWithin(checker, "Vessel", "SourceDefinition_X" + index, vessel.sources[i].X, MaxVesselOffset);
-        CheckWithin(checker, "Vessel", "SourceDefinition_Y" + index, vessel.sources[i].Y, MaxVesselOffset);
-    }
-    for (std::size_t i = 0; i < vessel.streamers.size(); ++i) {
-        const std::string index = "_" + std::to_string(i);
-        CheckWithin(checker, "Vessel", "StreamerDefinition_X" + index, vessel.streamers[i].X, MaxVesselOffset);
-        CheckWithin(checker, "Vessel", "StreamerDefinition_Y" + index, vessel.streamers[i].Y, MaxVesselOffset);
-        const int receivers = vessel.streamers[i].num_rx;
-        if (receivers < 0 || receivers > VesselParms::MaxReceiversPerStreamer)
-            checker.AddSectionError("Vessel", "StreamerDefinition_num_rx" + index + " " + std::to_string(receivers) +
-                                                  " is outside 0 to " +
-                                                  std::to_string(VesselParms::MaxReceiversPerStreamer));
-    }
+    for (std::size_t i = 0; i < vessel.sources.size(); ++i)
+        CheckKeyLimits(checker, ProjectSection::Vessel, Keys::SourceDefinitions(), vessel.sources[i],
+                       "_" + std::to_string(i));
+    for (std::size_t i = 0; i < vessel.streamers.size(); ++i)
+        CheckKeyLimits(checker, ProjectSection::Vessel, Keys::StreamerDefinitions(), vessel.streamers[i],
+                       "_" + std::to_string(i));
+    CheckKeyLimits(checker, ProjectSection::Geometry, Keys::Geometry(), project.geometry);
+    CheckKeyLimits(checker, ProjectSection::OBN, Keys::OBN(), project.obn);
+    CheckKeyLimits(checker, ProjectSection::ShotPoints, Keys::ShotPoints(), project.shot_points);
+    CheckKeyLimits(checker, ProjectSection::SurveyOffset, Keys::SurveyOffset(), project.survey_offset);
+    CheckKeyLimits(checker, ProjectSection::LineName, Keys::LineName(), project.line_name);
+    CheckKeyLimits(checker, ProjectSection::Output, Keys::Output(), project.output);
+    CheckKeyLimits(checker, ProjectSection::Map, Keys::Map(), project.map);
+    CheckKeyLimits(checker, ProjectSection::Map, Keys::CoastlineLimits(), project.map.coastline_limits);
+
+    const Domain::ShotPointParms& shotPoints = project.shot_points;
+    if (shotPoints.inc > 0.0 && shotPoints.inc < MinShotPointIncrement)
+        checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStr(shotPoints.inc) + " is below " +
+                                                  FormatLimit(MinShotPointIncrement));
+    else if (shotPoints.inc > 0.0 && !(shotPoints.inc <= MaxShotPointNumber))
+        checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStr(shotPoints.inc) + " is outside -" +
+                                                  FormatLimit(MaxShotPointNumber) + " to " +
+                                                  FormatLimit(MaxShotPointNumber));
 }
 
 // A streamer survey's automatic bin width acrossline is the smallest spacing of
@@ -114,23 +126,61 @@ void CheckVersionNumber(KorvatelProjectChecker& checker, const Domain::KorvatelP
                          " is not a version number (1 or above)");
 }
 
-// Bin numbers step by their increment along the grid: an increment of 1e-300
-// turns shot point numbers into numbers near 1e299 and stands every step still.
-// No survey numbers its bins by less than a thousandth or more than 1000.
-void CheckBinNumberIncrements(KorvatelProjectChecker& checker, const ::BinGridParms& binGrid)
+// The places of the survey, from the keys and the input files, each where
+// the survey CRS can put it: within its area of use and converting to
+// latitude and longitude and back. Values the key ranges refuse are not named twice.
+void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleData& model)
 {
-    const auto check = [&checker](const char* key, double value) {
-        // Not positive is the rule of the bin grid page, named there.
-        if (!(value > 0.0) && std::isfinite(value))
-            return;
-        if (!std::isfinite(value) || value < ::BinGridParms::MinIncrement || value > ::BinGridParms::MaxIncrement)
-            checker.AddSectionError("Binning Grid", std::string(key) + " " + Utils::FloatToStr(value) +
-                                                        " is outside " +
-                                                        Utils::FloatToStr(::BinGridParms::MinIncrement) + " to " +
-                                                        Utils::FloatToStr(::BinGridParms::MaxIncrement));
+    const Domain::KorvatelProject& project = model.project;
+    const auto check = [&](const std::string& section, const std::string& what, double e, double n) {
+        if (!(std::fabs(e) <= Domain::ProjectKeys::MaxGridCoordinate) ||
+            !(std::fabs(n) <= Domain::ProjectKeys::MaxGridCoordinate))
+            return true;
+        const std::string fault = model.CheckGridPosition(e, n);
+        if (!fault.empty())
+            checker.AddSectionError(section, what + ": " + fault);
+        return fault.empty();
     };
-    check("i_inc", binGrid.i_inc);
-    check("j_inc", binGrid.j_inc);
+    const auto checkNodes = [&](const std::string& section, const std::string& what, const NodeVec& nodes) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            // A node beyond any grid is named; then the first node of a list only.
+            const std::string name = what + (what.ends_with("waypoint") ? " " : " node ") + std::to_string(i + 1);
+            if (!(std::fabs(nodes[i].E) <= Domain::ProjectKeys::MaxGridCoordinate) ||
+                !(std::fabs(nodes[i].N) <= Domain::ProjectKeys::MaxGridCoordinate)) {
+                checker.AddSectionError(section, name + ": position " + Utils::FloatToStr(nodes[i].E) + " " +
+                                                     Utils::FloatToStr(nodes[i].N) + " is beyond any grid");
+                return;
+            }
+            if (!check(section, name, nodes[i].E, nodes[i].N))
+                return;
+        }
+    };
+    const Domain::GeometryParms& geometry = project.geometry;
+    if (project.IsCurvedSurvey())
+        check("Geometry", "spiral_E0, spiral_N0", geometry.spiral_E0, geometry.spiral_N0);
+    if (project.IsCoil())
+        check("Geometry", "spiral_E1, spiral_N1", geometry.spiral_E1, geometry.spiral_N1);
+    const ::BinGridParms& binGrid = project.bin_grid;
+    if (project.UsesBinGrid() && binGrid.definition_source == Domain::BinGridDefinitionSource::Manual &&
+        binGrid.origin_coords_type == Domain::CoordSystemType::Grid)
+        check("Binning Grid", "origin_E, origin_N", binGrid.origin_E, binGrid.origin_N);
+    if (!project.IsCurvedSurvey())
+        checkNodes(project.IsOBN() ? "OBN" : "Geometry", project.IsOBN() ? "Source polygon" : "Survey polygon",
+                   model.surveyPolygon.nodes);
+    for (std::size_t k = 0; k < model.exclusionPolygons.size(); ++k)
+        checkNodes("Geometry", "Exclusion polygon " + std::to_string(k + 1), model.exclusionPolygons[k].nodes);
+    if (project.IsOBN())
+        checkNodes("OBN", "Node file", model.obnNodes);
+    if (project.Is2D()) {
+        for (const Domain::PreplotLine& line : model.lines[Domain::SailLines]) {
+            if (line.segments.empty())
+                continue;
+            NodeVec waypoints{poly_node_struct::Make(line.segments.front().E1, line.segments.front().N1)};
+            for (const Domain::PreplotLineSegment& segment : line.segments)
+                waypoints.push_back(poly_node_struct::Make(segment.E2, segment.N2));
+            checkNodes("Geometry", "Line " + line.name + " waypoint", waypoints);
+        }
+    }
 }
 
 }  // namespace
@@ -157,6 +207,7 @@ void KorvatelProjectChecker::CheckProject(const Domain::CommonModuleData& model)
                         "Project CRS " + std::to_string(surveyCode) + " is not in the working EPSG database");
     CheckProject(model.project, model.binGridCRS != nullptr || !databasesOpen,
                  model.binGridTransformation != nullptr || !databasesOpen);
+    CheckPositions(*this, model);
 }
 
 void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project, bool hasBinGridCRS,
@@ -275,8 +326,6 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
 
     CheckLimits(*this, project);
     CheckVersionNumber(*this, project);
-    if (project.UsesBinGrid())
-        CheckBinNumberIncrements(*this, binGrid);
 }
 
 }  // namespace App

@@ -1,10 +1,27 @@
 #include "domain/project/model/ProjectFileKeys.h"
 
+#include "app/StringUtils.h"
 #include "domain/project/model/KorvatelProject.h"
+
+#include <cmath>
 
 namespace Domain::ProjectKeys {
 
 namespace {
+
+// The units of the table of ranges, as the manual names them.
+constexpr const char* Metres = "m";
+constexpr const char* Degrees = "degrees";
+constexpr const char* Radians = "radians";
+constexpr double HalfPi = 1.5707963267948966;
+constexpr double TwoPi = 6.283185307179586;
+// Shot point, bin and line numbers of either sign (Shotpoints first_num).
+constexpr double MaxNumber = ShotPointParms::MaxNumber;
+constexpr double MaxCoordinate = MaxGridCoordinate;
+// Lengths, radii, gaps and margins: no survey or map reaches 100 km.
+constexpr double MaxDistance = 100000.0;
+// No vessel tows a source or a streamer 100 km away.
+constexpr double MaxVesselOffset = 100000.0;
 
 template <class Record>
 Key<Record> TextKey(const char* key, std::string Record::*field) { return {key, KeyKind::Text, field}; }
@@ -76,17 +93,17 @@ const Key<GeodeticParms> GeodeticKeys[] = {
 
 const Key<BinGridParms> BinGridKeys[] = {
     IntKey("method", &BinGridParms::method),
-    FloatKey("i_0", &BinGridParms::i_0),
-    FloatKey("j_0", &BinGridParms::j_0),
-    FloatKey("i_inc", &BinGridParms::i_inc),
-    FloatKey("j_inc", &BinGridParms::j_inc),
-    FloatKey("origin_E", &BinGridParms::origin_E),
-    FloatKey("origin_N", &BinGridParms::origin_N),
-    FloatKey("origin_lat", &BinGridParms::origin_lat, AngleDecimals),
-    FloatKey("origin_lon", &BinGridParms::origin_lon, AngleDecimals),
-    FloatKey("bin_wid", &BinGridParms::bin_wid),
-    FloatKey("bin_len", &BinGridParms::bin_len),
-    FloatKey("orientation", &BinGridParms::orientation, AngleDecimals),
+    FloatKey("i_0", &BinGridParms::i_0).Within(-MaxNumber, MaxNumber),
+    FloatKey("j_0", &BinGridParms::j_0).Within(-MaxNumber, MaxNumber),
+    FloatKey("i_inc", &BinGridParms::i_inc).PositiveWithin(BinGridParms::MinIncrement, BinGridParms::MaxIncrement),
+    FloatKey("j_inc", &BinGridParms::j_inc).PositiveWithin(BinGridParms::MinIncrement, BinGridParms::MaxIncrement),
+    FloatKey("origin_E", &BinGridParms::origin_E).Within(-MaxCoordinate, MaxCoordinate, Metres),
+    FloatKey("origin_N", &BinGridParms::origin_N).Within(-MaxCoordinate, MaxCoordinate, Metres),
+    FloatKey("origin_lat", &BinGridParms::origin_lat, AngleDecimals).Within(-HalfPi, HalfPi, Radians),
+    FloatKey("origin_lon", &BinGridParms::origin_lon, AngleDecimals).Within(-TwoPi, TwoPi, Radians),
+    FloatKey("bin_wid", &BinGridParms::bin_wid).PositiveWithin(0.5, 10000.0, Metres),
+    FloatKey("bin_len", &BinGridParms::bin_len).PositiveWithin(0.5, 10000.0, Metres),
+    FloatKey("orientation", &BinGridParms::orientation, AngleDecimals).Within(-TwoPi, TwoPi, Radians),
     IntKey("definition_source", &BinGridParms::definition_source),
     IntKey("bin_wid_calc_mode", &BinGridParms::bin_wid_calc_mode),
     IntKey("target_alignment", &BinGridParms::target_alignment),
@@ -95,8 +112,8 @@ const Key<BinGridParms> BinGridKeys[] = {
     IntKey("extent_mode", &BinGridParms::extent_mode),
     IntKey("i_offset", &BinGridParms::i_offset),
     IntKey("j_offset", &BinGridParms::j_offset),
-    FloatKey("i_max", &BinGridParms::i_max),
-    FloatKey("j_max", &BinGridParms::j_max),
+    FloatKey("i_max", &BinGridParms::i_max).PositiveWithin(0.001, 10000000.0),
+    FloatKey("j_max", &BinGridParms::j_max).PositiveWithin(0.001, 10000000.0),
     BoolKey("iaxis_inline", &BinGridParms::iaxis_inline),
     BoolKey("auto_grid_orientation", &BinGridParms::auto_grid_orientation),
     IntKey("polygon_alignment", &BinGridParms::polygon_alignment),
@@ -104,86 +121,86 @@ const Key<BinGridParms> BinGridKeys[] = {
 
 const Key<VesselParms> VesselKeys[] = {
     IntKey("id", &VesselParms::id),
-    FloatKey("streamer_sep", &VesselParms::streamer_sep),
-    FloatKey("rx_interval", &VesselParms::rx_interval),
-    IntKey("dflt_num_streamers", &VesselParms::dflt_num_streamers),
+    FloatKey("streamer_sep", &VesselParms::streamer_sep).PositiveWithin(0.5, 10000.0, Metres),
+    FloatKey("rx_interval", &VesselParms::rx_interval).ZeroOrWithin(0.5, 10000.0, Metres),
+    IntKey("dflt_num_streamers", &VesselParms::dflt_num_streamers).Within(0, VesselParms::MaxDefinitions),
     IntKey("dflt_streamer_start_id", &VesselParms::dflt_streamer_start_id),
-    IntKey("dflt_num_rx_per_streamer", &VesselParms::dflt_num_rx_per_streamer),
-    FloatKey("dflt_streamer_Y_offset", &VesselParms::dflt_streamer_Y_offset),
+    IntKey("dflt_num_rx_per_streamer", &VesselParms::dflt_num_rx_per_streamer).Within(0, VesselParms::MaxReceiversPerStreamer),
+    FloatKey("dflt_streamer_Y_offset", &VesselParms::dflt_streamer_Y_offset).Within(-MaxVesselOffset, MaxVesselOffset, Metres),
 };
 
 const Key<SourceDefinition> SourceDefinitionKeys[] = {
     IntKey("SourceDefinition_id", &SourceDefinition::id),
-    FloatKey("SourceDefinition_X", &SourceDefinition::X, OffsetDecimals),
-    FloatKey("SourceDefinition_Y", &SourceDefinition::Y, OffsetDecimals),
+    FloatKey("SourceDefinition_X", &SourceDefinition::X, OffsetDecimals).Within(-MaxVesselOffset, MaxVesselOffset, Metres),
+    FloatKey("SourceDefinition_Y", &SourceDefinition::Y, OffsetDecimals).Within(-MaxVesselOffset, MaxVesselOffset, Metres),
 };
 
 const Key<StreamerDefinition> StreamerDefinitionKeys[] = {
     IntKey("StreamerDefinition_id", &StreamerDefinition::id),
-    IntKey("StreamerDefinition_num_rx", &StreamerDefinition::num_rx),
-    FloatKey("StreamerDefinition_X", &StreamerDefinition::X, OffsetDecimals),
-    FloatKey("StreamerDefinition_Y", &StreamerDefinition::Y, OffsetDecimals),
+    IntKey("StreamerDefinition_num_rx", &StreamerDefinition::num_rx).Within(0, VesselParms::MaxReceiversPerStreamer),
+    FloatKey("StreamerDefinition_X", &StreamerDefinition::X, OffsetDecimals).Within(-MaxVesselOffset, MaxVesselOffset, Metres),
+    FloatKey("StreamerDefinition_Y", &StreamerDefinition::Y, OffsetDecimals).Within(-MaxVesselOffset, MaxVesselOffset, Metres),
 };
 
 const Key<GeometryParms> GeometryKeys[] = {
-    FloatKey("line_direction", &GeometryParms::line_direction, AngleDecimals),
+    FloatKey("line_direction", &GeometryParms::line_direction, AngleDecimals).Within(-360.0, 360.0, Degrees),
     IntKey("sail_line_separation_mode", &GeometryParms::sail_line_separation_mode),
-    FloatKey("sail_line_separation", &GeometryParms::sail_line_separation),
-    FloatKey("spiral_E0", &GeometryParms::spiral_E0),
-    FloatKey("spiral_N0", &GeometryParms::spiral_N0),
-    FloatKey("spiral_max_radius", &GeometryParms::spiral_max_radius),
-    FloatKey("spiral_min_radius", &GeometryParms::spiral_min_radius),
-    FloatKey("spiral_azimuth", &GeometryParms::spiral_azimuth),
+    FloatKey("sail_line_separation", &GeometryParms::sail_line_separation).PositiveWithin(1.0, MaxDistance, Metres),
+    FloatKey("spiral_E0", &GeometryParms::spiral_E0).Within(-MaxCoordinate, MaxCoordinate, Metres),
+    FloatKey("spiral_N0", &GeometryParms::spiral_N0).Within(-MaxCoordinate, MaxCoordinate, Metres),
+    FloatKey("spiral_max_radius", &GeometryParms::spiral_max_radius).PositiveWithin(1.0, MaxDistance, Metres),
+    FloatKey("spiral_min_radius", &GeometryParms::spiral_min_radius).PositiveWithin(1.0, MaxDistance, Metres),
+    FloatKey("spiral_azimuth", &GeometryParms::spiral_azimuth).Within(-360.0, 360.0, Degrees),
     BoolKey("spiral_dir", &GeometryParms::spiral_dir),
-    FloatKey("spiral_spacing", &GeometryParms::spiral_spacing),
-    FloatKey("spiral_E1", &GeometryParms::spiral_E1),
-    FloatKey("spiral_N1", &GeometryParms::spiral_N1),
-    FloatKey("spiral_coil_spacing", &GeometryParms::spiral_coil_spacing),
-    IntKey("max_sps_per_line", &GeometryParms::max_sps_per_line),
+    FloatKey("spiral_spacing", &GeometryParms::spiral_spacing).PositiveWithin(1.0, MaxDistance, Metres),
+    FloatKey("spiral_E1", &GeometryParms::spiral_E1).Within(-MaxCoordinate, MaxCoordinate, Metres),
+    FloatKey("spiral_N1", &GeometryParms::spiral_N1).Within(-MaxCoordinate, MaxCoordinate, Metres),
+    FloatKey("spiral_coil_spacing", &GeometryParms::spiral_coil_spacing).PositiveWithin(1.0, MaxDistance, Metres),
+    IntKey("max_sps_per_line", &GeometryParms::max_sps_per_line).Within(0, 10000000),
     IntListKey("segment_direction_nodes", &GeometryParms::segment_direction_nodes),
     IntKey("segment_border_calculation_type", &GeometryParms::segment_border_calculation_type),
-    FloatKey("min_segment_gap", &GeometryParms::min_segment_gap),
+    FloatKey("min_segment_gap", &GeometryParms::min_segment_gap).PositiveWithin(1.0, MaxDistance, Metres),
 };
 
 const Key<OBNParms> OBNKeys[] = {
-    FloatKey("offset_radius", &OBNParms::offset_radius),
-    FloatKey("max_rcvr_dist", &OBNParms::max_rcvr_dist),
+    FloatKey("offset_radius", &OBNParms::offset_radius).Within(0.0, MaxDistance, Metres),
+    FloatKey("max_rcvr_dist", &OBNParms::max_rcvr_dist).Within(0.0, MaxDistance, Metres),
     IntKey("source_polygon", &OBNParms::source_polygon),
     PathKey("poly_file", &OBNParms::poly_file),
-    FloatKey("angular_interpolation", &OBNParms::angular_interpolation),
+    FloatKey("angular_interpolation", &OBNParms::angular_interpolation).ZeroOrWithin(0.1, 180.0, Degrees),
 };
 
 const Key<ShotPointParms> ShotPointKeys[] = {
     IntKey("distance_mode", &ShotPointParms::distance_mode),
-    FloatKey("first_num", &ShotPointParms::first_num),
+    FloatKey("first_num", &ShotPointParms::first_num).Within(-MaxNumber, MaxNumber),
     FloatKey("inc", &ShotPointParms::inc),
-    IntKey("ndp", &ShotPointParms::ndp),
-    FloatKey("interval", &ShotPointParms::interval),
-    IntKey("output_interval", &ShotPointParms::output_interval),
+    IntKey("ndp", &ShotPointParms::ndp).Within(0, 6),
+    FloatKey("interval", &ShotPointParms::interval).PositiveWithin(1.0, 10000.0, Metres),
+    IntKey("output_interval", &ShotPointParms::output_interval).Within(0, 10000),
     IntKey("record_type", &ShotPointParms::record_type),
     IntKey("shooting_point", &ShotPointParms::shooting_point),
     CodeKey("instrument_code_src", &ShotPointParms::instrument_code_src),
     CodeKey("instrument_code_rcvr", &ShotPointParms::instrument_code_rcvr),
     BoolKey("align_sps", &ShotPointParms::align_sps),
-    IntKey("run_in", &ShotPointParms::run_in),
-    IntKey("run_out", &ShotPointParms::run_out),
+    IntKey("run_in", &ShotPointParms::run_in).Within(0, 100000),
+    IntKey("run_out", &ShotPointParms::run_out).Within(0, 100000),
     BoolKey("dithering", &ShotPointParms::dithering),
-    FloatKey("dither_range", &ShotPointParms::dither_range),
+    FloatKey("dither_range", &ShotPointParms::dither_range).PositiveWithin(0.0, 10000.0, Metres),
 };
 
 const Key<SurveyOffsetParms> SurveyOffsetKeys[] = {
     BoolKey("apply_to_survey_polygon", &SurveyOffsetParms::apply_to_survey_polygon),
     BoolKey("apply_to_exclusion_polygon", &SurveyOffsetParms::apply_to_exclusion_polygon),
-    FloatKey("range", &SurveyOffsetParms::range),
-    FloatKey("bearing", &SurveyOffsetParms::bearing),
+    FloatKey("range", &SurveyOffsetParms::range).Within(-MaxDistance, MaxDistance, Metres),
+    FloatKey("bearing", &SurveyOffsetParms::bearing).Within(-360.0, 360.0, Degrees),
 };
 
 const Key<LineNameParms> LineNameKeys[] = {
     TextKey("name", &LineNameParms::name),
     IntKey("pos", &LineNameParms::pos),
     IntKey("numbering_mode", &LineNameParms::numbering_mode),
-    FloatKey("first_sail_line_number", &LineNameParms::first_sail_line_number),
-    FloatKey("sail_line_number_increment", &LineNameParms::sail_line_number_increment),
+    FloatKey("first_sail_line_number", &LineNameParms::first_sail_line_number).Within(-MaxNumber, MaxNumber),
+    FloatKey("sail_line_number_increment", &LineNameParms::sail_line_number_increment).Within(-MaxNumber, MaxNumber),
     IntKey("cmp_for_line_numbering", &LineNameParms::cmp_for_line_numbering),
     BoolKey("include_dir_in_linename", &LineNameParms::include_dir_in_linename),
 };
@@ -249,39 +266,39 @@ const Key<OutputParms> OutputKeys[] = {
     BoolKey("legs_as_separate_lines_in_polylineM", &OutputParms::legs_as_separate_lines_in_polylineM),
     BoolKey("output_shapefile_pointM", &OutputParms::output_shapefile_pointM),
     BoolKey("output_shapefile_polygon", &OutputParms::output_shapefile_polygon),
-    IntKey("shapefile_output_sp_interval", &OutputParms::shapefile_output_sp_interval),
-    IntKey("shapefile_output_label_interval", &OutputParms::shapefile_output_label_interval),
+    IntKey("shapefile_output_sp_interval", &OutputParms::shapefile_output_sp_interval).Within(0, 1000000),
+    IntKey("shapefile_output_label_interval", &OutputParms::shapefile_output_label_interval).Within(0, 1000000),
     BoolKey("output_dxf", &OutputParms::output_dxf),
     BoolKey("output_map_pdf", &OutputParms::output_map_pdf),
     BoolKey("output_kml", &OutputParms::output_kml),
-    IntKey("kml_point_interval", &OutputParms::kml_point_interval),
+    IntKey("kml_point_interval", &OutputParms::kml_point_interval).Within(0, 1000000),
     BoolKey("kml_zip", &OutputParms::kml_zip),
     BoolKey("output_seisintel", &OutputParms::output_seisintel),
 };
 
 const Key<MapParms> MapKeys[] = {
     IntKey("paper_size", &MapParms::paper_size),
-    FloatKey("grid_spacing", &MapParms::grid_spacing),
+    FloatKey("grid_spacing", &MapParms::grid_spacing).ZeroOrWithin(1.0, 1000000.0, Metres),
     IntKey("info_pos", &MapParms::info_pos),
-    FloatKey("l_margin", &MapParms::l_margin),
-    FloatKey("r_margin", &MapParms::r_margin),
-    FloatKey("t_margin", &MapParms::t_margin),
-    FloatKey("b_margin", &MapParms::b_margin),
+    FloatKey("l_margin", &MapParms::l_margin).Within(0.0, MaxDistance, Metres),
+    FloatKey("r_margin", &MapParms::r_margin).Within(0.0, MaxDistance, Metres),
+    FloatKey("t_margin", &MapParms::t_margin).Within(0.0, MaxDistance, Metres),
+    FloatKey("b_margin", &MapParms::b_margin).Within(0.0, MaxDistance, Metres),
     BoolKey("sp", &MapParms::sp),
-    FloatKey("sp_interval", &MapParms::sp_interval),
+    FloatKey("sp_interval", &MapParms::sp_interval).Within(0.0, MaxNumber),
     BoolKey("sp_modulus_interval", &MapParms::sp_modulus_interval),
     BoolKey("tick", &MapParms::tick),
-    IntKey("tick_interval", &MapParms::tick_interval),
-    IntKey("size", &MapParms::size),
+    IntKey("tick_interval", &MapParms::tick_interval).Within(0, 1000000),
+    IntKey("size", &MapParms::size).Within(0, 1000),
     IntKey("coastline_resolution", &MapParms::coastline_resolution),
     IntKey("coastline_limits_mode", &MapParms::coastline_limits_mode),
 };
 
 const Key<extent_struct> CoastlineLimitKeys[] = {
-    FloatKey("coastline_limit_max_lat", &extent_struct::Nmax),
-    FloatKey("coastline_limit_min_lat", &extent_struct::Nmin),
-    FloatKey("coastline_limit_max_lon", &extent_struct::Emax),
-    FloatKey("coastline_limit_min_lon", &extent_struct::Emin),
+    FloatKey("coastline_limit_max_lat", &extent_struct::Nmax).Within(-90.0, 90.0, Degrees),
+    FloatKey("coastline_limit_min_lat", &extent_struct::Nmin).Within(-90.0, 90.0, Degrees),
+    FloatKey("coastline_limit_max_lon", &extent_struct::Emax).Within(-360.0, 360.0, Degrees),
+    FloatKey("coastline_limit_min_lon", &extent_struct::Emin).Within(-360.0, 360.0, Degrees),
 };
 
 const Key<PlotLayerFlags> PlotLayerKeys[] = {
@@ -316,6 +333,33 @@ const Key<PlotLayerFlags> PlotLayerKeys[] = {
 };
 
 }  // namespace
+
+std::string LimitsRange(const Limits& limits)
+{
+    return Utils::FloatToStr(limits.low) + " to " + Utils::FloatToStr(limits.high);
+}
+
+std::string LimitsFault(const char* key, const std::string& suffix, double value, const Limits& limits)
+{
+    const bool within = std::isfinite(value) && value >= limits.low && value <= limits.high;
+    switch (limits.kind) {
+    case LimitKind::None: return {};
+    case LimitKind::Within:
+        if (within)
+            return {};
+        break;
+    case LimitKind::ZeroOrWithin:
+        if (within || value == 0.0)
+            return {};
+        return std::string(key) + suffix + " " + Utils::FloatToStr(value) + " is neither 0 nor within " +
+               LimitsRange(limits);
+    case LimitKind::PositiveWithin:
+        if (within || (std::isfinite(value) && value <= 0.0))
+            return {};
+        break;
+    }
+    return std::string(key) + suffix + " " + Utils::FloatToStr(value) + " is outside " + LimitsRange(limits);
+}
 
 Keys<KorvatelProject> Version() { return VersionKeys; }
 Keys<KorvatelProject> VersionStamp() { return VersionStampKeys; }

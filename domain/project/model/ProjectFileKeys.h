@@ -43,9 +43,30 @@ constexpr int Decimals = 6;
 constexpr int AngleDecimals = 10;
 constexpr int OffsetDecimals = 8;
 
+// A grid coordinate of any projected CRS: beyond it no point converts.
+constexpr double MaxGridCoordinate = 100000000.0;
+
 // How a key's value is stored: a Path reads with forward slashes, a Code is one
 // character that may be a blank.
 enum class KeyKind { Text, Path, Int, Float, Bool, Date, Code, IntList, TextList };
+
+// The values a number key may hold, which the project check holds it to
+// before a run: the one table of ranges (the user manual lists it).
+enum class LimitKind {
+    None,         // not checked here (a choice of a list, or a rule of its own)
+    Within,       // low to high
+    ZeroOrWithin, // 0 (automatic, or unused) or low to high
+    // 0 or less is left to the page's own rule ("... must be a positive
+    // number"); above 0, low to high
+    PositiveWithin,
+};
+
+struct Limits {
+    LimitKind kind = LimitKind::None;
+    double low = 0.0;
+    double high = 0.0;
+    const char* unit = "";  // as the manual shows it: "m", "degrees", "radians", or none
+};
 
 template <class Record>
 struct Key {
@@ -55,7 +76,46 @@ struct Key {
                  std::vector<int> Record::*, std::vector<std::string> Record::*>
         field;
     int decimals = 0;  // of a Float
+    Limits limits{};
+
+    constexpr Key Within(double low, double high, const char* unit = "") const
+    {
+        return WithLimits({LimitKind::Within, low, high, unit});
+    }
+    constexpr Key ZeroOrWithin(double low, double high, const char* unit = "") const
+    {
+        return WithLimits({LimitKind::ZeroOrWithin, low, high, unit});
+    }
+    constexpr Key PositiveWithin(double low, double high, const char* unit = "") const
+    {
+        return WithLimits({LimitKind::PositiveWithin, low, high, unit});
+    }
+    constexpr Key WithLimits(const Limits& given) const
+    {
+        Key copy = *this;
+        copy.limits = given;
+        return copy;
+    }
+    // The key's number in the record: a Float or an Int, else nothing.
+    bool GetNumber(const Record& record, double& value) const
+    {
+        if (const auto* real = std::get_if<double Record::*>(&field)) {
+            value = record.*(*real);
+            return true;
+        }
+        if (const auto* whole = std::get_if<int Record::*>(&field)) {
+            value = record.*(*whole);
+            return true;
+        }
+        return false;
+    }
 };
+
+// The text the check gives when a value lies outside its key's limits ("i_0
+// 1e+12 is outside -1000000000 to 1000000000"), or empty when it lies within.
+std::string LimitsFault(const char* key, const std::string& suffix, double value, const Limits& limits);
+// "low to high" as the messages and the manual write a range.
+std::string LimitsRange(const Limits& limits);
 
 template <class Record>
 using Keys = std::span<const Key<Record>>;

@@ -121,4 +121,68 @@ TEST_F(RefusedInputRun, KeysNoSurveyHasAreRefusedNamingTheKey)
     }
 }
 
+TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRecord)
+{
+    // A key set, or a field of a record of an input file (0-based, of the comma-separated fields).
+    struct Case {
+        const char* example;
+        std::vector<std::pair<std::string, std::string>> keys;
+        const char* input;
+        std::size_t record;
+        std::size_t field;
+        const char* value;
+        std::string message;  // after "Record <n> of <path>: " for a record
+    };
+    const Case cases[] = {
+        {"obn", {{"line_direction", "1e17"}}, "", 0, 0, "", "Geometry: line_direction 1e+17 is outside -360 to 360"},
+        {"corridor", {{"min_segment_gap", "1e17"}}, "", 0, 0, "",
+         "Geometry: min_segment_gap 1e+17 is outside 1 to 100000"},
+        {"corridor", {{"min_segment_gap", "2147483648"}}, "", 0, 0, "",
+         "Geometry: min_segment_gap 2147483648 is outside 1 to 100000"},
+        {"obn", {{"bin_wid", "1e-300"}}, "", 0, 0, "", "Binning Grid: bin_wid 1e-300 is outside 0.5 to 10000"},
+        {"obn", {{"offset_radius", "1e17"}}, "", 0, 0, "", "OBN: offset_radius 1e+17 is outside 0 to 100000"},
+        {"obn", {{"offset_radius", "-1e308"}}, "", 0, 0, "", "OBN: offset_radius -1e+308 is outside 0 to 100000"},
+        {"circle", {{"spiral_N0", "1e12"}}, "", 0, 0, "",
+         "Geometry: spiral_N0 1000000000000 is outside -100000000 to 100000000"},
+        {"circle", {{"spiral_max_radius", "1e308"}}, "", 0, 0, "",
+         "Geometry: spiral_max_radius 1e+308 is outside 1 to 100000"},
+        {"circle", {{"spiral_max_radius", "1e-300"}}, "", 0, 0, "",
+         "Geometry: spiral_max_radius 1e-300 is outside 1 to 100000"},
+        {"circle", {{"interval", "1e-300"}}, "", 0, 0, "", "Shotpoints: interval 1e-300 is outside 1 to 10000"},
+        {"survey3d", {{"l_margin", "1e308"}}, "", 0, 0, "", "Map: l_margin 1e+308 is outside 0 to 100000"},
+        {"survey3d", {{"grid_spacing", "1e-300"}}, "", 0, 0, "",
+         "Map: grid_spacing 1e-300 is neither 0 nor within 1 to 1000000"},
+        {"survey3d", {}, "Input/survey_polygon.csv", 1, 1, "1e17",
+         "position 492000 1e+17 is beyond 100000000 of any grid"},
+        {"survey3d", {}, "Input/survey_polygon.csv", 1, 1, "-1e308",
+         "position 492000 -1e+308 is beyond 100000000 of any grid"},
+        {"obn", {}, "Input/nodes.csv", 2, 1, "1e17", "position 491000 1e+17 is beyond 100000000 of any grid"},
+        {"lines2d", {}, "Input/lines.csv", 2, 3, "1e17", "position 490750 1e+17 is beyond 100000000 of any grid"},
+        // A comma file read by fixed columns: line "2", easting 0, northing 1.
+        {"lines2d", {{"linefile_parms_delimited", "0"}}, "Input/lines.csv", 0, 0, "2001",
+         "northing field (column 4) runs on into column 5, which no field of the format covers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.example) + " " + (c.keys.empty() ? c.input : c.keys.front().first));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Copy(c.example);
+        ExampleRunSupport::SetProjectKeys(ProjectPath(), c.keys);
+        if (std::string(c.input).empty()) {
+            ExpectRefusedWith(c.message);
+            continue;
+        }
+        std::vector<std::string> lines = Lines(TestSupport::ReadFile(PathOf(c.input)));
+        std::vector<std::string> fields = Utils::Split(lines.at(c.record), ',', false);
+        fields.at(c.field) = c.value;
+        lines[c.record] = Utils::Join(fields, ",");
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        TestSupport::WriteFile(PathOf(c.input), text);
+        ExpectRefusedWith("Record " + std::to_string(c.record + 1) + " of " +
+                          fs::weakly_canonical(PathOf(c.input)).string() + ": " + c.message);
+    }
+}
+
 }  // namespace

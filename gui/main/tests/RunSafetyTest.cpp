@@ -149,6 +149,24 @@ TEST_F(RunSafetyTest, KilledOrInterruptedRunLeavesThePreviousFilesAsTheyWere)
     EXPECT_EQ(TestSupport::FilesOf(VersionFolder(), true).size(), previous.size());
 }
 
+TEST_F(RunSafetyTest, TermSignalEndsALongComputationAndChangesNothing)
+{
+    // The example's survey 30 times as wide and as long, at a shot point every metre.
+    ExampleRunSupport::RewriteCoordinates(folder / "Input" / "survey_polygon.csv", [](double E, double N) {
+        return std::pair{490000.0 + (E - 490000.0) * 30.0, 5730000.0 + (N - 5730000.0) * 30.0};
+    });
+    Edit([](Domain::KorvatelProject& project) { project.shot_points.interval = 1.0; });
+    auto run = StartRun(ChildOptions("computing"));
+    ASSERT_TRUE(run->WaitForPause("computing")) << run->errorText << run->Log();
+    run->Resume();
+    run->Signal(SIGTERM);
+    EXPECT_EQ(run->Wait(), Gui::ExitCode::Aborted) << run->errorText << run->Log();
+    EXPECT_NE(run->Log().find("Processing aborted."), std::string::npos) << run->Log();
+    EXPECT_EQ(run->Log().find("Processing finished"), std::string::npos) << run->Log();
+    EXPECT_FALSE(fs::exists(VersionFolder()));
+    EXPECT_EQ(IntegrityOf(PathOf("survey3d.gpf")), "ok");
+}
+
 TEST_F(RunSafetyTest, FullDiskFailsTheRunWithTheSystemsReasonAndKeepsThePreviousFiles)
 {
     // A 4 km square: output files larger than the stores.

@@ -155,9 +155,9 @@ TEST_F(ExternalDataReaderTest, ChecksTheShotIncrementFromTheThirdRecordOn)
 
 TEST_F(ExternalDataReaderTest, WarnsAboutLinesWithTooFewFields)
 {
-    // A short line, a blank line, and a line ending inside the last field (kept, shorter).
+    // A short line and a blank line (a line ending inside a field is refused: see below).
     const auto records = ReadAll(Parms(ExdatType::Coords, "xxxxxxx yyyyyyy",
-                                       "12345.6 34567.8\n12345.6\n\n22345.6 44567\n"));
+                                       "12345.6 34567.8\n12345.6\n\n22345.6 44567.0\n"));
     ASSERT_TRUE(read);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_DOUBLE_EQ(records[1].n, 44567.0);
@@ -170,6 +170,42 @@ TEST_F(ExternalDataReaderTest, WarnsAboutLinesWithTooFewFields)
     EXPECT_TRUE(none.empty());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "Wrong number of fields found 2 times, first is record 1, these records were not imported.");
+}
+
+TEST_F(ExternalDataReaderTest, RefusesAFixedWidthRecordThatDoesNotHoldItsNumberFieldsWhole)
+{
+    struct Case {
+        const char* format;
+        std::string line;  // the second record
+        std::string message;
+    };
+    const Case cases[] = {
+        // Read past the record's end: "44567" may be the start of 4456712.
+        {"xxxxxxx yyyyyyy", "22345.6 44567", "northing field (columns 9 to 15) read past the record's end at column 13"},
+        // A comma file read by columns: a line name "2" from "2001", a northing "1".
+        {"npxy", "2001,,490250.00,5732010.00",
+         "northing field (column 4) runs on into column 5, which no field of the format covers: the format does "
+         "not describe the record"},
+        {"xxxxx yyyyyyy", "123456 34567.8", "easting field (columns 1 to 5) runs on into column 6, which no field "
+                                           "of the format covers: the format does not describe the record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const bool lines = std::string(c.format) == "npxy";
+        const std::string first = lines ? "2000" : std::string(c.format) == "xxxxx yyyyyyy" ? "12345 34567.8"
+                                                                                         : "12345.6 34567.8";
+        const ExdatParms parms = Parms(lines ? ExdatType::Lines : ExdatType::Coords, c.format,
+                                       first + "\n" + c.line + "\r\n");
+        EXPECT_TRUE(ReadAll(parms).empty());
+        EXPECT_FALSE(read);
+        EXPECT_EQ(errors, App::StringList{"Record 2 of " + parms.data_file_path + ": " + c.message});
+    }
+    // Fields side by side, a line name cut short and text in no field after a blank are read.
+    const auto records =
+        ReadAll(Parms(ExdatType::Lines, "nnnnppppxxxxxxxxyyyyyyyyy", "L1  10  490000.05730000.0 depth 12\nL1\n"));
+    EXPECT_TRUE(read) << ::testing::PrintToString(errors);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_DOUBLE_EQ(records[0].n, 5730000.0);
 }
 
 TEST_F(ExternalDataReaderTest, StartsAtTheStartRecord)

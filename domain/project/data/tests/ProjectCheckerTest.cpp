@@ -321,7 +321,34 @@ TEST(ProjectCheckerTest, RefusesValuesNoSurveyHasNamingTheKeyAndTheLimit)
         {"inc NaN", [nan](auto& p) { p.shot_points.inc = nan; },
          {"Shotpoints: SP Number Increment must be a positive number"}},
         {"interval infinite", [](auto& p) { p.shot_points.interval = std::numeric_limits<double>::infinity(); },
-         {"Shotpoints: SP Interval must be a positive number"}},
+         {"Shotpoints: SP Interval must be a positive number", "Shotpoints: interval inf is outside 1 to 10000"}},
+        {"interval 1e-300", [](auto& p) { p.shot_points.interval = 1e-300; },
+         {"Shotpoints: interval 1e-300 is outside 1 to 10000"}},
+        // Taken modulo 360 where the computation turns it; beyond a turn either way, refused.
+        {"line_direction 1e17", [](auto& p) { p.geometry.line_direction = 1e17; },
+         {"Geometry: line_direction 1e+17 is outside -360 to 360"}},
+        {"min_segment_gap 1e308", [](auto& p) { p.geometry.min_segment_gap = 1e308; },
+         {"Geometry: min_segment_gap 1e+308 is outside 1 to 100000"}},
+        {"manual bin width 1e-300",
+         [](auto& p) {
+             p.bin_grid.bin_wid_calc_mode = BinWidCalcMode::Manual;
+             p.bin_grid.bin_wid = 1e-300;
+         },
+         {"Binning Grid: bin_wid 1e-300 is outside 0.5 to 10000"}},
+        {"offset_radius -1e308", [](auto& p) { p.obn.offset_radius = -1e308; },
+         {"OBN: offset_radius -1e+308 is outside 0 to 100000"}},
+        {"spiral_N0 1e12", [](auto& p) { p.geometry.spiral_N0 = 1e12; },
+         {"Geometry: spiral_N0 1000000000000 is outside -100000000 to 100000000"}},
+        {"grid spacing 1e-300", [](auto& p) { p.map.grid_spacing = 1e-300; },
+         {"Map: grid_spacing 1e-300 is neither 0 nor within 1 to 1000000"}},
+        {"margin 1e308", [](auto& p) { p.map.b_margin = 1e308; },
+         {"Map: b_margin 1e+308 is outside 0 to 100000"}},
+        {"coastline latitude 91", [](auto& p) { p.map.coastline_limits.Nmax = 91.0; },
+         {"Map: coastline_limit_max_lat 91 is outside -90 to 90"}},
+        {"survey offset range nan", [nan](auto& p) { p.survey_offset.range = nan; },
+         {"Survey Offset: range nan is outside -100000 to 100000"}},
+        {"run_in", [](auto& p) { p.shot_points.run_in = 2000000000; },
+         {"Shotpoints: run_in 2000000000 is outside 0 to 100000"}},
         {"1000 sources", [](auto& p) { p.vessel.sources.resize(1000, p.vessel.sources[0]); },
          {"Vessel: SourceDefinitionCount 1000 is more than 999"}},
         {"1000 streamers", [](auto& p) { p.vessel.streamers.resize(1000); },
@@ -346,6 +373,10 @@ TEST(ProjectCheckerTest, RefusesValuesNoSurveyHasNamingTheKeyAndTheLimit)
     edge.vessel.streamers.resize(999);
     edge.vessel.streamers[0].num_rx = 100000;
     edge.vessel.sources[0].X = -100000.0;
+    edge.geometry.line_direction = -360.0;
+    edge.shot_points.interval = 1.0;
+    edge.map.l_margin = 100000.0;
+    edge.obn.offset_radius = 0.0;
     EXPECT_TRUE(Check(edge).empty()) << ::testing::PrintToString(Check(edge));
 }
 

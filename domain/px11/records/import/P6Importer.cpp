@@ -233,8 +233,14 @@ void P6Importer::ReadBinGridParameters(const Px11Header& header)
         if (code < FirstParameterCode || code >= FirstParameterCode + ParameterCount)
             continue;
         double value = VariantNumber(parameter.ParameterValue);
-        if (std::isnan(value))
-            continue;
+        // A parameter of the bin grid that holds no number (nan, a word, 400
+        // digits) leaves no bin grid: said, naming the record, never dropped unsaid.
+        if (!std::isfinite(value)) {
+            RefuseBinGrid("Bin grid parameter " + std::to_string(code) + " holds no finite number: the bin grid is "
+                          "not imported",
+                          parameter.LineNumber, Px11::GetRecordCode(parameter.RecordType));
+            return;
+        }
         if (code == BearingParameterCode)
             value = BearingInDegrees(value, parameter.UnitCode);
         BinGridMember(BinGrid, code) = value;
