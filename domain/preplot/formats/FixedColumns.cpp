@@ -422,10 +422,13 @@ void AddMisfit(std::vector<FixedColumnMisfit>& misfits, const std::string& forma
     const auto add = [&](double value, const std::string& where) {
         misfits.push_back({format, field.name, field.first, field.last, field.width, field.decimals, value, where});
     };
-    if (!Fits(span.highest, field))
-        add(span.highest, span.highestWhere);
-    else if (!Fits(span.lowest, field))
+    // The value furthest out of those that do not fit.
+    const bool highest = !Fits(span.highest, field);
+    const bool lowest = !Fits(span.lowest, field);
+    if (lowest && (!highest || std::fabs(span.lowest) > std::fabs(span.highest)))
         add(span.lowest, span.lowestWhere);
+    else if (highest)
+        add(span.highest, span.highestWhere);
 }
 
 // The point records of one format's files: their lines, the OBN polygons and

@@ -1,6 +1,7 @@
 #include "domain/preplot/formats/PreplotOutputFiles.h"
 
 #include "app/StepPause.h"
+#include "domain/preplot/formats/FixedColumns.h"
 #include "domain/preplot/formats/PreplotDXFFileWriter.h"
 #include "domain/preplot/formats/PreplotKMLFileWriter.h"
 #include "domain/preplot/formats/PreplotP111FileWriter.h"
@@ -10,7 +11,6 @@
 #include "domain/preplot/formats/PreplotSPSFileWriter.h"
 #include "domain/preplot/formats/PreplotSeisintelFileWriter.h"
 #include "domain/preplot/formats/PreplotShapeFileWriter.h"
-#include "domain/preplot/formats/FixedColumns.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/preplot/output/PreplotPDFMapFileWriter.h"
 #include "domain/preplot/output/PreplotReportFileWriter.h"

@@ -131,7 +131,7 @@ TEST_F(ExchangeFileColumnsTest, PolarStereographicCoordinatesKeepEveryRecordInIt
         {-1541000, 561000, Domain::OutputFileType::P1, ""},
         {561000, -1541000, Domain::OutputFileType::SPS_Pair, ""},
         {-1541000, 561000, Domain::OutputFileType::SPS_S,
-         "SPS 2.1: the easting field (columns 47-55) holds -999999.9 to 9999999.9; the value -15"},
+         "SPS 2.1: the easting field (columns 47-55) holds -999999.9 to 9999999.9; the value -1541"},
     };
     for (const Case& c : cases) {
         Restart();
