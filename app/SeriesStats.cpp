@@ -36,6 +36,28 @@ double SeriesStats::GetMean() const
     return Count > 0 ? Sum / Count : 0.0;
 }
 
+void LongitudeSeriesStats::Add(double longitude)
+{
+    if (App::IsUnset(longitude))
+        return;
+    All.Add(longitude);
+    (longitude >= 0.0 ? Eastern : Western).Add(longitude);
+}
+
+bool LongitudeSeriesStats::CrossesAntimeridian() const
+{
+    constexpr double Turn = 6.283185307179586;
+    if (!Eastern.HasValues() || !Western.HasValues())
+        return false;
+    // The arc through 180 degrees against the arc through 0 degrees.
+    const double across = Turn - (Eastern.GetMin() - Western.GetMax());
+    return across < All.GetMax() - All.GetMin();
+}
+
+double LongitudeSeriesStats::GetWest() const { return CrossesAntimeridian() ? Eastern.GetMin() : All.GetMin(); }
+
+double LongitudeSeriesStats::GetEast() const { return CrossesAntimeridian() ? Western.GetMax() : All.GetMax(); }
+
 void CoordSeriesStats::Add(double e, double n)
 {
     Eastings.Add(e);

@@ -28,6 +28,25 @@ public:
     double Max = 0.0;
 };
 
+// The west and east bounds of longitudes (radians, each in [-pi, pi]) added
+// one at a time: the smallest and the largest, unless the short way round the
+// globe from the easternmost to the westernmost crosses the 180 degree
+// meridian (a survey from 179.9 E to 179.9 W). Then west is the smallest
+// non-negative longitude and east the largest negative one, west > east.
+class LongitudeSeriesStats {
+public:
+    void Add(double longitude);
+    bool HasValues() const { return All.HasValues(); }
+    bool CrossesAntimeridian() const;
+    double GetWest() const;
+    double GetEast() const;
+
+private:
+    SeriesStats All;
+    SeriesStats Eastern;  // from 0 to pi
+    SeriesStats Western;  // below 0
+};
+
 class CoordSeriesStats {
 public:
     CoordSeriesStats() = default;

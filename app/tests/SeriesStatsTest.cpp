@@ -3,6 +3,8 @@
 #include "app/AppTypes.h"
 #include "app/SeriesStats.h"
 
+#include <vector>
+
 namespace {
 
 TEST(SeriesStats, NewSeriesIsEmpty)
@@ -76,3 +78,37 @@ TEST(SeriesStats, CoordSeriesExtent)
 }
 
 }  // namespace
+
+TEST(SeriesStats, LongitudesAcrossTheAntimeridianHaveTheirWestAboveTheirEast)
+{
+    constexpr double Degree = 0.017453292519943295;
+    struct Case {
+        std::vector<double> degrees;
+        bool crosses;
+        double west, east;
+    };
+    const Case cases[] = {
+        // Everywhere else west and east are the smallest and the largest, as before.
+        {{2.9, 3.1, 3.0}, false, 2.9, 3.1},
+        {{-0.01, 0.01}, false, -0.01, 0.01},
+        {{-179.93, -179.5}, false, -179.93, -179.5},
+        {{170.0, 179.99}, false, 170.0, 179.99},
+        // 160 degrees through 0 against 200 through 180: no crossing.
+        {{-80.0, 80.0}, false, -80.0, 80.0},
+        // The short way round from 179.93 E to 179.93 W crosses 180 degrees.
+        {{179.93, -179.93, 179.95, -179.94}, true, 179.93, -179.93},
+        // 160 degrees through 180 against 200 through 0.
+        {{100.0, -100.0}, true, 100.0, -100.0},
+        {{180.0, -179.9}, true, 180.0, -179.9},
+    };
+    for (const Case& c : cases) {
+        Utils::LongitudeSeriesStats longitudes;
+        EXPECT_FALSE(longitudes.HasValues());
+        for (const double value : c.degrees)
+            longitudes.Add(value * Degree);
+        longitudes.Add(App::UnsetDouble);
+        EXPECT_EQ(longitudes.CrossesAntimeridian(), c.crosses) << c.degrees.front();
+        EXPECT_DOUBLE_EQ(longitudes.GetWest(), c.west * Degree) << c.degrees.front();
+        EXPECT_DOUBLE_EQ(longitudes.GetEast(), c.east * Degree) << c.degrees.front();
+    }
+}

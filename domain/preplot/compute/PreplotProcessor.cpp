@@ -111,6 +111,19 @@ void PreplotProcessor::ComputeLineGeographics()
     data->ComputeTotalLineLengths();
 }
 
+void PreplotProcessor::WarnRunOutsNotApplied()
+{
+    const KorvatelProject& project = data->project;
+    const ShotPointParms& shots = project.shot_points;
+    const int fileType = project.output.file_type;
+    const bool spsShots = fileType == OutputFileType::SPS_S || fileType == OutputFileType::SPS_Pair;
+    if (!spsShots || (shots.run_in <= 0 && shots.run_out <= 0))
+        return;
+    AddWarning("Run-in SPs " + std::to_string(shots.run_in) + " and run-out SPs " + std::to_string(shots.run_out) +
+               ": a " + GetSurveyTypeText(project.general.survey_type) +
+               " survey's lines are not extended, no shot points added");
+}
+
 void PreplotProcessor::SplitLinesByDirection()
 {
     // The direction lists are the sail and CMP lines split by their reversed

@@ -80,6 +80,11 @@ public:
     void SplitLinesByDirection();
 
 protected:
+    // For the survey types whose lines take no run-in and run-out (all but 3D
+    // and OBN): one warning when the project sets them for SPS shot output,
+    // where they would otherwise be ignored without a word.
+    void WarnRunOutsNotApplied();
+
     PreplotData* data = nullptr;
     PreplotProcessObserver* observer = nullptr;
     Logger* logger = nullptr;

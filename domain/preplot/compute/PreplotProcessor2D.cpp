@@ -49,6 +49,7 @@ PreplotProcessor2D::PreplotProcessor2D() = default;
 
 bool PreplotProcessor2D::Run()
 {
+    WarnRunOutsNotApplied();
     const ShotPointParms& shots = data->project.shot_points;
     data->sailLineTotalGridLength = 0.0;
     data->sailLineTotalEllipsoidalLength = 0.0;

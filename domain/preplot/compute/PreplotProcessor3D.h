@@ -58,6 +58,9 @@ public:
     // with the reason, for a line without a segment.
     bool ShiftLines(std::vector<PreplotLine>& lines, bool reversed);
     bool ExtendLines(std::vector<PreplotLine>& lines, bool reversed);
+    // The point moved by distance along the grid bearing, the distance measured
+    // as the shot point interval is (on the ellipsoid in ellipsoid distance mode).
+    void MoveAlong(double& E, double& N, double distance, double bearing) const;
     void ReverseLines(std::vector<PreplotLine>& lines);
     bool UpdateLineBinPositions(std::vector<PreplotLine>& lines);
     void AppendDirectionToNames(std::vector<PreplotLine>& lines, bool reversed);

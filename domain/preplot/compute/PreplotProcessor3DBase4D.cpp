@@ -1,7 +1,6 @@
 // The lines of a 4D base survey: every sail line and CMP line is provided in
 // both shooting directions, moved and extended for the vessel's geometry.
 
-#include "app/GeometryUtils.h"
 #include "app/StringUtils.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor3D.h"
@@ -73,12 +72,23 @@ bool PreplotProcessor3D::ShiftLines(std::vector<PreplotLine>& lines, bool revers
     const double d = data->project.vessel.GetSourceStreamerDistance() / 2;
     for (PreplotLine& line : lines) {
         PreplotLineSegment& segment = line.segments.front();
-        Utils::PointAtBearing(segment.E1, segment.N1, d, z, segment.E1, segment.N1);
-        Utils::PointAtBearing(segment.E2, segment.N2, d, z, segment.E2, segment.N2);
+        MoveAlong(segment.E1, segment.N1, d, z);
+        MoveAlong(segment.E2, segment.N2, d, z);
         // The first shot point stays at the start.
-        Utils::PointAtBearing(segment.fspE, segment.fspN, d, z, segment.fspE, segment.fspN);
+        MoveAlong(segment.fspE, segment.fspN, d, z);
     }
     return true;
+}
+
+void PreplotProcessor3D::MoveAlong(double& E, double& N, double distance, double bearing) const
+{
+    // In ellipsoid distance mode the distance is measured on the ellipsoid, as
+    // the shot point interval is: a grid distance once made the last interval
+    // of every line 25.608 m where the others were 25.000 m.
+    double dE = 0.0, dN = 0.0;
+    MeasureDisplacement(E, N, distance * std::sin(bearing), distance * std::cos(bearing), bearing, dE, dN);
+    E += dE;
+    N += dN;
 }
 
 bool PreplotProcessor3D::ExtendLines(std::vector<PreplotLine>& lines, bool reversed)
@@ -93,7 +103,7 @@ bool PreplotProcessor3D::ExtendLines(std::vector<PreplotLine>& lines, bool rever
     const double d = L + (shots.interval - std::fmod(L, shots.interval));
     for (PreplotLine& line : lines) {
         PreplotLineSegment& segment = line.segments.front();
-        Utils::PointAtBearing(segment.E2, segment.N2, d, z, segment.E2, segment.N2);
+        MoveAlong(segment.E2, segment.N2, d, z);
         segment.lsp += d / shots.interval * sign;
         // The extension's shot points count, and its length.
         if (shots.inc != 0.0)

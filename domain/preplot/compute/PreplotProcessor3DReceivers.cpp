@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Domain {
 
@@ -73,7 +75,22 @@ bool PreplotProcessor3D::ComputeSPSLines()
     const bool spsShots = fileType == OutputFileType::SPS_S || fileType == OutputFileType::SPS_Pair;
     if (spsShots && shots.run_in > 0 && shots.run_out > 0) {
         ComputeSPSRunOuts();
+        // The CMP lines follow the extended sail lines. Those of a 4D base
+        // survey keep the names of their set (a direction each, "_000" and
+        // "_180" with the direction in the name) rather than be numbered anew:
+        // built from the same sail lines in the same order, each takes the
+        // name of the line it replaces.
+        std::vector<PreplotLine> named;
+        if (project.Is4DBaseSurvey())
+            named = data->lines[CMPLines];
         ComputeCMPLines();
+        std::vector<PreplotLine>& cmpLines = data->lines[CMPLines];
+        if (named.size() == cmpLines.size()) {
+            for (std::size_t k = 0; k < named.size(); ++k) {
+                cmpLines[k].name = std::move(named[k].name);
+                cmpLines[k].suffix = std::move(named[k].suffix);
+            }
+        }
     } else if (spsShots && (shots.run_in > 0 || shots.run_out > 0)) {
         // Run-in and run-out go together: one alone was once dropped without a word.
         const std::string text = "Run-in SPs " + std::to_string(shots.run_in) + " and run-out SPs " +
@@ -186,8 +203,14 @@ void PreplotProcessor3D::ComputeSPSRunOuts()
             if (line.segments.empty())
                 continue;
             PreplotLineSegment& segment = line.segments[0];
-            (iAxisInline ? segment.I1 : segment.J1) -= runIn;
-            (iAxisInline ? segment.I2 : segment.J2) += runOut;
+            // Outward along the line's own direction: the start of a line
+            // shot against the in-line axis (a 4D base survey's reversed
+            // lines) moves up the axis, its end down.
+            double& start = iAxisInline ? segment.I1 : segment.J1;
+            double& end = iAxisInline ? segment.I2 : segment.J2;
+            const double direction = end < start ? -1.0 : 1.0;
+            start -= direction * runIn;
+            end += direction * runOut;
             if (!completer.Complete(segment))
                 AddWarning("Line " + line.name + ": the run-outs cannot be placed in the projected grid");
         }

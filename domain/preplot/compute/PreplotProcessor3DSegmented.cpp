@@ -51,6 +51,7 @@ void NumberSegmentShotPoints(PreplotLine& line, double firstSP, double interval,
 
 bool PreplotProcessor3DSegmented::Compute()
 {
+    WarnRunOutsNotApplied();
     if (!CheckParameters())
         return false;
     KorvatelProject& project = data->project;

@@ -70,6 +70,7 @@ double PreplotProcessorCurved::AdjustRadiusForSPInterval(double radius)
 
 bool PreplotProcessorCurved::Run()
 {
+    WarnRunOutsNotApplied();
     const KorvatelProject& project = data->project;
     const GeometryParms& geometry = project.geometry;
     Layout layout;

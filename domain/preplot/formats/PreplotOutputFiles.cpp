@@ -1,6 +1,7 @@
 #include "domain/preplot/formats/PreplotOutputFiles.h"
 
 #include "app/StepPause.h"
+#include "domain/preplot/formats/FixedColumns.h"
 #include "domain/preplot/formats/PreplotDXFFileWriter.h"
 #include "domain/preplot/formats/PreplotKMLFileWriter.h"
 #include "domain/preplot/formats/PreplotP111FileWriter.h"
@@ -10,7 +11,6 @@
 #include "domain/preplot/formats/PreplotSPSFileWriter.h"
 #include "domain/preplot/formats/PreplotSeisintelFileWriter.h"
 #include "domain/preplot/formats/PreplotShapeFileWriter.h"
-#include "domain/preplot/formats/ShotPointNumberColumns.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/preplot/output/PreplotPDFMapFileWriter.h"
 #include "domain/preplot/output/PreplotReportFileWriter.h"
@@ -270,7 +270,7 @@ void PreplotOutputFiles::WriteFiles()
 
     // Numbers wider than their fixed columns would shift every later field of
     // their records: such a run writes nothing.
-    if (!CheckShotPointNumberColumns(*data, *this))
+    if (!CheckFixedColumns(*data, *this))
         return;
 
     if (output.output_report_pdf)

@@ -177,10 +177,11 @@ void PreplotP111FileWriter::AddSurveyExtent()
         return;
     if (data.binGridToProjected) {
         const BinGridDataExtents extents = data.ComputeBinGridExtents();
-        AddGeographicExtent(extents.lonMin, extents.lonMax, extents.latMin, extents.latMax);
+        AddGeographicExtent(extents.lonWest, extents.lonEast, extents.latMin, extents.latMax);
         return;
     }
-    Utils::SeriesStats latitudes, longitudes;
+    Utils::SeriesStats latitudes;
+    Utils::LongitudeSeriesStats longitudes;
     for (const PreplotLine& line : data.sailLines) {
         for (const PreplotLineSegment& segment : line.segments) {
             for (const auto& [e, n] : {std::pair{segment.E1, segment.N1}, std::pair{segment.E2, segment.N2}}) {
@@ -195,7 +196,7 @@ void PreplotP111FileWriter::AddSurveyExtent()
         }
     }
     if (latitudes.GetCount() > 0)
-        AddGeographicExtent(longitudes.GetMin(), longitudes.GetMax(), latitudes.GetMin(), latitudes.GetMax());
+        AddGeographicExtent(longitudes.GetWest(), longitudes.GetEast(), latitudes.GetMin(), latitudes.GetMax());
 }
 
 void PreplotP111FileWriter::AddExamplePoint()

@@ -65,7 +65,7 @@ void PreplotP611FileWriter::Write(const std::string& baseName)
     const BinGridDataExtents extents = data.ComputeBinGridExtents();
     const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr;
     if (projection)
-        AddGeographicExtent(extents.lonMin, extents.lonMax, extents.latMin, extents.latMax);
+        AddGeographicExtent(extents.lonWest, extents.lonEast, extents.latMin, extents.latMax);
 
     const std::pair<double, double> binCorners[] = {
         {extents.iMin, extents.jMin}, {extents.iMin, extents.jMax}, {extents.iMax, extents.jMax},
@@ -82,9 +82,10 @@ void PreplotP611FileWriter::Write(const std::string& baseName)
     AddProjectedExtentNode(1, mapCorners[0].first, mapCorners[0].second, true);
 
     if (projection) {
+        // West to east: through 180 degrees when the extent crosses it.
         const std::pair<double, double> geographicCorners[] = {
-            {extents.latMin, extents.lonMin}, {extents.latMax, extents.lonMin}, {extents.latMax, extents.lonMax},
-            {extents.latMin, extents.lonMax}};
+            {extents.latMin, extents.lonWest}, {extents.latMax, extents.lonWest}, {extents.latMax, extents.lonEast},
+            {extents.latMin, extents.lonEast}};
         for (int k = 0; k < 4; ++k)
             AddGeographicExtentNode(k + 1, geographicCorners[k].first, geographicCorners[k].second, false);
         AddGeographicExtentNode(1, geographicCorners[0].first, geographicCorners[0].second, true);

@@ -27,6 +27,10 @@ void AppendFixed(std::string& line, double value, int width, int decimals)
     UkooaColumns::AppendText(line, text, width, false);
 }
 
+// A header record's value starts in column 33, after the record code (6
+// columns) and the label (26).
+constexpr int ValueColumn = 33;
+
 // Perimeter numbers are two digits of the record code ("H3401" to "H3499").
 constexpr int LargestPerimeterNumber = 99;
 
@@ -117,7 +121,8 @@ void PreplotP698FileWriter::WriteDataExtents(UkooaFileBuilder& builder)
     const double iMax = std::ceil(grid.i_max), jMax = std::ceil(grid.j_max);
     WriteBinExtentRecord(builder, "H2300", "Data Extent Bin Grid", jMax, jMin, iMax, iMin);
 
-    Utils::SeriesStats eastings, northings, latitudes, longitudes;
+    Utils::SeriesStats eastings, northings, latitudes;
+    Utils::LongitudeSeriesStats longitudes;
     const double corners[4][2] = {{iMin, jMin}, {iMin, jMax}, {iMax, jMin}, {iMax, jMax}};
     for (const auto& corner : corners) {
         double e = 0.0, n = 0.0, latitude = 0.0, longitude = 0.0;
@@ -132,8 +137,9 @@ void PreplotP698FileWriter::WriteDataExtents(UkooaFileBuilder& builder)
                          eastings.GetMax(), eastings.GetMin());
     WriteLatLonRecord(builder, "H2501", "Data Extent Geog (N/S dms)", latitudes.GetMax(), true, latitudes.GetMin(),
                       true);
-    WriteLatLonRecord(builder, "H2502", "Data Extent Geog (E/W dms)", longitudes.GetMax(), false,
-                      longitudes.GetMin(), false);
+    // East before west, west the larger across the 180 degree meridian.
+    WriteLatLonRecord(builder, "H2502", "Data Extent Geog (E/W dms)", longitudes.GetEast(), false,
+                      longitudes.GetWest(), false);
 }
 
 void PreplotP698FileWriter::WritePerimeters(UkooaFileBuilder& builder)
@@ -203,12 +209,12 @@ void PreplotP698FileWriter::WriteIJENRecord(UkooaFileBuilder& builder, const std
                                             const std::string& label, double i, double j, double e, double n)
 {
     std::string value;
-    AppendFixed(value, i, 11, 4);
+    AppendField(value, i, 11, 4, code, "I");
     value += ' ';
-    AppendFixed(value, j, 11, 4);
+    AppendField(value, j, 11, 4, code, "J");
     value += ' ';
-    AppendFixed(value, e, 12, 2);
-    AppendFixed(value, n, 12, 2);
+    AppendField(value, e, 12, 2, code, "easting");
+    AppendField(value, n, 12, 2, code, "northing");
     builder.WriteHeaderLine(code, label, value);
 }
 
@@ -239,8 +245,10 @@ void PreplotP698FileWriter::WriteMapExtentRecord(UkooaFileBuilder& builder, cons
                                                  const std::string& label, double a, double b, double c, double d)
 {
     std::string value;
-    for (double number : {a, b, c, d})
-        AppendFixed(value, number, 12, 2);
+    AppendField(value, a, 12, 2, code, "largest northing");
+    AppendField(value, b, 12, 2, code, "smallest northing");
+    AppendField(value, c, 12, 2, code, "largest easting");
+    AppendField(value, d, 12, 2, code, "smallest easting");
     builder.WriteHeaderLine(code, label, value);
 }
 
@@ -248,12 +256,39 @@ void PreplotP698FileWriter::WriteBinExtentRecord(UkooaFileBuilder& builder, cons
                                                  const std::string& label, double a, double b, double c, double d)
 {
     std::string value;
-    for (double number : {a, b, c, d}) {
-        if (!value.empty())
-            value += ' ';
-        AppendFixed(value, number, 11, 4);
-    }
+    AppendField(value, a, 11, 4, code, "largest J");
+    value += ' ';
+    AppendField(value, b, 11, 4, code, "smallest J");
+    value += ' ';
+    AppendField(value, c, 11, 4, code, "largest I");
+    value += ' ';
+    AppendField(value, d, 11, 4, code, "smallest I");
     builder.WriteHeaderLine(code, label, value);
+}
+
+void PreplotP698FileWriter::AppendField(std::string& value, double number, int width, int decimals,
+                                        const std::string& code, const std::string& name)
+{
+    if (misfits && !UkooaColumns::FitsFixed(number, width, decimals)) {
+        const int first = ValueColumn + static_cast<int>(value.size());
+        misfits->push_back({"P6/98", code + " " + name, first, first + width - 1, width, decimals, number, ""});
+    }
+    AppendFixed(value, number, width, decimals);
+}
+
+std::vector<FixedColumnMisfit> PreplotP698FileWriter::CheckColumns()
+{
+    // The records with numbers in fixed columns, made as Write makes them and
+    // written nowhere.
+    std::vector<FixedColumnMisfit> found;
+    misfits = &found;
+    const std::unique_ptr<UkooaFileBuilder> builder =
+        UkooaFileBuilder::Create(UkooaP698, nullptr, MakePreplotBuilderParms(2));
+    WriteDefinitionNodes(*builder);
+    WriteDataExtents(*builder);
+    WritePerimeters(*builder);
+    misfits = nullptr;
+    return found;
 }
 
 }  // namespace Domain

@@ -6,8 +6,10 @@
 // 80-column line through the P6/98 builder.
 
 #include <string>
+#include <vector>
 
 #include "domain/preplot/formats/ConversionFailures.h"
+#include "domain/preplot/formats/FixedColumns.h"
 #include "domain/preplot/formats/PreplotUkooaOutputFile.h"
 #include "domain/preplot/output/PreplotFileWriter.h"
 
@@ -23,6 +25,9 @@ public:
 
     // "<baseName>.P698".
     void Write(const std::string& baseName);
+    // The numbers of the file's fixed-column records that do not fit their
+    // columns, found without writing anything.
+    std::vector<FixedColumnMisfit> CheckColumns();
 
     // "%11.4f %11.4f %12.2f%12.2f".
     void WriteIJENRecord(UkooaFileBuilder& builder, const std::string& code, const std::string& label, double i,
@@ -52,6 +57,12 @@ private:
     void WritePerimeter(UkooaFileBuilder& builder, const std::string& countCode, const std::string& countLabel,
                         const std::string& nodeCode, const std::string& nodeLabel, const PreplotPolygon& polygon);
     void WriteProjectValues(UkooaFileBuilder& builder);
+    // One number of a record's value in its columns; a number wider than
+    // them is noted while CheckColumns runs.
+    void AppendField(std::string& value, double number, int width, int decimals, const std::string& code,
+                     const std::string& name);
+
+    std::vector<FixedColumnMisfit>* misfits = nullptr;
 
     ConversionFailures conversionFailures{ConversionFailures::WrittenAsZero};
 };

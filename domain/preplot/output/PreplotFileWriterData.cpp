@@ -175,7 +175,8 @@ BinGridDataExtents PreplotFileWriterData::ComputeBinGridExtents() const
         extents.jMax -= project.bin_grid.j_inc / 2.0;
     }
 
-    Utils::SeriesStats eastings, northings, latitudes, longitudes;
+    Utils::SeriesStats eastings, northings, latitudes;
+    Utils::LongitudeSeriesStats longitudes;
     const EPSG::Projection* projection = epsg ? epsg->GetProjection() : nullptr;
     for (double i : {extents.iMin, extents.iMax}) {
         for (double j : {extents.jMin, extents.jMax}) {
@@ -195,8 +196,8 @@ BinGridDataExtents PreplotFileWriterData::ComputeBinGridExtents() const
     extents.nMax = northings.GetMax();
     extents.latMin = latitudes.GetMin();
     extents.latMax = latitudes.GetMax();
-    extents.lonMin = longitudes.GetMin();
-    extents.lonMax = longitudes.GetMax();
+    extents.lonWest = longitudes.GetWest();
+    extents.lonEast = longitudes.GetEast();
     return extents;
 }
 

@@ -47,8 +47,9 @@ struct BinGridDataExtents {
     double nMax = 0.0;
     double latMin = 0.0;
     double latMax = 0.0;
-    double lonMin = 0.0;
-    double lonMax = 0.0;
+    // West and east bounds: west > east when the extent crosses the 180 degree meridian.
+    double lonWest = 0.0;
+    double lonEast = 0.0;
 };
 
 // Display-ready statistics of a prepared bundle: kilometres on a metric grid,

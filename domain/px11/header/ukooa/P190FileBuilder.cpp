@@ -14,6 +14,8 @@ namespace {
 // Northings from here on do not fit nine columns with a decimal.
 constexpr double LargeNorthing = 10000000.0 - 0.1;
 constexpr double NorthingOffset = 10000000.0;
+// The easting and northing columns of a point record (47-55, 56-64).
+constexpr int CoordinateWidth = 9;
 
 std::vector<std::string> VesselColumns(const VesselNodes& vessel)
 {
@@ -187,8 +189,17 @@ void P190FileBuilder::AppendEastingNorthing(std::string& line, double easting, d
 {
     int eastingDecimals = 1, northingDecimals = 1;
     ApplyNorthingMode(northing, eastingDecimals, northingDecimals, false);
-    AppendFixed(line, easting, 9, eastingDecimals);
-    AppendFixed(line, northing, 9, northingDecimals);
+    // A coordinate one decimal does not leave in its nine columns (a polar
+    // stereographic -1541000.0) is written without it rather than shift the
+    // rest of the record.
+    if (northingMode == 1) {
+        if (!UkooaColumns::FitsFixed(easting, CoordinateWidth, eastingDecimals))
+            eastingDecimals = 0;
+        if (!UkooaColumns::FitsFixed(northing, CoordinateWidth, northingDecimals))
+            northingDecimals = 0;
+    }
+    AppendFixed(line, easting, CoordinateWidth, eastingDecimals);
+    AppendFixed(line, northing, CoordinateWidth, northingDecimals);
 }
 
 std::string P190FileBuilder::FormatEastingNorthing(double easting, double northing)

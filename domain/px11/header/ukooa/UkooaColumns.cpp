@@ -65,6 +65,13 @@ void AppendFixed(std::string& line, double value, int width, int decimals, bool 
     AppendPadded(line, std::string_view(buffer, static_cast<std::size_t>(end - buffer)), width, zeroPad);
 }
 
+bool FitsFixed(double value, int width, int decimals)
+{
+    std::string text;
+    AppendFixed(text, value, 0, decimals);
+    return static_cast<int>(text.size()) <= width;
+}
+
 void AppendText(std::string& line, std::string_view text, int width, bool leftAligned)
 {
     const std::size_t length = IsAscii(text) ? text.size() : Utils::Utf8Length(text);

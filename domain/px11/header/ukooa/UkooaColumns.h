@@ -14,6 +14,9 @@ void AppendInt(std::string& line, long long value, int width, bool zeroPad = fal
 // binary value is rounded, as printf does. Non-finite values print as
 // "nan", "inf" or "-inf", padded with blanks.
 void AppendFixed(std::string& line, double value, int width, int decimals, bool zeroPad = false);
+// True when AppendFixed of the value takes at most width characters: a wider
+// text would shift every later column of its fixed-column record.
+bool FitsFixed(double value, int width, int decimals);
 // "%-<width>s" (leftAligned) or "%<width>s"; a longer text is kept whole.
 void AppendText(std::string& line, std::string_view text, int width, bool leftAligned = true);
 // "%+e": sign, one digit, six decimals and an exponent of at least two digits.

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/tests/TestSupport.h"
 #include "domain/epsg/operations/tests/TransformationTestSupport.h"
 #include "domain/px11/header/ukooa/P190FileBuilder.h"
+#include "domain/px11/header/ukooa/UkooaColumns.h"
 #include "domain/px11/header/ukooa/UkooaHeader.h"
 #include "UkooaBinGridSupport.h"
 #include "UkooaTestSupport.h"
@@ -136,6 +138,40 @@ TEST(P190FileBuilderTest, LargeNorthingsFollowTheNorthingMode)
     auto builder = Domain::UkooaFileBuilder::Create(0, nullptr, parms);
     auto& p190 = dynamic_cast<Domain::P190FileBuilder&>(*builder);
     EXPECT_EQ(p190.FormatEastingNorthing(1.0, 9999999.8), "      1.09999999.8");
+}
+
+TEST(P190FileBuilderTest, CoordinatesOneDecimalDoesNotLeaveInNineColumnsAreWrittenWithoutIt)
+{
+    // A polar stereographic northing of -1541000.0 once ran into column 65.
+    struct Case {
+        double easting, northing;
+        std::string expected;  // columns 47-64
+    };
+    const Case cases[] = {
+        {560050.0, -1541000.04, " 560050.0 -1541000"},
+        {-1541000.0, 560050.0, " -1541000 560050.0"},
+        {-999999.9, -999999.94, "-999999.9-999999.9"},
+        {-999999.96, 12345.6, " -1000000  12345.6"},
+        {9999999.94, 1.0, "9999999.9      1.0"},
+        {9999999.96, 1.0, " 10000000      1.0"},
+    };
+    UkooaFileBuilderParms parms;
+    parms.northingMode = 1;
+    for (const Case& c : cases) {
+        WrittenFile file(0, parms);
+        UkooaDataRecord record = PointRecord();
+        record.easting = c.easting;
+        record.northing = c.northing;
+        file.builder->WritePointRecord(record);
+        const auto lines = file.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines[0].size(), 80u);
+        EXPECT_EQ(lines[0].substr(46, 18), c.expected) << c.easting << " " << c.northing;
+    }
+    for (const auto& [value, width, decimals, fits] : std::vector<std::tuple<double, int, int, bool>>{
+             {-999999.94, 9, 1, true}, {-999999.96, 9, 1, false}, {-99999999.4, 9, 0, true},
+             {-99999999.6, 9, 0, false}, {999999999.4, 9, 0, true}, {12345678.0, 11, 4, false}})
+        EXPECT_EQ(Domain::UkooaColumns::FitsFixed(value, width, decimals), fits) << value;
 }
 
 TEST(P190FileBuilderTest, FourReceiverGroupsMakeTwoRLines)
