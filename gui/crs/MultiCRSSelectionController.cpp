@@ -197,6 +197,13 @@ void MultiCRSSelectionController::EditButtonClick()
 
 void MultiCRSSelectionController::LeaveEditing()
 {
+    // A survey CRS without its short name would name the files "…_crs_1_V1":
+    // refused as the save of any other missing entry is, and editing goes on.
+    if (config.ShowShortNames &&
+        view.GetControlText(CRSFrameText::InputCRSId).find_first_not_of(" \t") == std::string::npos) {
+        ShowWarning(MissingShortNameText);
+        return;
+    }
     // A selection that cannot be copied is not saved: editing goes on.
     if (config.ImportOnSave && !ImportSelectionsIntoWorkingStore())
         return;

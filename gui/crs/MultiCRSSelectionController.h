@@ -38,6 +38,9 @@ namespace Gui {
 class CRSManagerMediator;
 class MultiCRSSelectionFrameObserver;
 
+// Save's answer to an empty short name of the input CRS (where short names show).
+inline constexpr const char* MissingShortNameText = "Please enter a short name for the input CRS.";
+
 // The frame's controls whose visibility the rules set.
 enum class CRSFrameControl {
     EditButton,

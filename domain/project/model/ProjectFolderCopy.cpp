@@ -53,6 +53,42 @@ bool StaysInside(const fs::path& relative)
     return !normal.empty() && *normal.begin() != "..";
 }
 
+// The folder's path without a closing separator ("/a/b/" as "/a/b").
+fs::path WithoutTrailingSeparator(const fs::path& folder)
+{
+    return folder.has_filename() || !folder.has_parent_path() ? folder : folder.parent_path();
+}
+
+// The place of an absolute path inside the folder, relative to it; empty when
+// the path lies outside. Links in either are followed as far as they exist.
+fs::path PlaceInside(const fs::path& path, const fs::path& folder)
+{
+    const fs::path direct = path.lexically_normal().lexically_relative(folder);
+    if (StaysInside(direct) && direct != ".")
+        return direct;
+    std::error_code error;
+    const fs::path realPath = fs::weakly_canonical(path, error);
+    if (error)
+        return {};
+    const fs::path realFolder = fs::weakly_canonical(folder, error);
+    if (error)
+        return {};
+    const fs::path real = realPath.lexically_relative(realFolder);
+    return StaysInside(real) && real != "." ? real : fs::path();
+}
+
+// The first of "name-2.ext", "name-3.ext" … that no file takes.
+fs::path FreeNameBeside(const fs::path& taken)
+{
+    std::error_code error;
+    for (int n = 2;; ++n) {
+        fs::path free = taken;
+        free.replace_filename(taken.stem().string() + "-" + std::to_string(n) + taken.extension().string());
+        if (!fs::exists(free, error))
+            return free;
+    }
+}
+
 void CopyInputFolder(const fs::path& oldFolder, const fs::path& newFolder)
 {
     const fs::path from = oldFolder / "Input";
@@ -87,35 +123,50 @@ void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, con
 {
     if (oldFolder.empty() || newFolder.empty() || Utils::IsSameFile(oldFolder, newFolder))
         return;
-    const fs::path from = fs::absolute(oldFolder).lexically_normal();
-    const fs::path to = fs::absolute(newFolder).lexically_normal();
+    const fs::path from = WithoutTrailingSeparator(fs::absolute(oldFolder).lexically_normal());
+    const fs::path to = WithoutTrailingSeparator(fs::absolute(newFolder).lexically_normal());
     CopyInputFolder(from, to);
     ForEachProjectFilePath(project, [&](std::string& stored) {
         if (stored.empty())
             return;
-        const fs::path relative(Utils::ToForwardSlashes(stored));
-        if (relative.is_absolute())
+        const fs::path written(Utils::ToForwardSlashes(stored));
+        // A path typed or browsed to whole names a file of the old folder as
+        // much as a relative one: the copy reads (and writes) its own.
+        const bool absolute = written.is_absolute();
+        const fs::path relative = absolute ? PlaceInside(written, from) : written;
+        if (absolute && relative.empty())
             return;
         const fs::path source = (from / relative).lexically_normal();
         std::error_code error;
-        if (!fs::exists(source, error))
+        if (!absolute && !StaysInside(relative)) {
+            if (fs::exists(source, error))
+                stored = source.string();
             return;
-        if (!StaysInside(relative)) {
+        }
+        const fs::path place = (to / relative).lexically_normal();
+        fs::path target = place;
+        std::string reason;
+        bool carried = !fs::exists(source, error);
+        if (!carried && fs::exists(target, error)) {
+            carried = SameContent(source, target);
+            // Another project's file of that name stays; the copy takes a free name beside it.
+            if (!carried) {
+                target = FreeNameBeside(target);
+                carried = CopyWithTime(source, target, reason);
+            }
+        } else if (!carried) {
+            carried = CopyWithTime(source, target, reason);
+        }
+        if (!carried) {
+            notes.push_back("Cannot copy file: " + source.string() + " to " + target.string() + ": " + reason +
+                            "; the project reads it from where it is");
             stored = source.string();
             return;
         }
-        const fs::path target = (to / relative).lexically_normal();
-        std::string reason;
-        if (fs::exists(target, error)) {
-            if (SameContent(source, target))
-                return;
-            reason = "another file of that name is there";
-        } else if (CopyWithTime(source, target, reason)) {
-            return;
-        }
-        notes.push_back("Cannot copy file: " + source.string() + " to " + target.string() + ": " + reason +
-                        "; the project reads it from where it is");
-        stored = source.string();
+        if (absolute)
+            stored = target.string();
+        else if (target != place)
+            stored = target.lexically_relative(to).generic_string();
     });
 }
 

@@ -16,19 +16,25 @@ class KorvatelProject;
 void ForEachProjectFilePath(KorvatelProject& project, const std::function<void(std::string&)>& visit);
 
 // Carries the project's input files from oldFolder into newFolder, the folder
-// of its new project file:
+// of its new project file, so that the copy never reads or writes a file of
+// the original's folder:
 // - the files of oldFolder's "Input" folder are copied into newFolder's, with
 //   their modification times; a file already there is left as it is;
-// - a relative path naming a file inside oldFolder keeps its text and the file
-//   is copied to the same place under newFolder;
+// - a path naming a place inside oldFolder, relative or absolute, names the
+//   same place under newFolder, and the file (when there is one) is copied
+//   there; a relative path keeps its text, an absolute one becomes the
+//   absolute path of the new place;
+// - where another file of that name is already there, the file is copied
+//   beside it under the first free name "name-2.ext", "name-3.ext" … and the
+//   path names that;
 // - a relative path reaching outside oldFolder ("../shared/coast.csv") becomes
 //   the absolute path of that file, which the project keeps reading;
-// - a file that cannot be copied, or whose place under newFolder holds another
-//   file, is read from where it is: its path becomes absolute, with a note;
-// - absolute and empty paths, and paths to files that do not exist, stay as
-//   they are.
+// - a file that cannot be copied is read from where it is: its path becomes
+//   absolute, with a note;
+// - absolute paths outside oldFolder, empty paths, and relative paths to files
+//   that do not exist stay as they are.
 // Nothing is done when the two folders are one. notes receives a line for
-// each path made absolute because of a failure or a clash.
+// each path left on the old folder's file because of a failure.
 void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, const std::string& newFolder,
                      std::vector<std::string>& notes);
 

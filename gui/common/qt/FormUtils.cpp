@@ -39,6 +39,36 @@ QScreen* ScreenUnder(const QWidget* form)
     return screen != nullptr ? screen : ScreenOf(form);
 }
 
+// A frame as large as the common desktops draw it: a title bar and thin borders.
+constexpr QMargins EstimatedX11Frame(4, 36, 4, 4);
+
+QMargins KnownFrameMargins(const QWidget* form)
+{
+    const QRect frame = form->frameGeometry();
+    const QRect client = form->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+// How often, and how far apart, a shown window is looked at for the frame the
+// window manager puts around it after it maps the window.
+constexpr int FramedChecks = 20;
+constexpr int FramedCheckMilliseconds = 50;
+
+// Once more when the frame the window manager adds is known (a title bar above
+// the screen can then be seen), or at the last of the checks.
+void KeepOnScreenOnceFramed(QWidget* widget, int checksLeft)
+{
+    QTimer::singleShot(checksLeft == FramedChecks ? 0 : FramedCheckMilliseconds, widget, [widget, checksLeft] {
+        if (!widget->isVisible())
+            return;
+        if (!KnownFrameMargins(widget).isNull() || checksLeft <= 1)
+            KeepFormOnScreen(widget);
+        else
+            KeepOnScreenOnceFramed(widget, checksLeft - 1);
+    });
+}
+
 // Keeps every window on the screen as it shows.
 class ScreenKeeper : public QObject {
 public:
@@ -53,28 +83,16 @@ protected:
             if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
                 type != Qt::Desktop) {
                 KeepFormOnScreen(widget);
-                // Once more when the frame the window manager adds is known.
-                QTimer::singleShot(0, widget, [widget] { KeepFormOnScreen(widget); });
+                KeepOnScreenOnceFramed(widget, FramedChecks);
             }
         }
         return QObject::eventFilter(watched, event);
     }
 };
 
-// A frame as large as the common desktops draw it: a title bar and thin borders.
-constexpr QMargins EstimatedX11Frame(4, 36, 4, 4);
-
-QMargins KnownFrameMargins(const QWidget* form)
-{
-    const QRect frame = form->frameGeometry();
-    const QRect client = form->geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                    frame.bottom() - client.bottom());
-}
-
 }  // namespace
 
-QMargins FrameMarginsOf(const QWidget* form)
+QMargins KnownFrameMarginsOf(const QWidget* form)
 {
     if (form != nullptr && form->isWindow()) {
         const QMargins own = KnownFrameMargins(form);
@@ -88,9 +106,15 @@ QMargins FrameMarginsOf(const QWidget* form)
                 return other;
         }
     }
+    return {};
+}
+
+QMargins FrameMarginsOf(const QWidget* form)
+{
+    const QMargins known = KnownFrameMarginsOf(form);
     // Platforms without a window manager's frames keep the estimate too: a little room
     // to spare beats a title bar out of reach where a frame is drawn after all.
-    return EstimatedX11Frame;
+    return known.isNull() ? EstimatedX11Frame : known;
 }
 
 void SetMainForm(QWidget* form) { mainForm = form; }
@@ -134,18 +158,18 @@ void KeepFormOnScreen(QWidget* form)
     QScreen* screen = form != nullptr ? ScreenUnder(form) : nullptr;
     if (screen == nullptr)
         return;
-    const FormRect frame = FrameOf(form);
+    const QMargins margins = KnownFrameMarginsOf(form);
+    const QRect client = form->geometry();
+    const FormRect frame = RectOf(client.marginsAdded(margins));
     const FormRect kept = KeptOnScreen(frame, RectOf(screen->availableGeometry()));
     if (kept == frame)
         return;
+    const QRect placed = QRect(kept.Left, kept.Top, kept.Width, kept.Height).marginsRemoved(margins);
     // The frame shrinks by what the area lacks, the client area with it, also below a
     // least size laid out for a larger screen: cramped beats out of reach.
-    if (kept.Width != frame.Width || kept.Height != frame.Height) {
-        const QSize client(form->width() - (frame.Width - kept.Width), form->height() - (frame.Height - kept.Height));
-        form->setMinimumSize(form->minimumSize().boundedTo(client));
-        form->resize(client);
-    }
-    form->move(kept.Left, kept.Top);
+    if (placed.size() != client.size())
+        form->setMinimumSize(form->minimumSize().boundedTo(placed.size()));
+    form->setGeometry(placed);
 }
 
 void PlaceFormBeside(QWidget* form, const QWidget* owner, const QRect& keepClear)

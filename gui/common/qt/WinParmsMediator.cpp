@@ -20,9 +20,7 @@ enum WindowStateCode : int { StateNormal = 0, StateMinimised = 1, StateMaximised
 
 }  // namespace
 
-WinParms GetWinParms(const QWidget* form) { return GetWinParms(form, QMargins()); }
-
-WinParms GetWinParms(const QWidget* form, const QMargins& lastFrame)
+WinParms GetWinParms(const QWidget* form)
 {
     WinParms parms;
     parms.visible = true;
@@ -31,14 +29,12 @@ WinParms GetWinParms(const QWidget* form, const QMargins& lastFrame)
     const QRect bounds = form->isWindow() ? form->normalGeometry() : form->geometry();
     // A window never shown has no normal geometry yet.
     const QRect normal = bounds.isValid() ? bounds : form->geometry();
-    // Top and left are those of the frame, as the window manager places it; height
-    // and width those of the client area. Restored the same way, the title bar comes
-    // back where it was, never above the screen.
-    // A hidden window may have lost its frame already: the last one it had counts.
-    const bool framed = form->isWindow() && form->frameGeometry() != form->geometry();
-    const QMargins frame = framed ? FrameMarginsOf(form) : form->isWindow() ? lastFrame : QMargins();
-    parms.top = normal.top() - frame.top();
-    parms.left = normal.left() - frame.left();
+    // The client area, position and size, as SetWinParms puts it back: the frame
+    // the window manager adds is not known before a window is framed, and a
+    // frame position applied then would place the client area there (each start
+    // a title bar higher).
+    parms.top = normal.top();
+    parms.left = normal.left();
     parms.height = normal.height();
     parms.width = normal.width();
     const Qt::WindowStates state = form->windowState();
@@ -71,19 +67,18 @@ void SetWinParms(QWidget* form, const WinParms& parms)
     WinParms placed;
     if (!ClampWinParms(parms, workArea.width(), workArea.height(), screen->virtualGeometry().width(), placed))
         return;
-    // The saved top left is the frame's: the whole frame, title bar included, goes on
-    // the available area of the screen it lands on (a placement saved with the frame
-    // above the screen, "Plot_Top=0" of a client area at the top, comes down).
-    const QMargins frame = FrameMarginsOf(form);
-    const FormRect wanted{placed.left, placed.top, placed.width + frame.left() + frame.right(),
-                          placed.height + frame.top() + frame.bottom()};
-    QScreen* target = QGuiApplication::screenAt(QPoint(wanted.Left + wanted.Width / 2, wanted.Top + wanted.Height / 2));
+    // The client area where it was saved; its frame (as far as one is known), title
+    // bar included, on the available area of the screen it lands on (a client area
+    // saved at the top of the screen, "Plot_Top=0", comes down by its title bar).
+    const QMargins frame = KnownFrameMarginsOf(form);
+    const QRect wanted = QRect(placed.left, placed.top, placed.width, placed.height).marginsAdded(frame);
+    QScreen* target = QGuiApplication::screenAt(wanted.center());
     if (target == nullptr)
         target = screen;
     const QRect area = target->availableGeometry();
-    const FormRect kept = KeptOnScreen(wanted, FormRect{area.left(), area.top(), area.width(), area.height()});
-    form->resize(kept.Width - frame.left() - frame.right(), kept.Height - frame.top() - frame.bottom());
-    form->move(kept.Left, kept.Top);
+    const FormRect kept = KeptOnScreen(FormRect{wanted.left(), wanted.top(), wanted.width(), wanted.height()},
+                                       FormRect{area.left(), area.top(), area.width(), area.height()});
+    form->setGeometry(QRect(kept.Left, kept.Top, kept.Width, kept.Height).marginsRemoved(frame));
 }
 
 class WinParmsMediator::EventFilter : public QObject {
@@ -94,7 +89,6 @@ public:
     {
         switch (event->type()) {
         case QEvent::Show:
-            mediator.NoteFrame();
             if (!mediator.shown) {
                 mediator.Restore();
                 mediator.shown = true;
@@ -107,8 +101,6 @@ public:
             break;
         case QEvent::Resize:
         case QEvent::Move:
-            mediator.NoteFrame();
-            [[fallthrough]];
             // Written once the drag has settled, not at every step of it.
             if (mediator.shown)
                 mediator.resizeTimer->start();
@@ -149,19 +141,12 @@ void WinParmsMediator::SetMinimumSizeToCurrent()
         form->setMinimumSize(form->size());
 }
 
-void WinParmsMediator::NoteFrame()
-{
-    if (form && form->frameGeometry() != form->geometry())
-        lastFrame = FrameMarginsOf(form);
-}
-
 void WinParmsMediator::Save()
 {
     if (!form)
         return;
-    NoteFrame();
     App::IniSettings ini(iniPath, false, App::IniSettings::DefaultMaxListLength);
-    ini.WriteWindowPlacement(PlacementSection, name, GetWinParms(form, lastFrame));
+    ini.WriteWindowPlacement(PlacementSection, name, GetWinParms(form));
 }
 
 void WinParmsMediator::Restore()

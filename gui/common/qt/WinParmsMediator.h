@@ -6,7 +6,6 @@
 
 #include "gui/common/WindowGeometry.h"
 
-#include <QMargins>
 #include <QPointer>
 
 #include <memory>
@@ -17,15 +16,13 @@ class QWidget;
 
 namespace Gui {
 
-// Position of the window's frame and size of its client area in its normal
-// geometry, its state and visibility; all zero and visible for no window.
+// Position and size of the window's client area in its normal geometry, its
+// state and visibility; all zero and visible for no window.
 WinParms GetWinParms(const QWidget* form);
-// The same for a window that may have been unframed already (hidden): its frame
-// counts as lastFrame then.
-WinParms GetWinParms(const QWidget* form, const QMargins& lastFrame);
-// Places the window's frame at the saved top left and gives its client area the
-// saved size (ClampWinParms on the primary screen's work area and the desktop), the
-// whole frame then kept on the available area of the screen it lands on. State and
+// Gives the window's client area the saved position and size (ClampWinParms on
+// the primary screen's work area and the desktop), its frame (as far as the
+// window manager's frame is known) then kept wholly on the available area of the
+// screen it lands on: what GetWinParms gave comes back to the pixel. State and
 // visibility are not applied.
 void SetWinParms(QWidget* form, const WinParms& parms);
 // True when a screen shows part of the window.
@@ -48,14 +45,10 @@ public:
 private:
     class EventFilter;
 
-    // Keeps the frame the window has while it shows, for a save after it is hidden.
-    void NoteFrame();
-
     QPointer<QWidget> form;
     std::string name;
     std::string iniPath;
     bool shown = false;
-    QMargins lastFrame;
     std::unique_ptr<EventFilter> filter;
     std::unique_ptr<QTimer> resizeTimer;
 };

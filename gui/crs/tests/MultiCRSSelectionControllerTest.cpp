@@ -15,6 +15,7 @@
 #include "domain/epsg/crs/CRSSelectionChoice.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/epsg/store/tests/StoreTestSupport.h"
+#include "gui/common/tests/FakePrompter.h"
 #include "gui/crs/MultiCRSSelectionFrame.h"
 
 namespace {
@@ -202,6 +203,30 @@ TEST_F(MultiCRSSelectionControllerTest, EditSaveAndCancelFollowTheProtocol)
     EXPECT_EQ(restored.TransformationCode, 1133) << "kept, though the list could not select it";
     EXPECT_EQ(transformation.missing, 1133);
     EXPECT_EQ(observer.notices.size(), 2u);
+}
+
+// An empty short name named the survey's files "…_crs_1_V1" without a word.
+TEST_F(MultiCRSSelectionControllerTest, SaveWithAnEmptyShortNameIsRefusedAndEditingGoesOn)
+{
+    Make(ProjectConfig());
+    MultiCRSSelectionFrameParms parms;
+    parms.InputCRSCode = 32631;
+    controller->SetParms(parms, nullptr);
+    Gui::FakePrompterScope prompter;
+    controller->EditButtonClick();
+    input.code = 23031;
+    for (const char* typed : {"", "  "}) {
+        view.SetControlText(CRSFrameText::InputCRSId, typed);
+        controller->EditButtonClick();
+        EXPECT_TRUE(controller->IsEditing()) << "'" << typed << "'";
+        EXPECT_FALSE(controller->IsModified());
+    }
+    EXPECT_EQ(prompter.MessageTexts(), (std::vector<std::string>(2, Gui::MissingShortNameText)));
+    EXPECT_EQ(observer.notices, (std::vector<bool>{false, false}));
+    view.SetControlText(CRSFrameText::InputCRSId, "ED50");
+    controller->EditButtonClick();
+    EXPECT_FALSE(controller->IsEditing());
+    EXPECT_EQ(controller->GetParms().InputCRSShortName, "ED50");
 }
 
 TEST_F(MultiCRSSelectionControllerTest, ASaveIsModifiedAndSavedBeforeTheObserverHearsOfIt)

@@ -158,7 +158,10 @@ bool MainFormController::LockProjectFiles(const std::string& path, std::shared_p
 
 void MainFormController::ShutDown(App::Settings& settings)
 {
-    settings.settings.CurrentProject = model->project.path;
+    // A window that opened no project (refused by the lock of another window)
+    // leaves the next start the project the settings name.
+    if (!model->project.path.empty())
+        settings.settings.CurrentProject = model->project.path;
     CloseProject();
 }
 

@@ -242,6 +242,8 @@ private:
     // The folder of a new project file made when missing, so that its lock file
     // can lie beside it.
     void MakeProjectFolder(const std::string& path);
+    // The preplot database file (and its rollback journal) deleted; an error box when it stays.
+    void RemovePreplotDB(const std::string& path);
     bool SaveEditedLines(bool& answer);
     std::string ResolveInputFile(const std::string& storedPath) const;
     void OpenFolder(const std::string& folder);

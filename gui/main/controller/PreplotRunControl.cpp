@@ -96,14 +96,19 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
         return;
     }
     const bool readOnly = IsReadOnly();
-    // A read-only user's runs go to a database of their own, kept until the
-    // project is closed or its edit mode or version changes.
-    if (readOnly && !model->useTemporaryPreplotDB) {
+    // A read-only user's runs, and every automatic run, go to a database of
+    // their own, kept until the project is closed or its edit mode or version
+    // changes: the project's database holds only the lines of its real runs,
+    // which its project file's last-run time and its output files speak of.
+    if ((readOnly || automatic) && !model->useTemporaryPreplotDB) {
         model->UseTemporaryPreplotDB();
         // Never into the shared database instead.
         if (!model->useTemporaryPreplotDB) {
             lastRunOutcome = RunOutcome::NotStarted;
-            ShowError(model->GetErrorText());
+            if (automatic)
+                LogProblems("Errors found in project: ", model->GetErrors());
+            else
+                ShowError(model->GetErrorText());
             model->App::ModuleErrorHandler::Clear();
             return;
         }
@@ -142,6 +147,10 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
         return;
     }
     worker.reset();
+    // A real run stores into the project's database: the automatic runs' lines
+    // go, and the model then shows what the run stored.
+    if (!automatic && !readOnly && model->useTemporaryPreplotDB)
+        model->DiscardTemporaryPreplotDB();
 
     Domain::PreplotThreadProcessParms parms;
     parms.secondaryCRS = linkSwap;

@@ -54,6 +54,14 @@ bool MainFormController::PrepareNewProjectPath(std::string& path)
     return true;
 }
 
+void MainFormController::RemovePreplotDB(const std::string& path)
+{
+    std::error_code error;
+    for (const std::string& file : {path, path + "-journal"})
+        if (std::filesystem::remove(file, error); error)
+            ShowError("Cannot delete file: " + file);
+}
+
 void MainFormController::MakeProjectFolder(const std::string& path)
 {
     // A folder that cannot be made is told of by the project file's write.
@@ -210,15 +218,21 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     // files and runs as the one it was saved from.
     std::vector<std::string> notes;
     Domain::CarryInputFiles(project, oldFolder, project.GetProjectDir(), notes);
+    // The copy has no lines and no output files of its own: it is "not run"
+    // until its first run.
+    const bool ontoItself = Utils::IsSameFile(path, model->project.path);
+    if (!ontoItself)
+        project.preplot_last_run_date = 0.0;
     // Written before the open project is closed, so that a failure leaves it open.
     if (!WriteProjectFile(project))
         return false;
     project.unreadable_values.clear();
-    // Polygons moved on the plot and not yet stored live only in memory: they go
-    // into the new project's database, where its reload finds them.
-    const bool polygonsEdited = model->ArePolygonsChanged();
     CloseProject();
     projectLock = std::move(lock);
+    // A project file written over is replaced with its database: the lines of
+    // the project that was there are not the copy's.
+    if (!ontoItself)
+        RemovePreplotDB(project.GetPreplotDBPath());
     model->project = project;
     const std::string newGeodeticFile = model->project.GetGeodeticFilePath();
     // Onto its own path the project keeps its geodetic file: a copy onto itself would empty it.
@@ -229,8 +243,10 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
         if (error)
             ShowError("Cannot write file: " + newGeodeticFile);
     }
-    if (polygonsEdited)
-        model->SaveInputPolygons();
+    // The polygons the original uses, stored in its database (moved on the plot
+    // and run) or moved and not yet stored, go into the new project's
+    // database, where its reload finds them.
+    model->SaveInputPolygons();
     for (const std::string& note : notes)
         Log(note);
     Log("Saved project: " + model->project.GetProjectName());
@@ -438,8 +454,13 @@ void MainFormController::NewVersion()
         return;
     Domain::KorvatelProject& project = model->project;
     const int oldVersion = project.current_version;
+    // The new version has no lines and no output files of its own: it is "not
+    // run" until its first run.
+    const App::TDateTime oldLastRun = project.preplot_last_run_date;
+    project.preplot_last_run_date = 0.0;
     Domain::KorvatelProjectManager manager;
     if (!manager.CreateNewVersion(project)) {
+        project.preplot_last_run_date = oldLastRun;
         ShowError(manager.GetErrorText());
         return;
     }

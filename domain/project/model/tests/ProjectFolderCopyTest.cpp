@@ -75,20 +75,41 @@ TEST_F(ProjectFolderCopyTest, FilesInsideTheProjectFolderAreCopiedAndPathsOutsid
     EXPECT_EQ(TestSupport::ReadFile(Old("Input/survey_polygon.csv")), "1,2\n");
 }
 
-TEST_F(ProjectFolderCopyTest, AnotherFileInTheNewPlaceIsKeptAndTheProjectReadsItsOwn)
+TEST_F(ProjectFolderCopyTest, AnotherFileInTheNewPlaceIsKeptAndTheCopyReadsItsOwnUnderAFreeName)
 {
     WriteFileInFolders(New("Input/survey_polygon.csv"), "another project's\n");
+    WriteFileInFolders(New("Input/survey_polygon-2.csv"), "another project's too\n");
     WriteFileInFolders(New("nodes.txt"), "nodes\n");
     std::vector<std::string> notes;
     Domain::CarryInputFiles(project, folder.File("old"), folder.File("new"), notes);
+    EXPECT_EQ(notes, std::vector<std::string>{});
     EXPECT_EQ(TestSupport::ReadFile(New("Input/survey_polygon.csv")), "another project's\n");
-    EXPECT_EQ(project.geometry.polyfile_parms.data_file_path, Old("Input/survey_polygon.csv"));
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], "Cannot copy file: " + Old("Input/survey_polygon.csv") + " to " +
-                            New("Input/survey_polygon.csv") +
-                            ": another file of that name is there; the project reads it from where it is");
+    EXPECT_EQ(TestSupport::ReadFile(New("Input/survey_polygon-2.csv")), "another project's too\n");
+    EXPECT_EQ(project.geometry.polyfile_parms.data_file_path, "Input/survey_polygon-3.csv");
+    EXPECT_EQ(TestSupport::ReadFile(New("Input/survey_polygon-3.csv")), "1,2\n");
     // The same content already there is the file.
     EXPECT_EQ(project.obn.nodefile_parms.data_file_path, "nodes.txt");
+}
+
+TEST_F(ProjectFolderCopyTest, AbsolutePathsInsideTheOldFolderNameTheNewFoldersFiles)
+{
+    // Typed or chosen with Browse: whole paths, one through a "." and a "..".
+    project.geometry.polyfile_parms.data_file_path = Old("Input/survey_polygon.csv");
+    project.geometry.excl_polyfile_parms[0].data_file_path = folder.File("old/./Input/../Input/sub/exclusion.csv");
+    project.obn.nodefile_parms.data_file_path = Old("nodes.txt");
+    // One whose file is gone still names the new folder: nothing the copy writes goes to the old one.
+    project.obn.poly_file = Old("Input/gone.csv");
+    WriteFileInFolders(New("nodes.txt"), "another project's nodes\n");
+    std::vector<std::string> notes;
+    Domain::CarryInputFiles(project, folder.File("old") + "/", folder.File("new"), notes);
+    EXPECT_EQ(notes, std::vector<std::string>{});
+    EXPECT_EQ(project.geometry.polyfile_parms.data_file_path, New("Input/survey_polygon.csv"));
+    EXPECT_EQ(project.geometry.excl_polyfile_parms[0].data_file_path, New("Input/sub/exclusion.csv"));
+    EXPECT_EQ(project.obn.nodefile_parms.data_file_path, New("nodes-2.txt"));
+    EXPECT_EQ(TestSupport::ReadFile(New("nodes-2.txt")), "nodes\n");
+    EXPECT_EQ(project.obn.poly_file, New("Input/gone.csv"));
+    // Outside the old folder: as it was.
+    EXPECT_EQ(project.geometry.linefile_parms.data_file_path, folder.File("abs/lines.txt"));
 }
 
 TEST_F(ProjectFolderCopyTest, TheSameFolderChangesNothing)

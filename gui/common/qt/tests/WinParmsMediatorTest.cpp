@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,9 +49,8 @@ TEST_F(WinParmsMediatorTest, RestoresTheSavedNormalBoundsNotMaximised)
     form.setGeometry(10, 10, 200, 150);
     Gui::WinParmsMediator placement(&form, "Log", iniPath);
     form.show();
-    // The saved top left is the frame's, the size the client area's.
-    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(60, 40));
-    EXPECT_EQ(form.geometry().size(), QSize(400, 300));
+    // The client area's place and size, as saved.
+    EXPECT_EQ(form.geometry(), QRect(60, 40, 400, 300));
     EXPECT_FALSE(form.isMaximized());
 }
 
@@ -60,8 +60,9 @@ TEST_F(WinParmsMediatorTest, NegativeLeftIsPlacedAtZero)
     QWidget form;
     Gui::WinParmsMediator placement(&form, "Log", iniPath);
     form.show();
+    // The frame, borders included, at the screen's edge.
     EXPECT_EQ(form.frameGeometry().left(), 0);
-    EXPECT_EQ(form.frameGeometry().top(), 40);
+    EXPECT_EQ(form.geometry().top(), 40);
 }
 
 TEST_F(WinParmsMediatorTest, TinyOrUnsavedPlacementChangesNothing)
@@ -107,8 +108,7 @@ TEST_F(WinParmsMediatorTest, ClosingWritesTheSixKeys)
 {
     {
         QWidget form;
-        form.move(30, 50);
-        form.resize(320, 240);
+        form.setGeometry(30, 50, 320, 240);
         Gui::WinParmsMediator placement(&form, "ChangeManager", iniPath);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -123,6 +123,34 @@ TEST_F(WinParmsMediatorTest, ClosingWritesTheSixKeys)
     EXPECT_EQ(saved.height, 240);
     EXPECT_EQ(saved.width, 320);
     EXPECT_EQ(saved.state, 0);
+}
+
+// The frame is known only once the window shows: a placement saved as the frame
+// and put back as the client area moved a window up by its title bar at every start.
+TEST_F(WinParmsMediatorTest, AWindowClosedAndReopenedTenTimesComesBackToThePixel)
+{
+    std::vector<QRect> places;
+    for (int start = 0; start < 10; ++start) {
+        QWidget form;
+        if (start == 0)
+            form.setGeometry(140, 3, 420, 310);
+        Gui::WinParmsMediator placement(&form, "Plot", iniPath);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(20);
+        places.push_back(form.geometry());
+        form.close();
+    }
+    // The first start keeps the title bar on the screen; every later one puts the window back where it was.
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int start = 1; start < 10; ++start)
+        EXPECT_EQ(places[start], places[1]) << "start " << start;
+    EXPECT_EQ(places[0], places[1]);
+    EXPECT_EQ(places[0].size(), QSize(420, 310));
+    const App::IniSettings ini(iniPath, true);
+    const App::WindowPlacement saved = ini.ReadWindowPlacement("Window", "Plot", {});
+    EXPECT_EQ(QRect(saved.left, saved.top, saved.width, saved.height), places[0]);
+    EXPECT_GE(places[0].top(), workArea.top());
 }
 
 TEST_F(WinParmsMediatorTest, SavesOnceAResizeHasSettled)
@@ -142,8 +170,7 @@ TEST_F(WinParmsMediatorTest, SavesOnceAResizeHasSettled)
 TEST_F(WinParmsMediatorTest, MaximisedWindowKeepsItsNormalBoundsAndState)
 {
     QWidget form;
-    form.move(30, 50);
-    form.resize(320, 240);
+    form.setGeometry(30, 50, 320, 240);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.showMaximized();

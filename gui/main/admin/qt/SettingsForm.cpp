@@ -59,9 +59,13 @@ void Browse(QLineEdit* edit, const char* title)
 
 }  // namespace
 
-TSettingsForm::TSettingsForm(QWidget* owner, bool multiuserModeMayBeSwitchedOff, const KorvatelSettings& settings)
+TSettingsForm::TSettingsForm(QWidget* owner, bool multiuserModeMayBeSwitchedOff, const KorvatelSettings& given)
     : QDialog(owner), multiuserModeMayBeSwitchedOff(multiuserModeMayBeSwitchedOff)
 {
+    // The box says where the settings file is, whatever its key says (a file
+    // copied into the user's folder keeps the key it had beside the program).
+    KorvatelSettings settings = given;
+    settings.UseAppDataPath = App::GetSettingsFolder() == App::GetUserSettingsFolder();
     setWindowTitle("Options");
     resize(ClientWidth, ClientHeight);
 

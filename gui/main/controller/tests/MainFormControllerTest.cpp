@@ -56,11 +56,13 @@ TEST_F(MainFormControllerTest, ShutDownWritesTheCurrentProject)
 {
     const std::string path = CopyExample("survey3d");
     {
+        // A window that opened no project (a second window refused by the lock)
+        // leaves the project the settings name.
         auto controller = MakeController();
         App::Settings settings(settingsPath);
         settings.settings.CurrentProject = "/somewhere/else.kvprj";
         controller->ShutDown(settings);
-        EXPECT_EQ(settings.settings.CurrentProject, "");
+        EXPECT_EQ(settings.settings.CurrentProject, "/somewhere/else.kvprj");
     }
     {
         auto controller = MakeController();

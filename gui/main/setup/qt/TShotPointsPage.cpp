@@ -32,7 +32,20 @@ QLineEdit* AddInstrumentCode(SetupPageControls& controls, QGridLayout* grid, int
     return edit;
 }
 
-std::string CodeText(char code) { return std::string(1, code); }
+bool IsBlankCode(char code) { return code == '\0' || code == ' '; }
+
+// An unset code (a blank or a NUL) shows as an empty box: in a box of one
+// character it took the place a typed code needs, and typing did nothing.
+std::string CodeText(char code) { return IsBlankCode(code) ? std::string() : std::string(1, code); }
+
+// The box's character; an empty box keeps the blank the project holds, so that
+// showing a page edits nothing.
+void StoreCode(const QLineEdit* box, char& code)
+{
+    const char typed = Utils::GetControlChar(box);
+    if (!(IsBlankCode(typed) && IsBlankCode(code)))
+        code = typed;
+}
 
 }  // namespace
 
@@ -145,8 +158,8 @@ void TShotPointsPage::Store()
     controls.StoreInteger(ShotPointRuninSP, parms.run_in);
     controls.StoreInteger(ShotPointRunoutSP, parms.run_out);
     // One character each; an empty box is a blank.
-    parms.instrument_code_src = Utils::GetControlChar(ShotPointInstrCodeSrc);
-    parms.instrument_code_rcvr = Utils::GetControlChar(ShotPointInstrCodeRx);
+    StoreCode(ShotPointInstrCodeSrc, parms.instrument_code_src);
+    StoreCode(ShotPointInstrCodeRx, parms.instrument_code_rcvr);
 }
 
 void TShotPointsPage::ApplyRules()

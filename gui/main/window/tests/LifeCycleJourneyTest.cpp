@@ -358,4 +358,33 @@ TEST_F(LifeCycleJourneyTest, TheErrorsOfAnEditAreShownInABoxOnceAndKeptInTheLog)
     EXPECT_EQ(Messages().size(), 1u);
 }
 
+TEST_F(LifeCycleJourneyTest, ASecondWindowRefusedItsProjectLeavesTheSettingsProjectAsItWas)
+{
+    const std::string path = Start();
+    {
+        App::Settings settings(XdgSettingsPath());
+        settings.settings.CurrentProject = path;
+        settings.Save();
+    }
+    // Another project whose lock cannot be taken (a folder in the lock file's place).
+    const fs::path other = fs::weakly_canonical(CopyExample("survey3d", "other"));
+    fs::create_directory(other.parent_path() / "other.lock");
+    prompter.messages.clear();
+    {
+        Gui::TMainForm second(std::string(), forms);
+        second.SetStartUpArguments({other.string()});
+        second.show();
+        second.FormActivate();
+        ASSERT_TRUE(QTest::qWaitFor([&second] { return second.IsStarted(); }, 5000));
+        EXPECT_TRUE(second.Controller().GetModel().project.path.empty());
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_NE(Messages()[0].find("other.lock"), std::string::npos) << Messages()[0];
+        EXPECT_TRUE(second.close());
+    }
+    EXPECT_EQ(App::Settings(XdgSettingsPath()).settings.CurrentProject, path);
+    // The first window goes on, and its exit names its project.
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(App::Settings(XdgSettingsPath()).settings.CurrentProject, path);
+}
+
 }  // namespace

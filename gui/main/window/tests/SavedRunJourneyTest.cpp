@@ -1,11 +1,14 @@
 // Journeys through the main window around what a run computes and what the
 // project file says: a run saves the edits it uses, so that the file, the
 // version's files and the Run button's up-to-date mark agree after a restart;
-// Save As gives a project that runs in its new folder; New holds its project
+// Save As gives a project that runs in its new folder, with its own files and
+// polygons, not run until it runs; automatic runs show their lines without
+// storing them; New holds its project
 // against the batch command; and no save question comes where nothing was edited.
 
 #include "app/AppUtils.h"
 #include "app/db/SQLite.h"
+#include "domain/project/data/ModuleData.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/main/CommandLine.h"
 #include "gui/main/tests/ChildRun.h"
@@ -54,9 +57,29 @@ protected:
                       "select s.E2 - s.E1, s.N2 - s.N1 from preplot_line_segment s join preplot_line l on "
                       "l.id = s.preplot_line_id where l.version=1 and l.type=0 order by l.num, s.idx limit 1",
                       2);
-        if (segment.size() != 2)
+        return segment.size() == 2 ? Bearing(segment[0], segment[1]) : -1.0;
+    }
+    // The same of the first sail line the window's model (and its plot) holds.
+    double ShownLineBearing()
+    {
+        const auto& lines = Window().Controller().GetModel().lines[Domain::SailLines];
+        if (lines.empty() || lines.front().segments.empty())
             return -1.0;
-        double bearing = std::atan2(segment[0], segment[1]) * 180.0 / M_PI;
+        const Domain::PreplotLineSegment& segment = lines.front().segments.front();
+        return Bearing(segment.E2 - segment.E1, segment.N2 - segment.N1);
+    }
+    // The stored sail lines' count and their northings' extremes: the lines of a run, in short.
+    static std::vector<double> StoredLinesSummary(const fs::path& database)
+    {
+        return StoredRow(database,
+                         "select count(distinct l.id), min(min(s.N1, s.N2)), max(max(s.N1, s.N2)), "
+                         "min(min(s.E1, s.E2)), max(max(s.E1, s.E2)) from preplot_line_segment s join preplot_line "
+                         "l on l.id = s.preplot_line_id where l.version=1 and l.type=0",
+                         5);
+    }
+    static double Bearing(double dE, double dN)
+    {
+        double bearing = std::atan2(dE, dN) * 180.0 / M_PI;
         while (bearing < 0.0)
             bearing += 180.0;
         while (bearing >= 180.0)
@@ -75,6 +98,14 @@ protected:
         return node.empty() ? 0.0 : node[0];
     }
     fs::path Folder() { return fs::path(Project().path).parent_path(); }
+    // The project file at the path as the program's reader reads it.
+    static Domain::KorvatelProject ProjectFile(const std::string& path)
+    {
+        Domain::KorvatelProject project;
+        Domain::KorvatelProjectManager manager;
+        EXPECT_TRUE(manager.ReadProject(path, project)) << path;
+        return project;
+    }
     fs::path Database() { return fs::path(Project().GetPreplotDBPath()); }
     QLineEdit* DirectionBox() { return Beside<QLineEdit>("Direction (degrees):", SetupPage("Geometry")); }
 
@@ -222,6 +253,143 @@ TEST_F(SavedRunJourneyTest, SaveAsIntoANewFolderGivesAProjectThatRunsThereWithTh
     RunTestSupport::ChildRun batch(copy, PathOf("batch.log"), options);
     EXPECT_EQ(batch.Wait(), Gui::ExitCode::Success) << batch.errorText << batch.Log();
     EXPECT_GT(StoredSailLines(PathOf("elsewhere/copy3d/copy3d.db")), 20);
+}
+
+TEST_F(SavedRunJourneyTest, SaveAsOfAPolygonNamedByItsWholePathGivesACopyThatWritesOnlyItsOwnFile)
+{
+    // The survey polygon chosen with Browse: its whole path, inside the project's folder.
+    const fs::path path = fs::weakly_canonical(CopyExample("survey3d"));
+    const fs::path originalFile = path.parent_path() / "Input/survey_polygon.csv";
+    EditProjectFile(path.string(), [&](Domain::KorvatelProject& project) {
+        project.geometry.polyfile_parms.data_file_path = originalFile.string();
+    });
+    StartOn(path.string());
+    const std::string originalBytes = TestSupport::ReadFile(originalFile);
+    prompter.dialogAnswers = {ProjectNameAndFolder("copy3d", PathOf("elsewhere/copy3d"))};
+    ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    const std::string copyFile = PathOf("elsewhere/copy3d/Input/survey_polygon.csv");
+    EXPECT_EQ(ProjectFile(Project().path).geometry.polyfile_parms.data_file_path, copyFile);
+    EXPECT_EQ(Project().geometry.polyfile_parms.data_file_path, copyFile);
+    EXPECT_EQ(TestSupport::ReadFile(copyFile), originalBytes);
+
+    // A node moved in the copy, then Save Poly File: the chooser offers the
+    // copy's file, which takes the node; the original's stays byte for byte.
+    const double moved = MoveFirstNodeWest();
+    ASSERT_LT(moved, 489700.0);
+    ASSERT_TRUE(Window().SaveFileButton->isEnabled());
+    prompter.saveAnswers = {copyFile};
+    Click(Window().SaveFileButton);
+    ASSERT_EQ(prompter.saveChoosers.size(), 1u);
+    EXPECT_EQ(prompter.saveChoosers[0].Path, copyFile);
+    EXPECT_NE(TestSupport::ReadFile(copyFile), originalBytes);
+    EXPECT_EQ(TestSupport::ReadFile(originalFile), originalBytes);
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(TestSupport::ReadFile(originalFile), originalBytes);
+}
+
+TEST_F(SavedRunJourneyTest, ANodeMovedAndRunIsCarriedBySaveAsAndTheCopyIsNotRunUntilItRunsTheOriginalsLines)
+{
+    const std::string original = Start();
+    const double moved = MoveFirstNodeWest();
+    ASSERT_LT(moved, 489700.0);
+    prompter.messageAnswers = {Gui::ResultOk};
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    const fs::path originalDatabase = Database();
+    const std::vector<double> originalLines = StoredLinesSummary(originalDatabase);
+    ASSERT_EQ(originalLines.size(), 5u);
+    ASSERT_GT(originalLines[0], 20.0);
+    ASSERT_DOUBLE_EQ(StoredFirstNodeEasting(originalDatabase), moved);
+
+    // Reopened, the edit stored by the run only; then Save As.
+    Restart();
+    ASSERT_TRUE(Window().Controller().IsPreplotCurrent());
+    prompter.messages.clear();
+    prompter.dialogAnswers = {ProjectNameAndFolder("copy3d", PathOf("elsewhere/copy3d"))};
+    ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    const std::string copy = PathOf("elsewhere/copy3d/copy3d.kvprj");
+    ASSERT_EQ(Project().path, copy);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    // The copy has no lines and has not run: the mark is off, in the window and after a restart.
+    EXPECT_EQ(StoredSailLines(Database()), 0);
+    EXPECT_EQ(ProjectFile(copy).preplot_last_run_date, 0.0);
+    EXPECT_GT(ProjectFile(original).preplot_last_run_date, 0.0);
+    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+    EXPECT_DOUBLE_EQ(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, moved);
+    ASSERT_TRUE(CloseWindow());
+    StartOn(copy);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+
+    // Its own first run: the original's polygon and lines, and the mark.
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_DOUBLE_EQ(StoredFirstNodeEasting(Database()), moved);
+    EXPECT_EQ(StoredLinesSummary(Database()), originalLines);
+    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+    // The original's folder holds what it held.
+    EXPECT_EQ(StoredLinesSummary(originalDatabase), originalLines);
+    EXPECT_FALSE(fs::exists(fs::path(original).parent_path() / "Input/survey_polygon-2.csv"));
+}
+
+TEST_F(SavedRunJourneyTest, ANewVersionIsNotRunUntilItsFirstRun)
+{
+    Start();
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    ASSERT_TRUE(Window().Controller().IsPreplotCurrent());
+    ASSERT_TRUE(ChooseMenu({"Version", "New Version"}));
+    ASSERT_EQ(Project().current_version, 2);
+    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+    EXPECT_EQ(SavedProject().preplot_last_run_date, 0.0);
+    Restart();
+    EXPECT_EQ(Project().current_version, 2);
+    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+    EXPECT_GT(SavedProject().preplot_last_run_date, 0.0);
+}
+
+// --- Automatic runs ---------------------------------------------------------------
+
+TEST_F(SavedRunJourneyTest, AnAutomaticRunIsShownButNotStoredAndExitWithNoKeepsFileLinesAndMarkAgreeing)
+{
+    Start();
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    ASSERT_NEAR(StoredLineBearing(Database()), 0.0, 1e-3);
+    const std::vector<double> runLines = StoredLinesSummary(Database());
+
+    // Auto refresh on, the direction edited: the automatic run's lines show on
+    // the plot; the project's database keeps the real run's, and the mark is off.
+    Click(Window().Autorun);
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    Type(DirectionBox(), "10");
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(Window().Controller().GetLastRunOutcome(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_NEAR(ShownLineBearing(), 10.0, 1e-3);
+    EXPECT_NEAR(StoredLineBearing(Database()), 0.0, 1e-3);
+    EXPECT_EQ(StoredLinesSummary(Database()), runLines);
+    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+
+    // Exit, No: after the restart the window, the database and the mark are the saved project's.
+    prompter.messageAnswers = {Gui::ResultNo};
+    Restart();
+    EXPECT_EQ(Messages(), std::vector<std::string>{EditedQuestion});
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    EXPECT_EQ(std::stod(DirectionBox()->text().toStdString()), 0.0);
+    EXPECT_EQ(StoredLinesSummary(Database()), runLines);
+    EXPECT_NEAR(ShownLineBearing(), 0.0, 1e-3);
+    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+
+    // A real run after automatic ones stores its lines in the project's database.
+    Click(Window().Autorun);
+    Type(DirectionBox(), "20");
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_NEAR(StoredLineBearing(Database()), 0.0, 1e-3);
+    // The final version's files are there: run it again (Yes), saving the edit first (OK).
+    prompter.messageAnswers = {Gui::ResultYes, Gui::ResultOk};
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_NEAR(StoredLineBearing(Database()), 20.0, 1e-3);
+    EXPECT_NEAR(ShownLineBearing(), 20.0, 1e-3);
+    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
 }
 
 // --- New ---------------------------------------------------------------------------

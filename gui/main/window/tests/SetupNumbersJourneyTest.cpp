@@ -3,6 +3,8 @@
 // stored value and leave the saved project as it was; every page is one click away
 // at the window's default size; the units beside the boxes.
 
+#include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/ProjectEnums.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 #include "gui/main/window/tests/MainWindowJourney.h"
 
@@ -119,6 +121,33 @@ TEST_F(SetupNumbersJourneyTest, EveryPageIsOneClickAwayAtTheDefaultSizeAndShowsI
     EXPECT_EQ(unitOf("OBNMaxRxDist"), "m");
     // "Interpolation (deg):" names its unit; it is not said twice.
     EXPECT_EQ(unitOf("OBNInterpolation"), "<none>");
+}
+
+// An unset instrument code (a blank, or a new project's NUL) showed as a character
+// in a box of one, which took no typed character until a Backspace.
+TEST_F(SetupNumbersJourneyTest, AnInstrumentCodeTypedIntoItsEmptyBoxReachesTheProject)
+{
+    const std::string path = std::filesystem::weakly_canonical(CopyExample("survey3d")).string();
+    EditProjectFile(path, [](Domain::KorvatelProject& project) {
+        project.output.file_type = Domain::OutputFileType::SPS_Pair;
+        project.shot_points.instrument_code_src = ' ';
+    });
+    StartOn(path);
+    ASSERT_TRUE(ShowSetupPage("Shotpoints"));
+    auto* box = Named<QLineEdit>("ShotPointInstrCodeSrc");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QString());
+    // Clicked into and typed, as a user does: no selection first.
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, "S");
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(box->text(), "S");
+    EXPECT_EQ(Project().shot_points.instrument_code_src, 'S');
+    ASSERT_TRUE(ChooseMenu({"Project", "Save"}));
+    EXPECT_EQ(SavedProject().shot_points.instrument_code_src, 'S');
 }
 
 }  // namespace

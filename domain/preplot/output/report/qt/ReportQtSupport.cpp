@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QSaveFile>
 #include <QString>
+#include <algorithm>
 #include <cstring>
 
 #include "domain/preplot/output/report/ReportBitmap.h"
@@ -16,6 +18,26 @@ namespace {
 
 constexpr const char* ProportionalFamily = "DejaVu Sans";
 constexpr const char* FixedPitchFamily = "DejaVu Sans Mono";
+
+// Consolas advances 1126 of its 2048 units an em from one character to the next:
+// the report's fixed-pitch rows (81 characters of 11 points) were laid out for it.
+constexpr double ConsolasAdvancePerEm = 1126.0 / 2048.0;
+// Measured at this many pixels an em, unhinted.
+constexpr int MeasuringEm = 2048;
+
+// The size the fixed-pitch stand-in takes for Consolas of the given size: as wide a
+// row, so that a row laid out for the page's body stays on one line (DejaVu Sans
+// Mono is about a tenth wider).
+double FixedPitchStandInSize(const QFont& standIn, double consolasSize)
+{
+    static const double advancePerEm = [&standIn] {
+        QFont probe = standIn;
+        probe.setPixelSize(MeasuringEm);
+        const double advance = QFontMetricsF(probe).horizontalAdvance(QLatin1Char('0'));
+        return advance > 0.0 ? advance / MeasuringEm : ConsolasAdvancePerEm;
+    }();
+    return consolasSize * std::min(1.0, ConsolasAdvancePerEm / advancePerEm);
+}
 
 }  // namespace
 
@@ -32,10 +54,11 @@ QFont ReportFont(const Style& style)
     } else {
         font.setFamily(ToQString(style.fontName));
     }
-    font.setPointSizeF(style.size > 0 ? style.size : 1);
     font.setBold(style.bold);
     font.setItalic(style.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
+    const double size = style.size > 0 ? style.size : 1;
+    font.setPointSizeF(style.fontName == "Consolas" ? FixedPitchStandInSize(font, size) : size);
     // Report text is drawn as written: no ligatures ("fi" stays two letters for
     // readers and searches) and no kerning, which also spares the shaping.
     font.setKerning(false);

@@ -16,7 +16,8 @@ struct Style;
 class ReportBitmap;
 
 // "Arial" is drawn with DejaVu Sans and "Consolas" with DejaVu Sans Mono (both of
-// fonts-dejavu-core, embedded in every PDF); other names are asked of the font
+// fonts-dejavu-core, embedded in every PDF), the latter at the size whose rows are
+// as wide as Consolas rows of the size asked; other names are asked of the font
 // system as they are. Metrics are unhinted so that widths scale with the device,
 // and the fixed-pitch face keeps every character one width.
 QFont ReportFont(const Style& style);
