@@ -3,6 +3,7 @@
 // after a kill by the next recovery, and a version folder never left with two
 // runs' sets of files.
 
+#include "app/FileUtils.h"
 #include "app/db/SQLite.h"
 #include "app/tests/TestSupport.h"
 #include "domain/preplot/compute/PreplotRunJournal.h"
@@ -261,6 +262,49 @@ TEST_F(PreplotRunJournalTest, RunKilledOnAnotherHostIsUndoneAndAnotherProjectsRu
     EXPECT_NE(std::find(renamed.begin(), renamed.end(), left[0]), renamed.end());
     EXPECT_TRUE(PreplotRunJournal::Recover(otherProject, error)) << error;
     EXPECT_TRUE(HiddenNamesIn(folder).empty());
+}
+
+// The run writes the project file's last-run date after its last move; a
+// rollback after that (or after a writer that failed) puts the file back, a
+// symlinked one at its target with the link kept.
+TEST_F(PreplotRunJournalTest, ProjectFileWrittenByTheRunIsPutBackByItsRollback)
+{
+    const std::string before = "[GENERAL]\r\n";
+    const fs::path target = folder / "elsewhere" / "survey.kvprj";
+    for (const bool symlinked : {false, true}) {
+        for (const bool writerFails : {false, true}) {
+            SCOPED_TRACE(std::string(symlinked ? "symlinked" : "plain") + (writerFails ? ", writer fails" : ""));
+            fs::remove(projectPath);
+            if (symlinked) {
+                fs::create_directories(target.parent_path());
+                TestSupport::WriteFile(target, before);
+                fs::create_symlink(target, projectPath);
+            } else {
+                TestSupport::WriteFile(projectPath, before);
+            }
+            std::string error;
+            std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+            ASSERT_TRUE(journal) << error;
+            journal->SetProjectFileWriter([&](std::string& failure) {
+                if (writerFails) {
+                    failure = "could not save the project file";
+                    return false;
+                }
+                const std::string written = symlinked ? target.string() : projectPath;
+                return Utils::ReplaceFileWhole(written, "[GENERAL]\r\npreplot_last_run_date=46000\r\n") == 0;
+            });
+            const bool placed = journal->PlaceFiles(ChangeAndWrite(newFiles), version.string(), nullptr, error);
+            EXPECT_EQ(placed, !writerFails) << error;
+            if (writerFails)
+                EXPECT_EQ(error, "could not save the project file");
+            EXPECT_TRUE(journal->Rollback(error)) << error;
+            EXPECT_EQ(TestSupport::ReadFile(projectPath), before);
+            EXPECT_EQ(fs::is_symlink(projectPath), symlinked);
+            EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+            EXPECT_EQ(Stores(), previousStores);
+            EXPECT_TRUE(HiddenNamesIn(folder).empty());
+        }
+    }
 }
 
 }  // namespace
