@@ -37,6 +37,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace Gui {
 
 namespace {
@@ -79,6 +82,22 @@ std::string GetStoreKindFault(const std::string& path)
     if (std::filesystem::is_directory(status))
         return Utils::FileFailureText("Cannot open file", path, EISDIR);
     return "Cannot open file: " + path + ": not a regular file";
+}
+
+// A store that is there but cannot be written (its mode, an immutable file, a
+// read-only mount): the run would fail in its set-up, at the first write, with
+// a message of the engine's. Opened for writing and closed again, nothing
+// changed; the message names the file and the system's reason.
+std::string GetStoreWriteFault(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::string();
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0)
+        return Utils::FileFailureText("Cannot write file", path, errno);
+    ::close(descriptor);
+    return std::string();
 }
 
 // SQLite's check of the project's own preplot database and geodetic file, both
@@ -196,6 +215,9 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
     // Opening the project and importing its CRSs write its stores: the run's
     // journal holds their copies from here, so a run that fails puts them back.
     if (!sharedReadOnly) {
+        for (const std::string& store : {project.GetPreplotDBPath(), project.GetGeodeticFilePath()})
+            if (const std::string fault = GetStoreWriteFault(store); !fault.empty())
+                return Fail(ExitCode::RunFailed, fault);
         std::string journalError;
         journal = Domain::PreplotRunJournal::Begin(project.path, journalError);
         if (!journal)

@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,12 +213,13 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
         }
         journal->stores.push_back(store);
     }
-    // The project file is only ever replaced whole (a rename): a second name of
-    // the file keeps it as it was, whatever its size; a copy where the folder
-    // takes no links.
-    if (IsPlainFile(project)) {
+    // The project file is only ever replaced whole (a rename; a symlinked one
+    // at its target): a second name of the file keeps it as it was, whatever
+    // its size; a copy where the folder takes no links.
+    std::error_code kind;
+    if (fs::is_regular_file(project, kind)) {
         const fs::path copy = fs::path(journal->folderPath) / ProjectCopyName;
-        if (::link(project.c_str(), copy.c_str()) != 0) {
+        if (::linkat(AT_FDCWD, project.c_str(), AT_FDCWD, copy.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             std::error_code code;
             if (!fs::copy_file(project, copy, code)) {
                 error = Utils::FileFailureText("Cannot copy file", project.string(), code.value());
@@ -513,9 +516,28 @@ bool PreplotRunJournal::RestoreProjectFile(std::string& error) const
     // Put back already (a rollback that stopped after it): the copy's name is gone.
     if (!Exists(copy))
         return true;
-    const fs::path live = fs::path(ProjectFolder()) / projectName;
-    if (std::rename(copy.c_str(), live.c_str()) != 0) {
-        error = Utils::FileFailureText("Cannot restore file", live.string(), errno);
+    // A symlinked project file was replaced at its target: put back there.
+    const fs::path link = fs::path(ProjectFolder()) / projectName;
+    std::error_code code;
+    const fs::path live = fs::canonical(link, code);
+    if (code) {
+        error = Utils::FileFailureText("Cannot restore file", link.string(), code.value());
+        return false;
+    }
+    struct stat kept {};
+    struct stat now {};
+    // The same file still (the run never replaced it): nothing to put back.
+    if (::stat(copy.c_str(), &kept) == 0 && ::stat(live.c_str(), &now) == 0 && kept.st_dev == now.st_dev &&
+        kept.st_ino == now.st_ino)
+        return true;
+    if (std::rename(copy.c_str(), live.c_str()) == 0)
+        return true;
+    // Another file system than the journal's (a link's target elsewhere).
+    std::ifstream file(copy, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const int failure = file.bad() ? EIO : Utils::ReplaceFileWhole(live.string(), bytes);
+    if (failure != 0) {
+        error = Utils::FileFailureText("Cannot restore file", live.string(), failure);
         return false;
     }
     return true;

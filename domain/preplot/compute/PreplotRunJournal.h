@@ -84,10 +84,11 @@ public:
     // Every file of writingFolder into versionFolder, one rename each, after the
     // previous file of that name is set aside; the files of the previous run
     // not written this time are set aside too; then the project file is written
-    // (SetProjectFileWriter). stop is asked before each move
-    // (and while the run is held at the step "placing" for the tests). A name
-    // that is a folder in versionFolder stops it before any move. False, with
-    // the reason naming the file, on any failure: the caller rolls back.
+    // (SetProjectFileWriter). stop is asked before each move (and while the run
+    // is held for the tests at the step "placing", or "placing-N" after the
+    // N-th move). A name that is a folder in versionFolder stops it before any
+    // move. False, with the reason naming the file, on any failure: the caller
+    // rolls back.
     bool PlaceFiles(const std::string& writingFolder, const std::string& versionFolder,
                     const std::function<bool()>& stop, std::string& error);
     // Resolves the journal for good: the copies and set-aside files go.

@@ -15,6 +15,7 @@
 #include "gui/common/Prompter.h"
 #include "gui/main/controller/MainFormView.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -65,12 +66,27 @@ void MainFormController::Log(const std::string& text)
         logger->Write(text);
 }
 
+namespace {
+
+// The problems in their order, each told once: a store that cannot be opened
+// is met by every part of the model that opens it.
+std::vector<std::string> EachOnce(const std::vector<std::string>& problems)
+{
+    std::vector<std::string> once;
+    for (const std::string& problem : problems)
+        if (std::find(once.begin(), once.end(), problem) == once.end())
+            once.push_back(problem);
+    return once;
+}
+
+}  // namespace
+
 void MainFormController::LogProblems(const std::string& heading, const std::vector<std::string>& problems)
 {
     if (problems.empty() || !logger)
         return;
     logger->Write(heading + model->project.GetProjectName());
-    for (const std::string& problem : problems)
+    for (const std::string& problem : EachOnce(problems))
         logger->WriteError(problem, 4);
 }
 
@@ -90,7 +106,8 @@ void MainFormController::ShowProblems(const std::vector<std::string>& errors)
         shownProblems.clear();
         return;
     }
-    const std::string text = "Errors found in project: " + model->project.GetProjectName() + "\n\n" + ListForBox(errors);
+    const std::string text =
+        "Errors found in project: " + model->project.GetProjectName() + "\n\n" + ListForBox(EachOnce(errors));
     if (text == shownProblems)
         return;
     shownProblems = text;

@@ -19,12 +19,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -358,6 +361,54 @@ TEST_F(RunSafetyTest, DatabaseThatRefusesTheLinesGetsNoFilesEither)
         << out.str();
     EXPECT_TRUE(TestSupport::FilesOf(VersionFolder(), true) == previous);
     EXPECT_EQ(SailLineCount(), previousLines);
+}
+
+// A file this process cannot write while the object lives: its mode, or for
+// root (whom no mode stops) the immutable attribute; false where neither holds.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string& path) : path(path)
+    {
+        if (::geteuid() != 0)
+            made = ::chmod(path.c_str(), 0444) == 0;
+        else
+            made = std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~ReadOnlyFile()
+    {
+        if (::geteuid() != 0)
+            (void)::chmod(path.c_str(), 0644);
+        else if (made)
+            (void)std::system(("chattr -i '" + path + "' 2>/dev/null").c_str());
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    bool made = false;
+
+private:
+    std::string path;
+};
+
+TEST_F(RunSafetyTest, StoreThatCannotBeWrittenIsRefusedOnceNamingItAndTheReason)
+{
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    TurnTheLines();
+    for (const char* store : {"survey3d.db", "survey3d.gpf"}) {
+        SCOPED_TRACE(store);
+        const std::string dump = TestSupport::StoreDump(PathOf(store));
+        const std::map<std::string, std::string> files = TestSupport::FilesOf(VersionFolder(), true);
+        ReadOnlyFile readOnly(PathOf(store));
+        if (!readOnly.made)
+            GTEST_SKIP() << "the file cannot be made read-only here";
+        const int descriptor = ::open(PathOf(store).c_str(), O_RDWR);
+        ASSERT_LT(descriptor, 0);
+        const std::string reason = std::strerror(errno);
+        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str();
+        EXPECT_EQ(err.str(), "korvatel: Cannot write file: " + PathOf(store) + ": " + reason + "\n");
+        EXPECT_EQ(out.str().find(PathOf(store)), std::string::npos) << out.str();
+        EXPECT_EQ(TestSupport::StoreDump(PathOf(store)), dump);
+        EXPECT_TRUE(TestSupport::FilesOf(VersionFolder(), true) == files);
+    }
 }
 
 TEST_F(RunSafetyTest, StoreThatIsNoFileIsRefusedNamingIt)

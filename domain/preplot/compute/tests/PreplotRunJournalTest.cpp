@@ -3,12 +3,14 @@
 // after a kill by the next recovery, and a version folder never left with two
 // runs' sets of files.
 
+#include "app/FileUtils.h"
 #include "app/db/SQLite.h"
 #include "app/tests/TestSupport.h"
 #include "domain/preplot/compute/PreplotRunJournal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -74,6 +76,36 @@ protected:
         for (const auto& [name, bytes] : files)
             TestSupport::WriteFile(writing / name, bytes);
         return writing.string();
+    }
+
+    // A child process begins the run's journal (and, when named, another
+    // project's), changes the stores, writes the files and places them until
+    // the given number of moves, then dies there; -1: before placing, 99: after
+    // every move.
+    void KilledRun(int movesBeforeKill, const std::string& otherProject = {})
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::string error;
+            std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+            std::unique_ptr<PreplotRunJournal> other =
+                otherProject.empty() ? nullptr : PreplotRunJournal::Begin(otherProject, error);
+            if (!journal || (!otherProject.empty() && !other))
+                ::_exit(2);
+            const std::string writing = ChangeAndWrite(newFiles);
+            if (movesBeforeKill < 0)
+                ::_exit(0);
+            int asked = 0;
+            (void)journal->PlaceFiles(writing, version.string(), [&] {
+                if (asked++ == movesBeforeKill)
+                    ::_exit(0);
+                return false;
+            }, error);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
     const std::map<std::string, std::string> newFiles = {{"survey_V1.P190", "new P1/90"},
@@ -167,26 +199,9 @@ TEST_F(PreplotRunJournalTest, RunKilledAtAnyStepIsUndoneOrCompletedByTheNextReco
                           Case{"after the first move", 1, false}, Case{"after the third move", 3, false},
                           Case{"after every move", 99, true}}) {
         SCOPED_TRACE(c.name);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            std::string error;
-            std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
-            if (!journal)
-                ::_exit(2);
-            const std::string writing = ChangeAndWrite(newFiles);
-            if (c.movesBeforeKill < 0)
-                ::_exit(0);
-            int asked = 0;
-            (void)journal->PlaceFiles(writing, version.string(), [&] {
-                if (asked++ == c.movesBeforeKill)
-                    ::_exit(0);
-                return false;
-            }, error);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        KilledRun(c.movesBeforeKill);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(HiddenNamesIn(folder).size(), 1u);
         std::string error;
         EXPECT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
@@ -212,6 +227,83 @@ TEST_F(PreplotRunJournalTest, RunKilledAtAnyStepIsUndoneOrCompletedByTheNextReco
             EXPECT_TRUE(HiddenNamesIn(version).empty());
         }
         EXPECT_TRUE(HiddenNamesIn(folder).empty());
+    }
+}
+
+// A run killed on another host of a shared folder: its journal names that
+// host, whose processes this one cannot see; the caller holds the project's
+// lock, so no run of the project goes on there, and the recovery undoes it. A
+// run of another project of the folder is left to that project.
+TEST_F(PreplotRunJournalTest, RunKilledOnAnotherHostIsUndoneAndAnotherProjectsRunIsLeftAlone)
+{
+    const std::string otherProject = PathOf("other.kvprj");
+    TestSupport::WriteFile(otherProject, "[GENERAL]\r\n");
+    KilledRun(1, otherProject);
+    if (HasFatalFailure())
+        return;
+    std::vector<std::string> journals = HiddenNamesIn(folder);
+    ASSERT_EQ(journals.size(), 2u);
+    // ".korvatel-journal-<project tag>-<host>-<pid>…": the host made another.
+    for (const std::string& name : journals) {
+        const std::size_t host = name.find('-', std::string(".korvatel-journal-").size()) + 1;
+        const std::string renamed = name.substr(0, host) + "otherhost" + name.substr(name.find('-', host));
+        fs::rename(folder / name, folder / renamed);
+    }
+    const std::vector<std::string> renamed = HiddenNamesIn(folder);
+    ASSERT_NE(TestSupport::FilesOf(version), previousFiles);
+
+    std::string error;
+    EXPECT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
+    EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+    EXPECT_EQ(Stores(), previousStores);
+    // Only the other project's journal is left, for its own recovery.
+    const std::vector<std::string> left = HiddenNamesIn(folder);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(std::find(renamed.begin(), renamed.end(), left[0]), renamed.end());
+    EXPECT_TRUE(PreplotRunJournal::Recover(otherProject, error)) << error;
+    EXPECT_TRUE(HiddenNamesIn(folder).empty());
+}
+
+// The run writes the project file's last-run date after its last move; a
+// rollback after that (or after a writer that failed) puts the file back, a
+// symlinked one at its target with the link kept.
+TEST_F(PreplotRunJournalTest, ProjectFileWrittenByTheRunIsPutBackByItsRollback)
+{
+    const std::string before = "[GENERAL]\r\n";
+    const fs::path target = folder / "elsewhere" / "survey.kvprj";
+    for (const bool symlinked : {false, true}) {
+        for (const bool writerFails : {false, true}) {
+            SCOPED_TRACE(std::string(symlinked ? "symlinked" : "plain") + (writerFails ? ", writer fails" : ""));
+            fs::remove(projectPath);
+            if (symlinked) {
+                fs::create_directories(target.parent_path());
+                TestSupport::WriteFile(target, before);
+                fs::create_symlink(target, projectPath);
+            } else {
+                TestSupport::WriteFile(projectPath, before);
+            }
+            std::string error;
+            std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+            ASSERT_TRUE(journal) << error;
+            journal->SetProjectFileWriter([&](std::string& failure) {
+                if (writerFails) {
+                    failure = "could not save the project file";
+                    return false;
+                }
+                const std::string written = symlinked ? target.string() : projectPath;
+                return Utils::ReplaceFileWhole(written, "[GENERAL]\r\npreplot_last_run_date=46000\r\n") == 0;
+            });
+            const bool placed = journal->PlaceFiles(ChangeAndWrite(newFiles), version.string(), nullptr, error);
+            EXPECT_EQ(placed, !writerFails) << error;
+            if (writerFails)
+                EXPECT_EQ(error, "could not save the project file");
+            EXPECT_TRUE(journal->Rollback(error)) << error;
+            EXPECT_EQ(TestSupport::ReadFile(projectPath), before);
+            EXPECT_EQ(fs::is_symlink(projectPath), symlinked);
+            EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+            EXPECT_EQ(Stores(), previousStores);
+            EXPECT_TRUE(HiddenNamesIn(folder).empty());
+        }
     }
 }
 
