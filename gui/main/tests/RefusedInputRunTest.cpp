@@ -160,7 +160,7 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
         {"lines2d", {}, "Input/lines.csv", 2, 3, "1e17", "position 490750 1e+17 is beyond 100000000 of any grid"},
         // A comma file read by fixed columns: line "2", easting 0, northing 1.
         {"lines2d", {{"linefile_parms_delimited", "0"}}, "Input/lines.csv", 0, 0, "2001",
-         "northing field (column 4) runs on into column 5, which no field of the format covers"},
+         "northing field (column 4) runs on into column 5, beyond the format's columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.example) + " " + (c.keys.empty() ? c.input : c.keys.front().first));
