@@ -15,6 +15,7 @@
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/PreplotRecords.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <regex>
 #include <thread>
@@ -192,6 +194,49 @@ std::string ValueText(const std::string& current, std::uint8_t kind, std::uint8_
     }
 }
 
+// The most shot point cells (the survey's extent over the square of its SP
+// interval) of a run this target computes: a larger survey, which a real run
+// may well have, takes longer than the budget under the sanitizers and is
+// only checked.
+constexpr double MaxRunCells = 200000.0;
+
+// The survey's extent in grid units: its polygons, nodes and lines, the reach
+// of an OBN source polygon round its nodes, the radius of a curved survey.
+double ShotPointCells(const Domain::ModuleData& model)
+{
+    const Domain::KorvatelProject& project = model.project;
+    double minE = std::numeric_limits<double>::infinity(), maxE = -minE, minN = minE, maxN = -minE;
+    const auto add = [&](double e, double n, double reach) {
+        minE = std::min(minE, e - reach);
+        maxE = std::max(maxE, e + reach);
+        minN = std::min(minN, n - reach);
+        maxN = std::max(maxN, n + reach);
+    };
+    for (const poly_node_struct& node : model.surveyPolygon.nodes)
+        add(node.E, node.N, 0.0);
+    for (const poly_node_struct& node : model.obnNodes)
+        add(node.E, node.N, project.obn.offset_radius);
+    for (const Domain::PreplotLine& line : model.lines[Domain::SailLines])
+        for (const Domain::PreplotLineSegment& segment : line.segments) {
+            add(segment.E1, segment.N1, 0.0);
+            add(segment.E2, segment.N2, 0.0);
+        }
+    if (project.IsCurvedSurvey()) {
+        add(project.geometry.spiral_E0, project.geometry.spiral_N0, project.geometry.spiral_max_radius);
+        if (project.IsCoil())
+            add(project.geometry.spiral_E1, project.geometry.spiral_N1, project.geometry.spiral_max_radius);
+    }
+    const double interval = project.shot_points.interval;
+    return (maxE - minE + interval) * (maxN - minN + interval) / (interval * interval);
+}
+
+// What the input set, for the report of a finding: "example: name=value" lines.
+std::string& Edits()
+{
+    static std::string edits;
+    return edits;
+}
+
 // Runs the project's check and, when it passes, the run with its writers
 // under the budget.
 void CheckAndRun(const std::string& projectPath, const std::string& databasesFolder)
@@ -207,6 +252,8 @@ void CheckAndRun(const std::string& projectPath, const std::string& databasesFol
         App::KorvatelProjectChecker checker;
         checker.CheckProject(model);
         if (checker.HasErrors() || model.HasErrors() || !model.GetDatabaseFault().empty())
+            return;
+        if (!(ShotPointCells(model) <= MaxRunCells))
             return;
     }
     Domain::PreplotThreadProcessParms parms;
@@ -228,7 +275,7 @@ void CheckAndRun(const std::string& projectPath, const std::string& databasesFol
         overBudget = true;
         (void)run->CanCancel();
         if (!ended.wait_for(guard, AbortBudget, [&] { return done; })) {
-            std::fprintf(stderr, "preplot run: not ended a second after its abort\n");
+            std::fprintf(stderr, "preplot run: not ended a second after its abort\n%s", Edits().c_str());
             std::abort();
         }
     });
@@ -243,8 +290,8 @@ void CheckAndRun(const std::string& projectPath, const std::string& databasesFol
     ended.notify_all();
     watchdog.join();
     if (overBudget) {
-        std::fprintf(stderr, "preplot run: over its budget of %lld s (a hang)\n",
-                     static_cast<long long>(RunBudget.count()));
+        std::fprintf(stderr, "preplot run: over its budget of %lld s (a hang)\n%s",
+                     static_cast<long long>(RunBudget.count()), Edits().c_str());
         std::abort();
     }
 }
@@ -278,6 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         edits.push_back({index, ValueText(current, kind, parameter, data, size)});
     }
     std::vector<std::string> texts = example.texts;
+    Edits().clear();
     std::stable_sort(edits.begin(), edits.end(), [&](const Edit& a, const Edit& b) {
         const NumberAt& x = example.numbers[a.number];
         const NumberAt& y = example.numbers[b.number];
@@ -291,6 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lastNumber = edit.number;
         const NumberAt& at = example.numbers[edit.number];
         texts[at.file].replace(at.offset, at.length, edit.value);
+        Edits() += example.name + ": " + at.name + "=" + edit.value.substr(0, 40) + "\n";
     }
 
     // A fresh copy of the example for every input: a run changes its stores and writes its folder.

@@ -302,7 +302,7 @@ bool IsNumberField(ExdatFieldKind kind)
 
 // Why a fixed-width record does not hold its number fields whole, or empty:
 // the record ends inside a number field (it is read past its end), or a
-// number field's text runs on into a column no field of the format covers (a
+// number field's text runs on into a column beyond the format's last one (a
 // comma-separated file read by columns gives a line name "2" and an easting
 // "0" from "2001,,490250.00").
 std::string CutNumberField(std::string_view line, bool ascii, const std::vector<ExdatField>& fields)
@@ -311,12 +311,10 @@ std::string CutNumberField(std::string_view line, bool ascii, const std::vector<
     const auto at = [&](std::size_t column) {
         return ascii ? line[column] : line[Utils::Utf8Offset(line, column)];
     };
-    const auto covered = [&fields](std::size_t column) {
-        return std::any_of(fields.begin(), fields.end(), [column](const ExdatField& field) {
-            return field.kind != ExdatFieldKind::None && column >= static_cast<std::size_t>(field.start) &&
-                   column < static_cast<std::size_t>(field.start) + static_cast<std::size_t>(field.length);
-        });
-    };
+    // The columns the format describes; a None field's columns are skipped on purpose (the ":" of "hh:mm").
+    std::size_t formatEnd = 0;
+    for (const ExdatField& field : fields)
+        formatEnd = std::max(formatEnd, static_cast<std::size_t>(field.start) + static_cast<std::size_t>(field.length));
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     const auto columns = [](std::size_t first, std::size_t last) {
         return first == last ? "column " + std::to_string(first + 1)
@@ -332,10 +330,17 @@ std::string CutNumberField(std::string_view line, bool ascii, const std::vector<
                    ") read past the record's end at column " + std::to_string(length);
         if (blank(at(last)) || last + 1 >= length)
             continue;
-        if (!blank(at(last + 1)) && !covered(last + 1))
+        const char next = at(last + 1);
+        const bool skipped = std::none_of(fields.begin(), fields.end(), [&](const ExdatField& other) {
+            return other.kind != ExdatFieldKind::None && last + 1 >= static_cast<std::size_t>(other.start) &&
+                   last + 1 < static_cast<std::size_t>(other.start) + static_cast<std::size_t>(other.length);
+        });
+        const bool digit = (next >= '0' && next <= '9') || next == '.';
+        if (!blank(next) && (last + 1 >= formatEnd || (skipped && digit)))
             return std::string(FieldName(field.kind)) + " field (" + columns(first, last) +
-                   ") runs on into column " + std::to_string(last + 2) + ", which no field of the format covers: "
-                   "the format does not describe the record";
+                   ") runs on into column " + std::to_string(last + 2) +
+                   (last + 1 >= formatEnd ? ", beyond the format's columns" : ", which the format skips") +
+                   ": the format does not describe the record";
     }
     return {};
 }

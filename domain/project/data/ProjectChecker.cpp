@@ -9,7 +9,9 @@
 #include "domain/project/model/PreplotRecords.h"
 #include "domain/project/model/ProjectSection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ bool IsBlankCode(char code) { return code == '\0' || code == ' '; }
 // decimal never gets anywhere.
 constexpr double MaxShotPointNumber = Domain::ShotPointParms::MaxNumber;
 constexpr double MinShotPointIncrement = 0.000001;
+// The largest extent of a survey's polygons, nodes and lines, in grid units.
+constexpr double MaxSurveySpan = 1000000.0;
 
 std::string FormatLimit(double limit) { return limit < 1.0 ? Utils::FormatFloat(limit, 6) : Utils::FloatToStr(limit); }
 
@@ -132,6 +136,8 @@ void CheckVersionNumber(KorvatelProjectChecker& checker, const Domain::KorvatelP
 void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleData& model)
 {
     const Domain::KorvatelProject& project = model.project;
+    // The extent of the survey's input positions.
+    double minE = std::numeric_limits<double>::infinity(), maxE = -minE, minN = minE, maxN = -minE;
     const auto check = [&](const std::string& section, const std::string& what, double e, double n) {
         if (!(std::fabs(e) <= Domain::ProjectKeys::MaxGridCoordinate) ||
             !(std::fabs(n) <= Domain::ProjectKeys::MaxGridCoordinate))
@@ -139,6 +145,10 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
         const std::string fault = model.CheckGridPosition(e, n);
         if (!fault.empty())
             checker.AddSectionError(section, what + ": " + fault);
+        minE = std::min(minE, e);
+        maxE = std::max(maxE, e);
+        minN = std::min(minN, n);
+        maxN = std::max(maxN, n);
         return fault.empty();
     };
     const auto checkNodes = [&](const std::string& section, const std::string& what, const NodeVec& nodes) {
@@ -181,6 +191,14 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
             checkNodes("Geometry", "Line " + line.name + " waypoint", waypoints);
         }
     }
+    // One node far from the others (a northing of 0 among northings of 5730000)
+    // makes a survey thousands of kilometres long, and files of hundreds of megabytes.
+    const double span = std::hypot(maxE - minE, maxN - minN);
+    if (std::isfinite(span) && span > MaxSurveySpan)
+        checker.AddSectionError(project.IsOBN() ? "OBN" : "Geometry",
+                                "the survey's positions span " + Utils::FormatFloat(span / 1000.0, 0) +
+                                    " km, more than " + Utils::FloatToStr(MaxSurveySpan / 1000.0) +
+                                    " km: a node or waypoint lies far from the others");
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
         std::size_t field;
         const char* value;
         std::string message;  // after "Record <n> of <path>: " for a record
+        bool ofRecord = true;  // false: the message names no record
     };
     const Case cases[] = {
         {"obn", {{"line_direction", "1e17"}}, "", 0, 0, "", "Geometry: line_direction 1e+17 is outside -360 to 360"},
@@ -158,9 +159,18 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
          "position 492000 -1e+308 is beyond 100000000 of any grid"},
         {"obn", {}, "Input/nodes.csv", 2, 1, "1e17", "position 491000 1e+17 is beyond 100000000 of any grid"},
         {"lines2d", {}, "Input/lines.csv", 2, 3, "1e17", "position 490750 1e+17 is beyond 100000000 of any grid"},
+        // Outside UTM zone 31's 0 to 6 degrees east by more than a degree.
+        {"survey3d", {}, "Input/survey_polygon.csv", 1, 0, "1e-300",
+         "position 1e-300 5730000 (latitude 51.4991, longitude -4.2075) lies more than 1 degree outside the area of "
+         "use of the survey CRS (latitude 0 to 84, longitude 0 to 6)"},
+        // A node far from the others: a survey thousands of kilometres long.
+        {"survey3d", {}, "Input/survey_polygon.csv", 2, 1, "0",
+         "Geometry: the survey's positions span 5732 km, more than 1000 km: a node or waypoint lies far from the "
+         "others",
+         false},
         // A comma file read by fixed columns: line "2", easting 0, northing 1.
         {"lines2d", {{"linefile_parms_delimited", "0"}}, "Input/lines.csv", 0, 0, "2001",
-         "northing field (column 4) runs on into column 5, which no field of the format covers"},
+         "northing field (column 4) runs on into column 5, beyond the format's columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.example) + " " + (c.keys.empty() ? c.input : c.keys.front().first));
@@ -180,8 +190,11 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
         for (const std::string& line : lines)
             text += line + "\r\n";
         TestSupport::WriteFile(PathOf(c.input), text);
-        ExpectRefusedWith("Record " + std::to_string(c.record + 1) + " of " +
-                          fs::weakly_canonical(PathOf(c.input)).string() + ": " + c.message);
+        if (!c.ofRecord)
+            ExpectRefusedWith(c.message);
+        else
+            ExpectRefusedWith("Record " + std::to_string(c.record + 1) + " of " +
+                              fs::weakly_canonical(PathOf(c.input)).string() + ": " + c.message);
     }
 }
 

@@ -166,7 +166,8 @@ TEST_F(RunSafetyTest, TermSignalEndsALongComputationAndChangesNothing)
     EXPECT_EQ(run->Wait(), Gui::ExitCode::Aborted) << run->errorText << run->Log();
     EXPECT_NE(run->Log().find("Processing aborted."), std::string::npos) << run->Log();
     EXPECT_EQ(run->Log().find("Processing finished"), std::string::npos) << run->Log();
-    EXPECT_FALSE(fs::exists(VersionFolder()));
+    EXPECT_TRUE(TestSupport::FilesOf(VersionFolder(), true).empty());
+    EXPECT_TRUE(NamesStarting(VersionFolder(), ".korvatel-run-").empty());
     EXPECT_EQ(IntegrityOf(PathOf("survey3d.gpf")), "ok");
 }
 

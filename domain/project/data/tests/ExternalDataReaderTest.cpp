@@ -184,10 +184,10 @@ TEST_F(ExternalDataReaderTest, RefusesAFixedWidthRecordThatDoesNotHoldItsNumberF
         {"xxxxxxx yyyyyyy", "22345.6 44567", "northing field (columns 9 to 15) read past the record's end at column 13"},
         // A comma file read by columns: a line name "2" from "2001", a northing "1".
         {"npxy", "2001,,490250.00,5732010.00",
-         "northing field (column 4) runs on into column 5, which no field of the format covers: the format does "
-         "not describe the record"},
-        {"xxxxx yyyyyyy", "123456 34567.8", "easting field (columns 1 to 5) runs on into column 6, which no field "
-                                           "of the format covers: the format does not describe the record"},
+         "northing field (column 4) runs on into column 5, beyond the format's columns: the format does not "
+         "describe the record"},
+        {"xxxxx yyyyyyy", "123456 34567.8", "easting field (columns 1 to 5) runs on into column 6, which the "
+                                           "format skips: the format does not describe the record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -233,8 +233,12 @@ void P6Importer::ReadBinGridParameters(const Px11Header& header)
         if (code < FirstParameterCode || code >= FirstParameterCode + ParameterCount)
             continue;
         double value = VariantNumber(parameter.ParameterValue);
-        // A parameter of the bin grid that holds no number (nan, a word, 400
-        // digits) leaves no bin grid: said, naming the record, never dropped unsaid.
+        // A blank value does not count; one that holds no number (nan, a word,
+        // 400 digits) leaves no bin grid: said, naming the record, never dropped unsaid.
+        const bool blank = !parameter.ParameterValue.HasNumber() &&
+                           Utils::Trim(parameter.ParameterValue.GetText()).empty();
+        if (blank)
+            continue;
         if (!std::isfinite(value)) {
             RefuseBinGrid("Bin grid parameter " + std::to_string(code) + " holds no finite number: the bin grid is "
                           "not imported",

@@ -116,7 +116,11 @@ TEST(P6Importer, RefusesABinGridWhoseIncrementNoSurveyHasNamingTheRecord)
     };
     const Case cases[] = {
         {8742, "1E-300", "Bin node increment on J-axis 1e-300 is outside 0.001 to 1000: the bin grid is not imported"},
-        {8741, "5000", "Bin node increment on I-axis 5000 is outside 0.001 to 1000: the bin grid is not imported"}};
+        {8741, "5000", "Bin node increment on I-axis 5000 is outside 0.001 to 1000: the bin grid is not imported"},
+        // No number at all: the bin grid was once dropped without a word.
+        {8742, "nan", "Bin grid parameter 8742 holds no finite number: the bin grid is not imported"},
+        {8739, "twelve", "Bin grid parameter 8739 holds no finite number: the bin grid is not imported"},
+        {8733, std::string(400, '7'), "Bin grid parameter 8733 holds no finite number: the bin grid is not imported"}};
     for (const Case& c : cases) {
         TempFile file(Concat({{Identification}, {"HC,1,8,2,Transformation Method,3,9666,P6 I = J+90,1,10"},
                               ParameterLines(3, c.code),
