@@ -229,6 +229,48 @@ TEST_F(ExchangeFileColumnsTest, P698BinNumbersWiderThanTheirColumnsStopTheRunEls
     }
 }
 
+TEST_F(ExchangeFileColumnsTest, OBNSPSBinNumbersWiderThanTheLineNameColumnsStopTheRun)
+{
+    if (IsSkipped())
+        return;
+    // An OBN survey's SPS line names are bin numbers ("%10.2f" in SPS 2.1):
+    // a wider one was cut to its ten columns without a word.
+    for (const std::string first : {"1", "12345678"}) {
+        Restart();
+        Copy("obn");
+        Edit([](Domain::KorvatelProject& project) {
+            project.output.file_type = Domain::OutputFileType::SPS_R;
+            project.output.sps_format_revision = 1;
+            project.output.output_sail_lines_sps = true;
+        });
+        SetProjectKeys(ProjectPath(), {{"i_0", first}});
+        if (first == "1") {
+            ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+            const std::vector<std::string> files = OutputFiles(".R");
+            ASSERT_FALSE(files.empty());
+            int records = 0;
+            for (const std::string& file : files)
+                for (const std::string& record : Lines(TestSupport::ReadFile(file))) {
+                    ASSERT_EQ(record.size(), 80u) << file << ": " << record;
+                    // The polygon files' line names are texts.
+                    if (record[0] != 'R' || file.ends_with("_poly.R"))
+                        continue;
+                    ++records;
+                    EXPECT_NO_THROW((void)std::stod(Columns(record, 2, 11))) << record;
+                    EXPECT_NO_THROW((void)std::stod(Columns(record, 12, 21))) << record;
+                }
+            EXPECT_GT(records, 10);
+            continue;
+        }
+        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
+        EXPECT_NE(err.str().find("SPS 2.1: the line name (bin number) field (columns 2-11) holds -999999.99 to "
+                                 "9999999.99; the value 123"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_TRUE(NothingWritten());
+    }
+}
+
 // --- The antimeridian ------------------------------------------------------------------
 
 TEST_F(ExchangeFileColumnsTest, ExtentsAcrossTheAntimeridianAreWrittenWestAboveEastAndRoundTheShortWay)
