@@ -29,15 +29,6 @@ std::string Columns(const std::string& record, int first, int last)
     return Utils::Trim(record.substr(from, static_cast<std::size_t>(last - first + 1)));
 }
 
-// How many times the text occurs.
-int Occurrences(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 // "1795535.123E" (dddmmss.sss and the hemisphere) in signed degrees.
 double DegreesOfP698Angle(const std::string& text)
 {
@@ -96,19 +87,6 @@ protected:
             project.geodetic.selected_crs_code = code;
             project.geodetic.selected_op_code = 0;
         });
-    }
-
-    void Restart()
-    {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-
-    // The version folder holds no file.
-    bool NothingWritten() const
-    {
-        const fs::path version = folder / "Output" / "Version_1";
-        return !fs::exists(version) || fs::is_empty(version);
     }
 };
 
