@@ -466,6 +466,22 @@ FieldPair SPSBinNumberFields(const PreplotFileWriterData& data, bool revision1)
     return data.project.bin_grid.iaxis_inline ? FieldPair{point, line} : FieldPair{line, point};
 }
 
+// An OBN survey's P1/90 line name is a segment's bin number ("%7.2f", the
+// writer base's point label), cut to the twelve columns of the line name.
+void CheckP190LineLabels(const PreplotFileWriterData& data, const std::vector<LineGroup>& groups,
+                         std::vector<FixedColumnMisfit>& misfits)
+{
+    constexpr CoordinateField label{"line name (bin number)", 2, 13, 12, 2};
+    ValueSpan span;
+    const bool iAxisInline = data.project.bin_grid.iaxis_inline;
+    for (const LineGroup& group : groups)
+        for (const PreplotLine& line : *group.lines)
+            for (const PreplotLineSegment& segment : line.segments)
+                // The segment's start I and J (the database keeps the start J in I2).
+                span.Add(iAxisInline ? segment.I2 : segment.I1, "line " + line.name);
+    AddMisfit(misfits, "P1/90", span, label);
+}
+
 std::vector<FixedColumnMisfit> FindPointMisfits(const PreplotFileWriterData& data)
 {
     const KorvatelProject& project = data.project;
@@ -482,6 +498,8 @@ std::vector<FixedColumnMisfit> FindPointMisfits(const PreplotFileWriterData& dat
         if (project.HasCMPLines() && output.output_cmp_lines_p190)
             files.groups.push_back({&data.cmpLines, offsets});
         CheckPoints(data, "P1/90", files, {P190Easting, P190Northing}, nullptr, misfits);
+        if (project.IsOBN())
+            CheckP190LineLabels(data, files.groups, misfits);
         return misfits;
     }
     // The shot file's points take the firing source's position; receiver and CMP files' do not.

@@ -207,7 +207,7 @@ TEST_F(ExchangeFileColumnsTest, P698BinNumbersWiderThanTheirColumnsStopTheRunEls
     }
 }
 
-TEST_F(ExchangeFileColumnsTest, OBNSPSBinNumbersWiderThanTheLineNameColumnsStopTheRun)
+TEST_F(ExchangeFileColumnsTest, OBNBinNumbersWiderThanTheLineNameColumnsStopTheRun)
 {
     if (IsSkipped())
         return;
@@ -247,6 +247,20 @@ TEST_F(ExchangeFileColumnsTest, OBNSPSBinNumbersWiderThanTheLineNameColumnsStopT
             << err.str();
         EXPECT_TRUE(NothingWritten());
     }
+    // P1/90 gives the bin number in the line name's twelve columns.
+    Restart();
+    Copy("obn");
+    Edit([](Domain::KorvatelProject& project) {
+        project.output.file_type = Domain::OutputFileType::P1;
+        project.output.output_sail_lines_p190 = true;
+    });
+    SetProjectKeys(ProjectPath(), {{"i_0", "1e10"}});
+    EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
+    EXPECT_NE(err.str().find("P1/90: the line name (bin number) field (columns 2-13) holds -99999999.99 to "
+                             "999999999.99; the value 1"),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(NothingWritten());
 }
 
 // --- The antimeridian ------------------------------------------------------------------
