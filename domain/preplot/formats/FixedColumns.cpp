@@ -32,13 +32,34 @@ bool HasDecimals(double value, int decimals)
 
 std::string FormatNumber(double value) { return Utils::FloatToStr(value); }
 
+// The extremes of one value and where they lie.
+struct ValueSpan {
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+    std::string lowestWhere;
+    std::string highestWhere;
+
+    void Add(double value, const std::string& where)
+    {
+        // A position that could not be converted is not a column question.
+        if (!std::isfinite(value))
+            return;
+        if (value < lowest) {
+            lowest = value;
+            lowestWhere = where;
+        }
+        if (value > highest) {
+            highest = value;
+            highestWhere = where;
+        }
+    }
+    bool IsEmpty() const { return lowest > highest; }
+};
+
 // The lowest and highest shot point numbers of some lists of lines, and the
 // numbers at the segments' ends.
 struct ShotPointSpan {
-    double lowest = std::numeric_limits<double>::infinity();
-    double highest = -std::numeric_limits<double>::infinity();
-    std::string lowestLine;
-    std::string highestLine;
+    ValueSpan range;
     std::vector<double> ends;
 
     void Add(const std::vector<PreplotLine>& lines)
@@ -52,17 +73,10 @@ struct ShotPointSpan {
     {
         // A number that is not finite is the largest misfit of all.
         const double value = std::isfinite(sp) ? sp : std::numeric_limits<double>::max();
-        if (value < lowest) {
-            lowest = value;
-            lowestLine = lineName;
-        }
-        if (value > highest) {
-            highest = value;
-            highestLine = lineName;
-        }
+        range.Add(value, lineName);
         ends.push_back(value);
     }
-    bool IsEmpty() const { return lowest > highest; }
+    bool IsEmpty() const { return range.IsEmpty(); }
     // The first end number with more decimals than given, into example.
     bool FindDecimals(int decimals, double& example) const
     {
@@ -158,9 +172,9 @@ bool HasSteppedDecimals(const PreplotFileWriterData& data, const ShotPointSpan& 
     // An output interval below 1 writes the ends only.
     const double step = shotPoints.inc * shotPoints.output_interval;
     if (shotPoints.output_interval < 1 || !std::isfinite(step) || !HasDecimals(step, decimals) ||
-        !(span.highest > span.lowest))
+        !(span.range.highest > span.range.lowest))
         return false;
-    example = span.lowest + step;
+    example = span.range.lowest + step;
     return true;
 }
 
@@ -185,14 +199,15 @@ bool CheckShotPointNumbers(const PreplotFileWriterData& data, App::ModuleErrorHa
         const ShotPointSpan span = SpanOf(data, p190);
         if (span.IsEmpty())
             continue;
-        const double lowest = field->Written(span.lowest);
-        const double highest = field->Written(span.highest);
+        const ValueSpan& range = span.range;
+        const double lowest = field->Written(range.lowest);
+        const double highest = field->Written(range.highest);
         if (lowest < field->lowest || highest > field->highest) {
-            const std::string& misfitLine = highest > field->highest ? span.highestLine : span.lowestLine;
+            const std::string& misfitLine = highest > field->highest ? range.highestWhere : range.lowestWhere;
             const std::string text = field->format + ": the " + field->field + " holds " +
                                      FormatNumber(field->lowest) + " to " + FormatNumber(field->highest) +
-                                     "; the shot point numbers of this run run from " + FormatNumber(span.lowest) +
-                                     " to " + FormatNumber(span.highest) + " (line " + misfitLine +
+                                     "; the shot point numbers of this run run from " + FormatNumber(range.lowest) +
+                                     " to " + FormatNumber(range.highest) + " (line " + misfitLine +
                                      "): no output file is written";
             errors.AddError(text);
             fits = false;
@@ -223,30 +238,6 @@ constexpr CoordinateField P190Northing{"northing", 56, 64, 9, 0};
 // SPS has no narrower layout than "%9.1f" and "%10.1f".
 constexpr CoordinateField SPSEasting{"easting", 47, 55, 9, 1};
 constexpr CoordinateField SPSNorthing{"northing", 56, 65, 10, 1};
-
-// The extremes of one coordinate and where they lie.
-struct ValueSpan {
-    double lowest = std::numeric_limits<double>::infinity();
-    double highest = -std::numeric_limits<double>::infinity();
-    std::string lowestWhere;
-    std::string highestWhere;
-
-    void Add(double value, const std::string& where)
-    {
-        // A position that could not be converted is not a column question.
-        if (!std::isfinite(value))
-            return;
-        if (value < lowest) {
-            lowest = value;
-            lowestWhere = where;
-        }
-        if (value > highest) {
-            highest = value;
-            highestWhere = where;
-        }
-    }
-    bool IsEmpty() const { return lowest > highest; }
-};
 
 // I and J of a grid point, as the SPS writer makes its keys; zeros when it
 // cannot be converted.
@@ -475,6 +466,22 @@ FieldPair SPSBinNumberFields(const PreplotFileWriterData& data, bool revision1)
     return data.project.bin_grid.iaxis_inline ? FieldPair{point, line} : FieldPair{line, point};
 }
 
+// An OBN survey's P1/90 line name is a segment's bin number ("%7.2f", the
+// writer base's point label), cut to the twelve columns of the line name.
+void CheckP190LineLabels(const PreplotFileWriterData& data, const std::vector<LineGroup>& groups,
+                         std::vector<FixedColumnMisfit>& misfits)
+{
+    constexpr CoordinateField label{"line name (bin number)", 2, 13, 12, 2};
+    ValueSpan span;
+    const bool iAxisInline = data.project.bin_grid.iaxis_inline;
+    for (const LineGroup& group : groups)
+        for (const PreplotLine& line : *group.lines)
+            for (const PreplotLineSegment& segment : line.segments)
+                // The segment's start I and J (the database keeps the start J in I2).
+                span.Add(iAxisInline ? segment.I2 : segment.I1, "line " + line.name);
+    AddMisfit(misfits, "P1/90", span, label);
+}
+
 std::vector<FixedColumnMisfit> FindPointMisfits(const PreplotFileWriterData& data)
 {
     const KorvatelProject& project = data.project;
@@ -491,6 +498,8 @@ std::vector<FixedColumnMisfit> FindPointMisfits(const PreplotFileWriterData& dat
         if (project.HasCMPLines() && output.output_cmp_lines_p190)
             files.groups.push_back({&data.cmpLines, offsets});
         CheckPoints(data, "P1/90", files, {P190Easting, P190Northing}, nullptr, misfits);
+        if (project.IsOBN())
+            CheckP190LineLabels(data, files.groups, misfits);
         return misfits;
     }
     // The shot file's points take the firing source's position; receiver and CMP files' do not.

@@ -48,8 +48,9 @@ std::vector<BuiltDocument> Documents()
           // Pictures carry their captions.
           "The main window with the 3D example open",
           // The run's order and what a failed run leaves.
-          "5. Store the lines and polygons of the version in the project's preplot database. 6. Write the output "
-          "files",
+          "5. Store the lines of the version in the project's preplot database (sail, CMP and, with SPS Pair "
+          "output, receiver lines), and for a 3D survey its full-fold polygon and full-fold exclusion polygons; "
+          "OBN, 2D, 3D Segmented and curved runs store no polygons. 6. Write the output files",
           "a run that fails, is stopped or is killed leaves the preplot database, the geodetic file, the project "
           "file and the version folder as they were before it.",
           // What each map draws.

@@ -52,6 +52,15 @@ inline std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// How many times the text occurs.
+inline int Occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 inline bool HasTool(const std::string& name) { return !CommandOutput("command -v " + name + " 2>/dev/null").empty(); }
 
 struct MessageObserver final : Domain::Px11ReaderObserver {
@@ -222,6 +231,18 @@ protected:
         return files;
     }
     DB::SQLite Database() const { return DB::SQLite(PathOf(name + ".db"), DB::SQLite::ModeReadOnly); }
+    // The version folder holds no file.
+    bool NothingWritten() const
+    {
+        const fs::path version = folder / "Output" / "Version_1";
+        return !fs::exists(version) || fs::is_empty(version);
+    }
+    // The scratch folder emptied for the next copy.
+    void Restart()
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
 
     std::string name;
     std::ostringstream out;

@@ -123,15 +123,6 @@ struct StoredLine {
     double E1 = 0.0, N1 = 0.0, E2 = 0.0, N2 = 0.0;
 };
 
-// How many times the text occurs.
-int Occurrences(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 class ExchangeFileAgreementTest : public ExampleRun {
 protected:
     std::map<std::string, StoredLine> StoredSailLines() const
@@ -196,13 +187,6 @@ protected:
             project.output.output_shapefile_pointM = true;
             project.output.shapefile_output_sp_interval = 1;
         });
-    }
-
-    // The version folder holds no file.
-    bool NothingWritten() const
-    {
-        const fs::path version = folder / "Output" / "Version_1";
-        return !fs::exists(version) || fs::is_empty(version);
     }
 };
 

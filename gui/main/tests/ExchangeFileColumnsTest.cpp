@@ -29,15 +29,6 @@ std::string Columns(const std::string& record, int first, int last)
     return Utils::Trim(record.substr(from, static_cast<std::size_t>(last - first + 1)));
 }
 
-// How many times the text occurs.
-int Occurrences(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 // "1795535.123E" (dddmmss.sss and the hemisphere) in signed degrees.
 double DegreesOfP698Angle(const std::string& text)
 {
@@ -96,19 +87,6 @@ protected:
             project.geodetic.selected_crs_code = code;
             project.geodetic.selected_op_code = 0;
         });
-    }
-
-    void Restart()
-    {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-
-    // The version folder holds no file.
-    bool NothingWritten() const
-    {
-        const fs::path version = folder / "Output" / "Version_1";
-        return !fs::exists(version) || fs::is_empty(version);
     }
 };
 
@@ -227,6 +205,62 @@ TEST_F(ExchangeFileColumnsTest, P698BinNumbersWiderThanTheirColumnsStopTheRunEls
             << err.str();
         EXPECT_TRUE(NothingWritten()) << key;
     }
+}
+
+TEST_F(ExchangeFileColumnsTest, OBNBinNumbersWiderThanTheLineNameColumnsStopTheRun)
+{
+    if (IsSkipped())
+        return;
+    // An OBN survey's SPS line names are bin numbers ("%10.2f" in SPS 2.1):
+    // a wider one was cut to its ten columns without a word.
+    for (const std::string first : {"1", "12345678"}) {
+        Restart();
+        Copy("obn");
+        Edit([](Domain::KorvatelProject& project) {
+            project.output.file_type = Domain::OutputFileType::SPS_R;
+            project.output.sps_format_revision = 1;
+            project.output.output_sail_lines_sps = true;
+        });
+        SetProjectKeys(ProjectPath(), {{"i_0", first}});
+        if (first == "1") {
+            ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+            const std::vector<std::string> files = OutputFiles(".R");
+            ASSERT_FALSE(files.empty());
+            int records = 0;
+            for (const std::string& file : files)
+                for (const std::string& record : Lines(TestSupport::ReadFile(file))) {
+                    ASSERT_EQ(record.size(), 80u) << file << ": " << record;
+                    // The polygon files' line names are texts.
+                    if (record[0] != 'R' || file.ends_with("_poly.R"))
+                        continue;
+                    ++records;
+                    EXPECT_NO_THROW((void)std::stod(Columns(record, 2, 11))) << record;
+                    EXPECT_NO_THROW((void)std::stod(Columns(record, 12, 21))) << record;
+                }
+            EXPECT_GT(records, 10);
+            continue;
+        }
+        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
+        EXPECT_NE(err.str().find("SPS 2.1: the line name (bin number) field (columns 2-11) holds -999999.99 to "
+                                 "9999999.99; the value 123"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_TRUE(NothingWritten());
+    }
+    // P1/90 gives the bin number in the line name's twelve columns.
+    Restart();
+    Copy("obn");
+    Edit([](Domain::KorvatelProject& project) {
+        project.output.file_type = Domain::OutputFileType::P1;
+        project.output.output_sail_lines_p190 = true;
+    });
+    SetProjectKeys(ProjectPath(), {{"i_0", "1e10"}});
+    EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
+    EXPECT_NE(err.str().find("P1/90: the line name (bin number) field (columns 2-13) holds -99999999.99 to "
+                             "999999999.99; the value 1"),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(NothingWritten());
 }
 
 // --- The antimeridian ------------------------------------------------------------------
