@@ -237,6 +237,8 @@ void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
     if (m_LineInfoOpen)
         m_View.SetUpLineInfoLabels(m_Model.project, m_Model.IsMetricGrid());
     BuildPlotters();
+    // Without a project there is nothing to measure: no rulers of a made-up view.
+    m_Frame->ShowScales(!m_Model.project.path.empty());
     if (zoomToSurvey) {
         Utils::CoordSeriesStats extent = m_Model.GetSurveyExtent();
         if (m_OverlayPlotter)
