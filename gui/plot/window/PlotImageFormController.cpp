@@ -254,6 +254,8 @@ void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
     }
     ReloadBookmarks();
     Redraw();
+    // The lines' lengths are those of the lines just read (after a run, its own).
+    ShowStatusTexts();
 }
 
 void PlotImageFormController::Redraw()
