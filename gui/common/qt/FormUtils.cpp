@@ -83,7 +83,7 @@ protected:
             if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
                 type != Qt::Desktop) {
                 KeepFormOnScreen(widget);
-                KeepOnScreenOnceFramed(widget, FramedChecks);
+                KeepFormOnScreenOnceFramed(widget);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -151,6 +151,12 @@ void CentreFormOver(QWidget* form, const QWidget* other, int dx, int dy)
 {
     if (form != nullptr && other != nullptr)
         MoveTo(form, CentredOver(FrameOf(form), FrameOf(other), dx, dy));
+}
+
+void KeepFormOnScreenOnceFramed(QWidget* form)
+{
+    if (form != nullptr)
+        KeepOnScreenOnceFramed(form, FramedChecks);
 }
 
 void KeepFormOnScreen(QWidget* form)

@@ -40,6 +40,10 @@ void CentreFormOver(QWidget* form, const QWidget* other, int dx, int dy);
 // never the frame: before the window manager has framed the window, a frame
 // position would put the client area there instead.
 void KeepFormOnScreen(QWidget* form);
+// KeepFormOnScreen once more when the window manager's frame around the shown
+// window is known (it frames a window some time after it maps it), or at the
+// last of a few looks a short while apart.
+void KeepFormOnScreenOnceFramed(QWidget* form);
 // A tool window beside its owner, else at the owner's corner that covers least of
 // keepClear (screen pixels; the survey on the plot).
 void PlaceFormBeside(QWidget* form, const QWidget* owner, const QRect& keepClear);

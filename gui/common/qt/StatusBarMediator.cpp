@@ -16,6 +16,34 @@ namespace {
 // same bar replaces them.
 constexpr const char* PanelProperty = "korvatelStatusPanel";
 
+// A panel as wide as it was given while the bar has room; in a narrower bar
+// the panels shrink together, each clipping its text, never laid over each other.
+class PanelLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void SetPanelWidth(int pixels)
+    {
+        panelWidth = pixels;
+        setMaximumWidth(pixels);
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize hint = QLabel::sizeHint();
+        return panelWidth >= 0 ? QSize(panelWidth, hint.height()) : hint;
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        return panelWidth >= 0 ? QSize(0, QLabel::minimumSizeHint().height()) : QLabel::minimumSizeHint();
+    }
+
+private:
+    int panelWidth = -1;
+};
+
 }  // namespace
 
 StatusBarMediator::StatusBarMediator(QStatusBar* bar, int panelCount) : bar(bar)
@@ -30,7 +58,7 @@ StatusBarMediator::StatusBarMediator(QStatusBar* bar, int panelCount) : bar(bar)
         }
     }
     for (int i = 0; i < panelCount; ++i) {
-        auto* label = new QLabel(bar);
+        auto* label = new PanelLabel(bar);
         label->setProperty(PanelProperty, true);
         label->setTextFormat(Qt::PlainText);
         bar->addWidget(label);
@@ -49,8 +77,10 @@ QLabel* StatusBarMediator::GetPanel(int index) const
 
 void StatusBarMediator::SetPanelWidth(int index, int pixels)
 {
-    if (QLabel* panel = GetPanel(index))
-        panel->setFixedWidth(pixels);
+    // Fixed widths in a bar too narrow for them were laid over each other
+    // ("Grid km:" over "Ellip km:").
+    if (auto* panel = static_cast<PanelLabel*>(GetPanel(index)))
+        panel->SetPanelWidth(pixels);
 }
 
 void StatusBarMediator::SetPanelWidthChars(int index, int characters)
@@ -60,7 +90,7 @@ void StatusBarMediator::SetPanelWidthChars(int index, int characters)
         return;
     const QFont font = bar->font();
     const int pixelHeight = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    panel->setFixedWidth(GetPanelWidthForChars(characters, pixelHeight));
+    SetPanelWidth(index, GetPanelWidthForChars(characters, pixelHeight));
 }
 
 void StatusBarMediator::SetPanelText(int index, const std::string& text)

@@ -79,6 +79,9 @@ void SetWinParms(QWidget* form, const WinParms& parms)
     const FormRect kept = KeptOnScreen(FormRect{wanted.left(), wanted.top(), wanted.width(), wanted.height()},
                                        FormRect{area.left(), area.top(), area.width(), area.height()});
     form->setGeometry(QRect(kept.Left, kept.Top, kept.Width, kept.Height).marginsRemoved(frame));
+    // The frame of a window framed only after it maps (X11) is seen then.
+    if (frame.isNull())
+        KeepFormOnScreenOnceFramed(form);
 }
 
 class WinParmsMediator::EventFilter : public QObject {

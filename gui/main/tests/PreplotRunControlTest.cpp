@@ -272,14 +272,18 @@ TEST_F(PreplotRunControlTest, AutomaticRunTakesTheModelsInputsAndWritesNothing)
 {
     const std::string path = CopyExample("survey3d");
     auto controller = Open(path);
-    const std::string database = controller->GetModel().project.GetPreplotDBPath();
-    // AutoRun reads the inputs from their files.
+    const std::string projectDatabase = controller->GetModel().project.GetPreplotDBPath();
+    // AutoRun reads the inputs from their files; its lines go to a temporary
+    // database of the window's, never to the project's.
     controller->AutoRun();
     Wait(*controller);
     if (HasFatalFailure())
         return;
+    const std::string database = controller->GetModel().GetPreplotDBPath(false);
+    ASSERT_NE(database, projectDatabase);
     const int fromFile = LineCount(database);
     ASSERT_GT(fromFile, 2);
+    EXPECT_EQ(LineCount(projectDatabase), 0);
 
     // The polygon as edited on the plot: half as wide, held by the model only.
     Domain::PreplotPolygon& polygon = controller->GetModel().surveyPolygon;
@@ -294,9 +298,21 @@ TEST_F(PreplotRunControlTest, AutomaticRunTakesTheModelsInputsAndWritesNothing)
     const int fromModel = LineCount(database);
     EXPECT_GT(fromModel, 0);
     EXPECT_LT(fromModel, fromFile);
+    EXPECT_EQ(controller->GetModel().GetPreplotDBPath(false), database);
+    EXPECT_EQ(LineCount(projectDatabase), 0);
     EXPECT_TRUE(OutputFiles(path).empty());
     EXPECT_EQ(StoredLastRun(path), 0.0);
     EXPECT_FALSE(controller->IsPreplotCurrent());
+
+    // A real run (the edited polygon saved first) stores into the project's
+    // database; the temporary one goes.
+    prompter.messageAnswers = {Gui::ResultOk};
+    controller->RunPreplot(false, false);
+    Wait(*controller);
+    EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
+    EXPECT_EQ(controller->GetModel().GetPreplotDBPath(false), projectDatabase);
+    EXPECT_FALSE(std::filesystem::exists(database));
+    EXPECT_EQ(LineCount(projectDatabase), fromModel);
 }
 
 TEST_F(PreplotRunControlTest, AutomaticRunOfA2DProjectTakesTheModelsLines)
@@ -323,7 +339,8 @@ TEST_F(PreplotRunControlTest, Opening2DGeometryProjectRunsAutomaticallyAfterTheR
     EXPECT_NE(launched, log.end());
     Wait(*controller);
     EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
-    EXPECT_GT(LineCount(controller->GetModel().project.GetPreplotDBPath()), 0);
+    EXPECT_GT(LineCount(controller->GetModel().GetPreplotDBPath(false)), 0);
+    EXPECT_EQ(LineCount(controller->GetModel().project.GetPreplotDBPath()), 0);
     EXPECT_TRUE(OutputFiles(path).empty());
     EXPECT_EQ(StoredLastRun(path), 0.0);
 

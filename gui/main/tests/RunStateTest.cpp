@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,34 @@ TEST_F(RunStateTest, MapAndSketchDrawTheLinesOfTheRunThatWritesThem)
         ASSERT_GT(sketch, 0);
         EXPECT_EQ(GreenLinesOnPage(report, sketch, PathOf("tmp")), pass.lines);
     }
+}
+
+// The report's tables of corners (the polygons, the full-fold polygon, the bin
+// grid origin) were laid out for 81 characters of Consolas: the stand-in font
+// keeps each row on one line, its J column too.
+TEST_F(RunStateTest, TheReportsCornerTablesKeepEachRowOnOneLine)
+{
+    if (!ExampleRunSupport::HasTool("pdftotext"))
+        GTEST_SKIP() << "no poppler-utils";
+    ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"output_report_pdf", "1"}});
+    ASSERT_EQ(RunChild(), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const std::string report = (VersionFolder() / "survey3d_UTM31_V1.pdf").string();
+    const std::string text = ExampleRunSupport::CommandOutput("pdftotext -layout '" + report + "' - 2>&1");
+    // A row: its latitude and longitude, then I and J on the same line.
+    const std::regex position(R"(\d+ \d+\.\d+ [NS] +\d+ \d+\.\d+ [EW])");
+    const std::regex wholeRow(R"(\d+ \d+\.\d+ [NS] +\d+ \d+\.\d+ [EW] +\d+\.\d+ +\d+\.\d+ *$)");
+    const std::regex numberAlone(R"(^ *\d+\.\d+ *$)");
+    std::istringstream lines(text);
+    int rows = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_FALSE(std::regex_search(line, numberAlone)) << "a wrapped column: '" << line << "'";
+        if (!std::regex_search(line, position))
+            continue;
+        ++rows;
+        EXPECT_TRUE(std::regex_search(line, wholeRow)) << "'" << line << "'";
+    }
+    // The polygon as read and as adjusted, the bin grid origin and the full-fold polygon.
+    EXPECT_EQ(rows, 4 + 4 + 1 + 4) << text;
 }
 
 // The secondary-CRS pass stores nothing: its map and sketch draw the lines it

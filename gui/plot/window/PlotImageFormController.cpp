@@ -189,7 +189,8 @@ PlotImageFormController::PlotImageFormController(PlotImageFormView& view, PlotIm
     frameOptions.showHintsButton = true;
     frameOptions.hintsOn = true;
     // Eastings and northings round the view, the distance scale bar below it.
-    frameOptions.showScales = true;
+    // Without a project there is nothing to measure: no rulers of a made-up view.
+    frameOptions.showScales = !m_Model.project.path.empty();
     frameOptions.pdfFolder = m_Model.project.GetReportsDir();
     auto factory = std::make_unique<KorvatelPlotImageMouseHandlerFactory>(*m_Data);
     m_Factory = factory.get();
@@ -237,6 +238,7 @@ void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
     if (m_LineInfoOpen)
         m_View.SetUpLineInfoLabels(m_Model.project, m_Model.IsMetricGrid());
     BuildPlotters();
+    m_Frame->ShowScales(!m_Model.project.path.empty());
     if (zoomToSurvey) {
         Utils::CoordSeriesStats extent = m_Model.GetSurveyExtent();
         if (m_OverlayPlotter)
@@ -252,6 +254,8 @@ void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
     }
     ReloadBookmarks();
     Redraw();
+    // The lines' lengths are those of the lines just read (after a run, its own).
+    ShowStatusTexts();
 }
 
 void PlotImageFormController::Redraw()

@@ -33,11 +33,36 @@ TEST_F(BarMediatorsTest, PanelWidthInCharactersOfTheBarFont)
     Gui::StatusBarMediator status(&bar, 3);
     EXPECT_EQ(status.GetPanelCount(), 3);
     status.SetPanelWidthChars(1, 20);
-    EXPECT_EQ(status.GetPanel(1)->width(), 137);
-    EXPECT_EQ(status.GetPanel(1)->minimumWidth(), 137);
     EXPECT_EQ(status.GetPanel(1)->maximumWidth(), 137);
     status.SetPanelWidth(2, 60);
     EXPECT_EQ(status.GetPanel(2)->maximumWidth(), 60);
+    // With room, each panel is as wide as it was given.
+    bar.resize(600, 20);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    EXPECT_EQ(status.GetPanel(1)->width(), 137);
+    EXPECT_EQ(status.GetPanel(2)->width(), 60);
+}
+
+// Panels wider together than their bar share it, each clipping its text: laid
+// over each other, "Grid km:" and "Ellip km:" could not be read.
+TEST_F(BarMediatorsTest, PanelsOfANarrowBarNeverOverlap)
+{
+    QStatusBar bar;
+    Gui::StatusBarMediator status(&bar, 4);
+    for (int i = 0; i < 4; ++i) {
+        status.SetPanelWidth(i, 150);
+        status.SetPanelText(i, i % 2 == 0 ? "Grid km: 40.000" : "Ellip km: 40.016");
+    }
+    bar.resize(300, 20);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    for (int i = 1; i < 4; ++i) {
+        const QRect left = status.GetPanel(i - 1)->geometry();
+        const QRect right = status.GetPanel(i)->geometry();
+        EXPECT_LE(left.right(), right.left()) << i;
+        EXPECT_LE(right.right(), bar.width()) << i;
+    }
 }
 
 TEST_F(BarMediatorsTest, PanelTextsAndColours)

@@ -109,13 +109,14 @@ TEST(KeepWindowsOnScreenTest, EveryWindowShowsOnTheScreenWhereverItWasPut)
         window.move(c.at);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_TRUE(OnTheScreen(window)) << c.at.x() << "," << c.at.y();
+        // Under a window manager, once it has framed the window (the frame is known only then).
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return OnTheScreen(window); }, 2000)) << c.at.x() << "," << c.at.y();
     }
     QDialog dialog;
     dialog.resize(200, 100);
     dialog.move(area.right() - 20, area.bottom() - 20);
     dialog.show();
-    EXPECT_TRUE(OnTheScreen(dialog));
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return OnTheScreen(dialog); }, 2000));
 }
 
 TEST_F(FormUtilsTest, BesideTheOwnerWhereTheScreenHasRoom)

@@ -2,6 +2,7 @@
 
 #include "app/IniSettings.h"
 #include "app/tests/TestSupport.h"
+#include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/tests/WidgetTestApplication.h"
 
 #include <QGuiApplication>
@@ -99,6 +100,8 @@ TEST_F(WinParmsMediatorTest, ASavedPlacementWithTheFrameAboveTheScreenComesBackW
     Gui::WinParmsMediator placement(&form, "Plot", iniPath);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // A window manager frames the window after it maps it: the frame comes on the screen then.
+    QTest::qWaitFor([&] { return workArea.contains(form.frameGeometry()); }, 2000);
     EXPECT_TRUE(workArea.contains(form.frameGeometry())) << form.frameGeometry().top();
     EXPECT_EQ(form.frameGeometry().top(), workArea.top());
     EXPECT_EQ(form.geometry().size(), QSize(500, 600));
@@ -129,6 +132,9 @@ TEST_F(WinParmsMediatorTest, ClosingWritesTheSixKeys)
 // and put back as the client area moved a window up by its title bar at every start.
 TEST_F(WinParmsMediatorTest, AWindowClosedAndReopenedTenTimesComesBackToThePixel)
 {
+    // As the program does at its start.
+    Gui::KeepWindowsOnScreen();
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
     std::vector<QRect> places;
     for (int start = 0; start < 10; ++start) {
         QWidget form;
@@ -137,12 +143,13 @@ TEST_F(WinParmsMediatorTest, AWindowClosedAndReopenedTenTimesComesBackToThePixel
         Gui::WinParmsMediator placement(&form, "Plot", iniPath);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // Under a window manager, once it has framed the window.
+        QTest::qWaitFor([&] { return workArea.contains(form.frameGeometry()); }, 2000);
         QTest::qWait(20);
         places.push_back(form.geometry());
         form.close();
     }
     // The first start keeps the title bar on the screen; every later one puts the window back where it was.
-    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
     for (int start = 1; start < 10; ++start)
         EXPECT_EQ(places[start], places[1]) << "start " << start;
     EXPECT_EQ(places[0], places[1]);

@@ -93,6 +93,8 @@ MultiCRSSelectionFrameParms Parms(std::int32_t input, std::int32_t output, std::
 {
     MultiCRSSelectionFrameParms parms;
     parms.InputCRSCode = input;
+    // A project's CRS has its short name (Save refuses one without).
+    parms.InputCRSShortName = "ED50";
     parms.OutputCRSCode = output;
     parms.TransformationCode = transformation;
     return parms;

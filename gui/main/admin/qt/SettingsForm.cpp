@@ -63,9 +63,14 @@ TSettingsForm::TSettingsForm(QWidget* owner, bool multiuserModeMayBeSwitchedOff,
     : QDialog(owner), multiuserModeMayBeSwitchedOff(multiuserModeMayBeSwitchedOff)
 {
     // The box says where the settings file is, whatever its key says (a file
-    // copied into the user's folder keeps the key it had beside the program).
+    // copied into the user's folder keeps the key it had beside the program);
+    // the key only while neither folder holds one.
     KorvatelSettings settings = given;
-    settings.UseAppDataPath = App::GetSettingsFolder() == App::GetUserSettingsFolder();
+    const std::string fileName = App::GetSettingsFileName();
+    if (std::filesystem::is_regular_file(Utils::CombinePath(App::GetUserSettingsFolder(), fileName)))
+        settings.UseAppDataPath = true;
+    else if (std::filesystem::is_regular_file(Utils::CombinePath(Utils::GetProgramFolder(), fileName)))
+        settings.UseAppDataPath = false;
     setWindowTitle("Options");
     resize(ClientWidth, ClientHeight);
 

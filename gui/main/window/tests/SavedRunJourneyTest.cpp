@@ -18,11 +18,14 @@
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +61,16 @@ protected:
                       "l.id = s.preplot_line_id where l.version=1 and l.type=0 order by l.num, s.idx limit 1",
                       2);
         return segment.size() == 2 ? Bearing(segment[0], segment[1]) : -1.0;
+    }
+    // The plot window's "Grid km:" status text, and what it should say of the lines the model holds.
+    std::pair<std::string, std::string> ShownAndHeldGridKm()
+    {
+        auto* bar = Named<QStatusBar>("StatusBar", Window().PlotWindow());
+        const QList<QLabel*> panels = bar != nullptr ? bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
+                                                     : QList<QLabel*>();
+        const double held = Window().Controller().GetModel().sailLineTotalGridLength / 1000.0;
+        return {panels.size() > 6 ? panels[6]->text().toStdString() : std::string(),
+                QString::asprintf("Grid km: %.3f", held).toStdString()};
     }
     // The same of the first sail line the window's model (and its plot) holds.
     double ShownLineBearing()
@@ -365,6 +378,8 @@ TEST_F(SavedRunJourneyTest, AnAutomaticRunIsShownButNotStoredAndExitWithNoKeepsF
     ASSERT_TRUE(WaitForRun());
     EXPECT_EQ(Window().Controller().GetLastRunOutcome(), Gui::RunOutcome::Succeeded) << LogText();
     EXPECT_NEAR(ShownLineBearing(), 10.0, 1e-3);
+    const auto [shownKm, heldKm] = ShownAndHeldGridKm();
+    EXPECT_EQ(shownKm, heldKm);
     EXPECT_NEAR(StoredLineBearing(Database()), 0.0, 1e-3);
     EXPECT_EQ(StoredLinesSummary(Database()), runLines);
     EXPECT_FALSE(Window().Controller().IsPreplotCurrent());

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,35 @@ TEST_F(ScreenPlacementJourneyTest, APlotSavedWithItsTitleBarAboveTheScreenComesB
     StartOn("");
     ExpectEveryWindowOnTheScreenBesideTheMainWindow("after a placement above the screen");
     EXPECT_GE(Frame(Window().PlotWindow()).top(), 0);
+}
+
+// A placement saved as the frame's and put back as the client area's moved the
+// plot and the log up by their title bars at every start.
+TEST_F(ScreenPlacementJourneyTest, TenRestartsPutEveryWindowBackToThePixel)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    const auto places = [this] {
+        QTest::qWait(50);
+        return std::vector<QRect>{Window().geometry(), Window().PlotWindow()->geometry(),
+                                  Window().LogWindow()->geometry()};
+    };
+    Start();
+    // The plot moved and made smaller by the user, its title bar at the top of the screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int titleBar = Window().PlotWindow()->geometry().top() - Window().PlotWindow()->frameGeometry().top();
+    Window().PlotWindow()->setGeometry(area.left() + 300, area.top() + titleBar, 700, 500);
+    const std::vector<QRect> first = places();
+    for (int start = 1; start <= 10; ++start) {
+        Restart();
+        EXPECT_EQ(places(), first) << "start " << start;
+    }
+    for (const QWidget* window : {static_cast<QWidget*>(&Window()), static_cast<QWidget*>(Window().PlotWindow()),
+                                  static_cast<QWidget*>(Window().LogWindow())})
+        EXPECT_TRUE(area.contains(Frame(window))) << Describe(Frame(window));
 }
 
 }  // namespace
