@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,17 @@
 extern char** environ;
 
 namespace RunTestSupport {
+
+// The names in the folder that start so (the hidden folders a run leaves).
+inline std::vector<std::string> NamesStarting(const std::filesystem::path& folder, const std::string& start)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename().string().rfind(start, 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
 
 // The program of this build; KORVATEL_TEST_PROGRAM names another (to try the
 // tests on an earlier build of the program).

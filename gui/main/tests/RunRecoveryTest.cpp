@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using ExampleRunSupport::ExampleRun;
 using RunTestSupport::ChildRun;
+using RunTestSupport::NamesStarting;
 
 // Every file under a folder by its path in it, with its bytes, and every
 // folder (as an empty entry ending in "/").
@@ -41,17 +42,6 @@ std::map<std::string, std::string> FolderTreeOf(const fs::path& top)
             tree[name] = TestSupport::ReadFile(entry.path());
     }
     return tree;
-}
-
-// The hidden names of a folder that start so.
-std::vector<std::string> EntriesStarting(const fs::path& folder, const std::string& start)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        if (entry.path().filename().string().rfind(start, 0) == 0)
-            names.push_back(entry.path().filename().string());
-    return names;
 }
 
 class RunRecoveryTest : public ExampleRun {
@@ -164,8 +154,8 @@ protected:
     // The hidden folders a run leaves beside the project file and in its version folder.
     static std::vector<std::string> HiddenFoldersOf(const fs::path& projectFolder)
     {
-        std::vector<std::string> names = EntriesStarting(projectFolder, ".korvatel-journal-");
-        for (const std::string& name : EntriesStarting(VersionOf(projectFolder), ".korvatel-run-"))
+        std::vector<std::string> names = NamesStarting(projectFolder, ".korvatel-journal-");
+        for (const std::string& name : NamesStarting(VersionOf(projectFolder), ".korvatel-run-"))
             names.push_back(name);
         return names;
     }
@@ -264,8 +254,8 @@ void ClaimForProcessOne(const fs::path& projectFolder)
         const std::size_t marks = name.rfind('-', name.rfind('-') - 1) + 1;
         return name.substr(0, marks) + "1" + name.substr(name.find('.', marks));
     };
-    const std::vector<std::string> journals = EntriesStarting(projectFolder, ".korvatel-journal-");
-    const std::vector<std::string> writings = EntriesStarting(VersionOf(projectFolder), ".korvatel-run-");
+    const std::vector<std::string> journals = NamesStarting(projectFolder, ".korvatel-journal-");
+    const std::vector<std::string> writings = NamesStarting(VersionOf(projectFolder), ".korvatel-run-");
     ASSERT_EQ(journals.size(), 1u);
     ASSERT_EQ(writings.size(), 1u);
     const fs::path journalFile = projectFolder / journals[0] / "journal";
@@ -290,7 +280,7 @@ TEST_F(RunRecoveryTest, RunOfAReusedProcessIdIsRecoveredAndAJournalThatCannotBeR
 
     // An empty journal: what the run changed is not known, so nothing is run or opened.
     KillAt(ProjectPath(), "placing-2");
-    const std::vector<std::string> journals = EntriesStarting(folder, ".korvatel-journal-");
+    const std::vector<std::string> journals = NamesStarting(folder, ".korvatel-journal-");
     ASSERT_EQ(journals.size(), 1u);
     const fs::path journal = folder / journals[0] / "journal";
     TestSupport::WriteFile(journal, "");

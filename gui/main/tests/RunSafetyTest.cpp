@@ -36,17 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using ExampleRunSupport::ExampleRun;
 using RunTestSupport::ChildRun;
-
-// The names in the folder that start so.
-std::vector<std::string> NamesStarting(const fs::path& folder, const std::string& start)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        if (entry.path().filename().string().rfind(start, 0) == 0)
-            names.push_back(entry.path().filename().string());
-    return names;
-}
+using RunTestSupport::NamesStarting;
 
 class RunSafetyTest : public ExampleRun {
 protected:
