@@ -184,6 +184,19 @@ TEST_F(PreplotRunTest, AbortedRunStoresNothingAndIsReportedAsAborted)
     EXPECT_EQ(Scalar("select count(*) from preplot_polygon where type in (0, 1)"), 0);
 }
 
+TEST_F(PreplotRunTest, RunOfLinesWithoutAShotPointFailsAndStoresAndWritesNothing)
+{
+    StripProcessor::withoutShotPoints = true;
+    const auto run = RunDirectly();
+    EXPECT_TRUE(Contains(run->GetErrors(), "No shot point was computed: nothing is stored or written"))
+        << run->GetErrorText();
+    EXPECT_EQ(run->GetStoredLineCount(), 0u);
+    EXPECT_EQ(Scalar("select count(*) from preplot_line"), 0);
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(project.GetVersionOutputDir(), ignored))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+}
+
 TEST_F(PreplotRunTest, FailedInsertRollsBackTheWholeVersion)
 {
     ASSERT_FALSE(RunDirectly()->HasErrors());

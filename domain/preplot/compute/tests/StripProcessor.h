@@ -21,6 +21,8 @@ public:
 
     // Called after the lines are laid out, before the abort test; a test may block here.
     static inline std::function<void(StripProcessor&)> duringRun;
+    // Lines laid out without a shot point (a radius or an interval that leaves none).
+    static inline bool withoutShotPoints = false;
 
     bool Run() override
     {
@@ -68,7 +70,7 @@ private:
         segment.E2 = E;
         segment.N2 = N2;
         segment.fsp = 1;
-        segment.num_sp = static_cast<int>((N2 - N1) / 25.0) + 1;
+        segment.num_sp = withoutShotPoints ? 0 : static_cast<int>((N2 - N1) / 25.0) + 1;
         segment.lsp = segment.num_sp;
         segment.grid_len = N2 - N1;
         line.segments.push_back(segment);
@@ -85,6 +87,7 @@ inline void UnregisterStripProcessor()
 {
     Domain::RegisterPreplotProcessor(Domain::SurveyType::ThreeD, nullptr);
     StripProcessor::duringRun = nullptr;
+    StripProcessor::withoutShotPoints = false;
 }
 
 }  // namespace RunFixture
