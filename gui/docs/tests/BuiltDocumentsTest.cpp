@@ -62,7 +62,7 @@ std::vector<BuiltDocument> Documents()
           "Both must be above 0: when only one of them is set, no shot point is added",
           // Shot point numbers fit the fixed columns of their format.
           "The P1/90 file writes the shot point number as a whole number (rounded half up) in columns 20–25",
-          "Version > New Version copies the open version into a new one and opens it"},
+          "Version > New Version copies the open version's parameters and polygons into a new one and opens it"},
          {"^Bin width alongline: +grid unit +the bin length along the sail line$", "^3 +the run was stopped$",
           "^Manual +this manual$"},
          4,

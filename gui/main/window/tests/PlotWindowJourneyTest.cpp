@@ -118,4 +118,25 @@ TEST_F(PlotWindowJourneyTest, ACollapsedGroupStaysCollapsedAfterARun)
     }
 }
 
+// Narrowed to stand beside the main window, the window gives up the plot's
+// width, not the layers': shared between the two, it left the plot a strip.
+TEST_F(PlotWindowJourneyTest, ANarrowedPlotWindowKeepsTheLayersWidthAndThePlotTheRest)
+{
+    Start();
+    Gui::TPlotImageForm* plot = Window().PlotWindow();
+    plot->show();
+    plot->resize(980, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+    Wait(50);
+    auto* layers = plot->findChild<QWidget*>("OptionsPanel");
+    auto* image = plot->findChild<QWidget*>("PlotPanel");
+    ASSERT_NE(layers, nullptr);
+    ASSERT_NE(image, nullptr);
+    const int layersWidth = layers->width();
+    plot->resize(480, 700);
+    Wait(50);
+    EXPECT_EQ(layers->width(), layersWidth);
+    EXPECT_GE(image->width(), 480 - layersWidth - 10);
+}
+
 }  // namespace

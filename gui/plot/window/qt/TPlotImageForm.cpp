@@ -153,6 +153,11 @@ void TPlotImageForm::BuildPanels()
     options->addWidget(m_PlotBookmarksPanel);
 
     auto* plotPanel = Panel("PlotPanel", m_Splitter);
+    // A resized window resizes the plot; the layers keep their width. Shared
+    // between the two, a window narrowed to stand beside the main window left
+    // the plot a strip between its scales.
+    m_Splitter->setStretchFactor(0, 0);
+    m_Splitter->setStretchFactor(1, 1);
     auto* plot = LayoutOf<QVBoxLayout>(plotPanel);
     auto* buttons = Panel("ButtonsPanel", plotPanel);
     buttons->setFixedHeight(ButtonsPanelHeight);
