@@ -354,4 +354,48 @@ TEST_F(RunSafetyTest, MultiuserProjectRunsAsTheWindowOpensIt)
     EXPECT_EQ(holder, "bob");
 }
 
+// A multi-user database that cannot be used, or a user it does not know, would
+// leave the run read only with nothing written: the run fails naming why.
+TEST_F(RunSafetyTest, MultiuserRunThatCannotTakeItsLockFailsNamingWhy)
+{
+    const std::string settingsPath = ShareTheProjectWithAnnaAndBob();
+    const std::string database = PathOf("korvatel_multiuser.db");
+    const std::string users = TestSupport::ReadFile(database);
+    const auto withSettings = [&](const std::string& folderOfDB, const std::string& user) {
+        App::Settings settings(settingsPath);
+        settings.settings.MultiuserDBDir = folderOfDB;
+        settings.settings.CurrentUser = user;
+        ASSERT_TRUE(settings.Save());
+    };
+    const struct {
+        std::string what;
+        std::string folderOfDB;
+        std::string user;
+        std::string databaseBytes;
+        std::string reason;
+    } cases[] = {
+        {"its folder missing", PathOf("share"), "anna", users,
+         "korvatel: Unable to open the multiuser database: " + PathOf("share/korvatel_multiuser.db")},
+        {"damaged", folder.string(), "anna", std::string(4096, 'x'),
+         "korvatel: Unable to open the multiuser database: " + database},
+        {"an unknown user", folder.string(), "carol", users,
+         "korvatel: the user \"carol\" is not a user of the multiuser database " + database + "\n"},
+    };
+    for (const auto& c : cases) {
+        withSettings(c.folderOfDB, c.user);
+        TestSupport::WriteFile(database, c.databaseBytes);
+        EXPECT_EQ(Run(settingsPath), Gui::ExitCode::RunFailed) << c.what << ": " << out.str() << err.str();
+        EXPECT_EQ(err.str().rfind(c.reason, 0), 0u) << c.what << ": " << err.str();
+        EXPECT_EQ(out.str().find("Processing finished."), std::string::npos) << c.what;
+        EXPECT_FALSE(fs::exists(VersionFolder())) << c.what;
+    }
+
+    // Sound again, held by nobody and a known user: the files are written.
+    withSettings(folder.string(), "anna");
+    TestSupport::WriteFile(database, users);
+    EXPECT_EQ(Run(settingsPath), Gui::ExitCode::Success) << out.str() << err.str();
+    EXPECT_EQ(SailLineCount(), 20);
+    EXPECT_FALSE(TestSupport::FilesOf(VersionFolder(), true).empty());
+}
+
 }  // namespace
