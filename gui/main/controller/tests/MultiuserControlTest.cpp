@@ -102,6 +102,22 @@ TEST_F(MultiuserControlTest, OpeningTakesTheLockAndClosingReleasesIt)
     EXPECT_FALSE(controller->GetControlStates().FileLocked);
 }
 
+// A signal that ends the program during a run: the lock row goes first, and
+// never another user's.
+TEST_F(MultiuserControlTest, TheLockRowIsReleasedBeforeTheProgramEndsAtOnce)
+{
+    auto controller = Start();
+    ASSERT_TRUE(controller->OpenProject(path));
+    ASSERT_EQ(LockHolder(path), "ann");
+    controller->ReleaseEditLockBeforeExit();
+    EXPECT_EQ(LockHolder(path), "");
+    EXPECT_TRUE(Messages().empty());
+
+    Lock("bob");
+    controller->ReleaseEditLockBeforeExit();
+    EXPECT_EQ(LockHolder(path), "bob");
+}
+
 TEST_F(MultiuserControlTest, ProjectLockedByAnotherUserOpensReadOnlyWithTheWarningAndNoQuestion)
 {
     Lock("bob");

@@ -105,6 +105,18 @@ protected:
     {
         return std::unique_ptr<FTP>(FTP::Create(details, &observer));
     }
+    // Stored profile 1 (its password from the profiles) pointed at the test server's port.
+    std::unique_ptr<FTP> StoredProfileClient()
+    {
+        std::unique_ptr<FTP> profile(FTP::CreateForAccount(1, &observer));
+        FTPConnectionDetails details = profile->GetConnectionDetails();
+        details.ConnectionType = GetParam();
+        details.Port = server->port;
+        details.HostKey = server->hostKey;
+        std::unique_ptr<FTP> client(FTP::Create(details, &observer));
+        client->SetConnectionDetails(details);
+        return client;
+    }
     void UploadAndWait(FTP& client, const std::string& path, const std::string& name)
     {
         const size_t before = observer.finished.size();
@@ -153,14 +165,7 @@ TEST_P(FTPServerTest, UploadedFileIsByteEqualAndOverwritesAnOlderOne)
 TEST_P(FTPServerTest, WrongPasswordFailsToConnectAndIsAskedForAgain)
 {
     ASSERT_TRUE(Start());
-    // Stored profile 1 pointed at the test server's port.
-    std::unique_ptr<FTP> client(FTP::CreateForAccount(1, &observer));
-    FTPConnectionDetails details = client->GetConnectionDetails();
-    details.ConnectionType = GetParam();
-    details.Port = server->port;
-    details.HostKey = server->hostKey;
-    std::unique_ptr<FTP> typed(FTP::Create(details, &observer));
-    typed->SetConnectionDetails(details);
+    std::unique_ptr<FTP> typed = StoredProfileClient();
     profiles.asker.answer = "wrong";
 
     const std::string path = Write("a.zip", "zip");
@@ -183,13 +188,7 @@ TEST_P(FTPServerTest, WrongPasswordFailsToConnectAndIsAskedForAgain)
 TEST_P(FTPServerTest, AStoredPasswordRefusedIsSaidAndTheTypedOneHolds)
 {
     ASSERT_TRUE(Start());
-    std::unique_ptr<FTP> client(FTP::CreateForAccount(1, &observer));
-    FTPConnectionDetails details = client->GetConnectionDetails();
-    details.ConnectionType = GetParam();
-    details.Port = server->port;
-    details.HostKey = server->hostKey;
-    std::unique_ptr<FTP> stored(FTP::Create(details, &observer));
-    stored->SetConnectionDetails(details);
+    std::unique_ptr<FTP> stored = StoredProfileClient();
     profiles.store.stored = "wrong";
     profiles.asker.answer = Password;
 

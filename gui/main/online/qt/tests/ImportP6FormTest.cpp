@@ -36,6 +36,26 @@
 
 namespace {
 
+// Once the reading's progress window shows, the action gets it (the timer watches).
+void WhenProgressShows(QTimer& watch, const std::function<void(QProgressDialog&)>& action)
+{
+    QObject::connect(&watch, &QTimer::timeout, [&watch, action] {
+        auto* progress = dynamic_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (progress == nullptr)
+            return;
+        watch.stop();
+        action(*progress);
+    });
+    watch.start(10);
+}
+
+void PressCancel(QProgressDialog& progress)
+{
+    for (QPushButton* button : progress.findChildren<QPushButton*>())
+        if (button->text() == "Cancel")
+            button->click();
+}
+
 const std::string Identification = "OGP,OGP P6/11,6,1.1,,2020:01:01,00:00:00,bins.p611,Korvatel";
 
 std::vector<std::string> CrsLines()
@@ -381,18 +401,11 @@ TEST_F(ImportP6FormTest, CancellingTheReadingShowsNoFormAndChangesNothing)
 
     bool progressShown = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* progress = dynamic_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (progress == nullptr)
-            return;
-        watch.stop();
+    WhenProgressShows(watch, [&](QProgressDialog& progress) {
         progressShown = true;
-        EXPECT_EQ(progress->windowTitle(), "Import P6 File");
-        for (QPushButton* button : progress->findChildren<QPushButton*>())
-            if (button->text() == "Cancel")
-                button->click();
+        EXPECT_EQ(progress.windowTitle(), "Import P6 File");
+        PressCancel(progress);
     });
-    watch.start(10);
     bool formOpened = false;
     QTimer formWatch;
     QObject::connect(&formWatch, &QTimer::timeout, [&] {
@@ -463,19 +476,12 @@ TEST_F(ImportP6FormTest, NeitherCancelNorTheExitWaitsForAHeldReading)
         std::promise<void> release;
         std::unique_ptr<App::ThreadableProcess> reading = std::make_unique<HeldReading>(release.get_future().share());
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* progress = dynamic_cast<QProgressDialog*>(QApplication::activeModalWidget());
-            if (progress == nullptr)
-                return;
-            watch.stop();
+        WhenProgressShows(watch, [&](QProgressDialog& progress) {
             if (exitTheProgram)
                 QCoreApplication::exit(0);
             else
-                for (QPushButton* button : progress->findChildren<QPushButton*>())
-                    if (button->text() == "Cancel")
-                        button->click();
+                PressCancel(progress);
         });
-        watch.start(10);
         bool read = true;
         if (exitTheProgram) {
             // The reading runs from the program's own event loop, which the exit ends.
