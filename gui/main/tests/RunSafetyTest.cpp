@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -396,6 +398,37 @@ TEST_F(RunSafetyTest, MultiuserRunThatCannotTakeItsLockFailsNamingWhy)
     EXPECT_EQ(Run(settingsPath), Gui::ExitCode::Success) << out.str() << err.str();
     EXPECT_EQ(SailLineCount(), 20);
     EXPECT_FALSE(TestSupport::FilesOf(VersionFolder(), true).empty());
+}
+
+// The multi-user database on a read-only file system (a read-only bind mount in a
+// mount namespace of the test's own; skipped where none can be had): its lock
+// cannot be taken, so the run fails naming the database.
+TEST_F(RunSafetyTest, MultiuserRunWhoseDatabaseIsReadOnlyFails)
+{
+    const std::string settingsPath = ShareTheProjectWithAnnaAndBob();
+    fs::create_directories(folder / "share");
+    fs::create_directories(folder / "readonly");
+    fs::copy_file(folder / "korvatel_multiuser.db", folder / "share/korvatel_multiuser.db");
+    const std::string share = PathOf("share");
+    const std::string readOnly = PathOf("readonly");
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(share.c_str(), readOnly.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own: " << std::strerror(errno);
+    if (::mount(nullptr, readOnly.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        ::umount2(readOnly.c_str(), MNT_DETACH);
+        GTEST_SKIP() << "no read-only mount: " << std::strerror(errno);
+    }
+    {
+        App::Settings settings(settingsPath);
+        settings.settings.MultiuserDBDir = readOnly;
+        ASSERT_TRUE(settings.Save());
+    }
+    EXPECT_EQ(Run(settingsPath), Gui::ExitCode::RunFailed) << out.str() << err.str();
+    EXPECT_NE(err.str().find(readOnly + "/korvatel_multiuser.db"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("attempt to write a readonly database"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().find("Processing finished."), std::string::npos);
+    EXPECT_FALSE(fs::exists(VersionFolder()));
+    ::umount2(readOnly.c_str(), MNT_DETACH);
 }
 
 }  // namespace
