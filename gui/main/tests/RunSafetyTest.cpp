@@ -400,6 +400,23 @@ TEST_F(RunSafetyTest, MultiuserRunThatCannotTakeItsLockFailsNamingWhy)
     EXPECT_FALSE(TestSupport::FilesOf(VersionFolder(), true).empty());
 }
 
+// Another program holds the multi-user database locked past the wait: the run
+// fails naming the database instead of running read only.
+TEST_F(RunSafetyTest, MultiuserRunWhoseDatabaseStaysLockedFails)
+{
+    const std::string settingsPath = ShareTheProjectWithAnnaAndBob();
+    const std::string database = PathOf("korvatel_multiuser.db");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(Run(settingsPath), Gui::ExitCode::RunFailed) << out.str() << err.str();
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_NE(err.str().find(database), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("locked"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(VersionFolder()));
+}
+
 // The multi-user database on a read-only file system (a read-only bind mount in a
 // mount namespace of the test's own; skipped where none can be had): its lock
 // cannot be taken, so the run fails naming the database.
