@@ -408,6 +408,17 @@ std::string FileFailureText(std::string_view what, std::string_view path, int er
     return text;
 }
 
+std::string NonRegularFileFault(std::string_view what, std::string_view path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+        return {};
+    if (std::filesystem::is_directory(status))
+        return FileFailureText(what, path, EISDIR);
+    return std::string(what) + ": " + std::string(path) + ": not a regular file";
+}
+
 namespace {
 
 bool WriteWhole(int descriptor, const std::string& bytes)

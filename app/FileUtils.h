@@ -118,5 +118,9 @@ std::string SystemErrorText(int errorNumber);
 // "<what>: <path>: <the system's words>", e.g. "Cannot write file: /p/a.P190: File
 // too large"; without the reason for 0.
 std::string FileFailureText(std::string_view what, std::string_view path, int errorNumber);
+// Empty when the path is a regular file (after links) or nothing; else "<what>:
+// <path>: Is a directory" or "<what>: <path>: not a regular file". Opening a FIFO
+// or a device could wait for ever or read without end: asked before opening.
+std::string NonRegularFileFault(std::string_view what, std::string_view path);
 
 }  // namespace Utils

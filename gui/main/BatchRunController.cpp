@@ -120,16 +120,40 @@ std::string GetDatabaseFault(const Domain::KorvatelProject& project, const std::
     return store->HasError() ? store->GetErrorText() : std::string();
 }
 
-// Whether another user holds the multi-user project's lock, with multi-user
-// mode on: the project then runs read only, as the window opens it.
-bool IsHeldByAnotherUser(const Domain::KorvatelProject& project, const std::string& settingsPath)
+// The multi-user database's answer for a multi-user project with multi-user mode
+// on: whether another user holds the project (it then runs read only, as the
+// window opens it), or why this user's lock cannot be taken. A database that
+// cannot be opened or written, or a user it does not know, would also leave the
+// run read only, writing nothing: that is a failure, not a finished run.
+struct SharedLockAnswer {
+    bool heldByAnother = false;
+    std::string fault;
+};
+
+SharedLockAnswer AskSharedLock(const Domain::KorvatelProject& project, const std::string& settingsPath)
 {
     const App::Settings settings(settingsPath.empty() ? App::GetDefaultSettingsPath() : settingsPath);
     if (!project.multiuser || !settings.settings.MultiuserMode)
-        return false;
+        return {};
+    const std::string& user = settings.settings.CurrentUser;
     Domain::UserManager users(settings.settings.MultiuserDBDir);
+    if (!users.IsOpen())
+        return {false, Utils::ReplaceAll(users.GetOpenFailureText(), "\n\n", " ")};
     std::string holder;
-    return users.IsOpen() && users.GetFileLockOwner(project.path, holder) && holder != settings.settings.CurrentUser;
+    if (users.GetFileLockOwner(project.path, holder))
+        return {holder != user, {}};
+    if (!users.HasUser(user))
+        return {false, "the user \"" + user + "\" is not a user of the multiuser database " + users.GetPath()};
+    // The lock taken and given back: a database that is read only or stays locked
+    // by another program refuses it here, before anything is written.
+    if (!users.LockFile(project.path, user)) {
+        if (users.GetFileLockOwner(project.path, holder) && holder != user)
+            return {true, {}};
+        return {false, "unable to lock the project in the multiuser database " + users.GetPath() + ": " +
+                           users.GetLastError()};
+    }
+    users.UnlockFile(project.path, user);
+    return {};
 }
 
 }  // namespace
@@ -304,7 +328,10 @@ int BatchRunController::LockProject(const Domain::KorvatelProject& project,
 {
     // A multi-user project that another user holds runs read only, as the
     // window opens it: it writes nothing shared, so it takes no lock.
-    sharedReadOnly = IsHeldByAnotherUser(project, settingsPath);
+    const SharedLockAnswer shared = AskSharedLock(project, settingsPath);
+    if (!shared.fault.empty())
+        return Fail(ExitCode::RunFailed, shared.fault);
+    sharedReadOnly = shared.heldByAnother;
     if (sharedReadOnly)
         return -1;
     std::string message;

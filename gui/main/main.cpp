@@ -101,6 +101,8 @@ int RunWindow(int argc, char** argv, const std::string& project)
                 // A run's worker must not outlive the controller: during a run the
                 // signal ends the program as it would without the handler.
                 if (window.Controller().IsProcessRunning()) {
+                    // Not the multi-user lock row, though: it would hold the project from everyone.
+                    window.Controller().ReleaseEditLockBeforeExit();
                     std::signal(SIGTERM, SIG_DFL);
                     std::raise(SIGTERM);
                 }

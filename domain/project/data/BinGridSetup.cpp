@@ -215,6 +215,11 @@ BinGridParms CommonModuleData::GetBinGridTransformationParms() const
     return binGridTransformation ? binGridTransformation->GetBinGridParameters() : BinGridParms();
 }
 
+BinGridParms CommonModuleData::GetProjectBinGridParms()
+{
+    return binGridTransformation != nullptr ? GetBinGridTransformationParms() : GetBinGridParms();
+}
+
 void CommonModuleData::SetUpBinGridGeodetics()
 {
     if (project.geodetic.selected_crs_code == 0 || !workingStore)

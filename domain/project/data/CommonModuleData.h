@@ -238,6 +238,10 @@ public:
     void GetBinGridOrigin(double& easting, double& northing);
     BinGridParms GetBinGridParms();
     BinGridParms GetBinGridTransformationParms() const;
+    // The project's bin grid as its set-up and its written files have it: the bin
+    // grid transformation's parameters when one is held, else GetBinGridParms (an
+    // automatic grid's centre of the survey polygon is not its origin).
+    BinGridParms GetProjectBinGridParms();
     void SetUpBinGridGeodetics();
     void CreateBinGridGeodetics();
     void UpdateBinGridTransformation(const BinGridParms& parms);

@@ -12,6 +12,8 @@
 #include "app/ModuleErrorHandler.h"
 #include "domain/project/model/ProjectSection.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -110,11 +112,20 @@ public:
     // files' names (ignoring case) into the project's input folder, in every
     // version; the file's current version is kept.
     bool RelinkInputFiles(const std::string& path, const std::vector<std::string>& files);
+    // Gives every stored input path that names one of the files (keys: whole,
+    // normal paths, stored relative paths taken from projectFolder) that file's new
+    // name in the same folder, in every version; the file's current version is kept.
+    bool RenameInputFiles(const std::string& path, const std::string& projectFolder,
+                          const std::map<std::string, std::string>& newNames);
     // The output folder of each version, highest version first.
     std::vector<std::string> GetVersionOutputDirs(const KorvatelProject& project);
 
 private:
     bool ReportOpenFailure(const App::IniSettings& ini);
+    // Reads the project file, lets the function change each stored input path of
+    // every version and writes each version back.
+    bool RewriteInputPaths(const std::string& path,
+                           const std::function<void(const KorvatelProject&, std::string&)>& rewrite);
     bool Commit(App::IniSettings& ini);
 
     int version_ = 1;

@@ -127,7 +127,8 @@ bool KorvatelProjectManager::WriteMultiuserFlag(const KorvatelProject& project)
     return Commit(ini);
 }
 
-bool KorvatelProjectManager::RelinkInputFiles(const std::string& path, const std::vector<std::string>& files)
+bool KorvatelProjectManager::RewriteInputPaths(const std::string& path,
+                                               const std::function<void(const KorvatelProject&, std::string&)>& rewrite)
 {
     if (!IsExistingFile(path)) {
         AddError("project file not found: " + path);
@@ -137,19 +138,13 @@ bool KorvatelProjectManager::RelinkInputFiles(const std::string& path, const std
     if (!ReadProject(path, project))
         return false;
     const int currentVersion = project.current_version;
-    std::vector<std::string> givenNames;
-    for (const std::string& file : files)
-        givenNames.push_back(Utils::GetFileName(file));
-
     bool ok = true;
     for (int version : GetVersionList(project)) {
         if (!SetCurrentVersion(project, version)) {
             ok = false;
             break;
         }
-        const std::string inputDir = project.GetInputDir();
-        for (const std::string& name : givenNames)
-            ForEachInputPath(project, [&](std::string& stored) { Relink(stored, name, inputDir); });
+        ForEachInputPath(project, [&](std::string& stored) { rewrite(project, stored); });
         if (!WriteProject(project)) {
             ok = false;
             break;
@@ -159,6 +154,34 @@ bool KorvatelProjectManager::RelinkInputFiles(const std::string& path, const std
     if (project.current_version != currentVersion && !SetCurrentVersion(project, currentVersion))
         ok = false;
     return ok;
+}
+
+bool KorvatelProjectManager::RelinkInputFiles(const std::string& path, const std::vector<std::string>& files)
+{
+    std::vector<std::string> givenNames;
+    for (const std::string& file : files)
+        givenNames.push_back(Utils::GetFileName(file));
+    return RewriteInputPaths(path, [&](const KorvatelProject& project, std::string& stored) {
+        const std::string inputDir = project.GetInputDir();
+        for (const std::string& name : givenNames)
+            Relink(stored, name, inputDir);
+    });
+}
+
+bool KorvatelProjectManager::RenameInputFiles(const std::string& path, const std::string& projectFolder,
+                                              const std::map<std::string, std::string>& newNames)
+{
+    return RewriteInputPaths(path, [&](const KorvatelProject&, std::string& stored) {
+        if (stored.empty())
+            return;
+        const std::string resolved =
+            std::filesystem::path(ResolveInputPath(projectFolder, stored)).lexically_normal().string();
+        const auto found = newNames.find(resolved);
+        if (found == newNames.end())
+            return;
+        const std::string folder = Utils::GetDirectoryName(stored);
+        stored = folder.empty() ? found->second : Utils::CombinePath(folder, found->second);
+    });
 }
 
 std::vector<std::string> KorvatelProjectManager::GetVersionOutputDirs(const KorvatelProject& project)

@@ -392,7 +392,8 @@ void MainFormController::ImportP6File(const std::string& path)
     Domain::KorvatelProject& project = model->project;
     ImportP6Options options;
     options.ShowPerimeters = false;
-    options.CurrentDefinition.parms = model->GetBinGridParms();
+    // The "Current Value" column: the grid the Bin Grid page shows and the files carry.
+    options.CurrentDefinition.parms = model->GetProjectBinGridParms();
     options.CurrentDefinition.methodCode = project.bin_grid.method == Domain::BinGridMethod::JMinus90
                                                ? Domain::BinGridMethodJMinus90
                                                : Domain::BinGridMethodJPlus90;

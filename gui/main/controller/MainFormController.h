@@ -200,6 +200,10 @@ public:
     // "Select User": the settings' current user, and the open project's lock moved
     // from the previous user to the chosen one.
     void ChangeUser();
+    // The program ends at once (a signal during a run): this user's lock row of
+    // the open project is removed first, without a word, so that it does not
+    // outlive the program.
+    void ReleaseEditLockBeforeExit();
     void ManageUsers();
     // The settings form; after OK its values are written and the view told.
     void EditSettings();

@@ -93,6 +93,17 @@ void MainFormController::ReleaseEditLock()
         UnlockProject(*users, settings.CurrentUser);
 }
 
+void MainFormController::ReleaseEditLockBeforeExit()
+{
+    if (!stateManager.GetControlStates().FileLocked)
+        return;
+    const KorvatelSettings settings = OpenSettings()->settings;
+    Domain::UserManager users(settings.MultiuserDBDir);
+    std::string holder;
+    if (users.IsOpen() && users.GetFileLockOwner(model->project.path, holder) && holder == settings.CurrentUser)
+        users.UnlockFile(model->project.path, settings.CurrentUser);
+}
+
 bool MainFormController::TakeEditLock(bool interactive, bool rereadParameters)
 {
     if (RefusedWhileRunning(stateManager.GetControlStates()))

@@ -88,6 +88,11 @@ bool CurlSession::Result::IsConnectFailure() const
     }
 }
 
+std::string CurlSession::PartName(const std::string& remoteName)
+{
+    return "." + remoteName + ".part";
+}
+
 bool CurlSession::Result::IsAborted() const { return code == CURLE_ABORTED_BY_CALLBACK; }
 
 bool CurlSession::Result::IsDisconnect() const
@@ -220,15 +225,24 @@ CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, cons
                                         const ProgressFunction& progress)
 {
     Prepare(&progress);
-    char* escaped = curl_easy_escape(curl_, remoteName.c_str(), static_cast<int>(remoteName.size()));
-    const std::string name = escaped ? escaped : "";
-    curl_free(escaped);
+    // The file goes to its part name and takes its own name only once whole: a
+    // transfer that breaks off leaves no truncated file under that name. The
+    // rename runs after a complete transfer only; an older file of the name is
+    // replaced (the SFTP rename of some servers refuses a name that is taken).
+    const std::string part = PartName(remoteName);
+    char* escapedPart = curl_easy_escape(curl_, part.c_str(), static_cast<int>(part.size()));
+    const std::string partInAddress = escapedPart ? escapedPart : "";
+    curl_free(escapedPart);
+    const CurlList rename(sftp_ ? std::vector<std::string>{"*rm \"" + remoteName + "\"",
+                                                           "rename \"" + part + "\" \"" + remoteName + "\""}
+                                : std::vector<std::string>{"RNFR " + part, "RNTO " + remoteName});
     // Relative to the folder the login starts in: "~" is the SFTP home.
-    curl_easy_setopt(curl_, CURLOPT_URL, Address(sftp_ ? "/~/" + name : "/" + name).c_str());
+    curl_easy_setopt(curl_, CURLOPT_URL, Address(sftp_ ? "/~/" + partInAddress : "/" + partInAddress).c_str());
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl_, CURLOPT_READDATA, file);
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     curl_easy_setopt(curl_, CURLOPT_APPEND, 0L);
+    curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, rename.get());
     return Perform();
 }
 

@@ -49,8 +49,12 @@ public:
 
     // Connects and logs in (a request without body on the login folder).
     Result Connect(const ProgressFunction& progress);
-    // Sends the file under the name in the login folder, overwriting.
+    // Sends the file under its part name in the login folder, then renames it to
+    // the name, replacing a file of that name; a transfer that fails leaves at
+    // most the part.
     Result Upload(std::FILE* file, std::int64_t size, const std::string& remoteName, const ProgressFunction& progress);
+    // The name an upload has until it is whole: ".<name>.part".
+    static std::string PartName(const std::string& remoteName);
     // Runs the protocol's quote commands (FTP "RNFR x", SFTP "rename x y" ...).
     Result Quote(const std::vector<std::string>& commands);
     // The entry names of a folder ("/" the root, "" the login folder).

@@ -182,6 +182,7 @@ void FTP::Upload(const std::string& localPath, const std::string& remoteName)
 {
     JoinWorker();
     ClearErrors();
+    storedPasswordRefused_ = false;
     currentOperation_ = ftpUpload;
     std::error_code error;
     if (!std::filesystem::is_regular_file(localPath, error)) {
@@ -212,6 +213,7 @@ void FTP::ListDir()
 {
     JoinWorker();
     ClearErrors();
+    storedPasswordRefused_ = false;
     currentOperation_ = ftpListDir;
     if (!ResolvePassword()) {
         NotifyFinished(ftpListDir, ftpFailed);
@@ -341,8 +343,14 @@ void FTP::PostFinished(int operation, int result, StringList errors, StringList 
         client->AddErrors(errors);
         if (operation == ftpListDir && result == ftpSuccess)
             client->nameList_ = names;
+        client->storedPasswordRefused_ = false;
         if (passwordRefused) {
-            GetFTPProfileSource().PasswordRefused(client->details_);
+            // The user must know which password failed: one kept in the Secret Service is not typed again.
+            if (GetFTPProfileSource().PasswordRefused(client->details_)) {
+                client->storedPasswordRefused_ = true;
+                client->AddError("The password for " + client->details_.User + " at " + client->details_.Host +
+                                 " came from the Secret Service; enter the password to try again.");
+            }
             if (IsStoredProfile(client->details_.Account))
                 client->details_.Password.clear();
         }

@@ -54,8 +54,9 @@ public:
     virtual bool GetProfile(int account, FTPConnectionDetails& details) = 0;
     // The profile's password, or false when none could be had (the user declined).
     virtual bool GetPassword(const FTPConnectionDetails& details, std::string& password) = 0;
-    // The server refused the password: it is not offered again this session.
-    virtual void PasswordRefused(const FTPConnectionDetails& details) = 0;
+    // The server refused the password: it is not offered again this session. True
+    // when it came from the desktop's Secret Service (the next one is then asked for).
+    virtual bool PasswordRefused(const FTPConnectionDetails& details) = 0;
 
 protected:
     ~FTPProfileSource() = default;
@@ -88,8 +89,9 @@ public:
 
     // Disconnects, fills a stored profile's values into the record, then takes it.
     void Configure(FTPConnectionDetails& details);
-    // Uploads the file under the remote name, overwriting; ends with exactly one
-    // TransferFinished (ftpUpload, ...).
+    // Uploads the file under the remote name, overwriting once the file is there
+    // whole (it travels under CurlSession::PartName until then); ends with exactly
+    // one TransferFinished (ftpUpload, ...).
     void Upload(const std::string& localPath, const std::string& remoteName);
     // Ends the transfer under way, which then reports (upload, disconnected).
     void Abort();
@@ -100,6 +102,9 @@ public:
     const StringList& GetNameList() const { return nameList_; }
     int GetCurrentOperation() const { return currentOperation_; }
     std::int64_t GetFileSize() const { return fileSize_; }
+    // The last operation failed because the server refused the password the
+    // desktop's Secret Service holds; the next one asks for it instead.
+    bool WasStoredPasswordRefused() const { return storedPasswordRefused_; }
 
     virtual void SetConnectionDetails(const FTPConnectionDetails& details);
     virtual void SetNonBlocking(bool) {}
@@ -123,6 +128,7 @@ protected:
 
     // Sets the operation to idle, then tells the observer.
     void NotifyFinished(int operation, int result);
+    void SetStoredPasswordRefused(bool refused) { storedPasswordRefused_ = refused; }
     // Runs quote commands on the calling thread; errorText gets the one-line error.
     bool RunQuote(const StringList& commands, std::string& errorText);
     bool IsSFTP() const;
@@ -146,6 +152,7 @@ private:
     FTPConnectionDetails details_;
     std::int64_t fileSize_ = 0;
     int currentOperation_ = ftpNone;
+    bool storedPasswordRefused_ = false;
     StringList nameList_;
     std::atomic<bool> abort_{false};
     std::shared_ptr<Link> link_;

@@ -1,6 +1,7 @@
 #include "gui/main/online/ProjectArchive.h"
 
 #include "app/FileUtils.h"
+#include "app/StringUtils.h"
 #include "app/Zip.h"
 #include "app/db/SQLite.h"
 #include "domain/project/model/InputPaths.h"
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -62,17 +65,70 @@ private:
     std::string path_;
 };
 
+// The input files to pack, each once, as whole normal paths; missing ones left out.
+std::vector<std::string> ExistingInputFiles(const App::StringList& stored, const std::string& projectFolder)
+{
+    std::vector<std::string> paths;
+    for (const std::string& entry : stored) {
+        const std::string path = fs::path(Domain::ResolveInputPath(projectFolder, entry)).lexically_normal().string();
+        if (IsFile(path) && std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+// Most numbered names tried for an input file whose name another one has.
+constexpr int MaxNumberedInputNames = 1000;
+
 }  // namespace
 
 std::string ProjectArchiveName(const std::string& companyName, const std::string& projectName)
 {
-    return companyName + "_" + projectName + ".zip";
+    // Whole: a project name may hold what no file name or server takes.
+    std::string name = Utils::MakeValidFileName(companyName + "_" + projectName + ".zip");
+    std::replace(name.begin(), name.end(), '\x7F', '_');
+    return name;
+}
+
+bool ProjectPacker::NameInputEntries(const std::vector<std::string>& paths, std::vector<std::string>& names,
+                                     std::map<std::string, std::string>& renamed)
+{
+    // Names are compared as the unpacked project relinks them: ignoring case.
+    std::set<std::string> given;
+    for (const std::string& path : paths)
+        given.insert(Utils::LowerCase(Utils::GetFileName(path)));
+    std::set<std::string> used;
+    for (const std::string& path : paths) {
+        const std::string name = Utils::GetFileName(path);
+        if (used.insert(Utils::LowerCase(name)).second) {
+            names.push_back(name);
+            continue;
+        }
+        const std::size_t dot = name.find_last_of('.');
+        const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+        const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+        std::string distinct;
+        for (int n = 2; n <= MaxNumberedInputNames && distinct.empty(); ++n) {
+            const std::string candidate = stem + "_" + std::to_string(n) + extension;
+            const std::string key = Utils::LowerCase(candidate);
+            if (!given.count(key) && used.insert(key).second)
+                distinct = candidate;
+        }
+        if (distinct.empty()) {
+            AddError("The input file cannot be given a name of its own in the archive: " + path);
+            return false;
+        }
+        names.push_back(distinct);
+        renamed[path] = distinct;
+    }
+    return true;
 }
 
 bool ProjectPacker::Pack(const ProjectPackList& files, const std::string& uploadFolder, const std::string& archivePath)
 {
     Clear();
     entries_.clear();
+    archiveFailed_ = false;
     const std::string projectName =
         files.ProjectFiles.empty() ? std::string("project") : Utils::GetFileNameWithoutExtension(files.ProjectFiles[0]);
     const StagingFolder staging(MakeStagingFolder(uploadFolder, projectName));
@@ -103,14 +159,40 @@ bool ProjectPacker::Pack(const ProjectPackList& files, const std::string& upload
         return true;
     };
 
+    // Two inputs of one name (a line file and an exclusion polygon both
+    // "lines.csv") get entries of their own, and the packed project file names
+    // the renamed one by its entry's name; all settled before the archive is written.
+    const std::vector<std::string> inputs = ExistingInputFiles(files.InputFiles, projectFolder);
+    std::vector<std::string> inputNames;
+    std::map<std::string, std::string> renamed;
+    if (!NameInputEntries(inputs, inputNames, renamed))
+        return false;
+    const auto projectFile = std::find_if(files.ProjectFiles.begin(), files.ProjectFiles.end(), [](const std::string& path) {
+        return fs::path(path).extension().string() == ".kvprj";
+    });
+    if (!renamed.empty() && (projectFile == files.ProjectFiles.end() || !IsFile(*projectFile))) {
+        AddError("The input file cannot be given a name of its own in the archive without its project file: " +
+                 renamed.begin()->first);
+        return false;
+    }
+
     for (const std::string& path : files.ProjectFiles)
         if (!stage(path, Utils::GetFileName(path)))
             return false;
-    for (const std::string& stored : files.InputFiles) {
-        const std::string path = Domain::ResolveInputPath(projectFolder, stored);
-        if (!stage(path, "Input/" + Utils::GetFileName(path)))
+    if (!renamed.empty()) {
+        Domain::KorvatelProjectManager manager;
+        const std::string staged = (fs::path(staging.path()) / Utils::GetFileName(*projectFile)).string();
+        if (!manager.RenameInputFiles(staged, projectFolder, renamed)) {
+            AddErrors(manager.GetErrors());
             return false;
+        }
+        total = 0;
+        for (const std::string& entry : entries_)
+            total += Utils::GetFileSize((fs::path(staging.path()) / entry).string());
     }
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        if (!stage(inputs[i], "Input/" + inputNames[i]))
+            return false;
     if (!files.DatabasePath.empty() && !stage(files.DatabasePath, Utils::GetFileName(files.DatabasePath)))
         return false;
     for (const std::string& folder : files.OutputFolders) {
@@ -129,6 +211,7 @@ bool ProjectPacker::Pack(const ProjectPackList& files, const std::string& upload
 
     App::ZLibWriter writer(observer_);
     if (!writer.Pack(archivePath, entries_, total, staging.path())) {
+        archiveFailed_ = true;
         AddErrors(writer.GetErrors());
         return false;
     }

@@ -6,7 +6,9 @@
 #include "app/ModuleErrorHandler.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace App {
 class ZlibObserver;
@@ -22,7 +24,8 @@ struct ProjectPackList {
     App::StringList OutputFolders;  // each folder's files under "Output/<folder name>/"; none leaves them out
 };
 
-// The archive's name: company + "_" + project + ".zip".
+// The archive's name: company + "_" + project + ".zip", made a valid file name
+// whole (a '"' of the project name becomes '_' as the company's does).
 std::string ProjectArchiveName(const std::string& companyName, const std::string& projectName);
 
 class ProjectPacker : public App::ModuleErrorHandler {
@@ -32,15 +35,26 @@ public:
     // Copies the files into a new staging folder under the upload folder (SQLite
     // stores through the backup API, so a run writing them meanwhile does no harm),
     // packs them into the archive and removes the staging folder whatever happened.
-    // Missing files are skipped. False with the error ("Cannot copy file: " + path,
-    // "Unable to create directory:\n\n" + path, or the packer's).
+    // Missing files are skipped. Input files go under "Input/" by their names; one
+    // whose name (ignoring case) another input has gets "stem_2.ext" (the next free
+    // number), and the packed project file names it so. False with the error
+    // ("Cannot copy file: " + path, "Unable to create directory:\n\n" + path, an
+    // input that cannot be given a name of its own, or the packer's), the archive
+    // then not written.
     bool Pack(const ProjectPackList& files, const std::string& uploadFolder, const std::string& archivePath);
     // The entry names of the last Pack, in the archive's order.
     const App::StringList& GetEntries() const { return entries_; }
+    // The last Pack failed writing the archive, not gathering its files.
+    bool ArchiveFailed() const { return archiveFailed_; }
 
 private:
+    // The entry name of each input file, in order, and the renamed ones' new names.
+    bool NameInputEntries(const std::vector<std::string>& paths, std::vector<std::string>& names,
+                          std::map<std::string, std::string>& renamed);
+
     App::ZlibObserver* observer_;
     App::StringList entries_;
+    bool archiveFailed_ = false;
 };
 
 class ProjectUnpacker : public App::ModuleErrorHandler {

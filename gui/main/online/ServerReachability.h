@@ -13,5 +13,10 @@ namespace App {
 // progress callback may cancel the request (false).
 bool IsServerReachable(const std::string& address, const HttpLimits& limits = QueryLimits(),
                        const HttpProgress& progress = {});
+// The same check; empty when the server answered so, else why not: libcurl's
+// text ("SSL certificate problem: self-signed certificate", a time-out) or
+// "HTTP status 404".
+std::string ServerUnreachableCause(const std::string& address, const HttpLimits& limits = QueryLimits(),
+                                   const HttpProgress& progress = {});
 
 }  // namespace App

@@ -16,10 +16,10 @@ struct UrlDeleter {
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 
-std::optional<std::string> Part(CURLU* url, CURLUPart part)
+std::optional<std::string> Part(CURLU* url, CURLUPart part, unsigned int flags = 0)
 {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr)
         return std::nullopt;
     std::string value = text;
     curl_free(text);
@@ -30,6 +30,8 @@ struct UrlParts {
     std::string url;
     std::string scheme;
     std::string host;
+    // The scheme's default port when the address names none.
+    std::string port;
 };
 
 std::optional<UrlParts> Parse(CURLU* url)
@@ -37,9 +39,10 @@ std::optional<UrlParts> Parse(CURLU* url)
     std::optional<std::string> whole = Part(url, CURLUPART_URL);
     std::optional<std::string> scheme = Part(url, CURLUPART_SCHEME);
     std::optional<std::string> host = Part(url, CURLUPART_HOST);
-    if (!whole || !scheme || !host)
+    std::optional<std::string> port = Part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (!whole || !scheme || !host || !port)
         return std::nullopt;
-    return UrlParts{*whole, Utils::LowerCase(*scheme), Utils::LowerCase(*host)};
+    return UrlParts{*whole, Utils::LowerCase(*scheme), Utils::LowerCase(*host), *port};
 }
 
 std::optional<UrlParts> ParseAbsolute(const std::string& address)
@@ -88,7 +91,9 @@ ResolvedAddress ResolveUpdateAddress(const std::string& reference, const std::st
         resolved.ErrorText = "Not a valid address: " + reference;
         return resolved;
     }
-    if (!IsAllowed(*parts) || parts->host != siteParts->host) {
+    // The site's own scheme, host and port: another port of the host may be another server.
+    if (!IsAllowed(*parts) || parts->scheme != siteParts->scheme || parts->host != siteParts->host ||
+        parts->port != siteParts->port) {
         resolved.ErrorText = "The address is not on the update site:\n\n" + parts->url;
         return resolved;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Which addresses the update check may use. The update site is https (http only
 // on 127.0.0.1, for tests); the control file's what's-new and download addresses
-// are taken against the site and must be on the site's own host.
+// are taken against the site and must be on the site's own scheme, host and port.
 
 #include <string>
 

@@ -12,6 +12,9 @@ namespace App {
 
 namespace {
 
+// More parts than any version of the product has; a longer text is no version.
+constexpr std::size_t MaxVersionParts = 8;
+
 // Half a millisecond, so that a time stamp rounded on its way through the
 // settings file does not lose a whole day.
 constexpr double DayRounding = 0.5 / 86400000.0;
@@ -19,7 +22,10 @@ constexpr double DayRounding = 0.5 / 86400000.0;
 std::optional<std::vector<unsigned long>> VersionNumbers(const std::string& text)
 {
     std::vector<unsigned long> numbers;
-    for (const std::string& part : Utils::Split(Utils::Trim(text), '.', false)) {
+    const std::vector<std::string> parts = Utils::Split(Utils::Trim(text), '.', false);
+    if (parts.size() > MaxVersionParts)
+        return std::nullopt;
+    for (const std::string& part : parts) {
         if (part.empty() || part.size() > 9)
             return std::nullopt;
         for (char c : part) {

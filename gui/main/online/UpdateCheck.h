@@ -34,7 +34,8 @@ bool IsUpdateCheckDue(int frequency, TDateTime lastCheck, TDateTime now);
 // a "/" closing the site is not doubled.
 std::string GetControlFileAddress(const std::string& updateSite, const std::string& productName);
 
-// A version text is one or more dot-separated decimal numbers: "1.16", "1.2.3".
+// A version text is one to eight dot-separated decimal numbers of up to nine
+// digits: "1.16", "1.2.3".
 bool IsVersionText(const std::string& text);
 // Compared number by number, a missing number counting as 0; false when either
 // text is no version text.

@@ -13,6 +13,8 @@ namespace App {
 namespace {
 
 constexpr std::size_t SHA256Digits = 64;
+// How much of a refused version text a message quotes.
+constexpr std::size_t QuotedVersionChars = 40;
 
 bool IsSHA256Text(const std::string& text)
 {
@@ -42,7 +44,10 @@ UpdateControlReading ReadUpdateControlFile(const std::string& path, const std::s
     const std::string whatsNew = Utils::Trim(ini.ReadString(productName, "WhatsNew", ""));
     const std::string download = Utils::Trim(ini.ReadString(productName, "Download", ""));
     if (!IsVersionText(file.Version)) {
-        reading.ErrorText = where + "names no valid version: \"" + file.Version + "\".";
+        const std::string quoted = file.Version.size() > QuotedVersionChars
+            ? file.Version.substr(0, QuotedVersionChars) + "..."
+            : file.Version;
+        reading.ErrorText = where + "names no valid version: \"" + quoted + "\".";
         return reading;
     }
     if (download.empty()) {

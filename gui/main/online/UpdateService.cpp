@@ -69,8 +69,9 @@ UpdateQuery QueryUpdateSite(const UpdateSiteConfig& config, const std::function<
     const HttpProgress progress = [&cancelled](std::uint64_t, std::uint64_t) { return !(cancelled && cancelled()); };
     const std::string site = Utils::Trim(config.UpdateSite);
     const std::string checkAddress = Utils::Trim(config.CheckAddress).empty() ? site : Utils::Trim(config.CheckAddress);
-    if (!IsServerReachable(checkAddress, limits, progress)) {
-        query.ErrorText = "The update server cannot be reached: " + checkAddress;
+    const std::string unreachable = ServerUnreachableCause(checkAddress, limits, progress);
+    if (!unreachable.empty()) {
+        query.ErrorText = "The update server cannot be reached: " + checkAddress + "\n\n" + unreachable;
         return query;
     }
     const std::string controlAddress = GetControlFileAddress(site, config.ProductName);
@@ -98,7 +99,7 @@ UpdateQuery QueryUpdateSite(const UpdateSiteConfig& config, const std::function<
 HttpLimits DownloadLimits()
 {
     HttpLimits limits;
-    limits.TotalTimeoutMs = 0;
+    limits.TotalTimeoutMs = DownloadMaxMs;
     limits.StallTimeoutSeconds = 60;
     limits.MaxBytes = DownloadMaxBytes;
     return limits;
@@ -143,7 +144,8 @@ UpdateDownload DownloadUpdateFile(const std::string& address, const std::string&
     fs::remove(path, error);
     if (download.Cancelled)
         return download;
-    download.ErrorText = writeFailed ? "Cannot write file: " + path : "Cannot download " + address;
+    download.ErrorText =
+        writeFailed ? "Cannot write file: " + path : "Cannot download " + address + "\n\n" + download.Http.ErrorText;
     return download;
 }
 

@@ -14,10 +14,13 @@
 
 namespace App {
 
-// Answer caps: the control file, the what's-new text, the download.
+// Answer caps: the control file, the what's-new text, the download (an installer
+// is far smaller; an endless answer stops there).
 constexpr std::uint64_t ControlFileMaxBytes = 64 * 1024;
 constexpr std::uint64_t WhatsNewMaxBytes = 1024 * 1024;
-constexpr std::uint64_t DownloadMaxBytes = std::uint64_t(4) * 1024 * 1024 * 1024;
+constexpr std::uint64_t DownloadMaxBytes = std::uint64_t(512) * 1024 * 1024;
+// The longest a download may take in all: an hour.
+constexpr long DownloadMaxMs = 60L * 60 * 1000;
 
 struct UpdateSiteConfig {
     std::string ProductName;
@@ -29,6 +32,8 @@ struct UpdateSiteConfig {
     std::string DownloadFolder;
     // The settings file that holds the update site (named when it is not set).
     std::string SettingsPath;
+    // The time-outs and caps of the check's requests.
+    HttpLimits Limits = QueryLimits();
 };
 
 struct UpdateQuery {
@@ -37,8 +42,8 @@ struct UpdateQuery {
     // The what's-new text as lines; empty when the control file names none or it
     // could not be fetched.
     std::vector<std::string> WhatsNew;
-    // Why no new version was found (unreachable, a bad control file); empty when
-    // the site answered.
+    // Why the check failed (unreachable with the cause, a control file that could
+    // not be fetched or is bad); empty when a control file was read.
     std::string ErrorText;
 };
 
@@ -56,7 +61,8 @@ struct UpdateDownload {
     std::string ErrorText;
 };
 
-// 10 s to connect, ended when stalled for 60 s, at most DownloadMaxBytes.
+// 10 s to connect, ended when stalled for 60 s or after DownloadMaxMs, at most
+// DownloadMaxBytes.
 HttpLimits DownloadLimits();
 
 // Downloads into the folder (made when missing) under the file name, numbered

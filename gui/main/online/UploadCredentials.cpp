@@ -40,9 +40,12 @@ bool LibsecretStore::Lookup(const std::string& host, const std::string& user, st
 
 bool UploadCredentials::GetPassword(const std::string& host, const std::string& user, std::string& password)
 {
-    if (store_ && store_->Lookup(host, user, password) && !password.empty())
+    const Key key(host, user);
+    givenFromStore_.erase(key);
+    if (store_ && !storeRefused_.count(key) && store_->Lookup(host, user, password) && !password.empty()) {
+        givenFromStore_.insert(key);
         return true;
-    const auto key = std::make_pair(host, user);
+    }
     if (const auto it = session_.find(key); it != session_.end()) {
         password = it->second;
         return true;
@@ -53,9 +56,14 @@ bool UploadCredentials::GetPassword(const std::string& host, const std::string& 
     return true;
 }
 
-void UploadCredentials::Forget(const std::string& host, const std::string& user)
+bool UploadCredentials::Forget(const std::string& host, const std::string& user)
 {
-    session_.erase(std::make_pair(host, user));
+    const Key key(host, user);
+    session_.erase(key);
+    if (!givenFromStore_.erase(key))
+        return false;
+    storeRefused_.insert(key);
+    return true;
 }
 
 UploadCredentials& GetUploadCredentials()

@@ -4,6 +4,7 @@
 // Never written to a file or a log.
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -44,15 +45,23 @@ public:
     void SetStore(SecretStore* store) { store_ = store; }
     void SetAsker(PasswordAsker* asker) { asker_ = asker; }
 
-    // The store's password, else the one given earlier this session, else asks.
+    // The store's password (unless the server refused it this session), else the
+    // one given earlier this session, else asks.
     bool GetPassword(const std::string& host, const std::string& user, std::string& password);
-    // The server refused it: the session's copy is dropped, so the next try asks again.
-    void Forget(const std::string& host, const std::string& user);
+    // The server refused the last password given: a stored one is passed over
+    // from now on and the session's copy is dropped, so the next try asks; the
+    // answer then holds until the program ends. True when the refused password
+    // came from the store.
+    bool Forget(const std::string& host, const std::string& user);
 
 private:
+    using Key = std::pair<std::string, std::string>;
     SecretStore* store_;
     PasswordAsker* asker_;
-    std::map<std::pair<std::string, std::string>, std::string> session_;
+    std::map<Key, std::string> session_;
+    // Where the last password given for a host and user came from.
+    std::set<Key> givenFromStore_;
+    std::set<Key> storeRefused_;
 };
 
 // The program's credentials: the Secret Service and, once the GUI installed one, its asker.

@@ -23,9 +23,9 @@ public:
     {
         return GetUploadCredentials().GetPassword(details.Host, details.User, password);
     }
-    void PasswordRefused(const FTPConnectionDetails& details) override
+    bool PasswordRefused(const FTPConnectionDetails& details) override
     {
-        GetUploadCredentials().Forget(details.Host, details.User);
+        return GetUploadCredentials().Forget(details.Host, details.User);
     }
 };
 

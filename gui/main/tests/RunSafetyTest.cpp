@@ -27,6 +27,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -450,6 +452,98 @@ TEST_F(RunSafetyTest, MultiuserProjectRunsAsTheWindowOpensIt)
     EXPECT_TRUE(TestSupport::ReadFile(PathOf("survey3d.db")) == database);
     EXPECT_TRUE(users.GetFileLockOwner(ProjectPath(), holder));
     EXPECT_EQ(holder, "bob");
+}
+
+// A multi-user database that cannot be used, or a user it does not know, would
+// leave the run read only with nothing written: the run fails naming why.
+TEST_F(RunSafetyTest, MultiuserRunThatCannotTakeItsLockFailsNamingWhy)
+{
+    const std::string settingsPath = ShareTheProjectWithAnnaAndBob();
+    const std::string database = PathOf("korvatel_multiuser.db");
+    const std::string users = TestSupport::ReadFile(database);
+    const auto withSettings = [&](const std::string& folderOfDB, const std::string& user) {
+        App::Settings settings(settingsPath);
+        settings.settings.MultiuserDBDir = folderOfDB;
+        settings.settings.CurrentUser = user;
+        ASSERT_TRUE(settings.Save());
+    };
+    const struct {
+        std::string what;
+        std::string folderOfDB;
+        std::string user;
+        std::string databaseBytes;
+        std::string reason;
+    } cases[] = {
+        {"its folder missing", PathOf("share"), "anna", users,
+         "korvatel: Unable to open the multiuser database: " + PathOf("share/korvatel_multiuser.db")},
+        {"damaged", folder.string(), "anna", std::string(4096, 'x'),
+         "korvatel: Unable to open the multiuser database: " + database},
+        {"an unknown user", folder.string(), "carol", users,
+         "korvatel: the user \"carol\" is not a user of the multiuser database " + database + "\n"},
+    };
+    for (const auto& c : cases) {
+        withSettings(c.folderOfDB, c.user);
+        TestSupport::WriteFile(database, c.databaseBytes);
+        EXPECT_EQ(Run(settingsPath), Gui::ExitCode::RunFailed) << c.what << ": " << out.str() << err.str();
+        EXPECT_EQ(err.str().rfind(c.reason, 0), 0u) << c.what << ": " << err.str();
+        EXPECT_EQ(out.str().find("Processing finished."), std::string::npos) << c.what;
+        EXPECT_FALSE(fs::exists(VersionFolder())) << c.what;
+    }
+
+    // Sound again, held by nobody and a known user: the files are written.
+    withSettings(folder.string(), "anna");
+    TestSupport::WriteFile(database, users);
+    EXPECT_EQ(Run(settingsPath), Gui::ExitCode::Success) << out.str() << err.str();
+    EXPECT_EQ(SailLineCount(), 20);
+    EXPECT_FALSE(TestSupport::FilesOf(VersionFolder(), true).empty());
+}
+
+// Another program holds the multi-user database locked past the wait: the run
+// fails naming the database instead of running read only.
+TEST_F(RunSafetyTest, MultiuserRunWhoseDatabaseStaysLockedFails)
+{
+    const std::string settingsPath = ShareTheProjectWithAnnaAndBob();
+    const std::string database = PathOf("korvatel_multiuser.db");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(Run(settingsPath), Gui::ExitCode::RunFailed) << out.str() << err.str();
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_NE(err.str().find(database), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("locked"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(VersionFolder()));
+}
+
+// The multi-user database on a read-only file system (a read-only bind mount in a
+// mount namespace of the test's own; skipped where none can be had): its lock
+// cannot be taken, so the run fails naming the database.
+TEST_F(RunSafetyTest, MultiuserRunWhoseDatabaseIsReadOnlyFails)
+{
+    const std::string settingsPath = ShareTheProjectWithAnnaAndBob();
+    fs::create_directories(folder / "share");
+    fs::create_directories(folder / "readonly");
+    fs::copy_file(folder / "korvatel_multiuser.db", folder / "share/korvatel_multiuser.db");
+    const std::string share = PathOf("share");
+    const std::string readOnly = PathOf("readonly");
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(share.c_str(), readOnly.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own: " << std::strerror(errno);
+    if (::mount(nullptr, readOnly.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        ::umount2(readOnly.c_str(), MNT_DETACH);
+        GTEST_SKIP() << "no read-only mount: " << std::strerror(errno);
+    }
+    {
+        App::Settings settings(settingsPath);
+        settings.settings.MultiuserDBDir = readOnly;
+        ASSERT_TRUE(settings.Save());
+    }
+    EXPECT_EQ(Run(settingsPath), Gui::ExitCode::RunFailed) << out.str() << err.str();
+    EXPECT_NE(err.str().find(readOnly + "/korvatel_multiuser.db"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("attempt to write a readonly database"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().find("Processing finished."), std::string::npos);
+    EXPECT_FALSE(fs::exists(VersionFolder()));
+    ::umount2(readOnly.c_str(), MNT_DETACH);
 }
 
 }  // namespace

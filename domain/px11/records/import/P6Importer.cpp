@@ -1,5 +1,6 @@
 #include "domain/px11/records/import/P6Importer.h"
 
+#include "app/FileUtils.h"
 #include "app/MathUtils.h"
 #include "app/SeriesStats.h"
 #include "app/StreamSource.h"
@@ -119,6 +120,12 @@ bool P6Importer::Import()
 void P6Importer::Start()
 {
     std::string firstLine;
+    // A FIFO or a device could hold the reader for ever: refused before it is opened.
+    if (const std::string fault = Utils::NonRegularFileFault("Cannot open file", fileName); !fault.empty()) {
+        AddError(fault);
+        SetFinished();
+        return;
+    }
     {
         auto stream = fileName.empty() ? nullptr : App::CreateStreamSource(fileName);
         if (!stream || !stream->IsOpen()) {

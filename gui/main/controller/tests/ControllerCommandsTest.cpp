@@ -427,7 +427,11 @@ TEST_F(ControllerCommandsTest, P6ImportTakesOnlyWhatTheFileDefinedAndTheUserChos
     EXPECT_EQ(dialogs.importOptionsIn.CurrentDefinition.methodCode, Domain::BinGridMethodJPlus90);
     EXPECT_EQ(dialogs.importOptionsIn.CurrentDefinition.maxI, model.binGridExtent.i_max);
     EXPECT_EQ(dialogs.importOptionsIn.CurrentDefinition.maxJ, model.binGridExtent.j_max);
-    EXPECT_TRUE(dialogs.importOptionsIn.CurrentDefinition.parms.Equals(model.GetBinGridParms()));
+    // The project's bin grid as its Bin Grid page and files have it, not the polygon's centre.
+    const Domain::BinGridParms& current = dialogs.importOptionsIn.CurrentDefinition.parms;
+    EXPECT_TRUE(current.Equals(model.GetProjectBinGridParms()));
+    EXPECT_DOUBLE_EQ(current.originE, 490000.0);
+    EXPECT_DOUBLE_EQ(current.originN, 5730000.0);
     EXPECT_FALSE(model.project.Differs(before));
     EXPECT_EQ(model.project.parms_changed_date, before.parms_changed_date);
     EXPECT_EQ(view.refreshes, refreshes);

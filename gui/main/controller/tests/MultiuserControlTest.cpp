@@ -10,7 +10,13 @@
 #include "gui/main/admin/SettingsFormValues.h"
 #include "tools/ReferenceStoreBuilder.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -100,6 +106,59 @@ TEST_F(MultiuserControlTest, OpeningTakesTheLockAndClosingReleasesIt)
     EXPECT_EQ(LockHolder(path), "");
     EXPECT_TRUE(Logged("Unlocked file for project: survey3d, user: ann"));
     EXPECT_FALSE(controller->GetControlStates().FileLocked);
+}
+
+// A signal that ends the program during a run: the lock row goes first, and
+// never another user's.
+TEST_F(MultiuserControlTest, TheLockRowIsReleasedBeforeTheProgramEndsAtOnce)
+{
+    auto controller = Start();
+    ASSERT_TRUE(controller->OpenProject(path));
+    ASSERT_EQ(LockHolder(path), "ann");
+    controller->ReleaseEditLockBeforeExit();
+    EXPECT_EQ(LockHolder(path), "");
+    EXPECT_TRUE(Messages().empty());
+
+    Lock("bob");
+    controller->ReleaseEditLockBeforeExit();
+    EXPECT_EQ(LockHolder(path), "bob");
+}
+
+// One project reached by two users through a bind mount and through its real
+// path: one of them holds it Read Write. The mount is made in a mount namespace
+// of the test's own (as root); skipped where none can be had.
+TEST_F(MultiuserControlTest, AProjectThroughABindMountAndItsRealPathHasOneWriter)
+{
+    const std::filesystem::path mounted = folder / "mounted";
+    std::filesystem::create_directories(mounted);
+    const std::string projectFolder = std::filesystem::path(path).parent_path().string();
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(projectFolder.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own: " << std::strerror(errno);
+    const std::string throughTheMount = (mounted / std::filesystem::path(path).filename()).string();
+    ASSERT_TRUE(std::filesystem::exists(throughTheMount));
+
+    auto ann = Start();
+    ASSERT_TRUE(ann->OpenProject(path));
+    EXPECT_TRUE(ann->GetControlStates().FileLocked);
+    // Bob's own settings file, the same shared folder.
+    const std::string bobSettings = PathOf("bob.ini");
+    std::filesystem::copy_file(settingsPath, bobSettings);
+    {
+        App::Settings settings(bobSettings);
+        settings.settings.CurrentUser = "bob";
+        ASSERT_TRUE(settings.Save());
+    }
+    auto bob = std::make_unique<Gui::MainFormController>(&view, bobSettings);
+    bob->SetDialogs(&dialogs);
+    bob->StartUp({});
+    ASSERT_TRUE(bob->OpenProject(throughTheMount));
+    EXPECT_FALSE(bob->GetControlStates().FileLocked);
+    EXPECT_TRUE(bob->GetControlStates().MultiuserReadOnly);
+    EXPECT_TRUE(ann->GetControlStates().FileLocked);
+    bob.reset();
+    ann.reset();
+    ::umount2(mounted.c_str(), MNT_DETACH);
 }
 
 TEST_F(MultiuserControlTest, ProjectLockedByAnotherUserOpensReadOnlyWithTheWarningAndNoQuestion)

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 #include <utility>
 
 namespace Gui {
@@ -61,12 +63,23 @@ std::vector<std::pair<const char*, double>> ParameterValues(const Domain::BinGri
             {"Scale factor", p.scaleFactor}};
 }
 
-// Reads the file on a worker thread; the progress window shows once the reading
-// takes a while and its Cancel stops the reader between two lines. False when the
-// user cancelled.
-bool ReadOnWorker(Domain::P6Importer& importer, const std::string& fileName, QWidget* owner)
+// A reading and the worker that runs it. The worker goes first: the reading
+// outlives it.
+struct ReadingJob {
+    explicit ReadingJob(std::unique_ptr<App::ThreadableProcess> reading)
+        : process(std::move(reading)), thread(process.get(), false)
+    {
+    }
+    std::unique_ptr<App::ThreadableProcess> process;
+    App::ThreadedProcessThread thread;
+};
+
+}  // namespace
+
+bool ReadOnWorker(std::unique_ptr<App::ThreadableProcess>& reading, const std::string& fileName, QWidget* owner)
 {
-    App::ThreadedProcessThread thread(&importer, false);
+    auto job = std::make_unique<ReadingJob>(std::move(reading));
+    App::ThreadedProcessThread& thread = job->thread;
     thread.Run();
     QProgressDialog progress(QString::fromStdString("Reading " + Utils::GetFileName(fileName) + " ..."), "Cancel", 0,
                              0, owner);
@@ -75,10 +88,14 @@ bool ReadOnWorker(Domain::P6Importer& importer, const std::string& fileName, QWi
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     progress.setMinimumDuration(progressDelayMilliseconds);
-    // Cancel, the close box and Escape all stop the reading.
-    QObject::connect(&progress, &QProgressDialog::canceled, [&thread] { thread.Cancel(); });
-    QObject::connect(&progress, &QDialog::rejected, [&thread] { thread.Cancel(); });
     QEventLoop loop;
+    // Cancel, the close box and Escape all stop the reading, and nothing waits for it any longer.
+    const auto cancel = [&thread, &loop] {
+        thread.Cancel();
+        loop.quit();
+    };
+    QObject::connect(&progress, &QProgressDialog::canceled, cancel);
+    QObject::connect(&progress, &QDialog::rejected, cancel);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (!thread.IsActive())
@@ -89,14 +106,21 @@ bool ReadOnWorker(Domain::P6Importer& importer, const std::string& fileName, QWi
             progress.show();
     });
     poll.start(PollMilliseconds);
+    // The program's exit ends this loop too.
     if (thread.IsActive())
         loop.exec();
     poll.stop();
     progress.hide();
-    return !thread.WasCancelled();
+    if (!thread.IsActive()) {
+        const bool completed = !thread.WasCancelled();
+        reading = std::move(job->process);
+        return completed;
+    }
+    // A reading held by its file (a share that stopped answering) ends on a thread of its own.
+    thread.Cancel();
+    std::thread([abandoned = std::move(job)]() mutable { abandoned.reset(); }).detach();
+    return false;
 }
-
-}  // namespace
 
 TImportP6Form::TImportP6Form(QWidget* owner, ImportP6Options* options,
                              const std::vector<Domain::P6ImportMessage>& messages)
@@ -290,8 +314,14 @@ void FillImportP6Options(ImportP6Options& options, const Domain::P6Importer& imp
 bool RunImportP6Dialog(ImportP6Options& options, const std::string& fileName)
 {
     QWidget* owner = GetMainForm();
-    Domain::P6Importer importer(fileName);
-    if (!ReadOnWorker(importer, fileName, owner))
+    if (const std::string fault = Utils::NonRegularFileFault("Cannot open file", fileName); !fault.empty()) {
+        ShowWarning(fault);
+        return false;
+    }
+    auto made = std::make_unique<Domain::P6Importer>(fileName);
+    const Domain::P6Importer& importer = *made;
+    std::unique_ptr<App::ThreadableProcess> reading = std::move(made);
+    if (!ReadOnWorker(reading, fileName, owner))
         return false;
     if (!importer.Succeeded()) {
         ShowWarning("Unable to read file, this must be in P6/98 or P6/11 format:\n\n" + fileName);

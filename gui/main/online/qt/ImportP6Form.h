@@ -17,6 +17,10 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+namespace App {
+class ThreadableProcess;
+}
+
 namespace Domain {
 class P6Importer;
 struct P6ImportMessage;
@@ -72,14 +76,24 @@ private:
 
 // Reads the file and runs the form; true when the user closed it with OK. The
 // caller sets ShowPerimeters and CurrentDefinition first. A cancelled reading
-// answers false and changes nothing; a file that is neither format is refused with
-// a warning.
+// answers false and changes nothing, without waiting for a reader held by its
+// file; what is not a regular file (a FIFO, a device, a folder) is refused with a
+// warning before it is opened, and a file that is neither format with another.
 bool RunImportP6Dialog(ImportP6Options& options, const std::string& fileName);
 
 // What the importer read into the options: whether the file had the bin grid
 // parameters and extent, the method, the ten parameters, the extent's maximum I
 // and J, and the perimeters.
 void FillImportP6Options(ImportP6Options& options, const Domain::P6Importer& importer);
+
+// Runs the reading of the file on a worker thread behind the progress window
+// "Import P6 File", which shows once the reading takes a while; its Cancel stops
+// the reading between two steps. True when the reading ran to its end; the reading
+// then stays the caller's. False when it was cancelled or the program's exit ended
+// the wait: a reading that has not ended by then (one held by its file) is left to
+// end on a thread of its own, reading becoming empty, so that neither the window
+// nor the exit waits for it.
+bool ReadOnWorker(std::unique_ptr<App::ThreadableProcess>& reading, const std::string& fileName, QWidget* owner);
 
 // How long a reading runs before its progress window shows (400 ms unless set).
 void SetImportP6ProgressDelay(int milliseconds);

@@ -12,6 +12,7 @@
 #include "gui/main/online/ProjectArchive.h"
 #include "gui/main/online/qt/PasswordBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -278,15 +280,13 @@ void TOnlineServicesDialog::CompressProjectButtonClick()
         m_LastArchive = archive;
         m_Logger->Write("Zip file successfully created.");
     } else {
-        const std::string reason = packer.GetErrorText();
         for (const std::string& error : packer.GetErrors())
             m_Logger->Write(App::OneLine(error));
-        // A file that could not be copied is named; any other failure is the archive's.
-        const bool copyFailed =
-            reason.rfind("Cannot copy file: ", 0) == 0 || reason.rfind("Unable to create directory:", 0) == 0;
-        if (!copyFailed)
+        // A file that could not be copied or named is told; a failure writing the archive is the archive's.
+        if (packer.ArchiveFailed())
             m_Logger->Write("Unable to create zipfile.");
-        ShowError(copyFailed ? packer.GetErrors().front() : "Unable to create zipfile.");
+        ShowError(packer.ArchiveFailed() || packer.GetErrors().empty() ? "Unable to create zipfile."
+                                                                        : packer.GetErrors().front());
     }
     m_Logger->Write("");
     if (packed && AutoUpload->isChecked())
@@ -338,6 +338,10 @@ void TOnlineServicesDialog::UploadQueuedFile()
 
 void TOnlineServicesDialog::EndUploads()
 {
+    // The question about a transfer that has ended is no longer asked: its box goes as the No.
+    if (m_AbortAsked)
+        if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            question->reject();
     m_UploadQueue.clear();
     m_UploadIndex = 0;
     LeaveBusy();
@@ -381,6 +385,14 @@ void TOnlineServicesDialog::TransferFinished(int, int result)
         // Server answers are shown as plain text on one line.
         const std::string text = "Upload failed: " + Utils::Trim(App::OneLine(m_Client->GetErrorText()));
         m_Logger->Write(text);
+        if (m_Client->WasStoredPasswordRefused()) {
+            // The Secret Service's password was refused: said, then the same file
+            // again with the password box's answer (kept until the program ends).
+            ShowError(text);
+            m_Logger->Write("");
+            UploadQueuedFile();
+            return;
+        }
         EndUploads();
         ShowError(text);
     }
@@ -389,7 +401,11 @@ void TOnlineServicesDialog::TransferFinished(int, int result)
 
 void TOnlineServicesDialog::AbortButtonClick()
 {
-    if (ShowInformation("Abort file transfer?", ButtonsYesNo) != ResultYes)
+    m_AbortAsked = true;
+    const int answer = ShowInformation("Abort file transfer?", ButtonsYesNo);
+    m_AbortAsked = false;
+    // A Yes after the transfer ended by itself has nothing left to stop.
+    if (answer != ResultYes || m_UploadQueue.empty())
         return;
     m_AbortRequested = true;
     m_Client->Abort();

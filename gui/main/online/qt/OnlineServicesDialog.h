@@ -110,6 +110,8 @@ private:
     std::unique_ptr<App::FTP> m_Client;
     bool m_Busy = false;
     bool m_AbortRequested = false;
+    // "Abort file transfer?" is open; a transfer that ends meanwhile closes it.
+    bool m_AbortAsked = false;
     std::vector<std::string> m_UploadQueue;
     size_t m_UploadIndex = 0;
     std::string m_LastArchive;

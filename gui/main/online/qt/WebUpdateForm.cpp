@@ -1,6 +1,7 @@
 #include "gui/main/online/qt/WebUpdateForm.h"
 
 #include "app/AppUtils.h"
+#include "app/StringUtils.h"
 #include "app/GuiDispatcher.h"
 #include "app/VersionInfo.h"
 #include "gui/common/Prompter.h"
@@ -154,7 +155,7 @@ void TWebUpdateForm::Join()
         m_Worker.join();
 }
 
-void TWebUpdateForm::CheckForUpdate(std::function<void(bool newVersion)> answer)
+void TWebUpdateForm::CheckForUpdate(std::function<void(const App::UpdateQuery& query)> answer)
 {
     if (m_Checking || m_Transferring)
         return;
@@ -162,14 +163,14 @@ void TWebUpdateForm::CheckForUpdate(std::function<void(bool newVersion)> answer)
     m_Checking = true;
     QPointer<TWebUpdateForm> self(this);
     m_Worker = std::thread([this, self, config = m_Config, answer = std::move(answer)] {
-        App::UpdateQuery query = App::QueryUpdateSite(config, [this] { return m_Stopping.load(); });
+        App::UpdateQuery query = App::QueryUpdateSite(config, [this] { return m_Stopping.load(); }, config.Limits);
         App::Post([self, query = std::move(query), answer] {
             if (!self)
                 return;
             self->m_Checking = false;
             self->ShowCheckResult(query);
             if (answer)
-                answer(query.NewVersion);
+                answer(query);
             if (self)
                 self->FreeIfReleased();
         });
@@ -181,6 +182,10 @@ void TWebUpdateForm::ShowCheckResult(const App::UpdateQuery& query)
     m_Query = query;
     m_NewVersionAvailable = query.NewVersion;
     ShowNewVersionState();
+    if (!query.ErrorText.empty())
+        m_Status->SetFirstPanelText(Utils::ReplaceAll(query.ErrorText, "\n\n", " "));
+    else
+        m_Status->ClearFirstPanel();
     if (!query.WhatsNew.empty())
         WebUpdateDownloadedWhatsNew(query.WhatsNew);
 }
@@ -191,7 +196,8 @@ void TWebUpdateForm::ShowNewVersionState()
         NewVersionStatus->setText("A new version is available:");
         NewVersion->setText(QString::fromStdString(Utils::FormatVersionNumber(m_Query.Control.Version)));
     } else {
-        NewVersionStatus->setText("No new version is available");
+        // Only a control file that was read can say there is none.
+        NewVersionStatus->setText(m_Query.ErrorText.empty() ? "No new version is available" : "The update check failed");
         NewVersion->clear();
     }
     PerformUpdateButton->setEnabled(m_NewVersionAvailable);

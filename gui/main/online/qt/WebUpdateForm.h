@@ -36,11 +36,13 @@ public:
     ~TWebUpdateForm() override;
 
     // Asks the site on a worker thread. The answer shows in the form first, then
-    // reaches the callback on the GUI thread: true when a newer version is there.
-    // An unreachable site or a bad control file answers false.
-    void CheckForUpdate(std::function<void(bool newVersion)> answer);
+    // reaches the callback on the GUI thread: NewVersion when a newer version is
+    // there; a failed check (an unreachable site with the cause, a control file that
+    // could not be read or is bad) has its ErrorText.
+    void CheckForUpdate(std::function<void(const App::UpdateQuery& query)> answer);
     bool IsChecking() const { return m_Checking; }
-    // Shows the answer of a check: the new-version state and the what's-new lines.
+    // Shows the answer of a check: the new-version state, a failure's text in the
+    // status bar, and the what's-new lines.
     void ShowCheckResult(const App::UpdateQuery& query);
     // An update is being downloaded.
     bool IsBusy() const { return m_Busy; }

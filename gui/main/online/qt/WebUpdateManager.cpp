@@ -79,12 +79,15 @@ void WebUpdateManager::OfferUpdate(bool onRequest)
     if (!form)
         return;
     // The answer may come after this manager has gone: it keeps only the form.
-    form->CheckForUpdate([form, onRequest](bool newVersion) {
-        if (newVersion) {
+    form->CheckForUpdate([form, onRequest](const UpdateQuery& query) {
+        if (query.NewVersion) {
             if (Gui::ShowInformation("There is a new version available, would you like to see what's new?",
                                      Gui::ButtonsYesNo) == Gui::ResultYes &&
                 form)
                 form->exec();
+        } else if (onRequest && !query.ErrorText.empty()) {
+            // A check the user asked for that failed is no answer that there is nothing new.
+            Gui::ShowError(query.ErrorText);
         } else if (onRequest) {
             Gui::ShowInformation("There are no updates available at the moment.");
         }

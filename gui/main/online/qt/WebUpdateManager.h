@@ -4,7 +4,9 @@
 // Updates). The site is asked on a worker thread, so the start-up never waits for
 // the network; the answer comes back on the GUI thread as the question "There is
 // a new version available, …" (Yes shows the update form modally) or, on request
-// only, "There are no updates available at the moment.".
+// only, the failure of the check with its cause, or "There are no updates available
+// at the moment." after a control file was read that names no newer version. The
+// start-up check says nothing unless there is a new version.
 
 #include "gui/main/online/UpdateCheck.h"
 #include "gui/main/online/UpdateService.h"

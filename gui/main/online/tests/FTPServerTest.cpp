@@ -4,13 +4,10 @@
 #include "gui/main/online/FTP.h"
 
 #include "app/tests/TestSupport.h"
+#include "gui/main/online/tests/ServerProcess.h"
 #include "gui/main/online/tests/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,8 +17,6 @@
 #include <random>
 #include <sstream>
 
-extern char** environ;
-
 using App::FTP;
 using App::FTPConnectionDetails;
 using TransferTest::FakeProfiles;
@@ -30,18 +25,11 @@ using TransferTest::RecordingObserver;
 
 namespace {
 
-constexpr const char* Python = "/usr/bin/python3";
 constexpr const char* ConnectError = "Unable to connect, please check the connection parameters";
 constexpr const char* User = "support";
 constexpr const char* Password = "test-password";
 
 using Notices = std::vector<std::pair<int, int>>;
-
-bool HasModule(const std::string& module)
-{
-    const std::string command = std::string(Python) + " -c 'import " + module + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
-}
 
 std::string ReadAll(const std::filesystem::path& path)
 {
@@ -68,43 +56,23 @@ bool Holds(const App::StringList& list, const std::string& text)
 // One server process serving a folder of the test's, ended by the test.
 class LocalServer {
 public:
-    LocalServer(int type, const std::filesystem::path& root, const std::filesystem::path& work, int throttle)
+    LocalServer(int type, const std::filesystem::path& root, const std::filesystem::path& work, int throttle,
+                int dropAfter)
+        : process_(type == 0 ? "ftp_server.py" : "sftp_server.py",
+                   {"--root", root.string(), "--user", User, "--password", Password, "--throttle",
+                    std::to_string(throttle), "--drop-after", std::to_string(dropAfter), "--lifetime", "90"},
+                   work)
     {
-        const std::string script =
-            std::string(KORVATEL_TEST_SERVERS) + (type == 0 ? "/ftp_server.py" : "/sftp_server.py");
-        const std::string ready = (work / "ready").string();
-        std::vector<std::string> args = {Python,     script,   "--root",  root.string(),
-                                         "--user",   User,     "--password", Password,
-                                         "--ready",  ready,    "--throttle", std::to_string(throttle),
-                                         "--lifetime", "90"};
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, Python, nullptr, nullptr, argv.data(), environ) != 0) {
-            pid_ = 0;
-            return;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::istringstream line(ReadAll(ready));
+        std::istringstream line(process_.readyText);
         line >> port >> hostKey;
     }
-    ~LocalServer()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool IsRunning() const { return pid_ > 0 && port > 0; }
+    bool IsRunning() const { return process_.IsRunning() && port > 0; }
 
     int port = 0;
     std::string hostKey;
 
 private:
-    pid_t pid_ = 0;
+    Testing::ServerProcess process_;
 };
 
 class FTPServerTest : public TestSupport::FolderTest, public ::testing::WithParamInterface<int> {
@@ -112,14 +80,14 @@ protected:
     void SetUp() override
     {
         FolderTest::SetUp();
-        if (!HasModule(GetParam() == 0 ? "pyftpdlib" : "paramiko"))
+        if (!Testing::HasPythonModule(GetParam() == 0 ? "pyftpdlib" : "paramiko"))
             GTEST_SKIP() << "the local " << (GetParam() == 0 ? "FTP" : "SFTP") << " server's package is missing";
         std::filesystem::create_directories(root());
     }
     std::filesystem::path root() const { return folder / "server"; }
-    bool Start(int throttle = 0)
+    bool Start(int throttle = 0, int dropAfter = 0)
     {
-        server = std::make_unique<LocalServer>(GetParam(), root(), folder, throttle);
+        server = std::make_unique<LocalServer>(GetParam(), root(), folder, throttle, dropAfter);
         return server->IsRunning();
     }
     FTPConnectionDetails Details() const
@@ -136,6 +104,18 @@ protected:
     std::unique_ptr<FTP> Client(const FTPConnectionDetails& details)
     {
         return std::unique_ptr<FTP>(FTP::Create(details, &observer));
+    }
+    // Stored profile 1 (its password from the profiles) pointed at the test server's port.
+    std::unique_ptr<FTP> StoredProfileClient()
+    {
+        std::unique_ptr<FTP> profile(FTP::CreateForAccount(1, &observer));
+        FTPConnectionDetails details = profile->GetConnectionDetails();
+        details.ConnectionType = GetParam();
+        details.Port = server->port;
+        details.HostKey = server->hostKey;
+        std::unique_ptr<FTP> client(FTP::Create(details, &observer));
+        client->SetConnectionDetails(details);
+        return client;
     }
     void UploadAndWait(FTP& client, const std::string& path, const std::string& name)
     {
@@ -164,6 +144,7 @@ TEST_P(FTPServerTest, UploadedFileIsByteEqualAndOverwritesAnOlderOne)
     dispatcher.Drain();
     EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpSuccess}})) << client->GetErrorText();
     EXPECT_EQ(ReadAll(root() / "Vorn_Survey.zip"), bytes);
+    EXPECT_FALSE(std::filesystem::exists(root() / ".Vorn_Survey.zip.part"));
     EXPECT_EQ(observer.progress.front(), 0);
     EXPECT_EQ(observer.progress.back(), 100);
     EXPECT_TRUE(std::is_sorted(observer.progress.begin(), observer.progress.end()));
@@ -184,14 +165,7 @@ TEST_P(FTPServerTest, UploadedFileIsByteEqualAndOverwritesAnOlderOne)
 TEST_P(FTPServerTest, WrongPasswordFailsToConnectAndIsAskedForAgain)
 {
     ASSERT_TRUE(Start());
-    // Stored profile 1 pointed at the test server's port.
-    std::unique_ptr<FTP> client(FTP::CreateForAccount(1, &observer));
-    FTPConnectionDetails details = client->GetConnectionDetails();
-    details.ConnectionType = GetParam();
-    details.Port = server->port;
-    details.HostKey = server->hostKey;
-    std::unique_ptr<FTP> typed(FTP::Create(details, &observer));
-    typed->SetConnectionDetails(details);
+    std::unique_ptr<FTP> typed = StoredProfileClient();
     profiles.asker.answer = "wrong";
 
     const std::string path = Write("a.zip", "zip");
@@ -209,6 +183,35 @@ TEST_P(FTPServerTest, WrongPasswordFailsToConnectAndIsAskedForAgain)
     EXPECT_EQ(ReadAll(root() / "a.zip"), "zip");
 }
 
+// The Secret Service holds a wrong password: the failure says where the password
+// came from, the next upload asks for it, and the answer holds for the session.
+TEST_P(FTPServerTest, AStoredPasswordRefusedIsSaidAndTheTypedOneHolds)
+{
+    ASSERT_TRUE(Start());
+    std::unique_ptr<FTP> stored = StoredProfileClient();
+    profiles.store.stored = "wrong";
+    profiles.asker.answer = Password;
+
+    const std::string path = Write("a.zip", "zip");
+    UploadAndWait(*stored, path, "a.zip");
+    EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpFailed)));
+    EXPECT_TRUE(stored->WasStoredPasswordRefused());
+    EXPECT_TRUE(Holds(stored->GetErrors(), "The password for support at 127.0.0.1 came from the Secret Service; "
+                                           "enter the password to try again."))
+        << stored->GetErrorText();
+    EXPECT_EQ(profiles.asker.asked, 0);
+
+    for (int upload = 0; upload < 2; ++upload) {
+        UploadAndWait(*stored, path, "a.zip");
+        EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpSuccess)))
+            << stored->GetErrorText();
+        EXPECT_FALSE(stored->WasStoredPasswordRefused());
+        stored->Disconnect();
+    }
+    EXPECT_EQ(profiles.asker.asked, 1);
+    EXPECT_EQ(ReadAll(root() / "a.zip"), "zip");
+}
+
 TEST_P(FTPServerTest, AbortDuringAnUploadSendsDisconnectedOnce)
 {
     ASSERT_TRUE(Start(100000));  // about 100 kB a second
@@ -223,6 +226,26 @@ TEST_P(FTPServerTest, AbortDuringAnUploadSendsDisconnectedOnce)
     dispatcher.Drain(std::chrono::milliseconds(1000));
     EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpDisconnected}}));
     EXPECT_FALSE(client->IsConnected());
+}
+
+// The server drops the connection 131,072 bytes into a 2,000,000-byte upload:
+// no file of the upload's name appears, and an older one of the name stays whole.
+TEST_P(FTPServerTest, AnUploadCutOffLeavesNoFileUnderItsName)
+{
+    ASSERT_TRUE(Start(0, 131072));
+    const std::string path = Write("big.zip", RandomBytes(2000000));
+    std::unique_ptr<FTP> client = Client(Details());
+    UploadAndWait(*client, path, "big.zip");
+    dispatcher.Drain();
+    ASSERT_EQ(observer.finished.size(), 1u);
+    EXPECT_NE(observer.finished[0].second, App::ftpSuccess);
+    EXPECT_FALSE(std::filesystem::exists(root() / "big.zip"));
+
+    TestSupport::WriteFile(root() / "kept.zip", "the older upload");
+    client = Client(Details());
+    UploadAndWait(*client, path, "kept.zip");
+    EXPECT_NE(observer.finished.back().second, App::ftpSuccess);
+    EXPECT_EQ(ReadAll(root() / "kept.zip"), "the older upload");
 }
 
 TEST_P(FTPServerTest, ListingRenameAndDeleteRunAsQuoteCommands)

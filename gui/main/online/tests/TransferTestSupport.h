@@ -139,10 +139,10 @@ public:
     {
         return credentials.GetPassword(details.Host, details.User, password);
     }
-    void PasswordRefused(const App::FTPConnectionDetails& details) override
+    bool PasswordRefused(const App::FTPConnectionDetails& details) override
     {
         ++refused;
-        credentials.Forget(details.Host, details.User);
+        return credentials.Forget(details.Host, details.User);
     }
 
     std::string host = "127.0.0.1";

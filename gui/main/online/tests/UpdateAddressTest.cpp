@@ -36,12 +36,18 @@ TEST(UpdateAddress, ReferencesAreTakenAgainstTheSiteAsAFolder)
 TEST(UpdateAddress, AnotherHostOrAPlainHttpDownloadIsRefused)
 {
     for (const char* reference : {"https://elsewhere.example/K.tgz", "http://vorn.example/K.tgz", "ftp://vorn.example/K",
-                                  "//elsewhere.example/K.tgz"}) {
+                                  "//elsewhere.example/K.tgz", "https://vorn.example:8443/K.tgz",
+                                  "//vorn.example:444/K.tgz"}) {
         const App::ResolvedAddress resolved = App::ResolveUpdateAddress(reference, "https://vorn.example");
         EXPECT_EQ(resolved.Address, "") << reference;
         EXPECT_NE(resolved.ErrorText.find("The address is not on the update site:"), std::string::npos) << reference;
     }
     EXPECT_NE(App::ResolveUpdateAddress("K.tgz", "http://vorn.example").ErrorText, "");
+    // The port as written or as the scheme's default is the same port.
+    EXPECT_EQ(App::ResolveUpdateAddress("https://vorn.example:443/K.tgz", "https://vorn.example").ErrorText, "");
+    // A local http site keeps to its own port too.
+    EXPECT_NE(App::ResolveUpdateAddress("http://127.0.0.1:8124/K.tgz", "http://127.0.0.1:8123").ErrorText, "");
+    EXPECT_EQ(App::ResolveUpdateAddress("/K.tgz", "http://127.0.0.1:8123").Address, "http://127.0.0.1:8123/K.tgz");
 }
 
 }  // namespace

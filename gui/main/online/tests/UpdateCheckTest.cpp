@@ -56,6 +56,18 @@ TEST(UpdateCheck, VersionsCompareNumberByNumber)
         EXPECT_EQ(App::IsNewerVersion(c.candidate, c.running), c.newer) << c.candidate << " against " << c.running;
 }
 
+TEST(UpdateCheck, AVersionHasAtMostEightParts)
+{
+    EXPECT_TRUE(App::IsVersionText("1.2.3.4.5.6.7.8"));
+    EXPECT_TRUE(App::IsNewerVersion("1.15.0.0.0.0.0.1", "1.15"));
+    EXPECT_FALSE(App::IsVersionText("1.2.3.4.5.6.7.8.9"));
+    std::string many = "2";
+    for (int i = 1; i < 20000; ++i)
+        many += ".0";
+    EXPECT_FALSE(App::IsVersionText(many));
+    EXPECT_FALSE(App::IsNewerVersion(many, "1.15"));
+}
+
 TEST(UpdateCheck, WhatsNewShowsTheLinesBeforeTheRunningVersionsHeader)
 {
     const std::vector<std::string> lines = {"Version: 1.17", "- a", "Version: 1.16", "- b", "Version: 1.15", "- c"};

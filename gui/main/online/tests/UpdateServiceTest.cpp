@@ -87,14 +87,14 @@ TEST_F(UpdateServiceTest, TheCheckAddressIsAskedInsteadOfTheSite)
     EXPECT_EQ(server.Requests(), (std::vector<std::string>{"HEAD /alive", "GET " + ControlPath}));
 }
 
-TEST_F(UpdateServiceTest, FailuresReadAsNoNewVersion)
+TEST_F(UpdateServiceTest, FailuresAreNoNewVersionAndSayWhy)
 {
     // Unreachable: the control file is not asked for.
     server.Set("/", 404);
     ServeControlFile("1.16");
     App::UpdateQuery query = App::QueryUpdateSite(config);
     EXPECT_FALSE(query.NewVersion);
-    EXPECT_EQ(query.ErrorText, "The update server cannot be reached: " + server.Root());
+    EXPECT_EQ(query.ErrorText, "The update server cannot be reached: " + server.Root() + "\n\nHTTP status 404");
     EXPECT_EQ(server.Requests(), (std::vector<std::string>{"HEAD /"}));
 
     // Reachable, but the control file is missing, too large or not on the site.
@@ -151,7 +151,7 @@ TEST_F(UpdateServiceTest, AFailedOrCancelledDownloadLeavesNoFile)
     const App::UpdateDownload missing =
         App::DownloadUpdateFile(server.Url("/files/missing"), folder.string(), "missing", {});
     EXPECT_EQ(missing.Path, "");
-    EXPECT_EQ(missing.ErrorText, "Cannot download " + server.Url("/files/missing"));
+    EXPECT_EQ(missing.ErrorText, "Cannot download " + server.Url("/files/missing") + "\n\nHTTP status 404");
     EXPECT_EQ(missing.Http.ErrorCode(), 404);
 
     const App::UpdateDownload cancelled = App::DownloadUpdateFile(
@@ -163,13 +163,43 @@ TEST_F(UpdateServiceTest, AFailedOrCancelledDownloadLeavesNoFile)
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
-TEST(UpdateServiceLimits, TheDownloadEndsWhenStalledAndIsCapped)
+TEST(UpdateServiceLimits, TheDownloadEndsWhenStalledOrLateAndIsCappedForAnInstaller)
 {
     const App::HttpLimits limits = App::DownloadLimits();
     EXPECT_EQ(limits.ConnectTimeoutMs, 10000);
-    EXPECT_EQ(limits.TotalTimeoutMs, 0);
+    EXPECT_EQ(limits.TotalTimeoutMs, 3600000);
     EXPECT_EQ(limits.StallTimeoutSeconds, 60);
-    EXPECT_EQ(limits.MaxBytes, 4ull * 1024 * 1024 * 1024);
+    EXPECT_EQ(limits.MaxBytes, 512ull * 1024 * 1024);
+}
+
+TEST_F(UpdateServiceTest, AnOversizedDownloadStopsAtItsCapNamingTheCause)
+{
+    LocalHttpServer::Response endless;
+    endless.body = std::string(200000, 'e');
+    endless.chunkBytes = 20000;
+    server.Set("/files/endless", endless);
+    App::HttpLimits limits = App::DownloadLimits();
+    limits.MaxBytes = 50000;
+    const App::UpdateDownload download =
+        App::DownloadUpdateFile(server.Url("/files/endless"), folder.string(), "endless", {}, limits);
+    EXPECT_EQ(download.Path, "");
+    EXPECT_EQ(download.ErrorText, "Cannot download " + server.Url("/files/endless") + "\n\nMaximum file size exceeded");
+    EXPECT_EQ(download.Http.ErrorCode(), App::HttpTooLargeCode());
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    // A download that outlasts its total time ends too, naming the time-out.
+    LocalHttpServer::Response slow;
+    slow.body = std::string(10000, 's');
+    slow.chunkBytes = 500;
+    slow.pauseMs = 100;
+    server.Set("/files/slow", slow);
+    limits = App::DownloadLimits();
+    limits.TotalTimeoutMs = 500;
+    const App::UpdateDownload late =
+        App::DownloadUpdateFile(server.Url("/files/slow"), folder.string(), "slow", {}, limits);
+    EXPECT_EQ(late.Path, "");
+    EXPECT_NE(late.ErrorText.find("timed out"), std::string::npos) << late.ErrorText;
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 }  // namespace

@@ -193,8 +193,7 @@ void TBinGridPage::Show()
 
     // The derived values: from the bin grid transformation the model holds, else
     // computed from the project and the geodetic set-up.
-    const Domain::BinGridParms derived =
-        model.binGridTransformation != nullptr ? model.GetBinGridTransformationParms() : model.GetBinGridParms();
+    const Domain::BinGridParms derived = model.GetProjectBinGridParms();
     controls.Edit(BinGridJBearing).SetText(Utils::FloatToStr(derived.bearingJ));
     controls.Edit(BinGridScaleFactor).SetText(Utils::FloatToStr(derived.scaleFactor));
 }

@@ -4,6 +4,7 @@
 
 #include "gui/main/online/qt/ImportP6Form.h"
 
+#include "app/ThreadableProcess.h"
 #include "app/tests/TestSupport.h"
 #include "domain/px11/records/import/P6Importer.h"
 #include "gui/common/qt/FormUtils.h"
@@ -24,12 +25,36 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Once the reading's progress window shows, the action gets it (the timer watches).
+void WhenProgressShows(QTimer& watch, const std::function<void(QProgressDialog&)>& action)
+{
+    QObject::connect(&watch, &QTimer::timeout, [&watch, action] {
+        auto* progress = dynamic_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (progress == nullptr)
+            return;
+        watch.stop();
+        action(*progress);
+    });
+    watch.start(10);
+}
+
+void PressCancel(QProgressDialog& progress)
+{
+    for (QPushButton* button : progress.findChildren<QPushButton*>())
+        if (button->text() == "Cancel")
+            button->click();
+}
 
 const std::string Identification = "OGP,OGP P6/11,6,1.1,,2020:01:01,00:00:00,bins.p611,Korvatel";
 
@@ -376,18 +401,11 @@ TEST_F(ImportP6FormTest, CancellingTheReadingShowsNoFormAndChangesNothing)
 
     bool progressShown = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* progress = dynamic_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (progress == nullptr)
-            return;
-        watch.stop();
+    WhenProgressShows(watch, [&](QProgressDialog& progress) {
         progressShown = true;
-        EXPECT_EQ(progress->windowTitle(), "Import P6 File");
-        for (QPushButton* button : progress->findChildren<QPushButton*>())
-            if (button->text() == "Cancel")
-                button->click();
+        EXPECT_EQ(progress.windowTitle(), "Import P6 File");
+        PressCancel(progress);
     });
-    watch.start(10);
     bool formOpened = false;
     QTimer formWatch;
     QObject::connect(&formWatch, &QTimer::timeout, [&] {
@@ -404,6 +422,79 @@ TEST_F(ImportP6FormTest, CancellingTheReadingShowsNoFormAndChangesNothing)
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_FALSE(options.HasBinGridParameters);
     EXPECT_EQ(options.ImportedDefinition.parms.originE, 0.0);
+}
+
+// A FIFO would hold the reader in its opening until a writer came: what is not a
+// regular file is refused before it is opened.
+TEST_F(ImportP6FormTest, AFifoOrAFolderIsRefusedBeforeItIsOpened)
+{
+    const std::string fifo = PathOf("waiting.p611");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folderPath = PathOf("folder.p611");
+    std::filesystem::create_directory(folderPath);
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {fifo, "Cannot open file: " + fifo + ": not a regular file"},
+        {folderPath, "Cannot open file: " + folderPath + ": Is a directory"},
+    };
+    for (const auto& c : cases) {
+        prompter.messages.clear();
+        EXPECT_FALSE(Run(c.path, [](Gui::TImportP6Form&) {}));
+        EXPECT_FALSE(formShown);
+        EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(prompter.messages[0].kind, Gui::MessageWarning);
+        // The importer refuses it too, unopened.
+        Domain::P6Importer importer(c.path);
+        EXPECT_FALSE(importer.Import());
+        EXPECT_EQ(importer.GetErrors(), App::StringList{c.message});
+    }
+}
+
+// A reading held by its file (a share that stopped answering): neither Cancel
+// nor the program's exit waits for it.
+class HeldReading final : public App::ThreadableProcess {
+public:
+    explicit HeldReading(std::shared_future<void> release) : release_(std::move(release)) {}
+    void Start() override {}
+    void Step() override
+    {
+        release_.wait();
+        SetFinished();
+    }
+    void Finish() override {}
+
+private:
+    std::shared_future<void> release_;
+};
+
+TEST_F(ImportP6FormTest, NeitherCancelNorTheExitWaitsForAHeldReading)
+{
+    Gui::SetImportP6ProgressDelay(0);
+    for (const bool exitTheProgram : {false, true}) {
+        std::promise<void> release;
+        std::unique_ptr<App::ThreadableProcess> reading = std::make_unique<HeldReading>(release.get_future().share());
+        QTimer watch;
+        WhenProgressShows(watch, [&](QProgressDialog& progress) {
+            if (exitTheProgram)
+                QCoreApplication::exit(0);
+            else
+                PressCancel(progress);
+        });
+        bool read = true;
+        if (exitTheProgram) {
+            // The reading runs from the program's own event loop, which the exit ends.
+            QTimer::singleShot(0, [&] { read = Gui::ReadOnWorker(reading, PathOf("held.p611"), nullptr); });
+            QCoreApplication::exec();
+        } else {
+            read = Gui::ReadOnWorker(reading, PathOf("held.p611"), nullptr);
+        }
+        EXPECT_FALSE(read) << exitTheProgram;
+        EXPECT_EQ(reading, nullptr) << "the held reading was left to a thread of its own";
+        release.set_value();
+    }
+    Gui::SetImportP6ProgressDelay(400);
 }
 
 }  // namespace

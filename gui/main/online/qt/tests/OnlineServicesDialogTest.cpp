@@ -6,6 +6,7 @@
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/common/qt/QtPrompter.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
 #include "gui/common/dialogs/qt/LogViewFrame.h"
@@ -14,11 +15,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,10 +56,12 @@ public:
     }
 
     void Progress(int percent) { m_Observer->TransferProgress(percent); }
-    void Finish(int result, const std::string& error = {})
+    void Finish(int result, const std::string& error = {}, bool storedPasswordRefused = false)
     {
+        ClearErrors();
         if (!error.empty())
             AddError(error);
+        SetStoredPasswordRefused(storedPasswordRefused);
         NotifyFinished(App::ftpUpload, result);
     }
 
@@ -336,6 +342,57 @@ TEST_F(OnlineServicesDialogTest, AbortLogsAndShowsNoBox)
     EXPECT_EQ(client->uploads.size(), 1u);
     EXPECT_FALSE(dialog->IsBusy());
     EXPECT_TRUE(dialog->CloseButton->isEnabled());
+}
+
+// The upload ends by itself while "Abort file transfer?" is open: the question
+// closes, and nothing is said to be aborted.
+TEST_F(OnlineServicesDialogTest, TheAbortQuestionClosesWhenTheTransferEnds)
+{
+    Open();
+    prompter.openAnswers.push_back(Zips(1));
+    dialog->UploadFilesButtonClick();
+    Gui::QtPrompter boxes;
+    const Gui::ScopedPrompter realBoxes(boxes);
+    std::vector<std::string> shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || (!shown.empty() && shown.back() == box->text().toStdString()))
+            return;
+        shown.push_back(box->text().toStdString());
+        // Out of this timer's call: the error box then opens in a loop the timer still reaches.
+        if (shown.size() == 1)
+            QTimer::singleShot(0, [this] { client->Finish(App::ftpFailed, "Connection lost"); });
+        else
+            box->accept();
+    });
+    watch.start(10);
+    dialog->AbortButtonClick();
+    watch.stop();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Abort file transfer?", "Upload failed: Connection lost"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Log().find("User aborted upload."), std::string::npos);
+    EXPECT_FALSE(dialog->IsBusy());
+    EXPECT_EQ(client->uploads.size(), 1u);
+}
+
+// The server refused the password the Secret Service holds: said, and the same
+// file is sent again (the client then asks with the password box); a refused
+// typed password ends the uploads.
+TEST_F(OnlineServicesDialogTest, AStoredPasswordRefusedIsSaidAndTheUploadIsTriedAgain)
+{
+    Open();
+    prompter.openAnswers.push_back(Zips(1));
+    dialog->UploadFilesButtonClick();
+    const std::string refused = "The password for support at 127.0.0.1 came from the Secret Service; enter the "
+                                "password to try again.";
+    client->Finish(App::ftpFailed, refused, true);
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{"Upload failed: " + refused});
+    EXPECT_EQ(client->uploads.size(), 2u);
+    EXPECT_TRUE(dialog->IsBusy());
+    client->Finish(App::ftpFailed, "Login denied");
+    EXPECT_EQ(client->uploads.size(), 2u);
+    EXPECT_FALSE(dialog->IsBusy());
 }
 
 TEST_F(OnlineServicesDialogTest, FailedUploadStopsTheQueueWithItsError)

@@ -24,9 +24,9 @@ protected:
     {
         bool answered = false;
         bool newVersion = false;
-        form.CheckForUpdate([&](bool found) {
+        form.CheckForUpdate([&](const App::UpdateQuery& query) {
             answered = true;
-            newVersion = found;
+            newVersion = query.NewVersion;
         });
         EXPECT_TRUE(WaitFor([&] { return answered; }));
         return newVersion;
@@ -183,7 +183,8 @@ TEST_F(WebUpdateFormTest, AFailedDownloadShowsTheStatusWithItsErrorCode)
     form.PerformUpdateButton->click();
     ASSERT_TRUE(WaitUntilDone(form));
     EXPECT_EQ(prompter.MessageTexts(),
-              std::vector<std::string>{"Cannot download " + server.Url("/files/missing.tar.gz") + ", error code 404"});
+              std::vector<std::string>{"Cannot download " + server.Url("/files/missing.tar.gz") +
+                                       "\n\nHTTP status 404, error code 404"});
     EXPECT_TRUE(fs::is_empty(config.DownloadFolder));
 }
 
@@ -249,7 +250,7 @@ TEST_F(WebUpdateFormTest, DestroyingTheFormStopsItsCheck)
     const auto start = std::chrono::steady_clock::now();
     {
         Gui::TWebUpdateForm form(nullptr, config);
-        form.CheckForUpdate([&](bool) { answered = true; });
+        form.CheckForUpdate([&](const App::UpdateQuery&) { answered = true; });
         QTest::qWait(100);
     }
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);

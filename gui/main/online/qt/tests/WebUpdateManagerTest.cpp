@@ -3,6 +3,7 @@
 #include "app/DateTime.h"
 #include "gui/main/online/qt/WebUpdateForm.h"
 #include "gui/main/online/qt/tests/UpdateFormFixture.h"
+#include "gui/main/online/tests/ServerProcess.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,16 +25,77 @@ protected:
     }
 };
 
-TEST_F(WebUpdateManagerTest, CheckNowWithoutNetworkSaysThereAreNoUpdates)
+// A check the user asked for that failed says why, as an error, and never that
+// there are no updates.
+TEST_F(WebUpdateManagerTest, CheckNowThatFailsShowsTheFailureAndItsCause)
 {
-    config.UpdateSite = "http://127.0.0.1:" + std::to_string(Testing::LocalHttpServer::ClosedPort());
+    const std::string closed = "http://127.0.0.1:" + std::to_string(Testing::LocalHttpServer::ClosedPort());
+    Testing::LocalHttpServer::Response silent;
+    silent.silent = true;
+    const struct {
+        std::string what;
+        std::function<void()> serve;
+        std::string site;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"no server", [] {}, closed, {"The update server cannot be reached: " + closed + "\n\n", "onnect"}},
+        {"a text version", [&] { ServeVersion("one.sixteen"); }, "",
+         {"The update control file names no valid version: \"one.sixteen\"."}},
+        {"no control file", [&] { server.Set(UpdateTesting::ControlPath, 404); }, "",
+         {"Cannot read " + server.Url(UpdateTesting::ControlPath) + ": HTTP status 404"}},
+        {"a silent server", [&] { server.Set(UpdateTesting::ControlPath, silent); }, "",
+         {"Cannot read " + server.Url(UpdateTesting::ControlPath) + ": ", "timed out"}},
+        {"a bad SHA-256", [&] { ServeVersion("1.16", "files/K.tar.gz", "abc"); }, "",
+         {"The update control file gives no valid SHA256 of the download."}},
+        {"a download on another port", [&] { ServeVersion("1.16", closed + "/K.tar.gz"); }, "",
+         {"The address is not on the update site:\n\n" + closed + "/K.tar.gz"}},
+    };
+    config.Limits.TotalTimeoutMs = 1000;
+    for (const auto& c : cases) {
+        prompter.messages.clear();
+        c.serve();
+        config.UpdateSite = c.site.empty() ? server.Root() : c.site;
+        App::WebUpdateManager manager(config, nullptr);
+        manager.CheckNow();
+        ASSERT_TRUE(WaitForMessage()) << c.what;
+        ASSERT_EQ(prompter.messages.size(), 1u) << c.what;
+        EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError) << c.what;
+        for (const std::string& part : c.parts)
+            EXPECT_NE(prompter.messages[0].text.find(part), std::string::npos) << c.what << ": " << prompter.messages[0].text;
+        EXPECT_EQ(manager.GetForm()->NewVersionStatus->text().toStdString(), "The update check failed") << c.what;
+    }
+}
+
+// An https site whose certificate does not verify is a failure naming the certificate.
+TEST_F(WebUpdateManagerTest, CheckNowOfASiteWithAnUntrustedCertificateNamesTheCertificate)
+{
+    if (!Testing::HasPythonModule("ssl") || std::system("openssl version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3's ssl or openssl is missing";
+    const std::string control = "[Korvatel]\nVersion=1.16\nDownload=K.tgz\nSHA256=" + std::string(64, '0') + "\n";
+    Testing::ServerProcess https("https_server.py", {"--folder", folder.string(), "--body", control, "--lifetime", "60"},
+                                 folder);
+    ASSERT_TRUE(https.IsRunning());
+    config.UpdateSite = "https://127.0.0.1:" + std::to_string(std::stoi(https.readyText));
     App::WebUpdateManager manager(config, nullptr);
     manager.CheckNow();
     ASSERT_TRUE(WaitForMessage());
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, NoUpdates);
-    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageInformation);
-    EXPECT_EQ(prompter.messages[0].buttons, Gui::ButtonsOk);
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageError);
+    const std::string& text = prompter.messages[0].text;
+    EXPECT_EQ(text.rfind("The update server cannot be reached: " + config.UpdateSite + "\n\n", 0), 0u) << text;
+    EXPECT_NE(text.find("certificate"), std::string::npos) << text;
+}
+
+// The start-up check stays silent about a failure.
+TEST_F(WebUpdateManagerTest, AStartUpCheckThatFailsSaysNothing)
+{
+    ServeVersion("one.sixteen");
+    App::UpdateCheckState state{App::UpdateCheckAlways, 0.0};
+    App::WebUpdateManager manager(config, nullptr);
+    manager.CheckPeriodically(state);
+    ASSERT_TRUE(WaitUntilChecked(manager));
+    QTest::qWait(50);
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(WebUpdateManagerTest, CheckNowWithTheSameVersionSaysThereAreNoUpdates)

@@ -2,13 +2,14 @@
 
 Serves --root on 127.0.0.1 at a free port to one user, writes "port" to
 --ready when it listens, and stops by itself after --lifetime seconds.
---throttle limits the upload speed in bytes a second.
+--throttle limits the upload speed in bytes a second; --drop-after closes the
+connection once an upload has brought that many bytes.
 """
 import os
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 from server_arguments import parse_arguments
@@ -22,11 +23,22 @@ def main():
     handler = FTPHandler
     handler.authorizer = authorizer
     handler.passive_ports = None
+    dtp = DTPHandler
     if args.throttle:
         dtp = ThrottledDTPHandler
         dtp.read_limit = args.throttle
         dtp.write_limit = args.throttle
-        handler.dtp_handler = dtp
+    if args.drop_after:
+        class DroppingDTPHandler(dtp):
+            def handle_read(self):
+                super().handle_read()
+                if self.tot_bytes_received >= args.drop_after and self.cmd_channel is not None:
+                    self.cmd_channel.close()
+
+            handle_read_event = handle_read
+
+        dtp = DroppingDTPHandler
+    handler.dtp_handler = dtp
     server = FTPServer(("127.0.0.1", 0), handler)
     port = server.socket.getsockname()[1]
     threading.Timer(args.lifetime, server.close_all).start()

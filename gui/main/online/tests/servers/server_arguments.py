@@ -10,4 +10,6 @@ def parse_arguments(description):
     parser.add_argument("--ready", required=True)
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--lifetime", type=float, default=120.0)
+    # Drops the connection once an upload has brought this many bytes (0: never).
+    parser.add_argument("--drop-after", type=int, default=0)
     return parser.parse_args()

@@ -4,7 +4,8 @@ Serves --root on 127.0.0.1 at a free port to one user with a password, with a
 host key of its own made at start. Writes "port fingerprint" to --ready (the
 key's SHA-256 in base64, as ssh-keygen -l prints it after "SHA256:") when it
 listens, and stops by itself after --lifetime seconds. --throttle slows every
-write to about that many bytes a second.
+write to about that many bytes a second; --drop-after closes the connection once
+an upload has brought that many bytes.
 """
 import base64
 import hashlib
@@ -31,11 +32,19 @@ class Root:
 
 class Handle(paramiko.SFTPHandle):
     throttle = 0
+    drop_after = 0
+    transport = None
+    received = 0
 
     def write(self, offset, data):
         if Handle.throttle:
             time.sleep(len(data) / Handle.throttle)
-        return super().write(offset, data)
+        result = super().write(offset, data)
+        self.received += len(data)
+        if Handle.drop_after and self.received >= Handle.drop_after and self.transport is not None:
+            self.writefile.flush()
+            self.transport.close()
+        return result
 
     def stat(self):
         return paramiko.SFTPAttributes.from_stat(os.fstat(self.readfile.fileno()))
@@ -43,6 +52,10 @@ class Handle(paramiko.SFTPHandle):
 
 class Server(paramiko.SFTPServerInterface):
     root = None
+
+    def __init__(self, server, *args, **kwargs):
+        super().__init__(server, *args, **kwargs)
+        self.transport = getattr(server, "transport", None)
 
     def canonicalize(self, path):
         return os.path.normpath("/" + path.lstrip("/"))
@@ -80,6 +93,7 @@ class Server(paramiko.SFTPServerInterface):
             mode = "a+b" if flags & os.O_APPEND else "r+b"
         f = os.fdopen(fd, mode)
         handle = Handle(flags)
+        handle.transport = self.transport
         handle.filename = local
         handle.readfile = f
         handle.writefile = f
@@ -132,8 +146,10 @@ def serve(connection, key, args):
     transport = paramiko.Transport(connection)
     transport.add_server_key(key)
     transport.set_subsystem_handler("sftp", paramiko.SFTPServer, Server)
+    auth = Auth(args.user, args.password)
+    auth.transport = transport
     try:
-        transport.start_server(server=Auth(args.user, args.password))
+        transport.start_server(server=auth)
         while transport.is_active():
             time.sleep(0.1)
     except Exception:
@@ -147,6 +163,7 @@ def main():
 
     Server.root = Root(args.root)
     Handle.throttle = args.throttle
+    Handle.drop_after = args.drop_after
     key = paramiko.ECDSAKey.generate(bits=256)
     fingerprint = base64.b64encode(hashlib.sha256(key.asbytes()).digest()).decode().rstrip("=")
 
