@@ -254,7 +254,7 @@ TEST_F(ExchangeFileColumnsTest, OBNBinNumbersWiderThanTheLineNameColumnsStopTheR
         project.output.file_type = Domain::OutputFileType::P1;
         project.output.output_sail_lines_p190 = true;
     });
-    SetProjectKeys(ProjectPath(), {{"i_0", "1e10"}});
+    SetProjectKeys(ProjectPath(), {{"i_0", "999999999"}});
     EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
     EXPECT_NE(err.str().find("P1/90: the line name (bin number) field (columns 2-13) holds -99999999.99 to "
                              "999999999.99; the value 1"),

@@ -17,6 +17,7 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
+using namespace ExampleRunSupport;
 
 namespace {
 
