@@ -138,13 +138,18 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
     const Domain::KorvatelProject& project = model.project;
     // The extent of the survey's input positions.
     double minE = std::numeric_limits<double>::infinity(), maxE = -minE, minN = minE, maxN = -minE;
-    const auto check = [&](const std::string& section, const std::string& what, double e, double n) {
+    // A 2D line file's waypoints lay out no grid between them, so a regional
+    // line may run further than any survey area: they do not count toward the span.
+    const auto check = [&](const std::string& section, const std::string& what, double e, double n,
+                           bool spans = true) {
         if (!(std::fabs(e) <= Domain::ProjectKeys::MaxGridCoordinate) ||
             !(std::fabs(n) <= Domain::ProjectKeys::MaxGridCoordinate))
             return true;
         const std::string fault = model.CheckGridPosition(e, n);
         if (!fault.empty())
             checker.AddSectionError(section, what + ": " + fault);
+        if (!spans)
+            return fault.empty();
         minE = std::min(minE, e);
         maxE = std::max(maxE, e);
         minN = std::min(minN, n);
@@ -161,7 +166,7 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
                                                      Utils::FloatToStr(nodes[i].N) + " is beyond any grid");
                 return;
             }
-            if (!check(section, name, nodes[i].E, nodes[i].N))
+            if (!check(section, name, nodes[i].E, nodes[i].N, !what.ends_with("waypoint")))
                 return;
         }
     };
@@ -198,7 +203,7 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
         checker.AddSectionError(project.IsOBN() ? "OBN" : "Geometry",
                                 "the survey's positions span " + Utils::FormatFloat(span / 1000.0, 0) +
                                     " km, more than " + Utils::FloatToStr(MaxSurveySpan / 1000.0) +
-                                    " km: a node or waypoint lies far from the others");
+                                    " km: a node lies far from the others");
 }
 
 }  // namespace

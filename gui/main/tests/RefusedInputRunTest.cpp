@@ -165,8 +165,7 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
          "use of the survey CRS (latitude 0 to 84, longitude 0 to 6)"},
         // A node far from the others: a survey thousands of kilometres long.
         {"survey3d", {}, "Input/survey_polygon.csv", 2, 1, "0",
-         "Geometry: the survey's positions span 5732 km, more than 1000 km: a node or waypoint lies far from the "
-         "others",
+         "Geometry: the survey's positions span 5732 km, more than 1000 km: a node lies far from the others",
          false},
         // A comma file read by fixed columns: line "2", easting 0, northing 1.
         {"lines2d", {{"linefile_parms_delimited", "0"}}, "Input/lines.csv", 0, 0, "2001",
@@ -199,3 +198,19 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
 }
 
 }  // namespace
+
+TEST_F(RefusedInputRun, RegionalTwoDLineLongerThanAnySurveyAreaRuns)
+{
+    // A 2D line lays out no grid between its waypoints: line 2004 running
+    // 1500 km north is a regional line, not a node far from the others.
+    if (IsSkipped())
+        return;
+    Copy("lines2d");
+    std::vector<std::string> lines = Lines(TestSupport::ReadFile(PathOf("Input/lines.csv")));
+    lines.back() = "2004,,491850.00,7232000.00";
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    TestSupport::WriteFile(PathOf("Input/lines.csv"), text);
+    EXPECT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+}
