@@ -30,6 +30,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +108,36 @@ TEST_F(LifeCycleJourneyTest, ClosingTheMainWindowClosesEveryWindowAndTheProgramE
     // The window goes as the program ends: its settings written, the lock released.
     form.reset();
     EXPECT_EQ(App::Settings(XdgSettingsPath()).settings.CurrentProject, ProjectPath());
+    EXPECT_EQ(LockHolder(ProjectPath()), "");
+}
+
+// A P6 file that is a FIFO would hold its reader in the opening until a writer
+// came: Tools > Import P6 File refuses it at once, and File > Exit then ends the
+// program with the multi-user lock released.
+TEST_F(LifeCycleJourneyTest, AP6ImportOfAFifoIsRefusedAtOnceAndExitThenEndsTheProgram)
+{
+    const std::string path = CopyExample("survey3d");
+    MakeMultiuser(path);
+    SetMultiuserSettings("ann", {"ann"});
+    StartOn(fs::weakly_canonical(path).string());
+    ASSERT_EQ(LockHolder(ProjectPath()), "ann");
+    const std::string fifo = PathOf("waiting.p611");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    prompter.openAnswers = {{fifo}};
+    ASSERT_TRUE(ChooseMenu({"Tools", "Import P6 File"}));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Cannot open file: " + fifo + ": not a regular file");
+    EXPECT_EQ(prompter.messages[0].kind, Gui::MessageWarning);
+    EXPECT_EQ(LockHolder(ProjectPath()), "ann");
+
+    QTimer::singleShot(0, [this] { EXPECT_TRUE(ChooseMenu({"File", "Exit"})); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    watchdog.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(VisibleWindows(), std::vector<std::string>{});
+    form.reset();
     EXPECT_EQ(LockHolder(ProjectPath()), "");
 }
 
