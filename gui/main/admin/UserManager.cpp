@@ -94,6 +94,29 @@ std::string UserManager::LockKey(const std::string& filePath)
     return error ? filePath : canonical.string();
 }
 
+std::vector<std::string> UserManager::SameFileKeys(const std::string& filePath)
+{
+    std::vector<std::string> keys;
+    if (!IsOpen())
+        return keys;
+    const std::string key = LockKey(filePath);
+    // A bind mount or a second mount of the share shows the file under another
+    // canonical path. Only rows of the file's own name are looked at, so that the
+    // folders of other projects (a share that may not answer) are not visited.
+    const std::filesystem::path name = std::filesystem::path(key).filename();
+    std::vector<FileLock> locks;
+    db->fileLockDao->SelectAll(locks, nullptr);
+    for (const FileLock& lock : locks) {
+        std::error_code error;
+        if (lock.file_path == key)
+            keys.insert(keys.begin(), key);
+        else if (std::filesystem::path(lock.file_path).filename() == name &&
+                 std::filesystem::equivalent(lock.file_path, key, error))
+            keys.push_back(lock.file_path);
+    }
+    return keys;
+}
+
 std::vector<User> UserManager::GetUsers()
 {
     std::vector<User> users;
@@ -195,11 +218,19 @@ bool UserManager::LockFile(const std::string& filePath, const std::string& userN
     lock.lock_date = App::Now();
     lock.lock_user_id = user.id;
     try {
-        // A single insert: the key on file_path lets exactly one of two racing users win.
+        // The check for a row of another path to the file and the insert are one
+        // transaction; the key on file_path lets one of two racing users win.
         DB::SQLite& connection = db->GetConnection();
+        ImmediateTransaction transaction(connection);
+        for (const std::string& key : SameFileKeys(filePath))
+            if (key != lock.file_path) {
+                Fail("The file is already locked as " + key);
+                return false;
+            }
         auto query = connection.GetQuery(db->fileLockDao->GetInsertSQL());
         db->fileLockDao->Bind(*query, lock, false);
         connection.ExecuteQuery(*query);
+        transaction.Commit();
         return true;
     } catch (const DB::SQLiteException& e) {
         Fail(e.what());
@@ -213,18 +244,27 @@ bool UserManager::UnlockFile(const std::string& filePath, const std::string& use
     User user;
     if (!FindUser(userName, user))
         return false;
-    const DB::SQLWhere byPathAndUser(ByPathAndUser, {LockKey(filePath), std::int64_t{user.id}});
-    if (db->fileLockDao->Delete(&byPathAndUser))
-        return true;
-    Fail(db->fileLockDao->GetLastError());
-    return false;
+    std::vector<std::string> keys = SameFileKeys(filePath);
+    if (keys.empty())
+        keys.push_back(LockKey(filePath));
+    for (const std::string& key : keys) {
+        const DB::SQLWhere byPathAndUser(ByPathAndUser, {key, std::int64_t{user.id}});
+        if (!db->fileLockDao->Delete(&byPathAndUser)) {
+            Fail(db->fileLockDao->GetLastError());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool UserManager::GetFileLockOwner(const std::string& filePath, std::string& userName)
 {
     if (!IsOpen())
         return false;
-    const DB::SQLWhere byPath(ByPath, {LockKey(filePath)});
+    const std::vector<std::string> keys = SameFileKeys(filePath);
+    if (keys.empty())
+        return false;
+    const DB::SQLWhere byPath(ByPath, {keys.front()});
     FileLock lock;
     if (!db->fileLockDao->SelectOne(&byPath, lock))
         return false;

@@ -4,7 +4,9 @@
 // database failure is caught: selects answer empty or false, changes answer false,
 // and the reason is kept for the caller to show. Nothing is shown or logged here.
 // Lock rows are keyed by the project file's canonical path, so two spellings of one
-// file share one lock. GUI thread only; no GUI toolkit.
+// file share one lock; a row of another path that is the same file (a bind mount,
+// a second mount of the share on this machine) holds the file too. GUI thread
+// only; no GUI toolkit.
 
 #include <memory>
 #include <set>
@@ -52,10 +54,11 @@ public:
     bool DeleteUser(const User& user);
     bool HasUser(const std::string& name);
 
-    // One insert: false when the file is already locked, by anyone, this user
-    // included, or when no user has the name.
+    // One insert: false when the file is already locked (under any path of it), by
+    // anyone, this user included, or when no user has the name.
     bool LockFile(const std::string& filePath, const std::string& userName);
-    // Removes this user's lock of the file; another user's lock stays.
+    // Removes this user's lock of the file (under any path of it); another user's
+    // lock stays.
     bool UnlockFile(const std::string& filePath, const std::string& userName);
     // True when the file is locked; the holder's name goes into userName when the
     // holder is still a user, else userName stays as it was.
@@ -72,6 +75,9 @@ private:
     // Inserts or renames under the name check, in one immediate transaction.
     bool StoreUser(const User& user, bool insert);
     bool FindUser(const std::string& name, User& user);
+    // The stored keys of the lock rows that name the file: its own key first, then
+    // the other paths of the same file.
+    std::vector<std::string> SameFileKeys(const std::string& filePath);
     void Fail(const std::string& reason) { lastError = reason; }
 
     std::string path;

@@ -196,6 +196,34 @@ TEST_F(UserManagerTest, UsersAndLocksFollowTheirRules)
              EXPECT_TRUE(m.UnlockFile(other, "ann"));
              EXPECT_TRUE(LockRows().empty());
          }},
+        {"another path of the same file shares its lock",
+         [&](UserManager& m) {
+             // A hard link stands for a bind mount: one file under two canonical paths.
+             TestSupport::WriteFile(project, "[VERSION]\n");
+             std::filesystem::create_directories(PathOf("mirror"));
+             std::filesystem::create_directories(PathOf("elsewhere"));
+             const std::string mirror = PathOf("mirror/survey3d.kvprj");
+             std::filesystem::create_hard_link(project, mirror);
+             const std::string elsewhere = PathOf("elsewhere/survey3d.kvprj");
+             TestSupport::WriteFile(elsewhere, "[VERSION]\n");
+             ASSERT_TRUE(m.LockFile(project, "ann"));
+             EXPECT_FALSE(m.LockFile(mirror, "bob"));
+             EXPECT_FALSE(m.LockFile(mirror, "ann"));
+             std::string owner;
+             EXPECT_TRUE(m.GetFileLockOwner(mirror, owner));
+             EXPECT_EQ(owner, "ann");
+             EXPECT_TRUE(m.UnlockFile(mirror, "bob"));
+             EXPECT_EQ(LockRows().size(), 1u);
+             // Another file of the name is another project.
+             EXPECT_FALSE(m.GetFileLockOwner(elsewhere, owner));
+             EXPECT_TRUE(m.LockFile(elsewhere, "bob"));
+             EXPECT_TRUE(m.UnlockFile(mirror, "ann"));
+             EXPECT_EQ(LockRows(), std::vector<std::string>{UserManager::LockKey(elsewhere) + "|2"});
+             ASSERT_TRUE(m.LockFile(mirror, "bob"));
+             EXPECT_FALSE(m.LockFile(project, "ann"));
+             EXPECT_TRUE(m.GetFileLockOwner(project, owner));
+             EXPECT_EQ(owner, "bob");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

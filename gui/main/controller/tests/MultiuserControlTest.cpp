@@ -156,6 +156,10 @@ TEST_F(MultiuserControlTest, AProjectThroughABindMountAndItsRealPathHasOneWriter
     EXPECT_FALSE(bob->GetControlStates().FileLocked);
     EXPECT_TRUE(bob->GetControlStates().MultiuserReadOnly);
     EXPECT_TRUE(ann->GetControlStates().FileLocked);
+    // The multi-user database itself knows the file through either path, not only
+    // the project's lock file on this machine.
+    EXPECT_EQ(Messages(), std::vector<std::string>{"File is already locked by user: \"ann\""});
+    EXPECT_EQ(LockHolder(throughTheMount), "ann");
     bob.reset();
     ann.reset();
     ::umount2(mounted.c_str(), MNT_DETACH);
