@@ -5,6 +5,7 @@
 #include "gui/main/window/tests/MainWindowJourney.h"
 
 #include "app/AppUtils.h"
+#include "app/VersionInfo.h"
 #include "domain/project/data/Settings.h"
 #include "gui/common/dialogs/qt/LogView.h"
 #include "gui/common/qt/QtPrompter.h"
@@ -13,6 +14,9 @@
 #include "gui/crs/qt/TMultiCRSSelectionFrame.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/controller/MainFormDialogs.h"
+#include "gui/main/online/qt/WebUpdateForm.h"
+#include "gui/main/online/qt/WebUpdateManager.h"
+#include "gui/main/online/tests/LocalHttpServer.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
@@ -33,6 +37,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +144,49 @@ TEST_F(LifeCycleJourneyTest, AP6ImportOfAFifoIsRefusedAtOnceAndExitThenEndsThePr
     EXPECT_EQ(VisibleWindows(), std::vector<std::string>{});
     form.reset();
     EXPECT_EQ(LockHolder(ProjectPath()), "");
+}
+
+// Help > Check For Updates against a local update site: a check that fails says
+// why as an error, and "no updates" comes only from a control file that was read.
+TEST_F(LifeCycleJourneyTest, CheckForUpdatesSaysWhyAFailedCheckFailed)
+{
+    Testing::LocalHttpServer server;
+    server.Set("/", 200);
+    const std::string control = "/media/software/korvatel/Korvatel.inf";
+    const auto serveVersion = [&](const std::string& version) {
+        server.Set(control, 200,
+                   "[Korvatel]\r\nVersion=" + version + "\r\nDownload=files/K.tar.gz\r\nSHA256=" +
+                       std::string(64, '0') + "\r\n");
+    };
+    {
+        App::Settings settings(XdgSettingsPath());
+        settings.settings.UpdateSite = server.Root();
+        ASSERT_TRUE(settings.Save());
+    }
+    forms.UpdateCheckNow = Gui::ShowUpdateCheckNow;
+    StartOn("");
+    const struct {
+        std::function<void()> serve;
+        int kind;
+        std::string text;
+    } cases[] = {
+        {[&] { serveVersion("one.sixteen"); }, Gui::MessageError,
+         "The update control file names no valid version: \"one.sixteen\"."},
+        {[&] { server.Set(control, 404); }, Gui::MessageError,
+         "Cannot read " + server.Url(control) + ": HTTP status 404"},
+        {[&] { serveVersion(Utils::GetVersionText()); }, Gui::MessageInformation,
+         "There are no updates available at the moment."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompter.messages.clear();
+        c.serve();
+        ASSERT_TRUE(ChooseMenu({"Help", "Check For Updates"}));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !prompter.messages.empty(); }, 10000));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].kind, c.kind);
+        EXPECT_EQ(prompter.messages[0].text, c.text);
+    }
 }
 
 // --- An import never lands in the open project --------------------------------
