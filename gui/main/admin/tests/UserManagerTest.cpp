@@ -51,6 +51,13 @@ protected:
         return User();
     }
 
+    // Who holds the file's lock; empty when it is free.
+    static std::string Holder(UserManager& manager, const std::string& path)
+    {
+        std::string holder;
+        return manager.GetFileLockOwner(path, holder) ? holder : std::string();
+    }
+
     // Every lock row as "path|user id".
     std::vector<std::string> LockRows() const
     {
@@ -207,22 +214,20 @@ TEST_F(UserManagerTest, UsersAndLocksFollowTheirRules)
              const std::string elsewhere = PathOf("elsewhere/survey3d.kvprj");
              TestSupport::WriteFile(elsewhere, "[VERSION]\n");
              ASSERT_TRUE(m.LockFile(project, "ann"));
-             EXPECT_FALSE(m.LockFile(mirror, "bob"));
-             EXPECT_FALSE(m.LockFile(mirror, "ann"));
-             std::string owner;
-             EXPECT_TRUE(m.GetFileLockOwner(mirror, owner));
-             EXPECT_EQ(owner, "ann");
+             // Held under either path, by either user, until its holder gives it up.
+             for (const char* user : {"bob", "ann"})
+                 EXPECT_FALSE(m.LockFile(mirror, user)) << user;
+             EXPECT_EQ(Holder(m, mirror), "ann");
              EXPECT_TRUE(m.UnlockFile(mirror, "bob"));
              EXPECT_EQ(LockRows().size(), 1u);
              // Another file of the name is another project.
-             EXPECT_FALSE(m.GetFileLockOwner(elsewhere, owner));
+             EXPECT_EQ(Holder(m, elsewhere), "");
              EXPECT_TRUE(m.LockFile(elsewhere, "bob"));
              EXPECT_TRUE(m.UnlockFile(mirror, "ann"));
              EXPECT_EQ(LockRows(), std::vector<std::string>{UserManager::LockKey(elsewhere) + "|2"});
              ASSERT_TRUE(m.LockFile(mirror, "bob"));
              EXPECT_FALSE(m.LockFile(project, "ann"));
-             EXPECT_TRUE(m.GetFileLockOwner(project, owner));
-             EXPECT_EQ(owner, "bob");
+             EXPECT_EQ(Holder(m, project), "bob");
          }},
     };
     for (const Case& c : cases) {

@@ -71,6 +71,17 @@ const std::string OneSourceText = "Vessel: one source and one streamer give no s
 class LifeCycleJourneyTest : public Journey::MainWindowJourney {
 protected:
     std::string Projects() const { return App::DefaultProjectsFolder(); }
+    // File > Exit while the program's event loop runs, as it runs in the program;
+    // the loop's exit code, 2 when it still ran after 30 s and the watchdog ended it.
+    int ExitThroughTheMenu()
+    {
+        QTimer::singleShot(0, [this] { EXPECT_TRUE(ChooseMenu({"File", "Exit"})); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        watchdog.start(30000);
+        return QApplication::exec();
+    }
     bool Logged(const std::string& text) { return LogText().find(text) != std::string::npos; }
 
     // File > New of a project named North, then the survey polygon file of the 3D
@@ -100,14 +111,7 @@ TEST_F(LifeCycleJourneyTest, ClosingTheMainWindowClosesEveryWindowAndTheProgramE
     Click("CRS Manager");
     ASSERT_NE(WindowTitled("CRS Manager"), nullptr);
 
-    // File > Exit while the program's event loop runs, as it runs in the program;
-    // a loop still running after 30 s is ended by the watchdog with code 2.
-    QTimer::singleShot(0, [this] { EXPECT_TRUE(ChooseMenu({"File", "Exit"})); });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-    watchdog.start(30000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(ExitThroughTheMenu(), 0);
     EXPECT_EQ(VisibleWindows(), std::vector<std::string>{});
 
     // The window goes as the program ends: its settings written, the lock released.
@@ -135,12 +139,7 @@ TEST_F(LifeCycleJourneyTest, AP6ImportOfAFifoIsRefusedAtOnceAndExitThenEndsThePr
     EXPECT_EQ(prompter.messages[0].kind, Gui::MessageWarning);
     EXPECT_EQ(LockHolder(ProjectPath()), "ann");
 
-    QTimer::singleShot(0, [this] { EXPECT_TRUE(ChooseMenu({"File", "Exit"})); });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-    watchdog.start(30000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(ExitThroughTheMenu(), 0);
     EXPECT_EQ(VisibleWindows(), std::vector<std::string>{});
     form.reset();
     EXPECT_EQ(LockHolder(ProjectPath()), "");
