@@ -107,7 +107,7 @@ TEST_F(UpdateServiceTest, FailuresAreNoNewVersionAndSayWhy)
     server.Set(ControlPath, 200, "[Korvatel]\nVersion=1.16\n" + std::string(App::ControlFileMaxBytes, ';'));
     query = App::QueryUpdateSite(config);
     EXPECT_FALSE(query.NewVersion);
-    EXPECT_NE(query.ErrorText.find("Cannot read "), std::string::npos);
+    EXPECT_EQ(query.ErrorText, "Cannot read " + server.Url(ControlPath) + ": Maximum file size exceeded");
 
     // A plain http site other than 127.0.0.1 is never asked.
     config.UpdateSite = "http://localhost:" + std::to_string(server.Port());
