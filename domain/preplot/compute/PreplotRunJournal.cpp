@@ -336,7 +336,29 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
             }
         }
     }
+    journal->FindRenamedVersionFolder();
     return journal;
+}
+
+void PreplotRunJournal::FindRenamedVersionFolder()
+{
+    if (writingFolder.empty() || Exists(writingFolder))
+        return;
+    // The writing folder's name is the run's own (its process and a random
+    // part): the folder beside the version folder that holds it is the version
+    // folder under its new name.
+    const fs::path name = fs::path(writingFolder).filename();
+    const fs::path outputs = fs::path(writingFolder).parent_path().parent_path();
+    std::vector<fs::path> found;
+    std::error_code code;
+    for (fs::directory_iterator entry(outputs, code), end; !code && entry != end; entry.increment(code))
+        if (IsFolder(entry->path()) && IsFolder(entry->path() / name))
+            found.push_back(entry->path());
+    if (found.size() != 1)
+        return;
+    if (!versionFolder.empty())
+        versionFolder = found[0].string();
+    writingFolder = (found[0] / name).string();
 }
 
 PreplotRunJournal::~PreplotRunJournal()

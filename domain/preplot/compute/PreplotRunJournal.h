@@ -21,7 +21,8 @@
 // Every place the journal names lies relative to the folder it is found in
 // (a version folder outside the project's folder by its whole path), so that
 // a project folder copied or moved with a killed run's journal is recovered
-// inside itself and never reaches the folder it came from.
+// inside itself and never reaches the folder it came from. A version folder
+// renamed since (the writing folder inside it) is found beside its old name.
 //
 // A run killed before its end leaves the folder behind. The next run or opening
 // of the project (Recover) rolls it back, unless its journal says that every
@@ -118,6 +119,9 @@ private:
     // it) and back.
     std::string Kept(const std::string& path) const;
     std::string Resolved(const std::string& kept) const;
+    // A version folder renamed since the run (its writing folder inside it,
+    // not where the journal says): found beside its old name.
+    void FindRenamedVersionFolder();
     bool RestoreProjectFile(std::string& error) const;
     bool WriteJournal(std::string& error) const;
     bool UndoMoves(std::string& error) const;

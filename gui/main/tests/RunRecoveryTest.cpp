@@ -195,16 +195,36 @@ TEST_F(RunRecoveryTest, MovedFolderOfARunKilledPartWayThroughThePlacingOpensAllO
 {
     ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
     const State old = TurnTheLines();
-    // Killed with three of its files moved into the version folder.
-    KillAt(ProjectPath(), "placing-3");
-    ASSERT_FALSE(TestSupport::FilesOf(VersionOf(folder), true) == old.files);
-    const fs::path moved = root / "moved";
-    fs::rename(folder, moved);
+    struct Case {
+        const char* name;
+        fs::path projectFolder;  // after the move
+        fs::path versionFolder;  // relative to it
+    };
+    for (const Case& c : {Case{"project folder moved", root / "moved", "Output/Version_1"},
+                          Case{"version folder renamed", root / "moved", "Output/Version_1_renamed"}}) {
+        SCOPED_TRACE(c.name);
+        // Killed with three of its files moved into the version folder.
+        KillAt(ProjectPath(), "placing-3");
+        ASSERT_FALSE(TestSupport::FilesOf(VersionOf(folder), true) == old.files);
+        if (folder != c.projectFolder)
+            fs::rename(folder, c.projectFolder);
+        folder = c.projectFolder;
+        if (c.versionFolder != "Output/Version_1")
+            fs::rename(VersionOf(folder), folder / c.versionFolder);
 
-    ASSERT_TRUE(Open(moved / "survey3d.kvprj"));
-    EXPECT_EQ(Differences(old, StateOf(moved)), "");
-    EXPECT_TRUE(HiddenFoldersOf(moved).empty());
-    folder = moved;
+        ASSERT_TRUE(Open(ProjectPath()));
+        const fs::path version = folder / c.versionFolder;
+        EXPECT_TRUE(TestSupport::FilesOf(version, true) == old.files);
+        EXPECT_EQ(TestSupport::StoreDump(PathOf("survey3d.db")), old.preplotDB);
+        EXPECT_TRUE(NamesStarting(folder, ".korvatel-journal-").empty());
+        EXPECT_TRUE(NamesStarting(version, ".korvatel-run-").empty());
+        // The next case starts from the old version folder under its own name again.
+        if (version != VersionOf(folder)) {
+            fs::remove_all(VersionOf(folder));
+            fs::rename(version, VersionOf(folder));
+        }
+        EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    }
 }
 
 TEST_F(RunRecoveryTest, TwoProjectsInOneFolderKeepToTheirOwnFilesAndTheirOwnRecovery)
