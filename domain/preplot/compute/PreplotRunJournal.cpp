@@ -234,7 +234,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
     return journal;
 }
 
-bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& error)
+bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& error, bool* projectFileRestored)
 {
     const fs::path project = fs::absolute(projectPath).lexically_normal();
     const std::string name = project.filename().string();
@@ -273,6 +273,8 @@ bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& err
             journal->resolved = true;
             continue;
         }
+        if (projectFileRestored && journal->dated)
+            *projectFileRestored = true;
         if (!journal->Rollback(reason))
             return refused(folder, reason);
     }
@@ -494,6 +496,7 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
         dated = true;
         if (!WriteJournal(error) || !projectWriter(error))
             return false;
+        App::PauseAtStep("dated", stop);
     }
     state = StatePlaced;
     return WriteJournal(error);

@@ -67,8 +67,10 @@ public:
     // another host taken as ended (the caller holds the project's lock, so no
     // run of the project goes on). False, with the reason, when one cannot be
     // (a journal that cannot be read is named): its folder stays, and the
-    // project must not be run or written.
-    static bool Recover(const std::string& projectPath, std::string& error);
+    // project must not be run or written. projectFileRestored is set when a
+    // rollback may have put back the project file (a run killed after it dated
+    // it): what was read of the file before is then no longer what it holds.
+    static bool Recover(const std::string& projectPath, std::string& error, bool* projectFileRestored = nullptr);
 
     // Rolled back unless it was resolved.
     ~PreplotRunJournal();
@@ -87,7 +89,7 @@ public:
     // not written this time are set aside too; then the project file is written
     // (SetProjectFileWriter). stop is asked before each move (and while the run
     // is held for the tests at the step "placing", or "placing-N" after the
-    // N-th move). A name that is a folder in versionFolder stops it before any
+    // N-th move, or "dated" after the project file is written). A name that is a folder in versionFolder stops it before any
     // move. False, with the reason naming the file, on any failure: the caller
     // rolls back.
     bool PlaceFiles(const std::string& writingFolder, const std::string& versionFolder,

@@ -5,6 +5,7 @@
 // folder behind. The kills are made on the program itself, started as a child
 // process that holds at a named step (KORVATEL_PAUSE_AT).
 
+#include "app/DateTime.h"
 #include "app/FileUtils.h"
 #include "app/tests/TestSupport.h"
 #include "gui/main/controller/MainFormController.h"
@@ -261,6 +262,30 @@ TEST_F(RunRecoveryTest, TwoProjectsInOneFolderKeepToTheirOwnFilesAndTheirOwnReco
     before.files = notOther(before.files);
     now.files = notOther(now.files);
     EXPECT_EQ(Differences(before, now), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+}
+
+TEST_F(RunRecoveryTest, RunKilledAfterItDatedTheProjectFileOpensAsTheFileIsPutBack)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    // The parameters changed after that run: its preplot is not current.
+    Edit([](Domain::KorvatelProject& project) { project.parms_changed_date = App::Now(); });
+    const State old = TurnTheLines();
+    const std::string projectFile = TestSupport::ReadFile(ProjectPath());
+    KillAt(ProjectPath(), "dated");
+    ASSERT_NE(TestSupport::ReadFile(ProjectPath()), projectFile);
+
+    Gui::MainFormController window(nullptr, (root / "config" / "korvatel" / "korvatel.ini").string());
+    ASSERT_TRUE(window.OpenProject(ProjectPath(), false));
+    EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), projectFile);
+    Domain::KorvatelProject restored;
+    Domain::KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.ReadProject(ProjectPath(), restored)) << manager.GetErrorText();
+    // The window holds the project file as the recovery put it back, not the killed run's date.
+    EXPECT_EQ(window.GetModel().project.preplot_last_run_date, restored.preplot_last_run_date);
+    EXPECT_FALSE(window.IsPreplotCurrent());
+    window.CloseProject();
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
     EXPECT_TRUE(HiddenFoldersOf(folder).empty());
 }
 
