@@ -23,6 +23,9 @@
 // a project folder copied or moved with a killed run's journal is recovered
 // inside itself and never reaches the folder it came from. A version folder
 // renamed since (the writing folder inside it) is found beside its old name.
+// A journal copied with its folder while its run went on is told from the
+// run's own by the folder's identity (file system and inode), which the
+// journal keeps: the copy's recovery takes it as ended.
 //
 // A run killed before its end leaves the folder behind. The next run or opening
 // of the project (Recover) rolls it back, unless its journal says that every
@@ -117,6 +120,9 @@ private:
 
     PreplotRunJournal() = default;
     static std::unique_ptr<PreplotRunJournal> Read(const std::string& folder, std::string& error);
+    // A journal folder that is not the one its run made (a copy of it), told by
+    // the mark the journal keeps of its folder.
+    static bool IsCopiedFolder(const std::string& folder);
     // A place as the journal keeps it (relative to the project's folder when in
     // it) and back.
     std::string Kept(const std::string& path) const;
@@ -133,6 +139,7 @@ private:
 
     std::unique_ptr<App::OwnedFolder> folder;  // empty path after a Read (recovery)
     std::string folderPath;
+    std::string folderMark;   // of the folder the run made: a copy has another
     std::string projectName;  // the project file's name
     std::string state;
     std::vector<Store> stores;

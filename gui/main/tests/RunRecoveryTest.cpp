@@ -192,6 +192,32 @@ TEST_F(RunRecoveryTest, CopiedFolderOfAKilledRunIsRecoveredInsideItselfAndTheOri
     EXPECT_EQ(StateOf(folder).files.size(), old.files.size());
 }
 
+TEST_F(RunRecoveryTest, FolderCopiedWhileARunGoesOnIsRecoveredInsideItselfAndTheRunEndsInItsOwn)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions("placing-3"));
+    ASSERT_TRUE(held.WaitForPause("placing-3")) << held.errorText << held.Log();
+    const fs::path copy = root / "copy";
+    ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+
+    // The copy's journal is no run of the copy's: undone by its next run, which writes all new.
+    ASSERT_EQ(RunProgram(copy / "survey3d.kvprj"), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_TRUE(HiddenFoldersOf(copy).empty());
+    const State copied = StateOf(copy);
+    EXPECT_FALSE(copied == old);
+    EXPECT_EQ(copied.files.size(), old.files.size());
+
+    // The run held goes on to its end in its own folder; the copy keeps its own run.
+    held.Resume();
+    EXPECT_EQ(held.Wait(), Gui::ExitCode::Success) << held.errorText << held.Log();
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+    EXPECT_FALSE(StateOf(folder) == old);
+    EXPECT_EQ(StateOf(folder).files.size(), old.files.size());
+    ASSERT_TRUE(Open(copy / "survey3d.kvprj"));
+    EXPECT_EQ(Differences(copied, StateOf(copy)), "");
+}
+
 TEST_F(RunRecoveryTest, MovedFolderOfARunKilledPartWayThroughThePlacingOpensAllOld)
 {
     ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
