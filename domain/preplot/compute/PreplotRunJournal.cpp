@@ -147,6 +147,15 @@ std::string ProjectTag(const std::string& projectFileName)
     return text;
 }
 
+// What tells a folder from a copy of it: its file system and its inode.
+std::string FolderMark(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::string();
+    return std::to_string(status.st_dev) + "." + std::to_string(status.st_ino);
+}
+
 std::string JournalFolderPrefixOf(const std::string& projectFileName)
 {
     return std::string(JournalFolderPrefix) + ProjectTag(projectFileName) + "-";
@@ -195,6 +204,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
         return nullptr;
     }
     journal->folderPath = journal->folder->GetPath();
+    journal->folderMark = FolderMark(journal->folderPath);
     for (const char* extension : {"db", "gpf"}) {
         Store store;
         store.liveName = Utils::ChangeExtension(journal->projectName, extension);
@@ -234,7 +244,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
     return journal;
 }
 
-bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& error)
+bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& error, bool* projectFileRestored)
 {
     const fs::path project = fs::absolute(projectPath).lexically_normal();
     const std::string name = project.filename().string();
@@ -245,6 +255,17 @@ bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& err
     for (const std::string& legacy : App::OwnedFolder::FindStale(parent, JournalFolderPrefix))
         if (std::find(stale.begin(), stale.end(), legacy) == stale.end())
             stale.push_back(legacy);
+    // A journal whose process still runs, in a folder that process never made
+    // (the project's folder copied while a run went on): no run of this folder
+    // owns it.
+    std::error_code code;
+    const std::string prefix = JournalFolderPrefixOf(name);
+    for (fs::directory_iterator entry(parent, code), end; !code && entry != end; entry.increment(code)) {
+        const std::string folder = entry->path().string();
+        if (entry->path().filename().string().rfind(prefix, 0) == 0 && IsFolder(folder) &&
+            std::find(stale.begin(), stale.end(), folder) == stale.end() && IsCopiedFolder(folder))
+            stale.push_back(folder);
+    }
     const auto refused = [&](const std::string& folder, const std::string& reason) {
         error = "Cannot undo the run of " + project.string() + " that ended before it was complete (" + folder +
                 "): " + reason;
@@ -273,6 +294,8 @@ bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& err
             journal->resolved = true;
             continue;
         }
+        if (projectFileRestored && journal->dated)
+            *projectFileRestored = true;
         if (!journal->Rollback(reason))
             return refused(folder, reason);
     }
@@ -303,6 +326,8 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
         const std::string& kind = fields[0];
         if (kind == "project" && fields.size() == 2)
             journal->projectName = fields[1];
+        else if (kind == "folder" && fields.size() == 2)
+            journal->folderMark = fields[1];
         else if (kind == "state" && fields.size() == 2)
             journal->state = fields[1];
         else if (kind == "store" && fields.size() == 4)
@@ -336,7 +361,40 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
             }
         }
     }
+    journal->FindRenamedVersionFolder();
     return journal;
+}
+
+bool PreplotRunJournal::IsCopiedFolder(const std::string& folder)
+{
+    std::string ignored;
+    const std::unique_ptr<PreplotRunJournal> journal = Read(folder, ignored);
+    if (!journal)
+        return false;
+    // Only looked at: the run it tells of goes on elsewhere.
+    journal->resolved = true;
+    return !journal->folderMark.empty() && journal->folderMark != FolderMark(folder);
+}
+
+void PreplotRunJournal::FindRenamedVersionFolder()
+{
+    if (writingFolder.empty() || Exists(writingFolder))
+        return;
+    // The writing folder's name is the run's own (its process and a random
+    // part): the folder beside the version folder that holds it is the version
+    // folder under its new name.
+    const fs::path name = fs::path(writingFolder).filename();
+    const fs::path outputs = fs::path(writingFolder).parent_path().parent_path();
+    std::vector<fs::path> found;
+    std::error_code code;
+    for (fs::directory_iterator entry(outputs, code), end; !code && entry != end; entry.increment(code))
+        if (IsFolder(entry->path()) && IsFolder(entry->path() / name))
+            found.push_back(entry->path());
+    if (found.size() != 1)
+        return;
+    if (!versionFolder.empty())
+        versionFolder = found[0].string();
+    writingFolder = (found[0] / name).string();
 }
 
 PreplotRunJournal::~PreplotRunJournal()
@@ -376,6 +434,8 @@ bool PreplotRunJournal::WriteJournal(std::string& error) const
 {
     std::string text = std::string(JournalHeader) + "\n";
     text += "project\t" + Escape(projectName) + "\n";
+    if (!folderMark.empty())
+        text += "folder\t" + folderMark + "\n";
     text += "state\t" + state + "\n";
     for (const Store& store : stores)
         text += "store\t" + Escape(store.liveName) + "\t" + Escape(store.backupName) + "\t" + Escape(store.stamp) +
@@ -472,6 +532,7 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
         dated = true;
         if (!WriteJournal(error) || !projectWriter(error))
             return false;
+        App::PauseAtStep("dated", stop);
     }
     state = StatePlaced;
     return WriteJournal(error);

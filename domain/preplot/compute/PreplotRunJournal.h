@@ -21,7 +21,11 @@
 // Every place the journal names lies relative to the folder it is found in
 // (a version folder outside the project's folder by its whole path), so that
 // a project folder copied or moved with a killed run's journal is recovered
-// inside itself and never reaches the folder it came from.
+// inside itself and never reaches the folder it came from. A version folder
+// renamed since (the writing folder inside it) is found beside its old name.
+// A journal copied with its folder while its run went on is told from the
+// run's own by the folder's identity (file system and inode), which the
+// journal keeps: the copy's recovery takes it as ended.
 //
 // A run killed before its end leaves the folder behind. The next run or opening
 // of the project (Recover) rolls it back, unless its journal says that every
@@ -66,8 +70,10 @@ public:
     // another host taken as ended (the caller holds the project's lock, so no
     // run of the project goes on). False, with the reason, when one cannot be
     // (a journal that cannot be read is named): its folder stays, and the
-    // project must not be run or written.
-    static bool Recover(const std::string& projectPath, std::string& error);
+    // project must not be run or written. projectFileRestored is set when a
+    // rollback may have put back the project file (a run killed after it dated
+    // it): what was read of the file before is then no longer what it holds.
+    static bool Recover(const std::string& projectPath, std::string& error, bool* projectFileRestored = nullptr);
 
     // Rolled back unless it was resolved.
     ~PreplotRunJournal();
@@ -86,7 +92,7 @@ public:
     // not written this time are set aside too; then the project file is written
     // (SetProjectFileWriter). stop is asked before each move (and while the run
     // is held for the tests at the step "placing", or "placing-N" after the
-    // N-th move). A name that is a folder in versionFolder stops it before any
+    // N-th move, or "dated" after the project file is written). A name that is a folder in versionFolder stops it before any
     // move. False, with the reason naming the file, on any failure: the caller
     // rolls back.
     bool PlaceFiles(const std::string& writingFolder, const std::string& versionFolder,
@@ -114,10 +120,16 @@ private:
 
     PreplotRunJournal() = default;
     static std::unique_ptr<PreplotRunJournal> Read(const std::string& folder, std::string& error);
+    // A journal folder that is not the one its run made (a copy of it), told by
+    // the mark the journal keeps of its folder.
+    static bool IsCopiedFolder(const std::string& folder);
     // A place as the journal keeps it (relative to the project's folder when in
     // it) and back.
     std::string Kept(const std::string& path) const;
     std::string Resolved(const std::string& kept) const;
+    // A version folder renamed since the run (its writing folder inside it,
+    // not where the journal says): found beside its old name.
+    void FindRenamedVersionFolder();
     bool RestoreProjectFile(std::string& error) const;
     bool WriteJournal(std::string& error) const;
     bool UndoMoves(std::string& error) const;
@@ -127,6 +139,7 @@ private:
 
     std::unique_ptr<App::OwnedFolder> folder;  // empty path after a Read (recovery)
     std::string folderPath;
+    std::string folderMark;   // of the folder the run made: a copy has another
     std::string projectName;  // the project file's name
     std::string state;
     std::vector<Store> stores;

@@ -141,11 +141,12 @@ public:
     // and no polygon or line was edited on the plot since it was stored.
     bool IsPreplotCurrent() const;
     RunOutcome GetLastRunOutcome() const { return lastRunOutcome; }
+    // Recovers the runs of the project killed before their end, and reads
+    // the project file again when a recovery put it back; false, with the
+    // reason shown, when one cannot be.
+    bool RecoverKilledRun(Domain::KorvatelProject& project);
     // The next run that writes outputs resolves this journal instead of
     // beginning its own (the batch command begins it before it opens the project).
-    // Recovers the runs of the project (the open one without a path) killed
-    // before their end; false, with the reason shown, when one cannot be.
-    bool RecoverKilledRun(const std::string& path = std::string());
     void SetRunJournal(std::shared_ptr<Domain::PreplotRunJournal> journal) { runJournal = std::move(journal); }
 
     // Folders of the open project, opened by the desktop: the output folder is

@@ -144,7 +144,7 @@ bool MainFormController::OpenProject(const std::string& path, bool autoRun)
     // before the model reads the stores it changed. One that cannot be (a
     // journal that cannot be read) refuses the opening, and the open project
     // stays open.
-    if (!multiuser && !RecoverKilledRun(project.path))
+    if (!multiuser && !RecoverKilledRun(project))
         return false;
     CloseProject();
     projectLock = std::move(lock);
@@ -155,7 +155,7 @@ bool MainFormController::OpenProject(const std::string& path, bool autoRun)
         SetEditMode(0, false);
     // A run of a multi-user project killed before its end is undone by the
     // user who may write it; one that cannot be leaves the project read only.
-    if (multiuser && !IsReadOnly() && !RecoverKilledRun())
+    if (multiuser && !IsReadOnly() && !RecoverKilledRun(model->project))
         SetEditMode(0, false);
     ReloadProject(true, true);
     if (autoRun && model->project.Is2DGeometry())
@@ -276,13 +276,21 @@ bool MainFormController::DeleteProject(const std::string& path)
     return true;
 }
 
-bool MainFormController::RecoverKilledRun(const std::string& path)
+bool MainFormController::RecoverKilledRun(Domain::KorvatelProject& project)
 {
     std::string error;
-    if (Domain::PreplotRunJournal::Recover(path.empty() ? model->project.path : path, error))
-        return true;
-    ShowError(error);
-    return false;
+    bool projectFileRestored = false;
+    if (!Domain::PreplotRunJournal::Recover(project.path, error, &projectFileRestored)) {
+        ShowError(error);
+        return false;
+    }
+    // The killed run had dated the project file after it was read here.
+    Domain::KorvatelProjectManager manager;
+    if (projectFileRestored && !manager.ReadProject(project.path, project)) {
+        ShowError(manager.GetErrorText());
+        return false;
+    }
+    return true;
 }
 
 void MainFormController::CloseProject()

@@ -5,6 +5,7 @@
 // folder behind. The kills are made on the program itself, started as a child
 // process that holds at a named step (KORVATEL_PAUSE_AT).
 
+#include "app/DateTime.h"
 #include "app/FileUtils.h"
 #include "app/tests/TestSupport.h"
 #include "gui/main/controller/MainFormController.h"
@@ -191,20 +192,66 @@ TEST_F(RunRecoveryTest, CopiedFolderOfAKilledRunIsRecoveredInsideItselfAndTheOri
     EXPECT_EQ(StateOf(folder).files.size(), old.files.size());
 }
 
+TEST_F(RunRecoveryTest, FolderCopiedWhileARunGoesOnIsRecoveredInsideItselfAndTheRunEndsInItsOwn)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions("placing-3"));
+    ASSERT_TRUE(held.WaitForPause("placing-3")) << held.errorText << held.Log();
+    const fs::path copy = root / "copy";
+    ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+
+    // The copy's journal is no run of the copy's: undone by its next run, which writes all new.
+    ASSERT_EQ(RunProgram(copy / "survey3d.kvprj"), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_TRUE(HiddenFoldersOf(copy).empty());
+    const State copied = StateOf(copy);
+    EXPECT_FALSE(copied == old);
+    EXPECT_EQ(copied.files.size(), old.files.size());
+
+    // The run held goes on to its end in its own folder; the copy keeps its own run.
+    held.Resume();
+    EXPECT_EQ(held.Wait(), Gui::ExitCode::Success) << held.errorText << held.Log();
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+    EXPECT_FALSE(StateOf(folder) == old);
+    EXPECT_EQ(StateOf(folder).files.size(), old.files.size());
+    ASSERT_TRUE(Open(copy / "survey3d.kvprj"));
+    EXPECT_EQ(Differences(copied, StateOf(copy)), "");
+}
+
 TEST_F(RunRecoveryTest, MovedFolderOfARunKilledPartWayThroughThePlacingOpensAllOld)
 {
     ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
     const State old = TurnTheLines();
-    // Killed with three of its files moved into the version folder.
-    KillAt(ProjectPath(), "placing-3");
-    ASSERT_FALSE(TestSupport::FilesOf(VersionOf(folder), true) == old.files);
-    const fs::path moved = root / "moved";
-    fs::rename(folder, moved);
+    struct Case {
+        const char* name;
+        fs::path projectFolder;  // after the move
+        fs::path versionFolder;  // relative to it
+    };
+    for (const Case& c : {Case{"project folder moved", root / "moved", "Output/Version_1"},
+                          Case{"version folder renamed", root / "moved", "Output/Version_1_renamed"}}) {
+        SCOPED_TRACE(c.name);
+        // Killed with three of its files moved into the version folder.
+        KillAt(ProjectPath(), "placing-3");
+        ASSERT_FALSE(TestSupport::FilesOf(VersionOf(folder), true) == old.files);
+        if (folder != c.projectFolder)
+            fs::rename(folder, c.projectFolder);
+        folder = c.projectFolder;
+        if (c.versionFolder != "Output/Version_1")
+            fs::rename(VersionOf(folder), folder / c.versionFolder);
 
-    ASSERT_TRUE(Open(moved / "survey3d.kvprj"));
-    EXPECT_EQ(Differences(old, StateOf(moved)), "");
-    EXPECT_TRUE(HiddenFoldersOf(moved).empty());
-    folder = moved;
+        ASSERT_TRUE(Open(ProjectPath()));
+        const fs::path version = folder / c.versionFolder;
+        EXPECT_TRUE(TestSupport::FilesOf(version, true) == old.files);
+        EXPECT_EQ(TestSupport::StoreDump(PathOf("survey3d.db")), old.preplotDB);
+        EXPECT_TRUE(NamesStarting(folder, ".korvatel-journal-").empty());
+        EXPECT_TRUE(NamesStarting(version, ".korvatel-run-").empty());
+        // The next case starts from the old version folder under its own name again.
+        if (version != VersionOf(folder)) {
+            fs::remove_all(VersionOf(folder));
+            fs::rename(version, VersionOf(folder));
+        }
+        EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    }
 }
 
 TEST_F(RunRecoveryTest, TwoProjectsInOneFolderKeepToTheirOwnFilesAndTheirOwnRecovery)
@@ -241,6 +288,30 @@ TEST_F(RunRecoveryTest, TwoProjectsInOneFolderKeepToTheirOwnFilesAndTheirOwnReco
     before.files = notOther(before.files);
     now.files = notOther(now.files);
     EXPECT_EQ(Differences(before, now), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+}
+
+TEST_F(RunRecoveryTest, RunKilledAfterItDatedTheProjectFileOpensAsTheFileIsPutBack)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    // The parameters changed after that run: its preplot is not current.
+    Edit([](Domain::KorvatelProject& project) { project.parms_changed_date = App::Now(); });
+    const State old = TurnTheLines();
+    const std::string projectFile = TestSupport::ReadFile(ProjectPath());
+    KillAt(ProjectPath(), "dated");
+    ASSERT_NE(TestSupport::ReadFile(ProjectPath()), projectFile);
+
+    Gui::MainFormController window(nullptr, (root / "config" / "korvatel" / "korvatel.ini").string());
+    ASSERT_TRUE(window.OpenProject(ProjectPath(), false));
+    EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), projectFile);
+    Domain::KorvatelProject restored;
+    Domain::KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.ReadProject(ProjectPath(), restored)) << manager.GetErrorText();
+    // The window holds the project file as the recovery put it back, not the killed run's date.
+    EXPECT_EQ(window.GetModel().project.preplot_last_run_date, restored.preplot_last_run_date);
+    EXPECT_FALSE(window.IsPreplotCurrent());
+    window.CloseProject();
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
     EXPECT_TRUE(HiddenFoldersOf(folder).empty());
 }
 
