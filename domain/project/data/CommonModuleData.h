@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,9 @@ protected:
     // Whether the file holds the nodes the polygon was read with (its
     // unedited nodes, without the survey offset); false when it cannot be read.
     bool PolygonFileHolds(const ExdatParms& fileParms, const PreplotPolygon& polygon);
+    // The nodes the polygon's file gives as the project now reads it, without the survey offset;
+    // nothing when it cannot be read.
+    std::optional<NodeVec> ReadPolygonFileNodes(const ExdatParms& fileParms, const PreplotPolygon& polygon);
     // One polygon row and its nodes; false when either insert failed.
     bool InsertPolygon(DB::PreplotDB* database, PreplotPolygon& polygon) const;
     // Sets the two totals to the sums of grid_len and ellip_len over every segment.

@@ -93,7 +93,14 @@ std::vector<ChangedInputFile> CommonModuleData::FindChangedInputFiles(bool lines
         const Utils::FileStamp now = Utils::GetFileStamp(path);
         // A file gone away brings nothing new: the model keeps what it read
         // (and the run, which reads its inputs, refuses).
-        if (!now.IsKnown() || now == seen)
+        if (!now.IsKnown())
+            return;
+        // Under the stamp it was read with, an edited polygon's file may still
+        // give other nodes: the project file edited to read it otherwise (its
+        // delimiter, start record or fields). What is only stored is read
+        // again at the next load; an edit on top waits for the question.
+        const bool polygonFile = kind == ChangedInputFile::SurveyPolygon || kind == ChangedInputFile::ExclusionPolygon;
+        if (now == seen && !(edited && polygonFile && sameContent))
             return;
         // Of an edited input whose file's stamp was never kept (stored by an
         // older version) nothing can be told.
@@ -179,6 +186,23 @@ void CommonModuleData::KeepEditedInput(const ChangedInputFile& file)
     if (!polygon)
         return;
     polygon->file_stamp = now;
+    // The file as it now reads is the unedited state the edits stand on, so
+    // that the same file is not asked about again.
+    const ExdatParms* fileParms = nullptr;
+    if (file.kind == ChangedInputFile::SurveyPolygon)
+        fileParms = &project.geometry.polyfile_parms;
+    else if (file.kind == ChangedInputFile::ExclusionPolygon &&
+             file.index < static_cast<int>(project.geometry.excl_polyfile_parms.size()))
+        fileParms = &project.geometry.excl_polyfile_parms[file.index];
+    if (fileParms) {
+        if (std::optional<NodeVec> read = ReadPolygonFileNodes(*fileParms, *polygon)) {
+            const bool offset = polygon->offset_applied;
+            polygon->RemoveOffset();
+            polygon->file_nodes = std::move(*read);
+            if (offset)
+                polygon->ApplyOffset();
+        }
+    }
     // Stored with its edits, which the run then takes; a source polygon and a
     // shared project open read only store nothing.
     if (file.kind == ChangedInputFile::SourcePolygon || IsSharedReadOnly())

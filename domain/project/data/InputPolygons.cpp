@@ -135,16 +135,26 @@ bool CommonModuleData::LoadPolygon(DB::PreplotDB* database, const ExdatParms& fi
     return true;
 }
 
-bool CommonModuleData::PolygonFileHolds(const ExdatParms& fileParms, const PreplotPolygon& polygon)
+std::optional<NodeVec> CommonModuleData::ReadPolygonFileNodes(const ExdatParms& fileParms,
+                                                              const PreplotPolygon& polygon)
 {
-    PreplotPolygon held = polygon;
-    held.RemoveOffset();
-    PreplotPolygon read = held;
+    PreplotPolygon read = polygon;
+    read.RemoveOffset();
     ModuleCoordsFiles files(*this);
     // Only a look: what the reader finds wrong is told when the file is read for use.
     const bool readOk = files.files.ReadPolygonFile(fileParms, read);
     files.files.Clear();
-    return readOk && !NodeListsDiffer(read.file_nodes, held.file_nodes);
+    if (!readOk)
+        return std::nullopt;
+    return std::move(read.file_nodes);
+}
+
+bool CommonModuleData::PolygonFileHolds(const ExdatParms& fileParms, const PreplotPolygon& polygon)
+{
+    PreplotPolygon held = polygon;
+    held.RemoveOffset();
+    const std::optional<NodeVec> read = ReadPolygonFileNodes(fileParms, held);
+    return read && !NodeListsDiffer(*read, held.file_nodes);
 }
 
 bool CommonModuleData::IsPolygonStored(DB::PreplotDB* database, const PreplotPolygon& polygon) const

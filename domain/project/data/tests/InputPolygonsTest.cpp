@@ -557,6 +557,38 @@ TEST_F(InputPolygonsTest, EditedPolygonWhoseFileChangedIsKeptWhenTheUserSaysSo)
     EXPECT_TRUE(again->FindChangedInputFiles(false).empty());
 }
 
+TEST_F(InputPolygonsTest, EditedPolygonWhoseFileIsReadOtherwiseIsAskedAboutOnceKept)
+{
+    // Five records: the file's first one is a node the start record can leave out.
+    project.geometry.polyfile_parms = PolygonFile("survey.csv", {{-50, -50}, {0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    auto model = Load();
+    model->surveyPolygon.nodes[2].E = 150.0;
+    model->SaveInputPolygons();
+    EXPECT_TRUE(model->FindChangedInputFiles(false).empty());
+    // The project file edited to start at the second record: the file and its
+    // stamp are as they were, what it gives is not.
+    project.geometry.polyfile_parms.start_record = 2;
+    model->project = project;
+    std::vector<Domain::ChangedInputFile> changed = model->FindChangedInputFiles(false);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].kind, Domain::ChangedInputFile::SurveyPolygon);
+    EXPECT_TRUE(changed[0].edited);
+    // A load leaves the edits to the question, as for a changed file.
+    auto loaded = Load();
+    EXPECT_EQ(loaded->surveyPolygon.nodes[2].E, 150.0);
+    ASSERT_EQ(loaded->FindChangedInputFiles(false).size(), 1u);
+
+    // Kept: the file as it now reads is what the edits stand on, here and in
+    // the store, and nobody is asked again.
+    model->KeepEditedInput(changed[0]);
+    EXPECT_TRUE(model->FindChangedInputFiles(false).empty());
+    EXPECT_EQ(PointsOf(model->surveyPolygon.file_nodes), Square);
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 0), Square);
+    auto again = Load();
+    EXPECT_EQ(again->surveyPolygon.nodes[2].E, 150.0);
+    EXPECT_TRUE(again->FindChangedInputFiles(false).empty());
+}
+
 namespace {
 
 // A stored database dumped whole, to show that nothing in it changed.
