@@ -31,9 +31,14 @@ class UkooaFileBuilder;
 struct PreplotLine;
 struct PreplotLineSegment;
 struct PreplotPolygon;
+struct UkooaGeodeticsEPSG;
 
 // "dd/mm/yyyy" of a UKOOA header date; empty for the unset date 0.
 std::string FormatHeaderDate(double date);
+
+// The bin grid of the UKOOA geodetic header: its transformation from the
+// projected grid and the centre of the grid's extent.
+void SetHeaderBinGrid(const PreplotFileWriterData& data, UkooaGeodeticsEPSG& geodetics);
 
 // One output point; latitude and longitude in radians.
 struct PreplotPoint {

@@ -20,6 +20,13 @@ std::string FormatHeaderDate(App::TDateTime date)
            Utils::FormatIntZeroPadded(parts.year, 4);
 }
 
+void SetHeaderBinGrid(const PreplotFileWriterData& data, UkooaGeodeticsEPSG& geodetics)
+{
+    geodetics.projectedToBinGrid = data.projectedToBinGrid;
+    geodetics.binGridCentreI = data.binGridExtent.GetCentreI();
+    geodetics.binGridCentreJ = data.binGridExtent.GetCentreJ();
+}
+
 void PreplotFileWriter::WriteUkooaHeader(UkooaFileBuilder& builder, const std::string& coordinatePositionText) const
 {
     const KorvatelProject& project = data.project;
@@ -88,9 +95,7 @@ void PreplotFileWriter::WriteUkooaHeader(UkooaFileBuilder& builder, const std::s
             geodetics.transformations.push_back(operation);
         geodetics.gridUnitFactor = data.epsg->GetLinearUnitFactor();
     }
-    geodetics.projectedToBinGrid = data.projectedToBinGrid;
-    geodetics.binGridCentreI = data.binGridExtent.GetCentreI();
-    geodetics.binGridCentreJ = data.binGridExtent.GetCentreJ();
+    SetHeaderBinGrid(data, geodetics);
     geodetics.verticalDatum = info.vertical_datum;
     geodetics.verticalDatumNote = " ";
     geodetics.gridUnitName = "Metres";

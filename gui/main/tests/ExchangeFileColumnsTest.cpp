@@ -156,8 +156,9 @@ TEST_F(ExchangeFileColumnsTest, PolarStereographicCoordinatesKeepEveryRecordInIt
                 ASSERT_NO_THROW(northing = std::stod(Columns(record, 56, p1 ? 64 : 65))) << file << ": " << record;
                 EXPECT_NEAR(easting, c.centreE, 1600.0) << file << ": " << record;
                 EXPECT_NEAR(northing, c.centreN, 1600.0) << file << ": " << record;
-                if (p1)
+                if (p1) {
                     EXPECT_EQ(Columns(record, 65, 70), "") << file << ": " << record;
+                }
             }
         }
         EXPECT_GT(records, 100) << label;
@@ -191,19 +192,34 @@ TEST_F(ExchangeFileColumnsTest, P698BinNumbersWiderThanTheirColumnsStopTheRunEls
     }
     EXPECT_EQ(nodes, 3);
 
-    // A first node numbered 12345678 once cut H1400's northing at column 80.
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"i_0", "12345678"},
-                                                                                     {"j_0", "1e9"}}) {
+    // A first node numbered 12345678 once cut H1400's northing at column 80;
+    // a bin 1000 m long ran into column 41 of H1150.
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> keys;
+        std::vector<std::string> refusals;
+    };
+    const Case cases[] = {
+        {{{"i_0", "12345678"}},
+         {"P6/98: the H1400 I field (columns 33-43) holds -99999.9999 to 999999.9999; the value ",
+          "P6/98: the H0800 Io field (columns 33-43) holds -99999.9999 to 999999.9999; the value 12345678 ",
+          "P6/98: the H1000 I field (columns 46-56) holds -99999.9999 to 999999.9999; the value "}},
+        {{{"j_0", "1e9"}},
+         {"P6/98: the H1400 J field (columns 45-55) holds -99999.9999 to 999999.9999; the value ",
+          "P6/98: the H0800 Jo field (columns 45-55) holds -99999.9999 to 999999.9999; the value 1000000000 "}},
+        {{{"bin_len", "1000"}},
+         {"P6/98: the H1150 bin width field (columns 33-40) holds -99.9999 to 999.9999; the value 1000 does not "
+          "fit: no output file is written"}},
+    };
+    for (const Case& c : cases) {
         Restart();
         Copy("survey3d");
         Edit([](Domain::KorvatelProject& project) { project.output.output_bin_definition_p698 = true; });
-        SetProjectKeys(ProjectPath(), {{key, value}});
-        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << key << out.str() << err.str();
-        const std::string field = key == "i_0" ? "H1400 I field (columns 33-43)" : "H1400 J field (columns 45-55)";
-        EXPECT_NE(err.str().find("P6/98: the " + field + " holds -99999.9999 to 999999.9999; the value "),
-                  std::string::npos)
-            << err.str();
-        EXPECT_TRUE(NothingWritten()) << key;
+        SetProjectKeys(ProjectPath(), c.keys);
+        const std::string label = c.keys.front().first;
+        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << label << out.str() << err.str();
+        for (const std::string& refusal : c.refusals)
+            EXPECT_EQ(Occurrences(err.str(), refusal), 1) << refusal << "\n" << err.str();
+        EXPECT_TRUE(NothingWritten()) << label;
     }
 }
 
