@@ -165,6 +165,60 @@ TEST_F(ExchangeFileColumnsTest, PolarStereographicCoordinatesKeepEveryRecordInIt
     }
 }
 
+TEST_F(ExchangeFileColumnsTest, TheSecondaryCRSPassIsCheckedAsTheSurveyPassIs)
+{
+    if (IsSkipped())
+        return;
+    // survey3d in WGS 84 / UTM zone 36N as its secondary CRS, 30 degrees west
+    // of that zone's central meridian: eastings near -1555000, which P1/90
+    // writes without their decimal and SPS cannot write at all.
+    for (const int fileType : {Domain::OutputFileType::P1, Domain::OutputFileType::SPS_S}) {
+        Restart();
+        Copy("survey3d");
+        Edit([fileType](Domain::KorvatelProject& project) {
+            project.geodetic.second_crs_active = true;
+            project.geodetic.selected_crs_code_2 = 32636;
+            project.geodetic.crs_id_2 = "UTM36";
+            project.shot_points.output_interval = 1;
+            project.output.file_type = fileType;
+            project.output.sps_format_revision = 1;
+            project.output.output_sail_lines_p190 = true;
+            project.output.output_sail_lines_sps = true;
+            project.output.output_line_length_p190 = false;
+            project.output.output_feather_p190 = false;
+            project.shot_points.instrument_code_src = 'A';
+        });
+        if (fileType == Domain::OutputFileType::SPS_S) {
+            EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
+            EXPECT_EQ(Occurrences(err.str(), "SPS 2.1: the easting field (columns 47-55) holds -999999.9 to "
+                                             "9999999.9; the value -155"),
+                      1)
+                << err.str();
+            // Neither pass's files, nor the lines of the survey pass.
+            EXPECT_TRUE(NothingWritten());
+            EXPECT_FALSE(fs::exists(PathOf("survey3d.db")));
+            continue;
+        }
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+        int records = 0;
+        for (const std::string& file : OutputFiles(".P190")) {
+            const bool secondary = file.find("_UTM36_") != std::string::npos;
+            for (const std::string& record : Lines(TestSupport::ReadFile(file))) {
+                ASSERT_EQ(record.size(), 80u) << file << ": " << record;
+                if (record[0] == 'H' || record.rfind("EOF", 0) == 0 || !secondary)
+                    continue;
+                const double easting = std::stod(Columns(record, 47, 55));
+                ++records;
+                EXPECT_NEAR(easting, -1555000.0, 5000.0) << record;
+                EXPECT_EQ(Columns(record, 47, 55).find('.'), std::string::npos) << record;
+                EXPECT_NEAR(std::stod(Columns(record, 56, 64)), 6000000.0, 500000.0) << record;
+                EXPECT_EQ(Columns(record, 65, 70), "") << record;
+            }
+        }
+        EXPECT_GT(records, 100);
+    }
+}
+
 TEST_F(ExchangeFileColumnsTest, P698BinNumbersWiderThanTheirColumnsStopTheRunElseEveryValueReadsFromItsColumns)
 {
     if (IsSkipped())
