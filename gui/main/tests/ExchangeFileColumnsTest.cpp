@@ -535,21 +535,24 @@ TEST_F(ExchangeFileColumnsTest, SPSNumbersWithMoreDecimalsThanTheFieldAndUnappli
         EXPECT_FALSE(OutputFiles(".S").empty());
     }
 
-    // A 3D Segmented survey takes no run-in or run-out: it says so.
-    Restart();
-    Copy("corridor");
-    Edit([](Domain::KorvatelProject& project) {
-        project.output.file_type = Domain::OutputFileType::SPS_S;
-        project.output.output_sail_lines_sps = true;
-        project.shot_points.instrument_code_src = 'A';
-        project.shot_points.run_in = 2;
-        project.shot_points.run_out = 3;
-    });
-    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
-    EXPECT_EQ(Occurrences(err.str(), "Run-in SPs 2 and run-out SPs 3: a 3D Segmented survey's lines are not "
-                                     "extended, no shot points added"),
-              1)
-        << err.str();
+    // The survey types that take no run-in or run-out say so.
+    for (const auto& [example, type] : std::vector<std::pair<std::string, std::string>>{
+             {"corridor", "3D Segmented"}, {"lines2d", "2D"}, {"circle", "Circle"}}) {
+        Restart();
+        Copy(example);
+        Edit([](Domain::KorvatelProject& project) {
+            project.output.file_type = Domain::OutputFileType::SPS_S;
+            project.output.output_sail_lines_sps = true;
+            project.shot_points.instrument_code_src = 'A';
+            project.shot_points.run_in = 2;
+            project.shot_points.run_out = 3;
+        });
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << example << out.str() << err.str();
+        EXPECT_EQ(Occurrences(err.str(), "Run-in SPs 2 and run-out SPs 3: a " + type +
+                                             " survey's lines are not extended, no shot points added"),
+                  1)
+            << err.str();
+    }
 }
 
 }  // namespace ExchangeFileColumns
