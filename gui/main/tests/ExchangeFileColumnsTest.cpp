@@ -413,6 +413,34 @@ TEST_F(ExchangeFileColumnsTest, ExtentsAcrossTheAntimeridianAreWrittenWestAboveE
         EXPECT_GT(west, 179.9) << record;
     }
     EXPECT_EQ(found, 1);
+
+    // A survey away from 180 degrees keeps its extents as they always were.
+    Restart();
+    Copy("survey3d");
+    Edit([](Domain::KorvatelProject& project) {
+        project.output.output_sail_lines_p111 = true;
+        project.output.output_bin_definition_p611 = true;
+        project.output.output_bin_definition_p698 = true;
+    });
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    const std::string extent = "HC,0,3,0,Geographic Extent" + std::string(33, ' ') + ",2.86,2.88,51.72,51.74";
+    for (const std::string ending : {".P111", ".P611"}) {
+        const std::vector<std::string> files = OutputFiles(ending);
+        ASSERT_EQ(files.size(), 1u) << ending;
+        EXPECT_EQ(ReadBack::Read(files[0]).Records("HC,0,3,0"), std::vector<std::string>{extent}) << ending;
+    }
+    const std::vector<std::string> p611 = OutputFiles(".P611");
+    ASSERT_EQ(p611.size(), 1u);
+    EXPECT_EQ(ReadBack::Read(p611[0]).Records("M6,0,5"), (std::vector<std::string>{"M6,0,5,1,1,1,51.72084089,2.85517599,,0.8412,1.0012,,",
+                                                   "M6,0,5,1,2,1,51.73885571,2.85517599,,1.0003,321.5717,,",
+                                                   "M6,0,5,1,3,1,51.73885571,2.88418669,,81.1270,320.9993,,",
+                                                   "M6,0,5,1,4,1,51.72084089,2.88418669,,80.9998,0.4287,,",
+                                                   "M6,0,5,1,1,,51.72084089,2.85517599,,0.8412,1.0012,,"}));
+    const std::vector<std::string> survey3dP698 = OutputFiles(".P698");
+    ASSERT_EQ(survey3dP698.size(), 1u);
+    EXPECT_EQ(Occurrences(TestSupport::ReadFile(survey3dP698[0]),
+                          "H2502 Data Extent Geog (E/W dms) 0025303.072E  0025118.634E" + std::string(21, ' ')),
+              1);
 }
 
 // --- The 4D baseline -------------------------------------------------------------------
