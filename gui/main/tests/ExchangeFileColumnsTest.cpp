@@ -464,8 +464,23 @@ TEST_F(ExchangeFileColumnsTest, FourDRunInAndRunOutExtendEveryLineOutwardAndKeep
     };
     run(0, 0);
     const std::map<std::string, StoredLine> before = StoredLines(0);
+    const std::map<std::string, StoredLine> receiversBefore = StoredLines(2);
     run(2, 3);
     const std::map<std::string, StoredLine> after = StoredLines(0);
+    // The receiver lines, shot along the in-line axis, gain their run-in
+    // before their start and their run-out past their end too.
+    const std::map<std::string, StoredLine> receivers = StoredLines(2);
+    ASSERT_FALSE(receivers.empty());
+    ASSERT_EQ(receivers.size(), receiversBefore.size());
+    for (const auto& [name, line] : receivers) {
+        const auto old = receiversBefore.find(name);
+        ASSERT_NE(old, receiversBefore.end()) << name;
+        EXPECT_EQ(line.count, old->second.count + 5) << name;
+        EXPECT_NEAR(std::hypot(line.E1 - old->second.E1, line.N1 - old->second.N1), 50.0, 0.01) << name;
+        EXPECT_NEAR(std::hypot(line.E2 - old->second.E2, line.N2 - old->second.N2), 75.0, 0.01) << name;
+        const double oldLength = std::hypot(old->second.E2 - old->second.E1, old->second.N2 - old->second.N1);
+        EXPECT_NEAR(std::hypot(line.E2 - line.E1, line.N2 - line.N1), oldLength + 125.0, 0.01) << name;
+    }
     ASSERT_FALSE(after.empty());
     ASSERT_EQ(after.size(), before.size());
     const double interval = 25.0;
