@@ -284,8 +284,7 @@ std::vector<FixedColumnMisfit> PreplotP698FileWriter::CheckColumns()
     // written nowhere.
     std::vector<FixedColumnMisfit> found;
     // The bin grid records of the geodetic header.
-    UkooaGeodeticsEPSG geodetics;
-    SetHeaderBinGrid(data, geodetics);
+    const UkooaGeodeticsEPSG geodetics = MakeUkooaHeader("").geodetics;
     if (geodetics.projectedToBinGrid) {
         for (const P698BinGridRecord& record : P698FileBuilder::BinGridRecords(geodetics)) {
             int first = ValueColumn + static_cast<int>(record.text.size());

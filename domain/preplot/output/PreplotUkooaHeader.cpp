@@ -20,14 +20,7 @@ std::string FormatHeaderDate(App::TDateTime date)
            Utils::FormatIntZeroPadded(parts.year, 4);
 }
 
-void SetHeaderBinGrid(const PreplotFileWriterData& data, UkooaGeodeticsEPSG& geodetics)
-{
-    geodetics.projectedToBinGrid = data.projectedToBinGrid;
-    geodetics.binGridCentreI = data.binGridExtent.GetCentreI();
-    geodetics.binGridCentreJ = data.binGridExtent.GetCentreJ();
-}
-
-void PreplotFileWriter::WriteUkooaHeader(UkooaFileBuilder& builder, const std::string& coordinatePositionText) const
+UkooaHeader PreplotFileWriter::MakeUkooaHeader(const std::string& coordinatePositionText) const
 {
     const KorvatelProject& project = data.project;
     const InfoParms& info = project.info;
@@ -95,7 +88,9 @@ void PreplotFileWriter::WriteUkooaHeader(UkooaFileBuilder& builder, const std::s
             geodetics.transformations.push_back(operation);
         geodetics.gridUnitFactor = data.epsg->GetLinearUnitFactor();
     }
-    SetHeaderBinGrid(data, geodetics);
+    geodetics.projectedToBinGrid = data.projectedToBinGrid;
+    geodetics.binGridCentreI = data.binGridExtent.GetCentreI();
+    geodetics.binGridCentreJ = data.binGridExtent.GetCentreJ();
     geodetics.verticalDatum = info.vertical_datum;
     geodetics.verticalDatumNote = " ";
     geodetics.gridUnitName = "Metres";
@@ -103,8 +98,12 @@ void PreplotFileWriter::WriteUkooaHeader(UkooaFileBuilder& builder, const std::s
     geodetics.applyGridUnitFactor = false;
     geodetics.centimetres = false;
     header.binGridDescriptor = "Acquisition";
+    return header;
+}
 
-    builder.WriteHeader(header);
+void PreplotFileWriter::WriteUkooaHeader(UkooaFileBuilder& builder, const std::string& coordinatePositionText) const
+{
+    builder.WriteHeader(MakeUkooaHeader(coordinatePositionText));
 }
 
 }  // namespace Domain

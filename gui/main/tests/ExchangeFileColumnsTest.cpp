@@ -277,6 +277,37 @@ TEST_F(ExchangeFileColumnsTest, P698BinNumbersWiderThanTheirColumnsStopTheRunEls
     }
 }
 
+TEST_F(ExchangeFileColumnsTest, P190HeaderOffsetsWiderThanTheirColumnsStopTheRunSPSHasNone)
+{
+    if (IsSkipped())
+        return;
+    // A source 12 km behind the vessel: "%8.2f" of its offset in H0901 would
+    // shift the rest of the record. The SPS header gives no offsets.
+    for (const int fileType : {Domain::OutputFileType::P1, Domain::OutputFileType::SPS_S}) {
+        Restart();
+        Copy("survey3d");
+        Edit([fileType](Domain::KorvatelProject& project) {
+            project.vessel.sources.at(1).Y = -12000.0;
+            project.output.file_type = fileType;
+            project.output.output_sail_lines_p190 = true;
+            project.output.output_sail_lines_sps = true;
+            project.shot_points.instrument_code_src = 'A';
+        });
+        if (fileType == Domain::OutputFileType::SPS_S) {
+            ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+            EXPECT_FALSE(OutputFiles(".S").empty());
+            continue;
+        }
+        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
+        EXPECT_EQ(Occurrences(err.str(), "P1/90: the H09 y offset field (columns 49-56) holds -9999.99 to 99999.99; "
+                                         "the value -12000 (OFFSET SYSTEM TO SOURCE 2) does not fit: no output file "
+                                         "is written"),
+                  1)
+            << err.str();
+        EXPECT_TRUE(NothingWritten());
+    }
+}
+
 TEST_F(ExchangeFileColumnsTest, OBNBinNumbersWiderThanTheLineNameColumnsStopTheRun)
 {
     if (IsSkipped())
