@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,32 @@ protected:
         return lines;
     }
 
+    // Every shot point written to the sail line files of the format (SPS at
+    // revision 2.1).
+    static void WriteLineFiles(Domain::KorvatelProject& project, int fileType)
+    {
+        project.shot_points.output_interval = 1;
+        project.output.file_type = fileType;
+        project.output.sps_format_revision = 1;
+        project.output.output_sail_lines_p190 = true;
+        project.output.output_sail_lines_sps = true;
+        project.output.output_line_length_p190 = false;
+        project.output.output_feather_p190 = false;
+        project.shot_points.instrument_code_src = 'A';
+    }
+
+    // A fresh copy of survey3d, edited, with every shot point written to the
+    // sail line files of the format.
+    void CopySurvey3DWithLineFiles(int fileType, const std::function<void(Domain::KorvatelProject&)>& edit)
+    {
+        Restart();
+        Copy("survey3d");
+        Edit([&](Domain::KorvatelProject& project) {
+            edit(project);
+            WriteLineFiles(project, fileType);
+        });
+    }
+
     // survey3d moved into the CRS: a square of 2 * half metres round the centre.
     void CopyInto(int code, double centreE, double centreN, double half)
     {
@@ -117,16 +144,9 @@ TEST_F(ExchangeFileColumnsTest, PolarStereographicCoordinatesKeepEveryRecordInIt
         if (HasFatalFailure())
             return;
         Edit([&c](Domain::KorvatelProject& project) {
-            project.shot_points.output_interval = 1;
-            project.output.file_type = c.fileType;
-            project.output.sps_format_revision = 1;
-            project.output.output_sail_lines_p190 = true;
+            WriteLineFiles(project, c.fileType);
             project.output.output_cmp_lines_p190 = true;
-            project.output.output_sail_lines_sps = true;
             project.output.output_cmp_lines_sps = true;
-            project.output.output_line_length_p190 = false;
-            project.output.output_feather_p190 = false;
-            project.shot_points.instrument_code_src = 'A';
         });
         const std::string label = std::to_string(c.centreE) + " " + std::to_string(c.fileType);
         if (!c.refusal.empty()) {
@@ -173,20 +193,10 @@ TEST_F(ExchangeFileColumnsTest, TheSecondaryCRSPassIsCheckedAsTheSurveyPassIs)
     // of that zone's central meridian: eastings near -1555000, which P1/90
     // writes without their decimal and SPS cannot write at all.
     for (const int fileType : {Domain::OutputFileType::P1, Domain::OutputFileType::SPS_S}) {
-        Restart();
-        Copy("survey3d");
-        Edit([fileType](Domain::KorvatelProject& project) {
+        CopySurvey3DWithLineFiles(fileType, [](Domain::KorvatelProject& project) {
             project.geodetic.second_crs_active = true;
             project.geodetic.selected_crs_code_2 = 32636;
             project.geodetic.crs_id_2 = "UTM36";
-            project.shot_points.output_interval = 1;
-            project.output.file_type = fileType;
-            project.output.sps_format_revision = 1;
-            project.output.output_sail_lines_p190 = true;
-            project.output.output_sail_lines_sps = true;
-            project.output.output_line_length_p190 = false;
-            project.output.output_feather_p190 = false;
-            project.shot_points.instrument_code_src = 'A';
         });
         if (fileType == Domain::OutputFileType::SPS_S) {
             EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
@@ -284,15 +294,8 @@ TEST_F(ExchangeFileColumnsTest, P190HeaderOffsetsWiderThanTheirColumnsStopTheRun
     // A source 12 km behind the vessel: "%8.2f" of its offset in H0901 would
     // shift the rest of the record. The SPS header gives no offsets.
     for (const int fileType : {Domain::OutputFileType::P1, Domain::OutputFileType::SPS_S}) {
-        Restart();
-        Copy("survey3d");
-        Edit([fileType](Domain::KorvatelProject& project) {
-            project.vessel.sources.at(1).Y = -12000.0;
-            project.output.file_type = fileType;
-            project.output.output_sail_lines_p190 = true;
-            project.output.output_sail_lines_sps = true;
-            project.shot_points.instrument_code_src = 'A';
-        });
+        CopySurvey3DWithLineFiles(fileType,
+                                  [](Domain::KorvatelProject& project) { project.vessel.sources.at(1).Y = -12000.0; });
         if (fileType == Domain::OutputFileType::SPS_S) {
             ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
             EXPECT_FALSE(OutputFiles(".S").empty());
