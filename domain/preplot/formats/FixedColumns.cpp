@@ -8,6 +8,7 @@
 #include "domain/preplot/output/PreplotFileWriter.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/px11/header/ukooa/UkooaColumns.h"
+#include "domain/px11/header/ukooa/UkooaHeader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -482,6 +483,27 @@ void CheckP190LineLabels(const PreplotFileWriterData& data, const std::vector<Li
     AddMisfit(misfits, "P1/90", span, label);
 }
 
+// The numbers of a P1/90 header that the project gives in fixed columns: the
+// sources' and streamers' offsets ("H09nn", "%4d%4d%8.2f%8.2f" from column 33:
+// vessel, reference, x, y). The receiver groups per shot ("H1100", "%4d") are
+// the record's only value: more than 9999 groups shift no other field.
+void CheckP190Header(const PreplotFileWriterData& data, std::vector<FixedColumnMisfit>& misfits)
+{
+    const UkooaHeader header = PreplotFileWriter(data, nullptr).MakeUkooaHeader("");
+    constexpr CoordinateField vessel{"H09 vessel", 33, 36, 4, 0};
+    constexpr CoordinateField x{"H09 x offset", 41, 48, 8, 2};
+    constexpr CoordinateField y{"H09 y offset", 49, 56, 8, 2};
+    ValueSpan vessels, xs, ys;
+    for (const SystemOffsets& offsets : header.systemOffsets) {
+        vessels.Add(offsets.vesselId, offsets.name);
+        xs.Add(offsets.x, offsets.name);
+        ys.Add(offsets.y, offsets.name);
+    }
+    AddMisfit(misfits, "P1/90", vessels, vessel);
+    AddMisfit(misfits, "P1/90", xs, x);
+    AddMisfit(misfits, "P1/90", ys, y);
+}
+
 std::vector<FixedColumnMisfit> FindPointMisfits(const PreplotFileWriterData& data)
 {
     const KorvatelProject& project = data.project;
@@ -500,6 +522,9 @@ std::vector<FixedColumnMisfit> FindPointMisfits(const PreplotFileWriterData& dat
         CheckPoints(data, "P1/90", files, {P190Easting, P190Northing}, nullptr, misfits);
         if (project.IsOBN())
             CheckP190LineLabels(data, files.groups, misfits);
+        // Every P1/90 file, an OBN survey's polygon files too, begins with the header.
+        if (!files.groups.empty() || project.IsOBN())
+            CheckP190Header(data, misfits);
         return misfits;
     }
     // The shot file's points take the firing source's position; receiver and CMP files' do not.

@@ -9,8 +9,10 @@
 #include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/epsg/operations/Projection.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/px11/header/ukooa/P698FileBuilder.h"
 #include "domain/px11/header/ukooa/UkooaColumns.h"
 #include "domain/px11/header/ukooa/UkooaFileBuilder.h"
+#include "domain/px11/header/ukooa/UkooaHeader.h"
 
 namespace Domain {
 
@@ -281,6 +283,19 @@ std::vector<FixedColumnMisfit> PreplotP698FileWriter::CheckColumns()
     // The records with numbers in fixed columns, made as Write makes them and
     // written nowhere.
     std::vector<FixedColumnMisfit> found;
+    // The bin grid records of the geodetic header.
+    const UkooaGeodeticsEPSG geodetics = MakeUkooaHeader("").geodetics;
+    if (geodetics.projectedToBinGrid) {
+        for (const P698BinGridRecord& record : P698FileBuilder::BinGridRecords(geodetics)) {
+            int first = ValueColumn + static_cast<int>(record.text.size());
+            for (const P698BinGridNumber& number : record.numbers) {
+                if (!UkooaColumns::FitsFixed(number.value, number.width, number.decimals))
+                    found.push_back({"P6/98", record.code + " " + number.name, first, first + number.width - 1,
+                                     number.width, number.decimals, number.value, ""});
+                first += number.width + static_cast<int>(number.after.size());
+            }
+        }
+    }
     misfits = &found;
     const std::unique_ptr<UkooaFileBuilder> builder =
         UkooaFileBuilder::Create(UkooaP698, nullptr, MakePreplotBuilderParms(2));

@@ -31,6 +31,7 @@ class UkooaFileBuilder;
 struct PreplotLine;
 struct PreplotLineSegment;
 struct PreplotPolygon;
+struct UkooaHeader;
 
 // "dd/mm/yyyy" of a UKOOA header date; empty for the unset date 0.
 std::string FormatHeaderDate(double date);
@@ -274,7 +275,9 @@ public:
     std::string MakeLineName(const std::string& name, bool allowPrefix, bool allowSuffix) const;
     std::string GetGeneratedByText() const;
 
-    // Fills the header records from the bundle and hands them to the builder once.
+    // The header records from the bundle.
+    UkooaHeader MakeUkooaHeader(const std::string& coordinatePositionText) const;
+    // Hands the header records to the builder once.
     void WriteUkooaHeader(UkooaFileBuilder& builder, const std::string& coordinatePositionText) const;
 
     // The numbered configuration block of a P1/90 header.

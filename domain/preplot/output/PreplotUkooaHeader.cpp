@@ -20,7 +20,7 @@ std::string FormatHeaderDate(App::TDateTime date)
            Utils::FormatIntZeroPadded(parts.year, 4);
 }
 
-void PreplotFileWriter::WriteUkooaHeader(UkooaFileBuilder& builder, const std::string& coordinatePositionText) const
+UkooaHeader PreplotFileWriter::MakeUkooaHeader(const std::string& coordinatePositionText) const
 {
     const KorvatelProject& project = data.project;
     const InfoParms& info = project.info;
@@ -98,8 +98,12 @@ void PreplotFileWriter::WriteUkooaHeader(UkooaFileBuilder& builder, const std::s
     geodetics.applyGridUnitFactor = false;
     geodetics.centimetres = false;
     header.binGridDescriptor = "Acquisition";
+    return header;
+}
 
-    builder.WriteHeader(header);
+void PreplotFileWriter::WriteUkooaHeader(UkooaFileBuilder& builder, const std::string& coordinatePositionText) const
+{
+    builder.WriteHeader(MakeUkooaHeader(coordinatePositionText));
 }
 
 }  // namespace Domain

@@ -318,8 +318,9 @@ TEST_F(ExchangeFileAgreementTest, ShotPointNumbersWiderThanTheirFieldStopTheRunB
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_NE(err.str().find("no output file is written"), std::string::npos) << err.str();
         EXPECT_TRUE(NothingWritten()) << c.message;
-        if (fs::exists(PathOf("survey3d.db")))
+        if (fs::exists(PathOf("survey3d.db"))) {
             EXPECT_EQ(Database().ExecuteScalar("select count(*) from preplot_line where version = 1"), 0);
+        }
     }
     // Without P1/90 the same numbers run: P1/11 has no fixed columns.
     fs::remove_all(folder);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,32 @@ protected:
         return lines;
     }
 
+    // Every shot point written to the sail line files of the format (SPS at
+    // revision 2.1).
+    static void WriteLineFiles(Domain::KorvatelProject& project, int fileType)
+    {
+        project.shot_points.output_interval = 1;
+        project.output.file_type = fileType;
+        project.output.sps_format_revision = 1;
+        project.output.output_sail_lines_p190 = true;
+        project.output.output_sail_lines_sps = true;
+        project.output.output_line_length_p190 = false;
+        project.output.output_feather_p190 = false;
+        project.shot_points.instrument_code_src = 'A';
+    }
+
+    // A fresh copy of survey3d, edited, with every shot point written to the
+    // sail line files of the format.
+    void CopySurvey3DWithLineFiles(int fileType, const std::function<void(Domain::KorvatelProject&)>& edit)
+    {
+        Restart();
+        Copy("survey3d");
+        Edit([&](Domain::KorvatelProject& project) {
+            edit(project);
+            WriteLineFiles(project, fileType);
+        });
+    }
+
     // survey3d moved into the CRS: a square of 2 * half metres round the centre.
     void CopyInto(int code, double centreE, double centreN, double half)
     {
@@ -117,16 +144,9 @@ TEST_F(ExchangeFileColumnsTest, PolarStereographicCoordinatesKeepEveryRecordInIt
         if (HasFatalFailure())
             return;
         Edit([&c](Domain::KorvatelProject& project) {
-            project.shot_points.output_interval = 1;
-            project.output.file_type = c.fileType;
-            project.output.sps_format_revision = 1;
-            project.output.output_sail_lines_p190 = true;
+            WriteLineFiles(project, c.fileType);
             project.output.output_cmp_lines_p190 = true;
-            project.output.output_sail_lines_sps = true;
             project.output.output_cmp_lines_sps = true;
-            project.output.output_line_length_p190 = false;
-            project.output.output_feather_p190 = false;
-            project.shot_points.instrument_code_src = 'A';
         });
         const std::string label = std::to_string(c.centreE) + " " + std::to_string(c.fileType);
         if (!c.refusal.empty()) {
@@ -156,11 +176,56 @@ TEST_F(ExchangeFileColumnsTest, PolarStereographicCoordinatesKeepEveryRecordInIt
                 ASSERT_NO_THROW(northing = std::stod(Columns(record, 56, p1 ? 64 : 65))) << file << ": " << record;
                 EXPECT_NEAR(easting, c.centreE, 1600.0) << file << ": " << record;
                 EXPECT_NEAR(northing, c.centreN, 1600.0) << file << ": " << record;
-                if (p1)
+                if (p1) {
                     EXPECT_EQ(Columns(record, 65, 70), "") << file << ": " << record;
+                }
             }
         }
         EXPECT_GT(records, 100) << label;
+    }
+}
+
+TEST_F(ExchangeFileColumnsTest, TheSecondaryCRSPassIsCheckedAsTheSurveyPassIs)
+{
+    if (IsSkipped())
+        return;
+    // survey3d in WGS 84 / UTM zone 36N as its secondary CRS, 30 degrees west
+    // of that zone's central meridian: eastings near -1555000, which P1/90
+    // writes without their decimal and SPS cannot write at all.
+    for (const int fileType : {Domain::OutputFileType::P1, Domain::OutputFileType::SPS_S}) {
+        CopySurvey3DWithLineFiles(fileType, [](Domain::KorvatelProject& project) {
+            project.geodetic.second_crs_active = true;
+            project.geodetic.selected_crs_code_2 = 32636;
+            project.geodetic.crs_id_2 = "UTM36";
+        });
+        if (fileType == Domain::OutputFileType::SPS_S) {
+            EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
+            EXPECT_EQ(Occurrences(err.str(), "SPS 2.1: the easting field (columns 47-55) holds -999999.9 to "
+                                             "9999999.9; the value -155"),
+                      1)
+                << err.str();
+            // Neither pass's files, nor the lines of the survey pass.
+            EXPECT_TRUE(NothingWritten());
+            EXPECT_FALSE(fs::exists(PathOf("survey3d.db")));
+            continue;
+        }
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+        int records = 0;
+        for (const std::string& file : OutputFiles(".P190")) {
+            const bool secondary = file.find("_UTM36_") != std::string::npos;
+            for (const std::string& record : Lines(TestSupport::ReadFile(file))) {
+                ASSERT_EQ(record.size(), 80u) << file << ": " << record;
+                if (record[0] == 'H' || record.rfind("EOF", 0) == 0 || !secondary)
+                    continue;
+                const double easting = std::stod(Columns(record, 47, 55));
+                ++records;
+                EXPECT_NEAR(easting, -1555000.0, 5000.0) << record;
+                EXPECT_EQ(Columns(record, 47, 55).find('.'), std::string::npos) << record;
+                EXPECT_NEAR(std::stod(Columns(record, 56, 64)), 6000000.0, 500000.0) << record;
+                EXPECT_EQ(Columns(record, 65, 70), "") << record;
+            }
+        }
+        EXPECT_GT(records, 100);
     }
 }
 
@@ -191,19 +256,58 @@ TEST_F(ExchangeFileColumnsTest, P698BinNumbersWiderThanTheirColumnsStopTheRunEls
     }
     EXPECT_EQ(nodes, 3);
 
-    // A first node numbered 12345678 once cut H1400's northing at column 80.
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"i_0", "12345678"},
-                                                                                     {"j_0", "1e9"}}) {
+    // A first node numbered 12345678 once cut H1400's northing at column 80;
+    // a bin 1000 m long ran into column 41 of H1150.
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> keys;
+        std::vector<std::string> refusals;
+    };
+    const Case cases[] = {
+        {{{"i_0", "12345678"}},
+         {"P6/98: the H1400 I field (columns 33-43) holds -99999.9999 to 999999.9999; the value ",
+          "P6/98: the H0800 Io field (columns 33-43) holds -99999.9999 to 999999.9999; the value 12345678 ",
+          "P6/98: the H1000 I field (columns 46-56) holds -99999.9999 to 999999.9999; the value "}},
+        {{{"j_0", "1e9"}},
+         {"P6/98: the H1400 J field (columns 45-55) holds -99999.9999 to 999999.9999; the value ",
+          "P6/98: the H0800 Jo field (columns 45-55) holds -99999.9999 to 999999.9999; the value 1000000000 "}},
+        {{{"bin_len", "1000"}},
+         {"P6/98: the H1150 bin width field (columns 33-40) holds -99.9999 to 999.9999; the value 1000 does not "
+          "fit: no output file is written"}},
+    };
+    for (const Case& c : cases) {
         Restart();
         Copy("survey3d");
         Edit([](Domain::KorvatelProject& project) { project.output.output_bin_definition_p698 = true; });
-        SetProjectKeys(ProjectPath(), {{key, value}});
-        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << key << out.str() << err.str();
-        const std::string field = key == "i_0" ? "H1400 I field (columns 33-43)" : "H1400 J field (columns 45-55)";
-        EXPECT_NE(err.str().find("P6/98: the " + field + " holds -99999.9999 to 999999.9999; the value "),
-                  std::string::npos)
+        SetProjectKeys(ProjectPath(), c.keys);
+        const std::string label = c.keys.front().first;
+        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << label << out.str() << err.str();
+        for (const std::string& refusal : c.refusals)
+            EXPECT_EQ(Occurrences(err.str(), refusal), 1) << refusal << "\n" << err.str();
+        EXPECT_TRUE(NothingWritten()) << label;
+    }
+}
+
+TEST_F(ExchangeFileColumnsTest, P190HeaderOffsetsWiderThanTheirColumnsStopTheRunSPSHasNone)
+{
+    if (IsSkipped())
+        return;
+    // A source 12 km behind the vessel: "%8.2f" of its offset in H0901 would
+    // shift the rest of the record. The SPS header gives no offsets.
+    for (const int fileType : {Domain::OutputFileType::P1, Domain::OutputFileType::SPS_S}) {
+        CopySurvey3DWithLineFiles(fileType,
+                                  [](Domain::KorvatelProject& project) { project.vessel.sources.at(1).Y = -12000.0; });
+        if (fileType == Domain::OutputFileType::SPS_S) {
+            ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+            EXPECT_FALSE(OutputFiles(".S").empty());
+            continue;
+        }
+        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
+        EXPECT_EQ(Occurrences(err.str(), "P1/90: the H09 y offset field (columns 49-56) holds -9999.99 to 99999.99; "
+                                         "the value -12000 (OFFSET SYSTEM TO SOURCE 2) does not fit: no output file "
+                                         "is written"),
+                  1)
             << err.str();
-        EXPECT_TRUE(NothingWritten()) << key;
+        EXPECT_TRUE(NothingWritten());
     }
 }
 
@@ -343,6 +447,34 @@ TEST_F(ExchangeFileColumnsTest, ExtentsAcrossTheAntimeridianAreWrittenWestAboveE
         EXPECT_GT(west, 179.9) << record;
     }
     EXPECT_EQ(found, 1);
+
+    // A survey away from 180 degrees keeps its extents as they always were.
+    Restart();
+    Copy("survey3d");
+    Edit([](Domain::KorvatelProject& project) {
+        project.output.output_sail_lines_p111 = true;
+        project.output.output_bin_definition_p611 = true;
+        project.output.output_bin_definition_p698 = true;
+    });
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    const std::string extent = "HC,0,3,0,Geographic Extent" + std::string(33, ' ') + ",2.86,2.88,51.72,51.74";
+    for (const std::string ending : {".P111", ".P611"}) {
+        const std::vector<std::string> files = OutputFiles(ending);
+        ASSERT_EQ(files.size(), 1u) << ending;
+        EXPECT_EQ(ReadBack::Read(files[0]).Records("HC,0,3,0"), std::vector<std::string>{extent}) << ending;
+    }
+    const std::vector<std::string> p611 = OutputFiles(".P611");
+    ASSERT_EQ(p611.size(), 1u);
+    EXPECT_EQ(ReadBack::Read(p611[0]).Records("M6,0,5"), (std::vector<std::string>{"M6,0,5,1,1,1,51.72084089,2.85517599,,0.8412,1.0012,,",
+                                                   "M6,0,5,1,2,1,51.73885571,2.85517599,,1.0003,321.5717,,",
+                                                   "M6,0,5,1,3,1,51.73885571,2.88418669,,81.1270,320.9993,,",
+                                                   "M6,0,5,1,4,1,51.72084089,2.88418669,,80.9998,0.4287,,",
+                                                   "M6,0,5,1,1,,51.72084089,2.85517599,,0.8412,1.0012,,"}));
+    const std::vector<std::string> survey3dP698 = OutputFiles(".P698");
+    ASSERT_EQ(survey3dP698.size(), 1u);
+    EXPECT_EQ(Occurrences(TestSupport::ReadFile(survey3dP698[0]),
+                          "H2502 Data Extent Geog (E/W dms) 0025303.072E  0025118.634E" + std::string(21, ' ')),
+              1);
 }
 
 // --- The 4D baseline -------------------------------------------------------------------
@@ -366,8 +498,23 @@ TEST_F(ExchangeFileColumnsTest, FourDRunInAndRunOutExtendEveryLineOutwardAndKeep
     };
     run(0, 0);
     const std::map<std::string, StoredLine> before = StoredLines(0);
+    const std::map<std::string, StoredLine> receiversBefore = StoredLines(2);
     run(2, 3);
     const std::map<std::string, StoredLine> after = StoredLines(0);
+    // The receiver lines, shot along the in-line axis, gain their run-in
+    // before their start and their run-out past their end too.
+    const std::map<std::string, StoredLine> receivers = StoredLines(2);
+    ASSERT_FALSE(receivers.empty());
+    ASSERT_EQ(receivers.size(), receiversBefore.size());
+    for (const auto& [name, line] : receivers) {
+        const auto old = receiversBefore.find(name);
+        ASSERT_NE(old, receiversBefore.end()) << name;
+        EXPECT_EQ(line.count, old->second.count + 5) << name;
+        EXPECT_NEAR(std::hypot(line.E1 - old->second.E1, line.N1 - old->second.N1), 50.0, 0.01) << name;
+        EXPECT_NEAR(std::hypot(line.E2 - old->second.E2, line.N2 - old->second.N2), 75.0, 0.01) << name;
+        const double oldLength = std::hypot(old->second.E2 - old->second.E1, old->second.N2 - old->second.N1);
+        EXPECT_NEAR(std::hypot(line.E2 - line.E1, line.N2 - line.N1), oldLength + 125.0, 0.01) << name;
+    }
     ASSERT_FALSE(after.empty());
     ASSERT_EQ(after.size(), before.size());
     const double interval = 25.0;
@@ -465,21 +612,24 @@ TEST_F(ExchangeFileColumnsTest, SPSNumbersWithMoreDecimalsThanTheFieldAndUnappli
         EXPECT_FALSE(OutputFiles(".S").empty());
     }
 
-    // A 3D Segmented survey takes no run-in or run-out: it says so.
-    Restart();
-    Copy("corridor");
-    Edit([](Domain::KorvatelProject& project) {
-        project.output.file_type = Domain::OutputFileType::SPS_S;
-        project.output.output_sail_lines_sps = true;
-        project.shot_points.instrument_code_src = 'A';
-        project.shot_points.run_in = 2;
-        project.shot_points.run_out = 3;
-    });
-    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
-    EXPECT_EQ(Occurrences(err.str(), "Run-in SPs 2 and run-out SPs 3: a 3D Segmented survey's lines are not "
-                                     "extended, no shot points added"),
-              1)
-        << err.str();
+    // The survey types that take no run-in or run-out say so.
+    for (const auto& [example, type] : std::vector<std::pair<std::string, std::string>>{
+             {"corridor", "3D Segmented"}, {"lines2d", "2D"}, {"circle", "Circle"}}) {
+        Restart();
+        Copy(example);
+        Edit([](Domain::KorvatelProject& project) {
+            project.output.file_type = Domain::OutputFileType::SPS_S;
+            project.output.output_sail_lines_sps = true;
+            project.shot_points.instrument_code_src = 'A';
+            project.shot_points.run_in = 2;
+            project.shot_points.run_out = 3;
+        });
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << example << out.str() << err.str();
+        EXPECT_EQ(Occurrences(err.str(), "Run-in SPs 2 and run-out SPs 3: a " + type +
+                                             " survey's lines are not extended, no shot points added"),
+                  1)
+            << err.str();
+    }
 }
 
 }  // namespace ExchangeFileColumns

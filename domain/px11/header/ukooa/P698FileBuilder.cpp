@@ -62,7 +62,7 @@ void P698FileBuilder::DoWriteGeodeticHeader(const UkooaGeodeticsEPSG& geodetics,
         WriteBinGrid(geodetics);
 }
 
-void P698FileBuilder::WriteBinGrid(const UkooaGeodeticsEPSG& geodetics)
+std::vector<P698BinGridRecord> P698FileBuilder::BinGridRecords(const UkooaGeodeticsEPSG& geodetics)
 {
     enum : int {
         OriginI = 8733,
@@ -77,41 +77,14 @@ void P698FileBuilder::WriteBinGrid(const UkooaGeodeticsEPSG& geodetics)
         IncrementJ = 8742,
     };
     std::vector<EPSG::ParmDetail> details;
-    geodetics.projectedToBinGrid->GetParameterDetails(details);
+    if (geodetics.projectedToBinGrid)
+        geodetics.projectedToBinGrid->GetParameterDetails(details);
     std::map<int, double> values;
     for (const EPSG::ParmDetail& detail : details) {
         if (detail.code >= OriginI && detail.code <= IncrementJ)
             values[detail.code] = detail.value;
     }
     const auto value = [&values](int code) { return values.count(code) ? values.at(code) : 0.0; };
-
-    std::string text;
-    AppendFixed(text, value(OriginI), 11, 4);
-    text += ' ';
-    AppendFixed(text, value(OriginJ), 11, 4);
-    WriteHeaderLine("H0800", "Bin Grid Origin (Io,Jo)", text);
-
-    text.clear();
-    AppendFixed(text, value(OriginE), 12, 2);
-    text += "E ";
-    AppendFixed(text, value(OriginN), 12, 2);
-    text += 'N';
-    WriteHeaderLine("H0900", "Bin Grid Origin (E,N)", text);
-
-    text.clear();
-    AppendFixed(text, value(Scale), 12, 10);
-    text += ' ';
-    AppendFixed(text, geodetics.binGridCentreI, 11, 4);
-    text += ' ';
-    AppendFixed(text, geodetics.binGridCentreJ, 11, 4);
-    WriteHeaderLine("H1000", "Scale Factor at (I,J)", text);
-
-    text.clear();
-    AppendFixed(text, value(WidthI), 8, 4);
-    WriteHeaderLine("H1100", "Nom Bin Width on I axis", text);
-    text.clear();
-    AppendFixed(text, value(WidthJ), 8, 4);
-    WriteHeaderLine("H1150", "Nom Bin Width on J axis", text);
 
     // The bearing is written without a sign: brought into [0, 360) first, so that
     // -30 degrees reads back as 330, and rounded to the three decimals printed,
@@ -122,18 +95,38 @@ void P698FileBuilder::WriteBinGrid(const UkooaGeodeticsEPSG& geodetics)
     Utils::NormalizeDMS(degrees, minutes, seconds, 3);
     if (degrees >= 360)
         degrees -= 360;
-    text.assign(1, ' ');
-    AppendInt(text, degrees, 3);
-    AppendInt(text, minutes, 2);
-    AppendFixed(text, seconds, 6, 3);
-    WriteHeaderLine("H1200", "Grid Bear J axis (dms)", text);
+    std::string bearing(1, ' ');
+    AppendInt(bearing, degrees, 3);
+    AppendInt(bearing, minutes, 2);
+    AppendFixed(bearing, seconds, 6, 3);
 
-    text.clear();
-    AppendFixed(text, value(IncrementI), 9, 3);
-    WriteHeaderLine("H1300", "Bin Node Increment I axis", text);
-    text.clear();
-    AppendFixed(text, value(IncrementJ), 9, 3);
-    WriteHeaderLine("H1350", "Bin Node Increment J axis", text);
+    return {
+        {"H0800", "Bin Grid Origin (Io,Jo)", {{"Io", value(OriginI), 11, 4, " "}, {"Jo", value(OriginJ), 11, 4, ""}}, ""},
+        {"H0900", "Bin Grid Origin (E,N)",
+         {{"origin easting", value(OriginE), 12, 2, "E "}, {"origin northing", value(OriginN), 12, 2, "N"}}, ""},
+        {"H1000", "Scale Factor at (I,J)",
+         {{"scale factor", value(Scale), 12, 10, " "},
+          {"I", geodetics.binGridCentreI, 11, 4, " "},
+          {"J", geodetics.binGridCentreJ, 11, 4, ""}},
+         ""},
+        {"H1100", "Nom Bin Width on I axis", {{"bin width", value(WidthI), 8, 4, ""}}, ""},
+        {"H1150", "Nom Bin Width on J axis", {{"bin width", value(WidthJ), 8, 4, ""}}, ""},
+        {"H1200", "Grid Bear J axis (dms)", {}, bearing},
+        {"H1300", "Bin Node Increment I axis", {{"increment", value(IncrementI), 9, 3, ""}}, ""},
+        {"H1350", "Bin Node Increment J axis", {{"increment", value(IncrementJ), 9, 3, ""}}, ""},
+    };
+}
+
+void P698FileBuilder::WriteBinGrid(const UkooaGeodeticsEPSG& geodetics)
+{
+    for (const P698BinGridRecord& record : BinGridRecords(geodetics)) {
+        std::string text = record.text;
+        for (const P698BinGridNumber& number : record.numbers) {
+            AppendFixed(text, number.value, number.width, number.decimals);
+            text += number.after;
+        }
+        WriteHeaderLine(record.code, record.label, text);
+    }
 }
 
 std::string P698FileBuilder::FormatPositionLine(const UkooaPositionLine&) { return {}; }
