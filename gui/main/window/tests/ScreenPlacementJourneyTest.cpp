@@ -7,6 +7,7 @@
 
 #include "app/IniSettings.h"
 #include "gui/common/dialogs/qt/LogView.h"
+#include "gui/plot/window/qt/QtPlotImageFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QApplication>
@@ -157,6 +158,37 @@ TEST_F(ScreenPlacementJourneyTest, TenRestartsPutEveryWindowBackToThePixel)
     for (const QWidget* window : {static_cast<QWidget*>(&Window()), static_cast<QWidget*>(Window().PlotWindow()),
                                   static_cast<QWidget*>(Window().LogWindow())})
         EXPECT_TRUE(area.contains(Frame(window))) << Describe(Frame(window));
+}
+
+// Beside the main window the plot window is narrow: the layers gave it half, and
+// the plot between its rulers was a strip of some 50 pixels. From a first start
+// without a project, the project File > Open opens, and a restart on it.
+TEST_F(ScreenPlacementJourneyTest, ThePlotBesideTheMainWindowKeepsItsLeastWidthBetweenItsRulers)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    constexpr int LeastPlotWidth = 80;
+    const std::string path = fs::weakly_canonical(CopyExample("survey3d")).string();
+    const auto plotWidth = [this] {
+        QTest::qWait(50);
+        return Window().PlotWindow()->PlotFrame()->ImageBase()->width();
+    };
+    StartOn("");
+    ExpectEveryWindowOnTheScreenBesideTheMainWindow("first start");
+    prompter.openAnswers = {{path}};
+    ASSERT_TRUE(ChooseMenu({"File", "Open"}));
+    ASSERT_EQ(Project().path, path);
+    EXPECT_GE(plotWidth(), LeastPlotWidth);
+    Restart();
+    ExpectEveryWindowOnTheScreenBesideTheMainWindow("second start");
+    EXPECT_GE(plotWidth(), LeastPlotWidth);
+    // The layers keep their least width.
+    const QWidget* layers = Named<QWidget>("OptionsPanel", Window().PlotWindow());
+    ASSERT_NE(layers, nullptr);
+    EXPECT_GE(layers->width(), layers->minimumSizeHint().width());
 }
 
 }  // namespace
