@@ -7,6 +7,8 @@
 
 #include "app/IniSettings.h"
 #include "gui/common/dialogs/qt/LogView.h"
+#include "gui/common/qt/FormUtils.h"
+#include "gui/crs/qt/TCRSManagerForm.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
@@ -189,6 +191,47 @@ TEST_F(ScreenPlacementJourneyTest, ThePlotBesideTheMainWindowKeepsItsLeastWidthB
     const QWidget* layers = Named<QWidget>("OptionsPanel", Window().PlotWindow());
     ASSERT_NE(layers, nullptr);
     EXPECT_GE(layers->width(), layers->minimumSizeHint().width());
+}
+
+// The large windows opened from the main window on a 1280 by 800 screen: the CRS
+// Manager (900 by 800), the CRS Inspector over it (1000 by 800) and the text
+// report (1000 by 600) each wholly on the screen, title bar and Close button too.
+TEST_F(ScreenPlacementJourneyTest, TheLargeWindowsOpenWhollyOnA1280By800Screen)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    // As the program does at its start.
+    Gui::KeepWindowsOnScreen();
+    Start();
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    Click(Window().OpenTextReportButton);
+    ASSERT_TRUE(ShowSetupPage("Geodetic"));
+    Click("CRS Manager", SetupPage("Geodetic"));
+    auto* manager = dynamic_cast<Gui::TCRSManagerForm*>(WindowTitled("CRS Manager"));
+    ASSERT_NE(manager, nullptr);
+    Click(manager->InspectRefDBButton);
+    for (const char* title : {"CRS Manager", "CRS Inspector - EPSG Database version"}) {
+        const QWidget* shown = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle().startsWith(title))
+                shown = window;
+        EXPECT_NE(shown, nullptr) << title;
+    }
+    EXPECT_NE(WindowTitled(QString::fromStdString(Project().GetOutputBaseName() + ".txt")), nullptr);
+    // Under a window manager, once it has framed them.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::qWaitFor(
+        [&area] {
+            for (const QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && !area.contains(Frame(window)))
+                    return false;
+            return true;
+        },
+        2000);
+    ExpectEveryWindowOnTheScreenBesideTheMainWindow("the large windows open");
 }
 
 }  // namespace
