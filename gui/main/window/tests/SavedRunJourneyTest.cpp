@@ -404,6 +404,9 @@ TEST_F(SavedRunJourneyTest, AnAutomaticRunIsShownButNotStoredAndExitWithNoKeepsF
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
     EXPECT_NEAR(StoredLineBearing(Database()), 20.0, 1e-3);
     EXPECT_NEAR(ShownLineBearing(), 20.0, 1e-3);
+    // The plot's "Grid km:" is that of the real run's lines.
+    const auto [runKm, runHeldKm] = ShownAndHeldGridKm();
+    EXPECT_EQ(runKm, runHeldKm);
     EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
 }
 
