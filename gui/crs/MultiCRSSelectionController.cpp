@@ -199,9 +199,16 @@ void MultiCRSSelectionController::LeaveEditing()
 {
     // A survey CRS without its short name would name the files "…_crs_1_V1":
     // refused as the save of any other missing entry is, and editing goes on.
-    if (config.ShowShortNames &&
-        view.GetControlText(CRSFrameText::InputCRSId).find_first_not_of(" \t") == std::string::npos) {
+    const auto blank = [this](CRSFrameText text) {
+        return view.GetControlText(text).find_first_not_of(" \t") == std::string::npos;
+    };
+    if (config.ShowShortNames && blank(CRSFrameText::InputCRSId)) {
         ShowWarning(MissingShortNameText);
+        return;
+    }
+    // The same of a secondary CRS in use ("…_crs_2_V1").
+    if (config.ShowShortNames && IsOutputCRSUsed() && blank(CRSFrameText::OutputCRSId)) {
+        ShowWarning(MissingOutputShortNameText);
         return;
     }
     // A selection that cannot be copied is not saved: editing goes on.

@@ -40,6 +40,8 @@ class MultiCRSSelectionFrameObserver;
 
 // Save's answer to an empty short name of the input CRS (where short names show).
 inline constexpr const char* MissingShortNameText = "Please enter a short name for the input CRS.";
+// The same of the output CRS, where it is used.
+inline constexpr const char* MissingOutputShortNameText = "Please enter a short name for the output CRS.";
 
 // The frame's controls whose visibility the rules set.
 enum class CRSFrameControl {

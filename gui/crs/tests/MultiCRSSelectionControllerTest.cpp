@@ -168,6 +168,7 @@ TEST_F(MultiCRSSelectionControllerTest, EditSaveAndCancelFollowTheProtocol)
     parms.OutputCRSCode = 32631;
     parms.TransformationCode = 1133;
     parms.InputCRSShortName = "ED50";
+    parms.OutputCRSShortName = "UTM";
     controller->SetParms(parms, nullptr);
     EXPECT_TRUE(observer.notices.empty()) << "short names set while loading tell nobody";
     EXPECT_EQ(view.GetControlText(CRSFrameText::InputCRSIdSavedLabel), "ED50");
@@ -211,6 +212,7 @@ TEST_F(MultiCRSSelectionControllerTest, SaveWithAnEmptyShortNameIsRefusedAndEdit
     Make(ProjectConfig());
     MultiCRSSelectionFrameParms parms;
     parms.InputCRSCode = 32631;
+    parms.OutputCRSShortName = "UTM";
     controller->SetParms(parms, nullptr);
     Gui::FakePrompterScope prompter;
     controller->EditButtonClick();
@@ -223,9 +225,19 @@ TEST_F(MultiCRSSelectionControllerTest, SaveWithAnEmptyShortNameIsRefusedAndEdit
     }
     EXPECT_EQ(prompter.MessageTexts(), (std::vector<std::string>(2, Gui::MissingShortNameText)));
     EXPECT_EQ(observer.notices, (std::vector<bool>{false, false}));
+    // The secondary CRS in use without its short name ("…_crs_2_V1") likewise.
+    prompter.messages.clear();
     view.SetControlText(CRSFrameText::InputCRSId, "ED50");
+    view.SetControlText(CRSFrameText::OutputCRSId, " ");
+    controller->EditButtonClick();
+    EXPECT_TRUE(controller->IsEditing());
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{Gui::MissingOutputShortNameText});
+    // Not in use, it needs none.
+    output.used = false;
+    controller->UseEntityChanged(false);
     controller->EditButtonClick();
     EXPECT_FALSE(controller->IsEditing());
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{Gui::MissingOutputShortNameText});
     EXPECT_EQ(controller->GetParms().InputCRSShortName, "ED50");
 }
 
@@ -234,6 +246,7 @@ TEST_F(MultiCRSSelectionControllerTest, ASaveIsModifiedAndSavedBeforeTheObserver
     Make(ProjectConfig());
     MultiCRSSelectionFrameParms parms;
     parms.InputCRSCode = 32631;
+    parms.OutputCRSShortName = "UTM";
     controller->SetParms(parms, nullptr);
     struct AtNotice {
         bool modified = false;

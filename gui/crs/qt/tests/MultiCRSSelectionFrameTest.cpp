@@ -96,6 +96,7 @@ MultiCRSSelectionFrameParms Parms(std::int32_t input, std::int32_t output, std::
     // A project's CRS has its short name (Save refuses one without).
     parms.InputCRSShortName = "ED50";
     parms.OutputCRSCode = output;
+    parms.OutputCRSShortName = "UTM";
     parms.TransformationCode = transformation;
     return parms;
 }

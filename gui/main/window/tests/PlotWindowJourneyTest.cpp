@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,30 @@ TEST_F(PlotWindowJourneyTest, ANarrowedPlotWindowKeepsTheLayersWidthAndThePlotTh
     Wait(50);
     EXPECT_EQ(layers->width(), layersWidth);
     EXPECT_GE(image->width(), 480 - layersWidth - 10);
+}
+
+// Without a project the plot showed rulers of a made-up view (boxes of 1000…100,
+// "0 m" and "20 m" over each other); they come with the project File > Open opens.
+TEST_F(PlotWindowJourneyTest, NoRulersWhileNoProjectIsOpenAndTheOpenedProjectsRulers)
+{
+    const std::string path = std::filesystem::weakly_canonical(CopyExample("survey3d")).string();
+    StartOn("");
+    Gui::TPlotImageForm* plot = Window().PlotWindow();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(plot->isVisible());
+    ASSERT_NE(plot->PlotFrame(), nullptr);
+    const auto shownRulers = [plot] {
+        int shown = 0;
+        for (Gui::PlotScalePanel panel : {Gui::PlotScalePanel::Left, Gui::PlotScalePanel::Right,
+                                          Gui::PlotScalePanel::Top, Gui::PlotScalePanel::Bottom})
+            shown += plot->PlotFrame()->ScalePanelWidget(panel)->isVisible() ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(shownRulers(), 0);
+    prompter.openAnswers = {{path}};
+    ASSERT_TRUE(ChooseMenu({"File", "Open"}));
+    ASSERT_EQ(Project().path, path);
+    EXPECT_EQ(shownRulers(), 4);
 }
 
 }  // namespace

@@ -120,6 +120,13 @@ protected:
         return project;
     }
     fs::path Database() { return fs::path(Project().GetPreplotDBPath()); }
+    // The Run button shows the green up-to-date mark (its image 0), and the controller says so.
+    bool MarkShown()
+    {
+        const bool shown = Window().RunButton->property("imageIndex").toInt() == 0;
+        EXPECT_EQ(shown, Window().Controller().IsPreplotCurrent());
+        return shown;
+    }
     QLineEdit* DirectionBox() { return Beside<QLineEdit>("Direction (degrees):", SetupPage("Geometry")); }
 
     // The plot window's Move Node tool drags the survey polygon's first node 500 m
@@ -315,7 +322,7 @@ TEST_F(SavedRunJourneyTest, ANodeMovedAndRunIsCarriedBySaveAsAndTheCopyIsNotRunU
 
     // Reopened, the edit stored by the run only; then Save As.
     Restart();
-    ASSERT_TRUE(Window().Controller().IsPreplotCurrent());
+    ASSERT_TRUE(MarkShown());
     prompter.messages.clear();
     prompter.dialogAnswers = {ProjectNameAndFolder("copy3d", PathOf("elsewhere/copy3d"))};
     ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
@@ -326,19 +333,19 @@ TEST_F(SavedRunJourneyTest, ANodeMovedAndRunIsCarriedBySaveAsAndTheCopyIsNotRunU
     EXPECT_EQ(StoredSailLines(Database()), 0);
     EXPECT_EQ(ProjectFile(copy).preplot_last_run_date, 0.0);
     EXPECT_GT(ProjectFile(original).preplot_last_run_date, 0.0);
-    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+    EXPECT_FALSE(MarkShown());
     EXPECT_DOUBLE_EQ(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, moved);
     ASSERT_TRUE(CloseWindow());
     StartOn(copy);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
-    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+    EXPECT_FALSE(MarkShown());
 
     // Its own first run: the original's polygon and lines, and the mark.
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
     EXPECT_EQ(Messages(), std::vector<std::string>{});
     EXPECT_DOUBLE_EQ(StoredFirstNodeEasting(Database()), moved);
     EXPECT_EQ(StoredLinesSummary(Database()), originalLines);
-    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+    EXPECT_TRUE(MarkShown());
     // The original's folder holds what it held.
     EXPECT_EQ(StoredLinesSummary(originalDatabase), originalLines);
     EXPECT_FALSE(fs::exists(fs::path(original).parent_path() / "Input/survey_polygon-2.csv"));
@@ -348,16 +355,16 @@ TEST_F(SavedRunJourneyTest, ANewVersionIsNotRunUntilItsFirstRun)
 {
     Start();
     ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
-    ASSERT_TRUE(Window().Controller().IsPreplotCurrent());
+    ASSERT_TRUE(MarkShown());
     ASSERT_TRUE(ChooseMenu({"Version", "New Version"}));
     ASSERT_EQ(Project().current_version, 2);
-    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+    EXPECT_FALSE(MarkShown());
     EXPECT_EQ(SavedProject().preplot_last_run_date, 0.0);
     Restart();
     EXPECT_EQ(Project().current_version, 2);
-    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+    EXPECT_FALSE(MarkShown());
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
-    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+    EXPECT_TRUE(MarkShown());
     EXPECT_GT(SavedProject().preplot_last_run_date, 0.0);
 }
 
@@ -382,7 +389,7 @@ TEST_F(SavedRunJourneyTest, AnAutomaticRunIsShownButNotStoredAndExitWithNoKeepsF
     EXPECT_EQ(shownKm, heldKm);
     EXPECT_NEAR(StoredLineBearing(Database()), 0.0, 1e-3);
     EXPECT_EQ(StoredLinesSummary(Database()), runLines);
-    EXPECT_FALSE(Window().Controller().IsPreplotCurrent());
+    EXPECT_FALSE(MarkShown());
 
     // Exit, No: after the restart the window, the database and the mark are the saved project's.
     prompter.messageAnswers = {Gui::ResultNo};
@@ -392,7 +399,7 @@ TEST_F(SavedRunJourneyTest, AnAutomaticRunIsShownButNotStoredAndExitWithNoKeepsF
     EXPECT_EQ(std::stod(DirectionBox()->text().toStdString()), 0.0);
     EXPECT_EQ(StoredLinesSummary(Database()), runLines);
     EXPECT_NEAR(ShownLineBearing(), 0.0, 1e-3);
-    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+    EXPECT_TRUE(MarkShown());
 
     // A real run after automatic ones stores its lines in the project's database.
     Click(Window().Autorun);
@@ -404,7 +411,10 @@ TEST_F(SavedRunJourneyTest, AnAutomaticRunIsShownButNotStoredAndExitWithNoKeepsF
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
     EXPECT_NEAR(StoredLineBearing(Database()), 20.0, 1e-3);
     EXPECT_NEAR(ShownLineBearing(), 20.0, 1e-3);
-    EXPECT_TRUE(Window().Controller().IsPreplotCurrent());
+    // The plot's "Grid km:" is that of the real run's lines.
+    const auto [runKm, runHeldKm] = ShownAndHeldGridKm();
+    EXPECT_EQ(runKm, runHeldKm);
+    EXPECT_TRUE(MarkShown());
 }
 
 // --- New ---------------------------------------------------------------------------

@@ -7,6 +7,9 @@
 
 #include "app/IniSettings.h"
 #include "gui/common/dialogs/qt/LogView.h"
+#include "gui/common/qt/FormUtils.h"
+#include "gui/crs/qt/TCRSManagerForm.h"
+#include "gui/plot/window/qt/QtPlotImageFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QApplication>
@@ -157,6 +160,78 @@ TEST_F(ScreenPlacementJourneyTest, TenRestartsPutEveryWindowBackToThePixel)
     for (const QWidget* window : {static_cast<QWidget*>(&Window()), static_cast<QWidget*>(Window().PlotWindow()),
                                   static_cast<QWidget*>(Window().LogWindow())})
         EXPECT_TRUE(area.contains(Frame(window))) << Describe(Frame(window));
+}
+
+// Beside the main window the plot window is narrow: the layers gave it half, and
+// the plot between its rulers was a strip of some 50 pixels. From a first start
+// without a project, the project File > Open opens, and a restart on it.
+TEST_F(ScreenPlacementJourneyTest, ThePlotBesideTheMainWindowKeepsItsLeastWidthBetweenItsRulers)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    constexpr int LeastPlotWidth = 80;
+    const std::string path = fs::weakly_canonical(CopyExample("survey3d")).string();
+    const auto plotWidth = [this] {
+        QTest::qWait(50);
+        return Window().PlotWindow()->PlotFrame()->ImageBase()->width();
+    };
+    StartOn("");
+    ExpectEveryWindowOnTheScreenBesideTheMainWindow("first start");
+    prompter.openAnswers = {{path}};
+    ASSERT_TRUE(ChooseMenu({"File", "Open"}));
+    ASSERT_EQ(Project().path, path);
+    EXPECT_GE(plotWidth(), LeastPlotWidth);
+    Restart();
+    ExpectEveryWindowOnTheScreenBesideTheMainWindow("second start");
+    EXPECT_GE(plotWidth(), LeastPlotWidth);
+    // The layers keep their least width.
+    const QWidget* layers = Named<QWidget>("OptionsPanel", Window().PlotWindow());
+    ASSERT_NE(layers, nullptr);
+    EXPECT_GE(layers->width(), layers->minimumSizeHint().width());
+}
+
+// The large windows opened from the main window on a 1280 by 800 screen: the CRS
+// Manager (900 by 800), the CRS Inspector over it (1000 by 800) and the text
+// report (1000 by 600) each wholly on the screen, title bar and Close button too.
+TEST_F(ScreenPlacementJourneyTest, TheLargeWindowsOpenWhollyOnA1280By800Screen)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    // As the program does at its start.
+    Gui::KeepWindowsOnScreen();
+    Start();
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    Click(Window().OpenTextReportButton);
+    ASSERT_TRUE(ShowSetupPage("Geodetic"));
+    Click("CRS Manager", SetupPage("Geodetic"));
+    auto* manager = dynamic_cast<Gui::TCRSManagerForm*>(WindowTitled("CRS Manager"));
+    ASSERT_NE(manager, nullptr);
+    Click(manager->InspectRefDBButton);
+    for (const char* title : {"CRS Manager", "CRS Inspector - EPSG Database version"}) {
+        const QWidget* shown = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle().startsWith(title))
+                shown = window;
+        EXPECT_NE(shown, nullptr) << title;
+    }
+    EXPECT_NE(WindowTitled(QString::fromStdString(Project().GetOutputBaseName() + ".txt")), nullptr);
+    // Under a window manager, once it has framed them.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::qWaitFor(
+        [&area] {
+            for (const QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && !area.contains(Frame(window)))
+                    return false;
+            return true;
+        },
+        2000);
+    ExpectEveryWindowOnTheScreenBesideTheMainWindow("the large windows open");
 }
 
 }  // namespace

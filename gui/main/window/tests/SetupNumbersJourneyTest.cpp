@@ -131,23 +131,34 @@ TEST_F(SetupNumbersJourneyTest, AnInstrumentCodeTypedIntoItsEmptyBoxReachesThePr
     EditProjectFile(path, [](Domain::KorvatelProject& project) {
         project.output.file_type = Domain::OutputFileType::SPS_Pair;
         project.shot_points.instrument_code_src = ' ';
+        project.shot_points.instrument_code_rcvr = '\0';
     });
     StartOn(path);
     ASSERT_TRUE(ShowSetupPage("Shotpoints"));
-    auto* box = Named<QLineEdit>("ShotPointInstrCodeSrc");
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(box->isVisible());
-    EXPECT_EQ(box->text(), QString());
-    // Clicked into and typed, as a user does: no selection first.
-    box->setFocus(Qt::MouseFocusReason);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_End);
-    QTest::keyClicks(box, "S");
-    QTest::keyClick(box, Qt::Key_Tab);
-    EXPECT_EQ(box->text(), "S");
-    EXPECT_EQ(Project().shot_points.instrument_code_src, 'S');
+    using Code = char Domain::ShotPointParms::*;
+    const struct {
+        const char* box;
+        Code code;
+        const char* typed;
+    } cases[] = {{"ShotPointInstrCodeSrc", &Domain::ShotPointParms::instrument_code_src, "S"},
+                 {"ShotPointInstrCodeRx", &Domain::ShotPointParms::instrument_code_rcvr, "G"}};
+    for (const auto& c : cases) {
+        auto* box = Named<QLineEdit>(c.box);
+        ASSERT_NE(box, nullptr) << c.box;
+        ASSERT_TRUE(box->isVisible()) << c.box;
+        EXPECT_EQ(box->text(), QString()) << c.box;
+        // Clicked into and typed, as a user does: no selection first.
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, c.typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->text(), c.typed) << c.box;
+        EXPECT_EQ(Project().shot_points.*c.code, c.typed[0]) << c.box;
+    }
     ASSERT_TRUE(ChooseMenu({"Project", "Save"}));
-    EXPECT_EQ(SavedProject().shot_points.instrument_code_src, 'S');
+    for (const auto& c : cases)
+        EXPECT_EQ(SavedProject().shot_points.*c.code, c.typed[0]) << c.box;
 }
 
 }  // namespace

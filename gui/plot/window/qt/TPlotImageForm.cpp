@@ -43,6 +43,8 @@ constexpr int ButtonsPanelHeight = 32;
 constexpr int PlotButtonsPanelWidth = 273;
 constexpr int StatusBarHeight = 19;
 constexpr int ToolButtonSide = 30;
+// The plot between its rulers keeps this width where the layers' least width leaves it.
+constexpr int LeastPlotWidth = 80;
 
 // A tool button that tells its press, with the keyboard modifiers, before its click.
 class PressReportingToolButton : public QToolButton {
@@ -382,6 +384,9 @@ TPlotImageFrame& TPlotImageForm::CreatePlotFrame(const PlotImageFrameOptions& op
     m_Plot = new QtPlotImageFrame(options, std::move(factory), observer, m_PlotImagePanel);
     m_PlotImagePanel->layout()->addWidget(m_Plot);
     m_PlotButtonsPanel->layout()->addWidget(m_Plot->ButtonBar());
+    // The rulers show with a project (after the window, at a start on one).
+    for (PlotScalePanel side : {PlotScalePanel::Left, PlotScalePanel::Right})
+        m_Plot->ScalePanelWidget(side)->installEventFilter(this);
     return m_Plot->Frame();
 }
 
@@ -464,15 +469,60 @@ void TPlotImageForm::FitLayersPanel()
 {
     // The layers' names whole ("Exclusion Polygon (adjusted)" was cut): the panel
     // grows to them, up to half the window and as far as the plot's side leaves room;
-    // in a window narrowed beside the main window it gives way to half of it, so that
-    // the plot keeps the other half.
+    // in a window narrowed beside the main window it gives way to half of it, and
+    // below that as far as the plot needs (LayersRoom).
     const QMargins margins = m_OptionsPanel->layout()->contentsMargins();
     const int needed = m_Layers->WidthForWholeRows() + margins.left() + margins.right();
     const int current = isVisible() ? m_OptionsPanel->width() : m_OptionsPanelWidth;
-    const int half = width() / 2;
-    const int wanted = std::min(needed, half);
-    if (wanted > current || current > half)
-        SetOptionsPanelWidth(std::min(std::max(wanted, current), half));
+    const int most = std::min(width() / 2, LayersRoom());
+    const int wanted = std::min(needed, most);
+    if (wanted > current || current > most)
+        SetOptionsPanelWidth(std::min(std::max(wanted, current), most));
+}
+
+int TPlotImageForm::LayersRoom() const
+{
+    // The plot between its rulers keeps LeastPlotWidth while the layers' least width
+    // leaves it: at half a window beside the main window it was a strip between them.
+    const int plotSide = m_Splitter->handleWidth() + PlotPanelMargins() + RulersWidth() + LeastPlotWidth;
+    return std::max(m_OptionsPanel->minimumSizeHint().width(), width() - plotSide);
+}
+
+int TPlotImageForm::RulersWidth() const
+{
+    int rulers = 0;
+    if (m_Plot != nullptr)
+        for (PlotScalePanel side : {PlotScalePanel::Left, PlotScalePanel::Right})
+            if (const QWidget* ruler = m_Plot->ScalePanelWidget(side); ruler != nullptr && !ruler->isHidden())
+                rulers += ruler->minimumWidth();  // their fixed width, laid out or not
+    return rulers;
+}
+
+int TPlotImageForm::PlotPanelMargins() const
+{
+    const QMargins margins = m_PlotImagePanel->layout()->contentsMargins();
+    return margins.left() + margins.right();
+}
+
+bool TPlotImageForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The plot beside rulers that came keeps its least width: at once, so that a
+    // zoom to the survey that follows fits it into that width.
+    if (event->type() == QEvent::Show && m_Plot != nullptr && isVisible() &&
+        (watched == m_Plot->ScalePanelWidget(PlotScalePanel::Left) ||
+         watched == m_Plot->ScalePanelWidget(PlotScalePanel::Right)))
+        FitLayersPanel();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPlotImageForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A resized window resizes the plot and the layers keep their width, unless
+    // the window is narrowed (placed beside the main window, dragged) below the
+    // plot's least width.
+    if (isVisible() && m_OptionsPanel->width() > LayersRoom())
+        SetOptionsPanelWidth(LayersRoom());
 }
 
 void TPlotImageForm::closeEvent(QCloseEvent* event)

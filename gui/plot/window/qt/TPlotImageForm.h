@@ -104,10 +104,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildPanels();
     void FitLayersPanel();
+    // The layers panel's most width that leaves the plot its least.
+    int LayersRoom() const;
+    // The widths of the rulers left and right of the plot that show.
+    int RulersWidth() const;
+    // The plot image panel's margins left and right.
+    int PlotPanelMargins() const;
     // The survey's part of the plot in screen pixels, for placing dialogs clear of it.
     QRect SurveyOnScreen() const;
 

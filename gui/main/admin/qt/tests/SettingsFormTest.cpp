@@ -4,6 +4,7 @@
 
 #include "gui/main/admin/qt/SettingsForm.h"
 
+#include "app/FileUtils.h"
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/Settings.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
@@ -79,6 +80,30 @@ TEST_F(SettingsFormTest, ShowsTheSettingsInTheirPlaces)
     settings.MultiuserMode = false;
     TSettingsForm single(nullptr, true, settings);
     EXPECT_FALSE(FolderRowShown(single));
+}
+
+// The box showed the key, not the place: a settings file in the user's folder
+// whose key says "beside the program" (copied there from a portable copy).
+TEST_F(SettingsFormTest, TheSettingsFileBoxShowsWhereTheFileIsAndOkLeavesItThere)
+{
+    const std::string file = PathOf("config/korvatel/korvatel.ini");
+    {
+        App::Settings stored(file);
+        stored.settings = settings;
+        stored.settings.UseAppDataPath = false;
+        ASSERT_TRUE(stored.Save());
+    }
+    settings.UseAppDataPath = false;
+    TSettingsForm form(nullptr, true, settings);
+    form.show();
+    EXPECT_TRUE(form.ApplicationSettingsFrame->UseAppDataPath->isChecked());
+    form.OKBtn->click();
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{});
+    EXPECT_TRUE(form.WasAccepted());
+    EXPECT_TRUE(form.GetValues().Application.UseAppDataPath);
+    // Nothing moved: the file is where it was (the form's placement written into it).
+    EXPECT_EQ(App::Settings(file).settings.CurrentUser, "ann");
+    EXPECT_FALSE(std::filesystem::exists(Utils::CombinePath(Utils::GetProgramFolder(), "korvatel.ini")));
 }
 
 TEST_F(SettingsFormTest, MultiuserModeStaysOnWhileAMultiuserProjectIsOpen)
