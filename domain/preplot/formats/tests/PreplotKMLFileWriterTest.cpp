@@ -8,6 +8,7 @@
 #include "app/Zip.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/preplot/formats/tests/GraphicsOutputTestSupport.h"
+#include "domain/preplot/output/tests/OutputFixture.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -284,6 +285,21 @@ TEST_F(KMLWriterTest, PointsThatCannotBeConvertedAreLeftOutAndCountedOnce)
     ASSERT_EQ(placemarks.size(), 2u);  // the end point and the line string
     EXPECT_EQ(placemarks[0].name, "1011");
     EXPECT_EQ(placemarks[1].latLon.size(), 10u);
+}
+
+TEST_F(KMLWriterTest, AbortAfterTheLinesLeavesTheKeptLineStringsOutAndClosesTheDocument)
+{
+    if (!OpenGeodetics(23031))
+        GTEST_SKIP() << skipReason;
+    data->sailLines = {ThreeSegmentLine("L1")};
+    Domain::PreplotKMLFileWriter writer(*data, &logger);
+    OutputFixture::AbortAfterLines aborter(*data);
+    ASSERT_TRUE(writer.BeginLines(PathOf("survey")));
+    Domain::WriteLinesOnce(*data, data->sailLines, {&writer, &aborter});
+    EXPECT_TRUE(writer.GetErrors().empty()) << writer.GetErrorText();
+    const std::vector<Placemark> placemarks = ReadKML(PathOf("survey.kml"));
+    EXPECT_EQ(Points(placemarks, true).size(), 4u);
+    EXPECT_TRUE(Points(placemarks, false).empty());
 }
 
 TEST_F(KMLWriterTest, AbortBeforeTheFirstLineStillClosesTheDocument)
