@@ -302,6 +302,26 @@ TEST_F(KMLWriterTest, AbortAfterTheLinesLeavesTheKeptLineStringsOutAndClosesTheD
     EXPECT_TRUE(Points(placemarks, false).empty());
 }
 
+TEST_F(KMLWriterTest, AbortEndsALineOfManySegmentsPartWay)
+{
+    if (!OpenGeodetics(23031))
+        GTEST_SKIP() << skipReason;
+    // A curved survey's line: a chord of one shot point interval per segment.
+    std::vector<std::pair<double, double>> vertices;
+    for (int k = 0; k <= 3 * static_cast<int>(Domain::StepsPerAbortTest); ++k)
+        vertices.emplace_back(450000.0, 5700000.0 + 25.0 * k);
+    const Domain::PreplotLine line = MakeLine("S1", 1001.0, vertices);
+    Domain::PreplotKMLFileWriter writer(*data, &logger);
+    ASSERT_TRUE(writer.BeginLines(PathOf("survey")));
+    data->abortRequested = true;
+    Domain::LinePointsByCount points;
+    writer.WriteLine(0, line, points);
+    data->abortRequested = false;
+    writer.EndLines();
+    const std::vector<Placemark> placemarks = ReadKML(PathOf("survey.kml"));
+    EXPECT_LT(Points(placemarks, true).size(), Domain::StepsPerAbortTest);
+}
+
 TEST_F(KMLWriterTest, AbortBeforeTheFirstLineStillClosesTheDocument)
 {
     if (!OpenGeodetics(23031))
