@@ -176,6 +176,9 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
         // A comma file read by fixed columns: line "2", easting 0, northing 1.
         {"lines2d", {{"linefile_parms_delimited", "0"}}, "Input/lines.csv", 0, 0, "2001",
          "northing field (column 4) runs on into column 5, beyond the format's columns"},
+        // A comma polygon file read by fixed columns.
+        {"survey3d", {{"polyfile_parms_delimited", "0"}}, "Input/survey_polygon.csv", 0, 0, "490000.00",
+         "northing field (column 2) runs on into column 3, beyond the format's columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.example) + " " + (c.keys.empty() ? c.input : c.keys.front().first));
