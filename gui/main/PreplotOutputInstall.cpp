@@ -11,7 +11,9 @@ void InstallPreplotOutput()
 {
     Domain::SetPreplotOutputStageMaker([](Domain::PreplotProcess& process) -> std::unique_ptr<Domain::PreplotOutputStage> {
         return std::make_unique<Domain::PreplotOutputFiles>(
-            Domain::MakePreplotWriterData(process.GetData(), process.GetProjectName()), process.GetLogger());
+            Domain::MakePreplotWriterData(process.GetData(), process.GetProjectName(),
+                                          [&process] { return process.IsAborted(); }),
+            process.GetLogger());
     });
 }
 

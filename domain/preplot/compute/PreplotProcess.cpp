@@ -233,9 +233,9 @@ bool PreplotProcess::SaveToDatabase()
     }
     const int version = data->project.current_version;
     std::string reason;
+    bool saved = true;
     try {
         DB::TransactionGuard transaction(database->GetConnection());
-        bool saved = true;
         for (int type : {SailLines, CMPLines, ReceiverLines}) {
             const DB::SQLWhere filter = VersionTypeFilter(version, type);
             if (saved && !database->preplotLineDao->Delete(&filter)) {
@@ -267,6 +267,9 @@ bool PreplotProcess::SaveToDatabase()
     } catch (const DB::SQLiteException& e) {
         reason = e.what();
     }
+    // Stopped by an abort: nothing is stored, and that is no fault of the store.
+    if (!saved && aborted && reason.empty() && !database->HasErrors())
+        return false;
     if (reason.empty() && database->HasErrors())
         reason = database->GetErrorText();
     if (!reason.empty() || database->HasErrors()) {
@@ -283,7 +286,8 @@ bool PreplotProcess::SaveLines(DB::PreplotDB& database, std::vector<PreplotLine>
         line.version = data->project.current_version;
         line.type = type;
     }
-    return database.InsertLines(lines);
+    // Millions of segments take a while to store: an abort ends the storing.
+    return database.InsertLines(lines, [this] { return aborted.load(); });
 }
 
 bool PreplotProcess::SavePolygon(DB::PreplotDB& database, PreplotPolygon& polygon, int type)

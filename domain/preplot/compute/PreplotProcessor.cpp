@@ -145,8 +145,13 @@ void PreplotProcessor::ComputeSegmentGeographics(std::vector<PreplotLine>& lines
     if (!data || !data->geodetics)
         return;
     const EPSG::CoordRefSys* geographicCRS = data->geodetics->GetBaseGeographicCRS();
+    // A curved survey is one line of millions of chords: the abort flag is
+    // read per segments, not per line.
+    std::size_t done = 0;
     for (PreplotLine& line : lines) {
         for (PreplotLineSegment& segment : line.segments) {
+            if (++done % AbortTestInterval == 0 && IsAborted())
+                return;
             (void)data->GridToGeographic(segment.E1, segment.N1, segment.lat1, segment.lon1);
             (void)data->GridToGeographic(segment.E2, segment.N2, segment.lat2, segment.lon2);
             double distance = 0.0;

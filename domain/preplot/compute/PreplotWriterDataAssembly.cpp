@@ -5,7 +5,8 @@
 
 namespace Domain {
 
-std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, const std::string& projectName)
+std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, const std::string& projectName,
+                                                             const std::function<bool()>& stopped)
 {
     auto bundle = std::make_unique<PreplotFileWriterData>(data.project, data.databasesFolder);
     bundle->isMetricGrid = data.IsMetricGrid();
@@ -51,7 +52,7 @@ std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, 
     // A failure here is not the run's: the parameters keep what could be set.
     (void)data.GetCoastlineParms(bundle->coastlineParms);
 
-    bundle->Prepare();
+    bundle->Prepare(stopped);
     return bundle;
 }
 

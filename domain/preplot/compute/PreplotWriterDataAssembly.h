@@ -4,6 +4,7 @@
 // list, the project and the totals); only the geodetic objects are borrowed
 // from the processing data, which must outlive the writers.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@ class PreplotFileWriterData;
 // Filled in the order the writers expect, then prepared (totals and report
 // texts). Nothing is filtered, sorted or converted; a list the processor left
 // empty comes over empty, a missing geodetic object as null.
-std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, const std::string& projectName);
+// stopped is the run's abort, which ends the preparing early.
+std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, const std::string& projectName,
+                                                             const std::function<bool()>& stopped = {});
 
 }  // namespace Domain

@@ -121,7 +121,9 @@ void PreplotKMLFileWriter::WriteKeptLineStrings()
     const auto get = [this](void* bytes, std::size_t size) { return std::fread(bytes, 1, size, lineStrings) == size; };
     std::string name, description;
     std::size_t size = 0;
-    while (get(&size, sizeof size)) {
+    // Read back a line at a time, so that an abort ends the writing at once:
+    // the document is still closed.
+    while (!data.abortRequested && get(&size, sizeof size)) {
         name.resize(size);
         if (!get(name.data(), size) || !get(&size, sizeof size))
             break;

@@ -185,7 +185,7 @@ void PreplotSPSFileWriter::EndLines()
 {
     if (!file)
         return;
-    WritePoints(file->Builder(), collected, false);
+    WritePoints(file->Builder(), collected);
     conversionFailures.Report(*this, outputPath);
     file->Close();
     file.reset();
@@ -239,15 +239,14 @@ void PreplotSPSFileWriter::WarnAboutLongLineKeys(const std::vector<std::string_v
     AddWarning(text + " in " + outputPath);
 }
 
-void PreplotSPSFileWriter::WritePoints(UkooaFileBuilder& builder, const std::vector<SPSPreplotPoint>& points,
-                                       bool testAbort)
+void PreplotSPSFileWriter::WritePoints(UkooaFileBuilder& builder, const std::vector<SPSPreplotPoint>& points)
 {
     std::vector<std::string_view> lineKeys;
     const std::vector<std::uint32_t> order = OrderPoints(points, lineKeys);
     WarnAboutLongLineKeys(lineKeys);
     UkooaDataRecord record;
     for (const std::uint32_t index : order) {
-        if (testAbort && data.abortRequested)
+        if (data.abortRequested)
             break;
         const SPSPreplotPoint& point = points[index];
         record.record_id = point.record_letter;
@@ -284,7 +283,7 @@ void PreplotSPSFileWriter::WriteNodes(const std::string& fileName)
         return;
     UkooaFileBuilder& builder = file.Builder();
     WriteFileHeader(builder, true);
-    WritePoints(builder, points, true);
+    WritePoints(builder, points);
     conversionFailures.Report(*this, outputPath);
     file.Close();
 }

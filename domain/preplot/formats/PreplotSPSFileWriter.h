@@ -72,8 +72,9 @@ public:
 private:
     // Header block, line prefix or suffix, version and generated-by comments.
     void WriteFileHeader(UkooaFileBuilder& builder, bool withLineNameValue);
-    // In the order of SPSPreplotPointLess; points of equal keys in collection order.
-    void WritePoints(UkooaFileBuilder& builder, const std::vector<SPSPreplotPoint>& points, bool testAbort);
+    // In the order of SPSPreplotPointLess; points of equal keys in collection
+    // order. An abort ends the records where they are.
+    void WritePoints(UkooaFileBuilder& builder, const std::vector<SPSPreplotPoint>& points);
     // One warning naming the first line key too long for its column, and how many more.
     void WarnAboutLongLineKeys(const std::vector<std::string_view>& lineKeys);
 

@@ -169,7 +169,13 @@ bool ShotPointStepper::StepLine(const PreplotLine& line, LineShotPoints& points)
         stepped += points.points.size();
         return result;
     };
+    // The segments and points of the line counted: the chords of a curved
+    // survey are millions of segments of hardly a shot point each.
+    std::size_t steps = 0;
+    const auto aborted = [&] { return ++steps % StepsPerAbortTest == 0 && data.abortRequested; };
     for (const PreplotLineSegment& segment : line.segments) {
+        if (aborted())
+            return finish(false);
         double sp = segment.fsp, distance = FirstShotPointDistance(data, segment);
         const std::size_t segmentStart = points.points.size();
         StepResult result;
@@ -177,7 +183,7 @@ bool ShotPointStepper::StepLine(const PreplotLine& line, LineShotPoints& points)
                                        point)) == StepResult::Point) {
             points.points.push_back(point);
             const std::size_t inSegment = points.points.size() - segmentStart;
-            if (inSegment % StepsPerAbortTest == 0 && data.abortRequested)
+            if (aborted())
                 return finish(false);
             if (inSegment >= MaxShotPointsPerSegment) {
                 error = "Line " + line.name + ": more than " + std::to_string(MaxShotPointsPerSegment) +
@@ -327,6 +333,9 @@ void PreplotFileWriter::VisitLinePoints(const PreplotLine& line, LineShotPoints*
         }
     };
     for (std::size_t k = 0; k < line.segments.size(); ++k) {
+        // A curved survey's line has millions of segments: an abort ends it part way.
+        if ((k + 1) % StepsPerAbortTest == 0 && data.abortRequested)
+            return;
         const PreplotLineSegment& segment = line.segments[k];
         const double crossAzimuth = segment.grid_az + HalfPi;
         // The segment's first shot point, past its start after a bend.

@@ -64,8 +64,14 @@ std::string PreplotFileWriterData::ShowPathsIn(const std::string& text) const
     return Utils::ReplaceAll(text, writingFolder + "/", project.GetVersionOutputDir() + "/");
 }
 
-void PreplotFileWriterData::Prepare()
+bool PreplotFileWriterData::PreparingStopped(std::size_t step) const
 {
+    return preparingStopped && step % StepsPerStopTest == 0 && preparingStopped();
+}
+
+void PreplotFileWriterData::Prepare(const std::function<bool()>& stopped)
+{
+    preparingStopped = stopped;
     iAxisInline = project.bin_grid.iaxis_inline;
     const double cmpCount = static_cast<double>(cmpPositions.size());
     cmpLineGridLength = cmpCount * sailLineGridLength;
@@ -88,6 +94,7 @@ void PreplotFileWriterData::Prepare()
     }
 
     MakeReportStrings();
+    preparingStopped = nullptr;
 }
 
 void PreplotFileWriterData::DrawDitherOffsets(const std::vector<PreplotLine>& lines)
@@ -96,6 +103,7 @@ void PreplotFileWriterData::DrawDitherOffsets(const std::vector<PreplotLine>& li
     if (shotPoints.inc == 0.0 || !std::isfinite(shotPoints.inc))
         return;
     DitherRandom random;
+    std::size_t drawn = 0;
     for (const PreplotLine& line : lines) {
         const double inc = project.Is4DBaseSurvey() && line.reversed ? -shotPoints.inc : shotPoints.inc;
         for (const PreplotLineSegment& segment : line.segments) {
@@ -107,6 +115,8 @@ void PreplotFileWriterData::DrawDitherOffsets(const std::vector<PreplotLine>& li
             const std::size_t limit =
                 std::min(static_cast<std::size_t>(std::max(segment.num_sp, 0)), MaxShotPointsPerSegment);
             for (std::size_t k = 0; k <= limit; ++k) {
+                if (PreparingStopped(++drawn))
+                    return;
                 const double next = sp + inc;
                 if (next == sp || IsPastSegmentEnd(segment, next, inc))
                     break;

@@ -18,6 +18,7 @@
 #include "graphics/dxf/CoastlineParms.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -100,8 +101,10 @@ public:
     PreplotFileWriterData& operator=(const PreplotFileWriterData&) = delete;
 
     // The CMP line totals, the polygon areas and the report sections. Called
-    // once, after every copied member is set.
-    void Prepare();
+    // once, after every copied member is set. The run's abort, asked by
+    // stopped every few thousand shot points or report rows, leaves them
+    // unfinished (a curved survey's line has millions of segments).
+    void Prepare(const std::function<bool()>& stopped = {});
 
     // The dither offsets of the shot points between the ends of a segment of
     // sailLines, forwardSailLines or reversedSailLines (by address); null for
@@ -207,6 +210,10 @@ private:
     // (every shot point, the segment ends excepted).
     void DrawDitherOffsets(const std::vector<PreplotLine>& lines);
     std::unordered_map<const PreplotLineSegment*, std::vector<double>> ditherOffsets;
+    // Whether Prepare is to give up, asked once per this many steps.
+    bool PreparingStopped(std::size_t step) const;
+    static constexpr std::size_t StepsPerStopTest = 4096;
+    std::function<bool()> preparingStopped;
 
     // Latitude and longitude of a grid point; zeros when there is no projection
     // or the conversion fails.

@@ -429,6 +429,7 @@ void PreplotFileWriterData::MakeLineListText(std::vector<std::string>& target, s
     };
 
     int sequence = 0;
+    std::size_t rows = 0;
     for (PreplotLine& line : lines) {
         ++sequence;
         // A line without segments has no start and no end to print.
@@ -437,6 +438,8 @@ void PreplotFileWriterData::MakeLineListText(std::vector<std::string>& target, s
         double totalGridLength = 0.0;
         double totalEllipsoidalLength = 0.0;
         for (std::size_t s = 0; s < line.segments.size(); ++s) {
+            if (PreparingStopped(++rows))
+                return;
             PreplotLineSegment& segment = line.segments[s];
             if (segment.grid_az < 0.0)
                 segment.grid_az += TwoPi;

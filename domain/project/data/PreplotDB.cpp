@@ -198,8 +198,11 @@ void PreplotDB::Migrate(SQLite& connection, int storedVersion)
     }
 }
 
-bool PreplotDB::InsertLines(std::vector<Domain::PreplotLine>& lines)
+bool PreplotDB::InsertLines(std::vector<Domain::PreplotLine>& lines, const std::function<bool()>& stop)
 {
+    constexpr std::size_t RowsPerStopTest = 4096;
+    std::size_t rows = 0;
+    const auto stopped = [&] { return stop && ++rows % RowsPerStopTest == 0 && stop(); };
     if (preplotLineDao == nullptr || preplotLineSegmentDao == nullptr)
         return false;
     try {
@@ -214,10 +217,14 @@ bool PreplotDB::InsertLines(std::vector<Domain::PreplotLine>& lines)
                 if (!firstLine)
                     lineQuery->Reset();
                 firstLine = false;
+                if (stopped())
+                    return false;
                 preplotLineDao->Bind(*lineQuery, line, false);
                 connection.ExecuteQuery(*lineQuery);
                 line.id = static_cast<int>(LastInsertRowId(connection));
                 for (std::size_t i = 0; i < line.segments.size(); ++i) {
+                    if (stopped())
+                        return false;
                     Domain::PreplotLineSegment& segment = line.segments[i];
                     segment.preplot_line_id = line.id;
                     segment.idx = static_cast<int>(i);

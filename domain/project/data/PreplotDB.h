@@ -5,6 +5,7 @@
 
 #include "domain/project/data/EntityDao.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,9 @@ public:
 
     // Stores the lines and their segments in one transaction with one prepared
     // statement per table: every line gets its new row id, every segment that
-    // id and its position in the line. On a failure nothing is stored.
-    bool InsertLines(std::vector<Domain::PreplotLine>& lines);
+    // id and its position in the line. On a failure nothing is stored, nor
+    // when stop, asked every few thousand rows, says so (false, no error).
+    bool InsertLines(std::vector<Domain::PreplotLine>& lines, const std::function<bool()>& stop = {});
 
     // Null when opening failed (see the error list).
     PreplotLineDao* preplotLineDao = nullptr;

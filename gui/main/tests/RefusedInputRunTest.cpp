@@ -159,6 +159,12 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
          "position 492000 -1e+308 is beyond 100000000 of any grid"},
         {"obn", {}, "Input/nodes.csv", 2, 1, "1e17", "position 491000 1e+17 is beyond 100000000 of any grid"},
         {"lines2d", {}, "Input/lines.csv", 2, 3, "1e17", "position 490750 1e+17 is beyond 100000000 of any grid"},
+        // Beyond the pole: the inverse projection gives a latitude the forward one does not return from.
+        {"obn", {}, "Input/nodes.csv", 2, 1, "20000000",
+         "position 491000 20000000 does not convert to latitude and longitude and back"},
+        {"circle", {{"spiral_N0", "99999999"}}, "", 0, 0, "",
+         "Geometry: spiral_E0, spiral_N0: position 491000 99999999 does not convert to latitude and longitude and "
+         "back"},
         // Outside UTM zone 31's 0 to 6 degrees east by more than a degree.
         {"survey3d", {}, "Input/survey_polygon.csv", 1, 0, "1e-300",
          "position 1e-300 5730000 (latitude 51.4991, longitude -4.2075) lies more than 1 degree outside the area of "
@@ -170,6 +176,9 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
         // A comma file read by fixed columns: line "2", easting 0, northing 1.
         {"lines2d", {{"linefile_parms_delimited", "0"}}, "Input/lines.csv", 0, 0, "2001",
          "northing field (column 4) runs on into column 5, beyond the format's columns"},
+        // A comma polygon file read by fixed columns.
+        {"survey3d", {{"polyfile_parms_delimited", "0"}}, "Input/survey_polygon.csv", 0, 0, "490000.00",
+         "northing field (column 2) runs on into column 3, beyond the format's columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.example) + " " + (c.keys.empty() ? c.input : c.keys.front().first));
@@ -198,6 +207,26 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
 }
 
 }  // namespace
+
+TEST_F(RefusedInputRun, RunThatComputesNoShotPointFailsSayingSo)
+{
+    // A circle of 1 m at an SP interval of 10 km: every value within its
+    // range, and not a shot point between them.
+    if (IsSkipped())
+        return;
+    Copy("circle");
+    ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"spiral_max_radius", "1"}, {"interval", "10000"}});
+    const std::string project = TestSupport::ReadFile(ProjectPath());
+    EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str();
+    EXPECT_NE(out.str().find("No shot point was computed: nothing is stored or written"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("Processing finished"), std::string::npos) << out.str();
+    EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), project);
+    EXPECT_FALSE(fs::exists(folder / (name + ".db")));
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder / "Output", error))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+}
 
 TEST_F(RefusedInputRun, RegionalTwoDLineLongerThanAnySurveyAreaRuns)
 {

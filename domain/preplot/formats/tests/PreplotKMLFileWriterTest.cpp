@@ -8,6 +8,7 @@
 #include "app/Zip.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/preplot/formats/tests/GraphicsOutputTestSupport.h"
+#include "domain/preplot/output/tests/OutputFixture.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -284,6 +285,41 @@ TEST_F(KMLWriterTest, PointsThatCannotBeConvertedAreLeftOutAndCountedOnce)
     ASSERT_EQ(placemarks.size(), 2u);  // the end point and the line string
     EXPECT_EQ(placemarks[0].name, "1011");
     EXPECT_EQ(placemarks[1].latLon.size(), 10u);
+}
+
+TEST_F(KMLWriterTest, AbortAfterTheLinesLeavesTheKeptLineStringsOutAndClosesTheDocument)
+{
+    if (!OpenGeodetics(23031))
+        GTEST_SKIP() << skipReason;
+    data->sailLines = {ThreeSegmentLine("L1")};
+    Domain::PreplotKMLFileWriter writer(*data, &logger);
+    OutputFixture::AbortAfterLines aborter(*data);
+    ASSERT_TRUE(writer.BeginLines(PathOf("survey")));
+    Domain::WriteLinesOnce(*data, data->sailLines, {&writer, &aborter});
+    EXPECT_TRUE(writer.GetErrors().empty()) << writer.GetErrorText();
+    const std::vector<Placemark> placemarks = ReadKML(PathOf("survey.kml"));
+    EXPECT_EQ(Points(placemarks, true).size(), 4u);
+    EXPECT_TRUE(Points(placemarks, false).empty());
+}
+
+TEST_F(KMLWriterTest, AbortEndsALineOfManySegmentsPartWay)
+{
+    if (!OpenGeodetics(23031))
+        GTEST_SKIP() << skipReason;
+    // A curved survey's line: a chord of one shot point interval per segment.
+    std::vector<std::pair<double, double>> vertices;
+    for (int k = 0; k <= 3 * static_cast<int>(Domain::StepsPerAbortTest); ++k)
+        vertices.emplace_back(450000.0, 5700000.0 + 25.0 * k);
+    const Domain::PreplotLine line = MakeLine("S1", 1001.0, vertices);
+    Domain::PreplotKMLFileWriter writer(*data, &logger);
+    ASSERT_TRUE(writer.BeginLines(PathOf("survey")));
+    data->abortRequested = true;
+    Domain::LinePointsByCount points;
+    writer.WriteLine(0, line, points);
+    data->abortRequested = false;
+    writer.EndLines();
+    const std::vector<Placemark> placemarks = ReadKML(PathOf("survey.kml"));
+    EXPECT_LT(Points(placemarks, true).size(), Domain::StepsPerAbortTest);
 }
 
 TEST_F(KMLWriterTest, AbortBeforeTheFirstLineStillClosesTheDocument)

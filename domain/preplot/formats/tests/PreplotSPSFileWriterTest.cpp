@@ -9,6 +9,7 @@
 #include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/preplot/formats/PreplotSPSFileWriter.h"
 #include "domain/preplot/formats/tests/UkooaWriterTestSupport.h"
+#include "domain/preplot/output/tests/OutputFixture.h"
 
 namespace {
 
@@ -255,6 +256,20 @@ TEST_F(SPSWriterTest, AbortStopsCollectingButFinishesTheFile)
     const auto lines = ReadLines(Base() + ".S");
     EXPECT_FALSE(lines.empty());
     EXPECT_TRUE(LinesStartingWith(lines, "S").empty());
+}
+
+TEST_F(SPSWriterTest, AbortAfterTheLinesLeavesTheCollectedPointsOutAndFinishesTheFile)
+{
+    auto data = Bundle();
+    const std::vector<Domain::PreplotLine> lines = {OneSegmentLine("1", 1, 2)};
+    PreplotSPSFileWriter writer(*data, nullptr);
+    OutputFixture::AbortAfterLines aborter(*data);
+    ASSERT_TRUE(writer.BeginLines(Base(), lines, 'S', PreplotSPSFileWriter::ShotLines));
+    Domain::WriteLinesOnce(*data, lines, {&writer, &aborter});
+    EXPECT_FALSE(writer.HasErrors());
+    const auto records = ReadLines(Base() + ".S");
+    EXPECT_FALSE(records.empty());
+    EXPECT_TRUE(LinesStartingWith(records, "S").empty());
 }
 
 TEST_F(SPSWriterTest, ReportsAFileThatCannotBeOpened)

@@ -5,6 +5,7 @@
 #include "app/AppTypes.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/store/EPSG_DB.h"
+#include "domain/preplot/output/PreplotFileWriter.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,22 @@ public:
 
     std::unique_ptr<Domain::EPSG::EPSG_DB> store;
     std::unique_ptr<Domain::EPSG::EPSG_ModuleData> epsg;
+};
+
+// A line writer that asks for the run's abort once it has been given a line:
+// after the last line, before the writers end.
+class AbortAfterLines : public Domain::LineWriter {
+public:
+    explicit AbortAfterLines(Domain::PreplotFileWriterData& data) : data(data) {}
+    std::vector<int> StepCounts() const override { return {}; }
+    void WriteLine(std::size_t, const Domain::PreplotLine&, Domain::LinePointsByCount&) override
+    {
+        data.abortRequested = true;
+    }
+    void EndLines() override {}
+
+private:
+    Domain::PreplotFileWriterData& data;
 };
 
 }  // namespace OutputFixture

@@ -511,6 +511,26 @@ TEST_F(ReportTextTest, AListOverNoLinesHoldsItsHeaderOnly)
     EXPECT_EQ(data->reportStrings.sailLineList[0].find("Delta Az"), std::string::npos);
 }
 
+TEST_F(ReportTextTest, AStoppedPreparingEndsTheLineListOfALineOfManySegments)
+{
+    // A curved survey's line: a row per chord.
+    project.general.survey_type = Domain::SurveyType::TwoD;
+    std::vector<Domain::PreplotLineSegment> chords;
+    for (int k = 0; k < 10000; ++k)
+        chords.push_back(Segment(1001 + k, 1002 + k, 500000.0, 5600000.0 + 25.0 * k, 500000.0, 5600025.0 + 25.0 * k));
+    auto whole = Bundle();
+    whole->sailLines = {Line("L1", chords)};
+    whole->Prepare();
+    EXPECT_GT(whole->reportStrings.sailLineList.size(), 10000u);
+
+    auto stopped = Bundle();
+    stopped->sailLines = whole->sailLines;
+    int asked = 0;
+    stopped->Prepare([&asked] { return ++asked > 0; });
+    EXPECT_EQ(asked, 1);
+    EXPECT_LT(stopped->reportStrings.sailLineList.size(), 5000u);
+}
+
 // --- The geodetic section on the reference store -----------------------------------
 
 TEST(ReportGeodeticTest, CRSDatumTestPointAndWGS84Position)

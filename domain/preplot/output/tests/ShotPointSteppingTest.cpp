@@ -152,6 +152,22 @@ TEST_F(ShotPointSteppingTest, AnAbortEndsTheSteppingOfALongSegment)
     EXPECT_LE(points.points.size(), Domain::StepsPerAbortTest);
 }
 
+TEST_F(ShotPointSteppingTest, AnAbortEndsTheSteppingOfALineOfManyShortSegments)
+{
+    // A curved survey's line: a chord of one interval per segment.
+    project.shot_points.inc = 1.0;
+    auto data = MakeBundle();
+    data->abortRequested = true;
+    std::vector<PreplotLineSegment> chords;
+    for (int k = 0; k < 3 * static_cast<int>(Domain::StepsPerAbortTest); ++k)
+        chords.push_back(SteppedSegment(1000.0 + k, 1001.0 + k, 1.0, 25.0));
+    ShotPointStepper stepper(*data, 1);
+    LineShotPoints points;
+    EXPECT_FALSE(stepper.StepLine(OutputFixture::Line("7", chords), points));
+    EXPECT_TRUE(stepper.GetError().empty());
+    EXPECT_LE(points.points.size(), Domain::StepsPerAbortTest);
+}
+
 // A line writer that keeps the lines it was given and ends once.
 class KeptLinesWriter : public Domain::PreplotFileWriter, public Domain::LineWriter {
 public:

@@ -316,6 +316,24 @@ TEST_F(PreplotDBTest, SegmentColumnsAreRoundedAndCrossed)
     EXPECT_EQ(again.I2, 31.0);
 }
 
+TEST_F(PreplotDBTest, StoringThatIsStoppedStoresNothingAndIsNoError)
+{
+    // One line of many chords: the stop is asked between its segments.
+    PreplotDB db(DBPath());
+    std::vector<Domain::PreplotLine> lines(1);
+    lines[0].segments.resize(20000);
+    int asked = 0;
+    EXPECT_FALSE(db.InsertLines(lines, [&asked] { return ++asked == 2; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(db.HasErrors()) << db.GetErrorText();
+    DB::SQLite& connection = db.GetConnection();
+    EXPECT_EQ(connection.ExecuteScalar("select count(*) from preplot_line"), 0);
+    EXPECT_EQ(connection.ExecuteScalar("select count(*) from preplot_line_segment"), 0);
+    // Unstopped, the same lines are stored whole.
+    ASSERT_TRUE(db.InsertLines(lines, [] { return false; }));
+    EXPECT_EQ(connection.ExecuteScalar("select count(*) from preplot_line_segment"), 20000);
+}
+
 TEST_F(PreplotDBTest, DeletingLinesAndPolygonsDeletesTheirRows)
 {
     PreplotDB db(DBPath());
