@@ -303,14 +303,28 @@ void PreplotThreadProcess::ResolveJournal()
     }
     writing.reset();
     geodeticCopy.reset();
+    // A run that leaves no files leaves no folders it made: the version
+    // folder of a first run (and the folders above it that it needed).
+    if (!keep) {
+        std::error_code error;
+        for (const std::string& folder : madeFolders)
+            if (std::filesystem::is_empty(folder, error))
+                std::filesystem::remove(folder, error);
+    }
+    madeFolders.clear();
 }
 
 std::unique_ptr<App::OwnedFolder> PreplotThreadProcess::MakeWritingFolder()
 {
     const std::string versionFolder = data->project.GetVersionOutputDir();
     std::error_code error;
-    if (!std::filesystem::is_directory(versionFolder, error))
+    if (!std::filesystem::is_directory(versionFolder, error)) {
+        for (std::filesystem::path missing = versionFolder;
+             !missing.empty() && !std::filesystem::exists(missing, error) && missing != missing.parent_path();
+             missing = missing.parent_path())
+            madeFolders.push_back(missing.string());
         std::filesystem::create_directories(versionFolder, error);
+    }
     if (!std::filesystem::is_directory(versionFolder, error)) {
         AddError(Utils::FileFailureText("Cannot create output folder", versionFolder,
                                         error ? error.value() : ENOTDIR));

@@ -135,6 +135,10 @@ private:
     bool sharedReadOnly = false;
     std::shared_ptr<PreplotRunJournal> journal;
     std::unique_ptr<App::OwnedFolder> writing;
+    // The output folders this run made (the version folder and those above
+    // it), innermost first: a run that ends without its files removes them
+    // again while they stay empty.
+    std::vector<std::string> madeFolders;
     std::unique_ptr<App::OwnedFolder> geodeticCopy;
     double runDate = 0.0;
     bool placed = false;

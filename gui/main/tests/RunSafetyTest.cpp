@@ -160,6 +160,10 @@ TEST_F(RunSafetyTest, TermSignalEndsALongComputationAndChangesNothing)
     EXPECT_EQ(run->Log().find("Processing finished"), std::string::npos) << run->Log();
     EXPECT_TRUE(TestSupport::FilesOf(VersionFolder(), true).empty());
     EXPECT_TRUE(NamesStarting(VersionFolder(), ".korvatel-run-").empty());
+    // The version folder the first run made is gone with it; the project's
+    // Output folder, made when it opened, stays.
+    EXPECT_FALSE(fs::exists(VersionFolder()));
+    EXPECT_TRUE(fs::is_directory(folder / "Output"));
     EXPECT_EQ(IntegrityOf(PathOf("survey3d.gpf")), "ok");
 }
 
