@@ -103,12 +103,12 @@ bool KMLWriter::Open(const std::string& path, bool kmz) {
 }
 
 void KMLWriter::WritePlacemark(std::string_view name, std::string_view description, const KMLPoint& point) {
-    WriteGeometry(name, description, "Point", &point, 1);
+    (void)WriteGeometry(name, description, "Point", &point, 1, {});
 }
 
-void KMLWriter::WriteLineString(std::string_view name, std::string_view description,
-                                const std::vector<KMLPoint>& points) {
-    WriteGeometry(name, description, "LineString", points.data(), points.size());
+bool KMLWriter::WriteLineString(std::string_view name, std::string_view description,
+                                const std::vector<KMLPoint>& points, const std::function<bool()>& stopped) {
+    return WriteGeometry(name, description, "LineString", points.data(), points.size(), stopped);
 }
 
 bool KMLWriter::Close() {
@@ -126,25 +126,31 @@ bool KMLWriter::Close() {
 
 void KMLWriter::ReleaseOutput() { output.reset(); }
 
-void KMLWriter::WriteGeometry(std::string_view name, std::string_view description, std::string_view kind,
-                              const KMLPoint* points, std::size_t count) {
-    if (!output) return;
+bool KMLWriter::WriteGeometry(std::string_view name, std::string_view description, std::string_view kind,
+                              const KMLPoint* points, std::size_t count, const std::function<bool()>& stopped) {
+    if (!output) return true;
+    constexpr std::size_t PointsPerStopTest = 4096;
+    coordinates.assign(8, ' ').append("<coordinates>");
+    for (std::size_t i = 0; i < count; ++i) {
+        if (stopped && (i + 1) % PointsPerStopTest == 0 && stopped()) {
+            coordinates.clear();
+            return false;
+        }
+        if (i > 0) coordinates += ' ';
+        AppendTuple(coordinates, points[i]);
+    }
+    coordinates.append("</coordinates>");
     WriteLine(4, "<Placemark>");
     WriteElement(6, "name", name);
     WriteElement(6, "description", description);
     line.assign(6, ' ').append("<").append(kind).append(">");
     output->WriteLine(line);
     if (absoluteAltitude) WriteLine(6, "<altitudeMode>absolute</altitudeMode>");
-    line.assign(8, ' ').append("<coordinates>");
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) line += ' ';
-        AppendTuple(line, points[i]);
-    }
-    line.append("</coordinates>");
-    output->WriteLine(line);
+    output->WriteLine(coordinates);
     line.assign(6, ' ').append("</").append(kind).append(">");
     output->WriteLine(line);
     WriteLine(4, "</Placemark>");
+    return true;
 }
 
 void KMLWriter::WriteLine(int indent, std::string_view text) {

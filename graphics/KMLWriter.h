@@ -9,6 +9,7 @@
 
 #include "app/ModuleErrorHandler.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,7 +46,11 @@ public:
     bool Open(const std::string& path, bool kmz);
     // One placemark each; nothing without an open output.
     void WritePlacemark(std::string_view name, std::string_view description, const KMLPoint& point);
-    void WriteLineString(std::string_view name, std::string_view description, const std::vector<KMLPoint>& points);
+    // A line string of millions of points asks stopped (when given) every few
+    // thousand points; once it says so nothing of the placemark is written and
+    // the result is false.
+    bool WriteLineString(std::string_view name, std::string_view description, const std::vector<KMLPoint>& points,
+                         const std::function<bool()>& stopped = {});
     // Writes the closing lines and completes the file or archive. False, with the
     // output's error text, when a write, the close or the archive's finish failed, and
     // when no document was open.
@@ -63,14 +68,15 @@ public:
     const bool absoluteAltitude;
 
 private:
-    void WriteGeometry(std::string_view name, std::string_view description, std::string_view kind,
-                       const KMLPoint* points, std::size_t count);
+    bool WriteGeometry(std::string_view name, std::string_view description, std::string_view kind,
+                       const KMLPoint* points, std::size_t count, const std::function<bool()>& stopped);
     void WriteLine(int indent, std::string_view text);
     // The text escaped between the start and end tags.
     void WriteElement(int indent, std::string_view tag, std::string_view text);
 
     std::unique_ptr<StreamWriter> output;
-    std::string line;  // reused for every line
+    std::string line;         // reused for every line
+    std::string coordinates;  // the coordinates line, made before the placemark is begun
     int errorNumber = 0;
 };
 

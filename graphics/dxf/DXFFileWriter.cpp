@@ -257,10 +257,10 @@ void DXFFileWriter::WritePoint(const DXF_point_struct& point)
     WriteGroupReal(39, point.thickness);
 }
 
-void DXFFileWriter::WritePolyline(const DXF_polyline_struct& polyline)
+bool DXFFileWriter::WritePolyline(const DXF_polyline_struct& polyline, const std::function<bool()>& stopped)
 {
     if (!CanWriteEntities() || polyline.vertices.empty())
-        return;
+        return true;
     WriteGroupText(0, "POLYLINE");
     WriteGroupText(8, LayerOf(polyline.layer));
     WriteGroupText(6, "CONTINUOUS");
@@ -273,14 +273,18 @@ void DXFFileWriter::WritePolyline(const DXF_polyline_struct& polyline)
     WriteGroupText(30, "0.0");
     WriteGroupReal(40, polyline.startWidth);
     WriteGroupReal(41, polyline.endWidth);
-    WritePolylineVertices(polyline.layer, polyline.vertices, polyline.startWidth, polyline.endWidth);
+    return WritePolylineVertices(polyline.layer, polyline.vertices, polyline.startWidth, polyline.endWidth, stopped);
 }
 
-void DXFFileWriter::WritePolylineVertices(const char* layer, const std::vector<DXF_vertex_struct>& vertices,
-                                          double startWidth, double endWidth)
+bool DXFFileWriter::WritePolylineVertices(const char* layer, const std::vector<DXF_vertex_struct>& vertices,
+                                          double startWidth, double endWidth, const std::function<bool()>& stopped)
 {
+    constexpr std::size_t VerticesPerStopTest = 4096;
     const std::string_view layerName = LayerOf(layer);
+    std::size_t written = 0;
     for (const DXF_vertex_struct& vertex : vertices) {
+        if (stopped && ++written % VerticesPerStopTest == 0 && stopped())
+            return false;
         WriteGroupText(0, "VERTEX");
         WriteGroupText(8, layerName);
         // The vertices carry the current colour even when the polyline has its own.
@@ -293,6 +297,7 @@ void DXFFileWriter::WritePolylineVertices(const char* layer, const std::vector<D
         WriteGroupReal(41, endWidth);
     }
     WriteGroupText(0, "SEQEND");
+    return true;
 }
 
 void DXFFileWriter::WriteCircle(const DXF_circle_struct& circle)

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +57,11 @@ public:
     const std::string& FileName() const { return fileName; }
 
     void WritePoint(const DXF_point_struct& point);
-    // A polyline without vertices writes nothing and takes no handle.
-    void WritePolyline(const DXF_polyline_struct& polyline);
+    // A polyline without vertices writes nothing and takes no handle. A polyline
+    // of millions of vertices asks stopped (when given) every few thousand
+    // vertices; once it says so the rest, SEQEND too, is left out (the file is
+    // to be dropped) and the result is false.
+    bool WritePolyline(const DXF_polyline_struct& polyline, const std::function<bool()>& stopped = {});
     void WriteCircle(const DXF_circle_struct& circle);
     void WriteArc(const DXF_arc_struct& arc);
     void WriteText(const DXF_text_struct& text);
@@ -88,8 +92,8 @@ private:
     void WriteViewport(const DXF_vertex_struct& lowerLeft, const DXF_vertex_struct& upperRight);
     void WriteGroupCode(int group);
     void WriteGroupFixed(int group, double value);  // "%013.3f"
-    void WritePolylineVertices(const char* layer, const std::vector<DXF_vertex_struct>& vertices, double startWidth,
-                               double endWidth);
+    bool WritePolylineVertices(const char* layer, const std::vector<DXF_vertex_struct>& vertices, double startWidth,
+                               double endWidth, const std::function<bool()>& stopped);
     std::string_view LayerOf(const char* layer) const;
     std::int32_t ColourOf(std::int32_t colour) const;
     bool CanWriteEntities() const { return state == State::Open; }

@@ -230,6 +230,35 @@ TEST_F(KMLWriterTest, FailedOpenWritesNothingAndKeepsTheOutputsError) {
     }
 }
 
+// A line string of a curved survey's millions of points asks the stop every few thousand
+// points: one that says so part way leaves the placemark out, and the document well formed.
+TEST_F(KMLWriterTest, ALineStringStoppedPartWayIsLeftOut) {
+    const std::vector<KMLPoint> points(3 * 4096, KMLPoint(51.25, -3.5, 0.0));
+    for (const int stopAtAsk : {0, 2}) {
+        SCOPED_TRACE(stopAtAsk);
+        const std::string path = PathOf("stopped.kml");
+        KMLWriter writer(false);
+        ASSERT_TRUE(writer.Open(path, false));
+        int asks = 0;
+        const auto stopped = [&] { return ++asks == stopAtAsk; };
+        writer.WritePlacemark("SP 1001", "", KMLPoint(51.25, -3.5, 0.0));
+        EXPECT_EQ(writer.WriteLineString("Line", "", points, stopped), stopAtAsk == 0);
+        ASSERT_TRUE(writer.Close()) << writer.GetErrorText();
+        std::string problem;
+        const std::vector<Placemark> placemarks = ParseKml(TestSupport::ReadFile(path), problem);
+        EXPECT_TRUE(problem.empty()) << problem;
+        if (stopAtAsk == 0) {
+            EXPECT_EQ(asks, 3);
+            ASSERT_EQ(placemarks.size(), 2u);
+            EXPECT_EQ(placemarks[1].geometry, "LineString");
+        } else {
+            EXPECT_EQ(asks, stopAtAsk);
+            ASSERT_EQ(placemarks.size(), 1u);
+            EXPECT_EQ(placemarks[0].name, "SP 1001");
+        }
+    }
+}
+
 TEST_F(KMLWriterTest, CloseReportsAFailedWrite) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     KMLWriter writer(false);

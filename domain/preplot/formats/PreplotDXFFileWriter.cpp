@@ -544,30 +544,36 @@ void PreplotDXFFileWriter::WriteLineLayer(const std::string& name, int colour, c
             break;
         if (line.segments.empty())
             continue;
-        WriteLinePolylines(line, joined);
+        if (!WriteLinePolylines(line, joined, stopOnAbort))
+            break;
         WriteLineNames(line);
-        WriteLineAnnotations(line, textHeight, dither);
+        WriteLineAnnotations(line, textHeight, dither, stopOnAbort);
     }
 }
 
-void PreplotDXFFileWriter::WriteLinePolylines(const PreplotLine& line, bool joined)
+bool PreplotDXFFileWriter::WriteLinePolylines(const PreplotLine& line, bool joined, bool stopOnAbort)
 {
     if (line.segments.empty())
-        return;
+        return true;
+    // A curved survey's line is one polyline of millions of vertices.
+    const std::function<bool()> stopped = stopOnAbort ? AbortQuery() : std::function<bool()>();
     if (joined) {
         vertices.clear();
         vertices.push_back({line.segments.front().E1, line.segments.front().N1, 0.0});
         for (const PreplotLineSegment& segment : line.segments)
             vertices.push_back({segment.E2, segment.N2, 0.0});
         polyline.vertices = vertices;
-        dxfWriter->WritePolyline(polyline);
-        return;
+        return dxfWriter->WritePolyline(polyline, stopped);
     }
-    for (const PreplotLineSegment& segment : line.segments) {
+    for (std::size_t k = 0; k < line.segments.size(); ++k) {
+        if (stopOnAbort && AbortedAt(k + 1))
+            return false;
+        const PreplotLineSegment& segment = line.segments[k];
         vertices = {{segment.E1, segment.N1, 0.0}, {segment.E2, segment.N2, 0.0}};
         polyline.vertices = vertices;
         dxfWriter->WritePolyline(polyline);
     }
+    return true;
 }
 
 void PreplotDXFFileWriter::WriteLineNames(const PreplotLine& line)
@@ -593,7 +599,8 @@ void PreplotDXFFileWriter::WriteLineNames(const PreplotLine& line)
     writeName(last.E2, last.N2, last.grid_az, AlignLeft, AlignRight);
 }
 
-void PreplotDXFFileWriter::WriteLineAnnotations(const PreplotLine& line, std::int32_t height, bool dither)
+void PreplotDXFFileWriter::WriteLineAnnotations(const PreplotLine& line, std::int32_t height, bool dither,
+                                                bool stopOnAbort)
 {
     const MapParms& map = data.project.map;
     if ((!map.sp && !map.tick) || line.segments.empty())
@@ -612,6 +619,8 @@ void PreplotDXFFileWriter::WriteLineAnnotations(const PreplotLine& line, std::in
         WriteTickMark(e, n, sideE, sideN);
     };
     for (std::size_t k = 0; k < line.segments.size(); ++k) {
+        if (stopOnAbort && AbortedAt(k + 1))
+            return;
         const PreplotLineSegment& segment = line.segments[k];
         // To the right of the direction of travel.
         sideE = std::sin(segment.grid_az + Pi / 2.0);

@@ -73,11 +73,12 @@ public:
     // --- One line -----------------------------------------------------------------
     // joined: one polyline from the first start through every segment end; else
     // one two-vertex polyline per segment.
-    void WriteLinePolylines(const PreplotLine& line, bool joined);
+    // False when stopOnAbort and the abort ended it part way.
+    bool WriteLinePolylines(const PreplotLine& line, bool joined, bool stopOnAbort);
     void WriteLineNames(const PreplotLine& line);
     // Shot point labels and ticks along every segment, at the segment ends and
     // at the map intervals in between; dithered when asked.
-    void WriteLineAnnotations(const PreplotLine& line, std::int32_t height, bool dither);
+    void WriteLineAnnotations(const PreplotLine& line, std::int32_t height, bool dither, bool stopOnAbort);
     // Offset by the text height along the side vector (sideE, sideN).
     void WriteShotPointLabel(double sp, double e, double n, double sideE, double sideN);
     void WriteTickMark(double e, double n, double sideE, double sideN);

@@ -133,7 +133,9 @@ void PreplotKMLFileWriter::WriteKeptLineStrings()
         linePoints.resize(size);
         if (!get(linePoints.data(), size * sizeof(App::KMLPoint)))
             break;
-        kml->WriteLineString(name, description, linePoints);
+        // A curved survey's line string of millions of points stops part way.
+        if (!kml->WriteLineString(name, description, linePoints, AbortQuery()))
+            break;
     }
     linePoints = {};
 }

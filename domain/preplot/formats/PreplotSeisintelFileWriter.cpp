@@ -121,8 +121,12 @@ void PreplotSeisintelFileWriter::WritePreplotLines(const std::vector<PreplotLine
         text = "Preplot," + CleanName(line.name);
         if (!line.segments.empty()) {
             text += FormatLatLon(line.segments.front().E1, line.segments.front().N1);
-            for (const PreplotLineSegment& segment : line.segments)
-                text += FormatLatLon(segment.E2, segment.N2);
+            // A curved survey's line of millions of chords stops part way.
+            for (std::size_t k = 0; k < line.segments.size(); ++k) {
+                if (AbortedAt(k + 1))
+                    return;
+                text += FormatLatLon(line.segments[k].E2, line.segments[k].N2);
+            }
         }
         WriteTextLine(text);
     }

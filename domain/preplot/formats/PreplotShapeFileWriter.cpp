@@ -125,8 +125,12 @@ void PreplotShapeFileWriter::WriteLineShapes(ShapeFileWriter& shapes, const std:
         const PreplotLineSegment& first = line.segments.front();
         const PreplotLineSegment& last = line.segments.back();
         polyline.points.clear();
-        for (const PreplotLineSegment& segment : line.segments)
+        // A curved survey's line of millions of chords stops part way.
+        for (const PreplotLineSegment& segment : line.segments) {
+            if (AbortedAt(polyline.points.size() + 1))
+                return;
             polyline.points.push_back({segment.E1, segment.N1, 0.0, segment.fsp});
+        }
         polyline.points.push_back({last.E2, last.N2, 0.0, last.lsp});
         if (!shapes.WritePolyline(shapeNumber, polyline))
             break;
@@ -143,11 +147,16 @@ void PreplotShapeFileWriter::WriteLegShapes(ShapeFileWriter& shapes, const std::
     int shapeNumber = 0;
     App::Shapefiles::shPolyline_struct polyline;
     App::Shapefiles::DBRecordPolylineLeg record;
+    // The abort is read every few thousand legs, between lines as within a
+    // curved survey's line of millions of chords.
+    std::size_t legs = 0;
     for (const PreplotLine& line : lines) {
-        if (data.abortRequested || shapes.HasErrors())
+        if (shapes.HasErrors())
             break;
         double previousAzimuth = 0.0;
         for (std::size_t j = 0; j < line.segments.size(); ++j) {
+            if (AbortedAt(++legs))
+                return;
             const PreplotLineSegment& segment = line.segments[j];
             polyline.points = {{segment.E1, segment.N1, 0.0, segment.fsp}, {segment.E2, segment.N2, 0.0, segment.lsp}};
             if (!shapes.WritePolyline(shapeNumber, polyline))

@@ -49,6 +49,16 @@ void PreplotFileWriter::LogWriting(const std::string& kind)
         logger->Write("Writing " + kind + ": " + data.GetShownPath(outputPath), 0);
 }
 
+bool PreplotFileWriter::AbortedAt(std::size_t step) const
+{
+    return step % StepsPerAbortTest == 0 && data.abortRequested;
+}
+
+std::function<bool()> PreplotFileWriter::AbortQuery() const
+{
+    return [this] { return data.abortRequested.load(); };
+}
+
 void SteppedShotPoint::ApplyTo(double& e, double& n, double& lat, double& lon) const
 {
     if (gridSet) {

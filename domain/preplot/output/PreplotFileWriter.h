@@ -233,6 +233,12 @@ public:
 
     // "Writing <kind>: <outputPath>".
     void LogWriting(const std::string& kind);
+    // Whether the run's abort is set, read at every StepsPerAbortTest-th step
+    // only: a curved survey's line of millions of chords stops part way.
+    bool AbortedAt(std::size_t step) const;
+    // The abort flag as a writer of whole lines asks it (a KML line string, a
+    // DXF polyline): every call reads it.
+    std::function<bool()> AbortQuery() const;
 
     // Advances sp by count increments and distance by count intervals and
     // positions the point along the segment (grid or ellipsoid distance

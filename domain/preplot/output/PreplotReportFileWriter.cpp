@@ -214,8 +214,12 @@ void PreplotReportFileWriter::WriteTable(const std::vector<std::string>& texts, 
     writer.SetStyle(headerStyle);
     writer.WriteLine(texts.front());
     writer.SetStyle(bodyStyle);
-    for (std::size_t i = 1; i < texts.size(); ++i)
+    // A curved survey's line list has a row per chord, millions of them.
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        if (AbortedAt(i))
+            return;
         writer.WriteLine(texts[i]);
+    }
 }
 
 }  // namespace Domain

@@ -203,6 +203,37 @@ TEST_F(DXFFileWriterTest, EntityLayoutsResolveLayerAndColour)
                                              "40:2.000000 50:90.000000 51:-90.000000 39:0.000000");
 }
 
+// A curved survey's line is one polyline of millions of vertices: the stop is asked every
+// few thousand vertices, and once it says so the rest is left out.
+TEST_F(DXFFileWriterTest, APolylineStoppedPartWayEndsAtTheStop)
+{
+    App::DXF_polyline_struct polyline;
+    for (int k = 0; k < 3 * 4096; ++k)
+        polyline.vertices.push_back({double(k), 0.0, 0.0});
+    for (const int stopAtAsk : {0, 2}) {
+        SCOPED_TRACE(stopAtAsk);
+        App::DXFFileWriter writer;
+        int asks = 0;
+        bool written = false;
+        const auto pairs = Written(writer, [&](App::DXFFileWriter& w) {
+            written = w.WritePolyline(polyline, [&] { return ++asks == stopAtAsk; });
+        });
+        std::size_t vertices = 0, ends = 0;
+        for (const DxfTest::Pair& pair : pairs) {
+            vertices += pair.value == "VERTEX";
+            ends += pair.value == "SEQEND";
+        }
+        EXPECT_EQ(written, stopAtAsk == 0);
+        if (stopAtAsk == 0) {
+            EXPECT_EQ(vertices, polyline.vertices.size());
+            EXPECT_EQ(ends, 1u);
+        } else {
+            EXPECT_EQ(vertices, 2u * 4096 - 1);
+            EXPECT_EQ(ends, 0u);
+        }
+    }
+}
+
 TEST_F(DXFFileWriterTest, TextLayoutAndCurrentTextStyle)
 {
     App::DXFFileWriter writer;

@@ -108,6 +108,25 @@ TEST_F(SeisintelWriterTest, WritesTheHeadPolygonsInPairsAndLines)
     EXPECT_EQ(preplots[1], "Preplot,1002");
 }
 
+TEST_F(SeisintelWriterTest, AbortEndsALineOfManyChordsPartWay)
+{
+    if (!OpenGeodetics(23031))
+        GTEST_SKIP() << skipReason;
+    // A curved survey's line: a chord of one shot point interval per segment.
+    std::vector<std::pair<double, double>> vertices;
+    const int chords = 3 * static_cast<int>(Domain::StepsPerAbortTest);
+    for (int k = 0; k <= chords; ++k)
+        vertices.emplace_back(450000.0, 5700000.0 + 25.0 * k);
+    data->sailLines = {MakeLine("S1", 1001.0, vertices)};
+    const std::vector<std::string> whole = Starting(WriteAndRead(), "Preplot,");
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(std::count(whole[0].begin(), whole[0].end(), ','), 1 + 2 * (chords + 1));
+    data->abortRequested = true;
+    const std::vector<std::string> lines = WriteAndRead();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "# Preplots"), lines.end());
+    EXPECT_TRUE(Starting(lines, "Preplot,").empty());
+}
+
 TEST_F(SeisintelWriterTest, WGS84PositionsHaveEightDecimalsAndSurveysWithoutPolygonWriteNoSection)
 {
     if (!OpenGeodetics(32631))

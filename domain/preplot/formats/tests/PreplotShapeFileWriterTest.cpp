@@ -334,4 +334,22 @@ TEST_F(ShapeWriterTest, AbortEndsTheFileWithTheShapesWrittenSoFar)
     EXPECT_EQ(read.RowCount(), 0);
 }
 
+TEST_F(ShapeWriterTest, AbortEndsTheLegsOfALineOfManyChordsPartWay)
+{
+    REQUIRE_GEODETICS();
+    // A curved survey's line: a chord of one shot point interval per segment.
+    std::vector<std::pair<double, double>> vertices;
+    for (int k = 0; k <= 3 * static_cast<int>(Domain::StepsPerAbortTest); ++k)
+        vertices.emplace_back(450000.0, 5700000.0 + 25.0 * k);
+    data->abortRequested = true;
+    PreplotShapeFileWriter writer(*data, &logger);
+    writer.WritePolylineM(PathOf("survey"), true, {MakeLine("S1", 1001.0, vertices)});
+    EXPECT_FALSE(writer.HasErrors()) << writer.GetErrorText();
+    ShapefileRead read(PathOf("survey.polylinem.shp"));
+    ASSERT_TRUE(read.IsOpen());
+    // The abort is read at every StepsPerAbortTest-th leg.
+    EXPECT_EQ(read.ShapeCount(), static_cast<int>(Domain::StepsPerAbortTest) - 1);
+    EXPECT_EQ(read.RowCount(), read.ShapeCount());
+}
+
 }  // namespace

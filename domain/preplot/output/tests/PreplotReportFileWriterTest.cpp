@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +171,41 @@ TEST_F(ReportFileTest, ListBelowTheLimitIsPrintedInThePdf)
     data->reportStrings.sailLineList.resize(4999, "row");
     ASSERT_TRUE(writer.WriteReport(recording, true));
     EXPECT_EQ(std::count(recording.calls.begin(), recording.calls.end(), "WriteLine row"), 4996);
+}
+
+// The text back end that asks for the run's abort once it has written a given row.
+class AbortingWriter : public CallRecordingWriter {
+public:
+    AbortingWriter(const std::string& path, Domain::PreplotFileWriterData& data, std::string abortAfter)
+        : CallRecordingWriter(path), data(data), abortAfter(std::move(abortAfter))
+    {
+    }
+    void WriteLine(const std::string& text) override
+    {
+        CallRecordingWriter::WriteLine(text);
+        if (text == abortAfter)
+            data.abortRequested = true;
+    }
+
+private:
+    Domain::PreplotFileWriterData& data;
+    const std::string abortAfter;
+};
+
+TEST_F(ReportFileTest, AnAbortPartWayThroughALongLineListEndsIt)
+{
+    // A curved survey's list: a row per chord of its one line.
+    std::vector<std::string>& list = data->reportStrings.sailLineList;
+    list = {"Line  FSP  LSP"};
+    for (int i = 1; i <= 3 * static_cast<int>(Domain::StepsPerAbortTest); ++i)
+        list.push_back("Chord " + std::to_string(i));
+    Domain::PreplotReportFileWriter writer(*data, &logger);
+    AbortingWriter recording(Base() + ".txt", *data, "Chord 100");
+    (void)writer.WriteReport(recording, false);
+    const auto rows = std::count_if(recording.calls.begin(), recording.calls.end(),
+                                    [](const std::string& call) { return call.rfind("WriteLine Chord ", 0) == 0; });
+    // The abort is read at every StepsPerAbortTest-th row.
+    EXPECT_EQ(rows, static_cast<long>(Domain::StepsPerAbortTest) - 1);
 }
 
 TEST_F(ReportFileTest, SurveyWithoutPolygonKeepsThePageBreakButNoHeading)
