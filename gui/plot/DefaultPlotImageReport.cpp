@@ -33,9 +33,12 @@ DefaultPlotImageReport::DefaultPlotImageReport(PlotSurfaceProvider* provider) : 
 
 void DefaultPlotImageReport::PlotLayers(PlotterCanvas& canvas)
 {
+    canvas.SetStopQuery(m_StopQuery);
     for (Plotter* layer : m_Layers) {
         if (!layer)
             continue;
+        if (canvas.StopAsked())
+            break;
         PlotImageSetup* own = layer->GetTransform();
         layer->SetTransform(m_Transform);
         layer->Plot(&canvas);

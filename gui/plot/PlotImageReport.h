@@ -4,6 +4,8 @@
 // bitmap of the page size that the writer places, scaled to the printable area times
 // the size factor, centred, moving the writing position below it (the plot window).
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace App {
@@ -26,6 +28,9 @@ public:
     // Neither the transform nor the layers are owned.
     void SetContents(PlotImageSetup* transform, const std::vector<Plotter*>& layers, double sizeFactor);
     void SetDirectDrawing() { m_DirectDrawing = true; }
+    // Given to the drawing surface (PlotterCanvas::SetStopQuery); no layer is
+    // begun once it says so.
+    void SetStopQuery(std::function<bool()> stopped) { m_StopQuery = std::move(stopped); }
     bool IsDirectDrawing() const { return m_DirectDrawing; }
     double GetSizeFactor() const { return m_SizeFactor; }
 
@@ -39,6 +44,7 @@ protected:
     std::vector<Plotter*> m_Layers;
     double m_SizeFactor = 1.0;
     bool m_DirectDrawing = false;
+    std::function<bool()> m_StopQuery;
 };
 
 }  // namespace Gui

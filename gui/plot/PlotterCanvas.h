@@ -6,9 +6,11 @@
 // A surface without a target draws nothing and answers with neutral values.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 struct coord_struct;
 
@@ -69,6 +71,13 @@ public:
     PlotterCanvas& operator=(const PlotterCanvas&) = delete;
     virtual ~PlotterCanvas() = default;
 
+    // A drawing of millions of points (a curved survey's line) asks stopped,
+    // when given, every few thousand points and draws no more lines once it
+    // says so; the picture is then to be dropped.
+    void SetStopQuery(std::function<bool()> stopped) { stopQuery = std::move(stopped); }
+    bool StopAsked() const { return stopQuery && stopQuery(); }
+    bool HasStopQuery() const { return static_cast<bool>(stopQuery); }
+
     virtual void SetFontColor(PlotColour colour) = 0;
     virtual void SetFontSize(int points) = 0;
     virtual void SetPenColor(PlotColour colour) = 0;
@@ -120,6 +129,7 @@ private:
     PlotPen m_SavedPen;
     PlotRect m_TargetBounds{-static_cast<int>(PixelLimit), -static_cast<int>(PixelLimit),
                             static_cast<int>(PixelLimit), static_cast<int>(PixelLimit)};
+    std::function<bool()> stopQuery;
 };
 
 }  // namespace Gui

@@ -61,6 +61,7 @@ void PreplotPlotReport::UseRunResults(const PreplotFileWriterData& data)
         moduleData->obnPolygon = data.receiverPolygon;
     }
     secondaryCRSPass = data.project.is_secondary_crs_pass;
+    stopQuery = [&data] { return data.abortRequested.load(); };
 }
 
 PreplotPlotReport::~PreplotPlotReport()
@@ -191,6 +192,7 @@ void PreplotPlotReport::Draw(App::ReportWriter& writer)
     Gui::DefaultPlotImageReport report(provider);
     report.SetContents(&page, drawn, 1.0);
     report.SetDirectDrawing();
+    report.SetStopQuery(stopQuery);
     (void)report.Write(writer);
 }
 

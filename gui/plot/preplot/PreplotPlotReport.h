@@ -9,6 +9,7 @@
 #include "domain/preplot/output/PreplotSketch.h"
 #include "domain/project/data/PlotOptions.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ private:
     ::PlotOptions plotOptions;
     Gui::PlotSurfaceProvider* provider;
     bool secondaryCRSPass = false;
+    // The run's abort, asked while the lines are drawn.
+    std::function<bool()> stopQuery;
     std::vector<std::unique_ptr<Gui::Plotter>> layers;
 };
 

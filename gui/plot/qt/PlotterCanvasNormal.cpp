@@ -117,6 +117,9 @@ struct PlotterCanvasNormal::State {
     bool penDirty = true;
     bool brushDirty = true;
 
+    const PlotterCanvasNormal* owner = nullptr;
+    // Asked to stop: no more polylines are drawn.
+    bool stopped = false;
     bool batching = false;
     std::vector<QPoint> run;
     PlotPoint penPos;
@@ -125,9 +128,32 @@ struct PlotterCanvasNormal::State {
     {
         if (run.size() >= 2) {
             ApplyLineDrawing();
-            painter->drawPolyline(run.data(), static_cast<int>(run.size()));
+            DrawPolyline(run.data(), run.size());
         }
         run.clear();
+    }
+
+    // A polyline of millions of points (a curved survey's line) is drawn in
+    // pieces, each from the last point of the one before, so that the picture
+    // is the same and a stop is asked between them; one call up to a piece,
+    // and always without a stop query (the window's plot).
+    void DrawPolyline(const QPoint* points, std::size_t count)
+    {
+        constexpr std::size_t PointsPerPiece = 4096;
+        if (stopped)
+            return;
+        if (count <= PointsPerPiece || !owner->HasStopQuery()) {
+            painter->drawPolyline(points, static_cast<int>(count));
+            return;
+        }
+        for (std::size_t start = 0; !stopped && start + 1 < count; start += PointsPerPiece - 1) {
+            if (start > 0 && owner->StopAsked()) {
+                stopped = true;
+                break;
+            }
+            const std::size_t size = std::min(PointsPerPiece, count - start);
+            painter->drawPolyline(points + start, static_cast<int>(size));
+        }
     }
 
     // Lines and shapes take the pen mode; text and plain fills are always copied.
@@ -188,7 +214,7 @@ struct PlotterCanvasNormal::State {
         if (closed)
             painter->drawPolygon(qpoints.data(), static_cast<int>(qpoints.size()));
         else
-            painter->drawPolyline(qpoints.data(), static_cast<int>(qpoints.size()));
+            DrawPolyline(qpoints.data(), qpoints.size());
     }
 
     // Text goes with the font colour over a box filled with the brush unless it is clear.
@@ -209,6 +235,7 @@ struct PlotterCanvasNormal::State {
 
 PlotterCanvasNormal::PlotterCanvasNormal(QImage* image) : m_State(std::make_unique<State>())
 {
+    m_State->owner = this;
     if (!image || image->isNull())
         return;
     m_State->ownPainter = std::make_unique<QPainter>();
@@ -227,6 +254,7 @@ PlotterCanvasNormal::PlotterCanvasNormal(QImage* image) : m_State(std::make_uniq
 PlotterCanvasNormal::PlotterCanvasNormal(QPainter* painter, int width, int height)
     : m_State(std::make_unique<State>())
 {
+    m_State->owner = this;
     if (!painter || !painter->isActive())
         return;
     m_State->painter = painter;

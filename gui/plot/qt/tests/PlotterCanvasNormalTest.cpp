@@ -366,4 +366,41 @@ TEST(PlotterCanvasNormalTest, WorkerThreadDrawsWhatTheMainThreadDraws)
     EXPECT_NE(here, WhiteImage());
 }
 
+// A batched line of a curved survey's millions of points is drawn in pieces that each go on
+// from the last point of the one before: with a stop query that never stops the picture is
+// the one of a single call; one that stops at its first ask leaves all but the first piece out.
+TEST(PlotterCanvasNormalTest, ALongLineDrawnInPiecesIsTheSamePictureAndStopsBetweenThem)
+{
+    const int count = 3 * 4096;
+    const auto draw = [&](std::function<bool()> stopped, int& asks) {
+        QImage image = WhiteImage();
+        PlotterCanvasNormal canvas(&image);
+        if (stopped)
+            canvas.SetStopQuery([&asks, stopped] {
+                ++asks;
+                return stopped();
+            });
+        canvas.SetPenColor(0x0000FF);
+        canvas.BeginDraw();
+        canvas.MoveTo(10, 20);
+        // A zigzag from left to right: the first piece stays in the left third.
+        for (int k = 1; k < count; ++k)
+            canvas.LineTo(10 + k * 180 / count, k % 2 == 0 ? 20 : 180);
+        canvas.EndDraw();
+        return image;
+    };
+    int asks = 0;
+    const QImage whole = draw({}, asks);
+    EXPECT_EQ(asks, 0);
+    EXPECT_EQ(Ink(whole).left(), 10);
+    EXPECT_EQ(Ink(whole).right(), 189);
+    EXPECT_EQ(draw([] { return false; }, asks), whole);
+    EXPECT_EQ(asks, 3);
+    asks = 0;
+    const QImage stopped = draw([] { return true; }, asks);
+    EXPECT_EQ(asks, 1);
+    // The first piece's points 0 to 4095.
+    EXPECT_EQ(Ink(stopped), Ink(whole).adjusted(0, 0, 4095 * 180 / count - 179, 0));
+}
+
 }  // namespace
