@@ -63,6 +63,20 @@ void TextStreamWriter::WriteLine(const std::string& text)
     }
 }
 
+void TextStreamWriter::WritePart(const std::string& text)
+{
+    if (file_ == nullptr || writeFailed_) {
+        return;
+    }
+    std::string converted;
+    const std::string& bytes = Encode(text, converted);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        NoteFailure(errno);
+        writeFailed_ = true;
+        AddError("Unable to write output file: " + GetPath());
+    }
+}
+
 bool TextStreamWriter::Close()
 {
     if (file_ == nullptr) {
@@ -112,6 +126,20 @@ void ZipStreamWriter::WriteLine(const std::string& text)
     const std::string& bytes = Encode(text, converted);
     if (zipWriteInFileInZip(archive_, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
         zipWriteInFileInZip(archive_, "\n", 1) != ZIP_OK) {
+        NoteFailure(errno);
+        writeFailed_ = true;
+        AddError("Unable to write output zip file: " + GetPath());
+    }
+}
+
+void ZipStreamWriter::WritePart(const std::string& text)
+{
+    if (!entryOpen_ || writeFailed_) {
+        return;
+    }
+    std::string converted;
+    const std::string& bytes = Encode(text, converted);
+    if (zipWriteInFileInZip(archive_, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK) {
         NoteFailure(errno);
         writeFailed_ = true;
         AddError("Unable to write output zip file: " + GetPath());

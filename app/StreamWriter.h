@@ -23,6 +23,9 @@ public:
     StreamWriter& operator=(const StreamWriter&) = delete;
 
     virtual void WriteLine(const std::string& text) = 0;
+    // The text without a line end: a line of many megabytes is written in parts,
+    // the last by WriteLine, so that its writer can stop between them.
+    virtual void WritePart(const std::string& text) = 0;
     // Completes the output and reports a failure to do so; the destructor closes an
     // output left open but can report nothing. Lines written afterwards are dropped.
     virtual bool Close() = 0;
@@ -55,6 +58,7 @@ public:
     ~TextStreamWriter() override;
 
     void WriteLine(const std::string& text) override;
+    void WritePart(const std::string& text) override;
     bool Close() override;
 
 private:
@@ -70,6 +74,7 @@ public:
     ~ZipStreamWriter() override;
 
     void WriteLine(const std::string& text) override;
+    void WritePart(const std::string& text) override;
     bool Close() override;
 
 private:

@@ -56,6 +56,7 @@ class TextCollector final : public App::StreamWriter {
 public:
     TextCollector() : App::StreamWriter("bench.p111", App::TextEncoding::Utf8) {}
     void WriteLine(const std::string& text) override { lines += text + "\r\n"; }
+    void WritePart(const std::string& text) override { lines += text; }
     bool Close() override { return true; }
 
     std::string lines;

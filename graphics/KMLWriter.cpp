@@ -146,7 +146,17 @@ bool KMLWriter::WriteGeometry(std::string_view name, std::string_view descriptio
     line.assign(6, ' ').append("<").append(kind).append(">");
     output->WriteLine(line);
     if (absoluteAltitude) WriteLine(6, "<altitudeMode>absolute</altitudeMode>");
-    output->WriteLine(coordinates);
+    // Millions of points make tens of megabytes, compressed into a .kmz: written in
+    // parts, with the stop asked between them (a stopped placemark is left unfinished).
+    constexpr std::size_t BytesPerPart = std::size_t{1} << 20;
+    std::size_t start = 0;
+    if (stopped) {
+        for (; coordinates.size() - start > BytesPerPart; start += BytesPerPart) {
+            if (stopped()) return false;
+            output->WritePart(coordinates.substr(start, BytesPerPart));
+        }
+    }
+    output->WriteLine(start == 0 ? coordinates : coordinates.substr(start));
     line.assign(6, ' ').append("</").append(kind).append(">");
     output->WriteLine(line);
     WriteLine(4, "</Placemark>");

@@ -47,8 +47,9 @@ public:
     // One placemark each; nothing without an open output.
     void WritePlacemark(std::string_view name, std::string_view description, const KMLPoint& point);
     // A line string of millions of points asks stopped (when given) every few
-    // thousand points; once it says so nothing of the placemark is written and
-    // the result is false.
+    // thousand points while its coordinates are made, and then between the parts
+    // of a megabyte they are written in; once it says so the result is false and
+    // the placemark is left out (stopped while made) or unfinished (while written).
     bool WriteLineString(std::string_view name, std::string_view description, const std::vector<KMLPoint>& points,
                          const std::function<bool()>& stopped = {});
     // Writes the closing lines and completes the file or archive. False, with the

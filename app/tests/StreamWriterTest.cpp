@@ -148,4 +148,60 @@ TEST_F(StreamWriterFiles, Utf8WritersStoreTheLinesAsTheyAreInBothOutputs)
     unzClose(archive);
 }
 
+// A line of many megabytes goes in parts (WritePart, then WriteLine for the last): the files
+// are those of the line written whole.
+TEST_F(StreamWriterFiles, ALineWrittenInPartsIsTheLineWrittenWhole)
+{
+    std::string line;
+    for (int k = 0; k < 200000; ++k)
+        line += std::to_string(k * 7919 % 100003) + ',';
+    const auto write = [&](App::StreamWriter& writer, bool parts) {
+        writer.WriteLine("<kml>");
+        std::size_t start = 0;
+        for (; parts && line.size() - start > 65536; start += 65536)
+            writer.WritePart(line.substr(start, 65536));
+        writer.WriteLine(line.substr(start));
+        writer.WriteLine("</kml>");
+        EXPECT_TRUE(writer.Close());
+    };
+    const auto entry = [](const fs::path& path, unz_file_info64& info) {
+        std::string bytes;
+        unzFile archive = unzOpen64(path.c_str());
+        EXPECT_NE(archive, nullptr);
+        if (archive == nullptr)
+            return bytes;
+        if (unzGoToFirstFile(archive) == UNZ_OK &&
+            unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+            unzOpenCurrentFile(archive) == UNZ_OK) {
+            char buffer[65536];
+            int got = 0;
+            while ((got = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0)
+                bytes.append(buffer, static_cast<std::size_t>(got));
+            unzCloseCurrentFile(archive);
+        }
+        unzClose(archive);
+        return bytes;
+    };
+    std::string texts[2];
+    std::string entries[2];
+    unz_file_info64 infos[2] = {};
+    for (const bool parts : {false, true}) {
+        const fs::path textPath = folder / (parts ? "parts.kml" : "whole.kml");
+        std::unique_ptr<App::StreamWriter> text(App::CreateTextStreamWriter(textPath.string(), App::TextEncoding::Utf8));
+        write(*text, parts);
+        texts[parts] = ReadFile(textPath);
+        const fs::path zipPath = folder / (parts ? "parts.kmz" : "whole.kmz");
+        std::unique_ptr<App::StreamWriter> zip(
+            App::CreateZipStreamWriter(zipPath.string(), "survey.kml", App::TextEncoding::Utf8));
+        write(*zip, parts);
+        entries[parts] = entry(zipPath, infos[parts]);
+    }
+    EXPECT_EQ(texts[0], "<kml>\r\n" + line + "\r\n</kml>\r\n");
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(entries[0], "<kml>\n" + line + "\n</kml>\n");
+    EXPECT_EQ(entries[1], entries[0]);
+    EXPECT_EQ(infos[1].compressed_size, infos[0].compressed_size);
+    EXPECT_EQ(infos[1].crc, infos[0].crc);
+}
+
 }  // namespace

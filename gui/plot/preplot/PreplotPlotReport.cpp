@@ -36,8 +36,9 @@ PreplotPlotReport::PreplotPlotReport(const KorvatelProject& project, const std::
     // A model of the run's copy: it reads the project's files, never writes them.
     moduleData->SetSharedReadOnly(true);
     moduleData->SetProject(project);
-    moduleData->LoadPreplotLines();
-    moduleData->LoadFullFoldPolygons();
+    // No stored lines or full-fold polygons are read: the run's own replace them
+    // (UseRunResults), and a curved survey's line of millions of chords took
+    // seconds to read that an abort could not end.
     plotData->Options = plotOptions;
 }
 

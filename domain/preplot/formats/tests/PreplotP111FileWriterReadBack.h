@@ -117,9 +117,15 @@ inline std::vector<std::string> HeaderLines(const Domain::Px11Header& header, bo
 {
     struct Lines final : App::StreamWriter {
         Lines() : App::StreamWriter("header", App::TextEncoding::Utf8) {}
-        void WriteLine(const std::string& text) override { lines.push_back(text); }
+        void WriteLine(const std::string& text) override
+        {
+            lines.push_back(part + text);
+            part.clear();
+        }
+        void WritePart(const std::string& text) override { part += text; }
         bool Close() override { return true; }
         std::vector<std::string> lines;
+        std::string part;
     } stream;
     Domain::ExportPx11 exporter(p6 ? "survey.P611" : "survey.P111");
     exporter.WriteCommonHeader(header.HCRecords, stream);

@@ -156,10 +156,16 @@ private:
 class HeaderText final : public App::StreamWriter {
 public:
     HeaderText() : App::StreamWriter("header.txt", App::TextEncoding::Utf8) {}
-    void WriteLine(const std::string& text) override { lines.push_back(text); }
+    void WriteLine(const std::string& text) override
+    {
+        lines.push_back(part + text);
+        part.clear();
+    }
+    void WritePart(const std::string& text) override { part += text; }
     bool Close() override { return true; }
 
     std::vector<std::string> lines;
+    std::string part;
 };
 
 // The header records the reader kept, as the exporter writes them.
