@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -106,7 +108,22 @@ void PreplotP111FileWriter::WriteLine(std::size_t index, const PreplotLine& line
         return;
     singlePositions.clear();
     AddLinePositions(static_cast<int>(index) + 1, line, points.Find(data.project.shot_points.output_interval));
-    exportWriter->WriteP1PreplotSinglePositions(singlePositions, *stream);
+    // A curved survey's line has millions of records: they go a few thousand at
+    // a time, with the abort asked between.
+    if (singlePositions.size() <= StepsPerAbortTest) {
+        exportWriter->WriteP1PreplotSinglePositions(singlePositions, *stream);
+        return;
+    }
+    std::vector<Px11::P1_PreplotLine_SinglePositionRecord> part;
+    for (std::size_t start = 0; start < singlePositions.size(); start += StepsPerAbortTest) {
+        if (data.abortRequested)
+            return;
+        const auto from = singlePositions.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto to = singlePositions.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(singlePositions.size(), start + StepsPerAbortTest));
+        part.assign(std::make_move_iterator(from), std::make_move_iterator(to));
+        exportWriter->WriteP1PreplotSinglePositions(part, *stream);
+    }
 }
 
 void PreplotP111FileWriter::EndLines()
