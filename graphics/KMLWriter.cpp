@@ -1,6 +1,7 @@
 #include "graphics/KMLWriter.h"
 
 #include "app/FileUtils.h"
+#include "app/PeriodicStop.h"
 #include "app/StreamWriter.h"
 #include "app/StringUtils.h"
 
@@ -129,10 +130,10 @@ void KMLWriter::ReleaseOutput() { output.reset(); }
 bool KMLWriter::WriteGeometry(std::string_view name, std::string_view description, std::string_view kind,
                               const KMLPoint* points, std::size_t count, const std::function<bool()>& stopped) {
     if (!output) return true;
-    constexpr std::size_t PointsPerStopTest = 4096;
+    App::PeriodicStop stop(stopped);
     coordinates.assign(8, ' ').append("<coordinates>");
     for (std::size_t i = 0; i < count; ++i) {
-        if (stopped && (i + 1) % PointsPerStopTest == 0 && stopped()) {
+        if (stop.Step()) {
             coordinates.clear();
             return false;
         }

@@ -3,6 +3,7 @@
 #include "app/AppTypes.h"
 #include "app/Cp1252.h"
 #include "app/FileUtils.h"
+#include "app/PeriodicStop.h"
 #include "app/StringUtils.h"
 #include "graphics/GraphicsObjects.h"
 
@@ -279,11 +280,10 @@ bool DXFFileWriter::WritePolyline(const DXF_polyline_struct& polyline, const std
 bool DXFFileWriter::WritePolylineVertices(const char* layer, const std::vector<DXF_vertex_struct>& vertices,
                                           double startWidth, double endWidth, const std::function<bool()>& stopped)
 {
-    constexpr std::size_t VerticesPerStopTest = 4096;
     const std::string_view layerName = LayerOf(layer);
-    std::size_t written = 0;
+    App::PeriodicStop stop(stopped);
     for (const DXF_vertex_struct& vertex : vertices) {
-        if (stopped && ++written % VerticesPerStopTest == 0 && stopped())
+        if (stop.Step())
             return false;
         WriteGroupText(0, "VERTEX");
         WriteGroupText(8, layerName);

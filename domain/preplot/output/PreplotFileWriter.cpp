@@ -344,7 +344,7 @@ void PreplotFileWriter::VisitLinePoints(const PreplotLine& line, LineShotPoints*
     };
     for (std::size_t k = 0; k < line.segments.size(); ++k) {
         // A curved survey's line has millions of segments: an abort ends it part way.
-        if ((k + 1) % StepsPerAbortTest == 0 && data.abortRequested)
+        if (AbortedAt(k + 1))
             return;
         const PreplotLineSegment& segment = line.segments[k];
         const double crossAzimuth = segment.grid_az + HalfPi;

@@ -12,6 +12,7 @@
 
 #include "app/GeometryUtils.h"
 #include "app/ModuleErrorHandler.h"
+#include "app/PeriodicStop.h"
 
 #include <cstdint>
 #include <functional>
@@ -66,7 +67,7 @@ bool IsPastSegmentEnd(const PreplotLineSegment& segment, double sp, double inc);
 // that cannot belong together, and stepping them would only fill the memory.
 constexpr std::size_t MaxShotPointsPerSegment = 1000000;
 // The abort flag is read once per this many stepped points.
-constexpr std::size_t StepsPerAbortTest = 4096;
+constexpr std::size_t StepsPerAbortTest = App::StepsPerStopQuery;
 
 // "Shot point number 1e+17 does not change when the increment 1 is added: ..."
 // for a step that leaves the number where it was (|sp| of 2^53 and more, or an

@@ -3,6 +3,7 @@
 #include "app/AngleUtils.h"
 #include "app/AppTypes.h"
 #include "app/FileUtils.h"
+#include "app/PeriodicStop.h"
 #include "app/MathUtils.h"
 #include "app/SeriesStats.h"
 #include "app/StringUtils.h"
@@ -66,7 +67,7 @@ std::string PreplotFileWriterData::ShowPathsIn(const std::string& text) const
 
 bool PreplotFileWriterData::PreparingStopped(std::size_t step) const
 {
-    return preparingStopped && step % StepsPerStopTest == 0 && preparingStopped();
+    return preparingStopped && step % App::StepsPerStopQuery == 0 && preparingStopped();
 }
 
 void PreplotFileWriterData::Prepare(const std::function<bool()>& stopped)

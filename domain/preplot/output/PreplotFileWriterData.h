@@ -210,9 +210,8 @@ private:
     // (every shot point, the segment ends excepted).
     void DrawDitherOffsets(const std::vector<PreplotLine>& lines);
     std::unordered_map<const PreplotLineSegment*, std::vector<double>> ditherOffsets;
-    // Whether Prepare is to give up, asked once per this many steps.
+    // Whether Prepare is to give up, asked at every App::StepsPerStopQuery-th step.
     bool PreparingStopped(std::size_t step) const;
-    static constexpr std::size_t StepsPerStopTest = 4096;
     std::function<bool()> preparingStopped;
 
     // Latitude and longitude of a grid point; zeros when there is no projection

@@ -2,6 +2,7 @@
 
 #include "app/FileUtils.h"
 #include "app/MathUtils.h"
+#include "app/PeriodicStop.h"
 #include "app/StringUtils.h"
 #include "domain/project/data/PreplotPolygonNode.h"
 #include "domain/project/model/PreplotRecords.h"
@@ -200,9 +201,7 @@ void PreplotDB::Migrate(SQLite& connection, int storedVersion)
 
 bool PreplotDB::InsertLines(std::vector<Domain::PreplotLine>& lines, const std::function<bool()>& stop)
 {
-    constexpr std::size_t RowsPerStopTest = 4096;
-    std::size_t rows = 0;
-    const auto stopped = [&] { return stop && ++rows % RowsPerStopTest == 0 && stop(); };
+    App::PeriodicStop stopped(stop);
     if (preplotLineDao == nullptr || preplotLineSegmentDao == nullptr)
         return false;
     try {
@@ -217,13 +216,13 @@ bool PreplotDB::InsertLines(std::vector<Domain::PreplotLine>& lines, const std::
                 if (!firstLine)
                     lineQuery->Reset();
                 firstLine = false;
-                if (stopped())
+                if (stopped.Step())
                     return false;
                 preplotLineDao->Bind(*lineQuery, line, false);
                 connection.ExecuteQuery(*lineQuery);
                 line.id = static_cast<int>(LastInsertRowId(connection));
                 for (std::size_t i = 0; i < line.segments.size(); ++i) {
-                    if (stopped())
+                    if (stopped.Step())
                         return false;
                     Domain::PreplotLineSegment& segment = line.segments[i];
                     segment.preplot_line_id = line.id;
