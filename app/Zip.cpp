@@ -142,14 +142,55 @@ std::string MakeSafeEntryPath(const std::string& entryName)
 
 ZLibExtractor::ZLibExtractor(ZlibObserver* observer) : observer_(observer) {}
 
+namespace {
+
+// Entries at least this large report their progress while they are written.
+constexpr std::uint64_t ProgressEntryBytes = 1 << 20;
+
+std::string Bytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
+
+// A name of its own beside the target for the entry's bytes until all of the
+// archive is written.
+std::filesystem::path PendingPath(const std::filesystem::path& target)
+{
+    for (int attempt = 0;; ++attempt) {
+        const std::filesystem::path pending =
+            target.parent_path() / ("." + target.filename().string() + ".unpacking" +
+                                    (attempt == 0 ? std::string() : "-" + std::to_string(attempt)));
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(pending, error)) || attempt > 1000) {
+            return pending;
+        }
+    }
+}
+
+}  // namespace
+
+std::uint64_t ZLibExtractor::BoundFor(std::uint64_t archiveBytes) const
+{
+    std::uint64_t bound = bounds_.maxTotalBytes;
+    if (bounds_.maxRatio > 0) {
+        const std::uint64_t byRatio = std::max(bounds_.ratioFloorBytes, archiveBytes * bounds_.maxRatio);
+        if (bound == 0 || byRatio < bound) {
+            bound = byRatio;
+        }
+    }
+    return bound;
+}
+
+std::string ZLibExtractor::BoundText(std::uint64_t bound, std::uint64_t archiveBytes) const
+{
+    if (bounds_.maxRatio > 0 && bound == std::max(bounds_.ratioFloorBytes, archiveBytes * bounds_.maxRatio) &&
+        bound == archiveBytes * bounds_.maxRatio) {
+        return Bytes(bound) + " (" + std::to_string(bounds_.maxRatio) + " times the archive's " +
+               Bytes(archiveBytes) + ")";
+    }
+    return Bytes(bound);
+}
+
 bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& destinationFolder, bool overwrite)
 {
     extractedNames_.clear();
-    if (!Utils::EnsureFolder(destinationFolder)) {
-        AddError("Unable to create folder: " + destinationFolder);
-        return false;
-    }
-    const StringList names = ListZipEntries(archivePath);
     unzFile archive = unzOpen64(archivePath.c_str());
     if (archive == nullptr) {
         AddError("Unable to open zip file: " + archivePath);
@@ -160,69 +201,187 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
         AddError("No files in zip file: " + archivePath);
         return false;
     }
+    // What the entries say they hold, checked against the bounds and the free
+    // space before anything is written.
+    struct Entry {
+        std::string name;
+        std::uint64_t size = 0;
+    };
+    std::vector<Entry> entries;
+    for (int result = UNZ_OK; result == UNZ_OK; result = unzGoToNextFile(archive)) {
+        std::vector<char> buffer(NameBufferSize, '\0');
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(archive, &info, buffer.data(), static_cast<uLong>(buffer.size() - 1), nullptr, 0,
+                                    nullptr, 0) == UNZ_OK) {
+            const std::string name(buffer.data());
+            if (!name.empty() && !IsFolderEntry(name)) {
+                entries.push_back({name, info.uncompressed_size});
+            }
+        }
+    }
+    std::error_code error;
+    const std::uint64_t archiveBytes = std::filesystem::file_size(archivePath, error);
+    const std::uint64_t bound = BoundFor(error ? 0 : archiveBytes);
+    std::uint64_t declared = 0;
+    for (const Entry& entry : entries) {
+        declared += entry.size;
+        if (bound > 0 && declared > bound) {
+            unzClose(archive);
+            AddError("Not uncompressed: the zip entry " + entry.name + " (" + Bytes(entry.size) +
+                     ") brings what the archive unpacks to " + Bytes(declared) + ", over the bound of " +
+                     BoundText(bound, archiveBytes));
+            return false;
+        }
+    }
+    std::vector<std::filesystem::path> madeFolders;
+    {
+        // The first folder that exists on the way to the destination holds the space.
+        std::filesystem::path existing = std::filesystem::absolute(destinationFolder, error);
+        while (!existing.empty() && !std::filesystem::exists(existing, error) && existing != existing.parent_path()) {
+            existing = existing.parent_path();
+        }
+        const std::filesystem::space_info space = std::filesystem::space(existing, error);
+        if (bounds_.checkFreeSpace && !error && declared > space.available) {
+            unzClose(archive);
+            AddError("Not uncompressed: the archive unpacks to " + Bytes(declared) + ", the disk of " +
+                     destinationFolder + " has " + Bytes(space.available) + " free");
+            return false;
+        }
+        // The folders this extraction makes, removed again when it stops.
+        for (std::filesystem::path folder = std::filesystem::absolute(destinationFolder, error);
+             !folder.empty() && folder != existing && folder != folder.parent_path(); folder = folder.parent_path()) {
+            madeFolders.push_back(folder);
+        }
+    }
+    if (!Utils::EnsureFolder(destinationFolder)) {
+        unzClose(archive);
+        AddError("Unable to create folder: " + destinationFolder);
+        return false;
+    }
+    if (unzGoToFirstFile(archive) != UNZ_OK) {
+        unzClose(archive);
+        AddError("No files in zip file: " + archivePath);
+        return false;
+    }
+
     // Entries are visited in archive order rather than looked up by name, so that two
-    // names differing only in case each reach their own data.
-    const auto count = static_cast<long long>(names.size());
+    // names differing only in case each reach their own data. Each is written under
+    // a name of its own and takes its name only once the whole archive is written:
+    // an extraction stopped part way (cancelled, or over its bound) leaves nothing.
+    Run run;
+    run.bound = bound;
+    run.boundText = bound > 0 ? BoundText(bound, archiveBytes) : std::string();
+    run.madeFolders = &madeFolders;
+    run.root = std::filesystem::absolute(destinationFolder, error);
+    const auto count = static_cast<long long>(entries.size());
     long long index = 0;
     int result = UNZ_OK;
-    while (result == UNZ_OK && index < count) {
+    bool stopped = false;
+    while (!stopped && result == UNZ_OK && index < count) {
         std::string name;
         if (CurrentEntryName(archive, name) && !name.empty() && !IsFolderEntry(name)) {
+            if (observer_ != nullptr && (index == 0 || static_cast<int>(index * 100 / count) != run.lastPercent)) {
+                run.lastPercent = static_cast<int>(index * 100 / count);
+                observer_->OnProgress(run.lastPercent);
+            }
+            run.first = static_cast<int>(index * 100 / count);
+            run.last = static_cast<int>((index + 1) * 100 / count);
             const std::string relative = MakeSafeEntryPath(name);
             if (relative.empty()) {
                 AddError("Zip entry outside the target folder not extracted: " + name);
-            } else if (ExtractEntry(archive, name, destinationFolder, relative, overwrite)) {
-                extractedNames_.push_back(relative);
-            }
-            if (observer_ != nullptr) {
-                observer_->OnProgress(static_cast<int>(index * 100 / count));
+            } else {
+                const EntryOutcome outcome =
+                    ExtractEntry(archive, name, destinationFolder, relative, overwrite, entries[index].size, run);
+                if (outcome == EntryOutcome::Written) {
+                    extractedNames_.push_back(relative);
+                }
+                stopped = outcome == EntryOutcome::Stopped;
             }
             ++index;
         }
         result = unzGoToNextFile(archive);
     }
     unzClose(archive);
+    if (stopped) {
+        for (const std::filesystem::path& pending : run.pending) {
+            std::filesystem::remove(pending, error);
+        }
+        // Folders made on the way, deepest first, when nothing else is in them.
+        std::sort(madeFolders.begin(), madeFolders.end(),
+                  [](const auto& a, const auto& b) { return a.string().size() > b.string().size(); });
+        for (const std::filesystem::path& folder : madeFolders) {
+            std::filesystem::remove(folder, error);  // only an empty folder goes
+        }
+        extractedNames_.clear();
+        return false;
+    }
+    // All written: each entry takes its name, replacing a file there only now.
+    StringList placed;
+    for (std::size_t i = 0; i < run.pending.size(); ++i) {
+        const std::filesystem::path target = run.root / extractedNames_[i];
+        std::filesystem::rename(run.pending[i], target, error);
+        if (error) {
+            std::filesystem::remove(run.pending[i], error);
+            AddError("Unable to create file: " + target.string());
+        } else {
+            placed.push_back(extractedNames_[i]);
+        }
+    }
+    extractedNames_ = placed;
     return true;
 }
 
-bool ZLibExtractor::ExtractEntry(void* handle, const std::string& entryName, const std::string& folder,
-                                 const std::string& relativePath, bool overwrite)
+ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std::string& entryName,
+                                                        const std::string& folder, const std::string& relativePath,
+                                                        bool overwrite, std::uint64_t declaredSize, Run& run)
 {
     unzFile archive = handle;
     const std::filesystem::path root(folder);
     const std::filesystem::path relative(relativePath);
+    // The folders the entry needs that are not there yet are this extraction's.
+    {
+        std::filesystem::path current = run.root;
+        std::error_code error;
+        for (const auto& part : relative.parent_path()) {
+            current /= part;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(current, error))) {
+                run.madeFolders->push_back(current);
+            }
+        }
+    }
     if (!EnsureSafeFolders(root, relative.parent_path())) {
         AddError("Unable to create folder for zip entry: " + entryName);
-        return false;
+        return EntryOutcome::Skipped;
     }
     const std::filesystem::path target = root / relative;
     std::error_code error;
     const auto status = std::filesystem::symlink_status(target, error);
-    if (std::filesystem::exists(status)) {
-        if (!overwrite || !std::filesystem::is_regular_file(status)) {
-            AddError("File exists, zip entry not extracted: " + target.string());
-            return false;
-        }
-        if (!std::filesystem::remove(target, error)) {
-            AddError("Unable to replace file: " + target.string());
-            return false;
-        }
+    if (std::filesystem::exists(status) && (!overwrite || !std::filesystem::is_regular_file(status))) {
+        AddError("File exists, zip entry not extracted: " + target.string());
+        return EntryOutcome::Skipped;
     }
     if (unzOpenCurrentFile(archive) != UNZ_OK) {
         AddError("Unable to read zip entry: " + entryName);
-        return false;
+        return EntryOutcome::Skipped;
     }
-    // O_EXCL and O_NOFOLLOW: never write through a link planted at the target.
-    const int descriptor =
-        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const std::filesystem::path pending = PendingPath(target);
+    // O_EXCL and O_NOFOLLOW: never write through a link planted at the name.
+    const int descriptor = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         unzCloseCurrentFile(archive);
         AddError("Unable to create file: " + target.string());
-        return false;
+        return EntryOutcome::Skipped;
     }
     std::vector<char> buffer(BufferSize);
     bool sound = true;
+    bool stop = false;
+    std::uint64_t written = 0;
     for (;;) {
+        if (observer_ != nullptr && observer_->IsCancelled()) {
+            AddError("Uncompressing cancelled: nothing of the archive was kept (at the zip entry " + entryName + ")");
+            stop = true;
+            break;
+        }
         const int got = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()));
         if (got < 0) {
             sound = false;
@@ -231,25 +390,49 @@ bool ZLibExtractor::ExtractEntry(void* handle, const std::string& entryName, con
         if (got == 0) {
             break;
         }
+        written += static_cast<std::uint64_t>(got);
+        run.written += static_cast<std::uint64_t>(got);
+        // An entry that brings more than it said, or more than the bound.
+        if (written > declaredSize || (run.bound > 0 && run.written > run.bound)) {
+            AddError("Uncompressing stopped: the zip entry " + entryName + " unpacks to more than " +
+                     (written > declaredSize ? "the " + Bytes(declaredSize) + " it declares"
+                                             : "the bound of " + run.boundText) +
+                     "; nothing of the archive was kept");
+            stop = true;
+            break;
+        }
         if (!WriteAll(descriptor, buffer.data(), static_cast<std::size_t>(got))) {
             sound = false;
             break;
         }
+        if (observer_ != nullptr && declaredSize >= ProgressEntryBytes && run.last > run.first + 1) {
+            const int percent =
+                run.first + static_cast<int>(static_cast<double>(written) / static_cast<double>(declaredSize) *
+                                             (run.last - run.first - 1));
+            if (percent > run.lastPercent) {
+                run.lastPercent = percent;
+                observer_->OnProgress(percent);
+            }
+        }
     }
     // Closing the entry checks its CRC once all of it was read.
     const int closeResult = unzCloseCurrentFile(archive);
-    if (closeResult != UNZ_OK) {
+    if (closeResult != UNZ_OK && !stop) {
         sound = false;
     }
     if (::close(descriptor) != 0) {
         sound = false;
     }
-    if (!sound) {
-        std::filesystem::remove(target, error);
+    if (stop || !sound) {
+        std::filesystem::remove(pending, error);
+        if (stop) {
+            return EntryOutcome::Stopped;
+        }
         AddError("Zip entry damaged or not written, file deleted: " + entryName);
-        return false;
+        return EntryOutcome::Skipped;
     }
-    return true;
+    run.pending.push_back(pending);
+    return EntryOutcome::Written;
 }
 
 // ---------------------------------------------------------------------------

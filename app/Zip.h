@@ -8,7 +8,9 @@
 #include <minizip/zip.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace App {
 
@@ -17,6 +19,8 @@ public:
     virtual void OnProgress(int percent) = 0;
     // The work ended successfully.
     virtual void OnFinished() = 0;
+    // Asked between the pieces an extraction writes: true stops it, leaving nothing.
+    virtual bool IsCancelled() { return false; }
 
 protected:
     ~ZlibObserver() = default;
@@ -31,25 +35,59 @@ StringList ListZipEntries(const std::string& archivePath);
 // a drive or any ":", a ".." part) or names no file.
 std::string MakeSafeEntryPath(const std::string& entryName);
 
+// What an extraction may write. The bound is the smaller of the total and the
+// ratio times the archive's size (never below the floor); 0 leaves either out.
+struct ExtractBounds {
+    std::uint64_t maxTotalBytes = 0;
+    std::uint64_t maxRatio = 0;
+    std::uint64_t ratioFloorBytes = 0;
+    // The entries' declared sizes must fit the disk's free space.
+    bool checkFreeSpace = false;
+};
+
 class ZLibExtractor : public ModuleErrorHandler {
 public:
     explicit ZLibExtractor(ZlibObserver* observer = nullptr);
 
+    void SetBounds(const ExtractBounds& bounds) { bounds_ = bounds; }
+
     // Extracts every file entry into the destination folder (created when missing).
-    // False when the archive does not open or holds no entries; entries that cannot be
-    // written safely are skipped with an error and the result stays true. An entry
-    // whose file exists is skipped unless overwrite is set; an entry whose checksum
-    // fails is deleted again and reported. Progress is i * 100 / n after entry i
-    // (from 0), so it never reaches 100.
+    // False when the archive does not open or holds no entries, when the sizes its
+    // entries declare pass the bound or the free space (refused before anything is
+    // written, the error naming the entry and the bound), or when the extraction
+    // stops part way: an entry bringing more than it declares or than the bound, or
+    // the observer's cancel. Every entry is written under a name of its own and takes
+    // its name once all are written, so a stopped extraction leaves nothing (the
+    // folders it made included). Entries that cannot be written safely are skipped
+    // with an error and the result stays true. An entry whose file exists is skipped
+    // unless overwrite is set; an entry whose checksum fails is deleted again and
+    // reported. Progress is i * 100 / n as entry i (from 0) begins, so it never
+    // reaches 100, with steps within an entry of a megabyte or more.
     bool Extract(const std::string& archivePath, const std::string& destinationFolder, bool overwrite = false);
     // The safe relative paths the last Extract wrote, in archive order.
     StringList GetExtractedNames() const { return extractedNames_; }
 
 private:
-    bool ExtractEntry(void* archive, const std::string& entryName, const std::string& folder,
-                      const std::string& relativePath, bool overwrite);
+    enum class EntryOutcome { Written, Skipped, Stopped };
+    // One extraction's running state.
+    struct Run {
+        std::uint64_t bound = 0;
+        std::string boundText;
+        std::uint64_t written = 0;
+        int first = 0;
+        int last = 0;
+        int lastPercent = -1;
+        std::filesystem::path root;
+        std::vector<std::filesystem::path> pending;
+        std::vector<std::filesystem::path>* madeFolders = nullptr;
+    };
+    EntryOutcome ExtractEntry(void* archive, const std::string& entryName, const std::string& folder,
+                              const std::string& relativePath, bool overwrite, std::uint64_t declaredSize, Run& run);
+    std::uint64_t BoundFor(std::uint64_t archiveBytes) const;
+    std::string BoundText(std::uint64_t bound, std::uint64_t archiveBytes) const;
 
     ZlibObserver* observer_;
+    ExtractBounds bounds_;
     StringList extractedNames_;
 };
 

@@ -13,6 +13,7 @@
 #include "domain/preplot/compute/PreplotRunJournal.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/data/MultiuserDB.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/project/data/ProjectCRSImport.h"
@@ -130,12 +131,42 @@ struct SharedLockAnswer {
     std::string fault;
 };
 
+// The shared database must already be the users' database: opening one that is
+// missing, empty or without its tables would make one (the window's User Manager
+// does so on purpose), and a refused run writes nothing. Empty when it may be
+// opened; a folder that is not there is left to the opening's own message.
+std::string GetSharedDatabaseFault(const std::string& folder)
+{
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error))
+        return std::string();
+    const std::string path = DB::MultiuserDB::GetPath(folder);
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return "the multiuser database " + path + " does not exist";
+    if (std::string fault = GetStoreKindFault(path); !fault.empty())
+        return fault;
+    if (std::filesystem::file_size(path, error) == 0 && !error)
+        return "the multiuser database " + path + " is empty";
+    try {
+        DB::SQLite connection(path, DB::SQLite::ModeReadOnly);
+        if (connection.ExecuteScalar("select count(*) from sqlite_master where type = 'table' and name in "
+                                     "('user', 'file_lock')") != 2)
+            return "the multiuser database " + path + " has no user and file lock tables";
+    } catch (const std::exception&) {
+        // Not a database, or locked by another program: the opening says which.
+    }
+    return std::string();
+}
+
 SharedLockAnswer AskSharedLock(const Domain::KorvatelProject& project, const std::string& settingsPath)
 {
     const App::Settings settings(settingsPath.empty() ? App::GetDefaultSettingsPath() : settingsPath);
     if (!project.multiuser || !settings.settings.MultiuserMode)
         return {};
     const std::string& user = settings.settings.CurrentUser;
+    if (std::string fault = GetSharedDatabaseFault(settings.settings.MultiuserDBDir); !fault.empty())
+        return {false, std::move(fault)};
     Domain::UserManager users(settings.settings.MultiuserDBDir);
     if (!users.IsOpen())
         return {false, Utils::ReplaceAll(users.GetOpenFailureText(), "\n\n", " ")};

@@ -221,29 +221,100 @@ CurlSession::Result CurlSession::Connect(const ProgressFunction& progress)
     return Perform();
 }
 
+std::string CurlSession::EscapedPath(const std::string& name) const
+{
+    char* escaped = curl_easy_escape(curl_, name.c_str(), static_cast<int>(name.size()));
+    const std::string inAddress = escaped ? escaped : "";
+    curl_free(escaped);
+    // Relative to the folder the login starts in: "~" is the SFTP home.
+    return (sftp_ ? "/~/" : "/") + inAddress;
+}
+
 CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, const std::string& remoteName,
                                         const ProgressFunction& progress)
 {
     Prepare(&progress);
     // The file goes to its part name and takes its own name only once whole: a
-    // transfer that breaks off leaves no truncated file under that name. The
-    // rename runs after a complete transfer only; an older file of the name is
-    // replaced (the SFTP rename of some servers refuses a name that is taken).
+    // transfer that breaks off leaves no truncated file under that name, and
+    // the server's earlier file of the name stays as it was until the whole new
+    // one replaces it.
     const std::string part = PartName(remoteName);
-    char* escapedPart = curl_easy_escape(curl_, part.c_str(), static_cast<int>(part.size()));
-    const std::string partInAddress = escapedPart ? escapedPart : "";
-    curl_free(escapedPart);
-    const CurlList rename(sftp_ ? std::vector<std::string>{"*rm \"" + remoteName + "\"",
-                                                           "rename \"" + part + "\" \"" + remoteName + "\""}
-                                : std::vector<std::string>{"RNFR " + part, "RNTO " + remoteName});
-    // Relative to the folder the login starts in: "~" is the SFTP home.
-    curl_easy_setopt(curl_, CURLOPT_URL, Address(sftp_ ? "/~/" + partInAddress : "/" + partInAddress).c_str());
+    curl_easy_setopt(curl_, CURLOPT_URL, Address(EscapedPath(part)).c_str());
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl_, CURLOPT_READDATA, file);
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     curl_easy_setopt(curl_, CURLOPT_APPEND, 0L);
-    curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, rename.get());
-    return Perform();
+    const Result sent = Perform();
+    if (!sent.Ok()) {
+        // A transfer the user stopped asks the server nothing more: it may be
+        // the server that does not answer.
+        if (!sent.IsAborted())
+            (void)Remove(part);
+        return sent;
+    }
+    return PutInPlace(part, remoteName);
+}
+
+CurlSession::Result CurlSession::Rename(const std::string& from, const std::string& to)
+{
+    return Quote(sftp_ ? std::vector<std::string>{"rename \"" + from + "\" \"" + to + "\""}
+                       : std::vector<std::string>{"RNFR " + from, "RNTO " + to});
+}
+
+CurlSession::Result CurlSession::Remove(const std::string& name)
+{
+    return Quote({sftp_ ? "rm \"" + name + "\"" : "DELE " + name});
+}
+
+CurlSession::Presence CurlSession::Find(const std::string& name)
+{
+    Prepare(nullptr);
+    // A request without body on the file: its size asked (FTP) or its attributes (SFTP).
+    curl_easy_setopt(curl_, CURLOPT_URL, Address(EscapedPath(name)).c_str());
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    const Result found = Perform();
+    if (found.Ok())
+        return Presence::Present;
+    if (found.code == CURLE_REMOTE_FILE_NOT_FOUND || found.code == CURLE_FTP_COULDNT_RETR_FILE)
+        return Presence::Absent;
+    return Presence::Unknown;
+}
+
+std::string CurlSession::AsideName(const std::string& remoteName)
+{
+    return "." + remoteName + ".previous";
+}
+
+CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::string& name)
+{
+    // Most servers replace a file of the new name in one step (FTP's RNTO,
+    // SFTP's rename with its overwrite flag or posix-rename).
+    Result renamed = Rename(part, name);
+    if (renamed.Ok())
+        return renamed;
+    // The answer may have been lost after the server had renamed it.
+    const Presence partFound = Find(part);
+    const Presence nameFound = Find(name);
+    if (partFound == Presence::Absent && nameFound == Presence::Present)
+        return {};
+    // A server whose rename refuses a name that is taken (SFTP version 3): the
+    // earlier file goes aside, the new one takes its name, and only then is the
+    // earlier one removed; it is put back when the new one cannot take its name.
+    const std::string aside = AsideName(name);
+    if (renamed.code == CURLE_QUOTE_ERROR && partFound == Presence::Present && nameFound == Presence::Present) {
+        if (Find(aside) == Presence::Present)
+            (void)Remove(aside);  // left by an earlier upload cut off, beside a file of the name
+        if (Rename(name, aside).Ok() && Rename(part, name).Ok()) {
+            (void)Remove(aside);
+            return {};
+        }
+    }
+    // The earlier file under its own name again, wherever the steps stopped.
+    if (Find(name) == Presence::Absent && Find(aside) == Presence::Present && !Rename(aside, name).Ok())
+        renamed.message += "; the earlier file is kept on the server as " + aside;
+    if (Find(part) == Presence::Present)
+        (void)Remove(part);
+    return renamed;
 }
 
 CurlSession::Result CurlSession::Quote(const std::vector<std::string>& commands)

@@ -49,12 +49,19 @@ public:
 
     // Connects and logs in (a request without body on the login folder).
     Result Connect(const ProgressFunction& progress);
-    // Sends the file under its part name in the login folder, then renames it to
-    // the name, replacing a file of that name; a transfer that fails leaves at
-    // most the part.
+    // Sends the file under its part name in the login folder, then gives the
+    // whole part the name by a rename, replacing a file of that name (by the
+    // server's own rename, else by renaming the earlier file aside first and
+    // removing it only once the new one has the name). A transfer or rename that
+    // fails leaves the server's earlier file as it was and removes the part
+    // where the server lets it (not after an abort: the server is not asked
+    // again).
     Result Upload(std::FILE* file, std::int64_t size, const std::string& remoteName, const ProgressFunction& progress);
     // The name an upload has until it is whole: ".<name>.part".
     static std::string PartName(const std::string& remoteName);
+    // The name the earlier file of an upload's name has while the new one takes
+    // its place, where the server's rename will not replace it: ".<name>.previous".
+    static std::string AsideName(const std::string& remoteName);
     // Runs the protocol's quote commands (FTP "RNFR x", SFTP "rename x y" ...).
     Result Quote(const std::vector<std::string>& commands);
     // The entry names of a folder ("/" the root, "" the login folder).
@@ -63,8 +70,19 @@ public:
     std::string EntryPath() const;
 
 private:
+    enum class Presence { Present, Absent, Unknown };
+
     // The address of a path below the server (path starting with "/").
     std::string Address(const std::string& path) const;
+    // The path of a file of the login folder, escaped for an address.
+    std::string EscapedPath(const std::string& name) const;
+    // One rename or removal in the login folder by the protocol's own command.
+    Result Rename(const std::string& from, const std::string& to);
+    Result Remove(const std::string& name);
+    // Whether the login folder holds the file (Unknown: the server did not say).
+    Presence Find(const std::string& name);
+    // The uploaded part under the name; see Upload.
+    Result PutInPlace(const std::string& part, const std::string& name);
     // Resets the handle's options to the session's common ones.
     void Prepare(const ProgressFunction* progress);
     Result Perform();

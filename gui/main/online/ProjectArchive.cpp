@@ -5,6 +5,7 @@
 #include "app/Zip.h"
 #include "app/db/SQLite.h"
 #include "domain/project/model/InputPaths.h"
+#include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
 
 #include <algorithm>
@@ -80,7 +81,35 @@ std::vector<std::string> ExistingInputFiles(const App::StringList& stored, const
 // Most numbered names tried for an input file whose name another one has.
 constexpr int MaxNumberedInputNames = 1000;
 
+// Whether the folder holds a file (at its top).
+bool HoldsFiles(const std::string& folder)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error))
+            return true;
+    return false;
+}
+
+// Whether the path lies inside the folder (both whole and normal).
+bool IsInside(const fs::path& path, const fs::path& folder)
+{
+    const auto [end, unused] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    (void)unused;
+    return end == folder.end();
+}
+
 }  // namespace
+
+App::ExtractBounds ProjectArchiveBounds()
+{
+    App::ExtractBounds bounds;
+    bounds.maxTotalBytes = ProjectArchiveMaxBytes;
+    bounds.maxRatio = ProjectArchiveMaxRatio;
+    bounds.ratioFloorBytes = ProjectArchiveRatioFloorBytes;
+    bounds.checkFreeSpace = true;
+    return bounds;
+}
 
 std::string ProjectArchiveName(const std::string& companyName, const std::string& projectName)
 {
@@ -234,10 +263,14 @@ bool ProjectUnpacker::Unpack(const std::string& archivePath, const std::string& 
     Clear();
     extracted_.clear();
     projectFile_.clear();
+    outsideInputs_.clear();
     App::ZLibExtractor extractor(observer_);
+    extractor.SetBounds(ProjectArchiveBounds());
     const bool ok = extractor.Extract(archivePath, targetFolder, overwrite);
     AddErrors(extractor.GetErrors());
     extracted_ = extractor.GetExtractedNames();
+    if (!ok)
+        return false;
     auto isProject = [](const std::string& name) { return fs::path(name).extension().string() == ".kvprj"; };
     const auto project = std::find_if(extracted_.begin(), extracted_.end(), isProject);
     if (project == extracted_.end()) {
@@ -249,7 +282,9 @@ bool ProjectUnpacker::Unpack(const std::string& archivePath, const std::string& 
                 break;
             }
         }
-        return ok && (!extracted_.empty() || !projectFile_.empty());
+        if (!projectFile_.empty())
+            FindOutsideInputs();
+        return !extracted_.empty() || !projectFile_.empty();
     }
     projectFile_ = Utils::CombinePath(targetFolder, *project);
     std::vector<std::string> inputs;
@@ -259,7 +294,72 @@ bool ProjectUnpacker::Unpack(const std::string& archivePath, const std::string& 
     Domain::KorvatelProjectManager manager;
     if (!inputs.empty() && !manager.RelinkInputFiles(projectFile_, inputs))
         AddErrors(manager.GetErrors());
-    return ok;
+    ForgetRunsNotUnpacked();
+    FindOutsideInputs();
+    return true;
+}
+
+void ProjectUnpacker::ForgetRunsNotUnpacked()
+{
+    // A version's last run is told by its lines in the database and its output
+    // files: unpacked without either, the version has not been run here.
+    Domain::KorvatelProjectManager manager;
+    Domain::KorvatelProject project;
+    if (!manager.ReadProject(projectFile_, project)) {
+        AddErrors(manager.GetErrors());
+        return;
+    }
+    const int currentVersion = project.current_version;
+    const bool hasDatabase = IsFile(project.GetPreplotDBPath());
+    for (int version : manager.GetVersionList(project)) {
+        if (!manager.SetCurrentVersion(project, version))
+            break;
+        if (project.preplot_last_run_date == 0.0 || (hasDatabase && HoldsFiles(project.GetVersionOutputDir())))
+            continue;
+        project.preplot_last_run_date = 0.0;
+        if (!manager.WriteProject(project))
+            break;
+    }
+    if (project.current_version != currentVersion)
+        (void)manager.SetCurrentVersion(project, currentVersion);
+    AddErrors(manager.GetErrors());
+}
+
+void ProjectUnpacker::FindOutsideInputs()
+{
+    Domain::KorvatelProjectManager manager;
+    Domain::KorvatelProject project;
+    if (!manager.ReadProject(projectFile_, project))
+        return;
+    const int currentVersion = project.current_version;
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(project.GetProjectDir(), error), error);
+    const std::string projectFolder = project.GetProjectDir();
+    for (int version : manager.GetVersionList(project)) {
+        if (version != project.current_version && !manager.SetCurrentVersion(project, version))
+            break;
+        Domain::ForEachInputPath(project, [&](std::string& stored) {
+            if (Utils::Trim(stored).empty())
+                return;
+            std::error_code failed;
+            const fs::path resolved = fs::weakly_canonical(
+                fs::absolute(Domain::ResolveInputPath(projectFolder, stored), failed).lexically_normal(), failed);
+            if (!IsInside(resolved, folder) &&
+                std::find(outsideInputs_.begin(), outsideInputs_.end(), stored) == outsideInputs_.end())
+                outsideInputs_.push_back(stored);
+        });
+    }
+    if (project.current_version != currentVersion)
+        (void)manager.SetCurrentVersion(project, currentVersion);
+}
+
+std::string OutsideInputsText(const std::string& projectFolder, const App::StringList& names)
+{
+    std::string text = "The unpacked project reads input files outside its folder " + projectFolder + ":\n";
+    for (const std::string& name : names)
+        text += "\n    " + name;
+    return text + "\n\nCopy them into the project's Input folder and point the project at them there, or check "
+                  "that these are the files meant, before a run.";
 }
 
 }  // namespace Gui

@@ -4,15 +4,12 @@
 // unpacked input files. The online services dialog drives both.
 
 #include "app/ModuleErrorHandler.h"
+#include "app/Zip.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-namespace App {
-class ZlibObserver;
-}
 
 namespace Gui {
 
@@ -57,6 +54,18 @@ private:
     bool archiveFailed_ = false;
 };
 
+// What unpacking a project archive may write: at most 16 GiB, and at most 200
+// times the archive's size (a deflated project file, database or text output is
+// far from that) but never less than 64 MiB; the disk's free space is checked
+// first.
+inline constexpr std::uint64_t ProjectArchiveMaxBytes = 16ULL << 30;
+inline constexpr std::uint64_t ProjectArchiveMaxRatio = 200;
+inline constexpr std::uint64_t ProjectArchiveRatioFloorBytes = 64ULL << 20;
+App::ExtractBounds ProjectArchiveBounds();
+
+// The box that names the input files an unpacked project reads from outside its folder.
+std::string OutsideInputsText(const std::string& projectFolder, const App::StringList& names);
+
 class ProjectUnpacker : public App::ModuleErrorHandler {
 public:
     explicit ProjectUnpacker(App::ZlibObserver* observer) : observer_(observer) {}
@@ -65,20 +74,30 @@ public:
     static int CountExistingFiles(const std::string& archivePath, const std::string& targetFolder);
 
     // Extracts the archive into the target folder through the extractor's safe
-    // paths (entries that would leave the folder are skipped with its error); the
-    // first entry with the extension "kvprj" is the project, whose input paths are
-    // then pointed at the unpacked files of the same names. False when nothing
-    // could be extracted.
+    // paths (entries that would leave the folder are skipped with its error) and
+    // within the project archive's bounds (an archive over them, or one whose
+    // unpacking the observer cancels, leaves nothing); the first entry with the
+    // extension "kvprj" is the project, whose input paths are then pointed at the
+    // unpacked files of the same names. A version whose output files or database
+    // were not unpacked loses its last-run time: it has not been run here. False
+    // when nothing could be extracted.
     bool Unpack(const std::string& archivePath, const std::string& targetFolder, bool overwrite);
     // The entries written, as relative paths.
     const App::StringList& GetExtractedNames() const { return extracted_; }
     // The unpacked project file; empty when the archive held none.
     const std::string& GetProjectFile() const { return projectFile_; }
+    // The project's stored input paths (of every version) that name files outside
+    // its folder, as stored: an absolute path or one that climbs out with "..".
+    const App::StringList& GetOutsideInputs() const { return outsideInputs_; }
 
 private:
+    void ForgetRunsNotUnpacked();
+    void FindOutsideInputs();
+
     App::ZlibObserver* observer_;
     App::StringList extracted_;
     std::string projectFile_;
+    App::StringList outsideInputs_;
 };
 
 }  // namespace Gui

@@ -55,10 +55,16 @@ std::optional<UrlParts> ParseAbsolute(const std::string& address)
 
 bool IsAllowed(const UrlParts& parts)
 {
-    return parts.scheme == "https" || (parts.scheme == "http" && parts.host == "127.0.0.1");
+    return parts.scheme == "https" ||
+           (parts.scheme == "http" && parts.host == "127.0.0.1" && AcceptsLocalHttpUpdateSite());
 }
 
 }  // namespace
+
+// The program's own definition: plain http is never an update site. Only a test
+// program links a definition of its own (for its local server), which replaces
+// this one at link time.
+[[gnu::weak]] bool AcceptsLocalHttpUpdateSite() { return false; }
 
 std::string CheckUpdateSite(const std::string& site)
 {

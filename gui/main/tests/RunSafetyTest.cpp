@@ -502,6 +502,45 @@ TEST_F(RunSafetyTest, MultiuserRunThatCannotTakeItsLockFailsNamingWhy)
     EXPECT_FALSE(TestSupport::FilesOf(VersionFolder(), true).empty());
 }
 
+// A multi-user folder without the users' database, or with an empty file in its
+// place: the run fails naming it as missing or empty and writes nothing anywhere,
+// the shared folder included (opening it would make a new database there).
+TEST_F(RunSafetyTest, MultiuserRunWithoutItsSharedDatabaseWritesNothingAnywhere)
+{
+    const std::string settingsPath = ShareTheProjectWithAnnaAndBob();
+    fs::create_directories(folder / "empty");
+    fs::create_directories(folder / "zero");
+    TestSupport::WriteFile(folder / "zero/korvatel_multiuser.db", "");
+    // Every file under the test's folder (the project, its stores, the shared folders) with its bytes.
+    const auto everything = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            files[entry.path().string()] = entry.is_regular_file() ? TestSupport::ReadFile(entry.path()) : "<folder>";
+        return files;
+    };
+    const struct {
+        const char* share;
+        const char* reason;
+    } cases[] = {
+        {"empty", " does not exist\n"},
+        {"zero", " is empty\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.share);
+        {
+            App::Settings settings(settingsPath);
+            settings.settings.MultiuserDBDir = PathOf(c.share);
+            ASSERT_TRUE(settings.Save());
+        }
+        const std::map<std::string, std::string> before = everything();
+        EXPECT_EQ(Run(settingsPath), Gui::ExitCode::RunFailed) << out.str() << err.str();
+        EXPECT_EQ(err.str(), "korvatel: the multiuser database " + PathOf(c.share) + "/korvatel_multiuser.db" +
+                                 c.reason);
+        EXPECT_TRUE(everything() == before);
+        EXPECT_FALSE(fs::exists(VersionFolder()));
+    }
+}
+
 // Another program holds the multi-user database locked past the wait: the run
 // fails naming the database instead of running read only.
 TEST_F(RunSafetyTest, MultiuserRunWhoseDatabaseStaysLockedFails)

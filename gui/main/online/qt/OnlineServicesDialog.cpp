@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,6 +131,8 @@ void TOnlineServicesDialog::BuildControls()
     UncompressButton = AddButton(uncompress, "Uncompress Project", 2, 0);
     AutoOpen = AddCheck(uncompress, "Auto open", false, 2, 1);
     OpenTargetFolderButton = AddButton(uncompress, "Open Target Folder", 3, 0);
+    CancelUncompressButton = AddButton(uncompress, "Cancel Uncompress", 4, 0);
+    CancelUncompressButton->setEnabled(false);
     for (QPushButton* dots : {SelectCompressedProjectButton, SelectTargetDirButton})
         dots->setFixedWidth(32);
     for (QLineEdit* edit : {CompanyName, CompressedProject, TargetDir})
@@ -163,6 +166,7 @@ void TOnlineServicesDialog::BuildControls()
     connect(SelectTargetDirButton, &QPushButton::clicked, this, [this] { SelectTargetDirButtonClick(); });
     connect(UncompressButton, &QPushButton::clicked, this, [this] { UncompressButtonClick(); });
     connect(OpenTargetFolderButton, &QPushButton::clicked, this, [this] { OpenTargetFolderButtonClick(); });
+    connect(CancelUncompressButton, &QPushButton::clicked, this, [this] { CancelUncompressButtonClick(); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
 }
 
@@ -246,6 +250,25 @@ void TOnlineServicesDialog::OnProgress(int percent)
 }
 
 void TOnlineServicesDialog::OnFinished() { m_ProgressBar->Complete(); }
+
+bool TOnlineServicesDialog::IsCancelled()
+{
+    if (!m_Unpacking)
+        return false;
+    // The clicks too, so that Cancel Uncompress is heard; a few times a second.
+    const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_LastEventsMs >= 50) {
+        m_LastEventsMs = now;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return m_CancelRequested;
+}
+
+void TOnlineServicesDialog::CancelUncompressButtonClick()
+{
+    if (m_Unpacking)
+        m_CancelRequested = true;
+}
 
 void TOnlineServicesDialog::CompressProjectButtonClick()
 {
@@ -453,6 +476,8 @@ void TOnlineServicesDialog::UncompressButtonClick()
 {
     const std::string archive = CompressedProject->text().toStdString();
     const std::string target = TargetDir->text().toStdString();
+    std::error_code error;
+    const bool targetWasThere = std::filesystem::exists(target, error);
     if (!EnsureFolderExists(target))
         return;
     m_ProjectToOpen.clear();
@@ -462,15 +487,42 @@ void TOnlineServicesDialog::UncompressButtonClick()
                                     " of the archive's files.\n\nOverwrite them?",
                                 ButtonsYesNo) == ResultYes;
     EnterBusy(false);
+    // Only Cancel Uncompress answers while the archive is written.
+    const std::initializer_list<QWidget*> choosers{CompressedProject, TargetDir, SelectCompressedProjectButton,
+                                                   SelectTargetDirButton, OpenTargetFolderButton, AutoOpen};
+    for (QWidget* control : choosers)
+        control->setEnabled(false);
+    CancelUncompressButton->setEnabled(true);
+    m_Unpacking = true;
+    m_CancelRequested = false;
     m_Logger->Write("Uncompressing:\n    " + archive + "\nTo:\n    " + target);
     ProjectUnpacker unpacker(this);
-    unpacker.Unpack(archive, target, overwrite);
+    const bool unpacked = unpacker.Unpack(archive, target, overwrite);
+    m_Unpacking = false;
+    CancelUncompressButton->setEnabled(false);
+    for (QWidget* control : choosers)
+        control->setEnabled(true);
     for (const std::string& name : unpacker.GetExtractedNames())
         m_Logger->Write("Extracted file: " + name);
     for (const std::string& error : unpacker.GetErrors())
         m_Logger->Write(App::OneLine(error));
     m_ProjectToOpen = unpacker.GetProjectFile();
     LeaveBusy();
+    if (!unpacked && unpacker.GetExtractedNames().empty()) {
+        // A refused or cancelled unpacking leaves no folder of its own either.
+        if (!targetWasThere)
+            std::filesystem::remove(target, error);  // only when empty
+        const std::string reason = unpacker.GetErrors().empty() ? std::string() : unpacker.GetErrors().back();
+        if (!m_CancelRequested && !reason.empty())
+            ShowError(reason);
+        m_Logger->Write("");
+        return;
+    }
+    if (!unpacker.GetOutsideInputs().empty()) {
+        const std::string text = OutsideInputsText(target, unpacker.GetOutsideInputs());
+        m_Logger->Write(text);
+        ShowWarning(text);
+    }
     if (AutoOpen->isChecked()) {
         if (!m_ProjectToOpen.empty()) {
             m_Logger->Write("Opening project file:\n    " + m_ProjectToOpen);

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,8 @@ public:
     // App::ZlibObserver
     void OnProgress(int percent) override;
     void OnFinished() override;
+    // While unpacking: lets the window (and its Cancel button) answer now and then.
+    bool IsCancelled() override;
     // App::FTPObserver
     void TransferProgress(int percent) override;
     void TransferFinished(int operation, int result) override;
@@ -59,6 +62,8 @@ public:
     void SelectCompressedProjectButtonClick();
     void SelectTargetDirButtonClick();
     void UncompressButtonClick();
+    // Stops the unpacking under way; nothing of the archive is kept.
+    void CancelUncompressButtonClick();
     void OpenTargetFolderButtonClick();
     void CloseButtonClick();
     // Escape and Close: refused while busy.
@@ -82,6 +87,7 @@ public:
     QPushButton* UncompressButton = nullptr;
     QCheckBox* AutoOpen = nullptr;
     QPushButton* OpenTargetFolderButton = nullptr;
+    QPushButton* CancelUncompressButton = nullptr;
     QWidget* LogPanel = nullptr;
     TLogViewFrame* LogFrame = nullptr;
     QProgressBar* ProgressBar = nullptr;
@@ -117,6 +123,9 @@ private:
     std::string m_LastArchive;
     std::string m_ProjectToOpen;
     bool m_TargetChosen = false;
+    bool m_Unpacking = false;
+    bool m_CancelRequested = false;
+    std::int64_t m_LastEventsMs = 0;
 };
 
 // The dialog for the dialog host: shown modally over the owner; the company

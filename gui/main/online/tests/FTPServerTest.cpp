@@ -57,10 +57,11 @@ bool Holds(const App::StringList& list, const std::string& text)
 class LocalServer {
 public:
     LocalServer(int type, const std::filesystem::path& root, const std::filesystem::path& work, int throttle,
-                int dropAfter)
+                int dropAfter, const std::string& rename = "replace")
         : process_(type == 0 ? "ftp_server.py" : "sftp_server.py",
                    {"--root", root.string(), "--user", User, "--password", Password, "--throttle",
-                    std::to_string(throttle), "--drop-after", std::to_string(dropAfter), "--lifetime", "90"},
+                    std::to_string(throttle), "--drop-after", std::to_string(dropAfter), "--rename", rename,
+                    "--lifetime", "90"},
                    work)
     {
         std::istringstream line(process_.readyText);
@@ -85,10 +86,20 @@ protected:
         std::filesystem::create_directories(root());
     }
     std::filesystem::path root() const { return folder / "server"; }
-    bool Start(int throttle = 0, int dropAfter = 0)
+    bool Start(int throttle = 0, int dropAfter = 0, const std::string& rename = "replace")
     {
-        server = std::make_unique<LocalServer>(GetParam(), root(), folder, throttle, dropAfter);
+        server.reset();
+        server = std::make_unique<LocalServer>(GetParam(), root(), folder, throttle, dropAfter, rename);
         return server->IsRunning();
+    }
+    // The names the server's folder holds.
+    std::vector<std::string> ServerFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     FTPConnectionDetails Details() const
     {
@@ -246,6 +257,49 @@ TEST_P(FTPServerTest, AnUploadCutOffLeavesNoFileUnderItsName)
     UploadAndWait(*client, path, "kept.zip");
     EXPECT_NE(observer.finished.back().second, App::ftpSuccess);
     EXPECT_EQ(ReadAll(root() / "kept.zip"), "the older upload");
+    // The part of the broken transfer is removed again.
+    EXPECT_EQ(ServerFiles(), std::vector<std::string>{"kept.zip"});
+}
+
+// A re-upload whose rename the server refuses, or whose connection the server
+// drops once the part is whole, leaves the earlier upload byte-equal and no part
+// file; one whose server will not rename onto a taken name replaces the earlier
+// file through a name aside, leaving nothing else.
+TEST_P(FTPServerTest, AReUploadReplacesTheEarlierFileOnlyByARenameOfTheWholePart)
+{
+    const std::string earlier = RandomBytes(3000000);
+    std::string later = earlier;
+    later[0] = static_cast<char>(later[0] ^ 0x55);
+    later.back() = static_cast<char>(later.back() ^ 0x55);
+    const std::string path = Write("big.zip", earlier);
+    ASSERT_TRUE(Start());
+    std::unique_ptr<FTP> client = Client(Details());
+    UploadAndWait(*client, path, "big.zip");
+    ASSERT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpSuccess)))
+        << client->GetErrorText();
+    ASSERT_EQ(ReadAll(root() / "big.zip"), earlier);
+    TestSupport::WriteFile(path, later);
+
+    const struct {
+        const char* rename;
+        bool replaced;
+        const char* error;  // part of the failure's text
+    } cases[] = {
+        {"refuse", false, "failed"},  // FTP: "... failed with 550", SFTP: "rename command failed: Permission denied"
+        {"drop", false, ""},
+        {"keep", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rename);
+        client.reset();
+        ASSERT_TRUE(Start(0, 0, c.rename));
+        client = Client(Details());
+        UploadAndWait(*client, path, "big.zip");
+        EXPECT_EQ(observer.finished.back().second == App::ftpSuccess, c.replaced) << client->GetErrorText();
+        EXPECT_NE(client->GetErrorText().find(c.error), std::string::npos) << client->GetErrorText();
+        EXPECT_TRUE(ReadAll(root() / "big.zip") == (c.replaced ? later : earlier));
+        EXPECT_EQ(ServerFiles(), std::vector<std::string>{"big.zip"});
+    }
 }
 
 TEST_P(FTPServerTest, ListingRenameAndDeleteRunAsQuoteCommands)

@@ -1,18 +1,28 @@
 #include "gui/main/online/UpdateAddress.h"
 
+#include "gui/main/online/tests/support/LocalHttpUpdateSite.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(UpdateAddress, TheSiteIsHttpsOrLocalHttp)
+// The rule as the program has it: https only, 127.0.0.1 as any other host.
+TEST(UpdateAddress, TheSiteIsHttpsOnly)
 {
+    Testing::localHttpUpdateSite = false;
     EXPECT_EQ(App::CheckUpdateSite("https://vorn.example"), "");
     EXPECT_EQ(App::CheckUpdateSite("https://vorn.example/updates/"), "");
-    EXPECT_EQ(App::CheckUpdateSite("http://127.0.0.1:8123"), "");
+    EXPECT_EQ(App::CheckUpdateSite("https://127.0.0.1:8443"), "");
     for (const char* refused : {"http://vorn.example", "ftp://vorn.example", "file:///tmp", "vorn.example", "",
-                                "http://localhost.vorn.example"})
+                                "http://localhost.vorn.example", "http://127.0.0.1:8123", "http://127.0.0.1",
+                                "http://localhost:8123", "http://[::1]:8123"})
         EXPECT_EQ(App::CheckUpdateSite(refused), std::string("The update site must be an https address:\n\n") + refused)
             << refused;
+    EXPECT_NE(App::ResolveUpdateAddress("/K.tgz", "http://127.0.0.1:8123").ErrorText, "");
+    Testing::localHttpUpdateSite = true;
+    // The test programs' own local server.
+    EXPECT_EQ(App::CheckUpdateSite("http://127.0.0.1:8123"), "");
+    EXPECT_NE(App::CheckUpdateSite("http://localhost:8123"), "");
 }
 
 TEST(UpdateAddress, ReferencesAreTakenAgainstTheSiteAsAFolder)

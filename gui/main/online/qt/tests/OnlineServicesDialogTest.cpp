@@ -13,6 +13,7 @@
 #include "gui/main/online/UploadCredentials.h"
 
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -532,4 +533,130 @@ TEST_F(OnlineServicesDialogTest, ArchiveWithoutProjectOnlyExtractsOrWarnsWithAut
     EXPECT_EQ(prompter.MessageTexts().back(),
               "Unable to find project file from contents of zip, project will not be opened.");
     EXPECT_NE(dialog->result(), QDialog::Accepted);
+}
+
+namespace {
+
+// An archive of entries, each its piece repeated (deflated at the level).
+std::string MakeArchive(const std::string& path,
+                        const std::vector<std::pair<std::string, std::pair<std::string, std::size_t>>>& entries,
+                        int level = 1)
+{
+    zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    EXPECT_NE(archive, nullptr);
+    for (const auto& [entry, content] : entries) {
+        zip_fileinfo info{};
+        info.tmz_date.tm_year = 2024;
+        info.tmz_date.tm_mday = 1;
+        EXPECT_EQ(zipOpenNewFileInZip64(archive, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 0),
+                  ZIP_OK);
+        for (std::size_t i = 0; i < content.second; ++i)
+            zipWriteInFileInZip(archive, content.first.data(), static_cast<unsigned>(content.first.size()));
+        zipCloseFileInZip(archive);
+    }
+    zipClose(archive, nullptr);
+    return path;
+}
+
+}  // namespace
+
+// A 1 MB archive of 1 GiB of zeros: refused before anything is written, the box
+// naming the entry and the bound; the target folder the dialog made goes again.
+TEST_F(OnlineServicesDialogTest, AnArchiveOverItsBoundIsRefusedAndLeavesNothing)
+{
+    const std::string archive = MakeArchive((folder / "zeros.zip").string(),
+                                            {{"survey3d.kvprj", {"[VERSION]\n", 1}},
+                                             {"Input/lines.csv", {std::string(1 << 20, '\0'), 1024}}},
+                                            Z_BEST_COMPRESSION);
+    const std::uint64_t archiveBytes = fs::file_size(archive);
+    ASSERT_LT(archiveBytes, 2u << 20);
+    Open();
+    const std::string target = (folder / "Projects/zeros").string();
+    dialog->CompressedProject->setText(QString::fromStdString(archive));
+    dialog->TargetDir->setText(QString::fromStdString(target));
+    dialog->AutoOpen->setChecked(true);
+    dialog->UncompressButtonClick();
+    const std::string refusal = "Not uncompressed: the zip entry Input/lines.csv (1073741824 bytes) brings what the "
+                                "archive unpacks to 1073741834 bytes, over the bound of " +
+                                std::to_string(archiveBytes * 200) + " bytes (200 times the archive's " +
+                                std::to_string(archiveBytes) + " bytes)";
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{refusal});
+    EXPECT_NE(Log().find(refusal), std::string::npos) << Log();
+    EXPECT_FALSE(fs::exists(target));
+    std::string toOpen;
+    EXPECT_FALSE(dialog->GetProjectToOpen(toOpen));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
+// Cancel Uncompress while a 48 MiB entry is written: nothing of the archive is
+// left, no box; the buttons come back.
+TEST_F(OnlineServicesDialogTest, CancelDuringALargeEntryLeavesNothing)
+{
+    std::string noise(1 << 20, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : noise) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    const std::string archive =
+        MakeArchive((folder / "big.zip").string(), {{"survey3d.kvprj", {"[VERSION]\n", 1}}, {"Input/big.bin", {noise, 48}}});
+    Open();
+    const std::string target = (folder / "Projects/big").string();
+    dialog->CompressedProject->setText(QString::fromStdString(archive));
+    dialog->TargetDir->setText(QString::fromStdString(target));
+    bool cancelEnabled = false;
+    int clicks = 0;
+    QObject::connect(dialog->ProgressBar, &QProgressBar::valueChanged, dialog.get(), [&](int value) {
+        if (value > 50 && clicks == 0) {
+            cancelEnabled = dialog->CancelUncompressButton->isEnabled();
+            EXPECT_FALSE(dialog->CloseButton->isEnabled());
+            ++clicks;
+            dialog->CancelUncompressButton->click();
+        }
+    });
+    dialog->UncompressButtonClick();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.MessageTexts().front();
+    EXPECT_NE(Log().find("Uncompressing cancelled: nothing of the archive was kept (at the zip entry Input/big.bin)"),
+              std::string::npos)
+        << Log();
+    EXPECT_FALSE(dialog->IsBusy());
+    EXPECT_FALSE(dialog->CancelUncompressButton->isEnabled());
+    EXPECT_TRUE(dialog->UncompressButton->isEnabled());
+    EXPECT_TRUE(dialog->CloseButton->isEnabled());
+}
+
+// A packed project whose inputs lie outside its folder (a path that climbs out,
+// an absolute one): unpacked, the box lists them as the project stores them.
+TEST_F(OnlineServicesDialogTest, InputsOutsideTheUnpackedFolderAreNamed)
+{
+    const std::string outside = (folder / "elsewhere/outside/platform.csv").string();
+    const std::string kvprj = (project / "survey3d.kvprj").string();
+    std::string text = TestSupport::ReadFile(kvprj);
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"linefile_parms_data_file_path=", "../outside/x.csv"},
+                                     {"nodefile_parms_data_file_path=", outside}}) {
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        ASSERT_TRUE(text[at + key.size()] == '\r' || text[at + key.size()] == '\n') << key;
+        text.insert(at + key.size(), value);
+    }
+    TestSupport::WriteFile(kvprj, text);
+    Open();
+    dialog->CompressProjectButtonClick();
+    const std::string target = (folder / "Projects/Unpacked").string();
+    dialog->CompressedProject->setText(QString::fromStdString(Archive("Vorn_survey3d.zip")));
+    dialog->TargetDir->setText(QString::fromStdString(target));
+    prompter.messages.clear();
+    dialog->UncompressButtonClick();
+    const std::string expected = "The unpacked project reads input files outside its folder " + target +
+                                 ":\n\n    ../outside/x.csv\n    " + outside +
+                                 "\n\nCopy them into the project's Input folder and point the project at them there, "
+                                 "or check that these are the files meant, before a run.";
+    EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{expected});
+    EXPECT_NE(Log().find("    ../outside/x.csv"), std::string::npos) << Log();
+    // The survey polygon unpacked beside it is the project's own: not named.
+    EXPECT_EQ(Log().find("survey_polygon.csv\n\nCopy"), std::string::npos);
 }

@@ -3,7 +3,9 @@
 Serves --root on 127.0.0.1 at a free port to one user, writes "port" to
 --ready when it listens, and stops by itself after --lifetime seconds.
 --throttle limits the upload speed in bytes a second; --drop-after closes the
-connection once an upload has brought that many bytes.
+connection once an upload has brought that many bytes. --rename refuse answers
+every rename with 550, drop closes the connection at a rename, keep refuses a
+rename onto a name that is taken.
 """
 import os
 import threading
@@ -20,7 +22,25 @@ def main():
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
-    handler = FTPHandler
+    class Handler(FTPHandler):
+        def ftp_RNFR(self, path):
+            if args.rename == "drop":
+                self.close()
+                return
+            return super().ftp_RNFR(path)
+
+        def ftp_RNTO(self, path):
+            if args.rename == "refuse":
+                self._rnfr = None
+                self.respond("550 Permission denied.")
+                return
+            if args.rename == "keep" and os.path.exists(path):
+                self._rnfr = None
+                self.respond("550 File exists.")
+                return
+            return super().ftp_RNTO(path)
+
+    handler = Handler
     handler.authorizer = authorizer
     handler.passive_ports = None
     dtp = DTPHandler

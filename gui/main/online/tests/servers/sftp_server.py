@@ -5,7 +5,9 @@ host key of its own made at start. Writes "port fingerprint" to --ready (the
 key's SHA-256 in base64, as ssh-keygen -l prints it after "SHA256:") when it
 listens, and stops by itself after --lifetime seconds. --throttle slows every
 write to about that many bytes a second; --drop-after closes the connection once
-an upload has brought that many bytes.
+an upload has brought that many bytes. --rename refuse answers every rename
+with permission denied, drop closes the connection at a rename, keep refuses a
+rename onto a name that is taken (as servers of protocol version 3 do).
 """
 import base64
 import hashlib
@@ -15,7 +17,7 @@ import threading
 import time
 
 import paramiko
-from paramiko.sftp import SFTP_OK
+from paramiko.sftp import SFTP_FAILURE, SFTP_OK, SFTP_PERMISSION_DENIED
 
 from server_arguments import parse_arguments
 
@@ -52,6 +54,7 @@ class Handle(paramiko.SFTPHandle):
 
 class Server(paramiko.SFTPServerInterface):
     root = None
+    rename_mode = "replace"
 
     def __init__(self, server, *args, **kwargs):
         super().__init__(server, *args, **kwargs)
@@ -111,6 +114,14 @@ class Server(paramiko.SFTPServerInterface):
         return self.change(os.remove, path)
 
     def rename(self, oldpath, newpath):
+        if Server.rename_mode == "refuse":
+            return SFTP_PERMISSION_DENIED
+        if Server.rename_mode == "drop":
+            if self.transport is not None:
+                self.transport.close()
+            return SFTP_FAILURE
+        if Server.rename_mode == "keep" and os.path.lexists(Server.root.local(newpath)):
+            return SFTP_FAILURE
         return self.change(os.replace, oldpath, newpath)
 
     posix_rename = rename
@@ -164,6 +175,7 @@ def main():
     Server.root = Root(args.root)
     Handle.throttle = args.throttle
     Handle.drop_after = args.drop_after
+    Server.rename_mode = args.rename
     key = paramiko.ECDSAKey.generate(bits=256)
     fingerprint = base64.b64encode(hashlib.sha256(key.asbytes()).digest()).decode().rstrip("=")
 

@@ -1,0 +1,186 @@
+// What an extraction may write: the bounds checked before anything is written,
+// a cancel part way, and the entries taking their names only once all are written.
+
+#include "app/Zip.h"
+
+#include "app/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CancellingObserver final : public App::ZlibObserver {
+public:
+    void OnProgress(int percent) override { progress.push_back(percent); }
+    void OnFinished() override {}
+    bool IsCancelled() override
+    {
+        ++asked;
+        return cancelWhen && cancelWhen(*this);
+    }
+    std::vector<int> progress;
+    int asked = 0;
+    std::function<bool(const CancellingObserver&)> cancelWhen;
+};
+
+// Every file and folder under the folder, relative to it.
+std::vector<std::string> Tree(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(fs::relative(it->path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ZipBounds : public TestSupport::FolderTest {
+protected:
+    // An archive of entries, each made of its size in repeated pieces (deflated).
+    std::string MakeZip(const std::string& name,
+                        const std::vector<std::pair<std::string, std::pair<std::string, std::size_t>>>& entries)
+    {
+        const std::string path = (folder / name).string();
+        zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+        EXPECT_NE(archive, nullptr);
+        for (const auto& [entry, content] : entries) {
+            const auto& [piece, repeats] = content;
+            zip_fileinfo info{};
+            info.tmz_date.tm_year = 2024;
+            info.tmz_date.tm_mday = 1;
+            const bool zip64 = piece.size() * repeats >= 0xFFFFFFFFULL;
+            EXPECT_EQ(zipOpenNewFileInZip64(archive, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                            Z_BEST_COMPRESSION, zip64 ? 1 : 0),
+                      ZIP_OK);
+            for (std::size_t i = 0; i < repeats; ++i)
+                zipWriteInFileInZip(archive, piece.data(), static_cast<unsigned>(piece.size()));
+            zipCloseFileInZip(archive);
+        }
+        zipClose(archive, nullptr);
+        return path;
+    }
+    static std::string RandomBytes(std::size_t size)
+    {
+        std::mt19937 random(7);
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random() & 0xFF);
+        return bytes;
+    }
+};
+
+// 1 GiB of zeros in an archive of about 1 MB: refused before anything is
+// written, the error naming the entry and the bound.
+TEST_F(ZipBounds, AnArchiveOverItsRatioIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string archive =
+        MakeZip("zeros.zip", {{"survey3d.kvprj", {"[VERSION]\n", 1}}, {"Input/lines.csv", {std::string(1 << 20, '\0'), 1024}}});
+    const std::uint64_t archiveBytes = fs::file_size(archive);
+    ASSERT_LT(archiveBytes, 2u << 20);
+    App::ExtractBounds bounds;
+    bounds.maxTotalBytes = 16ULL << 30;
+    bounds.maxRatio = 200;
+    bounds.ratioFloorBytes = 64ULL << 20;
+    bounds.checkFreeSpace = true;
+    CancellingObserver observer;
+    App::ZLibExtractor extractor(&observer);
+    extractor.SetBounds(bounds);
+    const fs::path target = folder / "Projects" / "zeros";
+    EXPECT_FALSE(extractor.Extract(archive, target.string()));
+    EXPECT_EQ(extractor.GetErrorText(),
+              "Not uncompressed: the zip entry Input/lines.csv (1073741824 bytes) brings what the archive unpacks to "
+              "1073741834 bytes, over the bound of " +
+                  std::to_string(archiveBytes * 200) + " bytes (200 times the archive's " +
+                  std::to_string(archiveBytes) + " bytes)\n");
+    EXPECT_TRUE(extractor.GetExtractedNames().empty());
+    EXPECT_FALSE(fs::exists(folder / "Projects"));
+    EXPECT_EQ(observer.asked, 0);
+
+    // The total bound alone, and the floor of a small archive.
+    bounds.maxRatio = 0;
+    bounds.maxTotalBytes = 1000;
+    extractor.Clear();
+    extractor.SetBounds(bounds);
+    EXPECT_FALSE(extractor.Extract(archive, target.string()));
+    EXPECT_EQ(extractor.GetErrorText(), "Not uncompressed: the zip entry Input/lines.csv (1073741824 bytes) brings what "
+                                        "the archive unpacks to 1073741834 bytes, over the bound of 1000 bytes\n");
+    EXPECT_FALSE(fs::exists(folder / "Projects"));
+}
+
+// More than the disk holds is refused before anything is written: 4096 entries
+// that each declare almost 4 GiB (16 TiB in all), their data empty deflate streams.
+TEST_F(ZipBounds, AnArchiveLargerThanTheFreeSpaceIsRefused)
+{
+    const std::string archive = (folder / "huge.zip").string();
+    zipFile writer = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(writer, nullptr);
+    zip_fileinfo info{};
+    info.tmz_date.tm_year = 2024;
+    info.tmz_date.tm_mday = 1;
+    const char emptyStream[] = {0x03, 0x00};
+    constexpr std::uint64_t Declared = 0xFFFFFFFEULL;
+    for (int i = 0; i < 4096; ++i) {
+        const std::string name = "Output/Version_1/part" + std::to_string(i) + ".txt";
+        ASSERT_EQ(zipOpenNewFileInZip2_64(writer, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6,
+                                          1, 0),
+                  ZIP_OK);
+        zipWriteInFileInZip(writer, emptyStream, sizeof emptyStream);
+        zipCloseFileInZipRaw64(writer, Declared, 0);
+    }
+    zipClose(writer, nullptr);
+
+    App::ExtractBounds bounds;
+    bounds.checkFreeSpace = true;
+    App::ZLibExtractor extractor;
+    extractor.SetBounds(bounds);
+    const fs::path target = folder / "Projects" / "huge";
+    ASSERT_GT(Declared * 4096, fs::space(folder).available);
+    EXPECT_FALSE(extractor.Extract(archive, target.string()));
+    const std::string expected = "Not uncompressed: the archive unpacks to " + std::to_string(Declared * 4096) +
+                                 " bytes, the disk of " + target.string() + " has ";
+    EXPECT_EQ(extractor.GetErrorText().rfind(expected, 0), 0u) << extractor.GetErrorText();
+    EXPECT_FALSE(fs::exists(folder / "Projects"));
+}
+
+// Cancel while a large entry is written: nothing of the archive stays, neither
+// the entries written before it nor the folders made for them.
+TEST_F(ZipBounds, CancelDuringALargeEntryLeavesNothing)
+{
+    const std::string archive = MakeZip("big.zip", {{"notes.txt", {"first", 1}},
+                                                     {"Input/big.bin", {RandomBytes(1 << 20), 48}},
+                                                     {"Output/Version_1/after.txt", {"last", 1}}});
+    fs::create_directories(folder / "target");
+    TestSupport::WriteFile(folder / "target/notes.txt", "the user's own");
+    CancellingObserver observer;
+    // Cancelled once the large entry has reported its first step within it.
+    observer.cancelWhen = [](const CancellingObserver& o) { return !o.progress.empty() && o.progress.back() > 33; };
+    App::ZLibExtractor extractor(&observer);
+    EXPECT_FALSE(extractor.Extract(archive, (folder / "target").string(), true));
+    EXPECT_EQ(extractor.GetErrorText(),
+              "Uncompressing cancelled: nothing of the archive was kept (at the zip entry Input/big.bin)\n");
+    EXPECT_EQ(Tree(folder / "target"), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(TestSupport::ReadFile(folder / "target/notes.txt"), "the user's own");
+    EXPECT_GT(observer.progress.size(), 2u);
+    EXPECT_LT(observer.progress.back(), 66);
+
+    // Not cancelled: every entry in place, the file there replaced only now.
+    observer.cancelWhen = nullptr;
+    observer.progress.clear();
+    extractor.Clear();
+    EXPECT_TRUE(extractor.Extract(archive, (folder / "target").string(), true)) << extractor.GetErrorText();
+    EXPECT_EQ(Tree(folder / "target"), (std::vector<std::string>{"Input", "Input/big.bin", "Output",
+                                                                 "Output/Version_1", "Output/Version_1/after.txt",
+                                                                 "notes.txt"}));
+    EXPECT_EQ(TestSupport::ReadFile(folder / "target/notes.txt"), "first");
+    EXPECT_EQ(fs::file_size(folder / "target/Input/big.bin"), 48u << 20);
+    EXPECT_TRUE(std::is_sorted(observer.progress.begin(), observer.progress.end()));
+}
+
+}  // namespace
