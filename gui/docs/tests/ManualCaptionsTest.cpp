@@ -23,6 +23,7 @@
 #include "gui/main/admin/qt/TemplateEditForm.h"
 #include "gui/main/admin/qt/TemplateManagerForm.h"
 #include "gui/main/admin/qt/UserManagerForm.h"
+#include "gui/main/online/qt/OnlineServicesDialog.h"
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 #include "gui/main/window/TMainForm.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
@@ -189,6 +190,8 @@ public:
                                            folder.File("survey3d/survey3d.db"), "survey3d"));
         Add("change-log", changeLog.get());
         Keep("manage-users", std::make_unique<Gui::TUserManagerForm>(nullptr, folder.File("Shared")));
+        Keep("online-services", std::make_unique<Gui::TOnlineServicesDialog>(nullptr, Gui::OnlineServicesDialogParms{},
+                                                                              [](App::FTPObserver*) { return nullptr; }));
 
         for (auto* store : {&referenceStore, &userStore, &workingStore}) {
             *store = Domain::EPSG::EPSG_DB::CreateInMemory("");
