@@ -4,6 +4,7 @@
 #include "app/Zip.h"
 
 #include "app/tests/TestSupport.h"
+#include "app/tests/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
@@ -43,28 +44,9 @@ std::vector<std::string> Tree(const fs::path& folder)
 
 class ZipBounds : public TestSupport::FolderTest {
 protected:
-    // An archive of entries, each made of its size in repeated pieces (deflated).
-    std::string MakeZip(const std::string& name,
-                        const std::vector<std::pair<std::string, std::pair<std::string, std::size_t>>>& entries)
+    std::string MakeZip(const std::string& name, const std::vector<ZipTestSupport::RepeatedEntry>& entries)
     {
-        const std::string path = (folder / name).string();
-        zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-        EXPECT_NE(archive, nullptr);
-        for (const auto& [entry, content] : entries) {
-            const auto& [piece, repeats] = content;
-            zip_fileinfo info{};
-            info.tmz_date.tm_year = 2024;
-            info.tmz_date.tm_mday = 1;
-            const bool zip64 = piece.size() * repeats >= 0xFFFFFFFFULL;
-            EXPECT_EQ(zipOpenNewFileInZip64(archive, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                            Z_BEST_COMPRESSION, zip64 ? 1 : 0),
-                      ZIP_OK);
-            for (std::size_t i = 0; i < repeats; ++i)
-                zipWriteInFileInZip(archive, piece.data(), static_cast<unsigned>(piece.size()));
-            zipCloseFileInZip(archive);
-        }
-        zipClose(archive, nullptr);
-        return path;
+        return ZipTestSupport::MakeRepeatedZip((folder / name).string(), entries);
     }
     static std::string RandomBytes(std::size_t size)
     {
@@ -81,7 +63,7 @@ protected:
 TEST_F(ZipBounds, AnArchiveOverItsRatioIsRefusedBeforeAnythingIsWritten)
 {
     const std::string archive =
-        MakeZip("zeros.zip", {{"survey3d.kvprj", {"[VERSION]\n", 1}}, {"Input/lines.csv", {std::string(1 << 20, '\0'), 1024}}});
+        MakeZip("zeros.zip", {{"survey3d.kvprj", "[VERSION]\n"}, {"Input/lines.csv", std::string(1 << 20, '\0'), 1024}});
     const std::uint64_t archiveBytes = fs::file_size(archive);
     ASSERT_LT(archiveBytes, 2u << 20);
     App::ExtractBounds bounds;
@@ -153,9 +135,9 @@ TEST_F(ZipBounds, AnArchiveLargerThanTheFreeSpaceIsRefused)
 // the entries written before it nor the folders made for them.
 TEST_F(ZipBounds, CancelDuringALargeEntryLeavesNothing)
 {
-    const std::string archive = MakeZip("big.zip", {{"notes.txt", {"first", 1}},
-                                                     {"Input/big.bin", {RandomBytes(1 << 20), 48}},
-                                                     {"Output/Version_1/after.txt", {"last", 1}}});
+    const std::string archive = MakeZip("big.zip", {{"notes.txt", "first"},
+                                                     {"Input/big.bin", RandomBytes(1 << 20), 48},
+                                                     {"Output/Version_1/after.txt", "last"}});
     fs::create_directories(folder / "target");
     TestSupport::WriteFile(folder / "target/notes.txt", "the user's own");
     CancellingObserver observer;

@@ -312,7 +312,8 @@ CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::
     // The earlier file under its own name again, wherever the steps stopped.
     if (Find(name) == Presence::Absent && Find(aside) == Presence::Present && !Rename(aside, name).Ok())
         renamed.message += "; the earlier file is kept on the server as " + aside;
-    if (Find(part) == Presence::Present)
+    // The part goes unless the server said it is gone.
+    if (Find(part) != Presence::Absent)
         (void)Remove(part);
     return renamed;
 }

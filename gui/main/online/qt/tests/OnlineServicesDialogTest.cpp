@@ -2,6 +2,7 @@
 
 #include "app/IniSettings.h"
 #include "app/tests/TestSupport.h"
+#include "app/tests/ZipTestSupport.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
@@ -13,7 +14,6 @@
 #include "gui/main/online/UploadCredentials.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -535,39 +535,13 @@ TEST_F(OnlineServicesDialogTest, ArchiveWithoutProjectOnlyExtractsOrWarnsWithAut
     EXPECT_NE(dialog->result(), QDialog::Accepted);
 }
 
-namespace {
-
-// An archive of entries, each its piece repeated (deflated at the level).
-std::string MakeArchive(const std::string& path,
-                        const std::vector<std::pair<std::string, std::pair<std::string, std::size_t>>>& entries,
-                        int level = 1)
-{
-    zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    EXPECT_NE(archive, nullptr);
-    for (const auto& [entry, content] : entries) {
-        zip_fileinfo info{};
-        info.tmz_date.tm_year = 2024;
-        info.tmz_date.tm_mday = 1;
-        EXPECT_EQ(zipOpenNewFileInZip64(archive, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 0),
-                  ZIP_OK);
-        for (std::size_t i = 0; i < content.second; ++i)
-            zipWriteInFileInZip(archive, content.first.data(), static_cast<unsigned>(content.first.size()));
-        zipCloseFileInZip(archive);
-    }
-    zipClose(archive, nullptr);
-    return path;
-}
-
-}  // namespace
-
 // A 1 MB archive of 1 GiB of zeros: refused before anything is written, the box
 // naming the entry and the bound; the target folder the dialog made goes again.
 TEST_F(OnlineServicesDialogTest, AnArchiveOverItsBoundIsRefusedAndLeavesNothing)
 {
-    const std::string archive = MakeArchive((folder / "zeros.zip").string(),
-                                            {{"survey3d.kvprj", {"[VERSION]\n", 1}},
-                                             {"Input/lines.csv", {std::string(1 << 20, '\0'), 1024}}},
-                                            Z_BEST_COMPRESSION);
+    const std::string archive = ZipTestSupport::MakeRepeatedZip(
+        (folder / "zeros.zip").string(),
+        {{"survey3d.kvprj", "[VERSION]\n"}, {"Input/lines.csv", std::string(1 << 20, '\0'), 1024}});
     const std::uint64_t archiveBytes = fs::file_size(archive);
     ASSERT_LT(archiveBytes, 2u << 20);
     Open();
@@ -599,8 +573,8 @@ TEST_F(OnlineServicesDialogTest, CancelDuringALargeEntryLeavesNothing)
         state = state * 1664525u + 1013904223u;
         c = static_cast<char>(state >> 24);
     }
-    const std::string archive =
-        MakeArchive((folder / "big.zip").string(), {{"survey3d.kvprj", {"[VERSION]\n", 1}}, {"Input/big.bin", {noise, 48}}});
+    const std::string archive = ZipTestSupport::MakeRepeatedZip(
+        (folder / "big.zip").string(), {{"survey3d.kvprj", "[VERSION]\n"}, {"Input/big.bin", noise, 48}});
     Open();
     const std::string target = (folder / "Projects/big").string();
     dialog->CompressedProject->setText(QString::fromStdString(archive));
