@@ -293,6 +293,14 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
                 const EntryOutcome outcome =
                     ExtractEntry(archive, name, destinationFolder, relative, overwrite, entries[index].size, run);
                 if (outcome == EntryOutcome::Written) {
+                    // A later entry of the same name replaces the earlier one.
+                    const auto earlier = std::find(extractedNames_.begin(), extractedNames_.end(), relative);
+                    if (earlier != extractedNames_.end()) {
+                        const auto at = earlier - extractedNames_.begin();
+                        std::filesystem::remove(run.pending[static_cast<std::size_t>(at)], error);
+                        run.pending.erase(run.pending.begin() + at);
+                        extractedNames_.erase(earlier);
+                    }
                     extractedNames_.push_back(relative);
                 }
                 stopped = outcome == EntryOutcome::Stopped;
@@ -356,7 +364,11 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
     const std::filesystem::path target = root / relative;
     std::error_code error;
     const auto status = std::filesystem::symlink_status(target, error);
-    if (std::filesystem::exists(status) && (!overwrite || !std::filesystem::is_regular_file(status))) {
+    // An earlier entry of the same name counts as a file there.
+    const bool earlier =
+        std::find(extractedNames_.begin(), extractedNames_.end(), relativePath) != extractedNames_.end();
+    if ((std::filesystem::exists(status) && (!overwrite || !std::filesystem::is_regular_file(status))) ||
+        (earlier && !overwrite)) {
         AddError("File exists, zip entry not extracted: " + target.string());
         return EntryOutcome::Skipped;
     }

@@ -165,4 +165,21 @@ TEST_F(ZipBounds, CancelDuringALargeEntryLeavesNothing)
     EXPECT_TRUE(std::is_sorted(observer.progress.begin(), observer.progress.end()));
 }
 
+// Two entries of one name: the first is kept, as a file there would be, unless
+// overwriting is asked for; then the later one has the name.
+TEST_F(ZipBounds, ALaterEntryOfTheSameNameCountsAsAFileThere)
+{
+    const std::string archive = MakeZip("twice.zip", {{"a.txt", "one"}, {"a.txt", "two"}});
+    App::ZLibExtractor keep;
+    EXPECT_TRUE(keep.Extract(archive, (folder / "keep").string()));
+    EXPECT_EQ(keep.GetExtractedNames(), App::StringList{"a.txt"});
+    EXPECT_EQ(keep.GetErrorText(), "File exists, zip entry not extracted: " + (folder / "keep/a.txt").string() + "\n");
+    EXPECT_EQ(TestSupport::ReadFile(folder / "keep/a.txt"), "one");
+    App::ZLibExtractor replace;
+    EXPECT_TRUE(replace.Extract(archive, (folder / "replace").string(), true));
+    EXPECT_EQ(replace.GetExtractedNames(), App::StringList{"a.txt"});
+    EXPECT_EQ(TestSupport::ReadFile(folder / "replace/a.txt"), "two");
+    EXPECT_EQ(Tree(folder / "replace"), std::vector<std::string>{"a.txt"});
+}
+
 }  // namespace
