@@ -502,20 +502,31 @@ TEST_F(RunSafetyTest, MultiuserRunThatCannotTakeItsLockFailsNamingWhy)
     EXPECT_FALSE(TestSupport::FilesOf(VersionFolder(), true).empty());
 }
 
-// A multi-user folder without the users' database, or with an empty file in its
-// place: the run fails naming it as missing or empty and writes nothing anywhere,
-// the shared folder included (opening it would make a new database there).
+// A multi-user folder without the users' database, with an empty file or a
+// database of something else in its place: "korvatel --run" fails naming it as
+// missing, empty or without its tables and writes nothing anywhere, the shared
+// folder included (opening it would make or fill a database there).
 TEST_F(RunSafetyTest, MultiuserRunWithoutItsSharedDatabaseWritesNothingAnywhere)
 {
     const std::string settingsPath = ShareTheProjectWithAnnaAndBob();
     fs::create_directories(folder / "empty");
     fs::create_directories(folder / "zero");
     TestSupport::WriteFile(folder / "zero/korvatel_multiuser.db", "");
-    // Every file under the test's folder (the project, its stores, the shared folders) with its bytes.
+    // A database of something else: opening it would add the users' tables.
+    fs::create_directories(folder / "other");
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(PathOf("other/korvatel_multiuser.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "create table notes (text text)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+    // Every file under the test's folder (the project, its stores, the settings, the
+    // scratch folder, the shared folders) with its bytes; not the test's own copy of the log.
     const auto everything = [&] {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(folder))
-            files[entry.path().string()] = entry.is_regular_file() ? TestSupport::ReadFile(entry.path()) : "<folder>";
+            if (entry.path() != folder / "run.log")
+                files[entry.path().string()] = entry.is_regular_file() ? TestSupport::ReadFile(entry.path()) : "<folder>";
         return files;
     };
     const struct {
@@ -524,6 +535,7 @@ TEST_F(RunSafetyTest, MultiuserRunWithoutItsSharedDatabaseWritesNothingAnywhere)
     } cases[] = {
         {"empty", " does not exist\n"},
         {"zero", " is empty\n"},
+        {"other", " has no user and file lock tables\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.share);
@@ -533,10 +545,15 @@ TEST_F(RunSafetyTest, MultiuserRunWithoutItsSharedDatabaseWritesNothingAnywhere)
             ASSERT_TRUE(settings.Save());
         }
         const std::map<std::string, std::string> before = everything();
-        EXPECT_EQ(Run(settingsPath), Gui::ExitCode::RunFailed) << out.str() << err.str();
-        EXPECT_EQ(err.str(), "korvatel: the multiuser database " + PathOf(c.share) + "/korvatel_multiuser.db" +
-                                 c.reason);
-        EXPECT_TRUE(everything() == before);
+        // The program itself, under these settings.
+        EXPECT_EQ(RunProgram(), Gui::ExitCode::RunFailed) << lastLog << lastErrors;
+        EXPECT_EQ(lastErrors, "korvatel: the multiuser database " + PathOf(c.share) + "/korvatel_multiuser.db" +
+                                  c.reason);
+        const std::map<std::string, std::string> after = everything();
+        for (const auto& [name, bytes] : after)
+            EXPECT_TRUE(before.count(name) && before.at(name) == bytes) << "written: " << name;
+        for (const auto& [name, bytes] : before)
+            EXPECT_TRUE(after.count(name)) << "removed: " << name;
         EXPECT_FALSE(fs::exists(VersionFolder()));
     }
 }
