@@ -301,16 +301,19 @@ CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::
     // earlier file goes aside, the new one takes its name, and only then is the
     // earlier one removed; it is put back when the new one cannot take its name.
     const std::string aside = AsideName(name);
+    bool movedAside = false;  // or may have, when the answer was lost
     if (renamed.code == CURLE_QUOTE_ERROR && partFound == Presence::Present && nameFound == Presence::Present) {
         if (Find(aside) == Presence::Present)
             (void)Remove(aside);  // left by an earlier upload cut off, beside a file of the name
+        movedAside = true;
         if (Rename(name, aside).Ok() && Rename(part, name).Ok()) {
             (void)Remove(aside);
             return {};
         }
     }
     // The earlier file under its own name again, wherever the steps stopped.
-    if (Find(name) == Presence::Absent && Find(aside) == Presence::Present && !Rename(aside, name).Ok())
+    if (movedAside && Find(name) == Presence::Absent && Find(aside) == Presence::Present &&
+        !Rename(aside, name).Ok())
         renamed.message += "; the earlier file is kept on the server as " + aside;
     // The part goes unless the server said it is gone.
     if (Find(part) != Presence::Absent)

@@ -264,13 +264,11 @@ TEST_P(FTPServerTest, AnUploadCutOffLeavesNoFileUnderItsName)
 // A re-upload whose rename the server refuses, or whose connection the server
 // drops once the part is whole, leaves the earlier upload byte-equal and no part
 // file; one whose server will not rename onto a taken name replaces the earlier
-// file through a name aside, leaving nothing else.
+// file through a name aside, leaving nothing else, or puts the earlier file back
+// when the part cannot take its name.
 TEST_P(FTPServerTest, AReUploadReplacesTheEarlierFileOnlyByARenameOfTheWholePart)
 {
     const std::string earlier = RandomBytes(3000000);
-    std::string later = earlier;
-    later[0] = static_cast<char>(later[0] ^ 0x55);
-    later.back() = static_cast<char>(later.back() ^ 0x55);
     const std::string path = Write("big.zip", earlier);
     ASSERT_TRUE(Start());
     std::unique_ptr<FTP> client = Client(Details());
@@ -278,7 +276,6 @@ TEST_P(FTPServerTest, AReUploadReplacesTheEarlierFileOnlyByARenameOfTheWholePart
     ASSERT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpSuccess)))
         << client->GetErrorText();
     ASSERT_EQ(ReadAll(root() / "big.zip"), earlier);
-    TestSupport::WriteFile(path, later);
 
     const struct {
         const char* rename;
@@ -288,16 +285,27 @@ TEST_P(FTPServerTest, AReUploadReplacesTheEarlierFileOnlyByARenameOfTheWholePart
         {"refuse", false, "failed"},  // FTP: "... failed with 550", SFTP: "rename command failed: Permission denied"
         {"drop", false, ""},
         {"keep", true, ""},
+        // The earlier file goes aside, the part cannot take its name: put back.
+        {"refuse-part", false, "failed"},
     };
-    for (const auto& c : cases) {
+    std::string held = earlier;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         SCOPED_TRACE(c.rename);
+        // Each upload's bytes of its own: the first and the last byte changed.
+        std::string sent = earlier;
+        sent.front() = static_cast<char>(sent.front() ^ (0x11 * (i + 1)));
+        sent.back() = static_cast<char>(sent.back() ^ (0x11 * (i + 1)));
+        TestSupport::WriteFile(path, sent);
         client.reset();
         ASSERT_TRUE(Start(0, 0, c.rename));
         client = Client(Details());
         UploadAndWait(*client, path, "big.zip");
         EXPECT_EQ(observer.finished.back().second == App::ftpSuccess, c.replaced) << client->GetErrorText();
         EXPECT_NE(client->GetErrorText().find(c.error), std::string::npos) << client->GetErrorText();
-        EXPECT_TRUE(ReadAll(root() / "big.zip") == (c.replaced ? later : earlier));
+        if (c.replaced)
+            held = sent;
+        EXPECT_TRUE(ReadAll(root() / "big.zip") == held);
         EXPECT_EQ(ServerFiles(), std::vector<std::string>{"big.zip"});
     }
 }

@@ -5,7 +5,8 @@ Serves --root on 127.0.0.1 at a free port to one user, writes "port" to
 --throttle limits the upload speed in bytes a second; --drop-after closes the
 connection once an upload has brought that many bytes. --rename refuse answers
 every rename with 550, drop closes the connection at a rename, keep refuses a
-rename onto a name that is taken.
+rename onto a name that is taken, refuse-part refuses to rename an upload's
+part file and otherwise keeps.
 """
 import os
 import threading
@@ -34,7 +35,11 @@ def main():
                 self._rnfr = None
                 self.respond("550 Permission denied.")
                 return
-            if args.rename == "keep" and os.path.exists(path):
+            if args.rename == "refuse-part" and (self._rnfr or "").endswith(".part"):
+                self._rnfr = None
+                self.respond("550 Permission denied.")
+                return
+            if args.rename in ("keep", "refuse-part") and os.path.exists(path):
                 self._rnfr = None
                 self.respond("550 File exists.")
                 return

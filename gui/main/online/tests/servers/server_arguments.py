@@ -13,6 +13,7 @@ def parse_arguments(description):
     # Drops the connection once an upload has brought this many bytes (0: never).
     parser.add_argument("--drop-after", type=int, default=0)
     # What a rename meets: "refuse" (permission denied), "drop" (the connection
-    # closed, nothing renamed) or "keep" (refused when the new name is taken).
-    parser.add_argument("--rename", choices=["replace", "refuse", "drop", "keep"], default="replace")
+    # closed, nothing renamed), "keep" (refused when the new name is taken) or
+    # "refuse-part" (an upload's part never renamed, other files as "keep").
+    parser.add_argument("--rename", choices=["replace", "refuse", "drop", "keep", "refuse-part"], default="replace")
     return parser.parse_args()

@@ -7,7 +7,8 @@ listens, and stops by itself after --lifetime seconds. --throttle slows every
 write to about that many bytes a second; --drop-after closes the connection once
 an upload has brought that many bytes. --rename refuse answers every rename
 with permission denied, drop closes the connection at a rename, keep refuses a
-rename onto a name that is taken (as servers of protocol version 3 do).
+rename onto a name that is taken (as servers of protocol version 3 do),
+refuse-part refuses to rename an upload's part file and otherwise keeps.
 """
 import base64
 import hashlib
@@ -120,7 +121,9 @@ class Server(paramiko.SFTPServerInterface):
             if self.transport is not None:
                 self.transport.close()
             return SFTP_FAILURE
-        if Server.rename_mode == "keep" and os.path.lexists(Server.root.local(newpath)):
+        if Server.rename_mode == "refuse-part" and oldpath.endswith(".part"):
+            return SFTP_PERMISSION_DENIED
+        if Server.rename_mode in ("keep", "refuse-part") and os.path.lexists(Server.root.local(newpath)):
             return SFTP_FAILURE
         return self.change(os.replace, oldpath, newpath)
 
