@@ -287,8 +287,9 @@ std::string CurlSession::AsideName(const std::string& remoteName)
 
 CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::string& name)
 {
-    // Most servers replace a file of the new name in one step (FTP's RNTO,
-    // SFTP's rename with its overwrite flag or posix-rename).
+    // Most servers replace a file of the new name in one atomic step (FTP's
+    // RNTO; SFTP's rename, whose overwrite flag servers of protocol version 5
+    // and later honour).
     Result renamed = Rename(part, name);
     if (renamed.Ok())
         return renamed;
