@@ -365,7 +365,10 @@ TEST_F(PreplotRunControlTest, WarningsOnlyRunStampsAndShowsTheFailureBox)
     controller->RunPreplot(false, false);
     // An edit while the box is open starts no run: the finished worker still waits on its notice.
     bool runningInBox = false;
-    const std::string warning = "AREA";
+    const std::string warning =
+        "2 input positions lie outside the area of use of the survey CRS WGS 84 / UTM zone 31N (32631) (latitude 0 "
+        "to 84, longitude 0 to 6), the farthest 2 km outside: Survey polygon node 3 (latitude 51.7000, longitude "
+        "6.0246); the projection's scale error grows there";
     const std::string box = "Processing finished with warnings:\n\n" + warning;
     hooked.hook = [&](const std::string& text) {
         if (text != box)
