@@ -261,6 +261,32 @@ TEST_F(CRSAreaRun, CorridorOf300KilometresFromTheCentralMeridianRunsWithAWarning
     EXPECT_FALSE(OutputFiles(".P190").empty());
 }
 
+TEST_F(CRSAreaRun, InputsTheSecondaryCRSCannotHoldFailTheRunNamingTheSecondaryCRS)
+{
+    // A survey at 40 N, 3 E: in UTM zone 31N, a thousand kilometres south of
+    // British National Grid's area of use.
+    Copy("survey3d");
+    MovePolygon("survey_polygon.csv", 500000.0, 4427757.0, 1.0);
+    Edit([](Domain::KorvatelProject& project) {
+        project.geodetic.selected_crs_code_2 = 27700;
+        project.geodetic.crs_id_2 = "BNG";
+        project.geodetic.selected_op_code = 1314;
+        project.geodetic.second_crs_active = true;
+        project.bin_grid.origin_E = 500000.0;
+        project.bin_grid.origin_N = 4427757.0;
+    });
+    EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << Log();
+    EXPECT_TRUE(Contains(Log(), "4 input positions converted into the secondary CRS OSGB36 / British National Grid "
+                                "(27700) cannot be used there; the first, Survey polygon node 1: position "))
+        << Log();
+    EXPECT_TRUE(Contains(Log(), " km outside the area of use of the secondary CRS OSGB36 / British National Grid "
+                                "(27700) (latitude 49.75 to 61.01, longitude -9 to 2.01), more than 500 km"))
+        << Log();
+    // The survey CRS's inputs were read as such: no record of the file is refused.
+    EXPECT_FALSE(Contains(Log(), "Record 1 of")) << Log();
+    EXPECT_TRUE(NothingWritten());
+}
+
 TEST_F(CRSAreaRun, UnreachableSecondaryCRSIsRefusedBeforeAnythingIsWritten)
 {
     Copy("survey3d");
