@@ -283,12 +283,9 @@ bool BoundedAreaOfUse(const EPSG::CoordRefSys* crs, double& south, double& north
     return crs != nullptr && AreaOfUse(*crs, south, north, west, east) && !(south == north && west == east);
 }
 
-}  // namespace
-
-std::string CommonModuleData::CheckInputPosition(double easting, double northing) const
+// Why the grid position is no number a grid can hold; empty when it is one.
+std::string PlainPositionFault(double easting, double northing)
 {
-    if (!project.is_secondary_crs_pass)
-        return CheckGridPosition(easting, northing);
     const std::string at = Utils::FloatToStr(easting) + " " + Utils::FloatToStr(northing);
     if (!std::isfinite(easting) || !std::isfinite(northing))
         return "position " + at + " is not a number";
@@ -296,6 +293,14 @@ std::string CommonModuleData::CheckInputPosition(double easting, double northing
         return "position " + at + " is beyond " + Utils::FloatToStr(ProjectKeys::MaxGridCoordinate) +
                " of any grid";
     return {};
+}
+
+}  // namespace
+
+std::string CommonModuleData::CheckInputPosition(double easting, double northing) const
+{
+    return project.is_secondary_crs_pass ? PlainPositionFault(easting, northing)
+                                         : CheckGridPosition(easting, northing);
 }
 
 bool CommonModuleData::InputGeographicToGrid(double latitude, double longitude, double& easting,
@@ -345,12 +350,9 @@ double CommonModuleData::KilometresOutsideAreaOfUse(double easting, double north
 
 std::string CommonModuleData::CheckGridPosition(double easting, double northing) const
 {
+    if (std::string fault = PlainPositionFault(easting, northing); !fault.empty())
+        return fault;
     const std::string at = Utils::FloatToStr(easting) + " " + Utils::FloatToStr(northing);
-    if (!std::isfinite(easting) || !std::isfinite(northing))
-        return "position " + at + " is not a number";
-    if (std::fabs(easting) > ProjectKeys::MaxGridCoordinate || std::fabs(northing) > ProjectKeys::MaxGridCoordinate)
-        return "position " + at + " is beyond " + Utils::FloatToStr(ProjectKeys::MaxGridCoordinate) +
-               " of any grid";
     if (!geodetics || !geodetics->GetProjection())
         return {};
     double latitude = 0.0;

@@ -42,7 +42,7 @@ std::vector<XY> ShapefileVertices(const std::string& path)
 
 // The points converted by PROJ's cs2cs from one PROJ string to the other, through the file.
 std::vector<XY> Cs2cs(const std::string& from, const std::string& to, const std::vector<XY>& points,
-                      const fs::path& file)
+                      const fs::path& file, const std::string& format = "%.6f")
 {
     std::string input;
     for (const XY& point : points) {
@@ -52,7 +52,8 @@ std::vector<XY> Cs2cs(const std::string& from, const std::string& to, const std:
         input += line.str();
     }
     TestSupport::WriteFile(file, input);
-    const std::string output = CommandOutput("cs2cs -f %.6f " + from + " +to " + to + " < '" + file.string() + "'");
+    const std::string output =
+        CommandOutput("cs2cs -f " + format + " " + from + " +to " + to + " < '" + file.string() + "'");
     std::vector<XY> converted;
     std::istringstream lines(output);
     for (double x = 0.0, y = 0.0, z = 0.0; lines >> x >> y >> z;)
@@ -110,6 +111,7 @@ TEST_F(CRSAreaRun, SecondaryCRSOfAnotherAreaAndDatumWritesBothSetsAtPROJsPositio
         double east, north, scale;
         std::string surveyProj;     // PROJ strings of both CRSs, their datums through the operation
         std::string secondaryProj;
+        bool geographic = false;    // the polygon file in latitude and longitude of the survey CRS
     };
     const std::string utm31 = "+proj=utm +zone=31 +datum=WGS84";
     const Case cases[] = {
@@ -138,13 +140,37 @@ TEST_F(CRSAreaRun, SecondaryCRSOfAnotherAreaAndDatumWritesBothSetsAtPROJsPositio
          "+proj=lcc +lat_0=27.8333333333333 +lon_0=-99 +lat_1=30.2833333333333 +lat_2=28.3833333333333 "
          "+x_0=600000 +y_0=3999999.9998984 +ellps=GRS80 +towgs84=0,0,0 +units=us-ft",
          "+proj=utm +zone=15 +datum=WGS84"},
+        // British National Grid again, from a polygon file in latitude and longitude.
+        {32631, 27700, 1314, 490000.0, 5730000.0, 1.0,
+         "+proj=utm +zone=31 +ellps=WGS84 +towgs84=-446.448,125.157,-542.06,-0.15,-0.247,-0.842,20.489",
+         "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +x_0=400000 +y_0=-100000 +ellps=airy "
+         "+towgs84=0,0,0 +units=m",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.surveyCode) + " to " + std::to_string(c.secondaryCode));
         Restart();
         Copy("survey3d");
         MovePolygon("survey_polygon.csv", c.east, c.north, c.scale);
+        if (c.geographic) {
+            const fs::path polygon = folder / "Input" / "survey_polygon.csv";
+            std::vector<XY> grid;
+            RewriteCoordinates(polygon, [&grid](double E, double N) {
+                grid.emplace_back(E, N);
+                return std::pair{E, N};
+            });
+            const std::vector<XY> geographic =
+                Cs2cs(utm31, "+proj=longlat +datum=WGS84", grid, folder / "cs2cs.txt", "%.10f");
+            ASSERT_EQ(geographic.size(), grid.size());
+            std::size_t k = 0;
+            RewriteCoordinates(polygon, [&](double, double) {
+                const XY& lonLat = geographic[k++];
+                return std::pair{lonLat.second, lonLat.first};
+            });
+        }
         Edit([&c](Domain::KorvatelProject& project) {
+            if (c.geographic)
+                project.geometry.polyfile_parms.format = "Dd";
             project.geodetic.selected_crs_code = c.surveyCode;
             project.geodetic.crs_id_1 = "S" + std::to_string(c.surveyCode);
             project.geodetic.selected_crs_code_2 = c.secondaryCode;
