@@ -140,6 +140,10 @@ TEST_F(CRSAreaRun, SecondaryCRSOfAnotherAreaAndDatumWritesBothSetsAtPROJsPositio
          "+proj=lcc +lat_0=27.8333333333333 +lon_0=-99 +lat_1=30.2833333333333 +lat_2=28.3833333333333 "
          "+x_0=600000 +y_0=3999999.9998984 +ellps=GRS80 +towgs84=0,0,0 +units=us-ft",
          "+proj=utm +zone=15 +datum=WGS84"},
+        // Antarctic Polar Stereographic to UTM zone 21S, one datum: no operation.
+        {3031, 32721, 0, -2313474.0, 1502388.0, 1.0,
+         "+proj=stere +lat_0=-90 +lat_ts=-71 +lon_0=0 +x_0=0 +y_0=0 +datum=WGS84",
+         "+proj=utm +zone=21 +south +datum=WGS84"},
         // British National Grid again, from a polygon file in latitude and longitude.
         {32631, 27700, 1314, 490000.0, 5730000.0, 1.0,
          "+proj=utm +zone=31 +ellps=WGS84 +towgs84=-446.448,125.157,-542.06,-0.15,-0.247,-0.842,20.489",
@@ -315,21 +319,42 @@ TEST_F(CRSAreaRun, InputsTheSecondaryCRSCannotHoldFailTheRunNamingTheSecondaryCR
 
 TEST_F(CRSAreaRun, UnreachableSecondaryCRSIsRefusedBeforeAnythingIsWritten)
 {
-    Copy("survey3d");
-    Edit([](Domain::KorvatelProject& project) {
-        project.geodetic.selected_crs_code_2 = 25831;  // ETRS89: another datum, no transformation chosen
-        project.geodetic.crs_id_2 = "ETRS31";
-        project.geodetic.selected_op_code = 0;
-        project.geodetic.second_crs_active = true;
-    });
-    EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << Log();
-    EXPECT_TRUE(Contains(Log(), "Geodetic: Transformation: the secondary CRS 25831 cannot be reached from the "
-                                "survey CRS 32631: Please select the transformation."))
-        << Log();
-    EXPECT_TRUE(Contains(Log(), "the project set-up is incomplete")) << Log();
-    EXPECT_FALSE(Contains(Log(), "Launching")) << Log();
-    EXPECT_FALSE(fs::exists(folder / "Output"));
-    EXPECT_FALSE(fs::exists(folder / "survey3d.db"));
+    struct Case {
+        int surveyCode;
+        double east, north;  // the survey polygon's place
+        int secondaryCode;   // on another datum, no transformation chosen
+    };
+    const Case cases[] = {
+        {32631, 490000.0, 5730000.0, 25831},  // ETRS89 / UTM zone 31N
+        {2180, 500000.0, 459309.0, 32634},    // ETRF2000-PL / CS92 (northing first) to WGS 84 / UTM zone 34N
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.surveyCode) + " to " + std::to_string(c.secondaryCode));
+        Restart();
+        Copy("survey3d");
+        MovePolygon("survey_polygon.csv", c.east, c.north, 1.0);
+        Edit([&c](Domain::KorvatelProject& project) {
+            project.geodetic.selected_crs_code = c.surveyCode;
+            project.geodetic.crs_id_1 = "S";
+            project.geodetic.selected_crs_code_2 = c.secondaryCode;
+            project.geodetic.crs_id_2 = "T";
+            project.geodetic.selected_op_code = 0;
+            project.geodetic.second_crs_active = true;
+            project.bin_grid.origin_E = c.east;
+            project.bin_grid.origin_N = c.north;
+        });
+        const std::string project = TestSupport::ReadFile(ProjectPath());
+        EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << Log();
+        EXPECT_TRUE(Contains(Log(), "Geodetic: Transformation: the secondary CRS " + std::to_string(c.secondaryCode) +
+                                        " cannot be reached from the survey CRS " + std::to_string(c.surveyCode) +
+                                        ": Please select the transformation."))
+            << Log();
+        EXPECT_TRUE(Contains(Log(), "the project set-up is incomplete")) << Log();
+        EXPECT_FALSE(Contains(Log(), "Launching")) << Log();
+        EXPECT_FALSE(fs::exists(folder / "Output"));
+        EXPECT_FALSE(fs::exists(folder / "survey3d.db"));
+        EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), project);
+    }
 }
 
 TEST_F(CRSAreaRun, DXFGraticuleOfASurveyAcrossTheAntimeridianIsDrawnOnBothSides)
