@@ -309,7 +309,9 @@ void DXFMapWriter::WriteGeographicGraticule()
     // true positions for a grid in feet as well as in metres. Corners that cannot be
     // converted are left out; none converted means no graticule.
     Utils::SeriesStats latitudes;
-    Utils::SeriesStats longitudes;
+    // A frame across the antimeridian (corners at 179.9 E and 179.9 W) spans
+    // its few degrees, from its west to its east longitude past 180.
+    Utils::LongitudeSeriesStats longitudes;
     if (FrameIsFinite()) {
         const std::array<coord_struct, 4> corners{
             {{xmin, ymin}, {xmin, ymax}, {xmax, ymin}, {xmax, ymax}}};
@@ -324,8 +326,8 @@ void DXFMapWriter::WriteGeographicGraticule()
     }
     const double minLat = latitudes.GetMin();
     const double maxLat = latitudes.GetMax();
-    const double minLon = longitudes.GetMin();
-    double maxLon = longitudes.GetMax();
+    const double minLon = longitudes.GetWest();
+    double maxLon = longitudes.GetEast();
     if (maxLon < minLon)
         maxLon += 2.0 * Pi;
     const double I = GeographicGridInterval(maxLat - minLat, maxLon - minLon);
@@ -346,7 +348,7 @@ void DXFMapWriter::WriteGeographicGraticule()
         for (const auto& [y, edge] : {std::pair{ymax, GraticuleEdge::Top}, std::pair{ymin, GraticuleEdge::Bottom}}) {
             double lat = edgeLat;
             double E = 0.0;
-            if (!projection->SolveLatitudeForNorthing(lon, y, lat, E)) {
+            if (!projection->SolveLatitudeForNorthing(std::remainder(lon, 2.0 * Pi), y, lat, E)) {
                 failed = true;
                 continue;
             }
@@ -362,7 +364,7 @@ void DXFMapWriter::WriteGeographicGraticule()
     for (int k = 0; k < MaxGraticuleLines; ++k) {
         const double lat = firstLat + k * I;
         for (const auto& [x, edge] : {std::pair{xmin, GraticuleEdge::Left}, std::pair{xmax, GraticuleEdge::Right}}) {
-            double lon = edgeLon;
+            double lon = std::remainder(edgeLon, 2.0 * Pi);
             double N = 0.0;
             if (!projection->SolveLongitudeForEasting(lat, x * metresPerUnit, lon, N)) {
                 failed = true;
@@ -391,7 +393,8 @@ void DXFMapWriter::WriteGeographicGraticule()
             double N = 0.0;
             double gamma = 0.0;
             double scale = 0.0;
-            if (projection->GeogToGridEx(lat, lon, E, N, gamma, scale) && xmin < E && E < xmax && ymin < N &&
+            if (projection->GeogToGridEx(lat, std::remainder(lon, 2.0 * Pi), E, N, gamma, scale) && xmin < E &&
+                E < xmax && ymin < N &&
                 N < ymax)
                 WriteGraticuleCross(E, N, s, gamma);
         }

@@ -10,6 +10,7 @@
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotOutputStage.h"
 #include "domain/preplot/compute/PreplotProcessor.h"
+#include "domain/project/data/InputPositions.h"
 #include "domain/project/data/ModuleDataSupport.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/data/PreplotPolygonNode.h"
@@ -102,6 +103,7 @@ bool PreplotProcess::Run(bool runProcessor, bool loadInputs)
     // A run whose input files cannot be read stops before it computes.
     if (loadInputs && !LoadInputs())
         return false;
+    (void)CheckPassPositions();
     data->PrepareForProcessing(true);
     if (!runProcessor)
         return true;
@@ -134,7 +136,7 @@ bool PreplotProcess::RunInSecondaryCRS(MultiCRSSelectionEPSGParms& selection)
         return false;
     // Nothing is computed or written in the secondary CRS from inputs that
     // did not all reach it.
-    if (!ConvertInputs(selection))
+    if (!ConvertInputs(selection) || !CheckPassPositions())
         return false;
     // The segment directions of a segmented survey from the converted polygon:
     // taken from the survey-CRS nodes they lay far from the lines to trace.
@@ -419,6 +421,17 @@ bool PreplotProcess::ConvertInputs(MultiCRSSelectionEPSGParms& selection)
         return true;
     AddError("Cannot convert " + Utils::FormatCount(failures, "input point") +
              " into the secondary CRS; the first at " + firstFailure);
+    return false;
+}
+
+bool PreplotProcess::CheckPassPositions()
+{
+    const PassPositionFindings findings = CheckInputsInPassCRS(*data);
+    if (!findings.warning.empty())
+        AddWarning(findings.warning);
+    if (findings.error.empty())
+        return true;
+    AddError(findings.error);
     return false;
 }
 

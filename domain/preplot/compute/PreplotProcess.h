@@ -65,6 +65,10 @@ public:
     // its survey-CRS position, and the pass must not write it under the
     // secondary CRS's name.
     bool ConvertInputs(MultiCRSSelectionEPSGParms& selection);
+    // The inputs in the pass's CRS: a warning naming the farthest of those
+    // outside its area of use; in the secondary pass false, with the error,
+    // when the secondary CRS cannot hold one of the converted positions.
+    bool CheckPassPositions();
 
     // From the GUI thread: the processor and the output stage stop at their
     // next test; a run aborted before its results are stored stores nothing.

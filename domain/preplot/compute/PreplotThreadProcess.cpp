@@ -147,33 +147,7 @@ bool PreplotThreadProcess::CopyGeodeticFile()
 
 void PreplotThreadProcess::ResolveSecondaryCRS(bool linkSwapped)
 {
-    EPSG::EPSG_DB* store = data->workingStore.get();
-    EPSG::EPSG_ModuleData* geodetics = data->geodetics.get();
-    if (!store || !geodetics) {
-        secondaryCRSReason = "No parm file.";
-        return;
-    }
-    // Every code is taken in the run's own store: no record of another
-    // thread's store reaches the worker.
-    const GeodeticParms& geodetic = data->project.geodetic;
-    EPSG::CRSSelectionChoice choice;
-    choice.inputCRSCode = geodetic.selected_crs_code;
-    choice.inputCRSStore = store;
-    choice.outputCRSCode = geodetic.selected_crs_code_2;
-    choice.outputCRSStore = store;
-    choice.transformationCode = geodetic.selected_op_code;
-    choice.transformationStore = store;
-    choice.viaWGS84 = geodetic.apply_wgs84_trans;
-    choice.inputWGS84TransformationCode = geodetic.selected_op_wgs84_input_code;
-    choice.inputWGS84TransformationStore = store;
-    choice.outputWGS84TransformationCode = geodetic.selected_op_wgs84_output_code;
-    choice.outputWGS84TransformationStore = store;
-    choice.outputUsed = geodetic.second_crs_active;
-    choice.alwaysShowTransformation = false;
-    choice.linkSwapped = linkSwapped;
-    if (!EPSG::ResolveCRSSelection(choice, geodetics->GetWGS84CRS2D(), geodetics->FindGeographic3DTo2DConversion(),
-                                   databasesFolder, secondaryCRS, secondaryCRSReason))
-        secondaryCRS.ReleaseObjects();
+    (void)data->ResolveSecondaryCRS(linkSwapped, secondaryCRS, secondaryCRSReason);
 }
 
 void PreplotThreadProcess::ReportStage(int stage)
@@ -375,6 +349,8 @@ void PreplotThreadProcess::RunSecondaryCRS()
     auto secondData = std::make_unique<PreplotData>(databasesFolder);
     secondData->project = data->project;
     secondData->project.geometry.line_direction = secondaryLineDirection;
+    // The input files hold the survey CRS's positions, converted after they are read.
+    secondData->inputGeodetics = data->geodetics.get();
     if (data->project.UsesBinGrid())
         secondData->surveyPassBinGridExtent = data->binGridExtent;
     std::string errorText;

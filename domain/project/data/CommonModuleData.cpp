@@ -7,7 +7,10 @@
 #include "app/db/SQLite.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/entities/Datum.h"
 #include "domain/epsg/entities/Extents.h"
+#include "domain/epsg/entities/PrimeMeridian.h"
+#include "domain/epsg/entities/UOM.h"
 #include "domain/project/model/ProjectFileKeys.h"
 #include "domain/epsg/operations/CoordinateTransformation.h"
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace Domain {
 
@@ -219,9 +223,68 @@ double DegreesOutsideLongitudes(double longitude, double west, double east)
     return std::min(fromWest - width, 360.0 - fromWest);
 }
 
-}  // namespace
+// Great-circle kilometres between two points given in degrees, on the sphere of the Earth's mean radius.
+double SphereKilometres(double lat1, double lon1, double lat2, double lon2)
+{
+    constexpr double EarthRadiusKm = 6371.0088;
+    const double p1 = lat1 * App::DegToRad, p2 = lat2 * App::DegToRad;
+    const double dp = p2 - p1, dl = (lon2 - lon1) * App::DegToRad;
+    const double h =
+        std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+    return 2.0 * EarthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
+}
 
-std::string CommonModuleData::CheckGridPosition(double easting, double northing) const
+// Kilometres from the point to the nearest point of the area (degrees; west >
+// east across the antimeridian); 0 inside.
+double KilometresOutside(double latitude, double longitude, double south, double north, double west, double east)
+{
+    if (DegreesOutsideLongitudes(longitude, west, east) == 0.0) {
+        if (latitude < south)
+            return SphereKilometres(latitude, longitude, south, longitude);
+        if (latitude > north)
+            return SphereKilometres(latitude, longitude, north, longitude);
+        return 0.0;
+    }
+    // The nearest point of each bounding meridian: the foot of the
+    // perpendicular great circle, or one of its ends.
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const double edge : {west, east}) {
+        const double dl = (longitude - edge) * App::DegToRad;
+        nearest = std::min({nearest, SphereKilometres(latitude, longitude, south, edge),
+                            SphereKilometres(latitude, longitude, north, edge)});
+        if (std::cos(dl) > 0.0) {
+            const double foot = std::atan2(std::tan(latitude * App::DegToRad), std::cos(dl)) * App::RadToDeg;
+            nearest = std::min(nearest, SphereKilometres(latitude, longitude, std::clamp(foot, south, north), edge));
+        }
+    }
+    return nearest;
+}
+
+// Radians east of Greenwich of the geographic CRS's prime meridian; 0 without one.
+double PrimeMeridianRadians(const EPSG::CoordRefSys* geographic)
+{
+    const EPSG::Datum* datum = geographic ? geographic->GetDatum() : nullptr;
+    const EPSG::PrimeMeridian* meridian = datum ? datum->GetPrimeMeridian() : nullptr;
+    if (!meridian || !meridian->GetUOM())
+        return 0.0;
+    return meridian->GetUOM()->ToBase(meridian->greenwich_longitude);
+}
+
+// "latitude 49.75 to 61.01, longitude -9 to 2.01".
+std::string AreaText(double south, double north, double west, double east)
+{
+    return "latitude " + Utils::FloatToStr(south) + " to " + Utils::FloatToStr(north) + ", longitude " +
+           Utils::FloatToStr(west) + " to " + Utils::FloatToStr(east);
+}
+
+// The area of use of the CRS, when it has one with bounds (an area of all zeros tells nothing).
+bool BoundedAreaOfUse(const EPSG::CoordRefSys* crs, double& south, double& north, double& west, double& east)
+{
+    return crs != nullptr && AreaOfUse(*crs, south, north, west, east) && !(south == north && west == east);
+}
+
+// Why the grid position is no number a grid can hold; empty when it is one.
+std::string PlainPositionFault(double easting, double northing)
 {
     const std::string at = Utils::FloatToStr(easting) + " " + Utils::FloatToStr(northing);
     if (!std::isfinite(easting) || !std::isfinite(northing))
@@ -229,6 +292,67 @@ std::string CommonModuleData::CheckGridPosition(double easting, double northing)
     if (std::fabs(easting) > ProjectKeys::MaxGridCoordinate || std::fabs(northing) > ProjectKeys::MaxGridCoordinate)
         return "position " + at + " is beyond " + Utils::FloatToStr(ProjectKeys::MaxGridCoordinate) +
                " of any grid";
+    return {};
+}
+
+}  // namespace
+
+std::string CommonModuleData::CheckInputPosition(double easting, double northing) const
+{
+    return project.is_secondary_crs_pass ? PlainPositionFault(easting, northing)
+                                         : CheckGridPosition(easting, northing);
+}
+
+bool CommonModuleData::InputGeographicToGrid(double latitude, double longitude, double& easting,
+                                             double& northing) const
+{
+    if (inputGeodetics && inputGeodetics->GetProjection())
+        return inputGeodetics->GetProjection()->GeogToGrid(latitude, longitude, easting, northing);
+    return GeographicToGrid(latitude, longitude, easting, northing);
+}
+
+std::string CommonModuleData::PassCRSText() const
+{
+    const EPSG::CoordRefSys* crs = geodetics ? geodetics->GetProjectCRS() : nullptr;
+    const std::string role = project.is_secondary_crs_pass ? "the secondary CRS" : "the survey CRS";
+    if (!crs)
+        return role;
+    return role + " " + crs->GetName() + " (" + std::to_string(crs->GetCode()) + ")";
+}
+
+std::string CommonModuleData::AreaOfUseText() const
+{
+    double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
+    if (!geodetics || !BoundedAreaOfUse(geodetics->GetProjectCRS(), south, north, west, east))
+        return {};
+    return AreaText(south, north, west, east);
+}
+
+double CommonModuleData::KilometresOutsideAreaOfUse(double easting, double northing, double& latitudeDegrees,
+                                                    double& longitudeDegrees) const
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (!GridToGeographic(easting, northing, latitude, longitude) || !std::isfinite(latitude) ||
+        !std::isfinite(longitude))
+        return std::numeric_limits<double>::quiet_NaN();
+    latitudeDegrees = latitude * App::RadToDeg;
+    // The areas of use are in degrees from Greenwich; the projection's
+    // longitudes are from the CRS's own prime meridian (Paris for NTF).
+    longitudeDegrees = (longitude + PrimeMeridianRadians(geodetics->GetBaseGeographicCRS())) * App::RadToDeg;
+    if (longitudeDegrees > 180.0)
+        longitudeDegrees -= 360.0;
+    double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
+    if (!BoundedAreaOfUse(geodetics->GetProjectCRS(), south, north, west, east))
+        return 0.0;
+    return KilometresOutside(latitudeDegrees, longitudeDegrees, south, north, west, east);
+}
+
+std::string CommonModuleData::CheckGridPosition(double easting, double northing) const
+{
+    if (std::string fault = PlainPositionFault(easting, northing); !fault.empty())
+        return fault;
+    const std::string at = Utils::FloatToStr(easting) + " " + Utils::FloatToStr(northing);
     if (!geodetics || !geodetics->GetProjection())
         return {};
     double latitude = 0.0;
@@ -243,21 +367,15 @@ std::string CommonModuleData::CheckGridPosition(double easting, double northing)
     if (!GeographicToGrid(latitude, longitude, backE, backN) || !(std::fabs(backE - easting) <= tolerance) ||
         !(std::fabs(backN - northing) <= tolerance))
         return "position " + at + " does not convert to latitude and longitude and back";
-    const EPSG::CoordRefSys* crs = geodetics->GetProjectCRS();
-    double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
-    // An area without bounds (all zero) tells nothing.
-    if (crs == nullptr || !AreaOfUse(*crs, south, north, west, east) || (south == north && west == east))
+    double latDegrees = 0.0;
+    double lonDegrees = 0.0;
+    const double outside = KilometresOutsideAreaOfUse(easting, northing, latDegrees, lonDegrees);
+    if (!(outside > MaxKilometresOutsideArea))
         return {};
-    const double latDegrees = latitude * App::RadToDeg;
-    const double lonDegrees = longitude * App::RadToDeg;
-    if (latDegrees < south - MaxDegreesOutsideArea || latDegrees > north + MaxDegreesOutsideArea ||
-        DegreesOutsideLongitudes(lonDegrees, west, east) > MaxDegreesOutsideArea)
-        return "position " + at + " (latitude " + Utils::FormatFloat(latDegrees, 4) + ", longitude " +
-               Utils::FormatFloat(lonDegrees, 4) + ") lies more than " + Utils::FloatToStr(MaxDegreesOutsideArea) +
-               " degree outside the area of use of the survey CRS (latitude " + Utils::FloatToStr(south) + " to " +
-               Utils::FloatToStr(north) + ", longitude " + Utils::FloatToStr(west) + " to " +
-               Utils::FloatToStr(east) + ")";
-    return {};
+    return "position " + at + " (latitude " + Utils::FormatFloat(latDegrees, 4) + ", longitude " +
+           Utils::FormatFloat(lonDegrees, 4) + ") lies " + Utils::FormatFloat(outside, 0) +
+           " km outside the area of use of " + PassCRSText() + " (" + AreaOfUseText() + "), more than " +
+           Utils::FloatToStr(MaxKilometresOutsideArea) + " km";
 }
 
 bool CommonModuleData::ProjectedToBinGrid(double easting, double northing, double& I, double& J) const

@@ -47,6 +47,7 @@ class CoordinateTransformation;
 
 namespace Domain {
 
+struct MultiCRSSelectionEPSGParms;
 struct BinGridParms;  // the ten EPSG bin grid parameters (8733 to 8742)
 struct PlotBookmark;
 
@@ -137,13 +138,36 @@ public:
     bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const;
     bool GridToGeographic(double easting, double northing, double& latitude, double& longitude) const;
     bool GridToGeographicDegrees(double easting, double northing, double& latitude, double& longitude) const;
-    // Why a grid position of the survey CRS is no place a survey can be: not
-    // a number, beyond any grid, no latitude and longitude, a round trip
-    // through them that does not return, or more than MaxDegreesOutsideArea
-    // outside the CRS's area of use. Empty when it can be, or when there is
-    // no geodetic set-up to tell.
+    // Why a grid position of the CRS this data computes in (the survey CRS,
+    // or the secondary CRS in the secondary pass) is no place a survey can
+    // be: not a number, beyond any grid, no latitude and longitude, a round
+    // trip through them that does not return, or more than
+    // MaxKilometresOutsideArea outside the CRS's area of use. Empty when it
+    // can be, or when there is no geodetic set-up to tell.
     std::string CheckGridPosition(double easting, double northing) const;
-    static constexpr double MaxDegreesOutsideArea = 1.0;
+    // The same for a position of an input file as read: in the secondary pass
+    // the files hold the survey CRS's positions, which are checked again once
+    // converted (CheckInputsInPassCRS), so only the plain checks apply.
+    std::string CheckInputPosition(double easting, double northing) const;
+    // An input file's geographic position onto the grid the files are in: the
+    // survey CRS's, in the secondary pass too (inputGeodetics).
+    bool InputGeographicToGrid(double latitude, double longitude, double& easting, double& northing) const;
+    // Kilometres on the sphere from the grid position to the CRS's area of
+    // use: 0 inside it or without an area to tell, NaN when the position has
+    // no latitude and longitude. Degrees of the position come back too.
+    double KilometresOutsideAreaOfUse(double easting, double northing, double& latitudeDegrees,
+                                      double& longitudeDegrees) const;
+    // "the survey CRS WGS 84 / UTM zone 31N (32631)", or "the secondary CRS …" in the secondary pass.
+    std::string PassCRSText() const;
+    // "latitude 0 to 84, longitude 0 to 6": the area of use of the pass's CRS; empty without one.
+    std::string AreaOfUseText() const;
+    // A transverse Mercator zone's scale is still within 1 % of true 500 km
+    // beyond its edge: a survey planned across a zone edge, or a regional line
+    // run from the zone, lies well inside; a position further is a mistake.
+    static constexpr double MaxKilometresOutsideArea = 500.0;
+    // The survey CRS's geodetic set-up, when this data computes in another
+    // CRS (the secondary pass) but reads the survey CRS's input files.
+    EPSG::EPSG_ModuleData* inputGeodetics = nullptr;
     bool ProjectedToBinGrid(double easting, double northing, double& I, double& J) const;
     bool BinGridToProjected(double I, double J, double& easting, double& northing) const;
     // Metres per unit of the survey CRS; 1.0 without a geodetic set-up.
@@ -151,6 +175,10 @@ public:
     bool IsMetricGrid() const;
     std::string GetGridUnitName() const;
     bool HasTransformationToWGS84() const;
+    // The conversion from the survey CRS into the secondary CRS the project's
+    // geodetic keys choose, on this data's own store; false with the reason
+    // ("Please select the transformation.") when it cannot be made.
+    bool ResolveSecondaryCRS(bool linkSwapped, MultiCRSSelectionEPSGParms& selection, std::string& reason) const;
     // The survey polygon, the exclusion polygons, the preplot lines and, once it is set
     // up over the survey (IsBinGridSetUp), the bin grid's corners.
     Utils::CoordSeriesStats GetSurveyExtent() const;

@@ -25,11 +25,11 @@ public:
     bool GetLineFileHasFSP() const override { return model.lineFileHasFSP; }
     bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const override
     {
-        return model.GeographicToGrid(latitude, longitude, easting, northing);
+        return model.InputGeographicToGrid(latitude, longitude, easting, northing);
     }
     std::string CheckGridPosition(double easting, double northing) const override
     {
-        return model.CheckGridPosition(easting, northing);
+        return model.CheckInputPosition(easting, northing);
     }
     bool CheckGeodetics(std::string& message) override { return model.CheckGeodetics(message); }
     void NoteFileRead(const std::string& path, const Utils::FileStamp& stamp) override

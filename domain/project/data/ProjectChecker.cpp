@@ -2,6 +2,7 @@
 
 #include "app/StringUtils.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/project/data/CommonModuleData.h"
 #include "domain/project/model/KorvatelProject.h"
@@ -231,6 +232,20 @@ void KorvatelProjectChecker::CheckProject(const Domain::CommonModuleData& model)
     CheckProject(model.project, model.binGridCRS != nullptr || !databasesOpen,
                  model.binGridTransformation != nullptr || !databasesOpen);
     CheckPositions(*this, model);
+    // A secondary CRS in use that the survey CRS cannot reach would leave the
+    // run with one set of files where two were asked for.
+    const Domain::GeodeticParms& geodetic = model.project.geodetic;
+    if (databasesOpen && geodetic.second_crs_active && loaded && loaded->GetCode() == surveyCode) {
+        Domain::MultiCRSSelectionEPSGParms selection;
+        std::string reason;
+        if (!model.ResolveSecondaryCRS(false, selection, reason))
+            AddSectionError("Geodetic", std::string(Utils::LowerCase(reason).find("transformation") != std::string::npos
+                                                        ? "Transformation"
+                                                        : "Secondary CRS") +
+                                            ": the secondary CRS " + std::to_string(geodetic.selected_crs_code_2) +
+                                            " cannot be reached from the survey CRS " + std::to_string(surveyCode) +
+                                            ": " + Utils::TrimRight(reason));
+    }
 }
 
 void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project, bool hasBinGridCRS,

@@ -189,19 +189,20 @@ TEST_F(ExchangeFileColumnsTest, TheSecondaryCRSPassIsCheckedAsTheSurveyPassIs)
 {
     if (IsSkipped())
         return;
-    // survey3d in WGS 84 / UTM zone 36N as its secondary CRS, 30 degrees west
-    // of that zone's central meridian: eastings near -1555000, which P1/90
-    // writes without their decimal and SPS cannot write at all.
+    // survey3d in WGS 84 / North Pole LAEA Russia as its secondary CRS, 87
+    // degrees west of its central meridian (within its area of use, north of
+    // 45 N): eastings near -4185600, which P1/90 writes without their decimal
+    // and SPS cannot write at all.
     for (const int fileType : {Domain::OutputFileType::P1, Domain::OutputFileType::SPS_S}) {
         CopySurvey3DWithLineFiles(fileType, [](Domain::KorvatelProject& project) {
             project.geodetic.second_crs_active = true;
-            project.geodetic.selected_crs_code_2 = 32636;
-            project.geodetic.crs_id_2 = "UTM36";
+            project.geodetic.selected_crs_code_2 = 3576;
+            project.geodetic.crs_id_2 = "LAEA";
         });
         if (fileType == Domain::OutputFileType::SPS_S) {
             EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str() << err.str();
             EXPECT_EQ(Occurrences(err.str(), "SPS 2.1: the easting field (columns 47-55) holds -999999.9 to "
-                                             "9999999.9; the value -155"),
+                                             "9999999.9; the value -418"),
                       1)
                 << err.str();
             // Neither pass's files, nor the lines of the survey pass.
@@ -212,16 +213,16 @@ TEST_F(ExchangeFileColumnsTest, TheSecondaryCRSPassIsCheckedAsTheSurveyPassIs)
         ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
         int records = 0;
         for (const std::string& file : OutputFiles(".P190")) {
-            const bool secondary = file.find("_UTM36_") != std::string::npos;
+            const bool secondary = file.find("_LAEA_") != std::string::npos;
             for (const std::string& record : Lines(TestSupport::ReadFile(file))) {
                 ASSERT_EQ(record.size(), 80u) << file << ": " << record;
                 if (record[0] == 'H' || record.rfind("EOF", 0) == 0 || !secondary)
                     continue;
                 const double easting = std::stod(Columns(record, 47, 55));
                 ++records;
-                EXPECT_NEAR(easting, -1555000.0, 5000.0) << record;
+                EXPECT_NEAR(easting, -4185600.0, 5000.0) << record;
                 EXPECT_EQ(Columns(record, 47, 55).find('.'), std::string::npos) << record;
-                EXPECT_NEAR(std::stod(Columns(record, 56, 64)), 6000000.0, 500000.0) << record;
+                EXPECT_NEAR(std::stod(Columns(record, 56, 64)), -209700.0, 5000.0) << record;
                 EXPECT_EQ(Columns(record, 65, 70), "") << record;
             }
         }

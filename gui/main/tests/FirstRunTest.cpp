@@ -144,7 +144,7 @@ TEST_F(FirstRunTest, RunThatStoresNoLineFails)
     EXPECT_EQ(log.find("Processing finished."), std::string::npos) << log;
 }
 
-TEST_F(FirstRunTest, SecondaryCRSIsImportedAndConvertedOrWarnedAbout)
+TEST_F(FirstRunTest, SecondaryCRSIsImportedAndConvertedOrTheRunRefused)
 {
     const std::filesystem::path zone32 = CopyExample("zone32");
     SetKeys(zone32, {{"second_crs_active", "1"}, {"selected_crs_code_2", "32632"}, {"crs_id_2", "UTM32"}});
@@ -158,15 +158,16 @@ TEST_F(FirstRunTest, SecondaryCRSIsImportedAndConvertedOrWarnedAbout)
     });
     EXPECT_GT(secondary, 0) << out.str();
 
-    // ED50 / UTM zone 32N needs a transformation the project does not name.
+    // ED50 / UTM zone 32N needs a transformation the project does not name:
+    // the run that would deliver one set of two is refused before it starts.
     const std::filesystem::path ed50 = CopyExample("ed50");
     SetKeys(ed50, {{"second_crs_active", "1"}, {"selected_crs_code_2", "23032"}, {"crs_id_2", "ED50"}});
-    ASSERT_EQ(Run(ed50), Gui::ExitCode::Success) << out.str() << err.str();
-    EXPECT_NE(out.str().find("Warning: Unable to output secondary CRS: Please select the transformation."),
+    ASSERT_EQ(Run(ed50), Gui::ExitCode::RunFailed) << out.str() << err.str();
+    EXPECT_NE(out.str().find("Geodetic: Transformation: the secondary CRS 23032 cannot be reached from the survey "
+                             "CRS 32631: Please select the transformation."),
               std::string::npos)
         << out.str();
-    for (const std::string& name : OutputFiles(ed50))
-        EXPECT_EQ(name.find("ED50"), std::string::npos) << name;
+    EXPECT_TRUE(OutputFiles(ed50).empty());
 }
 
 }  // namespace

@@ -355,28 +355,21 @@ TEST_F(PreplotRunControlTest, WarningsOnlyRunStampsAndShowsTheFailureBox)
     HookPrompter hooked;
     const Gui::ScopedPrompter scope(hooked);
     const std::string path = CopyExample("survey3d");
-    {
-        // A secondary CRS whose transformation the project does not name.
-        Domain::KorvatelProject project;
-        Domain::KorvatelProjectManager manager;
-        ASSERT_TRUE(manager.ReadProject(path, project));
-        project.geodetic.second_crs_active = true;
-        project.geodetic.selected_crs_code_2 = 23032;
-        project.geodetic.crs_id_2 = "ED50";
-        ASSERT_TRUE(manager.WriteProject(project));
-        std::vector<std::string> imported;
-        std::string error;
-        ASSERT_TRUE(Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), App::DefaultDatabasesFolder(),
-                                              project.geodetic, imported, error))
-            << error;
-    }
+    // The survey polygon across UTM zone 31's edge at 6 degrees east: the run
+    // warns that its nodes leave the CRS's area of use.
+    TestSupport::WriteFile(std::filesystem::path(path).parent_path() / "Input" / "survey_polygon.csv",
+                           "705000.00,5730000.00\r\n709000.00,5730000.00\r\n709000.00,5732000.00\r\n"
+                           "705000.00,5732000.00\r\n");
     auto controller = Open(path);
     const double beforeLaunch = App::Now();
     controller->RunPreplot(false, false);
     // An edit while the box is open starts no run: the finished worker still waits on its notice.
     bool runningInBox = false;
-    const std::string box = "Processing finished with warnings:\n\nUnable to output secondary CRS: Please select the "
-                            "transformation.";
+    const std::string warning =
+        "2 input positions lie outside the area of use of the survey CRS WGS 84 / UTM zone 31N (32631) (latitude 0 "
+        "to 84, longitude 0 to 6), the farthest 2 km outside: Survey polygon node 3 (latitude 51.7000, longitude "
+        "6.0246); the projection's scale error grows there";
+    const std::string box = "Processing finished with warnings:\n\n" + warning;
     hooked.hook = [&](const std::string& text) {
         if (text != box)
             return;
@@ -391,7 +384,7 @@ TEST_F(PreplotRunControlTest, WarningsOnlyRunStampsAndShowsTheFailureBox)
     EXPECT_EQ(hooked.messages[0].kind, Gui::MessageWarning);
     EXPECT_TRUE(runningInBox);
     EXPECT_EQ(Count("Launching preplot process for project: survey3d"), 1u);
-    EXPECT_EQ(Count("Warning: Unable to output secondary CRS: Please select the transformation."), 1u);
+    EXPECT_EQ(Count("Warning: " + warning), 1u);
     EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded);
     EXPECT_GE(StoredLastRun(path), beforeLaunch);
     // Changed during the run: not current.

@@ -165,10 +165,10 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
         {"circle", {{"spiral_N0", "99999999"}}, "", 0, 0, "",
          "Geometry: spiral_E0, spiral_N0: position 491000 99999999 does not convert to latitude and longitude and "
          "back"},
-        // Outside UTM zone 31's 0 to 6 degrees east by more than a degree.
-        {"survey3d", {}, "Input/survey_polygon.csv", 1, 0, "1e-300",
-         "position 1e-300 5730000 (latitude 51.4991, longitude -4.2075) lies more than 1 degree outside the area of "
-         "use of the survey CRS (latitude 0 to 84, longitude 0 to 6)"},
+        // Outside UTM zone 31's 0 to 6 degrees east by more than 500 km: 3000 km east of the others.
+        {"survey3d", {}, "Input/survey_polygon.csv", 1, 0, "3490000",
+         "position 3490000 5730000 (latitude 44.9082, longitude 41.0700) lies 2670 km outside the area of use of "
+         "the survey CRS WGS 84 / UTM zone 31N (32631) (latitude 0 to 84, longitude 0 to 6), more than 500 km"},
         // A node far from the others: a survey thousands of kilometres long.
         {"survey3d", {}, "Input/survey_polygon.csv", 2, 1, "0",
          "Geometry: the survey's positions span 5732 km, more than 1000 km: a node lies far from the others",

@@ -327,7 +327,13 @@ TEST_F(PreplotRunTest, SecondaryPassWritesOutputsInTheSecondaryCRSAndStoresNothi
         return std::make_unique<RecordingOutputStage>();
     });
     auto run = RunDirectly(std::move(parms));
-    EXPECT_FALSE(run->HasMessages()) << run->GetMessageText();
+    // The survey at 3 E lies west of zone 32N's area of use: told, and run.
+    EXPECT_FALSE(run->HasErrors()) << run->GetErrorText();
+    ASSERT_EQ(run->GetWarnings().size(), 1u) << run->GetWarningText();
+    EXPECT_EQ(run->GetWarnings()[0].rfind("4 input positions lie outside the area of use of the secondary CRS WGS 84 / "
+                                          "UTM zone 32N (32632) (latitude 0 to 84, longitude 6 to 12), the farthest ",
+                                          0),
+              0u);
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(passes[0].crs, 32631);
     EXPECT_FALSE(passes[0].secondary);

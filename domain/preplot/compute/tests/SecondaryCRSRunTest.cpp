@@ -97,7 +97,9 @@ protected:
     }
 
     // A run with the secondary CRS and transformation that must go through
-    // without an error or a warning.
+    // without an error, and without a warning but the one that the converted
+    // inputs leave the secondary CRS's area of use (a survey at 2.9 E in UTM
+    // zone 32N, whose area begins at 6 E).
     std::unique_ptr<Domain::PreplotThreadProcess> RunWithSecondaryCRS(int code, int transformation)
     {
         project.geodetic.second_crs_active = true;
@@ -105,7 +107,8 @@ protected:
         project.geodetic.selected_op_code = transformation;
         auto run = Run();
         EXPECT_FALSE(run->HasErrors()) << run->GetErrorText();
-        EXPECT_TRUE(run->GetWarnings().empty()) << run->GetWarningText();
+        for (const std::string& warning : run->GetWarnings())
+            EXPECT_NE(warning.find(" outside the area of use of the secondary CRS "), std::string::npos) << warning;
         return run;
     }
     // The secondary pass's survey polygon is the survey pass's converted by the

@@ -284,7 +284,12 @@ TEST_F(GeodeticJourneyTest, SecondaryCRSFilesOfTheRunButtonAreTheBatchCommands)
     Type(Named<QLineEdit>("VersionDescription"), "With the next zone");
     ASSERT_TRUE(ChooseMenu({"Project", "Save"}));
     ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
-    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    // Zone 32N's area of use begins at 6 E, 200 km east of the survey: the one
+    // box the run shows says so.
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages().front().find("outside the area of use of the secondary CRS WGS 84 / UTM zone 32N (32632)"),
+              std::string::npos)
+        << Messages().front();
 
     const std::filesystem::path window = PathOf("window-output");
     std::filesystem::copy(OutputFolder(), window, std::filesystem::copy_options::recursive);

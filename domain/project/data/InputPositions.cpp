@@ -1,0 +1,90 @@
+#include "domain/project/data/InputPositions.h"
+
+#include "app/StringUtils.h"
+#include "domain/project/data/CommonModuleData.h"
+#include "domain/project/model/ProjectEnums.h"
+
+#include <cmath>
+
+namespace Domain {
+
+void ForEachInputPosition(const CommonModuleData& model,
+                          const std::function<void(const std::string& what, double easting, double northing)>& visit)
+{
+    const KorvatelProject& project = model.project;
+    const GeometryParms& geometry = project.geometry;
+    if (project.IsCurvedSurvey())
+        visit("spiral_E0, spiral_N0", geometry.spiral_E0, geometry.spiral_N0);
+    if (project.IsCoil())
+        visit("spiral_E1, spiral_N1", geometry.spiral_E1, geometry.spiral_N1);
+    const ::BinGridParms& binGrid = project.bin_grid;
+    if (project.UsesBinGrid() && binGrid.definition_source == BinGridDefinitionSource::Manual &&
+        binGrid.origin_coords_type == CoordSystemType::Grid)
+        visit("origin_E, origin_N", binGrid.origin_E, binGrid.origin_N);
+    const auto nodes = [&visit](const std::string& what, const NodeVec& list) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            visit(what + " " + std::to_string(i + 1), list[i].E, list[i].N);
+    };
+    if (!project.IsCurvedSurvey())
+        nodes(project.IsOBN() ? "Source polygon node" : "Survey polygon node", model.surveyPolygon.nodes);
+    for (std::size_t k = 0; k < model.exclusionPolygons.size(); ++k)
+        nodes("Exclusion polygon " + std::to_string(k + 1) + " node", model.exclusionPolygons[k].nodes);
+    if (project.IsOBN())
+        nodes("Node file node", model.obnNodes);
+    if (project.Is2D()) {
+        for (const PreplotLine& line : model.lines[SailLines]) {
+            if (line.segments.empty())
+                continue;
+            visit("Line " + line.name + " waypoint 1", line.segments.front().E1, line.segments.front().N1);
+            for (std::size_t i = 0; i < line.segments.size(); ++i)
+                visit("Line " + line.name + " waypoint " + std::to_string(i + 2), line.segments[i].E2,
+                      line.segments[i].N2);
+        }
+    }
+}
+
+PassPositionFindings CheckInputsInPassCRS(const CommonModuleData& model)
+{
+    const bool secondary = model.project.is_secondary_crs_pass;
+    int refused = 0;
+    std::string firstRefused;
+    int outside = 0;
+    double farthest = 0.0;
+    std::string farthestText;
+    ForEachInputPosition(model, [&](const std::string& what, double easting, double northing) {
+        // The survey CRS's positions were checked before the run: the
+        // converted ones are the secondary pass's own to check.
+        if (secondary) {
+            const std::string fault = model.CheckGridPosition(easting, northing);
+            if (!fault.empty()) {
+                if (refused++ == 0)
+                    firstRefused = what + ": " + fault;
+                return;
+            }
+        }
+        double latitude = 0.0;
+        double longitude = 0.0;
+        const double kilometres = model.KilometresOutsideAreaOfUse(easting, northing, latitude, longitude);
+        if (!(kilometres > 0.0))
+            return;
+        ++outside;
+        if (kilometres > farthest) {
+            farthest = kilometres;
+            farthestText = what + " (latitude " + Utils::FormatFloat(latitude, 4) + ", longitude " +
+                           Utils::FormatFloat(longitude, 4) + ")";
+        }
+    });
+    PassPositionFindings findings;
+    if (refused > 0)
+        findings.error = Utils::FormatCount(refused, "input position") + " converted into " + model.PassCRSText() +
+                         " cannot be used there; the first, " + firstRefused;
+    if (outside > 0)
+        findings.warning =
+            Utils::FormatCount(outside, "input position") + (outside == 1 ? " lies" : " lie") +
+            " outside the area of use of " + model.PassCRSText() + " (" + model.AreaOfUseText() +
+            "), the farthest " + Utils::FormatFloat(std::max(1.0, std::round(farthest)), 0) + " km outside: " +
+            farthestText + "; the projection's scale error grows there";
+    return findings;
+}
+
+}  // namespace Domain
