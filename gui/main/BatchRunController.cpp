@@ -437,6 +437,11 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
         return FailAborted();
     case RunOutcome::Failed:
         return Fail(ExitCode::RunFailed, "the run failed");
+    case RunOutcome::LeftChanged:
+        return Fail(ExitCode::LeftChanged,
+                    "the run failed and could not be undone: the project " + options.projectPath +
+                        " was left changed; its next opening or run puts it back as it was before the run, "
+                        "and is refused until it can");
     case RunOutcome::NothingStored:
         // A run whose geometry gave nothing to compute has logged why.
         return Fail(ExitCode::RunFailed, "the run stored no line");

@@ -293,7 +293,10 @@ void PreplotThreadProcess::ResolveJournal()
         if (keep) {
             (void)journal->Commit(error);
         } else if (!journal->Rollback(error)) {
-            AddError("Cannot put the project back as it was before the run: " + error);
+            leftChanged = true;
+            AddError("The run could not be undone: the project was left changed (" + error +
+                     "). Its next opening or run puts it back as it was before the run, from the copies kept in " +
+                     journal->GetFolder() + ", and is refused until it can.");
             // The previous files set aside in the writing folder are still
             // needed by the next run's recovery.
             if (writing)
@@ -331,16 +334,27 @@ std::unique_ptr<App::OwnedFolder> PreplotThreadProcess::MakeWritingFolder()
         return nullptr;
     }
     // What a killed run of this project left behind in this version goes
-    // first; another project's folders are its own recovery's.
+    // first; another project's folders are its own recovery's, and so are
+    // the previous files a run of another folder of this project set aside.
+    std::string noteError;
+    if (!PreplotRunJournal::ClearStaleWritingFolders(versionFolder, data->project.path, noteError)) {
+        AddError(noteError);
+        return nullptr;
+    }
+    // A run killed before it placed its files has the folder removed by the
+    // next recovery, also before the folder's note.
+    if (journal && !journal->NoteVersionFolder(versionFolder, noteError)) {
+        AddError(noteError);
+        return nullptr;
+    }
     const std::string prefix = PreplotRunJournal::WritingFolderPrefix(data->project.path);
-    App::OwnedFolder::RemoveStale(versionFolder, prefix);
     auto writing = std::make_unique<App::OwnedFolder>(versionFolder, prefix);
     if (!writing->IsCreated()) {
         AddError(writing->GetErrorText());
         return nullptr;
     }
-    // A run killed before it placed its files has the folder removed by the next recovery.
-    std::string noteError;
+    // For the tests that end the program between the folder's making and its note.
+    App::PauseAtStep("writing-folder", [this] { return abortRequested.load(); });
     if (journal && !journal->NoteWritingFolder(writing->GetPath(), noteError)) {
         AddError(noteError);
         return nullptr;

@@ -81,6 +81,9 @@ public:
     const std::string& GetSecondaryCRSReason() const { return secondaryCRSReason; }
     // The lines the survey-CRS pass stored; 0 when it stored none.
     std::size_t GetStoredLineCount() const { return storedLineCount; }
+    // The run failed (or was aborted) and could not be put back as it was
+    // before it: its errors say why and what the next opening does.
+    bool LeftProjectChanged() const { return leftChanged; }
     // The processing data of the survey-CRS pass, while the process lives.
     PreplotData* GetData() const { return data; }
 
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<App::OwnedFolder> geodeticCopy;
     double runDate = 0.0;
     bool placed = false;
+    bool leftChanged = false;
     bool resolved = false;  // under processLock: a cancel after it is refused
 };
 
