@@ -414,6 +414,11 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
         // A lock file removed while the run goes on is made again at once; a
         // run that lost its lock to another stops before it writes beside it.
         if (lock && lockLost.empty() && !lock->Keep(lockLost) && controller.IsProcessRunning()) {
+            // The folder itself gone from its place: the lock is never made there again.
+            const std::string projectFolder = std::filesystem::path(options.projectPath).parent_path().string();
+            std::error_code error;
+            if (!std::filesystem::is_directory(projectFolder, error))
+                lockLost = Domain::PreplotThreadProcess::ProjectFolderMovedText(projectFolder);
             logger.WriteError(lockLost);
             abortRequested = true;
         }

@@ -15,6 +15,9 @@
 #include <set>
 #include <sstream>
 
+#include <climits>
+#include <string_view>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,6 +238,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
     }
     journal->folderPath = journal->folder->GetPath();
     journal->folderMark = FolderMark(journal->folderPath);
+    journal->folderDescriptor = ::open(journal->folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     for (const char* extension : {"db", "gpf"}) {
         Store store;
         store.liveName = Utils::ChangeExtension(journal->projectName, extension);
@@ -451,10 +455,38 @@ void PreplotRunJournal::FindRenamedVersionFolder()
 
 PreplotRunJournal::~PreplotRunJournal()
 {
-    if (resolved)
-        return;
-    std::string ignored;
-    (void)Rollback(ignored);
+    if (!resolved) {
+        std::string ignored;
+        (void)Rollback(ignored);
+    }
+    if (folderDescriptor >= 0)
+        ::close(folderDescriptor);
+}
+
+bool PreplotRunJournal::FollowMovedFolder()
+{
+    if (folderDescriptor < 0 || FolderMark(folderPath) == folderMark)
+        return true;
+    // Where the folder the run made is now, told by the system from the
+    // folder itself: never the old place, which nothing is made at again.
+    char target[PATH_MAX + 1] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(folderDescriptor);
+    const ssize_t length = ::readlink(link.c_str(), target, PATH_MAX);
+    const std::string now = length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+    constexpr std::string_view Deleted = " (deleted)";
+    if (now.empty() || now.ends_with(Deleted) || FolderMark(now) != folderMark)
+        return false;
+    const fs::path before = ProjectFolder();
+    folderPath = now;
+    const fs::path after = ProjectFolder();
+    for (std::string* place : {&writingFolder, &versionFolder})
+        if (!place->empty() && IsInside(*place, before))
+            *place = (after / fs::path(*place).lexically_relative(before)).lexically_normal().string();
+    // Removed by its new path from here on.
+    if (folder)
+        folder->Keep();
+    folder.reset();
+    return true;
 }
 
 const std::string& PreplotRunJournal::GetFolder() const { return folderPath; }
@@ -646,6 +678,13 @@ bool PreplotRunJournal::Rollback(std::string& error)
 {
     if (resolved)
         return true;
+    // The project's folder removed with the run's journal in it: nothing is left to put back.
+    if (!FollowMovedFolder()) {
+        if (folder)
+            folder->Keep();
+        resolved = true;
+        return true;
+    }
     if (state == StatePlacing || state == StatePlaced) {
         // A kill while the moves are undone must not let the next recovery take them for complete.
         // A journal that cannot be written (a full disk) does not stop the undo itself.

@@ -154,6 +154,9 @@ private:
     // The run's own files in its writing folder go (the whole folder once
     // every previous file is back in the version folder).
     void RemoveWrittenFiles(bool allMovedBack) const;
+    // The journal's folder (and the project's with it) moved during the run:
+    // its places taken where it is now. False when it was removed.
+    bool FollowMovedFolder();
     // A version folder renamed since the run (its writing folder inside it,
     // not where the journal says): found beside its old name.
     void FindRenamedVersionFolder();
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<App::OwnedFolder> folder;  // empty path after a Read (recovery)
     std::string folderPath;
     std::string folderMark;   // of the folder the run made: a copy has another
+    int folderDescriptor = -1;  // of the folder the run made, wherever it is moved
     std::string projectName;  // the project file's name
     std::string state;
     std::vector<Store> stores;

@@ -276,3 +276,203 @@ TEST_F(RunRecoveryTest, ClosedOutputPipeAbortsTheRunAndChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunRecoveryTest, UndoThatCannotFinishSaysTheProjectWasLeftChangedAndTheNextOpeningPutsItBack)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions("writing"));
+    ASSERT_TRUE(held.WaitForPause("writing")) << held.errorText << held.Log();
+    // The journal's copy of the preplot database spoilt: the undo cannot write it back.
+    const std::vector<std::string> journals = NamesStarting(folder, ".korvatel-journal-");
+    ASSERT_EQ(journals.size(), 1u);
+    const fs::path copy = folder / journals[0] / "copy.db";
+    const std::string good = TestSupport::ReadFile(copy);
+    TestSupport::WriteFile(copy, "not a database");
+    held.Signal(SIGTERM);
+    EXPECT_EQ(held.Wait(), Gui::ExitCode::LeftChanged) << held.errorText;
+    EXPECT_NE(held.errorText.find("korvatel: the run failed and could not be undone: the project " + ProjectPath() +
+                                  " was left changed; its next opening or run puts it back as it was before the "
+                                  "run, and is refused until it can\n"),
+              std::string::npos)
+        << held.errorText;
+    // The window's message: why, and what the next opening does.
+    EXPECT_NE(held.errorText.find("The run could not be undone: the project was left changed (Cannot restore file: " +
+                                  PathOf("survey3d.db") + ": "),
+              std::string::npos)
+        << held.errorText;
+    EXPECT_NE(held.errorText.find("Its next opening or run puts it back as it was before the run, from the copies "
+                                  "kept in " + (folder / journals[0]).string() + ", and is refused until it can."),
+              std::string::npos)
+        << held.errorText;
+
+    // Refused while the copy cannot be written back; then all old.
+    EXPECT_FALSE(Open(ProjectPath()));
+    TestSupport::WriteFile(copy, good);
+    ASSERT_TRUE(Open(ProjectPath()));
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+}
+
+TEST_F(RunRecoveryTest, LinkedOutputFolderOfACopiedProjectIsLeftToTheOriginalsRecovery)
+{
+    // Output a link to a folder outside the project's, which a copy's link shares.
+    const fs::path shared = root / "shared";
+    fs::create_directories(shared);
+    fs::create_directory_symlink(shared, folder / "Output");
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    KillAt(ProjectPath(), "placing-5");
+    const std::map<std::string, std::string> sharedTree = FolderTreeOf(shared);
+    const std::string originalDB = TestSupport::StoreDump(PathOf("survey3d.db"));
+    const fs::path copy = root / "copy";
+    ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+
+    // The copy puts back its own stores; the shared folder holds the original's
+    // set-aside files, which only the original can put back: its run is refused.
+    EXPECT_EQ(RunProgram(copy / "survey3d.kvprj"), Gui::ExitCode::RunFailed) << lastLog << lastErrors;
+    EXPECT_NE((lastLog + lastErrors).find("Cannot write the output files into " + (copy / "Output/Version_1").string() +
+                                          ": it holds the previous files of a run that ended before it was complete"),
+              std::string::npos)
+        << lastLog << lastErrors;
+    EXPECT_TRUE(FolderTreeOf(shared) == sharedTree);
+    EXPECT_EQ(TestSupport::StoreDump(PathOf("survey3d.db")), originalDB);
+    EXPECT_EQ(TestSupport::StoreDump(copy / "survey3d.db"), old.preplotDB);
+    EXPECT_TRUE(NamesStarting(copy, ".korvatel-journal-").empty());
+
+    // The original undoes its killed run there and runs; then the copy runs into the shared folder too.
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+    const State ran = StateOf(folder);
+    EXPECT_FALSE(ran == old);
+    EXPECT_EQ(ran.files.size(), old.files.size());
+    EXPECT_EQ(RunProgram(copy / "survey3d.kvprj"), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_EQ(StateOf(copy).files.size(), old.files.size());
+    EXPECT_TRUE(NamesStarting(shared / "Version_1", ".korvatel-run-").empty());
+}
+
+TEST_F(RunRecoveryTest, ProjectFolderMovedDuringARunIsNeverMadeAgainAtItsOldPlace)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    const fs::path place = folder;
+    for (const char* step : {"computing", "storing", "writing", "placing", "placing-3", "dated"}) {
+        SCOPED_TRACE(step);
+        ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions(step));
+        ASSERT_TRUE(held.WaitForPause(step)) << held.errorText << held.Log();
+        const fs::path moved = root / "moved";
+        fs::rename(place, moved);
+        folder = moved;
+        held.Resume();
+        EXPECT_EQ(held.Wait(), Gui::ExitCode::RunFailed) << held.errorText;
+        EXPECT_FALSE(fs::exists(place)) << held.errorText << held.Log();
+        EXPECT_NE(held.errorText.find("The project folder " + place.string() +
+                                      " was moved or removed during the run: the run stops, and nothing is written "
+                                      "at its old place."),
+                  std::string::npos)
+            << held.errorText;
+
+        // The run put the moved project back where it is now: all old, no hidden folder left.
+        EXPECT_EQ(Differences(old, StateOf(folder)), "");
+        EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+        ASSERT_TRUE(Open(ProjectPath()));
+        EXPECT_EQ(Differences(old, StateOf(folder)), "");
+        EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+        fs::remove_all(place);
+        fs::rename(moved, place);
+        folder = place;
+    }
+    // Removed: nothing made again either.
+    ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions("writing"));
+    ASSERT_TRUE(held.WaitForPause("writing")) << held.errorText << held.Log();
+    fs::remove_all(place);
+    held.Resume();
+    EXPECT_EQ(held.Wait(), Gui::ExitCode::RunFailed) << held.errorText;
+    EXPECT_FALSE(fs::exists(place)) << held.errorText << held.Log();
+}
+
+TEST_F(RunRecoveryTest, WritingFolderOfARunKilledBeforeItsNoteIsRemovedByTheNextOpening)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    KillAt(ProjectPath(), "writing-folder");
+    ASSERT_EQ(NamesStarting(VersionOf(folder), ".korvatel-run-").size(), 1u);
+    ASSERT_TRUE(Open(ProjectPath()));
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+}
+
+// The killed run's journal and writing folders turned into those of the first
+// form: names without the project's tag, of process 1 (which runs now), and
+// whole paths in the journal.
+void ToFirstForm(const fs::path& projectFolder)
+{
+    const fs::path version = projectFolder / "Output" / "Version_1";
+    const std::vector<std::string> journals = NamesStarting(projectFolder, ".korvatel-journal-");
+    const std::vector<std::string> writings = NamesStarting(version, ".korvatel-run-");
+    ASSERT_EQ(journals.size(), 1u);
+    ASSERT_EQ(writings.size(), 1u);
+    // ".korvatel-journal-<tag>-<host>-<pid>.<boot>.<start>-XXXXXX"
+    const auto firstForm = [](const std::string& name, const std::string& prefix) {
+        const std::size_t hostStart = name.find('-', prefix.size()) + 1;
+        const std::string host = name.substr(hostStart, name.find('-', hostStart) - hostStart);
+        return prefix + host + "-1-" + name.substr(name.size() - 6);
+    };
+    const std::string journalName = firstForm(journals[0], ".korvatel-journal-");
+    const std::string writingName = firstForm(writings[0], ".korvatel-run-");
+    std::string text;
+    for (const std::string& line : ExampleRunSupport::Lines(TestSupport::ReadFile(projectFolder / journals[0] / "journal"))) {
+        const std::vector<std::string> fields = [&] {
+            std::vector<std::string> parts;
+            std::size_t start = 0;
+            for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+                parts.push_back(line.substr(start, tab - start));
+            parts.push_back(line.substr(start));
+            return parts;
+        }();
+        if (fields[0] == "korvatel-run-journal 3")
+            text += "korvatel-run-journal 1\n";
+        else if (fields[0] == "folder")
+            continue;
+        else if (fields[0] == "writing")
+            text += "writing\t" + (version / writingName).string() + "\n";
+        else if (fields[0] == "version")
+            text += "version\t" + version.string() + "\n";
+        else if (fields[0] == "place" || fields[0] == "remove")
+            text += fields[0] + "\t" + fields[1] + "\n";
+        else
+            text += line + "\n";
+    }
+    TestSupport::WriteFile(projectFolder / journals[0] / "journal", text);
+    fs::rename(version / writings[0], version / writingName);
+    fs::rename(projectFolder / journals[0], projectFolder / journalName);
+}
+
+TEST_F(RunRecoveryTest, FolderOfTheFirstNameFormIsRecoveredWhateverRunsUnderItsIdAndItsCopyInsideItself)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    KillAt(ProjectPath(), "placing-2");
+    ToFirstForm(folder);
+    ASSERT_TRUE(Open(ProjectPath()));
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+
+    // Copied: the copy runs, undoing its own copy of the killed run; the original stays as it was.
+    KillAt(ProjectPath(), "placing-2");
+    ToFirstForm(folder);
+    const std::map<std::string, std::string> original = FolderTreeOf(folder);
+    const fs::path copy = root / "copy";
+    ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+    ASSERT_EQ(RunProgram(copy / "survey3d.kvprj"), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_TRUE(HiddenFoldersOf(copy).empty());
+    EXPECT_EQ(StateOf(copy).files.size(), old.files.size());
+    EXPECT_TRUE(FolderTreeOf(folder) == original);
+    ASSERT_TRUE(Open(ProjectPath()));
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+}
+
+}  // namespace
