@@ -474,8 +474,11 @@ bool PreplotRunJournal::FollowMovedFolder()
     const ssize_t length = ::readlink(link.c_str(), target, PATH_MAX);
     const std::string now = length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
     constexpr std::string_view Deleted = " (deleted)";
-    if (now.empty() || now.ends_with(Deleted) || FolderMark(now) != folderMark)
+    if (now.ends_with(Deleted))
         return false;
+    // Not told where: the undo goes on at the places the journal names.
+    if (now.empty() || FolderMark(now) != folderMark)
+        return true;
     const fs::path before = ProjectFolder();
     folderPath = now;
     const fs::path after = ProjectFolder();
