@@ -315,6 +315,22 @@ public:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        // Upper-cased key to its place in entries: a section of tens of
+        // thousands of keys (long node lists) is read in time proportional
+        // to its size.
+        std::unordered_map<std::string, std::size_t> keys;
+
+        void Add(const std::string& key, const std::string& value)
+        {
+            keys.emplace(Utils::UpperCase(key), entries.size());
+            entries.push_back({key, value});
+        }
+        void Reindex()
+        {
+            keys.clear();
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                keys.emplace(Utils::UpperCase(entries[i].key), i);
+        }
     };
 
     void Parse(const std::string& text)
@@ -343,7 +359,7 @@ public:
             const std::string key = equals == std::string::npos ? line : Utils::TrimRight(line.substr(0, equals));
             const std::string value = equals == std::string::npos ? std::string() : Utils::TrimLeft(line.substr(equals + 1));
             if (FindEntry(*current, key) == nullptr)
-                current->entries.push_back({key, value});
+                current->Add(key, value);
         }
     }
 
@@ -370,10 +386,8 @@ public:
     }
     static Entry* FindEntry(Section& section, const std::string& key)
     {
-        for (Entry& entry : section.entries)
-            if (Utils::SameText(entry.key, key))
-                return &entry;
-        return nullptr;
+        const auto found = section.keys.find(Utils::UpperCase(key));
+        return found != section.keys.end() ? &section.entries[found->second] : nullptr;
     }
     const Entry* FindEntry(const std::string& section, const std::string& key) const
     {
@@ -383,7 +397,7 @@ public:
     Section& AddSection(const std::string& name)
     {
         index_.emplace(Utils::UpperCase(name), sections_.size());
-        sections_.push_back({name, {}});
+        sections_.push_back({name, {}, {}});
         return sections_.back();
     }
 
@@ -395,7 +409,7 @@ public:
         if (Entry* entry = FindEntry(*found, key))
             entry->value = stored;
         else
-            found->entries.push_back({key, stored});
+            found->Add(key, stored);
     }
 
     void EraseSection(const std::string& name)
@@ -410,8 +424,8 @@ public:
     template <class Predicate>
     void EraseEntries(const std::string& section, Predicate predicate)
     {
-        if (Section* found = FindSection(section))
-            std::erase_if(found->entries, predicate);
+        if (Section* found = FindSection(section); found && std::erase_if(found->entries, predicate) > 0)
+            found->Reindex();
     }
 
     const std::vector<Section>& Sections() const { return sections_; }

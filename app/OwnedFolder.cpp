@@ -203,6 +203,20 @@ std::vector<std::string> OwnedFolder::FindStale(const std::string& parent, const
     return stale;
 }
 
+std::vector<std::string> OwnedFolder::FindUnmarked(const std::string& parent, const std::string& prefix)
+{
+    std::error_code code;
+    std::vector<std::string> found;
+    for (fs::directory_iterator entry(parent, code), end; !code && entry != end; entry.increment(code)) {
+        Owner owner;
+        std::error_code kind;
+        if (ParseOwner(entry->path().filename().string(), prefix, owner) && owner.boot.empty() &&
+            entry->is_directory(kind))
+            found.push_back(entry->path().string());
+    }
+    return found;
+}
+
 void OwnedFolder::RemoveStale(const std::string& parent, const std::string& prefix)
 {
     std::error_code code;

@@ -47,6 +47,12 @@ public:
     // process of theirs runs any more).
     static std::vector<std::string> FindStale(const std::string& parent, const std::string& prefix,
                                               bool otherHosts = false);
+    // The folders of parent of the name form without the marks,
+    // "<prefix><host>-<pid>-XXXXXX", of any host and whatever process has that
+    // id now: a process id alone cannot tell the folder's maker from a process
+    // that took its id later, so the caller must know by a lock that no
+    // process of theirs runs any more.
+    static std::vector<std::string> FindUnmarked(const std::string& parent, const std::string& prefix);
 
 private:
     std::string path;

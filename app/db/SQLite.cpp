@@ -487,11 +487,38 @@ IntegrityReport CheckDatabaseFile(const std::string& path)
 
 namespace {
 
+// The connection's rollback journal kept in memory, unless its store is in WAL
+// mode (which only a connection of its own may leave). False, with SQLite's
+// words, when the store cannot be read.
+bool SetMemoryJournal(sqlite3* connection, std::string& error)
+{
+    std::string mode;
+    const auto keep = [](void* text, int, char** values, char**) {
+        if (values[0])
+            *static_cast<std::string*>(text) = values[0];
+        return 0;
+    };
+    if (sqlite3_exec(connection, "pragma journal_mode;", keep, &mode, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(connection);
+        return false;
+    }
+    if (mode == "wal")
+        return true;
+    if (sqlite3_exec(connection, "pragma journal_mode=memory;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(connection);
+        return false;
+    }
+    return true;
+}
+
 // Copies every page of the open store `from` into the open store `to` with
 // SQLite's backup, waiting a little for a reader or writer holding either
 // busy. Empty when done, else SQLite's words and the system's reason behind
-// them ("File too large").
-std::string CopyPages(const std::string& source, const std::string& destination, bool replaceDestination)
+// them ("File too large"). With journalInMemory the destination's rollback
+// journal is kept in memory (unless the store is in WAL mode): the pages are
+// written in place and the copy needs no room beside the file.
+std::string CopyPages(const std::string& source, const std::string& destination, bool replaceDestination,
+                      bool journalInMemory = false)
 {
     std::string error;
     sqlite3* from = nullptr;
@@ -505,6 +532,8 @@ std::string CopyPages(const std::string& source, const std::string& destination,
         if (sqlite3_open_v2(destination.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK) {
             error = sqlite3_errmsg(to);
+        } else if (journalInMemory && !SetMemoryJournal(to, error)) {
+            // Nothing written: SQLite's words are the error.
         } else if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main"); !backup) {
             error = sqlite3_errmsg(to);
         } else {
@@ -553,9 +582,12 @@ bool BackupDatabase(const std::string& source, const std::string& destination, s
 
 bool RestoreDatabase(const std::string& backup, const std::string& live, std::string* errorText)
 {
-    // The live file keeps its inode and links: its pages are written over.
+    // The live file keeps its inode and links: its pages are written over,
+    // their previous content kept in memory only (the backup is the copy to
+    // start again from), so that the restore needs no more room than the store
+    // took before (a run on a full disk is undone all the same).
     RollBackHotJournal(live);
-    const std::string error = CopyPages(backup, live, false);
+    const std::string error = CopyPages(backup, live, false, true);
     if (error.empty())
         return true;
     if (errorText)

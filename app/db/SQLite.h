@@ -316,7 +316,10 @@ bool BackupDatabase(const std::string& source, const std::string& destination, s
 // The copy at backup written back into the database at live, in place, with
 // SQLite's backup API: one transaction on live, so that connections other
 // processes or threads hold on it see the old content or the restored one,
-// never a mix, and the file keeps its inode, mode and links. False, with
+// never a mix, and the file keeps its inode, mode and links. The journal of
+// that transaction is kept in memory (a store in WAL mode keeps its WAL): the
+// restore needs no room beside the file, and a restore cut short by the end of
+// the process is made again from the same backup. False, with
 // SQLite's words in errorText, when either cannot be opened or the write fails
 // (live then keeps what it held).
 bool RestoreDatabase(const std::string& backup, const std::string& live, std::string* errorText = nullptr);

@@ -445,6 +445,11 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
         // A lock file removed while the run goes on is made again at once; a
         // run that lost its lock to another stops before it writes beside it.
         if (lock && lockLost.empty() && !lock->Keep(lockLost) && controller.IsProcessRunning()) {
+            // The folder itself gone from its place: the lock is never made there again.
+            const std::string projectFolder = std::filesystem::path(options.projectPath).parent_path().string();
+            std::error_code error;
+            if (!std::filesystem::is_directory(projectFolder, error))
+                lockLost = Domain::PreplotThreadProcess::ProjectFolderMovedText(projectFolder);
             logger.WriteError(lockLost);
             abortRequested = true;
         }
@@ -468,6 +473,11 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
         return FailAborted();
     case RunOutcome::Failed:
         return Fail(ExitCode::RunFailed, "the run failed");
+    case RunOutcome::LeftChanged:
+        return Fail(ExitCode::LeftChanged,
+                    "the run failed and could not be undone: the project " + options.projectPath +
+                        " was left changed; its next opening or run puts it back as it was before the run, "
+                        "and is refused until it can");
     case RunOutcome::NothingStored:
         // A run whose geometry gave nothing to compute has logged why.
         return Fail(ExitCode::RunFailed, "the run stored no line");

@@ -96,7 +96,9 @@ std::string GetUsageText()
            "\n"
            "Exit status: 0 the run finished without errors; 1 the project check or the\n"
            "run failed, or it computed no shot point or stored no line (the messages say\n"
-           "why); 2 bad arguments; 3 the run was aborted.\n";
+           "why); 2 bad arguments; 3 the run was aborted; 4 the run failed or was aborted\n"
+           "and could not be undone: the project was left changed, and its next opening\n"
+           "or run puts it back first (refused until it can).\n";
 }
 
 int RunGuarded(const std::function<int()>& body, std::ostream& err)

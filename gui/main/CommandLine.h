@@ -20,7 +20,7 @@ struct CommandLineOptions {
 
 // Exit codes of the batch command.
 namespace ExitCode {
-enum : int { Success = 0, RunFailed = 1, BadArguments = 2, Aborted = 3 };
+enum : int { Success = 0, RunFailed = 1, BadArguments = 2, Aborted = 3, LeftChanged = 4 };
 }
 
 // The arguments after the program name. False with a message for arguments

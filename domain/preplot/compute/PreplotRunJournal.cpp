@@ -15,6 +15,9 @@
 #include <set>
 #include <sstream>
 
+#include <climits>
+#include <string_view>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,9 +31,12 @@ namespace {
 constexpr const char* JournalFolderPrefix = ".korvatel-journal-";
 constexpr const char* JournalName = "journal";
 // Journals of the first form name every place by its whole path; the second's
-// are relative to the project's folder.
+// are relative to the project's folder; the third's by their real paths
+// (relative when inside the project's folder), with each placed file's
+// identity.
 constexpr const char* JournalHeaderWholePaths = "korvatel-run-journal 1";
-constexpr const char* JournalHeader = "korvatel-run-journal 2";
+constexpr const char* JournalHeaderRelative = "korvatel-run-journal 2";
+constexpr const char* JournalHeader = "korvatel-run-journal 3";
 constexpr const char* WritingFolderStart = ".korvatel-run-";
 constexpr const char* PlacedListStart = ".korvatel-placed-";
 // In the journal folder: the project file as it was before the run.
@@ -104,6 +110,33 @@ bool IsPlainFile(const fs::path& path)
 {
     std::error_code error;
     return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+// What tells a file from another of the same name: its file system, inode,
+// size and time of change, which a rename keeps; empty for no plain file.
+std::string FileIdentity(const fs::path& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::string();
+    std::ostringstream identity;
+    identity << status.st_dev << '.' << status.st_ino << '.' << status.st_size << '.' << status.st_mtim.tv_sec << '.'
+             << status.st_mtim.tv_nsec;
+    return identity.str();
+}
+
+// A place by its real path: every link on the way followed, as far as it exists.
+fs::path RealPath(const fs::path& path)
+{
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(fs::absolute(path), error);
+    return error ? fs::absolute(path).lexically_normal() : real;
+}
+
+bool IsInside(const fs::path& place, const fs::path& folder)
+{
+    const fs::path inside = place.lexically_relative(folder);
+    return !inside.empty() && *inside.begin() != "..";
 }
 
 // Size, time of change and SQLite's change counter of a store: a committed
@@ -205,6 +238,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
     }
     journal->folderPath = journal->folder->GetPath();
     journal->folderMark = FolderMark(journal->folderPath);
+    journal->folderDescriptor = ::open(journal->folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     for (const char* extension : {"db", "gpf"}) {
         Store store;
         store.liveName = Utils::ChangeExtension(journal->projectName, extension);
@@ -249,11 +283,17 @@ bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& err
     const fs::path project = fs::absolute(projectPath).lexically_normal();
     const std::string name = project.filename().string();
     const std::string parent = project.parent_path().string();
-    // This project's journals, of any host; those of the first form carry no
-    // tag and are this host's only.
+    // This project's journals, of any host. Those of the first name form carry
+    // no tag, nor the marks that tell their process from a later one of the
+    // same id: under the lock the caller holds each is a killed run's, whose
+    // journal names its project (one without a journal yet is left to its
+    // process while that id runs).
     std::vector<std::string> stale = App::OwnedFolder::FindStale(parent, JournalFolderPrefixOf(name), true);
-    for (const std::string& legacy : App::OwnedFolder::FindStale(parent, JournalFolderPrefix))
-        if (std::find(stale.begin(), stale.end(), legacy) == stale.end())
+    const std::vector<std::string> legacyEnded = App::OwnedFolder::FindStale(parent, JournalFolderPrefix);
+    for (const std::string& legacy : App::OwnedFolder::FindUnmarked(parent, JournalFolderPrefix))
+        if (std::find(stale.begin(), stale.end(), legacy) == stale.end() &&
+            (Exists(fs::path(legacy) / JournalName) ||
+             std::find(legacyEnded.begin(), legacyEnded.end(), legacy) != legacyEnded.end()))
             stale.push_back(legacy);
     // A journal whose process still runs, in a folder that process never made
     // (the project's folder copied while a run went on): no run of this folder
@@ -313,7 +353,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
     }
     const bool header = static_cast<bool>(std::getline(file, line));
     const bool wholePaths = header && line == JournalHeaderWholePaths;
-    if (!header || (line != JournalHeader && !wholePaths)) {
+    if (!header || (line != JournalHeader && line != JournalHeaderRelative && !wholePaths)) {
         error = "the journal " + path + " cannot be read: it is damaged";
         return nullptr;
     }
@@ -340,8 +380,8 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
             writing = fields[1];
         else if (kind == "version" && fields.size() == 2)
             version = fields[1];
-        else if ((kind == "place" || kind == "remove") && fields.size() == 2)
-            journal->moves.push_back({fields[1], kind == "place"});
+        else if ((kind == "place" || kind == "remove") && (fields.size() == 2 || fields.size() == 3))
+            journal->moves.push_back({fields[1], kind == "place", fields.size() == 3 ? fields[2] : std::string()});
     }
     const std::set<std::string> states = {StateStored, StatePlacing, StatePlaced, StateUndoing};
     if (!states.count(journal->state) || journal->projectName.empty()) {
@@ -350,17 +390,8 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
     }
     journal->writingFolder = journal->Resolved(writing);
     journal->versionFolder = journal->Resolved(version);
-    // A journal of the first form found away from the folder it names (a copied
-    // or moved project) would reach the project it came from.
-    if (wholePaths) {
-        for (const std::string& place : {journal->writingFolder, journal->versionFolder}) {
-            const fs::path inside = fs::path(place).lexically_relative(journal->ProjectFolder());
-            if (!place.empty() && (inside.empty() || *inside.begin() == "..")) {
-                error = "the journal " + path + " names " + place + ", outside the project's folder";
-                return nullptr;
-            }
-        }
-    }
+    if (wholePaths)
+        journal->TakeWholePathsInside();
     journal->FindRenamedVersionFolder();
     return journal;
 }
@@ -374,6 +405,31 @@ bool PreplotRunJournal::IsCopiedFolder(const std::string& folder)
     // Only looked at: the run it tells of goes on elsewhere.
     journal->resolved = true;
     return !journal->folderMark.empty() && journal->folderMark != FolderMark(folder);
+}
+
+void PreplotRunJournal::TakeWholePathsInside()
+{
+    const fs::path project = ProjectFolder();
+    const fs::path writing = writingFolder;
+    if (writing.empty() || IsInside(writing, project))
+        return;
+    // Found away from the folder it names (a copied or moved project folder):
+    // the same places inside this one, where the run's writing folder came
+    // with it. The folder it came from is never reached; places that did not
+    // come with it are another folder's.
+    for (fs::path from = writing.parent_path(); !from.empty() && from != from.parent_path(); from = from.parent_path()) {
+        if (!IsFolder(project / writing.lexically_relative(from)))
+            continue;
+        writingFolder = (project / writing.lexically_relative(from)).string();
+        if (!versionFolder.empty())
+            versionFolder = IsInside(versionFolder, from)
+                                ? (project / fs::path(versionFolder).lexically_relative(from)).string()
+                                : fs::path(writingFolder).parent_path().string();
+        return;
+    }
+    writingFolder.clear();
+    versionFolder.clear();
+    moves.clear();
 }
 
 void PreplotRunJournal::FindRenamedVersionFolder()
@@ -399,10 +455,41 @@ void PreplotRunJournal::FindRenamedVersionFolder()
 
 PreplotRunJournal::~PreplotRunJournal()
 {
-    if (resolved)
-        return;
-    std::string ignored;
-    (void)Rollback(ignored);
+    if (!resolved) {
+        std::string ignored;
+        (void)Rollback(ignored);
+    }
+    if (folderDescriptor >= 0)
+        ::close(folderDescriptor);
+}
+
+bool PreplotRunJournal::FollowMovedFolder()
+{
+    if (folderDescriptor < 0 || FolderMark(folderPath) == folderMark)
+        return true;
+    // Where the folder the run made is now, told by the system from the
+    // folder itself: never the old place, which nothing is made at again.
+    char target[PATH_MAX + 1] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(folderDescriptor);
+    const ssize_t length = ::readlink(link.c_str(), target, PATH_MAX);
+    const std::string now = length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+    constexpr std::string_view Deleted = " (deleted)";
+    if (now.ends_with(Deleted))
+        return false;
+    // Not told where: the undo goes on at the places the journal names.
+    if (now.empty() || FolderMark(now) != folderMark)
+        return true;
+    const fs::path before = ProjectFolder();
+    folderPath = now;
+    const fs::path after = ProjectFolder();
+    for (std::string* place : {&writingFolder, &versionFolder})
+        if (!place->empty() && IsInside(*place, before))
+            *place = (after / fs::path(*place).lexically_relative(before)).lexically_normal().string();
+    // Removed by its new path from here on.
+    if (folder)
+        folder->Keep();
+    folder.reset();
+    return true;
 }
 
 const std::string& PreplotRunJournal::GetFolder() const { return folderPath; }
@@ -416,11 +503,25 @@ std::string PreplotRunJournal::Kept(const std::string& path) const
 {
     if (path.empty())
         return path;
-    const fs::path whole = fs::absolute(path).lexically_normal();
-    const fs::path inside = whole.lexically_relative(ProjectFolder());
-    if (inside.empty() || *inside.begin() == "..")
-        return whole.string();
-    return inside.string();
+    // By its real path: a place reached through a link that leaves the
+    // project's folder (a linked Output folder) is kept whole, so that a copy
+    // of the project folder, whose link leads to the same place, never takes
+    // it for its own.
+    const fs::path real = RealPath(path);
+    const fs::path project = RealPath(ProjectFolder());
+    if (!IsInside(real, project))
+        return real.string();
+    return real.lexically_relative(project).string();
+}
+
+bool PreplotRunJournal::IsOwnFolder() const
+{
+    return folderMark.empty() || folderMark == FolderMark(folderPath);
+}
+
+bool PreplotRunJournal::MayChange(const std::string& place) const
+{
+    return IsOwnFolder() || IsInside(RealPath(place), RealPath(ProjectFolder()));
 }
 
 std::string PreplotRunJournal::Resolved(const std::string& kept) const
@@ -449,14 +550,44 @@ bool PreplotRunJournal::WriteJournal(std::string& error) const
     if (!versionFolder.empty())
         text += "version\t" + Escape(Kept(versionFolder)) + "\n";
     for (const Move& move : moves)
-        text += std::string(move.place ? "place" : "remove") + "\t" + Escape(move.name) + "\n";
+        text += std::string(move.place ? "place" : "remove") + "\t" + Escape(move.name) +
+                (move.identity.empty() ? std::string() : "\t" + move.identity) + "\n";
     return WriteWholeFile((fs::path(folderPath) / JournalName).string(), text, error);
+}
+
+bool PreplotRunJournal::NoteVersionFolder(const std::string& version, std::string& error)
+{
+    versionFolder = version;
+    return WriteJournal(error);
 }
 
 bool PreplotRunJournal::NoteWritingFolder(const std::string& writing, std::string& error)
 {
     writingFolder = writing;
+    versionFolder = fs::path(writing).parent_path().string();
     return WriteJournal(error);
+}
+
+bool PreplotRunJournal::ClearStaleWritingFolders(const std::string& versionFolder, const std::string& projectPath,
+                                                 std::string& error)
+{
+    for (const std::string& stale :
+         App::OwnedFolder::FindStale(versionFolder, WritingFolderPrefix(projectPath))) {
+        // The previous files a killed run set aside are its own recovery's to
+        // put back: the run of another folder of the project (a copy or the
+        // original, sharing this one through a linked Output folder) must be
+        // undone there first.
+        std::error_code code;
+        if (IsFolder(fs::path(stale) / SetAsideFolderName) &&
+            !fs::is_empty(fs::path(stale) / SetAsideFolderName, code)) {
+            error = "Cannot write the output files into " + versionFolder + ": it holds the previous files of a run "
+                    "that ended before it was complete (" + stale + "), which only that run's project folder can "
+                    "put back: open or run the project there first";
+            return false;
+        }
+        fs::remove_all(stale, code);
+    }
+    return true;
 }
 
 bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string& version,
@@ -484,7 +615,7 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
     }
     std::vector<Move> planned;
     for (const std::string& name : written)
-        planned.push_back({name, true});
+        planned.push_back({name, true, FileIdentity(writingPath / name)});
     // The previous run's files that this one does not write.
     const std::set<std::string> writtenSet(written.begin(), written.end());
     for (const std::string& name : ReadPlacedList(versionPath, listName))
@@ -495,7 +626,7 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
         list += Escape(name) + "\n";
     if (!WriteWholeFile((writingPath / listName).string(), list, error))
         return false;
-    planned.push_back({listName, true});
+    planned.push_back({listName, true, FileIdentity(writingPath / listName)});
     const fs::path setAside = writingPath / SetAsideFolderName;
     if (!fs::create_directory(setAside, code) && !IsFolder(setAside)) {
         error = Utils::FileFailureText("Cannot create folder", setAside.string(), code.value());
@@ -550,6 +681,13 @@ bool PreplotRunJournal::Rollback(std::string& error)
 {
     if (resolved)
         return true;
+    // The project's folder removed with the run's journal in it: nothing is left to put back.
+    if (!FollowMovedFolder()) {
+        if (folder)
+            folder->Keep();
+        resolved = true;
+        return true;
+    }
     if (state == StatePlacing || state == StatePlaced) {
         // A kill while the moves are undone must not let the next recovery take them for complete.
         // A journal that cannot be written (a full disk) does not stop the undo itself.
@@ -557,8 +695,12 @@ bool PreplotRunJournal::Rollback(std::string& error)
         std::string ignored;
         (void)WriteJournal(ignored);
     }
-    // What could not be put back stays with its copies for the next recovery.
-    if ((state == StateUndoing && !UndoMoves(error)) || !RestoreStores(error) || !RestoreProjectFile(error)) {
+    // The version folder's files first, then this run's own files go, so that
+    // the stores are put back in the room the run found. What could not be put
+    // back stays with its copies for the next recovery.
+    const bool moved = state != StateUndoing || UndoMoves(error);
+    RemoveWrittenFiles(moved);
+    if (!moved || !RestoreStores(error) || !RestoreProjectFile(error)) {
         if (folder)
             folder->Keep();
         resolved = true;
@@ -567,6 +709,27 @@ bool PreplotRunJournal::Rollback(std::string& error)
     RemoveFolders();
     resolved = true;
     return true;
+}
+
+void PreplotRunJournal::RemoveWrittenFiles(bool allMovedBack) const
+{
+    if (writingFolder.empty() || !MayChange(writingFolder))
+        return;
+    std::error_code code;
+    if (allMovedBack) {
+        fs::remove_all(writingFolder, code);
+        return;
+    }
+    // The previous files not yet put back stay; without the identities of
+    // the placed files (a journal of an earlier form) a file of this run's
+    // back in the writing folder is what tells it was taken out.
+    if (std::any_of(moves.begin(), moves.end(), [](const Move& move) { return move.place && move.identity.empty(); }))
+        return;
+    for (fs::directory_iterator entry(writingFolder, code), end; !code && entry != end; entry.increment(code))
+        if (entry->path().filename() != SetAsideFolderName) {
+            std::error_code ignored;
+            fs::remove_all(entry->path(), ignored);
+        }
 }
 
 bool PreplotRunJournal::RestoreProjectFile(std::string& error) const
@@ -585,6 +748,9 @@ bool PreplotRunJournal::RestoreProjectFile(std::string& error) const
         error = Utils::FileFailureText("Cannot restore file", link.string(), code.value());
         return false;
     }
+    // A target outside a copied project folder is the original's to put back.
+    if (!MayChange(live.string()))
+        return true;
     struct stat kept {};
     struct stat now {};
     // The same file still (the run never replaced it): nothing to put back.
@@ -608,14 +774,24 @@ bool PreplotRunJournal::UndoMoves(std::string& error) const
     const fs::path writingPath = writingFolder;
     const fs::path versionPath = versionFolder;
     const fs::path setAside = writingPath / SetAsideFolderName;
+    // A version folder outside a copied project folder is the original's to put back.
+    if (!MayChange(versionFolder))
+        return true;
     bool undone = true;
     for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
         const fs::path destination = versionPath / move->name;
         const fs::path fresh = writingPath / move->name;
         const fs::path previous = setAside / move->name;
-        // This run's file left its writing folder only by its move: take it out again.
-        if (move->place && !Exists(fresh) && IsPlainFile(destination) &&
-            std::rename(destination.c_str(), fresh.c_str()) != 0) {
+        if (move->place && !move->identity.empty()) {
+            // This run's file, told by its identity, goes at once: its room is the undo's.
+            if (FileIdentity(destination) == move->identity && ::unlink(destination.c_str()) != 0 &&
+                errno != ENOENT) {
+                error = Utils::FileFailureText("Cannot remove file", destination.string(), errno);
+                undone = false;
+            }
+        } else if (move->place && !Exists(fresh) && IsFolder(writingPath) && IsPlainFile(destination) &&
+                   std::rename(destination.c_str(), fresh.c_str()) != 0) {
+            // This run's file left its writing folder only by its move: take it out again.
             error = Utils::FileFailureText("Cannot move file back", destination.string(), errno);
             undone = false;
         }
@@ -633,6 +809,9 @@ bool PreplotRunJournal::RestoreStores(std::string& error) const
     bool restored = true;
     for (const Store& store : stores) {
         const std::string live = (fs::path(ProjectFolder()) / store.liveName).string();
+        // A store linked outside a copied project folder is the original's to put back.
+        if (!MayChange(live))
+            continue;
         if (store.backupName.empty()) {
             // The run made the store: it goes, with the journal SQLite may have left beside it.
             std::error_code ignored;
@@ -656,8 +835,22 @@ bool PreplotRunJournal::RestoreStores(std::string& error) const
 void PreplotRunJournal::RemoveFolders()
 {
     std::error_code ignored;
-    if (!writingFolder.empty())
+    if (!writingFolder.empty() && MayChange(writingFolder))
         fs::remove_all(writingFolder, ignored);
+    // A writing folder made but not yet noted when the run was killed: named
+    // by the same process's marks as the journal's folder.
+    const std::string journalName = fs::path(folderPath).filename().string();
+    const std::string prefix = JournalFolderPrefixOf(projectName);
+    constexpr std::size_t RandomPartLength = 6;
+    if (!versionFolder.empty() && MayChange(versionFolder) && journalName.rfind(prefix, 0) == 0 &&
+        journalName.size() > prefix.size() + RandomPartLength) {
+        const std::string owner = journalName.substr(prefix.size(), journalName.size() - prefix.size() - RandomPartLength);
+        const std::string start = WritingFolderPrefix(projectName) + owner;
+        std::error_code code;
+        for (fs::directory_iterator entry(versionFolder, code), end; !code && entry != end; entry.increment(code))
+            if (entry->path().filename().string().rfind(start, 0) == 0 && IsFolder(entry->path()))
+                fs::remove_all(entry->path(), ignored);
+    }
     if (folder)
         folder->Remove();
     else if (!folderPath.empty())

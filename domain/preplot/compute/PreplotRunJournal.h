@@ -19,9 +19,11 @@
 // Commit drops the copies and the set-aside files.
 //
 // Every place the journal names lies relative to the folder it is found in
-// (a version folder outside the project's folder by its whole path), so that
-// a project folder copied or moved with a killed run's journal is recovered
-// inside itself and never reaches the folder it came from. A version folder
+// (a version folder outside the project's folder, a linked Output folder too,
+// by its whole real path), so that a project folder copied or moved with a
+// killed run's journal is recovered inside itself and never reaches the folder
+// it came from; places outside it are changed only from the run's own journal
+// folder (moved perhaps), never from a copy of it. A version folder
 // renamed since (the writing folder inside it) is found beside its old name.
 // A journal copied with its folder while its run went on is told from the
 // run's own by the folder's identity (file system and inode), which the
@@ -29,7 +31,10 @@
 //
 // A run killed before its end leaves the folder behind. The next run or opening
 // of the project (Recover) rolls it back, unless its journal says that every
-// file was placed: then it completes it. The journal's states, in order:
+// file was placed: then it completes it. A rollback takes the run's own files
+// out first (each placed file told by its identity, kept in the journal), then
+// writes the stores back in place, so that it needs no more room than the run
+// found. The journal's states, in order:
 // "stored" (the copies are taken), "placing" (with the list of moves),
 // "placed" (every move made and the project file written), and "undoing" (a
 // rollback after moves began).
@@ -80,9 +85,19 @@ public:
     PreplotRunJournal(const PreplotRunJournal&) = delete;
     PreplotRunJournal& operator=(const PreplotRunJournal&) = delete;
 
-    // The run's writing folder, noted as soon as it is made: a run killed before
-    // it placed anything has the folder removed by the next recovery.
+    // The version folder the run's writing folder goes into, noted before the
+    // folder is made, and the writing folder, noted as soon as it is made: a
+    // run killed before it placed anything has the folder removed by the next
+    // recovery (one killed before its note, by its name's marks).
+    bool NoteVersionFolder(const std::string& versionFolder, std::string& error);
     bool NoteWritingFolder(const std::string& writingFolder, std::string& error);
+    // Removes the writing folders in versionFolder of the project's runs that
+    // ended before they were complete; false, with the reason, when one holds
+    // the previous files its run set aside (a run of another folder of the
+    // project, sharing the version folder through a link, that only that
+    // folder's recovery can put back): nothing is removed then.
+    static bool ClearStaleWritingFolders(const std::string& versionFolder, const std::string& projectPath,
+                                         std::string& error);
     // What writes the project file's last-run date: called by PlaceFiles after
     // the last move, inside the run's transaction (a failure rolls it back).
     void SetProjectFileWriter(std::function<bool(std::string& error)> writer) { projectWriter = std::move(writer); }
@@ -115,7 +130,8 @@ private:
     };
     struct Move {
         std::string name;
-        bool place = true;  // false: the previous run's file is only set aside
+        bool place = true;     // false: the previous run's file is only set aside
+        std::string identity;  // of the placed file; empty in journals of earlier forms
     };
 
     PreplotRunJournal() = default;
@@ -123,10 +139,24 @@ private:
     // A journal folder that is not the one its run made (a copy of it), told by
     // the mark the journal keeps of its folder.
     static bool IsCopiedFolder(const std::string& folder);
-    // A place as the journal keeps it (relative to the project's folder when in
-    // it) and back.
+    // A place as the journal keeps it (by its real path, relative to the
+    // project's folder when in it) and back.
     std::string Kept(const std::string& path) const;
     std::string Resolved(const std::string& kept) const;
+    // The journal's folder is the one its run made (moved perhaps), not a copy.
+    bool IsOwnFolder() const;
+    // Whether the recovery may change the place: one outside the project's
+    // folder (by its real path) only from the run's own journal folder.
+    bool MayChange(const std::string& place) const;
+    // The whole paths of a journal of the first form, found in another folder
+    // than the one it names, taken inside the folder it is found in.
+    void TakeWholePathsInside();
+    // The run's own files in its writing folder go (the whole folder once
+    // every previous file is back in the version folder).
+    void RemoveWrittenFiles(bool allMovedBack) const;
+    // The journal's folder (and the project's with it) moved during the run:
+    // its places taken where it is now. False when it was removed.
+    bool FollowMovedFolder();
     // A version folder renamed since the run (its writing folder inside it,
     // not where the journal says): found beside its old name.
     void FindRenamedVersionFolder();
@@ -140,6 +170,7 @@ private:
     std::unique_ptr<App::OwnedFolder> folder;  // empty path after a Read (recovery)
     std::string folderPath;
     std::string folderMark;   // of the folder the run made: a copy has another
+    int folderDescriptor = -1;  // of the folder the run made, wherever it is moved
     std::string projectName;  // the project file's name
     std::string state;
     std::vector<Store> stores;

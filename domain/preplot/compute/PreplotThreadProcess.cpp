@@ -22,12 +22,24 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace Domain {
 
 namespace {
 
 // A read-only run's copy of the geodetic file, in the temporary folder.
 constexpr const char* GeodeticCopyPrefix = "korvatel-geodetics-";
+
+// What tells a folder at a path from another put there since: its file system
+// and inode; empty when nothing is there.
+std::string FolderIdentity(const std::string& path)
+{
+    struct stat status {};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::string();
+    return std::to_string(status.st_dev) + "." + std::to_string(status.st_ino);
+}
 
 }  // namespace
 
@@ -75,6 +87,10 @@ void PreplotThreadProcess::SetUp(const KorvatelProject& project, PreplotThreadPr
     // Before the run's first write (opening the geodetics may set up the bin
     // grid in the geodetic file): from here the project changes all or nothing.
     journal = std::move(parms.journal);
+    if (writeOutputs && !sharedReadOnly && !project.path.empty()) {
+        projectFolder = std::filesystem::absolute(project.path).parent_path().string();
+        projectFolderIdentity = FolderIdentity(projectFolder);
+    }
     if (!journal && writeOutputs && !sharedReadOnly && !project.path.empty()) {
         std::string error;
         journal = PreplotRunJournal::Begin(project.path, error);
@@ -188,7 +204,7 @@ void PreplotThreadProcess::RunPasses()
     // The output files of both passes go into a folder of the run's own in
     // the version folder: the version folder keeps the previous files whole
     // until this run has written every one of its own.
-    if (writeOutputs && !(writing = MakeWritingFolder()))
+    if (writeOutputs && (!ProjectFolderStays() || !(writing = MakeWritingFolder())))
         return;
     // A run that writes outputs stores and writes below; the others store with the computation.
     process->writeOutputs = false;
@@ -198,7 +214,7 @@ void PreplotThreadProcess::RunPasses()
     const bool computed = process->Run(true, !inputsInMemory);
     const bool written = writeOutputs && StoreAndWrite(computed);
     // The secondary pass runs whatever the survey pass gave, but never after an abort.
-    if (secondaryPass && !abortRequested) {
+    if (secondaryPass && !abortRequested && ProjectFolderStays()) {
         if (Logger* logger = GetLogger()) {
             logger->Write("");
             logger->Write("Processing secondary CRS");
@@ -216,16 +232,34 @@ bool PreplotThreadProcess::StoreAndWrite(bool computed)
     if (data->lines[SailLines].empty() && data->lines[CMPLines].empty() && data->lines[ReceiverLines].empty())
         return false;
     App::PauseAtStep("storing", [this] { return abortRequested.load(); });
-    if (abortRequested || (!preplotDBPath.empty() && !process->SaveToDatabase()) || abortRequested)
+    if (abortRequested || !ProjectFolderStays() || (!preplotDBPath.empty() && !process->SaveToDatabase()) ||
+        abortRequested || !ProjectFolderStays())
         return false;
     // After the store: the files drawn from the stored lines show this run's.
     process->WriteOutputs();
     return !abortRequested && !process->HasErrors();
 }
 
+std::string PreplotThreadProcess::ProjectFolderMovedText(const std::string& folder)
+{
+    return "The project folder " + folder +
+           " was moved or removed during the run: the run stops, and nothing is written at its old place.";
+}
+
+bool PreplotThreadProcess::ProjectFolderStays()
+{
+    if (projectFolderIdentity.empty() || FolderIdentity(projectFolder) == projectFolderIdentity)
+        return true;
+    if (!projectFolderGone) {
+        projectFolderGone = true;
+        AddError(ProjectFolderMovedText(projectFolder));
+    }
+    return false;
+}
+
 void PreplotThreadProcess::PlaceFiles()
 {
-    if (!writing || abortRequested || HasErrors() || process->HasErrors())
+    if (!writing || abortRequested || HasErrors() || process->HasErrors() || !ProjectFolderStays())
         return;
     const std::string versionFolder = data->project.GetVersionOutputDir();
     std::string error;
@@ -267,7 +301,10 @@ void PreplotThreadProcess::ResolveJournal()
         if (keep) {
             (void)journal->Commit(error);
         } else if (!journal->Rollback(error)) {
-            AddError("Cannot put the project back as it was before the run: " + error);
+            leftChanged = true;
+            AddError("The run could not be undone: the project was left changed (" + error +
+                     "). Its next opening or run puts it back as it was before the run, from the copies kept in " +
+                     journal->GetFolder() + ", and is refused until it can.");
             // The previous files set aside in the writing folder are still
             // needed by the next run's recovery.
             if (writing)
@@ -305,16 +342,27 @@ std::unique_ptr<App::OwnedFolder> PreplotThreadProcess::MakeWritingFolder()
         return nullptr;
     }
     // What a killed run of this project left behind in this version goes
-    // first; another project's folders are its own recovery's.
+    // first; another project's folders are its own recovery's, and so are
+    // the previous files a run of another folder of this project set aside.
+    std::string noteError;
+    if (!PreplotRunJournal::ClearStaleWritingFolders(versionFolder, data->project.path, noteError)) {
+        AddError(noteError);
+        return nullptr;
+    }
+    // A run killed before it placed its files has the folder removed by the
+    // next recovery, also before the folder's note.
+    if (journal && !journal->NoteVersionFolder(versionFolder, noteError)) {
+        AddError(noteError);
+        return nullptr;
+    }
     const std::string prefix = PreplotRunJournal::WritingFolderPrefix(data->project.path);
-    App::OwnedFolder::RemoveStale(versionFolder, prefix);
     auto writing = std::make_unique<App::OwnedFolder>(versionFolder, prefix);
     if (!writing->IsCreated()) {
         AddError(writing->GetErrorText());
         return nullptr;
     }
-    // A run killed before it placed its files has the folder removed by the next recovery.
-    std::string noteError;
+    // For the tests that end the program between the folder's making and its note.
+    App::PauseAtStep("writing-folder", [this] { return abortRequested.load(); });
     if (journal && !journal->NoteWritingFolder(writing->GetPath(), noteError)) {
         AddError(noteError);
         return nullptr;

@@ -81,6 +81,11 @@ public:
     const std::string& GetSecondaryCRSReason() const { return secondaryCRSReason; }
     // The lines the survey-CRS pass stored; 0 when it stored none.
     std::size_t GetStoredLineCount() const { return storedLineCount; }
+    // The run failed (or was aborted) and could not be put back as it was
+    // before it: its errors say why and what the next opening does.
+    bool LeftProjectChanged() const { return leftChanged; }
+    // What a run tells when its project's folder was moved or removed under it.
+    static std::string ProjectFolderMovedText(const std::string& folder);
     // The processing data of the survey-CRS pass, while the process lives.
     PreplotData* GetData() const { return data; }
 
@@ -99,6 +104,10 @@ private:
     // lines stored and the survey-CRS files written. False when not.
     bool StoreAndWrite(bool computed);
     void PlaceFiles();
+    // Whether the project's folder is still the one the run began in; else
+    // (moved or removed) the run fails, once told, and writes nothing more:
+    // no folder or store is made again at its old place.
+    bool ProjectFolderStays();
     // After the run: the journal committed when every file was placed and
     // nothing failed or aborted, else rolled back.
     void ResolveJournal();
@@ -142,6 +151,10 @@ private:
     std::unique_ptr<App::OwnedFolder> geodeticCopy;
     double runDate = 0.0;
     bool placed = false;
+    bool leftChanged = false;
+    std::string projectFolder;
+    std::string projectFolderIdentity;  // of the folder the run began in
+    bool projectFolderGone = false;
     bool resolved = false;  // under processLock: a cancel after it is refused
 };
 

@@ -341,15 +341,24 @@ void CommonModuleData::UpdateBinGridTransformation(const BinGridParms& parms)
         return;
     FlagScope updating(updatingGeodetics);
     store.BeginTransaction();
-    const bool saved = store.GetCoordOpDAO()->Save(operation);
+    bool saved = false;
+    try {
+        saved = store.GetCoordOpDAO()->Save(operation);
+    } catch (const DB::SQLiteException& e) {
+        AddError(e.what());
+    }
+    if (!saved) {
+        // A write refused part way (a full disk) takes the whole transaction
+        // with it: the rows it did write never stay beside the old ones.
+        store.RollbackTransaction();
+        AddError("Cannot save the bin grid transformation in the geodetic database");
+        return;
+    }
     try {
         store.EndTransaction();
     } catch (const DB::SQLiteException& e) {
         AddError(e.what());
-        return;
     }
-    if (!saved)
-        AddError("Cannot save the bin grid transformation in the geodetic database");
 }
 
 void CommonModuleData::SetUpBinGridTransformations()
@@ -376,6 +385,26 @@ void CommonModuleData::SetUpBinGridTransformations()
 }
 
 void CommonModuleData::ComputeBinGrid()
+{
+    // Its steps reach the geodetic file as one write: a store that refuses it
+    // (a full disk) keeps the bin grid it had, never one of the steps'.
+    const bool writes = workingStore && !sharedReadOnly;
+    if (writes)
+        workingStore->BeginTransaction();
+    ComputeBinGridSteps();
+    if (!writes)
+        return;
+    try {
+        FlagScope updating(updatingGeodetics);
+        workingStore->EndTransaction();
+    } catch (const DB::SQLiteException& e) {
+        AddError(e.what());
+        // The store's records were dropped with the write: the bin grid is set up again from what it holds.
+        WorkingStoreReloaded();
+    }
+}
+
+void CommonModuleData::ComputeBinGridSteps()
 {
     const ::BinGridParms& binGrid = project.bin_grid;
     ComputeLineDirections();

@@ -276,6 +276,8 @@ public:
     void UpdateBinGridTransformation(const BinGridParms& parms);
     void SetUpBinGridTransformations();
     void ComputeBinGrid();
+    // The bin grid's computation inside ComputeBinGrid's one write.
+    void ComputeBinGridSteps();
     void ComputeBinGridExtent(const BinGridParms& parms);
     void GetPolygonBinRanges(const PreplotPolygon& polygon, Utils::SeriesStats& statsI,
                              Utils::SeriesStats& statsJ) const;

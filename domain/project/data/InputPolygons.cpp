@@ -59,6 +59,20 @@ std::string PolygonKind(const PreplotPolygon& polygon)
     return polygon.type == PreplotPolygon::Exclusion ? "exclusion polygon" : "survey polygon";
 }
 
+// What differs between the nodes a file gives now and those stored from it:
+// "4 nodes, 4 stored; node 2 differs" (numbered from 1).
+std::string NodeDifference(const NodeVec& read, const NodeVec& stored)
+{
+    std::size_t first = 0;
+    while (first < read.size() && first < stored.size() && Utils::NodesEqual(read[first], stored[first]))
+        ++first;
+    const char* what = first < read.size() && first < stored.size() ? " differs"
+                       : first < stored.size()                       ? " is gone"
+                                                                      : " is new";
+    return std::to_string(read.size()) + " nodes, " + std::to_string(stored.size()) + " stored; node " +
+           std::to_string(first + 1) + what;
+}
+
 }  // namespace
 
 void CommonModuleData::SaveInputPolygons()
@@ -120,8 +134,12 @@ bool CommonModuleData::LoadPolygon(DB::PreplotDB* database, const ExdatParms& fi
             return true;
         }
         // A stamp the store never had (a database of an older version) is no change to tell of.
+        // Under the same size and time: the content changed, or the way the
+        // project reads it; the note names what the file gives now.
         if (stored->file_stamp.IsKnown() && read.file_stamp == stored->file_stamp)
-            note = "The " + PolygonKind(polygon) + " file " + path + " is read again: the way it is read has changed";
+            note = "The " + PolygonKind(polygon) + " file " + path +
+                   " is read again: its nodes differ from those stored, under the same size and time (" +
+                   NodeDifference(read.file_nodes, stored->file_nodes) + ")";
         else if (stored->file_stamp.IsKnown())
             note = "The " + PolygonKind(polygon) + " file " + path + " has changed since it was read: read again";
     }

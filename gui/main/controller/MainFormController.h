@@ -53,6 +53,7 @@ enum class RunOutcome {
     Failed,        // ended with errors
     NothingStored, // no errors, but no line stored
     Aborted,       // cancelled by the user
+    LeftChanged,   // failed or cancelled, and the project could not be put back as it was
 };
 
 class MainFormController : public App::ThreadedProcessClient,

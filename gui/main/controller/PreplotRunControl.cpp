@@ -331,9 +331,14 @@ void MainFormController::ProcessFinished()
     const auto* process = worker ? static_cast<const Domain::PreplotThreadProcess*>(worker->GetProcess()) : nullptr;
     if (process != nullptr) {
         if (worker->WasCancelled()) {
-            lastRunOutcome = RunOutcome::Aborted;
+            lastRunOutcome = process->LeftProjectChanged() ? RunOutcome::LeftChanged : RunOutcome::Aborted;
             Log("Processing aborted.");
             Log("");
+            // An abort that could not be undone is told as a failure is.
+            if (process->LeftProjectChanged()) {
+                LogRunMessages(*process);
+                ShowRunOutcome(*process, true, false);
+            }
         } else {
             // A run that stored no line has failed, also without an error: its
             // processor logged why.
@@ -343,9 +348,10 @@ void MainFormController::ProcessFinished()
             // the run, which then changed nothing): the open project follows.
             if (!failed && runWritesOutputs)
                 model->project.preplot_last_run_date = runLaunchTime;
-            lastRunOutcome = process->HasErrors() ? RunOutcome::Failed
-                             : failed             ? RunOutcome::NothingStored
-                                                  : RunOutcome::Succeeded;
+            lastRunOutcome = process->LeftProjectChanged() ? RunOutcome::LeftChanged
+                             : process->HasErrors()         ? RunOutcome::Failed
+                             : failed                       ? RunOutcome::NothingStored
+                                                            : RunOutcome::Succeeded;
             // A failed run ends its log with the failure, after its messages.
             if (!failed) {
                 Log("Processing finished.");

@@ -11,6 +11,7 @@
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/tests/ChildRun.h"
 #include "gui/main/tests/ExampleRun.h"
+#include "gui/main/tests/RunRecoveryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,145 +27,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ExampleRunSupport::ExampleRun;
+using RunRecoverySupport::FolderTreeOf;
+using RunRecoverySupport::RunRecoveryTest;
 using RunTestSupport::ChildRun;
 using RunTestSupport::NamesStarting;
-
-// Every file under a folder by its path in it, with its bytes, and every
-// folder (as an empty entry ending in "/").
-std::map<std::string, std::string> FolderTreeOf(const fs::path& top)
-{
-    std::map<std::string, std::string> tree;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) {
-        const std::string name = entry.path().lexically_relative(top).string();
-        if (entry.is_directory())
-            tree[name + "/"] = "";
-        else if (entry.is_regular_file())
-            tree[name] = TestSupport::ReadFile(entry.path());
-    }
-    return tree;
-}
-
-class RunRecoveryTest : public ExampleRun {
-protected:
-    void SetUp() override
-    {
-        ExampleRun::SetUp();
-        if (IsSkipped())
-            return;
-        // The project in a folder of its own, so that it can be copied and moved beside itself.
-        root = folder;
-        folder = root / "survey";
-        fs::create_directories(folder);
-        Copy("survey3d");
-        fs::create_directories(root / "config");
-        fs::create_directories(root / "tmp");
-    }
-    void TearDown() override
-    {
-        if (!root.empty())
-            folder = root;
-        ExampleRun::TearDown();
-    }
-
-    ChildRun::Options ChildOptions(const std::string& pauseAt = {}) const
-    {
-        ChildRun::Options options;
-        options.environment = {{"XDG_CONFIG_HOME", (root / "config").string()},
-                               {"TMPDIR", (root / "tmp").string()}};
-        if (!pauseAt.empty())
-            options.environment.emplace_back("KORVATEL_PAUSE_AT", pauseAt);
-        return options;
-    }
-    // A whole run of the program on the project file; its exit status.
-    int RunProgram(const fs::path& project, const ChildRun::Options& options)
-    {
-        ChildRun run(project.string(), (root / "run.log").string(), options);
-        const int code = run.Wait();
-        lastLog = run.Log();
-        lastErrors = run.errorText;
-        return code;
-    }
-    int RunProgram(const fs::path& project) { return RunProgram(project, ChildOptions()); }
-    // A run killed where it holds at the step.
-    void KillAt(const fs::path& project, const std::string& step)
-    {
-        ChildRun run(project.string(), (root / "killed.log").string(), ChildOptions(step));
-        ASSERT_TRUE(run.WaitForPause(step)) << run.errorText << run.Log();
-        run.Signal(SIGKILL);
-        ASSERT_EQ(run.Wait(), 128 + SIGKILL);
-    }
-    // The project opened in the window's controller, as File > Open does.
-    bool Open(const fs::path& project)
-    {
-        Gui::MainFormController window(nullptr, (root / "config" / "korvatel" / "korvatel.ini").string());
-        const bool opened = window.OpenProject(project.string(), false);
-        window.CloseProject();
-        return opened;
-    }
-    static fs::path VersionOf(const fs::path& projectFolder) { return projectFolder / "Output" / "Version_1"; }
-    // What a project folder holds of a run: its version folder's files with the
-    // hidden ones, and its stores as SQLite reads them.
-    struct State {
-        std::map<std::string, std::string> files;
-        std::string preplotDB;
-        std::string geodetics;
-        bool operator==(const State&) const = default;
-    };
-    static State StateOf(const fs::path& projectFolder, const std::string& name = "survey3d")
-    {
-        return {TestSupport::FilesOf(VersionOf(projectFolder), true),
-                TestSupport::StoreDump(projectFolder / (name + ".db")),
-                TestSupport::StoreDump(projectFolder / (name + ".gpf"))};
-    }
-    // Lines 10 degrees round from the first run's: a run that stored or wrote
-    // anything would show. The project as an opening leaves it (the opening
-    // sets up the turned bin grid in the geodetic file), which a run that is
-    // undone comes back to.
-    State TurnTheLines()
-    {
-        Edit([](Domain::KorvatelProject& project) { project.geometry.line_direction += 10.0; });
-        EXPECT_TRUE(Open(ProjectPath()));
-        return StateOf(folder);
-    }
-    // Where two states differ: the names of the files, the first line of a store's dump.
-    static std::string Differences(const State& a, const State& b)
-    {
-        std::string text;
-        for (const auto& [name, bytes] : a.files)
-            if (!b.files.count(name) || b.files.at(name) != bytes)
-                text += "file " + name + "\n";
-        for (const auto& [name, bytes] : b.files)
-            if (!a.files.count(name))
-                text += "file " + name + " added\n";
-        for (const auto& [dumpA, dumpB, store] : {std::tuple{a.preplotDB, b.preplotDB, "db"},
-                                                   std::tuple{a.geodetics, b.geodetics, "gpf"}}) {
-            const std::vector<std::string> linesA = ExampleRunSupport::Lines(dumpA);
-            const std::vector<std::string> linesB = ExampleRunSupport::Lines(dumpB);
-            for (std::size_t i = 0; i < std::max(linesA.size(), linesB.size()); ++i) {
-                const std::string lineA = i < linesA.size() ? linesA[i] : "(end)";
-                const std::string lineB = i < linesB.size() ? linesB[i] : "(end)";
-                if (lineA != lineB) {
-                    text += std::string(store) + ": " + lineA.substr(0, 200) + "\n  now: " + lineB.substr(0, 200) + "\n";
-                    break;
-                }
-            }
-        }
-        return text;
-    }
-    // The hidden folders a run leaves beside the project file and in its version folder.
-    static std::vector<std::string> HiddenFoldersOf(const fs::path& projectFolder)
-    {
-        std::vector<std::string> names = NamesStarting(projectFolder, ".korvatel-journal-");
-        for (const std::string& name : NamesStarting(VersionOf(projectFolder), ".korvatel-run-"))
-            names.push_back(name);
-        return names;
-    }
-
-    fs::path root;
-    std::string lastLog;
-    std::string lastErrors;
-};
 
 TEST_F(RunRecoveryTest, CopiedFolderOfAKilledRunIsRecoveredInsideItselfAndTheOriginalStaysAsItWas)
 {
@@ -405,6 +271,206 @@ TEST_F(RunRecoveryTest, ClosedOutputPipeAbortsTheRunAndChangesNothing)
     ASSERT_EQ(std::system(("bash '" + (root / "pipe.sh").string() + "'").c_str()), 0);
     EXPECT_EQ(TestSupport::ReadFile(root / "status.txt"), std::to_string(Gui::ExitCode::Aborted) + "\n");
     EXPECT_EQ(TestSupport::ReadFile(root / "errors.txt"), "korvatel: standard output was closed: the run was aborted\n");
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunRecoveryTest, UndoThatCannotFinishSaysTheProjectWasLeftChangedAndTheNextOpeningPutsItBack)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions("writing"));
+    ASSERT_TRUE(held.WaitForPause("writing")) << held.errorText << held.Log();
+    // The journal's copy of the preplot database spoilt: the undo cannot write it back.
+    const std::vector<std::string> journals = NamesStarting(folder, ".korvatel-journal-");
+    ASSERT_EQ(journals.size(), 1u);
+    const fs::path copy = folder / journals[0] / "copy.db";
+    const std::string good = TestSupport::ReadFile(copy);
+    TestSupport::WriteFile(copy, "not a database");
+    held.Signal(SIGTERM);
+    EXPECT_EQ(held.Wait(), Gui::ExitCode::LeftChanged) << held.errorText;
+    EXPECT_NE(held.errorText.find("korvatel: the run failed and could not be undone: the project " + ProjectPath() +
+                                  " was left changed; its next opening or run puts it back as it was before the "
+                                  "run, and is refused until it can\n"),
+              std::string::npos)
+        << held.errorText;
+    // The window's message: why, and what the next opening does.
+    EXPECT_NE(held.errorText.find("The run could not be undone: the project was left changed (Cannot restore file: " +
+                                  PathOf("survey3d.db") + ": "),
+              std::string::npos)
+        << held.errorText;
+    EXPECT_NE(held.errorText.find("Its next opening or run puts it back as it was before the run, from the copies "
+                                  "kept in " + (folder / journals[0]).string() + ", and is refused until it can."),
+              std::string::npos)
+        << held.errorText;
+
+    // Refused while the copy cannot be written back; then all old.
+    EXPECT_FALSE(Open(ProjectPath()));
+    TestSupport::WriteFile(copy, good);
+    ASSERT_TRUE(Open(ProjectPath()));
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+}
+
+TEST_F(RunRecoveryTest, LinkedOutputFolderOfACopiedProjectIsLeftToTheOriginalsRecovery)
+{
+    // Output a link to a folder outside the project's, which a copy's link shares.
+    const fs::path shared = root / "shared";
+    fs::create_directories(shared);
+    fs::create_directory_symlink(shared, folder / "Output");
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    KillAt(ProjectPath(), "placing-5");
+    const std::map<std::string, std::string> sharedTree = FolderTreeOf(shared);
+    const std::string originalDB = TestSupport::StoreDump(PathOf("survey3d.db"));
+    const fs::path copy = root / "copy";
+    ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+
+    // The copy puts back its own stores; the shared folder holds the original's
+    // set-aside files, which only the original can put back: its run is refused.
+    EXPECT_EQ(RunProgram(copy / "survey3d.kvprj"), Gui::ExitCode::RunFailed) << lastLog << lastErrors;
+    EXPECT_NE((lastLog + lastErrors).find("Cannot write the output files into " + (copy / "Output/Version_1").string() +
+                                          ": it holds the previous files of a run that ended before it was complete"),
+              std::string::npos)
+        << lastLog << lastErrors;
+    EXPECT_TRUE(FolderTreeOf(shared) == sharedTree);
+    EXPECT_EQ(TestSupport::StoreDump(PathOf("survey3d.db")), originalDB);
+    EXPECT_EQ(TestSupport::StoreDump(copy / "survey3d.db"), old.preplotDB);
+    EXPECT_TRUE(NamesStarting(copy, ".korvatel-journal-").empty());
+
+    // The original undoes its killed run there and runs; then the copy runs into the shared folder too.
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+    const State ran = StateOf(folder);
+    EXPECT_FALSE(ran == old);
+    EXPECT_EQ(ran.files.size(), old.files.size());
+    EXPECT_EQ(RunProgram(copy / "survey3d.kvprj"), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_EQ(StateOf(copy).files.size(), old.files.size());
+    EXPECT_TRUE(NamesStarting(shared / "Version_1", ".korvatel-run-").empty());
+}
+
+TEST_F(RunRecoveryTest, ProjectFolderMovedDuringARunIsNeverMadeAgainAtItsOldPlace)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    const fs::path place = folder;
+    for (const char* step : {"computing", "storing", "writing", "placing", "placing-3", "dated"}) {
+        SCOPED_TRACE(step);
+        ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions(step));
+        ASSERT_TRUE(held.WaitForPause(step)) << held.errorText << held.Log();
+        const fs::path moved = root / "moved";
+        fs::rename(place, moved);
+        folder = moved;
+        held.Resume();
+        EXPECT_EQ(held.Wait(), Gui::ExitCode::RunFailed) << held.errorText;
+        EXPECT_FALSE(fs::exists(place)) << held.errorText << held.Log();
+        EXPECT_NE(held.errorText.find("The project folder " + place.string() +
+                                      " was moved or removed during the run: the run stops, and nothing is written "
+                                      "at its old place."),
+                  std::string::npos)
+            << held.errorText;
+
+        // The run put the moved project back where it is now: all old, no hidden folder left.
+        EXPECT_EQ(Differences(old, StateOf(folder)), "");
+        EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+        ASSERT_TRUE(Open(ProjectPath()));
+        EXPECT_EQ(Differences(old, StateOf(folder)), "");
+        EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+        fs::remove_all(place);
+        fs::rename(moved, place);
+        folder = place;
+    }
+    // Removed: nothing made again either.
+    ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions("writing"));
+    ASSERT_TRUE(held.WaitForPause("writing")) << held.errorText << held.Log();
+    fs::remove_all(place);
+    held.Resume();
+    EXPECT_EQ(held.Wait(), Gui::ExitCode::RunFailed) << held.errorText;
+    EXPECT_FALSE(fs::exists(place)) << held.errorText << held.Log();
+}
+
+TEST_F(RunRecoveryTest, WritingFolderOfARunKilledBeforeItsNoteIsRemovedByTheNextOpening)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    KillAt(ProjectPath(), "writing-folder");
+    ASSERT_EQ(NamesStarting(VersionOf(folder), ".korvatel-run-").size(), 1u);
+    ASSERT_TRUE(Open(ProjectPath()));
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+}
+
+// The killed run's journal and writing folders turned into those of the first
+// form: names without the project's tag, of process 1 (which runs now), and
+// whole paths in the journal.
+void ToFirstForm(const fs::path& projectFolder)
+{
+    const fs::path version = projectFolder / "Output" / "Version_1";
+    const std::vector<std::string> journals = NamesStarting(projectFolder, ".korvatel-journal-");
+    const std::vector<std::string> writings = NamesStarting(version, ".korvatel-run-");
+    ASSERT_EQ(journals.size(), 1u);
+    ASSERT_EQ(writings.size(), 1u);
+    // ".korvatel-journal-<tag>-<host>-<pid>.<boot>.<start>-XXXXXX"
+    const auto firstForm = [](const std::string& name, const std::string& prefix) {
+        const std::size_t hostStart = name.find('-', prefix.size()) + 1;
+        const std::string host = name.substr(hostStart, name.find('-', hostStart) - hostStart);
+        return prefix + host + "-1-" + name.substr(name.size() - 6);
+    };
+    const std::string journalName = firstForm(journals[0], ".korvatel-journal-");
+    const std::string writingName = firstForm(writings[0], ".korvatel-run-");
+    std::string text;
+    for (const std::string& line : ExampleRunSupport::Lines(TestSupport::ReadFile(projectFolder / journals[0] / "journal"))) {
+        const std::vector<std::string> fields = [&] {
+            std::vector<std::string> parts;
+            std::size_t start = 0;
+            for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+                parts.push_back(line.substr(start, tab - start));
+            parts.push_back(line.substr(start));
+            return parts;
+        }();
+        if (fields[0] == "korvatel-run-journal 3")
+            text += "korvatel-run-journal 1\n";
+        else if (fields[0] == "folder")
+            continue;
+        else if (fields[0] == "writing")
+            text += "writing\t" + (version / writingName).string() + "\n";
+        else if (fields[0] == "version")
+            text += "version\t" + version.string() + "\n";
+        else if (fields[0] == "place" || fields[0] == "remove")
+            text += fields[0] + "\t" + fields[1] + "\n";
+        else
+            text += line + "\n";
+    }
+    TestSupport::WriteFile(projectFolder / journals[0] / "journal", text);
+    fs::rename(version / writings[0], version / writingName);
+    fs::rename(projectFolder / journals[0], projectFolder / journalName);
+}
+
+TEST_F(RunRecoveryTest, FolderOfTheFirstNameFormIsRecoveredWhateverRunsUnderItsIdAndItsCopyInsideItself)
+{
+    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
+    const State old = TurnTheLines();
+    KillAt(ProjectPath(), "placing-2");
+    ToFirstForm(folder);
+    ASSERT_TRUE(Open(ProjectPath()));
+    EXPECT_EQ(Differences(old, StateOf(folder)), "");
+    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+
+    // Copied: the copy runs, undoing its own copy of the killed run; the original stays as it was.
+    KillAt(ProjectPath(), "placing-2");
+    ToFirstForm(folder);
+    const std::map<std::string, std::string> original = FolderTreeOf(folder);
+    const fs::path copy = root / "copy";
+    ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+    ASSERT_EQ(RunProgram(copy / "survey3d.kvprj"), Gui::ExitCode::Success) << lastLog << lastErrors;
+    EXPECT_TRUE(HiddenFoldersOf(copy).empty());
+    EXPECT_EQ(StateOf(copy).files.size(), old.files.size());
+    EXPECT_TRUE(FolderTreeOf(folder) == original);
+    ASSERT_TRUE(Open(ProjectPath()));
     EXPECT_EQ(Differences(old, StateOf(folder)), "");
     EXPECT_TRUE(HiddenFoldersOf(folder).empty());
 }

@@ -331,7 +331,8 @@ TEST_F(RunSafetyTest, PolygonFileReadOtherwiseByAnEditedProjectFileIsReadAgain)
             continue;
         }
         EXPECT_NE(out.str().find("The survey polygon file " + PathOf("Input/survey_polygon.csv") +
-                                 " is read again: the way it is read has changed"),
+                                 " is read again: its nodes differ from those stored, under the same size and "
+                                 "time (4 nodes, 6 stored; node 1 differs)"),
                   std::string::npos)
             << out.str();
         EXPECT_EQ(SailLineCount(), c.sailLines);

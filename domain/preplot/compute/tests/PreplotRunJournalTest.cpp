@@ -308,3 +308,30 @@ TEST_F(PreplotRunJournalTest, ProjectFileWrittenByTheRunIsPutBackByItsRollback)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreplotRunJournalTest, UndoCutShortAfterTheRunsOwnFilesWentIsFinishedByTheNextRecovery)
+{
+    for (const int moves : {1, 2, 3}) {
+        SCOPED_TRACE(moves);
+        KilledRun(moves);
+        const std::vector<std::string> hidden = HiddenNamesIn(folder);
+        ASSERT_EQ(hidden.size(), 1u);
+        const fs::path journalFolder = folder / hidden[0];
+        const fs::path kept = folder / "kept";
+        ASSERT_EQ(std::system(("cp -a '" + journalFolder.string() + "' '" + kept.string() + "'").c_str()), 0);
+        std::string error;
+        ASSERT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
+        // The undo as a kill would leave it after the run's files and its
+        // writing folder went: the journal's folder still there.
+        fs::rename(kept, journalFolder);
+        EXPECT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
+        EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+        EXPECT_EQ(Stores(), previousStores);
+        EXPECT_TRUE(HiddenNamesIn(version).empty());
+        EXPECT_TRUE(HiddenNamesIn(folder).empty());
+    }
+}
+
+}  // namespace

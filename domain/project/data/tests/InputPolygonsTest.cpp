@@ -529,6 +529,26 @@ TEST_F(InputPolygonsTest, PolygonFileChangedSinceItWasReadIsReadAgainWithANote)
     EXPECT_TRUE(first->FindChangedInputFiles(false).empty());
 }
 
+TEST_F(InputPolygonsTest, PolygonFileChangedUnderTheSameSizeAndTimeIsReadAgainNamingWhatChanged)
+{
+    (void)Load();
+    const std::string path = PathOf("survey.csv");
+    const auto time = std::filesystem::last_write_time(path);
+    // The second node moved by a metre: the same number of bytes, the time of change put back.
+    std::string changed = TestSupport::ReadFile(path);
+    const std::size_t at = changed.find("100.000000,0.000000");
+    ASSERT_NE(at, std::string::npos) << changed;
+    changed.replace(at, 3, "101");
+    TestSupport::WriteFile(path, changed);
+    std::filesystem::last_write_time(path, time);
+    auto model = Load();
+    EXPECT_EQ(model->TakeInputNotes(),
+              std::vector<std::string>{"The survey polygon file " + path +
+                                       " is read again: its nodes differ from those stored, under the same size and "
+                                       "time (4 nodes, 4 stored; node 2 differs)"});
+    EXPECT_EQ(StoredNodes(PreplotPolygon::Survey, 0), (Points{{0, 0}, {101, 0}, {100, 100}, {0, 100}}));
+}
+
 TEST_F(InputPolygonsTest, EditedPolygonWhoseFileChangedIsKeptWhenTheUserSaysSo)
 {
     project.geometry.excl_polyfile_parms = {PolygonFile("a.csv", {{10, 10}, {20, 10}, {20, 20}})};
