@@ -62,7 +62,42 @@ void ModuleData::ClearInputs()
     lines[SailLines].clear();
     lines[CMPLines].clear();
     lines[ReceiverLines].clear();
+    enteredLines.Clear();
     edited = false;
+}
+
+bool ModuleData::IsEdited() const
+{
+    if (project.Is2D() && enteredLines.IsSet())
+        return enteredLines.IsEdited();
+    return edited;
+}
+
+void ModuleData::SaveEdits()
+{
+    edited = false;
+    // Written by other means than the line file's own writer: what is entered now is saved.
+    if (enteredLines.IsEdited())
+        enteredLines.MarkSaved({});
+}
+
+void ModuleData::NoteLineEdit(const PreplotLine* before, const PreplotLine* after)
+{
+    edited = true;
+    if (!project.Is2D() || !enteredLines.IsSet())
+        return;
+    // Snapping moves a leg's end by at most half an interval; on the ellipsoid a little more.
+    const double interval = project.shot_points.interval;
+    enteredLines.CarryEdit(before, after, 1.5 * (interval > 0.0 ? interval : 25.0));
+}
+
+void ModuleData::UndoLineEdit() { enteredLines.UndoEdit(); }
+
+std::vector<PreplotLine> ModuleData::GetLinesToRun() const
+{
+    if (project.Is2D() && enteredLines.IsSet())
+        return enteredLines.ToPreplotLines();
+    return lines[SailLines];
 }
 
 void ModuleData::Reload()
