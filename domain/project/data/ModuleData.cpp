@@ -66,12 +66,7 @@ void ModuleData::ClearInputs()
     edited = false;
 }
 
-bool ModuleData::IsEdited() const
-{
-    if (project.Is2D() && enteredLines.IsSet())
-        return enteredLines.IsEdited();
-    return edited;
-}
+bool ModuleData::IsEdited() const { return edited || (project.Is2D() && enteredLines.IsEdited()); }
 
 void ModuleData::SaveEdits()
 {
@@ -83,9 +78,11 @@ void ModuleData::SaveEdits()
 
 void ModuleData::NoteLineEdit(const PreplotLine* before, const PreplotLine* after)
 {
-    edited = true;
-    if (!project.Is2D() || !enteredLines.IsSet())
+    // A 2D survey's edit is what it changes of the lines as entered.
+    if (!project.Is2D() || !enteredLines.IsSet()) {
+        edited = true;
         return;
+    }
     // Snapping moves a leg's end by at most half an interval; on the ellipsoid a little more.
     const double interval = project.shot_points.interval;
     enteredLines.CarryEdit(before, after, 1.5 * (interval > 0.0 ? interval : 25.0));

@@ -37,10 +37,11 @@ public:
     // The Line Name section's name before or after the line's name.
     std::string GetFullLineName(const PreplotLine& line) const;
 
+    // The lines count as edited until SaveEdits, whatever the lines as entered hold.
     void SetEdited() { edited = true; }
     // Lines edited on the plot. A 2D survey whose line file was read counts as
-    // edited only while its lines as entered differ from what the file holds:
-    // an edit undone is none.
+    // edited while its lines as entered differ from what the file holds (an
+    // edit undone is none), or after SetEdited.
     bool IsEdited() const;
     // The controller has written the edited lines to the survey's input files.
     void SaveEdits();

@@ -248,7 +248,6 @@ void PlotEditor::TrimLinesToContour()
         model.ComputeSailLineLengths();
         ResetUndo();
     }
-    model.SetEdited();
 }
 
 }  // namespace Domain
