@@ -320,6 +320,26 @@ bool CoordsFiles::WriteLineFile(const ExdatParms& parms)
     return true;
 }
 
+namespace {
+
+// The whole file; empty when it cannot be read.
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool WriteBytes(const std::string& path, const std::string& content)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    if (file != nullptr)
+        written = std::fclose(file) == 0 && written;
+    return written;
+}
+
+}  // namespace
+
 bool CoordsFiles::WriteEnteredLines(const ExdatParms& parms, EnteredLines& entered)
 {
     // The text of the file the lines were read from; every waypoint of it read from a line of it.
@@ -329,8 +349,8 @@ bool CoordsFiles::WriteEnteredLines(const ExdatParms& parms, EnteredLines& enter
     bool endsWithLineEnd = true;
     {
         std::ifstream in(readPath, std::ios::binary);
-        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         fromText = in.is_open();
+        const std::string content = ReadBytes(readPath);
         endsWithLineEnd = content.empty() || content.back() == '\n';
         std::size_t start = 0;
         while (fromText && start < content.size()) {
@@ -339,13 +359,19 @@ bool CoordsFiles::WriteEnteredLines(const ExdatParms& parms, EnteredLines& enter
             start = end == std::string::npos ? content.size() : end + 1;
         }
     }
-    for (const EnteredLine& line : entered.GetSaved())
-        for (const EnteredWaypoint& waypoint : line.waypoints)
-            fromText = fromText && waypoint.sourceLine >= 1 && waypoint.sourceLine <= static_cast<int>(sourceText.size());
+    // A file changed since it was read (its edits kept over it) takes the lines whole.
+    fromText = fromText && LineFileTextHolds(model.GetProjectParms().geometry.linefile_parms, sourceText,
+                                             entered.GetSaved());
     const ExdatParms target = Resolve(parms);
     std::vector<std::vector<int>> sourceLines;
     if (!fromText) {
-        // A file that was no text (a drawing) or is gone: the entered lines, a record a waypoint.
+        // A file that was no text (a drawing), is gone or changed: the entered
+        // lines, a record a waypoint, after the lines the reader skips (the
+        // file's own, as far as it has them).
+        const int skipped = std::max(0, model.GetProjectParms().geometry.linefile_parms.start_record - 1);
+        std::string header;
+        for (int i = 0; i < skipped; ++i)
+            header += (i < static_cast<int>(sourceText.size()) ? sourceText[i] : std::string()) + "\n";
         std::vector<ExdatData> records;
         for (std::size_t l = 0; l < entered.Get().size(); ++l) {
             const EnteredLine& line = entered.Get()[l];
@@ -358,11 +384,15 @@ bool CoordsFiles::WriteEnteredLines(const ExdatParms& parms, EnteredLines& enter
                 if (&waypoint == &line.waypoints.front())
                     record.sp = line.firstSP;
                 records.push_back(record);
-                sourceLines.back().push_back(static_cast<int>(records.size()));
+                sourceLines.back().push_back(skipped + static_cast<int>(records.size()));
             }
         }
         if (!WriteExdatRecords(parms, records))
             return false;
+        if (skipped > 0 && !WriteBytes(target.data_file_path, header + ReadBytes(target.data_file_path))) {
+            AddError("Cannot write file: " + target.data_file_path);
+            return false;
+        }
     } else {
         std::vector<std::string> text;
         std::string error;
@@ -377,11 +407,7 @@ bool CoordsFiles::WriteEnteredLines(const ExdatParms& parms, EnteredLines& enter
             if (i + 1 < text.size() || endsWithLineEnd)
                 content += '\n';
         }
-        std::FILE* file = std::fopen(target.data_file_path.c_str(), "wb");
-        bool written = file != nullptr && std::fwrite(content.data(), 1, content.size(), file) == content.size();
-        if (file != nullptr)
-            written = std::fclose(file) == 0 && written;
-        if (!written) {
+        if (!WriteBytes(target.data_file_path, content)) {
             AddError("Cannot write file: " + target.data_file_path);
             return false;
         }

@@ -269,6 +269,36 @@ std::vector<PreplotLine> EnteredLines::ToPreplotLines() const
     return result;
 }
 
+bool LineFileTextHolds(const ExdatParms& givenParms, const std::vector<std::string>& sourceText,
+                       const std::vector<EnteredLine>& asRead)
+{
+    ExdatParms parms = givenParms;
+    const ExternalDataFormat format(parms);
+    const std::vector<ExdatField>& fields = format.GetFields();
+    const FieldPlaces places(parms, fields);
+    // Degrees in the text: no grid position to compare with.
+    const bool geographic = std::any_of(fields.begin(), fields.end(), [](const ExdatField& field) {
+        return IsGeographicField(field.kind);
+    });
+    for (const EnteredLine& line : asRead)
+        for (const EnteredWaypoint& waypoint : line.waypoints) {
+            if (waypoint.sourceLine < 1 || waypoint.sourceLine > static_cast<int>(sourceText.size()))
+                return false;
+            if (geographic)
+                continue;
+            std::string text = sourceText[waypoint.sourceLine - 1];
+            if (!text.empty() && text.back() == '\r')
+                text.pop_back();
+            double e = 0.0;
+            double n = 0.0;
+            if (!Utils::TryStrToFloat(Utils::Trim(places.Text(text, ExdatFieldKind::Easting)), e) ||
+                !Utils::TryStrToFloat(Utils::Trim(places.Text(text, ExdatFieldKind::Northing)), n) ||
+                std::fabs(e - waypoint.readE) > 1e-6 || std::fabs(n - waypoint.readN) > 1e-6)
+                return false;
+        }
+    return true;
+}
+
 bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::string>& sourceText,
                        const std::vector<EnteredLine>& asRead, const std::vector<EnteredLine>& lines,
                        std::vector<std::string>& text,

@@ -86,6 +86,12 @@ private:
     bool canUndo = false;
 };
 
+// The text holds the lines as read (asRead): each waypoint's line is there
+// with its easting and northing. False for a file changed since, or one that
+// was no text file.
+bool LineFileTextHolds(const ExdatParms& parms, const std::vector<std::string>& sourceText,
+                       const std::vector<EnteredLine>& asRead);
+
 // The text of the line file (its lines, without their "\n", as sourceText
 // holds them) with the entered lines written in place (see above): asRead is
 // what the file holds (GetSaved), lines what it is to hold; parms give its

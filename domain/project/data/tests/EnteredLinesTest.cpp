@@ -174,6 +174,25 @@ TEST_F(EnteredLinesTest, ASecondEditAfterASaveWritesOverTheFileAsItNowIs)
                        "2004,,491750.00,5730000.00\n2004,,491750.00,5731000.00\n2004,,491900.00,5731995.04\n");
 }
 
+TEST_F(EnteredLinesTest, AFileChangedSinceItWasReadTakesTheEditedLinesWhole)
+{
+    // Changed outside the program, its edits kept over it: the lines as entered, with the edit.
+    Write("lines.csv", "name,sp,x,y\n2001,,1.00,2.00\n2001,,3.00,4.00\n");
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.0;
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Saved().find("1.00,2.00"), std::string::npos) << Saved();
+    EXPECT_EQ(Saved().rfind("name,sp,x,y\n", 0), 0u) << Saved();
+    Domain::CoordsFiles again(model);
+    ASSERT_TRUE(again.ReadLineFile()) << again.GetErrorText();
+    const std::vector<Domain::EnteredLine>& read = model.entered.Get();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].waypoints[1].N, 5732010.0);
+    EXPECT_EQ(read[2].waypoints[2].E, 491900.0);
+    EXPECT_FALSE(model.entered.IsEdited());
+}
+
 TEST_F(EnteredLinesTest, AFileOfLatitudesAndLongitudesIsRefusedAnEditAndStaysAsItWas)
 {
     PreplotLine moved2004 = Computed2004;
