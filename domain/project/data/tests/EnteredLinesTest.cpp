@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -172,6 +173,35 @@ TEST_F(EnteredLinesTest, ASecondEditAfterASaveWritesOverTheFileAsItNowIs)
     EXPECT_EQ(Saved(), "name,sp,x,y\n2001,,490250.00,5730000.00\n2001,,490200.00,5731000.00\n"
                        "2001,,490250.00,5732010.00\n2002,,490750.00,5730000.00\r\n2002,,490750.00,5732010.00\n"
                        "2004,,491750.00,5730000.00\n2004,,491750.00,5731000.00\n2004,,491900.00,5731995.04\n");
+}
+
+TEST_F(EnteredLinesTest, AFixedWidthFileKeepsItsColumnsAndTheMovedWaypointTakesItsOwn)
+{
+    // Name 5, shot point 5, easting 11 and northing 12 characters; shot points given.
+    const auto row = [](const char* name, const char* sp, const char* e, const char* n) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%-5s%5s%11s%12s", name, sp, e, n);
+        return std::string(text);
+    };
+    const std::string text = row("2004", "1001", "491750.0", "5730000.0") + "\n" +
+                             row("2004", "", "491750.0", "5731000.0") + "\n" +
+                             row("2004", "", "491850.0", "5732000.0") + "\n";
+    Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
+    parms.format = "nnnnnpppppxxxxxxxxxxxyyyyyyyyyyyy";
+    parms.delimited = false;
+    parms.start_record = 1;
+    parms.data_file_path = Write("lines.csv", text);
+    Domain::CoordsFiles read(model);
+    ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+    ASSERT_EQ(model.entered.Get().size(), 1u);
+    EXPECT_EQ(model.entered.Get()[0].firstSP, 1001.0);
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.123;
+    moved2004.segments[1].N2 = 5732100.456;
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Saved(), row("2004", "1001", "491750.0", "5730000.0") + "\n" + row("2004", "", "491750.0", "5731000.0") +
+                           "\n" + row("2004", "", "491900.12", "5732100.46") + "\n");
 }
 
 TEST_F(EnteredLinesTest, AFileChangedSinceItWasReadTakesTheEditedLinesWhole)

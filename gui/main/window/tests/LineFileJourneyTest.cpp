@@ -6,6 +6,7 @@
 
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/window/tests/MainWindowJourney.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
@@ -204,6 +205,44 @@ TEST_F(LineFileJourneyTest, ANodeMovedAndRunWithoutSavingTheLineFileRunsTheFileA
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::NotStarted);
     EXPECT_EQ(SaveQuestions(), std::vector<std::string>{Gui::SaveLinesBeforeRunText});
     EXPECT_EQ(TestSupport::ReadFile(LineFile()), entered);
+}
+
+TEST_F(LineFileJourneyTest, ACopySavedBesideThe2DProjectReadsAndSavesItsOwnLineFile)
+{
+    Start("lines2d");
+    const fs::path folder = LineFile().parent_path().parent_path();
+    const std::string entered = TestSupport::ReadFile(LineFile());
+    const std::string platform = TestSupport::ReadFile(folder / "Input/platform.csv");
+    prompter.dialogAnswers = {ProjectNameAndFolder("lines2dB", folder.string())};
+    ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    ASSERT_TRUE(WaitForRun());
+    const std::string copyPath = (folder / "lines2dB.kvprj").string();
+    ASSERT_EQ(Project().path, copyPath);
+    Domain::KorvatelProject copy;
+    Domain::KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.ReadProject(copyPath, copy));
+    EXPECT_EQ(copy.output.root_file_name, "lines2dB");
+    EXPECT_EQ(copy.geometry.linefile_parms.data_file_path, "Input/lines-2.csv");
+    ASSERT_EQ(copy.geometry.excl_polyfile_parms.size(), 1u);
+    EXPECT_EQ(copy.geometry.excl_polyfile_parms[0].data_file_path, "Input/platform-2.csv");
+    EXPECT_EQ(TestSupport::ReadFile(folder / "Input/lines-2.csv"), entered);
+    EXPECT_EQ(TestSupport::ReadFile(folder / "Input/platform-2.csv"), platform);
+
+    // An edit in the copy, saved before its run: only the copy's line file takes it.
+    MoveEndNodeOf2004(150.0, 120.0);
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultYes};
+    prompter.saveAnswers = {(folder / "Input/lines-2.csv").string()};
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(SaveQuestions(), std::vector<std::string>{Gui::SaveLinesBeforeRunText});
+    EXPECT_EQ(TestSupport::ReadFile(LineFile()), entered);
+    const std::vector<std::string> saved = LinesOf(TestSupport::ReadFile(folder / "Input/lines-2.csv"));
+    ASSERT_EQ(saved.size(), EnteredLines.size());
+    EXPECT_NE(saved.back(), EnteredLines.back());
+    bool copyFiles = false;
+    for (const auto& [name, bytes] : TestSupport::FilesOf(folder / "Output/Version_1"))
+        copyFiles = copyFiles || name.starts_with("lines2dB_");
+    EXPECT_TRUE(copyFiles);
 }
 
 }  // namespace
