@@ -91,6 +91,24 @@ private:
     const std::vector<ExdatField>& fields;
 };
 
+// The line file's format: its fields and where a line of it holds them.
+struct LineFileLayout {
+    explicit LineFileLayout(const ExdatParms& given)
+        : parms(given), format(parms), places(parms, format.GetFields()),
+          geographic(std::any_of(format.GetFields().begin(), format.GetFields().end(),
+                                 [](const ExdatField& field) { return IsGeographicField(field.kind); }))
+    {
+    }
+    LineFileLayout(const LineFileLayout&) = delete;
+    LineFileLayout& operator=(const LineFileLayout&) = delete;
+
+    ExdatParms parms;  // a tab for "^t" (the format's doing)
+    const ExternalDataFormat format;
+    const FieldPlaces places;
+    // Degrees of latitude and longitude: no grid position in the text.
+    const bool geographic;
+};
+
 // The nodes of a line: the start of its first segment, then each segment's end.
 std::vector<coord_struct> LineNodes(const PreplotLine& line)
 {
@@ -272,19 +290,13 @@ std::vector<PreplotLine> EnteredLines::ToPreplotLines() const
 bool LineFileTextHolds(const ExdatParms& givenParms, const std::vector<std::string>& sourceText,
                        const std::vector<EnteredLine>& asRead)
 {
-    ExdatParms parms = givenParms;
-    const ExternalDataFormat format(parms);
-    const std::vector<ExdatField>& fields = format.GetFields();
-    const FieldPlaces places(parms, fields);
-    // Degrees in the text: no grid position to compare with.
-    const bool geographic = std::any_of(fields.begin(), fields.end(), [](const ExdatField& field) {
-        return IsGeographicField(field.kind);
-    });
+    const LineFileLayout layout(givenParms);
+    const FieldPlaces& places = layout.places;
     for (const EnteredLine& line : asRead)
         for (const EnteredWaypoint& waypoint : line.waypoints) {
             if (waypoint.sourceLine < 1 || waypoint.sourceLine > static_cast<int>(sourceText.size()))
                 return false;
-            if (geographic)
+            if (layout.geographic)
                 continue;
             std::string text = sourceText[waypoint.sourceLine - 1];
             if (!text.empty() && text.back() == '\r')
@@ -304,13 +316,9 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
                        std::vector<std::string>& text,
                        std::vector<std::vector<int>>& newSourceLines, std::string& error)
 {
-    ExdatParms parms = givenParms;
-    const ExternalDataFormat format(parms);
-    const std::vector<ExdatField>& fields = format.GetFields();
-    const FieldPlaces places(parms, fields);
-    const bool geographic = std::any_of(fields.begin(), fields.end(), [](const ExdatField& field) {
-        return IsGeographicField(field.kind);
-    });
+    const LineFileLayout fileLayout(givenParms);
+    const FieldPlaces& places = fileLayout.places;
+    const bool geographic = fileLayout.geographic;
     // A line of the file without its line end, and its end ("\r" of "\r\n").
     const auto body = [](const std::string& line) {
         return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
