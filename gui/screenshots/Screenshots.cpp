@@ -1068,6 +1068,8 @@ const std::vector<Screenshot>& Screenshots()
          }},
         {"message-save-before-run",
          [] { return MessageBoxOf(Gui::MessageWarning, Gui::ButtonsOkCancel, Gui::SaveBeforeRunText); }},
+        {"message-save-lines-before-run",
+         [] { return MessageBoxOf(Gui::MessageWarning, Gui::ButtonsYesNoCancel, Gui::SaveLinesBeforeRunText); }},
         {"dialog-save-project-as",
          [] {
              Gui::DialogParms parms;

@@ -16,6 +16,7 @@
 #include "app/FileUtils.h"
 #include "app/GeometryUtils.h"
 #include "app/ModuleErrorHandler.h"
+#include "domain/project/data/EnteredLines.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/PreplotRecords.h"
 
@@ -346,6 +347,8 @@ public:
     BinGridExtent binGridExtent;
     bool iIsJPlus90 = true;
     bool lineFileHasFSP = false;
+    // A 2D survey's line file as entered, with the plot's edits carried onto it.
+    EnteredLines enteredLines;
     double sailLineAzimuth = 0.0;
     double crossLineAzimuth = 0.0;
     double gridOrientation = 0.0;

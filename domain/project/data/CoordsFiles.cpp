@@ -6,6 +6,7 @@
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
 #include "domain/project/data/CoordsFilesModel.h"
+#include "domain/project/data/EnteredLines.h"
 #include "domain/project/data/ExternalDataReader.h"
 #include "domain/project/data/ExternalDataWriter.h"
 #include "domain/project/model/ExternalData.h"
@@ -17,7 +18,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -243,6 +247,26 @@ bool CoordsFiles::ReadLineFile()
     }
     model.SetLineFileHasFSP(hasFSP);
     model.NoteFileRead(parms.data_file_path, stamp);
+    // The lines as entered, each waypoint with the line of the file that holds it.
+    if (EnteredLines* entered = model.GetEnteredLines()) {
+        std::vector<EnteredLine> read;
+        for (std::size_t l = 0; l < runs.size(); ++l) {
+            EnteredLine& line = read.emplace_back();
+            line.name = lines[l].name;
+            line.num = lines[l].num;
+            line.firstSP = lines[l].segments.front().fsp;
+            for (std::size_t j = runs[l].first; j <= runs[l].second; ++j) {
+                const PreplotLineSegment& segment = lines[l].segments[std::min(j - runs[l].first, runs[l].second - runs[l].first - 1)];
+                const bool start = j < runs[l].second;
+                EnteredWaypoint waypoint;
+                waypoint.E = start ? segment.E1 : segment.E2;
+                waypoint.N = start ? segment.N1 : segment.N2;
+                waypoint.sourceLine = records[j].source_line;
+                line.waypoints.push_back(waypoint);
+            }
+        }
+        entered->Set(std::move(read));
+    }
 
     for (const PreplotLine& line : lines) {
         const std::string lineLabel = "Warning: Line " + std::to_string(line.num);
@@ -268,6 +292,9 @@ bool CoordsFiles::WritePolygonFile(const ExdatParms& parms, PreplotPolygon& poly
 
 bool CoordsFiles::WriteLineFile(const ExdatParms& parms)
 {
+    EnteredLines* entered = model.GetEnteredLines();
+    if (entered != nullptr && entered->IsSet())
+        return WriteEnteredLines(parms, *entered);
     std::vector<ExdatData> records;
     for (const PreplotLine& line : model.GetSailLines()) {
         // A line without segments has no waypoint to write.
@@ -290,6 +317,103 @@ bool CoordsFiles::WriteLineFile(const ExdatParms& parms)
         return false;
     const std::string path = Resolve(parms).data_file_path;
     model.NoteFileRead(path, Utils::GetFileStamp(path));
+    return true;
+}
+
+namespace {
+
+// The whole file; empty when it cannot be read.
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool WriteBytes(const std::string& path, const std::string& content)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    if (file != nullptr)
+        written = std::fclose(file) == 0 && written;
+    return written;
+}
+
+}  // namespace
+
+bool CoordsFiles::WriteEnteredLines(const ExdatParms& parms, EnteredLines& entered)
+{
+    // The text of the file the lines were read from; every waypoint of it read from a line of it.
+    const std::string readPath = Resolve(model.GetProjectParms().geometry.linefile_parms).data_file_path;
+    std::vector<std::string> sourceText;
+    bool fromText = false;
+    bool endsWithLineEnd = true;
+    {
+        std::ifstream in(readPath, std::ios::binary);
+        fromText = in.is_open();
+        const std::string content = ReadBytes(readPath);
+        endsWithLineEnd = content.empty() || content.back() == '\n';
+        std::size_t start = 0;
+        while (fromText && start < content.size()) {
+            const std::size_t end = content.find('\n', start);
+            sourceText.push_back(content.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            start = end == std::string::npos ? content.size() : end + 1;
+        }
+    }
+    // A file changed since it was read (its edits kept over it) takes the lines whole.
+    fromText = fromText && LineFileTextHolds(model.GetProjectParms().geometry.linefile_parms, sourceText,
+                                             entered.GetSaved());
+    const ExdatParms target = Resolve(parms);
+    std::vector<std::vector<int>> sourceLines;
+    if (!fromText) {
+        // A file that was no text (a drawing), is gone or changed: the entered
+        // lines, a record a waypoint, after the lines the reader skips (the
+        // file's own, as far as it has them).
+        const int skipped = std::max(0, model.GetProjectParms().geometry.linefile_parms.start_record - 1);
+        std::string header;
+        for (int i = 0; i < skipped; ++i)
+            header += (i < static_cast<int>(sourceText.size()) ? sourceText[i] : std::string()) + "\n";
+        std::vector<ExdatData> records;
+        for (std::size_t l = 0; l < entered.Get().size(); ++l) {
+            const EnteredLine& line = entered.Get()[l];
+            sourceLines.emplace_back();
+            for (const EnteredWaypoint& waypoint : line.waypoints) {
+                ExdatData record;
+                record.name = line.name;
+                record.e = waypoint.E;
+                record.n = waypoint.N;
+                if (&waypoint == &line.waypoints.front())
+                    record.sp = line.firstSP;
+                records.push_back(record);
+                sourceLines.back().push_back(skipped + static_cast<int>(records.size()));
+            }
+        }
+        if (!WriteExdatRecords(parms, records))
+            return false;
+        if (skipped > 0 && !WriteBytes(target.data_file_path, header + ReadBytes(target.data_file_path))) {
+            AddError("Cannot write file: " + target.data_file_path);
+            return false;
+        }
+    } else {
+        std::vector<std::string> text;
+        std::string error;
+        if (!WriteLineFileText(model.GetProjectParms().geometry.linefile_parms, sourceText, entered.GetSaved(),
+                               entered.Get(), text, sourceLines, error)) {
+            AddError("Cannot write file: " + target.data_file_path + "\n" + error);
+            return false;
+        }
+        std::string content;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            content += text[i];
+            if (i + 1 < text.size() || endsWithLineEnd)
+                content += '\n';
+        }
+        if (!WriteBytes(target.data_file_path, content)) {
+            AddError("Cannot write file: " + target.data_file_path);
+            return false;
+        }
+    }
+    entered.MarkSaved(sourceLines);
+    model.NoteFileRead(target.data_file_path, Utils::GetFileStamp(target.data_file_path));
     return true;
 }
 

@@ -16,6 +16,7 @@ namespace Domain {
 class ExternalDataReader;
 
 class CoordsFilesModel;
+class EnteredLines;
 struct ExdatData;
 struct ExdatParms;
 struct PreplotPolygon;
@@ -35,7 +36,10 @@ public:
     // The polygon's nodes, without the survey offset, in the file's data format;
     // once written they are its unedited nodes (file_nodes).
     bool WritePolygonFile(const ExdatParms& parms, PreplotPolygon& polygon);
-    // The model's sail lines, one waypoint per segment end.
+    // The model's sail lines, one waypoint per segment end; a 2D survey's lines
+    // as entered, with the edits carried onto them, written in place over the
+    // text of the file they were read from (WriteLineFileText), which then
+    // counts as read.
     bool WriteLineFile(const ExdatParms& parms);
     bool WriteExdatRecords(const ExdatParms& parms, const std::vector<ExdatData>& records);
     // The OBN node file into the model's OBN nodes.
@@ -55,6 +59,7 @@ public:
     void CheckDuplicateNodes(const NodeVec& nodes);
 
 private:
+    bool WriteEnteredLines(const ExdatParms& parms, EnteredLines& entered);
     // Stored input paths are relative to the project's folder or absolute; the files
     // are read and written where they resolve, the stored paths stay as they are.
     std::string ResolvePath(const std::string& storedPath) const;

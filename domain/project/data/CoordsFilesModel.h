@@ -14,6 +14,7 @@ namespace Domain {
 class KorvatelProject;
 struct PreplotLine;
 struct PreplotPolygon;
+class EnteredLines;
 
 class CoordsFilesModel {
 public:
@@ -28,6 +29,9 @@ public:
     virtual NodeVec& GetObnNodes() = 0;
     // Set when the 2D line file gives first SP numbers.
     virtual void SetLineFileHasFSP(bool hasFSP) = 0;
+    // The line file's lines as entered, which reading the file sets; null where
+    // the model keeps none.
+    virtual EnteredLines* GetEnteredLines() { return nullptr; }
     virtual bool GetLineFileHasFSP() const = 0;
 
     // Forward projection of the survey CRS, latitude and longitude in radians;

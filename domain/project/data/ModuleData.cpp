@@ -62,7 +62,39 @@ void ModuleData::ClearInputs()
     lines[SailLines].clear();
     lines[CMPLines].clear();
     lines[ReceiverLines].clear();
+    enteredLines.Clear();
     edited = false;
+}
+
+bool ModuleData::IsEdited() const { return edited || (project.Is2D() && enteredLines.IsEdited()); }
+
+void ModuleData::SaveEdits()
+{
+    edited = false;
+    // Written by other means than the line file's own writer: what is entered now is saved.
+    if (enteredLines.IsEdited())
+        enteredLines.MarkSaved({});
+}
+
+void ModuleData::NoteLineEdit(const PreplotLine* before, const PreplotLine* after)
+{
+    // A 2D survey's edit is what it changes of the lines as entered.
+    if (!project.Is2D() || !enteredLines.IsSet()) {
+        edited = true;
+        return;
+    }
+    // Snapping moves a leg's end by at most half an interval; on the ellipsoid a little more.
+    const double interval = project.shot_points.interval;
+    enteredLines.CarryEdit(before, after, 1.5 * (interval > 0.0 ? interval : 25.0));
+}
+
+void ModuleData::UndoLineEdit() { enteredLines.UndoEdit(); }
+
+std::vector<PreplotLine> ModuleData::GetLinesToRun() const
+{
+    if (project.Is2D() && enteredLines.IsSet())
+        return enteredLines.ToPreplotLines();
+    return lines[SailLines];
 }
 
 void ModuleData::Reload()

@@ -37,10 +37,24 @@ public:
     // The Line Name section's name before or after the line's name.
     std::string GetFullLineName(const PreplotLine& line) const;
 
+    // The lines count as edited until SaveEdits, whatever the lines as entered hold.
     void SetEdited() { edited = true; }
-    bool IsEdited() const { return edited; }
+    // Lines edited on the plot. A 2D survey whose line file was read counts as
+    // edited while its lines as entered differ from what the file holds (an
+    // edit undone is none), or after SetEdited.
+    bool IsEdited() const;
     // The controller has written the edited lines to the survey's input files.
-    void SaveEdits() { edited = false; }
+    void SaveEdits();
+    // A sail line edited on the plot, from before to after (null: a line added,
+    // or removed): marked edited, and carried onto a 2D survey's lines as
+    // entered (EnteredLines::CarryEdit, within one and a half shot point
+    // intervals a leg).
+    void NoteLineEdit(const PreplotLine* before, const PreplotLine* after);
+    // The last NoteLineEdit undone on the lines as entered.
+    void UndoLineEdit();
+    // The sail lines a run of the lines in memory computes from: a 2D survey's
+    // lines as entered, else the lines shown.
+    std::vector<PreplotLine> GetLinesToRun() const;
 
     // The stored sail, CMP and receiver lines of the version, with their segments.
     void DeleteLinesOfVersion(int version);

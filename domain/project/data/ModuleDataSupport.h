@@ -23,6 +23,7 @@ public:
     NodeVec& GetObnNodes() override { return model.obnNodes; }
     void SetLineFileHasFSP(bool hasFSP) override { model.lineFileHasFSP = hasFSP; }
     bool GetLineFileHasFSP() const override { return model.lineFileHasFSP; }
+    EnteredLines* GetEnteredLines() override { return &model.enteredLines; }
     bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const override
     {
         return model.InputGeographicToGrid(latitude, longitude, easting, northing);

@@ -57,6 +57,7 @@ struct ExdatData {
     double time_shift = 0.0;  // whole seconds added to time when written
     double latitude = 0.0;
     double longitude = 0.0;
+    int source_line = 0;  // the line of a text file (from 1) the record was read from; 0 otherwise
 };
 
 // A parsed and checked format string. The caller tests HasErrors after construction.

@@ -1,13 +1,18 @@
 #include "domain/project/model/ProjectFolderCopy.h"
 
 #include "app/FileUtils.h"
+#include "app/IniSettings.h"
+#include "app/StringUtils.h"
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectSection.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace Domain {
 
@@ -107,6 +112,54 @@ void CopyInputFolder(const fs::path& oldFolder, const fs::path& newFolder)
     }
 }
 
+// One stored path of CarryInputFiles.
+void CarryInputFile(std::string& stored, const fs::path& from, const fs::path& to, const std::set<std::string>& taken,
+                    std::vector<std::string>& notes)
+{
+    const fs::path written(Utils::ToForwardSlashes(stored));
+    // A path typed or browsed to whole names a file of the old folder as
+    // much as a relative one: the copy reads (and writes) its own.
+    const bool absolute = written.is_absolute();
+    const fs::path relative = absolute ? PlaceInside(written, from) : written;
+    if (absolute && relative.empty())
+        return;
+    const fs::path source = (from / relative).lexically_normal();
+    std::error_code error;
+    if (!absolute && !StaysInside(relative)) {
+        if (fs::exists(source, error))
+            stored = source.string();
+        return;
+    }
+    const fs::path place = (to / relative).lexically_normal();
+    fs::path target = place;
+    std::string reason;
+    bool carried = !fs::exists(source, error);
+    // A file not there yet that another project would write ("Save Poly
+    // File"): the copy names a free place of its own.
+    if (carried && taken.count(TakenFileKey(place.string())) != 0)
+        target = FreeNameBeside(place);
+    if (!carried && fs::exists(target, error)) {
+        carried = SameContent(source, target) && taken.count(TakenFileKey(target.string())) == 0;
+        // Another project's file of that name stays; the copy takes a free name beside it.
+        if (!carried) {
+            target = FreeNameBeside(target);
+            carried = CopyWithTime(source, target, reason);
+        }
+    } else if (!carried) {
+        carried = CopyWithTime(source, target, reason);
+    }
+    if (!carried) {
+        notes.push_back("Cannot copy file: " + source.string() + " to " + target.string() + ": " + reason +
+                        "; the project reads it from where it is");
+        stored = source.string();
+        return;
+    }
+    if (absolute)
+        stored = target.string();
+    else if (target != place)
+        stored = target.lexically_relative(to).generic_string();
+}
+
 }  // namespace
 
 void ForEachProjectFilePath(KorvatelProject& project, const std::function<void(std::string&)>& visit)
@@ -118,55 +171,94 @@ void ForEachProjectFilePath(KorvatelProject& project, const std::function<void(s
         visit(file.path);
 }
 
-void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, const std::string& newFolder,
-                     std::vector<std::string>& notes)
+std::string TakenFileKey(const std::string& path)
 {
-    if (oldFolder.empty() || newFolder.empty() || Utils::IsSameFile(oldFolder, newFolder))
+    std::error_code error;
+    const fs::path whole = fs::absolute(fs::path(path), error).lexically_normal();
+    const fs::path real = fs::weakly_canonical(whole, error);
+    return (error ? whole : real).string();
+}
+
+void AddProjectUse(KorvatelProject project, ProjectsUse& use)
+{
+    const std::string folder = project.GetProjectDir();
+    ForEachProjectFilePath(project, [&](std::string& stored) {
+        if (!Utils::Trim(stored).empty())
+            use.files.insert(TakenFileKey(ResolveInputPath(folder, stored)));
+    });
+    use.rootNames.push_back(project.output.root_file_name);
+}
+
+ProjectsUse ReadProjectsOfFolder(const std::string& folder, const std::string& exceptPath)
+{
+    ProjectsUse use;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || !Utils::SameText(path.extension().string(), ".kvprj") ||
+            (!exceptPath.empty() && Utils::IsSameFile(path.string(), exceptPath)))
+            continue;
+        KorvatelProject project;
+        KorvatelProjectManager manager;
+        if (!manager.ReadProject(path.string(), project))
+            continue;
+        const App::IniSettings ini(path.string(), true, App::IniSettings::DefaultMaxListLength);
+        for (int version : manager.GetVersionList(project)) {
+            KorvatelProject ofVersion = project;
+            ofVersion.current_version = version;
+            manager.SetVersion(version);
+            for (ProjectSection section : GetAllProjectSections())
+                manager.ReadSection(ini, ofVersion, section);
+            AddProjectUse(ofVersion, use);
+        }
+    }
+    return use;
+}
+
+std::string FreeRootFileName(const std::string& rootName, const std::string& projectName, const ProjectsUse& use)
+{
+    const auto taken = [&use](const std::string& name) {
+        return std::any_of(use.rootNames.begin(), use.rootNames.end(), [&name](const std::string& other) {
+            return Utils::SameTextUnicode(Utils::Trim(other), Utils::Trim(name));
+        });
+    };
+    if (!taken(rootName))
+        return rootName;
+    if (!taken(projectName))
+        return projectName;
+    for (int n = 2;; ++n) {
+        const std::string name = projectName + "-" + std::to_string(n);
+        if (!taken(name))
+            return name;
+    }
+}
+
+void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, const std::string& newFolder,
+                     std::vector<std::string>& notes, const std::set<std::string>& taken)
+{
+    if (oldFolder.empty() || newFolder.empty())
+        return;
+    const bool oneFolder = Utils::IsSameFile(oldFolder, newFolder);
+    if (oneFolder && taken.empty())
         return;
     const fs::path from = WithoutTrailingSeparator(fs::absolute(oldFolder).lexically_normal());
-    const fs::path to = WithoutTrailingSeparator(fs::absolute(newFolder).lexically_normal());
-    CopyInputFolder(from, to);
+    const fs::path to = oneFolder ? from : WithoutTrailingSeparator(fs::absolute(newFolder).lexically_normal());
+    if (!oneFolder)
+        CopyInputFolder(from, to);
+    // What each path named became: a file named twice is copied once.
+    std::map<std::string, std::string> carriedPaths;
     ForEachProjectFilePath(project, [&](std::string& stored) {
         if (stored.empty())
             return;
-        const fs::path written(Utils::ToForwardSlashes(stored));
-        // A path typed or browsed to whole names a file of the old folder as
-        // much as a relative one: the copy reads (and writes) its own.
-        const bool absolute = written.is_absolute();
-        const fs::path relative = absolute ? PlaceInside(written, from) : written;
-        if (absolute && relative.empty())
-            return;
-        const fs::path source = (from / relative).lexically_normal();
-        std::error_code error;
-        if (!absolute && !StaysInside(relative)) {
-            if (fs::exists(source, error))
-                stored = source.string();
+        const auto done = carriedPaths.find(stored);
+        if (done != carriedPaths.end()) {
+            stored = done->second;
             return;
         }
-        const fs::path place = (to / relative).lexically_normal();
-        fs::path target = place;
-        std::string reason;
-        bool carried = !fs::exists(source, error);
-        if (!carried && fs::exists(target, error)) {
-            carried = SameContent(source, target);
-            // Another project's file of that name stays; the copy takes a free name beside it.
-            if (!carried) {
-                target = FreeNameBeside(target);
-                carried = CopyWithTime(source, target, reason);
-            }
-        } else if (!carried) {
-            carried = CopyWithTime(source, target, reason);
-        }
-        if (!carried) {
-            notes.push_back("Cannot copy file: " + source.string() + " to " + target.string() + ": " + reason +
-                            "; the project reads it from where it is");
-            stored = source.string();
-            return;
-        }
-        if (absolute)
-            stored = target.string();
-        else if (target != place)
-            stored = target.lexically_relative(to).generic_string();
+        const std::string given = stored;
+        CarryInputFile(stored, from, to, taken, notes);
+        carriedPaths.emplace(given, stored);
     });
 }
 

@@ -4,6 +4,7 @@
 // opens and runs as the original, and stands on its own.
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,35 @@ void ForEachProjectFilePath(KorvatelProject& project, const std::function<void(s
 //   absolute, with a note;
 // - absolute paths outside oldFolder, empty paths, and relative paths to files
 //   that do not exist stay as they are.
-// Nothing is done when the two folders are one. notes receives a line for
-// each path left on the old folder's file because of a failure.
+// - a file that another project reads (taken: their TakenFileKey) is never the copy's, also with the same content: the copy
+//   takes a free name beside it. In one folder (oldFolder is newFolder) this is
+//   all that is done, with the original's files among the taken ones, so that
+//   the copy reads its own copy of every input file of the folder;
+// - a file named twice is copied once.
+// Nothing is done when the two folders are one and nothing is taken. notes
+// receives a line for each path left on the old folder's file because of a
+// failure.
 void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, const std::string& newFolder,
-                     std::vector<std::string>& notes);
+                     std::vector<std::string>& notes, const std::set<std::string>& taken = {});
+
+// What the projects of a folder use that no other project may: the input
+// files each of their versions reads (whole paths, links followed) and the
+// output root file names of their versions, whose files they place in the
+// folder's "Output".
+struct ProjectsUse {
+    std::set<std::string> files;
+    std::vector<std::string> rootNames;
+};
+// The project's version in memory added.
+void AddProjectUse(KorvatelProject project, ProjectsUse& use);
+// Every project file (".kvprj") of the folder but the one at exceptPath, each
+// of its versions as its file holds it; a file that cannot be read adds nothing.
+ProjectsUse ReadProjectsOfFolder(const std::string& folder, const std::string& exceptPath);
+// The whole path of an input file as ProjectsUse::files keeps it.
+std::string TakenFileKey(const std::string& path);
+// An output root file name no project of the use takes (names compared
+// ignoring case): rootName when free, else projectName, "projectName-2",
+// "projectName-3" … the first free one.
+std::string FreeRootFileName(const std::string& rootName, const std::string& projectName, const ProjectsUse& use);
 
 }  // namespace Domain

@@ -44,6 +44,12 @@ inline constexpr const char* NoProjectText = "Open or create a project first";
 // Asked before a run of a project edited since it was saved.
 inline constexpr const char* SaveBeforeRunText =
     "The project has been edited. The run uses the project as it is saved: it is saved before the run.";
+// Asked before a run of a 2D survey whose lines were edited on the plot since
+// the line file was saved.
+inline constexpr const char* SaveLinesBeforeRunText =
+    "The sail lines have been edited on the plot. The run reads them from the line file.\n\n"
+    "Save them to the line file, and the project, before the run (Yes), or run on the line file as it is "
+    "and keep the edits on the plot unsaved (No)?";
 
 // How the last run launched by the controller ended.
 enum class RunOutcome {

@@ -67,11 +67,26 @@ bool MainFormController::SaveBeforeRun()
         std::fabs(project.parms_changed_date - stored.parms_changed_date) > Millisecond && project.Differs(stored);
     if (!parametersEdited && !model->ArePolygonsChanged() && !linesEdited)
         return true;
-    if (ShowWarning(SaveBeforeRunText, ButtonsOkCancel) != ResultOk)
-        return false;
     // Lines edited on the plot go to the line file the project then reads (the
-    // run reads its lines from there), with the save chooser.
-    if (linesEdited && !SaveInputFile(nullptr))
+    // run reads its lines from there), with the save chooser; or the run reads
+    // the line file as it is, and the edits stay on the plot, unsaved.
+    bool linesSaved = false;
+    if (linesEdited) {
+        const int answer = ShowWarning(SaveLinesBeforeRunText, ButtonsYesNoCancel);
+        if (answer == ResultCancel)
+            return false;
+        if (answer == ResultYes) {
+            if (!SaveInputFile(nullptr))
+                return false;
+            linesSaved = true;
+        }
+    }
+    const bool otherEdits = parametersEdited || model->ArePolygonsChanged() ||
+                            (project.IsNodeSurvey() && model->IsPolygonChanged(model->surveyPolygon));
+    if (!linesSaved && !otherEdits)
+        return true;
+    // Lines saved: the project (which names their file) is saved with them.
+    if (!linesSaved && ShowWarning(SaveBeforeRunText, ButtonsOkCancel) != ResultOk)
         return false;
     // A moved OBN source polygon goes to its file, which the project then reads.
     bool sourceSettingsChanged = false;
@@ -176,7 +191,7 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
         parms.surveyPolygon = model->surveyPolygon;
         parms.exclusionPolygons = model->exclusionPolygons;
         if (model->project.Is2DGeometry())
-            parms.sailLines = model->lines[Domain::SailLines];
+            parms.sailLines = model->GetLinesToRun();
     }
 
     auto process = std::make_unique<Domain::PreplotThreadProcess>(model->project, parms, nullptr);
@@ -264,9 +279,16 @@ bool MainFormController::ConfirmFinalVersionRun()
     // A read-only user's runs write no output files.
     if (project.path.empty() || !project.IsFinalVersion() || IsReadOnly())
         return true;
+    // Its own files: another project of the folder (a copy saved beside it)
+    // has files of other names there, which its run never replaces.
     std::error_code error;
     const std::filesystem::path folder = project.GetVersionOutputDir();
-    if (!std::filesystem::is_directory(folder, error) || std::filesystem::is_empty(folder, error))
+    const std::string ownStart = std::filesystem::path(project.GetOutputBaseName()).filename().string();
+    bool ownFiles = false;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && !ownFiles && it != end;
+         it.increment(error))
+        ownFiles = it->path().filename().string().starts_with(ownStart);
+    if (!ownFiles)
         return true;
     return ShowWarning("Version " + std::to_string(project.current_version) +
                            " is the final version of the project.\n\nRun it again and replace its output files?",

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 namespace Gui {
 
@@ -38,6 +39,14 @@ bool FileExists(const std::string& path)
 void ShowMissingProject(const std::string& path)
 {
     ShowWarning("Unable to find project file:\n\n    " + path);
+}
+
+// The stored paths of the project's input files, in ForEachProjectFilePath's order.
+std::vector<std::string> ProjectFilePaths(Domain::KorvatelProject project)
+{
+    std::vector<std::string> paths;
+    Domain::ForEachProjectFilePath(project, [&paths](std::string& stored) { paths.push_back(stored); });
+    return paths;
 }
 
 }  // namespace
@@ -214,13 +223,35 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     MakeProjectFolder(path);
     if (!LockProjectFiles(path, lock))
         return false;
+    const bool ontoItself = Utils::IsSameFile(path, model->project.path);
+    // Two projects of one folder never share a file: the copy's output files
+    // take a root name no other project of its folder takes, and it reads its
+    // own copy of each input file another project of the folder reads (the
+    // original's too, when the copy goes beside it).
+    const std::string newFolder = project.GetProjectDir();
+    Domain::ProjectsUse others = Domain::ReadProjectsOfFolder(newFolder, path);
+    if (!ontoItself && Utils::IsSameFile(oldFolder, newFolder))
+        Domain::AddProjectUse(model->project, others);
+    std::vector<std::string> notes;
+    if (!ontoItself) {
+        const std::string rootName =
+            Domain::FreeRootFileName(project.output.root_file_name, project.GetProjectName(), others);
+        if (rootName != project.output.root_file_name)
+            notes.push_back("Output root file name of the new project: " + rootName + " (\"" +
+                            project.output.root_file_name + "\" is another project's in " + newFolder + ")");
+        project.output.root_file_name = rootName;
+    }
     // The input files come along: the project in its new folder reads the same
     // files and runs as the one it was saved from.
-    std::vector<std::string> notes;
-    Domain::CarryInputFiles(project, oldFolder, project.GetProjectDir(), notes);
+    const std::vector<std::string> givenFiles = ProjectFilePaths(project);
+    Domain::CarryInputFiles(project, oldFolder, newFolder, notes, ontoItself ? std::set<std::string>() : others.files);
+    const std::vector<std::string> ownFiles = ProjectFilePaths(project);
+    for (std::size_t i = 0; i < givenFiles.size() && i < ownFiles.size(); ++i)
+        if (Utils::GetFileName(givenFiles[i]) != Utils::GetFileName(ownFiles[i]))
+            notes.push_back("Input file of the new project: " + ownFiles[i] + " (a copy of " + givenFiles[i] +
+                            ", which another project reads)");
     // The copy has no lines and no output files of its own: it is "not run"
     // until its first run.
-    const bool ontoItself = Utils::IsSameFile(path, model->project.path);
     if (!ontoItself)
         project.preplot_last_run_date = 0.0;
     // Written before the open project is closed, so that a failure leaves it open.
@@ -332,6 +363,11 @@ bool MainFormController::SaveEditedLines(bool& answer)
         answer = false;
         return false;
     }
+    // A 2D survey reads its lines from the file they went to.
+    Domain::ExdatParms& lineFile = model->project.geometry.linefile_parms;
+    if (model->project.Is2D() &&
+        !Utils::IsSameFile(ResolveInputFile(lineFile.data_file_path), ResolveInputFile(parms.data_file_path)))
+        lineFile = parms;
     model->SaveEdits();
     return true;
 }

@@ -684,20 +684,22 @@ TEST_F(PreplotRunControlTest, LinesEditedOnThePlotAreWrittenToTheLineFileBeforeT
     const std::string path = CopyExample("lines2d");
     auto controller = Open(path);
     Domain::ModuleData& model = controller->GetModel();
+    // Moved as the plot window moves it: the edit told to the model.
+    const Domain::PreplotLine before = model.lines[Domain::SailLines].at(0);
     Domain::PreplotLineSegment& segment = model.lines[Domain::SailLines].at(0).segments.at(0);
     segment.E1 += 100.0;
     const double edited = segment.E1;
-    model.SetEdited();
+    model.NoteLineEdit(&before, &model.lines[Domain::SailLines].at(0));
     EXPECT_FALSE(controller->IsPreplotCurrent());
     const std::string lineFile = (std::filesystem::path(path).parent_path() / "Input" / "lines.csv").string();
     view.saveNames.push_back(lineFile);
-    prompter.messageAnswers.push_back(Gui::ResultOk);
+    prompter.messageAnswers.push_back(Gui::ResultYes);
     controller->RunPreplot(false, false);
     if (controller->IsProcessRunning())
         Wait(*controller);
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveBeforeRunText});
+    EXPECT_EQ(Messages(), std::vector<std::string>{Gui::SaveLinesBeforeRunText});
     ASSERT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded) << ::testing::PrintToString(log);
     EXPECT_FALSE(model.IsEdited());
     EXPECT_TRUE(controller->IsPreplotCurrent());
@@ -706,6 +708,49 @@ TEST_F(PreplotRunControlTest, LinesEditedOnThePlotAreWrittenToTheLineFileBeforeT
                                      std::to_string(edited) + ") < 0.01 or abs(E2 - " + std::to_string(edited) +
                                      ") < 0.01"),
               1);
+}
+
+// Lines edited and run without the line file saved (No), or edited and undone:
+// the file stays byte for byte; only an edit still there is asked about.
+TEST_F(PreplotRunControlTest, LinesRunWithoutSavingOrUndoneLeaveTheLineFileAndOnlyAnEditLeftIsAskedAbout)
+{
+    struct Case {
+        const char* name;
+        bool undo;
+        std::vector<std::string> questions;
+        bool editedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"run without saving", false, {Gui::SaveLinesBeforeRunText}, true},
+        {"undone", true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = CopyExample("lines2d", std::string("lines") + std::to_string(&c - cases.data()));
+        const std::string lineFile = (std::filesystem::path(path).parent_path() / "Input" / "lines.csv").string();
+        const std::string entered = TestSupport::ReadFile(lineFile);
+        auto controller = Open(path);
+        Domain::ModuleData& model = controller->GetModel();
+        const Domain::PreplotLine before = model.lines[Domain::SailLines].at(3);
+        model.lines[Domain::SailLines].at(3).segments.back().E2 += 150.0;
+        model.NoteLineEdit(&before, &model.lines[Domain::SailLines].at(3));
+        ASSERT_TRUE(model.IsEdited());
+        if (c.undo)
+            model.UndoLineEdit();
+        prompter.messages.clear();
+        prompter.messageAnswers = {Gui::ResultNo};
+        controller->RunPreplot(false, false);
+        if (controller->IsProcessRunning())
+            Wait(*controller);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(Messages(), c.questions);
+        EXPECT_EQ(controller->GetLastRunOutcome(), RunOutcome::Succeeded) << ::testing::PrintToString(log);
+        EXPECT_TRUE(view.askedFileNames.empty());
+        EXPECT_EQ(TestSupport::ReadFile(lineFile), entered);
+        EXPECT_EQ(model.IsEdited(), c.editedAfter);
+        EXPECT_EQ(controller->IsPreplotCurrent(), !c.editedAfter);
+    }
 }
 
 }  // namespace

@@ -156,7 +156,9 @@ private:
     const std::vector<PreplotLine>& SailLines() const;
     bool IsLinePicked() const;
     void SetNeighbours(int nodeCount);
-    void FinishLineEdit(int lineIndex, PlotEditMode kind);
+    // The line recomputed and the edit (the line before it, null for a new
+    // line) told to the model.
+    void FinishLineEdit(int lineIndex, PlotEditMode kind, const PreplotLine* before);
 
     ModuleData& model;
     PlotEditMode mode = PlotEditMode::None;

@@ -189,10 +189,11 @@ LineSegmentPick PlotEditor::FindNearestLineSegment(double E, double N) const
     return pick;
 }
 
-void PlotEditor::FinishLineEdit(int lineIndex, PlotEditMode kind)
+void PlotEditor::FinishLineEdit(int lineIndex, PlotEditMode kind, const PreplotLine* before)
 {
     RecomputeLine(lineIndex);
-    model.SetEdited();
+    const std::vector<PreplotLine>& lines = SailLines();
+    model.NoteLineEdit(before, InRange(lineIndex, lines.size()) ? &lines[lineIndex] : nullptr);
     ++changeCount;
     lastEdit = kind;
     mode = PlotEditMode::None;
@@ -223,7 +224,7 @@ void PlotEditor::ApplyLineEdit(double E, double N)
         line.segments.push_back(segment);
         lines.push_back(line);
         savedLine = static_cast<int>(lines.size()) - 1;
-        FinishLineEdit(savedLine, PlotEditMode::AddLine);
+        FinishLineEdit(savedLine, PlotEditMode::AddLine, nullptr);
         return;
     }
     if (mode != PlotEditMode::MoveNode && mode != PlotEditMode::AddNode && mode != PlotEditMode::DeleteNode)
@@ -231,6 +232,7 @@ void PlotEditor::ApplyLineEdit(double E, double N)
     if (!IsLinePicked())
         return;
     ResetUndo();
+    const PreplotLine before = lines[pickedLine];
     PreplotLine& line = lines[pickedLine];
     std::vector<PreplotLineSegment>& segments = line.segments;
     const int s = pickedSegment;
@@ -283,7 +285,7 @@ void PlotEditor::ApplyLineEdit(double E, double N)
         break;
     }
     // A deleted line leaves nothing to recompute, but the totals still change.
-    FinishLineEdit(lineDeleted ? -1 : pickedLine, mode);
+    FinishLineEdit(lineDeleted ? -1 : pickedLine, mode, &before);
 }
 
 void PlotEditor::MoveLineNodeBy(const PointShift& shift)
@@ -301,13 +303,14 @@ void PlotEditor::MoveLineNodeBy(const PointShift& shift)
     if (!IsFinitePoint(E, N))
         return;
     ResetUndo();
+    const PreplotLine before = SailLines()[pickedLine];
     savedE = oldE;
     savedN = oldN;
     SetLineNode(segments, s, pickedStartNode, E, N);
     savedLine = pickedLine;
     savedSegment = s;
     savedStartNode = pickedStartNode;
-    FinishLineEdit(pickedLine, PlotEditMode::MoveNode);
+    FinishLineEdit(pickedLine, PlotEditMode::MoveNode, &before);
 }
 
 void PlotEditor::GetLineNumberAndSPAt(double E, double N, int& lineNumber, double& sp) const
@@ -365,6 +368,7 @@ void PlotEditor::ExtendPickedLine(const ExtendLineParms& parms)
         return;
 
     ResetUndo();
+    const PreplotLine before = SailLines()[pickedLine];
     savedLine = pickedLine;
     savedSegment = index;
     savedStartNode = lineStart;
@@ -396,7 +400,7 @@ void PlotEditor::ExtendPickedLine(const ExtendLineParms& parms)
         }
         segmentAdded = true;
     }
-    FinishLineEdit(pickedLine, PlotEditMode::ExtendLine);
+    FinishLineEdit(pickedLine, PlotEditMode::ExtendLine, &before);
 }
 
 void PlotEditor::UndoLineEdit()
@@ -473,6 +477,8 @@ void PlotEditor::UndoLineEdit()
     }
     const bool lineRemoved = lastEdit == PlotEditMode::AddLine;
     RecomputeLine(lineRemoved ? -1 : savedLine);
+    // The lines as entered go back as they were before the edit.
+    model.UndoLineEdit();
     ResetUndo();
 }
 

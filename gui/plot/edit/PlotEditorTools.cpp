@@ -230,6 +230,7 @@ void PlotEditor::TrimLinesToContour()
         }
         if (!taken)
             continue;
+        const PreplotLine before = line;
         if (takenAtStart) {
             first.E1 = takenPoint.E;
             first.N1 = takenPoint.N;
@@ -240,13 +241,13 @@ void PlotEditor::TrimLinesToContour()
         // Lengths, azimuths and geographic ends follow the moved end at once,
         // and an older undo record could point into lines that changed.
         model.RecomputeSailLineGeometry(l);
+        model.NoteLineEdit(&before, &lines[l]);
         trimmed = true;
     }
     if (trimmed) {
         model.ComputeSailLineLengths();
         ResetUndo();
     }
-    model.SetEdited();
 }
 
 }  // namespace Domain

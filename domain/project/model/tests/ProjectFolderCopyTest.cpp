@@ -2,10 +2,12 @@
 
 #include "app/tests/TestSupport.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,76 @@ TEST_F(ProjectFolderCopyTest, TheSameFolderChangesNothing)
     EXPECT_EQ(project.geometry.excl_polyfile_parms[1].data_file_path, "../shared/coast.csv");
     EXPECT_TRUE(notes.empty());
     EXPECT_FALSE(project.Differs(before));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFolderCopyTest, InOneFolderTheCopyReadsItsOwnCopyOfEveryFileTheOriginalReads)
+{
+    Domain::ProjectsUse use;
+    Domain::AddProjectUse(project, use);
+    // Named twice: copied once.
+    project.output.logo_file_path_2 = "Input/survey_polygon.csv";
+    std::vector<std::string> notes;
+    Domain::CarryInputFiles(project, folder.File("old"), folder.File("old"), notes, use.files);
+    EXPECT_EQ(notes, std::vector<std::string>{});
+    EXPECT_EQ(project.geometry.polyfile_parms.data_file_path, "Input/survey_polygon-2.csv");
+    EXPECT_EQ(project.output.logo_file_path_2, "Input/survey_polygon-2.csv");
+    EXPECT_EQ(TestSupport::ReadFile(Old("Input/survey_polygon-2.csv")), "1,2\n");
+    EXPECT_FALSE(fs::exists(Old("Input/survey_polygon-3.csv")));
+    EXPECT_EQ(project.geometry.excl_polyfile_parms[0].data_file_path, "Input/sub/exclusion-2.csv");
+    EXPECT_EQ(project.obn.nodefile_parms.data_file_path, "nodes-2.txt");
+    // A file the original would write ("Input/missing.csv", not there yet) is the copy's under its own name.
+    EXPECT_EQ(project.obn.poly_file, "Input/missing-2.csv");
+    // Outside the folder: the same file, as a copy into another folder keeps it.
+    EXPECT_EQ(project.geometry.excl_polyfile_parms[1].data_file_path, folder.File("shared/coast.csv"));
+    EXPECT_EQ(project.geometry.linefile_parms.data_file_path, folder.File("abs/lines.txt"));
+    // The original's files as they were.
+    EXPECT_EQ(TestSupport::ReadFile(Old("Input/survey_polygon.csv")), "1,2\n");
+    EXPECT_EQ(TestSupport::ReadFile(Old("nodes.txt")), "nodes\n");
+}
+
+TEST_F(ProjectFolderCopyTest, AFileWithTheSameContentThatAnotherProjectOfTheNewFolderReadsIsNotTheCopys)
+{
+    // Another project in the new folder, whose second version reads nodes.txt.
+    Domain::KorvatelProject other;
+    other.path = New("other.kvprj");
+    other.output.root_file_name = "other";
+    WriteFileInFolders(New("nodes.txt"), "nodes\n");
+    Domain::KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.WriteProject(other));
+    ASSERT_TRUE(manager.CreateNewVersion(other));
+    other.obn.nodefile_parms.data_file_path = "nodes.txt";
+    other.output.root_file_name = "survey";
+    ASSERT_TRUE(manager.WriteProject(other));
+
+    const Domain::ProjectsUse use = Domain::ReadProjectsOfFolder(folder.File("new"), New("copy.kvprj"));
+    EXPECT_EQ(use.files, std::set<std::string>{Domain::TakenFileKey(New("nodes.txt"))});
+    EXPECT_EQ(use.rootNames, (std::vector<std::string>{"survey", "other"}));
+    std::vector<std::string> notes;
+    Domain::CarryInputFiles(project, folder.File("old"), folder.File("new"), notes, use.files);
+    EXPECT_EQ(project.obn.nodefile_parms.data_file_path, "nodes-2.txt");
+    EXPECT_EQ(TestSupport::ReadFile(New("nodes-2.txt")), "nodes\n");
+    // Not read by the other project: the same content is the copy's file.
+    EXPECT_EQ(project.geometry.polyfile_parms.data_file_path, "Input/survey_polygon.csv");
+    // Itself, the project file Save As writes over, is no other project.
+    EXPECT_TRUE(Domain::ReadProjectsOfFolder(folder.File("new"), New("other.kvprj")).rootNames.empty());
+}
+
+TEST(FreeRootFileNameTest, TheGivenNameWhenFreeElseTheProjectsNameOrTheFirstFreeNumberedOne)
+{
+    Domain::ProjectsUse use;
+    use.rootNames = {"survey3d", "COPYB2", "copyB3", "copyB3-2"};
+    struct Case {
+        const char* root;
+        const char* project;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"mine", "copyB2", "mine"}, Case{"survey3d", "copyB1", "copyB1"},
+                          Case{"Survey3D ", "copyB2", "copyB2-2"}, Case{"survey3d", "copyB3", "copyB3-3"}})
+        EXPECT_EQ(Domain::FreeRootFileName(c.root, c.project, use), c.expected) << c.root << " " << c.project;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -349,6 +350,86 @@ TEST_F(SavedRunJourneyTest, ANodeMovedAndRunIsCarriedBySaveAsAndTheCopyIsNotRunU
     // The original's folder holds what it held.
     EXPECT_EQ(StoredLinesSummary(originalDatabase), originalLines);
     EXPECT_FALSE(fs::exists(fs::path(original).parent_path() / "Input/survey_polygon-2.csv"));
+}
+
+TEST_F(SavedRunJourneyTest, SaveAsBesideTheOriginalGivesACopyOfItsOwnFileNamesAndInputsWhoseRunsLeaveEachOthersFiles)
+{
+    const std::string original = Start();
+    const fs::path folder = fs::path(original).parent_path();
+    const fs::path version = folder / "Output/Version_1";
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    const std::map<std::string, std::string> originalFiles = TestSupport::FilesOf(version);
+    ASSERT_EQ(originalFiles.count("survey3d_UTM31_V1.P190"), 1u);
+    const std::string originalPolygon = TestSupport::ReadFile(folder / "Input/survey_polygon.csv");
+
+    // Save As "copyB2" with the folder left as the original's.
+    prompter.messages.clear();
+    prompter.dialogAnswers = {ProjectNameAndFolder("copyB2", folder.string())};
+    ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    const std::string copy = (folder / "copyB2.kvprj").string();
+    ASSERT_EQ(Project().path, copy);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    // Its own output root file name and its own copy of the polygon file, both in the log.
+    EXPECT_EQ(ProjectFile(copy).output.root_file_name, "copyB2");
+    EXPECT_EQ(ProjectFile(original).output.root_file_name, "survey3d");
+    EXPECT_EQ(ProjectFile(copy).geometry.polyfile_parms.data_file_path, "Input/survey_polygon-2.csv");
+    EXPECT_EQ(ProjectFile(original).geometry.polyfile_parms.data_file_path, "Input/survey_polygon.csv");
+    EXPECT_EQ(TestSupport::ReadFile(folder / "Input/survey_polygon-2.csv"), originalPolygon);
+    EXPECT_NE(LogText().find("Output root file name of the new project: copyB2"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("survey_polygon-2.csv (a copy of Input/survey_polygon.csv"), std::string::npos)
+        << LogText();
+
+    // The copy's run: its files beside the original's, which stay byte for byte;
+    // it asks nothing of replacing files it never wrote.
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    std::map<std::string, std::string> copyFiles = TestSupport::FilesOf(version);
+    for (const auto& [name, bytes] : originalFiles) {
+        EXPECT_EQ(copyFiles[name], bytes) << name;
+        copyFiles.erase(name);
+    }
+    EXPECT_EQ(copyFiles.count("copyB2_UTM31_V1.P190"), 1u);
+    for (const auto& [name, bytes] : copyFiles)
+        EXPECT_TRUE(name.starts_with("copyB2_")) << name;
+
+    // The original reopened and run again: every file the copy placed stays,
+    // byte for byte, and the original's own are its run's.
+    ASSERT_TRUE(CloseWindow());
+    StartOn(original);
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultYes};
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_EQ(Messages().size(), 1u);
+    const std::map<std::string, std::string> afterBoth = TestSupport::FilesOf(version);
+    for (const auto& [name, bytes] : copyFiles) {
+        ASSERT_EQ(afterBoth.count(name), 1u) << name;
+        EXPECT_EQ(afterBoth.at(name), bytes) << name;
+    }
+    for (const auto& [name, bytes] : originalFiles)
+        EXPECT_EQ(afterBoth.count(name), 1u) << name;
+
+    // A node moved in the original and Save Poly File: its own file takes it, the copy's stays.
+    const double moved = MoveFirstNodeWest();
+    ASSERT_LT(moved, 489700.0);
+    prompter.saveAnswers = {(folder / "Input/survey_polygon.csv").string()};
+    Click(Window().SaveFileButton);
+    EXPECT_NE(TestSupport::ReadFile(folder / "Input/survey_polygon.csv"), originalPolygon);
+    EXPECT_EQ(TestSupport::ReadFile(folder / "Input/survey_polygon-2.csv"), originalPolygon);
+}
+
+TEST_F(SavedRunJourneyTest, SaveAsIntoAFolderWhereAnotherProjectTakesTheRootFileNameGivesTheCopyItsOwn)
+{
+    Start();
+    // Another project in the target folder whose output root file name is the original's.
+    const std::string other = CopyExample("survey3d", "target");
+    const fs::path target = fs::path(other).parent_path();
+    prompter.dialogAnswers = {ProjectNameAndFolder("copy3d", target.string())};
+    ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    ASSERT_EQ(Project().path, (target / "copy3d.kvprj").string());
+    EXPECT_EQ(ProjectFile(Project().path).output.root_file_name, "copy3d");
+    EXPECT_EQ(ProjectFile(other).output.root_file_name, "survey3d");
+    // The other project's polygon file has the same bytes: still not the copy's.
+    EXPECT_EQ(ProjectFile(Project().path).geometry.polyfile_parms.data_file_path, "Input/survey_polygon-2.csv");
 }
 
 TEST_F(SavedRunJourneyTest, ANewVersionIsNotRunUntilItsFirstRun)

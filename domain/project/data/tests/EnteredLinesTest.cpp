@@ -1,0 +1,256 @@
+// A 2D line file's lines as entered: edits of the computed lines carried onto
+// the waypoints, undone to no edit, and written back in place over the file.
+
+#include "domain/project/data/EnteredLines.h"
+
+#include "app/tests/TestSupport.h"
+#include "domain/project/data/CoordsFiles.h"
+#include "domain/project/data/CoordsFilesModel.h"
+#include "domain/project/model/ExternalData.h"
+#include "domain/project/model/KorvatelProject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Domain::PreplotLine;
+
+class LinesModel : public Domain::CoordsFilesModel {
+public:
+    const Domain::KorvatelProject& GetProjectParms() const override { return project; }
+    Domain::PreplotPolygon& GetSurveyPolygon() override { return polygon; }
+    std::vector<PreplotLine>& GetSailLines() override { return sailLines; }
+    NodeVec& GetObnNodes() override { return nodes; }
+    void SetLineFileHasFSP(bool hasFSP) override { lineFileHasFSP = hasFSP; }
+    bool GetLineFileHasFSP() const override { return lineFileHasFSP; }
+    Domain::EnteredLines* GetEnteredLines() override { return &entered; }
+    bool GeographicToGrid(double, double, double&, double&) const override { return false; }
+    bool CheckGeodetics(std::string&) override { return true; }
+
+    Domain::KorvatelProject project;
+    Domain::PreplotPolygon polygon;
+    std::vector<PreplotLine> sailLines;
+    NodeVec nodes;
+    bool lineFileHasFSP = false;
+    Domain::EnteredLines entered;
+};
+
+// The 2D example's file: no shot points, one line ending with CR LF, a header line.
+const std::string FileText = "name,sp,x,y\n"
+                             "2001,,490250.00,5730000.00\n"
+                             "2001,,490250.00,5732010.00\n"
+                             "2002,,490750.00,5730000.00\r\n"
+                             "2002,,490750.00,5732010.00\n"
+                             "2004,,491750.00,5730000.00\n"
+                             "2004,,491750.00,5731000.00\n"
+                             "2004,,491850.00,5732000.00\n";
+
+PreplotLine Line(int num, const std::string& name, const std::vector<coord_struct>& nodes)
+{
+    PreplotLine line;
+    line.num = num;
+    line.name = name;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        Domain::PreplotLineSegment segment;
+        segment.E1 = nodes[i - 1].E;
+        segment.N1 = nodes[i - 1].N;
+        segment.E2 = nodes[i].E;
+        segment.N2 = nodes[i].N;
+        line.segments.push_back(segment);
+    }
+    return line;
+}
+
+// What a run computes of the file: ends snapped to whole 25 m intervals, 2002 cut
+// at an exclusion zone into 2002 and 2002B.
+const PreplotLine Computed2001 = Line(2001, "2001", {{490250.0, 5730000.0}, {490250.0, 5732000.0}});
+const PreplotLine Computed2002 = Line(2002, "2002", {{490750.0, 5730000.0}, {490750.0, 5730900.0}});
+const PreplotLine Computed2002B = Line(2002, "2002B", {{490750.0, 5731100.0}, {490750.0, 5732000.0}});
+const PreplotLine Computed2004 =
+    Line(2004, "2004", {{491750.0, 5730000.0}, {491750.0, 5731000.0}, {491849.504, 5731995.037}});
+
+class EnteredLinesTest : public TestSupport::FolderTest {
+protected:
+    void SetUp() override
+    {
+        TestSupport::FolderTest::SetUp();
+        model.project.path = PathOf("survey.kvprj");
+        Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
+        parms.Type = Domain::ExdatType::Lines;
+        parms.format = "npxy";
+        parms.delimited = true;
+        parms.delimiter = ",";
+        parms.start_record = 2;
+        parms.data_file_path = Write("lines.csv", FileText);
+        Domain::CoordsFiles files(model);
+        ASSERT_TRUE(files.ReadLineFile()) << files.GetErrorText();
+    }
+    // The lines written over the file; false with the reason on failure.
+    bool Save()
+    {
+        Domain::CoordsFiles files(model);
+        const bool written = files.WriteLineFile(model.project.geometry.linefile_parms);
+        EXPECT_TRUE(written) << files.GetErrorText();
+        return written;
+    }
+    std::string Saved() const { return TestSupport::ReadFile(PathOf("lines.csv")); }
+
+    LinesModel model;
+};
+
+TEST_F(EnteredLinesTest, EditsOfTheComputedLinesMoveAddAndDeleteOnlyTheirWaypointsInTheFile)
+{
+    struct Case {
+        std::string name;
+        std::function<void(Domain::EnteredLines&)> edit;
+        std::string expected;
+    };
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.123;
+    moved2004.segments[1].N2 = 5732100.456;
+    PreplotLine added2004 =
+        Line(2004, "2004", {{491750.0, 5730000.0}, {491700.0, 5730500.0}, {491750.0, 5731000.0}, {491849.504, 5731995.037}});
+    PreplotLine deleted2004 = Line(2004, "2004", {{491750.0, 5730000.0}, {491849.504, 5731995.037}});
+    PreplotLine movedCut = Computed2002B;
+    movedCut.segments[0].N1 = 5731200.0;
+    const PreplotLine newLine = Line(2005, "2005", {{492000.0, 5730000.0}, {492000.0, 5731000.5}});
+    const std::vector<Case> cases = {
+        {"the end node of 2004 moved",
+         [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2004, &moved2004, 37.5); },
+         "name,sp,x,y\n2001,,490250.00,5730000.00\n2001,,490250.00,5732010.00\n2002,,490750.00,5730000.00\r\n"
+         "2002,,490750.00,5732010.00\n2004,,491750.00,5730000.00\n2004,,491750.00,5731000.00\n"
+         "2004,,491900.12,5732100.46\n"},
+        {"a node added to 2004",
+         [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2004, &added2004, 37.5); },
+         "name,sp,x,y\n2001,,490250.00,5730000.00\n2001,,490250.00,5732010.00\n2002,,490750.00,5730000.00\r\n"
+         "2002,,490750.00,5732010.00\n2004,,491750.00,5730000.00\n2004,,491700.00,5730500.00\n"
+         "2004,,491750.00,5731000.00\n2004,,491850.00,5732000.00\n"},
+        {"the middle node of 2004 deleted",
+         [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2004, &deleted2004, 37.5); },
+         "name,sp,x,y\n2001,,490250.00,5730000.00\n2001,,490250.00,5732010.00\n2002,,490750.00,5730000.00\r\n"
+         "2002,,490750.00,5732010.00\n2004,,491750.00,5730000.00\n2004,,491850.00,5732000.00\n"},
+        {"a piece's cut at the exclusion zone moved: no waypoint there",
+         [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2002B, &movedCut, 37.5); }, FileText},
+        {"a new line", [&](Domain::EnteredLines& lines) { lines.CarryEdit(nullptr, &newLine, 37.5); },
+         FileText + "2005,,492000.00,5730000.00\n2005,,492000.00,5731000.50\n"},
+        {"the end node of 2004 moved, then undone",
+         [&](Domain::EnteredLines& lines) {
+             lines.CarryEdit(&Computed2004, &moved2004, 37.5);
+             lines.UndoEdit();
+         },
+         FileText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.project.geometry.linefile_parms.data_file_path = Write("lines.csv", FileText);
+        Domain::CoordsFiles read(model);
+        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+        c.edit(model.entered);
+        EXPECT_EQ(model.entered.IsEdited(), c.expected != FileText);
+        ASSERT_TRUE(Save());
+        EXPECT_EQ(Saved(), c.expected);
+        EXPECT_FALSE(model.entered.IsEdited());
+        // Read back by the reader: the lines as entered, with the edit.
+        Domain::CoordsFiles again(model);
+        ASSERT_TRUE(again.ReadLineFile()) << again.GetErrorText();
+    }
+}
+
+TEST_F(EnteredLinesTest, ASecondEditAfterASaveWritesOverTheFileAsItNowIs)
+{
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.0;
+    PreplotLine added2001 = Line(2001, "2001", {{490250.0, 5730000.0}, {490200.0, 5731000.0}, {490250.0, 5732000.0}});
+    model.entered.CarryEdit(&Computed2001, &added2001, 37.5);
+    ASSERT_TRUE(Save());
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Saved(), "name,sp,x,y\n2001,,490250.00,5730000.00\n2001,,490200.00,5731000.00\n"
+                       "2001,,490250.00,5732010.00\n2002,,490750.00,5730000.00\r\n2002,,490750.00,5732010.00\n"
+                       "2004,,491750.00,5730000.00\n2004,,491750.00,5731000.00\n2004,,491900.00,5731995.04\n");
+}
+
+TEST_F(EnteredLinesTest, AFixedWidthFileKeepsItsColumnsAndTheMovedWaypointTakesItsOwn)
+{
+    // Name 5, shot point 5, easting 11 and northing 12 characters; shot points given.
+    const auto row = [](const char* name, const char* sp, const char* e, const char* n) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%-5s%5s%11s%12s", name, sp, e, n);
+        return std::string(text);
+    };
+    const std::string text = row("2004", "1001", "491750.0", "5730000.0") + "\n" +
+                             row("2004", "", "491750.0", "5731000.0") + "\n" +
+                             row("2004", "", "491850.0", "5732000.0") + "\n";
+    Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
+    parms.format = "nnnnnpppppxxxxxxxxxxxyyyyyyyyyyyy";
+    parms.delimited = false;
+    parms.start_record = 1;
+    parms.data_file_path = Write("lines.csv", text);
+    Domain::CoordsFiles read(model);
+    ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+    ASSERT_EQ(model.entered.Get().size(), 1u);
+    EXPECT_EQ(model.entered.Get()[0].firstSP, 1001.0);
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.123;
+    moved2004.segments[1].N2 = 5732100.456;
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Saved(), row("2004", "1001", "491750.0", "5730000.0") + "\n" + row("2004", "", "491750.0", "5731000.0") +
+                           "\n" + row("2004", "", "491900.12", "5732100.46") + "\n");
+}
+
+TEST_F(EnteredLinesTest, AFileChangedSinceItWasReadTakesTheEditedLinesWhole)
+{
+    // Changed outside the program, its edits kept over it: the lines as entered, with the edit.
+    Write("lines.csv", "name,sp,x,y\n2001,,1.00,2.00\n2001,,3.00,4.00\n");
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.0;
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Saved().find("1.00,2.00"), std::string::npos) << Saved();
+    EXPECT_EQ(Saved().rfind("name,sp,x,y\n", 0), 0u) << Saved();
+    Domain::CoordsFiles again(model);
+    ASSERT_TRUE(again.ReadLineFile()) << again.GetErrorText();
+    const std::vector<Domain::EnteredLine>& read = model.entered.Get();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].waypoints[1].N, 5732010.0);
+    EXPECT_EQ(read[2].waypoints[2].E, 491900.0);
+    EXPECT_FALSE(model.entered.IsEdited());
+}
+
+TEST_F(EnteredLinesTest, AFileOfLatitudesAndLongitudesIsRefusedAnEditAndStaysAsItWas)
+{
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.0;
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    // The same fields as degrees of latitude and longitude.
+    model.project.geometry.linefile_parms.format = "npDd";
+    Domain::CoordsFiles files(model);
+    EXPECT_FALSE(files.WriteLineFile(model.project.geometry.linefile_parms));
+    EXPECT_NE(files.GetErrorText().find("latitude or longitude"), std::string::npos) << files.GetErrorText();
+    EXPECT_EQ(Saved(), FileText);
+    EXPECT_TRUE(model.entered.IsEdited());
+}
+
+TEST_F(EnteredLinesTest, TheLinesToRunAreTheLinesAsEnteredWithTheirFirstShotPoints)
+{
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.0;
+    moved2004.segments[1].N2 = 5732100.0;
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    const std::vector<PreplotLine> lines = model.entered.ToPreplotLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].name, "2002");
+    ASSERT_EQ(lines[1].segments.size(), 1u);
+    EXPECT_EQ(lines[1].segments[0].N2, 5732010.0);
+    ASSERT_EQ(lines[2].segments.size(), 2u);
+    EXPECT_EQ(lines[2].segments[1].E2, 491900.0);
+    EXPECT_EQ(lines[2].segments[1].N2, 5732100.0);
+}
+
+}  // namespace
