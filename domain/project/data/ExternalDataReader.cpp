@@ -598,6 +598,7 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         // Built in place at the end of the list and taken back when it fails a test.
         const std::size_t accepted = records.size();
         ExdatData& record = records.emplace_back();
+        record.record = lineNumber;
         RecordFields parts;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const ExdatFieldKind kind = fields[i].kind;

@@ -57,6 +57,7 @@ struct ExdatData {
     double time_shift = 0.0;  // whole seconds added to time when written
     double latitude = 0.0;
     double longitude = 0.0;
+    int record = 0;  // the record's number in its text file (its line), 0 when not read from one
 };
 
 // A parsed and checked format string. The caller tests HasErrors after construction.
