@@ -145,9 +145,8 @@ void CheckOnOffText(const App::IniSettings& ini, const std::string& s, const std
 }
 
 // The element count of a record list, a whole number from 0 to maximum; any
-// other text is noted, and so is a count that differs from the elements the
-// section holds (numbered from 0 on, each present when present(index) finds
-// one of its keys). A count that the section cannot hold (each element has at
+// other text is noted, and so is a count above the elements the section holds
+// (numbered from 0 on, each present when present(index) finds one of its keys). A count that the section cannot hold (each element has at
 // least one key) comes from a damaged file; it is cut to the number of keys,
 // so that it cannot exhaust memory.
 int ReadCount(const App::IniSettings& ini, const std::string& section, const std::string& key, int maximum,
@@ -159,10 +158,13 @@ int ReadCount(const App::IniSettings& ini, const std::string& section, const std
     if (!text.empty() && (!read || *read < 0 || *read > maximum)) {
         NoteUnreadable(key + " \"" + text + "\" is not a whole number from 0 to " + std::to_string(maximum));
     } else if (read) {
+        // Fewer elements than counted: the count's last ones would be made of
+        // defaults. More are left over from a longer list, as a list that
+        // shrank leaves them: the count holds.
         int found = 0;
-        while (found < keys && found <= maximum && present(found))
+        while (found < *read && found < keys && present(found))
             ++found;
-        if (found != *read)
+        if (found < *read)
             NoteUnreadable(key + " " + std::to_string(*read) + " does not match the " + std::to_string(found) +
                            (found == 1 ? " entry" : " entries") + " present");
     }

@@ -46,7 +46,6 @@ TEST_F(KeyChoicesRun, KeyHoldingNoneOfItsChoicesOrACountNotMatchingItsEntriesIsR
          "Vessel: StreamerDefinitionCount 3 does not match the 2 entries present"},
         {"survey3d", "StreamerDefinitionCount", "12",
          "Vessel: StreamerDefinitionCount 12 does not match the 2 entries present"},
-        {"survey3d", "SourceDefinitionCount", "1", "Vessel: SourceDefinitionCount 1 does not match the 2 entries present"},
         {"lines2d", "excl_polyfile_parms_count", "2",
          "Geometry: excl_polyfile_parms_count 2 does not match the 1 entry present"},
         {"survey3d", "coastline_resolution", "99",
