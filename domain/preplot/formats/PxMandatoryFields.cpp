@@ -1,7 +1,6 @@
 #include "domain/preplot/formats/PxMandatoryFields.h"
 
 #include "app/FileUtils.h"
-#include "app/ModuleErrorHandler.h"
 #include "app/StringUtils.h"
 #include "domain/project/model/ProjectParmsShotPointsToMap.h"
 
@@ -39,17 +38,19 @@ const MandatoryField Fields[] = {
 
 }  // namespace
 
-void WarnBlankMandatoryFields(App::ModuleErrorHandler& owner, PxMandatoryFile file, const std::string& path,
-                              const InfoHeader& info)
+std::vector<std::string> BlankMandatoryFieldWarnings(PxMandatoryFile file, const std::string& path,
+                                                     const InfoHeader& info)
 {
+    std::vector<std::string> warnings;
     const bool p611 = file == PxMandatoryFile::P611;
     const std::string label = (p611 ? "P6/11 " : "P1/11 ") + Utils::GetFileName(path) + ": ";
     for (const MandatoryField& field : Fields) {
         if ((p611 && !field.p611) || !Utils::Trim(info.*field.value).empty())
             continue;
-        owner.AddWarning(label + field.record + " field " + std::to_string(field.number) + " \"" + field.name +
+        warnings.push_back(label + field.record + " field " + std::to_string(field.number) + " \"" + field.name +
                          "\" will be blank: fill " + field.item + " on the Px Header page (" + field.key + ")");
     }
+    return warnings;
 }
 
 }  // namespace Domain

@@ -4,10 +4,7 @@
 // that the file's own reader does not find them first.
 
 #include <string>
-
-namespace App {
-class ModuleErrorHandler;
-}
+#include <vector>
 
 namespace Domain {
 
@@ -15,10 +12,10 @@ struct InfoHeader;
 
 enum class PxMandatoryFile { P111, P611 };
 
-// One warning per blank field: "P1/11 NAME.P111: HC,0,1,0 field 6 "Project
-// identifier" will be blank: fill Project Identifier on the Px Header page
-// (project_id)".
-void WarnBlankMandatoryFields(App::ModuleErrorHandler& owner, PxMandatoryFile file, const std::string& path,
-                              const InfoHeader& info);
+// One warning per blank field, for the run's log (a header left empty is no
+// fault to stop at): "P1/11 NAME.P111: HC,0,1,0 field 6 "Project identifier"
+// will be blank: fill Project Identifier on the Px Header page (project_id)".
+std::vector<std::string> BlankMandatoryFieldWarnings(PxMandatoryFile file, const std::string& path,
+                                                     const InfoHeader& info);
 
 }  // namespace Domain
