@@ -126,27 +126,23 @@ TEST_F(RunSetUpWarnings, ShotPointNumbersASelectedFormatCannotHoldAreRefusedBefo
     EXPECT_FALSE(fs::exists(folder / (name + ".db")));
     EXPECT_TRUE(NothingWritten());
 
-    // Without P1/90 the same spiral's numbers fit P1/11: the refusal is the format's.
-    Restart();
-    Copy("circle");
-    ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"survey_type", "4"},
-                                                      {"spiral_max_radius", "3000"},
-                                                      {"spiral_min_radius", "1"},
-                                                      {"spiral_spacing", "12.5"},
-                                                      {"first_num", "999000"}});
-    EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str();
+    // A spiral of numbers from 999000: P1/90 cannot hold them, P1/11 can.
+    const auto runSpiral = [&](const std::string& p190) {
+        Restart();
+        Copy("circle");
+        ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"survey_type", "4"},
+                                                          {"spiral_max_radius", "3000"},
+                                                          {"spiral_min_radius", "1"},
+                                                          {"spiral_spacing", "12.5"},
+                                                          {"first_num", "999000"},
+                                                          {"output_sail_lines_p190", p190}});
+        return Run();
+    };
+    EXPECT_EQ(runSpiral("1"), Gui::ExitCode::RunFailed) << out.str();
     EXPECT_NE(out.str().find("P1/90: the shot point number field (columns 20-25) holds -99999 to 999999"),
               std::string::npos)
         << out.str();
-    Restart();
-    Copy("circle");
-    ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"survey_type", "4"},
-                                                      {"spiral_max_radius", "3000"},
-                                                      {"spiral_min_radius", "1"},
-                                                      {"spiral_spacing", "12.5"},
-                                                      {"first_num", "999000"},
-                                                      {"output_sail_lines_p190", "0"}});
-    EXPECT_EQ(Run(), Gui::ExitCode::Success) << out.str();
+    EXPECT_EQ(runSpiral("0"), Gui::ExitCode::Success) << out.str();
     EXPECT_EQ(out.str().find("P1/90"), std::string::npos) << out.str();
 }
 
