@@ -140,15 +140,16 @@ void CheckOnOffText(const App::IniSettings& ini, const std::string& s, const std
     const std::optional<int> read = Utils::ParseInteger(text);
     if (read && (*read == 0 || *read == 1))
         return;
-    NoteUnreadable(key + " \"" + text + "\" is not one of its choices: " +
-                   ProjectKeys::LimitsRange({ProjectKeys::LimitKind::OneOf, 0.0, 0.0, "", ProjectKeys::OnOffChoices()}));
+    const ProjectKeys::Limits onOff{ProjectKeys::LimitKind::OneOf, 0.0, 0.0, "", ProjectKeys::OnOffChoices()};
+    NoteUnreadable(key + " \"" + text + "\" is not one of its choices: " + ProjectKeys::LimitsRange(onOff));
 }
 
 // The element count of a record list, a whole number from 0 to maximum; any
 // other text is noted, and so is a count above the elements the section holds
-// (numbered from 0 on, each present when present(index) finds one of its keys). A count that the section cannot hold (each element has at
-// least one key) comes from a damaged file; it is cut to the number of keys,
-// so that it cannot exhaust memory.
+// (numbered from 0 on, each present when present(index) finds one of its
+// keys). A count that the section cannot hold (each element has at least one
+// key) comes from a damaged file; it is cut to the number of keys, so that it
+// cannot exhaust memory.
 int ReadCount(const App::IniSettings& ini, const std::string& section, const std::string& key, int maximum,
               const std::function<bool(int)>& present)
 {

@@ -4,6 +4,7 @@
 // warned of once per file, and shot point numbers a selected format cannot
 // hold are refused before anything is computed.
 
+#include "gui/main/tests/ChildRun.h"
 #include "gui/main/tests/ExampleRun.h"
 
 #include <chrono>
@@ -144,6 +145,37 @@ TEST_F(RunSetUpWarnings, ShotPointNumbersASelectedFormatCannotHoldAreRefusedBefo
         << out.str();
     EXPECT_EQ(runSpiral("0"), Gui::ExitCode::Success) << out.str();
     EXPECT_EQ(out.str().find("P1/90"), std::string::npos) << out.str();
+}
+
+TEST_F(RunSetUpWarnings, MissingCoastlineFileIsToldOnceTheRunsMapsDrawnWithoutIt)
+{
+    // A databases folder without its Maps: the DXF map, the PDF map and the
+    // PDF report all want the coastline; the program says so once.
+    if (!ExampleRunSupport::HasTool("pdftotext"))
+        GTEST_SKIP() << "no poppler-utils";
+    Copy("survey3d");
+    fs::create_directories(PathOf("config/korvatel"));
+    fs::create_directories(PathOf("Databases"));
+    fs::create_directories(PathOf("tmp"));
+    App::Settings settings(PathOf("config/korvatel/korvatel.ini"));
+    settings.settings.DatabasesPath = PathOf("Databases");
+    ASSERT_TRUE(settings.Save()) << settings.GetErrorText();
+    ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"layer_8", "1"}, {"output_map_pdf", "1"},
+                                                      {"output_report_pdf", "1"}});
+    for (const std::string dxf : {"1", "0"}) {
+        SCOPED_TRACE("output_dxf=" + dxf);
+        ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"output_dxf", dxf}});
+        RunTestSupport::ChildRun::Options options;
+        options.environment = {{"XDG_CONFIG_HOME", PathOf("config")}, {"XDG_DATA_HOME", PathOf("data")},
+                               {"TMPDIR", PathOf("tmp")}, {"QT_QPA_PLATFORM", "offscreen"}};
+        RunTestSupport::ChildRun run(ProjectPath(), PathOf("run.log"), options);
+        ASSERT_EQ(run.Wait(), Gui::ExitCode::Success) << run.Log() << run.errorText;
+        const std::string log = run.Log();
+        EXPECT_EQ(ExampleRunSupport::Occurrences(log, "Coastline file not found: GSHHS_i_L1.shp, looked for in"), 1)
+            << log;
+        // The PDF report is written first: it tells, the maps after it do not.
+        EXPECT_EQ(ExampleRunSupport::Occurrences(log, "PDF report: Coastline file not found"), 1) << log;
+    }
 }
 
 }  // namespace

@@ -92,18 +92,23 @@ std::string BinIncrementRefusal(std::int32_t code, double value)
            Utils::FloatToStr(MaxBinIncrement) + ": the bin grid is not imported";
 }
 
+// No survey has bins wider than the project's Bin Grid page takes.
+constexpr double MaxBinWidth = 10000.0;
 constexpr std::int32_t BinWidthICode = FirstParameterCode + 5;
 constexpr std::int32_t BinWidthJCode = FirstParameterCode + 6;
 
-// "Bin width on I-axis 0 is not above 0: ..." for a bin width of 0 or less,
+// "Bin width on I-axis 0 is not above 0: ..." for a bin width of 0 or less (or
+// above MaxBinWidth),
 // "Bearing of J-axis 400 is outside 0 to 360: ..." for a bearing in degrees
 // beyond a turn, or empty.
 std::string BinGridValueRefusal(std::int32_t code, double value)
 {
     const std::string notImported = ": the bin grid is not imported";
+    const std::string width = std::string("Bin width on ") + (code == BinWidthICode ? "I" : "J") + "-axis ";
     if ((code == BinWidthICode || code == BinWidthJCode) && !(value > 0.0))
-        return std::string("Bin width on ") + (code == BinWidthICode ? "I" : "J") + "-axis " +
-               Utils::FloatToStr(value) + " is not above 0" + notImported;
+        return width + Utils::FloatToStr(value) + " is not above 0" + notImported;
+    if ((code == BinWidthICode || code == BinWidthJCode) && value > MaxBinWidth)
+        return width + Utils::FloatToStr(value) + " is above " + Utils::FloatToStr(MaxBinWidth) + notImported;
     if (code == BearingParameterCode && !(value >= 0.0 && value <= 360.0))
         return "Bearing of J-axis " + Utils::FloatToStr(value) + " is outside 0 to 360" + notImported;
     return {};
