@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace App::Coastlines {
@@ -88,6 +90,14 @@ std::string CoastlineFileMissingText(const parms_struct& parms)
     return "Coastline file not found: " + name + ", looked for in" + folders + "\n\nCopy " + name +
            " with its .shx, .dbf and .prj files (the GSHHS shorelines) into one of these folders, or switch the "
            "coastlines off.";
+}
+
+bool FirstTellingThisSession(const std::string& text)
+{
+    static std::mutex lock;
+    static std::set<std::string> told;
+    const std::lock_guard<std::mutex> guard(lock);
+    return told.insert(text).second;
 }
 
 }  // namespace App::Coastlines

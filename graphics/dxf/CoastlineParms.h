@@ -74,4 +74,8 @@ std::string FindCoastlineFile(const parms_struct& parms);
 // file's name, where it was looked for and what to do.
 std::string CoastlineFileMissingText(const parms_struct& parms);
 
+// True the first time this program's run asks about the text: a missing
+// coastline file is told once a session, however many maps are drawn without it.
+bool FirstTellingThisSession(const std::string& text);
+
 }  // namespace App::Coastlines

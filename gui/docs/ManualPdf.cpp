@@ -195,6 +195,11 @@ void ManualWriter::Prepare(QTextDocument& text)
     text.setUndoRedoEnabled(false);
     text.setDefaultFont(FontOf(BodyFamily, BodyPoints));
     text.setDocumentMargin(0);
+    // Lines break between words only: a table's column is then at least as wide
+    // as its longest word, and a key ("sail_line_separation") is never cut in two.
+    QTextOption option = text.defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    text.setDefaultTextOption(option);
 }
 
 // Once the text is whole: its layout on the PDF's pages.
@@ -235,6 +240,9 @@ void ManualWriter::StyleTables(QTextFrame* frame)
             format.setBorder(FormatPoints(0.5));
             format.setBorderBrush(QColor(0xa0, 0xa0, 0xa0));
             format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            // One line between every two cells, also where a cell is empty or the
+            // table runs over a page: without spacing the borders are the cells' own.
+            format.setBorderCollapse(true);
             format.setCellSpacing(0);
             format.setCellPadding(FormatPoints(3.0));
             format.setTopMargin(FormatPoints(4.0));

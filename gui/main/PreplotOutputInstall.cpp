@@ -2,6 +2,7 @@
 
 #include "domain/preplot/compute/PreplotProcess.h"
 #include "domain/preplot/compute/PreplotWriterDataAssembly.h"
+#include "domain/preplot/formats/FixedColumns.h"
 #include "domain/preplot/formats/PreplotOutputFiles.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
 
@@ -15,6 +16,7 @@ void InstallPreplotOutput()
                                           [&process] { return process.IsAborted(); }),
             process.GetLogger());
     });
+    Domain::SetShotPointRangeCheck(&Domain::ShotPointRangeMisfit);
 }
 
 }  // namespace Gui

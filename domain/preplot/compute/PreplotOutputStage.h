@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Domain {
 
+class KorvatelProject;
 class PreplotProcess;
 
 class PreplotOutputStage : public App::ModuleErrorHandler {
@@ -31,5 +33,12 @@ using PreplotOutputStageMaker = std::function<std::unique_ptr<PreplotOutputStage
 // "No output writers installed": the program installs its writers at start.
 void SetPreplotOutputStageMaker(PreplotOutputStageMaker maker);
 PreplotOutputStageMaker GetPreplotOutputStageMaker();
+
+// Asked before a run lays out its lines, with the shot point numbers they
+// would run from and to: the refusal of the output framework when a format
+// it writes cannot hold them, or empty. Without one installed every range passes.
+using ShotPointRangeCheck = std::function<std::string(const KorvatelProject& project, double first, double last)>;
+void SetShotPointRangeCheck(ShotPointRangeCheck check);
+std::string CheckShotPointRange(const KorvatelProject& project, double first, double last);
 
 }  // namespace Domain

@@ -62,6 +62,32 @@ PreplotOutputStageMaker GetPreplotOutputStageMaker()
     return OutputStageMaker();
 }
 
+namespace {
+
+ShotPointRangeCheck& RangeCheck()
+{
+    static ShotPointRangeCheck check;
+    return check;
+}
+
+}  // namespace
+
+void SetShotPointRangeCheck(ShotPointRangeCheck check)
+{
+    std::lock_guard<std::mutex> lock(OutputStageMakerLock());
+    RangeCheck() = std::move(check);
+}
+
+std::string CheckShotPointRange(const KorvatelProject& project, double first, double last)
+{
+    ShotPointRangeCheck check;
+    {
+        std::lock_guard<std::mutex> lock(OutputStageMakerLock());
+        check = RangeCheck();
+    }
+    return check ? check(project, first, last) : std::string();
+}
+
 const char* GetPreplotStageTitle(PreplotStage stage)
 {
     static constexpr std::array<const char*, PreplotStageCount> titles{

@@ -67,8 +67,11 @@ void PreplotProcessor::Log(const std::string& text)
 
 void PreplotProcessor::LogProgress(const std::string& label, int counter)
 {
+    // The view replaces the line of the label's last count, and adds the first
+    // count's line after the step's title; the terminal and the log file have
+    // each count's line.
     if (logger)
-        logger->UpdateLine(label + " " + std::to_string(counter + 1), 0, 0);
+        logger->UpdateLine(label + " " + std::to_string(counter + 1), static_cast<int>(label.size()) + 1, 0);
 }
 
 double PreplotProcessor::GeodesicDistance(double E1, double N1, double E2, double N2, double& forwardAzimuth,

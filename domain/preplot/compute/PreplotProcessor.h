@@ -61,7 +61,7 @@ public:
 
     void Log(const std::string& text);
     // One progress text, the label and the line's number counted from 1 (the
-    // counter is the line's index, from 0): a log view replaces its last line with it.
+    // counter is the line's index, from 0): a log view replaces its last line when that is one of the label's.
     void LogProgress(const std::string& label, int counter);
 
     // Ellipsoidal distance in metres between two grid points of the survey

@@ -64,7 +64,6 @@ bool PreplotProcessor2D::Run()
         return false;
     }
     Log("Computing sail lines");
-    Log("Line");
     std::vector<PreplotLine>& lines = data->lines[SailLines];
     for (int i = 0; i < static_cast<int>(lines.size()) && !IsAborted(); ++i) {
         if (!ComputeSailLine(lines[i], i))

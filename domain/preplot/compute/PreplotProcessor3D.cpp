@@ -509,7 +509,6 @@ void PreplotProcessor3D::ComputeCMPLines()
     cmpLines.assign(static_cast<std::size_t>(nS) * nD, PreplotLine());
     ComputeLineNumberDigits();
     Log("Computing CMP lines");
-    Log("Line");
     const double c = data->crossLineAzimuth;
     const double sinC = std::sin(c);
     const double cosC = std::cos(c);

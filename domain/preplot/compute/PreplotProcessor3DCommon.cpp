@@ -76,7 +76,6 @@ bool PreplotProcessor3DCommon::CheckParameters()
     }
     SetUpStepVectors();
     Log(project.output.file_type == OutputFileType::SPS_Pair ? "Computing SPS shot lines" : "Computing sail lines");
-    Log("Line");
     return true;
 }
 

@@ -110,7 +110,6 @@ bool PreplotProcessor3D::ComputeSPSReceiverLines()
     std::vector<PreplotLine>& receiverLines = data->lines[ReceiverLines];
 
     Log("Computing SPS receiver lines");
-    Log("Line");
     ComputeLineNumberDigits();
     auto fail = [this](const std::string& text) {
         Log("Error: " + text);
@@ -194,7 +193,6 @@ void PreplotProcessor3D::ComputeSPSRunOuts()
     const double runOut = shots.run_out * shots.interval / project.bin_grid.bin_len;
 
     Log("Computing SPS run-outs");
-    Log("Line");
     const SPSSegmentCompleter completer(*data);
     for (int type : {SailLines, ReceiverLines}) {
         int index = 0;

@@ -650,7 +650,6 @@ void PreplotProcessor3DSegmented::ComputeCMPLines()
     const int nD = static_cast<int>(definitions.size());
     cmpLines.assign(static_cast<std::size_t>(nS) * nD, PreplotLine());
     Log("Computing CMP lines");
-    Log("Line");
     const double t = data->segmentTraversal;
     const double turn = data->iIsJPlus90 ? t * M_PI / 2 : -t * M_PI / 2;
     LineSuffixCounter suffixes;

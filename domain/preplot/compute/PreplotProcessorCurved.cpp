@@ -2,6 +2,7 @@
 
 #include "app/MathUtils.h"
 #include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/compute/PreplotOutputStage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,14 @@ bool PreplotProcessorCurved::Run()
     if (!(chords <= MaxChords)) {
         AddError("The survey would have more than " + std::to_string(MaxChords) +
                  " shot points: check the radius, the spacing and the SP interval");
+        return false;
+    }
+    // Numbers a selected format cannot hold are told now, not after the
+    // layout, the store and the files of millions of shot points.
+    const ShotPointParms& shots = project.shot_points;
+    const double first = Utils::RoundTo(shots.first_num, shots.ndp);
+    if (const std::string misfit = CheckShotPointRange(project, first, first + shots.inc * chords); !misfit.empty()) {
+        AddError(misfit);
         return false;
     }
     const int count = static_cast<int>(chords);

@@ -125,17 +125,15 @@ const ShotPointNumberField& SPS10PointNumberField()
 
 namespace {
 
-bool WritesP190Lines(const PreplotFileWriterData& data)
+bool WritesP190Lines(const KorvatelProject& project)
 {
-    const KorvatelProject& project = data.project;
     const OutputParms& output = project.output;
     return project.IsP1OutputFormat() &&
            (output.output_sail_lines_p190 || (project.HasCMPLines() && output.output_cmp_lines_p190));
 }
 
-bool WritesSPSLines(const PreplotFileWriterData& data)
+bool WritesSPSLines(const KorvatelProject& project)
 {
-    const KorvatelProject& project = data.project;
     const OutputParms& output = project.output;
     return !project.IsP1OutputFormat() &&
            (output.output_sail_lines_sps || (project.HasCMPLines() && output.output_cmp_lines_sps));
@@ -563,16 +561,35 @@ std::string FormatFixed(double value, int decimals)
 
 }  // namespace
 
-std::vector<const ShotPointNumberField*> SelectedShotPointNumberFields(const PreplotFileWriterData& data)
+std::vector<const ShotPointNumberField*> SelectedShotPointNumberFields(const KorvatelProject& project)
 {
     std::vector<const ShotPointNumberField*> fields;
-    if (WritesP190Lines(data))
+    if (WritesP190Lines(project))
         fields.push_back(&P190PointNumberField());
     // OBN SPS files hold bin numbers in their point number field.
-    if (WritesSPSLines(data) && !data.project.IsOBN())
-        fields.push_back(data.project.output.sps_format_revision == 0 ? &SPS10PointNumberField()
-                                                                       : &SPS21PointNumberField());
+    if (WritesSPSLines(project) && !project.IsOBN())
+        fields.push_back(project.output.sps_format_revision == 0 ? &SPS10PointNumberField()
+                                                                  : &SPS21PointNumberField());
     return fields;
+}
+
+std::vector<const ShotPointNumberField*> SelectedShotPointNumberFields(const PreplotFileWriterData& data)
+{
+    return SelectedShotPointNumberFields(data.project);
+}
+
+std::string ShotPointRangeMisfit(const KorvatelProject& project, double first, double last)
+{
+    const double lowest = std::min(first, last);
+    const double highest = std::max(first, last);
+    for (const ShotPointNumberField* field : SelectedShotPointNumberFields(project)) {
+        if (field->Written(lowest) >= field->lowest && field->Written(highest) <= field->highest)
+            continue;
+        return field->format + ": the " + field->field + " holds " + FormatNumber(field->lowest) + " to " +
+               FormatNumber(field->highest) + "; the shot point numbers of this run would run from " +
+               FormatNumber(lowest) + " to " + FormatNumber(highest) + ": nothing is computed or written";
+    }
+    return {};
 }
 
 std::string DescribeMisfit(const FixedColumnMisfit& misfit)

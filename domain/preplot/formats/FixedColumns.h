@@ -16,6 +16,7 @@ class ModuleErrorHandler;
 
 namespace Domain {
 
+class KorvatelProject;
 class PreplotFileWriterData;
 
 // One fixed-column shot point number field, with the numbers it holds as
@@ -38,6 +39,13 @@ const ShotPointNumberField& SPS10PointNumberField();
 // The fields the project's output options write shot point numbers into
 // (none for OBN SPS files, whose point numbers are bin numbers).
 std::vector<const ShotPointNumberField*> SelectedShotPointNumberFields(const PreplotFileWriterData& data);
+std::vector<const ShotPointNumberField*> SelectedShotPointNumberFields(const KorvatelProject& project);
+// Before a run computes: the refusal when shot point numbers from first to
+// last, as the run would number them, do not fit a field the project's output
+// options write them into ("P1/90: the shot point number field (columns 20-25)
+// holds -99999 to 999999; the shot point numbers of this run would run from
+// 1001 to 9424773: ..."); empty when they fit.
+std::string ShotPointRangeMisfit(const KorvatelProject& project, double first, double last);
 
 // A number that does not fit its field in the narrowest layout the field takes.
 struct FixedColumnMisfit {

@@ -347,12 +347,15 @@ void PreplotDXFFileWriter::WriteCoastlineLayer()
 
     MakeLayerCurrent("Coastline", data.plotOptions.CoastlinesColour);
     std::unique_ptr<App::GraphicsFileReaderCoastlines> reader = App::CreateCoastlinesReader(data.coastlineParms);
-    if (!reader || reader->HasErrors())
+    if (!reader)
         return;
-    if (!reader->Load()) {
-        // An empty coastline layer must not pass for open sea: the log names the file.
+    // A file that is missing (found as the reader is made) or cannot be read:
+    // an empty coastline layer must not pass for open sea, so the log names
+    // the file, once a session.
+    if (reader->HasErrors() || !reader->Load()) {
         for (const std::string& error : reader->GetErrors())
-            AddWarning("DXF map: " + error);
+            if (App::Coastlines::FirstTellingThisSession(error))
+                AddWarning("DXF map: " + error);
         return;
     }
     reader->ClipToPolygon(clip);

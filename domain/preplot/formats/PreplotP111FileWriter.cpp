@@ -1,5 +1,8 @@
 #include "domain/preplot/formats/PreplotP111FileWriter.h"
 
+#include "app/Logger.h"
+#include "domain/preplot/formats/PxMandatoryFields.h"
+
 #include "app/AppTypes.h"
 #include "app/FileUtils.h"
 #include "app/MathUtils.h"
@@ -140,6 +143,9 @@ void PreplotP111FileWriter::EndLines()
 void PreplotP111FileWriter::BuildHeader()
 {
     const InfoParms& info = data.project.info;
+    if (logger)
+        for (const std::string& warning : BlankMandatoryFieldWarnings(PxMandatoryFile::P111, outputPath, info))
+            logger->Write("Warning: " + warning, 0);
     builder = std::make_unique<FileBuilder>(header.get());
     builder->AddProjectName(info.project_id, data.projectName, info.start_date, 0.0);
     builder->AddSurveyDescription(info.survey_details, info.survey_layout_description, info.survey_area,

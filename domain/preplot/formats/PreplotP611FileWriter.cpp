@@ -1,4 +1,6 @@
 #include "domain/preplot/formats/PreplotP611FileWriter.h"
+#include "app/Logger.h"
+#include "domain/preplot/formats/PxMandatoryFields.h"
 
 #include "app/AngleUtils.h"
 #include "app/AppTypes.h"
@@ -108,6 +110,9 @@ void PreplotP611FileWriter::Write(const std::string& baseName)
 
 void PreplotP611FileWriter::BuildHeader(const InfoParms& info)
 {
+    if (logger)
+        for (const std::string& warning : BlankMandatoryFieldWarnings(PxMandatoryFile::P611, outputPath, info))
+            logger->Write("Warning: " + warning, 0);
     builder = std::make_unique<FileBuilder>(header.get());
     builder->AddProjectName(info.project_id, data.projectName, info.start_date, 0.0);
     builder->AddClient(info.client);

@@ -41,6 +41,7 @@ void PreplotPDFMapFileWriter::WriteMap(App::ReportWriter& writer)
         AddError(NoSketchText);
         return;
     }
+    WarnOfMissingCoastline(data, *this, "PDF map");
     bool written = false;
     try {
         writer.SetTopMargin(1.0);

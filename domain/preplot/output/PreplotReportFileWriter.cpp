@@ -184,8 +184,10 @@ void PreplotReportFileWriter::WriteSketchSection()
 {
     WriteSectionHeading("SKETCH");
     reportWriter->NewParagraph();
-    if (std::unique_ptr<PreplotSketch> sketch = MakePreplotSketch(data))
+    if (std::unique_ptr<PreplotSketch> sketch = MakePreplotSketch(data)) {
+        WarnOfMissingCoastline(data, *this, "PDF report");
         sketch->Draw(*reportWriter);
+    }
 }
 
 void PreplotReportFileWriter::WriteLineListSection(const std::string& title, const std::vector<std::string>& texts,

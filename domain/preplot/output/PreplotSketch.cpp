@@ -1,5 +1,9 @@
 #include "domain/preplot/output/PreplotSketch.h"
 
+#include "app/ModuleErrorHandler.h"
+#include "domain/preplot/output/PreplotFileWriterData.h"
+#include "graphics/dxf/CoastlineParms.h"
+
 #include <mutex>
 
 namespace Domain {
@@ -34,6 +38,20 @@ std::unique_ptr<PreplotSketch> MakePreplotSketch(const PreplotFileWriterData& da
         factory = Factory();
     }
     return factory ? factory(data) : nullptr;
+}
+
+void WarnOfMissingCoastline(const PreplotFileWriterData& data, App::ModuleErrorHandler& writer,
+                            const std::string& label)
+{
+    const KorvatelProject& project = data.project;
+    const App::Coastlines::parms_struct& parms = data.coastlineParms;
+    if (!project.map.layer[MapParms::Coastline] || project.is_secondary_crs_pass ||
+        App::Coastlines::CoastlineFileName(parms.resolution).empty() ||
+        !App::Coastlines::FindCoastlineFile(parms).empty())
+        return;
+    const std::string text = App::Coastlines::CoastlineFileMissingText(parms);
+    if (App::Coastlines::FirstTellingThisSession(text))
+        writer.AddWarning(label + ": " + text);
 }
 
 }  // namespace Domain

@@ -11,7 +11,10 @@
 #include <functional>
 #include <memory>
 
+#include <string>
+
 namespace App {
+class ModuleErrorHandler;
 class ReportWriter;
 }
 
@@ -32,5 +35,9 @@ using PreplotSketchFactory = std::function<std::unique_ptr<PreplotSketch>(const 
 void SetPreplotSketchFactory(PreplotSketchFactory factory);
 // Null without a factory or when the factory makes nothing.
 std::unique_ptr<PreplotSketch> MakePreplotSketch(const PreplotFileWriterData& data);
+// The sketch leaves out a coastline whose file is missing: the writer warns of
+// it ("<label>: Coastline file not found: ..."), once a session.
+void WarnOfMissingCoastline(const PreplotFileWriterData& data, App::ModuleErrorHandler& writer,
+                            const std::string& label);
 
 }  // namespace Domain

@@ -13,6 +13,7 @@
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/PreplotRecords.h"
+#include "domain/project/model/ProjectFileKeys.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +24,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string_view>
 
 namespace Domain {
@@ -55,6 +58,51 @@ double TurnAngle(double a, double b)
     else if (turn <= -App::Pi)
         turn += 2.0 * App::Pi;
     return turn;
+}
+
+// The first point (in the list's order) whose nearest other point lies further
+// than limit from it, with that distance; none when every point has a
+// neighbour within limit. Two points of one cell of side limit / sqrt 2 lie
+// within limit of each other, so only a cell's lone point is compared, with
+// the points of the cells around it and, when none is near, with all.
+std::optional<std::pair<std::size_t, double>> FarPoint(const std::vector<std::pair<double, double>>& points,
+                                                       double limit)
+{
+    if (points.size() < 2)
+        return std::nullopt;
+    const double side = limit / std::sqrt(2.0);
+    using Cell = std::pair<long long, long long>;
+    const auto cellOf = [&](const std::pair<double, double>& point) {
+        return Cell{static_cast<long long>(std::floor(point.first / side)),
+                    static_cast<long long>(std::floor(point.second / side))};
+    };
+    std::map<Cell, std::vector<std::size_t>> cells;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        cells[cellOf(points[i])].push_back(i);
+    const auto distance = [&](std::size_t a, std::size_t b) {
+        return std::hypot(points[a].first - points[b].first, points[a].second - points[b].second);
+    };
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Cell cell = cellOf(points[i]);
+        if (cells[cell].size() > 1)
+            continue;
+        bool near = false;
+        for (long long dx = -2; dx <= 2 && !near; ++dx)
+            for (long long dy = -2; dy <= 2 && !near; ++dy) {
+                const auto found = cells.find({cell.first + dx, cell.second + dy});
+                if (found == cells.end())
+                    continue;
+                near = std::ranges::any_of(found->second, [&](std::size_t j) { return j != i && distance(i, j) <= limit; });
+            }
+        if (near)
+            continue;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t j = 0; j < points.size(); ++j)
+            if (j != i)
+                nearest = std::min(nearest, distance(i, j));
+        return std::pair{i, nearest};
+    }
+    return std::nullopt;
 }
 
 double SegmentAzimuth(const PreplotLineSegment& segment)
@@ -244,6 +292,30 @@ bool CoordsFiles::ReadLineFile()
         }
         line.segments.front().grid_az = SegmentAzimuth(line.segments.front());
         line.segments.back().grid_az = SegmentAzimuth(line.segments.back());
+    }
+    // A waypoint far from every other one (a northing of 0 among northings of
+    // 5730000) makes a line thousands of kilometres long: a regional line runs
+    // further than any survey area, but by waypoints that lie within the
+    // survey span of each other.
+    std::vector<std::pair<double, double>> waypoints;
+    std::vector<int> waypointRecords;
+    waypoints.reserve(records.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const PreplotLine& line = lines[k];
+        waypoints.emplace_back(line.segments.front().E1, line.segments.front().N1);
+        for (const PreplotLineSegment& segment : line.segments)
+            waypoints.emplace_back(segment.E2, segment.N2);
+        for (std::size_t j = runs[k].first; j <= runs[k].second; ++j)
+            waypointRecords.push_back(records[j].source_line > 0 ? records[j].source_line : static_cast<int>(j) + 1);
+    }
+    if (const auto far = FarPoint(waypoints, ProjectKeys::MaxSurveySpan)) {
+        const auto [e, n] = waypoints[far->first];
+        AddError("Record " + std::to_string(waypointRecords[far->first]) + " of " + parms.data_file_path +
+                 ": waypoint " + Utils::FloatToStr(e) + " " + Utils::FloatToStr(n) + " lies " +
+                 Utils::FormatFloat(far->second / 1000.0, 0) + " km from the nearest other waypoint, more than " +
+                 Utils::FloatToStr(ProjectKeys::MaxSurveySpan / 1000.0) + " km: a waypoint lies far from the others");
+        lines.clear();
+        return false;
     }
     model.SetLineFileHasFSP(hasFSP);
     model.NoteFileRead(parms.data_file_path, stamp);

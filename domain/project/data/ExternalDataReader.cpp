@@ -325,6 +325,14 @@ std::string CutNumberField(std::string_view line, bool ascii, const std::vector<
             continue;
         const auto first = static_cast<std::size_t>(field.start);
         const std::size_t last = first + static_cast<std::size_t>(field.length) - 1;
+        // A record whose trailing blanks were stripped ends inside its last
+        // field: what that holds is read when it is a whole number.
+        if (last >= length && first < length && last + 1 >= formatEnd) {
+            const std::string_view rest =
+                ascii ? line.substr(first) : line.substr(Utils::Utf8Offset(line, first));
+            if (std::isfinite(Utils::StrToFloatDef(Utils::Trim(rest), std::numeric_limits<double>::quiet_NaN())))
+                continue;
+        }
         if (last >= length)
             return std::string(FieldName(field.kind)) + " field (" + columns(first, last) +
                    ") read past the record's end at column " + std::to_string(length);

@@ -27,8 +27,7 @@ bool IsBlankCode(char code) { return code == '\0' || code == ' '; }
 // decimal never gets anywhere.
 constexpr double MaxShotPointNumber = Domain::ShotPointParms::MaxNumber;
 constexpr double MinShotPointIncrement = 0.000001;
-// The largest extent of a survey's polygons, nodes and lines, in grid units.
-constexpr double MaxSurveySpan = 1000000.0;
+constexpr double MaxSurveySpan = Domain::ProjectKeys::MaxSurveySpan;
 
 std::string FormatLimit(double limit) { return limit < 1.0 ? Utils::FormatFloat(limit, 6) : Utils::FloatToStr(limit); }
 
@@ -69,6 +68,7 @@ void CheckLimits(KorvatelProjectChecker& checker, const Domain::KorvatelProject&
     using Domain::ProjectSection;
     using Domain::VesselParms;
     namespace Keys = Domain::ProjectKeys;
+    CheckKeyLimits(checker, ProjectSection::General, Keys::General(), project.general);
     CheckKeyLimits(checker, ProjectSection::BinningGrid, Keys::BinGrid(), project.bin_grid);
     CheckKeyLimits(checker, ProjectSection::Vessel, Keys::Vessel(), project.vessel);
     const VesselParms& vessel = project.vessel;
@@ -118,7 +118,7 @@ void CheckAutomaticBinWidth(KorvatelProjectChecker& checker, const Domain::Korva
     const std::string spread = vessel.GetNumSources() == 1 && vessel.GetNumStreamers() == 1
                                    ? "one source and one streamer give"
                                    : "the sources and streamers give";
-    checker.AddSectionError("Bin Grid", spread +
+    checker.AddSectionError("Binning Grid", spread +
                                             " no automatic Bin width acrossline: choose Manual and enter the width, "
                                             "or add a source or a streamer on the Vessel page");
 }

@@ -92,8 +92,21 @@ void NoteUnreadable(const std::string& text)
         unreadableValues->push_back(text);
 }
 
-// A number key whose text IniSettings would read as its default or as 0.
-void CheckNumberText(const App::IniSettings& ini, const std::string& s, const std::string& key, bool integer)
+// Decimal digits with an optional sign: a whole number, whatever its size.
+bool IsWholeNumberText(std::string_view given)
+{
+    const std::string trimmed = Utils::Trim(given);
+    std::string_view text = trimmed;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number key whose text IniSettings would read as its default or as 0. A
+// whole number beyond an integer key's type is told as out of range, with the
+// key's choices when it has them.
+void CheckNumberText(const App::IniSettings& ini, const std::string& s, const std::string& key, bool integer,
+                     const ProjectKeys::Limits& limits = {})
 {
     if (!unreadableValues)
         return;
@@ -102,25 +115,64 @@ void CheckNumberText(const App::IniSettings& ini, const std::string& s, const st
         return;
     const bool number = integer ? Utils::StrToIntDef(text, 0) != 0 || Utils::StrToIntDef(text, 1) != 1
                                 : !std::isnan(Utils::StrToFloatDef(text, std::numeric_limits<double>::quiet_NaN()));
-    if (!number)
+    if (number)
+        return;
+    if (!integer || !IsWholeNumberText(text))
         NoteUnreadable(key + " \"" + text + "\" is not a number");
+    else if (limits.kind == ProjectKeys::LimitKind::OneOf)
+        NoteUnreadable(key + " " + Utils::Trim(text) + " is out of range, not one of its choices: " +
+                       ProjectKeys::LimitsRange(limits));
+    else
+        NoteUnreadable(key + " " + Utils::Trim(text) + " is out of range: a whole number from " +
+                       std::to_string(std::numeric_limits<int>::min()) + " to " +
+                       std::to_string(std::numeric_limits<int>::max()));
+}
+
+// An on/off key holds 0 or 1; IniSettings reads any other number as on and a
+// text as the default.
+void CheckOnOffText(const App::IniSettings& ini, const std::string& s, const std::string& key)
+{
+    if (!unreadableValues)
+        return;
+    const std::string text = ini.ReadString(s, key, "");
+    if (text.empty())
+        return;
+    const std::optional<int> read = Utils::ParseInteger(text);
+    if (read && (*read == 0 || *read == 1))
+        return;
+    const ProjectKeys::Limits onOff{ProjectKeys::LimitKind::OneOf, 0.0, 0.0, "", ProjectKeys::OnOffChoices()};
+    NoteUnreadable(key + " \"" + text + "\" is not one of its choices: " + ProjectKeys::LimitsRange(onOff));
 }
 
 // The element count of a record list, a whole number from 0 to maximum; any
-// other text is noted. A count that the section cannot hold (each element has
-// at least one key) comes from a damaged file; it is cut to the number of keys,
-// so that it cannot exhaust memory.
-int ReadCount(const App::IniSettings& ini, const std::string& section, const std::string& key,
-              int maximum = std::numeric_limits<int>::max())
+// other text is noted, and so is a count above the elements the section holds
+// (numbered from 0 on, each present when present(index) finds one of its
+// keys). A count that the section cannot hold (each element has at least one
+// key) comes from a damaged file; it is cut to the number of keys, so that it
+// cannot exhaust memory.
+int ReadCount(const App::IniSettings& ini, const std::string& section, const std::string& key, int maximum,
+              const std::function<bool(int)>& present)
 {
     const std::string text = ini.ReadString(section, key, "");
     const std::optional<int> read = Utils::ParseInteger(text);
-    if (!text.empty() && (!read || *read < 0 || *read > maximum))
+    const int keys = static_cast<int>(ini.ReadKeys(section).size());
+    if (!text.empty() && (!read || *read < 0 || *read > maximum)) {
         NoteUnreadable(key + " \"" + text + "\" is not a whole number from 0 to " + std::to_string(maximum));
+    } else if (read) {
+        // Fewer elements than counted: the count's last ones would be made of
+        // defaults. More are left over from a longer list, as a list that
+        // shrank leaves them: the count holds.
+        int found = 0;
+        while (found < *read && found < keys && present(found))
+            ++found;
+        if (found < *read)
+            NoteUnreadable(key + " " + std::to_string(*read) + " does not match the " + std::to_string(found) +
+                           (found == 1 ? " entry" : " entries") + " present");
+    }
     const int count = read.value_or(0);
     if (count <= 0)
         return 0;
-    return std::min(count, static_cast<int>(ini.ReadKeys(section).size()));
+    return std::min(count, keys);
 }
 
 // ---------------------------------------------------------------------------
@@ -130,19 +182,20 @@ using ProjectKeys::KeyKind;
 
 template <class T>
 void ReadValue(const App::IniSettings& ini, const std::string& s, const std::string& key, KeyKind kind, T& value,
-               const T& defaultValue)
+               const T& defaultValue, const ProjectKeys::Limits& limits = {})
 {
     if constexpr (std::is_same_v<T, int>) {
-        CheckNumberText(ini, s, key, true);
+        CheckNumberText(ini, s, key, true, limits);
         value = ini.ReadInteger(s, key, defaultValue);
     } else if constexpr (std::is_same_v<T, double>) {
         if (kind != KeyKind::Date)
             CheckNumberText(ini, s, key, false);
         value = kind == KeyKind::Date ? ini.ReadDateTime(s, key, defaultValue) : ini.ReadFloat(s, key, defaultValue);
     }
-    else if constexpr (std::is_same_v<T, bool>)
+    else if constexpr (std::is_same_v<T, bool>) {
+        CheckOnOffText(ini, s, key);
         value = ini.ReadBool(s, key, defaultValue);
-    else if constexpr (std::is_same_v<T, char>)
+    } else if constexpr (std::is_same_v<T, char>)
         value = ReadCode(ini, s, key, defaultValue);
     else if constexpr (std::is_same_v<T, std::string>)
         value = kind == KeyKind::Path ? ReadPath(ini, s, key, defaultValue) : ini.ReadString(s, key, defaultValue);
@@ -191,7 +244,9 @@ void ReadKeys(const App::IniSettings& ini, const std::string& s, ProjectKeys::Ke
 {
     for (const ProjectKeys::Key<Record>& k : keys)
         std::visit(
-            [&](auto field) { ReadValue(ini, s, KeyName(k.key, index), k.kind, record.*field, defaults.*field); },
+            [&](auto field) {
+                ReadValue(ini, s, KeyName(k.key, index), k.kind, record.*field, defaults.*field, k.limits);
+            },
             k.field);
 }
 
@@ -208,11 +263,16 @@ void WriteKeys(App::IniSettings& ini, const std::string& s, ProjectKeys::Keys<Re
 // The element count is written before the elements.
 template <class Record>
 std::vector<Record> ReadRecordList(const App::IniSettings& ini, const std::string& s, const std::string& countKey,
-                                   ProjectKeys::Keys<Record> keys, int maximum = std::numeric_limits<int>::max())
+                                   ProjectKeys::Keys<Record> keys, int maximum = ProjectKeys::MaxListCount)
 {
     std::vector<Record> records;
     const Record defaults;
-    const int count = ReadCount(ini, s, countKey, maximum);
+    const auto present = [&](int index) {
+        return std::ranges::any_of(keys, [&](const ProjectKeys::Key<Record>& k) {
+            return ini.ValueExists(s, KeyName(k.key, index));
+        });
+    };
+    const int count = ReadCount(ini, s, countKey, maximum, present);
     for (int i = 0; i < count; ++i) {
         Record record;
         ReadKeys(ini, s, keys, record, defaults, i);
@@ -730,7 +790,10 @@ std::vector<ExdatParms> KorvatelProjectManager::ReadExclusionPolygonFiles(const 
                                                                           const std::string& section) const
 {
     std::vector<ExdatParms> files;
-    const int count = ReadCount(ini, section, "excl_polyfile_parms_count");
+    const int count =
+        ReadCount(ini, section, "excl_polyfile_parms_count", ProjectKeys::MaxListCount, [&](int index) {
+            return ini.ValueExists(section, GetIndexedKey("excl_polyfile_parms", index) + "_data_file_path");
+        });
     for (int i = 0; i < count; ++i) {
         ExdatParms parms;
         ReadExdatParms(ini, section, GetIndexedKey("excl_polyfile_parms", i), parms);

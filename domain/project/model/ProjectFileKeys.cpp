@@ -1,8 +1,11 @@
 #include "domain/project/model/ProjectFileKeys.h"
 
+#include "app/AppTypes.h"
 #include "app/StringUtils.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/ProjectEnums.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Domain::ProjectKeys {
@@ -22,6 +25,45 @@ constexpr double MaxCoordinate = MaxGridCoordinate;
 constexpr double MaxDistance = 100000.0;
 // No vessel tows a source or a streamer 100 km away.
 constexpr double MaxVesselOffset = 100000.0;
+
+// The choices of the enumerated keys, with the texts the window shows for them.
+constexpr int ZeroOne[] = {0, 1};
+constexpr int ZeroToTwo[] = {0, 1, 2};
+constexpr int ZeroToThree[] = {0, 1, 2, 3};
+constexpr int ZeroToFour[] = {0, 1, 2, 3, 4};
+constexpr int SurveyTypes[] = {0, 1, 2, 3, 4, 5, 6};
+// 3 is not used.
+constexpr int ShootingPoints[] = {0, 1, 2, 4, 5};
+
+std::string OnOffText(int value) { return value == 0 ? "off" : "on"; }
+std::string SegmentBorderText(int value) { return value == 0 ? "Node angle bisection" : "Nearest opposite node"; }
+std::string SPSRevisionText(int value) { return value == 0 ? "Revision 1.0" : "Revision 2.1"; }
+
+const Choices SurveyTypeChoices{SurveyTypes, &GetSurveyTypeText};
+const Choices BinGridMethodChoices{ZeroOne, &GetBinGridMethodText};
+const Choices DefinitionSourceChoices{ZeroOne, &GetBinGridDefinitionSourceText};
+const Choices BinWidCalcModeChoices{ZeroOne, &GetBinWidCalcModeText};
+const Choices TargetAlignmentChoices{ZeroOne, &GetTargetAlignmentText};
+const Choices CoordSystemTypeChoices{ZeroOne, &GetCoordSystemTypeText};
+const Choices OriginLocationChoices{ZeroOne, &GetBinGridOriginLocationText};
+const Choices ExtentModeChoices{ZeroOne, &GetBinGridExtentModeText};
+const Choices PolygonAlignmentChoices{ZeroOne, &GetPolygonAlignmentText};
+const Choices SeparationModeChoices{ZeroOne, &GetSailLineSeparationModeText};
+const Choices SegmentBorderChoices{ZeroOne, &SegmentBorderText};
+const Choices SourcePolygonChoices{ZeroOne, &GetSourcePolygonModeText};
+const Choices DistanceModeChoices{ZeroOne, &GetDistanceModeText};
+const Choices RecordTypeChoices{ZeroToThree, &GetOutputRecordTypeText};
+const Choices ShootingPointChoices{ShootingPoints, &GetShootingPointText};
+const Choices LineNamePositionChoices{ZeroOne, &GetLineNamePositionText};
+const Choices NumberingModeChoices{ZeroToThree, &GetLineNumberingModeText};
+const Choices CMPForNumberingChoices{ZeroOne, &GetCMPForLineNumberingText};
+const Choices FileTypeChoices{ZeroToThree, &GetOutputFileTypeName};
+const Choices SPSRevisionChoices{ZeroOne, &SPSRevisionText};
+const Choices PaperSizeChoices{ZeroToFour, &App::GetPaperSizeName};
+const Choices InfoPositionChoices{ZeroToTwo, &App::GetInfoPositionName};
+const Choices ResolutionChoices{ZeroToTwo, &App::GetResolutionName};
+const Choices CoastlineLimitsModeChoices{ZeroOne, &GetCoastlineLimitsModeText};
+const Choices OnOff{ZeroOne, &OnOffText};
 
 template <class Record>
 Key<Record> TextKey(const char* key, std::string Record::*field) { return {key, KeyKind::Text, field}; }
@@ -69,7 +111,7 @@ const Key<KorvatelProject> VersionStampKeys[] = {
 
 const Key<GeneralParms> GeneralKeys[] = {
     TextKey("version_description", &GeneralParms::version_description),
-    IntKey("survey_type", &GeneralParms::survey_type),
+    IntKey("survey_type", &GeneralParms::survey_type).OneOf(SurveyTypeChoices),
     BoolKey("is_4d_base", &GeneralParms::is_4d_base),
 };
 
@@ -92,7 +134,7 @@ const Key<GeodeticParms> GeodeticKeys[] = {
 };
 
 const Key<BinGridParms> BinGridKeys[] = {
-    IntKey("method", &BinGridParms::method),
+    IntKey("method", &BinGridParms::method).OneOf(BinGridMethodChoices),
     FloatKey("i_0", &BinGridParms::i_0).Within(-MaxNumber, MaxNumber),
     FloatKey("j_0", &BinGridParms::j_0).Within(-MaxNumber, MaxNumber),
     FloatKey("i_inc", &BinGridParms::i_inc).PositiveWithin(BinGridParms::MinIncrement, BinGridParms::MaxIncrement),
@@ -104,19 +146,19 @@ const Key<BinGridParms> BinGridKeys[] = {
     FloatKey("bin_wid", &BinGridParms::bin_wid).PositiveWithin(0.5, 10000.0, Metres),
     FloatKey("bin_len", &BinGridParms::bin_len).PositiveWithin(0.5, 10000.0, Metres),
     FloatKey("orientation", &BinGridParms::orientation, AngleDecimals).Within(-TwoPi, TwoPi, Radians),
-    IntKey("definition_source", &BinGridParms::definition_source),
-    IntKey("bin_wid_calc_mode", &BinGridParms::bin_wid_calc_mode),
-    IntKey("target_alignment", &BinGridParms::target_alignment),
-    IntKey("origin_coords_type", &BinGridParms::origin_coords_type),
-    IntKey("origin_location", &BinGridParms::origin_location),
-    IntKey("extent_mode", &BinGridParms::extent_mode),
+    IntKey("definition_source", &BinGridParms::definition_source).OneOf(DefinitionSourceChoices),
+    IntKey("bin_wid_calc_mode", &BinGridParms::bin_wid_calc_mode).OneOf(BinWidCalcModeChoices),
+    IntKey("target_alignment", &BinGridParms::target_alignment).OneOf(TargetAlignmentChoices),
+    IntKey("origin_coords_type", &BinGridParms::origin_coords_type).OneOf(CoordSystemTypeChoices),
+    IntKey("origin_location", &BinGridParms::origin_location).OneOf(OriginLocationChoices),
+    IntKey("extent_mode", &BinGridParms::extent_mode).OneOf(ExtentModeChoices),
     IntKey("i_offset", &BinGridParms::i_offset),
     IntKey("j_offset", &BinGridParms::j_offset),
     FloatKey("i_max", &BinGridParms::i_max).PositiveWithin(0.001, 10000000.0),
     FloatKey("j_max", &BinGridParms::j_max).PositiveWithin(0.001, 10000000.0),
     BoolKey("iaxis_inline", &BinGridParms::iaxis_inline),
     BoolKey("auto_grid_orientation", &BinGridParms::auto_grid_orientation),
-    IntKey("polygon_alignment", &BinGridParms::polygon_alignment),
+    IntKey("polygon_alignment", &BinGridParms::polygon_alignment).OneOf(PolygonAlignmentChoices),
 };
 
 const Key<VesselParms> VesselKeys[] = {
@@ -144,7 +186,7 @@ const Key<StreamerDefinition> StreamerDefinitionKeys[] = {
 
 const Key<GeometryParms> GeometryKeys[] = {
     FloatKey("line_direction", &GeometryParms::line_direction, AngleDecimals).Within(-360.0, 360.0, Degrees),
-    IntKey("sail_line_separation_mode", &GeometryParms::sail_line_separation_mode),
+    IntKey("sail_line_separation_mode", &GeometryParms::sail_line_separation_mode).OneOf(SeparationModeChoices),
     FloatKey("sail_line_separation", &GeometryParms::sail_line_separation).PositiveWithin(1.0, MaxDistance, Metres),
     FloatKey("spiral_E0", &GeometryParms::spiral_E0).Within(-MaxCoordinate, MaxCoordinate, Metres),
     FloatKey("spiral_N0", &GeometryParms::spiral_N0).Within(-MaxCoordinate, MaxCoordinate, Metres),
@@ -158,27 +200,27 @@ const Key<GeometryParms> GeometryKeys[] = {
     FloatKey("spiral_coil_spacing", &GeometryParms::spiral_coil_spacing).PositiveWithin(1.0, MaxDistance, Metres),
     IntKey("max_sps_per_line", &GeometryParms::max_sps_per_line).Within(0, 10000000),
     IntListKey("segment_direction_nodes", &GeometryParms::segment_direction_nodes),
-    IntKey("segment_border_calculation_type", &GeometryParms::segment_border_calculation_type),
+    IntKey("segment_border_calculation_type", &GeometryParms::segment_border_calculation_type).OneOf(SegmentBorderChoices),
     FloatKey("min_segment_gap", &GeometryParms::min_segment_gap).PositiveWithin(1.0, MaxDistance, Metres),
 };
 
 const Key<OBNParms> OBNKeys[] = {
     FloatKey("offset_radius", &OBNParms::offset_radius).Within(0.0, MaxDistance, Metres),
     FloatKey("max_rcvr_dist", &OBNParms::max_rcvr_dist).Within(0.0, MaxDistance, Metres),
-    IntKey("source_polygon", &OBNParms::source_polygon),
+    IntKey("source_polygon", &OBNParms::source_polygon).OneOf(SourcePolygonChoices),
     PathKey("poly_file", &OBNParms::poly_file),
     FloatKey("angular_interpolation", &OBNParms::angular_interpolation).ZeroOrWithin(0.1, 180.0, Degrees),
 };
 
 const Key<ShotPointParms> ShotPointKeys[] = {
-    IntKey("distance_mode", &ShotPointParms::distance_mode),
+    IntKey("distance_mode", &ShotPointParms::distance_mode).OneOf(DistanceModeChoices),
     FloatKey("first_num", &ShotPointParms::first_num).Within(-MaxNumber, MaxNumber),
     FloatKey("inc", &ShotPointParms::inc),
     IntKey("ndp", &ShotPointParms::ndp).Within(0, 6),
     FloatKey("interval", &ShotPointParms::interval).PositiveWithin(1.0, 10000.0, Metres),
     IntKey("output_interval", &ShotPointParms::output_interval).Within(0, 10000),
-    IntKey("record_type", &ShotPointParms::record_type),
-    IntKey("shooting_point", &ShotPointParms::shooting_point),
+    IntKey("record_type", &ShotPointParms::record_type).OneOf(RecordTypeChoices),
+    IntKey("shooting_point", &ShotPointParms::shooting_point).OneOf(ShootingPointChoices),
     CodeKey("instrument_code_src", &ShotPointParms::instrument_code_src),
     CodeKey("instrument_code_rcvr", &ShotPointParms::instrument_code_rcvr),
     BoolKey("align_sps", &ShotPointParms::align_sps),
@@ -197,11 +239,11 @@ const Key<SurveyOffsetParms> SurveyOffsetKeys[] = {
 
 const Key<LineNameParms> LineNameKeys[] = {
     TextKey("name", &LineNameParms::name),
-    IntKey("pos", &LineNameParms::pos),
-    IntKey("numbering_mode", &LineNameParms::numbering_mode),
+    IntKey("pos", &LineNameParms::pos).OneOf(LineNamePositionChoices),
+    IntKey("numbering_mode", &LineNameParms::numbering_mode).OneOf(NumberingModeChoices),
     FloatKey("first_sail_line_number", &LineNameParms::first_sail_line_number).Within(-MaxNumber, MaxNumber),
     FloatKey("sail_line_number_increment", &LineNameParms::sail_line_number_increment).Within(-MaxNumber, MaxNumber),
-    IntKey("cmp_for_line_numbering", &LineNameParms::cmp_for_line_numbering),
+    IntKey("cmp_for_line_numbering", &LineNameParms::cmp_for_line_numbering).OneOf(CMPForNumberingChoices),
     BoolKey("include_dir_in_linename", &LineNameParms::include_dir_in_linename),
 };
 
@@ -241,8 +283,8 @@ const Key<GraphicsFileInfo> GraphicsFileKeys[] = {
 
 const Key<OutputParms> OutputKeys[] = {
     TextKey("root_file_name", &OutputParms::root_file_name),
-    IntKey("file_type", &OutputParms::file_type),
-    IntKey("sps_format_revision", &OutputParms::sps_format_revision),
+    IntKey("file_type", &OutputParms::file_type).OneOf(FileTypeChoices),
+    IntKey("sps_format_revision", &OutputParms::sps_format_revision).OneOf(SPSRevisionChoices),
     BoolKey("dmm", &OutputParms::dmm),
     BoolKey("crs_id_in_file_name", &OutputParms::crs_id_in_file_name),
     BoolKey("output_sail_lines_p190", &OutputParms::output_sail_lines_p190),
@@ -277,9 +319,9 @@ const Key<OutputParms> OutputKeys[] = {
 };
 
 const Key<MapParms> MapKeys[] = {
-    IntKey("paper_size", &MapParms::paper_size),
+    IntKey("paper_size", &MapParms::paper_size).OneOf(PaperSizeChoices),
     FloatKey("grid_spacing", &MapParms::grid_spacing).ZeroOrWithin(1.0, 1000000.0, Metres),
-    IntKey("info_pos", &MapParms::info_pos),
+    IntKey("info_pos", &MapParms::info_pos).OneOf(InfoPositionChoices),
     FloatKey("l_margin", &MapParms::l_margin).Within(0.0, MaxDistance, Metres),
     FloatKey("r_margin", &MapParms::r_margin).Within(0.0, MaxDistance, Metres),
     FloatKey("t_margin", &MapParms::t_margin).Within(0.0, MaxDistance, Metres),
@@ -290,8 +332,8 @@ const Key<MapParms> MapKeys[] = {
     BoolKey("tick", &MapParms::tick),
     IntKey("tick_interval", &MapParms::tick_interval).Within(0, 1000000),
     IntKey("size", &MapParms::size).Within(0, 1000),
-    IntKey("coastline_resolution", &MapParms::coastline_resolution),
-    IntKey("coastline_limits_mode", &MapParms::coastline_limits_mode),
+    IntKey("coastline_resolution", &MapParms::coastline_resolution).OneOf(ResolutionChoices),
+    IntKey("coastline_limits_mode", &MapParms::coastline_limits_mode).OneOf(CoastlineLimitsModeChoices),
 };
 
 const Key<extent_struct> CoastlineLimitKeys[] = {
@@ -336,6 +378,15 @@ const Key<PlotLayerFlags> PlotLayerKeys[] = {
 
 std::string LimitsRange(const Limits& limits)
 {
+    if (limits.kind == LimitKind::OneOf) {
+        std::string text;
+        for (const int value : limits.choices.values) {
+            if (!text.empty())
+                text += ", ";
+            text += std::to_string(value) + " (" + limits.choices.text(value) + ")";
+        }
+        return text;
+    }
     return Utils::FloatToStr(limits.low) + " to " + Utils::FloatToStr(limits.high);
 }
 
@@ -357,9 +408,16 @@ std::string LimitsFault(const char* key, const std::string& suffix, double value
         if (within || (std::isfinite(value) && value <= 0.0))
             return {};
         break;
+    case LimitKind::OneOf:
+        if (std::ranges::find(limits.choices.values, value) != limits.choices.values.end())
+            return {};
+        return std::string(key) + suffix + " " + Utils::FloatToStr(value) + " is not one of its choices: " +
+               LimitsRange(limits);
     }
     return std::string(key) + suffix + " " + Utils::FloatToStr(value) + " is outside " + LimitsRange(limits);
 }
+
+const Choices& OnOffChoices() { return OnOff; }
 
 Keys<KorvatelProject> Version() { return VersionKeys; }
 Keys<KorvatelProject> VersionStamp() { return VersionStampKeys; }

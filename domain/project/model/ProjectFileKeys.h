@@ -45,6 +45,9 @@ constexpr int OffsetDecimals = 8;
 
 // A grid coordinate of any projected CRS: beyond it no point converts.
 constexpr double MaxGridCoordinate = 100000000.0;
+// The largest extent of a survey's polygons, nodes and centres, in grid units;
+// a 2D line file's waypoint lies no further than this from another one.
+constexpr double MaxSurveySpan = 1000000.0;
 
 // How a key's value is stored: a Path reads with forward slashes, a Code is one
 // character that may be a blank.
@@ -59,6 +62,14 @@ enum class LimitKind {
     // 0 or less is left to the page's own rule ("... must be a positive
     // number"); above 0, low to high
     PositiveWithin,
+    OneOf,  // one of the listed choices (an enumerated key)
+};
+
+// The choices of an enumerated key: its values, each with the text the window
+// shows for it.
+struct Choices {
+    std::span<const int> values;
+    std::string (*text)(int value) = nullptr;
 };
 
 struct Limits {
@@ -66,6 +77,7 @@ struct Limits {
     double low = 0.0;
     double high = 0.0;
     const char* unit = "";  // as the manual shows it: "m", "degrees", "radians", or none
+    Choices choices{};
 };
 
 template <class Record>
@@ -89,6 +101,10 @@ struct Key {
     constexpr Key PositiveWithin(double low, double high, const char* unit = "") const
     {
         return WithLimits({LimitKind::PositiveWithin, low, high, unit});
+    }
+    constexpr Key OneOf(const Choices& choices) const
+    {
+        return WithLimits({LimitKind::OneOf, 0.0, 0.0, "", choices});
     }
     constexpr Key WithLimits(const Limits& given) const
     {
@@ -114,8 +130,13 @@ struct Key {
 // The text the check gives when a value lies outside its key's limits ("i_0
 // 1e+12 is outside -1000000000 to 1000000000"), or empty when it lies within.
 std::string LimitsFault(const char* key, const std::string& suffix, double value, const Limits& limits);
-// "low to high" as the messages and the manual write a range.
+// "low to high" as the messages and the manual write a range; the choices of
+// an enumerated key as "0 (CMP), 1 (Source), 2 (Vessel), 3 (Other)".
 std::string LimitsRange(const Limits& limits);
+// The choices of an on/off key, as a Bool key's text is held to them.
+const Choices& OnOffChoices();
+// A list's element count key, a whole number from 0 to this.
+constexpr int MaxListCount = 999;
 
 template <class Record>
 using Keys = std::span<const Key<Record>>;

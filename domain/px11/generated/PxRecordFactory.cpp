@@ -1,5 +1,6 @@
 #include "domain/px11/generated/PxRecordFactory.h"
 
+#include "domain/px11/records/ByteOrderMark.h"
 #include "domain/px11/records/Px11VersionConverter.h"
 #include "domain/px11/records/PxRecord_Unknown.h"
 
@@ -70,6 +71,8 @@ void PxRecordFactory::SetVersionConverter(std::unique_ptr<Px11VersionConverter> 
 std::unique_ptr<PxRecord> PxRecordFactory::MakeConverted(std::string& lineText, std::int32_t lineNumber,
                                                          bool decodeOption) const
 {
+    if (lineNumber == 1)
+        RemoveByteOrderMark(lineText);
     if (converter)
         converter->ConvertLine(lineText);
     return CreateRecord(lineText, lineNumber, decodeOption);

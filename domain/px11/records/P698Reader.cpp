@@ -2,6 +2,7 @@
 
 #include "app/StreamSource.h"
 #include "app/StringUtils.h"
+#include "domain/px11/records/ByteOrderMark.h"
 
 #include <array>
 #include <string_view>
@@ -59,8 +60,13 @@ bool P698Reader::Read()
 {
     if (!stream || !stream->IsOpen())
         return false;
-    while (!stream->Eof())
-        ReadLine(stream->ReadLine());
+    for (std::int32_t lineNumber = 1; !stream->Eof(); ++lineNumber) {
+        std::string line = stream->ReadLine();
+        if (lineNumber == 1)
+            RemoveByteOrderMark(line);
+        parsers->SetLineNumber(lineNumber);
+        ReadLine(line);
+    }
     return true;
 }
 

@@ -36,6 +36,9 @@ public:
     const P698TextMap& GetH33Texts() const { return H33Texts; }
     const P698TextMap& GetH36Texts() const { return H36Texts; }
     const P698TextMap& GetH39Texts() const { return H39Texts; }
+    // The number fields that hold no number, in the file's order.
+    const std::vector<P698NumberFault>& GetNumberFaults() const { return parsers->GetNumberFaults(); }
+    std::int32_t GetRecordLine(const std::string& code) const { return parsers->GetRecordLine(code); }
 
 private:
     void ReadLine(const std::string& line);

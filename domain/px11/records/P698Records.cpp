@@ -5,6 +5,9 @@
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string_view>
 
@@ -100,6 +103,16 @@ bool TextFromColumn6(const std::string& line, std::string& text)
     return true;
 }
 
+// The records whose numbers the P6 import takes: the bin grid's, its check
+// nodes' and the perimeter points'.
+bool IsImportedRecord(std::string_view line)
+{
+    static constexpr std::string_view codes[] = {"H0800", "H0900", "H1000", "H1100", "H1150", "H1200", "H1201",
+                                                 "H1300", "H1350", "H1400", "H1410", "H1420", "H29",   "H32",
+                                                 "H35",   "H38"};
+    return std::ranges::any_of(codes, [&](std::string_view code) { return line.starts_with(code); });
+}
+
 std::int32_t PerimeterNumber(const std::string& line)
 {
     return Utils::StrToIntDef(App::SubString(line, 4, 2), 0);
@@ -115,13 +128,25 @@ void P698Records::SetFields(const std::string& line, const std::vector<P698Field
         if (!descriptor.defined)
             continue;
         fields.push_back(descriptor);
-        fields.back().text = App::SubString(line, position, descriptor.width);
+        P698Field& field = fields.back();
+        field.text = App::SubString(line, position, descriptor.width);
+        const std::string number = Utils::Trim(field.text);
+        const bool numeric = field.kind == P698FieldKind::Real || field.kind == P698FieldKind::Integer;
+        const bool reads = field.kind == P698FieldKind::Integer
+                               ? Utils::ParseInteger(number).has_value()
+                               : std::isfinite(Utils::StrToFloatDef(number, std::numeric_limits<double>::quiet_NaN()));
+        if (numeric && !number.empty() && !reads && IsImportedRecord(line))
+            numberFaults.push_back({lineNumber, line.substr(0, std::min<std::size_t>(line.size(), 5)),
+                                    "columns " + std::to_string(position) + " to " +
+                                        std::to_string(position + descriptor.width - 1) + " hold \"" + number +
+                                        "\", not a number"});
         position += descriptor.width;
     }
 }
 
 void P698Records::Cut(const std::string& line, const char* code)
 {
+    recordLines[code] = lineNumber;
     SetFields(line, Layouts().at(code));
 }
 

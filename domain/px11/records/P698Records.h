@@ -15,6 +15,14 @@ namespace Domain {
 using P698PointMap = std::map<std::int32_t, std::vector<BinCoord>>;
 using P698TextMap = std::map<std::int32_t, std::vector<std::string>>;
 
+// A number field whose text does not read as a number: the record's line
+// number and code, and what is wrong ("columns 33 to 44 hold ...").
+struct P698NumberFault {
+    std::int32_t lineNumber = 0;
+    std::string code;
+    std::string text;
+};
+
 class P698Records {
 public:
     // The header is written, not owned.
@@ -24,6 +32,18 @@ public:
     // the line side by side from column 33 (shorter or empty past its end).
     void SetFields(const std::string& line, const std::vector<P698Field>& descriptors);
     const std::vector<P698Field>& GetFields() const { return fields; }
+    // The line number of the records parsed next, which the number faults name.
+    void SetLineNumber(std::int32_t number) { lineNumber = number; }
+    // Every number field (Integer or Real) with text that is no number, of the
+    // records parsed so far that the P6 import takes (the bin grid, its check
+    // nodes, the perimeter points); a field of blanks is no fault.
+    const std::vector<P698NumberFault>& GetNumberFaults() const { return numberFaults; }
+    // The line number of the last record of the code (5 characters) parsed; 0 when none was.
+    std::int32_t GetRecordLine(const std::string& code) const
+    {
+        const auto found = recordLines.find(code);
+        return found == recordLines.end() ? 0 : found->second;
+    }
 
     // Degrees + minutes / 60 + seconds / 3600, negated for "S" or "W" in either case.
     static double ReadDMS(const P698Field& degrees, const P698Field& minutes, const P698Field& seconds,
@@ -104,6 +124,9 @@ private:
 
     P698Header* header;
     std::vector<P698Field> fields;
+    std::int32_t lineNumber = 0;
+    std::vector<P698NumberFault> numberFaults;
+    std::map<std::string, std::int32_t> recordLines;
 };
 
 }  // namespace Domain

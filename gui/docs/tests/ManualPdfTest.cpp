@@ -127,6 +127,25 @@ TEST_F(ManualPdfTest, TablesPicturesAndCodeComeThrough)
     EXPECT_EQ(DocsTest::PictureCount(pdf), 1);
 }
 
+TEST_F(ManualPdfTest, TableColumnsAreAsWideAsTheirLongestWord)
+{
+    // The manual's table of ranges: five columns, long keys, an empty last cell.
+    std::string manual = "# Test Manual\n\n## Ranges\n\n| Page | Key | Range | Unit | Besides the range |\n"
+                         "|---|---|---|---|---|\n";
+    for (const char* key : {"sail_line_separation", "segment_border_calculation_type", "dflt_num_rx_per_streamer"})
+        manual += std::string("| Geometry | `") + key + "` | -100000000 to 100000000 | m | 0 or less: the page's "
+                  "own rule, which a long text in the last column makes the widest |\n";
+    manual += "| Map | `coastline_limit_max_lon` | -360 to 360 | degrees |  |\n";
+    ASSERT_TRUE(Write(manual)) << error;
+    // One chapter: its contents are on the title page, the table on page 2.
+    const std::vector<std::string> page = PdfLines(Path(), 2);
+    for (const char* key : {"sail_line_separation", "segment_border_calculation_type", "dflt_num_rx_per_streamer",
+                            "coastline_limit_max_lon"})
+        EXPECT_TRUE(std::any_of(page.begin(), page.end(),
+                                [&](const std::string& line) { return line.find(key) != std::string::npos; }))
+            << key << "\n" << ::testing::PrintToString(page);
+}
+
 TEST_F(ManualPdfTest, OutlineLeadsToTheChaptersAndSections)
 {
     ASSERT_TRUE(Write(SmallManual)) << error;

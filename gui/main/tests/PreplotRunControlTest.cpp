@@ -461,7 +461,7 @@ TEST_F(PreplotRunControlTest, TheCheckNamesThePageAndFieldOfWhatTheRunWouldRefus
              p.geometry.sail_line_separation_mode = Domain::SailLineSeparationMode::Manual;
              p.geometry.sail_line_separation = 400.0;
          },
-         "Bin Grid: one source and one streamer give no automatic Bin width acrossline: choose Manual and enter the "
+         "Binning Grid: one source and one streamer give no automatic Bin width acrossline: choose Manual and enter the "
          "width, or add a source or a streamer on the Vessel page\n"},
     };
     for (const Case& c : cases) {

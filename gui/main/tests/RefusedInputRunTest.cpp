@@ -231,12 +231,14 @@ TEST_F(RefusedInputRun, RunThatComputesNoShotPointFailsSayingSo)
 TEST_F(RefusedInputRun, RegionalTwoDLineLongerThanAnySurveyAreaRuns)
 {
     // A 2D line lays out no grid between its waypoints: line 2004 running
-    // 1500 km north is a regional line, not a node far from the others.
+    // 1500 km north, by a waypoint every 750 km, is a regional line, not a
+    // node far from the others.
     if (IsSkipped())
         return;
     Copy("lines2d");
     std::vector<std::string> lines = Lines(TestSupport::ReadFile(PathOf("Input/lines.csv")));
-    lines.back() = "2004,,491850.00,7232000.00";
+    lines.back() = "2004,,491850.00,6482000.00";
+    lines.push_back("2004,,491850.00,7232000.00");
     std::string text;
     for (const std::string& line : lines)
         text += line + "\r\n";

@@ -7,6 +7,7 @@
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/project/model/KorvatelProject.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,10 +22,18 @@ public:
     explicit KeptLogLines(std::vector<std::string>& lines) : lines(lines) {}
     void WriteLine(const std::string& line) override { lines.push_back(line); }
     void Clear() override { lines.clear(); }
-    void ReplaceLastLine(const std::string& line, int, int, bool) override
+    // As a log view: the last line is replaced when it matches the new one on
+    // its first matchLength characters after the prefix (any line for 0), else
+    // the new one is added.
+    void ReplaceLastLine(const std::string& line, int matchLength, int start, bool) override
     {
-        if (!lines.empty())
+        const std::size_t from = static_cast<std::size_t>(std::max(start, 0));
+        const std::size_t count = static_cast<std::size_t>(std::max(matchLength, 0));
+        if (!lines.empty() && (count == 0 || (lines.back().size() >= from + count && line.size() >= from + count &&
+                                              lines.back().compare(from, count, line, from, count) == 0)))
             lines.back() = line;
+        else
+            lines.push_back(line);
     }
     std::vector<std::string>& lines;
 };

@@ -180,8 +180,8 @@ TEST_F(ExternalDataReaderTest, RefusesAFixedWidthRecordThatDoesNotHoldItsNumberF
         std::string message;
     };
     const Case cases[] = {
-        // Read past the record's end: "44567" may be the start of 4456712.
-        {"xxxxxxx yyyyyyy", "22345.6 44567", "northing field (columns 9 to 15) read past the record's end at column 13"},
+        // Read past the record's end: "4456e" is no whole number.
+        {"xxxxxxx yyyyyyy", "22345.6 4456e", "northing field (columns 9 to 15) read past the record's end at column 13"},
         // A comma file read by columns: a line name "2" from "2001", a northing "1".
         {"npxy", "2001,,490250.00,5732010.00",
          "northing field (column 4) runs on into column 5, beyond the format's columns: the format does not "
@@ -199,6 +199,16 @@ TEST_F(ExternalDataReaderTest, RefusesAFixedWidthRecordThatDoesNotHoldItsNumberF
         EXPECT_TRUE(ReadAll(parms).empty());
         EXPECT_FALSE(read);
         EXPECT_EQ(errors, App::StringList{"Record 2 of " + parms.data_file_path + ": " + c.message});
+    }
+    // A last field whose trailing blanks were stripped holds a whole number: read as padded.
+    for (const std::string& northing : {std::string("44567"), std::string("44567.0"), std::string("-4.5e3")}) {
+        SCOPED_TRACE(northing);
+        const ExdatParms parms =
+            Parms(ExdatType::Coords, "xxxxxxx yyyyyyyyyyyy", "12345.6 34567.8\n22345.6 " + northing + "\r\n");
+        const auto stripped = ReadAll(parms);
+        EXPECT_TRUE(read) << ::testing::PrintToString(errors);
+        ASSERT_EQ(stripped.size(), 2u);
+        EXPECT_DOUBLE_EQ(stripped[1].n, std::stod(northing));
     }
     // Fields side by side, a line name cut short and text in no field after a blank are read.
     const auto records =

@@ -412,7 +412,7 @@ TEST(ProjectCheckerTest, ErrorsKeepCheckOrderAndAccumulateOverCalls)
 TEST(ProjectCheckerTest, AnAutomaticBinWidthThatComesToNothingIsNamedWithItsPageAndField)
 {
     using namespace Domain;
-    const std::string binWidthError = "Bin Grid: one source and one streamer give no automatic Bin width acrossline: "
+    const std::string binWidthError = "Binning Grid: one source and one streamer give no automatic Bin width acrossline: "
                                       "choose Manual and enter the width, or add a source or a streamer on the Vessel "
                                       "page";
     const auto oneByOne = [](KorvatelProject& p) {

@@ -37,8 +37,11 @@ void ExpectListed(Keys::Keys<Record> keys, const Record& defaults, const std::st
         }
         ++limited;
         EXPECT_EQ(Keys::LimitsFault(key.key, "", value, key.limits), "");
-        const std::string row = "| `" + std::string(key.key) + "` | " + Keys::LimitsRange(key.limits) + " | " +
-                                key.limits.unit + " |";
+        // An enumerated key's row gives its choices, a number key's its range and unit.
+        const std::string row = key.limits.kind == Keys::LimitKind::OneOf
+                                    ? "| `" + std::string(key.key) + "` | " + Keys::LimitsRange(key.limits) + " |"
+                                    : "| `" + std::string(key.key) + "` | " + Keys::LimitsRange(key.limits) + " | " +
+                                          key.limits.unit + " |";
         EXPECT_NE(manual.find(row), std::string::npos) << row;
     }
 }
@@ -51,6 +54,7 @@ TEST(ProjectKeyLimitsTest, EveryNumberKeyHasARangeThatHoldsItsDefaultAndTheManua
     const std::string manual = ReadManual();
     ASSERT_FALSE(manual.empty());
     int limited = 0;
+    ExpectListed(Keys::General(), GeneralParms(), manual, limited);
     ExpectListed(Keys::BinGrid(), ::BinGridParms(), manual, limited);
     ExpectListed(Keys::Vessel(), VesselParms(), manual, limited);
     ExpectListed(Keys::SourceDefinitions(), SourceDefinition(), manual, limited);
@@ -63,7 +67,8 @@ TEST(ProjectKeyLimitsTest, EveryNumberKeyHasARangeThatHoldsItsDefaultAndTheManua
     ExpectListed(Keys::Output(), OutputParms(), manual, limited);
     ExpectListed(Keys::Map(), MapParms(), manual, limited);
     ExpectListed(Keys::CoastlineLimits(), extent_struct(), manual, limited);
-    EXPECT_EQ(limited, 65);
+    // 65 number keys with a range, 24 enumerated keys with their choices.
+    EXPECT_EQ(limited, 89);
 }
 
 TEST(ProjectKeyLimitsTest, EachKindOfRangeRefusesWhatLiesOutsideIt)
@@ -72,6 +77,10 @@ TEST(ProjectKeyLimitsTest, EachKindOfRangeRefusesWhatLiesOutsideIt)
     const Keys::Limits within{LimitKind::Within, -360.0, 360.0, "degrees"};
     const Keys::Limits zeroOr{LimitKind::ZeroOrWithin, 1.0, 1000000.0, "m"};
     const Keys::Limits positive{LimitKind::PositiveWithin, 0.1, 10000.0, "m"};
+    static constexpr int values[] = {0, 1, 4};
+    const Keys::Limits oneOf{LimitKind::OneOf, 0.0, 0.0, "",
+                             {values, +[](int value) { return std::string(value == 4 ? "Four" : "Small"); }}};
+    const std::string choices = "is not one of its choices: 0 (Small), 1 (Small), 4 (Four)";
     struct Case {
         const Keys::Limits* limits;
         double value;
@@ -94,6 +103,12 @@ TEST(ProjectKeyLimitsTest, EachKindOfRangeRefusesWhatLiesOutsideIt)
         {&positive, 1e-300, "k_1 1e-300 is outside 0.1 to 10000"},
         {&positive, 1e308, "k_1 1e+308 is outside 0.1 to 10000"},
         {&positive, nan, "k_1 nan is outside 0.1 to 10000"},
+        {&oneOf, 0.0, ""},
+        {&oneOf, 4.0, ""},
+        {&oneOf, 3.0, "k_1 3 " + choices},
+        {&oneOf, -1.0, "k_1 -1 " + choices},
+        {&oneOf, 0.5, "k_1 0.5 " + choices},
+        {&oneOf, nan, "k_1 nan " + choices},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Keys::LimitsFault("k", "_1", c.value, *c.limits), c.fault) << c.value;

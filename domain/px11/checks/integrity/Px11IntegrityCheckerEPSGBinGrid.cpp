@@ -24,6 +24,14 @@ namespace Domain {
 
 namespace {
 
+// A number of a message with the given decimals; one beyond them, or no
+// number, compactly ("1e+308", not 309 digits).
+std::string CompactFixed(double value, int places)
+{
+    return std::isfinite(value) && std::fabs(value) < 1e15 ? Utils::FormatFloat(value, places)
+                                                            : Utils::FloatToStr(value);
+}
+
 constexpr std::int32_t EngineeringCRSType = 6;
 constexpr std::int32_t IAxisOrientation = 3;
 constexpr std::int32_t JAxisOrientation = 6;
@@ -196,9 +204,9 @@ void Px11IntegrityChecker::CheckBinGridAzimuthOfCRS(std::int32_t binGridCRSNumbe
     const auto [e2, n2] = cornerB->GetCoordinates(projectedCRSNumber);
     const double derived = Utils::BearingDegrees(e1, n1, e2, n2);
     if (BearingDifference(derived, given) >= AzimuthTolerance) {
-        AddCRSMessage(binGridCRSNumber, "Bin grid azimuth given as " + Utils::FormatFloat(Utils::RoundTo(given, 1), 1) +
+        AddCRSMessage(binGridCRSNumber, "Bin grid azimuth given as " + CompactFixed(Utils::RoundTo(given, 1), 1) +
                                             " but azimuth derived from example points is " +
-                                            Utils::FormatFloat(Utils::RoundTo(derived, 1), 1));
+                                            CompactFixed(Utils::RoundTo(derived, 1), 1));
     }
 }
 

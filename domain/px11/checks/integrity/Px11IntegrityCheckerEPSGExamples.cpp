@@ -26,6 +26,14 @@ namespace Domain {
 
 namespace {
 
+// A number of a message with the given decimals; one beyond them, or no
+// number, compactly ("1e+308", not 309 digits).
+std::string CompactFixed(double value, int places)
+{
+    return std::isfinite(value) && std::fabs(value) < 1e15 ? Utils::FormatFloat(value, places)
+                                                            : Utils::FloatToStr(value);
+}
+
 constexpr std::size_t ConvertExamplesFromGeographicCRSSwitch = 14;
 
 constexpr double RadiansPerDegree = 0.017453292519943295;
@@ -364,11 +372,11 @@ std::string Px11IntegrityChecker::FormatExampleCoordinates(double x, double y, d
     const int places = decimals > 0 ? decimals : 0;
     std::string text;
     if (x != Null && y != Null)
-        text = Utils::FormatFloat(x, places) + " , " + Utils::FormatFloat(y, places);
+        text = CompactFixed(x, places) + " , " + CompactFixed(y, places);
     if (z != Null) {
         if (!text.empty())
             text += " , ";
-        text += Utils::FormatFloat(z, 1);
+        text += CompactFixed(z, 1);
     }
     return text;
 }

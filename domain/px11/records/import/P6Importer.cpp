@@ -8,6 +8,7 @@
 #include "domain/epsg/entities/UOM.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/PxRecordError.h"
+#include "domain/px11/records/ByteOrderMark.h"
 #include "domain/px11/records/P698Reader.h"
 #include "domain/px11/records/PxRecord.h"
 #include "domain/px11/records/import/Px11Reader.h"
@@ -16,7 +17,10 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <numbers>
+#include <optional>
+#include <set>
 #include <utility>
 
 namespace Domain {
@@ -88,6 +92,33 @@ std::string BinIncrementRefusal(std::int32_t code, double value)
            Utils::FloatToStr(MaxBinIncrement) + ": the bin grid is not imported";
 }
 
+// No survey has bins wider than the project's Bin Grid page takes.
+constexpr double MaxBinWidth = 10000.0;
+constexpr std::int32_t BinWidthICode = FirstParameterCode + 5;
+constexpr std::int32_t BinWidthJCode = FirstParameterCode + 6;
+
+// "Bin width on I-axis 0 is not above 0: ..." for a bin width of 0 or less (or
+// above MaxBinWidth),
+// "Bearing of J-axis 400 is outside 0 to 360: ..." for a bearing in degrees
+// beyond a turn, or empty.
+std::string BinGridValueRefusal(std::int32_t code, double value)
+{
+    const std::string notImported = ": the bin grid is not imported";
+    const std::string width = std::string("Bin width on ") + (code == BinWidthICode ? "I" : "J") + "-axis ";
+    if ((code == BinWidthICode || code == BinWidthJCode) && !(value > 0.0))
+        return width + Utils::FloatToStr(value) + " is not above 0" + notImported;
+    if ((code == BinWidthICode || code == BinWidthJCode) && value > MaxBinWidth)
+        return width + Utils::FloatToStr(value) + " is above " + Utils::FloatToStr(MaxBinWidth) + notImported;
+    if (code == BearingParameterCode && !(value >= 0.0 && value <= 360.0))
+        return "Bearing of J-axis " + Utils::FloatToStr(value) + " is outside 0 to 360" + notImported;
+    return {};
+}
+
+bool IsP698PerimeterCode(const std::string& code)
+{
+    return code.starts_with("H29") || code.starts_with("H32") || code.starts_with("H35") || code.starts_with("H38");
+}
+
 bool BeginsWith(const std::string& text, const char* start)
 {
     return text.rfind(start, 0) == 0;
@@ -134,6 +165,7 @@ void P6Importer::Start()
         }
         stream->ReadLine(firstLine);
     }
+    RemoveByteOrderMark(firstLine);
     for (char& c : firstLine)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 
@@ -193,6 +225,9 @@ void P6Importer::ReadingFinished(const Px11ReaderProgressStats&) {}
 
 void P6Importer::RecordReported(const PxRecord& record)
 {
+    if (!record.Valid && record.RecordType == Px11::M6 && record.GetFieldTextCount() >= 3)
+        if (const std::optional<int> number = Utils::ParseInteger(record.FieldTexts[2]))
+            unreadPerimeters.insert(*number);
     if (messages.size() >= MaxKeptMessages)
         return;
     P6ImportMessage message;
@@ -254,6 +289,9 @@ void P6Importer::ReadBinGridParameters(const Px11Header& header)
         }
         if (code == BearingParameterCode)
             value = BearingInDegrees(value, parameter.UnitCode);
+        if (!RefuseBinGrid(BinGridValueRefusal(code, value), parameter.LineNumber,
+                           Px11::GetRecordCode(parameter.RecordType)))
+            return;
         BinGridMember(BinGrid, code) = value;
         if (code >= IncrementICode && !RefuseBinGrid(BinIncrementRefusal(code, value), parameter.LineNumber,
                                                      Px11::GetRecordCode(parameter.RecordType)))
@@ -270,13 +308,18 @@ bool P6Importer::RefuseBinGrid(const std::string& refusal, std::int32_t lineNumb
         return true;
     parametersFound = false;
     binGridRefusal = refusal;
-    AddWarning(refusal);
+    Report(refusal, lineNumber, recordCode);
+    return false;
+}
+
+void P6Importer::Report(const std::string& text, std::int32_t lineNumber, const std::string& recordCode)
+{
+    AddWarning(text);
     P6ImportMessage message;
     message.lineNumber = lineNumber;
     message.recordCode = recordCode;
-    message.texts.push_back(refusal);
+    message.texts.push_back(text);
     messages.push_back(std::move(message));
-    return false;
 }
 
 void P6Importer::ReadBinGridExtent(const Px11Header& header)
@@ -324,16 +367,38 @@ void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
         const bool crsAProjected = header.IsProjectedCRS(definition.CRSANumber);
         if (!crsAProjected && !header.IsProjectedCRS(definition.CRSBNumber))
             continue;
+        if (unreadPerimeters.contains(definition.PerimeterNumber)) {
+            Report("Perimeter " + std::to_string(definition.PerimeterNumber) +
+                       " has a position record that could not be read: the perimeter is not imported",
+                   definition.LineNumber, Px11::GetRecordCode(definition.RecordType));
+            continue;
+        }
+        // A node number given twice leaves the perimeter out: which node goes
+        // where is not known. The first node again, at its place, closes the ring.
+        std::set<std::int32_t> numbers;
+        bool duplicate = false;
         for (const auto& position : header.P6Records.P6_SurveyPerimeterPositions) {
             if (position.PerimeterNumber != definition.PerimeterNumber)
                 continue;
             const double e = VariantNumber(crsAProjected ? position.CRSACoordinate1 : position.CRSBCoordinate1);
             const double n = VariantNumber(crsAProjected ? position.CRSACoordinate2 : position.CRSBCoordinate2);
+            const bool closing = !perimeter.nodes.empty() && position.PointNumber == perimeter.nodes.front().number &&
+                                 Utils::RoundTo(e, 2) == perimeter.nodes.front().e &&
+                                 Utils::RoundTo(n, 2) == perimeter.nodes.front().n;
+            if (!numbers.insert(position.PointNumber).second && !closing) {
+                Report("Record " + std::to_string(position.LineNumber) + ": node " +
+                           std::to_string(position.PointNumber) + " of perimeter " +
+                           std::to_string(definition.PerimeterNumber) + " is given twice: the perimeter is not imported",
+                       position.LineNumber, Px11::GetRecordCode(position.RecordType));
+                duplicate = true;
+                break;
+            }
             if (std::isnan(e) || std::isnan(n))
                 continue;
             perimeter.nodes.push_back({position.PointNumber, Utils::RoundTo(e, 2), Utils::RoundTo(n, 2)});
         }
-        AddPerimeter(std::move(perimeter));
+        if (!duplicate)
+            AddPerimeter(std::move(perimeter));
     }
 }
 
@@ -343,11 +408,36 @@ bool P6Importer::ImportP698()
     if (!p698.Read())
         return false;
     const P698Header& header = p698.GetHeader();
-    if (header.HasBinGridParameters()) {
+    // A number field that holds no number was read as 0: a header record's
+    // leaves no bin grid, a perimeter point's no perimeter; each is said,
+    // naming the record and columns.
+    bool headerFault = false;
+    std::set<std::string> faultyPerimeters;  // the code and number, "H2901"
+    for (const P698NumberFault& fault : p698.GetNumberFaults()) {
+        const std::string text = "Record " + std::to_string(fault.lineNumber) + " (" + fault.code + "): " + fault.text;
+        if (IsP698PerimeterCode(fault.code)) {
+            if (faultyPerimeters.insert(fault.code.substr(0, 5)).second)
+                Report(text + ": the perimeter is not imported", fault.lineNumber, fault.code);
+        } else if (!headerFault) {
+            headerFault = true;
+            RefuseBinGrid(text + ": the bin grid is not imported", fault.lineNumber, fault.code);
+        }
+    }
+    if (header.HasBinGridParameters() && !headerFault) {
         BinGrid = header.BinGrid;
         const std::string record = "P6/98 header";
+        // The record that holds the value named in front of the refusal.
+        const auto of = [&](const char* code, const std::string& refusal) {
+            const std::int32_t line = p698.GetRecordLine(code);
+            return RefuseBinGrid(refusal.empty() ? refusal
+                                                 : "Record " + std::to_string(line) + " (" + code + "): " + refusal,
+                                 line, code);
+        };
         parametersFound = RefuseBinGrid(BinIncrementRefusal(IncrementICode, BinGrid.incrementI), 0, record) &&
-                          RefuseBinGrid(BinIncrementRefusal(IncrementICode + 1, BinGrid.incrementJ), 0, record);
+                          RefuseBinGrid(BinIncrementRefusal(IncrementICode + 1, BinGrid.incrementJ), 0, record) &&
+                          of("H1100", BinGridValueRefusal(BinWidthICode, BinGrid.binWidthI)) &&
+                          of("H1150", BinGridValueRefusal(BinWidthJCode, BinGrid.binWidthJ)) &&
+                          of("H1200", BinGridValueRefusal(BearingParameterCode, BinGrid.bearingJ));
     }
     if (header.HasBinGridExtent()) {
         extentFound = true;
@@ -359,9 +449,13 @@ bool P6Importer::ImportP698()
         {&p698.GetNullFullFoldPoints(), NullFullFold},
         {&p698.GetNullCoveragePoints(), NullCoverage},
     };
-    for (const auto& [points, type] : maps)
-        for (const auto& [number, list] : *points)
-            AddP698Perimeter(number, type, list);
+    const char* const codes[] = {"H29", "H32", "H35", "H38"};
+    for (std::size_t k = 0; k < std::size(maps); ++k)
+        for (const auto& [number, list] : *maps[k].first) {
+            const std::string digits = number >= 0 && number < 10 ? "0" + std::to_string(number) : std::to_string(number);
+            if (!faultyPerimeters.contains(codes[k] + digits))
+                AddP698Perimeter(number, maps[k].second, list);
+        }
     return true;
 }
 

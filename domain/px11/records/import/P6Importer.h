@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ private:
     // True for an empty refusal; otherwise the bin grid is not found, and the
     // refusal is kept, warned and listed with the record that gave it.
     bool RefuseBinGrid(const std::string& refusal, std::int32_t lineNumber, const std::string& recordCode);
+    // The text warned and listed with the record (line 0 when the record has no line number).
+    void Report(const std::string& text, std::int32_t lineNumber, const std::string& recordCode);
 
     std::string fileName;
     bool parametersFound = false;
@@ -92,6 +95,8 @@ private:
     BinGridParms BinGrid;
     P6BinExtent BinExtent;
     std::vector<SurveyPerimeter> SurveyPerimeters;
+    // The perimeters with a position record the reader could not read: not imported.
+    std::set<std::int32_t> unreadPerimeters;
     std::unique_ptr<Px11Reader> reader;
     Px11ReaderProgressStats readingStats;
     std::vector<P6ImportMessage> messages;

@@ -5,6 +5,7 @@
 
 #include "app/GuiDispatcher.h"
 #include "app/StreamSource.h"
+#include "domain/px11/records/ByteOrderMark.h"
 #include "domain/px11/checks/PxRecordsRefData.h"
 #include "domain/px11/checks/PxRecordsVariantData.h"
 #include "domain/px11/checks/integrity/Px11IntegrityChecker.h"
@@ -286,6 +287,8 @@ void Px11Reader::DetectFormatAndVersion()
     while (!stream->Eof()) {
         stream->ReadLine(lineBuffer);
         ++lineNumber;
+        if (lineNumber == 1)
+            RemoveByteOrderMark(lineBuffer);
         if (PxRecordFactory::FindRecordType(lineBuffer) != Px11::OGP)
             continue;
         auto record = PxRecordFactory::CreateRecord(lineBuffer, lineNumber, true);
@@ -531,6 +534,18 @@ void Px11Reader::HandleInvalidRecord(PxRecord& record)
     } else {
         ++stats.InvalidRecords;
         record.CopyToHeader(*secondHeader);
+        // The record is told with the fields it has and those it needs.
+        const std::int32_t found = record.GetFieldTextCount();
+        if (record.Status == PxStatus::TooFewFields && found < record.FieldCount)
+            record.RecordErrors.push_back("Too few fields: " + std::to_string(found) + " of " +
+                                          std::to_string(record.FieldCount) + " fields");
+        else if (record.Status == PxStatus::TooFewFields)
+            record.RecordErrors.push_back("Too few fields: " + std::to_string(found) + " fields end inside a group of "
+                                          "repeated fields (" + std::to_string(record.FieldCount) + " fields and whole "
+                                          "groups needed)");
+        else if (record.Status == PxStatus::TooManyFields)
+            record.RecordErrors.push_back("Too many fields: " + std::to_string(found) + " of " +
+                                          std::to_string(record.FieldCount) + " fields");
     }
     NotifyRecord(record);
 }

@@ -58,7 +58,7 @@ TShotPointsPage::TShotPointsPage(TProjectSetupFrame& frame) : controls(frame)
                                         Kind::Preplot);
     ShotPointInc = controls.AddEdit(grid, 1, 0, "Increment:", "ShotPointInc", Type::SignedFloat, Kind::Preplot);
     ShotPointNDP = controls.AddCombo(grid, 2, 0, "Precision (ndp):", "ShotPointNDP",
-                                     {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}}, preplot);
+                                     {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}}, preplot);
     ShotPointInterval = controls.AddEdit(grid, 3, 0, "Interval:", "ShotPointInterval", Type::UnsignedFloat,
                                          Kind::Preplot, SetupUnit::Length);
     ShotPointDistanceMode = controls.AddCombo(grid, 4, 0, "Distance mode:", "ShotPointDistanceMode",

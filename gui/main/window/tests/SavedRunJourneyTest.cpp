@@ -562,7 +562,7 @@ TEST_F(SavedRunJourneyTest, OneSourceAndOneStreamerAreToldToGiveTheBinWidthAndRu
     prompter.messages.clear();
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::NotStarted);
     EXPECT_EQ(Messages(),
-              std::vector<std::string>{"Bin Grid: one source and one streamer give no automatic Bin width acrossline: "
+              std::vector<std::string>{"Binning Grid: one source and one streamer give no automatic Bin width acrossline: "
                                        "choose Manual and enter the width, or add a source or a streamer on the Vessel "
                                        "page\n"});
     EXPECT_EQ(LogText().find("Launching preplot process"), std::string::npos);
