@@ -105,6 +105,14 @@ extent_struct PlotImageSetup::GetHomeExtent() const
     return m_HomeExtent;
 }
 
+bool PlotImageSetup::SetHomeExtent(const extent_struct& extent)
+{
+    if (!extent.IsValid() || !IsFiniteExtent(extent))
+        return false;
+    m_HomeExtent = Ordered(extent);
+    return true;
+}
+
 bool PlotImageSetup::ZoomToExtent(const extent_struct& extent)
 {
     if (!IsFiniteExtent(extent))
