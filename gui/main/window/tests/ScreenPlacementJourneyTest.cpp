@@ -162,6 +162,61 @@ TEST_F(ScreenPlacementJourneyTest, TenRestartsPutEveryWindowBackToThePixel)
         EXPECT_TRUE(area.contains(Frame(window))) << Describe(Frame(window));
 }
 
+// With fresh settings the first restart moved the windows once more (the log up by its
+// title bar, the plot a pixel left) where the later ones kept them: what the first
+// start saves is where its windows stand, and the next starts put them there.
+TEST_F(ScreenPlacementJourneyTest, TheFirstRestartWithFreshSettingsKeepsEveryWindowWhereTheFirstStartPutIt)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    const auto saved = [this] {
+        const App::IniSettings ini(XdgSettingsPath(), true);
+        std::vector<std::string> keys;
+        for (const char* window : {"Main", "Plot", "Log"})
+            for (const char* key : {"_Left", "_Top", "_Width", "_Height", "_State", "_Visible"})
+                keys.push_back(std::string(window) + key + "=" +
+                               std::to_string(ini.ReadInteger("Window", std::string(window) + key, -99999)));
+        return keys;
+    };
+    const auto shown = [this] {
+        QTest::qWait(50);
+        std::vector<std::string> places;
+        for (const QWidget* window : {static_cast<QWidget*>(&Window()), static_cast<QWidget*>(Window().PlotWindow()),
+                                      static_cast<QWidget*>(Window().LogWindow())})
+            places.push_back(Describe(window->geometry()) + " frame " + Describe(Frame(window)));
+        return places;
+    };
+    const std::string example = fs::weakly_canonical(CopyExample("survey3d")).string();
+    for (const std::string& project : {std::string(), example}) {
+        SCOPED_TRACE(project.empty() ? "without a project" : "on the 3D example");
+        // Fresh settings: no placement saved.
+        App::IniSettings(XdgSettingsPath(), false).EraseSection("Window");
+        StartOn(project);
+        const std::vector<std::string> firstShown = shown();
+        const QRect plot = Window().PlotWindow()->geometry();
+        const QRect log = Window().LogWindow()->geometry();
+        ASSERT_TRUE(CloseWindow());
+        const std::vector<std::string> first = saved();
+        // The client areas as they stood.
+        const App::IniSettings ini(XdgSettingsPath(), true);
+        for (const auto& [name, place] : {std::pair{"Plot", plot}, std::pair{"Log", log}}) {
+            const App::WindowPlacement placement = ini.ReadWindowPlacement("Window", name, {});
+            EXPECT_EQ(QRect(placement.left, placement.top, placement.width, placement.height), place) << name;
+        }
+        StartOn(project);
+        EXPECT_EQ(shown(), firstShown) << "the first restart";
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(saved(), first) << "after the first restart";
+        StartOn(project);
+        EXPECT_EQ(shown(), firstShown) << "the second restart";
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(saved(), first) << "after the second restart";
+    }
+}
+
 // Beside the main window the plot window is narrow: the layers gave it half, and
 // the plot between its rulers was a strip of some 50 pixels. From a first start
 // without a project, the project File > Open opens, and a restart on it.
