@@ -73,6 +73,19 @@ constexpr LayerFlag CheckFlags[] = {
     {Name::Coastlines, nullptr, &Flags::coastlines},
 };
 
+// Where the PDF file of the plot is first offered: the project's Reports folder, or
+// the project's own folder while it has none (the dialog opened in the temporary folder).
+std::string PdfFolder(const Domain::KorvatelProject& project)
+{
+    if (project.path.empty())
+        return {};
+    std::error_code error;
+    for (const std::string& folder : {project.GetReportsDir(), project.GetProjectDir()})
+        if (std::filesystem::is_directory(folder, error))
+            return folder;
+    return {};
+}
+
 // Half the side of the view on a survey of one point, in grid units.
 constexpr double PointViewHalfSide = 50.0;
 
@@ -251,7 +264,7 @@ void PlotImageFormController::ReloadAll()
 
 void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
 {
-    m_Frame->SetPdfFolder(m_Model.project.GetReportsDir());
+    m_Frame->SetPdfFolder(PdfFolder(m_Model.project));
     m_Model.LoadPreplotLines();
     m_Model.LoadFullFoldPolygons();
     if (m_Data->Editor.IsEditing())
@@ -488,7 +501,8 @@ void PlotImageFormController::ApplyPlotColours()
 void PlotImageFormController::UpdateControls()
 {
     const Domain::KorvatelProject& project = m_Model.project;
-    m_View.SetCaption("Korvatel Plot - " + project.GetVersionTitle(false));
+    // Without a project there is no version to name.
+    m_View.SetCaption(project.path.empty() ? "Korvatel Plot" : "Korvatel Plot - " + project.GetVersionTitle(false));
 
     const bool curved = project.IsCurvedSurvey();
     SetPanelVisible(PlotToolPanel::EditButtons, !curved);

@@ -9,12 +9,17 @@
 #include "gui/common/dialogs/qt/LogView.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/crs/qt/TCRSManagerForm.h"
+#include "gui/main/controller/MainFormController.h"
+#include "gui/plot/PlotImageSetup.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
+
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +220,45 @@ TEST_F(ScreenPlacementJourneyTest, TheFirstRestartWithFreshSettingsKeepsEveryWin
         ASSERT_TRUE(CloseWindow());
         EXPECT_EQ(saved(), first) << "after the second restart";
     }
+}
+
+// The layers beside the main window keep their width through an edit on the plot: at
+// the first node moved they widened from 135 to 233 pixels over the plot.
+TEST_F(ScreenPlacementJourneyTest, TheLayersKeepTheirWidthWhenANodeIsMovedOnThePlot)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    // The first start, without a project; then the 3D example opened.
+    StartOn("");
+    prompter.openAnswers = {{fs::weakly_canonical(CopyExample("survey3d")).string()}};
+    ASSERT_TRUE(ChooseMenu({"File", "Open"}));
+    Gui::TPlotImageForm* plot = Window().PlotWindow();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+    const QWidget* layers = Named<QWidget>("OptionsPanel", plot);
+    ASSERT_NE(layers, nullptr);
+    QTest::qWait(50);
+    const int before = layers->width();
+    const int plotBefore = plot->PlotFrame()->ImageBase()->width();
+    QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+    const poly_node_struct node = Window().Controller().GetModel().surveyPolygon.nodes.at(0);
+    const auto pixel = [plot](double e, double n) {
+        const Gui::PlotCoord p = plot->PlotFrame()->Frame().GetTransform().WorldToScreen(e, n);
+        return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+    };
+    QWidget* image = plot->PlotFrame()->ImageWidget();
+    const QPoint from = pixel(node.E, node.N);
+    const QPoint to = pixel(node.E - 100.0, node.N);
+    QTest::mousePress(image, Qt::LeftButton, {}, from);
+    QTest::mouseMove(image, to);
+    QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+    QTest::qWait(100);
+    ASSERT_NE(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, node.E);
+    EXPECT_EQ(layers->width(), before);
+    EXPECT_EQ(plot->PlotFrame()->ImageBase()->width(), plotBefore);
 }
 
 // Beside the main window the plot window is narrow: the layers gave it half, and
