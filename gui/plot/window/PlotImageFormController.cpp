@@ -1125,7 +1125,13 @@ void PlotImageFormController::OnBeforeRedraw()
     bool rebuilt = RebuildIfStale();
     // A mouse handler applied its edit and cleared the editor's mode: the tools go
     // up, the layers are built again and a sticky tool starts once more.
-    if (!m_Data->Editor.IsEditing() && m_InteractivePlotter && m_InteractivePlotter->IsLayerVisible(Name::Editing)) {
+    // A refresh between the edit and this redraw (the run an edit starts) builds the
+    // layers anew and hid the editing marks: the tool stayed down while the left
+    // button already dragged a zoom window.
+    const bool marksShown = m_InteractivePlotter && m_InteractivePlotter->IsLayerVisible(Name::Editing);
+    const bool toolShownDown = std::any_of(std::begin(EditTools), std::end(EditTools),
+                                           [this](PlotToolButton button) { return IsToolButtonDown(button); });
+    if (!m_Data->Editor.IsEditing() && (marksShown || toolShownDown)) {
         m_InBeforeRedraw = true;
         ResetEditing(false, false);
         m_InBeforeRedraw = false;
