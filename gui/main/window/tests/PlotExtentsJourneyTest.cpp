@@ -108,6 +108,8 @@ TEST_F(PlotExtentsJourneyTest, TheCircleOpensOnItsCircleAndZoomExtentsAndARunCom
 {
     Start("circle");
     ASSERT_NE(Window().PlotWindow(), nullptr);
+    Plot().resize(960, 700);
+    QTest::qWait(50);
     ExpectTheCircleIsTheSurvey();
     ExpectTheViewFits(Survey(), "opened");
     EXPECT_EQ(ShownRulers(), 4);
@@ -178,8 +180,11 @@ TEST_F(PlotExtentsJourneyTest, ACircleOpenedAfterThe3DExampleReplacesItsView)
 TEST_F(PlotExtentsJourneyTest, ANewProjectReplacesTheLastProjectsView)
 {
     Start("survey3d");
+    // Wide enough for both side scales.
+    Plot().resize(960, 700);
     const extent_struct survey3d = Survey();
     ExpectTheViewFits(survey3d, "the 3D example");
+    QTest::qWait(50);
     EXPECT_EQ(ShownRulers(), 4);
 
     prompter.dialogAnswers = {ProjectNameAndFolder("North", App::DefaultProjectsFolder() + "/North")};
