@@ -15,6 +15,7 @@
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -235,6 +236,10 @@ TEST_F(ScreenPlacementJourneyTest, TheLayersKeepTheirWidthWhenANodeIsMovedOnTheP
     StartOn("");
     prompter.openAnswers = {{fs::weakly_canonical(CopyExample("survey3d")).string()}};
     ASSERT_TRUE(ChooseMenu({"File", "Open"}));
+    // The edit then starts a run, whose end builds the layers again.
+    if (!Window().Autorun->isChecked())
+        Click(Window().Autorun);
+    WaitForRun();
     Gui::TPlotImageForm* plot = Window().PlotWindow();
     ASSERT_NE(plot, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
@@ -255,6 +260,7 @@ TEST_F(ScreenPlacementJourneyTest, TheLayersKeepTheirWidthWhenANodeIsMovedOnTheP
     QTest::mousePress(image, Qt::LeftButton, {}, from);
     QTest::mouseMove(image, to);
     QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+    WaitForRun();
     QTest::qWait(100);
     ASSERT_NE(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, node.E);
     EXPECT_EQ(layers->width(), before);
