@@ -4,6 +4,7 @@
 // the test runs itself again on an offscreen screen of that size.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
+#include "gui/main/window/tests/PlotDrags.h"
 
 #include "app/IniSettings.h"
 #include "gui/common/dialogs/qt/LogView.h"
@@ -250,16 +251,8 @@ TEST_F(ScreenPlacementJourneyTest, TheLayersKeepTheirWidthWhenANodeIsMovedOnTheP
     const int plotBefore = plot->PlotFrame()->ImageBase()->width();
     QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
     const poly_node_struct node = Window().Controller().GetModel().surveyPolygon.nodes.at(0);
-    const auto pixel = [plot](double e, double n) {
-        const Gui::PlotCoord p = plot->PlotFrame()->Frame().GetTransform().WorldToScreen(e, n);
-        return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
-    };
-    QWidget* image = plot->PlotFrame()->ImageWidget();
-    const QPoint from = pixel(node.E, node.N);
-    const QPoint to = pixel(node.E - 100.0, node.N);
-    QTest::mousePress(image, Qt::LeftButton, {}, from);
-    QTest::mouseMove(image, to);
-    QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+    Journey::DragOnPlot(*plot, Journey::PlotPixel(*plot, node.E, node.N),
+                        Journey::PlotPixel(*plot, node.E - 100.0, node.N));
     WaitForRun();
     QTest::qWait(100);
     ASSERT_NE(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, node.E);

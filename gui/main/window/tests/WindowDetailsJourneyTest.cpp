@@ -2,6 +2,7 @@
 // opens, the plot's Move Node tool after an edit that starts a run.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
+#include "gui/main/window/tests/PlotDrags.h"
 
 #include "gui/common/dialogs/qt/LogTextEdit.h"
 #include "gui/common/dialogs/qt/LogView.h"
@@ -60,17 +61,9 @@ TEST_F(WindowDetailsJourneyTest, MoveNodeComesUpAfterItsEditAndTheNextDragZooms)
     QToolButton* moveNode = plot->ToolButton(Gui::PlotToolButton::NodeMove);
     QTest::mouseClick(moveNode, Qt::LeftButton);
     ASSERT_TRUE(moveNode->isChecked());
-    const auto pixel = [plot](double e, double n) {
-        const Gui::PlotCoord p = plot->PlotFrame()->Frame().GetTransform().WorldToScreen(e, n);
-        return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
-    };
     const poly_node_struct node = Window().Controller().GetModel().surveyPolygon.nodes.at(0);
-    QWidget* image = plot->PlotFrame()->ImageWidget();
-    const QPoint from = pixel(node.E, node.N);
-    const QPoint to = pixel(node.E - 100.0, node.N);
-    QTest::mousePress(image, Qt::LeftButton, {}, from);
-    QTest::mouseMove(image, to);
-    QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+    Journey::DragOnPlot(*plot, Journey::PlotPixel(*plot, node.E, node.N),
+                        Journey::PlotPixel(*plot, node.E - 100.0, node.N));
     ASSERT_TRUE(WaitForRun());
     QTest::qWait(50);
     ASSERT_NE(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, node.E);
@@ -79,10 +72,8 @@ TEST_F(WindowDetailsJourneyTest, MoveNodeComesUpAfterItsEditAndTheNextDragZooms)
 
     const poly_node_struct moved = Window().Controller().GetModel().surveyPolygon.nodes.at(0);
     const extent_struct before = plot->Controller().GetPlotFrame().GetView();
-    const QPoint corner = pixel(moved.E, moved.N);
-    QTest::mousePress(image, Qt::LeftButton, {}, corner);
-    QTest::mouseMove(image, corner + QPoint(60, 60));
-    QTest::mouseRelease(image, Qt::LeftButton, {}, corner + QPoint(80, 80));
+    const QPoint corner = Journey::PlotPixel(*plot, moved.E, moved.N);
+    Journey::DragOnPlot(*plot, corner, corner + QPoint(80, 80));
     QTest::qWait(50);
     EXPECT_EQ(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, moved.E);
     EXPECT_FALSE(extent_struct::Equals(plot->Controller().GetPlotFrame().GetView(), before));
