@@ -31,7 +31,7 @@ TPlotImageFrame::TPlotImageFrame(PlotImageFrameHost& host, const PlotImageFrameO
       m_Transform(std::make_unique<PlotImageSetup>(&host))
 {
     SetUpButtons();
-    m_Transform->SetExtent(0, m_Host.GetBoxWidth(), 0, m_Host.GetBoxHeight());
+    SetEmptyView();
     m_Transform->SetEqualScale(m_Host.IsButtonDown(PlotFrameButton::TrueScale));
     m_Transform->SetZoomDivisor(FrameZoomDivisor);
     ClearImage();
@@ -201,6 +201,11 @@ void TPlotImageFrame::SetExtent(const extent_struct& extent)
 {
     m_Transform->SetExtent(extent);
     Redraw();
+}
+
+void TPlotImageFrame::SetEmptyView()
+{
+    m_Transform->SetExtent(0, std::max(1, m_Host.GetBoxWidth()), 0, std::max(1, m_Host.GetBoxHeight()));
 }
 
 extent_struct TPlotImageFrame::GetView() const

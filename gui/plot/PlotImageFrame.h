@@ -149,6 +149,9 @@ public:
 
     // Only SetExtent redraws.
     void SetExtent(const extent_struct& extent);
+    // The view on nothing the frame starts with, its box's pixels as world units;
+    // no redraw.
+    void SetEmptyView();
     extent_struct GetView() const;
     // An invalid extent is ignored.
     void SetView(const extent_struct& extent);

@@ -75,9 +75,20 @@ void PlotImageSetup::Recalculate()
     m_DrawingHeight = m_ImageHeight - 2.0 * marginY;
     m_XScale = m_Extent.Emax == m_Extent.Emin ? 1.0 : m_DrawingWidth / (m_Extent.Emax - m_Extent.Emin);
     m_YScale = m_Extent.Nmax == m_Extent.Nmin ? 1.0 : m_DrawingHeight / (m_Extent.Nmax - m_Extent.Nmin);
-    // Equal scale keeps the left and bottom edges; the spare room is on the right or at the top.
+    // Equal scale keeps the left and bottom edges of a page; the spare room is on the
+    // right or at the top.
     if (m_EqualScale)
         m_XScale = m_YScale = std::min(m_XScale, m_YScale);
+    // On the screen the extent stands in the middle of its box, the spare room shared
+    // by both sides: left and bottom, a survey showed in the lower half of a tall plot.
+    if (m_EqualScale && screen) {
+        const double spareX = m_DrawingWidth - (m_Extent.Emax - m_Extent.Emin) * m_XScale;
+        const double spareY = m_DrawingHeight - (m_Extent.Nmax - m_Extent.Nmin) * m_YScale;
+        if (std::isfinite(spareX) && spareX > 0.0 && spareX < PixelLimitForControls)
+            m_LeftOffset += static_cast<int>(spareX / 2);
+        if (std::isfinite(spareY) && spareY > 0.0 && spareY < PixelLimitForControls)
+            m_TopOffset -= static_cast<int>(spareY / 2);
+    }
 }
 
 bool PlotImageSetup::SetExtent(double eMin, double eMax, double nMin, double nMax)
@@ -103,6 +114,14 @@ extent_struct PlotImageSetup::GetExtent() const
 extent_struct PlotImageSetup::GetHomeExtent() const
 {
     return m_HomeExtent;
+}
+
+bool PlotImageSetup::SetHomeExtent(const extent_struct& extent)
+{
+    if (!extent.IsValid() || !IsFiniteExtent(extent))
+        return false;
+    m_HomeExtent = Ordered(extent);
+    return true;
 }
 
 bool PlotImageSetup::ZoomToExtent(const extent_struct& extent)

@@ -55,6 +55,9 @@ public:
     bool SetExtent(const extent_struct& extent);
     extent_struct GetExtent() const;
     extent_struct GetHomeExtent() const;
+    // The home extent only (where ZoomHome goes), refused as SetExtent refuses; the view
+    // and the rotation centre stay.
+    bool SetHomeExtent(const extent_struct& extent);
     // The current extent only. An empty extent is taken (its scale becomes 1); one that
     // is not finite is refused.
     bool ZoomToExtent(const extent_struct& extent);

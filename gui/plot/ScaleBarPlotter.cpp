@@ -18,6 +18,8 @@ constexpr int BottomGap = 4;
 constexpr int LabelGap = 2;
 constexpr int FontPoints = 8;
 constexpr double MetresPerKilometre = 1000.0;
+// The bar grows at most this many times the quarter of the panel to keep its labels apart.
+constexpr double LongestBarFactor = 10.0;
 
 }  // namespace
 
@@ -49,24 +51,47 @@ void ScaleBarPlotter::Draw()
     if (!canvas || m_Width <= 0 || m_Height <= 0)
         return;
     const double pixelSize = std::fabs(m_EastE - m_WestE) / m_Width;
-    const double length = BarLength(m_Width * WidthFraction * pixelSize);
-    if (!(length > 0.0) || !(pixelSize > 0.0))
+    const double quarter = BarLength(m_Width * WidthFraction * pixelSize);
+    if (!(quarter > 0.0) || !(pixelSize > 0.0))
         return;
-    const int pixels = static_cast<int>(std::lround(length / pixelSize));
-    if (pixels < Blocks)
+    canvas->SetFontSize(FontPoints);
+
+    // The bar a quarter of the panel long, or longer where its "0" and its length's
+    // label would run into each other (in a narrow plot "0" stood over "500 m"); the
+    // labels only where they stand whole in the panel.
+    const int left = CornerGap;
+    double length = quarter;
+    int pixels = 0;
+    std::string endText;
+    bool zeroLabel = false;
+    bool endLabel = false;
+    for (double candidate = quarter; candidate <= quarter * LongestBarFactor; candidate = NextBarLength(candidate)) {
+        const int candidatePixels = static_cast<int>(std::lround(candidate / pixelSize));
+        const std::string text = LengthText(candidate, m_Unit);
+        const double endWidth = canvas->TextWidth(text);
+        const bool endFits = left + candidatePixels + endWidth / 2 + LabelGap <= m_Width;
+        if (candidate == quarter) {
+            length = quarter, pixels = candidatePixels, endText = text, endLabel = endFits;
+        }
+        if (!endFits)
+            break;
+        if (candidatePixels >= (canvas->TextWidth("0") + endWidth) / 2 + 2 * LabelGap) {
+            length = candidate, pixels = candidatePixels, endText = text;
+            zeroLabel = endLabel = true;
+            break;
+        }
+    }
+    if (pixels < Blocks || left + pixels >= m_Width)
         return;
 
     const PlotColour background = GetBrushColour();
     const PlotColour ink = ContrastingColour(background);
-    canvas->SetFontSize(FontPoints);
     canvas->SetFontColor(ink);
     canvas->SetPenColor(ink);
     const double divisor = UnitDivisor(length, m_Unit);
-    const std::string endText = LengthText(length, m_Unit);
     const std::string halfText = Utils::FloatToStr(length / 2 / divisor);
     const int textHeight = static_cast<int>(std::ceil(canvas->TextHeight(endText)));
 
-    const int left = CornerGap;
     const int bottom = m_Height - BottomGap;
     const int top = bottom - BarHeight;
     canvas->SetBrushStyle(BrushStyleSolid);
@@ -77,12 +102,22 @@ void ScaleBarPlotter::Draw()
 
     canvas->SetBrushStyle(BrushStyleClear);
     const int labelMiddle = top - LabelGap - textHeight / 2;
-    canvas->TextOut(left, labelMiddle, "0", true);
-    canvas->TextOut(left + pixels, labelMiddle, endText, true);
+    if (labelMiddle - textHeight / 2 < 0)
+        return;
+    if (zeroLabel)
+        canvas->TextOut(left, labelMiddle, "0", true);
+    if (endLabel)
+        canvas->TextOut(left + pixels, labelMiddle, endText, true);
     // The half only where it keeps clear of the other two labels.
     const double halfRoom = pixels / 2.0 - canvas->TextWidth(endText) / 2 - canvas->TextWidth("0") / 2;
-    if (canvas->TextWidth(halfText) + 2 * LabelGap <= halfRoom)
+    if (zeroLabel && canvas->TextWidth(halfText) + 2 * LabelGap <= halfRoom)
         canvas->TextOut(left + pixels / 2, labelMiddle, halfText, true);
+}
+
+double ScaleBarPlotter::NextBarLength(double length)
+{
+    // 1 -> 2 -> 5 -> 10 times the power of ten.
+    return BarLength(length * 2.5);
 }
 
 }  // namespace Gui

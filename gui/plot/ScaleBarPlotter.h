@@ -1,8 +1,9 @@
 #pragma once
 // The distance scale bar of the plot, drawn along the panel below it: the longest
 // length of 1, 2 or 5 times a power of ten grid units that fits in a quarter of the
-// panel, in four blocks of alternating colour from near its left end, labelled "0",
-// its half (when there is room) and its length with the unit. The colours are the
+// panel (longer where its labels would run into each other), in four blocks of
+// alternating colour from near its left end, labelled "0", its half (when there is
+// room) and its length with the unit; a label without room in the panel is left out. The colours are the
 // layer's brush colour (the panel's background) and the colour that stands out on it.
 
 #include <string>
@@ -27,6 +28,8 @@ public:
     // The longest of 1, 2 or 5 times a power of ten that does not exceed the length;
     // 0 for a length that is not positive and finite.
     static double BarLength(double longest);
+    // The next longer of the lengths BarLength gives: 1, 2, 5, 10 times a power of ten.
+    static double NextBarLength(double length);
     // The label of the bar's length: "500 m", "2 km", "250 US survey foot".
     static std::string LengthText(double length, const std::string& unit);
     // What the labels divide lengths by: 1000 for metres from 1000 m on (shown in km), else 1.

@@ -133,12 +133,23 @@ void ScalePlotter::Draw()
         canvas->SetFontColor(colourB ? m_Options.textColourB : m_Options.textColourA);
         colourB = !colourB;
         const std::string text = Utils::FloatToStr(value);
+        // A label is written whole within its block and the panel, or not at all: a
+        // narrow plot's one block showed "489877.6562" cut at both ends, a short
+        // range's blocks labels run into each other.
+        const double along = horizontal ? canvas->TextWidth(text) : canvas->TextHeight(text);
+        const double acrossText = horizontal ? canvas->TextHeight(text) : canvas->TextWidth(text);
+        const double first = labelAlong - along / 2;
+        const double last = labelAlong + along / 2;
+        const bool fits = first >= std::max(along0, 0) - 1 && last <= std::min(along1, Pixel(length)) + 1 &&
+                          acrossText <= across1 - across0;
         if (horizontal) {
             canvas->Rectangle(along0, across0, along1, across1);
-            canvas->TextOut(labelAlong, label, text, true);
+            if (fits)
+                canvas->TextOut(labelAlong, label, text, true);
         } else {
             canvas->Rectangle(across0, along0, across1, along1);
-            canvas->TextOut(label, labelAlong, text, true);
+            if (fits)
+                canvas->TextOut(label, labelAlong, text, true);
         }
     };
 

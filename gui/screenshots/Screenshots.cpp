@@ -507,6 +507,30 @@ public:
     }
 };
 
+// The 3D plot window at a size it takes: its first size beside the main window on a
+// 1280 by 800 screen (380 by 520), and a wider one.
+class SizedPlotWindowPicture : public PlotWindowPicture {
+public:
+    SizedPlotWindowPicture(int width, int height)
+        : PlotWindowPicture("KORVATEL_SCREENSHOT_SURVEY3D"), m_Size(width, height)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // After the saved placement is put back.
+        PlotWindowPicture::showEvent(event);
+        setMinimumSize(minimumSize().boundedTo(m_Size));
+        resize(m_Size);
+        // Drawn at that size now rather than once the resize has settled.
+        QTimer::singleShot(0, this, [this] { PlotFrame()->Frame().Redraw(); });
+    }
+
+private:
+    QSize m_Size;
+};
+
 // The 3D plot window with "Move Node" down and node 1 of the survey polygon being
 // dragged: the rubber band from its two neighbours to the cursor.
 class PlotWindowMoveNodePicture : public PlotWindowPicture {
@@ -1284,6 +1308,8 @@ const std::vector<Screenshot>& Screenshots()
         {"main-window-plot",
          [] { return MainWindowPart("plot", [](MainWindowPicture& w) -> QWidget* { return w.PlotWindow(); }); }},
         {"plot-window-3d", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_SURVEY3D"); }},
+        {"plot-window-380x520", [] { return std::make_unique<SizedPlotWindowPicture>(380, 520); }},
+        {"plot-window-870x600", [] { return std::make_unique<SizedPlotWindowPicture>(870, 600); }},
         {"plot-window-obn", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_OBN"); }},
         {"plot-window-move-node", [] { return std::make_unique<PlotWindowMoveNodePicture>(); }},
         {"plot-window-3d-coastlines", [] { return std::make_unique<PlotWindowCoastlinesPicture>(); }},

@@ -2,6 +2,7 @@
 // Status bar panels: fixed-width labels with their texts and text colours.
 // Indexes at or past the panel count do nothing.
 
+#include <QObject>
 #include <QPointer>
 
 #include <string>
@@ -25,6 +26,10 @@ public:
     // characters x the bar font's pixel height / 1.6.
     void SetPanelWidthChars(int index, int characters);
     void SetPanelText(int index, const std::string& text);
+    // Panels shown only whole: each as wide as its text where that is wider than it was
+    // given, and a panel that has no text or no room left in the bar hidden (in order,
+    // so the first ones stand), never cut.
+    void SetWholePanelsOnly(bool whole);
     void SetFirstPanelText(const std::string& text) { SetPanelText(0, text); }
     void ClearFirstPanel() { SetPanelText(0, {}); }
     void SetVisible(bool visible);
@@ -38,7 +43,12 @@ public:
     QLabel* GetPanel(int index) const;
 
 private:
+    class ResizeWatcher;
+    void FitWholePanels();
+
     QPointer<QStatusBar> bar;
+    QPointer<QObject> watcher;
+    bool wholePanels = false;
     std::vector<QPointer<QLabel>> panels;
 };
 

@@ -96,10 +96,12 @@ public:
                 mediator.Restore();
                 mediator.shown = true;
             }
+            mediator.hasHiddenPlace = false;
             break;
         case QEvent::Hide:
         case QEvent::Close:
             mediator.resizeTimer->stop();
+            mediator.RememberHiddenPlace();
             mediator.Save();
             break;
         case QEvent::Resize:
@@ -107,6 +109,9 @@ public:
             // Written once the drag has settled, not at every step of it.
             if (mediator.shown)
                 mediator.resizeTimer->start();
+            // A close refused, the window that stays is moved on.
+            if (mediator.form->isVisible())
+                mediator.hasHiddenPlace = false;
             break;
         default:
             break;
@@ -148,8 +153,25 @@ void WinParmsMediator::Save()
 {
     if (!form)
         return;
+    WinParms parms = GetWinParms(form);
+    // Hidden, a window is no longer where it stood: unmapped, it loses the window
+    // manager's frame and reports the frame's corner as its own (X11), which the
+    // next start took for the client area's: it is saved where it was last seen.
+    if (!parms.visible && hasHiddenPlace) {
+        parms = hiddenPlace;
+        parms.visible = false;
+    }
     App::IniSettings ini(iniPath, false, App::IniSettings::DefaultMaxListLength);
-    ini.WriteWindowPlacement(PlacementSection, name, GetWinParms(form));
+    ini.WriteWindowPlacement(PlacementSection, name, parms);
+}
+
+void WinParmsMediator::RememberHiddenPlace()
+{
+    // Once per hiding: its first notice still has the place where the window showed.
+    if (form && !hasHiddenPlace) {
+        hiddenPlace = GetWinParms(form);
+        hasHiddenPlace = true;
+    }
 }
 
 void WinParmsMediator::Restore()

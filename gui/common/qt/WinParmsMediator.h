@@ -2,7 +2,7 @@
 // The saved placement of a window: restored at its first show, written to the
 // settings file (section "Window", keys name + "_Top", "_Left", "_Height",
 // "_Width", "_State", "_Visible") when it is hidden or closed, once a resize has
-// settled, and when the mediator goes.
+// settled, and when the mediator goes; a hidden window's as it last showed.
 
 #include "gui/common/WindowGeometry.h"
 
@@ -44,11 +44,15 @@ public:
 
 private:
     class EventFilter;
+    // The placement as the window is hidden, for the saves while it stays hidden.
+    void RememberHiddenPlace();
 
     QPointer<QWidget> form;
     std::string name;
     std::string iniPath;
     bool shown = false;
+    bool hasHiddenPlace = false;
+    WinParms hiddenPlace;
     std::unique_ptr<EventFilter> filter;
     std::unique_ptr<QTimer> resizeTimer;
 };

@@ -20,6 +20,7 @@
 #include "app/StringUtils.h"
 #include "gui/common/NumberText.h"
 #include "gui/crs/NumberCheck.h"
+#include "gui/crs/OperationParmRows.h"
 #include "gui/crs/qt/ColumnMediators.h"
 #include "gui/crs/qt/DBFormFactory.h"
 
@@ -125,6 +126,7 @@ ParmGridMediator::ParmGridMediator(QTableWidget* table, EPSG_DB* parmStore)
             return;
         if (markedRow != 0 && item->row() == markedRow && item->text().toStdString() != markedText)
             markedRow = 0;
+        ShowAngleInItsUnit(item);
         ShowMarks();
     });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -220,6 +222,42 @@ std::int32_t ParmGridMediator::GetUnitCode(int row) const
     return index >= 0 && index < static_cast<int>(unitCodes.size()) ? unitCodes[static_cast<std::size_t>(index)] : 0;
 }
 
+std::string ParmGridMediator::AngleText(const CoordOpParm* parameter, std::int32_t unitCode, double value) const
+{
+    const UOM* unit = store && unitCode != 0 ? store->GetUOMDAO()->Get(unitCode) : nullptr;
+    if (!unit)
+        return {};
+    const std::string text = ParmValueText(*unit, value, ParmHemisphereKind(parameter));
+    // Only the units whose values are texts of degrees, minutes, seconds and hemisphere.
+    return ReadNumber(text).IsNumber() ? std::string() : text;
+}
+
+void ParmGridMediator::ShowAngleInItsUnit(QTableWidgetItem* item)
+{
+    // An angle typed in a degree-minute-second-hemisphere unit as a bare number ("3")
+    // shows in the unit's own form, so that its cell says what the unit reads.
+    const int index = item->row() - 1;
+    if (!method || !store || index < 0 || index >= static_cast<int>(unitCodes.size()) ||
+        index >= static_cast<int>(method->GetParameters().size()))
+        return;
+    const UOM* unit = unitCodes[static_cast<std::size_t>(index)] != 0
+                          ? store->GetUOMDAO()->Get(unitCodes[static_cast<std::size_t>(index)])
+                          : nullptr;
+    const std::string typed = item->text().toStdString();
+    std::string error;
+    const double value = unit && !typed.empty() ? unit->ParseValue(typed, &error) : 0.0;
+    if (!unit || typed.empty() || !error.empty())
+        return;
+    const std::string shown =
+        AngleText(method->GetParameters()[static_cast<std::size_t>(index)], unit->uom_code, value);
+    if (shown.empty() || shown == typed)
+        return;
+    const bool wasShowing = showing;
+    showing = true;
+    item->setText(QString::fromStdString(shown));
+    showing = wasShowing;
+}
+
 void ParmGridMediator::SetUnitCode(int row, std::int32_t unitCode)
 {
     const int index = row - 1;
@@ -313,8 +351,18 @@ void ParmGridMediator::ShowOperation(std::int32_t opCode)
         if (!value)
             continue;
         const int row = static_cast<int>(index) + 1;
-        SetCell(row, ValueColumn, value->GetValueText());
         const UOM* unit = value->uom_code != 0 ? store->GetUOMDAO()->Get(value->uom_code) : nullptr;
+        // In its unit's own form: an angle in degree minute second hemisphere showed
+        // its decimal degrees ("3" for 3°E), which the unit reads as 3 seconds.
+        const CoordOpParm* parameter = nullptr;
+        if (method)
+            for (const CoordOpParm* candidate : method->GetParameters())
+                if (candidate && candidate->parameter_code == value->parameter_code)
+                    parameter = candidate;
+        const std::string angleText = value->param_value_file_ref.empty() && unit
+                                          ? AngleText(parameter, unit->uom_code, value->parameter_value)
+                                          : std::string();
+        SetCell(row, ValueColumn, !angleText.empty() ? angleText : value->GetValueText());
         SetCell(row, UnitsColumn, unit ? unit->unit_of_meas_name : std::string());
         unitCodes[index] = unit ? unit->uom_code : 0;
     }

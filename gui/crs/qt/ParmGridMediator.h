@@ -21,9 +21,11 @@ class QLabel;
 class QMenu;
 class QObject;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace Domain::EPSG {
 class CoordOpMethod;
+class CoordOpParm;
 class EPSG_DB;
 }
 
@@ -93,6 +95,10 @@ public:
     void StoreClosing() override;
 
 private:
+    // The value's text in a degree-minute-second-hemisphere unit of the code; empty for
+    // a unit whose values are plain numbers.
+    std::string AngleText(const Domain::EPSG::CoordOpParm* parameter, std::int32_t unitCode, double value) const;
+    void ShowAngleInItsUnit(QTableWidgetItem* item);
     void SetCell(int row, int column, const std::string& text);
     std::string CellText(int row, int column) const;
     void ApplyEditFlags();

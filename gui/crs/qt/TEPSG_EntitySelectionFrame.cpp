@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "domain/epsg/crs/RecentCodes.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/crs/qt/ColumnMediators.h"
@@ -242,7 +243,20 @@ void TEPSG_EntitySelectionFrame::EntityChange()
 {
     missingCode = 0;
     UpdateDisplay();
+    RememberUsedCode();
     TellSelectionChanged();
+}
+
+void TEPSG_EntitySelectionFrame::RememberUsedCode()
+{
+    // Chosen from the list, or the one in use when the search opens, it is recently
+    // used: the search opened on an empty "RECENTLY USED" right after the project's
+    // CRS was chosen.
+    Domain::EPSG::EPSG_DB* store = GetStore();
+    const std::int32_t code = GetCode();
+    if (store != nullptr && code > 0 &&
+        (entityType == EntityType::CoordRefSys || entityType == EntityType::CoordOp))
+        Domain::EPSG::RecentCodes(store->GetRecentCodesPath(), entityType).AddCode(code);
 }
 
 void TEPSG_EntitySelectionFrame::EntityDBClick()
@@ -259,6 +273,7 @@ void TEPSG_EntitySelectionFrame::EntityDisplayButtonClick()
 
 void TEPSG_EntitySelectionFrame::EntitySelectButtonClick()
 {
+    RememberUsedCode();
     std::int32_t code = 0;
     if (entityType == EntityType::CoordRefSys)
         code = SelectCRS(crsSearchCaption, crsSearchKind, GetStore(), true);

@@ -92,6 +92,8 @@ protected:
 
 private:
     void TellSelectionChanged();
+    // The chosen code to the front of the store's recently used codes of its kind.
+    void RememberUsedCode();
 
     Domain::EPSG::EntityType entityType;
     EPSG_EntitySelectionFrameObserver* observer;

@@ -144,6 +144,8 @@ void TEntitySearchDialog::BuildControls()
     connect(extentFilter, &QLineEdit::textChanged, this, [this] { ExtentFilterChange(); });
     connect(clearExtentFilterButton, &QToolButton::clicked, this, [this] { ClearExtentFilterButtonClick(); });
     connect(entityFilter, &QLineEdit::textChanged, this, [this] { EntityFilterChange(); });
+    connect(entityFilter, &QLineEdit::returnPressed, this, [this] { EntityFilterReturn(); });
+    connect(extentFilter, &QLineEdit::returnPressed, this, [this] { ExtentFilterChange(); });
     connect(clearEntityFilterButton, &QToolButton::clicked, this, [this] { ClearEntityFilterButtonClick(); });
     connect(entityList, &QTableView::doubleClicked, this, [this] { DetailsBtnClick(); });
     connect(detailsBtn, &QPushButton::clicked, this, [this] { DetailsBtnClick(); });
@@ -248,6 +250,21 @@ void TEntitySearchDialog::ClearExtentFilterButtonClick()
 void TEntitySearchDialog::EntityFilterChange()
 {
     RefreshResults();
+}
+
+void TEntitySearchDialog::EntityFilterReturn()
+{
+    // Enter takes the chosen row, as OK does. With no row in a category other than
+    // "ALL" (a fresh "RECENTLY USED" is empty) the text is looked for in "ALL", its
+    // first row chosen for the next Enter: Enter neither filtered nor accepted.
+    RefreshResults();
+    if (entityMediator->GetCount() > 0) {
+        OkBtnClick();
+        return;
+    }
+    const int all = search->GetAllIndex();
+    if (all >= 0 && search->GetSelectedIndex() != all && !entityFilter->text().isEmpty())
+        selectionList->setCurrentRow(all);
 }
 
 void TEntitySearchDialog::ClearEntityFilterButtonClick()

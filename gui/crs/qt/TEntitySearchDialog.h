@@ -65,6 +65,8 @@ public:
     void ExtentFilterChange();
     void ClearExtentFilterButtonClick();
     void EntityFilterChange();
+    // Enter in the text filter: the chosen row as OK, else the text looked for in "ALL".
+    void EntityFilterReturn();
     void ClearEntityFilterButtonClick();
     void DetailsBtnClick();
     void OkBtnClick();

@@ -92,7 +92,9 @@ TEST(PlotImageSetupTest, ScreenModeShowsTheMiddleThirdOfAnImageThreeBoxesLarge)
     FakeHost host;
     PlotImageSetup setup(&host);
     ASSERT_TRUE(setup.SetExtent(0, 1000, 0, 1000));
-    EXPECT_EQ(setup.GetLeftOffset(), 420);
+    // One box and the margin in; at equal scale the square 270 pixels wide in the
+    // middle of the 360 between the margins.
+    EXPECT_EQ(setup.GetLeftOffset(), 420 + 45);
     EXPECT_EQ(setup.GetTopOffset(), 315);
     EXPECT_EQ(host.width, 1200);
     EXPECT_EQ(host.height, 900);
@@ -100,6 +102,40 @@ TEST(PlotImageSetupTest, ScreenModeShowsTheMiddleThirdOfAnImageThreeBoxesLarge)
     EXPECT_EQ(host.top, -300);
     EXPECT_EQ(setup.GetImageWidth(), 400);
     EXPECT_EQ(setup.GetImageHeight(), 300);
+}
+
+// On the screen an equal-scale view has its extent in the middle of the box, a tall one
+// between equal strips left and right, a wide one between equal strips above and below
+// (left and bottom kept, a survey showed in the lower half of a tall plot); the mouse
+// finds the world point it is over.
+TEST(PlotImageSetupTest, ScreenModeEqualScaleCentresTheExtentInItsBox)
+{
+    const struct {
+        extent_struct extent;
+    } cases[] = {{App::MakeExtent(0, 100, 0, 100)}, {App::MakeExtent(5000, 5100, 0, 1000)},
+                 {App::MakeExtent(-300, 900, 40, 50)}};
+    for (const auto& c : cases) {
+        FakeHost host;
+        PlotImageSetup setup(&host);
+        setup.SetEqualScale(true);
+        ASSERT_TRUE(setup.SetExtent(c.extent));
+        const double middleE = (c.extent.Emin + c.extent.Emax) / 2;
+        const double middleN = (c.extent.Nmin + c.extent.Nmax) / 2;
+        // The box is the middle third of the image: its middle at 400 + 200, 300 + 150.
+        const Gui::PlotCoord middle = setup.WorldToScreen(middleE, middleN);
+        EXPECT_NEAR(middle.x, 600, 1.0) << App::FormatExtent(c.extent);
+        EXPECT_NEAR(middle.y, 450, 1.0) << App::FormatExtent(c.extent);
+        // The extent's corners within the box's drawing area.
+        const Gui::PlotCoord low = setup.WorldToScreen(c.extent.Emin, c.extent.Nmin);
+        const Gui::PlotCoord high = setup.WorldToScreen(c.extent.Emax, c.extent.Nmax);
+        EXPECT_GE(low.x, 400 + 20 - 1e-9);
+        EXPECT_LE(high.x, 800 - 20 + 1e-9);
+        EXPECT_GE(high.y, 300 + 15 - 1e-9);
+        EXPECT_LE(low.y, 600 - 15 + 1e-9);
+        const coord_struct back = setup.ScreenToWorld(middle.x, middle.y);
+        EXPECT_NEAR(back.E, middleE, 1e-6);
+        EXPECT_NEAR(back.N, middleN, 1e-6);
+    }
 }
 
 TEST(PlotImageSetupTest, EmptyZoomedExtentHasUnitScale)

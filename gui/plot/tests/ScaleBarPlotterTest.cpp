@@ -77,4 +77,46 @@ TEST(ScaleBarPlotterTest, DrawsFourBlocksWithTheirLabelsFromTheLeftOfThePanel)
               0);
 }
 
+// Narrow plots: beside the main window on a small screen the bar's "0" stood over
+// "500 m". At every width its labels keep apart, each whole in the panel, and the bar
+// has its "0" and its length wherever the panel holds them.
+TEST(ScaleBarPlotterTest, TheLabelsNeverRunIntoEachOtherOrOutOfThePanel)
+{
+    Gui::RecordingPlotterCanvas canvas;
+    for (const int width : {40, 60, 80, 100, 140, 200, 300, 470, 900}) {
+        for (const double metres : {300.0, 2000.0, 17000.0}) {
+            Gui::ScaleBarPlotter bar;
+            bar.SetSize(width, 30);
+            bar.SetRange(490000.0, 490000.0 + metres);
+            bar.SetBrushColour(Gui::ColourBlack);
+            canvas.SetTargetBounds({0, 0, width, 30});
+            canvas.ClearCalls();
+            bar.Plot(&canvas);
+            struct Label {
+                int left;
+                int right;
+                std::string text;
+            };
+            std::vector<Label> labels;
+            for (const std::string& call : canvas.GetCalls()) {
+                if (call.rfind("TextOut(", 0) != 0)
+                    continue;
+                const std::string text = call.substr(call.find('"') + 1, call.rfind('"') - call.find('"') - 1);
+                const int left = std::stoi(call.substr(8));
+                labels.push_back({left, left + static_cast<int>(canvas.TextWidth(text)), text});
+            }
+            const std::string where = std::to_string(width) + " px over " + std::to_string(metres) + " m";
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                EXPECT_GE(labels[i].left, 0) << where << " " << labels[i].text;
+                EXPECT_LE(labels[i].right, width) << where << " " << labels[i].text;
+                for (std::size_t j = i + 1; j < labels.size(); ++j)
+                    EXPECT_TRUE(labels[i].right < labels[j].left || labels[j].right < labels[i].left)
+                        << where << ": " << labels[i].text << " over " << labels[j].text;
+            }
+            if (width >= 140)
+                EXPECT_GE(labels.size(), 2u) << where;
+        }
+    }
+}
+
 }  // namespace

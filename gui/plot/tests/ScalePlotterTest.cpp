@@ -133,10 +133,11 @@ TEST(ScalePlotterTest, VerticalBarWithPartialBlocks)
     EXPECT_EQ(rectangles.front(), "Rectangle(0,-1,40,32)");
     EXPECT_EQ(rectangles.back(), "Rectangle(0,566,40,600)");
     const Calls labels = Drawn(canvas, "TextOut");
-    ASSERT_EQ(labels.size(), 7u);
-    // Lead label above its top edge, trail label below its bottom edge, as the panels have it.
-    EXPECT_EQ(labels.front(), "TextOut(10,-94,\"0\")");
-    EXPECT_EQ(labels.back(), "TextOut(10,613,\"1100\")");
+    // The lead label would stand above the panel's top edge and the trail label below
+    // its bottom edge, cut: left out. The full blocks' labels stand whole in them.
+    ASSERT_EQ(labels.size(), 5u);
+    EXPECT_EQ(labels.front(), "TextOut(10,44,\"200\")");
+    EXPECT_EQ(labels.back(), "TextOut(10,472,\"900\")");
 }
 
 TEST(ScalePlotterTest, DrawsNothingWhenDisabledOrWithoutRoomForALabel)

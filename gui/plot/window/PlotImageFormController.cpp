@@ -1,5 +1,6 @@
 #include "gui/plot/window/PlotImageFormController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
@@ -71,6 +72,44 @@ constexpr LayerFlag CheckFlags[] = {
     {Name::Import, nullptr, &Flags::import},
     {Name::Coastlines, nullptr, &Flags::coastlines},
 };
+
+// Where the PDF file of the plot is first offered: the project's Reports folder, or
+// the project's own folder while it has none (the dialog opened in the temporary folder).
+std::string PdfFolder(const Domain::KorvatelProject& project)
+{
+    if (project.path.empty())
+        return {};
+    std::error_code error;
+    for (const std::string& folder : {project.GetReportsDir(), project.GetProjectDir()})
+        if (std::filesystem::is_directory(folder, error))
+            return folder;
+    return {};
+}
+
+// Half the side of the view on a survey of one point, in grid units.
+constexpr double PointViewHalfSide = 50.0;
+
+// The extent of what the plot shows, made two-dimensional: a survey of one point gets
+// a square round it, one along a grid axis (a north-south line) a square of its length.
+// Not valid when there is nothing.
+extent_struct PlottableExtent(const Utils::CoordSeriesStats& stats)
+{
+    if (!stats.HasValues())
+        return {};
+    extent_struct extent = stats.GetExtent();
+    const double width = extent.Emax - extent.Emin;
+    const double height = extent.Nmax - extent.Nmin;
+    const double half = std::max({width, height, 2 * PointViewHalfSide}) / 2;
+    if (!(width > 0.0)) {
+        extent.Emin -= half;
+        extent.Emax += half;
+    }
+    if (!(height > 0.0)) {
+        extent.Nmin -= half;
+        extent.Nmax += half;
+    }
+    return extent;
+}
 
 constexpr LayerFlag ExpandFlags[] = {
     {Name::Preplot, nullptr, &Flags::lines_expanded},
@@ -225,7 +264,7 @@ void PlotImageFormController::ReloadAll()
 
 void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
 {
-    m_Frame->SetPdfFolder(m_Model.project.GetReportsDir());
+    m_Frame->SetPdfFolder(PdfFolder(m_Model.project));
     m_Model.LoadPreplotLines();
     m_Model.LoadFullFoldPolygons();
     if (m_Data->Editor.IsEditing())
@@ -238,24 +277,36 @@ void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)
     if (m_LineInfoOpen)
         m_View.SetUpLineInfoLabels(m_Model.project, m_Model.IsMetricGrid());
     BuildPlotters();
-    m_Frame->ShowScales(!m_Model.project.path.empty());
-    if (zoomToSurvey) {
-        Utils::CoordSeriesStats extent = m_Model.GetSurveyExtent();
-        if (m_OverlayPlotter)
-            m_OverlayPlotter->AddExtents(extent);
-        // The bin grid's axis arrows and letters reach beyond the survey.
-        if (m_BinGridPlotter)
-            m_BinGridPlotter->AddExtents(extent);
-        // Before the first show the view is set without drawing.
-        if (m_RedrawSuspended)
-            m_Frame->GetTransform().SetExtent(extent.GetExtent());
-        else
-            m_Frame->SetExtent(extent.GetExtent());
+    const extent_struct survey = SurveyView();
+    PlotImageSetup& transform = m_Frame->GetTransform();
+    if (zoomToSurvey || !m_ViewOnSurvey) {
+        // A project opened or made anew replaces the last one's view, also before it
+        // has anything to show (a curved survey before its lines are read or computed);
+        // the view follows the survey once it has.
+        m_ViewOnSurvey = transform.SetExtent(survey);
+        if (!m_ViewOnSurvey)
+            m_Frame->SetEmptyView();
+    } else {
+        // Zoom Extents goes to the survey as it is now (computed, edited); the view stays.
+        transform.SetHomeExtent(survey);
     }
+    // Rulers of a view on nothing only crowd made-up numbers.
+    m_Frame->ShowScales(!m_Model.project.path.empty() && m_ViewOnSurvey);
     ReloadBookmarks();
     Redraw();
     // The lines' lengths are those of the lines just read (after a run, its own).
     ShowStatusTexts();
+}
+
+extent_struct PlotImageFormController::SurveyView()
+{
+    Utils::CoordSeriesStats stats = m_Model.GetSurveyExtent();
+    if (m_OverlayPlotter)
+        m_OverlayPlotter->AddExtents(stats);
+    // The bin grid's axis arrows and letters reach beyond the survey.
+    if (m_BinGridPlotter)
+        m_BinGridPlotter->AddExtents(stats);
+    return PlottableExtent(stats);
 }
 
 void PlotImageFormController::Redraw()
@@ -450,7 +501,8 @@ void PlotImageFormController::ApplyPlotColours()
 void PlotImageFormController::UpdateControls()
 {
     const Domain::KorvatelProject& project = m_Model.project;
-    m_View.SetCaption("Korvatel Plot - " + project.GetVersionTitle(false));
+    // Without a project there is no version to name.
+    m_View.SetCaption(project.path.empty() ? "Korvatel Plot" : "Korvatel Plot - " + project.GetVersionTitle(false));
 
     const bool curved = project.IsCurvedSurvey();
     SetPanelVisible(PlotToolPanel::EditButtons, !curved);
@@ -1073,7 +1125,13 @@ void PlotImageFormController::OnBeforeRedraw()
     bool rebuilt = RebuildIfStale();
     // A mouse handler applied its edit and cleared the editor's mode: the tools go
     // up, the layers are built again and a sticky tool starts once more.
-    if (!m_Data->Editor.IsEditing() && m_InteractivePlotter && m_InteractivePlotter->IsLayerVisible(Name::Editing)) {
+    // A refresh between the edit and this redraw (the run an edit starts) builds the
+    // layers anew and hid the editing marks: the tool stayed down while the left
+    // button already dragged a zoom window.
+    const bool marksShown = m_InteractivePlotter && m_InteractivePlotter->IsLayerVisible(Name::Editing);
+    const bool toolShownDown = std::any_of(std::begin(EditTools), std::end(EditTools),
+                                           [this](PlotToolButton button) { return IsToolButtonDown(button); });
+    if (!m_Data->Editor.IsEditing() && (marksShown || toolShownDown)) {
         m_InBeforeRedraw = true;
         ResetEditing(false, false);
         m_InBeforeRedraw = false;

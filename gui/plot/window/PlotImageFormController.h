@@ -283,6 +283,9 @@ public:
     void SetReadFailureReporter(PlotReadFailureReporter* reporter) { m_ReadFailureReporter = reporter; }
 
 private:
+    // What the plot opens on: the survey with the overlay files and the bin grid's
+    // marks; not valid while there is nothing to show.
+    extent_struct SurveyView();
     // Builds the layers again when the model's geodetic set-up changed since the last
     // build; true when it did.
     bool RebuildIfStale();
@@ -308,6 +311,8 @@ private:
     Domain::ModuleData& m_Model;
     StatusText m_StatusText;
     bool m_RedrawSuspended = true;
+    // The view was set on the open project's survey (else on nothing, or on the last project's).
+    bool m_ViewOnSurvey = false;
     bool m_EditingLocked = false;
     bool m_InBeforeRedraw = false;
     bool m_DefiningLineDirection = false;

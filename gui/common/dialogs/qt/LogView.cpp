@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -136,6 +137,21 @@ void TLogView::LoadFile(bool load)
     else
         ReadInto(m_FileName, "Unable to open file:\n\n");
     Memo->document()->setModified(false);
+    m_OpenAtStart = !isVisible();
+}
+
+void TLogView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_OpenAtStart)
+        return;
+    m_OpenAtStart = false;
+    // Once laid out at its size: a report opened scrolled below its title block.
+    QTimer::singleShot(0, this, [this] {
+        Memo->MoveCaretToStart();
+        Memo->verticalScrollBar()->setValue(0);
+        Memo->horizontalScrollBar()->setValue(0);
+    });
 }
 
 void TLogView::AddLine(const std::string& text) { Memo->AddLine(ToQString(text)); }

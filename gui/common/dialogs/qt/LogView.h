@@ -85,6 +85,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -95,6 +96,8 @@ private:
     std::string m_FileName;
     std::string m_Folder;
     bool m_AskToSave = false;
+    // A file read before the window first shows opens on its first line.
+    bool m_OpenAtStart = false;
     std::vector<App::LogViewObserver*> m_Observers;
 };
 

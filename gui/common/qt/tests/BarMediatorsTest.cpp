@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class BarMediatorsTest : public ::testing::Test {
@@ -63,6 +65,47 @@ TEST_F(BarMediatorsTest, PanelsOfANarrowBarNeverOverlap)
         EXPECT_LE(left.right(), right.left()) << i;
         EXPECT_LE(right.right(), bar.width()) << i;
     }
+}
+
+// The plot window's bars show whole panels only: beside the main window on a small
+// screen "Grid km: 40.000" was cut to "Grid k", and at 870 pixels "Grid km: 4000." cut.
+TEST_F(BarMediatorsTest, WholePanelsShowTheirWholeTextsAndTheOnesWithoutRoomWait)
+{
+    QStatusBar bar;
+    Gui::StatusBarMediator status(&bar, 4);
+    status.SetWholePanelsOnly(true);
+    const char* texts[] = {"E: 491234.56", "", "Grid km: 4000.000", "Ellip km: 4000.016"};
+    for (int i = 0; i < 4; ++i) {
+        status.SetPanelWidth(i, 60);
+        status.SetPanelText(i, texts[i]);
+    }
+    const QFontMetrics metrics(status.GetPanel(2)->font());
+    const struct {
+        int barWidth;
+        std::vector<bool> shown;
+    } cases[] = {{800, {true, false, true, true}}, {10, {false, false, false, false}},
+                 {metrics.horizontalAdvance(texts[0]) + metrics.horizontalAdvance(texts[2]) + 60,
+                  {true, false, true, false}}};
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    for (const auto& c : cases) {
+        bar.resize(c.barWidth, 20);
+        QTest::qWait(20);
+        for (int i = 0; i < 4; ++i) {
+            QLabel* panel = status.GetPanel(i);
+            EXPECT_EQ(panel->isVisible(), c.shown[i]) << c.barWidth << " panel " << i;
+            if (!panel->isVisible())
+                continue;
+            EXPECT_GE(panel->contentsRect().width(), metrics.horizontalAdvance(panel->text())) << c.barWidth << " " << i;
+            EXPECT_LE(panel->geometry().right(), bar.width()) << c.barWidth << " " << i;
+        }
+    }
+    // A text that comes shows its panel once there is room.
+    bar.resize(800, 20);
+    status.SetPanelText(1, "N: 5731000.00");
+    QTest::qWait(20);
+    EXPECT_TRUE(status.GetPanel(1)->isVisible());
+    EXPECT_LE(status.GetPanel(0)->geometry().right(), status.GetPanel(1)->geometry().left());
 }
 
 TEST_F(BarMediatorsTest, PanelTextsAndColours)

@@ -160,6 +160,37 @@ TEST_F(WinParmsMediatorTest, AWindowClosedAndReopenedTenTimesComesBackToThePixel
     EXPECT_GE(places[0].top(), workArea.top());
 }
 
+// Hidden (at the program's close), an X11 window loses the window manager's frame and
+// reports the frame's corner as its own place; saved so, the first restart moved the
+// window up by its title bar and left by its border.
+TEST_F(WinParmsMediatorTest, AWindowMovedOnceHiddenIsSavedWhereItLastShowed)
+{
+    {
+        QWidget form;
+        form.setGeometry(140, 60, 420, 310);
+        Gui::WinParmsMediator placement(&form, "Log", iniPath);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.move(form.pos() + QPoint(7, 11));
+        QTest::qWait(20);
+        const QRect shown = form.geometry();
+        form.hide();
+        // Where the unframed window reports itself.
+        form.setGeometry(shown.translated(-1, -20));
+        QTest::qWait(20);
+        placement.Save();
+        const App::WindowPlacement saved = App::IniSettings(iniPath, true).ReadWindowPlacement("Window", "Log", {});
+        EXPECT_EQ(QRect(saved.left, saved.top, saved.width, saved.height), shown);
+        EXPECT_FALSE(saved.visible);
+        // Shown again where it now is, that place is what is saved.
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.close();
+        const App::WindowPlacement again = App::IniSettings(iniPath, true).ReadWindowPlacement("Window", "Log", {});
+        EXPECT_EQ(QRect(again.left, again.top, again.width, again.height), shown.translated(-1, -20));
+    }
+}
+
 TEST_F(WinParmsMediatorTest, SavesOnceAResizeHasSettled)
 {
     QWidget form;

@@ -160,6 +160,43 @@ TEST_F(EntitySearchDialogTest, OkPutsTheChosenCodeFirstAndTheNextDialogListsItFi
     EXPECT_EQ(Shown(*next), (Codes{32631, 4326}));
 }
 
+// Enter in the text filter neither filtered nor accepted: on a fresh "RECENTLY USED"
+// it looks for the text in "ALL" and chooses the first row, a second Enter takes it as
+// OK does; Enter in the extent filter filters the extents.
+TEST_F(EntitySearchDialogTest, EnterInTheFilterFindsTheTextAndAcceptsTheChosenRow)
+{
+    auto dialog = TEntitySearchDialog::ForCRS(false, store.get(), 0, "Choose a CRS");
+    dialog->show();
+    ASSERT_EQ(dialog->GetSelectionList()->currentItem()->text(), "RECENTLY USED");
+    QTest::keyClicks(dialog->GetEntityFilter(), "32631");
+    EXPECT_TRUE(Shown(*dialog).empty());
+    QTest::keyClick(dialog->GetEntityFilter(), Qt::Key_Return);
+    EXPECT_EQ(dialog->GetSelectionList()->currentItem()->text(), "ALL");
+    EXPECT_EQ(Shown(*dialog), (Codes{32631}));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetChosenCode(), 0);
+    QTest::keyClick(dialog->GetEntityFilter(), Qt::Key_Return);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetChosenCode(), 32631);
+    EXPECT_EQ(SearchTestStore::ReadRecentCodes(*store, EntityType::CoordRefSys), (Codes{32631}));
+
+    // Nothing anywhere: the dialog stays, without a message.
+    auto other = TEntitySearchDialog::ForCRS(false, store.get(), 0, "Choose a CRS");
+    other->show();
+    ChooseCategory(*other, "ALL");
+    QTest::keyClicks(other->GetEntityFilter(), "no such name");
+    QTest::keyClick(other->GetEntityFilter(), Qt::Key_Enter);
+    EXPECT_TRUE(other->isVisible());
+    EXPECT_TRUE(prompter.messages.empty());
+
+    other->GetFilterByExtent()->click();
+    QTest::keyClicks(other->GetExtentFilter(), "eur");
+    QTest::keyClick(other->GetExtentFilter(), Qt::Key_Return);
+    EXPECT_EQ(other->GetExtentMediator().GetItems().size(), 1u);
+    EXPECT_TRUE(other->isVisible());
+}
+
 TEST_F(EntitySearchDialogTest, ADoubleClickOpensTheDetailFormAndTheDialogStays)
 {
     int opened = 0;

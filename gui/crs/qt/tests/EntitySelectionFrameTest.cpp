@@ -267,6 +267,30 @@ TEST_F(EntitySelectionFrameTest, TheUsersChoicesTellTheObserver)
     EXPECT_EQ(observer.selections, (std::vector<EntityType>{EntityType::CoordRefSys, EntityType::CoordRefSys}));
 }
 
+// The search opened on an empty "RECENTLY USED" right after the project's CRS was
+// chosen: a code chosen from the list, or in use when the search opens, is recently used.
+TEST_F(EntitySelectionFrameTest, TheCodeChosenOrInUseIsRecentlyUsedWhenTheSearchOpens)
+{
+    SearchTest::AnsweringRunner runner;
+    Gui::ScopedEntitySearchRunner installed(runner);
+    TEPSG_EntitySelectionFrame* row = MakeRow(EntityType::CoordRefSys);
+    row->SetStores(nullptr, user.get(), nullptr);
+    ASSERT_TRUE(SearchTestStore::ReadRecentCodes(*user, EntityType::CoordRefSys).empty());
+    const int index = row->Entity->findText("ED50 / UTM zone 31N");
+    ASSERT_GE(index, 0);
+    row->Entity->setCurrentIndex(index);
+    emit row->Entity->activated(index);
+    EXPECT_EQ(SearchTestStore::ReadRecentCodes(*user, EntityType::CoordRefSys), (std::vector<std::int32_t>{23031}));
+
+    // Set from the project, not chosen: recently used once the search opens.
+    row->SelectCode(32631);
+    EXPECT_EQ(SearchTestStore::ReadRecentCodes(*user, EntityType::CoordRefSys), (std::vector<std::int32_t>{23031}));
+    row->EntitySelectButton->click();
+    ASSERT_EQ(runner.requests.size(), 1u);
+    EXPECT_EQ(SearchTestStore::ReadRecentCodes(*user, EntityType::CoordRefSys),
+              (std::vector<std::int32_t>{32631, 23031}));
+}
+
 TEST_F(EntitySelectionFrameTest, TheDetailButtonOpensTheFormOfTheChosenCodeInTheChosenStore)
 {
     std::vector<std::int32_t> codes;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/epsg/entities/AngleTexts.h"
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -138,6 +140,53 @@ TEST_F(ParmGridMediatorTest, AValueWithoutAUnitLeavesTheUnitEmpty)
     EXPECT_EQ(rows[0], (Row{UTMParameterNames[0], "1", "", 0}));
     EXPECT_EQ(rows[1], (Row{UTMParameterNames[1], "2", "degree", 9102}));
     EXPECT_EQ(rows[2], (Row{UTMParameterNames[2], "", "unity", 9201})) << "a parameter without value keeps its default";
+}
+
+// Angles stored in degree minute second hemisphere showed their decimal degrees: the
+// CRS Manager gave latitude "0" and longitude "3" in that unit (3 seconds to it).
+TEST_F(ParmGridMediatorTest, AnAngleInDegreeMinuteSecondHemisphereShowsInThatForm)
+{
+    EPSGTestStores::StoreBuilder().AddOperation(*store, 33201, "DMSH angles", 0, 9807, 0, 0,
+                                                {{8801, -52.5, 9108}, {8802, 3.0, 9108}, {8805, 0.9996, 9201}});
+    mediator->ShowOperation(33201);
+    const std::vector<Row> rows = DataRows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0].value, Domain::EPSG::FormatDMSHemisphere(-52.5, 1));
+    EXPECT_EQ(rows[1].value, Domain::EPSG::FormatDMSHemisphere(3.0, 2));
+    EXPECT_NE(rows[1].value.find('E'), std::string::npos) << rows[1].value;
+    EXPECT_NE(rows[0].value.find('S'), std::string::npos) << rows[0].value;
+    EXPECT_EQ(rows[2].value, "0.9996");
+    // What the grid gives back reads as the stored angles in their unit.
+    const ParmOptionsMap options = mediator->GetParmOptions();
+    EXPECT_DOUBLE_EQ(Domain::EPSG::ParseDMSHemisphere(options.at(8801).value), -52.5);
+    EXPECT_DOUBLE_EQ(Domain::EPSG::ParseDMSHemisphere(options.at(8802).value), 3.0);
+    EXPECT_EQ(options.at(8802).uomCode, 9108);
+}
+
+// Typed as bare numbers in the default unit, "0" and "3" stood in cells of degree
+// minute second hemisphere: they show in that unit's form once typed; a text the unit
+// refuses stays as typed, and plain units keep the typed number.
+TEST_F(ParmGridMediatorTest, AnAngleTypedInDegreeMinuteSecondHemisphereShowsInThatForm)
+{
+    mediator->ShowMethod(9807);
+    const struct {
+        int row;
+        const char* typed;
+        std::string shown;
+    } cases[] = {{1, "0", Domain::EPSG::FormatDMSHemisphere(0.0, 1)},
+                 {2, "3", Domain::EPSG::FormatDMSHemisphere(3.0, 2)},
+                 {1, "52 30 S", Domain::EPSG::FormatDMSHemisphere(-52.5, 1)},
+                 {1, "12,5", "12,5"},
+                 {3, "0.9996", "0.9996"},
+                 {4, "500000", "500000"}};
+    for (const auto& c : cases) {
+        grid.item(c.row, 1)->setText(c.typed);
+        EXPECT_EQ(Cell(c.row, 1), c.shown) << c.typed;
+    }
+    grid.item(1, 1)->setText("0");
+    const ParmOptionsMap options = mediator->GetParmOptions();
+    EXPECT_DOUBLE_EQ(Domain::EPSG::ParseDMSHemisphere(options.at(8802).value), 3.0);
+    EXPECT_EQ(options.at(8802).uomCode, 9108);
 }
 
 TEST_F(ParmGridMediatorTest, AMissingMethodOrOperationShowsOneEmptyRow)

@@ -161,7 +161,16 @@ TEST_F(PlotWindowJourneyTest, NoRulersWhileNoProjectIsOpenAndTheOpenedProjectsRu
     prompter.openAnswers = {{path}};
     ASSERT_TRUE(ChooseMenu({"File", "Open"}));
     ASSERT_EQ(Project().path, path);
+    // With room the plot shows its four scales; narrow (beside the main window on a
+    // small screen) the left one stands for both sides, leaving the plot the room.
+    plot->resize(960, 700);
+    QTest::qWait(50);
     EXPECT_EQ(shownRulers(), 4);
+    plot->resize(380, 520);
+    QTest::qWait(50);
+    EXPECT_EQ(shownRulers(), 3);
+    EXPECT_TRUE(plot->PlotFrame()->ScalePanelWidget(Gui::PlotScalePanel::Left)->isVisible());
+    EXPECT_FALSE(plot->PlotFrame()->ScalePanelWidget(Gui::PlotScalePanel::Right)->isVisible());
 }
 
 }  // namespace

@@ -4,17 +4,24 @@
 // the test runs itself again on an offscreen screen of that size.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
+#include "gui/main/window/tests/PlotDrags.h"
 
 #include "app/IniSettings.h"
 #include "gui/common/dialogs/qt/LogView.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/crs/qt/TCRSManagerForm.h"
+#include "gui/main/controller/MainFormController.h"
+#include "gui/plot/PlotImageSetup.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
+
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
@@ -160,6 +167,97 @@ TEST_F(ScreenPlacementJourneyTest, TenRestartsPutEveryWindowBackToThePixel)
     for (const QWidget* window : {static_cast<QWidget*>(&Window()), static_cast<QWidget*>(Window().PlotWindow()),
                                   static_cast<QWidget*>(Window().LogWindow())})
         EXPECT_TRUE(area.contains(Frame(window))) << Describe(Frame(window));
+}
+
+// With fresh settings the first restart moved the windows once more (the log up by its
+// title bar, the plot a pixel left) where the later ones kept them: what the first
+// start saves is where its windows stand, and the next starts put them there.
+TEST_F(ScreenPlacementJourneyTest, TheFirstRestartWithFreshSettingsKeepsEveryWindowWhereTheFirstStartPutIt)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    const auto saved = [this] {
+        const App::IniSettings ini(XdgSettingsPath(), true);
+        std::vector<std::string> keys;
+        for (const char* window : {"Main", "Plot", "Log"})
+            for (const char* key : {"_Left", "_Top", "_Width", "_Height", "_State", "_Visible"})
+                keys.push_back(std::string(window) + key + "=" +
+                               std::to_string(ini.ReadInteger("Window", std::string(window) + key, -99999)));
+        return keys;
+    };
+    const auto shown = [this] {
+        QTest::qWait(50);
+        std::vector<std::string> places;
+        for (const QWidget* window : {static_cast<QWidget*>(&Window()), static_cast<QWidget*>(Window().PlotWindow()),
+                                      static_cast<QWidget*>(Window().LogWindow())})
+            places.push_back(Describe(window->geometry()) + " frame " + Describe(Frame(window)));
+        return places;
+    };
+    const std::string example = fs::weakly_canonical(CopyExample("survey3d")).string();
+    for (const std::string& project : {std::string(), example}) {
+        SCOPED_TRACE(project.empty() ? "without a project" : "on the 3D example");
+        // Fresh settings: no placement saved.
+        App::IniSettings(XdgSettingsPath(), false).EraseSection("Window");
+        StartOn(project);
+        const std::vector<std::string> firstShown = shown();
+        const QRect plot = Window().PlotWindow()->geometry();
+        const QRect log = Window().LogWindow()->geometry();
+        ASSERT_TRUE(CloseWindow());
+        const std::vector<std::string> first = saved();
+        // The client areas as they stood.
+        const App::IniSettings ini(XdgSettingsPath(), true);
+        for (const auto& [name, place] : {std::pair{"Plot", plot}, std::pair{"Log", log}}) {
+            const App::WindowPlacement placement = ini.ReadWindowPlacement("Window", name, {});
+            EXPECT_EQ(QRect(placement.left, placement.top, placement.width, placement.height), place) << name;
+        }
+        StartOn(project);
+        EXPECT_EQ(shown(), firstShown) << "the first restart";
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(saved(), first) << "after the first restart";
+        StartOn(project);
+        EXPECT_EQ(shown(), firstShown) << "the second restart";
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(saved(), first) << "after the second restart";
+    }
+}
+
+// The layers beside the main window keep their width through an edit on the plot: at
+// the first node moved they widened from 135 to 233 pixels over the plot.
+TEST_F(ScreenPlacementJourneyTest, TheLayersKeepTheirWidthWhenANodeIsMovedOnThePlot)
+{
+    if (!OnTheSmallScreen()) {
+        std::string output;
+        EXPECT_TRUE(PassesOnTheSmallScreen(ThisTest(), PathOf("small-screen"), output)) << output;
+        return;
+    }
+    // The first start, without a project; then the 3D example opened.
+    StartOn("");
+    prompter.openAnswers = {{fs::weakly_canonical(CopyExample("survey3d")).string()}};
+    ASSERT_TRUE(ChooseMenu({"File", "Open"}));
+    // The edit then starts a run, whose end builds the layers again.
+    if (!Window().Autorun->isChecked())
+        Click(Window().Autorun);
+    WaitForRun();
+    Gui::TPlotImageForm* plot = Window().PlotWindow();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+    const QWidget* layers = Named<QWidget>("OptionsPanel", plot);
+    ASSERT_NE(layers, nullptr);
+    QTest::qWait(50);
+    const int before = layers->width();
+    const int plotBefore = plot->PlotFrame()->ImageBase()->width();
+    QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+    const poly_node_struct node = Window().Controller().GetModel().surveyPolygon.nodes.at(0);
+    Journey::DragOnPlot(*plot, Journey::PlotPixel(*plot, node.E, node.N),
+                        Journey::PlotPixel(*plot, node.E - 100.0, node.N));
+    WaitForRun();
+    QTest::qWait(100);
+    ASSERT_NE(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, node.E);
+    EXPECT_EQ(layers->width(), before);
+    EXPECT_EQ(plot->PlotFrame()->ImageBase()->width(), plotBefore);
 }
 
 // Beside the main window the plot window is narrow: the layers gave it half, and

@@ -33,6 +33,8 @@ constexpr int ResizeTimerMilliseconds = 500;
 // five lines wide; their labels in 10 points.
 constexpr int ScaleAcrossLines = 2;
 constexpr int ScaleSideWidthLines = 5;
+// Narrower than two side scales and this, the frame shows the left scale only.
+constexpr int LeastPlotWidthBetweenScales = 200;
 constexpr int ScaleFontPoints = 10;
 constexpr double SideLabelSpacing = 3.0;
 // The groups of the toggles: a toggle down releases the others of its group.
@@ -614,8 +616,29 @@ QWidget* QtPlotImageFrame::ScalePanelWidget(PlotScalePanel panel) const
 
 void QtPlotImageFrame::ShowScales(bool show)
 {
-    for (QWidget* panel : m_ScalePanels)
-        panel->setVisible(show);
+    m_ScalesShown = show;
+    ShowScalePanels();
+}
+
+void QtPlotImageFrame::ShowScalePanels()
+{
+    // In a narrow frame (beside the main window on a small screen) the right scale,
+    // which repeats the left one, gives its room to the plot.
+    const int side = m_ScalePanels[static_cast<int>(PlotScalePanel::Left)]->minimumWidth();
+    const bool roomForBoth = width() >= 2 * side + LeastPlotWidthBetweenScales;
+    for (PlotScalePanel panel : {PlotScalePanel::Left, PlotScalePanel::Right, PlotScalePanel::Top,
+                                 PlotScalePanel::Bottom}) {
+        const bool shown = m_ScalesShown && (panel != PlotScalePanel::Right || roomForBoth);
+        QWidget* widget = m_ScalePanels[static_cast<int>(panel)];
+        if (widget->isHidden() == shown)
+            widget->setVisible(shown);
+    }
+}
+
+void QtPlotImageFrame::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ShowScalePanels();
 }
 
 void QtPlotImageFrame::SetScaleUnit(const std::string& unit)

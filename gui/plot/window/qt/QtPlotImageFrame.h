@@ -99,8 +99,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The scales shown or hidden as asked, the right one only where the frame has room.
+    void ShowScalePanels();
     void MakeButtonBar();
     QToolButton* AddButton(QWidget* panel, PlotFrameButton button, const char* hint, bool toggle);
     void ButtonClicked(PlotFrameButton button);
@@ -115,6 +118,7 @@ private:
     std::map<PlotFrameButton, int> m_Groups;
     QWidget* m_ImageBase = nullptr;
     QWidget* m_ScalePanels[4] = {};
+    bool m_ScalesShown = false;
     QWidget* m_ImageWidget = nullptr;
     QImage m_Image;
     // The painter of the live image surfaces; it ends with the last of them.

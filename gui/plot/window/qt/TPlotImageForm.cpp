@@ -406,10 +406,14 @@ void TPlotImageForm::CreatePlacement(const std::string& name)
 
 void TPlotImageForm::CreateStatusBars(const std::vector<int>& positionWidths, const std::vector<int>& measureWidths)
 {
+    // Beside the main window on a small screen the window is narrow: the texts that
+    // have room show whole ("Grid k" and "Ellip k" were cut), the others wait for it.
     m_PositionBar = std::make_unique<StatusBarMediator>(m_StatusBar, static_cast<int>(positionWidths.size()));
+    m_PositionBar->SetWholePanelsOnly(true);
     for (std::size_t i = 0; i < positionWidths.size(); ++i)
         m_PositionBar->SetPanelWidthChars(static_cast<int>(i), positionWidths[i]);
     m_MeasureBar = std::make_unique<StatusBarMediator>(m_StatusBarMeasure, static_cast<int>(measureWidths.size()));
+    m_MeasureBar->SetWholePanelsOnly(true);
     for (std::size_t i = 0; i < measureWidths.size(); ++i)
         m_MeasureBar->SetPanelWidthChars(static_cast<int>(i), measureWidths[i]);
     m_MeasureBar->SetVisible(false);

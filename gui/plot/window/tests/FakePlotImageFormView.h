@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,17 @@ public:
     }
     void LineDirectionChanged() override { calls.push_back("LineDirectionChanged"); }
     void PlotWindowClosed() override { calls.push_back("PlotWindowClosed"); }
-    void PreplotEdited() override { calls.push_back("PreplotEdited"); }
+    void PreplotEdited() override
+    {
+        calls.push_back("PreplotEdited");
+        if (onPreplotEdited)
+            onPreplotEdited();
+    }
     void LinesTrimmed() override { calls.push_back("LinesTrimmed"); }
     void PlotOptionsChanged() override { calls.push_back("PlotOptionsChanged"); }
     std::vector<std::string> calls;
+    // What the main window does when told (a run that ends in a refresh).
+    std::function<void()> onPreplotEdited;
 };
 
 class FakePlotImageFormView : public PlotImageFormView {

@@ -233,6 +233,28 @@ TEST_F(PlotEditingToolsTest, MoveNodeBandsThroughTheWrapNeighboursAndRedrawsOnce
     EXPECT_TRUE(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit));
 }
 
+// The main window refreshes the plot from the edit's notice (the run it starts ends in
+// a refresh) before the release's redraw: Move Node stayed down while the left button
+// already dragged a zoom window.
+TEST_F(PlotEditingToolsTest, TheToolGoesUpAfterItsEditAlsoWhenTheEditsNoticeRefreshesThePlot)
+{
+    MakeSquare();
+    observer.onPreplotEdited = [this] { controller->RefreshFromProject(false); };
+    Tool(PlotToolButton::NodeMove);
+    ASSERT_TRUE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
+    Drag(210, 190, 300, 300);
+    EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::None);
+    // The next left drag zooms and edits nothing.
+    const poly_node_struct moved = model.surveyPolygon.nodes[0];
+    const extent_struct before = view.frame->GetView();
+    Drag(100, 100, 600, 600);
+    EXPECT_DOUBLE_EQ(model.surveyPolygon.nodes[0].E, moved.E);
+    EXPECT_FALSE(extent_struct::Equals(view.frame->GetView(), before));
+    EXPECT_FALSE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
+}
+
 TEST_F(PlotEditingToolsTest, ShiftClickedToolStaysActiveAcrossDrags)
 {
     MakeSquare();

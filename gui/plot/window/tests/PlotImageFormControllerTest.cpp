@@ -18,6 +18,8 @@
 #include "gui/plot/preplot/PlotData.h"
 #include "gui/plot/preplot/PlotImageFormObserver.h"
 #include "gui/plot/preplot/PlotLayerNames.h"
+#include "app/AppTypes.h"
+#include "gui/plot/PlotImageSetup.h"
 #include "gui/plot/window/tests/FakePlotImageFormView.h"
 
 namespace {
@@ -291,6 +293,59 @@ TEST_F(PlotImageFormControllerTest, NothingDrawsBeforeTheFirstShowAndOnceAfterIt
     EXPECT_EQ(view.Redraws(), start + 1);
     EXPECT_FALSE(controller->IsRedrawSuspended());
     EXPECT_EQ(view.caption, "Korvatel Plot - " + model.project.GetVersionTitle(false));
+}
+
+// Without a project the title names no version ("Korvatel Plot -  Version 1").
+TEST_F(PlotImageFormControllerTest, TheTitleNamesAVersionOnlyWithAProject)
+{
+    Make(SurveyType::ThreeD);
+    model.project.path.clear();
+    controller->ReloadAll();
+    EXPECT_EQ(view.caption, "Korvatel Plot");
+    model.project.path = folder.File("plot.kvprj");
+    controller->ReloadAll();
+    EXPECT_EQ(view.caption, "Korvatel Plot - " + model.project.GetVersionTitle(false));
+}
+
+// The PDF file is first offered in the project's Reports folder, or in the project's
+// folder while it has none (the dialog opened in the temporary folder); no project, no folder.
+TEST_F(PlotImageFormControllerTest, ThePdfFileIsOfferedInTheProjectsReportsOrOwnFolder)
+{
+    Make(SurveyType::ThreeD);
+    controller->ReloadAll();
+    EXPECT_EQ(controller->GetPlotFrame().GetOptions().pdfFolder, model.project.GetProjectDir());
+    std::filesystem::create_directories(model.project.GetReportsDir());
+    controller->ReloadAll();
+    EXPECT_EQ(controller->GetPlotFrame().GetOptions().pdfFolder, model.project.GetReportsDir());
+    model.project.path.clear();
+    controller->ReloadAll();
+    EXPECT_EQ(controller->GetPlotFrame().GetOptions().pdfFolder, "");
+}
+
+// A survey of one point, or along one grid axis (a north-south line), opens on a
+// square round it; one with nothing to show on the frame's view of nothing.
+TEST_F(PlotImageFormControllerTest, ASurveyOfOnePointOrAlongAGridAxisOpensOnASquareRoundIt)
+{
+    const struct {
+        std::vector<std::pair<double, double>> nodes;
+        extent_struct view;
+    } cases[] = {{{{500000, 5700000}}, App::MakeExtent(499950, 500050, 5699950, 5700050)},
+                 {{{500000, 5700000}, {500000, 5702000}}, App::MakeExtent(499000, 501000, 5700000, 5702000)},
+                 {{{500000, 5700000}, {503000, 5700000}}, App::MakeExtent(500000, 503000, 5698500, 5701500)}};
+    for (const auto& c : cases) {
+        Make(SurveyType::ThreeD);
+        model.surveyPolygon.nodes.clear();
+        for (const auto& [e, n] : c.nodes)
+            model.surveyPolygon.nodes.push_back(poly_node_struct::Make(e, n));
+        controller->ReloadAll();
+        EXPECT_TRUE(extent_struct::Equals(controller->GetPlotFrame().GetTransform().GetExtent(), c.view))
+            << App::FormatExtent(controller->GetPlotFrame().GetTransform().GetExtent());
+    }
+    model.surveyPolygon.nodes.clear();
+    controller->ReloadAll();
+    const extent_struct nothing = controller->GetPlotFrame().GetTransform().GetExtent();
+    EXPECT_EQ(nothing.Emin, 0.0);
+    EXPECT_EQ(nothing.Nmin, 0.0);
 }
 
 TEST_F(PlotImageFormControllerTest, PlotOptionsKeepTheDraggedWidthAndTheLastConfirmedColours)
