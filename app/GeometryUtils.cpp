@@ -1,5 +1,6 @@
 #include "app/GeometryUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AppTypes.h"
@@ -294,6 +295,20 @@ int SegmentCrossesPolygon(const poly_node_struct& a, const poly_node_struct& b, 
             result = 1;
     }
     return result;
+}
+
+bool SegmentIntersectionReach(double aE, double aN, double bE, double bN, double& reachE, double& reachN)
+{
+    // The dead band with room for the rounding of the formulas at the coordinates' size.
+    constexpr double DeadBandReach = AreaSignDeadBand * 1.05 + 1e-6;
+    const double dE = bE - aE;
+    const double length = std::hypot(dE, bN - aN);
+    if (!(length >= ShortestReachingSegment) || !std::isfinite(length))
+        return false;
+    const double slack = 1e-6 + 1e-14 * std::max({std::fabs(aE), std::fabs(aN), std::fabs(bE), std::fabs(bN)});
+    reachE = DeadBandReach / length + slack;
+    reachN = DeadBandReach / (dE != 0.0 ? std::fabs(dE) : length) + slack;
+    return std::isfinite(reachN);
 }
 
 bool PolylineCrossesPolygon(const NodeVec& polyline, const NodeVec& polygon, bool strict)

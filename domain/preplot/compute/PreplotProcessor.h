@@ -12,6 +12,7 @@
 // ComputeLineGeographics() once the lines are laid out, and return it from
 // CreatePreplotProcessor for its survey type (or register a maker).
 
+#include "app/GeometryUtils.h"
 #include "app/ModuleErrorHandler.h"
 
 #include <atomic>
@@ -21,6 +22,10 @@
 #include <vector>
 
 class Logger;
+
+namespace Utils {
+class PolygonEdgeIndex;
+}
 
 namespace Domain {
 
@@ -85,12 +90,21 @@ protected:
     // where they would otherwise be ignored without a word.
     void WarnRunOutsNotApplied();
 
+    // The polygon's edges filed by place for the tests of lines against it, made at the first
+    // call for these nodes (the survey and exclusion polygons stay as they are during a run).
+    const Utils::PolygonEdgeIndex& EdgeIndex(const NodeVec& polygon) const;
+
     PreplotData* data = nullptr;
     PreplotProcessObserver* observer = nullptr;
     Logger* logger = nullptr;
 
 private:
     std::atomic<bool> aborted{false};
+    struct IndexedPolygon {
+        const NodeVec* polygon;
+        std::unique_ptr<Utils::PolygonEdgeIndex> index;
+    };
+    mutable std::vector<IndexedPolygon> edgeIndexes;
 };
 
 // Makes a new processor for one survey type.
