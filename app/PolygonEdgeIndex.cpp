@@ -30,9 +30,9 @@ bool Finite(const poly_node_struct& node) { return std::isfinite(node.E) && std:
 
 }  // namespace
 
-PolygonEdgeIndex::PolygonEdgeIndex(const NodeVec& polygon) : nodes(polygon)
+PolygonEdgeIndex::PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges) : nodes(polygon)
 {
-    if (nodes.size() < LeastIndexedNodes || !std::all_of(nodes.begin(), nodes.end(), Finite))
+    if (!indexEdges || nodes.size() < LeastIndexedNodes || !std::all_of(nodes.begin(), nodes.end(), Finite))
         return;
     minE = maxE = nodes[0].E;
     minN = maxN = nodes[0].N;

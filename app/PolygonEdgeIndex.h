@@ -19,7 +19,8 @@ namespace Utils {
 class PolygonEdgeIndex {
 public:
     PolygonEdgeIndex() = default;
-    explicit PolygonEdgeIndex(const NodeVec& polygon);
+    // Without indexEdges every edge is tried, as for a small polygon (for the tests that compare).
+    explicit PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges = true);
 
     // As SegmentCrossesPolygon(a, b, p, nodes): 2, 1 or 0. p is scratch.
     int SegmentCrosses(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p) const;

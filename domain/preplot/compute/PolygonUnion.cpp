@@ -178,7 +178,8 @@ void PolygonUnion::FindNearSwaths(std::size_t swath, const PolygonSide& side, st
     const coord_struct& b = vertices[side.vertexB].coord;
     double reachE = 0.0;
     double reachN = 0.0;
-    if (!Utils::SegmentIntersectionReach(a.E, a.N, b.E, b.N, reachE, reachN) || !std::isfinite(widestAcross)) {
+    if (tryEverySwath || !Utils::SegmentIntersectionReach(a.E, a.N, b.E, b.N, reachE, reachN) ||
+        !std::isfinite(widestAcross)) {
         for (std::size_t k = 0; k < swaths.size(); ++k)
             if (k != swath)
                 near.push_back(static_cast<std::int32_t>(k));

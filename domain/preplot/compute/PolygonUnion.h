@@ -32,6 +32,9 @@ public:
     // The outline's corners in walk order (clockwise), the first not repeated;
     // empty without swaths.
     std::vector<coord_struct> GetOutline() const;
+    // Every side against every other swath, as before the swaths were sorted (for the tests
+    // that compare the two); before SetSwaths.
+    void TryEverySwath(bool on) { tryEverySwath = on; }
 
 private:
     void AddSwathVertices();
@@ -64,6 +67,7 @@ private:
     std::vector<double> lowAcross, highAcross, lowAlong, highAlong;
     std::vector<std::int32_t> byLowAcross;
     double widestAcross = 0.0;
+    bool tryEverySwath = false;
     // Swaths with sides of about no length, or a hair's width along E (SegmentIntersectionReach).
     std::vector<std::int32_t> shortSideSwaths, hairSideSwaths;
 };

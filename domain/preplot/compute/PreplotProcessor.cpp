@@ -67,10 +67,10 @@ const Utils::PolygonEdgeIndex& PreplotProcessor::EdgeIndex(const NodeVec& polygo
         if (entry.polygon != &polygon)
             continue;
         if (!holdsSame(entry.index->Nodes()))
-            entry.index = std::make_unique<Utils::PolygonEdgeIndex>(polygon);
+            entry.index = std::make_unique<Utils::PolygonEdgeIndex>(polygon, indexEdges);
         return *entry.index;
     }
-    edgeIndexes.push_back({&polygon, std::make_unique<Utils::PolygonEdgeIndex>(polygon)});
+    edgeIndexes.push_back({&polygon, std::make_unique<Utils::PolygonEdgeIndex>(polygon, indexEdges)});
     return *edgeIndexes.back().index;
 }
 

@@ -59,6 +59,11 @@ public:
 
     // From the GUI thread while Run runs: a single flag the loops poll.
     void Abort() { aborted = true; }
+    // Off: every polygon edge is tried for every test of a line and every swath side against
+    // every other swath, as before the edges and swaths were filed by place (for the tests
+    // that compare the two).
+    void IndexPolygonEdges(bool on) { indexEdges = on; }
+    bool IndexesPolygonEdges() const { return indexEdges; }
     bool IsAborted() const { return aborted.load(); }
     // The long loops read the abort flag once per this many steps, so that
     // Stop, Ctrl+C and SIGTERM end any of them at once.
@@ -105,6 +110,7 @@ private:
         std::unique_ptr<Utils::PolygonEdgeIndex> index;
     };
     mutable std::vector<IndexedPolygon> edgeIndexes;
+    bool indexEdges = true;
 };
 
 // Makes a new processor for one survey type.

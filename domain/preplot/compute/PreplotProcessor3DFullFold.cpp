@@ -127,6 +127,7 @@ NodeVec PreplotProcessor3D::UniteSwaths(const std::vector<PreplotSwath>& swaths)
         united.emplace_back(corner(0), corner(1), corner(3), corner(2));
     }
     App::PolygonUnion polygonUnion;
+    polygonUnion.TryEverySwath(!IndexesPolygonEdges());
     if (!polygonUnion.SetSwaths(united, [this] { return IsAborted(); }))
         return {};
     NodeVec nodes;
