@@ -8,7 +8,7 @@
 // comes from the reference store the set-up built; without it the benchmarks
 // are skipped.
 //
-// A 20 km square survey computed inside a polygon of 10,000 nodes (its sides
+// A 40 km square survey computed inside a polygon of 10,000 nodes (its sides
 // traced with small bends, as from a coastline or a licence block) against
 // the same survey inside the 4-node square: the polygon's edges are filed by
 // place, so the detail costs little. The full-fold polygon of 6,000 side by
@@ -232,11 +232,11 @@ void StoreRows(benchmark::State& state, bool obn)
     Count(state, *data);
 }
 
-// The square of side 20 km traced by count nodes; beyond 4, each side bends in
+// The square of side 40 km traced by count nodes; beyond 4, each side bends in
 // and out by up to 30 m between its corners.
 NodeVec TracedSquare(int count)
 {
-    constexpr double Side = 20000.0;
+    constexpr double Side = 40000.0;
     const double corners[4][2] = {{West, South}, {West, South + Side}, {West + Side, South + Side}, {West + Side, South}};
     NodeVec nodes;
     const int perSide = count / 4;

@@ -274,11 +274,10 @@ void PolygonUnion::AddEdge(std::int32_t a, std::int32_t b)
 {
     if (a == b)
         return;
-    auto recorded = [this](std::int32_t from, std::int32_t to) {
-        auto row = edgeIndex.find(from);
-        return row != edgeIndex.end() && row->second.count(to) > 0;
-    };
-    if (recorded(a, b) || recorded(b, a))
+    // Either way round, a pair of vertices is joined once.
+    const auto pair = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32 |
+                      static_cast<std::uint32_t>(std::max(a, b));
+    if (joined.count(pair) > 0)
         return;
     const coord_struct& pa = vertices[a].coord;
     const coord_struct& pb = vertices[b].coord;
@@ -291,7 +290,7 @@ void PolygonUnion::AddEdge(std::int32_t a, std::int32_t b)
     edges.push_back(edge);
     vertices[a].edgeIds.push_back(edge.id);
     vertices[b].edgeIds.push_back(edge.id);
-    edgeIndex[a][b] = edge.id;
+    joined.insert(pair);
 }
 
 std::int32_t PolygonUnion::FindStartVertex() const

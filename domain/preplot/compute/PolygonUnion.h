@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace App {
@@ -57,7 +58,7 @@ private:
     std::vector<Edge> edges;
     std::vector<Vertex> vertices;
     std::vector<std::int32_t> outline;
-    std::map<std::int32_t, std::map<std::int32_t, std::int32_t>> edgeIndex;
+    std::unordered_set<std::uint64_t> joined;  // the vertex pairs of the edges, lower id first
     // Vertex ids by unit cell of their place; vertices too far out for a cell are kept apart.
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> vertexCells;
     std::vector<std::int32_t> looseVertices;
