@@ -68,6 +68,11 @@ char NodeParallelIntersection(const poly_node_struct& a, const poly_node_struct&
                               const poly_node_struct& d, poly_node_struct& p);
 
 char PointInPolygon(const poly_node_struct& q, const NodeVec& polygon);
+// PointInPolygon over the edges listed, edge i running from node i - 1 to node i (edge 0 the
+// closing one); the list must hold every edge whose N range reaches within 1e-7 of q's, the
+// others add nothing.
+char PointInPolygonEdges(const poly_node_struct& q, const NodeVec& polygon, const std::int32_t* edges,
+                         std::size_t count);
 // 2 when some edge is crossed properly, 1 when there are only touches or overlaps, 0 when none.
 // p is scratch for the caller and carries no meaning afterwards.
 int SegmentCrossesPolygon(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p,

@@ -117,21 +117,19 @@ void PolygonEdgeIndex::BuildBands()
     const std::size_t n = nodes.size();
     const double magnitude = std::max(std::fabs(minN), std::fabs(maxN));
     const double pad = ZeroSnapReach + 1e-14 * magnitude;
-    edgeLowN.resize(n);
-    edgeHighN.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
+    const auto bandRange = [&](std::size_t i, int& b0, int& b1) {
         const poly_node_struct& previous = nodes[(i + n - 1) % n];
         const poly_node_struct& current = nodes[i];
-        edgeLowN[i] = std::min(previous.N, current.N) - pad;
-        edgeHighN[i] = std::max(previous.N, current.N) + pad;
-    }
+        b0 = CellOf(std::min(previous.N, current.N) - pad, minN, bandHeight, bands);
+        b1 = CellOf(std::max(previous.N, current.N) + pad, minN, bandHeight, bands);
+    };
     bands = std::max(1, static_cast<int>(n / 2));
     bandHeight = (maxN - minN) / bands;
     bandStart.assign(static_cast<std::size_t>(bands) + 1, 0);
     std::size_t entries = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const int b0 = CellOf(edgeLowN[i], minN, bandHeight, bands);
-        const int b1 = CellOf(edgeHighN[i], minN, bandHeight, bands);
+        int b0, b1;
+        bandRange(i, b0, b1);
         entries += static_cast<std::size_t>(b1 - b0 + 1);
         if (entries > MostEntriesPerEdge * n) {
             indexed = false;
@@ -145,8 +143,8 @@ void PolygonEdgeIndex::BuildBands()
     bandEdges.resize(entries);
     std::vector<std::int32_t> fill(bandStart.begin(), bandStart.end() - 1);
     for (std::size_t i = 0; i < n; ++i) {
-        const int b0 = CellOf(edgeLowN[i], minN, bandHeight, bands);
-        const int b1 = CellOf(edgeHighN[i], minN, bandHeight, bands);
+        int b0, b1;
+        bandRange(i, b0, b1);
         for (int b = b0; b <= b1; ++b)
             bandEdges[fill[static_cast<std::size_t>(b)]++] = static_cast<std::int32_t>(i);
     }
@@ -223,40 +221,10 @@ char PolygonEdgeIndex::PointIn(const poly_node_struct& q) const
         return PointInPolygon(q, nodes);
     if (q.N < minN || q.N > maxN)
         return 'o';
-    constexpr double ZeroSnap = 1e-8;
-    const auto relative = [&q](const poly_node_struct& node) {
-        coord_struct r;
-        const double e = node.E - q.E;
-        const double n = node.N - q.N;
-        r.E = std::fabs(e) < ZeroSnap ? 0.0 : e;
-        r.N = std::fabs(n) < ZeroSnap ? 0.0 : n;
-        return r;
-    };
-    const std::size_t n = nodes.size();
     const int band = CellOf(q.N, minN, bandHeight, bands);
-    int rightCrossings = 0;
-    int leftCrossings = 0;
-    for (std::int32_t k = bandStart[band]; k < bandStart[band + 1]; ++k) {
-        const std::size_t i = static_cast<std::size_t>(bandEdges[k]);
-        if (q.N < edgeLowN[i] || q.N > edgeHighN[i])
-            continue;
-        const coord_struct current = relative(nodes[i]);
-        const coord_struct previous = relative(nodes[(i + n - 1) % n]);
-        if (current.E == 0.0 && current.N == 0.0)
-            return 'v';
-        const bool rightStraddle = (current.N > 0.0) != (previous.N > 0.0);
-        const bool leftStraddle = (current.N < 0.0) != (previous.N < 0.0);
-        if (rightStraddle || leftStraddle) {
-            const double x = (current.E * previous.N - previous.E * current.N) / (previous.N - current.N);
-            if (rightStraddle && x > 0.0)
-                ++rightCrossings;
-            if (leftStraddle && x < 0.0)
-                ++leftCrossings;
-        }
-    }
-    if ((rightCrossings % 2) != (leftCrossings % 2))
-        return 'e';
-    return (rightCrossings % 2) == 1 ? 'i' : 'o';
+    const std::int32_t first = bandStart[band];
+    return PointInPolygonEdges(q, nodes, bandEdges.data() + first,
+                               static_cast<std::size_t>(bandStart[band + 1] - first));
 }
 
 }  // namespace Utils

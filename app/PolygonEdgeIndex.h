@@ -58,7 +58,6 @@ private:
     double bandHeight = 1.0;
     std::vector<std::int32_t> bandStart;
     std::vector<std::int32_t> bandEdges;
-    std::vector<double> edgeLowN, edgeHighN;  // padded N range of each such edge
 };
 
 }  // namespace Utils
