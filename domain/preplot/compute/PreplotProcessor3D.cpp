@@ -155,12 +155,24 @@ public:
         for (int ring = 0; ring <= maxRing; ++ring) {
             if (found && 2.01 * nearest < (ring - 1) * size)
                 break;
-            for (int y = row - ring; y <= row + ring; ++y) {
+            // Only the ring's cells inside the box of the later nodes can hold one; the rows
+            // between its first and last have cells only in its side columns.
+            const bool sideColumns = (column - ring >= later.minColumn && column - ring < columns) ||
+                                     (column + ring <= later.maxColumn && column + ring >= 0);
+            for (int y = std::max(row - ring, later.minRow); y <= std::min(row + ring, later.maxRow); ++y) {
                 if (y < 0 || y >= rows)
                     continue;
                 const bool edgeRow = y == row - ring || y == row + ring;
-                for (int x = column - ring; x <= column + ring; x += edgeRow ? 1 : 2 * std::max(ring, 1)) {
-                    if (x < 0 || x >= columns)
+                if (!edgeRow && !sideColumns) {
+                    y = row + ring - 1;
+                    continue;
+                }
+                const int step = edgeRow ? 1 : 2 * std::max(ring, 1);
+                int x = column - ring;
+                if (edgeRow && x < later.minColumn)
+                    x = later.minColumn;
+                for (; x <= column + ring && x <= later.maxColumn; x += step) {
+                    if (x < 0 || x >= columns || x < later.minColumn)
                         continue;
                     const std::size_t cell = static_cast<std::size_t>(y) * columns + x;
                     if (lastNode[cell] <= c)
