@@ -261,12 +261,14 @@ char* FixedFromScaledInteger(char* first, char* last, double value, int decimals
     char* out = first;
     if (std::signbit(value))
         *out++ = '-';
-    std::memcpy(out, start, static_cast<std::size_t>(before));
-    out += before;
+    // At most 16 and 9 bytes: a loop, not a call to memcpy.
+    const char* digit = start;
+    for (const char* const point = start + before; digit < point;)
+        *out++ = *digit++;
     if (decimals > 0) {
         *out++ = '.';
-        std::memcpy(out, start + before, static_cast<std::size_t>(decimals));
-        out += decimals;
+        while (digit < digitsEnd)
+            *out++ = *digit++;
     }
     return out;
 }
