@@ -2,8 +2,9 @@
 // same numbers in the same form: eastings and northings to 2 decimals and latitudes
 // to 6 (Utils::ToCharsFixed), a value rounded then written (Utils::RoundTo, as the
 // exchange-file writers do), and a latitude as degrees, minutes and seconds to 2
-// decimals (Utils::RadiansToDMS, as the point shapefile's text columns). Each should
-// be at least as fast as its std::to_chars baseline.
+// decimals (Utils::RadiansToDMS, as the point shapefile's text columns; both sides do
+// its arithmetic, the baseline writes the numbers with std::to_chars). Each should be
+// at least as fast as its std::to_chars baseline.
 
 #include <benchmark/benchmark.h>
 
@@ -101,26 +102,34 @@ void BM_RadiansToDMSText(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Latitudes().size()));
 }
 
-// The same text's numbers by std::to_chars from the degrees: whole degrees, minutes and
-// seconds to 2 decimals, with the blanks and the letter.
+// The same text by std::to_chars: the same degrees, minutes and seconds (the arithmetic of
+// RadiansToDMS and NormalizeDMS, whose decimal roundings the text is defined by), written
+// with std::to_chars and zeros put in front by hand.
 void BM_StdToCharsDMSText(benchmark::State& state)
 {
     std::string text;
     char buffer[64];
+    const auto append = [&text, &buffer](const std::to_chars_result& result, std::size_t width) {
+        const auto length = static_cast<std::size_t>(result.ptr - buffer);
+        if (length < width)
+            text.append(width - length, '0');
+        text.append(buffer, length);
+    };
     for (auto _ : state) {
         for (const double degrees : Latitudes()) {
-            const int wholeDegrees = static_cast<int>(degrees);
-            const double minutesAll = (degrees - wholeDegrees) * 60.0;
-            const int minutes = static_cast<int>(minutesAll);
-            const double seconds = (minutesAll - minutes) * 60.0;
+            int wholeDegrees = 0, minutes = 0;
+            double seconds = 0.0;
+            char hemisphere = ' ';
+            Utils::RadiansToDMS(degrees * M_PI / 180.0, Utils::LatitudeAxis, wholeDegrees, minutes, seconds,
+                                hemisphere);
+            Utils::NormalizeDMS(wholeDegrees, minutes, seconds, 2);
             text.clear();
-            text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, wholeDegrees).ptr);
+            append(std::to_chars(buffer, buffer + sizeof buffer, wholeDegrees), 2);
             text += ' ';
-            text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, minutes).ptr);
+            append(std::to_chars(buffer, buffer + sizeof buffer, minutes), 2);
             text += ' ';
-            text.append(buffer,
-                        std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 2).ptr);
-            text += 'N';
+            append(std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 2), 5);
+            text += hemisphere;
             benchmark::DoNotOptimize(text.data());
         }
     }
