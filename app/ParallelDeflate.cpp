@@ -3,6 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -112,11 +115,22 @@ void ParallelDeflate::StartPart(bool last)
         if (dictionary.size() > DictionarySize)
             dictionary.erase(0, dictionary.size() - DictionarySize);
     }
-    const int partLevel = level;
-    running.push_back(std::async(std::launch::async,
-                                 [input = std::move(input), previous = std::move(previous), partLevel, last] {
-                                     return DeflatePart(input, previous, partLevel, last);
-                                 }));
+    // Shared, so that a part whose thread cannot start is still whole for the fallback.
+    using Texts = std::pair<std::string, std::string>;  // the part and its dictionary
+    const auto texts = std::make_shared<const Texts>(std::move(input), std::move(previous));
+    const auto work = [texts, partLevel = level, last] {
+        try {
+            return DeflatePart(texts->first, texts->second, partLevel, last);
+        } catch (const std::bad_alloc&) {
+            return Deflated{};  // not sound: the stream fails as a failed write does
+        }
+    };
+    try {
+        running.push_back(std::async(std::launch::async, work));
+    } catch (const std::system_error&) {
+        // No thread to be had: the part is deflated here when it is taken.
+        running.push_back(std::async(std::launch::deferred, work));
+    }
     while (running.size() > threads)
         TakeOldest();
 }
