@@ -178,7 +178,8 @@ void PolygonEdgeIndex::CollectSegmentEdges(double e0, double n0, double e1, doub
         const int r0 = CellOf(low - reachN, minN, cellHeight, rows);
         const int r1 = CellOf(high + reachN, minN, cellHeight, rows);
         const std::size_t first = static_cast<std::size_t>(col) * rows;
-        found.insert(found.end(), cellEdges.begin() + cellStart[first + r0], cellEdges.begin() + cellStart[first + r1 + 1]);
+        found.insert(found.end(), cellEdges.begin() + cellStart[first + r0],
+                     cellEdges.begin() + cellStart[first + r1 + 1]);
     }
 }
 

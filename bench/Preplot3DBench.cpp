@@ -237,7 +237,8 @@ void StoreRows(benchmark::State& state, bool obn)
 NodeVec TracedSquare(int count)
 {
     constexpr double Side = 40000.0;
-    const double corners[4][2] = {{West, South}, {West, South + Side}, {West + Side, South + Side}, {West + Side, South}};
+    const double corners[4][2] = {
+        {West, South}, {West, South + Side}, {West + Side, South + Side}, {West + Side, South}};
     NodeVec nodes;
     const int perSide = count / 4;
     for (int c = 0; c < 4; ++c) {
@@ -248,7 +249,8 @@ NodeVec TracedSquare(int count)
             const double bend = i == 0 ? 0.0 : 15.0 * (1.0 - std::cos(i * 0.7)) * std::fabs(std::sin(i * 0.013));
             // Inward: the square is walked clockwise, so the inside is to the right.
             const double dE = to[0] - from[0], dN = to[1] - from[1];
-            nodes.push_back(poly_node_struct::Make(from[0] + t * dE + bend * dN / Side, from[1] + t * dN - bend * dE / Side));
+            nodes.push_back(
+                poly_node_struct::Make(from[0] + t * dE + bend * dN / Side, from[1] + t * dN - bend * dE / Side));
         }
     }
     return nodes;

@@ -74,7 +74,8 @@ void ExpectSameAnswers(const NodeVec& polygon, unsigned seed, int queries)
             << b.N << ")";
         ++crossings[expected];
         const char place = Utils::PointInPolygon(a, polygon);
-        ASSERT_EQ(index.PointIn(a), place) << "point " << k << std::setprecision(17) << " (" << a.E << ", " << a.N << ")";
+        ASSERT_EQ(index.PointIn(a), place)
+            << "point " << k << std::setprecision(17) << " (" << a.E << ", " << a.N << ")";
         ++places[static_cast<unsigned char>(place) & 127];
     }
     // Every answer was met, so the table tried what it meant to.
