@@ -115,3 +115,36 @@ TEST(PolygonEdgeIndexTest, SmallPolygonsAndEmptyOnesAnswerAsBefore)
     EXPECT_EQ(empty.SegmentCrosses(Node(2, 2), Node(3, 3), p), 0);
     EXPECT_EQ(empty.PointIn(Node(2, 2)), 'o');
 }
+
+// The flat-triangle test meets an edge of about no length, and an edge a hair's width along E,
+// from far along a segment on its line: such edges are tried wherever they lie.
+TEST(PolygonEdgeIndexTest, EdgesOfNoLengthOrAHairsWidthAreMetFromFarAlongTheLine)
+{
+    NodeVec ring;
+    for (int i = 0; i < 40; ++i) {
+        const double angle = 2 * M_PI * i / 40;
+        ring.push_back(Node(500000.0 + 1000.0 * std::sin(angle), 6600000.0 + 1000.0 * std::cos(angle)));
+    }
+    NodeVec repeated = ring;
+    repeated.insert(repeated.begin() + 6, repeated[5]);
+    NodeVec hair = ring;
+    hair[11] = Node(hair[10].E + 2e-10, hair[10].N + 40.0);
+    struct Case {
+        const char* name;
+        const NodeVec& polygon;
+        poly_node_struct a, b;
+    };
+    const double far = 5000.0;
+    const Case cases[] = {
+        {"repeated node, segment of its N", repeated, Node(repeated[5].E + far, repeated[5].N),
+         Node(repeated[5].E + far + 25.0, repeated[5].N)},
+        {"hair edge, segment of constant E", hair, Node(hair[10].E + 1e-10, hair[10].N + far),
+         Node(hair[10].E + 1e-10, hair[10].N + far + 25.0)},
+    };
+    for (const Case& c : cases) {
+        poly_node_struct p;
+        const int expected = Utils::SegmentCrossesPolygon(c.a, c.b, p, c.polygon);
+        EXPECT_EQ(expected, 1) << c.name;  // so the case tries what it means to
+        EXPECT_EQ(Utils::PolygonEdgeIndex(c.polygon).SegmentCrosses(c.a, c.b, p), expected) << c.name;
+    }
+}
