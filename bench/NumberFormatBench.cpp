@@ -78,17 +78,32 @@ void BM_RoundToThenToCharsFixed(benchmark::State& state)
 
 void BM_StdToCharsFixedOneDecimal(benchmark::State& state) { Fixed(state, Coordinates(), 1, false); }
 
+// The latitude's degrees, minutes and seconds to 2 decimals, as the text columns round them.
+struct DMS {
+    int degrees = 0;
+    int minutes = 0;
+    double seconds = 0.0;
+    char hemisphere = ' ';
+};
+
+DMS ToDMS(double degrees)
+{
+    DMS dms;
+    Utils::RadiansToDMS(degrees * M_PI / 180.0, Utils::LatitudeAxis, dms.degrees, dms.minutes, dms.seconds,
+                        dms.hemisphere);
+    Utils::NormalizeDMS(dms.degrees, dms.minutes, dms.seconds, 2);
+    return dms;
+}
+
 void BM_RadiansToDMSText(benchmark::State& state)
 {
     std::string text;
     for (auto _ : state) {
         for (const double degrees : Latitudes()) {
-            int wholeDegrees = 0, minutes = 0;
-            double seconds = 0.0;
-            char hemisphere = ' ';
-            Utils::RadiansToDMS(degrees * M_PI / 180.0, Utils::LatitudeAxis, wholeDegrees, minutes, seconds,
-                                hemisphere);
-            Utils::NormalizeDMS(wholeDegrees, minutes, seconds, 2);
+            const DMS dms = ToDMS(degrees);
+            const int wholeDegrees = dms.degrees, minutes = dms.minutes;
+            const double seconds = dms.seconds;
+            const char hemisphere = dms.hemisphere;
             text.clear();
             Utils::AppendIntZeroPadded(text, wholeDegrees, 2);
             text += ' ';
@@ -117,12 +132,10 @@ void BM_StdToCharsDMSText(benchmark::State& state)
     };
     for (auto _ : state) {
         for (const double degrees : Latitudes()) {
-            int wholeDegrees = 0, minutes = 0;
-            double seconds = 0.0;
-            char hemisphere = ' ';
-            Utils::RadiansToDMS(degrees * M_PI / 180.0, Utils::LatitudeAxis, wholeDegrees, minutes, seconds,
-                                hemisphere);
-            Utils::NormalizeDMS(wholeDegrees, minutes, seconds, 2);
+            const DMS dms = ToDMS(degrees);
+            const int wholeDegrees = dms.degrees, minutes = dms.minutes;
+            const double seconds = dms.seconds;
+            const char hemisphere = dms.hemisphere;
             text.clear();
             append(std::to_chars(buffer, buffer + sizeof buffer, wholeDegrees), 2);
             text += ' ';
