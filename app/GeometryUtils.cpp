@@ -1,5 +1,6 @@
 #include "app/GeometryUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AppTypes.h"
@@ -249,21 +250,27 @@ char NodeParallelIntersection(const poly_node_struct& a, const poly_node_struct&
     return ParallelIntersectionOf(a, b, c, d, p);
 }
 
-char PointInPolygon(const poly_node_struct& q, const NodeVec& polygon)
+namespace {
+
+// The crossings of the rays east and west of q by the edges edgeAt(0..count-1) gives.
+template <typename EdgeAt>
+char PointInPolygonOver(const poly_node_struct& q, const NodeVec& polygon, std::size_t count, EdgeAt edgeAt)
 {
     const size_t n = polygon.size();
-    std::vector<coord_struct> relative(n);
-    for (size_t i = 0; i < n; ++i) {
-        double e = polygon[i].E - q.E;
-        double nn = polygon[i].N - q.N;
-        relative[i].E = std::fabs(e) < ZeroSnap ? 0.0 : e;
-        relative[i].N = std::fabs(nn) < ZeroSnap ? 0.0 : nn;
-    }
+    const auto relativeOf = [&q](const poly_node_struct& node) {
+        coord_struct relative;
+        const double e = node.E - q.E;
+        const double nn = node.N - q.N;
+        relative.E = std::fabs(e) < ZeroSnap ? 0.0 : e;
+        relative.N = std::fabs(nn) < ZeroSnap ? 0.0 : nn;
+        return relative;
+    };
     int rightCrossings = 0;
     int leftCrossings = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const coord_struct& current = relative[i];
-        const coord_struct& previous = relative[(i + n - 1) % n];
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = edgeAt(k);
+        const coord_struct current = relativeOf(polygon[i]);
+        const coord_struct previous = relativeOf(polygon[(i + n - 1) % n]);
         if (current.E == 0.0 && current.N == 0.0)
             return 'v';
         const bool rightStraddle = (current.N > 0.0) != (previous.N > 0.0);
@@ -281,6 +288,19 @@ char PointInPolygon(const poly_node_struct& q, const NodeVec& polygon)
     return (rightCrossings % 2) == 1 ? 'i' : 'o';
 }
 
+}  // namespace
+
+char PointInPolygon(const poly_node_struct& q, const NodeVec& polygon)
+{
+    return PointInPolygonOver(q, polygon, polygon.size(), [](size_t k) { return k; });
+}
+
+char PointInPolygonEdges(const poly_node_struct& q, const NodeVec& polygon, const std::int32_t* edges,
+                         std::size_t count)
+{
+    return PointInPolygonOver(q, polygon, count, [edges](size_t k) { return static_cast<size_t>(edges[k]); });
+}
+
 int SegmentCrossesPolygon(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p,
                           const NodeVec& polygon)
 {
@@ -294,6 +314,20 @@ int SegmentCrossesPolygon(const poly_node_struct& a, const poly_node_struct& b, 
             result = 1;
     }
     return result;
+}
+
+bool SegmentIntersectionReach(double aE, double aN, double bE, double bN, double& reachE, double& reachN)
+{
+    // The dead band with room for the rounding of the formulas at the coordinates' size.
+    constexpr double DeadBandReach = AreaSignDeadBand * 1.05 + 1e-6;
+    const double dE = bE - aE;
+    const double length = std::hypot(dE, bN - aN);
+    if (!(length >= ShortestReachingSegment) || !std::isfinite(length))
+        return false;
+    const double slack = 1e-6 + 1e-14 * std::max({std::fabs(aE), std::fabs(aN), std::fabs(bE), std::fabs(bN)});
+    reachE = DeadBandReach / length + slack;
+    reachN = DeadBandReach / (dE != 0.0 ? std::fabs(dE) : length) + slack;
+    return std::isfinite(reachN);
 }
 
 bool PolylineCrossesPolygon(const NodeVec& polyline, const NodeVec& polygon, bool strict)

@@ -68,10 +68,26 @@ char NodeParallelIntersection(const poly_node_struct& a, const poly_node_struct&
                               const poly_node_struct& d, poly_node_struct& p);
 
 char PointInPolygon(const poly_node_struct& q, const NodeVec& polygon);
+// PointInPolygon over the edges listed, edge i running from node i - 1 to node i (edge 0 the
+// closing one); the list must hold every edge whose N range reaches within 1e-7 of q's, the
+// others add nothing.
+char PointInPolygonEdges(const poly_node_struct& q, const NodeVec& polygon, const std::int32_t* edges,
+                         std::size_t count);
 // 2 when some edge is crossed properly, 1 when there are only touches or overlaps, 0 when none.
 // p is scratch for the caller and carries no meaning afterwards.
 int SegmentCrossesPolygon(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p,
                           const NodeVec& polygon);
+// How far an edge may lie from the segment a-b and SegmentIntersection still find a common
+// point, by its tolerances: reachE across E and reachN across N around the stretch from
+// 2a - b to b (a numerator snapped to zero reaches back from a by the segment's length), the
+// twice-area dead band reaching 0.5 / |dE| across N. Edges shorter than ShortestReachedEdge,
+// and edges narrower than HairWidth along E for a segment of constant E, reach further and are
+// to be tried whatever their place. False when nothing bounds the reach (a segment shorter
+// than ShortestReachingSegment or not finite).
+inline constexpr double ShortestReachingSegment = 0.1;
+inline constexpr double ShortestReachedEdge = 1e-6;
+inline constexpr double HairWidth = 1e-6;
+bool SegmentIntersectionReach(double aE, double aN, double bE, double bN, double& reachE, double& reachN);
 // Walks only the edges between consecutive entries of both lists. Strict: a proper crossing, or
 // touches at two different points; otherwise any common point.
 bool PolylineCrossesPolygon(const NodeVec& polyline, const NodeVec& polygon, bool strict);

@@ -2,6 +2,7 @@
 
 #include "app/Cp1252.h"
 #include "app/DateTime.h"
+#include "app/ParallelDeflate.h"
 #include "app/Zip.h"
 
 #include <minizip/zip.h>
@@ -108,11 +109,17 @@ ZipStreamWriter::ZipStreamWriter(const std::string& archivePath, const std::stri
         return;
     }
     zip_fileinfo info = ZipInfoFromDateTime(Now());
-    if (OpenNewZipEntry(archive_, entryName, info, false) != ZIP_OK) {
+    if (OpenNewZipEntry(archive_, entryName, info, false, true) != ZIP_OK) {
         AddError("Unable to open file in zip file: " + entryName);
         return;
     }
     entryOpen_ = true;
+    deflate_ = std::make_unique<ParallelDeflate>([this](const char* data, std::size_t size) {
+        if (zipWriteInFileInZip(archive_, data, static_cast<unsigned>(size)) == ZIP_OK)
+            return true;
+        NoteFailure(errno);
+        return false;
+    });
 }
 
 ZipStreamWriter::~ZipStreamWriter() { Close(); }
@@ -124,9 +131,7 @@ void ZipStreamWriter::WriteLine(const std::string& text)
     }
     std::string converted;
     const std::string& bytes = Encode(text, converted);
-    if (zipWriteInFileInZip(archive_, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
-        zipWriteInFileInZip(archive_, "\n", 1) != ZIP_OK) {
-        NoteFailure(errno);
+    if (!deflate_->Write(bytes) || !deflate_->Write("\n", 1)) {
         writeFailed_ = true;
         AddError("Unable to write output zip file: " + GetPath());
     }
@@ -139,8 +144,7 @@ void ZipStreamWriter::WritePart(const std::string& text)
     }
     std::string converted;
     const std::string& bytes = Encode(text, converted);
-    if (zipWriteInFileInZip(archive_, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK) {
-        NoteFailure(errno);
+    if (!deflate_->Write(bytes)) {
         writeFailed_ = true;
         AddError("Unable to write output zip file: " + GetPath());
     }
@@ -153,10 +157,15 @@ bool ZipStreamWriter::Close()
     }
     bool sound = true;
     if (entryOpen_) {
-        sound = zipCloseFileInZip(archive_) == ZIP_OK;
+        if (!deflate_->Finish() && !writeFailed_) {
+            writeFailed_ = true;
+            AddError("Unable to write output zip file: " + GetPath());
+        }
+        sound = zipCloseFileInZipRaw64(archive_, deflate_->Size(), deflate_->Crc32()) == ZIP_OK;
         if (!sound)
             NoteFailure(errno);
         entryOpen_ = false;
+        deflate_.reset();
     }
     if (zipClose(archive_, nullptr) != ZIP_OK) {
         NoteFailure(errno);

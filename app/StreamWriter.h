@@ -8,9 +8,12 @@
 #include "app/ModuleErrorHandler.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace App {
+
+class ParallelDeflate;
 
 // How the UTF-8 lines in memory are stored on disk.
 enum class TextEncoding { Windows1252, Utf8 };
@@ -67,6 +70,7 @@ private:
 };
 
 // Lines of the entry end with LF alone. The archive is valid only after Close (or destruction).
+// A write failure may be told at a later line or at Close: the text is deflated a part at a time.
 class ZipStreamWriter final : public StreamWriter {
 public:
     ZipStreamWriter(const std::string& archivePath, const std::string& entryName,
@@ -80,6 +84,8 @@ public:
 private:
     std::string entryName_;
     void* archive_ = nullptr;  // minizip zipFile
+    // The entry's text deflated in parts on worker threads, handed to minizip as it stands.
+    std::unique_ptr<ParallelDeflate> deflate_;
     bool entryOpen_ = false;
     bool writeFailed_ = false;
 };

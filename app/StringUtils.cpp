@@ -221,8 +221,6 @@ void AppendZeroPadded(std::string& out, std::string_view digits, int width)
 char* FixedFromScaledInteger(char* first, char* last, double value, int decimals)
 {
     static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    static constexpr unsigned long long IntegerPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                                                100000, 1000000, 10000000, 100000000, 1000000000};
     if (decimals < 0 || decimals > 9)
         return nullptr;
     const double scaled = std::fabs(value) * PowersOfTen[decimals];
@@ -232,26 +230,45 @@ char* FixedFromScaledInteger(char* first, char* last, double value, int decimals
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51)
         return nullptr;
-    const unsigned long long integer = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1u : 0u);
-    const unsigned long long power = IntegerPowersOfTen[decimals];
+    unsigned long long integer = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1u : 0u);
     // Sign, at most 15 digits before the point, the point and the decimals.
     if (last - first < 1 + 16 + 1 + decimals)
         return nullptr;
+    // The digits from the last, two at a time, into a field of the most there can be: the
+    // decimals, then at least one digit before the point.
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    char digits[32];
+    char* const digitsEnd = digits + sizeof digits;
+    char* start = digitsEnd;
+    while (integer >= 100) {
+        const unsigned pair = static_cast<unsigned>(integer % 100);
+        integer /= 100;
+        start -= 2;
+        std::memcpy(start, Pairs + 2 * pair, 2);
+    }
+    if (integer >= 10) {
+        start -= 2;
+        std::memcpy(start, Pairs + 2 * integer, 2);
+    } else {
+        *--start = static_cast<char>('0' + integer);
+    }
+    // Zeros in front make up the decimals and the one before the point.
+    while (digitsEnd - start < decimals + 1)
+        *--start = '0';
+    const std::ptrdiff_t before = (digitsEnd - start) - decimals;
     char* out = first;
     if (std::signbit(value))
         *out++ = '-';
-    out = std::to_chars(out, last, integer / power).ptr;
+    // At most 16 and 9 bytes: a loop, not a call to memcpy.
+    const char* digit = start;
+    for (const char* const point = start + before; digit < point;)
+        *out++ = *digit++;
     if (decimals > 0) {
         *out++ = '.';
-        char* const end = out + decimals;
-        char* digits = std::to_chars(out, end, integer % power).ptr;
-        // Zeros in front of the decimals' digits: shift them to the end of the field.
-        const std::ptrdiff_t length = digits - out;
-        if (length < decimals) {
-            std::memmove(end - length, out, static_cast<std::size_t>(length));
-            std::memset(out, '0', static_cast<std::size_t>(decimals - length));
-        }
-        out = end;
+        while (digit < digitsEnd)
+            *out++ = *digit++;
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "app/Zip.h"
 
 #include "app/FileUtils.h"
+#include "app/ParallelDeflate.h"
 #include "app/StreamFilter.h"
 #include "app/StringUtils.h"
 
@@ -488,8 +489,12 @@ bool ZLibWriter::Pack(const std::string& archivePath, const StringList& paths, s
         while (!entryName.empty() && entryName.front() == '/') {
             entryName.erase(0, 1);
         }
-        const bool started = OpenNewZipEntry(archive, entryName, info, size >= Zip64Threshold) == ZIP_OK;
+        const bool started = OpenNewZipEntry(archive, entryName, info, size >= Zip64Threshold, true) == ZIP_OK;
         bool written = true;
+        // Deflated in parts on worker threads; minizip stores the stream as it stands.
+        ParallelDeflate deflate([archive](const char* data, std::size_t length) {
+            return zipWriteInFileInZip(archive, data, static_cast<unsigned>(length)) == ZIP_OK;
+        });
         if (started && size > 0) {
             const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(size, BufferSize));
             buffer.resize(chunk);
@@ -500,7 +505,7 @@ bool ZLibWriter::Pack(const std::string& archivePath, const StringList& paths, s
                 if (got == 0) {
                     break;
                 }
-                if (zipWriteInFileInZip(archive, buffer.data(), static_cast<unsigned>(got)) != ZIP_OK) {
+                if (!deflate.Write(buffer.data(), got)) {
                     written = false;
                     break;
                 }
@@ -512,7 +517,8 @@ bool ZLibWriter::Pack(const std::string& archivePath, const StringList& paths, s
             }
         }
         Utils::CloseCFile(file);
-        if (started && zipCloseFileInZip(archive) != ZIP_OK) {
+        if (started && (!deflate.Finish() || !written ||
+                        zipCloseFileInZipRaw64(archive, deflate.Size(), deflate.Crc32()) != ZIP_OK)) {
             written = false;
         }
         if (!written) {
@@ -533,13 +539,13 @@ bool ZLibWriter::Pack(const std::string& archivePath, const StringList& paths, s
     return true;
 }
 
-int OpenNewZipEntry(zipFile archive, const std::string& entryName, const zip_fileinfo& info, bool zip64)
+int OpenNewZipEntry(zipFile archive, const std::string& entryName, const zip_fileinfo& info, bool zip64, bool raw)
 {
     const bool ascii = std::all_of(entryName.begin(), entryName.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     const uLong flags = ascii ? 0 : Utf8NameFlag;
     return zipOpenNewFileInZip4_64(archive, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                   DefaultCompressionLevel, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                   DefaultCompressionLevel, raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
                                    nullptr, 0, 0, flags, zip64 ? 1 : 0);
 }
 

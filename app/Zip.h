@@ -109,8 +109,10 @@ private:
 };
 
 // Starts a deflated entry at the default level. Names are UTF-8; a name beyond ASCII
-// is marked as such (general-purpose flag bit 11) so other tools read it right.
-int OpenNewZipEntry(zipFile archive, const std::string& entryName, const zip_fileinfo& info, bool zip64);
+// is marked as such (general-purpose flag bit 11) so other tools read it right. A raw entry
+// takes data deflated already (ParallelDeflate) and is closed with zipCloseFileInZipRaw64.
+int OpenNewZipEntry(zipFile archive, const std::string& entryName, const zip_fileinfo& info, bool zip64,
+                    bool raw = false);
 
 // The entry record minizip stores: date and time in whole seconds (minizip keeps
 // them in two-second steps), month 0-11, full year; DOS date and attributes 0.

@@ -7,6 +7,12 @@
 // produced (the counters give them). The project CRS (WGS 84 / UTM zone 31N)
 // comes from the reference store the set-up built; without it the benchmarks
 // are skipped.
+//
+// A 40 km square survey computed inside a polygon of 10,000 nodes (its sides
+// traced with small bends, as from a coastline or a licence block) against
+// the same survey inside the 4-node square: the polygon's edges are filed by
+// place, so the detail costs little. The full-fold polygon of 6,000 side by
+// side sail line swaths against 600: near ten times, not a hundred.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +21,7 @@
 #include "domain/epsg/entities/Vocabulary.h"
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 #include "domain/epsg/store/EPSG_DB.h"
+#include "domain/preplot/compute/PolygonUnion.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor3D.h"
 #include "domain/project/data/PreplotDB.h"
@@ -225,6 +232,85 @@ void StoreRows(benchmark::State& state, bool obn)
     Count(state, *data);
 }
 
+// The square of side 40 km traced by count nodes; beyond 4, each side bends in
+// and out by up to 30 m between its corners.
+NodeVec TracedSquare(int count)
+{
+    constexpr double Side = 40000.0;
+    const double corners[4][2] = {
+        {West, South}, {West, South + Side}, {West + Side, South + Side}, {West + Side, South}};
+    NodeVec nodes;
+    const int perSide = count / 4;
+    for (int c = 0; c < 4; ++c) {
+        const double* from = corners[c];
+        const double* to = corners[(c + 1) % 4];
+        for (int i = 0; i < perSide; ++i) {
+            const double t = static_cast<double>(i) / perSide;
+            const double bend = i == 0 ? 0.0 : 15.0 * (1.0 - std::cos(i * 0.7)) * std::fabs(std::sin(i * 0.013));
+            // Inward: the square is walked clockwise, so the inside is to the right.
+            const double dE = to[0] - from[0], dN = to[1] - from[1];
+            nodes.push_back(
+                poly_node_struct::Make(from[0] + t * dE + bend * dN / Side, from[1] + t * dN - bend * dE / Side));
+        }
+    }
+    return nodes;
+}
+
+void BM_Compute3DPolygonNodes(benchmark::State& state)
+{
+    if (GeodeticFile().empty()) {
+        state.SkipWithError("no reference store");
+        return;
+    }
+    const Domain::KorvatelProject project = Make3DProject();
+    const NodeVec polygon = TracedSquare(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = Prepare(project, polygon, {});
+        state.ResumeTiming();
+        Domain::PreplotProcessor3D processor;
+        processor.SetData(data.get(), nullptr);
+        if (!processor.Run()) {
+            state.SkipWithError(processor.GetErrorText().c_str());
+            return;
+        }
+        state.PauseTiming();
+        Count(state, *data);
+        state.counters["polygon_nodes"] = static_cast<double>(polygon.size());
+        data.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Side by side swaths in bin grid units, 8 bins wide and 4,000 long, their ends
+// ragged by up to 40 bins, one in ten reaching a bin into the next.
+std::vector<App::Swath> SailLineSwaths(int count)
+{
+    std::vector<App::Swath> swaths;
+    for (int k = 0; k < count; ++k) {
+        const double low = 8.0 * k;
+        const double high = low + 8.0 + (k % 10 == 3 ? 1.0 : 0.0);
+        const double start = 100.0 + std::round(40.0 * std::sin(k * 0.37));
+        const double end = 4100.0 + std::round(40.0 * std::cos(k * 0.23));
+        swaths.emplace_back(coord_struct::Make(low, start), coord_struct::Make(high, start),
+                            coord_struct::Make(high, end), coord_struct::Make(low, end));
+    }
+    return swaths;
+}
+
+void BM_FullFoldPolygon(benchmark::State& state)
+{
+    const std::vector<App::Swath> swaths = SailLineSwaths(static_cast<int>(state.range(0)));
+    std::size_t vertices = 0;
+    for (auto _ : state) {
+        App::PolygonUnion polygonUnion;
+        polygonUnion.SetSwaths(swaths);
+        vertices = polygonUnion.GetOutline().size();
+        benchmark::DoNotOptimize(vertices);
+    }
+    state.counters["outline_vertices"] = static_cast<double>(vertices);
+}
+
 void BM_Compute3DAndStore(benchmark::State& state) { ComputeAndStore(state, false); }
 void BM_Store3DRows(benchmark::State& state) { StoreRows(state, false); }
 void BM_ComputeOBNAndStore(benchmark::State& state) { ComputeAndStore(state, true); }
@@ -236,5 +322,8 @@ BENCHMARK(BM_Compute3DAndStore)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(
 BENCHMARK(BM_Store3DRows)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeOBNAndStore)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StoreOBNRows)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Compute3DPolygonNodes)->Arg(4)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullFoldPolygon)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,10 +2,12 @@
 
 #include "app/GeometryUtils.h"
 #include "app/MathUtils.h"
+#include "app/PeriodicStop.h"
 #include "app/SeriesStats.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace App {
 
@@ -14,6 +16,23 @@ namespace {
 constexpr double DegreesPerRadian = 57.29577951308232;
 // Two vertices closer than this in both E and N are never joined.
 constexpr double MinimumEdgeExtent = 0.001;
+// Vertices are filed by unit cell; equal ones (coord_struct::Equals) share a cell or touch.
+constexpr double FarthestFiledCoordinate = 1e15;
+
+bool VertexCell(const coord_struct& point, std::int64_t& column, std::int64_t& row)
+{
+    if (!(std::fabs(point.E) < FarthestFiledCoordinate && std::fabs(point.N) < FarthestFiledCoordinate))
+        return false;
+    column = static_cast<std::int64_t>(std::floor(point.E));
+    row = static_cast<std::int64_t>(std::floor(point.N));
+    return true;
+}
+
+std::uint64_t VertexCellKey(std::int64_t column, std::int64_t row)
+{
+    // Two cells of one key only share a list; the vertices are compared anyway.
+    return static_cast<std::uint64_t>(column) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(row);
+}
 
 }  // namespace
 
@@ -29,16 +48,21 @@ void Swath::BuildSides()
         sides.push_back({cornerVertex[corner], cornerVertex[(corner + 1) % 4]});
 }
 
-void PolygonUnion::SetSwaths(const std::vector<Swath>& newSwaths)
+bool PolygonUnion::SetSwaths(const std::vector<Swath>& newSwaths, const std::function<bool()>& stop)
 {
     swaths = newSwaths;
     AddSwathVertices();
-    BuildEdges();
+    if (!BuildEdges(stop))
+        return false;
     const std::int32_t start = FindStartVertex();
     if (start < 0)
-        return;
-    TraceOutline(start);
+        return true;
+    if (!TraceOutline(start, stop)) {
+        outline.clear();
+        return false;
+    }
     RemoveCollinearVertices();
+    return true;
 }
 
 std::vector<coord_struct> PolygonUnion::GetOutline() const
@@ -61,29 +85,149 @@ void PolygonUnion::AddSwathVertices()
 
 Vertex PolygonUnion::FindOrAddVertex(const coord_struct& point)
 {
+    // The last vertex added that equals the point, as a walk over all of them would find.
     std::int32_t found = -1;
-    for (const Vertex& vertex : vertices) {
-        if (coord_struct::Equals(vertex.coord, point))
-            found = vertex.id;
+    const auto match = [&](const std::vector<std::int32_t>& ids) {
+        for (const std::int32_t id : ids)
+            if (id > found && coord_struct::Equals(vertices[id].coord, point))
+                found = id;
+    };
+    match(looseVertices);
+    std::int64_t column = 0;
+    std::int64_t row = 0;
+    const bool filed = VertexCell(point, column, row);
+    if (filed) {
+        for (std::int64_t c = column - 1; c <= column + 1; ++c) {
+            for (std::int64_t r = row - 1; r <= row + 1; ++r) {
+                const auto cell = vertexCells.find(VertexCellKey(c, r));
+                if (cell != vertexCells.end())
+                    match(cell->second);
+            }
+        }
     }
     if (found >= 0)
         return vertices[found];
-    vertices.emplace_back(static_cast<std::int32_t>(vertices.size()), point);
+    const auto id = static_cast<std::int32_t>(vertices.size());
+    vertices.emplace_back(id, point);
+    if (filed)
+        vertexCells[VertexCellKey(column, row)].push_back(id);
+    else
+        looseVertices.push_back(id);
     return vertices.back();
 }
 
-void PolygonUnion::BuildEdges()
+void PolygonUnion::SortSwathsAcross()
 {
+    const std::size_t count = swaths.size();
+    std::vector<double> lowE(count), highE(count), lowN(count), highN(count);
+    bool anyNotFinite = false;
+    double sumE = 0.0, sumN = 0.0;
+    double minE = std::numeric_limits<double>::infinity(), maxE = -minE, minN = minE, maxN = -minE;
+    for (std::size_t k = 0; k < count; ++k) {
+        lowE[k] = lowN[k] = std::numeric_limits<double>::infinity();
+        highE[k] = highN[k] = -lowE[k];
+        for (const auto& corner : swaths[k].cornerVertex) {
+            const coord_struct& point = vertices[corner.second].coord;
+            if (!std::isfinite(point.E) || !std::isfinite(point.N))
+                anyNotFinite = true;
+            lowE[k] = std::min(lowE[k], point.E);
+            highE[k] = std::max(highE[k], point.E);
+            lowN[k] = std::min(lowN[k], point.N);
+            highN[k] = std::max(highN[k], point.N);
+        }
+        sumE += highE[k] - lowE[k];
+        sumN += highN[k] - lowN[k];
+        minE = std::min(minE, lowE[k]);
+        maxE = std::max(maxE, highE[k]);
+        minN = std::min(minN, lowN[k]);
+        maxN = std::max(maxN, highN[k]);
+        for (const PolygonSide& side : swaths[k].sides) {
+            const coord_struct& a = vertices[side.vertexA].coord;
+            const coord_struct& b = vertices[side.vertexB].coord;
+            if (std::hypot(b.E - a.E, b.N - a.N) < Utils::ShortestReachedEdge)
+                shortSideSwaths.push_back(static_cast<std::int32_t>(k));
+            else if (a.E != b.E && std::fabs(b.E - a.E) < Utils::HairWidth)
+                hairSideSwaths.push_back(static_cast<std::int32_t>(k));
+        }
+    }
+    // Across the axis on which a point lies in the fewest swaths (side by side sail lines).
+    acrossIsE = sumE * (maxN - minN) <= sumN * (maxE - minE);
+    lowAcross = acrossIsE ? lowE : lowN;
+    highAcross = acrossIsE ? highE : highN;
+    lowAlong = acrossIsE ? lowN : lowE;
+    highAlong = acrossIsE ? highN : highE;
+    byLowAcross.resize(count);
+    widestAcross = 0.0;
+    for (std::size_t k = 0; k < count; ++k) {
+        byLowAcross[k] = static_cast<std::int32_t>(k);
+        // A swath of no finite extent is near every side.
+        const double width = highAcross[k] - lowAcross[k];
+        widestAcross = std::max(widestAcross, std::isfinite(width) ? width : std::numeric_limits<double>::infinity());
+    }
+    // Sides through points not finite meet others in ways no place bounds: all are tried.
+    if (anyNotFinite)
+        widestAcross = std::numeric_limits<double>::infinity();
+    std::sort(byLowAcross.begin(), byLowAcross.end(),
+              [this](std::int32_t x, std::int32_t y) { return lowAcross[x] < lowAcross[y]; });
+}
+
+void PolygonUnion::FindNearSwaths(std::size_t swath, const PolygonSide& side, std::vector<std::int32_t>& near) const
+{
+    near.clear();
+    const coord_struct& a = vertices[side.vertexA].coord;
+    const coord_struct& b = vertices[side.vertexB].coord;
+    double reachE = 0.0;
+    double reachN = 0.0;
+    if (tryEverySwath || !Utils::SegmentIntersectionReach(a.E, a.N, b.E, b.N, reachE, reachN) ||
+        !std::isfinite(widestAcross)) {
+        for (std::size_t k = 0; k < swaths.size(); ++k)
+            if (k != swath)
+                near.push_back(static_cast<std::int32_t>(k));
+        return;
+    }
+    // The stretch from 2a - b to b, widened by the reach.
+    const double fromE = 2 * a.E - b.E;
+    const double fromN = 2 * a.N - b.N;
+    const double lowE = std::min(fromE, b.E) - reachE;
+    const double highE = std::max(fromE, b.E) + reachE;
+    const double lowN = std::min(fromN, b.N) - reachN;
+    const double highN = std::max(fromN, b.N) + reachN;
+    const double low = acrossIsE ? lowE : lowN;
+    const double high = acrossIsE ? highE : highN;
+    const double lowOther = acrossIsE ? lowN : lowE;
+    const double highOther = acrossIsE ? highN : highE;
+    auto k = std::lower_bound(byLowAcross.begin(), byLowAcross.end(), low - widestAcross,
+                              [this](std::int32_t id, double value) { return lowAcross[id] < value; });
+    for (; k != byLowAcross.end() && lowAcross[*k] <= high; ++k) {
+        if (highAcross[*k] >= low && highAlong[*k] >= lowOther && lowAlong[*k] <= highOther)
+            near.push_back(*k);
+    }
+    near.insert(near.end(), shortSideSwaths.begin(), shortSideSwaths.end());
+    if (a.E == b.E)
+        near.insert(near.end(), hairSideSwaths.begin(), hairSideSwaths.end());
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    near.erase(std::remove(near.begin(), near.end(), static_cast<std::int32_t>(swath)), near.end());
+}
+
+bool PolygonUnion::BuildEdges(const std::function<bool()>& stop)
+{
+    SortSwathsAcross();
+    PeriodicStop periodic(stop);
+    std::vector<std::int32_t> near;
     for (std::size_t i = 0; i < swaths.size(); ++i) {
         for (const PolygonSide& side : swaths[i].sides) {
+            if (periodic.Step())
+                return false;
             std::vector<Intersect> contacts;
-            for (std::size_t k = 0; k < swaths.size(); ++k) {
-                if (k != i)
-                    FindSideIntersections(side, swaths[k].sides, contacts);
-            }
+            // Sides of swaths out of reach meet nothing: only the near ones are tried, in order.
+            FindNearSwaths(i, side, near);
+            for (const std::int32_t k : near)
+                FindSideIntersections(side, swaths[k].sides, contacts);
             SplitSide(side, contacts);
         }
     }
+    return true;
 }
 
 void PolygonUnion::FindSideIntersections(const PolygonSide& side, const std::vector<PolygonSide>& others,
@@ -130,11 +274,10 @@ void PolygonUnion::AddEdge(std::int32_t a, std::int32_t b)
 {
     if (a == b)
         return;
-    auto recorded = [this](std::int32_t from, std::int32_t to) {
-        auto row = edgeIndex.find(from);
-        return row != edgeIndex.end() && row->second.count(to) > 0;
-    };
-    if (recorded(a, b) || recorded(b, a))
+    // Either way round, a pair of vertices is joined once.
+    const auto pair = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32 |
+                      static_cast<std::uint32_t>(std::max(a, b));
+    if (joined.count(pair) > 0)
         return;
     const coord_struct& pa = vertices[a].coord;
     const coord_struct& pb = vertices[b].coord;
@@ -147,7 +290,7 @@ void PolygonUnion::AddEdge(std::int32_t a, std::int32_t b)
     edges.push_back(edge);
     vertices[a].edgeIds.push_back(edge.id);
     vertices[b].edgeIds.push_back(edge.id);
-    edgeIndex[a][b] = edge.id;
+    joined.insert(pair);
 }
 
 std::int32_t PolygonUnion::FindStartVertex() const
@@ -191,8 +334,9 @@ double PolygonUnion::TurnAngle(double heading, double bearing)
     return turn;
 }
 
-void PolygonUnion::TraceOutline(std::int32_t start)
+bool PolygonUnion::TraceOutline(std::int32_t start, const std::function<bool()>& stop)
 {
+    PeriodicStop periodic(stop);
     std::int32_t current = start;
     double heading = 270.0;
     const std::size_t edgeCount = edges.size();
@@ -210,6 +354,8 @@ void PolygonUnion::TraceOutline(std::int32_t start)
             }
         }
         ++steps;
+        if (periodic.Step())
+            return false;
         if (chosen < 0)
             break;
         outline.push_back(current);
@@ -218,6 +364,7 @@ void PolygonUnion::TraceOutline(std::int32_t start)
         current = edge.vertexA == current ? edge.vertexB : edge.vertexA;
         heading = EdgeBearing(edge, current);
     } while (steps < edgeCount);
+    return true;
 }
 
 void PolygonUnion::RemoveCollinearVertices()

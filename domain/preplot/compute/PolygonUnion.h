@@ -7,12 +7,18 @@
 //
 // One object serves one set of swaths: construct, SetSwaths once, GetOutline.
 // Only the connected group of swaths holding the south-west-most vertex is
-// outlined.
+// outlined. The sides of each swath are tried only against the swaths near
+// them (sorted along the axis across which the swaths lie side by side), and
+// vertices are found by their place, so the time grows with the swaths, not
+// with their square.
 
 #include "domain/preplot/compute/PolygonUnionDefinitions.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace App {
@@ -21,16 +27,23 @@ class PolygonUnion {
 public:
     PolygonUnion() = default;
 
-    // Copies the swaths and runs the whole computation.
-    void SetSwaths(const std::vector<Swath>& swaths);
+    // Copies the swaths and runs the whole computation, asking stop every few
+    // thousand steps: false, with no outline, when it said stop.
+    bool SetSwaths(const std::vector<Swath>& swaths, const std::function<bool()>& stop = {});
     // The outline's corners in walk order (clockwise), the first not repeated;
     // empty without swaths.
     std::vector<coord_struct> GetOutline() const;
+    // Every side against every other swath, as before the swaths were sorted (for the tests
+    // that compare the two); before SetSwaths.
+    void TryEverySwath(bool on) { tryEverySwath = on; }
 
 private:
     void AddSwathVertices();
     Vertex FindOrAddVertex(const coord_struct& point);
-    void BuildEdges();
+    bool BuildEdges(const std::function<bool()>& stop);
+    // The swaths whose sides may meet the side by SegmentIntersection's tolerances, in order.
+    void FindNearSwaths(std::size_t swath, const PolygonSide& side, std::vector<std::int32_t>& near) const;
+    void SortSwathsAcross();
     void FindSideIntersections(const PolygonSide& side, const std::vector<PolygonSide>& others,
                                std::vector<Intersect>& contacts) const;
     void SplitSide(const PolygonSide& side, std::vector<Intersect>& contacts);
@@ -38,14 +51,26 @@ private:
     std::int32_t FindStartVertex() const;
     double EdgeBearing(const Edge& edge, std::int32_t from) const;
     static double TurnAngle(double heading, double bearing);
-    void TraceOutline(std::int32_t start);
+    bool TraceOutline(std::int32_t start, const std::function<bool()>& stop);
     void RemoveCollinearVertices();
 
     std::vector<Swath> swaths;
     std::vector<Edge> edges;
     std::vector<Vertex> vertices;
     std::vector<std::int32_t> outline;
-    std::map<std::int32_t, std::map<std::int32_t, std::int32_t>> edgeIndex;
+    std::unordered_set<std::uint64_t> joined;  // the vertex pairs of the edges, lower id first
+    // Vertex ids by unit cell of their place; vertices too far out for a cell are kept apart.
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> vertexCells;
+    std::vector<std::int32_t> looseVertices;
+    // Each swath's extent over its side vertices, along the sorting axis (lowAcross,
+    // highAcross) and the other (lowAlong, highAlong); swath ids by lowAcross.
+    bool acrossIsE = true;
+    std::vector<double> lowAcross, highAcross, lowAlong, highAlong;
+    std::vector<std::int32_t> byLowAcross;
+    double widestAcross = 0.0;
+    bool tryEverySwath = false;
+    // Swaths with sides of about no length, or a hair's width along E (SegmentIntersectionReach).
+    std::vector<std::int32_t> shortSideSwaths, hairSideSwaths;
 };
 
 }  // namespace App

@@ -1,6 +1,7 @@
 #include "domain/preplot/compute/PreplotProcessor.h"
 
 #include "app/Logger.h"
+#include "app/PolygonEdgeIndex.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/operations/Geodetic.h"
 #include "domain/preplot/compute/PreplotData.h"
@@ -52,6 +53,26 @@ std::unique_ptr<PreplotProcessor> CreateBuiltInProcessor(int surveyType)
 
 PreplotProcessor::PreplotProcessor() = default;
 PreplotProcessor::~PreplotProcessor() = default;
+
+const Utils::PolygonEdgeIndex& PreplotProcessor::EdgeIndex(const NodeVec& polygon) const
+{
+    // The same list still holding the same nodes; a list given new nodes gets a new index.
+    const auto holdsSame = [&polygon](const NodeVec& indexed) {
+        return indexed.size() == polygon.size() &&
+               (polygon.empty() || (Utils::NodesEqual(indexed.front(), polygon.front()) &&
+                                    Utils::NodesEqual(indexed[indexed.size() / 2], polygon[polygon.size() / 2]) &&
+                                    Utils::NodesEqual(indexed.back(), polygon.back())));
+    };
+    for (IndexedPolygon& entry : edgeIndexes) {
+        if (entry.polygon != &polygon)
+            continue;
+        if (!holdsSame(entry.index->Nodes()))
+            entry.index = std::make_unique<Utils::PolygonEdgeIndex>(polygon, indexEdges);
+        return *entry.index;
+    }
+    edgeIndexes.push_back({&polygon, std::make_unique<Utils::PolygonEdgeIndex>(polygon, indexEdges)});
+    return *edgeIndexes.back().index;
+}
 
 void PreplotProcessor::SetData(PreplotData* data, Logger* logger)
 {

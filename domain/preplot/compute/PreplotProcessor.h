@@ -12,6 +12,7 @@
 // ComputeLineGeographics() once the lines are laid out, and return it from
 // CreatePreplotProcessor for its survey type (or register a maker).
 
+#include "app/GeometryUtils.h"
 #include "app/ModuleErrorHandler.h"
 
 #include <atomic>
@@ -21,6 +22,10 @@
 #include <vector>
 
 class Logger;
+
+namespace Utils {
+class PolygonEdgeIndex;
+}
 
 namespace Domain {
 
@@ -54,6 +59,11 @@ public:
 
     // From the GUI thread while Run runs: a single flag the loops poll.
     void Abort() { aborted = true; }
+    // Off: every polygon edge is tried for every test of a line and every swath side against
+    // every other swath, as before the edges and swaths were filed by place (for the tests
+    // that compare the two).
+    void IndexPolygonEdges(bool on) { indexEdges = on; }
+    bool IndexesPolygonEdges() const { return indexEdges; }
     bool IsAborted() const { return aborted.load(); }
     // The long loops read the abort flag once per this many steps, so that
     // Stop, Ctrl+C and SIGTERM end any of them at once.
@@ -85,12 +95,22 @@ protected:
     // where they would otherwise be ignored without a word.
     void WarnRunOutsNotApplied();
 
+    // The polygon's edges filed by place for the tests of lines against it, made at the first
+    // call for these nodes (the survey and exclusion polygons stay as they are during a run).
+    const Utils::PolygonEdgeIndex& EdgeIndex(const NodeVec& polygon) const;
+
     PreplotData* data = nullptr;
     PreplotProcessObserver* observer = nullptr;
     Logger* logger = nullptr;
 
 private:
     std::atomic<bool> aborted{false};
+    struct IndexedPolygon {
+        const NodeVec* polygon;
+        std::unique_ptr<Utils::PolygonEdgeIndex> index;
+    };
+    mutable std::vector<IndexedPolygon> edgeIndexes;
+    bool indexEdges = true;
 };
 
 // Makes a new processor for one survey type.

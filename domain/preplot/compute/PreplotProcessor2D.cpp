@@ -3,6 +3,7 @@
 #include "app/AngleUtils.h"
 #include "app/AppTypes.h"
 #include "app/MathUtils.h"
+#include "app/PolygonEdgeIndex.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/operations/Geodetic.h"
@@ -290,7 +291,7 @@ bool PreplotProcessor2D::CrossesExclusion(const PreplotLine& line)
         segmentStart.SetEN(segment.E1, segment.N1);
         segmentEnd.SetEN(segment.E2, segment.N2);
         for (const PreplotPolygon& exclusion : data->exclusionPolygons) {
-            if (Utils::SegmentCrossesPolygon(segmentStart, segmentEnd, crossing, exclusion.nodes) == 2)
+            if (EdgeIndex(exclusion.nodes).SegmentCrosses(segmentStart, segmentEnd, crossing) == 2)
                 return true;
         }
     }
@@ -377,7 +378,7 @@ bool PreplotProcessor2D::IsInExclusionPolygon(double E, double N) const
 {
     const poly_node_struct point = poly_node_struct::Make(E, N);
     for (const PreplotPolygon& exclusion : data->exclusionPolygons) {
-        if (Utils::PointInPolygon(point, exclusion.nodes) == 'i')
+        if (EdgeIndex(exclusion.nodes).PointIn(point) == 'i')
             return true;
     }
     return false;

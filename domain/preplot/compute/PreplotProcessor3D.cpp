@@ -1,6 +1,7 @@
 #include "domain/preplot/compute/PreplotProcessor3D.h"
 
 #include "app/MathUtils.h"
+#include "app/PolygonEdgeIndex.h"
 #include "app/SeriesStats.h"
 #include "app/StringUtils.h"
 #include "domain/preplot/compute/PreplotData.h"
@@ -21,7 +22,7 @@ constexpr double FarAhead = 10000000.0;
 constexpr const char* UnableToCompute =
     "Unable to compute preplots - check that all parameters are valid or set binning grid source to automatic";
 
-bool IsInside(const poly_node_struct& node, const NodeVec& polygon) { return Utils::PointInPolygon(node, polygon) == 'i'; }
+bool IsInside(const poly_node_struct& node, const Utils::PolygonEdgeIndex& polygon) { return polygon.PointIn(node) == 'i'; }
 
 }  // namespace
 
@@ -57,6 +58,8 @@ bool PreplotProcessor3D::Compute()
     if (!project.IsOBN()) {
         ComputeFullFoldPolygon();
         ComputeFullFoldExclusionPolygons();
+        if (IsAborted())
+            return false;
     }
     if (project.Is4DBaseSurvey() && !Compute4DBaseLines())
         return false;
@@ -152,12 +155,24 @@ public:
         for (int ring = 0; ring <= maxRing; ++ring) {
             if (found && 2.01 * nearest < (ring - 1) * size)
                 break;
-            for (int y = row - ring; y <= row + ring; ++y) {
+            // Only the ring's cells inside the box of the later nodes can hold one; the rows
+            // between its first and last have cells only in its side columns.
+            const bool sideColumns = (column - ring >= later.minColumn && column - ring < columns) ||
+                                     (column + ring <= later.maxColumn && column + ring >= 0);
+            for (int y = std::max(row - ring, later.minRow); y <= std::min(row + ring, later.maxRow); ++y) {
                 if (y < 0 || y >= rows)
                     continue;
                 const bool edgeRow = y == row - ring || y == row + ring;
-                for (int x = column - ring; x <= column + ring; x += edgeRow ? 1 : 2 * std::max(ring, 1)) {
-                    if (x < 0 || x >= columns)
+                if (!edgeRow && !sideColumns) {
+                    y = row + ring - 1;
+                    continue;
+                }
+                const int step = edgeRow ? 1 : 2 * std::max(ring, 1);
+                int x = column - ring;
+                if (edgeRow && x < later.minColumn)
+                    x = later.minColumn;
+                for (; x <= column + ring && x <= later.maxColumn; x += step) {
+                    if (x < 0 || x >= columns || x < later.minColumn)
                         continue;
                     const std::size_t cell = static_cast<std::size_t>(y) * columns + x;
                     if (lastNode[cell] <= c)
@@ -328,6 +343,7 @@ void PreplotProcessor3D::StartNextPart(int storedLines, PreplotLine& line)
 bool PreplotProcessor3D::FindLineStart(int& counter, int limit, int& exclusionIndex)
 {
     const NodeVec& polygon = data->surveyPolygon.nodes;
+    const Utils::PolygonEdgeIndex& surveyIndex = EdgeIndex(polygon);
     const std::vector<PreplotPolygon>& exclusions = data->exclusionPolygons;
     const BinGridExtent& extent = data->binGridExtent;
     const bool iInline = data->project.bin_grid.iaxis_inline;
@@ -345,13 +361,14 @@ bool PreplotProcessor3D::FindLineStart(int& counter, int limit, int& exclusionIn
             counter = limit;
             break;
         }
-        const bool touches = Utils::SegmentCrossesPolygon(A, B, X, polygon) != 0 ||
-                             Utils::SegmentCrossesPolygon(A, C, X, polygon) == 2 ||
-                             Utils::SegmentCrossesPolygon(B, D, X, polygon) == 2 ||
-                             Utils::PointInPolygon(A, polygon) != 'o' || Utils::PointInPolygon(B, polygon) != 'o';
+        const bool touches = surveyIndex.SegmentCrosses(A, B, X) != 0 ||
+                             surveyIndex.SegmentCrosses(A, C, X) == 2 ||
+                             surveyIndex.SegmentCrosses(B, D, X) == 2 ||
+                             surveyIndex.PointIn(A) != 'o' || surveyIndex.PointIn(B) != 'o';
         bool excluded = false;
         for (std::size_t k = 0; k < exclusions.size(); ++k) {
-            if (IsInside(A, exclusions[k].nodes) || IsInside(B, exclusions[k].nodes)) {
+            const Utils::PolygonEdgeIndex& exclusion = EdgeIndex(exclusions[k].nodes);
+            if (IsInside(A, exclusion) || IsInside(B, exclusion)) {
                 exclusionIndex = static_cast<int>(k);
                 metExclusion = true;
                 excluded = true;
@@ -381,8 +398,8 @@ bool PreplotProcessor3D::FindLineStart(int& counter, int limit, int& exclusionIn
             break;
     }
     if (found) {
-        if (!metExclusion && (Utils::SegmentCrossesPolygon(A, B, X, polygon) == 2 || IsInside(A, polygon) ||
-                              IsInside(B, polygon)))
+        if (!metExclusion && (surveyIndex.SegmentCrosses(A, B, X) == 2 || IsInside(A, surveyIndex) ||
+                              IsInside(B, surveyIndex)))
             StepAlongLine(-1);
         if (Utils::RoundTo(AlongLineBinCoordinate(PE, PN), 1) < Utils::RoundTo(alongMin, 1))
             StepAlongLine(1);
@@ -448,21 +465,24 @@ bool PreplotProcessor3D::IsOpenAhead()
     C.SetEN(A.E + dE, A.N + dN);
     D.SetEN(B.E + dE, B.N + dN);
     const NodeVec& polygon = data->surveyPolygon.nodes;
-    return !(Utils::SegmentCrossesPolygon(A, C, X, polygon) == 2 || Utils::SegmentCrossesPolygon(B, D, X, polygon) == 2);
+    const Utils::PolygonEdgeIndex& surveyIndex = EdgeIndex(polygon);
+    return !(surveyIndex.SegmentCrosses(A, C, X) == 2 || surveyIndex.SegmentCrosses(B, D, X) == 2);
 }
 
 bool PreplotProcessor3D::HasLeftCoverage()
 {
     for (const PreplotPolygon& exclusion : data->exclusionPolygons) {
-        if (IsInside(A, exclusion.nodes) || IsInside(B, exclusion.nodes) || IsInside(C, exclusion.nodes) ||
-            IsInside(D, exclusion.nodes))
+        const Utils::PolygonEdgeIndex& excluded = EdgeIndex(exclusion.nodes);
+        if (IsInside(A, excluded) || IsInside(B, excluded) || IsInside(C, excluded) || IsInside(D, excluded))
             return true;
     }
     // Still on the polygon when a corner of the box is inside it or a side of
     // the box crosses it; a corner inside, the usual case, is tested first.
     const NodeVec& polygon = data->surveyPolygon.nodes;
-    return !(IsInside(F, polygon) || IsInside(G, polygon) || IsInside(C, polygon) || IsInside(D, polygon) ||
-             Utils::SegmentCrossesPolygon(F, G, X, polygon) >= 2 || Utils::SegmentCrossesPolygon(C, D, X, polygon) >= 2);
+    const Utils::PolygonEdgeIndex& surveyIndex = EdgeIndex(polygon);
+    return !(IsInside(F, surveyIndex) || IsInside(G, surveyIndex) || IsInside(C, surveyIndex) ||
+             IsInside(D, surveyIndex) ||
+             surveyIndex.SegmentCrosses(F, G, X) >= 2 || surveyIndex.SegmentCrosses(C, D, X) >= 2);
 }
 
 // --- Shot points and CMP lines -------------------------------------------------------

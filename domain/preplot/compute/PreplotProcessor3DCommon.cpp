@@ -1,6 +1,7 @@
 #include "domain/preplot/compute/PreplotProcessor3DCommon.h"
 
 #include "app/MathUtils.h"
+#include "app/PolygonEdgeIndex.h"
 #include "domain/preplot/compute/PreplotData.h"
 
 #include <algorithm>
@@ -177,9 +178,10 @@ void PreplotProcessor3DCommon::ShiftAlongLine(double x)
 bool PreplotProcessor3DCommon::BackOutOfPolygon()
 {
     const NodeVec& polygon = data->surveyPolygon.nodes;
+    const Utils::PolygonEdgeIndex& surveyIndex = EdgeIndex(polygon);
     auto clear = [&] {
-        return Utils::SegmentCrossesPolygon(A, B, X, polygon) == 0 && Utils::PointInPolygon(A, polygon) == 'o' &&
-               Utils::PointInPolygon(B, polygon) == 'o';
+        return surveyIndex.SegmentCrosses(A, B, X) == 0 && surveyIndex.PointIn(A) == 'o' &&
+               surveyIndex.PointIn(B) == 'o';
     };
     // The polygon's extent plus the front, in steps, bounds the way out.
     double minE = PE, maxE = PE, minN = PN, maxN = PN;

@@ -2,6 +2,7 @@
 // processor: swath rectangles in bin grid coordinates, united and projected.
 
 #include "app/AppTypes.h"
+#include "app/StepPause.h"
 #include "domain/preplot/compute/PolygonUnion.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/compute/PreplotProcessor3D.h"
@@ -126,7 +127,9 @@ NodeVec PreplotProcessor3D::UniteSwaths(const std::vector<PreplotSwath>& swaths)
         united.emplace_back(corner(0), corner(1), corner(3), corner(2));
     }
     App::PolygonUnion polygonUnion;
-    polygonUnion.SetSwaths(united);
+    polygonUnion.TryEverySwath(!IndexesPolygonEdges());
+    if (!polygonUnion.SetSwaths(united, [this] { return IsAborted(); }))
+        return {};
     NodeVec nodes;
     for (const coord_struct& point : polygonUnion.GetOutline()) {
         poly_node_struct node;
@@ -144,6 +147,8 @@ void PreplotProcessor3D::ComputeFullFoldPolygon()
     std::vector<PreplotSwath> all;
     for (const std::vector<PreplotSwath>& group : groups)
         all.insert(all.end(), group.begin(), group.end());
+    // For the tests that stop a run while the polygon of thousands of swaths is built.
+    App::PauseAtStep("full-fold", [this] { return IsAborted(); });
     data->fullFoldPolygon.nodes = UniteSwaths(all);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AngleUtils.h"
 #include "app/MathUtils.h"
+#include "app/PolygonEdgeIndex.h"
 #include "app/SeriesStats.h"
 #include "domain/preplot/compute/PreplotData.h"
 
@@ -31,7 +32,7 @@ poly_node_struct BackRayEnd(double E, double N, double azimuth)
     return poly_node_struct::Make(E - FarAway * std::sin(azimuth), N - FarAway * std::cos(azimuth));
 }
 
-bool IsInside(const poly_node_struct& node, const NodeVec& polygon) { return Utils::PointInPolygon(node, polygon) == 'i'; }
+bool IsInside(const poly_node_struct& node, const Utils::PolygonEdgeIndex& polygon) { return polygon.PointIn(node) == 'i'; }
 
 }  // namespace
 
@@ -357,7 +358,8 @@ bool PreplotProcessor3DSegmented::IsPastSurveyEnd(double E, double N, double azi
 void PreplotProcessor3DSegmented::AdjustLineStart()
 {
     const NodeVec& polygon = data->surveyPolygon.nodes;
-    if (Utils::SegmentCrossesPolygon(A, B, X, polygon) == 2 || IsInside(A, polygon) || IsInside(B, polygon)) {
+    const Utils::PolygonEdgeIndex& surveyIndex = EdgeIndex(polygon);
+    if (surveyIndex.SegmentCrosses(A, B, X) == 2 || IsInside(A, surveyIndex) || IsInside(B, surveyIndex)) {
         PE -= WE;
         PN -= WN;
         A.SetEN(A.E - WE, A.N - WN);
@@ -378,7 +380,8 @@ void PreplotProcessor3DSegmented::AdjustLineStart()
 bool PreplotProcessor3DSegmented::IsFrontExcluded() const
 {
     for (const PreplotPolygon& exclusion : data->exclusionPolygons) {
-        if (IsInside(A, exclusion.nodes) || IsInside(B, exclusion.nodes))
+        const Utils::PolygonEdgeIndex& excluded = EdgeIndex(exclusion.nodes);
+        if (IsInside(A, excluded) || IsInside(B, excluded))
             return true;
     }
     return false;
@@ -387,6 +390,7 @@ bool PreplotProcessor3DSegmented::IsFrontExcluded() const
 bool PreplotProcessor3DSegmented::FindLineStart(int& counter, int limit, int& segmentIndex)
 {
     const NodeVec& polygon = data->surveyPolygon.nodes;
+    const Utils::PolygonEdgeIndex& surveyIndex = EdgeIndex(polygon);
     const int lastSegment = static_cast<int>(data->segmentDirections.size()) - 1;
     bool found = false;
     bool metExclusion = false;
@@ -396,10 +400,10 @@ bool PreplotProcessor3DSegmented::FindLineStart(int& counter, int limit, int& se
     for (double steps = 0; !IsAborted(); ++steps) {
         if (++counter >= limit || steps >= positionSteps)
             break;
-        const bool touches = Utils::SegmentCrossesPolygon(A, B, X, polygon) > 0 ||
-                             Utils::SegmentCrossesPolygon(A, C, X, polygon) == 2 ||
-                             Utils::SegmentCrossesPolygon(B, D, X, polygon) == 2 ||
-                             Utils::PointInPolygon(A, polygon) != 'o' || Utils::PointInPolygon(B, polygon) != 'o';
+        const bool touches = surveyIndex.SegmentCrosses(A, B, X) > 0 ||
+                             surveyIndex.SegmentCrosses(A, C, X) == 2 ||
+                             surveyIndex.SegmentCrosses(B, D, X) == 2 ||
+                             surveyIndex.PointIn(A) != 'o' || surveyIndex.PointIn(B) != 'o';
         const bool excluded = IsFrontExcluded();
         if (excluded)
             metExclusion = true;
@@ -438,6 +442,7 @@ bool PreplotProcessor3DSegmented::TraceLine(int& counter, int limit, int& segmen
 {
     const KorvatelProject& project = data->project;
     const NodeVec& polygon = data->surveyPolygon.nodes;
+    const Utils::PolygonEdgeIndex& surveyIndex = EdgeIndex(polygon);
     const double interval = project.shot_points.interval;
     const bool gridMode = project.shot_points.distance_mode == DistanceMode::Grid;
     const double minGap = project.geometry.min_segment_gap;
@@ -489,8 +494,8 @@ bool PreplotProcessor3DSegmented::TraceLine(int& counter, int limit, int& segmen
             PE += WE;
             PN += WN;
             SetGridFrontEnds(PE, PN);
-            const bool inside = Utils::SegmentCrossesPolygon(A, B, X, polygon) == 2 || IsInside(A, polygon) ||
-                                IsInside(B, polygon);
+            const bool inside = surveyIndex.SegmentCrosses(A, B, X) == 2 || IsInside(A, surveyIndex) ||
+                                IsInside(B, surveyIndex);
             if (inside)
                 entered = true;
             if (IsFrontExcluded()) {

@@ -1,0 +1,231 @@
+#include "app/PolygonEdgeIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/AppTypes.h"
+
+namespace Utils {
+
+namespace {
+
+// t rounded to 6 decimals reaches this share of an edge's length past its ends.
+constexpr double ParameterRounding = 1e-6;
+// PointInPolygon's snap of 1e-8, with room for the rounding of the differences.
+constexpr double ZeroSnapReach = 1e-7;
+// A structure holding more entries than this many per edge is not worth it.
+constexpr std::size_t MostEntriesPerEdge = 64;
+
+int CellOf(double value, double origin, double size, int count)
+{
+    const double cell = std::floor((value - origin) / size);
+    if (!(cell > 0.0))
+        return 0;
+    if (cell >= count - 1)
+        return count - 1;
+    return static_cast<int>(cell);
+}
+
+bool Finite(const poly_node_struct& node) { return std::isfinite(node.E) && std::isfinite(node.N); }
+
+}  // namespace
+
+PolygonEdgeIndex::PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges) : nodes(polygon)
+{
+    if (!indexEdges || nodes.size() < LeastIndexedNodes || !std::all_of(nodes.begin(), nodes.end(), Finite))
+        return;
+    minE = maxE = nodes[0].E;
+    minN = maxN = nodes[0].N;
+    for (const poly_node_struct& node : nodes) {
+        minE = std::min(minE, node.E);
+        maxE = std::max(maxE, node.E);
+        minN = std::min(minN, node.N);
+        maxN = std::max(maxN, node.N);
+    }
+    indexed = true;
+    BuildCells();
+    if (indexed)
+        BuildBands();
+}
+
+void PolygonEdgeIndex::BuildCells()
+{
+    const std::size_t n = nodes.size();
+    const double magnitude = std::max({std::fabs(minE), std::fabs(maxE), std::fabs(minN), std::fabs(maxN)});
+    const double slack = 1e-6 + 1e-14 * magnitude;
+    std::vector<double> pads(n);
+    double widest = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const poly_node_struct& c = nodes[i];
+        const poly_node_struct& d = nodes[(i + 1) % n];
+        pads[i] = ParameterRounding * std::hypot(d.E - c.E, d.N - c.N) + slack;
+        widest = std::max(widest, pads[i]);
+        if (std::hypot(d.E - c.E, d.N - c.N) < ShortestReachedEdge)
+            shortEdges.push_back(static_cast<std::int32_t>(i));
+        else if (c.E != d.E && std::fabs(d.E - c.E) < HairWidth)
+            hairEdges.push_back(static_cast<std::int32_t>(i));
+    }
+    minE -= widest;
+    maxE += widest;
+    minN -= widest;
+    maxN += widest;
+    const double width = maxE - minE;
+    const double height = maxN - minN;
+    const double cells = static_cast<double>(n);
+    columns = std::clamp(static_cast<int>(std::sqrt(cells * width / height)), 1, static_cast<int>(n));
+    rows = std::clamp(static_cast<int>(cells / columns), 1, static_cast<int>(n));
+    cellWidth = width / columns;
+    cellHeight = height / rows;
+
+    const auto cellRange = [&](std::size_t i, int& c0, int& c1, int& r0, int& r1) {
+        const poly_node_struct& c = nodes[i];
+        const poly_node_struct& d = nodes[(i + 1) % n];
+        c0 = CellOf(std::min(c.E, d.E) - pads[i], minE, cellWidth, columns);
+        c1 = CellOf(std::max(c.E, d.E) + pads[i], minE, cellWidth, columns);
+        r0 = CellOf(std::min(c.N, d.N) - pads[i], minN, cellHeight, rows);
+        r1 = CellOf(std::max(c.N, d.N) + pads[i], minN, cellHeight, rows);
+    };
+    cellStart.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        int c0, c1, r0, r1;
+        cellRange(i, c0, c1, r0, r1);
+        entries += static_cast<std::size_t>(c1 - c0 + 1) * (r1 - r0 + 1);
+        if (entries > MostEntriesPerEdge * n) {
+            indexed = false;
+            return;
+        }
+        for (int col = c0; col <= c1; ++col)
+            for (int row = r0; row <= r1; ++row)
+                ++cellStart[static_cast<std::size_t>(col) * rows + row + 1];
+    }
+    for (std::size_t k = 1; k < cellStart.size(); ++k)
+        cellStart[k] += cellStart[k - 1];
+    cellEdges.resize(entries);
+    std::vector<std::int32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        int c0, c1, r0, r1;
+        cellRange(i, c0, c1, r0, r1);
+        for (int col = c0; col <= c1; ++col)
+            for (int row = r0; row <= r1; ++row)
+                cellEdges[fill[static_cast<std::size_t>(col) * rows + row]++] = static_cast<std::int32_t>(i);
+    }
+}
+
+void PolygonEdgeIndex::BuildBands()
+{
+    const std::size_t n = nodes.size();
+    const double magnitude = std::max(std::fabs(minN), std::fabs(maxN));
+    const double pad = ZeroSnapReach + 1e-14 * magnitude;
+    const auto bandRange = [&](std::size_t i, int& b0, int& b1) {
+        const poly_node_struct& previous = nodes[(i + n - 1) % n];
+        const poly_node_struct& current = nodes[i];
+        b0 = CellOf(std::min(previous.N, current.N) - pad, minN, bandHeight, bands);
+        b1 = CellOf(std::max(previous.N, current.N) + pad, minN, bandHeight, bands);
+    };
+    bands = std::max(1, static_cast<int>(n / 2));
+    bandHeight = (maxN - minN) / bands;
+    bandStart.assign(static_cast<std::size_t>(bands) + 1, 0);
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        int b0, b1;
+        bandRange(i, b0, b1);
+        entries += static_cast<std::size_t>(b1 - b0 + 1);
+        if (entries > MostEntriesPerEdge * n) {
+            indexed = false;
+            return;
+        }
+        for (int b = b0; b <= b1; ++b)
+            ++bandStart[static_cast<std::size_t>(b) + 1];
+    }
+    for (std::size_t k = 1; k < bandStart.size(); ++k)
+        bandStart[k] += bandStart[k - 1];
+    bandEdges.resize(entries);
+    std::vector<std::int32_t> fill(bandStart.begin(), bandStart.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        int b0, b1;
+        bandRange(i, b0, b1);
+        for (int b = b0; b <= b1; ++b)
+            bandEdges[fill[static_cast<std::size_t>(b)]++] = static_cast<std::int32_t>(i);
+    }
+}
+
+void PolygonEdgeIndex::CollectSegmentEdges(double e0, double n0, double e1, double n1, double reachE,
+                                           double reachN, std::vector<std::int32_t>& found) const
+{
+    const double lowE = std::min(e0, e1) - reachE;
+    const double highE = std::max(e0, e1) + reachE;
+    if (highE < minE || lowE > maxE || std::max(n0, n1) + reachN < minN || std::min(n0, n1) - reachN > maxN)
+        return;
+    const int c0 = CellOf(lowE, minE, cellWidth, columns);
+    const int c1 = CellOf(highE, minE, cellWidth, columns);
+    for (int col = c0; col <= c1; ++col) {
+        double low = std::min(n0, n1);
+        double high = std::max(n0, n1);
+        if (e1 != e0) {
+            // The part of the segment within reach of this column.
+            const double x0 = minE + col * cellWidth - reachE;
+            const double x1 = x0 + cellWidth + 2 * reachE;
+            const double u0 = std::clamp((x0 - e0) / (e1 - e0), 0.0, 1.0);
+            const double u1 = std::clamp((x1 - e0) / (e1 - e0), 0.0, 1.0);
+            const double na = n0 + u0 * (n1 - n0);
+            const double nb = n0 + u1 * (n1 - n0);
+            low = std::min(na, nb);
+            high = std::max(na, nb);
+        }
+        if (high + reachN < minN || low - reachN > maxN)
+            continue;
+        const int r0 = CellOf(low - reachN, minN, cellHeight, rows);
+        const int r1 = CellOf(high + reachN, minN, cellHeight, rows);
+        const std::size_t first = static_cast<std::size_t>(col) * rows;
+        found.insert(found.end(), cellEdges.begin() + cellStart[first + r0],
+                     cellEdges.begin() + cellStart[first + r1 + 1]);
+    }
+}
+
+int PolygonEdgeIndex::TryEdge(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p,
+                              std::int32_t edge) const
+{
+    const std::size_t i = static_cast<std::size_t>(edge);
+    const char code = NodeSegmentIntersection(a, b, nodes[i], nodes[(i + 1) % nodes.size()], p);
+    if (code == '1')
+        return 2;
+    return code != '0' ? 1 : 0;
+}
+
+int PolygonEdgeIndex::SegmentCrosses(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p) const
+{
+    double reachE = 0.0;
+    double reachN = 0.0;
+    if (!indexed || !SegmentIntersectionReach(a.E, a.N, b.E, b.N, reachE, reachN))
+        return SegmentCrossesPolygon(a, b, p, nodes);
+    thread_local std::vector<std::int32_t> found;
+    found.clear();
+    CollectSegmentEdges(2 * a.E - b.E, 2 * a.N - b.N, b.E, b.N, reachE, reachN, found);
+    found.insert(found.end(), shortEdges.begin(), shortEdges.end());
+    if (a.E == b.E)
+        found.insert(found.end(), hairEdges.begin(), hairEdges.end());
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    int result = 0;
+    for (const std::int32_t edge : found) {
+        result = std::max(result, TryEdge(a, b, p, edge));
+        if (result == 2)
+            break;
+    }
+    return result;
+}
+
+char PolygonEdgeIndex::PointIn(const poly_node_struct& q) const
+{
+    if (!indexed || !Finite(q))
+        return PointInPolygon(q, nodes);
+    if (q.N < minN || q.N > maxN)
+        return 'o';
+    const int band = CellOf(q.N, minN, bandHeight, bands);
+    const std::int32_t first = bandStart[band];
+    return PointInPolygonEdges(q, nodes, bandEdges.data() + first,
+                               static_cast<std::size_t>(bandStart[band + 1] - first));
+}
+
+}  // namespace Utils

@@ -1,0 +1,63 @@
+#pragma once
+// A polygon with its edges filed by place, so that a segment or a point is tested against the
+// few edges near it instead of every edge: a grid of cells over the polygon's extent for
+// segments, horizontal bands for points. The answers are those of Utils::SegmentCrossesPolygon
+// and Utils::PointInPolygon on the same nodes, to the bit: the same edges are tried in the same
+// way, only edges that cannot give anything but '0' are left out. Those routines' tolerances
+// (a flat triangle of twice-area 0.5, a parameter rounded to 6 decimals, numerators snapped to
+// zero) reach past an edge's ends, so a segment's search area is widened by the most they can
+// reach (SegmentIntersectionReach); a small polygon, or a segment too short to bound the
+// reach, has every edge tried. Built once, then read-only: any number of threads may ask.
+
+#include <cstdint>
+#include <vector>
+
+#include "app/GeometryUtils.h"
+
+namespace Utils {
+
+class PolygonEdgeIndex {
+public:
+    PolygonEdgeIndex() = default;
+    // Without indexEdges every edge is tried, as for a small polygon (for the tests that compare).
+    explicit PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges = true);
+
+    // As SegmentCrossesPolygon(a, b, p, nodes): 2, 1 or 0. p is scratch.
+    int SegmentCrosses(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p) const;
+    // As PointInPolygon(q, nodes): 'v', 'e', 'i' or 'o'.
+    char PointIn(const poly_node_struct& q) const;
+
+    const NodeVec& Nodes() const { return nodes; }
+
+private:
+    // Every edge is tried when there are fewer.
+    static constexpr std::size_t LeastIndexedNodes = 24;
+
+    void CollectSegmentEdges(double e0, double n0, double e1, double n1, double reachE, double reachN,
+                             std::vector<std::int32_t>& found) const;
+    int TryEdge(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p, std::int32_t edge) const;
+    void BuildCells();
+    void BuildBands();
+
+    NodeVec nodes;
+    bool indexed = false;  // false: every edge is tried
+    double minE = 0.0, maxE = 0.0, minN = 0.0, maxN = 0.0;
+
+    // Cells: columns along E, rows along N; edge i runs from node i to node i + 1 (closing).
+    int columns = 1, rows = 1;
+    double cellWidth = 1.0, cellHeight = 1.0;
+    std::vector<std::int32_t> cellStart;  // columns * rows + 1 offsets into cellEdges
+    std::vector<std::int32_t> cellEdges;
+    // Edges of about no length, tried for every segment, and edges of a hair's width along E,
+    // tried for every segment of constant E (SegmentIntersectionReach).
+    std::vector<std::int32_t> shortEdges;
+    std::vector<std::int32_t> hairEdges;
+
+    // Bands along N for points: edge i here runs from node i - 1 to node i, as PointInPolygon walks.
+    int bands = 1;
+    double bandHeight = 1.0;
+    std::vector<std::int32_t> bandStart;
+    std::vector<std::int32_t> bandEdges;
+};
+
+}  // namespace Utils

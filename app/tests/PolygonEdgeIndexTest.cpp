@@ -1,0 +1,150 @@
+#include "app/PolygonEdgeIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iomanip>
+#include <random>
+
+namespace {
+
+poly_node_struct Node(double e, double n) { return poly_node_struct::Make(e, n); }
+
+// A coastline-like polygon of count nodes round (e0, n0): a wavy, noisy ring with some edges of
+// constant E or N, a repeated node, an edge a hair's width along E and a spike.
+NodeVec DetailedPolygon(std::size_t count, double e0, double n0, double radius, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> noise(-0.02, 0.02);
+    NodeVec polygon;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double angle = 2 * M_PI * static_cast<double>(i) / static_cast<double>(count);
+        const double r = radius * (1.0 + 0.25 * std::sin(7 * angle) + 0.1 * std::sin(61 * angle) + noise(random));
+        polygon.push_back(Node(e0 + r * std::sin(angle), n0 + r * std::cos(angle)));
+    }
+    polygon[10].E = polygon[9].E;            // constant E
+    polygon[20].N = polygon[19].N;           // constant N
+    polygon[30] = polygon[29];               // no length
+    polygon[40].E = polygon[39].E + 3e-7;    // a hair along E
+    polygon[50].E += radius * 0.5;           // a spike
+    return polygon;
+}
+
+void ExpectSameAnswers(const NodeVec& polygon, unsigned seed, int queries)
+{
+    const Utils::PolygonEdgeIndex index(polygon);
+    double minE = polygon[0].E, maxE = minE, minN = polygon[0].N, maxN = minN;
+    for (const poly_node_struct& node : polygon) {
+        minE = std::min(minE, node.E);
+        maxE = std::max(maxE, node.E);
+        minN = std::min(minN, node.N);
+        maxN = std::max(maxN, node.N);
+    }
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> alongE(minE - 1000, maxE + 1000);
+    std::uniform_real_distribution<double> alongN(minN - 1000, maxN + 1000);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<std::size_t> anyNode(0, polygon.size() - 1);
+    const double lengths[] = {0.05, 0.5, 6.25, 25.0, 300.0, 5000.0, 1e7};
+    int crossings[3] = {0, 0, 0};
+    int places[128] = {};
+    poly_node_struct scratch;
+    for (int k = 0; k < queries; ++k) {
+        poly_node_struct a = Node(alongE(random), alongN(random));
+        const std::size_t i = anyNode(random);
+        const poly_node_struct& c = polygon[i];
+        const poly_node_struct& d = polygon[(i + 1) % polygon.size()];
+        switch (k % 8) {
+        case 0: a = c; break;                                                         // from a node
+        case 1: a = Node(c.E + (d.E - c.E) * 0.5, c.N + (d.N - c.N) * 0.5); break;  // from an edge's middle
+        case 2: a = Node(c.E, a.N); break;                                           // a node's E
+        case 3: a = Node(a.E, c.N); break;                                           // a node's N
+        default: break;
+        }
+        const double length = lengths[k % 7];
+        const double bearing = (k % 5 == 0) ? (k % 3) * M_PI / 2 : unit(random) * 2 * M_PI;
+        poly_node_struct b = Node(a.E + length * std::sin(bearing), a.N + length * std::cos(bearing));
+        if (k % 11 == 0)
+            b = Node(a.E, a.N + length);  // constant E
+        if (k % 13 == 0 && (d.E != c.E || d.N != c.N))
+            b = Node(a.E + (d.E - c.E) * 3, a.N + (d.N - c.N) * 3);  // along an edge
+        const int expected = Utils::SegmentCrossesPolygon(a, b, scratch, polygon);
+        ASSERT_EQ(index.SegmentCrosses(a, b, scratch), expected)
+            << "segment " << k << std::setprecision(17) << " (" << a.E << ", " << a.N << ") to (" << b.E << ", "
+            << b.N << ")";
+        ++crossings[expected];
+        const char place = Utils::PointInPolygon(a, polygon);
+        ASSERT_EQ(index.PointIn(a), place)
+            << "point " << k << std::setprecision(17) << " (" << a.E << ", " << a.N << ")";
+        ++places[static_cast<unsigned char>(place) & 127];
+    }
+    // Every answer was met, so the table tried what it meant to.
+    EXPECT_GT(crossings[0], 0);
+    EXPECT_GT(crossings[1], 0);
+    EXPECT_GT(crossings[2], 0);
+    for (const char place : {'v', 'e', 'i', 'o'})
+        EXPECT_GT(places[static_cast<int>(place)], 0) << place;
+}
+
+}  // namespace
+
+TEST(PolygonEdgeIndexTest, AnswersAsEveryEdgeTriedOnADetailedPolygon)
+{
+    ExpectSameAnswers(DetailedPolygon(10000, 500000.0, 6600000.0, 20000.0, 1), 2, 6000);
+}
+
+TEST(PolygonEdgeIndexTest, AnswersAsEveryEdgeTriedNearTheOriginAndInFeet)
+{
+    ExpectSameAnswers(DetailedPolygon(3000, 0.0, 0.0, 150.0, 3), 4, 20000);
+    ExpectSameAnswers(DetailedPolygon(2000, 1968500.0, 19685000.0, 65000.0, 5), 6, 20000);
+}
+
+TEST(PolygonEdgeIndexTest, SmallPolygonsAndEmptyOnesAnswerAsBefore)
+{
+    const NodeVec square = {Node(0, 0), Node(0, 10), Node(10, 10), Node(10, 0)};
+    const Utils::PolygonEdgeIndex index(square);
+    poly_node_struct p;
+    EXPECT_EQ(index.SegmentCrosses(Node(-5, 5), Node(5, 5), p), 2);
+    EXPECT_EQ(index.SegmentCrosses(Node(10, 10), Node(15, 15), p), 1);
+    EXPECT_EQ(index.SegmentCrosses(Node(20, 20), Node(30, 20), p), 0);
+    EXPECT_EQ(index.PointIn(Node(5, 5)), 'i');
+    EXPECT_EQ(index.PointIn(Node(0, 0)), 'v');
+    EXPECT_EQ(index.PointIn(Node(0, 5)), 'e');
+    EXPECT_EQ(index.PointIn(Node(50, 5)), 'o');
+    const Utils::PolygonEdgeIndex empty;
+    EXPECT_EQ(empty.SegmentCrosses(Node(2, 2), Node(3, 3), p), 0);
+    EXPECT_EQ(empty.PointIn(Node(2, 2)), 'o');
+}
+
+// The flat-triangle test meets an edge of about no length, and an edge a hair's width along E,
+// from far along a segment on its line: such edges are tried wherever they lie.
+TEST(PolygonEdgeIndexTest, EdgesOfNoLengthOrAHairsWidthAreMetFromFarAlongTheLine)
+{
+    NodeVec ring;
+    for (int i = 0; i < 40; ++i) {
+        const double angle = 2 * M_PI * i / 40;
+        ring.push_back(Node(500000.0 + 1000.0 * std::sin(angle), 6600000.0 + 1000.0 * std::cos(angle)));
+    }
+    NodeVec repeated = ring;
+    repeated.insert(repeated.begin() + 6, repeated[5]);
+    NodeVec hair = ring;
+    hair[11] = Node(hair[10].E + 2e-10, hair[10].N + 40.0);
+    struct Case {
+        const char* name;
+        const NodeVec& polygon;
+        poly_node_struct a, b;
+    };
+    const double far = 5000.0;
+    const Case cases[] = {
+        {"repeated node, segment of its N", repeated, Node(repeated[5].E + far, repeated[5].N),
+         Node(repeated[5].E + far + 25.0, repeated[5].N)},
+        {"hair edge, segment of constant E", hair, Node(hair[10].E + 1e-10, hair[10].N + far),
+         Node(hair[10].E + 1e-10, hair[10].N + far + 25.0)},
+    };
+    for (const Case& c : cases) {
+        poly_node_struct p;
+        const int expected = Utils::SegmentCrossesPolygon(c.a, c.b, p, c.polygon);
+        EXPECT_EQ(expected, 1) << c.name;  // so the case tries what it means to
+        EXPECT_EQ(Utils::PolygonEdgeIndex(c.polygon).SegmentCrosses(c.a, c.b, p), expected) << c.name;
+    }
+}

@@ -1,0 +1,120 @@
+// A 3D survey inside a detailed polygon (thousands of nodes, as traced from a coastline) with
+// detailed exclusion polygons lays out the same lines, shot points and full-fold polygons when
+// the polygon's edges and the swaths are filed by place as when every edge and every swath is
+// tried.
+
+#include "app/Logger.h"
+#include "domain/preplot/compute/PreplotData.h"
+#include "domain/preplot/compute/PreplotProcessor3D.h"
+#include "domain/preplot/compute/tests/ProcessingFixture.h"
+#include "domain/project/data/tests/ProjectFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// count nodes round (E0, N0): a wavy ring of mean radius r.
+ProjectFixture::Points WavyRing(int count, double E0, double N0, double r, double phase)
+{
+    ProjectFixture::Points points;
+    for (int i = 0; i < count; ++i) {
+        const double a = 2 * M_PI * i / count;
+        const double radius = r * (1.0 + 0.15 * std::sin(5 * a + phase) + 0.03 * std::sin(97 * a));
+        points.emplace_back(E0 + radius * std::sin(a), N0 + radius * std::cos(a));
+    }
+    return points;
+}
+
+class PolygonEdgeIndexRunTest : public ProjectFixture::ProjectTest {
+protected:
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        MakeWorkingStore();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        project.vessel.sources = {{1, -25.0, -200.0}, {2, 25.0, -200.0}};
+        project.vessel.SetDefaultStreamers(2, 1, 240, 100.0, -300.0);
+        project.vessel.CentreStreamers();
+        project.bin_grid.bin_len = 6.25;
+        project.bin_grid.i_0 = 1.0;
+        project.bin_grid.j_0 = 1.0;
+        project.shot_points.interval = 25.0;
+        project.shot_points.first_num = 1001.0;
+        project.shot_points.ndp = 6;
+        project.shot_points.distance_mode = Domain::DistanceMode::Grid;
+    }
+
+    // The processing data after a run with the edges filed or every one tried.
+    std::unique_ptr<Domain::PreplotData> Run(bool indexEdges)
+    {
+        auto data = ProcessingFixture::PrepareData(project, folder.string());
+        Domain::PreplotProcessor3D processor;
+        processor.SetData(data.get(), &logger);
+        processor.IndexPolygonEdges(indexEdges);
+        EXPECT_TRUE(processor.Run()) << processor.GetErrorText();
+        return data;
+    }
+
+    Logger logger{false};
+};
+
+void ExpectSameNodes(const NodeVec& filed, const NodeVec& every, const std::string& what)
+{
+    ASSERT_EQ(filed.size(), every.size()) << what;
+    for (std::size_t i = 0; i < filed.size(); ++i) {
+        EXPECT_EQ(filed[i].E, every[i].E) << what << " node " << i;
+        EXPECT_EQ(filed[i].N, every[i].N) << what << " node " << i;
+    }
+}
+
+}  // namespace
+
+TEST_F(PolygonEdgeIndexRunTest, DetailedPolygonsGiveTheSameLinesShotPointsAndFullFoldPolygons)
+{
+    struct Case {
+        std::string name;
+        double lineDirection;
+        bool iInline;
+    };
+    project.geometry.polyfile_parms = PolygonFile("survey.csv", WavyRing(3000, 505000, 5605000, 4000, 0.3));
+    project.geometry.excl_polyfile_parms = {
+        PolygonFile("inner.csv", WavyRing(400, 504000, 5604500, 700, 1.0)),
+        PolygonFile("edge.csv", WavyRing(300, 509000, 5605000, 800, 2.0))};
+    for (const Case& c : {Case{"north", 0.0, false}, Case{"east", 90.0, false}, Case{"oblique", 35.0, false},
+                          Case{"I in-line at 300 degrees", 300.0, true}}) {
+        SCOPED_TRACE(c.name);
+        project.geometry.line_direction = c.lineDirection;
+        project.bin_grid.iaxis_inline = c.iInline;
+        const auto filed = Run(true);
+        const auto every = Run(false);
+        ASSERT_GT(filed->lines[Domain::SailLines].size(), 40u);
+        for (int type = 0; type < static_cast<int>(std::size(filed->lines)); ++type) {
+            const auto& lines = filed->lines[type];
+            const auto& expected = every->lines[type];
+            ASSERT_EQ(lines.size(), expected.size()) << "line type " << type;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_EQ(lines[i].name, expected[i].name) << type << " " << i;
+                ASSERT_EQ(lines[i].segments.size(), expected[i].segments.size()) << type << " " << i;
+                for (std::size_t s = 0; s < lines[i].segments.size(); ++s) {
+                    const Domain::PreplotLineSegment& a = lines[i].segments[s];
+                    const Domain::PreplotLineSegment& b = expected[i].segments[s];
+                    EXPECT_TRUE(a.E1 == b.E1 && a.N1 == b.N1 && a.E2 == b.E2 && a.N2 == b.N2 && a.fsp == b.fsp &&
+                                a.lsp == b.lsp && a.num_sp == b.num_sp)
+                        << "line type " << type << " line " << i << " segment " << s;
+                }
+            }
+        }
+        EXPECT_GT(filed->fullFoldPolygon.GetNodeCount(), 8);
+        ExpectSameNodes(filed->fullFoldPolygon.nodes, every->fullFoldPolygon.nodes, "full-fold polygon");
+        ASSERT_EQ(filed->fullFoldExclusionPolygons.size(), every->fullFoldExclusionPolygons.size());
+        for (std::size_t k = 0; k < filed->fullFoldExclusionPolygons.size(); ++k)
+            ExpectSameNodes(filed->fullFoldExclusionPolygons[k].nodes, every->fullFoldExclusionPolygons[k].nodes,
+                            "full-fold exclusion polygon " + std::to_string(k));
+    }
+}
