@@ -65,6 +65,8 @@ struct ProjectionSummary {
     EntitySummary method;
     std::vector<ParmSummary> parameters;  // in the method's order
     double linearUnitFactor = 1.0;        // metres per linear unit
+    // The name of the linear unit ("US survey foot"); empty when not known.
+    std::string linearUnitName;
 };
 
 // For a concatenated operation the method has code 0 and the name "<concatenated>"

@@ -1,6 +1,7 @@
 #include "graphics/dxf/DXFMapWriter.h"
 
 #include "app/AngleUtils.h"
+#include "app/AppTypes.h"
 #include "app/MathUtils.h"
 #include "app/SeriesStats.h"
 #include "app/StringUtils.h"
@@ -322,10 +323,13 @@ void DXFMapWriter::WriteGeographicGraticule()
             }
         }
     }
+    // The graticule is drawn and labelled at round longitudes from Greenwich; the
+    // projection takes them from the CRS's own prime meridian (Paris for NTF (Paris)).
+    const double meridian = parameters.projectionSummary.primeMeridian.longitude * App::DegToRad;
     const double minLat = latitudes.GetMin();
     const double maxLat = latitudes.GetMax();
-    const double minLon = longitudes.GetMin();
-    double maxLon = longitudes.GetMax();
+    const double minLon = longitudes.GetMin() + meridian;
+    double maxLon = longitudes.GetMax() + meridian;
     if (maxLon < minLon)
         maxLon += 2.0 * Pi;
     const double I = GeographicGridInterval(maxLat - minLat, maxLon - minLon);
@@ -346,7 +350,7 @@ void DXFMapWriter::WriteGeographicGraticule()
         for (const auto& [y, edge] : {std::pair{ymax, GraticuleEdge::Top}, std::pair{ymin, GraticuleEdge::Bottom}}) {
             double lat = edgeLat;
             double E = 0.0;
-            if (!projection->SolveLatitudeForNorthing(lon, y, lat, E)) {
+            if (!projection->SolveLatitudeForNorthing(lon - meridian, y, lat, E)) {
                 failed = true;
                 continue;
             }
@@ -358,7 +362,7 @@ void DXFMapWriter::WriteGeographicGraticule()
             break;
     }
 
-    double edgeLon = (minLon + maxLon) / 2.0;
+    double edgeLon = (minLon + maxLon) / 2.0 - meridian;
     for (int k = 0; k < MaxGraticuleLines; ++k) {
         const double lat = firstLat + k * I;
         for (const auto& [x, edge] : {std::pair{xmin, GraticuleEdge::Left}, std::pair{xmax, GraticuleEdge::Right}}) {
@@ -391,7 +395,7 @@ void DXFMapWriter::WriteGeographicGraticule()
             double N = 0.0;
             double gamma = 0.0;
             double scale = 0.0;
-            if (projection->GeogToGridEx(lat, lon, E, N, gamma, scale) && xmin < E && E < xmax && ymin < N &&
+            if (projection->GeogToGridEx(lat, lon - meridian, E, N, gamma, scale) && xmin < E && E < xmax && ymin < N &&
                 N < ymax)
                 WriteGraticuleCross(E, N, s, gamma);
         }

@@ -171,14 +171,40 @@ TEST_F(ModuleDataTest, FindsStoredOperationFromWGS84AndAppliesItInBothDirections
     ASSERT_NE(fromWGS84, nullptr);
     EXPECT_FALSE(fromWGS84->IsReverse());
 
+    // From ED50 to WGS 84, the stored operation's way reversed: every sign changes.
     const Domain::DatumShiftParms parms = data.GetToWGS84Parameters();
-    EXPECT_DOUBLE_EQ(parms.xTranslation, 87.0);
-    EXPECT_DOUBLE_EQ(parms.yTranslation, 98.0);
-    EXPECT_DOUBLE_EQ(parms.zTranslation, 121.0);
-    EXPECT_NEAR(parms.xRotation, 0.5 * ArcSecond, 1e-18);
-    EXPECT_NEAR(parms.yRotation, -0.25 * ArcSecond, 1e-18);
-    EXPECT_NEAR(parms.zRotation, 1.0 * ArcSecond, 1e-18);
-    EXPECT_DOUBLE_EQ(parms.scaleDifference, 1.5);
+    EXPECT_DOUBLE_EQ(parms.xTranslation, -87.0);
+    EXPECT_DOUBLE_EQ(parms.yTranslation, -98.0);
+    EXPECT_DOUBLE_EQ(parms.zTranslation, -121.0);
+    EXPECT_NEAR(parms.xRotation, -0.5 * ArcSecond, 1e-18);
+    EXPECT_NEAR(parms.yRotation, 0.25 * ArcSecond, 1e-18);
+    EXPECT_NEAR(parms.zRotation, -1.0 * ArcSecond, 1e-18);
+    EXPECT_NEAR(parms.scaleDifference, -1.5, 1e-12);
+}
+
+TEST_F(ModuleDataTest, ToWGS84ParametersArePositionVectorRotationsOfTheOperationTowardsWGS84)
+{
+    builder.AddED50(*store);
+    builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
+    // A Coordinate Frame rotation stored from ED50 to WGS 84: the rotations change sign.
+    builder.AddOperation(*store, 1998, "ED50 to WGS 84 (test)", 1, 9607, 4230, 4326,
+                         {{8605, -87.0, 9001},
+                          {8606, -98.0, 9001},
+                          {8607, -121.0, 9001},
+                          {8608, 0.5, 9104},
+                          {8609, -0.25, 9104},
+                          {8610, 1.0, 9104},
+                          {8611, 1.5, 9202}});
+    EPSG_ModuleData data(23031, folder.Path());
+    ASSERT_TRUE(data.SetWorkingDB(store.get()));
+    ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+    const Domain::DatumShiftParms parms = data.GetToWGS84Parameters();
+    EXPECT_DOUBLE_EQ(parms.xTranslation, -87.0);
+    EXPECT_DOUBLE_EQ(parms.zTranslation, -121.0);
+    EXPECT_NEAR(parms.xRotation, -0.5 * ArcSecond, 1e-18);
+    EXPECT_NEAR(parms.yRotation, 0.25 * ArcSecond, 1e-18);
+    EXPECT_NEAR(parms.zRotation, -1.0 * ArcSecond, 1e-18);
+    EXPECT_NEAR(parms.scaleDifference, 1.5, 1e-12);
 }
 
 TEST_F(ModuleDataTest, ToWGS84ParametersAreZeroWithoutStoredOperation)
