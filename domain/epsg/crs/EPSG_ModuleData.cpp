@@ -11,7 +11,6 @@
 #include "domain/epsg/entities/Datum.h"
 #include "domain/epsg/entities/EPSGUtils.h"
 #include "domain/epsg/entities/Ellipsoid.h"
-#include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/EntityRecords.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/epsg/operations/CoordinateTransformation.h"
@@ -399,13 +398,7 @@ std::unique_ptr<CoordinateTransformation> EPSG_ModuleData::CreateTransformationF
 
 double EPSG_ModuleData::GetPrimeMeridianLongitude() const
 {
-    const Datum* datum = baseGeographicCRS ? baseGeographicCRS->GetGeodeticDatum() : nullptr;
-    const PrimeMeridian* meridian = datum ? datum->GetPrimeMeridian() : nullptr;
-    const UOM* unit = meridian ? meridian->GetUOM() : nullptr;
-    if (!unit || !unit->CanConvert())
-        return 0.0;
-    const double longitude = unit->ToBase(meridian->greenwich_longitude);
-    return std::isfinite(longitude) ? longitude : 0.0;
+    return baseGeographicCRS ? baseGeographicCRS->GetPrimeMeridianLongitude() : 0.0;
 }
 
 double EPSG_ModuleData::ToGreenwichLongitude(double longitude) const

@@ -416,3 +416,35 @@ TEST_F(PrjWriterTest, ReaderTakesTheGISNamesOfEachMethodAndTheEPSGNamesWrittenBe
         EXPECT_EQ(codes, c.codes) << c.projection;
     }
 }
+
+// What the writer leaves to GIS readers' conventions reads back as the method had it:
+// a Lambert 1SP without its repeated standard parallel, an untouched Hotine grid with
+// the turn of its azimuth.
+TEST_F(PrjWriterTest, GISConventionsReadBackAsTheMethodsParameters) {
+    struct Case {
+        int method;
+        std::vector<Domain::ParmSummary> parameters;
+        std::vector<std::pair<int, std::string>> readBack;
+    };
+    const Case cases[] = {
+        {9801,
+         {Parm(8801, "Latitude of natural origin", "46.8", 9102), Parm(8802, "Longitude of natural origin", "0", 9102)},
+         {{8801, "46.8"}, {8802, "0"}}},
+        {9815,
+         {Parm(8811, "Latitude of projection centre", "46.9524055555556", 9102),
+          Parm(8813, "Azimuth of initial line", "90", 9102), Parm(8814, "Angle from Rectified to Skew Grid", "90", 9102)},
+         {{8811, "46.9524055555556"}, {8813, "90"}, {8814, "90"}}},
+    };
+    for (const Case& c : cases) {
+        Domain::ProjectionSummary summary = Utm31();
+        summary.method.code = c.method;
+        summary.parameters = c.parameters;
+        WriteAndRead(summary);
+        ShapeFileReader reader(PathOf("out.shp"), extent_struct{});
+        EXPECT_EQ(reader.prj.method.code, c.method);
+        std::vector<std::pair<int, std::string>> read;
+        for (const Domain::ParmSummary& parameter : reader.prj.parameters)
+            read.emplace_back(parameter.parameter.code, parameter.value);
+        EXPECT_EQ(read, c.readBack) << c.method;
+    }
+}

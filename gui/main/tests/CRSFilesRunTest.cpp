@@ -371,6 +371,18 @@ TEST_F(CRSFilesRun, OffGreenwichSurveyGivesGreenwichLongitudesAndItsP111TheHeade
         EXPECT_NEAR(PackedDMS(west, 3), westmost, 0.00051 * ArcSecond) << records["H2502"];
     }
 
+    // The central meridian of both headers: Paris, 2 degrees 20' 14.025" east of Greenwich.
+    for (const auto& [ending, record] : {std::pair{"_LII_V1.P698", "H0530"}, std::pair{"_LII_V1.P190", "H2200"}}) {
+        std::string text;
+        for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile(ending))))
+            if (line.rfind(record, 0) == 0)
+                text = line.substr(32);
+        // DDDMMSS.SSS and the hemisphere, leading zeros blank: "  22014.025E".
+        text = text.substr(0, text.find_last_not_of(' ') + 1);
+        ASSERT_EQ(text.size(), 12u) << ending << ": " << text;
+        EXPECT_NEAR(PackedDMS(text, 3), 2.33722917, 0.00051 * ArcSecond) << ending << ": " << text;
+    }
+
     // The text and PDF reports: the test point under the survey's geographic CRS.
     for (const std::string& report : {TestSupport::ReadFile(OnlyFile("_LII_V1.txt")),
                                       CommandOutput("pdftotext -layout '" + OnlyFile("_LII_V1.pdf") + "' -")}) {

@@ -259,7 +259,10 @@ UkooaGeodeticsStrings UkooaFileBuilderBase::MakeGeodeticsStrings(const UkooaGeod
 
     if (projection) {
         const double latitude = projection->GetLatitudeOfOrigin();
-        const double longitude = projection->GetLongitudeOfOrigin();
+        // From Greenwich: the origin of a CRS off Greenwich (NTF (Paris)) counts from its own meridian.
+        const double meridian =
+            geodetics.surveyGeographicCRS ? geodetics.surveyGeographicCRS->GetPrimeMeridianLongitude() : 0.0;
+        const double longitude = projection->GetLongitudeOfOrigin() + meridian;
         const std::string latitude1 = FormatAngle(latitude, true, false);
         const std::string latitude2 = FormatAngle(latitude, true, true);
         const std::string longitude1 = FormatAngle(longitude, false, false);
