@@ -477,6 +477,19 @@ TEST_F(CRSFilesRun, OffGreenwichSurveyGivesGreenwichLongitudesAndItsP111TheHeade
     // The .prj places the shapes through NTF's shift from the Paris meridian.
     const std::string prj = TestSupport::ReadFile(OnlyFile("_LII_V1_polygon.prj"));
     EXPECT_TRUE(Contains(prj, "TOWGS84[-168,-60,320,0,0,0,0]],PRIMEM[\"Paris\",2.33722917]")) << prj;
+
+    // SPS output instead: its header's central meridian and origin from Greenwich, the
+    // origin's grid position the false easting and northing.
+    SetProjectKeys(ProjectPath(), {{"file_type", "3"}, {"instrument_code_src", "A"}});
+    fs::remove_all(folder / "Output");
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    std::map<std::string, std::string> sps;
+    for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_LII_V1.S"))))
+        if (line.size() > 32 && line[0] == 'H')
+            sps[line.substr(0, 4)] = Utils::Trim(line.substr(32));
+    EXPECT_NEAR(PackedDMS(sps["H220"], 3), 2.33722917, 0.00051 * ArcSecond) << sps["H220"];
+    EXPECT_EQ(sps["H231"], "0464800.000N0022014.025E");
+    EXPECT_EQ(sps["H232"], "600000.00E 2200000.00N");
 }
 
 TEST_F(CRSFilesRun, SurveyInUSSurveyFeetLabelsEveryLengthWithItsUnit)

@@ -281,7 +281,7 @@ UkooaGeodeticsStrings UkooaFileBuilderBase::MakeGeodeticsStrings(const UkooaGeod
             northing = projection->GetParameterValue(FalseNorthing);
         } else {
             double convergence = 0.0, scale = 0.0;
-            if (!projection->GeogToGridEx(latitude, longitude, easting, northing, convergence, scale))
+            if (!projection->GeogToGridEx(latitude, longitude - meridian, easting, northing, convergence, scale))
                 easting = northing = 0.0;
         }
         if (geodetics.applyGridUnitFactor) {
