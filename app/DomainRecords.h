@@ -38,9 +38,8 @@ struct PmSummary {
     double longitude = 0.0;  // from Greenwich, degrees
 };
 
-// Same members as DatumShiftParms, but only the rotations are converted (radians):
-// translations and scale stay in the source's own units (the stored transformation's,
-// or metres and ppm when read from a projection text).
+// Same members as DatumShiftParms, as a TOWGS84 clause takes them: translations in
+// metres, Position Vector rotations in radians, scale difference in ppm.
 struct ToWGS84Parms {
     double xTranslation = 0.0;
     double yTranslation = 0.0;
