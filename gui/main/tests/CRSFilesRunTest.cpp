@@ -13,6 +13,7 @@
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/preplot/formats/tests/PreplotP111FileWriterReadBack.h"
+#include "domain/px11/records/import/P6Importer.h"
 #include "graphics/shapefiles/ShapeFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -575,6 +576,19 @@ TEST_F(CRSFilesRun, NorthingFirstCRSsGiveTheirP111AndP611CoordinatesInTheHeaders
         for (const auto& example : p111.header.HCRecords.HC_ExamplePointConversion)
             if (example.CRSNumber == 1)
                 EXPECT_NEAR(example.Coordinate1.GetValue(), place.northing + 1000.0, 1001.0) << code;
+        // The program's P6/11 import takes the survey polygon back as easting and northing.
+        Domain::P6Importer importer(OnlyFile(id + "P611"));
+        ASSERT_TRUE(importer.Import()) << code;
+        bool polygon = false;
+        for (const auto& perimeter : importer.GetSurveyPerimeters()) {
+            if (perimeter.name != "Plan Perimeter")
+                continue;
+            polygon = true;
+            ASSERT_FALSE(perimeter.nodes.empty());
+            EXPECT_NEAR(perimeter.nodes[0].e, place.easting, 0.01) << code;
+            EXPECT_NEAR(perimeter.nodes[0].n, place.northing, 0.01) << code;
+        }
+        EXPECT_TRUE(polygon) << code;
     }
 }
 

@@ -324,11 +324,15 @@ void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
         const bool crsAProjected = header.IsProjectedCRS(definition.CRSANumber);
         if (!crsAProjected && !header.IsProjectedCRS(definition.CRSBNumber))
             continue;
+        // In the order the header declares the projected CRS's axes.
+        const bool northingFirst = header.IsNorthingFirst(crsAProjected ? definition.CRSANumber : definition.CRSBNumber);
         for (const auto& position : header.P6Records.P6_SurveyPerimeterPositions) {
             if (position.PerimeterNumber != definition.PerimeterNumber)
                 continue;
-            const double e = VariantNumber(crsAProjected ? position.CRSACoordinate1 : position.CRSBCoordinate1);
-            const double n = VariantNumber(crsAProjected ? position.CRSACoordinate2 : position.CRSBCoordinate2);
+            const double first = VariantNumber(crsAProjected ? position.CRSACoordinate1 : position.CRSBCoordinate1);
+            const double second = VariantNumber(crsAProjected ? position.CRSACoordinate2 : position.CRSBCoordinate2);
+            const double e = northingFirst ? second : first;
+            const double n = northingFirst ? first : second;
             if (std::isnan(e) || std::isnan(n))
                 continue;
             perimeter.nodes.push_back({position.PointNumber, Utils::RoundTo(e, 2), Utils::RoundTo(n, 2)});
