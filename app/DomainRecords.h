@@ -38,9 +38,8 @@ struct PmSummary {
     double longitude = 0.0;  // from Greenwich, degrees
 };
 
-// Same members as DatumShiftParms, but only the rotations are converted (radians):
-// translations and scale stay in the source's own units (the stored transformation's,
-// or metres and ppm when read from a projection text).
+// Same members as DatumShiftParms, as a TOWGS84 clause takes them: translations in
+// metres, Position Vector rotations in radians, scale difference in ppm.
 struct ToWGS84Parms {
     double xTranslation = 0.0;
     double yTranslation = 0.0;
@@ -65,6 +64,8 @@ struct ProjectionSummary {
     EntitySummary method;
     std::vector<ParmSummary> parameters;  // in the method's order
     double linearUnitFactor = 1.0;        // metres per linear unit
+    // The name of the linear unit ("US survey foot"); empty when not known.
+    std::string linearUnitName;
 };
 
 // For a concatenated operation the method has code 0 and the name "<concatenated>"

@@ -1,6 +1,7 @@
 #include "graphics/dxf/DXFMapWriter.h"
 
 #include "app/AngleUtils.h"
+#include "app/AppTypes.h"
 #include "app/MathUtils.h"
 #include "app/SeriesStats.h"
 #include "app/StringUtils.h"
@@ -324,10 +325,13 @@ void DXFMapWriter::WriteGeographicGraticule()
             }
         }
     }
+    // The graticule is drawn and labelled at round longitudes from Greenwich; the
+    // projection takes them from the CRS's own prime meridian (Paris for NTF (Paris)).
+    const double meridian = parameters.projectionSummary.primeMeridian.longitude * App::DegToRad;
     const double minLat = latitudes.GetMin();
     const double maxLat = latitudes.GetMax();
-    const double minLon = longitudes.GetWest();
-    double maxLon = longitudes.GetEast();
+    const double minLon = longitudes.GetWest() + meridian;
+    double maxLon = longitudes.GetEast() + meridian;
     if (maxLon < minLon)
         maxLon += 2.0 * Pi;
     const double I = GeographicGridInterval(maxLat - minLat, maxLon - minLon);
@@ -348,7 +352,7 @@ void DXFMapWriter::WriteGeographicGraticule()
         for (const auto& [y, edge] : {std::pair{ymax, GraticuleEdge::Top}, std::pair{ymin, GraticuleEdge::Bottom}}) {
             double lat = edgeLat;
             double E = 0.0;
-            if (!projection->SolveLatitudeForNorthing(std::remainder(lon, 2.0 * Pi), y, lat, E)) {
+            if (!projection->SolveLatitudeForNorthing(std::remainder(lon - meridian, 2.0 * Pi), y, lat, E)) {
                 failed = true;
                 continue;
             }
@@ -360,7 +364,7 @@ void DXFMapWriter::WriteGeographicGraticule()
             break;
     }
 
-    double edgeLon = (minLon + maxLon) / 2.0;
+    double edgeLon = (minLon + maxLon) / 2.0 - meridian;
     for (int k = 0; k < MaxGraticuleLines; ++k) {
         const double lat = firstLat + k * I;
         for (const auto& [x, edge] : {std::pair{xmin, GraticuleEdge::Left}, std::pair{xmax, GraticuleEdge::Right}}) {
@@ -393,8 +397,8 @@ void DXFMapWriter::WriteGeographicGraticule()
             double N = 0.0;
             double gamma = 0.0;
             double scale = 0.0;
-            if (projection->GeogToGridEx(lat, std::remainder(lon, 2.0 * Pi), E, N, gamma, scale) && xmin < E &&
-                E < xmax && ymin < N &&
+            if (projection->GeogToGridEx(lat, std::remainder(lon - meridian, 2.0 * Pi), E, N, gamma, scale) &&
+                xmin < E && E < xmax && ymin < N &&
                 N < ymax)
                 WriteGraticuleCross(E, N, s, gamma);
         }

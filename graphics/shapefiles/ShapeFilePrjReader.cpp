@@ -9,6 +9,7 @@
 #include "app/StringUtils.h"
 #include "graphics/shapefiles/PrjNumbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -327,11 +328,27 @@ void ShapeFileReader::ReadPrj() {
     for (const RawParameter& entry : raw) {
         Domain::ParmSummary summary;
         summary.parameter.code = MapParameterName(methodCode, entry.name);
+        // A Lambert 1SP's standard parallel, as GIS readers write it beside the equal
+        // latitude of origin.
+        if (methodCode == 9801 && summary.parameter.code == 0 && NormaliseName(entry.name) == "standard parallel 1")
+            continue;
         summary.parameter.name = entry.name;
         summary.uomCode = GetParameterUnit(summary.parameter.code);
         summary.value = PrjNumberText(
             ToParameterUnit(summary.uomCode, entry.value, prj.linearUnitFactor, angularUnitFactor));
         prj.parameters.push_back(summary);
+    }
+    // A Hotine grid GIS readers write without its turn has the turn of its azimuth.
+    const auto parameterOf = [this](int code) {
+        return std::find_if(prj.parameters.begin(), prj.parameters.end(),
+                            [code](const Domain::ParmSummary& entry) { return entry.parameter.code == code; });
+    };
+    if ((methodCode == 9812 || methodCode == 9815) && parameterOf(8814) == prj.parameters.end() &&
+        parameterOf(8813) != prj.parameters.end()) {
+        Domain::ParmSummary turn = *parameterOf(8813);
+        turn.parameter.code = 8814;
+        turn.parameter.name = "XY_Plane_Rotation";
+        prj.parameters.push_back(turn);
     }
     prj.hasProjection = true;
 }

@@ -15,6 +15,7 @@
 #include "graphics/shapefiles/ShapeLibWrapper.h"
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
@@ -77,6 +78,8 @@ struct GisProjection {
 };
 
 const GisProjection GisProjections[] = {
+    // One standard parallel: GIS readers take it as Standard_Parallel_1 beside the
+    // latitude of origin (see GisParameters).
     {9801, "Lambert_Conformal_Conic",
      {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8805, "Scale_Factor"}, {8806, "False_Easting"},
       {8807, "False_Northing"}}},
@@ -96,7 +99,7 @@ const GisProjection GisProjections[] = {
     {9808, "Transverse_Mercator_South_Orientated",
      {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8805, "Scale_Factor"}, {8806, "False_Easting"},
       {8807, "False_Northing"}}},
-    {9809, "Oblique_Stereographic",
+    {9809, "Double_Stereographic",
      {{8801, "Latitude_Of_Origin"}, {8802, "Central_Meridian"}, {8805, "Scale_Factor"}, {8806, "False_Easting"},
       {8807, "False_Northing"}}},
     {9810, "Polar_Stereographic",
@@ -104,6 +107,8 @@ const GisProjection GisProjections[] = {
       {8807, "False_Northing"}}},
     {9811, "New_Zealand_Map_Grid",
      {{8801, "Latitude_Of_Origin"}, {8802, "Longitude_Of_Origin"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
+    // The Hotine variants under the names of an untouched grid; a grid turned from its
+    // skew line goes under the Rectified_Skew_Orthomorphic names (GisProjectionName).
     {9812, "Hotine_Oblique_Mercator_Azimuth_Natural_Origin",
      {{8811, "Latitude_Of_Center"}, {8812, "Longitude_Of_Center"}, {8813, "Azimuth"}, {8814, "XY_Plane_Rotation"},
       {8815, "Scale_Factor"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
@@ -117,9 +122,9 @@ const GisProjection GisProjections[] = {
     {9822, "Albers",
      {{8821, "Latitude_Of_Origin"}, {8822, "Central_Meridian"}, {8823, "Standard_Parallel_1"},
       {8824, "Standard_Parallel_2"}, {8826, "False_Easting"}, {8827, "False_Northing"}}},
-    // Variant B as GDAL writes variant A: the standard parallel as the latitude of origin.
-    {9829, "Polar_Stereographic",
-     {{8832, "Latitude_Of_Origin"}, {8833, "Central_Meridian"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
+    // Variant B under the pole's name (Stereographic_North_Pole when the parallel is north).
+    {9829, "Stereographic_South_Pole",
+     {{8832, "Standard_Parallel_1"}, {8833, "Central_Meridian"}, {8806, "False_Easting"}, {8807, "False_Northing"}}},
 };
 
 const GisProjection* FindGisProjection(int methodCode) {
@@ -128,24 +133,70 @@ const GisProjection* FindGisProjection(int methodCode) {
     return nullptr;
 }
 
-// The Hotine variant A whose grid is turned from the skew line: GIS readers take the
-// turn only under this name.
+std::optional<double> ParameterNumber(const Domain::ProjectionSummary& summary, int code) {
+    for (const Domain::ParmSummary& parameter : summary.parameters)
+        if (parameter.parameter.code == code) return Utils::ReadLeadingNumber(parameter.value);
+    return std::nullopt;
+}
+
+bool IsHotine(int methodCode) { return methodCode == 9812 || methodCode == 9815; }
+
+// A Hotine grid turned from its skew line (a rectified grid angle other than the
+// azimuth): GIS readers take the turn only under the Rectified_Skew_Orthomorphic names
+// and read the Hotine names with the turn equal to the azimuth.
 bool IsTurnedHotine(const Domain::ProjectionSummary& summary) {
-    if (summary.method.code != 9812) return false;
-    std::optional<double> azimuth, turn;
-    for (const Domain::ParmSummary& parameter : summary.parameters) {
-        if (parameter.parameter.code == 8813) azimuth = Utils::ReadLeadingNumber(parameter.value);
-        if (parameter.parameter.code == 8814) turn = Utils::ReadLeadingNumber(parameter.value);
-    }
+    if (!IsHotine(summary.method.code)) return false;
+    const std::optional<double> azimuth = ParameterNumber(summary, 8813);
+    const std::optional<double> turn = ParameterNumber(summary, 8814);
     return turn && (!azimuth || *azimuth != *turn);
+}
+
+// Mercator variant A as GIS readers take it: the latitude whose scale is the one at
+// the equator, on the summary's ellipsoid (cos f / sqrt(1 - e2 sin2 f) = k0).
+std::optional<double> MercatorStandardParallel(const Domain::ProjectionSummary& summary) {
+    const std::optional<double> scale = ParameterNumber(summary, 8805);
+    if (!scale || !(*scale > 0.0) || !(*scale <= 1.0)) return std::nullopt;
+    const double inverseFlattening = summary.ellipsoid.inverseFlattening;
+    const double flattening = inverseFlattening > 0.0 ? 1.0 / inverseFlattening : 0.0;
+    const double e2 = flattening * (2.0 - flattening);
+    const double k2 = *scale * *scale;
+    const double sine = std::sqrt((1.0 - k2) / (1.0 - k2 * e2));
+    return Utils::RoundTo(std::asin(sine) * App::RadToDeg, 12);
 }
 
 }  // namespace
 
 std::string ShapeFileWriter::GisProjectionName(const Domain::ProjectionSummary& summary) {
-    if (IsTurnedHotine(summary)) return "Rectified_Skew_Orthomorphic_Natural_Origin";
+    if (IsTurnedHotine(summary))
+        return summary.method.code == 9815 ? "Rectified_Skew_Orthomorphic_Center"
+                                           : "Rectified_Skew_Orthomorphic_Natural_Origin";
+    if (summary.method.code == 9804) return "Mercator";
+    if (summary.method.code == 9829) {
+        const std::optional<double> parallel = ParameterNumber(summary, 8832);
+        return parallel && *parallel > 0.0 ? "Stereographic_North_Pole" : "Stereographic_South_Pole";
+    }
     const GisProjection* projection = FindGisProjection(summary.method.code);
     return projection ? projection->name : EsriName(summary.method.name);
+}
+
+std::vector<std::pair<std::string, std::string>> ShapeFileWriter::GisParameters(
+    const Domain::ProjectionSummary& summary) {
+    const int method = summary.method.code;
+    std::vector<std::pair<std::string, std::string>> parameters;
+    for (const Domain::ParmSummary& parameter : summary.parameters) {
+        const int code = parameter.parameter.code;
+        // An untouched Hotine grid: the turn is the azimuth, and GIS readers take it so.
+        if (IsHotine(method) && code == 8814 && !IsTurnedHotine(summary)) continue;
+        if (method == 9804 && code == 8801) continue;  // always the equator
+        if (method == 9804 && code == 8805) {
+            if (const std::optional<double> parallel = MercatorStandardParallel(summary))
+                parameters.emplace_back("Standard_Parallel_1", PrjNumberText(*parallel));
+            continue;
+        }
+        parameters.emplace_back(GisParameterName(method, parameter.parameter.name, code), parameter.value);
+        if (method == 9801 && code == 8801) parameters.emplace_back("Standard_Parallel_1", parameter.value);
+    }
+    return parameters;
 }
 
 std::string ShapeFileWriter::GisParameterName(int methodCode, const std::string& parameterName, int parameterCode) {
@@ -215,17 +266,19 @@ std::string ShapeFileWriter::PrjText(const Domain::ProjectionSummary& summary, b
     prj.Piece(4, "[");
     prj.Piece(8, Quoted(GisProjectionName(summary)));
     prj.Piece(4, "],");
-    for (const Domain::ParmSummary& parameter : summary.parameters) {
+    for (const auto& [name, value] : GisParameters(summary)) {
         prj.Piece(4, "PARAMETER");
         prj.Piece(4, "[");
-        prj.Piece(8, Quoted(GisParameterName(summary.method.code, parameter.parameter.name, parameter.parameter.code)) + "," +
-                         parameter.value);
+        prj.Piece(8, Quoted(name) + "," + value);
         prj.Piece(4, "],");
     }
     prj.Piece(4, "UNIT");
     prj.Piece(4, "[");
-    prj.Piece(8, summary.linearUnitFactor == 1.0 ? std::string("\"Meter\",1")
-                                                 : std::string("\"Other_unit\",").append(Utils::FloatToStr(summary.linearUnitFactor)));
+    // A unit other than the metre under its own name ("US survey foot"), as GIS readers write it.
+    const std::string otherUnit = summary.linearUnitName.empty() ? std::string("Other_unit") : summary.linearUnitName;
+    prj.Piece(8, summary.linearUnitFactor == 1.0
+                     ? std::string("\"Meter\",1")
+                     : Quoted(otherUnit) + "," + Utils::FloatToStr(summary.linearUnitFactor));
     prj.Piece(4, "]");
     prj.Piece(0, "]");
     return prj.text;
@@ -267,6 +320,7 @@ Domain::ProjectionSummary ShapeFileWriter::PrjSummary(const Domain::EPSG::CoordR
     const Domain::EPSG::CoordOp* projection = crs.GetProjection();
     if (!projection) return summary;
     const double linearUnitFactor = summary.linearUnitFactor != 0.0 ? summary.linearUnitFactor : 1.0;
+    summary.linearUnitName = crs.GetLinearUnitName();
     for (Domain::ParmSummary& parameter : summary.parameters) {
         const Domain::EPSG::CoordOpParmVal* stored = projection->FindParameterValue(parameter.parameter.code);
         const Domain::EPSG::UOM* unit = stored ? stored->GetUOM() : nullptr;
@@ -282,7 +336,8 @@ Domain::ProjectionSummary ShapeFileWriter::PrjSummary(const Domain::EPSG::CoordR
                 parameter.uomCode = 9001;
                 break;
             case 1:  // angle, in degrees; other units rounded at 1e-12 degree so that a
-                     // sexagesimal 52.3 (52 deg 30 min) is written 52.5, not one bit off
+                     // sexagesimal 52.3 (52 deg 30 min) is written 52.5, not one bit off. A CRS
+                     // in grads too: GIS readers refuse UNIT["Grad"] beside a TOWGS84 clause.
                 parameter.value = PrjNumberText(
                     unit->uom_code == DegreeUnitCode ? value : Utils::RoundTo(base * App::RadToDeg, 12));
                 parameter.uomCode = DegreeUnitCode;

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct tagSHPObject;
 
@@ -116,13 +118,18 @@ public:
     bool WritePrj(Domain::ProjectionSummary summary, bool multiLine);
     // The .prj of a projected CRS with its shift to WGS 84 (rotations in radians). Each
     // parameter value is converted from its stored value and unit at full precision:
-    // angles to degrees, lengths to the CRS's linear unit, scales to unity.
+    // angles to degrees (those of a CRS in grads too), lengths to the CRS's linear unit,
+    // scales to unity.
     bool WritePrj(const Domain::EPSG::CoordRefSys& crs, const Domain::ToWGS84Parms& toWGS84, bool multiLine);
     bool FormatPrj(const std::string& path, Domain::ProjectionSummary summary, bool multiLine);
     // Names the .prj gives: GIS readers' own for the methods they know (Transverse_Mercator,
     // Lambert_Conformal_Conic, …), else the EPSG name lower-cased with "_" for blanks.
     static std::string GisProjectionName(const Domain::ProjectionSummary& summary);
     static std::string GisParameterName(int methodCode, const std::string& parameterName, int parameterCode);
+    // The PARAMETER names and values written, in the summary's order, as GIS readers take
+    // them: a Hotine grid's turn only when it differs from the azimuth, Mercator variant A
+    // by the standard parallel of its scale, Lambert 1SP's parallel also as standard parallel.
+    static std::vector<std::pair<std::string, std::string>> GisParameters(const Domain::ProjectionSummary& summary);
     static std::string EsriParameterName(const std::string& parameterName, int parameterCode);
     // The summary of a projected CRS as WritePrj(crs, …) writes it.
     static Domain::ProjectionSummary PrjSummary(const Domain::EPSG::CoordRefSys& crs,

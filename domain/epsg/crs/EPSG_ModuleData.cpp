@@ -1,7 +1,10 @@
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
@@ -393,27 +396,91 @@ std::unique_ptr<CoordinateTransformation> EPSG_ModuleData::CreateTransformationF
     return CreateTransformation(true);
 }
 
+double EPSG_ModuleData::GetPrimeMeridianLongitude() const
+{
+    return baseGeographicCRS ? baseGeographicCRS->GetPrimeMeridianLongitude() : 0.0;
+}
+
+double EPSG_ModuleData::ToGreenwichLongitude(double longitude) const
+{
+    const double meridian = GetPrimeMeridianLongitude();
+    return meridian == 0.0 ? longitude : ReduceLongitudeOnce(longitude + meridian);
+}
+
+namespace {
+
+bool IsCoordinateFrameMethod(int methodCode) { return methodCode == 9607 || methodCode == 1032 || methodCode == 1038; }
+constexpr int LongitudeRotationMethod = 9601;
+
+// The single steps of an operation applied from the CRS code onwards, each with
+// whether it runs against its stored direction; false when a step does not join.
+bool CollectSteps(const CoordOp& operation, std::int32_t fromCode, std::vector<std::pair<const CoordOp*, bool>>& steps,
+                  std::int32_t& toCode, int depth = 0)
+{
+    const bool reverse = operation.source_crs_code != fromCode;
+    if (reverse && operation.target_crs_code != fromCode)
+        return false;
+    toCode = reverse ? operation.source_crs_code : operation.target_crs_code;
+    if (!operation.IsConcatenated()) {
+        steps.emplace_back(&operation, reverse);
+        return true;
+    }
+    if (depth > 4 || operation.GetSteps().empty())
+        return false;
+    std::vector<const CoordOp*> parts(operation.GetSteps().begin(), operation.GetSteps().end());
+    if (reverse)
+        std::reverse(parts.begin(), parts.end());
+    std::int32_t code = fromCode;
+    for (const CoordOp* part : parts) {
+        if (!part || !CollectSteps(*part, code, steps, code, depth + 1))
+            return false;
+    }
+    return code == toCode;
+}
+
+}  // namespace
+
 Domain::DatumShiftParms EPSG_ModuleData::GetToWGS84Parameters() const
 {
     Domain::DatumShiftParms parms;
-    const std::unique_ptr<CoordinateTransformation> transformation = CreateTransformationToWGS84();
-    if (!transformation)
+    const CoordOp* operation = FindTransformationToWGS84();
+    if (!operation || !baseGeographicCRS)
         return parms;
-    std::vector<ParmDetail> details;
-    transformation->GetParameterDetails(details);
-    for (const ParmDetail& detail : details) {
-        const auto rotation = [&detail]() { return detail.unit ? detail.unit->ToBase(detail.value) : detail.value; };
-        switch (detail.code) {
-        case 8605: parms.xTranslation = detail.value; break;
-        case 8606: parms.yTranslation = detail.value; break;
-        case 8607: parms.zTranslation = detail.value; break;
-        case 8608: parms.xRotation = rotation(); break;
-        case 8609: parms.yRotation = rotation(); break;
-        case 8610: parms.zRotation = rotation(); break;
-        case 8611: parms.scaleDifference = detail.value; break;
-        default: break;
-        }
+    std::vector<std::pair<const CoordOp*, bool>> steps;
+    std::int32_t reached = 0;
+    if (!CollectSteps(*operation, baseGeographicCRS->GetCode(), steps, reached))
+        return parms;
+    // One Helmert step, beside longitude rotations (the prime meridian, which a
+    // projection text names on its own); any other step has no seven parameters.
+    const CoordOp* helmert = nullptr;
+    bool reverse = false;
+    for (const auto& [step, stepReverse] : steps) {
+        if (step->coord_op_method_code == LongitudeRotationMethod)
+            continue;
+        if (helmert || !step->GetMethod() || !step->GetMethod()->IsHelmertMethod())
+            return parms;
+        helmert = step;
+        reverse = stepReverse;
     }
+    if (!helmert)
+        return parms;
+    Domain::DatumShiftParms values = helmert->GetHelmertParameters();
+    // Position Vector rotations: a Coordinate Frame rotation changes sign.
+    if (IsCoordinateFrameMethod(helmert->coord_op_method_code)) {
+        values.xRotation = -values.xRotation;
+        values.yRotation = -values.yRotation;
+        values.zRotation = -values.zRotation;
+    }
+    values.scaleDifference *= 1.0e6;  // unity to parts per million
+    // Applied the other way round: every parameter changes sign.
+    const double sign = reverse ? -1.0 : 1.0;
+    parms.xTranslation = sign * values.xTranslation;
+    parms.yTranslation = sign * values.yTranslation;
+    parms.zTranslation = sign * values.zTranslation;
+    parms.xRotation = sign * values.xRotation;
+    parms.yRotation = sign * values.yRotation;
+    parms.zRotation = sign * values.zRotation;
+    parms.scaleDifference = sign * values.scaleDifference;
     return parms;
 }
 

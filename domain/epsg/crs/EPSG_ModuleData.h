@@ -87,9 +87,14 @@ public:
     CoordOp* FindTransformationToWGS84() const;
     std::unique_ptr<CoordinateTransformation> CreateTransformationToWGS84() const;
     std::unique_ptr<CoordinateTransformation> CreateTransformationFromWGS84() const;
-    // Parameters 8605 to 8611 of the operation to WGS 84: translations and
-    // scale difference in their stored units (as a TOWGS84 clause writes
-    // them), rotations in radians. All zero without such an operation.
+    // The shift to WGS 84 as a TOWGS84 clause takes it: the seven parameters
+    // of the one Helmert step of the operation to WGS 84 (a concatenated
+    // operation's longitude rotations left to the prime meridian), applied
+    // from the base geographic CRS to WGS 84 (signs changed when the step is
+    // stored the other way round), rotations in the Position Vector
+    // convention (a Coordinate Frame step's change sign) in radians,
+    // translations in metres, scale difference in parts per million. All zero
+    // without such an operation or when it is not one Helmert step.
     Domain::DatumShiftParms GetToWGS84Parameters() const;
     // The last conversion of method 9659 of the working store; null when none.
     CoordOp* FindGeographic3DTo2DConversion() const;
@@ -104,6 +109,12 @@ public:
     CoordRefSys* GetWGS84CRS2D() const { return wgs84CRS2D; }
     CoordRefSys* GetWGS84CRS3D() const { return wgs84CRS3D; }
     Projection* GetProjection() const { return projection.get(); }
+    // The Greenwich longitude (radians) of the base geographic CRS's prime
+    // meridian: 0 for Greenwich and when the meridian or its unit is missing.
+    // Longitudes of the base geographic CRS plus this are from Greenwich.
+    double GetPrimeMeridianLongitude() const;
+    // A longitude of the base geographic CRS (radians) from Greenwich, within [-pi, pi].
+    double ToGreenwichLongitude(double longitude) const;
     // Metres per unit of the project CRS's first axis.
     double GetLinearUnitFactor() const { return linearUnitFactor; }
     const std::string& GetDatabasesFolder() const { return databasesFolder; }

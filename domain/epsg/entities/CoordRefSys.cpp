@@ -10,6 +10,8 @@
 #include "domain/epsg/entities/UOM.h"
 #include "app/DomainRecords.h"
 
+#include <cmath>
+
 namespace Domain::EPSG {
 
 CoordRefSys::CoordRefSys() : ScopedEntity(EntityType::CoordRefSys) {}
@@ -31,6 +33,16 @@ bool CoordRefSys::MatchesKindFilter(unsigned filter) const {
 bool CoordRefSys::IsWGS84() const { return IsWGS84CRS(GetCode(), GetName()); }
 
 CoordRefSys* CoordRefSys::GetBaseGeographicCRS() const { return IsProjected() ? baseCRS : nullptr; }
+
+double CoordRefSys::GetPrimeMeridianLongitude() const {
+    const CoordRefSys* geographic = IsProjected() ? baseCRS : this;
+    const Datum* geodetic = geographic ? geographic->GetGeodeticDatum() : nullptr;
+    const PrimeMeridian* meridian = geodetic ? geodetic->GetPrimeMeridian() : nullptr;
+    const UOM* unit = meridian ? meridian->GetUOM() : nullptr;
+    if (!unit || !unit->CanConvert()) return 0.0;
+    const double longitude = unit->ToBase(meridian->greenwich_longitude);
+    return std::isfinite(longitude) ? longitude : 0.0;
+}
 
 Datum* CoordRefSys::GetGeodeticDatum() const {
     if (IsProjected() && baseCRS) return baseCRS->GetDatum();

@@ -41,6 +41,10 @@ public:
     CoordRefSys* GetBaseGeographicCRS() const;  // projected CRSs only
     // The base CRS's datum for a projected CRS with a base CRS, else its own.
     Datum* GetGeodeticDatum() const;
+    // The Greenwich longitude (radians) of the prime meridian of the geodetic datum
+    // (a projected CRS's through its base geographic CRS): 0 for Greenwich and when the
+    // meridian or its unit is missing.
+    double GetPrimeMeridianLongitude() const;
     // Metres per unit of the first axis of a projected CRS; 1.0 otherwise.
     double GetLinearUnitFactor() const;
     std::int32_t GetLinearUnitCode() const;  // 9001 when not projected or not resolved

@@ -2,6 +2,8 @@
 
 #include "app/Logger.h"
 #include "domain/preplot/formats/PxMandatoryFields.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/entities/CoordSys.h"
 
 #include "app/AppTypes.h"
 #include "app/FileUtils.h"
@@ -161,6 +163,8 @@ void PreplotP111FileWriter::BuildHeader()
     AddSurveyExtent();
     crsANumber = builder->GetProjectCRSNumber();
     crsBNumber = builder->GetBaseGeographicCRSNumber();
+    crsAAxes = Px11Axes(data.epsg ? data.epsg->GetProjectCRS() : nullptr);
+    crsBAxes = Px11Axes(data.epsg ? data.epsg->GetBaseGeographicCRS() : nullptr);
     if (const EPSG::CoordOp* toWGS84 = data.epsg ? data.epsg->FindTransformationToWGS84() : nullptr)
         builder->AddTransformation(toWGS84);
     AddExamplePoint();
@@ -186,7 +190,9 @@ void PreplotP111FileWriter::BuildHeader()
 
 void PreplotP111FileWriter::AddGeographicExtent(double west, double east, double south, double north)
 {
-    Px11Output::AddGeographicExtent(*header, west, east, south, north);
+    // The extent is in degrees from Greenwich, whatever the CRS's own meridian.
+    Px11Output::AddGeographicExtent(*header, data.GreenwichLongitude(west), data.GreenwichLongitude(east), south,
+                                    north);
 }
 
 void PreplotP111FileWriter::AddComment(const std::string& text) { builder->AddComment(text); }
@@ -326,15 +332,25 @@ void PreplotP111FileWriter::AddProjectUnits(double lengthFactor)
     const std::int32_t squareMetre =
         builder->AddUnit("square metre", "area", 2, "square metre", App::UnsetIntegerValue, "POSC UOM Dictionary",
                          "2.2", "m2");
+    // The grid's own unit, under the number and name the CRS axes have in HC,1,6,1
+    // ("US survey foot"); only a CRS without an axis unit gets a unit "units".
+    const EPSG::CoordRefSys* crs = data.epsg ? data.epsg->GetProjectCRS() : nullptr;
+    const EPSG::CoordSys* system = crs ? crs->GetCoordSys() : nullptr;
+    const EPSG::CoordAxis* axis = system ? system->GetAxis(1) : nullptr;
+    if (const EPSG::UOM* unit = axis ? axis->GetUOM() : nullptr)
+        unitsUnitNumber = builder->GetUnitNumber(unit);
     // The source description, version and unit code are mandatory fields: empty, the
     // file's own reader reports both units. A user unit has no source version ("N/A").
-    unitsUnitNumber =
-        builder->AddUnitDefinition("units", "length", 2, builder->GetMetreUnitNumber(), 0.0, lengthFactor, 1.0, 0.0,
-                                   "units", App::UnsetIntegerValue, ProjectUnitSource, ProjectUnitVersion, "units");
-    squareUnitsUnitNumber = builder->AddUnitDefinition("square units", "area", 2, squareMetre, 0.0,
-                                                       lengthFactor * lengthFactor, 1.0, 0.0, "square units",
+    if (unitsUnitNumber <= 0 || unitsUnitNumber == App::UnsetIntegerValue)
+        unitsUnitNumber =
+            builder->AddUnitDefinition("units", "length", 2, builder->GetMetreUnitNumber(), 0.0, lengthFactor, 1.0,
+                                       0.0, "units", App::UnsetIntegerValue, ProjectUnitSource, ProjectUnitVersion,
+                                       "units");
+    const std::string squareName = "square " + builder->GetUnitName(unitsUnitNumber);
+    squareUnitsUnitNumber = builder->AddUnitDefinition(squareName, "area", 2, squareMetre, 0.0,
+                                                       lengthFactor * lengthFactor, 1.0, 0.0, squareName,
                                                        App::UnsetIntegerValue, ProjectUnitSource, ProjectUnitVersion,
-                                                       "square units");
+                                                       squareName);
 }
 
 std::int32_t PreplotP111FileWriter::GetGridLengthUnitNumber() const
@@ -539,8 +555,9 @@ void PreplotP111FileWriter::AddPerimeterPoint(int perimeterNumber, int pointNumb
     const EPSG::Projection* projection = ProjectionOf(data);
     double lat = 0.0, lon = 0.0;
     if (projection && projection->GridToGeog(easting, northing, lat, lon)) {
-        latitude = Utils::RoundTo(lat * App::RadToDeg, 8);
-        longitude = Utils::RoundTo(lon * App::RadToDeg, 8);
+        const auto [coordinate1, coordinate2] = crsBAxes.Geographic(lat, lon);
+        latitude = Utils::RoundTo(coordinate1, 8);
+        longitude = Utils::RoundTo(coordinate2, 8);
     } else {
         conversionFailures.Add();
     }
@@ -552,8 +569,9 @@ void PreplotP111FileWriter::AppendPerimeterPosition(int perimeterNumber, int poi
 {
     Px11::P1_SurveyPerimeterPositions position;
     Px11Output::NumberPerimeterPosition(position, perimeterNumber, pointNumber, closing);
-    position.CRSACoordinate1 = Float(easting);
-    position.CRSACoordinate2 = Float(northing);
+    const auto [coordinate1, coordinate2] = crsAAxes.Grid(easting, northing);
+    position.CRSACoordinate1 = Float(coordinate1);
+    position.CRSACoordinate2 = Float(coordinate2);
     if (latitude != Px11::Variant::Null) {
         position.CRSBCoordinate1 = Px11::Variant::FromAngle(latitude, Px11::FloatType, Px11::Variant::LatitudeAxis);
         position.CRSBCoordinate2 = Px11::Variant::FromAngle(longitude, Px11::FloatType, Px11::Variant::LongitudeAxis);
@@ -622,12 +640,15 @@ void PreplotP111FileWriter::AddSinglePosition(int lineReference, int segmentNumb
     position.PreplotLineReferenceNumber = lineReference;
     position.SegmentNumber = segmentNumber;
     position.PointNumber = Float(point.sp);
-    position.CRSACoordinate1 = FloatWithDecimals(point.e, 2);
-    position.CRSACoordinate2 = FloatWithDecimals(point.n, 2);
-    position.CRSBCoordinate1 = Px11::Variant::FromAngle(Utils::RoundTo(point.lat * App::RadToDeg, 8),
-                                                        Px11::FloatType, Px11::Variant::LatitudeAxis);
-    position.CRSBCoordinate2 = Px11::Variant::FromAngle(Utils::RoundTo(point.lon * App::RadToDeg, 8),
-                                                        Px11::FloatType, Px11::Variant::LongitudeAxis);
+    // In the order and units of the axes the header declares for CRS A and CRS B.
+    const auto [gridCoordinate1, gridCoordinate2] = crsAAxes.Grid(point.e, point.n);
+    const auto [geographicCoordinate1, geographicCoordinate2] = crsBAxes.Geographic(point.lat, point.lon);
+    position.CRSACoordinate1 = FloatWithDecimals(gridCoordinate1, 2);
+    position.CRSACoordinate2 = FloatWithDecimals(gridCoordinate2, 2);
+    position.CRSBCoordinate1 = Px11::Variant::FromAngle(Utils::RoundTo(geographicCoordinate1, 8), Px11::FloatType,
+                                                        Px11::Variant::LatitudeAxis);
+    position.CRSBCoordinate2 = Px11::Variant::FromAngle(Utils::RoundTo(geographicCoordinate2, 8), Px11::FloatType,
+                                                        Px11::Variant::LongitudeAxis);
 }
 
 // --- Writing -------------------------------------------------------------------------------

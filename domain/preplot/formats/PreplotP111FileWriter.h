@@ -15,6 +15,7 @@
 #include "domain/preplot/output/PreplotFileWriter.h"
 #include "domain/preplot/formats/ConversionFailures.h"
 #include "domain/preplot/formats/PreplotP111FileWriterSupport.h"
+#include "domain/px11/export/Px11Axes.h"
 
 #include <cstdint>
 #include <memory>
@@ -96,6 +97,9 @@ public:
     std::int32_t squareUnitsUnitNumber = 0;
     std::int32_t crsANumber = 0;
     std::int32_t crsBNumber = 0;
+    // The order and units of CRS A's and CRS B's coordinates in the records.
+    Px11Axes crsAAxes;
+    Px11Axes crsBAxes;
     std::vector<std::int32_t> referenceObjects;
     std::int32_t nextNamedAttributeNumber = 100;
     std::vector<Px11::P1_SurveyPerimeterPositions> perimeterPositions;

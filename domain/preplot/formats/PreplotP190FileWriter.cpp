@@ -154,7 +154,7 @@ void PreplotP190FileWriter::WritePointRecord(UkooaFileBuilder& builder, const st
         record.source_id = UkooaIdCharacter(sourceNumber);
     record.point_number = Utils::RoundHalfUp(point.sp);
     record.latitude = point.lat;
-    record.longitude = point.lon;
+    record.longitude = data.epsg ? data.epsg->ToGreenwichLongitude(point.lon) : point.lon;
     record.easting = point.e;
     record.northing = point.n;
     if (hasLength) {
@@ -195,6 +195,8 @@ void PreplotP190FileWriter::WritePolygons(const std::string& baseName, const Pre
             record.latitude = 0.0;
             record.longitude = 0.0;
             failures.Add();
+        } else {
+            record.longitude = data.epsg->ToGreenwichLongitude(record.longitude);
         }
         builder.WritePointRecord(record);
     }

@@ -122,6 +122,8 @@ void PreplotP611FileWriter::BuildHeader(const InfoParms& info)
         builder->AddCRS(data.epsg->GetProjectCRS(), data.epsg->GetWGS84CRS2D());
     projected_crs_number = builder->GetProjectCRSNumber();
     geographic_crs_number = builder->GetBaseGeographicCRSNumber();
+    projected_axes = Px11Axes(data.epsg ? data.epsg->GetProjectCRS() : nullptr);
+    geographic_axes = Px11Axes(data.epsg ? data.epsg->GetBaseGeographicCRS() : nullptr);
     bin_grid_crs_number = builder->NextCRSNumber();
     if (const EPSG::CoordOp* toWGS84 = data.epsg ? data.epsg->FindTransformationToWGS84() : nullptr)
         builder->AddTransformation(toWGS84);
@@ -226,7 +228,9 @@ void PreplotP611FileWriter::AddPerimeterDefinitions()
 
 void PreplotP611FileWriter::AddGeographicExtent(double west, double east, double south, double north)
 {
-    Px11Output::AddGeographicExtent(*header, west, east, south, north);
+    // The extent is in degrees from Greenwich, whatever the CRS's own meridian.
+    Px11Output::AddGeographicExtent(*header, data.GreenwichLongitude(west), data.GreenwichLongitude(east), south,
+                                    north);
 }
 
 void PreplotP611FileWriter::AddParameterCheckPoint(const std::string& pointName, double i, double j)
@@ -240,8 +244,9 @@ void PreplotP611FileWriter::AddParameterCheckPoint(const std::string& pointName,
     double easting = 0.0, northing = 0.0;
     if (!ToMapGrid(i, j, easting, northing))
         return;
-    builder->AddExamplePointConversion2D(example_point_count, pointName, projected_crs_number, false, easting,
-                                         northing);
+    const auto [gridCoordinate1, gridCoordinate2] = projected_axes.Grid(easting, northing);
+    builder->AddExamplePointConversion2D(example_point_count, pointName, projected_crs_number, false,
+                                         gridCoordinate1, gridCoordinate2);
     records.back().Coordinate1.SetPrecision(2);
     records.back().Coordinate2.SetPrecision(2);
 
@@ -253,8 +258,9 @@ void PreplotP611FileWriter::AddParameterCheckPoint(const std::string& pointName,
         conversionFailures.Add();
         return;
     }
+    const auto [geographicCoordinate1, geographicCoordinate2] = geographic_axes.Geographic(latitude, longitude);
     builder->AddExamplePointConversion2D(example_point_count, pointName, geographic_crs_number, true,
-                                         latitude * App::RadToDeg, longitude * App::RadToDeg);
+                                         geographicCoordinate1, geographicCoordinate2);
 }
 
 std::string PreplotP611FileWriter::MakeLabelledText(const std::string& label, const std::string& value)
@@ -323,7 +329,8 @@ void PreplotP611FileWriter::AddPolygonNode(int perimeterNumber, int pointNumber,
     northing = Utils::RoundTo(northing, 2);
     double i = 0.0, j = 0.0;
     BinGridPosition(easting, northing, i, j);
-    AddPerimeterPosition(perimeterNumber, pointNumber, false, 4, i, j, false, 2, easting, northing, closing);
+    const auto [coordinate1, coordinate2] = projected_axes.Grid(easting, northing);
+    AddPerimeterPosition(perimeterNumber, pointNumber, false, 4, i, j, false, 2, coordinate1, coordinate2, closing);
 }
 
 void PreplotP611FileWriter::AddBinGridExtentNode(int pointNumber, double i, double j, bool closing)
@@ -337,7 +344,8 @@ void PreplotP611FileWriter::AddBinGridExtentNode(int pointNumber, double i, doub
     } else {
         easting = northing = Px11::Variant::Null;
     }
-    AddPerimeterPosition(3, pointNumber, false, 4, i, j, false, 2, easting, northing, closing);
+    const auto [coordinate1, coordinate2] = projected_axes.Grid(easting, northing);
+    AddPerimeterPosition(3, pointNumber, false, 4, i, j, false, 2, coordinate1, coordinate2, closing);
 }
 
 void PreplotP611FileWriter::AddProjectedExtentNode(int pointNumber, double easting, double northing, bool closing)
@@ -346,22 +354,27 @@ void PreplotP611FileWriter::AddProjectedExtentNode(int pointNumber, double easti
     northing = Utils::RoundTo(northing, 2);
     double i = 0.0, j = 0.0;
     BinGridPosition(easting, northing, i, j);
-    AddPerimeterPosition(4, pointNumber, false, 2, easting, northing, false, 4, i, j, closing);
+    const auto [coordinate1, coordinate2] = projected_axes.Grid(easting, northing);
+    AddPerimeterPosition(4, pointNumber, false, 2, coordinate1, coordinate2, false, 4, i, j, closing);
 }
 
 void PreplotP611FileWriter::AddGeographicExtentNode(int pointNumber, double latitude, double longitude, bool closing)
 {
-    const double latitudeDegrees = Utils::RoundTo(latitude * App::RadToDeg, 8);
-    const double longitudeDegrees = Utils::RoundTo(longitude * App::RadToDeg, 8);
+    // In the units of the geographic CRS's axes, rounded as written; the bin of the
+    // rounded corner.
+    const auto [unitLatitude, unitLongitude] = geographic_axes.Geographic(latitude, longitude);
+    const double coordinate1 = Utils::RoundTo(unitLatitude, 8);
+    const double coordinate2 = Utils::RoundTo(unitLongitude, 8);
+    latitude *= coordinate1 / (unitLatitude != 0.0 ? unitLatitude : 1.0);
+    longitude *= coordinate2 / (unitLongitude != 0.0 ? unitLongitude : 1.0);
     const EPSG::Projection* projection = data.epsg ? data.epsg->GetProjection() : nullptr;
     double i = Px11::Variant::Null, j = Px11::Variant::Null;
     double easting = 0.0, northing = 0.0;
-    if (projection && projection->GeogToGrid(latitudeDegrees * App::DegToRad, longitudeDegrees * App::DegToRad,
-                                             easting, northing))
+    if (projection && projection->GeogToGrid(latitude, longitude, easting, northing))
         BinGridPosition(easting, northing, i, j);
     else
         conversionFailures.Add();
-    AddPerimeterPosition(5, pointNumber, true, 0, latitudeDegrees, longitudeDegrees, false, 4, i, j, closing);
+    AddPerimeterPosition(5, pointNumber, true, 0, coordinate1, coordinate2, false, 4, i, j, closing);
 }
 
 // --- Writing -------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "domain/preplot/output/PreplotFileWriter.h"
 #include "domain/preplot/formats/ConversionFailures.h"
 #include "domain/preplot/formats/PreplotP111FileWriterSupport.h"
+#include "domain/px11/export/Px11Axes.h"
 
 #include <cstdint>
 #include <memory>
@@ -66,6 +67,9 @@ public:
     int example_point_count = 0;
     std::int32_t projected_crs_number = 0;
     std::int32_t geographic_crs_number = 0;
+    // The order and units of the projected and the geographic CRS's coordinates.
+    Px11Axes projected_axes;
+    Px11Axes geographic_axes;
     std::int32_t bin_grid_crs_number = 0;
     std::vector<Px11::P6_SurveyPerimeterPositions> perimeter_positions;
     ConversionFailures conversionFailures{ConversionFailures::WrittenWithoutConversion};

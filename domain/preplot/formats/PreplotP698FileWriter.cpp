@@ -97,6 +97,8 @@ void PreplotP698FileWriter::MapToGeographic(double e, double n, double& latitude
         latitude = 0.0;
         longitude = 0.0;
         conversionFailures.Add();
+    } else {
+        longitude = data.epsg->ToGreenwichLongitude(longitude);
     }
 }
 

@@ -497,6 +497,8 @@ void Commenter::AddNode(int number, double easting, double northing)
     if (projection && !projection->GridToGeog(easting, northing, latitude, longitude)) {
         latitude = 0.0;
         longitude = 0.0;
+    } else if (projection) {
+        longitude = epsg->ToGreenwichLongitude(longitude);
     }
     std::string line;
     UkooaColumns::AppendInt(line, number, 3);

@@ -134,22 +134,43 @@ const std::vector<double>* PreplotFileWriterData::FindDitherOffsets(const Preplo
     return found == ditherOffsets.end() ? nullptr : &found->second;
 }
 
+std::string PreplotFileWriterData::LengthUnitName() const
+{
+    if (isMetricGrid)
+        return "km";
+    const EPSG::CoordRefSys* crs = epsg ? epsg->GetProjectCRS() : nullptr;
+    return crs ? crs->GetLinearUnitName() : std::string("metre");
+}
+
+std::string PreplotFileWriterData::AreaUnitName() const { return "sq. " + LengthUnitName(); }
+
+double PreplotFileWriterData::GridLengthDivisor() const { return isMetricGrid ? 1000.0 : 1.0; }
+
+double PreplotFileWriterData::EllipsoidalLengthDivisor() const
+{
+    if (isMetricGrid)
+        return 1000.0;
+    const double metresPerUnit = epsg ? epsg->GetLinearUnitFactor() : 1.0;
+    return metresPerUnit > 0.0 && std::isfinite(metresPerUnit) ? metresPerUnit : 1.0;
+}
+
 PreplotOutputStats ComputeOutputStats(const PreplotFileWriterData& data)
 {
     PreplotOutputStats stats;
     stats.isMetric = data.isMetricGrid;
-    stats.unitDivisor = data.isMetricGrid ? 1000.0 : 1.0;
-    stats.lengthUnit = data.isMetricGrid ? "km" : "units";
-    stats.areaUnit = data.isMetricGrid ? "sq. km" : "sq. units";
+    stats.unitDivisor = data.GridLengthDivisor();
+    stats.lengthUnit = data.LengthUnitName();
+    stats.areaUnit = data.AreaUnitName();
     const double divisor = stats.unitDivisor;
     const double areaDivisor = divisor * divisor;
+    const double ellipsoidalDivisor = data.EllipsoidalLengthDivisor();
 
     stats.sailLineCount = static_cast<int>(data.sailLines.size());
     stats.cmpLineCount = static_cast<int>(data.cmpLines.size());
     stats.sailGridLengthTotal = data.sailLineGridLength / divisor;
-    stats.sailEllipsoidalLengthTotal = data.sailLineEllipsoidalLength / divisor;
+    stats.sailEllipsoidalLengthTotal = data.sailLineEllipsoidalLength / ellipsoidalDivisor;
     stats.cmpGridLengthTotal = data.cmpLineGridLength / divisor;
-    stats.cmpEllipsoidalLengthTotal = data.cmpLineEllipsoidalLength / divisor;
+    stats.cmpEllipsoidalLengthTotal = data.cmpLineEllipsoidalLength / ellipsoidalDivisor;
     for (double area : data.surveyAreas)
         stats.surveyAreas.push_back(area / areaDivisor);
     for (double area : data.fullFoldAreas)
@@ -355,6 +376,8 @@ void PreplotFileWriterData::MakeGeodeticText(std::vector<std::string>& target) c
     const double northing = points.Northings.GetMean();
     double latitude = 0.0, longitude = 0.0;
     GridToGeographic(easting, northing, latitude, longitude);
+    double baseLatitude = 0.0, baseLongitude = 0.0;
+    GridToBaseGeographic(easting, northing, baseLatitude, baseLongitude);
     AddReportLine(target, "", "");
     AddReportLine(target, "Test Point", "");
     AddReportLine(target, summary.geographicCRS.name, "");
@@ -363,6 +386,8 @@ void PreplotFileWriterData::MakeGeodeticText(std::vector<std::string>& target) c
     AddReportNumber(target, "Easting:", easting, 3, "");
     AddReportNumber(target, "Northing:", northing, 3, "");
     if (auto toWGS84 = epsg->CreateTransformationToWGS84()) {
+        latitude = baseLatitude;
+        longitude = baseLongitude;
         toWGS84->TransformInPlace(latitude, longitude);
         AddReportLine(target, "WGS-84", "");
         AddReportLine(target, "Latitude:", " " + ReportColumns::FormatAngle(latitude, Utils::LatitudeAxis, true));
@@ -372,6 +397,18 @@ void PreplotFileWriterData::MakeGeodeticText(std::vector<std::string>& target) c
 
 void PreplotFileWriterData::GridToGeographic(double easting, double northing, double& latitude,
                                              double& longitude) const
+{
+    GridToBaseGeographic(easting, northing, latitude, longitude);
+    longitude = GreenwichLongitude(longitude);
+}
+
+double PreplotFileWriterData::GreenwichLongitude(double longitude) const
+{
+    return epsg ? epsg->ToGreenwichLongitude(longitude) : longitude;
+}
+
+void PreplotFileWriterData::GridToBaseGeographic(double easting, double northing, double& latitude,
+                                                 double& longitude) const
 {
     latitude = 0.0;
     longitude = 0.0;

@@ -58,8 +58,8 @@ struct BinGridDataExtents {
 struct PreplotOutputStats {
     double unitDivisor = 1.0;
     bool isMetric = false;
-    std::string lengthUnit;  // "km" or "units"
-    std::string areaUnit;    // "sq. km" or "sq. units"
+    std::string lengthUnit;  // "km" or the grid's unit ("US survey foot")
+    std::string areaUnit;    // "sq. km" or "sq. " and the grid's unit
     int sailLineCount = 0;
     double sailGridLengthTotal = 0.0;
     double sailGridLengthAverage = 0.0;
@@ -122,6 +122,17 @@ public:
     std::string GetShownPath(const std::string& path) const;
     std::string ShowPathsIn(const std::string& text) const;
 
+    // A longitude of the base geographic CRS (radians) from Greenwich: what every
+    // file without a CRS of its own (P1/90, P6/98, the reports) gives.
+    double GreenwichLongitude(double longitude) const;
+    // The unit lengths and areas are given in beside the grid's: kilometres on a
+    // metric grid, else the grid's own unit, named as its CRS names it ("US survey
+    // foot"). Grid lengths (grid units) are divided by GridLengthDivisor and
+    // ellipsoidal lengths (metres) by EllipsoidalLengthDivisor to end in that unit.
+    std::string LengthUnitName() const;
+    std::string AreaUnitName() const;
+    double GridLengthDivisor() const;
+    double EllipsoidalLengthDivisor() const;
     BinGridDataExtents ComputeBinGridExtents() const;
     // Degrees in [0, 360), from lineDirection and the bin grid's iaxis_inline.
     double GetIAxisBearing() const;
@@ -214,9 +225,11 @@ private:
     bool PreparingStopped(std::size_t step) const;
     std::function<bool()> preparingStopped;
 
-    // Latitude and longitude of a grid point; zeros when there is no projection
-    // or the conversion fails.
+    // Latitude and longitude of a grid point, the longitude from Greenwich as the
+    // reports give it; zeros when there is no projection or the conversion fails.
     void GridToGeographic(double easting, double northing, double& latitude, double& longitude) const;
+    // The same in the base geographic CRS, the longitude from its own prime meridian.
+    void GridToBaseGeographic(double easting, double northing, double& latitude, double& longitude) const;
     // I and J of a grid point through projectedToBinGrid; zeros without it.
     void ProjectedToBinGrid(double easting, double northing, double& i, double& j) const;
     std::string MakeNodeRow(int number, const poly_node_struct& node) const;

@@ -286,8 +286,8 @@ void PreplotFileWriterData::MakePolygonText(std::vector<std::string>& target) co
 
 void PreplotFileWriterData::AddAreaLines(std::vector<std::string>& target, const std::vector<double>& areas) const
 {
-    const double areaDivisor = isMetricGrid ? 1000.0 * 1000.0 : 1.0;
-    const std::string unit = isMetricGrid ? " sq. km" : " sq. units";
+    const double areaDivisor = GridLengthDivisor() * GridLengthDivisor();
+    const std::string unit = " " + AreaUnitName();
     double others = 0.0;
     for (std::size_t k = 0; k < areas.size(); ++k) {
         const std::string label = k == 0 ? "Survey Polygon:" : "Exclusion Polygon " + Utils::IntToStr(k) + ":";
@@ -303,15 +303,18 @@ void PreplotFileWriterData::AddAreaLines(std::vector<std::string>& target, const
 void PreplotFileWriterData::AddLengthLines(std::vector<std::string>& target, const std::string& name, int count,
                                            double gridLength, double ellipsoidalLength) const
 {
-    const double divisor = isMetricGrid ? 1000.0 : 1.0;
-    const std::string unit = isMetricGrid ? "km" : "units";
+    // Ellipsoidal lengths come in metres and are given in the grid lengths' unit.
+    const double divisor = GridLengthDivisor();
+    const double ellipsoidalDivisor = EllipsoidalLengthDivisor();
+    const std::string unit = isMetricGrid ? LengthUnitName() : " " + LengthUnitName();
     AddReportInteger(target, "Number of " + name + " lines:", count);
     AddReportNumber(target, "Total " + name + " length grid:", gridLength / divisor, 6, unit);
     if (count > 0)
         AddReportNumber(target, "Average " + name + " length grid:", gridLength / count / divisor, 6, unit);
-    AddReportNumber(target, "Total " + name + " length ellip:", ellipsoidalLength / divisor, 6, unit);
+    AddReportNumber(target, "Total " + name + " length ellip:", ellipsoidalLength / ellipsoidalDivisor, 6, unit);
     if (count > 0)
-        AddReportNumber(target, "Average " + name + " length ellip:", ellipsoidalLength / count / divisor, 6, unit);
+        AddReportNumber(target, "Average " + name + " length ellip:", ellipsoidalLength / count / ellipsoidalDivisor,
+                        6, unit);
 }
 
 void PreplotFileWriterData::MakeComputationResultText(std::vector<std::string>& target) const
@@ -428,6 +431,8 @@ void PreplotFileWriterData::MakeLineListText(std::vector<std::string>& target, s
         }
     };
 
+    // Ellipsoidal lengths (metres) are given in the grid's unit, as the grid lengths beside them.
+    const double metresPerGridUnit = isMetricGrid ? 1.0 : EllipsoidalLengthDivisor();
     int sequence = 0;
     std::size_t rows = 0;
     for (PreplotLine& line : lines) {
@@ -463,8 +468,8 @@ void PreplotFileWriterData::MakeLineListText(std::vector<std::string>& target, s
             row += ' ';
             AppendFixed(row, segment.grid_az * App::RadToDeg, 8, 3);
             row += ' ';
-            AppendLineListGeographic(row, segment.lat1, segment.lon1, dmm, false);
-            AppendFixed(row, segment.ellip_len, 9, 1);
+            AppendLineListGeographic(row, segment.lat1, GreenwichLongitude(segment.lon1), dmm, false);
+            AppendFixed(row, segment.ellip_len / metresPerGridUnit, 9, 1);
             row += ' ';
             AppendFixed(row, segment.for_az * App::RadToDeg, 8, 3);
             row += ' ';
@@ -480,7 +485,7 @@ void PreplotFileWriterData::MakeLineListText(std::vector<std::string>& target, s
             }
             AddReportLine(target, row, "");
             totalGridLength += segment.grid_len;
-            totalEllipsoidalLength += segment.ellip_len;
+            totalEllipsoidalLength += segment.ellip_len / metresPerGridUnit;
         }
 
         const PreplotLineSegment& last = line.segments.back();
@@ -494,7 +499,7 @@ void PreplotFileWriterData::MakeLineListText(std::vector<std::string>& target, s
         appendPosition(row, last.E2, last.N2);
         AppendText(row, " ", 18, false);
         row += ' ';
-        AppendLineListGeographic(row, last.lat2, last.lon2, dmm, true);
+        AppendLineListGeographic(row, last.lat2, GreenwichLongitude(last.lon2), dmm, true);
         AddReportLine(target, row, "");
 
         if (surveyType == SurveyType::ThreeDSegmented && line.segments.size() > 1) {

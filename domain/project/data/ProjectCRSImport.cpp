@@ -122,9 +122,11 @@ bool ProjectCRSImport::ImportTransformationToWGS84(int crsCode)
         return true;
     std::vector<EPSG::CoordOp*> candidates;
     reference.GetCoordOpDAO()->GetOperationsBetween(baseCode, WGS84Geographic2DCode, candidates);
-    // In code order, the first whose chain builds here (its grid file present).
+    // In code order, the first whose chain builds here (its grid file present). A
+    // concatenated operation counts as one: NTF (Paris) reaches WGS 84 only through
+    // its longitude rotation to Greenwich and NTF's shift (EPSG 8094).
     for (EPSG::CoordOp* candidate : candidates) {
-        if (!candidate || !candidate->IsTransformation())
+        if (!candidate || !(candidate->IsTransformation() || candidate->IsConcatenated()))
             continue;
         EPSG::CustomConcatenatedOperation chain(std::vector<EPSG::CoordOp*>{candidate}, referenceBase, referenceWGS84,
                                                 databasesFolder, false);

@@ -1,6 +1,7 @@
 // CRS definitions and transformations of the builder.
 
 #include "domain/px11/export/FileBuilder.h"
+#include "app/StringUtils.h"
 
 #include "app/AppTypes.h"
 #include "domain/epsg/entities/CoordOp.h"
@@ -185,6 +186,12 @@ void FileBuilder::AddGeodeticDatum(std::int32_t crsNumber, EPSG::Datum* datum)
         meridianDetails.EPSGPrimeMeridianCode = ValidEPSGCode(meridian->GetCode());
         meridianDetails.PrimeMeridianName = Name(meridian);
         meridianDetails.GreenwichLongitude = Variant::FromValue(meridian->greenwich_longitude, Px11::FloatType);
+        // Every decimal EPSG gives (Paris is 2.5969213 grads), not the default six.
+        const std::string shortest = Utils::FloatToStr(meridian->greenwich_longitude);
+        const std::size_t point = shortest.find('.');
+        const auto decimals = point == std::string::npos ? 0 : static_cast<std::int32_t>(shortest.size() - point - 1);
+        if (decimals > 6 && decimals <= 12)
+            meridianDetails.GreenwichLongitude.SetPrecision(decimals);
         meridianDetails.UnitCode = GetUnitNumber(meridian->GetUOM());
         meridianDetails.UnitsOfMeasureName = UnitName(meridian->GetUOM());
         header->HCRecords.HC_PrimeMeridianDetails.push_back(meridianDetails);

@@ -1,6 +1,7 @@
 // Units of measure, example conversions and the attribute records of the builder.
 
 #include "domain/px11/export/FileBuilder.h"
+#include "domain/px11/export/Px11Axes.h"
 
 #include "app/AppTypes.h"
 #include "app/StringUtils.h"
@@ -136,28 +137,6 @@ Variant CleanAttributeValue(const Variant& value)
     Variant rewritten = Variant::FromAngle(value.GetValue(), value.GetDataType(), value.GetAxis());
     rewritten.SetPrecision(value.GetPrecision());
     return rewritten;
-}
-
-// The unit of the coordinate system's axis at position; false when the axis or
-// its unit is missing.
-bool AxisUnit(const EPSG::CoordSys* coordSys, int position, const EPSG::UOM*& unit)
-{
-    const EPSG::CoordAxis* axis = coordSys ? coordSys->GetAxis(position) : nullptr;
-    unit = axis ? axis->GetUOM() : nullptr;
-    return unit != nullptr;
-}
-
-// Latitude and longitude in radians into the units of the first two axes, when both
-// carry one; else left in radians.
-bool ToAxisUnits(const EPSG::CoordSys* coordSys, double& latitude, double& longitude)
-{
-    const EPSG::UOM* first = nullptr;
-    const EPSG::UOM* second = nullptr;
-    if (AxisUnit(coordSys, 1, first) && AxisUnit(coordSys, 2, second)) {
-        latitude = first->FromBase(latitude);
-        longitude = second->FromBase(longitude);
-    }
-    return std::isfinite(latitude) && std::isfinite(longitude);
 }
 
 }  // namespace
@@ -415,7 +394,9 @@ void FileBuilder::AddExamplePointConversions(const EPSG::CoordRefSys* projectedC
     const std::unique_ptr<EPSG::Projection> projection = EPSG::Projection::Create(projectedCRS, error);
     if (!projection)
         return;
-    AddExamplePointConversion2D(pointNumber, pointName, projectedCRSNumber, false, easting, northing);
+    // In the order of the projected CRS's axes, as the header declares them.
+    const auto [gridCoordinate1, gridCoordinate2] = Px11Axes(projectedCRS).Grid(easting, northing);
+    AddExamplePointConversion2D(pointNumber, pointName, projectedCRSNumber, false, gridCoordinate1, gridCoordinate2);
 
     // A point the projection cannot take back, or one that comes out as no number,
     // gives no geographic example rather than a wrong one.
@@ -424,12 +405,11 @@ void FileBuilder::AddExamplePointConversions(const EPSG::CoordRefSys* projectedC
     if (!projection->GridToGeog(easting, northing, latitude, longitude) || !std::isfinite(latitude) ||
         !std::isfinite(longitude))
         return;
-    const EPSG::CoordRefSys* base = projectedCRS->GetBaseGeographicCRS();
-    double baseLatitude = latitude;
-    double baseLongitude = longitude;
-    if (!ToAxisUnits(base ? base->GetCoordSys() : nullptr, baseLatitude, baseLongitude))
+    const auto [baseCoordinate1, baseCoordinate2] =
+        Px11Axes(projectedCRS->GetBaseGeographicCRS()).Geographic(latitude, longitude);
+    if (!std::isfinite(baseCoordinate1) || !std::isfinite(baseCoordinate2))
         return;
-    AddExamplePointConversion2D(pointNumber, pointName, geographicCRSNumber, true, baseLatitude, baseLongitude);
+    AddExamplePointConversion2D(pointNumber, pointName, geographicCRSNumber, true, baseCoordinate1, baseCoordinate2);
 
     if (chain == nullptr)
         return;
@@ -437,10 +417,12 @@ void FileBuilder::AddExamplePointConversions(const EPSG::CoordRefSys* projectedC
         return;
     const EPSG::CoordRefSys* target = chain->GetTargetCRS();
     const EPSG::CoordSys* targetSystem = target ? target->GetCoordSys() : nullptr;
-    if (!ToAxisUnits(targetSystem, latitude, longitude))
+    const auto [targetCoordinate1, targetCoordinate2] = Px11Axes(target).Geographic(latitude, longitude);
+    if (!std::isfinite(targetCoordinate1) || !std::isfinite(targetCoordinate2))
         return;
     const double height = targetSystem && targetSystem->dimension > 2 ? 0.0 : Variant::Null;
-    AddExamplePointConversion(pointNumber, pointName, thirdCRSNumber, true, latitude, longitude, height);
+    AddExamplePointConversion(pointNumber, pointName, thirdCRSNumber, true, targetCoordinate1, targetCoordinate2,
+                              height);
 }
 
 void FileBuilder::AddP1FileContentsAttribute(std::string_view attributeName, std::int32_t attributeReferenceNumber,

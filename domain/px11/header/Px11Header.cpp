@@ -1,5 +1,6 @@
 #include "domain/px11/header/Px11Header.h"
 
+#include "app/StringUtils.h"
 #include "domain/px11/types/Px11Utils.h"
 
 namespace Domain {
@@ -40,6 +41,17 @@ bool Px11Header::IsProjectedCRS(std::int32_t crsNumber) const
 bool Px11Header::IsEngineeringCRS(std::int32_t crsNumber) const
 {
     return HasCRSOfType(EngineeringCRSType, crsNumber);
+}
+
+bool Px11Header::IsNorthingFirst(std::int32_t crsNumber) const
+{
+    for (const auto& axis : HCRecords.HC_CoordinateAxisDetails) {
+        if (axis.CRSNumber != crsNumber || axis.CoordinateOrder != 1)
+            continue;
+        const std::string orientation = Utils::LowerCase(Utils::Trim(axis.AxisOrientation));
+        return orientation == "north" || orientation == "south";
+    }
+    return false;
 }
 
 void Px11Header::CountObjectReferences()

@@ -18,6 +18,9 @@ public:
     bool HasCRSOfType(std::int32_t crsTypeCode, std::int32_t crsNumber) const;
     bool IsProjectedCRS(std::int32_t crsNumber) const;
     bool IsEngineeringCRS(std::int32_t crsNumber) const;
+    // True when the CRS's first axis ("HC,1,6,1" of coordinate order 1) points north or
+    // south: its records give the northing first (DHDN / Gauss-Kruger, Poland CS92).
+    bool IsNorthingFirst(std::int32_t crsNumber) const;
     // Sets the "Number of Objects Towed By this Object" of every "HC,2,3,0" entity to
     // the entries of all towing lists that name it, so that the records agree.
     void CountObjectReferences();

@@ -297,13 +297,13 @@ TEST_F(PrjWriterTest, WritesTheProjectionNamesGISReadersUse) {
         const char* name;
     };
     const Case cases[] = {{9801, "Lambert_Conformal_Conic"}, {9802, "Lambert_Conformal_Conic"},
-                          {9804, "Mercator_1SP"},            {9805, "Mercator"},
+                          {9804, "Mercator"},                {9805, "Mercator"},
                           {9806, "Cassini"},                 {9807, "Transverse_Mercator"},
-                          {9809, "Oblique_Stereographic"},   {9810, "Polar_Stereographic"},
+                          {9809, "Double_Stereographic"},    {9810, "Polar_Stereographic"},
                           {9812, "Hotine_Oblique_Mercator_Azimuth_Natural_Origin"},
                           {9815, "Hotine_Oblique_Mercator_Azimuth_Center"},
                           {9820, "Lambert_Azimuthal_Equal_Area"}, {9822, "Albers"},
-                          {9829, "Polar_Stereographic"},     {9999, "some_other_method"}};
+                          {9829, "Stereographic_South_Pole"}, {9999, "some_other_method"}};
     for (const Case& c : cases) {
         Domain::ProjectionSummary summary = Utm31();
         summary.method.code = c.method;
@@ -319,6 +319,43 @@ TEST_F(PrjWriterTest, WritesTheProjectionNamesGISReadersUse) {
     EXPECT_EQ(ShapeFileWriter::GisProjectionName(hotine), "Rectified_Skew_Orthomorphic_Natural_Origin");
     hotine.parameters[1].value = "-22.7";
     EXPECT_EQ(ShapeFileWriter::GisProjectionName(hotine), "Hotine_Oblique_Mercator_Azimuth_Natural_Origin");
+    // Variant B alike (RSO Borneo): the turn only under the Rectified_Skew_Orthomorphic
+    // name; an untouched grid without the turn, which GIS readers take as the azimuth.
+    hotine.method.code = 9815;
+    EXPECT_EQ(ShapeFileWriter::GisProjectionName(hotine), "Hotine_Oblique_Mercator_Azimuth_Center");
+    auto names = [](const Domain::ProjectionSummary& summary) {
+        std::vector<std::string> written;
+        for (const auto& parameter : ShapeFileWriter::GisParameters(summary)) written.push_back(parameter.first);
+        return written;
+    };
+    EXPECT_EQ(names(hotine), std::vector<std::string>{"Azimuth"});
+    hotine.parameters = {Parm(8813, "Azimuth of initial line", "53.315820472222", 9102),
+                         Parm(8814, "Angle from Rectified to Skew Grid", "53.130102361111", 9102)};
+    EXPECT_EQ(ShapeFileWriter::GisProjectionName(hotine), "Rectified_Skew_Orthomorphic_Center");
+    EXPECT_EQ(names(hotine), (std::vector<std::string>{"Azimuth", "XY_Plane_Rotation"}));
+    // Polar stereographic variant B under its pole's name.
+    Domain::ProjectionSummary polar = Utm31();
+    polar.method.code = 9829;
+    polar.parameters = {Parm(8832, "Latitude of standard parallel", "70", 9102)};
+    EXPECT_EQ(ShapeFileWriter::GisProjectionName(polar), "Stereographic_North_Pole");
+    EXPECT_EQ(names(polar), std::vector<std::string>{"Standard_Parallel_1"});
+    // Lambert 1SP: its parallel also as the standard parallel; Mercator variant A by
+    // the parallel of its scale (k0 = 0.997 on the Bessel ellipsoid: 4.454 degrees).
+    Domain::ProjectionSummary lambert = Utm31();
+    lambert.method.code = 9801;
+    lambert.parameters = {Parm(8801, "Latitude of natural origin", "46.8", 9102)};
+    EXPECT_EQ(ShapeFileWriter::GisParameters(lambert),
+              (std::vector<std::pair<std::string, std::string>>{{"Latitude_Of_Origin", "46.8"},
+                                                                {"Standard_Parallel_1", "46.8"}}));
+    Domain::ProjectionSummary mercator = Utm31();
+    mercator.method.code = 9804;
+    mercator.ellipsoid.inverseFlattening = 299.1528128;
+    mercator.parameters = {Parm(8801, "Latitude of natural origin", "0", 9102),
+                           Parm(8805, "Scale factor at natural origin", "0.997", 9201)};
+    const auto mercatorParameters = ShapeFileWriter::GisParameters(mercator);
+    ASSERT_EQ(mercatorParameters.size(), 1u);
+    EXPECT_EQ(mercatorParameters[0].first, "Standard_Parallel_1");
+    EXPECT_NEAR(std::stod(mercatorParameters[0].second), 4.4540515, 1e-6);
 }
 
 TEST_F(PrjWriterTest, LambertWithTwoParallelsKeepsThemAndReadsBackAsItsMethod) {
@@ -377,5 +414,37 @@ TEST_F(PrjWriterTest, ReaderTakesTheGISNamesOfEachMethodAndTheEPSGNamesWrittenBe
         std::vector<int> codes;
         for (const Domain::ParmSummary& parameter : reader.prj.parameters) codes.push_back(parameter.parameter.code);
         EXPECT_EQ(codes, c.codes) << c.projection;
+    }
+}
+
+// What the writer leaves to GIS readers' conventions reads back as the method had it:
+// a Lambert 1SP without its repeated standard parallel, an untouched Hotine grid with
+// the turn of its azimuth.
+TEST_F(PrjWriterTest, GISConventionsReadBackAsTheMethodsParameters) {
+    struct Case {
+        int method;
+        std::vector<Domain::ParmSummary> parameters;
+        std::vector<std::pair<int, std::string>> readBack;
+    };
+    const Case cases[] = {
+        {9801,
+         {Parm(8801, "Latitude of natural origin", "46.8", 9102), Parm(8802, "Longitude of natural origin", "0", 9102)},
+         {{8801, "46.8"}, {8802, "0"}}},
+        {9815,
+         {Parm(8811, "Latitude of projection centre", "46.9524055555556", 9102),
+          Parm(8813, "Azimuth of initial line", "90", 9102), Parm(8814, "Angle from Rectified to Skew Grid", "90", 9102)},
+         {{8811, "46.9524055555556"}, {8813, "90"}, {8814, "90"}}},
+    };
+    for (const Case& c : cases) {
+        Domain::ProjectionSummary summary = Utm31();
+        summary.method.code = c.method;
+        summary.parameters = c.parameters;
+        WriteAndRead(summary);
+        ShapeFileReader reader(PathOf("out.shp"), extent_struct{});
+        EXPECT_EQ(reader.prj.method.code, c.method);
+        std::vector<std::pair<int, std::string>> read;
+        for (const Domain::ParmSummary& parameter : reader.prj.parameters)
+            read.emplace_back(parameter.parameter.code, parameter.value);
+        EXPECT_EQ(read, c.readBack) << c.method;
     }
 }

@@ -19,6 +19,11 @@ namespace {
 
 constexpr double ArcSecond = 3.14159265358979323846 / 648000.0;
 
+// A Helmert shift: rotations in arc-seconds and scale in ppm.
+const std::vector<ParameterSpec> ShiftParameters = {{8605, 87.0, 9001},  {8606, 98.0, 9001},  {8607, 121.0, 9001},
+                                                    {8608, 0.5, 9104},   {8609, -0.25, 9104}, {8610, 1.0, 9104},
+                                                    {8611, 1.5, 9202}};
+
 class ModuleDataTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -150,13 +155,7 @@ TEST_F(ModuleDataTest, FindsStoredOperationFromWGS84AndAppliesItInBothDirections
     builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
     // Stored from WGS 84 to ED50, rotations in arc-seconds and scale in ppm.
     builder.AddOperation(*store, 1999, "WGS 84 to ED50 (test)", 1, 9606, 4326, 4230,
-                         {{8605, 87.0, 9001},
-                          {8606, 98.0, 9001},
-                          {8607, 121.0, 9001},
-                          {8608, 0.5, 9104},
-                          {8609, -0.25, 9104},
-                          {8610, 1.0, 9104},
-                          {8611, 1.5, 9202}});
+                         ShiftParameters);
     EPSG_ModuleData data(23031, folder.Path());
     ASSERT_TRUE(data.SetWorkingDB(store.get()));
     ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
@@ -170,15 +169,41 @@ TEST_F(ModuleDataTest, FindsStoredOperationFromWGS84AndAppliesItInBothDirections
     const auto fromWGS84 = data.CreateTransformationFromWGS84();
     ASSERT_NE(fromWGS84, nullptr);
     EXPECT_FALSE(fromWGS84->IsReverse());
+}
 
-    const Domain::DatumShiftParms parms = data.GetToWGS84Parameters();
-    EXPECT_DOUBLE_EQ(parms.xTranslation, 87.0);
-    EXPECT_DOUBLE_EQ(parms.yTranslation, 98.0);
-    EXPECT_DOUBLE_EQ(parms.zTranslation, 121.0);
-    EXPECT_NEAR(parms.xRotation, 0.5 * ArcSecond, 1e-18);
-    EXPECT_NEAR(parms.yRotation, -0.25 * ArcSecond, 1e-18);
-    EXPECT_NEAR(parms.zRotation, 1.0 * ArcSecond, 1e-18);
-    EXPECT_DOUBLE_EQ(parms.scaleDifference, 1.5);
+// The shift as a TOWGS84 clause takes it, from ED50 to WGS 84 with Position Vector
+// rotations: a Coordinate Frame operation's rotations change sign, an operation stored
+// from WGS 84 has every sign changed.
+TEST_F(ModuleDataTest, ToWGS84ParametersArePositionVectorRotationsTowardsWGS84)
+{
+    struct Case {
+        int method;
+        bool storedFromWGS84;
+        double translationSign;
+        double rotationSign;
+    };
+    const Case cases[] = {{9606, false, 1.0, 1.0}, {9607, false, 1.0, -1.0}, {9606, true, -1.0, -1.0},
+                          {9607, true, -1.0, 1.0}};
+    builder.AddED50(*store);
+    builder.AddUTM(*store, 23031, "ED50 / UTM zone 31N", 4230, 16031, 3.0);
+    int code = 1995;
+    for (const Case& c : cases) {
+        // Each case's operation has the lowest code so far: the one found first.
+        builder.AddOperation(*store, code--, "ED50 and WGS 84 (test)", 1, c.method, c.storedFromWGS84 ? 4326 : 4230,
+                             c.storedFromWGS84 ? 4230 : 4326,
+                             ShiftParameters);
+        EPSG_ModuleData data(23031, folder.Path());
+        ASSERT_TRUE(data.SetWorkingDB(store.get()));
+        ASSERT_TRUE(data.InitialiseCRS()) << data.GetErrorText();
+        const Domain::DatumShiftParms parms = data.GetToWGS84Parameters();
+        EXPECT_DOUBLE_EQ(parms.xTranslation, 87.0 * c.translationSign) << c.method << c.storedFromWGS84;
+        EXPECT_DOUBLE_EQ(parms.yTranslation, 98.0 * c.translationSign) << c.method << c.storedFromWGS84;
+        EXPECT_DOUBLE_EQ(parms.zTranslation, 121.0 * c.translationSign) << c.method << c.storedFromWGS84;
+        EXPECT_NEAR(parms.xRotation, 0.5 * ArcSecond * c.rotationSign, 1e-18) << c.method << c.storedFromWGS84;
+        EXPECT_NEAR(parms.yRotation, -0.25 * ArcSecond * c.rotationSign, 1e-18) << c.method << c.storedFromWGS84;
+        EXPECT_NEAR(parms.zRotation, 1.0 * ArcSecond * c.rotationSign, 1e-18) << c.method << c.storedFromWGS84;
+        EXPECT_NEAR(parms.scaleDifference, 1.5 * c.translationSign, 1e-12) << c.method << c.storedFromWGS84;
+    }
 }
 
 TEST_F(ModuleDataTest, ToWGS84ParametersAreZeroWithoutStoredOperation)

@@ -437,7 +437,7 @@ protected:
     void SetUp() override { Open(2276); }
 };
 
-TEST_F(P111FeetWriterTest, GivesGridLengthsInUnitsOfMetresPerFootAndConvertsFeet)
+TEST_F(P111FeetWriterTest, GivesGridLengthsInTheAxesUnitAndConvertsFeet)
 {
     const ReadBack::File file = Write({}, [](PreplotFileWriterData& data) {
         data.surveyPolygon = Polygon({{2400000, 7000000}, {2430000, 7000000}, {2430000, 7030000}});
@@ -445,16 +445,20 @@ TEST_F(P111FeetWriterTest, GivesGridLengthsInUnitsOfMetresPerFootAndConvertsFeet
     // The EPSG units of the CRS parameters (here sexagesimal DMS) name their dataset
     // version too: every record is sound.
     EXPECT_TRUE(file.problems.empty()) << file.problems.front();
+    // Lengths are in the unit of the CRS's axes, under its EPSG name and number.
     const auto& units = file.header.HCRecords.HC_UnitsofMeasureDefinition;
-    const auto found = std::find_if(units.begin(), units.end(), [](const auto& unit) { return unit.UnitName == "units"; });
+    const auto found =
+        std::find_if(units.begin(), units.end(), [](const auto& unit) { return unit.UnitName == "US survey foot"; });
     ASSERT_NE(found, units.end());
-    EXPECT_NEAR(found->ConversionFactorB, 0.3048006096, 1e-9);
-    EXPECT_EQ(found->SourceDescription, "User defined");
+    EXPECT_NEAR(found->ConversionFactorB / found->ConversionFactorC, 0.3048006096, 1e-9);
+    EXPECT_EQ(found->EPSGUnitCode, 9003);
+    EXPECT_TRUE(std::none_of(units.begin(), units.end(), [](const auto& unit) { return unit.UnitName == "units"; }));
     const int unitsNumber = found->UnitNumber;
     EXPECT_EQ(file.header.P1Records.P1_N1PreplotRecordTypeDefinition[0].PointDistanceIntervalUnitCode, unitsNumber);
     for (const auto& attribute : file.header.P1Records.P1_N1PreplotRecordTypeAttributes)
         if (attribute.AttributeReferenceNumber == 6 || attribute.AttributeReferenceNumber == 8) {
-            EXPECT_EQ(attribute.AttributeUnitName, "units");
+            EXPECT_EQ(attribute.AttributeUnitName, "US survey foot");
+            EXPECT_EQ(attribute.AttributeUnits, unitsNumber);
         }
 
     double latitude = 0.0, longitude = 0.0;

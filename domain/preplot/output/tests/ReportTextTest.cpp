@@ -88,8 +88,9 @@ TEST_F(ReportTextTest, OutputStatsInGridUnitsForANonMetricGrid)
     data->surveyPolygon = OutputFixture::Polygon({{0, 0}, {100, 0}, {100, 100}});
     data->Prepare();
     const Domain::PreplotOutputStats stats = Domain::ComputeOutputStats(*data);
-    EXPECT_EQ(stats.lengthUnit, "units");
-    EXPECT_EQ(stats.areaUnit, "sq. units");
+    // Without a CRS to name it, the grid's unit is the metre's name.
+    EXPECT_EQ(stats.lengthUnit, "metre");
+    EXPECT_EQ(stats.areaUnit, "sq. metre");
     EXPECT_DOUBLE_EQ(stats.sailGridLengthTotal, 3000.0);
     EXPECT_DOUBLE_EQ(stats.sailGridLengthAverage, 3000.0);
     ASSERT_EQ(stats.surveyAreas.size(), 1u);

@@ -54,7 +54,9 @@ void P698FileBuilder::DoWriteGeodeticHeader(const UkooaGeodeticsEPSG& geodetics,
         WriteHeaderLine("H0590", "Skew to Rectified (dms)", texts[SkewAngle]);
     }
     std::string units;
-    AppendText(units, "1 " + texts[GridUnitName], 26);
+    // The unit code of the P1/90 header's grid units (1 metres, 2 any other unit).
+    const std::string code = texts[GridUnits].empty() ? std::string("1") : texts[GridUnits].substr(0, 1);
+    AppendText(units, code + " " + texts[GridUnitName], 26);
     units += texts[GridUnitFactor + 1];
     WriteHeaderLine("H0600", "Descr of Linear Units", units);
     WriteHeaderLine("H0700", "Descr of Angular Units", "1  Degrees");

@@ -259,7 +259,10 @@ UkooaGeodeticsStrings UkooaFileBuilderBase::MakeGeodeticsStrings(const UkooaGeod
 
     if (projection) {
         const double latitude = projection->GetLatitudeOfOrigin();
-        const double longitude = projection->GetLongitudeOfOrigin();
+        // From Greenwich: the origin of a CRS off Greenwich (NTF (Paris)) counts from its own meridian.
+        const double meridian =
+            geodetics.surveyGeographicCRS ? geodetics.surveyGeographicCRS->GetPrimeMeridianLongitude() : 0.0;
+        const double longitude = projection->GetLongitudeOfOrigin() + meridian;
         const std::string latitude1 = FormatAngle(latitude, true, false);
         const std::string latitude2 = FormatAngle(latitude, true, true);
         const std::string longitude1 = FormatAngle(longitude, false, false);
@@ -278,7 +281,7 @@ UkooaGeodeticsStrings UkooaFileBuilderBase::MakeGeodeticsStrings(const UkooaGeod
             northing = projection->GetParameterValue(FalseNorthing);
         } else {
             double convergence = 0.0, scale = 0.0;
-            if (!projection->GeogToGridEx(latitude, longitude, easting, northing, convergence, scale))
+            if (!projection->GeogToGridEx(latitude, longitude - meridian, easting, northing, convergence, scale))
                 easting = northing = 0.0;
         }
         if (geodetics.applyGridUnitFactor) {

@@ -373,6 +373,8 @@ void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
                    definition.LineNumber, Px11::GetRecordCode(definition.RecordType));
             continue;
         }
+        // In the order the header declares the projected CRS's axes.
+        const bool northingFirst = header.IsNorthingFirst(crsAProjected ? definition.CRSANumber : definition.CRSBNumber);
         // A node number given twice leaves the perimeter out: which node goes
         // where is not known. The first node again, at its place, closes the ring.
         std::set<std::int32_t> numbers;
@@ -380,8 +382,10 @@ void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
         for (const auto& position : header.P6Records.P6_SurveyPerimeterPositions) {
             if (position.PerimeterNumber != definition.PerimeterNumber)
                 continue;
-            const double e = VariantNumber(crsAProjected ? position.CRSACoordinate1 : position.CRSBCoordinate1);
-            const double n = VariantNumber(crsAProjected ? position.CRSACoordinate2 : position.CRSBCoordinate2);
+            const double first = VariantNumber(crsAProjected ? position.CRSACoordinate1 : position.CRSBCoordinate1);
+            const double second = VariantNumber(crsAProjected ? position.CRSACoordinate2 : position.CRSBCoordinate2);
+            const double e = northingFirst ? second : first;
+            const double n = northingFirst ? first : second;
             const bool closing = !perimeter.nodes.empty() && position.PointNumber == perimeter.nodes.front().number &&
                                  Utils::RoundTo(e, 2) == perimeter.nodes.front().e &&
                                  Utils::RoundTo(n, 2) == perimeter.nodes.front().n;

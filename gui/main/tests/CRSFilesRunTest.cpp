@@ -1,0 +1,595 @@
+// The .prj of a CRS of every supported projection method as GDAL reads it, and
+// copies of the 3D example moved into CRSs that are not metre-based, Greenwich,
+// easting-first ones, run through the batch command, their files read back as
+// GIS and navigation read them: each shapefile through GDAL against PROJ's
+// position for the same grid coordinates, every longitude of an NTF (Paris)
+// survey against PROJ from Greenwich, the lengths of a survey in US survey feet
+// by their labels, and the P1/11 and P6/11 files of northing-first CRSs through
+// the program's own reader with every check on.
+
+#include "gui/main/tests/ExampleRun.h"
+
+#include "app/AppTypes.h"
+#include "domain/epsg/entities/CoordRefSys.h"
+#include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
+#include "domain/preplot/formats/tests/PreplotP111FileWriterReadBack.h"
+#include "domain/px11/records/import/P6Importer.h"
+#include "graphics/shapefiles/ShapeFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <unistd.h>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace ExampleRunSupport;
+
+// A survey place: the CRS, the bin grid origin (the polygon's south-west corner,
+// the example's 2 km square moved there), and how PROJ takes its grid to WGS 84:
+// the geographic CRS of the same datum from Greenwich, then the EPSG operation
+// the program uses (0: none, the datum is WGS 84's).
+struct Place {
+    int code;
+    const char* id;
+    double easting;
+    double northing;
+    bool northingFirst;  // PROJ's axis order of the CRS
+    int greenwichBase;
+    int operation;
+    int imported;  // the transformation the first run brings into the geodetic file
+};
+
+const Place Places[] = {
+    {31466, "GK2", 2535000.0, 5651000.0, true, 4314, 1673, 1673},      // DHDN, Coordinate Frame
+    {29873, "RSO", 645000.0, 609000.0, false, 4298, 1228, 1228},       // Hotine variant B, turned grid
+    {27572, "LII", 272000.0, 2162000.0, false, 4275, 1193, 8094},      // NTF (Paris), grads
+    {2278, "TXSC", 3152000.0, 13529000.0, false, 4269, 1188, 1188},    // US survey feet
+    {32631, "UTM31", 490000.0, 5730000.0, false, 4326, 0, 0},          // the example's own
+    {2180, "CS92", 480000.0, 748000.0, true, 0, 0, 0},                 // Poland CS92, northing first
+};
+
+const Place& PlaceOf(int code)
+{
+    for (const Place& place : Places)
+        if (place.code == code)
+            return place;
+    throw std::invalid_argument("no place for " + std::to_string(code));
+}
+
+using Position = std::pair<double, double>;  // easting, northing or longitude, latitude (degrees)
+
+std::vector<double> Numbers(const std::string& text)
+{
+    std::vector<double> numbers;
+    static const std::regex number(R"([-+]?[0-9]+(\.[0-9]*)?([eE][-+]?[0-9]+)?)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        numbers.push_back(std::stod(it->str()));
+    return numbers;
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    for (std::string field; std::getline(parts, field, ',');)
+        fields.push_back(Utils::Trim(field));
+    return fields;
+}
+
+// Every vertex of a shapefile as ogr2ogr gives it, in the file's own CRS or in
+// WGS 84 (longitude, latitude).
+std::vector<Position> ShapeVertices(const std::string& shapefile, bool toWGS84)
+{
+    const std::string csv = CommandOutput("ogr2ogr -f CSV /vsistdout/ -dim XY -lco GEOMETRY=AS_WKT " +
+                                          std::string(toWGS84 ? "-t_srs EPSG:4326 " : "") + "'" + shapefile +
+                                          "' 2>&1");
+    std::vector<Position> vertices;
+    for (const std::string& line : Lines(csv)) {
+        const std::size_t open = line.find('(');
+        const std::size_t close = line.rfind(')');
+        if (line.rfind("\"", 0) != 0 || open == std::string::npos || close == std::string::npos)
+            continue;
+        const std::vector<double> numbers = Numbers(line.substr(open, close - open));
+        for (std::size_t k = 0; k + 1 < numbers.size(); k += 2)
+            vertices.emplace_back(numbers[k], numbers[k + 1]);
+    }
+    EXPECT_FALSE(vertices.empty()) << shapefile << (toWGS84 ? " to WGS 84" : "") << ":\n" << csv;
+    return vertices;
+}
+
+// PROJ's positions (longitude, latitude in degrees) of grid points, from
+// Greenwich on the place's datum, or in WGS 84 through the place's operation.
+std::vector<Position> ProjPositions(const Place& place, const std::vector<Position>& grid, bool toWGS84,
+                                    const fs::path& scratch)
+{
+    const fs::path input = scratch / "proj_in.txt";
+    std::ostringstream points;
+    points.precision(15);
+    for (const auto& [easting, northing] : grid)
+        points << (place.northingFirst ? northing : easting) << ' ' << (place.northingFirst ? easting : northing)
+               << '\n';
+    TestSupport::WriteFile(input, points.str());
+    std::string command = "cs2cs -f %.12f EPSG:" + std::to_string(place.code) + " EPSG:" +
+                          std::to_string(place.greenwichBase) + " < '" + input.string() + "'";
+    if (toWGS84 && place.operation != 0)
+        command += " | awk '{print $1, $2, 0}' | cct -d 12 EPSG:" + std::to_string(place.operation);
+    std::vector<Position> positions;
+    for (const std::string& line : Lines(CommandOutput(command + " 2>&1"))) {
+        const std::vector<double> numbers = Numbers(line);
+        if (numbers.size() >= 2)
+            positions.emplace_back(numbers[1], numbers[0]);
+    }
+    EXPECT_EQ(positions.size(), grid.size()) << command;
+    return positions;
+}
+
+double Metres(const Position& a, const Position& b)
+{
+    constexpr double MetresPerDegree = 111320.0;
+    return std::hypot((a.first - b.first) * MetresPerDegree * std::cos(a.second * App::DegToRad),
+                      (a.second - b.second) * MetresPerDegree);
+}
+
+// "DDDMMSS.SS" and its hemisphere letter, in degrees.
+double PackedDMS(const std::string& text, int degreeDigits)
+{
+    if (text.size() < static_cast<std::size_t>(degreeDigits) + 4) {
+        ADD_FAILURE() << "not a packed angle: " << text;
+        return 0.0;
+    }
+    const double degrees = std::stod(text.substr(0, degreeDigits));
+    const double minutes = std::stod(text.substr(degreeDigits, 2));
+    const double seconds = std::stod(text.substr(degreeDigits + 2, text.size() - degreeDigits - 3));
+    const char hemisphere = text.back();
+    const double value = degrees + minutes / 60.0 + seconds / 3600.0;
+    return hemisphere == 'W' || hemisphere == 'S' ? -value : value;
+}
+
+// "001° 54' 58.278" W" in degrees.
+double ReportDMS(const std::string& text)
+{
+    const std::vector<double> numbers = Numbers(text);
+    EXPECT_GE(numbers.size(), 3u) << text;
+    if (numbers.size() < 3)
+        return 0.0;
+    const double value = numbers[0] + numbers[1] / 60.0 + numbers[2] / 3600.0;
+    return text.find('W') != std::string::npos || text.find('S') != std::string::npos ? -value : value;
+}
+
+bool Contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+// An NTF (Paris) file read with every check on; each message a failure but the two
+// the header of that CRS gets whatever its coordinates: the inverse flattening of
+// Clarke 1880 (IGN) written to 9 decimals, and no transformation records for the
+// store's NTF (Paris) to WGS 84, a concatenated operation through NTF (Greenwich),
+// a CRS the header does not list.
+CheckedFile ReadParisFile(const std::string& path)
+{
+    CheckedFile file = ReadWithEveryCheck(path);
+    for (const std::string& message : file.messages) {
+        const bool known = Contains(message, "\"Inverse flattening\"") ||
+                           Contains(message, "Coordinate Transformation Implicit Identification") ||
+                           Contains(message, "Transformation from WGS 84 CRS (3) to base geographic CRS (4807) missing");
+        if (!known)
+            ADD_FAILURE() << path << ": " << message;
+    }
+    for (const std::string& record : file.reportedRecords)
+        ADD_FAILURE() << path << ": " << record;
+    return file;
+}
+
+class CRSFilesRun : public ExampleRun {
+protected:
+    // survey3d moved to the place with every output on (KML unzipped), run once.
+    void RunAt(const Place& place)
+    {
+        Restart();
+        Copy("survey3d");
+        fs::remove(folder / "survey3d.gpf");
+        RewriteCoordinates(folder / "Input" / "survey_polygon.csv", [&place](double E, double N) {
+            return std::pair{E - 490000.0 + place.easting, N - 5730000.0 + place.northing};
+        });
+        Edit([&place](Domain::KorvatelProject& project) {
+            ReadBack::FillHeaderTexts(project.info);
+            project.geodetic.selected_crs_code = place.code;
+            project.geodetic.crs_id_1 = place.id;
+            project.bin_grid.origin_E = place.easting;
+            project.bin_grid.origin_N = place.northing;
+            project.output.output_kml = true;
+            project.output.kml_zip = false;
+            project.output.output_report_pdf = true;
+            project.output.output_report_txt = true;
+            project.output.output_sail_lines_p111 = true;
+            project.output.output_sail_lines_p190 = true;
+        });
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << place.code << "\n" << out.str() << err.str();
+        const std::string log = out.str();
+        EXPECT_TRUE(Contains(log, "Processing finished.")) << log;
+        EXPECT_FALSE(Contains(log, "Error")) << log;
+        if (place.imported != 0)
+            EXPECT_TRUE(Contains(log, "Imported EPSG transformation " + std::to_string(place.imported) + " ")) << log;
+    }
+    std::string OnlyFile(const std::string& ending) const
+    {
+        const std::vector<std::string> files = OutputFiles(ending);
+        EXPECT_EQ(files.size(), 1u) << ending;
+        return files.empty() ? std::string() : files.front();
+    }
+    // The N1,1 records' fields of a P1/11 file.
+    std::vector<std::vector<std::string>> SinglePositions(const std::string& path) const
+    {
+        std::vector<std::vector<std::string>> records;
+        for (const std::string& line : Lines(TestSupport::ReadFile(path)))
+            if (line.rfind("N1,1,", 0) == 0)
+                records.push_back(Fields(line));
+        EXPECT_FALSE(records.empty()) << path;
+        return records;
+    }
+};
+
+// One CRS of each projection method GIS readers know (Polar Stereographic variant C
+// has no PROJ form at all), at a point of its area of use: GDAL's reading of the .prj
+// inverts PROJ's projection of the point back to the point, to the millimetre.
+TEST(PrjReadByGIS, EveryProjectionMethodReadsBackToPROJsProjection)
+{
+    if (!fs::exists(ProjectFixture::ReferenceStorePath()))
+        GTEST_SKIP() << "no reference store";
+    if (!HasTool("gdalsrsinfo") || !HasTool("projinfo") || !HasTool("proj"))
+        GTEST_SKIP() << "GDAL's gdalsrsinfo and PROJ's projinfo and proj are needed";
+    struct Case {
+        int code;
+        double latitude;
+        double longitude;
+    };
+    const Case cases[] = {
+        {27572, 46.4, -1.9},  {2278, 28.9, -95.3},  {3002, -5.0, 119.5}, {3994, -41.0, 150.0}, {3068, 52.5, 13.4},
+        {31466, 51.0, 6.5},   {2046, -28.6, 16.0},  {28992, 52.1, 5.3},  {5041, 85.0, 30.0},   {27200, -41.0, 174.0},
+        {3078, 44.0, -85.0},  {29873, 5.5, 115.5},  {2056, 46.9, 7.4},   {5880, -15.0, -50.0}, {3035, 52.0, 10.0},
+        {5070, 40.0, -96.0},  {3031, -75.0, 10.0},  {3413, 75.0, -45.0}, {2180, 54.6, 18.7},
+    };
+    const fs::path scratch = fs::temp_directory_path() / ("korvatel_prj_gis_" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    auto reference = Domain::EPSG::EPSG_DB::OpenReference(ProjectFixture::ReferenceStorePath(),
+                                                           App::DefaultDatabasesFolder());
+    ASSERT_TRUE(reference && !reference->HasError());
+    for (const Case& c : cases) {
+        const Domain::EPSG::CoordRefSys* crs = reference->GetCoordRefSysDAO()->Get(c.code);
+        ASSERT_NE(crs, nullptr) << c.code;
+        const std::string prjPath = (scratch / (std::to_string(c.code) + ".prj")).string();
+        const std::string text =
+            App::Shapefiles::ShapeFileWriter::PrjText(App::Shapefiles::ShapeFileWriter::PrjSummary(*crs, {}), false);
+        TestSupport::WriteFile(prjPath, text);
+        std::string gis = Utils::Trim(CommandOutput("gdalsrsinfo -o proj4 '" + prjPath + "' 2>&1"));
+        std::string epsg = Utils::Trim(CommandOutput("projinfo -o PROJ -q EPSG:" + std::to_string(c.code) + " 2>&1"));
+        ASSERT_TRUE(gis.rfind("+proj=", 0) == 0) << c.code << ": " << gis << "\n" << text;
+        // The projection alone: both strings without their datum shift.
+        for (std::string* definition : {&gis, &epsg})
+            *definition = std::regex_replace(*definition, std::regex(R"( \+towgs84=\S+| \+nadgrids=\S+| \+type=crs)"), "");
+        std::ostringstream point;
+        point.precision(12);
+        point << c.longitude << ' ' << c.latitude;
+        const std::string grid = CommandOutput("echo '" + point.str() + "' | proj -f %.6f " + epsg + " 2>&1");
+        const std::string back = CommandOutput("echo '" + grid + "' | proj -I -f %.10f " + gis + " 2>&1");
+        const std::vector<double> numbers = Numbers(back);
+        ASSERT_GE(numbers.size(), 2u) << c.code << ": " << grid << " -> " << back;
+        EXPECT_LT(Metres({numbers[0], numbers[1]}, {c.longitude, c.latitude}), 0.001)
+            << c.code << "\n" << text << "\nGDAL: " << gis << "\nEPSG: " << epsg << "\n" << grid << " -> " << back;
+    }
+    fs::remove_all(scratch);
+}
+
+TEST_F(CRSFilesRun, EveryShapefileReadByGISLiesOnPROJsPositionInEveryCRS)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("ogr2ogr") || !HasTool("cs2cs") || !HasTool("cct"))
+        GTEST_SKIP() << "GDAL's ogr2ogr and PROJ's cs2cs and cct are needed";
+    for (const int code : {31466, 29873, 27572, 2278, 32631}) {
+        const Place& place = PlaceOf(code);
+        RunAt(place);
+        const std::vector<std::string> shapefiles = OutputFiles(".shp");
+        EXPECT_EQ(shapefiles.size(), 4u) << code;
+        for (const std::string& shapefile : shapefiles) {
+            const std::vector<Position> grid = ShapeVertices(shapefile, false);
+            const std::vector<Position> gis = ShapeVertices(shapefile, true);
+            ASSERT_EQ(gis.size(), grid.size()) << shapefile;
+            const std::vector<Position> proj = ProjPositions(place, grid, true, folder);
+            ASSERT_EQ(proj.size(), grid.size()) << shapefile;
+            double farthest = 0.0;
+            for (std::size_t k = 0; k < grid.size(); ++k)
+                farthest = std::max(farthest, Metres(gis[k], proj[k]));
+            EXPECT_LT(farthest, 0.1) << code << " " << shapefile << "\n" << TestSupport::ReadFile(
+                                                                              Utils::ChangeExtension(shapefile, "prj"));
+        }
+    }
+}
+
+TEST_F(CRSFilesRun, OffGreenwichSurveyGivesGreenwichLongitudesAndItsP111TheHeadersGradsFromParis)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("cs2cs") || !HasTool("cct"))
+        GTEST_SKIP() << "PROJ's cs2cs and cct are needed";
+    const Place& place = PlaceOf(27572);
+    RunAt(place);
+    const auto greenwich = [&](const std::vector<Position>& grid) { return ProjPositions(place, grid, false, folder); };
+    constexpr double ArcSecond = 1.0 / 3600.0;
+
+    // P1/90: DDDMMSS.SS from Greenwich, to the file's hundredth of a second.
+    {
+        std::vector<Position> grid;
+        std::vector<double> longitudes;
+        for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_LII_V1.P190")))) {
+            if (line.size() < 64 || line[0] == 'H' || line.rfind("EOF", 0) == 0)
+                continue;
+            longitudes.push_back(PackedDMS(line.substr(35, 11), 3));
+            grid.emplace_back(std::stod(line.substr(46, 9)), std::stod(line.substr(55, 9)));
+        }
+        ASSERT_FALSE(grid.empty());
+        const std::vector<Position> expected = greenwich(grid);
+        ASSERT_EQ(expected.size(), grid.size());
+        for (std::size_t k = 0; k < grid.size(); ++k)
+            EXPECT_NEAR(longitudes[k], expected[k].first, 0.0051 * ArcSecond + 7e-7) << "P1/90 record " << k;
+    }
+
+    // P6/98: the first node (H1400, H1401) and the extent's east and west (H2400, H2502).
+    {
+        std::map<std::string, std::string> records;
+        for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_LII_V1.P698"))))
+            if (line.size() > 32)
+                records[line.substr(0, 5)] = line.substr(32);
+        const std::vector<double> node = Numbers(records["H1400"]);
+        const std::vector<double> extent = Numbers(records["H2400"]);
+        ASSERT_EQ(node.size(), 4u);
+        ASSERT_EQ(extent.size(), 4u);
+        const std::vector<Position> expected =
+            greenwich({{node[2], node[3]}, {extent[3], extent[1]}, {extent[3], extent[0]}, {extent[2], extent[1]},
+                       {extent[2], extent[0]}});
+        ASSERT_EQ(expected.size(), 5u);
+        std::istringstream first(records["H1401"]);
+        std::string latitude, longitude;
+        first >> latitude >> longitude;
+        EXPECT_NEAR(PackedDMS(longitude, 3), expected[0].first, 0.00051 * ArcSecond) << records["H1401"];
+        std::istringstream range(records["H2502"]);
+        std::string east, west;
+        range >> east >> west;
+        double westmost = expected[1].first, eastmost = expected[1].first;
+        for (std::size_t k = 2; k < expected.size(); ++k) {
+            westmost = std::min(westmost, expected[k].first);
+            eastmost = std::max(eastmost, expected[k].first);
+        }
+        EXPECT_NEAR(PackedDMS(east, 3), eastmost, 0.00051 * ArcSecond) << records["H2502"];
+        EXPECT_NEAR(PackedDMS(west, 3), westmost, 0.00051 * ArcSecond) << records["H2502"];
+    }
+
+    // The central meridian of both headers: Paris, 2 degrees 20' 14.025" east of Greenwich.
+    for (const auto& [ending, record] : {std::pair{"_LII_V1.P698", "H0530"}, std::pair{"_LII_V1.P190", "H2200"}}) {
+        std::string text;
+        for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile(ending))))
+            if (line.rfind(record, 0) == 0)
+                text = line.substr(32);
+        // DDDMMSS.SSS and the hemisphere, leading zeros blank: "  22014.025E".
+        text = text.substr(0, text.find_last_not_of(' ') + 1);
+        ASSERT_EQ(text.size(), 12u) << ending << ": " << text;
+        EXPECT_NEAR(PackedDMS(text, 3), 2.33722917, 0.00051 * ArcSecond) << ending << ": " << text;
+    }
+
+    // The text and PDF reports: the test point under the survey's geographic CRS.
+    for (const std::string& report : {TestSupport::ReadFile(OnlyFile("_LII_V1.txt")),
+                                      CommandOutput("pdftotext -layout '" + OnlyFile("_LII_V1.pdf") + "' -")}) {
+        const std::vector<std::string> lines = Lines(report);
+        std::map<std::string, std::string> testPoint;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (Utils::Trim(lines[k]) != "Test Point")
+                continue;
+            for (std::size_t m = k + 1; m < lines.size() && m < k + 7; ++m) {
+                const std::size_t colon = lines[m].find(':');
+                if (colon != std::string::npos)
+                    testPoint.emplace(Utils::Trim(lines[m].substr(0, colon)), Utils::Trim(lines[m].substr(colon + 1)));
+            }
+            break;
+        }
+        ASSERT_EQ(testPoint.count("Longitude"), 1u) << report;
+        const std::vector<Position> expected =
+            greenwich({{std::stod(testPoint["Easting"]), std::stod(testPoint["Northing"])}});
+        ASSERT_EQ(expected.size(), 1u);
+        EXPECT_NEAR(ReportDMS(testPoint["Longitude"]), expected[0].first, 0.00051 * ArcSecond) << testPoint["Longitude"];
+        // No Paris longitude (4 degrees west) anywhere: every longitude is 1 degree west.
+        EXPECT_FALSE(Contains(report, "004\u00B0")) << report;
+        EXPECT_TRUE(Contains(report, "001\u00B0")) << report;
+    }
+
+    // P1/11: the header declares NTF (Paris) in grads from Paris for CRS B, and every
+    // N1 record gives its latitude and longitude so, to the 8 decimals written (the
+    // grid position being rounded to the centimetre); the extent is from Greenwich.
+    {
+        const std::string path = OnlyFile("_LII_V1.P111");
+        (void)ReadParisFile(path);
+        const std::string text = TestSupport::ReadFile(path);
+        EXPECT_TRUE(Contains(text, ",2,1,58,Geodetic latitude,north,Lat,5,grad")) << text;
+        EXPECT_TRUE(Contains(text, ",2,2,59,Geodetic longitude,east,Lon,5,grad")) << text;
+        EXPECT_TRUE(Contains(text, ",2,8903,Paris,2.5969213,5,grad")) << text;
+        std::vector<Position> grid, written;
+        for (const std::vector<std::string>& record : SinglePositions(path)) {
+            ASSERT_GE(record.size(), 10u);
+            grid.emplace_back(std::stod(record[5]), std::stod(record[6]));
+            written.emplace_back(std::stod(record[9]), std::stod(record[8]));
+        }
+        const Place paris{27572, "LII", 0.0, 0.0, false, 4807, 0, 0};
+        const std::vector<Position> expected = ProjPositions(paris, grid, false, folder);
+        ASSERT_EQ(expected.size(), grid.size());
+        for (std::size_t k = 0; k < grid.size(); ++k) {
+            EXPECT_NEAR(written[k].first, expected[k].first / 0.9, 1e-7) << "N1,1 record " << k;
+            EXPECT_NEAR(written[k].second, expected[k].second / 0.9, 1e-7) << "N1,1 record " << k;
+        }
+        const std::vector<Position> fromGreenwich = greenwich(grid);
+        for (const std::string& line : Lines(text)) {
+            if (line.rfind("HC,0,3,0,", 0) != 0)
+                continue;
+            const std::vector<std::string> fields = Fields(line);
+            ASSERT_GE(fields.size(), 9u);
+            EXPECT_NEAR(std::stod(fields[5]), fromGreenwich.front().first, 0.03) << line;  // westernmost
+            EXPECT_NEAR(std::stod(fields[6]), fromGreenwich.front().first, 0.03) << line;  // easternmost
+        }
+    }
+    (void)ReadParisFile(OnlyFile("_LII_V1.P611"));
+
+    // KML: each line's ends in WGS 84 through the store's NTF (Paris) to WGS 84 (EPSG 8094).
+    {
+        std::map<std::string, std::vector<Position>> lineEnds;
+        std::map<std::string, std::string> names;
+        for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_LII_V1.P111")))) {
+            const std::vector<std::string> fields = Fields(line);
+            if (line.rfind("N1,0,", 0) == 0 && fields.size() > 4)
+                names[fields[3]] = fields[4];
+            if (line.rfind("N1,1,", 0) == 0 && fields.size() > 6)
+                lineEnds[names[fields[2]]].emplace_back(std::stod(fields[5]), std::stod(fields[6]));
+        }
+        int compared = 0;
+        for (const Placemark& line : ReadPlacemarks(TestSupport::ReadFile(OnlyFile("_LII_V1.kml")), "<LineString>")) {
+            const std::string name = line.name.substr(line.name.find("= ") + 2);
+            ASSERT_EQ(lineEnds.count(name), 1u) << line.name;
+            const std::vector<Position> expected = ProjPositions(place, lineEnds[name], true, folder);
+            ASSERT_EQ(expected.size(), 2u) << name;
+            EXPECT_LT(Metres(line.points.front(), expected.front()), 0.02) << name;
+            EXPECT_LT(Metres(line.points.back(), expected.back()), 0.02) << name;
+            ++compared;
+        }
+        EXPECT_GT(compared, 0);
+    }
+
+    // The DXF graticule: labelled at round longitudes from Greenwich.
+    {
+        const std::string dxf = TestSupport::ReadFile(OnlyFile("_LII_V1.dxf"));
+        EXPECT_TRUE(Contains(dxf, "001\xB0 5")) << "no Greenwich longitude label";
+        EXPECT_FALSE(Contains(dxf, "004\xB0 ")) << "a Paris longitude label";
+    }
+
+    // The .prj places the shapes through NTF's shift from the Paris meridian.
+    const std::string prj = TestSupport::ReadFile(OnlyFile("_LII_V1_polygon.prj"));
+    EXPECT_TRUE(Contains(prj, "TOWGS84[-168,-60,320,0,0,0,0]],PRIMEM[\"Paris\",2.33722917]")) << prj;
+
+    // SPS output instead: its header's central meridian and origin from Greenwich, the
+    // origin's grid position the false easting and northing.
+    SetProjectKeys(ProjectPath(), {{"file_type", "3"}, {"instrument_code_src", "A"}});
+    fs::remove_all(folder / "Output");
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    std::map<std::string, std::string> sps;
+    for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_LII_V1.S"))))
+        if (line.size() > 32 && line[0] == 'H')
+            sps[line.substr(0, 4)] = Utils::Trim(line.substr(32));
+    EXPECT_NEAR(PackedDMS(sps["H220"], 3), 2.33722917, 0.00051 * ArcSecond) << sps["H220"];
+    EXPECT_EQ(sps["H231"], "0464800.000N0022014.025E");
+    EXPECT_EQ(sps["H232"], "600000.00E 2200000.00N");
+}
+
+TEST_F(CRSFilesRun, SurveyInUSSurveyFeetLabelsEveryLengthWithItsUnit)
+{
+    if (IsSkipped())
+        return;
+    RunAt(PlaceOf(2278));
+
+    // P1/11: lengths in the unit of the header's axes, by its number and name; the
+    // ellipsoidal ones beside the grid ones in that unit too (a grid scale apart).
+    const std::string p111 = TestSupport::ReadFile(OnlyFile("_TXSC_V1.P111"));
+    std::string footNumber;
+    for (const std::string& line : Lines(p111))
+        if (line.rfind("HC,1,6,1,", 0) == 0 && Contains(line, "Easting"))
+            footNumber = Fields(line).at(11);
+    ASSERT_FALSE(footNumber.empty()) << p111;
+    std::map<std::string, double> lengths;
+    for (const std::string& line : Lines(p111)) {
+        if (line.rfind("H1,4,0,1,", 0) != 0 || !Contains(line, "Length"))
+            continue;
+        const std::vector<std::string> fields = Fields(line);
+        ASSERT_EQ(fields.size(), 10u) << line;
+        EXPECT_EQ(fields[8], footNumber) << line;
+        EXPECT_EQ(fields[9], "US survey foot") << line;
+        lengths[fields[4]] = std::stod(fields[7]);
+    }
+    ASSERT_GT(lengths.count("Total Sail Line Length Ellipsoidal"), 0u) << p111;
+    const double ratio = lengths["Total Sail Line Length Ellipsoidal"] / lengths["Total Sail Line Length Grid"];
+    EXPECT_NEAR(ratio, 1.0, 0.001);
+    for (const std::string& line : Lines(p111))
+        if (line.rfind("H1,4,0,1,", 0) == 0 && Contains(line, "Area"))
+            EXPECT_TRUE(line.ends_with(",square US survey foot")) << line;
+    (void)ReadWithoutMessages(OnlyFile("_TXSC_V1.P111"));
+
+    // P1/90, P6/98 and the reports name the unit; P6/98 gives P1/90's unit code.
+    for (const std::string& ending : {"_TXSC_V1.P190", "_TXSC_V1.P698", "_TXSC_V1.txt", "_TXSC_V1.pdf"}) {
+        const std::string path = OnlyFile(ending);
+        const std::string text = std::string(ending).ends_with(".pdf")
+                                     ? CommandOutput("pdftotext -layout '" + path + "' -")
+                                     : TestSupport::ReadFile(path);
+        EXPECT_FALSE(Contains(text, "sq. units")) << ending << "\n" << text;
+        int labelled = 0;
+        for (const std::string& line : Lines(text)) {
+            const bool length = Contains(line, "ength grid") || Contains(line, "ength Grid") ||
+                                Contains(line, "ength ellip") || Contains(line, "ength Ellip");
+            if (!length)
+                continue;
+            ++labelled;
+            EXPECT_TRUE(Contains(line, " US survey foot")) << ending << ": " << line;
+        }
+        if (!std::string(ending).ends_with(".P698"))
+            EXPECT_GT(labelled, 0) << ending << "\n" << text;
+    }
+    EXPECT_TRUE(Contains(TestSupport::ReadFile(OnlyFile("_TXSC_V1.P190")), "H2000GRID UNITS                 2Non-Metric"));
+    EXPECT_TRUE(Contains(TestSupport::ReadFile(OnlyFile("_TXSC_V1.P698")), "H0600 Descr of Linear Units     2 Non-Metric"));
+}
+
+TEST_F(CRSFilesRun, NorthingFirstCRSsGiveTheirP111AndP611CoordinatesInTheHeadersAxisOrder)
+{
+    if (IsSkipped())
+        return;
+    for (const int code : {31466, 2180}) {
+        const Place& place = PlaceOf(code);
+        RunAt(place);
+        const std::string id = std::string("_") + place.id + "_V1.";
+        // The program's reader, every check on: each record's CRS A position converts
+        // to its CRS B latitude and longitude as the header's axes order them.
+        const CheckedFile p111 = ReadWithoutMessages(OnlyFile(id + "P111"));
+        const CheckedFile p611 = ReadWithoutMessages(OnlyFile(id + "P611"));
+        for (const CheckedFile* file : {&p111, &p611}) {
+            bool declared = false;
+            for (const auto& axis : file->header.HCRecords.HC_CoordinateAxisDetails)
+                if (axis.CRSNumber == 1 && axis.CoordinateOrder == 1)
+                    declared = axis.AxisName == "Northing";
+            EXPECT_TRUE(declared) << code;
+        }
+        // The northings of this survey are 2 km from the origin's, its eastings likewise.
+        for (const std::vector<std::string>& record : SinglePositions(OnlyFile(id + "P111"))) {
+            ASSERT_GE(record.size(), 7u);
+            EXPECT_NEAR(std::stod(record[5]), place.northing + 1000.0, 1001.0) << code;
+            EXPECT_NEAR(std::stod(record[6]), place.easting + 1000.0, 1001.0) << code;
+        }
+        for (const auto& example : p111.header.HCRecords.HC_ExamplePointConversion)
+            if (example.CRSNumber == 1)
+                EXPECT_NEAR(example.Coordinate1.GetValue(), place.northing + 1000.0, 1001.0) << code;
+        // The program's P6/11 import takes the survey polygon back as easting and northing.
+        Domain::P6Importer importer(OnlyFile(id + "P611"));
+        ASSERT_TRUE(importer.Import()) << code;
+        bool polygon = false;
+        for (const auto& perimeter : importer.GetSurveyPerimeters()) {
+            if (perimeter.name != "Plan Perimeter")
+                continue;
+            polygon = true;
+            ASSERT_FALSE(perimeter.nodes.empty());
+            EXPECT_NEAR(perimeter.nodes[0].e, place.easting, 0.01) << code;
+            EXPECT_NEAR(perimeter.nodes[0].n, place.northing, 0.01) << code;
+        }
+        EXPECT_TRUE(polygon) << code;
+    }
+}
+
+}  // namespace
