@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -388,7 +390,16 @@ TEST_F(RunRecoveryTest, ProjectFolderMovedDuringARunIsNeverMadeAgainAtItsOldPlac
     // Removed: nothing made again either.
     ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions("writing"));
     ASSERT_TRUE(held.WaitForPause("writing")) << held.errorText << held.Log();
-    fs::remove_all(place);
+    // The held run makes its lock file again as soon as it is gone, so a removal
+    // may find the folder not empty once; the folder goes at a later try.
+    std::error_code removal;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::remove_all(place, removal);
+        if (!fs::exists(place))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(fs::exists(place)) << removal.message();
     held.Resume();
     EXPECT_EQ(held.Wait(), Gui::ExitCode::RunFailed) << held.errorText;
     EXPECT_FALSE(fs::exists(place)) << held.errorText << held.Log();
