@@ -166,7 +166,7 @@ double ReportDMS(const std::string& text)
     return text.find('W') != std::string::npos || text.find('S') != std::string::npos ? -value : value;
 }
 
-bool Contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+bool TextHolds(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 // An NTF (Paris) file read with every check on; each message a failure but the two
 // the header of that CRS gets whatever its coordinates: the inverse flattening of
@@ -177,9 +177,9 @@ CheckedFile ReadParisFile(const std::string& path)
 {
     CheckedFile file = ReadWithEveryCheck(path);
     for (const std::string& message : file.messages) {
-        const bool known = Contains(message, "\"Inverse flattening\"") ||
-                           Contains(message, "Coordinate Transformation Implicit Identification") ||
-                           Contains(message, "Transformation from WGS 84 CRS (3) to base geographic CRS (4807) missing");
+        const bool known = TextHolds(message, "\"Inverse flattening\"") ||
+                           TextHolds(message, "Coordinate Transformation Implicit Identification") ||
+                           TextHolds(message, "Transformation from WGS 84 CRS (3) to base geographic CRS (4807) missing");
         if (!known)
             ADD_FAILURE() << path << ": " << message;
     }
@@ -214,10 +214,10 @@ protected:
         });
         ASSERT_EQ(Run(), Gui::ExitCode::Success) << place.code << "\n" << out.str() << err.str();
         const std::string log = out.str();
-        EXPECT_TRUE(Contains(log, "Processing finished.")) << log;
-        EXPECT_FALSE(Contains(log, "Error")) << log;
+        EXPECT_TRUE(TextHolds(log, "Processing finished.")) << log;
+        EXPECT_FALSE(TextHolds(log, "Error")) << log;
         if (place.imported != 0)
-            EXPECT_TRUE(Contains(log, "Imported EPSG transformation " + std::to_string(place.imported) + " ")) << log;
+            EXPECT_TRUE(TextHolds(log, "Imported EPSG transformation " + std::to_string(place.imported) + " ")) << log;
     }
     std::string OnlyFile(const std::string& ending) const
     {
@@ -405,8 +405,8 @@ TEST_F(CRSFilesRun, OffGreenwichSurveyGivesGreenwichLongitudesAndItsP111TheHeade
         ASSERT_EQ(expected.size(), 1u);
         EXPECT_NEAR(ReportDMS(testPoint["Longitude"]), expected[0].first, 0.00051 * ArcSecond) << testPoint["Longitude"];
         // No Paris longitude (4 degrees west) anywhere: every longitude is 1 degree west.
-        EXPECT_FALSE(Contains(report, "004\u00B0")) << report;
-        EXPECT_TRUE(Contains(report, "001\u00B0")) << report;
+        EXPECT_FALSE(TextHolds(report, "004\u00B0")) << report;
+        EXPECT_TRUE(TextHolds(report, "001\u00B0")) << report;
     }
 
     // P1/11: the header declares NTF (Paris) in grads from Paris for CRS B, and every
@@ -416,9 +416,9 @@ TEST_F(CRSFilesRun, OffGreenwichSurveyGivesGreenwichLongitudesAndItsP111TheHeade
         const std::string path = OnlyFile("_LII_V1.P111");
         (void)ReadParisFile(path);
         const std::string text = TestSupport::ReadFile(path);
-        EXPECT_TRUE(Contains(text, ",2,1,58,Geodetic latitude,north,Lat,5,grad")) << text;
-        EXPECT_TRUE(Contains(text, ",2,2,59,Geodetic longitude,east,Lon,5,grad")) << text;
-        EXPECT_TRUE(Contains(text, ",2,8903,Paris,2.5969213,5,grad")) << text;
+        EXPECT_TRUE(TextHolds(text, ",2,1,58,Geodetic latitude,north,Lat,5,grad")) << text;
+        EXPECT_TRUE(TextHolds(text, ",2,2,59,Geodetic longitude,east,Lon,5,grad")) << text;
+        EXPECT_TRUE(TextHolds(text, ",2,8903,Paris,2.5969213,5,grad")) << text;
         std::vector<Position> grid, written;
         for (const std::vector<std::string>& record : SinglePositions(path)) {
             ASSERT_GE(record.size(), 10u);
@@ -471,13 +471,13 @@ TEST_F(CRSFilesRun, OffGreenwichSurveyGivesGreenwichLongitudesAndItsP111TheHeade
     // The DXF graticule: labelled at round longitudes from Greenwich.
     {
         const std::string dxf = TestSupport::ReadFile(OnlyFile("_LII_V1.dxf"));
-        EXPECT_TRUE(Contains(dxf, "001\xB0 5")) << "no Greenwich longitude label";
-        EXPECT_FALSE(Contains(dxf, "004\xB0 ")) << "a Paris longitude label";
+        EXPECT_TRUE(TextHolds(dxf, "001\xB0 5")) << "no Greenwich longitude label";
+        EXPECT_FALSE(TextHolds(dxf, "004\xB0 ")) << "a Paris longitude label";
     }
 
     // The .prj places the shapes through NTF's shift from the Paris meridian.
     const std::string prj = TestSupport::ReadFile(OnlyFile("_LII_V1_polygon.prj"));
-    EXPECT_TRUE(Contains(prj, "TOWGS84[-168,-60,320,0,0,0,0]],PRIMEM[\"Paris\",2.33722917]")) << prj;
+    EXPECT_TRUE(TextHolds(prj, "TOWGS84[-168,-60,320,0,0,0,0]],PRIMEM[\"Paris\",2.33722917]")) << prj;
 
     // SPS output instead: its header's central meridian and origin from Greenwich, the
     // origin's grid position the false easting and northing.
@@ -504,12 +504,12 @@ TEST_F(CRSFilesRun, SurveyInUSSurveyFeetLabelsEveryLengthWithItsUnit)
     const std::string p111 = TestSupport::ReadFile(OnlyFile("_TXSC_V1.P111"));
     std::string footNumber;
     for (const std::string& line : Lines(p111))
-        if (line.rfind("HC,1,6,1,", 0) == 0 && Contains(line, "Easting"))
+        if (line.rfind("HC,1,6,1,", 0) == 0 && TextHolds(line, "Easting"))
             footNumber = Fields(line).at(11);
     ASSERT_FALSE(footNumber.empty()) << p111;
     std::map<std::string, double> lengths;
     for (const std::string& line : Lines(p111)) {
-        if (line.rfind("H1,4,0,1,", 0) != 0 || !Contains(line, "Length"))
+        if (line.rfind("H1,4,0,1,", 0) != 0 || !TextHolds(line, "Length"))
             continue;
         const std::vector<std::string> fields = Fields(line);
         ASSERT_EQ(fields.size(), 10u) << line;
@@ -521,7 +521,7 @@ TEST_F(CRSFilesRun, SurveyInUSSurveyFeetLabelsEveryLengthWithItsUnit)
     const double ratio = lengths["Total Sail Line Length Ellipsoidal"] / lengths["Total Sail Line Length Grid"];
     EXPECT_NEAR(ratio, 1.0, 0.001);
     for (const std::string& line : Lines(p111))
-        if (line.rfind("H1,4,0,1,", 0) == 0 && Contains(line, "Area"))
+        if (line.rfind("H1,4,0,1,", 0) == 0 && TextHolds(line, "Area"))
             EXPECT_TRUE(line.ends_with(",square US survey foot")) << line;
     (void)ReadWithoutMessages(OnlyFile("_TXSC_V1.P111"));
 
@@ -531,21 +531,21 @@ TEST_F(CRSFilesRun, SurveyInUSSurveyFeetLabelsEveryLengthWithItsUnit)
         const std::string text = std::string(ending).ends_with(".pdf")
                                      ? CommandOutput("pdftotext -layout '" + path + "' -")
                                      : TestSupport::ReadFile(path);
-        EXPECT_FALSE(Contains(text, "sq. units")) << ending << "\n" << text;
+        EXPECT_FALSE(TextHolds(text, "sq. units")) << ending << "\n" << text;
         int labelled = 0;
         for (const std::string& line : Lines(text)) {
-            const bool length = Contains(line, "ength grid") || Contains(line, "ength Grid") ||
-                                Contains(line, "ength ellip") || Contains(line, "ength Ellip");
+            const bool length = TextHolds(line, "ength grid") || TextHolds(line, "ength Grid") ||
+                                TextHolds(line, "ength ellip") || TextHolds(line, "ength Ellip");
             if (!length)
                 continue;
             ++labelled;
-            EXPECT_TRUE(Contains(line, " US survey foot")) << ending << ": " << line;
+            EXPECT_TRUE(TextHolds(line, " US survey foot")) << ending << ": " << line;
         }
         if (!std::string(ending).ends_with(".P698"))
             EXPECT_GT(labelled, 0) << ending << "\n" << text;
     }
-    EXPECT_TRUE(Contains(TestSupport::ReadFile(OnlyFile("_TXSC_V1.P190")), "H2000GRID UNITS                 2Non-Metric"));
-    EXPECT_TRUE(Contains(TestSupport::ReadFile(OnlyFile("_TXSC_V1.P698")), "H0600 Descr of Linear Units     2 Non-Metric"));
+    EXPECT_TRUE(TextHolds(TestSupport::ReadFile(OnlyFile("_TXSC_V1.P190")), "H2000GRID UNITS                 2Non-Metric"));
+    EXPECT_TRUE(TextHolds(TestSupport::ReadFile(OnlyFile("_TXSC_V1.P698")), "H0600 Descr of Linear Units     2 Non-Metric"));
 }
 
 TEST_F(CRSFilesRun, NorthingFirstCRSsGiveTheirP111AndP611CoordinatesInTheHeadersAxisOrder)
