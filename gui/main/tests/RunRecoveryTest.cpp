@@ -8,6 +8,7 @@
 #include "app/DateTime.h"
 #include "app/FileUtils.h"
 #include "app/tests/TestSupport.h"
+#include "domain/project/data/ModuleData.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/tests/ChildRun.h"
 #include "gui/main/tests/ExampleRun.h"
