@@ -306,6 +306,21 @@ SQLite::SQLite(const std::string& path, int mode) : path_(path), mode_(mode)
         throw error;
     }
     sqlite3_extended_result_codes(connection_, 0);
+    sqlite3_commit_hook(connection_, &SQLite::RefuseCommitInsideTransaction, this);
+}
+
+int SQLite::RefuseCommitInsideTransaction(void* self) noexcept
+{
+    // A full disk or an I/O error can make the engine roll the transaction
+    // back by itself. The statements that follow would then each commit on
+    // their own, storing part of what was to be one change: a commit while a
+    // level is still open is refused (the statement fails), and the outermost
+    // end rolls back and reports that nothing was saved.
+    SQLite& connection = *static_cast<SQLite*>(self);
+    if (connection.depth_ == 0)
+        return 0;
+    connection.rollbackOnly_ = true;
+    return 1;
 }
 
 SQLite::~SQLite()

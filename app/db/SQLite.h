@@ -246,6 +246,7 @@ public:
 
 private:
     void RollbackEngine() noexcept;
+    static int RefuseCommitInsideTransaction(void* self) noexcept;
 
     std::string path_;
     int mode_ = ModeReadWrite;

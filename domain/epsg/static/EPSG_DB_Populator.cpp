@@ -1,6 +1,9 @@
 #include "domain/epsg/static/EPSG_DB_Populator.h"
 
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/db/SQLite.h"
@@ -154,17 +157,35 @@ void EPSG_DB_Populator::AddUnitsOfMeasure()
 
 void EPSG_DB_Populator::AddCoordOperationParameterUsages()
 {
-    // No guard: the usages of every built-in method are deleted and written
-    // again, so a store always lists the parameters the system computes with.
+    // The usages of a built-in method that differ from the system's are
+    // deleted and written again, so a store always lists the parameters the
+    // system computes with. A store that lists them already is not written
+    // (an opening on a full disk finds nothing to write).
+    using Usages = std::set<std::tuple<int, int, std::string>>;
+    std::map<int, Usages> stored;
+    if (const auto rows = store.GetConnection()->Select(
+            "SELECT coord_op_method_code, parameter_code, sort_order, param_sign_reversal "
+            "FROM epsg_coordoperationparamusage")) {
+        do {
+            stored[rows->GetInt(0)].emplace(rows->GetInt(1), rows->GetInt(2), rows->GetText(3));
+        } while (rows->Next());
+    }
     std::string script;
     for (const Builtin::CoordOpMethodRow& method : Builtin::CoordOperationMethods()) {
-        script += Builtin::DeleteParameterUsagesStatement(method.coord_op_method_code);
+        Usages wanted;
+        std::string inserts;
         for (const Builtin::CoordOpParmUsageRow& usage : Builtin::CoordOperationParameterUsages()) {
-            if (usage.coord_op_method_code == method.coord_op_method_code)
-                script += Builtin::InsertStatement(usage);
+            if (usage.coord_op_method_code != method.coord_op_method_code)
+                continue;
+            wanted.emplace(usage.parameter_code, usage.sort_order,
+                           usage.param_sign_reversal ? usage.param_sign_reversal : "");
+            inserts += Builtin::InsertStatement(usage);
         }
+        if (stored[method.coord_op_method_code] != wanted)
+            script += Builtin::DeleteParameterUsagesStatement(method.coord_op_method_code) + inserts;
     }
-    ExecuteScript(script);
+    if (!script.empty())
+        ExecuteScript(script);
 }
 
 void EPSG_DB_Populator::ExecuteScript(const std::string& script)

@@ -465,6 +465,10 @@ int EPSG_DB::GetUserVersion() const
 
 void EPSG_DB::SetUserVersion(int version)
 {
+    // Stamping the version the file already has would still write its first
+    // page (and fail on a full disk): only a change is written.
+    if (GetUserVersion() == version)
+        return;
     connection->Execute(SqlSetUserVersion + std::to_string(version) + ";");
 }
 

@@ -27,6 +27,9 @@
 #include "app/DomainRecords.h"
 
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace Domain {
 
@@ -84,6 +87,22 @@ EPSG::CoordOp* FirstBinGridTransformation(EPSG::EPSG_DB& store)
 }
 
 std::int32_t MethodCode(int method) { return method == BinGridMethod::JPlus90 ? 9666 : 1049; }
+
+// What a bin grid transformation stores of the set-up: its method, and each
+// parameter's code, method, value and unit.
+using StoredValues = std::vector<std::tuple<std::int32_t, std::int32_t, double, std::int32_t>>;
+StoredValues StoredValuesOf(const EPSG::CoordOp* operation)
+{
+    StoredValues values;
+    if (!operation)
+        return values;
+    values.emplace_back(0, operation->coord_op_method_code, 0.0, 0);
+    for (const EPSG::CoordOpParmVal* value : operation->GetParameterValues())
+        if (value)
+            values.emplace_back(value->parameter_code, value->coord_op_method_code, value->parameter_value,
+                                value->uom_code);
+    return values;
+}
 
 // Sets a flag for the length of a scope.
 class FlagScope {
@@ -238,8 +257,36 @@ void CommonModuleData::CreateBinGridGeodetics()
 {
     if (!workingStore || !geodetics || !geodetics->GetProjectCRS())
         return;
+    // The datum, the CRS and the transformation reach the geodetic file as one
+    // write: a store that refuses part of it (a full disk) keeps what it had.
     EPSG::EPSG_DB& store = *workingStore;
     FlagScope updating(updatingGeodetics);
+    const std::string failure = "Cannot create the bin grid in the geodetic database " + project.GetGeodeticFilePath();
+    store.BeginTransaction();
+    bool created = false;
+    try {
+        created = CreateBinGridGeodeticsSteps();
+    } catch (const DB::SQLiteException& e) {
+        AddError(failure + ": " + e.what());
+    }
+    if (!created) {
+        store.RollbackTransaction();
+    } else {
+        try {
+            store.EndTransaction();
+            return;
+        } catch (const DB::SQLiteException& e) {
+            AddError(failure + ": " + e.what());
+        }
+    }
+    // The records went with the rolled back write.
+    binGridCRS = nullptr;
+    binGridTransformation = nullptr;
+}
+
+bool CommonModuleData::CreateBinGridGeodeticsSteps()
+{
+    EPSG::EPSG_DB& store = *workingStore;
     EPSG::CRSManager manager;
     binGridCRS = nullptr;
     binGridTransformation = nullptr;
@@ -251,7 +298,7 @@ void CommonModuleData::CreateBinGridGeodetics()
         datum->datum_type = EngineeringDatumType;
         if (!store.GetDatumDAO()->Create(datum)) {
             AddError("Cannot create the seismic bin grid datum in the geodetic database");
-            return;
+            return false;
         }
     }
 
@@ -274,7 +321,7 @@ void CommonModuleData::CreateBinGridGeodetics()
     crsOptions.engineeringDatum = EPSG::EntitySource(BinGridDatumCode, &store);
     if (!manager.CreateCRS(store, crsOptions) || !crsOptions.createdCRS) {
         AddError("Cannot create the bin grid CRS: " + manager.GetLastError());
-        return;
+        return false;
     }
     binGridCRS = crsOptions.createdCRS;
 
@@ -290,9 +337,10 @@ void CommonModuleData::CreateBinGridGeodetics()
     }
     if (!manager.CreateTransformation(store, options) || !options.createdOperation) {
         AddError("Cannot create the bin grid transformation: " + manager.GetLastError());
-        return;
+        return false;
     }
     binGridTransformation = options.createdOperation;
+    return true;
 }
 
 void CommonModuleData::UpdateBinGridTransformation(const BinGridParms& parms)
@@ -336,29 +384,41 @@ void CommonModuleData::UpdateBinGridTransformation(const BinGridParms& parms)
     }
 
     // A multi-user project that another user holds: the bin grid serves from
-    // memory, and the shared geodetic file stays as its holder left it.
-    if (sharedReadOnly)
+    // memory, and the shared geodetic file stays as its holder left it. The
+    // bin grid's computation stores only what it ends with.
+    if (sharedReadOnly || holdingBinGridSave)
         return;
+    (void)SaveBinGridTransformation(*operation);
+}
+
+bool CommonModuleData::SaveBinGridTransformation(EPSG::CoordOp& operation)
+{
+    EPSG::EPSG_DB& store = *workingStore;
     FlagScope updating(updatingGeodetics);
+    std::string reason;
     store.BeginTransaction();
     bool saved = false;
     try {
-        saved = store.GetCoordOpDAO()->Save(operation);
+        saved = store.GetCoordOpDAO()->Save(&operation);
     } catch (const DB::SQLiteException& e) {
-        AddError(e.what());
+        reason = e.what();
     }
-    if (!saved) {
+    if (saved) {
+        try {
+            store.EndTransaction();
+            return true;
+        } catch (const DB::SQLiteException& e) {
+            reason = e.what();
+        }
+    } else {
         // A write refused part way (a full disk) takes the whole transaction
         // with it: the rows it did write never stay beside the old ones.
         store.RollbackTransaction();
-        AddError("Cannot save the bin grid transformation in the geodetic database");
-        return;
     }
-    try {
-        store.EndTransaction();
-    } catch (const DB::SQLiteException& e) {
-        AddError(e.what());
-    }
+    AddError("Cannot save the bin grid transformation in the geodetic database " + project.GetGeodeticFilePath() +
+             (reason.empty() ? std::string{} : ": " + reason) +
+             "; the file keeps the bin grid it had, and the project uses the new one until it is closed");
+    return false;
 }
 
 void CommonModuleData::SetUpBinGridTransformations()
@@ -386,22 +446,28 @@ void CommonModuleData::SetUpBinGridTransformations()
 
 void CommonModuleData::ComputeBinGrid()
 {
-    // Its steps reach the geodetic file as one write: a store that refuses it
-    // (a full disk) keeps the bin grid it had, never one of the steps'.
-    const bool writes = workingStore && !sharedReadOnly;
-    if (writes)
-        workingStore->BeginTransaction();
-    ComputeBinGridSteps();
-    if (!writes)
-        return;
-    try {
-        FlagScope updating(updatingGeodetics);
-        workingStore->EndTransaction();
-    } catch (const DB::SQLiteException& e) {
-        AddError(e.what());
-        // The store's records were dropped with the write: the bin grid is set up again from what it holds.
-        WorkingStoreReloaded();
+    // The steps set the bin grid up in memory; what they end with reaches the
+    // geodetic file as one write, and only when it differs from what the file
+    // holds: an opening that finds the bin grid a run stored writes nothing.
+    const StoredValues stored = workingStore ? StoredValuesOf(FirstBinGridTransformation(*workingStore))
+                                             : StoredValues{};
+    {
+        FlagScope holding(holdingBinGridSave);
+        ComputeBinGridSteps();
     }
+    // A grid whose transformations could not be set up (no survey CRS: a
+    // geodetic file that could not be read as it must) is no computed grid:
+    // it never replaces the stored one.
+    if (!workingStore || sharedReadOnly || !binGridTransformation || !projectedToBinGrid || !binGridToProjected ||
+        StoredValuesOf(binGridTransformation) == stored)
+        return;
+    if (SaveBinGridTransformation(*binGridTransformation))
+        return;
+    // The store refused the write (a full disk) and dropped its records with
+    // it: the file keeps the bin grid it had, and this one serves from memory.
+    WorkingStoreReloaded();
+    FlagScope holding(holdingBinGridSave);
+    ComputeBinGridSteps();
 }
 
 void CommonModuleData::ComputeBinGridSteps()

@@ -716,7 +716,11 @@ void CommonModuleData::OpenGeodeticDB()
         openedStore = DescribeStore(path, databasesFolder, geodeticStoreReadOnly);
     }
     geodetics = std::make_unique<EPSG::EPSG_ModuleData>(project.geodetic.selected_crs_code, databasesFolder);
-    (void)geodetics->SetWorkingDB(workingStore.get());
+    // A store whose fixed tables could not be completed (a full disk) gives
+    // no survey CRS: the user is told why, and nothing is computed from it.
+    if (!geodetics->SetWorkingDB(workingStore.get()))
+        for (const std::string& error : geodetics->GetErrors())
+            AddError(error);
     (void)geodetics->InitialiseCRS();
     if (project.UsesBinGrid()) {
         SetUpBinGridGeodetics();

@@ -274,7 +274,12 @@ public:
     BinGridParms GetProjectBinGridParms();
     void SetUpBinGridGeodetics();
     void CreateBinGridGeodetics();
+    // CreateBinGridGeodetics' writes inside its one transaction; false, with the error added, when one failed.
+    bool CreateBinGridGeodeticsSteps();
     void UpdateBinGridTransformation(const BinGridParms& parms);
+    // The transformation saved as one write; false, with the error added, when
+    // the store refused it (it then keeps what it held, and drops its records).
+    bool SaveBinGridTransformation(EPSG::CoordOp& operation);
     void SetUpBinGridTransformations();
     void ComputeBinGrid();
     // The bin grid's computation inside ComputeBinGrid's one write.
@@ -359,6 +364,8 @@ public:
     bool useTemporaryPreplotDB = false;
     std::string temporaryPreplotDBPath;
     bool updatingGeodetics = false;
+    // Inside ComputeBinGrid's steps: the transformation is updated in memory only.
+    bool holdingBinGridSave = false;
     // OpenGeodeticDB opens the store read-only: a model that only draws (the
     // report sketch on a run's worker thread) never writes the project's store.
     bool geodeticStoreReadOnly = false;

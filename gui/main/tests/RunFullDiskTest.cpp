@@ -6,73 +6,22 @@
 // project first) runs or is refused without changing anything.
 
 #include "app/tests/TestSupport.h"
-#include "gui/main/tests/RunRecoveryFixture.h"
+#include "gui/main/tests/SmallDiskFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
-using RunRecoverySupport::RunRecoveryTest;
+using RunRecoverySupport::SmallDiskTest;
 
-class RunFullDiskTest : public RunRecoveryTest {
+class RunFullDiskTest : public SmallDiskTest {
 protected:
-    void SetUp() override
-    {
-        RunRecoveryTest::SetUp();
-        if (IsSkipped())
-            return;
-        disk = root / "disk";
-        fs::create_directories(disk);
-        if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=32m,mode=0755") != 0) {
-            const std::string reason = ::geteuid() != 0 ? "not root" : std::strerror(errno);
-            disk.clear();
-            GTEST_SKIP() << "no small file system can be mounted here (" << reason << ")";
-        }
-        mounted = true;
-        ASSERT_EQ(Shell("cp -a '" + folder.string() + "' '" + disk.string() + "/'"), 0);
-        fs::remove_all(folder);
-        folder = disk / "survey";
-    }
-    void TearDown() override
-    {
-        if (mounted)
-            ::umount2(disk.c_str(), MNT_DETACH);
-        RunRecoveryTest::TearDown();
-    }
-
-    static int Shell(const std::string& command) { return std::system(command.c_str()); }
-    std::uintmax_t FreeBytes() const
-    {
-        struct statvfs status {};
-        ::statvfs(disk.c_str(), &status);
-        return static_cast<std::uintmax_t>(status.f_bavail) * status.f_frsize;
-    }
-    // The disk filled but for the bytes given (to its pages); false when it cannot be.
-    bool LeaveFree(std::uintmax_t bytes)
-    {
-        fs::remove(disk / "filler");
-        const std::uintmax_t available = FreeBytes();
-        if (available <= bytes)
-            return true;
-        const int file = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
-        const bool filled = file >= 0 && ::posix_fallocate(file, 0, static_cast<off_t>(available - bytes)) == 0;
-        if (file >= 0)
-            ::close(file);
-        return filled;
-    }
     // The project as its last run left it: the old state, or the new one of a
     // run on a roomy disk (its files, which may carry the time of their run,
     // each the reference's or another than the old).
@@ -93,9 +42,6 @@ protected:
                 mixed += name + " is the old file beside the new lines\n";
         return mixed.empty() ? "new" : mixed;
     }
-
-    fs::path disk;
-    bool mounted = false;
 };
 
 TEST_F(RunFullDiskTest, EveryFreeSpaceEndsTheRunAllOldOrAllNewAndTheNextRunChangesNothing)
@@ -122,10 +68,7 @@ TEST_F(RunFullDiskTest, EveryFreeSpaceEndsTheRunAllOldOrAllNewAndTheNextRunChang
     for (int step = 0; step <= Steps; ++step) {
         const std::uintmax_t free = room * step / Steps;
         SCOPED_TRACE(std::to_string(free) + " bytes free");
-        fs::remove(disk / "filler");
-        fs::remove_all(folder);
-        ASSERT_EQ(Shell("cp -a '" + pristine.string() + "' '" + folder.string() + "'"), 0);
-        ASSERT_TRUE(LeaveFree(free));
+        PutBack(pristine, free);
 
         const int code = RunProgram(ProjectPath());
         const State now = StateOf(folder);

@@ -76,19 +76,31 @@ TEST_F(PopulatorTest, FillsAFreshStoreWithEveryBuiltinRowAndOneNotice)
     EXPECT_EQ(store->GetTransactionDepth(), 0);
 }
 
-TEST_F(PopulatorTest, SecondRunInsertsNothingButTheRewrittenUsagesAndSendsOneNotice)
+TEST_F(PopulatorTest, SecondRunWritesNothingButTheUsagesThatDifferAndSendsOneNotice)
 {
     Populate();
     observer = CountingObserver();
     const long long before = TotalChanges();
     Populate();
-    // 333 usages deleted and the same 333 written again; no other row.
-    EXPECT_EQ(TotalChanges() - before, 666);
+    // A store holding every built-in row is not written at all (an opening on a full disk needs no room).
+    EXPECT_EQ(TotalChanges() - before, 0);
     EXPECT_EQ(Count("epsg_coordinateaxis"), 293);
     EXPECT_EQ(Count("epsg_coordoperationparam"), 85);
     EXPECT_EQ(Count("epsg_coordoperationparamusage"), 333);
     EXPECT_EQ(observer.allEntitiesChanged, 1);
     EXPECT_EQ(observer.entitiesChanged, 0);
+
+    // One usage of Transverse Mercator changed in the store: that method's usages are written again.
+    const std::string ofTheUsage = " from epsg_coordoperationparamusage where coord_op_method_code = 9807";
+    const int usages = Connection().ExecuteScalar("select count(*)" + ofTheUsage);
+    const int order = Connection().ExecuteScalar("select sort_order" + ofTheUsage + " and parameter_code = 8801");
+    Connection().Execute("update epsg_coordoperationparamusage set sort_order = 99 where "
+                         "coord_op_method_code = 9807 and parameter_code = 8801");
+    const long long changed = TotalChanges();
+    Populate();
+    EXPECT_EQ(TotalChanges() - changed, 2 * usages);
+    EXPECT_EQ(Connection().ExecuteScalar("select sort_order" + ofTheUsage + " and parameter_code = 8801"), order);
+    EXPECT_EQ(Count("epsg_coordoperationparamusage"), 333);
 }
 
 TEST_F(PopulatorTest, StoresTheTextsAndNumbersUnchanged)
