@@ -254,8 +254,9 @@ TEST(Px11Reader, TransformationParameterValueThatIsNoNumberIsToldNamingItsRecord
         bool told;
     };
     const Case cases[] = {
-        {"25.0", "1,metre", false}, {"abc", "1,metre", true},     {"1e400", "1,metre", true},
-        {"", "1,metre", false},     {"30.3", "2,sexagesimal DMS", false}, {"3O.3", "2,sexagesimal DMS", true},
+        {"25.0", "1,metre", false},           {"abc", "1,metre", true},
+        {"1e400", "1,metre", true},           {"", "1,metre", false},
+        {"30.3", "2,sexagesimal DMS", false}, {"3O.3", "2,sexagesimal DMS", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value + " " + c.unit);
@@ -276,7 +277,8 @@ TEST(Px11Reader, TransformationParameterValueThatIsNoNumberIsToldNamingItsRecord
                 told = line;
         if (c.told)
             EXPECT_TRUE(told.starts_with("reported 4 ") &&
-                        told.find("| Field 8 \"Parameter Value\" holds \"" + c.value + "\", not a number") != std::string::npos)
+                        told.find("| Field 8 \"Parameter Value\" holds \"" + c.value + "\", not a number") !=
+                            std::string::npos)
                 << Utils::Join(trace.lines, "\n");
         else
             EXPECT_EQ(told, "") << Utils::Join(trace.lines, "\n");
