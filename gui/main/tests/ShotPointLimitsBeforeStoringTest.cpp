@@ -127,4 +127,26 @@ TEST_F(ShotPointLimitsBeforeStoring, TwoDimensionalLineFileNumbersThatDoNotFitAr
     }
 }
 
-} // namespace
+TEST_F(ShotPointLimitsBeforeStoring, NineMillionShotPointSurveyIsRefusedWithinSeconds)
+{
+    // 1500 sail lines of 6000 shot points from 999000 over a 150 km square:
+    // refused once laid out, not after storing and writing 9 million points.
+    Copy("survey3d");
+    TestSupport::WriteFile(PathOf("Input/survey_polygon.csv"), "490000.00,5730000.00\r\n640000.00,5730000.00\r\n"
+                                                              "640000.00,5880000.00\r\n490000.00,5880000.00\r\n");
+    ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"first_num", "999000"}});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << out.str();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NE(out.str().find("P1/90: the shot point number field (columns 20-25) holds -99999 to 999999; the shot "
+                             "point numbers of this run would run from 999000 to 1005000: nothing is stored or "
+                             "written"),
+              std::string::npos)
+        << out.str();
+    std::printf("refused in %.2f s\n", seconds);
+    EXPECT_LT(seconds, 20.0);
+    EXPECT_FALSE(fs::exists(folder / (name + ".db")));
+    EXPECT_TRUE(NothingWritten());
+}
+
+}  // namespace
