@@ -76,10 +76,10 @@ TEST_F(ShotPointLimitsBeforeStoring, NumbersOnePastTheP190FieldAreRefusedBeforeA
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(RunWithFirstNumber(inside + 1.0), Gui::ExitCode::RunFailed) << out.str();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const std::string refusal = "P1/90: the shot point number field (columns 20-25) holds -99999 to "
-                                    "999999; the "
-                                    "shot point numbers of this run would run from "
-            + Utils::FloatToStr(lowest + (inside + 1.0 - 1001.0)) + " to 1000000: nothing is stored or written";
+        const std::string refusal = "P1/90: the shot point number field (columns 20-25) holds -99999 to 999999; the "
+                                    "shot point numbers of this run would run from " +
+                                    Utils::FloatToStr(lowest + (inside + 1.0 - 1001.0)) +
+                                    " to 1000000: nothing is stored or written";
         EXPECT_NE(out.str().find(refusal), std::string::npos) << refusal << "\n" << out.str();
         EXPECT_EQ(ExampleRunSupport::Occurrences(out.str(), "P1/90: the shot point number field"), 1) << out.str();
         EXPECT_FALSE(fs::exists(folder / (name + ".db")));
