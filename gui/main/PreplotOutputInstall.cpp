@@ -17,6 +17,12 @@ void InstallPreplotOutput()
             process.GetLogger());
     });
     Domain::SetShotPointRangeCheck(&Domain::ShotPointRangeMisfit);
+    Domain::SetComputedShotPointCheck([](const Domain::KorvatelProject& project,
+                                         const std::vector<Domain::PreplotLine>& sail,
+                                         const std::vector<Domain::PreplotLine>& cmp,
+                                         const std::vector<Domain::PreplotLine>& receiver) {
+        return Domain::ComputedShotPointMisfit(project, {sail, cmp, receiver});
+    });
 }
 
 }  // namespace Gui

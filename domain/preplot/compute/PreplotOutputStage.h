@@ -9,11 +9,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Domain {
 
 class KorvatelProject;
 class PreplotProcess;
+struct PreplotLine;
 
 class PreplotOutputStage : public App::ModuleErrorHandler {
 public:
@@ -40,5 +42,14 @@ PreplotOutputStageMaker GetPreplotOutputStageMaker();
 using ShotPointRangeCheck = std::function<std::string(const KorvatelProject& project, double first, double last)>;
 void SetShotPointRangeCheck(ShotPointRangeCheck check);
 std::string CheckShotPointRange(const KorvatelProject& project, double first, double last);
+// Asked after a run laid out its lines, before it stores or writes them, with
+// its sail, CMP and receiver lines: the refusal when a format it writes cannot
+// hold their shot point numbers, or empty. Without one installed every run passes.
+using ComputedShotPointCheck =
+    std::function<std::string(const KorvatelProject& project, const std::vector<PreplotLine>& sail,
+                              const std::vector<PreplotLine>& cmp, const std::vector<PreplotLine>& receiver)>;
+void SetComputedShotPointCheck(ComputedShotPointCheck check);
+std::string CheckComputedShotPoints(const KorvatelProject& project, const std::vector<PreplotLine>& sail,
+                                    const std::vector<PreplotLine>& cmp, const std::vector<PreplotLine>& receiver);
 
 }  // namespace Domain

@@ -70,6 +70,12 @@ ShotPointRangeCheck& RangeCheck()
     return check;
 }
 
+ComputedShotPointCheck& ComputedCheck()
+{
+    static ComputedShotPointCheck check;
+    return check;
+}
+
 }  // namespace
 
 void SetShotPointRangeCheck(ShotPointRangeCheck check)
@@ -86,6 +92,23 @@ std::string CheckShotPointRange(const KorvatelProject& project, double first, do
         check = RangeCheck();
     }
     return check ? check(project, first, last) : std::string();
+}
+
+void SetComputedShotPointCheck(ComputedShotPointCheck check)
+{
+    std::lock_guard<std::mutex> lock(OutputStageMakerLock());
+    ComputedCheck() = std::move(check);
+}
+
+std::string CheckComputedShotPoints(const KorvatelProject& project, const std::vector<PreplotLine>& sail,
+                                    const std::vector<PreplotLine>& cmp, const std::vector<PreplotLine>& receiver)
+{
+    ComputedShotPointCheck check;
+    {
+        std::lock_guard<std::mutex> lock(OutputStageMakerLock());
+        check = ComputedCheck();
+    }
+    return check ? check(project, sail, cmp, receiver) : std::string();
 }
 
 const char* GetPreplotStageTitle(PreplotStage stage)
@@ -226,6 +249,16 @@ bool PreplotProcess::RunProcessor(bool writeOutputsNow)
     if (result && !aborted && CountShotPoints(*data) == 0) {
         AddError("No shot point was computed: nothing is stored or written");
         result = false;
+    }
+    // Numbers a selected format cannot hold are told before the lines'
+    // shot points are stored and written, as exactly as the writers would.
+    if (result && !aborted) {
+        const std::string misfit = CheckComputedShotPoints(data->project, data->lines[SailLines],
+                                                           data->lines[CMPLines], data->lines[ReceiverLines]);
+        if (!misfit.empty()) {
+            AddError(misfit);
+            result = false;
+        }
     }
     if (result && !aborted) {
         // A run that cannot store its lines writes no outputs.

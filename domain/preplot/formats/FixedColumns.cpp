@@ -140,26 +140,40 @@ bool WritesSPSLines(const KorvatelProject& project)
 }
 
 // The shot point numbers of the lines a field's format writes.
-ShotPointSpan SpanOf(const PreplotFileWriterData& data, bool p190)
+ShotPointSpan SpanOf(const KorvatelProject& project, const ComputedLines& lines, bool p190)
 {
-    const KorvatelProject& project = data.project;
     const OutputParms& output = project.output;
     ShotPointSpan span;
     if (p190) {
         if (output.output_sail_lines_p190)
-            span.Add(data.sailLines);
+            span.Add(lines.sail);
         if (project.HasCMPLines() && output.output_cmp_lines_p190)
-            span.Add(data.cmpLines);
+            span.Add(lines.cmp);
         return span;
     }
     if (output.output_sail_lines_sps) {
-        span.Add(data.sailLines);
+        span.Add(lines.sail);
         if (output.file_type == OutputFileType::SPS_Pair)
-            span.Add(data.receiverLines);
+            span.Add(lines.receiver);
     }
     if (project.HasCMPLines() && output.output_cmp_lines_sps)
-        span.Add(data.cmpLines);
+        span.Add(lines.cmp);
     return span;
+}
+
+bool Holds(const ShotPointNumberField& field, double lowest, double highest)
+{
+    return field.Written(lowest) >= field.lowest && field.Written(highest) <= field.highest;
+}
+
+// "P1/90: the shot point number field (columns 20-25) holds -99999 to 999999;
+// the shot point numbers of this run would run from 1001 to 9424773: <outcome>".
+std::string RangeMisfitText(const ShotPointNumberField& field, double lowest, double highest,
+                            const std::string& outcome)
+{
+    return field.format + ": the " + field.field + " holds " + FormatNumber(field.lowest) + " to " +
+           FormatNumber(field.highest) + "; the shot point numbers of this run would run from " +
+           FormatNumber(lowest) + " to " + FormatNumber(highest) + ": " + outcome;
 }
 
 // The numbers stepped between the ends have more decimals than the field keeps
@@ -195,7 +209,7 @@ bool CheckShotPointNumbers(const PreplotFileWriterData& data, App::ModuleErrorHa
     bool fits = true;
     for (const ShotPointNumberField* field : SelectedShotPointNumberFields(data)) {
         const bool p190 = field == &P190PointNumberField();
-        const ShotPointSpan span = SpanOf(data, p190);
+        const ShotPointSpan span = SpanOf(data.project, {data.sailLines, data.cmpLines, data.receiverLines}, p190);
         if (span.IsEmpty())
             continue;
         const ValueSpan& range = span.range;
@@ -582,12 +596,19 @@ std::string ShotPointRangeMisfit(const KorvatelProject& project, double first, d
 {
     const double lowest = std::min(first, last);
     const double highest = std::max(first, last);
+    for (const ShotPointNumberField* field : SelectedShotPointNumberFields(project))
+        if (!Holds(*field, lowest, highest))
+            return RangeMisfitText(*field, lowest, highest, "nothing is computed or written");
+    return {};
+}
+
+std::string ComputedShotPointMisfit(const KorvatelProject& project, const ComputedLines& lines)
+{
     for (const ShotPointNumberField* field : SelectedShotPointNumberFields(project)) {
-        if (field->Written(lowest) >= field->lowest && field->Written(highest) <= field->highest)
-            continue;
-        return field->format + ": the " + field->field + " holds " + FormatNumber(field->lowest) + " to " +
-               FormatNumber(field->highest) + "; the shot point numbers of this run would run from " +
-               FormatNumber(lowest) + " to " + FormatNumber(highest) + ": nothing is computed or written";
+        const ShotPointSpan span = SpanOf(project, lines, field == &P190PointNumberField());
+        const ValueSpan& range = span.range;
+        if (!span.IsEmpty() && !Holds(*field, range.lowest, range.highest))
+            return RangeMisfitText(*field, range.lowest, range.highest, "nothing is stored or written");
     }
     return {};
 }

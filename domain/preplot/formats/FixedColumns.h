@@ -18,6 +18,7 @@ namespace Domain {
 
 class KorvatelProject;
 class PreplotFileWriterData;
+struct PreplotLine;
 
 // One fixed-column shot point number field, with the numbers it holds as
 // written (P1/90 rounds to whole numbers, SPS 1.0 cuts the fraction, SPS 2.1
@@ -46,6 +47,17 @@ std::vector<const ShotPointNumberField*> SelectedShotPointNumberFields(const Kor
 // holds -99999 to 999999; the shot point numbers of this run would run from
 // 1001 to 9424773: ..."); empty when they fit.
 std::string ShotPointRangeMisfit(const KorvatelProject& project, double first, double last);
+// The lines of a run, by their kinds.
+struct ComputedLines {
+    const std::vector<PreplotLine>& sail;
+    const std::vector<PreplotLine>& cmp;
+    const std::vector<PreplotLine>& receiver;
+};
+// After a run laid out its lines, before it stores or writes them: the same
+// refusal from the lowest and highest shot point numbers of the lines each
+// selected format writes ("... would run from 999500 to 1000309: nothing is
+// stored or written"); empty when they fit.
+std::string ComputedShotPointMisfit(const KorvatelProject& project, const ComputedLines& lines);
 
 // A number that does not fit its field in the narrowest layout the field takes.
 struct FixedColumnMisfit {

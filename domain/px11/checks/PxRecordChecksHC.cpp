@@ -374,6 +374,7 @@ void RegisterReferences(PxRecord_HC184& record, PxRecordsRefData& references, Px
         return;
     references.UseCode(COTRANSREF, parameter->CoordinateTransformationNumber, true);
     Bind(parameter->ParameterValue, UseNamedUnit(references, dataTypes, *parameter, 10));
+    references.CheckNumberGiven(parameter->ParameterValue, 8, "Parameter Value");
 }
 
 void RegisterReferences(PxRecord_HC190& record, PxRecordsRefData& references, PxRecordsVariantData&)

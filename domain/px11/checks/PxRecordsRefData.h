@@ -98,6 +98,10 @@ public:
     // Only where the colons stand, for Relative Time, Date and Time and Julian Day and
     // Time; false without a message for an empty text or another data type.
     bool CheckTimeFormat(const Px11::Variant& value, std::int32_t fieldNumber, std::string_view fieldName);
+    // False, with a message naming the field and its text, when a value its unit
+    // makes a number (or an angle) holds none: a text, or a number too large for
+    // a double. True for a blank field and for a text, boolean or time type.
+    bool CheckNumberGiven(const Px11::Variant& value, std::int32_t fieldNumber, std::string_view fieldName);
 
     // Consistency with what the defining records gave.
     bool CheckName(std::int32_t kind, std::int32_t code, const std::string& name, std::int32_t fieldNumber,

@@ -10,6 +10,7 @@
 #include "domain/px11/types/Variant.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Domain {
 namespace {
@@ -144,6 +145,21 @@ bool PxRecordsRefData::CheckRange(double value, double low, double high, std::st
         return std::string(name) + " has value " + Utils::FormatGeneralNumber(value) + " but should be between " +
                Utils::FormatGeneralNumber(low) + " and " + Utils::FormatGeneralNumber(high) + " (inclusive)";
     });
+    return false;
+}
+
+bool PxRecordsRefData::CheckNumberGiven(const Px11::Variant& value, std::int32_t fieldNumber,
+                                        std::string_view fieldName)
+{
+    const std::string& text = value.GetText();
+    // Numbers, angles in their notations and sexagesimal values all read as a number.
+    const std::int32_t dataType = value.GetDataType();
+    if (text.empty() || dataType == Px11::NoDataType || dataType == Px11::TextType ||
+        dataType == Px11::BooleanType || value.IsTimeType())
+        return true;
+    if (value.HasNumber() && std::isfinite(value.GetValue()))
+        return true;
+    Report([&] { return FieldLabel(fieldNumber, fieldName) + "holds \"" + text + "\", not a number"; });
     return false;
 }
 

@@ -299,7 +299,7 @@ TEST_F(ExchangeFileAgreementTest, ShotPointNumbersWiderThanTheirFieldStopTheRunB
         // SP 1000000 once read "1  1000000514355.49N", every later field a column right.
         {999950, Domain::OutputFileType::P1, 1,
          "P1/90: the shot point number field (columns 20-25) holds -99999 to 999999; the shot point numbers of this "
-         "run run from 999950 to 1000030"},
+         "run would run from 999950 to 1000030: nothing is stored or written"},
         {-100050, Domain::OutputFileType::P1, 1, "P1/90: the shot point number field (columns 20-25) holds -99999"},
         {9999950, Domain::OutputFileType::SPS_R, 1,
          "SPS 2.1: the point number field (columns 12-21, two decimals) holds -999999.99 to 9999999.99"},
@@ -316,11 +316,10 @@ TEST_F(ExchangeFileAgreementTest, ShotPointNumbersWiderThanTheirFieldStopTheRunB
         });
         EXPECT_EQ(Run(), Gui::ExitCode::RunFailed) << c.message;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
-        EXPECT_NE(err.str().find("no output file is written"), std::string::npos) << err.str();
+        // Refused once the lines are laid out: no shot point is stored either.
+        EXPECT_NE(err.str().find(": nothing is stored or written"), std::string::npos) << err.str();
         EXPECT_TRUE(NothingWritten()) << c.message;
-        if (fs::exists(PathOf("survey3d.db"))) {
-            EXPECT_EQ(Database().ExecuteScalar("select count(*) from preplot_line where version = 1"), 0);
-        }
+        EXPECT_FALSE(fs::exists(PathOf("survey3d.db"))) << c.message;
     }
     // Without P1/90 the same numbers run: P1/11 has no fixed columns.
     fs::remove_all(folder);

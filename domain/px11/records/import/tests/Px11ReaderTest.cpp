@@ -1,10 +1,12 @@
 #include "domain/px11/records/import/Px11Reader.h"
 
+#include "app/StringUtils.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/records/PxRecord.h"
 #include "domain/px11/records/Px11ReaderRecordProcessor.h"
 
 #include "domain/px11/records/import/tests/ImportTestSupport.h"
+#include "domain/px11/records/import/tests/ReaderTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,48 @@ TEST(Px11Reader, Version10P2FileFirstGetsTheReceiverRecordTypeDefinition)
     reader.Finish();
     ASSERT_EQ(reader.GetHeader().P2Records.P2_ReceiverRecordTypeDefinition.size(), 1u);
     EXPECT_EQ(reader.GetHeader().P2Records.P2_ReceiverRecordTypeDefinition[0].LineNumber, 0);
+}
+
+TEST(Px11Reader, TransformationParameterValueThatIsNoNumberIsToldNamingItsRecord)
+{
+    // A parameter given in metres or in sexagesimal DMS holds a number: a text or
+    // a number beyond a double is told on its record (line 4); a blank value is
+    // told as blank, not as a text.
+    struct Case {
+        std::string value;
+        std::string unit;
+        bool told;
+    };
+    const Case cases[] = {
+        {"25.0", "1,metre", false},           {"abc", "1,metre", true},
+        {"1e400", "1,metre", true},           {"", "1,metre", false},
+        {"30.3", "2,sexagesimal DMS", false}, {"3O.3", "2,sexagesimal DMS", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value + " " + c.unit);
+        TempFile file({
+            P6Identification,
+            "HC,1,1,0,Unit of Measure,1,metre,length,2,,,,,,metre,9001,EPSG,10.076,9001",
+            "HC,1,1,0,Unit of Measure,2,sexagesimal DMS,angle,2,,,,,,sexagesimal DMS,9110,EPSG,10.076,9110",
+            "HC,1,8,4,Bin width on I-axis,1,8738," + c.value + "," + c.unit + ",0",
+            "M6,1,1,1,1,,100.0,200.0,,,,,",
+        });
+        ImportTests::ReaderTrace trace;
+        Px11Reader reader(file.Path(), AllChecks(), "", &trace, nullptr, nullptr);
+        trace.reader = &reader;
+        ReadAll(reader);
+        std::string told;
+        for (const std::string& line : trace.lines)
+            if (line.find("not a number") != std::string::npos)
+                told = line;
+        if (c.told)
+            EXPECT_TRUE(told.starts_with("reported 4 ") &&
+                        told.find("| Field 8 \"Parameter Value\" holds \"" + c.value + "\", not a number") !=
+                            std::string::npos)
+                << Utils::Join(trace.lines, "\n");
+        else
+            EXPECT_EQ(told, "") << Utils::Join(trace.lines, "\n");
+    }
 }
 
 }  // namespace
