@@ -716,36 +716,6 @@ void PlotImageFormController::ShowUndoState()
     SetToolEnabled(PlotToolButton::UndoEdit, IsPreplotEditable() && m_Data->Editor.CanUndo());
 }
 
-void PlotImageFormController::HandlerNotices::SegmentDirectionNodesChanged(bool accepted)
-{
-    if (m_Controller.m_Observer)
-        m_Controller.m_Observer->SegmentDirectionNodesChanged(accepted);
-}
-
-void PlotImageFormController::HandlerNotices::LineDirectionChanged()
-{
-    if (m_Controller.m_Observer)
-        m_Controller.m_Observer->LineDirectionChanged();
-}
-
-void PlotImageFormController::HandlerNotices::PlotWindowClosed()
-{
-    if (m_Controller.m_Observer)
-        m_Controller.m_Observer->PlotWindowClosed();
-}
-
-void PlotImageFormController::HandlerNotices::LinesTrimmed()
-{
-    if (m_Controller.m_Observer)
-        m_Controller.m_Observer->LinesTrimmed();
-}
-
-void PlotImageFormController::HandlerNotices::PlotOptionsChanged()
-{
-    if (m_Controller.m_Observer)
-        m_Controller.m_Observer->PlotOptionsChanged();
-}
-
 void PlotImageFormController::ApplyEditClick(double e, double n)
 {
     Domain::PlotEditor& editor = m_Data->Editor;

@@ -313,14 +313,24 @@ private:
     class HandlerNotices final : public PlotImageFormObserver {
     public:
         explicit HandlerNotices(PlotImageFormController& controller) : m_Controller(controller) {}
-        void SegmentDirectionNodesChanged(bool accepted) override;
-        void LineDirectionChanged() override;
-        void PlotWindowClosed() override;
+        void SegmentDirectionNodesChanged(bool accepted) override
+        {
+            Forward(&PlotImageFormObserver::SegmentDirectionNodesChanged, accepted);
+        }
+        void LineDirectionChanged() override { Forward(&PlotImageFormObserver::LineDirectionChanged); }
+        void PlotWindowClosed() override { Forward(&PlotImageFormObserver::PlotWindowClosed); }
         void PreplotEdited() override { m_Controller.PreplotChanged(); }
-        void LinesTrimmed() override;
-        void PlotOptionsChanged() override;
+        void LinesTrimmed() override { Forward(&PlotImageFormObserver::LinesTrimmed); }
+        void PlotOptionsChanged() override { Forward(&PlotImageFormObserver::PlotOptionsChanged); }
 
     private:
+        template <class... Args>
+        void Forward(void (PlotImageFormObserver::*notice)(Args...), Args... args)
+        {
+            if (m_Controller.m_Observer)
+                (m_Controller.m_Observer->*notice)(args...);
+        }
+
         PlotImageFormController& m_Controller;
     };
     void ReloadBookmarks();

@@ -60,15 +60,6 @@ protected:
                 return &line;
         return nullptr;
     }
-    std::vector<std::string> SaveQuestions()
-    {
-        std::vector<std::string> questions;
-        for (const std::string& text : Messages())
-            if (text == Gui::SaveLinesBeforeRunText || text == Gui::SaveBeforeRunText ||
-                text.find("edited") != std::string::npos)
-                questions.push_back(text);
-        return questions;
-    }
     // The names of the files that differ between the two (added, gone or changed).
     static std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
                                             const std::map<std::string, std::string>& after)
@@ -134,14 +125,15 @@ TEST_F(UndoButtonJourneyTest, A3DNodeDragEnablesUndoAsItEndsAndUndoLeavesTheFile
     prompter.messages.clear();
     const std::map<std::string, std::string> inputs = FilesOnDisk(Folder() / "Input");
     EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
-    EXPECT_EQ(SaveQuestions(), std::vector<std::string>{});
+    // No question, no box: nothing to save.
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
     EXPECT_TRUE(prompter.saveChoosers.empty());
     EXPECT_EQ(Changed(inputs, FilesOnDisk(Folder() / "Input")), std::vector<std::string>{});
     EXPECT_FALSE(undo->isEnabled());
     // Exit asks nothing either.
     prompter.messages.clear();
     EXPECT_TRUE(CloseWindow());
-    EXPECT_EQ(SaveQuestions(), std::vector<std::string>{});
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 
 // Edits that end with a click (Add Node, Delete Node) enable the button at once too.
@@ -224,7 +216,10 @@ TEST_F(UndoButtonJourneyTest, ANodeDragThatStartsARunLeavesUndoEnabledAfterTheRu
             EXPECT_EQ(TestSupport::ReadFile(Folder() / "Input/lines.csv"), lineFile);
         else
             EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
+        // An undone edit is no edit: Exit asks nothing.
+        prompter.messages.clear();
         ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
         form.reset();
     }
 }
