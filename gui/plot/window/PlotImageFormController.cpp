@@ -216,7 +216,7 @@ PlotImageFormController::PlotImageFormController(PlotImageFormView& view, PlotIm
                                                  const PlotOptions& options, Domain::ModuleData& model)
     : m_View(view), m_Observer(observer), m_Model(model)
 {
-    m_Data = std::make_unique<PlotData>(&m_Model, m_Observer);
+    m_Data = std::make_unique<PlotData>(&m_Model, &m_HandlerNotices);
     m_Data->Options = options;
 
     PlotImageFrameOptions frameOptions;
@@ -524,7 +524,7 @@ void PlotImageFormController::UpdateControls()
     for (PlotToolButton button : EditTools)
         SetToolEnabled(button, editable);
     SetToolEnabled(PlotToolButton::AdjustToGrid, editable);
-    SetToolEnabled(PlotToolButton::UndoEdit, editable && m_Data->Editor.CanUndo());
+    ShowUndoState();
     for (PlotToolButton button :
          {PlotToolButton::SnapToGrid, PlotToolButton::SnapToObject, PlotToolButton::LineAttributes})
         SetToolEnabled(button, true);
@@ -700,8 +700,20 @@ void PlotImageFormController::ResetEditing(bool redraw, bool endMode)
 
 void PlotImageFormController::TellPreplotEdited(unsigned before)
 {
-    if (m_Data->Editor.GetChangeCount() != before && m_Observer)
+    if (m_Data->Editor.GetChangeCount() != before)
+        PreplotChanged();
+}
+
+void PlotImageFormController::PreplotChanged()
+{
+    if (m_Observer)
         m_Observer->PreplotEdited();
+    ShowUndoState();
+}
+
+void PlotImageFormController::ShowUndoState()
+{
+    SetToolEnabled(PlotToolButton::UndoEdit, IsPreplotEditable() && m_Data->Editor.CanUndo());
 }
 
 void PlotImageFormController::ApplyEditClick(double e, double n)

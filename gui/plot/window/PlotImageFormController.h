@@ -19,6 +19,7 @@
 #include "gui/plot/PlotBookmarksFrame.h"
 #include "gui/plot/PlotImageFrame.h"
 #include "gui/plot/PlotTreeViewMediator.h"
+#include "gui/plot/preplot/PlotImageFormObserver.h"
 #include "gui/plot/window/LineInfoFormObserver.h"
 #include "gui/plot/window/PlotPrompters.h"
 #include "gui/plot/window/SegmentDirectionDialogObserver.h"
@@ -42,7 +43,6 @@ class Plotter;
 class GraphicsFilePlotter;
 class InteractivePlotter;
 class PlotCheckTree;
-class PlotImageFormObserver;
 class PlotTreeViewMediator;
 struct PlotData;
 
@@ -302,6 +302,37 @@ private:
     void EditToolClick(PlotToolButton button, bool down);
     // Tells the main window when the editor's change count moved past before.
     void TellPreplotEdited(unsigned before);
+    // An edit or undo changed the preplot: the main window is told (it may start a
+    // run, which locks editing), then the Undo button shows whether there is an
+    // edit to undo, as the edit ends and not at the next redraw.
+    void PreplotChanged();
+    void ShowUndoState();
+
+    // The mouse handlers' notices pass through the plot window on their way to the
+    // main window, so that a drag's edit sets the Undo button as it ends.
+    class HandlerNotices final : public PlotImageFormObserver {
+    public:
+        explicit HandlerNotices(PlotImageFormController& controller) : m_Controller(controller) {}
+        void SegmentDirectionNodesChanged(bool accepted) override
+        {
+            Forward(&PlotImageFormObserver::SegmentDirectionNodesChanged, accepted);
+        }
+        void LineDirectionChanged() override { Forward(&PlotImageFormObserver::LineDirectionChanged); }
+        void PlotWindowClosed() override { Forward(&PlotImageFormObserver::PlotWindowClosed); }
+        void PreplotEdited() override { m_Controller.PreplotChanged(); }
+        void LinesTrimmed() override { Forward(&PlotImageFormObserver::LinesTrimmed); }
+        void PlotOptionsChanged() override { Forward(&PlotImageFormObserver::PlotOptionsChanged); }
+
+    private:
+        template <class... Args>
+        void Forward(void (PlotImageFormObserver::*notice)(Args...), Args... args)
+        {
+            if (m_Controller.m_Observer)
+                (m_Controller.m_Observer->*notice)(args...);
+        }
+
+        PlotImageFormController& m_Controller;
+    };
     void ReloadBookmarks();
     // The interactive plotter shows the editing marks or a definition's sub-layer.
     void ShowInteractiveLayers();
@@ -328,6 +359,7 @@ private:
     bool m_ToolEnabled[PlotToolButtonCount] = {};
     bool m_PanelVisible[PlotToolPanelCount] = {};
     KorvatelPlotImageMouseHandlerFactory* m_Factory = nullptr;
+    HandlerNotices m_HandlerNotices{*this};
     std::unique_ptr<PlotData> m_Data;
     TPlotImageFrame* m_Frame = nullptr;
     TPlotBookmarksFrame* m_Bookmarks = nullptr;

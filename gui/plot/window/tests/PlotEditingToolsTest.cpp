@@ -765,3 +765,31 @@ TEST_F(PlotEditingToolsTest, EditsAndUndoTellTheMainWindowBeforeTheyRedraw)
     ASSERT_EQ(told.calls.size(), 3u);
     EXPECT_GT(view.Redraws(), told.redrawsWhenTold) << "delete node";
 }
+
+// A mouse handler's edit reaches the main window through the plot window, which sets
+// the Undo button at once: it does not wait for a redraw to notice the edit. Under
+// the run lock the notice starts, the button stays disabled until the lock goes.
+TEST_F(PlotEditingToolsTest, AHandlersEditSetsTheUndoButtonAsItIsTold)
+{
+    for (const bool runStarts : {false, true}) {
+        SCOPED_TRACE(runStarts);
+        MakeSquare();
+        observer.calls.clear();
+        ASSERT_FALSE(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit));
+        Gui::PlotData& data = controller->GetPlotData();
+        data.Editor.SetMode(PlotEditMode::MoveNode);
+        data.Editor.PickPolygonNode(200, 200);
+        data.Editor.ApplyPolygonEdit(150, 150);
+        const int redraws = view.Redraws();
+        if (runStarts)
+            controller->LockEditing();
+        ASSERT_NE(data.Observer, nullptr);
+        data.Observer->PreplotEdited();
+        EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
+        EXPECT_EQ(view.Redraws(), redraws);
+        EXPECT_EQ(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit), !runStarts);
+        if (runStarts)
+            controller->UnlockEditing();
+        EXPECT_TRUE(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit));
+    }
+}

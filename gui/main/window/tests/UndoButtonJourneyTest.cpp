@@ -1,0 +1,228 @@
+// Journeys through the plot window's Undo button: an edit on the plot enables it as
+// the edit ends, on a 3D survey with or without "Auto refresh" and on a 2D one, and
+// its click puts the edit back, disables it and leaves the files as they were.
+
+#include "gui/main/window/tests/MainWindowJourney.h"
+#include "gui/main/window/tests/PlotDrags.h"
+
+#include "app/tests/TestSupport.h"
+#include "domain/project/data/ModuleData.h"
+#include "gui/main/controller/MainFormController.h"
+#include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QToolButton>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UndoButtonJourneyTest : public Journey::MainWindowJourney {
+protected:
+    Gui::TPlotImageForm& ShowThePlot()
+    {
+        Gui::TPlotImageForm* plot = Window().PlotWindow();
+        EXPECT_NE(plot, nullptr);
+        plot->resize(960, 700);
+        plot->show();
+        plot->raise();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(plot));
+        Wait(50);
+        return *plot;
+    }
+    void SetAutoRefresh(bool on)
+    {
+        if (Window().Autorun->isChecked() != on)
+            Click(Window().Autorun);
+        ASSERT_TRUE(WaitForRun());
+        ASSERT_EQ(Window().Autorun->isChecked(), on);
+    }
+    fs::path Folder() const { return fs::path(ProjectPath()).parent_path(); }
+    // Every file of the project's folder and its sub-folders, by relative path, with its bytes.
+    std::map<std::string, std::string> FilesOnDisk(const fs::path& under = {}) const
+    {
+        std::map<std::string, std::string> files;
+        const fs::path root = under.empty() ? Folder() : under;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), root).string()] = TestSupport::ReadFile(entry.path());
+        return files;
+    }
+    std::vector<poly_node_struct> SurveyPolygon() { return Window().Controller().GetModel().surveyPolygon.nodes; }
+    const Domain::PreplotLine* ShownLine(const std::string& name)
+    {
+        for (const Domain::PreplotLine& line : Window().Controller().GetModel().lines[Domain::SailLines])
+            if (line.name == name)
+                return &line;
+        return nullptr;
+    }
+    // The names of the files that differ between the two (added, gone or changed).
+    static std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
+                                            const std::map<std::string, std::string>& after)
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : before)
+            if (!after.contains(name) || after.at(name) != bytes)
+                names.push_back(name);
+        for (const auto& [name, bytes] : after)
+            if (!before.contains(name))
+                names.push_back(name);
+        return names;
+    }
+    static bool SameNodes(const std::vector<poly_node_struct>& a, const std::vector<poly_node_struct>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].E != b[i].E || a[i].N != b[i].N)
+                return false;
+        return true;
+    }
+};
+
+// Without "Auto refresh" nothing runs after the edit, and the button waited for the
+// next refresh. It is enabled as the drag ends; its click puts the node back, disables
+// it and leaves every file as it was, so that the next run asks nothing.
+TEST_F(UndoButtonJourneyTest, A3DNodeDragEnablesUndoAsItEndsAndUndoLeavesTheFilesAsTheyWere)
+{
+    Start("survey3d");
+    SetAutoRefresh(false);
+    Gui::TPlotImageForm& plot = ShowThePlot();
+    QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+    ASSERT_TRUE(undo->isVisible());
+    EXPECT_FALSE(undo->isEnabled());
+    const std::map<std::string, std::string> before = FilesOnDisk();
+    const std::string store = (Folder() / "survey3d.gpf").string();
+    const std::string storeRecords = TestSupport::StoreDump(store);
+    const std::vector<poly_node_struct> polygon = SurveyPolygon();
+    ASSERT_GE(polygon.size(), 3u);
+
+    QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+    const poly_node_struct node = polygon[0];
+    Journey::DragOnPlot(plot, Journey::PlotPixel(plot, node.E, node.N),
+                        Journey::PlotPixel(plot, node.E - 150.0, node.N + 100.0));
+    ASSERT_FALSE(SameNodes(SurveyPolygon(), polygon));
+    EXPECT_TRUE(Window().Controller().IsProjectEdited());
+    EXPECT_TRUE(undo->isEnabled());
+    Wait(50);
+    EXPECT_TRUE(undo->isEnabled());
+
+    QTest::mouseClick(undo, Qt::LeftButton);
+    Wait(50);
+    EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(Window().Controller().IsProjectEdited());
+    // The working EPSG store keeps the bin grid the polygon gives: the drag moved its
+    // origin there and the undo put it back, record for record. Every other file is
+    // as it was, byte for byte.
+    EXPECT_EQ(Changed(before, FilesOnDisk()), std::vector<std::string>{"survey3d.gpf"});
+    EXPECT_EQ(TestSupport::StoreDump(store), storeRecords);
+
+    prompter.messages.clear();
+    const std::map<std::string, std::string> inputs = FilesOnDisk(Folder() / "Input");
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    // No question, no box: nothing to save.
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_TRUE(prompter.saveChoosers.empty());
+    EXPECT_EQ(Changed(inputs, FilesOnDisk(Folder() / "Input")), std::vector<std::string>{});
+    EXPECT_FALSE(undo->isEnabled());
+    // Exit asks nothing either.
+    prompter.messages.clear();
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+// Edits that end with a click (Add Node, Delete Node) enable the button at once too.
+TEST_F(UndoButtonJourneyTest, A3DNodeAddedOrDeletedByAClickEnablesUndoAtOnce)
+{
+    Start("survey3d");
+    SetAutoRefresh(false);
+    Gui::TPlotImageForm& plot = ShowThePlot();
+    QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+    const std::vector<poly_node_struct> polygon = SurveyPolygon();
+    ASSERT_GE(polygon.size(), 4u);
+    struct Case {
+        Gui::PlotToolButton tool;
+        std::size_t nodes;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {Gui::PlotToolButton::NodeAdd, polygon.size() + 1,
+         Journey::PlotPixel(plot, (polygon[0].E + polygon[1].E) / 2, (polygon[0].N + polygon[1].N) / 2)},
+        {Gui::PlotToolButton::NodeDelete, polygon.size() - 1, Journey::PlotPixel(plot, polygon[1].E, polygon[1].N)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.tool));
+        QTest::mouseClick(plot.ToolButton(c.tool), Qt::LeftButton);
+        QTest::mouseClick(plot.PlotFrame()->ImageWidget(), Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(SurveyPolygon().size(), c.nodes);
+        EXPECT_TRUE(undo->isEnabled());
+        QTest::mouseClick(undo, Qt::LeftButton);
+        Wait(20);
+        EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
+        EXPECT_FALSE(undo->isEnabled());
+    }
+}
+
+// With "Auto refresh" (3D) and on a 2D survey (which always runs) the edit starts a
+// run, which locks editing: the button is enabled when the run ends, and its click
+// runs the undone state and disables it.
+TEST_F(UndoButtonJourneyTest, ANodeDragThatStartsARunLeavesUndoEnabledAfterTheRun)
+{
+    for (const std::string example : {"survey3d", "lines2d"}) {
+        SCOPED_TRACE(example);
+        const bool lines = example == "lines2d";
+        // "Auto refresh" on in the project file, as a saved project has it.
+        const std::string path = fs::weakly_canonical(CopyExample(example)).string();
+        if (!lines)
+            EditProjectFile(path, [](Domain::KorvatelProject& project) { project.auto_refresh = true; });
+        StartOn(path);
+        ASSERT_TRUE(WaitForRun());
+        ASSERT_EQ(Window().Autorun->isChecked(), !lines);
+        ASSERT_FALSE(Window().Controller().IsProjectEdited());
+        Gui::TPlotImageForm& plot = ShowThePlot();
+        QToolButton* undo = plot.ToolButton(Gui::PlotToolButton::UndoEdit);
+        EXPECT_FALSE(undo->isEnabled());
+        const std::vector<poly_node_struct> polygon = SurveyPolygon();
+        const std::string lineFile = lines ? TestSupport::ReadFile(Folder() / "Input/lines.csv") : std::string();
+        // 2D: line 2004's end node as the plot shows it; 3D: the survey polygon's first node.
+        double e = 0.0;
+        double n = 0.0;
+        if (lines) {
+            ASSERT_NE(ShownLine("2004"), nullptr);
+            e = ShownLine("2004")->segments.back().E2;
+            n = ShownLine("2004")->segments.back().N2;
+        } else {
+            e = polygon.at(0).E;
+            n = polygon.at(0).N;
+        }
+        QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+        Journey::DragOnPlot(plot, Journey::PlotPixel(plot, e, n), Journey::PlotPixel(plot, e + 150.0, n + 120.0));
+        ASSERT_TRUE(WaitForRun());
+        Wait(50);
+        EXPECT_TRUE(Window().Controller().IsProjectEdited());
+        EXPECT_TRUE(undo->isEnabled());
+
+        QTest::mouseClick(undo, Qt::LeftButton);
+        ASSERT_TRUE(WaitForRun());
+        Wait(50);
+        EXPECT_FALSE(undo->isEnabled());
+        EXPECT_FALSE(Window().Controller().IsProjectEdited());
+        if (lines)
+            EXPECT_EQ(TestSupport::ReadFile(Folder() / "Input/lines.csv"), lineFile);
+        else
+            EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
+        // An undone edit is no edit: Exit asks nothing.
+        prompter.messages.clear();
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        form.reset();
+    }
+}
+
+}  // namespace
+
