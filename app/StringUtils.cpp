@@ -234,42 +234,44 @@ char* FixedFromScaledInteger(char* first, char* last, double value, int decimals
     // Sign, at most 15 digits before the point, the point and the decimals.
     if (last - first < 1 + 16 + 1 + decimals)
         return nullptr;
-    // The digits from the last, two at a time, into a field of the most there can be: the
-    // decimals, then at least one digit before the point.
+    // The digits are written from the last straight into place, two at a time: first
+    // their number (at least the decimals and one before the point), then the text's
+    // length is known. Copy loops are avoided: the compiler makes them memcpy calls.
+    static constexpr double Limits[] = {1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int digitCount = 1;
+    while (digitCount < 16 && static_cast<double>(integer) >= Limits[digitCount - 1])
+        ++digitCount;
+    digitCount = std::max(digitCount, decimals + 1);
     static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                     "8081828384858687888990919293949596979899";
-    char digits[32];
-    char* const digitsEnd = digits + sizeof digits;
-    char* start = digitsEnd;
-    while (integer >= 100) {
-        const unsigned pair = static_cast<unsigned>(integer % 100);
-        integer /= 100;
-        start -= 2;
-        std::memcpy(start, Pairs + 2 * pair, 2);
-    }
-    if (integer >= 10) {
-        start -= 2;
-        std::memcpy(start, Pairs + 2 * integer, 2);
-    } else {
-        *--start = static_cast<char>('0' + integer);
-    }
-    // Zeros in front make up the decimals and the one before the point.
-    while (digitsEnd - start < decimals + 1)
-        *--start = '0';
-    const std::ptrdiff_t before = (digitsEnd - start) - decimals;
     char* out = first;
     if (std::signbit(value))
         *out++ = '-';
-    // At most 16 and 9 bytes: a loop, not a call to memcpy.
-    const char* digit = start;
-    for (const char* const point = start + before; digit < point;)
-        *out++ = *digit++;
-    if (decimals > 0) {
-        *out++ = '.';
-        while (digit < digitsEnd)
-            *out++ = *digit++;
+    const int before = digitCount - decimals;
+    char* const end = out + digitCount + (decimals > 0 ? 1 : 0);
+    char* const point = out + before;
+    char* at = end;
+    // The decimals, then the point, then the digits before it; zeros where the integer has none.
+    const auto put = [&](char digit) {
+        if (at == point + 1 && decimals > 0)
+            *--at = '.';
+        *--at = digit;
+    };
+    while (at > out) {
+        if (integer >= 10 && at - out >= 2 && !(decimals > 0 && (at == point + 2 || at == point + 1))) {
+            const unsigned pair = static_cast<unsigned>(integer % 100);
+            integer /= 100;
+            at -= 2;
+            at[0] = Pairs[2 * pair];
+            at[1] = Pairs[2 * pair + 1];
+        } else {
+            put(static_cast<char>('0' + integer % 10));
+            integer /= 10;
+        }
     }
+    out = end;
     return out;
 }
 
