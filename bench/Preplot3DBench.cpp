@@ -311,6 +311,37 @@ void BM_FullFoldPolygon(benchmark::State& state)
     state.counters["outline_vertices"] = static_cast<double>(vertices);
 }
 
+// The floor of an OBN run: its rows stored as above, and every node read once (its
+// distance to the next), since the processor must at least visit each node. Storing
+// the rows alone does not grow with the nodes: 458 rows against 800,000 nodes at 2,000 km².
+void BM_StoreOBNRowsAndReadNodes(benchmark::State& state)
+{
+    if (GeodeticFile().empty()) {
+        state.SkipWithError("no reference store");
+        return;
+    }
+    const Survey survey = MakeSurvey(true, static_cast<double>(state.range(0)));
+    auto data = Prepare(survey.project, survey.polygon, survey.nodes);
+    Domain::PreplotProcessor3D processor;
+    processor.SetData(data.get(), nullptr);
+    if (!processor.Run()) {
+        state.SkipWithError(processor.GetErrorText().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!Store(*data)) {
+            state.SkipWithError("store failed");
+            return;
+        }
+        double length = 0.0;
+        for (std::size_t k = 1; k < survey.nodes.size(); ++k)
+            length += std::hypot(survey.nodes[k].E - survey.nodes[k - 1].E, survey.nodes[k].N - survey.nodes[k - 1].N);
+        benchmark::DoNotOptimize(length);
+    }
+    Count(state, *data);
+    state.counters["nodes"] = static_cast<double>(survey.nodes.size());
+}
+
 void BM_Compute3DAndStore(benchmark::State& state) { ComputeAndStore(state, false); }
 void BM_Store3DRows(benchmark::State& state) { StoreRows(state, false); }
 void BM_ComputeOBNAndStore(benchmark::State& state) { ComputeAndStore(state, true); }
@@ -322,6 +353,7 @@ BENCHMARK(BM_Compute3DAndStore)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(
 BENCHMARK(BM_Store3DRows)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeOBNAndStore)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StoreOBNRows)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreOBNRowsAndReadNodes)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Compute3DPolygonNodes)->Arg(4)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FullFoldPolygon)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);
