@@ -5,6 +5,7 @@
 #include "app/Cp1252.h"
 #include "app/DateUtils.h"
 #include "app/FileUtils.h"
+#include "app/PlainNumbers.h"
 #include "app/StringUtils.h"
 #include "domain/project/model/ExternalData.h"
 #include "graphics/overlays/GraphicsFile.h"
@@ -40,6 +41,17 @@ bool IsAscii(std::string_view text)
     for (; i < text.size(); ++i)
         bits |= static_cast<unsigned char>(text[i]);
     return (bits & 0x80U) == 0;
+}
+
+// The text without the blanks (bytes up to the space) at either end, as Utils::Trim cuts them.
+std::string_view TrimBlanks(std::string_view text)
+{
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 // Nothing but blanks (bytes up to the space), as a field whose trimmed text is empty.
@@ -229,7 +241,10 @@ bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, 
 {
     bool valid = true;
     const auto real = [text, &valid] {
-        const double value = Utils::TextToFloat(text, std::numeric_limits<double>::quiet_NaN());
+        // The plain decimal of most files read in place; any other text as TextToFloat reads it.
+        double value = 0.0;
+        if (!Utils::ReadPlainDecimal(TrimBlanks(text), value))
+            value = Utils::TextToFloat(text, std::numeric_limits<double>::quiet_NaN());
         valid = std::isfinite(value);
         return valid ? value : 0.0;
     };
@@ -251,7 +266,7 @@ bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, 
     case ExdatFieldKind::Minute: fields.minute = integer(); break;
     case ExdatFieldKind::Second: fields.second = real(); break;
     case ExdatFieldKind::Value: record.value = real(); return valid;
-    case ExdatFieldKind::LineName: record.name = Utils::Trim(text); return true;
+    case ExdatFieldKind::LineName: record.name.assign(TrimBlanks(text)); return true;
     case ExdatFieldKind::SP:
         record.sp = real();
         fields.hasSP = true;
