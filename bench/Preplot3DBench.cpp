@@ -209,7 +209,9 @@ void ComputeAndStore(benchmark::State& state, bool obn)
     }
 }
 
-void StoreRows(benchmark::State& state, bool obn)
+// readNodes: every node read once as well (its distance to the next), the least an
+// OBN processor visiting each node can cost beyond storing.
+void StoreRows(benchmark::State& state, bool obn, bool readNodes = false)
 {
     if (GeodeticFile().empty()) {
         state.SkipWithError("no reference store");
@@ -228,8 +230,17 @@ void StoreRows(benchmark::State& state, bool obn)
             state.SkipWithError("store failed");
             return;
         }
+        if (readNodes) {
+            double length = 0.0;
+            for (std::size_t k = 1; k < survey.nodes.size(); ++k)
+                length += std::hypot(survey.nodes[k].E - survey.nodes[k - 1].E,
+                                     survey.nodes[k].N - survey.nodes[k - 1].N);
+            benchmark::DoNotOptimize(length);
+        }
     }
     Count(state, *data);
+    if (readNodes)
+        state.counters["nodes"] = static_cast<double>(survey.nodes.size());
 }
 
 // The square of side 40 km traced by count nodes; beyond 4, each side bends in
@@ -311,41 +322,13 @@ void BM_FullFoldPolygon(benchmark::State& state)
     state.counters["outline_vertices"] = static_cast<double>(vertices);
 }
 
-// The floor of an OBN run: its rows stored as above, and every node read once (its
-// distance to the next), since the processor must at least visit each node. Storing
-// the rows alone does not grow with the nodes: 458 rows against 800,000 nodes at 2,000 km².
-void BM_StoreOBNRowsAndReadNodes(benchmark::State& state)
-{
-    if (GeodeticFile().empty()) {
-        state.SkipWithError("no reference store");
-        return;
-    }
-    const Survey survey = MakeSurvey(true, static_cast<double>(state.range(0)));
-    auto data = Prepare(survey.project, survey.polygon, survey.nodes);
-    Domain::PreplotProcessor3D processor;
-    processor.SetData(data.get(), nullptr);
-    if (!processor.Run()) {
-        state.SkipWithError(processor.GetErrorText().c_str());
-        return;
-    }
-    for (auto _ : state) {
-        if (!Store(*data)) {
-            state.SkipWithError("store failed");
-            return;
-        }
-        double length = 0.0;
-        for (std::size_t k = 1; k < survey.nodes.size(); ++k)
-            length += std::hypot(survey.nodes[k].E - survey.nodes[k - 1].E, survey.nodes[k].N - survey.nodes[k - 1].N);
-        benchmark::DoNotOptimize(length);
-    }
-    Count(state, *data);
-    state.counters["nodes"] = static_cast<double>(survey.nodes.size());
-}
-
 void BM_Compute3DAndStore(benchmark::State& state) { ComputeAndStore(state, false); }
 void BM_Store3DRows(benchmark::State& state) { StoreRows(state, false); }
 void BM_ComputeOBNAndStore(benchmark::State& state) { ComputeAndStore(state, true); }
 void BM_StoreOBNRows(benchmark::State& state) { StoreRows(state, true); }
+// The floor of an OBN run: storing the rows alone does not grow with the nodes the
+// processor must visit (458 rows against 800,000 nodes at 2,000 km²).
+void BM_StoreOBNRowsAndReadNodes(benchmark::State& state) { StoreRows(state, true, true); }
 
 }  // namespace
 
