@@ -234,44 +234,49 @@ char* FixedFromScaledInteger(char* first, char* last, double value, int decimals
     // Sign, at most 15 digits before the point, the point and the decimals.
     if (last - first < 1 + 16 + 1 + decimals)
         return nullptr;
-    // The digits are written from the last straight into place, two at a time: first
-    // their number (at least the decimals and one before the point), then the text's
-    // length is known. Copy loops are avoided: the compiler makes them memcpy calls.
+    // The digits go straight into place from the last, two at a time: the decimals
+    // (zeros included), the point, then the whole part, whose length is counted first.
+    // No copy loops: the compiler would make them memcpy calls.
+    static constexpr unsigned long long Scales[] = {1,      10,      100,      1000,      10000,
+                                                    100000, 1000000, 10000000, 100000000, 1000000000};
     static constexpr double Limits[] = {1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    int digitCount = 1;
-    while (digitCount < 16 && static_cast<double>(integer) >= Limits[digitCount - 1])
-        ++digitCount;
-    digitCount = std::max(digitCount, decimals + 1);
     static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                     "8081828384858687888990919293949596979899";
+    unsigned long long wholePart = integer / Scales[decimals];
+    unsigned long long decimalPart = integer % Scales[decimals];
+    int wholeDigits = 1;
+    while (wholeDigits < 16 && static_cast<double>(wholePart) >= Limits[wholeDigits - 1])
+        ++wholeDigits;
     char* out = first;
     if (std::signbit(value))
         *out++ = '-';
-    const int before = digitCount - decimals;
-    char* const end = out + digitCount + (decimals > 0 ? 1 : 0);
-    char* const point = out + before;
-    char* at = end;
-    // The decimals, then the point, then the digits before it; zeros where the integer has none.
-    const auto put = [&](char digit) {
-        if (at == point + 1 && decimals > 0)
-            *--at = '.';
-        *--at = digit;
-    };
-    while (at > out) {
-        if (integer >= 10 && at - out >= 2 && !(decimals > 0 && (at == point + 2 || at == point + 1))) {
-            const unsigned pair = static_cast<unsigned>(integer % 100);
-            integer /= 100;
-            at -= 2;
-            at[0] = Pairs[2 * pair];
-            at[1] = Pairs[2 * pair + 1];
-        } else {
-            put(static_cast<char>('0' + integer % 10));
-            integer /= 10;
-        }
+    char* const point = out + wholeDigits;
+    out = point + (decimals > 0 ? 1 + decimals : 0);
+    char* at = out;
+    int left = decimals;
+    for (; left >= 2; left -= 2) {
+        at -= 2;
+        std::memcpy(at, Pairs + 2 * (decimalPart % 100), 2);
+        decimalPart /= 100;
     }
-    out = end;
+    if (left == 1)
+        *--at = static_cast<char>('0' + decimalPart);
+    if (decimals > 0)
+        *point = '.';
+    at = point;
+    while (wholePart >= 100) {
+        at -= 2;
+        std::memcpy(at, Pairs + 2 * (wholePart % 100), 2);
+        wholePart /= 100;
+    }
+    if (wholePart >= 10) {
+        at -= 2;
+        std::memcpy(at, Pairs + 2 * wholePart, 2);
+    } else {
+        *--at = static_cast<char>('0' + wholePart);
+    }
     return out;
 }
 
