@@ -234,41 +234,48 @@ char* FixedFromScaledInteger(char* first, char* last, double value, int decimals
     // Sign, at most 15 digits before the point, the point and the decimals.
     if (last - first < 1 + 16 + 1 + decimals)
         return nullptr;
-    // The digits from the last, two at a time, into a field of the most there can be: the
-    // decimals, then at least one digit before the point.
+    // The digits go straight into place from the last, two at a time: the decimals
+    // (zeros included), the point, then the whole part, whose length is counted first.
+    // No copy loops: the compiler would make them memcpy calls.
+    static constexpr unsigned long long Scales[] = {1,      10,      100,      1000,      10000,
+                                                    100000, 1000000, 10000000, 100000000, 1000000000};
+    static constexpr double Limits[] = {1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                     "8081828384858687888990919293949596979899";
-    char digits[32];
-    char* const digitsEnd = digits + sizeof digits;
-    char* start = digitsEnd;
-    while (integer >= 100) {
-        const unsigned pair = static_cast<unsigned>(integer % 100);
-        integer /= 100;
-        start -= 2;
-        std::memcpy(start, Pairs + 2 * pair, 2);
-    }
-    if (integer >= 10) {
-        start -= 2;
-        std::memcpy(start, Pairs + 2 * integer, 2);
-    } else {
-        *--start = static_cast<char>('0' + integer);
-    }
-    // Zeros in front make up the decimals and the one before the point.
-    while (digitsEnd - start < decimals + 1)
-        *--start = '0';
-    const std::ptrdiff_t before = (digitsEnd - start) - decimals;
+    unsigned long long wholePart = integer / Scales[decimals];
+    unsigned long long decimalPart = integer % Scales[decimals];
+    int wholeDigits = 1;
+    while (wholeDigits < 16 && static_cast<double>(wholePart) >= Limits[wholeDigits - 1])
+        ++wholeDigits;
     char* out = first;
     if (std::signbit(value))
         *out++ = '-';
-    // At most 16 and 9 bytes: a loop, not a call to memcpy.
-    const char* digit = start;
-    for (const char* const point = start + before; digit < point;)
-        *out++ = *digit++;
-    if (decimals > 0) {
-        *out++ = '.';
-        while (digit < digitsEnd)
-            *out++ = *digit++;
+    char* const point = out + wholeDigits;
+    out = point + (decimals > 0 ? 1 + decimals : 0);
+    char* at = out;
+    int left = decimals;
+    for (; left >= 2; left -= 2) {
+        at -= 2;
+        std::memcpy(at, Pairs + 2 * (decimalPart % 100), 2);
+        decimalPart /= 100;
+    }
+    if (left == 1)
+        *--at = static_cast<char>('0' + decimalPart);
+    if (decimals > 0)
+        *point = '.';
+    at = point;
+    while (wholePart >= 100) {
+        at -= 2;
+        std::memcpy(at, Pairs + 2 * (wholePart % 100), 2);
+        wholePart /= 100;
+    }
+    if (wholePart >= 10) {
+        at -= 2;
+        std::memcpy(at, Pairs + 2 * wholePart, 2);
+    } else {
+        *--at = static_cast<char>('0' + wholePart);
     }
     return out;
 }

@@ -209,7 +209,9 @@ void ComputeAndStore(benchmark::State& state, bool obn)
     }
 }
 
-void StoreRows(benchmark::State& state, bool obn)
+// readNodes: every node read once as well (its distance to the next), the least an
+// OBN processor visiting each node can cost beyond storing.
+void StoreRows(benchmark::State& state, bool obn, bool readNodes = false)
 {
     if (GeodeticFile().empty()) {
         state.SkipWithError("no reference store");
@@ -228,8 +230,17 @@ void StoreRows(benchmark::State& state, bool obn)
             state.SkipWithError("store failed");
             return;
         }
+        if (readNodes) {
+            double length = 0.0;
+            for (std::size_t k = 1; k < survey.nodes.size(); ++k)
+                length += std::hypot(survey.nodes[k].E - survey.nodes[k - 1].E,
+                                     survey.nodes[k].N - survey.nodes[k - 1].N);
+            benchmark::DoNotOptimize(length);
+        }
     }
     Count(state, *data);
+    if (readNodes)
+        state.counters["nodes"] = static_cast<double>(survey.nodes.size());
 }
 
 // The square of side 40 km traced by count nodes; beyond 4, each side bends in
@@ -315,6 +326,9 @@ void BM_Compute3DAndStore(benchmark::State& state) { ComputeAndStore(state, fals
 void BM_Store3DRows(benchmark::State& state) { StoreRows(state, false); }
 void BM_ComputeOBNAndStore(benchmark::State& state) { ComputeAndStore(state, true); }
 void BM_StoreOBNRows(benchmark::State& state) { StoreRows(state, true); }
+// The floor of an OBN run: storing the rows alone does not grow with the nodes the
+// processor must visit (458 rows against 800,000 nodes at 2,000 km²).
+void BM_StoreOBNRowsAndReadNodes(benchmark::State& state) { StoreRows(state, true, true); }
 
 }  // namespace
 
@@ -322,6 +336,7 @@ BENCHMARK(BM_Compute3DAndStore)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(
 BENCHMARK(BM_Store3DRows)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeOBNAndStore)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StoreOBNRows)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreOBNRowsAndReadNodes)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Compute3DPolygonNodes)->Arg(4)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FullFoldPolygon)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);

@@ -540,6 +540,7 @@ bool ShapeLibWrapper::CreateDBF() {
 }
 
 void ShapeLibWrapper::CloseDBF() {
+    fields.clear();
     if (!handles->table) return;
     DBFClose(handles->table);
     handles->table = nullptr;
@@ -610,11 +611,6 @@ bool ShapeLibWrapper::LoadFields() {
     return true;
 }
 
-const ShapeLibWrapper::Field* ShapeLibWrapper::FindField(int field) {
-    if (!LoadFields()) return nullptr;
-    return field >= 0 && field < static_cast<int>(fields.size()) ? &fields[static_cast<std::size_t>(field)] : nullptr;
-}
-
 void ShapeLibWrapper::BeginRow() {
     if (LoadFields()) rowBuffer.assign(rowBuffer.size(), ' ');
 }
@@ -630,7 +626,9 @@ bool ShapeLibWrapper::SetTextCell(int field, const std::string& text) {
         converted = Utils::Utf8ToCp1252(bytes);
         bytes = converted;
     }
-    bytes = bytes.substr(0, std::min(bytes.size(), std::strlen(bytes.data())));
+    // The text ends at its first NUL, as strlen would find it.
+    if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
+        bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
     char* cell = rowBuffer.data() + info->offset;
     const bool fits = static_cast<int>(bytes.size()) <= info->width;
     const std::size_t length = fits ? bytes.size() : static_cast<std::size_t>(info->width);

@@ -115,7 +115,12 @@ private:
     // The table's fields, read once per table (false without a table); FindField is
     // null for a field number the table lacks.
     bool LoadFields();
-    const Field* FindField(int field);
+    // Inline: asked for every cell of every row. Fields are known only while a table is open.
+    const Field* FindField(int field) {
+        if (fields.empty() && !LoadFields()) return nullptr;
+        return field >= 0 && field < static_cast<int>(fields.size()) ? &fields[static_cast<std::size_t>(field)]
+                                                                      : nullptr;
+    }
     bool SetNumberCell(int field, std::string_view digits);
 
     std::vector<Field> fields;

@@ -11,6 +11,7 @@
 #include "graphics/shapefiles/ShapeFileWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -30,6 +31,32 @@ constexpr int PlainDimension = 0;
 constexpr int MDimension = 1;
 // Shot point numbers beyond this are not tested against the label interval.
 constexpr double LargestLabelledShotPoint = 1.0e15;
+
+// The digits of a whole number, in a buffer of the caller's statement.
+struct Digits {
+    char text[16];
+    std::size_t length = 0;
+    operator std::string_view() const { return {text, length}; }
+};
+
+Digits IntegerDigits(int value)
+{
+    Digits digits;
+    digits.length = static_cast<std::size_t>(std::to_chars(digits.text, digits.text + sizeof digits.text, value).ptr -
+                                             digits.text);
+    return digits;
+}
+
+// The digits at out, widened to width with zeros after the sign as printf's "0" flag
+// puts them; the end of what was written. width is at most 5 and the digits short.
+char* PutZeroPadded(char* out, std::string_view digits, int width)
+{
+    const std::size_t signLength = !digits.empty() && digits.front() == '-' ? 1 : 0;
+    out = std::copy_n(digits.data(), signLength, out);
+    if (static_cast<int>(digits.size()) < width)
+        out = std::fill_n(out, static_cast<std::size_t>(width) - digits.size(), '0');
+    return std::copy(digits.begin() + static_cast<std::ptrdiff_t>(signLength), digits.end(), out);
+}
 
 std::string RecordLetter(const PreplotFileWriterData& data)
 {
@@ -77,14 +104,20 @@ std::string PreplotShapeFileWriter::FormatDegreeText(double radians, bool longit
     char hemisphere = ' ';
     Utils::RadiansToDMS(radians, axis, degrees, minutes, seconds, hemisphere);
     Utils::NormalizeDMS(degrees, minutes, seconds, 2);
-    std::string text;
-    Utils::AppendIntZeroPadded(text, degrees, longitude ? 3 : 2);
-    text += ' ';
-    Utils::AppendIntZeroPadded(text, minutes, 2);
-    text += ' ';
-    Utils::AppendFixedZeroPadded(text, seconds, 5, 2);
-    text += hemisphere;
-    return text;
+    // Built in place and made a text once: a million shot points each have two. The
+    // seconds have room for any finite value, as the zero-padded text gives it.
+    char secondsDigits[400];
+    const char* secondsEnd = Utils::ToCharsFixed(secondsDigits, secondsDigits + sizeof secondsDigits, seconds, 2);
+    const std::string_view secondsText(secondsDigits,
+                                       secondsEnd ? static_cast<std::size_t>(secondsEnd - secondsDigits) : 0);
+    char text[sizeof secondsDigits + 40];
+    char* end = PutZeroPadded(text, IntegerDigits(degrees), longitude ? 3 : 2);
+    *end++ = ' ';
+    end = PutZeroPadded(end, IntegerDigits(minutes), 2);
+    *end++ = ' ';
+    end = PutZeroPadded(end, secondsText, 5);
+    *end++ = hemisphere;
+    return std::string(text, end);
 }
 
 // --- Lines ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "app/Cp1252.h"
 #include "app/DateUtils.h"
 #include "app/FileUtils.h"
+#include "app/PlainNumbers.h"
 #include "app/StringUtils.h"
 #include "domain/project/model/ExternalData.h"
 #include "graphics/overlays/GraphicsFile.h"
@@ -23,13 +24,40 @@ namespace Domain {
 
 namespace {
 
+// The bytes or'ed together in blocks, without a branch per byte, so that the test of
+// a whole buffer runs at the speed of memory.
 bool IsAscii(std::string_view text)
 {
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0x80U) != 0)
+    constexpr std::size_t Block = 64;
+    std::size_t i = 0;
+    for (; i + Block <= text.size(); i += Block) {
+        unsigned char bits = 0;
+        for (std::size_t k = 0; k < Block; ++k)
+            bits |= static_cast<unsigned char>(text[i + k]);
+        if ((bits & 0x80U) != 0)
             return false;
     }
-    return true;
+    unsigned char bits = 0;
+    for (; i < text.size(); ++i)
+        bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x80U) == 0;
+}
+
+// The text without the blanks (bytes up to the space) at either end, as Utils::Trim cuts them.
+std::string_view TrimBlanks(std::string_view text)
+{
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Nothing but blanks (bytes up to the space), as a field whose trimmed text is empty.
+bool IsBlankText(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
 }
 
 // The lines of a file, read through one reused buffer so that a large file is
@@ -213,7 +241,10 @@ bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, 
 {
     bool valid = true;
     const auto real = [text, &valid] {
-        const double value = Utils::TextToFloat(text, std::numeric_limits<double>::quiet_NaN());
+        // The plain decimal of most files read in place; any other text as TextToFloat reads it.
+        double value = 0.0;
+        if (!Utils::ReadPlainDecimal(TrimBlanks(text), value))
+            value = Utils::TextToFloat(text, std::numeric_limits<double>::quiet_NaN());
         valid = std::isfinite(value);
         return valid ? value : 0.0;
     };
@@ -235,7 +266,7 @@ bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, 
     case ExdatFieldKind::Minute: fields.minute = integer(); break;
     case ExdatFieldKind::Second: fields.second = real(); break;
     case ExdatFieldKind::Value: record.value = real(); return valid;
-    case ExdatFieldKind::LineName: record.name = Utils::Trim(text); return true;
+    case ExdatFieldKind::LineName: record.name.assign(TrimBlanks(text)); return true;
     case ExdatFieldKind::SP:
         record.sp = real();
         fields.hasSP = true;
@@ -300,31 +331,57 @@ bool IsNumberField(ExdatFieldKind kind)
            kind != ExdatFieldKind::LatHemisphere && kind != ExdatFieldKind::LonHemisphere;
 }
 
+// The number fields of a fixed-width format as CutNumberField tests them, worked out
+// once for the file rather than for each of its records.
+struct NumberColumns {
+    struct Field {
+        ExdatFieldKind kind;
+        std::size_t first, last;
+        // The column after the field belongs to no field of the format (the ":" of "hh:mm").
+        bool followedBySkipped;
+    };
+    explicit NumberColumns(const std::vector<ExdatField>& fields)
+    {
+        for (const ExdatField& field : fields)
+            formatEnd =
+                std::max(formatEnd, static_cast<std::size_t>(field.start) + static_cast<std::size_t>(field.length));
+        for (const ExdatField& field : fields) {
+            if (!IsNumberField(field.kind) || field.length <= 0)
+                continue;
+            const auto first = static_cast<std::size_t>(field.start);
+            const std::size_t last = first + static_cast<std::size_t>(field.length) - 1;
+            const bool skipped = std::none_of(fields.begin(), fields.end(), [&](const ExdatField& other) {
+                return other.kind != ExdatFieldKind::None && last + 1 >= static_cast<std::size_t>(other.start) &&
+                       last + 1 < static_cast<std::size_t>(other.start) + static_cast<std::size_t>(other.length);
+            });
+            numbers.push_back({field.kind, first, last, skipped});
+        }
+    }
+    // The columns the format describes; a None field's columns are skipped on purpose.
+    std::size_t formatEnd = 0;
+    std::vector<Field> numbers;
+};
+
 // Why a fixed-width record does not hold its number fields whole, or empty:
 // the record ends inside a number field (it is read past its end), or a
 // number field's text runs on into a column beyond the format's last one (a
 // comma-separated file read by columns gives a line name "2" and an easting
 // "0" from "2001,,490250.00").
-std::string CutNumberField(std::string_view line, bool ascii, const std::vector<ExdatField>& fields)
+std::string CutNumberField(std::string_view line, bool ascii, const NumberColumns& format)
 {
     const std::size_t length = ascii ? line.size() : Utils::Utf8Length(line);
     const auto at = [&](std::size_t column) {
         return ascii ? line[column] : line[Utils::Utf8Offset(line, column)];
     };
-    // The columns the format describes; a None field's columns are skipped on purpose (the ":" of "hh:mm").
-    std::size_t formatEnd = 0;
-    for (const ExdatField& field : fields)
-        formatEnd = std::max(formatEnd, static_cast<std::size_t>(field.start) + static_cast<std::size_t>(field.length));
+    const std::size_t formatEnd = format.formatEnd;
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     const auto columns = [](std::size_t first, std::size_t last) {
         return first == last ? "column " + std::to_string(first + 1)
                              : "columns " + std::to_string(first + 1) + " to " + std::to_string(last + 1);
     };
-    for (const ExdatField& field : fields) {
-        if (!IsNumberField(field.kind) || field.length <= 0)
-            continue;
-        const auto first = static_cast<std::size_t>(field.start);
-        const std::size_t last = first + static_cast<std::size_t>(field.length) - 1;
+    for (const NumberColumns::Field& field : format.numbers) {
+        const std::size_t first = field.first;
+        const std::size_t last = field.last;
         // A record whose trailing blanks were stripped ends inside its last
         // field: what that holds is read when it is a whole number.
         if (last >= length && first < length && last + 1 >= formatEnd) {
@@ -339,12 +396,8 @@ std::string CutNumberField(std::string_view line, bool ascii, const std::vector<
         if (blank(at(last)) || last + 1 >= length)
             continue;
         const char next = at(last + 1);
-        const bool skipped = std::none_of(fields.begin(), fields.end(), [&](const ExdatField& other) {
-            return other.kind != ExdatFieldKind::None && last + 1 >= static_cast<std::size_t>(other.start) &&
-                   last + 1 < static_cast<std::size_t>(other.start) + static_cast<std::size_t>(other.length);
-        });
         const bool digit = (next >= '0' && next <= '9') || next == '.';
-        if (!blank(next) && (last + 1 >= formatEnd || (skipped && digit)))
+        if (!blank(next) && (last + 1 >= formatEnd || (field.followedBySkipped && digit)))
             return std::string(FieldName(field.kind)) + " field (" + columns(first, last) +
                    ") runs on into column " + std::to_string(last + 2) +
                    (last + 1 >= formatEnd ? ", beyond the format's columns" : ", which the format skips") +
@@ -569,6 +622,7 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         return false;
     }
     const std::vector<ExdatField>& fields = format.GetFields();
+    const NumberColumns numberColumns(fields);
     const int firstLine = parms.start_record < 1 ? 1 : parms.start_record;
     const bool filterByExtent = extent.IsValid();
     // At most one record per line: reserving spares the moves of a growing list.
@@ -595,7 +649,7 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             continue;
         }
         if (!parms.delimited) {
-            const std::string cut = CutNumberField(line, ascii, fields);
+            const std::string cut = CutNumberField(line, ascii, numberColumns);
             if (!cut.empty()) {
                 records.clear();
                 AddError(recordText(lineNumber) + cut);
@@ -610,7 +664,7 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         RecordFields parts;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const ExdatFieldKind kind = fields[i].kind;
-            const bool blank = Utils::Trim(texts[i]).empty();
+            const bool blank = IsBlankText(texts[i]);
             if ((blank && !IsPositionField(kind)) || (!blank && SetField(kind, texts[i], parts, record)))
                 continue;
             // The same words as the number rule of the window's fields.
