@@ -6,6 +6,8 @@
 //   App::DXFFileReader, against a bare std::getline loop over the same file; the reader
 //   should run at a quarter of the baseline's rate or better.
 
+#include "bench/GetlineBaseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -137,12 +139,7 @@ void BM_Getline(benchmark::State& state)
 {
     const std::string& path = EntityFile();
     for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        std::size_t bytes = 0;
-        while (std::getline(in, line))
-            bytes += line.size();
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(Bench::GetlineBytes(path));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
     state.SetItemsProcessed(state.iterations() * EntityCount);

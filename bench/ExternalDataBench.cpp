@@ -3,6 +3,8 @@
 // over the same file as the baseline. The reader's rate should be at least a
 // quarter of the baseline's.
 
+#include "bench/GetlineBaseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -42,12 +44,7 @@ void BM_Getline(benchmark::State& state)
 {
     const std::string& path = NavigationFile();
     for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        std::size_t bytes = 0;
-        while (std::getline(in, line))
-            bytes += line.size();
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(Bench::GetlineBytes(path));
     }
     state.SetItemsProcessed(state.iterations() * LineCount);
 }

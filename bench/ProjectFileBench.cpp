@@ -4,6 +4,8 @@
 // each key up by name: its time must grow with the file's size, not with the
 // square of its keys.
 
+#include "bench/GetlineBaseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -40,12 +42,7 @@ void BM_GetlineProjectFile(benchmark::State& state)
 {
     const std::string& path = ProjectFile();
     for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        std::size_t bytes = 0;
-        while (std::getline(in, line))
-            bytes += line.size();
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(Bench::GetlineBytes(path));
     }
 }
 
