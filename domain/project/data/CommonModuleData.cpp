@@ -7,9 +7,7 @@
 #include "app/db/SQLite.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/entities/CoordRefSys.h"
-#include "domain/epsg/entities/Datum.h"
 #include "domain/epsg/entities/Extents.h"
-#include "domain/epsg/entities/PrimeMeridian.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/project/model/ProjectFileKeys.h"
 #include "domain/epsg/operations/CoordinateTransformation.h"
@@ -260,16 +258,6 @@ double KilometresOutside(double latitude, double longitude, double south, double
     return nearest;
 }
 
-// Radians east of Greenwich of the geographic CRS's prime meridian; 0 without one.
-double PrimeMeridianRadians(const EPSG::CoordRefSys* geographic)
-{
-    const EPSG::Datum* datum = geographic ? geographic->GetDatum() : nullptr;
-    const EPSG::PrimeMeridian* meridian = datum ? datum->GetPrimeMeridian() : nullptr;
-    if (!meridian || !meridian->GetUOM())
-        return 0.0;
-    return meridian->GetUOM()->ToBase(meridian->greenwich_longitude);
-}
-
 // "latitude 49.75 to 61.01, longitude -9 to 2.01".
 std::string AreaText(double south, double north, double west, double east)
 {
@@ -339,7 +327,7 @@ double CommonModuleData::KilometresOutsideAreaOfUse(double easting, double north
     latitudeDegrees = latitude * App::RadToDeg;
     // The areas of use are in degrees from Greenwich; the projection's
     // longitudes are from the CRS's own prime meridian (Paris for NTF).
-    longitudeDegrees = (longitude + PrimeMeridianRadians(geodetics->GetBaseGeographicCRS())) * App::RadToDeg;
+    longitudeDegrees = geodetics->ToGreenwichLongitude(longitude) * App::RadToDeg;
     if (longitudeDegrees > 180.0)
         longitudeDegrees -= 360.0;
     double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
