@@ -4,6 +4,7 @@
 #include "app/PolygonEdgeIndex.h"
 #include "app/SeriesStats.h"
 #include "app/StringUtils.h"
+#include "domain/preplot/compute/OBNNodeSpacing.h"
 #include "domain/preplot/compute/PreplotData.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@ namespace Domain {
 
 namespace {
 
-constexpr double DegreesPerRadian = 57.29577951308232;
-constexpr double RadiansPerDegree = 0.017453292519943295;
 // Far enough ahead to stand for an unbounded ray.
 constexpr double FarAhead = 10000000.0;
 constexpr const char* UnableToCompute =
@@ -67,175 +66,14 @@ bool PreplotProcessor3D::Compute()
     return ComputeSPSLines();
 }
 
-namespace {
-
-// The cross-line distance from node c to node i when i lies beside the line
-// (at least 60 degrees off ahead and 30 degrees off astern), else -1.
-double CrossLineDistance(const poly_node_struct& c, const poly_node_struct& i, double lineDirection)
-{
-    const double dE = i.E - c.E;
-    const double dN = i.N - c.N;
-    // By fmod, not by steps of 360: a direction of 1e308 took steps for ever.
-    double r = std::fmod(Utils::SafeAtan2(dE, dN) * DegreesPerRadian - lineDirection, 360.0);
-    if (r < 0)
-        r += 360.0;
-    if (!(r < 360.0))
-        r = 0.0;
-    if (!((r >= 60 && r <= 150) || (r >= 210 && r <= 330)))
-        return -1.0;
-    return std::fabs(std::hypot(dE, dN) * std::cos(r * RadiansPerDegree + M_PI / 2));
-}
-
-// The nodes in square cells, so that the nearest nodes are found by rings of
-// cells around a node.
-class NodeCells {
-public:
-    explicit NodeCells(const NodeVec& nodes) : nodes(nodes)
-    {
-        Utils::CoordSeriesStats extent;
-        for (const poly_node_struct& node : nodes)
-            extent.Add(node.E, node.N);
-        minE = extent.GetMinE();
-        minN = extent.GetMinN();
-        const double width = extent.GetMaxE() - minE;
-        const double height = extent.GetMaxN() - minN;
-        size = std::max(width, height) / std::max(1.0, std::sqrt(static_cast<double>(nodes.size())));
-        if (!(size > 0.0) || !std::isfinite(size))
-            size = 1.0;
-        columns = static_cast<int>(width / size) + 1;
-        rows = static_cast<int>(height / size) + 1;
-        cells.resize(static_cast<std::size_t>(columns) * rows);
-        lastNode.assign(cells.size(), -1);
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            const std::size_t cell = CellOf(nodes[i]);
-            cells[cell].push_back(static_cast<int>(i));
-            lastNode[cell] = static_cast<int>(i);
-        }
-    }
-
-    // The smallest positive cross-line distance from node c to a later node
-    // beside the line; false when there is none. A node at distance d lies at
-    // most 2 d away (it is at least 30 degrees off the line), so the rings stop
-    // once they are more than twice the best distance out.
-    // The later nodes lie in the cells of the box given (columns and rows).
-    struct CellBox {
-        int minColumn = 0;
-        int maxColumn = -1;
-        int minRow = 0;
-        int maxRow = -1;
-    };
-
-    CellBox NodeBox(int i) const
-    {
-        const int column = ColumnOf(nodes[i].E);
-        const int row = RowOf(nodes[i].N);
-        return {column, column, row, row};
-    }
-    static void Widen(CellBox& box, const CellBox& other)
-    {
-        if (box.maxColumn < box.minColumn) {
-            box = other;
-            return;
-        }
-        box.minColumn = std::min(box.minColumn, other.minColumn);
-        box.maxColumn = std::max(box.maxColumn, other.maxColumn);
-        box.minRow = std::min(box.minRow, other.minRow);
-        box.maxRow = std::max(box.maxRow, other.maxRow);
-    }
-
-    bool FindNearest(int c, const CellBox& later, double lineDirection, double& nearest) const
-    {
-        const poly_node_struct& node = nodes[c];
-        const int column = ColumnOf(node.E);
-        const int row = RowOf(node.N);
-        bool found = false;
-        // Beyond this ring no later node is left.
-        const int maxRing = std::max({column - later.minColumn, later.maxColumn - column, row - later.minRow,
-                                      later.maxRow - row, 0});
-        for (int ring = 0; ring <= maxRing; ++ring) {
-            if (found && 2.01 * nearest < (ring - 1) * size)
-                break;
-            // Only the ring's cells inside the box of the later nodes can hold one; the rows
-            // between its first and last have cells only in its side columns.
-            const bool sideColumns = (column - ring >= later.minColumn && column - ring < columns) ||
-                                     (column + ring <= later.maxColumn && column + ring >= 0);
-            for (int y = std::max(row - ring, later.minRow); y <= std::min(row + ring, later.maxRow); ++y) {
-                if (y < 0 || y >= rows)
-                    continue;
-                const bool edgeRow = y == row - ring || y == row + ring;
-                if (!edgeRow && !sideColumns) {
-                    y = row + ring - 1;
-                    continue;
-                }
-                const int step = edgeRow ? 1 : 2 * std::max(ring, 1);
-                int x = column - ring;
-                if (edgeRow && x < later.minColumn)
-                    x = later.minColumn;
-                for (; x <= column + ring && x <= later.maxColumn; x += step) {
-                    if (x < 0 || x >= columns || x < later.minColumn)
-                        continue;
-                    const std::size_t cell = static_cast<std::size_t>(y) * columns + x;
-                    if (lastNode[cell] <= c)
-                        continue;
-                    for (int i : cells[cell]) {
-                        if (i <= c)
-                            continue;
-                        // Farther than twice the best: its distance across the line cannot be smaller.
-                        const double dE = nodes[i].E - node.E;
-                        const double dN = nodes[i].N - node.N;
-                        if (found && dE * dE + dN * dN > 4.0001 * nearest * nearest)
-                            continue;
-                        const double distance = CrossLineDistance(node, nodes[i], lineDirection);
-                        if (distance > 0.0 && (!found || distance < nearest)) {
-                            nearest = distance;
-                            found = true;
-                        }
-                    }
-                }
-            }
-        }
-        return found;
-    }
-
-private:
-    int ColumnOf(double E) const { return std::clamp(static_cast<int>((E - minE) / size), 0, columns - 1); }
-    int RowOf(double N) const { return std::clamp(static_cast<int>((N - minN) / size), 0, rows - 1); }
-    std::size_t CellOf(const poly_node_struct& node) const
-    {
-        return static_cast<std::size_t>(RowOf(node.N)) * columns + ColumnOf(node.E);
-    }
-
-    const NodeVec& nodes;
-    double minE = 0.0;
-    double minN = 0.0;
-    double size = 1.0;
-    int columns = 1;
-    int rows = 1;
-    std::vector<std::vector<int>> cells;
-    std::vector<int> lastNode;  // the highest node index of each cell
-};
-
-}  // namespace
-
 void PreplotProcessor3D::ComputeOBNLineSpacing()
 {
-    const NodeVec& nodes = data->obnNodes;
     Utils::SeriesStats nearest;
-    if (nodes.size() > 1) {
-        const NodeCells cells(nodes);
-        const double direction = data->project.geometry.line_direction;
-        // From the last node back, so that the cells of the later nodes are known.
-        const int count = static_cast<int>(nodes.size());
-        std::vector<double> distances(nodes.size(), -1.0);
-        NodeCells::CellBox later;
-        for (int c = count - 2; c >= 0 && !IsAborted(); --c) {
-            NodeCells::Widen(later, cells.NodeBox(c + 1));
-            (void)cells.FindNearest(c, later, direction, distances[c]);
-        }
-        for (double distance : distances) {
-            if (distance >= 0.0)
-                nearest.Add(distance);
-        }
+    const std::vector<double> distances = NearestCrossLineDistances(
+        data->obnNodes, data->project.geometry.line_direction, [this] { return IsAborted(); });
+    for (double distance : distances) {
+        if (distance >= 0.0)
+            nearest.Add(distance);
     }
     data->project.vessel.streamer_sep = nearest.GetMean();
 }

@@ -1,0 +1,513 @@
+#include "domain/preplot/compute/OBNNodeSpacing.h"
+
+#include "app/MathUtils.h"
+#include "app/SeriesStats.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace Domain {
+
+namespace {
+
+constexpr double DegreesPerRadian = 57.29577951308232;
+constexpr double RadiansPerDegree = 0.017453292519943295;
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+double CrossLineDistanceOf(double dE, double dN, double lineDirection)
+{
+    // By fmod, not by steps of 360: a direction of 1e308 took steps for ever.
+    double r = std::fmod(Utils::SafeAtan2(dE, dN) * DegreesPerRadian - lineDirection, 360.0);
+    if (r < 0)
+        r += 360.0;
+    if (!(r < 360.0))
+        r = 0.0;
+    if (!((r >= 60 && r <= 150) || (r >= 210 && r <= 330)))
+        return -1.0;
+    return std::fabs(std::hypot(dE, dN) * std::cos(r * RadiansPerDegree + M_PI / 2));
+}
+
+// The distance depends on the difference of the two nodes alone: on a regular
+// grid the same differences come again and again, and each one's trigonometry
+// is done once.
+class DistanceCache {
+public:
+    explicit DistanceCache(double lineDirection) : direction(lineDirection), entries(Size) {}
+
+    double Get(double dE, double dN)
+    {
+        const auto e = std::bit_cast<std::uint64_t>(dE);
+        const auto n = std::bit_cast<std::uint64_t>(dN);
+        const std::uint64_t hash = e * 0x9E3779B97F4A7C15ull ^ (n + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+        Entry& entry = entries[static_cast<std::size_t>(hash >> (64 - SizeBits))];
+        if (!entry.used || entry.e != e || entry.n != n)
+            entry = {e, n, CrossLineDistanceOf(dE, dN, direction), true};
+        return entry.distance;
+    }
+
+private:
+    static constexpr int SizeBits = 12;
+    static constexpr std::size_t Size = std::size_t{1} << SizeBits;
+    struct Entry {
+        std::uint64_t e = 0;
+        std::uint64_t n = 0;
+        double distance = -1.0;
+        bool used = false;
+    };
+    double direction;
+    std::vector<Entry> entries;
+};
+
+// The nodes in square cells of grid north, so that the nearest nodes are
+// found by rings of cells around a node. Bounds nothing by the direction of
+// the line, so it serves any direction and any coordinates.
+class NodeCells {
+public:
+    explicit NodeCells(const NodeVec& nodes) : nodes(nodes)
+    {
+        Utils::CoordSeriesStats extent;
+        for (const poly_node_struct& node : nodes)
+            extent.Add(node.E, node.N);
+        minE = extent.GetMinE();
+        minN = extent.GetMinN();
+        const double width = extent.GetMaxE() - minE;
+        const double height = extent.GetMaxN() - minN;
+        size = std::max(width, height) / std::max(1.0, std::sqrt(static_cast<double>(nodes.size())));
+        if (!(size > 0.0) || !std::isfinite(size))
+            size = 1.0;
+        columns = static_cast<int>(width / size) + 1;
+        rows = static_cast<int>(height / size) + 1;
+        cells.resize(static_cast<std::size_t>(columns) * rows);
+        lastNode.assign(cells.size(), -1);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const std::size_t cell = CellOf(nodes[i]);
+            cells[cell].push_back(static_cast<int>(i));
+            lastNode[cell] = static_cast<int>(i);
+        }
+    }
+
+    // The later nodes lie in the cells of the box given (columns and rows).
+    struct CellBox {
+        int minColumn = 0;
+        int maxColumn = -1;
+        int minRow = 0;
+        int maxRow = -1;
+    };
+
+    CellBox NodeBox(int i) const
+    {
+        const int column = ColumnOf(nodes[i].E);
+        const int row = RowOf(nodes[i].N);
+        return {column, column, row, row};
+    }
+    static void Widen(CellBox& box, const CellBox& other)
+    {
+        if (box.maxColumn < box.minColumn) {
+            box = other;
+            return;
+        }
+        box.minColumn = std::min(box.minColumn, other.minColumn);
+        box.maxColumn = std::max(box.maxColumn, other.maxColumn);
+        box.minRow = std::min(box.minRow, other.minRow);
+        box.maxRow = std::max(box.maxRow, other.maxRow);
+    }
+
+    // The smallest positive cross-line distance from node c to a later node
+    // beside the line; false when there is none. A node at distance d lies at
+    // most 2 d away (it is at least 30 degrees off the line), so the rings stop
+    // once they are more than twice the best distance out.
+    bool FindNearest(int c, const CellBox& later, DistanceCache& distances, double& nearest) const
+    {
+        const poly_node_struct& node = nodes[c];
+        const int column = ColumnOf(node.E);
+        const int row = RowOf(node.N);
+        bool found = false;
+        // Beyond this ring no later node is left.
+        const int maxRing = std::max({column - later.minColumn, later.maxColumn - column, row - later.minRow,
+                                      later.maxRow - row, 0});
+        for (int ring = 0; ring <= maxRing; ++ring) {
+            if (found && 2.01 * nearest < (ring - 1) * size)
+                break;
+            // Only the ring's cells inside the box of the later nodes can hold one; the rows
+            // between its first and last have cells only in its side columns.
+            const bool sideColumns = (column - ring >= later.minColumn && column - ring < columns) ||
+                                     (column + ring <= later.maxColumn && column + ring >= 0);
+            for (int y = std::max(row - ring, later.minRow); y <= std::min(row + ring, later.maxRow); ++y) {
+                if (y < 0 || y >= rows)
+                    continue;
+                const bool edgeRow = y == row - ring || y == row + ring;
+                if (!edgeRow && !sideColumns) {
+                    y = row + ring - 1;
+                    continue;
+                }
+                const int step = edgeRow ? 1 : 2 * std::max(ring, 1);
+                int x = column - ring;
+                if (edgeRow && x < later.minColumn)
+                    x = later.minColumn;
+                for (; x <= column + ring && x <= later.maxColumn; x += step) {
+                    if (x < 0 || x >= columns || x < later.minColumn)
+                        continue;
+                    const std::size_t cell = static_cast<std::size_t>(y) * columns + x;
+                    if (lastNode[cell] <= c)
+                        continue;
+                    for (int i : cells[cell]) {
+                        if (i <= c)
+                            continue;
+                        // Farther than twice the best: its distance across the line cannot be smaller.
+                        const double dE = nodes[i].E - node.E;
+                        const double dN = nodes[i].N - node.N;
+                        if (found && dE * dE + dN * dN > 4.0001 * nearest * nearest)
+                            continue;
+                        const double distance = distances.Get(dE, dN);
+                        if (distance > 0.0 && (!found || distance < nearest)) {
+                            nearest = distance;
+                            found = true;
+                        }
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    int ColumnOf(double E) const { return std::clamp(static_cast<int>((E - minE) / size), 0, columns - 1); }
+    int RowOf(double N) const { return std::clamp(static_cast<int>((N - minN) / size), 0, rows - 1); }
+    std::size_t CellOf(const poly_node_struct& node) const
+    {
+        return static_cast<std::size_t>(RowOf(node.N)) * columns + ColumnOf(node.E);
+    }
+
+    const NodeVec& nodes;
+    double minE = 0.0;
+    double minN = 0.0;
+    double size = 1.0;
+    int columns = 1;
+    int rows = 1;
+    std::vector<std::vector<int>> cells;
+    std::vector<int> lastNode;  // the highest node index of each cell
+};
+
+std::vector<double> NearestByNodeCells(const NodeVec& nodes, double lineDirection, const std::function<bool()>& aborted)
+{
+    std::vector<double> distances(nodes.size(), -1.0);
+    const NodeCells cells(nodes);
+    DistanceCache cache(lineDirection);
+    // From the last node back, so that the cells of the later nodes are known.
+    NodeCells::CellBox later;
+    for (int c = static_cast<int>(nodes.size()) - 2; c >= 0 && !aborted(); --c) {
+        NodeCells::Widen(later, cells.NodeBox(c + 1));
+        (void)cells.FindNearest(c, later, cache, distances[c]);
+    }
+    return distances;
+}
+
+// The nodes in cells of the line's own frame: u across the line (growing to
+// its right), v along it. A node at cross-line distance d beside the line
+// lies within d across, on the right between sqrt(3) d astern and d / sqrt(3)
+// ahead, on the left within sqrt(3) d astern or ahead; so the candidates
+// within a distance lie in a few rows of cells, each row's cells one run of
+// the cell-ordered nodes. Their distances across the line
+// are first judged by the products with the line's sine and cosine, which
+// differ from the trigonometric answer by far less than the margins kept
+// here; only the nodes those products cannot tell apart from the nearest
+// get the trigonometric answer.
+class LineFrameCells {
+public:
+    // Coordinates and a direction whose rounding stays far below the margins.
+    static bool Bounds(const NodeVec& nodes, double lineDirection)
+    {
+        if (!std::isfinite(lineDirection) || std::fabs(lineDirection) > MaxDirection)
+            return false;
+        return std::all_of(nodes.begin(), nodes.end(), [](const poly_node_struct& node) {
+            return std::fabs(node.E) <= MaxCoordinate && std::fabs(node.N) <= MaxCoordinate;
+        });
+    }
+
+    LineFrameCells(const NodeVec& nodes, double lineDirection)
+        : nodes(nodes), cosD(std::cos(lineDirection * RadiansPerDegree)), sinD(std::sin(lineDirection * RadiansPerDegree))
+    {
+        const std::size_t count = nodes.size();
+        u.resize(count);
+        v.resize(count);
+        double largest = 0.0;
+        double minV = Infinity;
+        double maxU = -Infinity;
+        double maxV = -Infinity;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double E = nodes[i].E;
+            const double N = nodes[i].N;
+            u[i] = E * cosD - N * sinD;
+            v[i] = E * sinD + N * cosD;
+            minU = std::min(minU, u[i]);
+            maxU = std::max(maxU, u[i]);
+            minV = std::min(minV, v[i]);
+            maxV = std::max(maxV, v[i]);
+            largest = std::max(largest, std::fabs(E) + std::fabs(N));
+        }
+        this->minV = minV;
+        // Cells in the order the searches move through them: each column's cells
+        // one after the other when the nodes are listed along the line.
+        double stepsAcross = 0.0;
+        double stepsAlong = 0.0;
+        for (std::size_t i = 1; i < count; ++i) {
+            stepsAcross += std::fabs(u[i] - u[i - 1]);
+            stepsAlong += std::fabs(v[i] - v[i - 1]);
+        }
+        byColumns = stepsAlong >= stepsAcross;
+        // The rounding of u and v, many times over.
+        slack = 1e-9 + 64 * std::numeric_limits<double>::epsilon() * largest;
+        const double width = maxU - minU;
+        const double height = maxV - minV;
+        size = std::max(width, height) / std::max(1.0, std::sqrt(static_cast<double>(count)));
+        if (!(size > 0.0) || !std::isfinite(size))
+            size = 1.0;
+        perCell = 1.0 / size;
+        columns = static_cast<int>(width * perCell) + 1;
+        rows = static_cast<int>(height * perCell) + 1;
+        // The nodes ordered by cell, row by row, each cell's in node order.
+        start.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
+        std::vector<int> cellOf(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            cellOf[i] = static_cast<int>(CellAt(ColumnOf(u[i]), RowOf(v[i])));
+            ++start[static_cast<std::size_t>(cellOf[i]) + 1];
+        }
+        for (std::size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        std::vector<int> next(start.begin(), start.end() - 1);
+        slots.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            slots[static_cast<std::size_t>(next[cellOf[i]]++)] = {nodes[i].E, nodes[i].N, static_cast<int>(i)};
+    }
+
+    // The extent of the later nodes in the line's frame.
+    struct Box {
+        double minU = Infinity;
+        double maxU = -Infinity;
+        double minV = Infinity;
+        double maxV = -Infinity;
+    };
+    void Widen(Box& box, int i) const
+    {
+        box.minU = std::min(box.minU, u[i]);
+        box.maxU = std::max(box.maxU, u[i]);
+        box.minV = std::min(box.minV, v[i]);
+        box.maxV = std::max(box.maxV, v[i]);
+    }
+
+    double CellSize() const { return size; }
+
+    struct Search {
+        double nearest = -1.0;
+        // The nearest of every later node: either it is within the reach
+        // searched or the search covered them all.
+        bool settled = false;
+    };
+
+    // The smallest positive cross-line distance from node c to a later node
+    // beside the line, among those within reach across it.
+    Search Nearest(int c, double reach, const Box& later, DistanceCache& distances) const
+    {
+        double across = reach * (1.0 + 1e-7);
+        double uLow = u[c] - across - slack;
+        double uHigh = u[c] + across + slack;
+        double vLow = v[c] - Astern * across - slack;
+        double vHigh = v[c] + Astern * across + slack;
+        const bool coversLater = uLow <= later.minU && uHigh >= later.maxU && vLow <= later.minV && vHigh >= later.maxV;
+        uLow = std::max(uLow, later.minU);
+        uHigh = std::min(uHigh, later.maxU);
+        vLow = std::max(vLow, later.minV);
+        vHigh = std::min(vHigh, later.maxV);
+        if (!(uLow <= uHigh && vLow <= vHigh))
+            return {};
+        if (coversLater)
+            across = Infinity;
+        const poly_node_struct& node = nodes[c];
+        ScanState state{node.E, node.N, c, across, Infinity, across * (1.0 + KeepMargin)};
+        candidates.clear();
+        // The left side with the column of the node itself, then the right side,
+        // where beside nodes lie less far ahead.
+        const int firstColumn = ColumnOf(uLow);
+        const int lastColumn = ColumnOf(uHigh);
+        int lastLeft = firstColumn - 1;
+        if (uLow <= u[c] + slack) {
+            lastLeft = ColumnOf(std::min(u[c] + slack, uHigh));
+            ScanCells(firstColumn, lastLeft, RowOf(vLow), RowOf(vHigh), state);
+        }
+        if (lastLeft < lastColumn)
+            ScanCells(lastLeft + 1, lastColumn, RowOf(vLow), RowOf(std::min(vHigh, v[c] + Ahead * across + slack)),
+                      state);
+        const double keep = state.keep;
+        Search search;
+        for (const Candidate& candidate : candidates) {
+            if (candidate.x > keep)
+                continue;
+            const double distance = distances.Get(candidate.dE, candidate.dN);
+            if (distance > 0.0 && (search.nearest < 0.0 || distance < search.nearest))
+                search.nearest = distance;
+        }
+        search.settled = coversLater || (search.nearest > 0.0 && search.nearest <= reach);
+        return search;
+    }
+
+private:
+    // What a search has found so far.
+    struct ScanState {
+        double E;
+        double N;
+        int c;
+        double across;
+        double bestSure;  // the least distance by the products of a node surely beside
+        double keep;      // the largest distance by the products that may still be the nearest
+    };
+
+    // The later nodes of the cells given, in runs of cells of a column or a row.
+    void ScanCells(int firstColumn, int lastColumn, int firstRow, int lastRow, ScanState& state) const
+    {
+        if (byColumns) {
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                ScanRun(start[CellAt(column, firstRow)], start[CellAt(column, lastRow) + 1], state);
+        } else {
+            for (int row = firstRow; row <= lastRow; ++row)
+                ScanRun(start[CellAt(firstColumn, row)], start[CellAt(lastColumn, row) + 1], state);
+        }
+    }
+
+    // Keeps the nodes of the run that may be the nearest beside the line.
+    void ScanRun(int from, int end, ScanState& state) const
+    {
+        double bestSure = state.bestSure;
+        double keep = state.keep;
+        for (int k = from; k < end; ++k) {
+            const Slot& slot = slots[static_cast<std::size_t>(k)];
+            if (slot.index <= state.c)
+                continue;
+            const double dE = slot.E - state.E;
+            const double dN = slot.N - state.N;
+            const double signedX = dE * cosD - dN * sinD;
+            const double x = std::fabs(signedX);
+            if (x > keep)
+                continue;
+            const double a = dE * sinD + dN * cosD;
+            const double h2 = dE * dE + dN * dN;
+            bool sure = false;
+            if (h2 > TinySquare) {
+                // Beside: cos r within [-sqrt(3)/2, 1/2] on the right, within
+                // sqrt(3)/2 either way on the left; told by its square.
+                const double limit = a > 0.0 && signedX > 0.0 ? 0.25 * h2 : 0.75 * h2;
+                const double a2 = a * a;
+                if (a2 > limit * (1.0 + SideBand))
+                    continue;
+                sure = a2 < limit * (1.0 - SideBand);
+            }
+            if (sure && x < bestSure) {
+                bestSure = x;
+                keep = std::min(state.across, bestSure) * (1.0 + KeepMargin);
+            }
+            candidates.push_back({dE, dN, x});
+        }
+        state.bestSure = bestSure;
+        state.keep = keep;
+    }
+
+    static constexpr double MaxDirection = 1e5;
+    static constexpr double MaxCoordinate = 1e12;
+    // Beyond sqrt(3) and 1 / sqrt(3).
+    static constexpr double Astern = 1.7321;
+    static constexpr double Ahead = 0.5774;
+    // The products and the trigonometric answer differ by less than 1e-11 of
+    // the distance (and 1e-12 in the cosine of the angle off the line).
+    static constexpr double KeepMargin = 4e-9;
+    static constexpr double SideBand = 1e-8;
+    static constexpr double TinySquare = 1e-200;
+
+    struct Slot {
+        double E;
+        double N;
+        int index;
+    };
+    struct Candidate {
+        double dE;
+        double dN;
+        double x;
+    };
+
+    std::size_t CellAt(int column, int row) const
+    {
+        return byColumns ? static_cast<std::size_t>(column) * rows + row
+                         : static_cast<std::size_t>(row) * columns + column;
+    }
+    int ColumnOf(double U) const { return CellIndex((U - minU) * perCell, columns); }
+    int RowOf(double V) const { return CellIndex((V - minV) * perCell, rows); }
+    static int CellIndex(double q, int count)
+    {
+        if (!(q > 0.0))
+            return 0;
+        return q >= count - 1 ? count - 1 : static_cast<int>(q);
+    }
+
+    const NodeVec& nodes;
+    double cosD;
+    double sinD;
+    std::vector<double> u;
+    std::vector<double> v;
+    double minU = Infinity;
+    double minV = Infinity;
+    double slack = 0.0;
+    double size = 1.0;
+    double perCell = 1.0;  // 1 / size
+    int columns = 1;
+    int rows = 1;
+    bool byColumns = true;
+    std::vector<int> start;  // of each cell's nodes in slots
+    std::vector<Slot> slots;
+    mutable std::vector<Candidate> candidates;
+};
+
+}  // namespace
+
+double CrossLineDistance(const poly_node_struct& c, const poly_node_struct& i, double lineDirection)
+{
+    return CrossLineDistanceOf(i.E - c.E, i.N - c.N, lineDirection);
+}
+
+std::vector<double> NearestCrossLineDistances(const NodeVec& nodes, double lineDirection,
+                                              const std::function<bool()>& aborted, bool byCells)
+{
+    if (nodes.size() < 2)
+        return std::vector<double>(nodes.size(), -1.0);
+    if (byCells || !LineFrameCells::Bounds(nodes, lineDirection))
+        return NearestByNodeCells(nodes, lineDirection, aborted);
+    std::vector<double> distances(nodes.size(), -1.0);
+    const LineFrameCells cells(nodes, lineDirection);
+    DistanceCache cache(lineDirection);
+    LineFrameCells::Box later;
+    // Neighbouring nodes mostly have the same nearest distance: the last one
+    // found is the first reach tried, widened until the search settles.
+    double reach = cells.CellSize();
+    constexpr int AbortTestInterval = 1024;
+    const int last = static_cast<int>(nodes.size()) - 2;
+    for (int c = last; c >= 0; --c) {
+        if ((last - c) % AbortTestInterval == 0 && aborted())
+            break;
+        cells.Widen(later, c + 1);
+        double tried = reach;
+        for (;;) {
+            const LineFrameCells::Search search = cells.Nearest(c, tried, later, cache);
+            if (search.settled) {
+                distances[c] = search.nearest;
+                break;
+            }
+            // None within reach, or one beyond it: the nearest is no farther than that one.
+            tried = search.nearest > 0.0 ? search.nearest : 4.0 * tried;
+        }
+        if (distances[c] > 0.0)
+            reach = distances[c] * (1.0 + 1e-6);
+    }
+    return distances;
+}
+
+}  // namespace Domain
