@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace Domain {
 
@@ -16,6 +18,10 @@ namespace {
 constexpr double DegreesPerRadian = 57.29577951308232;
 constexpr double RadiansPerDegree = 0.017453292519943295;
 constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr int AbortTestInterval = 1024;
+// Threads share out the search when there are this many nodes for each.
+constexpr int LeastNodesPerThread = 16384;
+constexpr unsigned MostThreads = 8;
 
 double CrossLineDistanceOf(double dE, double dN, double lineDirection)
 {
@@ -217,47 +223,48 @@ std::vector<double> NearestByNodeCells(const NodeVec& nodes, double lineDirectio
 // get the trigonometric answer.
 class LineFrameCells {
 public:
-    // Coordinates and a direction whose rounding stays far below the margins.
-    static bool Bounds(const NodeVec& nodes, double lineDirection)
+    // A direction whose rounding stays far below the margins.
+    static bool Bounds(double lineDirection)
     {
-        if (!std::isfinite(lineDirection) || std::fabs(lineDirection) > MaxDirection)
-            return false;
-        return std::all_of(nodes.begin(), nodes.end(), [](const poly_node_struct& node) {
-            return std::fabs(node.E) <= MaxCoordinate && std::fabs(node.N) <= MaxCoordinate;
-        });
+        return std::isfinite(lineDirection) && std::fabs(lineDirection) <= MaxDirection;
     }
 
     LineFrameCells(const NodeVec& nodes, double lineDirection)
         : nodes(nodes), cosD(std::cos(lineDirection * RadiansPerDegree)), sinD(std::sin(lineDirection * RadiansPerDegree))
     {
         const std::size_t count = nodes.size();
-        u.resize(count);
-        v.resize(count);
         double largest = 0.0;
         double minV = Infinity;
         double maxU = -Infinity;
         double maxV = -Infinity;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double E = nodes[i].E;
-            const double N = nodes[i].N;
-            u[i] = E * cosD - N * sinD;
-            v[i] = E * sinD + N * cosD;
-            minU = std::min(minU, u[i]);
-            maxU = std::max(maxU, u[i]);
-            minV = std::min(minV, v[i]);
-            maxV = std::max(maxV, v[i]);
-            largest = std::max(largest, std::fabs(E) + std::fabs(N));
-        }
-        this->minV = minV;
         // Cells in the order the searches move through them: each column's cells
         // one after the other when the nodes are listed along the line.
         double stepsAcross = 0.0;
         double stepsAlong = 0.0;
-        for (std::size_t i = 1; i < count; ++i) {
-            stepsAcross += std::fabs(u[i] - u[i - 1]);
-            stepsAlong += std::fabs(v[i] - v[i - 1]);
+        double lastU = 0.0;
+        double lastV = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double E = nodes[i].E;
+            const double N = nodes[i].N;
+            // Coordinates whose rounding stays far below the margins.
+            if (!(std::fabs(E) <= MaxCoordinate && std::fabs(N) <= MaxCoordinate))
+                return;
+            const double u = U(static_cast<int>(i));
+            const double v = V(static_cast<int>(i));
+            minU = std::min(minU, u);
+            maxU = std::max(maxU, u);
+            minV = std::min(minV, v);
+            maxV = std::max(maxV, v);
+            largest = std::max(largest, std::fabs(E) + std::fabs(N));
+            if (i > 0) {
+                stepsAcross += std::fabs(u - lastU);
+                stepsAlong += std::fabs(v - lastV);
+            }
+            lastU = u;
+            lastV = v;
         }
         byColumns = stepsAlong >= stepsAcross;
+        this->minV = minV;
         // The rounding of u and v, many times over.
         slack = 1e-9 + 64 * std::numeric_limits<double>::epsilon() * largest;
         const double width = maxU - minU;
@@ -268,20 +275,25 @@ public:
         perCell = 1.0 / size;
         columns = static_cast<int>(width * perCell) + 1;
         rows = static_cast<int>(height * perCell) + 1;
-        // The nodes ordered by cell, row by row, each cell's in node order.
+        // The nodes ordered by cell, each cell's in node order: counted into the
+        // start of the next cell, summed, filed (moving each start to its cell's
+        // end, the next one's start), moved back by one.
         start.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
-        std::vector<int> cellOf(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            cellOf[i] = static_cast<int>(CellAt(ColumnOf(u[i]), RowOf(v[i])));
-            ++start[static_cast<std::size_t>(cellOf[i]) + 1];
-        }
+        const auto cellOf = [this](int i) { return CellAt(ColumnOf(U(i)), RowOf(V(i))); };
+        for (int i = 0; i < static_cast<int>(count); ++i)
+            ++start[cellOf(i) + 1];
         for (std::size_t k = 1; k < start.size(); ++k)
             start[k] += start[k - 1];
-        std::vector<int> next(start.begin(), start.end() - 1);
         slots.resize(count);
-        for (std::size_t i = 0; i < count; ++i)
-            slots[static_cast<std::size_t>(next[cellOf[i]]++)] = {nodes[i].E, nodes[i].N, static_cast<int>(i)};
+        for (int i = 0; i < static_cast<int>(count); ++i)
+            slots[static_cast<std::size_t>(start[cellOf(i)]++)] = i;
+        std::move_backward(start.begin(), start.end() - 1, start.end());
+        start[0] = 0;
+        bounded = true;
     }
+
+    // False when a coordinate is beyond the bounds: the search must be by cells.
+    bool Bounded() const { return bounded; }
 
     // The extent of the later nodes in the line's frame.
     struct Box {
@@ -292,10 +304,12 @@ public:
     };
     void Widen(Box& box, int i) const
     {
-        box.minU = std::min(box.minU, u[i]);
-        box.maxU = std::max(box.maxU, u[i]);
-        box.minV = std::min(box.minV, v[i]);
-        box.maxV = std::max(box.maxV, v[i]);
+        const double u = U(i);
+        const double v = V(i);
+        box.minU = std::min(box.minU, u);
+        box.maxU = std::max(box.maxU, u);
+        box.minV = std::min(box.minV, v);
+        box.maxV = std::max(box.maxV, v);
     }
 
     double CellSize() const { return size; }
@@ -309,13 +323,23 @@ public:
 
     // The smallest positive cross-line distance from node c to a later node
     // beside the line, among those within reach across it.
-    Search Nearest(int c, double reach, const Box& later, DistanceCache& distances) const
+    struct Candidate {
+        double dE;
+        double dN;
+        double x;
+    };
+
+    // candidates: scratch, one per thread.
+    Search Nearest(int c, double reach, const Box& later, DistanceCache& distances,
+                   std::vector<Candidate>& candidates) const
     {
         double across = reach * (1.0 + 1e-7);
-        double uLow = u[c] - across - slack;
-        double uHigh = u[c] + across + slack;
-        double vLow = v[c] - Astern * across - slack;
-        double vHigh = v[c] + Astern * across + slack;
+        const double uc = U(c);
+        const double vc = V(c);
+        double uLow = uc - across - slack;
+        double uHigh = uc + across + slack;
+        double vLow = vc - Astern * across - slack;
+        double vHigh = vc + Astern * across + slack;
         const bool coversLater = uLow <= later.minU && uHigh >= later.maxU && vLow <= later.minV && vHigh >= later.maxV;
         uLow = std::max(uLow, later.minU);
         uHigh = std::min(uHigh, later.maxU);
@@ -326,19 +350,19 @@ public:
         if (coversLater)
             across = Infinity;
         const poly_node_struct& node = nodes[c];
-        ScanState state{node.E, node.N, c, across, Infinity, across * (1.0 + KeepMargin)};
+        ScanState state{node.E, node.N, c, across, Infinity, across * (1.0 + KeepMargin), candidates};
         candidates.clear();
         // The left side with the column of the node itself, then the right side,
         // where beside nodes lie less far ahead.
         const int firstColumn = ColumnOf(uLow);
         const int lastColumn = ColumnOf(uHigh);
         int lastLeft = firstColumn - 1;
-        if (uLow <= u[c] + slack) {
-            lastLeft = ColumnOf(std::min(u[c] + slack, uHigh));
+        if (uLow <= uc + slack) {
+            lastLeft = ColumnOf(std::min(uc + slack, uHigh));
             ScanCells(firstColumn, lastLeft, RowOf(vLow), RowOf(vHigh), state);
         }
         if (lastLeft < lastColumn)
-            ScanCells(lastLeft + 1, lastColumn, RowOf(vLow), RowOf(std::min(vHigh, v[c] + Ahead * across + slack)),
+            ScanCells(lastLeft + 1, lastColumn, RowOf(vLow), RowOf(std::min(vHigh, vc + Ahead * across + slack)),
                       state);
         const double keep = state.keep;
         Search search;
@@ -362,6 +386,7 @@ private:
         double across;
         double bestSure;  // the least distance by the products of a node surely beside
         double keep;      // the largest distance by the products that may still be the nearest
+        std::vector<Candidate>& candidates;
     };
 
     // The later nodes of the cells given, in runs of cells of a column or a row.
@@ -382,11 +407,11 @@ private:
         double bestSure = state.bestSure;
         double keep = state.keep;
         for (int k = from; k < end; ++k) {
-            const Slot& slot = slots[static_cast<std::size_t>(k)];
-            if (slot.index <= state.c)
+            const int i = slots[static_cast<std::size_t>(k)];
+            if (i <= state.c)
                 continue;
-            const double dE = slot.E - state.E;
-            const double dN = slot.N - state.N;
+            const double dE = nodes[static_cast<std::size_t>(i)].E - state.E;
+            const double dN = nodes[static_cast<std::size_t>(i)].N - state.N;
             const double signedX = dE * cosD - dN * sinD;
             const double x = std::fabs(signedX);
             if (x > keep)
@@ -407,7 +432,7 @@ private:
                 bestSure = x;
                 keep = std::min(state.across, bestSure) * (1.0 + KeepMargin);
             }
-            candidates.push_back({dE, dN, x});
+            state.candidates.push_back({dE, dN, x});
         }
         state.bestSure = bestSure;
         state.keep = keep;
@@ -424,16 +449,9 @@ private:
     static constexpr double SideBand = 1e-8;
     static constexpr double TinySquare = 1e-200;
 
-    struct Slot {
-        double E;
-        double N;
-        int index;
-    };
-    struct Candidate {
-        double dE;
-        double dN;
-        double x;
-    };
+    // A node's place across and along the line.
+    double U(int i) const { return nodes[static_cast<std::size_t>(i)].E * cosD - nodes[static_cast<std::size_t>(i)].N * sinD; }
+    double V(int i) const { return nodes[static_cast<std::size_t>(i)].E * sinD + nodes[static_cast<std::size_t>(i)].N * cosD; }
 
     std::size_t CellAt(int column, int row) const
     {
@@ -452,8 +470,6 @@ private:
     const NodeVec& nodes;
     double cosD;
     double sinD;
-    std::vector<double> u;
-    std::vector<double> v;
     double minU = Infinity;
     double minV = Infinity;
     double slack = 0.0;
@@ -462,9 +478,9 @@ private:
     int columns = 1;
     int rows = 1;
     bool byColumns = true;
+    bool bounded = false;
     std::vector<int> start;  // of each cell's nodes in slots
-    std::vector<Slot> slots;
-    mutable std::vector<Candidate> candidates;
+    std::vector<int> slots;  // the node indexes by cell
 };
 
 }  // namespace
@@ -479,34 +495,68 @@ std::vector<double> NearestCrossLineDistances(const NodeVec& nodes, double lineD
 {
     if (nodes.size() < 2)
         return std::vector<double>(nodes.size(), -1.0);
-    if (byCells || !LineFrameCells::Bounds(nodes, lineDirection))
+    if (byCells || !LineFrameCells::Bounds(lineDirection))
+        return NearestByNodeCells(nodes, lineDirection, aborted);
+    const LineFrameCells cells(nodes, lineDirection);
+    if (!cells.Bounded())
         return NearestByNodeCells(nodes, lineDirection, aborted);
     std::vector<double> distances(nodes.size(), -1.0);
-    const LineFrameCells cells(nodes, lineDirection);
-    DistanceCache cache(lineDirection);
-    LineFrameCells::Box later;
-    // Neighbouring nodes mostly have the same nearest distance: the last one
-    // found is the first reach tried, widened until the search settles.
-    double reach = cells.CellSize();
-    constexpr int AbortTestInterval = 1024;
-    const int last = static_cast<int>(nodes.size()) - 2;
-    for (int c = last; c >= 0; --c) {
-        if ((last - c) % AbortTestInterval == 0 && aborted())
-            break;
-        cells.Widen(later, c + 1);
-        double tried = reach;
-        for (;;) {
-            const LineFrameCells::Search search = cells.Nearest(c, tried, later, cache);
-            if (search.settled) {
-                distances[c] = search.nearest;
-                break;
-            }
-            // None within reach, or one beyond it: the nearest is no farther than that one.
-            tried = search.nearest > 0.0 ? search.nearest : 4.0 * tried;
-        }
-        if (distances[c] > 0.0)
-            reach = distances[c] * (1.0 + 1e-6);
+    // Each node's search is its own: the nodes are shared out in runs among
+    // threads, each run searched from its last node back.
+    const int count = static_cast<int>(nodes.size()) - 1;
+    const int runs = static_cast<int>(
+        std::clamp<unsigned>(std::min(std::thread::hardware_concurrency(), MostThreads),
+                             1U, static_cast<unsigned>(count / LeastNodesPerThread + 1)));
+    std::vector<int> runEnd(static_cast<std::size_t>(runs) + 1);
+    for (int k = 0; k <= runs; ++k)
+        runEnd[static_cast<std::size_t>(k)] = static_cast<int>(static_cast<long long>(count) * k / runs);
+    // The extent of the nodes after each run.
+    std::vector<LineFrameCells::Box> after(static_cast<std::size_t>(runs));
+    LineFrameCells::Box beyond;
+    for (int k = runs - 1, i = static_cast<int>(nodes.size()) - 1; k >= 0; --k) {
+        for (; i >= runEnd[static_cast<std::size_t>(k) + 1]; --i)
+            cells.Widen(beyond, i);
+        after[static_cast<std::size_t>(k)] = beyond;
     }
+    const auto searchRun = [&](int k) {
+        DistanceCache cache(lineDirection);
+        std::vector<LineFrameCells::Candidate> candidates;
+        LineFrameCells::Box later = after[static_cast<std::size_t>(k)];
+        // Neighbouring nodes mostly have the same nearest distance: the last one
+        // found is the first reach tried, widened until the search settles.
+        double reach = cells.CellSize();
+        const int first = runEnd[static_cast<std::size_t>(k)];
+        const int last = runEnd[static_cast<std::size_t>(k) + 1] - 1;
+        for (int c = last; c >= first; --c) {
+            if ((last - c) % AbortTestInterval == 0 && aborted())
+                break;
+            cells.Widen(later, c + 1);
+            double tried = reach;
+            for (;;) {
+                const LineFrameCells::Search search = cells.Nearest(c, tried, later, cache, candidates);
+                if (search.settled) {
+                    distances[static_cast<std::size_t>(c)] = search.nearest;
+                    break;
+                }
+                // None within reach, or one beyond it: the nearest is no farther than that one.
+                tried = search.nearest > 0.0 ? search.nearest : 4.0 * tried;
+            }
+            if (distances[static_cast<std::size_t>(c)] > 0.0)
+                reach = distances[static_cast<std::size_t>(c)] * (1.0 + 1e-6);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < runs; ++k) {
+        try {
+            workers.emplace_back(searchRun, k);
+        } catch (const std::system_error&) {
+            // No thread to be had: the run is searched here.
+            searchRun(k);
+        }
+    }
+    searchRun(0);
+    for (std::thread& worker : workers)
+        worker.join();
     return distances;
 }
 

@@ -5,12 +5,14 @@
 #include "app/SeriesStats.h"
 #include "app/StringUtils.h"
 #include "domain/preplot/compute/OBNNodeSpacing.h"
+#include "domain/preplot/compute/PathClearance.h"
 #include "domain/preplot/compute/PreplotData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 namespace Domain {
 
@@ -24,6 +26,9 @@ constexpr const char* UnableToCompute =
 bool IsInside(const poly_node_struct& node, const Utils::PolygonEdgeIndex& polygon) { return polygon.PointIn(node) == 'i'; }
 
 }  // namespace
+
+PreplotProcessor3D::PreplotProcessor3D() = default;
+PreplotProcessor3D::~PreplotProcessor3D() = default;
 
 bool PreplotProcessor3D::Compute()
 {
@@ -249,6 +254,25 @@ bool PreplotProcessor3D::FindLineStart(int& counter, int limit, int& exclusionIn
 
 void PreplotProcessor3D::TraceSegment(PreplotLineSegment& segment, int& counter, int limit)
 {
+    // Clear steps are looked for again after a step, then after 2, 4, ... while
+    // the box is near an edge.
+    long long clearSteps = 0;
+    long long untilLook = 0;
+    long long lookGap = 1;
+    const auto leftCoverage = [&] {
+        if (clearSteps > 0) {
+            --clearSteps;
+            return false;
+        }
+        if (HasLeftCoverage())
+            return true;
+        if (takeClearSteps && --untilLook <= 0) {
+            clearSteps = ClearStepsAhead();
+            lookGap = clearSteps > 0 ? 1 : std::min(2 * lookGap, 1LL << 20);
+            untilLook = lookGap;
+        }
+        return false;
+    };
     do {
         if (++counter >= limit)
             return;
@@ -259,7 +283,7 @@ void PreplotProcessor3D::TraceSegment(PreplotLineSegment& segment, int& counter,
         segment.E2 = PE;
         segment.N2 = PN;
         StepAlongLine(1);
-    } while (!HasLeftCoverage());
+    } while (!leftCoverage());
     StepAlongLine(-0.5);
     if (HasLeftCoverage())
         StepAlongLine(-0.5);
@@ -267,6 +291,61 @@ void PreplotProcessor3D::TraceSegment(PreplotLineSegment& segment, int& counter,
         StepAlongLine(0.5);
     segment.E2 = PE;
     segment.N2 = PN;
+}
+
+long long PreplotProcessor3D::ClearStepsAhead()
+{
+    if (data->project.shot_points.distance_mode == DistanceMode::Ellipsoid)
+        return 0;
+    const double step = std::hypot(SE, SN);
+    if (!(step > 0.0) || !std::isfinite(step))
+        return 0;
+    const double uE = SE / step;
+    const double uN = SN / step;
+    // Far beyond the rounding of the point tests (their snap of 1e-8 m, the
+    // coordinates' last bits) and of the sums that move the points.
+    const double size = std::fabs(PE) + std::fabs(PN) + step;
+    const double margin = 0.01 + 1e-9 * size;
+    // Still on the survey polygon while one corner of the box stays inside it:
+    // the one that can go farthest.
+    const NodeVec& polygon = data->surveyPolygon.nodes;
+    const Utils::PolygonEdgeIndex& surveyIndex = EdgeIndex(polygon);
+    const PathClearance& clearance = Clearance(polygon, uE, uN);
+    double run = 0.0;
+    for (const poly_node_struct* corner : {&F, &G, &C, &D}) {
+        // The point test last: on a detailed polygon it is the dearer one.
+        const double reach = clearance.Run(*corner, 2 * margin);
+        if (reach > std::max(run, 2 * step) && IsInside(*corner, surveyIndex))
+            run = reach;
+    }
+    for (const PreplotPolygon& exclusion : data->exclusionPolygons) {
+        const Utils::PolygonEdgeIndex& excluded = EdgeIndex(exclusion.nodes);
+        for (const poly_node_struct* corner : {&A, &B, &C, &D}) {
+            if (!(run > 0.0))
+                return 0;
+            if (excluded.PointIn(*corner) != 'o')
+                return 0;
+            run = std::min(run, Clearance(exclusion.nodes, uE, uN).Run(*corner, 2 * margin));
+        }
+    }
+    if (!(run > 0.0) || !std::isfinite(run))
+        return 0;
+    // Each step adds its rounding to the points: at most half the margin in all.
+    const double steps = std::min(run / step - 1.0, 0.5 * margin / (4 * std::numeric_limits<double>::epsilon() * size));
+    return steps >= 1.0 ? static_cast<long long>(std::min(steps, 1e9)) : 0;
+}
+
+const PathClearance& PreplotProcessor3D::Clearance(const NodeVec& polygon, double uE, double uN)
+{
+    for (auto& [list, clearance] : clearances) {
+        if (list != &polygon)
+            continue;
+        if (!clearance->Serves(polygon, uE, uN))
+            clearance = std::make_unique<PathClearance>(polygon, uE, uN);
+        return *clearance;
+    }
+    clearances.emplace_back(&polygon, std::make_unique<PathClearance>(polygon, uE, uN));
+    return *clearances.back().second;
 }
 
 void PreplotProcessor3D::SetCoverageBox()

@@ -9,15 +9,21 @@
 #include "domain/preplot/compute/PreplotProcessor3DCommon.h"
 
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace Domain {
 
+class PathClearance;
 struct PreplotLineSegment;
 struct PreplotSwath;
 
 class PreplotProcessor3D : public PreplotProcessor3DCommon {
 public:
+    PreplotProcessor3D();
+    ~PreplotProcessor3D() override;
+
     bool Compute() override;
 
     // OBN: the mean over the nodes of the smallest cross-line distance to a
@@ -36,6 +42,14 @@ public:
     bool IsPastGridEnd();
     bool IsOpenAhead();
     bool HasLeftCoverage();
+    // The steps along the line the coverage box can take from here without
+    // leaving the survey polygon's inside or touching an exclusion polygon,
+    // each point kept farther from their edges than their tests' rounding can
+    // reach: HasLeftCoverage is false after each of them. 0 when that cannot
+    // be bounded (ellipsoid distances, the box not inside).
+    long long ClearStepsAhead();
+    // Off: every step's coverage is tested (for the tests that compare).
+    bool takeClearSteps = true;
 
     // --- Shot points and CMP lines ------------------------------------------
     void ComputeSailLineShotPoints();
@@ -84,6 +98,10 @@ public:
     static constexpr int IterationLimit = 100000000;
 
 private:
+    // The clearance of the polygon's edges along the sail lines, built once per polygon.
+    const PathClearance& Clearance(const NodeVec& polygon, double uE, double uN);
+    std::vector<std::pair<const NodeVec*, std::unique_ptr<PathClearance>>> clearances;
+
     // The swath rectangle of a sail line piece from its outermost CMP lines.
     PreplotSwath MakeLineSwath(const PreplotLine& line) const;
     // The outermost CMP line segments of a sail line piece, low cross-line side first.

@@ -148,6 +148,21 @@ TEST(OBNNodeSpacingTest, NearestDistancesAreThoseOfEveryPairComparedToTheBit)
     }
 }
 
+// Enough nodes for the search to be shared among threads.
+TEST(OBNNodeSpacingTest, ManyNodesGiveTheAnswersOfTheSearchByCellsToTheBit)
+{
+    const auto never = [] { return false; };
+    for (const auto& [nodes, direction] :
+         {std::pair{WholeMetreGrid(200, 200, 50.0, 25.0), 0.0}, std::pair{NodeGrid(150, 300, 63.0, 75.0, 25.0, 2.0, 5), 63.0},
+          std::pair{Scattered(60000, 20000.0, 11), 141.0}}) {
+        SCOPED_TRACE(std::to_string(nodes.size()) + " nodes, direction " + std::to_string(direction));
+        std::string first;
+        EXPECT_TRUE(SameBits(Domain::NearestCrossLineDistances(nodes, direction, never),
+                             Domain::NearestCrossLineDistances(nodes, direction, never, true), first))
+            << first;
+    }
+}
+
 TEST(OBNNodeSpacingTest, NodesOutsideTheBoundsOfTheLineFrameAreSearchedByCells)
 {
     NodeVec nodes = WholeMetreGrid(6, 6, 50.0, 50.0);
