@@ -211,6 +211,24 @@ std::vector<double> NearestByNodeCells(const NodeVec& nodes, double lineDirectio
     return distances;
 }
 
+// fn(k) for k from 0 to runs - 1, each on a thread of its own but the first,
+// which is the caller's; a run whose thread cannot start is done here.
+template <typename Function>
+void RunOnThreads(int runs, const Function& fn)
+{
+    std::vector<std::thread> workers;
+    for (int k = 1; k < runs; ++k) {
+        try {
+            workers.emplace_back(fn, k);
+        } catch (const std::system_error&) {
+            fn(k);
+        }
+    }
+    fn(0);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
 // The nodes in cells of the line's own frame: u across the line (growing to
 // its right), v along it. A node at cross-line distance d beside the line
 // lies within d across, on the right between sqrt(3) d astern and d / sqrt(3)
@@ -229,46 +247,72 @@ public:
         return std::isfinite(lineDirection) && std::fabs(lineDirection) <= MaxDirection;
     }
 
-    LineFrameCells(const NodeVec& nodes, double lineDirection)
+    // The extent of nodes in the line's frame.
+    struct Box {
+        double minU = Infinity;
+        double maxU = -Infinity;
+        double minV = Infinity;
+        double maxV = -Infinity;
+    };
+
+    // runEnd: the runs of nodes the threads take (the last node after them all).
+    LineFrameCells(const NodeVec& nodes, double lineDirection, const std::vector<int>& runEnd)
         : nodes(nodes), cosD(std::cos(lineDirection * RadiansPerDegree)), sinD(std::sin(lineDirection * RadiansPerDegree))
     {
         const std::size_t count = nodes.size();
+        const int runs = static_cast<int>(runEnd.size()) - 1;
+        // Each run's extent, and the sums that tell the way the nodes are listed.
+        struct Survey {
+            Box box;
+            double largest = 0.0;
+            double stepsAcross = 0.0;
+            double stepsAlong = 0.0;
+            bool bounded = true;
+        };
+        std::vector<Survey> surveys(static_cast<std::size_t>(runs));
+        RunOnThreads(runs, [&](int k) {
+            Survey& survey = surveys[static_cast<std::size_t>(k)];
+            const int from = runEnd[static_cast<std::size_t>(k)];
+            const int to = k + 1 == runs ? static_cast<int>(count) : runEnd[static_cast<std::size_t>(k) + 1];
+            for (int i = from; i < to; ++i) {
+                const double E = nodes[static_cast<std::size_t>(i)].E;
+                const double N = nodes[static_cast<std::size_t>(i)].N;
+                // Coordinates whose rounding stays far below the margins.
+                if (!(std::fabs(E) <= MaxCoordinate && std::fabs(N) <= MaxCoordinate)) {
+                    survey.bounded = false;
+                    return;
+                }
+                Widen(survey.box, i);
+                survey.largest = std::max(survey.largest, std::fabs(E) + std::fabs(N));
+                if (i > 0) {
+                    survey.stepsAcross += std::fabs(U(i) - U(i - 1));
+                    survey.stepsAlong += std::fabs(V(i) - V(i - 1));
+                }
+            }
+        });
+        Box all;
         double largest = 0.0;
-        double minV = Infinity;
-        double maxU = -Infinity;
-        double maxV = -Infinity;
-        // Cells in the order the searches move through them: each column's cells
-        // one after the other when the nodes are listed along the line.
         double stepsAcross = 0.0;
         double stepsAlong = 0.0;
-        double lastU = 0.0;
-        double lastV = 0.0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double E = nodes[i].E;
-            const double N = nodes[i].N;
-            // Coordinates whose rounding stays far below the margins.
-            if (!(std::fabs(E) <= MaxCoordinate && std::fabs(N) <= MaxCoordinate))
+        runBoxes.resize(surveys.size());
+        for (std::size_t k = 0; k < surveys.size(); ++k) {
+            if (!surveys[k].bounded)
                 return;
-            const double u = U(static_cast<int>(i));
-            const double v = V(static_cast<int>(i));
-            minU = std::min(minU, u);
-            maxU = std::max(maxU, u);
-            minV = std::min(minV, v);
-            maxV = std::max(maxV, v);
-            largest = std::max(largest, std::fabs(E) + std::fabs(N));
-            if (i > 0) {
-                stepsAcross += std::fabs(u - lastU);
-                stepsAlong += std::fabs(v - lastV);
-            }
-            lastU = u;
-            lastV = v;
+            runBoxes[k] = surveys[k].box;
+            Widen(all, surveys[k].box);
+            largest = std::max(largest, surveys[k].largest);
+            stepsAcross += surveys[k].stepsAcross;
+            stepsAlong += surveys[k].stepsAlong;
         }
+        // Cells in the order the searches move through them: each column's cells
+        // one after the other when the nodes are listed along the line.
         byColumns = stepsAlong >= stepsAcross;
-        this->minV = minV;
+        minU = all.minU;
+        minV = all.minV;
         // The rounding of u and v, many times over.
         slack = 1e-9 + 64 * std::numeric_limits<double>::epsilon() * largest;
-        const double width = maxU - minU;
-        const double height = maxV - minV;
+        const double width = all.maxU - all.minU;
+        const double height = all.maxV - all.minV;
         size = std::max(width, height) / std::max(1.0, std::sqrt(static_cast<double>(count)));
         if (!(size > 0.0) || !std::isfinite(size))
             size = 1.0;
@@ -277,31 +321,48 @@ public:
         rows = static_cast<int>(height * perCell) + 1;
         // The nodes ordered by cell, each cell's in node order: counted into the
         // start of the next cell, summed, filed (moving each start to its cell's
-        // end, the next one's start), moved back by one.
+        // end, the next one's start), moved back by one. Nodes listed in cell
+        // order already (line by line along the lines) need no filing.
+        std::vector<std::int32_t> cellOf(count);
+        RunOnThreads(runs, [&](int k) {
+            const int from = runEnd[static_cast<std::size_t>(k)];
+            const int to = k + 1 == runs ? static_cast<int>(count) : runEnd[static_cast<std::size_t>(k) + 1];
+            for (int i = from; i < to; ++i)
+                cellOf[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(CellAt(ColumnOf(U(i)), RowOf(V(i))));
+        });
         start.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
-        const auto cellOf = [this](int i) { return CellAt(ColumnOf(U(i)), RowOf(V(i))); };
-        for (int i = 0; i < static_cast<int>(count); ++i)
-            ++start[cellOf(i) + 1];
+        inCellOrder = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            ++start[static_cast<std::size_t>(cellOf[i]) + 1];
+            if (i > 0 && cellOf[i] < cellOf[i - 1])
+                inCellOrder = false;
+        }
         for (std::size_t k = 1; k < start.size(); ++k)
             start[k] += start[k - 1];
-        slots.resize(count);
-        for (int i = 0; i < static_cast<int>(count); ++i)
-            slots[static_cast<std::size_t>(start[cellOf(i)]++)] = i;
-        std::move_backward(start.begin(), start.end() - 1, start.end());
-        start[0] = 0;
+        if (!inCellOrder) {
+            slots.resize(count);
+            for (std::size_t i = 0; i < count; ++i)
+                slots[static_cast<std::size_t>(start[static_cast<std::size_t>(cellOf[i])]++)] = static_cast<int>(i);
+            std::move_backward(start.begin(), start.end() - 1, start.end());
+            start[0] = 0;
+        }
         bounded = true;
+    }
+
+    // The extent of the nodes after run k.
+    Box After(int k) const
+    {
+        Box box;
+        for (std::size_t j = static_cast<std::size_t>(k) + 1; j < runBoxes.size(); ++j)
+            Widen(box, runBoxes[j]);
+        if (static_cast<std::size_t>(k) + 1 == runBoxes.size())
+            Widen(box, static_cast<int>(nodes.size()) - 1);
+        return box;
     }
 
     // False when a coordinate is beyond the bounds: the search must be by cells.
     bool Bounded() const { return bounded; }
 
-    // The extent of the later nodes in the line's frame.
-    struct Box {
-        double minU = Infinity;
-        double maxU = -Infinity;
-        double minV = Infinity;
-        double maxV = -Infinity;
-    };
     void Widen(Box& box, int i) const
     {
         const double u = U(i);
@@ -310,6 +371,13 @@ public:
         box.maxU = std::max(box.maxU, u);
         box.minV = std::min(box.minV, v);
         box.maxV = std::max(box.maxV, v);
+    }
+    static void Widen(Box& box, const Box& other)
+    {
+        box.minU = std::min(box.minU, other.minU);
+        box.maxU = std::max(box.maxU, other.maxU);
+        box.minV = std::min(box.minV, other.minV);
+        box.maxV = std::max(box.maxV, other.maxV);
     }
 
     double CellSize() const { return size; }
@@ -406,28 +474,25 @@ private:
     {
         double bestSure = state.bestSure;
         double keep = state.keep;
+        // One branch a node: the tests are combined, not taken one by one.
         for (int k = from; k < end; ++k) {
-            const int i = slots[static_cast<std::size_t>(k)];
-            if (i <= state.c)
-                continue;
+            const int i = inCellOrder ? k : slots[static_cast<std::size_t>(k)];
             const double dE = nodes[static_cast<std::size_t>(i)].E - state.E;
             const double dN = nodes[static_cast<std::size_t>(i)].N - state.N;
             const double signedX = dE * cosD - dN * sinD;
             const double x = std::fabs(signedX);
-            if (x > keep)
-                continue;
             const double a = dE * sinD + dN * cosD;
             const double h2 = dE * dE + dN * dN;
-            bool sure = false;
-            if (h2 > TinySquare) {
-                // Beside: cos r within [-sqrt(3)/2, 1/2] on the right, within
-                // sqrt(3)/2 either way on the left; told by its square.
-                const double limit = a > 0.0 && signedX > 0.0 ? 0.25 * h2 : 0.75 * h2;
-                const double a2 = a * a;
-                if (a2 > limit * (1.0 + SideBand))
-                    continue;
-                sure = a2 < limit * (1.0 - SideBand);
-            }
+            // Beside: cos r within [-sqrt(3)/2, 1/2] on the right, within sqrt(3)/2
+            // either way on the left; told by its square. Nodes on top of each other
+            // are left to the trigonometry.
+            const double limit = (a > 0.0) & (signedX > 0.0) ? 0.25 * h2 : 0.75 * h2;
+            const double a2 = a * a;
+            const bool tiny = !(h2 > TinySquare);
+            const bool maybe = (i > state.c) & (x <= keep) & ((a2 <= limit * (1.0 + SideBand)) | tiny);
+            if (!maybe)
+                continue;
+            const bool sure = !tiny & (a2 < limit * (1.0 - SideBand));
             if (sure && x < bestSure) {
                 bestSure = x;
                 keep = std::min(state.across, bestSure) * (1.0 + KeepMargin);
@@ -479,8 +544,10 @@ private:
     int rows = 1;
     bool byColumns = true;
     bool bounded = false;
-    std::vector<int> start;  // of each cell's nodes in slots
-    std::vector<int> slots;  // the node indexes by cell
+    bool inCellOrder = false;  // then slots is empty: the nodes are in cell order
+    std::vector<int> start;    // of each cell's nodes in slots
+    std::vector<int> slots;    // the node indexes by cell
+    std::vector<Box> runBoxes;  // of each run of nodes
 };
 
 }  // namespace
@@ -497,10 +564,6 @@ std::vector<double> NearestCrossLineDistances(const NodeVec& nodes, double lineD
         return std::vector<double>(nodes.size(), -1.0);
     if (byCells || !LineFrameCells::Bounds(lineDirection))
         return NearestByNodeCells(nodes, lineDirection, aborted);
-    const LineFrameCells cells(nodes, lineDirection);
-    if (!cells.Bounded())
-        return NearestByNodeCells(nodes, lineDirection, aborted);
-    std::vector<double> distances(nodes.size(), -1.0);
     // Each node's search is its own: the nodes are shared out in runs among
     // threads, each run searched from its last node back.
     const int count = static_cast<int>(nodes.size()) - 1;
@@ -510,18 +573,14 @@ std::vector<double> NearestCrossLineDistances(const NodeVec& nodes, double lineD
     std::vector<int> runEnd(static_cast<std::size_t>(runs) + 1);
     for (int k = 0; k <= runs; ++k)
         runEnd[static_cast<std::size_t>(k)] = static_cast<int>(static_cast<long long>(count) * k / runs);
-    // The extent of the nodes after each run.
-    std::vector<LineFrameCells::Box> after(static_cast<std::size_t>(runs));
-    LineFrameCells::Box beyond;
-    for (int k = runs - 1, i = static_cast<int>(nodes.size()) - 1; k >= 0; --k) {
-        for (; i >= runEnd[static_cast<std::size_t>(k) + 1]; --i)
-            cells.Widen(beyond, i);
-        after[static_cast<std::size_t>(k)] = beyond;
-    }
-    const auto searchRun = [&](int k) {
+    const LineFrameCells cells(nodes, lineDirection, runEnd);
+    if (!cells.Bounded())
+        return NearestByNodeCells(nodes, lineDirection, aborted);
+    std::vector<double> distances(nodes.size(), -1.0);
+    RunOnThreads(runs, [&](int k) {
         DistanceCache cache(lineDirection);
         std::vector<LineFrameCells::Candidate> candidates;
-        LineFrameCells::Box later = after[static_cast<std::size_t>(k)];
+        LineFrameCells::Box later = cells.After(k);
         // Neighbouring nodes mostly have the same nearest distance: the last one
         // found is the first reach tried, widened until the search settles.
         double reach = cells.CellSize();
@@ -544,19 +603,7 @@ std::vector<double> NearestCrossLineDistances(const NodeVec& nodes, double lineD
             if (distances[static_cast<std::size_t>(c)] > 0.0)
                 reach = distances[static_cast<std::size_t>(c)] * (1.0 + 1e-6);
         }
-    };
-    std::vector<std::thread> workers;
-    for (int k = 1; k < runs; ++k) {
-        try {
-            workers.emplace_back(searchRun, k);
-        } catch (const std::system_error&) {
-            // No thread to be had: the run is searched here.
-            searchRun(k);
-        }
-    }
-    searchRun(0);
-    for (std::thread& worker : workers)
-        worker.join();
+    });
     return distances;
 }
 

@@ -142,8 +142,9 @@ TEST(OBNNodeSpacingTest, NearestDistancesAreThoseOfEveryPairComparedToTheBit)
                 << first;
             EXPECT_TRUE(SameBits(Domain::NearestCrossLineDistances(c.nodes, direction, never, true), expected, first))
                 << "by cells: " << first;
-            if (c.someBeside)
+            if (c.someBeside) {
                 EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](double d) { return d > 0.0; }));
+            }
         }
     }
 }
