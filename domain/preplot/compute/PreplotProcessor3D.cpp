@@ -306,26 +306,18 @@ long long PreplotProcessor3D::ClearStepsAhead()
     // coordinates' last bits) and of the sums that move the points.
     const double size = std::fabs(PE) + std::fabs(PN) + step;
     const double margin = 0.01 + 1e-9 * size;
-    // Still on the survey polygon while one corner of the box stays inside it:
-    // the one that can go farthest.
-    const NodeVec& polygon = data->surveyPolygon.nodes;
-    const Utils::PolygonEdgeIndex& surveyIndex = EdgeIndex(polygon);
-    const PathClearance& clearance = Clearance(polygon, uE, uN);
-    double run = 0.0;
-    for (const poly_node_struct* corner : {&F, &G, &C, &D}) {
-        // The point test last: on a detailed polygon it is the dearer one.
-        const double reach = clearance.Run(*corner, 2 * margin);
-        if (reach > std::max(run, 2 * step) && IsInside(*corner, surveyIndex))
-            run = reach;
-    }
+    // Still on the survey polygon while the corner of the box found inside stays
+    // inside; clear of the exclusions while no corner comes near one (none is
+    // inside, or the coverage would have been left).
+    if (insideCorner == nullptr)
+        return 0;
+    double run = Clearance(data->surveyPolygon.nodes, uE, uN).Run(*insideCorner, 2 * margin);
     for (const PreplotPolygon& exclusion : data->exclusionPolygons) {
-        const Utils::PolygonEdgeIndex& excluded = EdgeIndex(exclusion.nodes);
+        const PathClearance& clearance = Clearance(exclusion.nodes, uE, uN);
         for (const poly_node_struct* corner : {&A, &B, &C, &D}) {
             if (!(run > 0.0))
                 return 0;
-            if (excluded.PointIn(*corner) != 'o')
-                return 0;
-            run = std::min(run, Clearance(exclusion.nodes, uE, uN).Run(*corner, 2 * margin));
+            run = std::min(run, clearance.Run(*corner, 2 * margin));
         }
     }
     if (!(run > 0.0) || !std::isfinite(run))
@@ -388,6 +380,7 @@ bool PreplotProcessor3D::IsOpenAhead()
 
 bool PreplotProcessor3D::HasLeftCoverage()
 {
+    insideCorner = nullptr;
     for (const PreplotPolygon& exclusion : data->exclusionPolygons) {
         const Utils::PolygonEdgeIndex& excluded = EdgeIndex(exclusion.nodes);
         if (IsInside(A, excluded) || IsInside(B, excluded) || IsInside(C, excluded) || IsInside(D, excluded))
@@ -397,9 +390,13 @@ bool PreplotProcessor3D::HasLeftCoverage()
     // the box crosses it; a corner inside, the usual case, is tested first.
     const NodeVec& polygon = data->surveyPolygon.nodes;
     const Utils::PolygonEdgeIndex& surveyIndex = EdgeIndex(polygon);
-    return !(IsInside(F, surveyIndex) || IsInside(G, surveyIndex) || IsInside(C, surveyIndex) ||
-             IsInside(D, surveyIndex) ||
-             surveyIndex.SegmentCrosses(F, G, X) >= 2 || surveyIndex.SegmentCrosses(C, D, X) >= 2);
+    for (const poly_node_struct* corner : {&F, &G, &C, &D}) {
+        if (IsInside(*corner, surveyIndex)) {
+            insideCorner = corner;
+            return false;
+        }
+    }
+    return !(surveyIndex.SegmentCrosses(F, G, X) >= 2 || surveyIndex.SegmentCrosses(C, D, X) >= 2);
 }
 
 // --- Shot points and CMP lines -------------------------------------------------------

@@ -45,11 +45,15 @@ public:
     // The steps along the line the coverage box can take from here without
     // leaving the survey polygon's inside or touching an exclusion polygon,
     // each point kept farther from their edges than their tests' rounding can
-    // reach: HasLeftCoverage is false after each of them. 0 when that cannot
-    // be bounded (ellipsoid distances, the box not inside).
+    // reach: HasLeftCoverage is false after each of them. Asked right after
+    // HasLeftCoverage answered false here, whose corner inside it follows; 0
+    // when the steps cannot be bounded (ellipsoid distances, no corner inside).
     long long ClearStepsAhead();
     // Off: every step's coverage is tested (for the tests that compare).
     bool takeClearSteps = true;
+    // The corner of the coverage box HasLeftCoverage last found inside the
+    // survey polygon, if any.
+    const poly_node_struct* insideCorner = nullptr;
 
     // --- Shot points and CMP lines ------------------------------------------
     void ComputeSailLineShotPoints();
