@@ -16,8 +16,9 @@ double CrossLineDistance(const poly_node_struct& c, const poly_node_struct& i, d
 
 // For each node but the last, the smallest positive CrossLineDistance to a
 // later node of the list; -1 where no later node lies beside the line (and
-// for the last node). aborted is asked now and then; once it answers true the
-// rest stay -1.
+// for the last node). Many nodes are shared among threads. aborted is asked
+// now and then, from each of them at once; once it answers true the rest stay
+// -1.
 //   byCells: the search by square cells of grid north alone, for nodes or a
 // direction whose rounding the line-bound search cannot bound (non-finite or
 // huge values); the answers of both searches are the same.
