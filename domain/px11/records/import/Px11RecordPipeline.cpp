@@ -27,6 +27,22 @@ constexpr std::size_t BlockLines = 512;
 // the worker of the block the consumer needs waits for a core; more only hold more
 // memory.
 constexpr std::int64_t AheadPerWorker = 4;
+// Checks of the block the consumer waits for before it sleeps: some tens of
+// microseconds, less than a sleep and a wake-up cost on a virtual machine.
+constexpr int ConsumerSpins = 2000;
+
+// Checks of the numbering of the part before, before each one gives way to other
+// threads.
+constexpr int NumberingSpins = 200;
+
+// One wait of a spinning thread.
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // The consumer first reads a record's own object, made in another core's cache: it
 // asks for the one this many items on while it takes the current one.
 constexpr std::size_t PrefetchAhead = 2;
@@ -417,13 +433,17 @@ std::int32_t Px11RecordPipeline::NumberLines(std::int64_t sequence, std::int32_t
         // it has read it, whatever it read: the wait is short, and nothing it waits
         // for waits for this. A sleep and a wake-up would cost more than the wait.
         auto& before = lineNumberEnds[static_cast<std::size_t>(sequence - 1) % lineNumberEnds.size()];
-        for (;;) {
+        for (int spins = 0;; ++spins) {
             const std::uint64_t end = before.load(std::memory_order_acquire);
             if ((end & ~std::uint64_t{0xFFFFFFFF}) == tagOf(sequence - 1)) {
                 first = static_cast<std::int32_t>(static_cast<std::uint32_t>(end));
                 break;
             }
-            std::this_thread::yield();
+            // Its worker may wait for a core: after a while, this one gives way.
+            if (spins < NumberingSpins)
+                Pause();
+            else
+                std::this_thread::yield();
         }
     }
     // The slot is taken again only by a part numbered after this one's successor.
@@ -506,6 +526,11 @@ Px11RecordPipeline::Block* Px11RecordPipeline::TakeNextBlock()
         return total >= 0 && nextSequence >= total;
     };
     Block* block = published();
+    // The block is most often on its way: a short wait costs less than a sleep.
+    for (int spins = 0; block == nullptr && spins < ConsumerSpins && !ended(); ++spins) {
+        Pause();
+        block = published();
+    }
     if (block == nullptr) {
         consumerWaitsFor.store(nextSequence);
         {
