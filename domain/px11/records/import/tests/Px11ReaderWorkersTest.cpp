@@ -482,7 +482,7 @@ TEST(Px11ReaderWorkers, FileCutShortWhileReadEndsTheRecordsInLineOrder)
     TempFile file(lines);
     ASSERT_GT(std::filesystem::file_size(file.Path()), 2000000u);
     const Domain::PxRecordFactory factory;
-    // One worker reads two blocks ahead, then waits for the records to be taken.
+    // One worker reads a few blocks ahead, then waits for the records to be taken.
     Domain::Px11RecordPipeline pipeline(App::CreateStreamSource(file.Path()), factory, 1, 1);
     Domain::Px11RecordPipeline::Item* item = pipeline.Next();
     ASSERT_NE(item, nullptr);
