@@ -2,7 +2,7 @@
 // every line read through the stream source, made into its record by the factory
 // (Evaluate and Decode) and dropped, against wc -l on the same file. The file is
 // 1 GB; KORVATEL_PX11_BENCH_MB sets another size. The same decoding on the reader's
-// worker threads (one per core), the records taken in line order.
+// worker threads (the reader's default count), the records taken in line order.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,7 @@ void BM_DecodeRecords(benchmark::State& state)
     Px11Bench::DecodeEveryLine(state, P111File());
 }
 
-// The same with the records made on every core and taken in line order.
+// The same with the records made on the reader's workers and taken in line order.
 void BM_DecodeRecordsOnWorkers(benchmark::State& state)
 {
     Px11Bench::DecodeEveryLineOnWorkers(state, P111File());

@@ -59,7 +59,8 @@ inline void DecodeEveryLine(benchmark::State& state, const std::string& path)
 }
 
 // The worker count of the benchmarks that take their records from the reader's
-// worker threads: one per core unless KORVATEL_PX11_BENCH_WORKERS says otherwise.
+// worker threads: the reader's default count unless KORVATEL_PX11_BENCH_WORKERS says
+// otherwise.
 inline int BenchWorkers()
 {
     const char* setting = std::getenv("KORVATEL_PX11_BENCH_WORKERS");

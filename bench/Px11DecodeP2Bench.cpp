@@ -79,7 +79,7 @@ void BM_DecodeRecords(benchmark::State& state)
     state.counters["peak_rss_growth_mb"] = PeakResidentMegabytes() - residentBefore;
 }
 
-// The same with the records made on every core and taken in line order.
+// The same with the records made on the reader's workers and taken in line order.
 void BM_DecodeRecordsOnWorkers(benchmark::State& state)
 {
     Px11Bench::DecodeEveryLineOnWorkers(state, P211File());

@@ -6,7 +6,7 @@
 // agree, a file on which the checks find nothing: Px11Reader with the switches of
 // the P6 import (every check on but 5, 22 and 23) and the reference store of the
 // set-up, once with the position checks (switch 21) off and once on, against wc -l
-// over the same file; once more with the records made on every core (or on
+// over the same file; once more with the records made on the reader's workers (or on
 // KORVATEL_PX11_BENCH_WORKERS threads). The file is 1 GB; KORVATEL_PX11_BENCH_MB sets
 // another size. The
 // same file decoded line by line without the reader gives the share of the reading
@@ -305,7 +305,7 @@ void ReadAndCheck(benchmark::State& state, bool positionChecks, int workers = 1)
 // One worker: each record made in its own Step, on the reader's thread.
 void BM_ReadAndCheck(benchmark::State& state) { ReadAndCheck(state, false); }
 
-// The records made on every core, taken by the reader in line order.
+// The records made on the reader's workers, taken by the reader in line order.
 void BM_ReadAndCheckOnWorkers(benchmark::State& state) { ReadAndCheck(state, false, Px11Bench::BenchWorkers()); }
 
 // The reader alone on one core: every switch off, no databases folder.
@@ -327,7 +327,7 @@ void BM_DecodeWithoutReader(benchmark::State& state)
         Px11Bench::DecodeEveryLine(state, FullHeaderFile());
 }
 
-// The same on every core, the records taken in line order.
+// The same on the reader's workers, the records taken in line order.
 void BM_DecodeOnWorkersWithoutReader(benchmark::State& state)
 {
     if (HasBenchFile(state))

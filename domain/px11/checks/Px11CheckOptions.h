@@ -17,8 +17,9 @@ struct Px11CheckOptions {
     // acquisition point. The other indexes are the checker's.
     std::array<bool, SwitchCount> Switches{};
     // Threads the reader makes (and, once the header is read, validates) records on:
-    // 0 one per core, the default; 1 none beside the reader's own (each record made in
-    // its Step). The results do not depend on it.
+    // 0 one per core other programs leave free, less the reader's own, the default; 1
+    // none beside the reader's own (each record made in its Step). The results do not
+    // depend on it.
     int Workers = 0;
 };
 

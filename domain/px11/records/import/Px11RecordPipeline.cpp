@@ -5,27 +5,44 @@
 #include "domain/px11/records/PxRecord.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace Domain {
 
 namespace {
 
-// A block ends with the first line that reaches this many bytes (or, in a file of
-// 80-character records, after this many lines): about eighty R1 lines of 24
-// receivers. Smaller blocks cost more in handing over and waking than they save in
-// cache (in a check, the workers free the typed values the reader does not read as
-// soon as they have validated them).
-constexpr std::size_t BlockBytes = 65536;
+// In a stream read one block at a time, a block ends with the first line that
+// reaches PartBytes, or after this many lines (a file of 80-character records).
 constexpr std::size_t BlockLines = 512;
-// Blocks read ahead of the consumer, per worker: two keep every worker busy; more only
-// hold more memory.
-constexpr std::int64_t AheadPerWorker = 2;
+// Blocks taken ahead of the consumer, per worker: enough that the others go on while
+// the worker of the block the consumer needs waits for a core; more only hold more
+// memory.
+constexpr std::int64_t AheadPerWorker = 4;
+// Checks of the block the consumer waits for before it sleeps: some tens of
+// microseconds, less than a sleep and a wake-up cost on a virtual machine.
+constexpr int ConsumerSpins = 2000;
+
+// Checks of the numbering of the part before, before each one gives way to other
+// threads.
+constexpr int NumberingSpins = 200;
+
+// One wait of a spinning thread.
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // The consumer first reads a record's own object, made in another core's cache: it
 // asks for the one this many items on while it takes the current one.
 constexpr std::size_t PrefetchAhead = 2;
@@ -55,7 +72,7 @@ struct Px11RecordPipeline::Block {
     std::int32_t firstLineNumber = 0;
     // The lines one after another; ends[k] is where line k stops. In a file with line
     // ends the text is the lines' bytes as the file holds them, which the worker that
-    // makes the records splits and converts, not the one reading under the lock.
+    // makes the records splits and converts.
     std::string text;
     std::int32_t lineCount = 0;
     std::vector<std::size_t> ends;
@@ -67,6 +84,8 @@ struct Px11RecordPipeline::Block {
     std::exception_ptr failure;
     // The file could not be read at this part: the data ends with the block.
     bool endsData = false;
+    // Set by the consumer once it has moved past the block.
+    std::atomic<bool> spent{false};
 };
 
 namespace {
@@ -83,13 +102,50 @@ void LineOf(const std::string& text, bool fileBytes, const std::vector<std::size
         line.assign(bytes);
 }
 
+// The cores this process may run on.
+int UsableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// The threads of every program that run or wait for a core right now, this one's
+// calling thread among them; 0 when not known.
+int RunnableThreads()
+{
+#ifdef __linux__
+    // The fourth field of /proc/loadavg: runnable/total.
+    std::FILE* file = std::fopen("/proc/loadavg", "r");
+    if (file == nullptr)
+        return 0;
+    double load[3] = {};
+    int runnable = 0;
+    int total = 0;
+    const int read = std::fscanf(file, "%lf %lf %lf %d/%d", &load[0], &load[1], &load[2], &runnable, &total);
+    std::fclose(file);
+    return read == 5 ? runnable : 0;
+#else
+    return 0;
+#endif
+}
+
 }  // namespace
 
 int Px11RecordPipeline::WorkerCount(int setting)
 {
     if (setting > 0)
         return setting;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int cores = UsableCores();
+    // The calling thread is one of the runnable ones, and it goes on as the consumer.
+    // Other programs come and go: at least half the cores are taken, so that a build
+    // that happens to run at the start does not leave the reading on one or two.
+    const int free = cores - std::max(1, RunnableThreads());
+    return std::max(1, std::min(cores - 1, std::max(free, cores / 2)));
 }
 
 Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> stream, const PxRecordFactory& factory,
@@ -101,7 +157,7 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
       highMark(AheadPerWorker * workerCount),
       lowMark(AheadPerWorker * workerCount / 2),
       nextLineNumber(firstLineNumber),
-      spentBlocks(static_cast<std::size_t>(workerCount)),
+      workerBlocks(static_cast<std::size_t>(workerCount)),
       readyBlocks(static_cast<std::size_t>(highMark + workerCount) + 1),
       lineNumberEnds(readyBlocks.size())
 {
@@ -119,8 +175,10 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
             }
             partSources.push_back(std::move(source));
         }
-        nextPartStart = this->stream->GetPosition();
+        partsStart = this->stream->GetPosition();
         partsEnd = this->stream->GetSize();
+        if (!partSources.empty())
+            blockTotal.store(partsEnd > partsStart ? (partsEnd - partsStart + PartBytes - 1) / PartBytes : 0);
     }
     try {
         for (int k = 0; k < workerCount; ++k)
@@ -138,9 +196,9 @@ Px11RecordPipeline::~Px11RecordPipeline()
 
 void Px11RecordPipeline::Stop()
 {
+    stopping.store(true);
     {
         std::lock_guard lock(mutex);
-        stopping = true;
     }
     workersWake.notify_all();
     for (std::thread& thread : threads)
@@ -149,63 +207,86 @@ void Px11RecordPipeline::Stop()
     threads.clear();
 }
 
+std::int64_t Px11RecordPipeline::Reserve()
+{
+    for (;;) {
+        if (stopping.load(std::memory_order_acquire))
+            return -1;
+        std::int64_t taken = started.load(std::memory_order_relaxed);
+        const std::int64_t total = blockTotal.load(std::memory_order_acquire);
+        if ((total >= 0 && taken >= total) || partFailed.load(std::memory_order_acquire))
+            return -1;
+        if (taken - consumed.load(std::memory_order_acquire) < highMark) {
+            if (started.compare_exchange_weak(taken, taken + 1, std::memory_order_acq_rel))
+                return taken;
+            continue;
+        }
+        // Asleep until the consumer is down to the low mark. The consumer looks for
+        // sleepers after counting a block consumed, and a sleeper looks at that count
+        // after telling it sleeps: one of them sees the other.
+        sleepingWorkers.fetch_add(1);
+        {
+            std::unique_lock lock(mutex);
+            workersWake.wait(lock, [&] {
+                const std::int64_t end = blockTotal.load();
+                const std::int64_t now = started.load();
+                return stopping.load() || (end >= 0 && now >= end) || now - consumed.load() <= lowMark;
+            });
+        }
+        sleepingWorkers.fetch_sub(1);
+    }
+}
+
+void Px11RecordPipeline::CollectSpent(WorkerBlocks& own, std::vector<Block*>& spent)
+{
+    // The consumer moves past the blocks in their order, and a worker's blocks are in
+    // that order too.
+    while (own.firstMade < own.made.size() && own.made[own.firstMade]->spent.load(std::memory_order_acquire))
+        spent.push_back(own.made[own.firstMade++]);
+    if (own.firstMade > 64 && own.firstMade * 2 > own.made.size()) {
+        own.made.erase(own.made.begin(), own.made.begin() + static_cast<std::ptrdiff_t>(own.firstMade));
+        own.firstMade = 0;
+    }
+}
+
 void Px11RecordPipeline::Work(int worker)
 {
     std::string line;
     std::vector<Block*> spent;
     std::unique_ptr<Px11RecordWork> work;
     std::uint64_t workVersion = 0;
-    auto& mine = spentBlocks[static_cast<std::size_t>(worker)];
+    WorkerBlocks& own = workerBlocks[static_cast<std::size_t>(worker)];
     // The records of consumed blocks are freed where they were made, while the next
     // block's records are made (Decode); what is left of them, and the blocks, after.
     const auto freeSpent = [&] {
-        for (Block* done : spent)
+        for (Block* done : spent) {
             done->items.clear();
-        std::lock_guard lock(mutex);
-        freeBlocks.insert(freeBlocks.end(), spent.begin(), spent.end());
+            done->spent.store(false, std::memory_order_relaxed);
+            own.free.push_back(done);
+        }
         spent.clear();
     };
     for (;;) {
-        Block* block = nullptr;
-        std::shared_ptr<const Px11RecordWork> newWork;
-        bool workChanged = false;
-        {
-            std::unique_lock lock(mutex);
-            spent.insert(spent.end(), mine.begin(), mine.end());
-            mine.clear();
-            if (ahead >= highMark && !stopping && blockTotal < 0) {
-                lock.unlock();
-                freeSpent();
-                lock.lock();
-                // Asleep until the consumer is down to the low mark: then every
-                // sleeping worker takes a block. The consumer wakes the sleepers as it
-                // reaches the mark, so a worker that comes back from freeing to find
-                // it reached already must not sleep: nobody would wake it.
-                if (ahead > lowMark) {
-                    const std::uint64_t round = wakeRound;
-                    ++sleepingWorkers;
-                    workersWake.wait(lock, [&] { return stopping || blockTotal >= 0 || wakeRound != round; });
-                    --sleepingWorkers;
-                }
-                spent.insert(spent.end(), mine.begin(), mine.end());
-                mine.clear();
-            }
-            if (stopping || blockTotal >= 0)
-                return;
-            ++ahead;
-            if (freeBlocks.empty()) {
-                blocks.push_back(std::make_unique<Block>());
-                freeBlocks.push_back(blocks.back().get());
-            }
-            block = freeBlocks.back();
-            freeBlocks.pop_back();
-            if (workVersion != recordWorkVersion) {
-                workVersion = recordWorkVersion;
-                newWork = recordWork;
-                workChanged = true;
-            }
+        const std::int64_t sequence = Reserve();
+        if (sequence < 0)
+            return;
+        CollectSpent(own, spent);
+        // The spent blocks come back after this one is made, their records freed
+        // meanwhile; the worker holds as many blocks as that takes.
+        if (own.free.empty()) {
+            own.all.push_back(std::make_unique<Block>());
+            own.free.push_back(own.all.back().get());
         }
-        if (workChanged) {
+        Block* block = own.free.back();
+        own.free.pop_back();
+        const std::uint64_t version = recordWorkVersion.load(std::memory_order_acquire);
+        if (version != workVersion) {
+            std::shared_ptr<const Px11RecordWork> newWork;
+            {
+                std::lock_guard lock(mutex);
+                newWork = recordWork;
+            }
+            workVersion = version;
             // Without a copy of its own the worker only makes records.
             try {
                 work = newWork ? newWork->Copy() : nullptr;
@@ -215,25 +296,19 @@ void Px11RecordPipeline::Work(int worker)
         }
         std::int64_t total = -1;
         try {
-            total = ReadBlock(*block, worker);
+            total = ReadBlock(*block, worker, sequence);
         } catch (...) {
             {
                 std::lock_guard lock(mutex);
                 readFailure = std::current_exception();
             }
             // The data ends where reading failed.
-            total = ReadBlock(*block, worker);
+            total = ReadBlock(*block, worker, sequence);
         }
         if (total >= 0) {
-            {
-                std::lock_guard lock(mutex);
-                --ahead;
-                freeBlocks.push_back(block);
-                if (blockTotal < 0)
-                    blockTotal = total;
-            }
-            workersWake.notify_all();
-            consumerWakes.notify_all();
+            own.free.push_back(block);
+            freeSpent();
+            EndBlocks(total);
             return;
         }
         block->owner = worker;
@@ -244,35 +319,57 @@ void Px11RecordPipeline::Work(int worker)
                 App::FindLineEnds(block->text, block->lineCount, block->ends);
             Decode(*block, line, work.get(), spent);
         }
-        const std::int64_t sequence = block->sequence;
-        readyBlocks[static_cast<std::size_t>(sequence) % readyBlocks.size()].store(block, std::memory_order_release);
-        // The consumer is woken only for the block it waits for: with many workers,
-        // most blocks come while it waits for an earlier one.
-        bool wake = false;
-        {
-            std::lock_guard lock(mutex);
-            wake = consumerWaitsFor == sequence;
-        }
-        if (wake)
-            consumerWakes.notify_all();
+        own.made.push_back(block);
+        Publish(*block);
         freeSpent();
     }
 }
 
-std::int64_t Px11RecordPipeline::ReadBlock(Block& block, int worker)
+void Px11RecordPipeline::Publish(Block& block)
 {
-    if (!partSources.empty())
-        return ReadPart(block, worker);
+    const std::int64_t sequence = block.sequence;
+    readyBlocks[static_cast<std::size_t>(sequence) % readyBlocks.size()].store(&block);
+    // The consumer is woken only for the block it waits for: with many workers, most
+    // blocks come while it waits for an earlier one. It tells which before it looks
+    // for the block under the lock: either it sees the block or this sees it waits.
+    if (consumerWaitsFor.load() == sequence) {
+        {
+            std::lock_guard lock(mutex);
+        }
+        consumerWakes.notify_all();
+    }
+}
+
+void Px11RecordPipeline::EndBlocks(std::int64_t total)
+{
+    std::int64_t unknown = -1;
+    blockTotal.compare_exchange_strong(unknown, total);
+    {
+        std::lock_guard lock(mutex);
+    }
+    workersWake.notify_all();
+    consumerWakes.notify_all();
+}
+
+std::int64_t Px11RecordPipeline::ReadBlock(Block& block, int worker, std::int64_t sequence)
+{
+    if (!partSources.empty()) {
+        ReadPart(block, worker, sequence);
+        return -1;
+    }
     std::lock_guard lock(readMutex);
     if (readFailed)
         return readSequence;
     block.text.clear();
     block.ends.clear();
+    block.endsData = false;
+    block.failure = nullptr;
     try {
         if (fileBytes) {
-            block.lineCount = stream->ReadLineBytes(block.text, static_cast<std::int64_t>(BlockBytes));
+            block.lineCount = stream->ReadLineBytes(block.text, PartBytes);
         } else {
-            while (block.text.size() < BlockBytes && block.ends.size() < BlockLines && !stream->Eof()) {
+            while (block.text.size() < static_cast<std::size_t>(PartBytes) && block.ends.size() < BlockLines &&
+                   !stream->Eof()) {
                 stream->ReadLine(readLine);
                 block.text += readLine;
                 block.ends.push_back(block.text.size());
@@ -292,28 +389,24 @@ std::int64_t Px11RecordPipeline::ReadBlock(Block& block, int worker)
     return -1;
 }
 
-std::int64_t Px11RecordPipeline::ReadPart(Block& block, int worker)
+void Px11RecordPipeline::ReadPart(Block& block, int worker, std::int64_t sequence)
 {
-    std::int64_t from = 0;
-    {
-        std::lock_guard lock(readMutex);
-        if (readFailed || nextPartStart >= partsEnd)
-            return readSequence;
-        block.sequence = readSequence++;
-        from = nextPartStart;
-        nextPartStart = from + std::min<std::int64_t>(static_cast<std::int64_t>(BlockBytes), partsEnd - from);
-    }
+    const std::int64_t from = partsStart + sequence * PartBytes;
+    const std::int64_t to = std::min(partsEnd, from + PartBytes);
+    block.sequence = sequence;
     block.text.clear();
     block.ends.clear();
     block.endsData = false;
     block.failure = nullptr;
-    std::int32_t lines = 0;
-    try {
-        lines = partSources[static_cast<std::size_t>(worker)]->ReadLinesStartingIn(
-            block.text, from, std::min(partsEnd, from + static_cast<std::int64_t>(BlockBytes)));
-    } catch (...) {
-        block.failure = std::current_exception();
-        lines = -1;
+    std::int32_t lines = -1;
+    // A part after one that could not be read is not read: the data ends there.
+    if (!partFailed.load(std::memory_order_acquire)) {
+        try {
+            lines = partSources[static_cast<std::size_t>(worker)]->ReadLinesStartingIn(block.text, from, to);
+        } catch (...) {
+            block.failure = std::current_exception();
+            lines = -1;
+        }
     }
     if (lines < 0) {
         // The data ends here, as it does where a single reader finds nothing more; a
@@ -322,12 +415,11 @@ std::int64_t Px11RecordPipeline::ReadPart(Block& block, int worker)
         block.text.clear();
         block.endsData = true;
         lines = 0;
-        std::lock_guard lock(readMutex);
-        readFailed = true;
+        partFailed.store(true, std::memory_order_release);
     }
     block.lineCount = lines;
-    block.firstLineNumber = NumberLines(block.sequence, lines);
-    return -1;
+    // Numbered even when empty: the parts after it wait for its numbers.
+    block.firstLineNumber = NumberLines(sequence, lines);
 }
 
 std::int32_t Px11RecordPipeline::NumberLines(std::int64_t sequence, std::int32_t lines)
@@ -338,24 +430,27 @@ std::int32_t Px11RecordPipeline::NumberLines(std::int64_t sequence, std::int32_t
     std::int32_t first = nextLineNumber;
     if (sequence > 0) {
         // The part before was handed out first, and its worker numbers it as soon as
-        // it has read it: the wait is short, and nothing it waits for waits for this.
+        // it has read it, whatever it read: the wait is short, and nothing it waits
+        // for waits for this. A sleep and a wake-up would cost more than the wait.
         auto& before = lineNumberEnds[static_cast<std::size_t>(sequence - 1) % lineNumberEnds.size()];
-        for (;;) {
+        for (int spins = 0;; ++spins) {
             const std::uint64_t end = before.load(std::memory_order_acquire);
             if ((end & ~std::uint64_t{0xFFFFFFFF}) == tagOf(sequence - 1)) {
                 first = static_cast<std::int32_t>(static_cast<std::uint32_t>(end));
                 break;
             }
-            before.wait(end, std::memory_order_acquire);
+            // Its worker may wait for a core: after a while, this one gives way.
+            if (spins < NumberingSpins)
+                Pause();
+            else
+                std::this_thread::yield();
         }
     }
     // The slot is taken again only by a part numbered after this one's successor.
     auto& mine = lineNumberEnds[static_cast<std::size_t>(sequence) % lineNumberEnds.size()];
     mine.store(tagOf(sequence) | static_cast<std::uint32_t>(first + lines), std::memory_order_release);
-    mine.notify_all();
     return first;
 }
-
 void Px11RecordPipeline::Decode(Block& block, std::string& line, Px11RecordWork* work,
                                 const std::vector<Block*>& spent) const
 {
@@ -404,9 +499,11 @@ void Px11RecordPipeline::Decode(Block& block, std::string& line, Px11RecordWork*
 
 void Px11RecordPipeline::SetRecordWork(std::shared_ptr<const Px11RecordWork> work)
 {
-    std::lock_guard lock(mutex);
-    recordWork = std::move(work);
-    ++recordWorkVersion;
+    {
+        std::lock_guard lock(mutex);
+        recordWork = std::move(work);
+    }
+    recordWorkVersion.fetch_add(1, std::memory_order_release);
 }
 
 void Px11RecordPipeline::Remake(Item& item)
@@ -424,16 +521,28 @@ Px11RecordPipeline::Block* Px11RecordPipeline::TakeNextBlock()
         Block* block = slot.load(std::memory_order_acquire);
         return block != nullptr && block->sequence == nextSequence ? block : nullptr;
     };
+    const auto ended = [&] {
+        const std::int64_t total = blockTotal.load();
+        return total >= 0 && nextSequence >= total;
+    };
     Block* block = published();
+    // The block is most often on its way: a short wait costs less than a sleep.
+    for (int spins = 0; block == nullptr && spins < ConsumerSpins && !ended(); ++spins) {
+        Pause();
+        block = published();
+    }
     if (block == nullptr) {
-        std::unique_lock lock(mutex);
-        consumerWaitsFor = nextSequence;
-        consumerWakes.wait(lock, [&] {
-            block = published();
-            return block != nullptr || (blockTotal >= 0 && nextSequence >= blockTotal);
-        });
-        consumerWaitsFor = -1;
+        consumerWaitsFor.store(nextSequence);
+        {
+            std::unique_lock lock(mutex);
+            consumerWakes.wait(lock, [&] {
+                block = published();
+                return block != nullptr || ended();
+            });
+        }
+        consumerWaitsFor.store(-1, std::memory_order_relaxed);
         if (block == nullptr) {
+            std::lock_guard lock(mutex);
             if (readFailure)
                 std::rethrow_exception(readFailure);
             return nullptr;
@@ -458,17 +567,15 @@ Px11RecordPipeline::Item* Px11RecordPipeline::Next()
                 dataEnded = true;
                 return nullptr;
             }
-            bool wake = false;
-            {
-                std::lock_guard lock(mutex);
-                spentBlocks[static_cast<std::size_t>(done->owner)].push_back(done);
-                --ahead;
-                wake = ahead == lowMark && sleepingWorkers > 0;
-                if (wake)
-                    ++wakeRound;
-            }
-            if (wake)
+            done->spent.store(true, std::memory_order_release);
+            // Counted before the sleepers are looked for: see Reserve.
+            const std::int64_t nowConsumed = consumed.fetch_add(1) + 1;
+            if (sleepingWorkers.load() > 0 && started.load() - nowConsumed <= lowMark) {
+                {
+                    std::lock_guard lock(mutex);
+                }
                 workersWake.notify_all();
+            }
         }
         current = TakeNextBlock();
         nextItem = 0;

@@ -3,12 +3,18 @@
 // order. A worker takes the next block of lines and makes its records through the
 // factory, then publishes the block under its sequence number; Next gives the records
 // one by one in file order. In a plain file with line ends the blocks are parts of
-// 64 KB of the file, each holding the lines that start in it: every worker reads the
-// parts it takes with a source of its own, and numbers their lines once the part
+// PartBytes of the file, each holding the lines that start in it: every worker reads
+// the parts it takes with a source of its own, and numbers their lines once the part
 // before is numbered. Zip entries and 80-column files are read through the stream
 // source, one worker at a time, so that the lines and their numbers follow the file.
 //
-// Memory stays flat: only so many blocks may be read ahead of the consumer. Workers
+// A record of a line of receivers holds tens of kilobytes, so a block is small: the
+// records a worker holds at once (the block it makes, those waiting for the consumer,
+// those it frees) stay in its core's caches, as one record does on a single thread.
+// Parts are handed out, published, taken and given back through atomic counters and
+// flags; a lock is taken only to sleep or to wake a sleeper.
+//
+// Memory stays flat: only so many blocks may be taken ahead of the consumer. Workers
 // that reach that limit sleep until the consumer has taken half of it, so that a
 // thread is woken once per many blocks, not once per block: on a virtual machine a
 // wake-up costs as much as decoding a block. A block's records are destroyed by the
@@ -96,24 +102,47 @@ public:
     // The record of the item Next gave last made again from its line, without work.
     void Remake(Item& item);
 
-    // The workers' count for a setting: 0 means one per core.
+    // The workers' count for a setting: 0 means one per core this process may run on
+    // that other programs leave free (but at least half of them), less the consumer's
+    // own, and at least one.
     static int WorkerCount(int setting);
+
+    // A plain file is read in parts of this many bytes.
+    static constexpr std::int64_t PartBytes = 16384;
 
 private:
     struct Block;
+    // The blocks a worker made, oldest first, and those it may fill again.
+    struct alignas(64) WorkerBlocks {
+        std::vector<std::unique_ptr<Block>> all;
+        std::vector<Block*> made;
+        std::size_t firstMade = 0;
+        std::vector<Block*> free;
+    };
 
     void Work(int worker);
+    // Takes the next block's place ahead of the consumer, waiting while the limit is
+    // reached: the block's sequence number, or -1 when the pipeline stops or there is
+    // nothing more to read.
+    std::int64_t Reserve();
+    // The blocks of the worker the consumer has moved past, moved to spent.
+    void CollectSpent(WorkerBlocks& own, std::vector<Block*>& spent);
     // The next lines of the stream into the block, numbered; -1 when there were any,
     // else the number of blocks the stream gave.
-    std::int64_t ReadBlock(Block& block, int worker);
-    // The next part of a plain file, read with the worker's own source.
-    std::int64_t ReadPart(Block& block, int worker);
+    std::int64_t ReadBlock(Block& block, int worker, std::int64_t sequence);
+    // The part with that sequence number of a plain file, read with the worker's own
+    // source.
+    void ReadPart(Block& block, int worker, std::int64_t sequence);
     // The first line number of the part with this sequence number, once the part
     // before it is numbered; notes where this one's lines end for the next.
     std::int32_t NumberLines(std::int64_t sequence, std::int32_t lines);
     // Makes the block's records; the records of the spent blocks are freed meanwhile,
     // one or a few before each new one.
     void Decode(Block& block, std::string& line, Px11RecordWork* work, const std::vector<Block*>& spent) const;
+    // Makes the block the next one the consumer may take, waking it if it waits.
+    void Publish(Block& block);
+    // No block after total ones: every thread that waits is woken.
+    void EndBlocks(std::int64_t total);
     // The block with the next sequence number, waiting for it; null at the end.
     Block* TakeNextBlock();
     void Stop();
@@ -124,52 +153,54 @@ private:
     // Whether the data has line ends: then blocks hold the lines' bytes as the file
     // holds them.
     const bool fileBytes;
-    // Blocks read ahead of the consumer: workers stop at the high mark and go on
+    // Blocks taken ahead of the consumer: workers stop at the high mark and go on
     // once the consumer is down to the low one.
     const std::int64_t highMark;
     const std::int64_t lowMark;
 
-    // The stream's own lock: blocks are read one after the other, in file order. In a
-    // plain file with line ends, each worker reads the parts it takes with a source of
-    // its own, and the lock only hands the parts out.
+    // The stream's own lock: blocks are read one after the other, in file order.
     std::mutex readMutex;
     std::int64_t readSequence = 0;
     std::int32_t nextLineNumber;
-    std::vector<std::shared_ptr<App::IStreamSource>> partSources;
-    std::int64_t nextPartStart = 0;
-    std::int64_t partsEnd = 0;
     std::string readLine;
     bool readFailed = false;
+    // In a plain file with line ends, each worker reads the parts it takes with a
+    // source of its own: part k starts k * PartBytes after partsStart.
+    std::vector<std::shared_ptr<App::IStreamSource>> partSources;
+    std::int64_t partsStart = 0;
+    std::int64_t partsEnd = 0;
+    // Set once a part could not be read: no part after it is read.
+    std::atomic<bool> partFailed{false};
 
-    std::mutex mutex;
+    // Taken by the workers and by the consumer, each on a cache line of its own.
+    // Blocks taken by workers so far, and blocks the consumer has moved past.
+    alignas(64) std::atomic<std::int64_t> started{0};
+    alignas(64) std::atomic<std::int64_t> consumed{0};
+    // The number of blocks once known; -1 before.
+    alignas(64) std::atomic<std::int64_t> blockTotal{-1};
+    std::atomic<bool> stopping{false};
+    std::atomic<int> sleepingWorkers{0};
+    // The sequence number of the block the consumer sleeps waiting for; -1 while awake.
+    alignas(64) std::atomic<std::int64_t> consumerWaitsFor{-1};
+    // Counted up by every SetRecordWork.
+    std::atomic<std::uint64_t> recordWorkVersion{0};
+
+    // Held only to sleep, to wake a sleeper, and for what it guards here.
+    alignas(64) std::mutex mutex;
     std::condition_variable workersWake;
     std::condition_variable consumerWakes;
-    std::vector<std::unique_ptr<Block>> blocks;
-    std::vector<Block*> freeBlocks;
-    // Consumed blocks waiting for the worker that made them to free their records.
-    std::vector<std::vector<Block*>> spentBlocks;
+    std::exception_ptr readFailure;
+    std::shared_ptr<const Px11RecordWork> recordWork;
+
+    std::vector<WorkerBlocks> workerBlocks;
     // Decoded blocks by sequence number modulo its size.
     std::vector<std::atomic<Block*>> readyBlocks;
     // Where the lines of each part end in the numbering, by sequence number modulo
     // their count, with the sequence number in the high half.
     std::vector<std::atomic<std::uint64_t>> lineNumberEnds;
-    // Blocks taken by workers and not yet consumed.
-    std::int64_t ahead = 0;
-    // Set once the stream has no more lines: the number of blocks it gave.
-    std::int64_t blockTotal = -1;
-    std::exception_ptr readFailure;
-    // The record work and its version, counted up by every SetRecordWork.
-    std::shared_ptr<const Px11RecordWork> recordWork;
-    std::uint64_t recordWorkVersion = 0;
-    int sleepingWorkers = 0;
-    // Counts the consumer's calls to the sleeping workers.
-    std::uint64_t wakeRound = 0;
-    // The sequence number of the block the consumer sleeps waiting for; -1 while awake.
-    std::int64_t consumerWaitsFor = -1;
-    bool stopping = false;
 
     // The consumer's own.
-    Block* current = nullptr;
+    alignas(64) Block* current = nullptr;
     std::size_t nextItem = 0;
     std::int64_t nextSequence = 0;
     // Set after a block with which the data ended.

@@ -21,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -372,13 +374,115 @@ TEST(Px11ReaderWorkers, LinesLongerThanABlockAndBareLineFeedsReadAlike)
     std::filesystem::remove(path);
 }
 
+// A P1/11 file whose records with messages lie at the borders of the parts the workers
+// read: at each border a broken position record (its easting widened to reach the
+// place) ends exactly at the border, has its line feed there or one byte before, or
+// runs across it, and a record of a broken point number follows it. Written with
+// CR LF line ends, as TempFile writes them.
+std::vector<std::string> LinesWithFindingsAtPartBorders(int dataLines)
+{
+    const std::vector<std::string> records = P111Lines(dataLines, 0);
+    std::vector<std::string> lines(records.begin(), records.begin() + 10);
+    std::int64_t offset = 0;
+    for (const std::string& line : lines)
+        offset += static_cast<std::int64_t>(line.size()) + 2;
+    const std::string head = "P1,1,L9,,1500,,1,2024:031:12:00:00,5,V1,1,,bad";
+    const std::string tail = ",5800000.00,,52.3,2.1,,,,,1.5,,,,,";
+    const std::string brokenPoint = "S1,1,L9,,x1501,,1,2024:031:12:00:01,1&2,G1&G2,1,,431000.00,5800000.00,,52.3,"
+                                    "2.1,,,,,1.5,,,,,";
+    const std::int64_t shortest = static_cast<std::int64_t>(head.size() + tail.size()) + 2;
+    std::int64_t border = Domain::Px11RecordPipeline::PartBytes;
+    int borders = 0;
+    for (std::size_t k = 10; k < records.size(); ++k) {
+        // Where the broken record's CR LF ends, against the border.
+        const std::int64_t end = border + std::array<std::int64_t, 4>{0, 1, -1, 40}[borders % 4];
+        if (offset + static_cast<std::int64_t>(records[k].size()) + 2 + shortest > end) {
+            const std::string line = head + std::string(static_cast<std::size_t>(end - offset - shortest), 'q') + tail;
+            lines.push_back(line);
+            lines.push_back(brokenPoint);
+            offset += static_cast<std::int64_t>(line.size() + brokenPoint.size()) + 4;
+            border += Domain::Px11RecordPipeline::PartBytes;
+            ++borders;
+        }
+        lines.push_back(records[k]);
+        offset += static_cast<std::int64_t>(records[k].size()) + 2;
+    }
+    return lines;
+}
+
+TEST(Px11ReaderWorkers, FindingsAtPartBordersReadAlikeOnOneTwoAndManyWorkers)
+{
+    const std::vector<std::string> lines = LinesWithFindingsAtPartBorders(2500);
+    TempFile file(lines);
+    // Every border case, several times over.
+    ASSERT_GT(std::filesystem::file_size(file.Path()), 40u * Domain::Px11RecordPipeline::PartBytes);
+    {
+        // The broken records lie where they should: ending at a border, across one.
+        std::string bytes;
+        std::ifstream in(file.Path(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const auto border = static_cast<std::size_t>(Domain::Px11RecordPipeline::PartBytes);
+        EXPECT_EQ(bytes.compare(border - 2, 8, "\r\nS1,1,L"), 0);
+        EXPECT_EQ(bytes.compare(2 * border - 1, 8, "\r\nS1,1,L"), 0);
+        EXPECT_EQ(bytes.compare(3 * border - 3, 8, "\r\nS1,1,L"), 0);
+        const std::size_t across = bytes.rfind('\n', 4 * border - 1) + 1;
+        EXPECT_EQ(bytes.compare(across, 13, "P1,1,L9,,1500"), 0);
+        EXPECT_GT(bytes.find('\n', across), 4 * border);
+    }
+    // The reader on its own thread against 2, 15 and 32 workers (more than the cores).
+    const Domain::Px11CheckOptions options = AllChecks();
+    const std::vector<std::string> single = TraceReading(file.Path(), options, 1, DatabasesFolder());
+    ASSERT_GT(single.size(), lines.size());
+    EXPECT_GT(std::count_if(single.begin(), single.end(),
+                            [](const std::string& line) { return line.starts_with("reported "); }),
+              80);
+    for (int workers : {2, 15, 32}) {
+        const std::vector<std::string> trace = TraceReading(file.Path(), options, workers, DatabasesFolder());
+        ASSERT_EQ(trace.size(), single.size()) << workers << " workers";
+        for (std::size_t k = 0; k < trace.size(); ++k)
+            ASSERT_EQ(trace[k], single[k]) << workers << " workers, trace line " << k;
+    }
+    // The pipeline itself on 1, 2 and many workers: each line's record, its length and
+    // its fields' findings as the stream's own lines give them, one after the other.
+    const Domain::PxRecordFactory factory;
+    const auto describe = [](const Domain::PxRecord& record, std::int64_t length) {
+        std::string text = std::to_string(record.LineNumber) + " " + std::to_string(length) + " " +
+                           std::to_string(record.Valid) + " " + std::to_string(static_cast<int>(record.Status)) +
+                           " " + record.LineText;
+        for (const auto& field : record.Fields)
+            text += " " + std::to_string(static_cast<int>(field.Status)) + (field.HasMessage ? "!" : "");
+        return text;
+    };
+    std::vector<std::string> expected;
+    {
+        auto stream = App::CreateStreamSource(file.Path());
+        std::string line;
+        for (std::int32_t number = 1; !stream->Eof();) {
+            stream->ReadLine(line);
+            expected.push_back(describe(*factory.MakeConverted(line, number++, true),
+                                        static_cast<std::int64_t>(line.size())));
+        }
+    }
+    ASSERT_EQ(expected.size(), lines.size());
+    for (int workers : {1, 2, 32}) {
+        Domain::Px11RecordPipeline pipeline(App::CreateStreamSource(file.Path()), factory, workers, 1);
+        std::size_t k = 0;
+        while (Domain::Px11RecordPipeline::Item* item = pipeline.Next()) {
+            ASSERT_LT(k, expected.size()) << workers << " workers";
+            ASSERT_EQ(describe(*item->record, item->length), expected[k]) << workers << " workers, line " << k + 1;
+            ++k;
+        }
+        EXPECT_EQ(k, expected.size()) << workers << " workers";
+    }
+}
+
 TEST(Px11ReaderWorkers, FileCutShortWhileReadEndsTheRecordsInLineOrder)
 {
     const std::vector<std::string> lines = P111Lines(7000);
     TempFile file(lines);
     ASSERT_GT(std::filesystem::file_size(file.Path()), 2000000u);
     const Domain::PxRecordFactory factory;
-    // One worker reads two blocks ahead, then waits for the records to be taken.
+    // One worker reads a few blocks ahead, then waits for the records to be taken.
     Domain::Px11RecordPipeline pipeline(App::CreateStreamSource(file.Path()), factory, 1, 1);
     Domain::Px11RecordPipeline::Item* item = pipeline.Next();
     ASSERT_NE(item, nullptr);
