@@ -51,10 +51,15 @@ inline bool ReadPlainDecimal(std::string_view text, double& value)
     p += negative ? 1 : 0;
     std::uint64_t mantissa = 0;
     // Digits beyond the fifteenth may wrap the mantissa; the text is refused then anyway.
+    // Two digits a step: the chain of multiplications, the cost of a long number, is halved.
     const auto readDigits = [&] {
         const char* const start = p;
-        for (; p != end && PlainNumbers::IsDigit(*p); ++p)
+        for (; end - p >= 2 && PlainNumbers::IsDigit(p[0]) && PlainNumbers::IsDigit(p[1]); p += 2)
+            mantissa = mantissa * 100 + static_cast<std::uint64_t>((p[0] - '0') * 10 + (p[1] - '0'));
+        if (p != end && PlainNumbers::IsDigit(*p)) {
             mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
+        }
         return static_cast<std::size_t>(p - start);
     };
     const std::size_t integerDigits = readDigits();
@@ -67,7 +72,9 @@ inline bool ReadPlainDecimal(std::string_view text, double& value)
     }
     if (p != end || integerDigits == 0 || integerDigits + decimals > PlainNumbers::ExactMantissaDigits)
         return false;
-    const double magnitude = static_cast<double>(mantissa) / PlainNumbers::PowersOfTen[decimals];
+    // A whole number needs no division: the conversion alone is exact.
+    const double whole = static_cast<double>(mantissa);
+    const double magnitude = decimals == 0 ? whole : whole / PlainNumbers::PowersOfTen[decimals];
     value = negative ? -magnitude : magnitude;
     return true;
 }
