@@ -233,6 +233,14 @@ bool IsPositionField(ExdatFieldKind kind)
            kind == ExdatFieldKind::LatDegrees || kind == ExdatFieldKind::LonDegrees;
 }
 
+// std::trunc, bit for bit, without its library call for a value of a usual size.
+double WholePart(double value)
+{
+    if (std::fabs(value) < 0x1p52)
+        return std::copysign(static_cast<double>(static_cast<long long>(value)), value);
+    return std::trunc(value);
+}
+
 // Where a real-number field's value goes; the kind's flags are set on the way. Null
 // for the other kinds.
 double* RealTarget(ExdatFieldKind kind, RecordFields& fields, ExdatData& record)
@@ -340,6 +348,13 @@ bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, 
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const ExdatFieldKind kind = fields[i].kind;
         bool blank = false;
+        if (kind == ExdatFieldKind::LineName) {
+            // A blank name is no name; any other is taken trimmed, as SetField takes it.
+            const std::string_view name = TrimBlanks(texts[i]);
+            if (!name.empty())
+                record.name.assign(name);
+            continue;
+        }
         if (IsRealField(kind)) {
             double value = 0.0;
             const PaddedText read = ReadPaddedDecimal(texts[i], value);
@@ -627,7 +642,8 @@ void ExternalDataReader::SplitTexts(std::string_view line, bool ascii, const std
                 break;
             const auto end = start + static_cast<std::size_t>(field.length);
             if (ascii) {
-                texts.push_back(line.substr(start, end - start));
+                // start is inside the line: the text is what of the field the line holds.
+                texts.emplace_back(line.data() + start, std::min(end, length) - start);
             } else {
                 const std::size_t from = Utils::Utf8Offset(line, start);
                 texts.push_back(line.substr(from, Utils::Utf8Offset(line, end) - from));
@@ -771,9 +787,9 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             // Differences are cut toward zero as whole shot numbers; kept as doubles
             // so that no file value can overflow an integer.
             if (accepted == 2) {
-                increment = std::trunc(records[1].sp - records[0].sp);
+                increment = WholePart(records[1].sp - records[0].sp);
             } else if (accepted > 2) {
-                const double difference = std::trunc(record.sp - records[accepted - 1].sp);
+                const double difference = WholePart(record.sp - records[accepted - 1].sp);
                 if ((difference > 0.0 && increment < 0.0) || (difference < 0.0 && increment > 0.0)) {
                     spExceptions.Count(lineNumber);
                     keep = false;
