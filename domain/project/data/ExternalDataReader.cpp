@@ -150,7 +150,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t BufferSize = 1 << 20;
+    // Small enough that the bytes read are still in the nearest caches when parsed.
+    static constexpr std::size_t BufferSize = 1 << 16;
 
     static void StripCarriageReturn(std::string_view& line)
     {
@@ -632,22 +633,35 @@ void ExternalDataReader::SplitTexts(std::string_view line, bool ascii, const std
                                     bool delimited, std::string_view delimiter, bool colonAsDelimiter,
                                     std::vector<std::string_view>& texts)
 {
+    if (!delimited && ascii) {
+        // Columns are the bytes. The texts go into place through a pointer of their own,
+        // which no store of a text can change, and the list is cut to those found.
+        texts.resize(fields.size());
+        std::string_view* out = texts.data();
+        const ExdatField* field = fields.data();
+        const ExdatField* const last = field + fields.size();
+        const std::size_t length = line.size();
+        for (; field != last; ++field, ++out) {
+            const auto start = static_cast<std::size_t>(field->start);
+            if (start >= length)
+                break;
+            const std::size_t end = std::min(start + static_cast<std::size_t>(field->length), length);
+            *out = std::string_view(line.data() + start, end - start);
+        }
+        texts.resize(static_cast<std::size_t>(out - texts.data()));
+        return;
+    }
     texts.clear();
     if (!delimited) {
-        // Columns count characters; in a line of single bytes they are the bytes.
-        const std::size_t length = ascii ? line.size() : Utils::Utf8Length(line);
+        // Columns count characters.
+        const std::size_t length = Utils::Utf8Length(line);
         for (const ExdatField& field : fields) {
             const auto start = static_cast<std::size_t>(field.start);
             if (start >= length)
                 break;
             const auto end = start + static_cast<std::size_t>(field.length);
-            if (ascii) {
-                // start is inside the line: the text is what of the field the line holds.
-                texts.emplace_back(line.data() + start, std::min(end, length) - start);
-            } else {
-                const std::size_t from = Utils::Utf8Offset(line, start);
-                texts.push_back(line.substr(from, Utils::Utf8Offset(line, end) - from));
-            }
+            const std::size_t from = Utils::Utf8Offset(line, start);
+            texts.push_back(line.substr(from, Utils::Utf8Offset(line, end) - from));
         }
         return;
     }
