@@ -3,7 +3,9 @@
 // (.shp and .shx) and one open attribute table (.dbf). Library failures come back as
 // false, -1, null or an empty list; the wrapper reports nothing itself.
 //
-// All file access goes through the wrapper's own I/O hooks, so that
+// All file access goes through the wrapper's own I/O hooks, or, for the rows of a
+// table it created written whole in order, straight to the table's file after the
+// header the library wrote (the same bytes the library would write), so that
 // - a failed write, flush or close of any of the files is remembered (WriteFailed),
 //   where the library would let it pass unseen;
 // - numbers read from the table are parsed with "." whatever the process locale.
