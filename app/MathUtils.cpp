@@ -39,8 +39,16 @@ double RoundTo(double x, int n)
                          ? PowersOfTen[n]
                          : std::pow(10.0, static_cast<double>(n));
     const double y = x * f;
-    const double lower = std::floor(y);
-    const double r = (y - lower) < 0.5 ? lower : std::ceil(y);
+    double r = 0.0;
+    if (y > 0.0 && y < 0x1p52) {
+        // Positive and below 2^52, as the angles and lengths of the writers are: the
+        // conversion is the floor and one more the ceiling, without their general code.
+        const double lower = static_cast<double>(static_cast<long long>(y));
+        r = (y - lower) < 0.5 ? lower : lower + 1.0;
+    } else {
+        const double lower = std::floor(y);
+        r = (y - lower) < 0.5 ? lower : std::ceil(y);
+    }
     const double rounded = r / f;
     // A scale beyond the double range has no decimals left to round away.
     return std::isfinite(rounded) || !std::isfinite(x) ? rounded : x;

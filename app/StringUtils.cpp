@@ -226,26 +226,43 @@ char* FixedFromScaledInteger(char* first, char* last, double value, int decimals
     const double scaled = std::fabs(value) * PowersOfTen[decimals];
     if (!(scaled < 1e15))
         return nullptr;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
+    // Not negative and below 2^53: the conversion is the floor, without its general code.
+    const auto truncated = static_cast<unsigned long long>(scaled);
+    const double fraction = scaled - static_cast<double>(truncated);
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-51)
         return nullptr;
-    unsigned long long integer = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1u : 0u);
+    unsigned long long integer = truncated + (fraction > 0.5 ? 1u : 0u);
     // Sign, at most 15 digits before the point, the point and the decimals.
     if (last - first < 1 + 16 + 1 + decimals)
         return nullptr;
     // The digits go straight into place from the last, two at a time: the decimals
     // (zeros included), the point, then the whole part, whose length is counted first.
     // No copy loops: the compiler would make them memcpy calls.
-    static constexpr unsigned long long Scales[] = {1,      10,      100,      1000,      10000,
-                                                    100000, 1000000, 10000000, 100000000, 1000000000};
     static constexpr double Limits[] = {1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                     "8081828384858687888990919293949596979899";
-    unsigned long long wholePart = integer / Scales[decimals];
-    unsigned long long decimalPart = integer % Scales[decimals];
+    // Divided by a constant for each count of decimals: a multiplication, where a
+    // division by a looked-up scale costs several times as much.
+    unsigned long long wholePart = integer;
+    unsigned long long decimalPart = 0;
+    const auto split = [&](unsigned long long scale) {
+        wholePart = integer / scale;
+        decimalPart = integer % scale;
+    };
+    switch (decimals) {
+    case 1: split(10); break;
+    case 2: split(100); break;
+    case 3: split(1000); break;
+    case 4: split(10000); break;
+    case 5: split(100000); break;
+    case 6: split(1000000); break;
+    case 7: split(10000000); break;
+    case 8: split(100000000); break;
+    case 9: split(1000000000); break;
+    default: break;
+    }
     int wholeDigits = 1;
     while (wholeDigits < 16 && static_cast<double>(wholePart) >= Limits[wholeDigits - 1])
         ++wholeDigits;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 #include <limits>
 
 #include "app/AppTypes.h"
@@ -17,6 +20,33 @@ TEST(MathUtils, RoundToBeyondDoubleRangeKeepsTheValue)
     EXPECT_EQ(Utils::RoundTo(1.2345, 400), 1.2345);
     EXPECT_EQ(Utils::RoundTo(-7.5, 330), -7.5);
     EXPECT_EQ(Utils::RoundTo(1.25, 0), Utils::RoundHalfUp(1.25));
+}
+
+// The rounding of the writers' angles and lengths, bit for bit the floor and ceiling
+// formula: signed zeros, halves, values near 2^52 and beyond, negatives, random ones.
+TEST(MathUtils, RoundToGivesTheFloorAndCeilingFormulaBitForBit)
+{
+    const auto formula = [](double x, int n) {
+        const double f = std::pow(10.0, n);
+        const double y = x * f;
+        const double lower = std::floor(y);
+        const double rounded = ((y - lower) < 0.5 ? lower : std::ceil(y)) / f;
+        return std::isfinite(rounded) || !std::isfinite(x) ? rounded : x;
+    };
+    std::vector<double> values = {0.0,   -0.0,  0.5,   -0.5,    1.5,     2.5,    0.125, 0.005,  1e-300, -1e-300,
+                                  59.995, 59.994999999, 0x1p52 - 0.5, 0x1p52, 0x1p52 + 1, 0x1p60, -0x1p52 + 0.5,
+                                  4503599627370495.5, 1e300, -1e300, Inf, -Inf, NaN};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spread(-400.0, 400.0);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(spread(random) * std::pow(10.0, static_cast<int>(random() % 12) - 4));
+    for (const double x : values) {
+        for (const int n : {0, 1, 2, 3, 7, 9, 15, 22, 30}) {
+            const double got = Utils::RoundTo(x, n);
+            const double expected = formula(x, n);
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << x << " to " << n << ": " << got;
+        }
+    }
 }
 
 TEST(MathUtils, IsEvenTellsNegativeOddNumbersApart)

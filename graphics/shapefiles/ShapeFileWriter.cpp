@@ -3,6 +3,9 @@
 #include "app/FileUtils.h"
 #include "graphics/shapefiles/ShapeLibWrapper.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace App::Shapefiles {
 
 namespace {
@@ -85,7 +88,59 @@ private:
     bool succeeded = true;
 };
 
+// As RowWriter, on a row that starts as the last one written (held): a cell whose
+// value is the one held there keeps its bytes and its result, the others are set and
+// held for the next row. Values compare exactly, numbers bit for bit.
+class HeldRowWriter {
+public:
+    HeldRowWriter(ShapeLibWrapper& wrapper, int row, bool held, bool* results)
+        : wrapper(wrapper), row(row), held(held), results(results) {}
+    HeldRowWriter& Text(const std::string& value, std::string& last) {
+        if (!Same(value == last)) {
+            Set(wrapper.SetTextCell(field, value));
+            last = value;
+        }
+        return Next();
+    }
+    HeldRowWriter& Integer(int value, int& last) {
+        if (!Same(value == last)) {
+            Set(wrapper.SetIntegerCell(field, value));
+            last = value;
+        }
+        return Next();
+    }
+    HeldRowWriter& Double(double value, double& last) {
+        if (!Same(std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(last))) {
+            Set(wrapper.SetDoubleCell(field, value));
+            last = value;
+        }
+        return Next();
+    }
+    bool Write() { return wrapper.WriteRow(row) && succeeded; }
+
+private:
+    bool Same(bool equal) const { return held && equal; }
+    void Set(bool set) { results[field] = set; }
+    HeldRowWriter& Next() {
+        succeeded = succeeded && results[field];
+        ++field;
+        return *this;
+    }
+    ShapeLibWrapper& wrapper;
+    int row;
+    bool held;
+    bool* results;
+    int field = 0;
+    bool succeeded = true;
+};
+
 }  // namespace
+
+struct ShapeFileWriter::HeldP1Row {
+    DBRecordP1Point record;
+    bool results[13] = {};
+    bool valid = false;
+};
 
 ShapeFileWriter::ShapeFileWriter(const std::string& path, int shapeKind, int dimension)
     : wrapper(std::make_unique<ShapeLibWrapper>(path)), shapeKind(shapeKind), path(path) {
@@ -138,6 +193,7 @@ bool ShapeFileWriter::WritePolygon(int shapeId, const shPolygon_struct& polygon)
 }
 
 bool ShapeFileWriter::CreateAttributeTable(int layout, bool geographic, bool grid) {
+    ForgetHeldRow();
     attributeLayout = layout;
     geographicColumns = geographic;
     gridColumns = grid;
@@ -177,15 +233,30 @@ void ShapeFileWriter::AddAttributeFields() {
 }
 
 bool ShapeFileWriter::WriteP1PointRecord(int row, const DBRecordP1Point& record) {
-    RowWriter cells(*wrapper, row);
-    cells.Text(record.Record).Text(record.LineName).Integer(record.VesselID).Integer(record.SourceID);
-    cells.Text(record.OtherID).Double(record.SP).Text(record.Latitude).Text(record.Longitude);
-    cells.Double(record.Easting).Double(record.Northing).Double(record.WaterDepth).Integer(record.DayofYear);
-    cells.Text(record.Time);
+    if (!heldP1Row) heldP1Row = std::make_unique<HeldP1Row>();
+    HeldP1Row& last = *heldP1Row;
+    // A row of another layout written in between leaves no P1 row to start from.
+    const bool held = last.valid && wrapper->ContinueRow();
+    if (!held) wrapper->BeginRow();
+    DBRecordP1Point& was = last.record;
+    HeldRowWriter cells(*wrapper, row, held, last.results);
+    cells.Text(record.Record, was.Record).Text(record.LineName, was.LineName);
+    cells.Integer(record.VesselID, was.VesselID).Integer(record.SourceID, was.SourceID);
+    cells.Text(record.OtherID, was.OtherID).Double(record.SP, was.SP);
+    cells.Text(record.Latitude, was.Latitude).Text(record.Longitude, was.Longitude);
+    cells.Double(record.Easting, was.Easting).Double(record.Northing, was.Northing);
+    cells.Double(record.WaterDepth, was.WaterDepth).Integer(record.DayofYear, was.DayofYear);
+    cells.Text(record.Time, was.Time);
+    last.valid = true;
     return cells.Write();
 }
 
+void ShapeFileWriter::ForgetHeldRow() {
+    if (heldP1Row) heldP1Row->valid = false;
+}
+
 bool ShapeFileWriter::WritePolylineLegRecord(int row, const DBRecordPolylineLeg& record) {
+    ForgetHeldRow();
     RowWriter cells(*wrapper, row);
     cells.Text(record.Record).Text(record.LineName).Integer(record.Leg).Double(record.FSP);
     if (geographicColumns) cells.Text(record.SOL_Lat).Text(record.SOL_Lon);
@@ -197,12 +268,14 @@ bool ShapeFileWriter::WritePolylineLegRecord(int row, const DBRecordPolylineLeg&
 }
 
 bool ShapeFileWriter::WritePolygonRecord(int row, const DBRecordPolygon& record) {
+    ForgetHeldRow();
     RowWriter cells(*wrapper, row);
     cells.Integer(record.NumNodes).Text(record.Units).Double(record.Perimeter).Double(record.Area);
     return cells.Write();
 }
 
 bool ShapeFileWriter::WriteShorelineRecord(int row, int id, int level) {
+    ForgetHeldRow();
     RowWriter cells(*wrapper, row);
     cells.Integer(id).Integer(level);
     return cells.Write();

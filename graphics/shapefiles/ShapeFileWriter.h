@@ -144,6 +144,7 @@ public:
 
 private:
     bool WriteShape(tagSHPObject* object);
+    void ForgetHeldRow();
     // True for a record number the wrapper wrote without failure; else reported once.
     bool Written(int record);
     void ReportWriteFailure();
@@ -151,6 +152,10 @@ private:
     std::string WithReason(const std::string& text) const;
 
     std::unique_ptr<ShapeLibWrapper> wrapper;
+    // The P1 point row written last and its cells' results: the next row's cells of
+    // the same values (the constant columns, a line's name) are left as written.
+    struct HeldP1Row;
+    std::unique_ptr<HeldP1Row> heldP1Row;
     int shapeKind = 0;
     int attributeLayout = 0;
     bool geographicColumns = false;

@@ -390,11 +390,29 @@ bool PlaceNumber(char* cell, int width, std::string_view digits) {
 
 }  // namespace
 
+// The rows of a table this wrapper created, appended in order, go straight to its
+// file: the library would blank its record buffer byte by byte, copy each row into
+// it and write it only when the next one comes. The library writes the table as far
+// as it has it (header, field descriptions, any rows so far) and closes it; the
+// stream then writes each new row where the library would, and when done the end
+// byte after the last row and the row count in the header, which is all the library
+// would change on closing. Any other use of the table gives it back to the library,
+// which opens the file again. The file is the same, byte for byte.
+struct TableStream {
+    std::FILE* file = nullptr;
+    std::unique_ptr<char[]> buffer;
+    std::uint32_t rows = 0;
+    std::size_t rowLength = 0;
+};
+
 struct ShapeLibWrapper::Handles {
     SHPHandle shape = nullptr;
     DBFHandle table = nullptr;
     // The object WritePoint reuses; belongs to the open shape file.
     SHPObject* point = nullptr;
+    // The table was made by CreateDBF: its rows may be streamed.
+    bool created = false;
+    TableStream stream;
 };
 
 ShapeLibWrapper::ShapeLibWrapper(const std::string& fileName)
@@ -526,7 +544,7 @@ bool ShapeLibWrapper::OpenDBF() {
     CloseDBF();
     fields.clear();
     FailureFlagScope scope(writeFailed, errorNumber);
-    handles->table = DBFOpenLL(Utils::ChangeExtension(fileName, "dbf").c_str(), "rb", Hooks());
+    handles->table = DBFOpenLL(TablePath().c_str(), "rb", Hooks());
     return handles->table != nullptr;
 }
 
@@ -535,42 +553,118 @@ bool ShapeLibWrapper::CreateDBF() {
     fields.clear();
     FailureFlagScope scope(writeFailed, errorNumber);
     // The library's default code page mark, as DBFCreate gives it.
-    handles->table = DBFCreateLL(Utils::ChangeExtension(fileName, "dbf").c_str(), "LDID/87", Hooks());
+    handles->table = DBFCreateLL(TablePath().c_str(), "LDID/87", Hooks());
+    handles->created = handles->table != nullptr;
     return handles->table != nullptr;
 }
 
 void ShapeLibWrapper::CloseDBF() {
     fields.clear();
+    EndTableStream();
+    handles->created = false;
     if (!handles->table) return;
     DBFClose(handles->table);
     handles->table = nullptr;
 }
 
-int ShapeLibWrapper::GetFieldCount() const { return handles->table ? DBFGetFieldCount(handles->table) : 0; }
+std::string ShapeLibWrapper::TablePath() const { return Utils::ChangeExtension(fileName, "dbf"); }
 
-int ShapeLibWrapper::GetRecordCount() const { return handles->table ? DBFGetRecordCount(handles->table) : 0; }
+void ShapeLibWrapper::KeepFailure() const {
+    KeepErrorNumber(&errorNumber, errno);
+    writeFailed = true;
+}
+
+bool ShapeLibWrapper::BeginTableStream() {
+    TableStream& stream = handles->stream;
+    DBFClose(handles->table);
+    handles->table = nullptr;
+    stream.file = std::fopen(TablePath().c_str(), "rb+");
+    if (!stream.file) {
+        KeepFailure();
+        return false;
+    }
+    stream.buffer = std::make_unique<char[]>(StreamBufferSize);
+    std::setvbuf(stream.file, stream.buffer.get(), _IOFBF, StreamBufferSize);
+    // Where the library would write the next row: after the header and the rows it wrote.
+    unsigned char header[12] = {};
+    if (std::fread(header, 1, sizeof header, stream.file) != sizeof header) {
+        KeepFailure();
+        EndTableStream();
+        return false;
+    }
+    stream.rows = std::uint32_t{header[4]} | std::uint32_t{header[5]} << 8 | std::uint32_t{header[6]} << 16 |
+                  std::uint32_t{header[7] & 0x7Fu} << 24;
+    const std::size_t headerLength = std::size_t{header[8]} | std::size_t{header[9]} << 8;
+    stream.rowLength = std::size_t{header[10]} | std::size_t{header[11]} << 8;
+    if (stream.rowLength != rowBuffer.size() ||
+        fseeko(stream.file, static_cast<off_t>(headerLength + stream.rows * stream.rowLength), SEEK_SET) != 0) {
+        KeepFailure();
+        EndTableStream();
+        return false;
+    }
+    return true;
+}
+
+void ShapeLibWrapper::EndTableStream() const {
+    TableStream& stream = handles->stream;
+    if (!stream.file) return;
+    // The end byte after the last row, then the row count, little-endian.
+    const unsigned char count[4] = {static_cast<unsigned char>(stream.rows & 0xFF),
+                                    static_cast<unsigned char>((stream.rows >> 8) & 0xFF),
+                                    static_cast<unsigned char>((stream.rows >> 16) & 0xFF),
+                                    static_cast<unsigned char>((stream.rows >> 24) & 0xFF)};
+    bool written = std::fputc(0x1A, stream.file) != EOF && fseeko(stream.file, 4, SEEK_SET) == 0 &&
+                   std::fwrite(count, 1, sizeof count, stream.file) == sizeof count && std::fflush(stream.file) == 0;
+    if (!written) KeepFailure();
+    written = std::ferror(stream.file) == 0;
+    if (std::fclose(stream.file) != 0 || !written) KeepFailure();
+    stream.file = nullptr;
+    stream.buffer.reset();
+}
+
+bool ShapeLibWrapper::LibraryTable() const {
+    if (handles->stream.file) {
+        EndTableStream();
+        FailureFlagScope scope(writeFailed, errorNumber);
+        handles->table = DBFOpenLL(TablePath().c_str(), "rb+", Hooks());
+    }
+    return handles->table != nullptr;
+}
+
+int ShapeLibWrapper::GetFieldCount() const {
+    DBFHandle table = LibraryTable() ? handles->table : nullptr;
+    return table ? DBFGetFieldCount(table) : 0;
+}
+
+int ShapeLibWrapper::GetRecordCount() const {
+    DBFHandle table = LibraryTable() ? handles->table : nullptr;
+    return table ? DBFGetRecordCount(table) : 0;
+}
 
 void ShapeLibWrapper::GetFieldNames(std::vector<std::string>& names) const {
     names.clear();
-    if (!handles->table) return;
-    const int count = DBFGetFieldCount(handles->table);
+    DBFHandle table = LibraryTable() ? handles->table : nullptr;
+    if (!table) return;
+    const int count = DBFGetFieldCount(table);
     for (int i = 0; i < count; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-        DBFGetFieldInfo(handles->table, i, name, nullptr, nullptr);
+        DBFGetFieldInfo(table, i, name, nullptr, nullptr);
         names.push_back(Utils::Cp1252ToUtf8(name));
     }
 }
 
 int ShapeLibWrapper::AddField(int fieldKind, const std::string& name, int width, int decimals) {
-    if (!handles->table) return -1;
+    DBFHandle table = LibraryTable() ? handles->table : nullptr;
+    if (!table) return -1;
     fields.clear();
-    return DBFAddField(handles->table, Utils::Utf8ToCp1252(name).c_str(), FieldTypeOfKind(fieldKind), width,
+    return DBFAddField(table, Utils::Utf8ToCp1252(name).c_str(), FieldTypeOfKind(fieldKind), width,
                        decimals);
 }
 
 bool ShapeLibWrapper::WriteStringAttribute(int row, int field, const std::string& text) {
-    if (!handles->table) return false;
-    return DBFWriteStringAttribute(handles->table, row, field, Utils::Utf8ToCp1252(text).c_str()) != 0;
+    DBFHandle table = LibraryTable() ? handles->table : nullptr;
+    if (!table) return false;
+    return DBFWriteStringAttribute(table, row, field, Utils::Utf8ToCp1252(text).c_str()) != 0;
 }
 
 // Right-aligned in the field as the format wants numbers; a number that does not fit is
@@ -580,7 +674,8 @@ bool ShapeLibWrapper::WriteNumberCell(int row, int field, std::string_view digit
     if (!info) return false;
     std::string cell(static_cast<std::size_t>(info->width), ' ');
     const bool fits = PlaceNumber(cell.data(), info->width, digits);
-    const int written = DBFWriteAttributeDirectly(handles->table, row, field, cell.data());
+    DBFHandle table = LibraryTable() ? handles->table : nullptr;
+    const int written = table ? DBFWriteAttributeDirectly(table, row, field, cell.data()) : 0;
     return fits && written != 0;
 }
 
@@ -594,25 +689,35 @@ bool ShapeLibWrapper::WriteDoubleAttribute(int row, int field, double value) {
 }
 
 bool ShapeLibWrapper::LoadFields() {
-    if (!handles->table) return false;
-    if (fields.empty()) {
+    if (!fields.empty()) return true;
+    DBFHandle table = LibraryTable() ? handles->table : nullptr;
+    if (!table) return false;
+    {
         // The row starts with the deletion flag; the fields follow in order.
         int offset = 1;
-        const int count = DBFGetFieldCount(handles->table);
+        const int count = DBFGetFieldCount(table);
         for (int i = 0; i < count; ++i) {
             Field info;
-            DBFGetFieldInfo(handles->table, i, nullptr, &info.width, &info.decimals);
+            DBFGetFieldInfo(table, i, nullptr, &info.width, &info.decimals);
             info.offset = offset;
             offset += info.width;
             fields.push_back(info);
         }
         rowBuffer.assign(static_cast<std::size_t>(offset), ' ');
+        rowHeld = false;
     }
     return true;
 }
 
 void ShapeLibWrapper::BeginRow() {
+    rowHeld = false;
     if (LoadFields()) rowBuffer.assign(rowBuffer.size(), ' ');
+}
+
+bool ShapeLibWrapper::ContinueRow() {
+    if (rowHeld && !fields.empty()) return true;
+    BeginRow();
+    return false;
 }
 
 // As the library writes a text cell: the text up to its first NUL, blank-padded,
@@ -620,6 +725,17 @@ void ShapeLibWrapper::BeginRow() {
 bool ShapeLibWrapper::SetTextCell(int field, const std::string& text) {
     const Field* info = FindField(field);
     if (!info) return false;
+    char* cell = rowBuffer.data() + info->offset;
+    const auto width = static_cast<std::size_t>(info->width);
+    // The usual cell, ASCII without a NUL and no wider than its field, one pass tells:
+    // copied as it is, the rest blank.
+    bool outside = false;
+    for (const char c : text) outside |= static_cast<unsigned>(static_cast<unsigned char>(c)) - 1u >= 127u;
+    if (!outside && text.size() <= width) {
+        std::memcpy(cell, text.data(), text.size());
+        std::memset(cell + text.size(), ' ', width - text.size());
+        return true;
+    }
     std::string converted;
     std::string_view bytes = text;
     if (!Utils::IsAscii(bytes)) {
@@ -629,7 +745,6 @@ bool ShapeLibWrapper::SetTextCell(int field, const std::string& text) {
     // The text ends at its first NUL, as strlen would find it.
     if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
         bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
-    char* cell = rowBuffer.data() + info->offset;
     const bool fits = static_cast<int>(bytes.size()) <= info->width;
     const std::size_t length = fits ? bytes.size() : static_cast<std::size_t>(info->width);
     std::memset(cell, ' ', static_cast<std::size_t>(info->width));
@@ -651,19 +766,34 @@ bool ShapeLibWrapper::SetDoubleCell(int field, double value) {
 
 bool ShapeLibWrapper::WriteRow(int row) {
     if (!LoadFields()) return false;
-    return DBFWriteTuple(handles->table, row, rowBuffer.data()) != 0;
+    rowHeld = true;
+    TableStream& stream = handles->stream;
+    const bool next = stream.file ? row >= 0 && static_cast<std::uint32_t>(row) == stream.rows
+                                  : handles->created && handles->table && row == DBFGetRecordCount(handles->table);
+    if (next && (stream.file || BeginTableStream())) {
+        if (std::fwrite(rowBuffer.data(), 1, rowBuffer.size(), stream.file) != rowBuffer.size()) {
+            KeepFailure();
+            return false;
+        }
+        ++stream.rows;
+        return true;
+    }
+    DBFHandle table = LibraryTable() ? handles->table : nullptr;
+    return table && DBFWriteTuple(table, row, rowBuffer.data()) != 0;
 }
 
 bool ShapeLibWrapper::ReadStringAttribute(int row, int field, std::string& text) const {
-    if (!handles->table) return false;
-    const char* cell = DBFReadStringAttribute(handles->table, row, field);
+    DBFHandle table = LibraryTable() ? handles->table : nullptr;
+    if (!table) return false;
+    const char* cell = DBFReadStringAttribute(table, row, field);
     text = cell ? Utils::Cp1252ToUtf8(cell) : std::string();
     return true;
 }
 
 bool ShapeLibWrapper::ReadDoubleAttribute(int row, int field, double& value) const {
-    if (!handles->table) return false;
-    value = DBFReadDoubleAttribute(handles->table, row, field);
+    DBFHandle table = LibraryTable() ? handles->table : nullptr;
+    if (!table) return false;
+    value = DBFReadDoubleAttribute(table, row, field);
     return true;
 }
 

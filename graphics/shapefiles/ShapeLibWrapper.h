@@ -3,7 +3,9 @@
 // (.shp and .shx) and one open attribute table (.dbf). Library failures come back as
 // false, -1, null or an empty list; the wrapper reports nothing itself.
 //
-// All file access goes through the wrapper's own I/O hooks, so that
+// All file access goes through the wrapper's own I/O hooks, or, for the rows of a
+// table it created written whole in order, straight to the table's file after the
+// header the library wrote (the same bytes the library would write), so that
 // - a failed write, flush or close of any of the files is remembered (WriteFailed),
 //   where the library would let it pass unseen;
 // - numbers read from the table are parsed with "." whatever the process locale.
@@ -92,6 +94,10 @@ public:
     bool SetIntegerCell(int field, int value);
     bool SetDoubleCell(int field, double value);
     bool WriteRow(int row);
+    // Starts the next row as a copy of the last one WriteRow wrote, whose cells the Set
+    // calls then replace; false, with BeginRow done instead, when the row buffer holds
+    // no such row (none written yet, or the table's fields read again since).
+    bool ContinueRow();
     // False without a table, the output untouched. A cell the library cannot give
     // (out of range, null) reads as an empty text or 0.
     bool ReadStringAttribute(int row, int field, std::string& text) const;
@@ -122,16 +128,27 @@ private:
                                                                       : nullptr;
     }
     bool SetNumberCell(int field, std::string_view digits);
+    std::string TablePath() const;
+    // The table ready for the library's calls: a streamed one is finished and opened
+    // again. False without a table.
+    bool LibraryTable() const;
+    bool BeginTableStream();
+    void EndTableStream() const;
+    // Remembers the errno of a failed call on a table file.
+    void KeepFailure() const;
 
     std::vector<Field> fields;
     std::string rowBuffer;
+    // The row buffer holds the row WriteRow wrote last.
+    bool rowHeld = false;
 
     std::string fileName;
     std::unique_ptr<Handles> handles;
     int shapeKind = 0;
     int entityCount = 0;
-    bool writeFailed = false;
-    int errorNumber = 0;
+    // Set by whichever call's file access fails, a table given back to the library included.
+    mutable bool writeFailed = false;
+    mutable int errorNumber = 0;
 };
 
 }  // namespace App::Shapefiles

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -86,7 +87,7 @@ void FillLegRecord(const std::string& letter, const std::string& lineName, int l
 }  // namespace
 
 PreplotShapeFileWriter::PreplotShapeFileWriter(const PreplotFileWriterData& data, Logger* logger)
-    : PreplotFileWriter(data, logger)
+    : PreplotFileWriter(data, logger), pointRecord(std::make_unique<App::Shapefiles::DBRecordP1Point>())
 {
 }
 
@@ -96,28 +97,58 @@ bool PreplotShapeFileWriter::HasGeodetics() const { return data.epsg && data.eps
 
 std::string PreplotShapeFileWriter::FormatDegreeText(double radians, bool longitude)
 {
-    if (!std::isfinite(radians))
-        return {};
+    std::string text;
+    FormatDegreeText(radians, longitude, text);
+    return text;
+}
+
+void PreplotShapeFileWriter::FormatDegreeText(double radians, bool longitude, std::string& text)
+{
+    if (!std::isfinite(radians)) {
+        text.clear();
+        return;
+    }
     const int axis = longitude ? Utils::LongitudeAxis : Utils::LatitudeAxis;
     int degrees = 0, minutes = 0;
     double seconds = 0.0;
     char hemisphere = ' ';
     Utils::RadiansToDMS(radians, axis, degrees, minutes, seconds, hemisphere);
     Utils::NormalizeDMS(degrees, minutes, seconds, 2);
-    // Built in place and made a text once: a million shot points each have two. The
-    // seconds have room for any finite value, as the zero-padded text gives it.
+    // The seconds have room for any finite value, as the zero-padded text gives it.
     char secondsDigits[400];
     const char* secondsEnd = Utils::ToCharsFixed(secondsDigits, secondsDigits + sizeof secondsDigits, seconds, 2);
-    const std::string_view secondsText(secondsDigits,
-                                       secondsEnd ? static_cast<std::size_t>(secondsEnd - secondsDigits) : 0);
-    char text[sizeof secondsDigits + 40];
-    char* end = PutZeroPadded(text, IntegerDigits(degrees), longitude ? 3 : 2);
+    const std::size_t secondsLength = secondsEnd ? static_cast<std::size_t>(secondsEnd - secondsDigits) : 0;
+    // The usual angle, a million shot points each have two: every character put in
+    // place and the text assigned once, without the general padding below.
+    if (degrees >= 0 && degrees <= 999 && minutes >= 0 && minutes <= 99 && secondsDigits[0] != '-' &&
+        (secondsLength == 4 || secondsLength == 5)) {
+        char usual[16];
+        char* out = usual;
+        if (longitude || degrees >= 100)
+            *out++ = static_cast<char>('0' + degrees / 100);
+        *out++ = static_cast<char>('0' + degrees / 10 % 10);
+        *out++ = static_cast<char>('0' + degrees % 10);
+        *out++ = ' ';
+        *out++ = static_cast<char>('0' + minutes / 10);
+        *out++ = static_cast<char>('0' + minutes % 10);
+        *out++ = ' ';
+        if (secondsLength == 4)
+            *out++ = '0';
+        // Five bytes copied whatever the length: a copy of known size is a move, not a call.
+        std::memcpy(out, secondsDigits, 5);
+        out += secondsLength;
+        *out++ = hemisphere;
+        text.assign(usual, out);
+        return;
+    }
+    char general[sizeof secondsDigits + 40];
+    char* end = PutZeroPadded(general, IntegerDigits(degrees), longitude ? 3 : 2);
     *end++ = ' ';
     end = PutZeroPadded(end, IntegerDigits(minutes), 2);
     *end++ = ' ';
-    end = PutZeroPadded(end, secondsText, 5);
+    end = PutZeroPadded(end, std::string_view(secondsDigits, secondsLength), 5);
     *end++ = hemisphere;
-    return std::string(text, end);
+    text.assign(general, end);
 }
 
 // --- Lines ---------------------------------------------------------------------------
@@ -299,23 +330,23 @@ void PreplotShapeFileWriter::WritePointShape(ShapeFileWriter& shapes, bool force
     const shPoint_struct shape{point.e, point.n, 0.0, labelled ? point.sp : NoDataMeasure};
     if (!shapes.WritePoint(shapeNumber, shape))
         return;
-    App::Shapefiles::DBRecordP1Point record;
-    FillPointRecord(label, sourceId, point, record);
-    CountRow(shapes.WriteP1PointRecord(shapeNumber, record));
+    FillPointRecord(label, sourceId, point, *pointRecord);
+    CountRow(shapes.WriteP1PointRecord(shapeNumber, *pointRecord));
     ++shapeNumber;
 }
 
 void PreplotShapeFileWriter::FillPointRecord(const std::string& label, int sourceId, const PreplotPoint& point,
                                              App::Shapefiles::DBRecordP1Point& record) const
 {
-    record.Record = RecordLetter(data);
+    // Assigned into the texts the record already holds: no text is made per point.
+    record.Record.assign(1, data.project.shot_points.GetRecordCodeChar());
     record.LineName = label;
     record.VesselID = 1;
     record.SourceID = sourceId;
     record.OtherID.clear();
     record.SP = point.sp;
-    record.Latitude = FormatDegreeText(point.lat, false);
-    record.Longitude = FormatDegreeText(point.lon, true);
+    FormatDegreeText(point.lat, false, record.Latitude);
+    FormatDegreeText(point.lon, true, record.Longitude);
     record.Easting = point.e;
     record.Northing = point.n;
     record.WaterDepth = 0.0;

@@ -63,6 +63,8 @@ public:
     // "DD MM SS.ssH" (latitude) or "DDD MM SS.ssH" (longitude) of an angle in
     // radians: the widths of the latitude and longitude columns.
     static std::string FormatDegreeText(double radians, bool longitude);
+    // The same text assigned to text.
+    static void FormatDegreeText(double radians, bool longitude, std::string& text);
 
 private:
     bool HasGeodetics() const;
@@ -84,6 +86,8 @@ private:
     bool pointFileOpened = false;
     int pointSourceId = 1;
     int pointShapeNumber = 0;
+    // The row of the point being written, its texts reused from point to point.
+    std::unique_ptr<App::Shapefiles::DBRecordP1Point> pointRecord;
 };
 
 }  // namespace Domain

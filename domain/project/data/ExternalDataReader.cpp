@@ -150,7 +150,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t BufferSize = 1 << 20;
+    // Small enough that the bytes read are still in the nearest caches when parsed.
+    static constexpr std::size_t BufferSize = 1 << 16;
 
     static void StripCarriageReturn(std::string_view& line)
     {
@@ -233,28 +234,91 @@ bool IsPositionField(ExdatFieldKind kind)
            kind == ExdatFieldKind::LatDegrees || kind == ExdatFieldKind::LonDegrees;
 }
 
+// std::trunc, bit for bit, without its library call for a value of a usual size.
+double WholePart(double value)
+{
+    if (std::fabs(value) < 0x1p52)
+        return std::copysign(static_cast<double>(static_cast<long long>(value)), value);
+    return std::trunc(value);
+}
+
+// Where a real-number field's value goes; the kind's flags are set on the way. Null
+// for the other kinds.
+double* RealTarget(ExdatFieldKind kind, RecordFields& fields, ExdatData& record)
+{
+    switch (kind) {
+    case ExdatFieldKind::Second: fields.timed = true; return &fields.second;
+    case ExdatFieldKind::Value: return &record.value;
+    case ExdatFieldKind::SP: fields.hasSP = true; return &record.sp;
+    case ExdatFieldKind::Easting: fields.hasEN = true; return &record.e;
+    case ExdatFieldKind::Northing: fields.hasEN = true; return &record.n;
+    case ExdatFieldKind::Depth: return &record.z;
+    case ExdatFieldKind::LatDegrees: fields.geographic = true; return &fields.latDegrees;
+    case ExdatFieldKind::LatMinutes: fields.geographic = true; return &fields.latMinutes;
+    case ExdatFieldKind::LatSeconds: fields.geographic = true; return &fields.latSeconds;
+    case ExdatFieldKind::LonDegrees: fields.geographic = true; return &fields.lonDegrees;
+    case ExdatFieldKind::LonMinutes: fields.geographic = true; return &fields.lonMinutes;
+    case ExdatFieldKind::LonSeconds: fields.geographic = true; return &fields.lonSeconds;
+    default: return nullptr;
+    }
+}
+
+constexpr bool IsRealField(ExdatFieldKind kind)
+{
+    switch (kind) {
+    case ExdatFieldKind::Second: case ExdatFieldKind::Value: case ExdatFieldKind::SP:
+    case ExdatFieldKind::Easting: case ExdatFieldKind::Northing: case ExdatFieldKind::Depth:
+    case ExdatFieldKind::LatDegrees: case ExdatFieldKind::LatMinutes: case ExdatFieldKind::LatSeconds:
+    case ExdatFieldKind::LonDegrees: case ExdatFieldKind::LonMinutes: case ExdatFieldKind::LonSeconds:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A field's text as the blanks (bytes up to the space) around a plain decimal find it.
+enum class PaddedText { Blank, PlainDecimal, Other };
+
+// One pass over the leading blanks tells a blank text; the plain decimal between the
+// blanks is read in place.
+PaddedText ReadPaddedDecimal(std::string_view text, double& value)
+{
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first != last && blank(*first))
+        ++first;
+    if (first == last)
+        return PaddedText::Blank;
+    while (blank(last[-1]))
+        --last;
+    return Utils::ReadPlainDecimal(std::string_view(first, static_cast<std::size_t>(last - first)), value)
+               ? PaddedText::PlainDecimal
+               : PaddedText::Other;
+}
+
 // Takes the field's text into the record. False when a number field's text is
 // not a whole number (a finite real, with "." and blanks around it; an integer
 // for the date and time parts but the second): it is never read as 0 or as its
 // leading digits.
 bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, ExdatData& record)
 {
-    bool valid = true;
-    const auto real = [text, &valid] {
+    if (double* target = RealTarget(kind, fields, record)) {
         // The plain decimal of most files read in place; any other text as TextToFloat reads it.
         double value = 0.0;
         if (!Utils::ReadPlainDecimal(TrimBlanks(text), value))
             value = Utils::TextToFloat(text, std::numeric_limits<double>::quiet_NaN());
-        valid = std::isfinite(value);
-        return valid ? value : 0.0;
-    };
+        const bool valid = std::isfinite(value);
+        *target = valid ? value : 0.0;
+        return valid;
+    }
+    bool valid = true;
     const auto integer = [text, &valid] {
         const std::optional<int> value = Utils::ParseInteger(text);
         valid = value.has_value();
         return value.value_or(0);
     };
     switch (kind) {
-    case ExdatFieldKind::None: return true;
     case ExdatFieldKind::Year: fields.year = integer(); break;
     case ExdatFieldKind::DayOfYear:
         fields.dayOfYear = integer();
@@ -264,34 +328,50 @@ bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, 
     case ExdatFieldKind::DayOfMonth: fields.dayOfMonth = integer(); break;
     case ExdatFieldKind::Hour: fields.hour = integer(); break;
     case ExdatFieldKind::Minute: fields.minute = integer(); break;
-    case ExdatFieldKind::Second: fields.second = real(); break;
-    case ExdatFieldKind::Value: record.value = real(); return valid;
     case ExdatFieldKind::LineName: record.name.assign(TrimBlanks(text)); return true;
-    case ExdatFieldKind::SP:
-        record.sp = real();
-        fields.hasSP = true;
-        return valid;
-    case ExdatFieldKind::Easting:
-        record.e = real();
-        fields.hasEN = true;
-        return valid;
-    case ExdatFieldKind::Northing:
-        record.n = real();
-        fields.hasEN = true;
-        return valid;
-    case ExdatFieldKind::Depth: record.z = real(); return valid;
-    case ExdatFieldKind::LatDegrees: fields.latDegrees = real(); fields.geographic = true; return valid;
-    case ExdatFieldKind::LatMinutes: fields.latMinutes = real(); fields.geographic = true; return valid;
-    case ExdatFieldKind::LatSeconds: fields.latSeconds = real(); fields.geographic = true; return valid;
     case ExdatFieldKind::LatHemisphere: fields.latHemisphere = text.front(); fields.geographic = true; return true;
-    case ExdatFieldKind::LonDegrees: fields.lonDegrees = real(); fields.geographic = true; return valid;
-    case ExdatFieldKind::LonMinutes: fields.lonMinutes = real(); fields.geographic = true; return valid;
-    case ExdatFieldKind::LonSeconds: fields.lonSeconds = real(); fields.geographic = true; return valid;
     case ExdatFieldKind::LonHemisphere: fields.lonHemisphere = text.front(); fields.geographic = true; return true;
+    default: return true;
     }
-    // Only the time group arrives here.
+    // Only the date and time parts arrive here.
     fields.timed = true;
     return valid;
+}
+
+// Takes the texts of one line into the record field by field: the number of the
+// first field whose text is not a number (a blank one where a position belongs),
+// the field count when every text was taken. Kept out of the loop over the lines,
+// whose many values would otherwise push this one's out of registers.
+[[gnu::noinline]] std::size_t TakeFields(const std::vector<ExdatField>& fields,
+                                         const std::vector<std::string_view>& texts, RecordFields& parts,
+                                         ExdatData& record)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const ExdatFieldKind kind = fields[i].kind;
+        bool blank = false;
+        if (kind == ExdatFieldKind::LineName) {
+            // A blank name is no name; any other is taken trimmed, as SetField takes it.
+            const std::string_view name = TrimBlanks(texts[i]);
+            if (!name.empty())
+                record.name.assign(name);
+            continue;
+        }
+        if (IsRealField(kind)) {
+            double value = 0.0;
+            const PaddedText read = ReadPaddedDecimal(texts[i], value);
+            if (read == PaddedText::PlainDecimal) {
+                *RealTarget(kind, parts, record) = value;
+                continue;
+            }
+            blank = read == PaddedText::Blank;
+        } else {
+            blank = IsBlankText(texts[i]);
+        }
+        if ((blank && !IsPositionField(kind)) || (!blank && SetField(kind, texts[i], parts, record)))
+            continue;
+        return i;
+    }
+    return fields.size();
 }
 
 // The encoded time of a timed record; false when the parts make no date.
@@ -553,21 +633,35 @@ void ExternalDataReader::SplitTexts(std::string_view line, bool ascii, const std
                                     bool delimited, std::string_view delimiter, bool colonAsDelimiter,
                                     std::vector<std::string_view>& texts)
 {
+    if (!delimited && ascii) {
+        // Columns are the bytes. The texts go into place through a pointer of their own,
+        // which no store of a text can change, and the list is cut to those found.
+        texts.resize(fields.size());
+        std::string_view* out = texts.data();
+        const ExdatField* field = fields.data();
+        const ExdatField* const last = field + fields.size();
+        const std::size_t length = line.size();
+        for (; field != last; ++field, ++out) {
+            const auto start = static_cast<std::size_t>(field->start);
+            if (start >= length)
+                break;
+            const std::size_t end = std::min(start + static_cast<std::size_t>(field->length), length);
+            *out = std::string_view(line.data() + start, end - start);
+        }
+        texts.resize(static_cast<std::size_t>(out - texts.data()));
+        return;
+    }
     texts.clear();
     if (!delimited) {
-        // Columns count characters; in a line of single bytes they are the bytes.
-        const std::size_t length = ascii ? line.size() : Utils::Utf8Length(line);
+        // Columns count characters.
+        const std::size_t length = Utils::Utf8Length(line);
         for (const ExdatField& field : fields) {
             const auto start = static_cast<std::size_t>(field.start);
             if (start >= length)
                 break;
             const auto end = start + static_cast<std::size_t>(field.length);
-            if (ascii) {
-                texts.push_back(line.substr(start, end - start));
-            } else {
-                const std::size_t from = Utils::Utf8Offset(line, start);
-                texts.push_back(line.substr(from, Utils::Utf8Offset(line, end) - from));
-            }
+            const std::size_t from = Utils::Utf8Offset(line, start);
+            texts.push_back(line.substr(from, Utils::Utf8Offset(line, end) - from));
         }
         return;
     }
@@ -633,6 +727,7 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
     std::vector<std::string_view> texts;
     texts.reserve(fields.size());
     std::string decoded;
+    const ExdatData blankRecord;
     int lineNumber = 0;
     for (bool more = true; more; more = lines.Next(line, ascii)) {
         if (++lineNumber < firstLine)
@@ -658,18 +753,17 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         }
 
         // Built in place at the end of the list and taken back when it fails a test.
+        // Copied from a blank one: cheaper than clearing each member of a new one.
         const std::size_t accepted = records.size();
-        ExdatData& record = records.emplace_back();
+        ExdatData& record = records.emplace_back(blankRecord);
         record.source_line = lineNumber;
         RecordFields parts;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const ExdatFieldKind kind = fields[i].kind;
-            const bool blank = IsBlankText(texts[i]);
-            if ((blank && !IsPositionField(kind)) || (!blank && SetField(kind, texts[i], parts, record)))
-                continue;
+        const std::size_t refused = TakeFields(fields, texts, parts, record);
+        if (refused < fields.size()) {
             // The same words as the number rule of the window's fields.
             records.clear();
-            AddError(recordText(lineNumber) + FieldName(kind) + " \"" + std::string(texts[i]) + "\" is not a number");
+            AddError(recordText(lineNumber) + FieldName(fields[refused].kind) + " \"" + std::string(texts[refused]) +
+                     "\" is not a number");
             return false;
         }
         if (parts.hasSP && sp_limit > 0.0 && !(std::fabs(record.sp) <= sp_limit)) {
@@ -707,9 +801,9 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             // Differences are cut toward zero as whole shot numbers; kept as doubles
             // so that no file value can overflow an integer.
             if (accepted == 2) {
-                increment = std::trunc(records[1].sp - records[0].sp);
+                increment = WholePart(records[1].sp - records[0].sp);
             } else if (accepted > 2) {
-                const double difference = std::trunc(record.sp - records[accepted - 1].sp);
+                const double difference = WholePart(record.sp - records[accepted - 1].sp);
                 if ((difference > 0.0 && increment < 0.0) || (difference < 0.0 && increment > 0.0)) {
                     spExceptions.Count(lineNumber);
                     keep = false;

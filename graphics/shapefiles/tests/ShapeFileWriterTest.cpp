@@ -2,12 +2,14 @@
 
 #include "app/tests/TestSupport.h"
 #include "graphics/shapefiles/ShapeFileReader.h"
+#include "graphics/shapefiles/ShapeLibWrapper.h"
 #include "graphics/shapefiles/tests/ShapefileTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 
@@ -105,6 +107,92 @@ TEST_F(ShapeFileWriterTest, AVesselIdTooWideFailsItsRowButWritesTheOtherCells) {
     EXPECT_EQ(ReadRawCell(dbf, 0, 3), "2");
     EXPECT_EQ(ReadRawCell(dbf, 0, 1), "L1000       ");
     EXPECT_EQ(ReadRawCell(dbf, 0, 12), "12:34:56");
+}
+
+// Point rows that repeat cells of the row before (the constant columns, a line's
+// name, a value cut or left blank twice) give the table, and the results, that each
+// row written in full gives; a value that only looks the same (0 after -0, a NaN)
+// is written again. GDAL reads the file whole.
+TEST_F(ShapeFileWriterTest, RepeatedCellsOfPointRowsWriteWhatFullRowsWrite) {
+    std::vector<DBRecordP1Point> rows;
+    DBRecordP1Point record = SomePoint(0);
+    rows.push_back(record);
+    record.SP += 1;
+    record.Northing += 12.5;
+    rows.push_back(record);
+    rows.push_back(record);                   // every cell as before
+    record.LineName = "A line name too long";  // cut
+    rows.push_back(record);
+    rows.push_back(record);
+    record.WaterDepth = 12345.6;  // too wide: blank
+    rows.push_back(record);
+    rows.push_back(record);
+    record.WaterDepth = -0.0;
+    rows.push_back(record);
+    record.WaterDepth = 0.0;
+    record.LineName = "L1001";
+    rows.push_back(record);
+    record.SP = std::nan("");
+    rows.push_back(record);
+    rows.push_back(record);
+    record.SP = 1003;
+    record.Latitude = "Ærø";
+    rows.push_back(record);
+    rows.push_back(record);
+
+    const std::string held = PathOf("held.shp");
+    std::vector<bool> heldResults;
+    {
+        ShapeFileWriter writer(held, 1, 1);
+        ASSERT_TRUE(writer.CreateAttributeTable(ShapeFileWriter::P1PointLayout, true, false));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_TRUE(writer.WritePoint(static_cast<int>(i), shPoint_struct{100.0 + i, 200.0, 0, 1.0}));
+            heldResults.push_back(writer.WriteP1PointRecord(static_cast<int>(i), rows[i]));
+        }
+        ASSERT_TRUE(writer.Close());
+    }
+    // The same rows, every cell set in a blank row.
+    const std::vector<FieldInfo> fields = ReadFields(PathOf("held.dbf"));
+    ASSERT_EQ(fields.size(), 13u);
+    const std::string full = PathOf("full.shp");
+    std::vector<bool> fullResults;
+    {
+        ShapeLibWrapper wrapper(full);
+        ASSERT_TRUE(wrapper.CreateDBF());
+        for (const FieldInfo& field : fields)
+            wrapper.AddField(field.type == FTString ? 0 : field.type == FTInteger ? 1 : 2, field.name, field.width,
+                             field.decimals);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const DBRecordP1Point& r = rows[i];
+            wrapper.BeginRow();
+            bool set = wrapper.SetTextCell(0, r.Record) & wrapper.SetTextCell(1, r.LineName) &
+                       wrapper.SetIntegerCell(2, r.VesselID) & wrapper.SetIntegerCell(3, r.SourceID) &
+                       wrapper.SetTextCell(4, r.OtherID) & wrapper.SetDoubleCell(5, r.SP) &
+                       wrapper.SetTextCell(6, r.Latitude) & wrapper.SetTextCell(7, r.Longitude) &
+                       wrapper.SetDoubleCell(8, r.Easting) & wrapper.SetDoubleCell(9, r.Northing) &
+                       wrapper.SetDoubleCell(10, r.WaterDepth) & wrapper.SetIntegerCell(11, r.DayofYear) &
+                       wrapper.SetTextCell(12, r.Time);
+            fullResults.push_back(wrapper.WriteRow(static_cast<int>(i)) && set);
+        }
+    }
+    EXPECT_EQ(heldResults, fullResults);
+    EXPECT_EQ(heldResults, (std::vector<bool>{true, true, true, false, false, false, false, false, true, false, false,
+                                              true, true}));
+    const std::string a = TestSupport::ReadFile(PathOf("held.dbf"));
+    const std::string b = TestSupport::ReadFile(PathOf("full.dbf"));
+    EXPECT_GT(a.size(), 1000u);
+    EXPECT_TRUE(a == b) << a.size() << " bytes against " << b.size();
+    EXPECT_EQ(ReadRawCell(PathOf("held.dbf"), 7, 10), "  -0.0");
+    EXPECT_EQ(ReadRawCell(PathOf("held.dbf"), 8, 10), "   0.0");
+
+    if (TestSupport::CommandOutput("command -v ogrinfo 2>/dev/null").empty()) GTEST_SKIP() << "no ogrinfo";
+    const std::string info = TestSupport::CommandOutput("ogrinfo -ro -so -al '" + held + "' 2>&1");
+    EXPECT_NE(info.find("Feature Count: 13"), std::string::npos) << info;
+    EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+    const std::string row = TestSupport::CommandOutput("ogrinfo -ro -al -q -fid 2 '" + held + "' 2>&1");
+    EXPECT_NE(row.find("SP (Real) = 1001.500"), std::string::npos) << row;
+    EXPECT_NE(row.find("Northing (Real) = 6345691.4"), std::string::npos) << row;
+    EXPECT_NE(row.find("LineName (String) = L1000"), std::string::npos) << row;
 }
 
 TEST_F(ShapeFileWriterTest, LineLegColumnsFollowTheFlags) {

@@ -429,3 +429,122 @@ TEST_F(ShapeLibWrapperTest, KeptPointObjectAndWholeRowsWriteWhatObjectsAndCellsW
     EXPECT_FALSE(noTable.WriteRow(0));
     EXPECT_EQ(noTable.WritePoint(0, Point(1, 2)), -1);
 }
+
+namespace {
+
+// A table's rows through the library alone, each written whole with its default hooks.
+struct TableRow {
+    std::string name;
+    int count;
+    double value;
+};
+
+std::string RowBytes(const TableRow& row) {
+    char bytes[64];
+    std::snprintf(bytes, sizeof bytes, " %-12.12s%6d%10.2f", row.name.c_str(), row.count, row.value);
+    return bytes;
+}
+
+}  // namespace
+
+// Rows written whole in order go straight to the table's file; whatever else is done
+// with the table in between (a row read back, an earlier row written again, its
+// counts asked, a row beyond the next refused) gives it back to the library, and the
+// rows after that are streamed again. Every way gives the file the library writes,
+// which GDAL reads whole.
+TEST_F(ShapeLibWrapperTest, StreamedRowsWriteTheTableTheLibraryWrites) {
+    struct Case {
+        const char* name;
+        int rows;
+        bool interrupted;
+    };
+    for (const Case& c : {Case{"none", 0, false}, Case{"one", 1, false}, Case{"many", 6000, false},
+                          Case{"interrupted", 6000, true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<TableRow> rows;
+        for (int i = 0; i < c.rows; ++i) rows.push_back({"L" + std::to_string(i), i % 1000, i * 0.25});
+        const std::string ours = PathOf(std::string("streamed_") + c.name + ".shp");
+        const std::string library = PathOf(std::string("library_") + c.name + ".dbf");
+        {
+            ShapeLibWrapper wrapper(ours);
+            ASSERT_TRUE(wrapper.CreateDBF());
+            wrapper.AddField(0, "Name", 12, 0);
+            wrapper.AddField(1, "Count", 6, 0);
+            wrapper.AddField(2, "Value", 10, 2);
+            for (int i = 0; i < c.rows; ++i) {
+                wrapper.BeginRow();
+                const TableRow& row = rows[static_cast<std::size_t>(i)];
+                EXPECT_TRUE(wrapper.SetTextCell(0, row.name) & wrapper.SetIntegerCell(1, row.count) &
+                            wrapper.SetDoubleCell(2, row.value));
+                ASSERT_TRUE(wrapper.WriteRow(i));
+                if (c.interrupted && i == 2500) {
+                    EXPECT_EQ(wrapper.GetRecordCount(), 2501);
+                    std::string text;
+                    EXPECT_TRUE(wrapper.ReadStringAttribute(1200, 0, text));
+                    EXPECT_EQ(text, "L1200");
+                    EXPECT_TRUE(wrapper.WriteStringAttribute(3, 0, "again"));
+                    rows[3].name = "again";
+                    wrapper.BeginRow();
+                    EXPECT_FALSE(wrapper.WriteRow(i + 2));
+                }
+            }
+            wrapper.CloseDBF();
+            EXPECT_FALSE(wrapper.WriteFailed());
+        }
+        DBFHandle table = DBFCreate(library.c_str());
+        ASSERT_NE(table, nullptr);
+        DBFAddField(table, "Name", FTString, 12, 0);
+        DBFAddField(table, "Count", FTInteger, 6, 0);
+        DBFAddField(table, "Value", FTDouble, 10, 2);
+        for (int i = 0; i < c.rows; ++i) {
+            std::string bytes = RowBytes(rows[static_cast<std::size_t>(i)]);
+            DBFWriteTuple(table, i, bytes.data());
+        }
+        DBFClose(table);
+        const std::string a = TestSupport::ReadFile(std::filesystem::path(ours).replace_extension(".dbf"));
+        const std::string b = TestSupport::ReadFile(library);
+        EXPECT_GT(a.size(), 90u);
+        EXPECT_TRUE(a == b) << a.size() << " bytes against " << b.size();
+        if (c.rows > 3) EXPECT_EQ(ReadRawCell(library, 3, 0), c.interrupted ? "again       " : "L3          ");
+
+        if (TestSupport::CommandOutput("command -v ogrinfo 2>/dev/null").empty()) continue;
+        const std::string dbf = std::filesystem::path(ours).replace_extension(".dbf").string();
+        const std::string info = TestSupport::CommandOutput("ogrinfo -ro -so -al '" + dbf + "' 2>&1");
+        EXPECT_NE(info.find("Feature Count: " + std::to_string(c.rows)), std::string::npos) << info;
+        EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+        if (c.rows > 5999) {
+            const std::string last = TestSupport::CommandOutput("ogrinfo -ro -al -q -fid 5999 '" + dbf + "' 2>&1");
+            EXPECT_NE(last.find("Name (String) = L5999"), std::string::npos) << last;
+            EXPECT_NE(last.find("Value (Real) = 1499.75"), std::string::npos) << last;
+        }
+    }
+}
+
+// A failed write of a streamed row, as on a full disk, is remembered as the library's are.
+TEST_F(ShapeLibWrapperTest, RemembersAFailedWriteOfStreamedRows) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    bool failed = false;
+    int errorNumber = 0;
+    {
+        ShapeLibWrapper wrapper(PathOf("fulltable.shp"));
+        ASSERT_TRUE(wrapper.CreateDBF());
+        wrapper.AddField(0, "Name", 100, 0);
+        rlimit limit = saved;
+        limit.rlim_cur = 65536;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        for (int i = 0; i < 5000; ++i) {
+            wrapper.BeginRow();
+            wrapper.SetTextCell(0, "row " + std::to_string(i));
+            wrapper.WriteRow(i);
+        }
+        wrapper.CloseDBF();
+        failed = wrapper.WriteFailed();
+        errorNumber = wrapper.GetErrorNumber();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(errorNumber, EFBIG);
+}

@@ -2,12 +2,14 @@
 
 #include "app/AppTypes.h"
 #include "app/DateTime.h"
+#include "app/StringUtils.h"
 #include "app/tests/TestSupport.h"
 #include "domain/project/model/ExternalData.h"
 #include "graphics/shapefiles/ShapeFileWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,26 @@ TEST_F(ExternalDataReaderTest, ReadsLineNamesWholeAndTrimmed)
     const auto records = ReadAll(Parms(ExdatType::Lines, "nxy", "  " + longName + "  ,1,2\n", true));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].name, longName);
+}
+
+// Numbers between blanks and tabs, plain decimals and the texts only the general
+// reader takes (exponents, a plus sign, more digits than a double holds exactly):
+// each gives, bit for bit, what the general reader gives for its trimmed text.
+TEST_F(ExternalDataReaderTest, ReadsPaddedNumbersAsTheGeneralReaderDoes)
+{
+    const char* const texts[] = {"492000.5",   "  492000.5", "492000.5 \t", "\t-0.25 ",         "-0",
+                                 "0.1",        "5710000",    "+12.5",         "1.5e3",             "  .5",
+                                 "7.",         "123456789012345678", "0.000000000000000123", "999999999999999"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const auto records = ReadAll(Parms(ExdatType::Lines, "npxy", std::string("L1;") + text + ";" + text + ";" +
+                                                                             text + "\n", true, ";"));
+        ASSERT_TRUE(read);
+        ASSERT_EQ(records.size(), 1u);
+        const double expected = Utils::TextToFloat(Utils::Trim(text), -1.0);
+        for (const double value : {records[0].sp, records[0].e, records[0].n})
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " against " << expected;
+    }
 }
 
 TEST_F(ExternalDataReaderTest, DecodesWindows1252AndCountsColumnsInCharacters)
