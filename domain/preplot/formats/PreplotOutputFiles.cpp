@@ -178,8 +178,7 @@ void PreplotOutputFiles::WriteDXF(const std::string& baseName)
 
 // --- The order ----------------------------------------------------------------
 
-void PreplotOutputFiles::BeginSailLines(const std::string& baseName, const std::string& sailName, LinePass& pass,
-                                        LinePass& receivers)
+void PreplotOutputFiles::BeginSailLines(const std::string& baseName, const std::string& sailName, LinePass& pass)
 {
     const KorvatelProject& project = data->project;
     const OutputParms& output = project.output;
@@ -188,7 +187,6 @@ void PreplotOutputFiles::BeginSailLines(const std::string& baseName, const std::
                    output.output_sail_lines_p111);
     // SPS line files take the base name: their record letter tells them apart.
     constexpr int shotLines = 0;
-    constexpr int receiverLines = 2;
     const bool sps = !project.IsP1OutputFormat() && output.output_sail_lines_sps;
     if (sps && (output.file_type == OutputFileType::SPS_S || output.file_type == OutputFileType::SPS_Pair))
         AddSPSLines(pass, baseName, data->sailLines, 'S', shotLines);
@@ -199,8 +197,15 @@ void PreplotOutputFiles::BeginSailLines(const std::string& baseName, const std::
     if (output.output_shapefile_pointM && !project.Is4DBaseSurvey())
         AddToPass<PreplotShapeFileWriter>(pass,
                                           [&](PreplotShapeFileWriter& writer) { return writer.BeginPointM(baseName); });
-    if (sps && output.file_type == OutputFileType::SPS_Pair)
-        AddSPSLines(receivers, baseName, data->receiverLines, 'R', receiverLines);
+}
+
+void PreplotOutputFiles::BeginReceiverLines(const std::string& baseName, LinePass& pass)
+{
+    const KorvatelProject& project = data->project;
+    const OutputParms& output = project.output;
+    constexpr int receiverLines = 2;
+    if (!project.IsP1OutputFormat() && output.output_sail_lines_sps && output.file_type == OutputFileType::SPS_Pair)
+        AddSPSLines(pass, baseName, data->receiverLines, 'R', receiverLines);
 }
 
 void PreplotOutputFiles::WriteCMPLines(const std::string& cmpName, const std::function<void()>& beforeMessages)
@@ -280,19 +285,31 @@ void PreplotOutputFiles::WriteFiles()
         WriteReport(baseName, false);
 
     // The sail lines' files are written on threads of their own while the
-    // files after them are begun and written; their messages come first, as
-    // they would written in turn.
+    // CMP lines' files are begun and written; their messages come first, as
+    // they would written in turn. An OBN survey's are written first: its SPS
+    // node file, written as its line file ends, reads the geodetic store.
     LinePass sail, receivers;
-    BeginSailLines(baseName, sailName, sail, receivers);
+    BeginSailLines(baseName, sailName, sail);
     std::size_t sailStepped = 0;
-    std::future<void> sailFiles = std::async(std::launch::async, [&] {
+    std::future<void> sailFiles;
+    if (project.IsOBN()) {
         sailStepped = WritePass(sail, data->sailLines);
+        BeginReceiverLines(baseName, receivers);
         sailStepped += WritePass(receivers, data->receiverLines);
-    });
+    } else {
+        BeginReceiverLines(baseName, receivers);
+        sailFiles = std::async(std::launch::async, [&] {
+            sailStepped = WritePass(sail, data->sailLines);
+            sailStepped += WritePass(receivers, data->receiverLines);
+        });
+    }
+    bool sailMessagesAdded = false;
     const auto sailLinesWritten = [&] {
-        if (!sailFiles.valid())
+        if (sailMessagesAdded)
             return;
-        sailFiles.get();
+        sailMessagesAdded = true;
+        if (sailFiles.valid())
+            sailFiles.get();
         steppedShotPoints += sailStepped;
         AddPassMessages(sail);
         AddPassMessages(receivers);
@@ -300,8 +317,6 @@ void PreplotOutputFiles::WriteFiles()
     App::PauseAtStep("writing", [this] { return data->abortRequested.load(); });
 
     if (project.IsOBN()) {
-        // The node files and the CMP lines' SPS file share the bin grid
-        // conversion with the sail lines' SPS file: one at a time.
         sailLinesWritten();
         if (project.IsP1OutputFormat()) {
             WriteP190Polygons(baseName, true);

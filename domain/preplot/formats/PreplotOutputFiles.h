@@ -86,10 +86,10 @@ private:
     void WriteShapePolygon(const std::string& baseName);
     void WriteShapeFullFoldPolygon(const std::string& baseName);
 
-    // The files of the sail lines begun: P1/90, P1/11 or SPS, KML and point-M;
-    // and an SPS pair's receiver lines.
-    void BeginSailLines(const std::string& baseName, const std::string& sailName, LinePass& pass,
-                        LinePass& receivers);
+    // The files of the sail lines begun: P1/90, P1/11 or SPS, KML and point-M.
+    void BeginSailLines(const std::string& baseName, const std::string& sailName, LinePass& pass);
+    // An SPS pair's receiver line file begun.
+    void BeginReceiverLines(const std::string& baseName, LinePass& pass);
     // CMP lines: P1/90, P1/11 or SPS, and point-M; beforeMessages is called
     // once they are written, before their messages are appended.
     void WriteCMPLines(const std::string& cmpName, const std::function<void()>& beforeMessages);

@@ -280,7 +280,7 @@ std::size_t SteppedCount(const std::vector<ShotPointStepper>& steppers)
 // size), so that an abort is answered after a fraction of a second of writing
 // and a curved survey's long lines do not fill the memory.
 constexpr std::size_t LinesAheadOfWriters = 8;
-constexpr std::size_t PointsAheadOfWriters = std::size_t{1} << 18;
+constexpr std::size_t PointsAheadOfWriters = std::size_t{1} << 16;
 
 // The stepped lines handed from the stepping thread to the writers' threads,
 // and the point where every writer has been given its last line.
