@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 
 namespace Domain {
 
@@ -82,10 +83,13 @@ void PreplotOutputFiles::AddToPass(LinePass& pass, Begin&& begin)
     pass.writers.push_back(std::move(writer));
 }
 
-void PreplotOutputFiles::RunPass(LinePass& pass, const std::vector<PreplotLine>& lines)
+std::size_t PreplotOutputFiles::WritePass(LinePass& pass, const std::vector<PreplotLine>& lines) const
 {
-    if (!pass.begun.empty())
-        steppedShotPoints += WriteLinesOnce(*data, lines, pass.begun);
+    return pass.begun.empty() ? 0 : WriteLinesOnce(*data, lines, pass.begun);
+}
+
+void PreplotOutputFiles::AddPassMessages(const LinePass& pass)
+{
     for (const std::unique_ptr<PreplotFileWriter>& writer : pass.writers)
         AddWriterMessages(*writer);
 }
@@ -174,17 +178,15 @@ void PreplotOutputFiles::WriteDXF(const std::string& baseName)
 
 // --- The order ----------------------------------------------------------------
 
-void PreplotOutputFiles::WriteSailLines(const std::string& baseName, const std::string& sailName)
+void PreplotOutputFiles::BeginSailLines(const std::string& baseName, const std::string& sailName, LinePass& pass)
 {
     const KorvatelProject& project = data->project;
     const OutputParms& output = project.output;
-    LinePass pass;
     if (project.IsP1OutputFormat())
         AddP1Lines(pass, sailName, data->sailLines, PreplotP190FileWriter::SailLines, output.output_sail_lines_p190,
                    output.output_sail_lines_p111);
     // SPS line files take the base name: their record letter tells them apart.
     constexpr int shotLines = 0;
-    constexpr int receiverLines = 2;
     const bool sps = !project.IsP1OutputFormat() && output.output_sail_lines_sps;
     if (sps && (output.file_type == OutputFileType::SPS_S || output.file_type == OutputFileType::SPS_Pair))
         AddSPSLines(pass, baseName, data->sailLines, 'S', shotLines);
@@ -195,16 +197,18 @@ void PreplotOutputFiles::WriteSailLines(const std::string& baseName, const std::
     if (output.output_shapefile_pointM && !project.Is4DBaseSurvey())
         AddToPass<PreplotShapeFileWriter>(pass,
                                           [&](PreplotShapeFileWriter& writer) { return writer.BeginPointM(baseName); });
-    RunPass(pass, data->sailLines);
-
-    if (sps && output.file_type == OutputFileType::SPS_Pair) {
-        LinePass receivers;
-        AddSPSLines(receivers, baseName, data->receiverLines, 'R', receiverLines);
-        RunPass(receivers, data->receiverLines);
-    }
 }
 
-void PreplotOutputFiles::WriteCMPLines(const std::string& cmpName)
+void PreplotOutputFiles::BeginReceiverLines(const std::string& baseName, LinePass& pass)
+{
+    const KorvatelProject& project = data->project;
+    const OutputParms& output = project.output;
+    constexpr int receiverLines = 2;
+    if (!project.IsP1OutputFormat() && output.output_sail_lines_sps && output.file_type == OutputFileType::SPS_Pair)
+        AddSPSLines(pass, baseName, data->receiverLines, 'R', receiverLines);
+}
+
+void PreplotOutputFiles::WriteCMPLines(const std::string& cmpName, const std::function<void()>& beforeMessages)
 {
     const KorvatelProject& project = data->project;
     const OutputParms& output = project.output;
@@ -221,7 +225,9 @@ void PreplotOutputFiles::WriteCMPLines(const std::string& cmpName)
     if (output.output_shapefile_pointM_cmp && !project.Is4DBaseSurvey())
         AddToPass<PreplotShapeFileWriter>(pass,
                                           [&](PreplotShapeFileWriter& writer) { return writer.BeginPointM(cmpName); });
-    RunPass(pass, data->cmpLines);
+    steppedShotPoints += WritePass(pass, data->cmpLines);
+    beforeMessages();
+    AddPassMessages(pass);
 }
 
 void PreplotOutputFiles::WriteLineShapefiles(const std::string& baseName, const std::string& cmpName)
@@ -278,10 +284,40 @@ void PreplotOutputFiles::WriteFiles()
     if (output.output_report_txt)
         WriteReport(baseName, false);
 
-    WriteSailLines(baseName, sailName);
+    // The sail lines' files are written on threads of their own while the
+    // CMP lines' files are begun and written; their messages come first, as
+    // they would written in turn. An OBN survey's are written first: its SPS
+    // node file, written as its line file ends, reads the geodetic store.
+    LinePass sail, receivers;
+    BeginSailLines(baseName, sailName, sail);
+    std::size_t sailStepped = 0;
+    std::future<void> sailFiles;
+    if (project.IsOBN()) {
+        sailStepped = WritePass(sail, data->sailLines);
+        BeginReceiverLines(baseName, receivers);
+        sailStepped += WritePass(receivers, data->receiverLines);
+    } else {
+        BeginReceiverLines(baseName, receivers);
+        sailFiles = std::async(std::launch::async, [&] {
+            sailStepped = WritePass(sail, data->sailLines);
+            sailStepped += WritePass(receivers, data->receiverLines);
+        });
+    }
+    bool sailMessagesAdded = false;
+    const auto sailLinesWritten = [&] {
+        if (sailMessagesAdded)
+            return;
+        sailMessagesAdded = true;
+        if (sailFiles.valid())
+            sailFiles.get();
+        steppedShotPoints += sailStepped;
+        AddPassMessages(sail);
+        AddPassMessages(receivers);
+    };
     App::PauseAtStep("writing", [this] { return data->abortRequested.load(); });
 
     if (project.IsOBN()) {
+        sailLinesWritten();
         if (project.IsP1OutputFormat()) {
             WriteP190Polygons(baseName, true);
             WriteP190Polygons(baseName, false);
@@ -291,7 +327,8 @@ void PreplotOutputFiles::WriteFiles()
         }
     }
 
-    WriteCMPLines(cmpName);
+    WriteCMPLines(cmpName, sailLinesWritten);
+    sailLinesWritten();
 
     if (project.UsesBinGrid()) {
         if (output.output_bin_definition_p698)

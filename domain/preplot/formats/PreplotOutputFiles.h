@@ -7,11 +7,14 @@
 //
 // The files written shot point by shot point (P1/90, P1/11, SPS, KML, point-M
 // shapefiles) of one list of lines are written together, a line at a time: the
-// line's shot points are stepped and converted once for all of them.
+// line's shot points are stepped and converted once for all of them, each file
+// by its writer on a thread of its own. The sail lines' files are written while
+// the CMP lines' are (but for an OBN survey); the messages keep the fixed order.
 
 #include "domain/preplot/compute/PreplotOutputStage.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,8 +63,10 @@ private:
     // Makes the writer and begins its file with begin (false: no lines for it).
     template <class Writer, class Begin>
     void AddToPass(LinePass& pass, Begin&& begin);
-    // The lines to every begun writer, then every writer's messages appended.
-    void RunPass(LinePass& pass, const std::vector<PreplotLine>& lines);
+    // The lines to every begun writer (from any thread); the shot points stepped.
+    std::size_t WritePass(LinePass& pass, const std::vector<PreplotLine>& lines) const;
+    // Every writer's messages appended.
+    void AddPassMessages(const LinePass& pass);
 
     void WriteReport(const std::string& baseName, bool pdf);
     void WriteP190Polygons(const std::string& baseName, bool receiver);
@@ -81,10 +86,13 @@ private:
     void WriteShapePolygon(const std::string& baseName);
     void WriteShapeFullFoldPolygon(const std::string& baseName);
 
-    // Sail lines: P1/90, P1/11 or SPS, KML and point-M; then an SPS pair's receiver lines.
-    void WriteSailLines(const std::string& baseName, const std::string& sailName);
-    // CMP lines: P1/90, P1/11 or SPS, and point-M.
-    void WriteCMPLines(const std::string& cmpName);
+    // The files of the sail lines begun: P1/90, P1/11 or SPS, KML and point-M.
+    void BeginSailLines(const std::string& baseName, const std::string& sailName, LinePass& pass);
+    // An SPS pair's receiver line file begun.
+    void BeginReceiverLines(const std::string& baseName, LinePass& pass);
+    // CMP lines: P1/90, P1/11 or SPS, and point-M; beforeMessages is called
+    // once they are written, before their messages are appended.
+    void WriteCMPLines(const std::string& cmpName, const std::function<void()>& beforeMessages);
     void WriteLineShapefiles(const std::string& baseName, const std::string& cmpName);
 
     std::unique_ptr<PreplotFileWriterData> data;

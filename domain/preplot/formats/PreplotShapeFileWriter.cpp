@@ -263,6 +263,7 @@ bool PreplotShapeFileWriter::BeginPointM(const std::string& baseName)
         return false;
     outputPath = baseName + ".pointm.shp";
     LogWriting("Shape file point M");
+    pointFileDatumShift = StoredDatumShift();
     ownedShapes = std::make_unique<ShapeFileWriter>(outputPath, PointKind, MDimension);
     pointFileOpened = !ownedShapes->HasErrors();
     pointShapes = nullptr;
@@ -312,7 +313,7 @@ void PreplotShapeFileWriter::EndLines()
     if (!ownedShapes)
         return;
     CloseFile(*ownedShapes, pointFileOpened);
-    WritePrjFile(*ownedShapes);
+    WritePrjFile(*ownedShapes, pointFileDatumShift);
     TakeMessages(*ownedShapes);
     ownedShapes.reset();
 }
@@ -413,12 +414,18 @@ void PreplotShapeFileWriter::WritePolygonFile(const std::string& baseName, const
 
 // --- Files ------------------------------------------------------------------------------
 
-void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes)
+DatumShiftParms PreplotShapeFileWriter::StoredDatumShift() const
+{
+    return data.epsg && data.epsg->GetProjectCRS() ? data.epsg->GetToWGS84Parameters() : DatumShiftParms{};
+}
+
+void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes) { WritePrjFile(shapes, StoredDatumShift()); }
+
+void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes, const DatumShiftParms& stored)
 {
     const EPSG::CoordRefSys* crs = data.epsg ? data.epsg->GetProjectCRS() : nullptr;
     if (!crs)
         return;
-    const DatumShiftParms stored = data.epsg->GetToWGS84Parameters();
     ToWGS84Parms toWGS84;
     toWGS84.xTranslation = stored.xTranslation;
     toWGS84.yTranslation = stored.yTranslation;

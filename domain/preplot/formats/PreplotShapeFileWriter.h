@@ -9,6 +9,7 @@
 // Polygon perimeters and areas are written in the unit the Units column names
 // (kilometres or thousands of grid units, square ones for areas).
 
+#include "app/DomainRecords.h"
 #include "domain/preplot/output/PreplotFileWriter.h"
 
 #include <memory>
@@ -59,6 +60,11 @@ public:
                          App::Shapefiles::DBRecordP1Point& record) const;
     void WritePolygonFile(const std::string& baseName, const std::string& name, const PreplotPolygon& polygon);
     void WritePrjFile(App::Shapefiles::ShapeFileWriter& shapes);
+    // With the datum shift to WGS 84 read before: a point-M file is ended on
+    // the thread its lines were written on, which must not read the geodetic store.
+    void WritePrjFile(App::Shapefiles::ShapeFileWriter& shapes, const DatumShiftParms& stored);
+    // The datum shift of the project's base CRS to WGS 84, as the geodetic store gives it.
+    DatumShiftParms StoredDatumShift() const;
 
     // "DD MM SS.ssH" (latitude) or "DDD MM SS.ssH" (longitude) of an angle in
     // radians: the widths of the latitude and longitude columns.
@@ -88,6 +94,7 @@ private:
     int pointShapeNumber = 0;
     // The row of the point being written, its texts reused from point to point.
     std::unique_ptr<App::Shapefiles::DBRecordP1Point> pointRecord;
+    DatumShiftParms pointFileDatumShift;
 };
 
 }  // namespace Domain

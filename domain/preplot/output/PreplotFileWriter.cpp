@@ -15,9 +15,14 @@
 #include "domain/px11/header/ukooa/UkooaColumns.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace Domain {
 
@@ -224,8 +229,9 @@ LineShotPoints* LinePointsByCount::Find(int count)
     return nullptr;
 }
 
-std::size_t WriteLinesOnce(const PreplotFileWriterData& data, const std::vector<PreplotLine>& lines,
-                           const std::vector<LineWriter*>& writers)
+namespace {
+
+std::vector<ShotPointStepper> MakeSteppers(const PreplotFileWriterData& data, const std::vector<LineWriter*>& writers)
 {
     std::vector<ShotPointStepper> steppers;
     for (const LineWriter* writer : writers) {
@@ -236,32 +242,230 @@ std::size_t WriteLinesOnce(const PreplotFileWriterData& data, const std::vector<
                 steppers.emplace_back(data, count);
         }
     }
+    return steppers;
+}
+
+// The line stepped by every stepper into points; false, with the first
+// stepper's error (if any) in error, when one could not step it.
+bool StepLineForAll(std::vector<ShotPointStepper>& steppers, const PreplotLine& line, LinePointsByCount& points,
+                    std::string& error)
+{
+    for (std::size_t k = 0; k < steppers.size(); ++k) {
+        if (!steppers[k].StepLine(line, points.buffers[k])) {
+            error = steppers[k].GetError();
+            return false;
+        }
+    }
+    return true;
+}
+
+// One message for the pass, in its first writer: its files are not complete.
+void ReportSteppingError(const std::string& error, const std::vector<LineWriter*>& writers)
+{
+    if (!error.empty() && !writers.empty())
+        if (auto* errors = dynamic_cast<App::ModuleErrorHandler*>(writers.front()))
+            errors->AddError(error);
+}
+
+std::size_t SteppedCount(const std::vector<ShotPointStepper>& steppers)
+{
+    std::size_t stepped = 0;
+    for (const ShotPointStepper& stepper : steppers)
+        stepped += stepper.GetSteppedCount();
+    return stepped;
+}
+
+// The lines stepped but not yet written by every writer: at most this many,
+// and no new one while they hold this many points (one line whatever its
+// size), so that an abort is answered after a fraction of a second of writing
+// and a curved survey's long lines do not fill the memory.
+constexpr std::size_t LinesAheadOfWriters = 8;
+constexpr std::size_t PointsAheadOfWriters = std::size_t{1} << 16;
+
+// The stepped lines handed from the stepping thread to the writers' threads,
+// and the point where every writer has been given its last line.
+class LineHandOff {
+public:
+    struct Slot {
+        LinePointsByCount points;
+        std::size_t pointCount = 0;
+        std::size_t pending = 0;  // writers yet to write it
+    };
+
+    LineHandOff(std::size_t writerCount, std::size_t stepperCount) : writerCount(writerCount)
+    {
+        for (Slot& slot : slots) {
+            slot.points.buffers.resize(stepperCount);
+            for (LineShotPoints& buffer : slot.points.buffers)
+                buffer.shared = true;
+        }
+    }
+
+    // The slot line index is stepped into, once every writer has written the
+    // line it held and the lines ahead hold few enough points.
+    Slot& Reserve(std::size_t index)
+    {
+        Slot& slot = slots[index % slots.size()];
+        std::unique_lock<std::mutex> guard(lock);
+        freed.wait(guard, [&] { return slot.pending == 0 && pointsAhead < PointsAheadOfWriters; });
+        return slot;
+    }
+    void Publish(Slot& slot)
+    {
+        std::size_t count = 0;
+        for (const LineShotPoints& buffer : slot.points.buffers)
+            count += buffer.points.size();
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            slot.pointCount = count;
+            slot.pending = writerCount;
+            pointsAhead += count;
+            ++published;
+        }
+        ready.notify_all();
+    }
+    void Finish()
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            finished = true;
+        }
+        ready.notify_all();
+    }
+
+    // The writers' side: the slot of line index once it is stepped; null when
+    // the pass ends before it.
+    Slot* Take(std::size_t index)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ready.wait(guard, [&] { return published > index || finished; });
+        return published > index ? &slots[index % slots.size()] : nullptr;
+    }
+    void Release(Slot& slot)
+    {
+        bool free = false;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            free = --slot.pending == 0;
+            if (free)
+                pointsAhead -= slot.pointCount;
+        }
+        if (free)
+            freed.notify_one();
+    }
+    // Waits until every writer has been given its last line; false when one of
+    // them threw.
+    bool AllLinesWritten(bool threw)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        anyThrew = anyThrew || threw;
+        if (++doneWriters == writerCount)
+            done.notify_all();
+        else
+            done.wait(guard, [&] { return doneWriters == writerCount; });
+        return !anyThrew;
+    }
+
+private:
+    const std::size_t writerCount;
+    std::array<Slot, LinesAheadOfWriters> slots;
+    std::mutex lock;
+    std::condition_variable freed;
+    std::condition_variable ready;
+    std::condition_variable done;
+    std::size_t published = 0;
+    std::size_t pointsAhead = 0;
+    std::size_t doneWriters = 0;
+    bool finished = false;
+    bool anyThrew = false;
+};
+
+std::size_t WriteLinesInTurn(const PreplotFileWriterData& data, const std::vector<PreplotLine>& lines,
+                             const std::vector<LineWriter*>& writers)
+{
+    std::vector<ShotPointStepper> steppers = MakeSteppers(data, writers);
     LinePointsByCount points;
     points.buffers.resize(steppers.size());
-    bool stepping = true;
-    for (std::size_t index = 0; index < lines.size() && stepping; ++index) {
+    for (std::size_t index = 0; index < lines.size(); ++index) {
         if (data.abortRequested)
             break;
-        for (std::size_t k = 0; k < steppers.size() && stepping; ++k) {
-            if (steppers[k].StepLine(lines[index], points.buffers[k]))
-                continue;
-            stepping = false;
-            // One message for the pass: its files are not complete.
-            if (!steppers[k].GetError().empty() && !writers.empty())
-                if (auto* errors = dynamic_cast<App::ModuleErrorHandler*>(writers.front()))
-                    errors->AddError(steppers[k].GetError());
-        }
-        if (!stepping)
+        if (std::string error; !StepLineForAll(steppers, lines[index], points, error)) {
+            ReportSteppingError(error, writers);
             break;
+        }
         for (LineWriter* writer : writers)
             writer->WriteLine(index, lines[index], points);
     }
     for (LineWriter* writer : writers)
         writer->EndLines();
-    std::size_t stepped = 0;
-    for (const ShotPointStepper& stepper : steppers)
-        stepped += stepper.GetSteppedCount();
-    return stepped;
+    return SteppedCount(steppers);
+}
+
+std::size_t WriteLinesInParallel(const PreplotFileWriterData& data, const std::vector<PreplotLine>& lines,
+                                 const std::vector<LineWriter*>& writers)
+{
+    std::vector<ShotPointStepper> steppers = MakeSteppers(data, writers);
+    LineHandOff handOff(writers.size(), steppers.size());
+    std::string steppingError;  // read by the first writer's thread after Finish
+    std::vector<std::exception_ptr> thrown(writers.size() + 1);
+    std::vector<std::thread> threads;
+    threads.reserve(writers.size());
+    for (std::size_t w = 0; w < writers.size(); ++w) {
+        threads.emplace_back([&, w] {
+            LineWriter& writer = *writers[w];
+            for (std::size_t index = 0;; ++index) {
+                LineHandOff::Slot* slot = handOff.Take(index);
+                if (!slot)
+                    break;
+                if (!thrown[w]) {
+                    try {
+                        writer.WriteLine(index, lines[index], slot->points);
+                    } catch (...) {
+                        thrown[w] = std::current_exception();
+                    }
+                }
+                handOff.Release(*slot);
+            }
+            if (!handOff.AllLinesWritten(thrown[w] != nullptr))
+                return;
+            try {
+                if (w == 0)
+                    ReportSteppingError(steppingError, writers);
+                writer.EndLines();
+            } catch (...) {
+                thrown[w] = std::current_exception();
+            }
+        });
+    }
+    try {
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (data.abortRequested)
+                break;
+            LineHandOff::Slot& slot = handOff.Reserve(index);
+            if (!StepLineForAll(steppers, lines[index], slot.points, steppingError))
+                break;
+            handOff.Publish(slot);
+        }
+    } catch (...) {
+        thrown.back() = std::current_exception();
+    }
+    handOff.Finish();
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& exception : thrown)
+        if (exception)
+            std::rethrow_exception(exception);
+    return SteppedCount(steppers);
+}
+
+}  // namespace
+
+std::size_t WriteLinesOnce(const PreplotFileWriterData& data, const std::vector<PreplotLine>& lines,
+                           const std::vector<LineWriter*>& writers)
+{
+    if (writers.size() < 2 || data.writersInTurn)
+        return WriteLinesInTurn(data, lines, writers);
+    return WriteLinesInParallel(data, lines, writers);
 }
 
 bool PreplotFileWriter::ComputeShotPoint(const PreplotLineSegment& segment, int count, double azimuth, bool reversed,
@@ -364,7 +568,7 @@ void PreplotFileWriter::VisitLinePoints(const PreplotLine& line, LineShotPoints*
                 point.ApplyTo(e, n, lat, lon);
                 visitPoint(k, SteppedPoint,
                            MakePreplotPoint(sourceOffsets, crossAzimuth, segment.grid_az, point.sp, e, n, lat, lon,
-                                            sourceId, &point));
+                                            sourceId, stepped->shared ? nullptr : &point));
             }
         }
         // The last shot point of a segment whose successor does not start on it.

@@ -109,6 +109,9 @@ struct LineShotPoints {
     int count = 0;
     // No points: the shot point increment is 0, which no step gets past.
     bool zeroIncrement = false;
+    // Read by several writers at once (each on a thread of its own): none
+    // keeps its source-moved conversions in the points.
+    bool shared = false;
     // The points of segment k are points[segmentEnds[k] .. segmentEnds[k + 1]).
     std::vector<std::size_t> segmentEnds;
     std::vector<SteppedShotPoint> points;
@@ -189,7 +192,11 @@ public:
 // Gives each line to every writer, the line stepped once per count they need,
 // until an abort is asked for or a line cannot be stepped (the first writer
 // then holds the error); then ends every writer. The number of shot points
-// stepped.
+// stepped. With several writers each writes on a thread of its own, the lines
+// in their order, a few lines behind the stepping; every writer has been
+// given its last line before any is ended, and each writer's messages are its
+// own, so files and messages are those of writing them in turn. A writer's
+// exception ends the pass without ending any writer and is thrown on.
 std::size_t WriteLinesOnce(const PreplotFileWriterData& data, const std::vector<PreplotLine>& lines,
                            const std::vector<LineWriter*>& writers);
 

@@ -171,6 +171,10 @@ public:
 
     // --- The bundle -----------------------------------------------------------
     std::atomic<bool> abortRequested{false};
+    // The writers of an output pass write one after the other on the calling
+    // thread instead of each on a thread of its own (WriteLinesOnce): the
+    // same files, more slowly.
+    bool writersInTurn = false;
     KorvatelProject project;
     std::string databasesDir;
     std::string projectName;

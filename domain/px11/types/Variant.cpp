@@ -175,15 +175,21 @@ std::string MaskFixed(double number, int integerDigits, int decimals)
 {
     // Room for the 309 integer digits of the largest double.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(number),
-                                      std::chars_format::fixed, decimals);
-    std::string digits(buffer, result.ptr);
+    const char* end = Utils::ToCharsFixed(buffer, buffer + sizeof buffer, std::fabs(number), decimals);
+    const std::string_view digits(buffer, end ? static_cast<std::size_t>(end - buffer) : 0);
     const std::size_t point = digits.find('.');
-    const std::size_t integerLength = point == std::string::npos ? digits.size() : point;
-    if (static_cast<int>(integerLength) < integerDigits)
-        digits.insert(0, static_cast<std::size_t>(integerDigits - static_cast<int>(integerLength)), '0');
-    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-    return number < 0.0 && !zero ? "-" + digits : digits;
+    const std::size_t integerLength = point == std::string_view::npos ? digits.size() : point;
+    const bool negative = number < 0.0 && digits.find_first_not_of("0.") != std::string_view::npos;
+    const std::size_t zeros = static_cast<int>(integerLength) < integerDigits
+                                  ? static_cast<std::size_t>(integerDigits - static_cast<int>(integerLength))
+                                  : 0;
+    std::string text;
+    text.reserve((negative ? 1 : 0) + zeros + digits.size());
+    if (negative)
+        text += '-';
+    text.append(zeros, '0');
+    text += digits;
+    return text;
 }
 
 std::string MaskInteger(long long number, int integerDigits)

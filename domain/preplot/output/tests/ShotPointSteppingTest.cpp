@@ -1,6 +1,8 @@
 // Stepping shot points along a segment ends on the segment's last shot point
 // for every increment, and ends at all on numbers a double cannot step, on more
-// points than any line has, and on an abort.
+// points than any line has, and on an abort. The writers of a pass, each on a
+// thread of its own, are given every line in order with its stepped points, all
+// of them before any is ended, and a writer's exception ends the pass.
 
 #include "domain/preplot/output/PreplotFileWriter.h"
 
@@ -11,8 +13,11 @@
 
 #include <climits>
 #include <cmath>
+#include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -200,6 +205,105 @@ TEST_F(ShotPointSteppingTest, ALineThatCannotBeSteppedEndsThePassWithOneError)
     ASSERT_EQ(first.GetErrors().size(), 1u);
     EXPECT_NE(first.GetErrors()[0].find("Line 2: Shot point number 1e+17"), std::string::npos);
     EXPECT_TRUE(second.GetErrors().empty());
+}
+
+// A line writer that keeps what it was given: each line's name and stepped
+// shot point numbers, the thread it wrote on, and whether any writer of the
+// pass had been ended before a line reached it.
+class RecordingWriter : public Domain::PreplotFileWriter, public Domain::LineWriter {
+public:
+    RecordingWriter(const PreplotFileWriterData& data, std::atomic<int>& endedWriters, int count, int throwAt = -1)
+        : PreplotFileWriter(data, nullptr), endedWriters(endedWriters), count(count), throwAt(throwAt)
+    {
+    }
+    std::vector<int> StepCounts() const override { return {count}; }
+    void WriteLine(std::size_t index, const PreplotLine& line, Domain::LinePointsByCount& points) override
+    {
+        if (static_cast<int>(index) == throwAt)
+            throw std::runtime_error("writer failed");
+        lateLine = lateLine || endedWriters > 0;
+        thread = std::this_thread::get_id();
+        names.push_back(line.name);
+        std::vector<double> numbers;
+        for (const Domain::SteppedShotPoint& point : points.Find(count)->points)
+            numbers.push_back(point.sp);
+        shotPoints.push_back(numbers);
+    }
+    void EndLines() override
+    {
+        ++endedWriters;
+        ++ended;
+    }
+    std::atomic<int>& endedWriters;
+    int count;
+    int throwAt;
+    bool lateLine = false;
+    int ended = 0;
+    std::thread::id thread;
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> shotPoints;
+};
+
+TEST_F(ShotPointSteppingTest, WritersOfAPassGetEveryLineInOrderOnThreadsOfTheirOwnBeforeAnyIsEnded)
+{
+    project.shot_points.inc = 1.0;
+    auto data = MakeBundle();
+    std::vector<PreplotLine> lines;
+    std::vector<std::string> names;
+    // More lines than are stepped ahead of the writers.
+    for (int k = 0; k < 40; ++k) {
+        names.push_back(std::to_string(k));
+        lines.push_back(OutputFixture::Line(names.back(), {SteppedSegment(1001 + k, 1011 + 2 * k, 1.0, 25.0)}));
+    }
+    std::atomic<int> ended{0};
+    RecordingWriter everyPoint(*data, ended, 1), everyOther(*data, ended, 2), alsoEveryPoint(*data, ended, 1);
+    const std::size_t stepped = Domain::WriteLinesOnce(*data, lines, {&everyPoint, &everyOther, &alsoEveryPoint});
+    std::size_t expected = 0;
+    for (int k = 0; k < 40; ++k) {
+        SCOPED_TRACE(k);
+        // The points between the ends of 1001 + k .. 1011 + 2k, every one and every other.
+        std::vector<double> every, other;
+        for (int sp = 1002 + k; sp < 1011 + 2 * k; ++sp)
+            every.push_back(sp);
+        for (int sp = 1003 + k; sp < 1011 + 2 * k; sp += 2)
+            other.push_back(sp);
+        EXPECT_EQ(everyPoint.shotPoints[k], every);
+        EXPECT_EQ(alsoEveryPoint.shotPoints[k], every);
+        EXPECT_EQ(everyOther.shotPoints[k], other);
+        expected += every.size() + other.size();
+    }
+    EXPECT_EQ(stepped, expected);
+    for (const RecordingWriter* writer : {&everyPoint, &everyOther, &alsoEveryPoint}) {
+        EXPECT_EQ(writer->names, names);
+        EXPECT_EQ(writer->ended, 1);
+        EXPECT_FALSE(writer->lateLine);
+        EXPECT_NE(writer->thread, std::this_thread::get_id());
+    }
+    EXPECT_NE(everyPoint.thread, everyOther.thread);
+    EXPECT_NE(everyPoint.thread, alsoEveryPoint.thread);
+
+    // Written in turn, on the calling thread: the same lines and points.
+    data->writersInTurn = true;
+    std::atomic<int> endedInTurn{0};
+    RecordingWriter inTurn(*data, endedInTurn, 1), otherInTurn(*data, endedInTurn, 2);
+    EXPECT_EQ(Domain::WriteLinesOnce(*data, lines, {&inTurn, &otherInTurn}), expected);
+    EXPECT_EQ(inTurn.thread, std::this_thread::get_id());
+    EXPECT_EQ(inTurn.shotPoints, everyPoint.shotPoints);
+    EXPECT_EQ(otherInTurn.shotPoints, everyOther.shotPoints);
+}
+
+TEST_F(ShotPointSteppingTest, AWritersExceptionEndsThePassWithoutEndingAWriterAndIsThrownOn)
+{
+    project.shot_points.inc = 1.0;
+    auto data = MakeBundle();
+    std::vector<PreplotLine> lines;
+    for (int k = 0; k < 30; ++k)
+        lines.push_back(OutputFixture::Line(std::to_string(k), {SteppedSegment(1001, 1010, 1.0, 25.0)}));
+    std::atomic<int> ended{0};
+    RecordingWriter first(*data, ended, 1), failing(*data, ended, 1, 5);
+    EXPECT_THROW(Domain::WriteLinesOnce(*data, lines, {&first, &failing}), std::runtime_error);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(failing.names.size(), 5u);
 }
 
 }  // namespace
