@@ -64,7 +64,8 @@ double TurnAngle(double a, double b)
 // than limit from it, with that distance; none when every point has a
 // neighbour within limit. Two points of one cell of side limit / sqrt 2 lie
 // within limit of each other, so only a cell's lone point is compared, with
-// the points of the cells around it and, when none is near, with all.
+// the points of the cells around it and, when none is near, with all. A point
+// too far out for a cell number (or not finite) is compared with all.
 std::optional<std::pair<std::size_t, double>> FarPoint(const std::vector<std::pair<double, double>>& points,
                                                        double limit)
 {
@@ -72,34 +73,44 @@ std::optional<std::pair<std::size_t, double>> FarPoint(const std::vector<std::pa
         return std::nullopt;
     const double side = limit / std::sqrt(2.0);
     using Cell = std::pair<long long, long long>;
-    const auto cellOf = [&](const std::pair<double, double>& point) {
-        return Cell{static_cast<long long>(std::floor(point.first / side)),
-                    static_cast<long long>(std::floor(point.second / side))};
+    constexpr double MostCellNumber = 0x1p52;
+    const auto cellOf = [&](const std::pair<double, double>& point) -> std::optional<Cell> {
+        const double column = std::floor(point.first / side);
+        const double row = std::floor(point.second / side);
+        if (!(std::fabs(column) < MostCellNumber) || !(std::fabs(row) < MostCellNumber))
+            return std::nullopt;
+        return Cell{static_cast<long long>(column), static_cast<long long>(row)};
     };
     std::map<Cell, std::vector<std::size_t>> cells;
     for (std::size_t i = 0; i < points.size(); ++i)
-        cells[cellOf(points[i])].push_back(i);
+        if (const auto cell = cellOf(points[i]))
+            cells[*cell].push_back(i);
     const auto distance = [&](std::size_t a, std::size_t b) {
         return std::hypot(points[a].first - points[b].first, points[a].second - points[b].second);
     };
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const Cell cell = cellOf(points[i]);
-        if (cells[cell].size() > 1)
-            continue;
+        const std::optional<Cell> cell = cellOf(points[i]);
         bool near = false;
-        for (long long dx = -2; dx <= 2 && !near; ++dx)
-            for (long long dy = -2; dy <= 2 && !near; ++dy) {
-                const auto found = cells.find({cell.first + dx, cell.second + dy});
-                if (found == cells.end())
-                    continue;
-                near = std::ranges::any_of(found->second, [&](std::size_t j) { return j != i && distance(i, j) <= limit; });
-            }
+        if (cell) {
+            if (cells[*cell].size() > 1)
+                continue;
+            for (long long dx = -2; dx <= 2 && !near; ++dx)
+                for (long long dy = -2; dy <= 2 && !near; ++dy) {
+                    const auto found = cells.find({cell->first + dx, cell->second + dy});
+                    if (found == cells.end())
+                        continue;
+                    near = std::ranges::any_of(found->second,
+                                               [&](std::size_t j) { return j != i && distance(i, j) <= limit; });
+                }
+        }
         if (near)
             continue;
         double nearest = std::numeric_limits<double>::infinity();
         for (std::size_t j = 0; j < points.size(); ++j)
             if (j != i)
                 nearest = std::min(nearest, distance(i, j));
+        if (nearest <= limit)
+            continue;
         return std::pair{i, nearest};
     }
     return std::nullopt;

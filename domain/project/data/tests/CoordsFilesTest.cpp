@@ -168,6 +168,27 @@ TEST_F(CoordsFilesTest, RefusesALineWithOneWaypoint)
     EXPECT_TRUE(model.sailLines.empty());
 }
 
+TEST_F(CoordsFilesTest, WaypointsTooFarOutForAnyGridAreMeasuredLikeTheOthers)
+{
+    // Beyond what a cell number holds, in either order: refused, naming the waypoint.
+    for (const std::string& bytes :
+         {std::string("A,,0,0\nA,,0,100\nB,,1e39,0\nB,,0,200\n"),
+          std::string("A,,1e300,-1e300\nA,,0,100\nB,,0,0\nB,,0,200\n")}) {
+        SCOPED_TRACE(bytes);
+        CoordsFiles files(model);
+        EXPECT_FALSE(ReadLines(files, bytes));
+        ASSERT_EQ(files.GetErrors().size(), 1u);
+        EXPECT_NE(files.GetErrors()[0].find("from the nearest other waypoint, more than 1000 km"), std::string::npos)
+            << files.GetErrors()[0];
+        EXPECT_TRUE(model.sailLines.empty());
+    }
+    // Two such waypoints 100 m apart are each near the other.
+    CoordsFiles files(model);
+    ReadLines(files, "A,,0,0\nA,,0,100\nB,,1e39,0\nB,,1e39,100\n");
+    for (const std::string& error : files.GetErrors())
+        EXPECT_EQ(error.find("nearest other waypoint"), std::string::npos) << error;
+}
+
 TEST_F(CoordsFilesTest, TakesFirstShotPointsFromEachLinesOwnWaypoints)
 {
     CoordsFiles files(model);
