@@ -30,16 +30,26 @@ NodeVec DetailedPolygon(std::size_t count, double e0, double n0, double radius, 
     return polygon;
 }
 
+struct Box {
+    double minE, maxE, minN, maxN;
+};
+
+Box BoxOf(const NodeVec& polygon)
+{
+    Box box{polygon[0].E, polygon[0].E, polygon[0].N, polygon[0].N};
+    for (const poly_node_struct& node : polygon) {
+        box.minE = std::min(box.minE, node.E);
+        box.maxE = std::max(box.maxE, node.E);
+        box.minN = std::min(box.minN, node.N);
+        box.maxN = std::max(box.maxN, node.N);
+    }
+    return box;
+}
+
 void ExpectSameAnswers(const NodeVec& polygon, unsigned seed, int queries)
 {
     const Utils::PolygonEdgeIndex index(polygon);
-    double minE = polygon[0].E, maxE = minE, minN = polygon[0].N, maxN = minN;
-    for (const poly_node_struct& node : polygon) {
-        minE = std::min(minE, node.E);
-        maxE = std::max(maxE, node.E);
-        minN = std::min(minN, node.N);
-        maxN = std::max(maxN, node.N);
-    }
+    const auto [minE, maxE, minN, maxN] = BoxOf(polygon);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> alongE(minE - 1000, maxE + 1000);
     std::uniform_real_distribution<double> alongN(minN - 1000, maxN + 1000);
@@ -126,13 +136,7 @@ NodeVec Comb(int teeth)
 void ExpectSamePlaces(const NodeVec& polygon, unsigned seed, int queries)
 {
     const Utils::PolygonEdgeIndex index(polygon);
-    double minE = polygon[0].E, maxE = minE, minN = polygon[0].N, maxN = minN;
-    for (const poly_node_struct& node : polygon) {
-        minE = std::min(minE, node.E);
-        maxE = std::max(maxE, node.E);
-        minN = std::min(minN, node.N);
-        maxN = std::max(maxN, node.N);
-    }
+    const auto [minE, maxE, minN, maxN] = BoxOf(polygon);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> alongE(minE - 100, maxE + 100);
     std::uniform_real_distribution<double> alongN(minN - 100, maxN + 100);
