@@ -202,9 +202,10 @@ void PolygonEdgeIndex::BuildBands()
             if (b < s0[i] || b > s1[i])
                 bandEdges[static_cast<std::size_t>(fill[static_cast<std::size_t>(b)]++)] = static_cast<std::int32_t>(i);
     // Filed in order of the western ends' E, each band's list comes out in order.
-    std::vector<std::pair<double, std::int32_t>> order(n);
+    std::vector<std::pair<double, std::int32_t>> order;
     for (std::size_t i = 0; i < n; ++i)
-        order[i] = {edgeLowE[i], static_cast<std::int32_t>(i)};
+        if (s0[i] <= s1[i])
+            order.emplace_back(edgeLowE[i], static_cast<std::int32_t>(i));
     std::sort(order.begin(), order.end());
     spanByLowE.resize(static_cast<std::size_t>(spanStart[bands]));
     spanWidth.assign(bands, 0.0);
