@@ -36,7 +36,7 @@ constexpr double NodeTolerance = 1e-10;
 // Twice a triangle's area must exceed this to count as a turn (coordinate units squared).
 constexpr double AreaSignDeadBand = 0.5;
 // Intersection numerators and relative polygon coordinates below this are exactly zero.
-constexpr double ZeroSnap = 1e-8;
+constexpr double ZeroSnap = PointInPolygonZeroSnap;
 
 // The formulas read E and N only; one template serves coord_struct and poly_node_struct.
 template <typename Point>
@@ -252,9 +252,11 @@ char NodeParallelIntersection(const poly_node_struct& a, const poly_node_struct&
 
 namespace {
 
-// The crossings of the rays east and west of q by the edges edgeAt(0..count-1) gives.
+// The crossings of the rays east and west of q by the edges edgeAt(0..count-1) gives, added to
+// those counted already.
 template <typename EdgeAt>
-char PointInPolygonOver(const poly_node_struct& q, const NodeVec& polygon, std::size_t count, EdgeAt edgeAt)
+char PointInPolygonOver(const poly_node_struct& q, const NodeVec& polygon, std::size_t count, EdgeAt edgeAt,
+                        int rightCrossings = 0, int leftCrossings = 0)
 {
     const size_t n = polygon.size();
     const auto relativeOf = [&q](const poly_node_struct& node) {
@@ -265,8 +267,6 @@ char PointInPolygonOver(const poly_node_struct& q, const NodeVec& polygon, std::
         relative.N = std::fabs(nn) < ZeroSnap ? 0.0 : nn;
         return relative;
     };
-    int rightCrossings = 0;
-    int leftCrossings = 0;
     for (size_t k = 0; k < count; ++k) {
         const size_t i = edgeAt(k);
         const coord_struct current = relativeOf(polygon[i]);
@@ -296,9 +296,11 @@ char PointInPolygon(const poly_node_struct& q, const NodeVec& polygon)
 }
 
 char PointInPolygonEdges(const poly_node_struct& q, const NodeVec& polygon, const std::int32_t* edges,
-                         std::size_t count)
+                         std::size_t count, int rightCrossings, int leftCrossings)
 {
-    return PointInPolygonOver(q, polygon, count, [edges](size_t k) { return static_cast<size_t>(edges[k]); });
+    return PointInPolygonOver(
+        q, polygon, count, [edges](size_t k) { return static_cast<size_t>(edges[k]); }, rightCrossings,
+        leftCrossings);
 }
 
 int SegmentCrossesPolygon(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p,

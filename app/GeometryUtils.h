@@ -67,12 +67,15 @@ char ParallelIntersection(const coord_struct& a, const coord_struct& b, const co
 char NodeParallelIntersection(const poly_node_struct& a, const poly_node_struct& b, const poly_node_struct& c,
                               const poly_node_struct& d, poly_node_struct& p);
 
+// A node's E or N less than this from q's counts as q's own (the difference, as computed).
+inline constexpr double PointInPolygonZeroSnap = 1e-8;
 char PointInPolygon(const poly_node_struct& q, const NodeVec& polygon);
 // PointInPolygon over the edges listed, edge i running from node i - 1 to node i (edge 0 the
-// closing one); the list must hold every edge whose N range reaches within 1e-7 of q's, the
-// others add nothing.
+// closing one), with the crossings of the rays east and west of q by the edges not listed
+// counted by the caller; the list must hold every edge whose N range reaches within 1e-7 of q's
+// and whose crossings are not counted, the others add nothing.
 char PointInPolygonEdges(const poly_node_struct& q, const NodeVec& polygon, const std::int32_t* edges,
-                         std::size_t count);
+                         std::size_t count, int rightCrossings = 0, int leftCrossings = 0);
 // 2 when some edge is crossed properly, 1 when there are only touches or overlaps, 0 when none.
 // p is scratch for the caller and carries no meaning afterwards.
 int SegmentCrossesPolygon(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p,

@@ -32,6 +32,12 @@ bool Finite(const poly_node_struct& node) { return std::isfinite(node.E) && std:
 
 PolygonEdgeIndex::PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges) : nodes(polygon)
 {
+    for (const poly_node_struct& node : nodes) {
+        nodeMinE = std::min(nodeMinE, node.E);
+        nodeMaxE = std::max(nodeMaxE, node.E);
+        nodeMinN = std::min(nodeMinN, node.N);
+        nodeMaxN = std::max(nodeMaxN, node.N);
+    }
     if (!indexEdges || nodes.size() < LeastIndexedNodes || !std::all_of(nodes.begin(), nodes.end(), Finite))
         return;
     minE = maxE = nodes[0].E;
@@ -112,41 +118,105 @@ void PolygonEdgeIndex::BuildCells()
     }
 }
 
+std::size_t PolygonEdgeIndex::BandOf(double n) const
+{
+    // The number of inner bounds at or below n, found without branches.
+    const double* inner = bandBounds.data() + 1;
+    std::size_t count = bandBounds.size() - 2;
+    if (count == 0)
+        return 0;
+    const double* base = inner;
+    while (count > 1) {
+        const std::size_t half = count / 2;
+        base = base[half] <= n ? base + half : base;
+        count -= half;
+    }
+    return static_cast<std::size_t>(base - inner) + (*base <= n ? 1 : 0);
+}
+
 void PolygonEdgeIndex::BuildBands()
 {
     const std::size_t n = nodes.size();
     const double magnitude = std::max(std::fabs(minN), std::fabs(maxN));
     const double pad = ZeroSnapReach + 1e-14 * magnitude;
-    const auto bandRange = [&](std::size_t i, int& b0, int& b1) {
+    std::vector<double> lowN(n), highN(n);
+    // Every SampleStep-th node's N, in order, places the bounds.
+    std::vector<double> sortedN;
+    sortedN.reserve(n / SampleStep + 1);
+    edgeLowE.resize(n);
+    edgeHighE.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
         const poly_node_struct& previous = nodes[(i + n - 1) % n];
         const poly_node_struct& current = nodes[i];
-        b0 = CellOf(std::min(previous.N, current.N) - pad, minN, bandHeight, bands);
-        b1 = CellOf(std::max(previous.N, current.N) + pad, minN, bandHeight, bands);
-    };
-    bands = std::max(1, static_cast<int>(n / 2));
-    bandHeight = (maxN - minN) / bands;
-    bandStart.assign(static_cast<std::size_t>(bands) + 1, 0);
-    std::size_t entries = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        int b0, b1;
-        bandRange(i, b0, b1);
-        entries += static_cast<std::size_t>(b1 - b0 + 1);
-        if (entries > MostEntriesPerEdge * n) {
-            indexed = false;
-            return;
-        }
-        for (int b = b0; b <= b1; ++b)
-            ++bandStart[static_cast<std::size_t>(b) + 1];
+        lowN[i] = std::min(previous.N, current.N);
+        highN[i] = std::max(previous.N, current.N);
+        edgeLowE[i] = std::min(previous.E, current.E);
+        edgeHighE[i] = std::max(previous.E, current.E);
+        if (i % SampleStep == 0)
+            sortedN.push_back(current.N);
     }
-    for (std::size_t k = 1; k < bandStart.size(); ++k)
-        bandStart[k] += bandStart[k - 1];
-    bandEdges.resize(entries);
-    std::vector<std::int32_t> fill(bandStart.begin(), bandStart.end() - 1);
+    std::sort(sortedN.begin(), sortedN.end());
+    // Per edge the bands it reaches, b0 to b1, and those it spans, s0 to s1 (none when s0 > s1).
+    std::vector<std::int32_t> b0(n), b1(n), s0(n), s1(n);
+    // Fewer, taller bands where edges reach across many.
+    for (std::size_t perBand = NodesPerBand;; perBand *= 2) {
+        bandBounds.assign(1, minN);
+        for (std::size_t k = perBand / SampleStep; k < sortedN.size(); k += perBand / SampleStep)
+            if (sortedN[k] > bandBounds.back() && sortedN[k] < maxN)
+                bandBounds.push_back(sortedN[k]);
+        bandBounds.push_back(maxN);
+        std::size_t entries = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            b0[i] = static_cast<std::int32_t>(BandOf(lowN[i] - pad));
+            b1[i] = static_cast<std::int32_t>(BandOf(highN[i] + pad));
+            entries += static_cast<std::size_t>(b1[i] - b0[i] + 1);
+        }
+        if (entries <= MostBandEntriesPerEdge * n || bandBounds.size() == 2)
+            break;
+    }
+    const std::size_t bands = bandBounds.size() - 1;
+    bandStart.assign(bands + 1, 0);
+    spanStart.assign(bands + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        int b0, b1;
-        bandRange(i, b0, b1);
-        for (int b = b0; b <= b1; ++b)
-            bandEdges[fill[static_cast<std::size_t>(b)]++] = static_cast<std::int32_t>(i);
+        // A band is spanned from the first one whose floor lies the snap above the edge's foot
+        // to the last one whose ceiling lies the snap below its top.
+        std::int32_t first = b0[i], last = b1[i];
+        while (first <= last && !(lowN[i] - bandBounds[static_cast<std::size_t>(first)] <= -PointInPolygonZeroSnap))
+            ++first;
+        while (last >= first &&
+               !(highN[i] - bandBounds[static_cast<std::size_t>(last) + 1] >= PointInPolygonZeroSnap))
+            --last;
+        s0[i] = first;
+        s1[i] = last;
+        for (std::int32_t b = b0[i]; b <= b1[i]; ++b)
+            ++(b >= first && b <= last ? spanStart : bandStart)[static_cast<std::size_t>(b) + 1];
+    }
+    for (std::size_t k = 1; k <= bands; ++k) {
+        bandStart[k] += bandStart[k - 1];
+        spanStart[k] += spanStart[k - 1];
+    }
+    bandEdges.resize(static_cast<std::size_t>(bandStart[bands]));
+    std::vector<std::int32_t> fill(bandStart.begin(), bandStart.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::int32_t b = b0[i]; b <= b1[i]; ++b)
+            if (b < s0[i] || b > s1[i])
+                bandEdges[static_cast<std::size_t>(fill[static_cast<std::size_t>(b)]++)] = static_cast<std::int32_t>(i);
+    // Filed in order of the western ends' E, each band's list comes out in order.
+    std::vector<std::pair<double, std::int32_t>> order;
+    for (std::size_t i = 0; i < n; ++i)
+        if (s0[i] <= s1[i])
+            order.emplace_back(edgeLowE[i], static_cast<std::int32_t>(i));
+    std::sort(order.begin(), order.end());
+    spanByLowE.resize(static_cast<std::size_t>(spanStart[bands]));
+    spanWidth.assign(bands, 0.0);
+    fill.assign(spanStart.begin(), spanStart.end() - 1);
+    for (const auto& [e, edge] : order) {
+        const std::size_t i = static_cast<std::size_t>(edge);
+        for (std::int32_t b = s0[i]; b <= s1[i]; ++b) {
+            const std::size_t band = static_cast<std::size_t>(b);
+            spanByLowE[static_cast<std::size_t>(fill[band]++)] = edge;
+            spanWidth[band] = std::max(spanWidth[band], edgeHighE[i] - edgeLowE[i]);
+        }
     }
 }
 
@@ -222,10 +292,37 @@ char PolygonEdgeIndex::PointIn(const poly_node_struct& q) const
         return PointInPolygon(q, nodes);
     if (q.N < minN || q.N > maxN)
         return 'o';
-    const int band = CellOf(q.N, minN, bandHeight, bands);
-    const std::int32_t first = bandStart[band];
-    return PointInPolygonEdges(q, nodes, bandEdges.data() + first,
-                               static_cast<std::size_t>(bandStart[band + 1] - first));
+    const std::size_t band = BandOf(q.N);
+    thread_local std::vector<std::int32_t> tried;
+    tried.assign(bandEdges.begin() + bandStart[band], bandEdges.begin() + bandStart[band + 1]);
+    // Spanning edges wholly east of q cross the east ray alone, those wholly west the west ray.
+    const std::int32_t* first = spanByLowE.data() + spanStart[band];
+    const std::int32_t* last = spanByLowE.data() + spanStart[band + 1];
+    const std::int32_t* east = std::partition_point(first, last, [&](std::int32_t edge) {
+        return !(edgeLowE[static_cast<std::size_t>(edge)] - q.E >= PointInPolygonZeroSnap);
+    });
+    // The others west of those: the ones reaching q's E are tried. Their western ends lie within
+    // the band's widest edge of q, and further west every edge lies wholly west (the margin
+    // outweighs any rounding).
+    const std::size_t partial = tried.size();
+    const double width = spanWidth[band];
+    const double reach = q.E - width - (1.0 + 1e-9 * (std::fabs(q.E) + width));
+    for (const std::int32_t* s = east; s != first && edgeLowE[static_cast<std::size_t>(*(s - 1))] >= reach;) {
+        --s;
+        if (!(edgeHighE[static_cast<std::size_t>(*s)] - q.E <= -PointInPolygonZeroSnap))
+            tried.push_back(*s);
+    }
+    const int rightCrossings = static_cast<int>(last - east);
+    const int leftCrossings = static_cast<int>((east - first) - static_cast<std::ptrdiff_t>(tried.size() - partial));
+    return PointInPolygonEdges(q, nodes, tried.data(), tried.size(), rightCrossings, leftCrossings);
+}
+
+void PolygonEdgeIndex::TakeInNodes(double& e0, double& e1, double& n0, double& n1) const
+{
+    e0 = std::min(e0, nodeMinE);
+    e1 = std::max(e1, nodeMaxE);
+    n0 = std::min(n0, nodeMinN);
+    n1 = std::max(n1, nodeMaxN);
 }
 
 }  // namespace Utils

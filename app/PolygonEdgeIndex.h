@@ -3,12 +3,14 @@
 // few edges near it instead of every edge: a grid of cells over the polygon's extent for
 // segments, horizontal bands for points. The answers are those of Utils::SegmentCrossesPolygon
 // and Utils::PointInPolygon on the same nodes, to the bit: the same edges are tried in the same
-// way, only edges that cannot give anything but '0' are left out. Those routines' tolerances
-// (a flat triangle of twice-area 0.5, a parameter rounded to 6 decimals, numerators snapped to
-// zero) reach past an edge's ends, so a segment's search area is widened by the most they can
-// reach (SegmentIntersectionReach); a small polygon, or a segment too short to bound the
-// reach, has every edge tried. Built once, then read-only: any number of threads may ask.
+// way, only edges that cannot give anything but '0' are left out, and edges whose crossing of a
+// point's rays is sure whatever the rounding are counted without being tried. Those routines'
+// tolerances (a flat triangle of twice-area 0.5, a parameter rounded to 6 decimals, numerators
+// snapped to zero) reach past an edge's ends, so a segment's search area is widened by the most
+// they can reach (SegmentIntersectionReach); a small polygon, or a segment too short to bound
+// the reach, has every edge tried. Built once, then read-only: any number of threads may ask.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -28,10 +30,19 @@ public:
     char PointIn(const poly_node_struct& q) const;
 
     const NodeVec& Nodes() const { return nodes; }
+    // Widens the box e0..e1, n0..n1 to take in every node, as std::min and std::max folding
+    // the nodes into it would (coordinates that are not a number left out).
+    void TakeInNodes(double& e0, double& e1, double& n0, double& n1) const;
 
 private:
     // Every edge is tried when there are fewer.
     static constexpr std::size_t LeastIndexedNodes = 24;
+    // Nodes whose N bounds a band of points: every this many in order of N, at first.
+    static constexpr std::size_t NodesPerBand = 16;
+    // Of which every this many are sorted to find them.
+    static constexpr std::size_t SampleStep = 4;
+    // Taller bands when the edges would be filed more often than this many times each.
+    static constexpr std::size_t MostBandEntriesPerEdge = 16;
 
     void CollectSegmentEdges(double e0, double n0, double e1, double n1, double reachE, double reachN,
                              std::vector<std::int32_t>& found) const;
@@ -42,6 +53,7 @@ private:
     NodeVec nodes;
     bool indexed = false;  // false: every edge is tried
     double minE = 0.0, maxE = 0.0, minN = 0.0, maxN = 0.0;
+    double nodeMinE = HUGE_VAL, nodeMaxE = -HUGE_VAL, nodeMinN = HUGE_VAL, nodeMaxN = -HUGE_VAL;
 
     // Cells: columns along E, rows along N; edge i runs from node i to node i + 1 (closing).
     int columns = 1, rows = 1;
@@ -53,11 +65,20 @@ private:
     std::vector<std::int32_t> shortEdges;
     std::vector<std::int32_t> hairEdges;
 
-    // Bands along N for points: edge i here runs from node i - 1 to node i, as PointInPolygon walks.
-    int bands = 1;
-    double bandHeight = 1.0;
-    std::vector<std::int32_t> bandStart;
+    // Bands along N for points, bounded at every few nodes' N in order of N, so that few edges
+    // end in a band; edge i here runs from node i - 1 to node i, as PointInPolygon walks. An edge
+    // whose ends lie below a band's floor and above its ceiling by the snap or more (a spanning
+    // edge) straddles both rays of every point of the band: if both its ends lie east of the
+    // point by the snap or more it crosses the east ray alone, both west the west ray alone, so
+    // such edges are counted by binary search and only the rest are tried.
+    std::size_t BandOf(double n) const;
+    std::vector<double> bandBounds;       // floors of the bands, then the last one's ceiling
+    std::vector<std::int32_t> bandStart;  // into bandEdges: the edges reaching a band, not spanning it
     std::vector<std::int32_t> bandEdges;
+    std::vector<double> edgeLowE, edgeHighE;  // per edge: the E of its western and eastern ends
+    std::vector<std::int32_t> spanStart;      // into spanByLowE
+    std::vector<std::int32_t> spanByLowE;     // a band's spanning edges by edgeLowE
+    std::vector<double> spanWidth;         // per band: the most a spanning edge runs along E
 };
 
 }  // namespace Utils

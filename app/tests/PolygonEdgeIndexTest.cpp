@@ -30,16 +30,26 @@ NodeVec DetailedPolygon(std::size_t count, double e0, double n0, double radius, 
     return polygon;
 }
 
+struct Box {
+    double minE, maxE, minN, maxN;
+};
+
+Box BoxOf(const NodeVec& polygon)
+{
+    Box box{polygon[0].E, polygon[0].E, polygon[0].N, polygon[0].N};
+    for (const poly_node_struct& node : polygon) {
+        box.minE = std::min(box.minE, node.E);
+        box.maxE = std::max(box.maxE, node.E);
+        box.minN = std::min(box.minN, node.N);
+        box.maxN = std::max(box.maxN, node.N);
+    }
+    return box;
+}
+
 void ExpectSameAnswers(const NodeVec& polygon, unsigned seed, int queries)
 {
     const Utils::PolygonEdgeIndex index(polygon);
-    double minE = polygon[0].E, maxE = minE, minN = polygon[0].N, maxN = minN;
-    for (const poly_node_struct& node : polygon) {
-        minE = std::min(minE, node.E);
-        maxE = std::max(maxE, node.E);
-        minN = std::min(minN, node.N);
-        maxN = std::max(maxN, node.N);
-    }
+    const auto [minE, maxE, minN, maxN] = BoxOf(polygon);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> alongE(minE - 1000, maxE + 1000);
     std::uniform_real_distribution<double> alongN(minN - 1000, maxN + 1000);
@@ -82,6 +92,88 @@ void ExpectSameAnswers(const NodeVec& polygon, unsigned seed, int queries)
     EXPECT_GT(crossings[0], 0);
     EXPECT_GT(crossings[1], 0);
     EXPECT_GT(crossings[2], 0);
+    for (const char place : {'v', 'e', 'i', 'o'})
+        EXPECT_GT(places[static_cast<int>(place)], 0) << place;
+}
+
+// A square of side 40 km traced with count nodes, its sides bent inwards by up to 30 m: along
+// the southern and northern sides thousands of edges share a few metres of N.
+NodeVec TracedSquare(int count)
+{
+    constexpr double West = 500000.0, South = 6600000.0, Side = 40000.0;
+    const double corners[4][2] = {
+        {West, South}, {West, South + Side}, {West + Side, South + Side}, {West + Side, South}};
+    NodeVec polygon;
+    const int perSide = count / 4;
+    for (int c = 0; c < 4; ++c) {
+        const double* from = corners[c];
+        const double* to = corners[(c + 1) % 4];
+        for (int i = 0; i < perSide; ++i) {
+            const double t = static_cast<double>(i) / perSide;
+            const double bend = i == 0 ? 0.0 : 15.0 * (1.0 - std::cos(i * 0.7)) * std::fabs(std::sin(i * 0.013));
+            const double dE = to[0] - from[0], dN = to[1] - from[1];
+            polygon.push_back(Node(from[0] + t * dE + bend * dN / Side, from[1] + t * dN - bend * dE / Side));
+        }
+    }
+    return polygon;
+}
+
+// A comb: a southern side of teeth whose nodes share a few N, some of them the snap or a hair
+// more or less apart, so that bands are bounded right at edges' ends and within the snap of them.
+NodeVec Comb(int teeth)
+{
+    const double levels[] = {0.0, 40.0, 1e-8, 40.0 + 1e-8, -0.99e-8, 0.0, 25.0, 1.01e-8, 40.0 - 0.5e-8, 12.5};
+    NodeVec polygon;
+    for (int i = 0; i < teeth; ++i)
+        polygon.push_back(Node(500000.0 + 7.0 * i, 1000.0 + levels[i % std::size(levels)]));
+    polygon.push_back(Node(500000.0 + 7.0 * teeth, 11000.0));
+    polygon.push_back(Node(500000.0, 11000.0));
+    return polygon;
+}
+
+// Points on and next to the polygon's nodes and edges, at nodes' N (where bands are bounded)
+// and at the snap's distance from them, and anywhere: the place is PointInPolygon's.
+void ExpectSamePlaces(const NodeVec& polygon, unsigned seed, int queries)
+{
+    const Utils::PolygonEdgeIndex index(polygon);
+    const auto [minE, maxE, minN, maxN] = BoxOf(polygon);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> alongE(minE - 100, maxE + 100);
+    std::uniform_real_distribution<double> alongN(minN - 100, maxN + 100);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<std::size_t> anyNode(0, polygon.size() - 1);
+    // About the snap of 1e-8, either side of it, and well clear.
+    const double offsets[] = {0.0, 1e-8, -1e-8, 0.99e-8, -0.99e-8, 1.01e-8, -1.01e-8, 1e-7, -1e-7, 0.01, -3.0};
+    const auto nudge = [&](double value) {
+        const double offset = offsets[random() % std::size(offsets)];
+        return random() % 4 == 0 ? std::nextafter(value + offset, offset < 0 ? -HUGE_VAL : HUGE_VAL)
+                                 : value + offset;
+    };
+    int places[128] = {};
+    for (int k = 0; k < queries; ++k) {
+        const std::size_t i = anyNode(random);
+        const poly_node_struct& c = polygon[i];
+        const poly_node_struct& d = polygon[(i + 1) % polygon.size()];
+        const poly_node_struct& far = polygon[anyNode(random)];
+        const double t = unit(random);
+        poly_node_struct q = Node(alongE(random), alongN(random));
+        switch (k % 10) {
+        case 0: q = c; break;                                                      // a node
+        case 1: q = Node(nudge(c.E), nudge(c.N)); break;                           // next to a node
+        case 2: q = Node(c.E + (d.E - c.E) * t, c.N + (d.N - c.N) * t); break;     // on an edge
+        case 3: q = Node(nudge(c.E + (d.E - c.E) * t), c.N + (d.N - c.N) * t); break;  // next to one
+        case 4: q = Node(q.E, c.N); break;                                         // a node's N
+        case 5: q = Node(far.E, nudge(c.N)); break;                                // another's E, by a node's N
+        case 6: q = Node(nudge(far.E), c.N); break;
+        case 7: q = Node(c.E + (d.E - c.E) * t, nudge(far.N)); break;
+        case 8: q = Node(c.E + (d.E - c.E) * 0.5, c.N + (d.N - c.N) * 0.5); break;  // an edge's middle
+        default: break;
+        }
+        const char place = Utils::PointInPolygon(q, polygon);
+        ASSERT_EQ(index.PointIn(q), place)
+            << "point " << k << std::setprecision(17) << " (" << q.E << ", " << q.N << ")";
+        ++places[static_cast<unsigned char>(place) & 127];
+    }
     for (const char place : {'v', 'e', 'i', 'o'})
         EXPECT_GT(places[static_cast<int>(place)], 0) << place;
 }
@@ -147,4 +239,14 @@ TEST(PolygonEdgeIndexTest, EdgesOfNoLengthOrAHairsWidthAreMetFromFarAlongTheLine
         EXPECT_EQ(expected, 1) << c.name;  // so the case tries what it means to
         EXPECT_EQ(Utils::PolygonEdgeIndex(c.polygon).SegmentCrosses(c.a, c.b, p), expected) << c.name;
     }
+}
+
+TEST(PolygonEdgeIndexTest, PointsOnAndBesideNodesAndEdgesArePlacedAsAgainstEveryEdge)
+{
+    ExpectSamePlaces(DetailedPolygon(10000, 500000.0, 6600000.0, 20000.0, 1), 7, 60000);
+    ExpectSamePlaces(DetailedPolygon(3000, 0.0, 0.0, 150.0, 3), 8, 30000);
+    ExpectSamePlaces(DetailedPolygon(2000, 1968500.0, 19685000.0, 65000.0, 5), 9, 30000);
+    ExpectSamePlaces(TracedSquare(10000), 10, 60000);
+    ExpectSamePlaces(TracedSquare(3000), 11, 30000);
+    ExpectSamePlaces(Comb(2000), 12, 30000);
 }

@@ -185,12 +185,7 @@ bool PreplotProcessor3DCommon::BackOutOfPolygon()
     };
     // The polygon's extent plus the front, in steps, bounds the way out.
     double minE = PE, maxE = PE, minN = PN, maxN = PN;
-    for (const poly_node_struct& node : polygon) {
-        minE = std::min(minE, node.E);
-        maxE = std::max(maxE, node.E);
-        minN = std::min(minN, node.N);
-        maxN = std::max(maxN, node.N);
-    }
+    surveyIndex.TakeInNodes(minE, maxE, minN, maxN);
     const double step = std::hypot(SE, SN);
     if (!(step > 0.0))
         return clear();
