@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
 
 #include "app/AppTypes.h"
 
@@ -48,13 +50,30 @@ PolygonEdgeIndex::PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges) : no
         minN = std::min(minN, node.N);
         maxN = std::max(maxN, node.N);
     }
-    indexed = true;
-    BuildCells();
-    if (indexed)
-        BuildBands();
+    const std::vector<double> pads = PlaceCells();
+    if (nodes.size() < LeastNodesFiledApart) {
+        indexed = FileCells(pads);
+        if (indexed)
+            BuildBands([this] { return EdgesByLowE(); });
+        return;
+    }
+    // The cells, the sorting and the bands share nothing they write: a large polygon has
+    // them done at once.
+    std::future<bool> cellsFiled = std::async(std::launch::async, [this, &pads] { return FileCells(pads); });
+    std::future<std::vector<std::pair<double, std::int32_t>>> sorted =
+        std::async(std::launch::async, [this] { return EdgesByLowE(); });
+    BuildBands([&sorted] { return sorted.get(); });
+    indexed = cellsFiled.get();
+    if (!indexed) {
+        bandBounds.clear();
+        bandStart.clear();
+        bandEdges.clear();
+        spanStart.clear();
+        spanByLowE.clear();
+    }
 }
 
-void PolygonEdgeIndex::BuildCells()
+std::vector<double> PolygonEdgeIndex::PlaceCells()
 {
     const std::size_t n = nodes.size();
     const double magnitude = std::max({std::fabs(minE), std::fabs(maxE), std::fabs(minN), std::fabs(maxN)});
@@ -64,9 +83,10 @@ void PolygonEdgeIndex::BuildCells()
     for (std::size_t i = 0; i < n; ++i) {
         const poly_node_struct& c = nodes[i];
         const poly_node_struct& d = nodes[(i + 1) % n];
-        pads[i] = ParameterRounding * std::hypot(d.E - c.E, d.N - c.N) + slack;
+        const double length = std::hypot(d.E - c.E, d.N - c.N);
+        pads[i] = ParameterRounding * length + slack;
         widest = std::max(widest, pads[i]);
-        if (std::hypot(d.E - c.E, d.N - c.N) < ShortestReachedEdge)
+        if (length < ShortestReachedEdge)
             shortEdges.push_back(static_cast<std::int32_t>(i));
         else if (c.E != d.E && std::fabs(d.E - c.E) < HairWidth)
             hairEdges.push_back(static_cast<std::int32_t>(i));
@@ -82,7 +102,12 @@ void PolygonEdgeIndex::BuildCells()
     rows = std::clamp(static_cast<int>(cells / columns), 1, static_cast<int>(n));
     cellWidth = width / columns;
     cellHeight = height / rows;
+    return pads;
+}
 
+bool PolygonEdgeIndex::FileCells(const std::vector<double>& pads)
+{
+    const std::size_t n = nodes.size();
     const auto cellRange = [&](std::size_t i, int& c0, int& c1, int& r0, int& r1) {
         const poly_node_struct& c = nodes[i];
         const poly_node_struct& d = nodes[(i + 1) % n];
@@ -97,10 +122,8 @@ void PolygonEdgeIndex::BuildCells()
         int c0, c1, r0, r1;
         cellRange(i, c0, c1, r0, r1);
         entries += static_cast<std::size_t>(c1 - c0 + 1) * (r1 - r0 + 1);
-        if (entries > MostEntriesPerEdge * n) {
-            indexed = false;
-            return;
-        }
+        if (entries > MostEntriesPerEdge * n)
+            return false;
         for (int col = c0; col <= c1; ++col)
             for (int row = r0; row <= r1; ++row)
                 ++cellStart[static_cast<std::size_t>(col) * rows + row + 1];
@@ -116,6 +139,18 @@ void PolygonEdgeIndex::BuildCells()
             for (int row = r0; row <= r1; ++row)
                 cellEdges[fill[static_cast<std::size_t>(col) * rows + row]++] = static_cast<std::int32_t>(i);
     }
+    return true;
+}
+
+std::vector<std::pair<double, std::int32_t>> PolygonEdgeIndex::EdgesByLowE() const
+{
+    // Edge i here runs from node i - 1 to node i, as PointInPolygon walks.
+    const std::size_t n = nodes.size();
+    std::vector<std::pair<double, std::int32_t>> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = {std::min(nodes[(i + n - 1) % n].E, nodes[i].E), static_cast<std::int32_t>(i)};
+    std::sort(order.begin(), order.end());
+    return order;
 }
 
 std::size_t PolygonEdgeIndex::BandOf(double n) const
@@ -134,7 +169,7 @@ std::size_t PolygonEdgeIndex::BandOf(double n) const
     return static_cast<std::size_t>(base - inner) + (*base <= n ? 1 : 0);
 }
 
-void PolygonEdgeIndex::BuildBands()
+void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::pair<double, std::int32_t>>()>& edgesByLowE)
 {
     const std::size_t n = nodes.size();
     const double magnitude = std::max(std::fabs(minN), std::fabs(maxN));
@@ -202,16 +237,13 @@ void PolygonEdgeIndex::BuildBands()
             if (b < s0[i] || b > s1[i])
                 bandEdges[static_cast<std::size_t>(fill[static_cast<std::size_t>(b)]++)] = static_cast<std::int32_t>(i);
     // Filed in order of the western ends' E, each band's list comes out in order.
-    std::vector<std::pair<double, std::int32_t>> order;
-    for (std::size_t i = 0; i < n; ++i)
-        if (s0[i] <= s1[i])
-            order.emplace_back(edgeLowE[i], static_cast<std::int32_t>(i));
-    std::sort(order.begin(), order.end());
     spanByLowE.resize(static_cast<std::size_t>(spanStart[bands]));
     spanWidth.assign(bands, 0.0);
     fill.assign(spanStart.begin(), spanStart.end() - 1);
-    for (const auto& [e, edge] : order) {
+    for (const auto& [e, edge] : edgesByLowE()) {
         const std::size_t i = static_cast<std::size_t>(edge);
+        if (s0[i] > s1[i])
+            continue;
         for (std::int32_t b = s0[i]; b <= s1[i]; ++b) {
             const std::size_t band = static_cast<std::size_t>(b);
             spanByLowE[static_cast<std::size_t>(fill[band]++)] = edge;

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/GeometryUtils.h"
@@ -43,12 +45,19 @@ private:
     static constexpr std::size_t SampleStep = 4;
     // Taller bands when the edges would be filed more often than this many times each.
     static constexpr std::size_t MostBandEntriesPerEdge = 16;
+    // From this many nodes the cells are filed on a thread of their own while the bands are.
+    static constexpr std::size_t LeastNodesFiledApart = 4096;
 
     void CollectSegmentEdges(double e0, double n0, double e1, double n1, double reachE, double reachN,
                              std::vector<std::int32_t>& found) const;
     int TryEdge(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p, std::int32_t edge) const;
-    void BuildCells();
-    void BuildBands();
+    // The cells' reach of each edge, with the extent widened by the most of them.
+    std::vector<double> PlaceCells();
+    // False when the edges would be filed too often.
+    bool FileCells(const std::vector<double>& pads);
+    // The edges by the E of their western ends (then by number), as the bands file them.
+    std::vector<std::pair<double, std::int32_t>> EdgesByLowE() const;
+    void BuildBands(const std::function<std::vector<std::pair<double, std::int32_t>>()>& edgesByLowE);
 
     NodeVec nodes;
     bool indexed = false;  // false: every edge is tried
