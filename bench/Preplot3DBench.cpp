@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/AppTypes.h"
+#include "app/tests/TracedSquare.h"
 #include "domain/epsg/crs/Importer.h"
 #include "domain/epsg/entities/Vocabulary.h"
 #include "domain/epsg/static/EPSG_DB_Populator.h"
@@ -245,27 +246,7 @@ void StoreRows(benchmark::State& state, bool obn, bool readNodes = false)
 
 // The square of side 40 km traced by count nodes; beyond 4, each side bends in
 // and out by up to 30 m between its corners.
-NodeVec TracedSquare(int count)
-{
-    constexpr double Side = 40000.0;
-    const double corners[4][2] = {
-        {West, South}, {West, South + Side}, {West + Side, South + Side}, {West + Side, South}};
-    NodeVec nodes;
-    const int perSide = count / 4;
-    for (int c = 0; c < 4; ++c) {
-        const double* from = corners[c];
-        const double* to = corners[(c + 1) % 4];
-        for (int i = 0; i < perSide; ++i) {
-            const double t = static_cast<double>(i) / perSide;
-            const double bend = i == 0 ? 0.0 : 15.0 * (1.0 - std::cos(i * 0.7)) * std::fabs(std::sin(i * 0.013));
-            // Inward: the square is walked clockwise, so the inside is to the right.
-            const double dE = to[0] - from[0], dN = to[1] - from[1];
-            nodes.push_back(
-                poly_node_struct::Make(from[0] + t * dE + bend * dN / Side, from[1] + t * dN - bend * dE / Side));
-        }
-    }
-    return nodes;
-}
+NodeVec TracedSquare(int count) { return TestSupport::TracedSquare(count, West, South); }
 
 void BM_Compute3DPolygonNodes(benchmark::State& state)
 {

@@ -6,6 +6,8 @@
 #include <iomanip>
 #include <random>
 
+#include "app/tests/TracedSquare.h"
+
 namespace {
 
 poly_node_struct Node(double e, double n) { return poly_node_struct::Make(e, n); }
@@ -96,27 +98,8 @@ void ExpectSameAnswers(const NodeVec& polygon, unsigned seed, int queries)
         EXPECT_GT(places[static_cast<int>(place)], 0) << place;
 }
 
-// A square of side 40 km traced with count nodes, its sides bent inwards by up to 30 m: along
-// the southern and northern sides thousands of edges share a few metres of N.
-NodeVec TracedSquare(int count)
-{
-    constexpr double West = 500000.0, South = 6600000.0, Side = 40000.0;
-    const double corners[4][2] = {
-        {West, South}, {West, South + Side}, {West + Side, South + Side}, {West + Side, South}};
-    NodeVec polygon;
-    const int perSide = count / 4;
-    for (int c = 0; c < 4; ++c) {
-        const double* from = corners[c];
-        const double* to = corners[(c + 1) % 4];
-        for (int i = 0; i < perSide; ++i) {
-            const double t = static_cast<double>(i) / perSide;
-            const double bend = i == 0 ? 0.0 : 15.0 * (1.0 - std::cos(i * 0.7)) * std::fabs(std::sin(i * 0.013));
-            const double dE = to[0] - from[0], dN = to[1] - from[1];
-            polygon.push_back(Node(from[0] + t * dE + bend * dN / Side, from[1] + t * dN - bend * dE / Side));
-        }
-    }
-    return polygon;
-}
+// The traced square well away from the origin.
+NodeVec TracedSquare(int count) { return TestSupport::TracedSquare(count, 500000.0, 6600000.0); }
 
 // A comb: a southern side of teeth whose nodes share a few N, some of them the snap or a hair
 // more or less apart, so that bands are bounded right at edges' ends and within the snap of them.
