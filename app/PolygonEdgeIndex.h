@@ -10,6 +10,7 @@
 // they can reach (SegmentIntersectionReach); a small polygon, or a segment too short to bound
 // the reach, has every edge tried. Built once, then read-only: any number of threads may ask.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -48,16 +49,27 @@ private:
     // From this many nodes the cells are filed on a thread of their own while the bands are.
     static constexpr std::size_t LeastNodesFiledApart = 4096;
 
-    void CollectSegmentEdges(double e0, double n0, double e1, double n1, double reachE, double reachN,
+    // The edges in the cells within the tests' reach of segment a-b that may meet it.
+    void CollectSegmentEdges(const poly_node_struct& a, const poly_node_struct& b, double reachE, double reachN,
                              std::vector<std::int32_t>& found) const;
+    // An edge's ends, c then d, as E and N.
+    using EdgeEnds = std::array<double, 4>;
+    struct SegmentBounds {
+        EdgeEnds a;  // the segment's ends
+        double lowE, highE, lowN, highN, spanE, spanN;
+        double largestE, slack;
+    };
+    SegmentBounds BoundsOf(const poly_node_struct& a, const poly_node_struct& b) const;
+    // True when NodeSegmentIntersection of the segment and the edge can only answer '0'.
+    static bool SurelyMisses(const SegmentBounds& segment, const EdgeEnds& edge);
     int TryEdge(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p, std::int32_t edge) const;
     // The cells' reach of each edge, with the extent widened by the most of them.
     std::vector<double> PlaceCells();
     // False when the edges would be filed too often.
     bool FileCells(const std::vector<double>& pads);
     // The edges by the E of their western ends (then by number), as the bands file them.
-    std::vector<std::pair<double, std::int32_t>> EdgesByLowE() const;
-    void BuildBands(const std::function<std::vector<std::pair<double, std::int32_t>>()>& edgesByLowE);
+    std::vector<std::int32_t> EdgesByLowE() const;
+    void BuildBands(const std::function<std::vector<std::int32_t>()>& edgesByLowE);
 
     NodeVec nodes;
     bool indexed = false;  // false: every edge is tried
@@ -69,6 +81,7 @@ private:
     double cellWidth = 1.0, cellHeight = 1.0;
     std::vector<std::int32_t> cellStart;  // columns * rows + 1 offsets into cellEdges
     std::vector<std::int32_t> cellEdges;
+    std::vector<EdgeEnds> cellEnds;  // the ends of each entry's edge
     // Edges of about no length, tried for every segment, and edges of a hair's width along E,
     // tried for every segment of constant E (SegmentIntersectionReach).
     std::vector<std::int32_t> shortEdges;
