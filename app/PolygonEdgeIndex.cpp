@@ -341,20 +341,22 @@ inline bool PolygonEdgeIndex::SurelyMisses(const SegmentBounds& segment, const E
     const auto [cE, cN, dE, dN] = edge;
     const double edgeLowE = std::min(cE, dE), edgeHighE = std::max(cE, dE);
     const double edgeLowN = std::min(cN, dN), edgeHighN = std::max(cN, dN);
-    if (edgeLowE <= segment.highE && edgeHighE >= segment.lowE && edgeLowN <= segment.highN &&
-        edgeHighN >= segment.lowN)
-        return false;  // the boxes meet
+    // How far apart the boxes lie along E and N (not above 0 where they meet).
+    const double gapE = std::max(edgeLowE - segment.highE, segment.lowE - edgeHighE);
+    const double gapN = std::max(edgeLowN - segment.highN, segment.lowN - edgeHighN);
+    if (!(gapE > 0.0) && !(gapN > 0.0))
+        return false;
     const double spreadN = std::max(segment.highN, edgeHighN) - std::min(segment.lowN, edgeLowN);
     const double error = 128 * Ulp * segment.largestE * spreadN + 2 * PointInPolygonZeroSnap;
     const double denominator = std::fabs(aE * (dN - cN) + bE * (cN - dN) + dE * (bN - aN) + cE * (aN - bN));
     if (!(denominator > 4 * error))
         return false;
-    const double r = 2 * error / (denominator - error);
-    const double edgeR = r + 1e-6;
-    const double reachE = r * segment.spanE + edgeR * (edgeHighE - edgeLowE) + segment.slack;
-    const double reachN = r * segment.spanN + edgeR * (edgeHighN - edgeLowN) + segment.slack;
-    return edgeLowE - reachE > segment.highE || edgeHighE + reachE < segment.lowE ||
-           edgeLowN - reachN > segment.highN || edgeHighN + reachN < segment.lowN;
+    // Apart by more than r (2 error / (denominator - error)) of both lengths, 1e-6 of the
+    // edge's and the slack, without the division.
+    const double sure = denominator - error;
+    const double widthE = edgeHighE - edgeLowE, widthN = edgeHighN - edgeLowN;
+    return (gapE - 1e-6 * widthE - segment.slack) * sure > 2 * error * (segment.spanE + widthE) ||
+           (gapN - 1e-6 * widthN - segment.slack) * sure > 2 * error * (segment.spanN + widthN);
 }
 
 void PolygonEdgeIndex::CollectSegmentEdges(const poly_node_struct& a, const poly_node_struct& b, double reachE,
