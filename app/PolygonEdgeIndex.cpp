@@ -34,9 +34,28 @@ int CellOf(double value, double origin, double size, int count)
 std::size_t NextOf(std::size_t i, std::size_t n) { return i + 1 == n ? 0 : i + 1; }
 std::size_t PreviousOf(std::size_t i, std::size_t n) { return i == 0 ? n - 1 : i - 1; }
 
+const NodeVec NoNodes;
+
 bool Finite(const poly_node_struct& node) { return std::isfinite(node.E) && std::isfinite(node.N); }
 
 }  // namespace
+
+NodesSnapshot::NodesSnapshot(const NodeVec& nodes)
+    : size(nodes.size()), place(nodes.data()), first(nodes.empty() ? poly_node_struct() : nodes.front()),
+      middle(nodes.empty() ? poly_node_struct() : nodes[nodes.size() / 2]),
+      last(nodes.empty() ? poly_node_struct() : nodes.back())
+{
+}
+
+bool NodesSnapshot::Matches(const NodeVec& nodes) const
+{
+    const auto same = [](const poly_node_struct& a, const poly_node_struct& b) { return a.E == b.E && a.N == b.N; };
+    return nodes.size() == size && nodes.data() == place &&
+           (nodes.empty() || (same(nodes.front(), first) && same(nodes[nodes.size() / 2], middle) &&
+                              same(nodes.back(), last)));
+}
+
+PolygonEdgeIndex::PolygonEdgeIndex() : nodes(NoNodes) {}
 
 PolygonEdgeIndex::PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges) : nodes(polygon)
 {

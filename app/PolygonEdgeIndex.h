@@ -9,6 +9,7 @@
 // snapped to zero) reach past an edge's ends, so a segment's search area is widened by the most
 // they can reach (SegmentIntersectionReach); a small polygon, or a segment too short to bound
 // the reach, has every edge tried. Built once, then read-only: any number of threads may ask.
+// The nodes are read where they lie: the list must outlive the index and keep its nodes.
 
 #include <array>
 #include <cmath>
@@ -21,11 +22,24 @@
 
 namespace Utils {
 
+// What tells a list of nodes given new nodes or moved: its size, place, first, middle and last.
+class NodesSnapshot {
+public:
+    explicit NodesSnapshot(const NodeVec& nodes);
+    bool Matches(const NodeVec& nodes) const;
+
+private:
+    std::size_t size;
+    const poly_node_struct* place;
+    poly_node_struct first, middle, last;
+};
+
 class PolygonEdgeIndex {
 public:
-    PolygonEdgeIndex() = default;
+    PolygonEdgeIndex();
     // Without indexEdges every edge is tried, as for a small polygon (for the tests that compare).
     explicit PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges = true);
+    PolygonEdgeIndex(NodeVec&&, bool = true) = delete;
 
     // As SegmentCrossesPolygon(a, b, p, nodes): 2, 1 or 0. p is scratch.
     int SegmentCrosses(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p) const;
@@ -71,7 +85,7 @@ private:
     std::vector<std::int32_t> EdgesByLowE() const;
     void BuildBands(const std::function<std::vector<std::int32_t>()>& edgesByLowE);
 
-    NodeVec nodes;
+    const NodeVec& nodes;
     bool indexed = false;  // false: every edge is tried
     double minE = 0.0, maxE = 0.0, minN = 0.0, maxN = 0.0;
     double nodeMinE = HUGE_VAL, nodeMaxE = -HUGE_VAL, nodeMinN = HUGE_VAL, nodeMaxN = -HUGE_VAL;

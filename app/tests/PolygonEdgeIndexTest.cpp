@@ -288,3 +288,30 @@ TEST(PolygonEdgeIndexTest, PointsOnAndBesideNodesAndEdgesArePlacedAsAgainstEvery
     ExpectSamePlaces(TracedSquare(3000), 11, 30000);
     ExpectSamePlaces(Comb(2000), 12, 30000);
 }
+
+// An index reads the nodes where they lie: what it was made for is told by a snapshot, which
+// no longer matches once a list's first, middle or last node changes, its size, or its place.
+TEST(PolygonEdgeIndexTest, ASnapshotTellsNodesChangedOrMoved)
+{
+    const NodeVec ring = TracedSquare(100);
+    NodeVec list = ring;
+    const Utils::NodesSnapshot snapshot(list);
+    EXPECT_TRUE(snapshot.Matches(list));
+    const NodeVec elsewhere = list;
+    EXPECT_FALSE(snapshot.Matches(elsewhere));
+    struct Case {
+        const char* name;
+        std::size_t node;
+        double dE, dN;
+    };
+    for (const Case& c : {Case{"first E", 0, 1e-9, 0.0}, Case{"middle N", 50, 0.0, -1e-9},
+                          Case{"last E", 99, 0.5, 0.0}, Case{"another node", 7, 3.0, 3.0}}) {
+        list = ring;
+        list[c.node].E += c.dE;
+        list[c.node].N += c.dN;
+        EXPECT_EQ(snapshot.Matches(list), c.node == 7) << c.name;
+    }
+    list = ring;
+    list.pop_back();
+    EXPECT_FALSE(snapshot.Matches(list));
+}

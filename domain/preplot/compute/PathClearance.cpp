@@ -47,7 +47,8 @@ bool LowerRun(const poly_node_struct& p, double uE, double uN, const poly_node_s
 
 }  // namespace
 
-PathClearance::PathClearance(const NodeVec& polygon, double uE, double uN) : nodes(polygon), uE(uE), uN(uN)
+PathClearance::PathClearance(const NodeVec& polygon, double uE, double uN)
+    : nodes(polygon), snapshot(polygon), uE(uE), uN(uN)
 {
     const std::size_t count = nodes.size();
     if (count < LeastBandedNodes)
@@ -113,11 +114,8 @@ PathClearance::PathClearance(const NodeVec& polygon, double uE, double uN) : nod
 
 bool PathClearance::Serves(const NodeVec& polygon, double uE, double uN) const
 {
-    if (uE != this->uE || uN != this->uN || polygon.size() != nodes.size())
-        return false;
-    // A list given new nodes is told by its first, middle and last, as the edge indexes are.
-    const auto same = [&](std::size_t i) { return polygon[i].E == nodes[i].E && polygon[i].N == nodes[i].N; };
-    return nodes.empty() || (same(0) && same(nodes.size() / 2) && same(nodes.size() - 1));
+    // A list given new nodes is told as the edge indexes tell it.
+    return uE == this->uE && uN == this->uN && &polygon == &nodes && snapshot.Matches(polygon);
 }
 
 double PathClearance::Side(const poly_node_struct& p) const { return (p.E - originE) * uN - (p.N - originN) * uE; }
