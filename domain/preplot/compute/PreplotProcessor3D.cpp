@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <system_error>
 
 namespace Domain {
 
@@ -343,9 +344,13 @@ void PreplotProcessor3D::StartSurveyClearance()
     for (const auto& entry : clearances)
         if (entry.second->Serves(polygon, SE / step, SN / step))
             return;
-    pendingClearance = std::async(std::launch::async, [&polygon, uE = SE / step, uN = SN / step] {
-        return std::make_unique<PathClearance>(polygon, uE, uN);
-    });
+    try {
+        pendingClearance = std::async(std::launch::async, [&polygon, uE = SE / step, uN = SN / step] {
+            return std::make_unique<PathClearance>(polygon, uE, uN);
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: made when first asked for, as for a small polygon.
+    }
 }
 
 const PathClearance& PreplotProcessor3D::Clearance(const NodeVec& polygon, double uE, double uN)
