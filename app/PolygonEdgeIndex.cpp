@@ -1,6 +1,8 @@
 #include "app/PolygonEdgeIndex.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <future>
@@ -28,9 +30,32 @@ int CellOf(double value, double origin, double size, int count)
     return static_cast<int>(cell);
 }
 
+// The nodes after and before node i of n, round the ring.
+std::size_t NextOf(std::size_t i, std::size_t n) { return i + 1 == n ? 0 : i + 1; }
+std::size_t PreviousOf(std::size_t i, std::size_t n) { return i == 0 ? n - 1 : i - 1; }
+
+const NodeVec NoNodes;
+
 bool Finite(const poly_node_struct& node) { return std::isfinite(node.E) && std::isfinite(node.N); }
 
 }  // namespace
+
+NodesSnapshot::NodesSnapshot(const NodeVec& nodes)
+    : size(nodes.size()), place(nodes.data()), first(nodes.empty() ? poly_node_struct() : nodes.front()),
+      middle(nodes.empty() ? poly_node_struct() : nodes[nodes.size() / 2]),
+      last(nodes.empty() ? poly_node_struct() : nodes.back())
+{
+}
+
+bool NodesSnapshot::Matches(const NodeVec& nodes) const
+{
+    const auto same = [](const poly_node_struct& a, const poly_node_struct& b) { return a.E == b.E && a.N == b.N; };
+    return nodes.size() == size && nodes.data() == place &&
+           (nodes.empty() || (same(nodes.front(), first) && same(nodes[nodes.size() / 2], middle) &&
+                              same(nodes.back(), last)));
+}
+
+PolygonEdgeIndex::PolygonEdgeIndex() : nodes(NoNodes) {}
 
 PolygonEdgeIndex::PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges) : nodes(polygon)
 {
@@ -60,7 +85,7 @@ PolygonEdgeIndex::PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges) : no
     // The cells, the sorting and the bands share nothing they write: a large polygon has
     // them done at once.
     std::future<bool> cellsFiled = std::async(std::launch::async, [this, &pads] { return FileCells(pads); });
-    std::future<std::vector<std::pair<double, std::int32_t>>> sorted =
+    std::future<std::vector<std::int32_t>> sorted =
         std::async(std::launch::async, [this] { return EdgesByLowE(); });
     BuildBands([&sorted] { return sorted.get(); });
     indexed = cellsFiled.get();
@@ -82,7 +107,7 @@ std::vector<double> PolygonEdgeIndex::PlaceCells()
     double widest = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const poly_node_struct& c = nodes[i];
-        const poly_node_struct& d = nodes[(i + 1) % n];
+        const poly_node_struct& d = nodes[NextOf(i, n)];
         const double length = std::hypot(d.E - c.E, d.N - c.N);
         pads[i] = ParameterRounding * length + slack;
         widest = std::max(widest, pads[i]);
@@ -108,19 +133,19 @@ std::vector<double> PolygonEdgeIndex::PlaceCells()
 bool PolygonEdgeIndex::FileCells(const std::vector<double>& pads)
 {
     const std::size_t n = nodes.size();
-    const auto cellRange = [&](std::size_t i, int& c0, int& c1, int& r0, int& r1) {
-        const poly_node_struct& c = nodes[i];
-        const poly_node_struct& d = nodes[(i + 1) % n];
-        c0 = CellOf(std::min(c.E, d.E) - pads[i], minE, cellWidth, columns);
-        c1 = CellOf(std::max(c.E, d.E) + pads[i], minE, cellWidth, columns);
-        r0 = CellOf(std::min(c.N, d.N) - pads[i], minN, cellHeight, rows);
-        r1 = CellOf(std::max(c.N, d.N) + pads[i], minN, cellHeight, rows);
-    };
+    // Per edge the cells its padded box reaches: columns c0 to c1, rows r0 to r1.
+    std::vector<std::array<std::int32_t, 4>> reached(n);
     cellStart.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
     std::size_t entries = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        int c0, c1, r0, r1;
-        cellRange(i, c0, c1, r0, r1);
+        const poly_node_struct& c = nodes[i];
+        const poly_node_struct& d = nodes[NextOf(i, n)];
+        const double pad = pads[i];
+        auto& [c0, c1, r0, r1] = reached[i];
+        c0 = CellOf(std::min(c.E, d.E) - pad, minE, cellWidth, columns);
+        c1 = CellOf(std::max(c.E, d.E) + pad, minE, cellWidth, columns);
+        r0 = CellOf(std::min(c.N, d.N) - pad, minN, cellHeight, rows);
+        r1 = CellOf(std::max(c.N, d.N) + pad, minN, cellHeight, rows);
         entries += static_cast<std::size_t>(c1 - c0 + 1) * (r1 - r0 + 1);
         if (entries > MostEntriesPerEdge * n)
             return false;
@@ -131,25 +156,50 @@ bool PolygonEdgeIndex::FileCells(const std::vector<double>& pads)
     for (std::size_t k = 1; k < cellStart.size(); ++k)
         cellStart[k] += cellStart[k - 1];
     cellEdges.resize(entries);
+    cellEnds.resize(entries);
     std::vector<std::int32_t> fill(cellStart.begin(), cellStart.end() - 1);
     for (std::size_t i = 0; i < n; ++i) {
-        int c0, c1, r0, r1;
-        cellRange(i, c0, c1, r0, r1);
-        for (int col = c0; col <= c1; ++col)
-            for (int row = r0; row <= r1; ++row)
-                cellEdges[fill[static_cast<std::size_t>(col) * rows + row]++] = static_cast<std::int32_t>(i);
+        const auto [c0, c1, r0, r1] = reached[i];
+        const poly_node_struct& c = nodes[i];
+        const poly_node_struct& d = nodes[NextOf(i, n)];
+        for (int col = c0; col <= c1; ++col) {
+            for (int row = r0; row <= r1; ++row) {
+                const std::size_t entry = static_cast<std::size_t>(fill[static_cast<std::size_t>(col) * rows + row]++);
+                cellEdges[entry] = static_cast<std::int32_t>(i);
+                cellEnds[entry] = {c.E, c.N, d.E, d.N};
+            }
+        }
     }
     return true;
 }
 
-std::vector<std::pair<double, std::int32_t>> PolygonEdgeIndex::EdgesByLowE() const
+std::vector<std::int32_t> PolygonEdgeIndex::EdgesByLowE() const
 {
-    // Edge i here runs from node i - 1 to node i, as PointInPolygon walks.
+    // Edge i here runs from node i - 1 to node i, as PointInPolygon walks. Sorted by the bits
+    // of E made to order as the numbers do (-0 taken as 0), a byte at a time from the lowest,
+    // each pass keeping the order of the last: equal E stay in order of number.
     const std::size_t n = nodes.size();
-    std::vector<std::pair<double, std::int32_t>> order(n);
+    std::vector<std::uint64_t> keys(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double e = std::min(nodes[PreviousOf(i, n)].E, nodes[i].E) + 0.0;
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(e);
+        keys[i] = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+    }
+    std::vector<std::int32_t> order(n), next(n);
     for (std::size_t i = 0; i < n; ++i)
-        order[i] = {std::min(nodes[(i + n - 1) % n].E, nodes[i].E), static_cast<std::int32_t>(i)};
-    std::sort(order.begin(), order.end());
+        order[i] = static_cast<std::int32_t>(i);
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (std::size_t i = 0; i < n; ++i)
+            ++start[((keys[i] >> shift) & 0xFF) + 1];
+        if (std::find(start.begin() + 1, start.end(), n) != start.end())
+            continue;  // every key has this byte
+        for (std::size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        for (const std::int32_t edge : order)
+            next[start[(keys[static_cast<std::size_t>(edge)] >> shift) & 0xFF]++] = edge;
+        order.swap(next);
+    }
     return order;
 }
 
@@ -169,7 +219,7 @@ std::size_t PolygonEdgeIndex::BandOf(double n) const
     return static_cast<std::size_t>(base - inner) + (*base <= n ? 1 : 0);
 }
 
-void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::pair<double, std::int32_t>>()>& edgesByLowE)
+void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::int32_t>()>& edgesByLowE)
 {
     const std::size_t n = nodes.size();
     const double magnitude = std::max(std::fabs(minN), std::fabs(maxN));
@@ -181,7 +231,7 @@ void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::pair<doub
     edgeLowE.resize(n);
     edgeHighE.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const poly_node_struct& previous = nodes[(i + n - 1) % n];
+        const poly_node_struct& previous = nodes[PreviousOf(i, n)];
         const poly_node_struct& current = nodes[i];
         lowN[i] = std::min(previous.N, current.N);
         highN[i] = std::max(previous.N, current.N);
@@ -192,7 +242,7 @@ void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::pair<doub
     }
     std::sort(sortedN.begin(), sortedN.end());
     // Per edge the bands it reaches, b0 to b1, and those it spans, s0 to s1 (none when s0 > s1).
-    std::vector<std::int32_t> b0(n), b1(n), s0(n), s1(n);
+    std::vector<std::int32_t> b0(n), b1(n), s0(n), s1(n), nodeLowBand(n), nodeHighBand(n);
     // Fewer, taller bands where edges reach across many.
     for (std::size_t perBand = NodesPerBand;; perBand *= 2) {
         bandBounds.assign(1, minN);
@@ -200,10 +250,21 @@ void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::pair<doub
             if (sortedN[k] > bandBounds.back() && sortedN[k] < maxN)
                 bandBounds.push_back(sortedN[k]);
         bandBounds.push_back(maxN);
+        // The bands of each node's N less and plus the pad, the latter mostly the same band; an
+        // edge reaches from the lower of its ends' first to the higher of their second.
+        for (std::size_t k = 0; k < n; ++k) {
+            const double below = nodes[k].N - pad;
+            const double above = nodes[k].N + pad;
+            const std::size_t low = BandOf(below);
+            const bool sameBand = low + 2 < bandBounds.size() ? bandBounds[low + 1] > above : true;
+            nodeLowBand[k] = static_cast<std::int32_t>(low);
+            nodeHighBand[k] = static_cast<std::int32_t>(sameBand ? low : BandOf(above));
+        }
         std::size_t entries = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            b0[i] = static_cast<std::int32_t>(BandOf(lowN[i] - pad));
-            b1[i] = static_cast<std::int32_t>(BandOf(highN[i] + pad));
+            const std::size_t previous = PreviousOf(i, n);
+            b0[i] = std::min(nodeLowBand[previous], nodeLowBand[i]);
+            b1[i] = std::max(nodeHighBand[previous], nodeHighBand[i]);
             entries += static_cast<std::size_t>(b1[i] - b0[i] + 1);
         }
         if (entries <= MostBandEntriesPerEdge * n || bandBounds.size() == 2)
@@ -223,27 +284,41 @@ void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::pair<doub
             --last;
         s0[i] = first;
         s1[i] = last;
-        for (std::int32_t b = b0[i]; b <= b1[i]; ++b)
-            ++(b >= first && b <= last ? spanStart : bandStart)[static_cast<std::size_t>(b) + 1];
+        for (std::int32_t b = b0[i]; b <= b1[i]; ++b) {
+            if (b == first && first <= last)
+                b = last;  // the spanned ones, counted below
+            else
+                ++bandStart[static_cast<std::size_t>(b) + 1];
+        }
+        if (first <= last) {
+            // spanStart[b + 1] is first the change in the count of spanning edges from band b - 1.
+            ++spanStart[static_cast<std::size_t>(first) + 1];
+            if (static_cast<std::size_t>(last) + 2 <= bands)
+                --spanStart[static_cast<std::size_t>(last) + 2];
+        }
     }
+    for (std::size_t k = 2; k <= bands; ++k)
+        spanStart[k] += spanStart[k - 1];
     for (std::size_t k = 1; k <= bands; ++k) {
         bandStart[k] += bandStart[k - 1];
         spanStart[k] += spanStart[k - 1];
     }
     bandEdges.resize(static_cast<std::size_t>(bandStart[bands]));
     std::vector<std::int32_t> fill(bandStart.begin(), bandStart.end() - 1);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::int32_t b = b0[i]; b <= b1[i]; ++b)
-            if (b < s0[i] || b > s1[i])
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::int32_t b = b0[i]; b <= b1[i]; ++b) {
+            if (b == s0[i] && s0[i] <= s1[i])
+                b = s1[i];
+            else
                 bandEdges[static_cast<std::size_t>(fill[static_cast<std::size_t>(b)]++)] = static_cast<std::int32_t>(i);
+        }
+    }
     // Filed in order of the western ends' E, each band's list comes out in order.
     spanByLowE.resize(static_cast<std::size_t>(spanStart[bands]));
     spanWidth.assign(bands, 0.0);
     fill.assign(spanStart.begin(), spanStart.end() - 1);
-    for (const auto& [e, edge] : edgesByLowE()) {
+    for (const std::int32_t edge : edgesByLowE()) {
         const std::size_t i = static_cast<std::size_t>(edge);
-        if (s0[i] > s1[i])
-            continue;
         for (std::int32_t b = s0[i]; b <= s1[i]; ++b) {
             const std::size_t band = static_cast<std::size_t>(b);
             spanByLowE[static_cast<std::size_t>(fill[band]++)] = edge;
@@ -252,9 +327,63 @@ void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::pair<doub
     }
 }
 
-void PolygonEdgeIndex::CollectSegmentEdges(double e0, double n0, double e1, double n1, double reachE,
+PolygonEdgeIndex::SegmentBounds PolygonEdgeIndex::BoundsOf(const poly_node_struct& a, const poly_node_struct& b) const
+{
+    SegmentBounds segment;
+    segment.a = {a.E, a.N, b.E, b.N};
+    segment.lowE = std::min(a.E, b.E);
+    segment.highE = std::max(a.E, b.E);
+    segment.lowN = std::min(a.N, b.N);
+    segment.highN = std::max(a.N, b.N);
+    segment.spanE = segment.highE - segment.lowE;
+    segment.spanN = segment.highN - segment.lowN;
+    // The largest E any product of the intersection formulas takes, the edges' within the
+    // extent, and room for the rounding of the tests of the boxes.
+    segment.largestE = std::max({std::fabs(a.E), std::fabs(b.E), std::fabs(minE), std::fabs(maxE)});
+    segment.slack = 0x1p-50 * (segment.largestE + std::max({std::fabs(a.N), std::fabs(b.N), std::fabs(minN),
+                                                            std::fabs(maxN)}));
+    return segment;
+}
+
+inline bool PolygonEdgeIndex::SurelyMisses(const SegmentBounds& segment, const EdgeEnds& edge)
+{
+    // NodeSegmentIntersection answers '0' unless its s and t, the places of the crossing of
+    // the two lines along the segment and the edge, come out within 0 to 1 (t rounded to 6
+    // decimals); near parallel it may answer anything. Its numerators and denominator are
+    // sums of at most four products of an E and a difference of N, each off by less than
+    // 5 ulps of the sum of their sizes, less than error below (with the snap of 1e-8 to
+    // zero). Where the denominator is sure of its sign, s and t within 0 to 1 put the
+    // crossing within r of the segment's length past its ends and r and 1e-6 of the edge's
+    // past its ends: boxes so widened that do not meet cannot give anything but '0'.
+    constexpr double Ulp = 0x1p-53;
+    const double aE = segment.a[0], aN = segment.a[1], bE = segment.a[2], bN = segment.a[3];
+    const auto [cE, cN, dE, dN] = edge;
+    const double edgeLowE = std::min(cE, dE), edgeHighE = std::max(cE, dE);
+    const double edgeLowN = std::min(cN, dN), edgeHighN = std::max(cN, dN);
+    // How far apart the boxes lie along E and N (not above 0 where they meet).
+    const double gapE = std::max(edgeLowE - segment.highE, segment.lowE - edgeHighE);
+    const double gapN = std::max(edgeLowN - segment.highN, segment.lowN - edgeHighN);
+    if (!(gapE > 0.0) && !(gapN > 0.0))
+        return false;
+    const double spreadN = std::max(segment.highN, edgeHighN) - std::min(segment.lowN, edgeLowN);
+    const double error = 128 * Ulp * segment.largestE * spreadN + 2 * PointInPolygonZeroSnap;
+    const double denominator = std::fabs(aE * (dN - cN) + bE * (cN - dN) + dE * (bN - aN) + cE * (aN - bN));
+    if (!(denominator > 4 * error))
+        return false;
+    // Apart by more than r (2 error / (denominator - error)) of both lengths, 1e-6 of the
+    // edge's and the slack, without the division.
+    const double sure = denominator - error;
+    const double widthE = edgeHighE - edgeLowE, widthN = edgeHighN - edgeLowN;
+    return (gapE - 1e-6 * widthE - segment.slack) * sure > 2 * error * (segment.spanE + widthE) ||
+           (gapN - 1e-6 * widthN - segment.slack) * sure > 2 * error * (segment.spanN + widthN);
+}
+
+void PolygonEdgeIndex::CollectSegmentEdges(const poly_node_struct& a, const poly_node_struct& b, double reachE,
                                            double reachN, std::vector<std::int32_t>& found) const
 {
+    // The segment taken back by its length, as the tests' reach is sought.
+    const double e0 = 2 * a.E - b.E, n0 = 2 * a.N - b.N, e1 = b.E, n1 = b.N;
+    const SegmentBounds segment = BoundsOf(a, b);
     const double lowE = std::min(e0, e1) - reachE;
     const double highE = std::max(e0, e1) + reachE;
     if (highE < minE || lowE > maxE || std::max(n0, n1) + reachN < minN || std::min(n0, n1) - reachN > maxN)
@@ -280,8 +409,10 @@ void PolygonEdgeIndex::CollectSegmentEdges(double e0, double n0, double e1, doub
         const int r0 = CellOf(low - reachN, minN, cellHeight, rows);
         const int r1 = CellOf(high + reachN, minN, cellHeight, rows);
         const std::size_t first = static_cast<std::size_t>(col) * rows;
-        found.insert(found.end(), cellEdges.begin() + cellStart[first + r0],
-                     cellEdges.begin() + cellStart[first + r1 + 1]);
+        const std::size_t end = static_cast<std::size_t>(cellStart[first + r1 + 1]);
+        for (std::size_t entry = static_cast<std::size_t>(cellStart[first + r0]); entry != end; ++entry)
+            if (!SurelyMisses(segment, cellEnds[entry]))
+                found.push_back(cellEdges[entry]);
     }
 }
 
@@ -289,7 +420,7 @@ int PolygonEdgeIndex::TryEdge(const poly_node_struct& a, const poly_node_struct&
                               std::int32_t edge) const
 {
     const std::size_t i = static_cast<std::size_t>(edge);
-    const char code = NodeSegmentIntersection(a, b, nodes[i], nodes[(i + 1) % nodes.size()], p);
+    const char code = NodeSegmentIntersection(a, b, nodes[i], nodes[NextOf(i, nodes.size())], p);
     if (code == '1')
         return 2;
     return code != '0' ? 1 : 0;
@@ -303,7 +434,7 @@ int PolygonEdgeIndex::SegmentCrosses(const poly_node_struct& a, const poly_node_
         return SegmentCrossesPolygon(a, b, p, nodes);
     thread_local std::vector<std::int32_t> found;
     found.clear();
-    CollectSegmentEdges(2 * a.E - b.E, 2 * a.N - b.N, b.E, b.N, reachE, reachN, found);
+    CollectSegmentEdges(a, b, reachE, reachN, found);
     found.insert(found.end(), shortEdges.begin(), shortEdges.end());
     if (a.E == b.E)
         found.insert(found.end(), hairEdges.begin(), hairEdges.end());

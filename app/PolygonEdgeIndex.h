@@ -9,7 +9,9 @@
 // snapped to zero) reach past an edge's ends, so a segment's search area is widened by the most
 // they can reach (SegmentIntersectionReach); a small polygon, or a segment too short to bound
 // the reach, has every edge tried. Built once, then read-only: any number of threads may ask.
+// The nodes are read where they lie: the list must outlive the index and keep its nodes.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -20,11 +22,24 @@
 
 namespace Utils {
 
+// What tells a list of nodes given new nodes or moved: its size, place, first, middle and last.
+class NodesSnapshot {
+public:
+    explicit NodesSnapshot(const NodeVec& nodes);
+    bool Matches(const NodeVec& nodes) const;
+
+private:
+    std::size_t size;
+    const poly_node_struct* place;
+    poly_node_struct first, middle, last;
+};
+
 class PolygonEdgeIndex {
 public:
-    PolygonEdgeIndex() = default;
+    PolygonEdgeIndex();
     // Without indexEdges every edge is tried, as for a small polygon (for the tests that compare).
     explicit PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges = true);
+    PolygonEdgeIndex(NodeVec&&, bool = true) = delete;
 
     // As SegmentCrossesPolygon(a, b, p, nodes): 2, 1 or 0. p is scratch.
     int SegmentCrosses(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p) const;
@@ -48,18 +63,29 @@ private:
     // From this many nodes the cells are filed on a thread of their own while the bands are.
     static constexpr std::size_t LeastNodesFiledApart = 4096;
 
-    void CollectSegmentEdges(double e0, double n0, double e1, double n1, double reachE, double reachN,
+    // The edges in the cells within the tests' reach of segment a-b that may meet it.
+    void CollectSegmentEdges(const poly_node_struct& a, const poly_node_struct& b, double reachE, double reachN,
                              std::vector<std::int32_t>& found) const;
+    // An edge's ends, c then d, as E and N.
+    using EdgeEnds = std::array<double, 4>;
+    struct SegmentBounds {
+        EdgeEnds a;  // the segment's ends
+        double lowE, highE, lowN, highN, spanE, spanN;
+        double largestE, slack;
+    };
+    SegmentBounds BoundsOf(const poly_node_struct& a, const poly_node_struct& b) const;
+    // True when NodeSegmentIntersection of the segment and the edge can only answer '0'.
+    static bool SurelyMisses(const SegmentBounds& segment, const EdgeEnds& edge);
     int TryEdge(const poly_node_struct& a, const poly_node_struct& b, poly_node_struct& p, std::int32_t edge) const;
     // The cells' reach of each edge, with the extent widened by the most of them.
     std::vector<double> PlaceCells();
     // False when the edges would be filed too often.
     bool FileCells(const std::vector<double>& pads);
     // The edges by the E of their western ends (then by number), as the bands file them.
-    std::vector<std::pair<double, std::int32_t>> EdgesByLowE() const;
-    void BuildBands(const std::function<std::vector<std::pair<double, std::int32_t>>()>& edgesByLowE);
+    std::vector<std::int32_t> EdgesByLowE() const;
+    void BuildBands(const std::function<std::vector<std::int32_t>()>& edgesByLowE);
 
-    NodeVec nodes;
+    const NodeVec& nodes;
     bool indexed = false;  // false: every edge is tried
     double minE = 0.0, maxE = 0.0, minN = 0.0, maxN = 0.0;
     double nodeMinE = HUGE_VAL, nodeMaxE = -HUGE_VAL, nodeMinN = HUGE_VAL, nodeMaxN = -HUGE_VAL;
@@ -69,6 +95,7 @@ private:
     double cellWidth = 1.0, cellHeight = 1.0;
     std::vector<std::int32_t> cellStart;  // columns * rows + 1 offsets into cellEdges
     std::vector<std::int32_t> cellEdges;
+    std::vector<EdgeEnds> cellEnds;  // the ends of each entry's edge
     // Edges of about no length, tried for every segment, and edges of a hair's width along E,
     // tried for every segment of constant E (SegmentIntersectionReach).
     std::vector<std::int32_t> shortEdges;

@@ -161,7 +161,62 @@ void ExpectSamePlaces(const NodeVec& polygon, unsigned seed, int queries)
         EXPECT_GT(places[static_cast<int>(place)], 0) << place;
 }
 
+// Segments from next to an edge's line, at and past its ends, by the distances the tests'
+// tolerances reach and a little more or less, along it, across it, along E and along N (the
+// front of a swath and a sail line's ray), short and long: what they cross is what every
+// edge tried finds.
+void ExpectSameGrazingAnswers(const NodeVec& polygon, unsigned seed, int queries)
+{
+    const Utils::PolygonEdgeIndex index(polygon);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> anyNode(0, polygon.size() - 1);
+    const double along[] = {0.0, 0.5, 1.0, -1e-7, 1.0 + 1e-7, -1e-5, 1.0 + 1e-5, -0.01, 1.01};
+    const double aside[] = {0.0, 1e-9, -1e-9, 1e-7, -1e-7, 2e-6, -2e-6, 1e-4, -1e-4, 0.01, -0.3};
+    const double lengths[] = {0.2, 6.25, 600.0, 1e7};
+    int crossings[3] = {0, 0, 0};
+    poly_node_struct scratch;
+    for (int k = 0; k < queries; ++k) {
+        const std::size_t i = anyNode(random);
+        const poly_node_struct& c = polygon[i];
+        const poly_node_struct& d = polygon[(i + 1) % polygon.size()];
+        const double length = std::hypot(d.E - c.E, d.N - c.N);
+        if (!(length > 0.0))
+            continue;
+        const double uE = (d.E - c.E) / length, uN = (d.N - c.N) / length;
+        const double t = along[random() % std::size(along)];
+        const double h = aside[random() % std::size(aside)] + (random() % 3 == 0 ? 0.5 / length : 0.0);
+        const poly_node_struct a = Node(c.E + t * (d.E - c.E) + h * uN, c.N + t * (d.N - c.N) - h * uE);
+        const double span = lengths[random() % std::size(lengths)];
+        double dE = 0.0, dN = 0.0;
+        switch (random() % 6) {
+        case 0: dE = uE, dN = uN; break;     // along the edge
+        case 1: dE = -uE, dN = -uN; break;   // back along it
+        case 2: dE = uN, dN = -uE; break;    // across it
+        case 3: dE = 1.0; break;             // along E
+        case 4: dN = 1.0; break;             // along N
+        default: dE = 1e-9, dN = 1.0; break; // a hair off N
+        }
+        const poly_node_struct b = Node(a.E + span * dE, a.N + span * dN);
+        const int expected = Utils::SegmentCrossesPolygon(a, b, scratch, polygon);
+        ASSERT_EQ(index.SegmentCrosses(a, b, scratch), expected)
+            << "segment " << k << std::setprecision(17) << " (" << a.E << ", " << a.N << ") to (" << b.E << ", "
+            << b.N << ")";
+        ++crossings[expected];
+    }
+    EXPECT_GT(crossings[0], 0);
+    EXPECT_GT(crossings[1], 0);
+    EXPECT_GT(crossings[2], 0);
+}
+
 }  // namespace
+
+TEST(PolygonEdgeIndexTest, SegmentsGrazingEdgesAnswerAsEveryEdgeTried)
+{
+    ExpectSameGrazingAnswers(TracedSquare(10000), 13, 3000);
+    ExpectSameGrazingAnswers(DetailedPolygon(3000, 0.0, 0.0, 150.0, 3), 14, 10000);
+    ExpectSameGrazingAnswers(DetailedPolygon(2000, 1968500.0, 19685000.0, 65000.0, 5), 15, 20000);
+    ExpectSameGrazingAnswers(Comb(2000), 16, 10000);
+}
 
 TEST(PolygonEdgeIndexTest, AnswersAsEveryEdgeTriedOnADetailedPolygon)
 {
@@ -232,4 +287,31 @@ TEST(PolygonEdgeIndexTest, PointsOnAndBesideNodesAndEdgesArePlacedAsAgainstEvery
     ExpectSamePlaces(TracedSquare(10000), 10, 60000);
     ExpectSamePlaces(TracedSquare(3000), 11, 30000);
     ExpectSamePlaces(Comb(2000), 12, 30000);
+}
+
+// An index reads the nodes where they lie: what it was made for is told by a snapshot, which
+// no longer matches once a list's first, middle or last node changes, its size, or its place.
+TEST(PolygonEdgeIndexTest, ASnapshotTellsNodesChangedOrMoved)
+{
+    const NodeVec ring = TracedSquare(100);
+    NodeVec list = ring;
+    const Utils::NodesSnapshot snapshot(list);
+    EXPECT_TRUE(snapshot.Matches(list));
+    const NodeVec elsewhere = list;
+    EXPECT_FALSE(snapshot.Matches(elsewhere));
+    struct Case {
+        const char* name;
+        std::size_t node;
+        double dE, dN;
+    };
+    for (const Case& c : {Case{"first E", 0, 1e-9, 0.0}, Case{"middle N", 50, 0.0, -1e-9},
+                          Case{"last E", 99, 0.5, 0.0}, Case{"another node", 7, 3.0, 3.0}}) {
+        list = ring;
+        list[c.node].E += c.dE;
+        list[c.node].N += c.dN;
+        EXPECT_EQ(snapshot.Matches(list), c.node == 7) << c.name;
+    }
+    list = ring;
+    list.pop_back();
+    EXPECT_FALSE(snapshot.Matches(list));
 }

@@ -8,6 +8,9 @@ namespace Domain {
 
 namespace {
 
+// The node before node i of count, round the ring.
+std::size_t PreviousOf(std::size_t i, std::size_t count) { return i == 0 ? count - 1 : i - 1; }
+
 // In the frame of the move from p, a ahead and b to the side: only the part of
 // the edge from q0 to q1 within margin to the side can come within margin of
 // the path, and not before its least a less margin. Lowers run to that; false
@@ -44,7 +47,8 @@ bool LowerRun(const poly_node_struct& p, double uE, double uN, const poly_node_s
 
 }  // namespace
 
-PathClearance::PathClearance(const NodeVec& polygon, double uE, double uN) : nodes(polygon), uE(uE), uN(uN)
+PathClearance::PathClearance(const NodeVec& polygon, double uE, double uN)
+    : nodes(polygon), snapshot(polygon), uE(uE), uN(uN)
 {
     const std::size_t count = nodes.size();
     if (count < LeastBandedNodes)
@@ -70,6 +74,13 @@ PathClearance::PathClearance(const NodeVec& polygon, double uE, double uN) : nod
         const double q = (side - firstSide) / bandWidth;
         return q > 0.0 ? std::min(static_cast<int>(q), bands - 1) : 0;
     };
+    // Each node's bands less and plus the pad: an edge reaches from the lower of its ends'
+    // first to the higher of their second.
+    std::vector<int> lowBand(count), highBand(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        lowBand[i] = bandOf(sides[i] - BandPad);
+        highBand[i] = bandOf(sides[i] + BandPad);
+    }
     // Two passes: the count of each band's edges, then the edges.
     bandStart.assign(static_cast<std::size_t>(bands) + 1, 0);
     std::size_t entries = 0;
@@ -85,10 +96,9 @@ PathClearance::PathClearance(const NodeVec& polygon, double uE, double uN) : nod
             next.assign(bandStart.begin(), bandStart.end() - 1);
         }
         for (std::size_t i = 0; i < count; ++i) {
-            const double s0 = sides[(i + count - 1) % count];
-            const double s1 = sides[i];
-            const int from = bandOf(std::min(s0, s1) - BandPad);
-            const int to = bandOf(std::max(s0, s1) + BandPad);
+            const std::size_t previous = PreviousOf(i, count);
+            const int from = std::min(lowBand[previous], lowBand[i]);
+            const int to = std::max(highBand[previous], highBand[i]);
             for (int band = from; band <= to; ++band) {
                 if (pass == 0) {
                     ++bandStart[static_cast<std::size_t>(band) + 1];
@@ -104,11 +114,8 @@ PathClearance::PathClearance(const NodeVec& polygon, double uE, double uN) : nod
 
 bool PathClearance::Serves(const NodeVec& polygon, double uE, double uN) const
 {
-    if (uE != this->uE || uN != this->uN || polygon.size() != nodes.size())
-        return false;
-    // A list given new nodes is told by its first, middle and last, as the edge indexes are.
-    const auto same = [&](std::size_t i) { return polygon[i].E == nodes[i].E && polygon[i].N == nodes[i].N; };
-    return nodes.empty() || (same(0) && same(nodes.size() / 2) && same(nodes.size() - 1));
+    // A list given new nodes is told as the edge indexes tell it.
+    return uE == this->uE && uN == this->uN && &polygon == &nodes && snapshot.Matches(polygon);
 }
 
 double PathClearance::Side(const poly_node_struct& p) const { return (p.E - originE) * uN - (p.N - originN) * uE; }
@@ -128,13 +135,13 @@ double PathClearance::Run(const poly_node_struct& p, double margin) const
         const int band = std::min(static_cast<int>(q), bands - 1);
         for (std::int32_t k = bandStart[band]; k < bandStart[band + 1]; ++k) {
             const std::size_t i = static_cast<std::size_t>(bandEdges[static_cast<std::size_t>(k)]);
-            if (!LowerRun(p, uE, uN, nodes[(i + count - 1) % count], nodes[i], margin, run))
+            if (!LowerRun(p, uE, uN, nodes[PreviousOf(i, count)], nodes[i], margin, run))
                 return 0.0;
         }
         return run;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (!LowerRun(p, uE, uN, nodes[(i + count - 1) % count], nodes[i], margin, run))
+        if (!LowerRun(p, uE, uN, nodes[PreviousOf(i, count)], nodes[i], margin, run))
             return 0.0;
     }
     return run;

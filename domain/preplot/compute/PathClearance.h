@@ -5,6 +5,7 @@
 // direction of travel, a path meets only the edges of its own band.
 
 #include "app/GeometryUtils.h"
+#include "app/PolygonEdgeIndex.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,7 @@ class PathClearance {
 public:
     // (uE, uN): the unit vector of travel.
     PathClearance(const NodeVec& polygon, double uE, double uN);
+    PathClearance(NodeVec&&, double, double) = delete;
 
     // The polygon and direction it was built for, still holding the same nodes.
     bool Serves(const NodeVec& polygon, double uE, double uN) const;
@@ -34,7 +36,8 @@ private:
 
     double Side(const poly_node_struct& p) const;
 
-    NodeVec nodes;
+    const NodeVec& nodes;  // read where they lie: the list outlives this
+    Utils::NodesSnapshot snapshot;
     double uE;
     double uN;
     double originE = 0.0;

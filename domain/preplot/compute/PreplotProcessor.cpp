@@ -56,21 +56,19 @@ PreplotProcessor::~PreplotProcessor() = default;
 
 const Utils::PolygonEdgeIndex& PreplotProcessor::EdgeIndex(const NodeVec& polygon) const
 {
-    // The same list still holding the same nodes; a list given new nodes gets a new index.
-    const auto holdsSame = [&polygon](const NodeVec& indexed) {
-        return indexed.size() == polygon.size() &&
-               (polygon.empty() || (Utils::NodesEqual(indexed.front(), polygon.front()) &&
-                                    Utils::NodesEqual(indexed[indexed.size() / 2], polygon[polygon.size() / 2]) &&
-                                    Utils::NodesEqual(indexed.back(), polygon.back())));
-    };
+    // The same list still holding the same nodes in the same place; a list given new nodes
+    // gets a new index.
     for (IndexedPolygon& entry : edgeIndexes) {
         if (entry.polygon != &polygon)
             continue;
-        if (!holdsSame(entry.index->Nodes()))
+        if (!entry.snapshot->Matches(polygon)) {
             entry.index = std::make_unique<Utils::PolygonEdgeIndex>(polygon, indexEdges);
+            entry.snapshot = std::make_unique<Utils::NodesSnapshot>(polygon);
+        }
         return *entry.index;
     }
-    edgeIndexes.push_back({&polygon, std::make_unique<Utils::PolygonEdgeIndex>(polygon, indexEdges)});
+    edgeIndexes.push_back({&polygon, std::make_unique<Utils::NodesSnapshot>(polygon),
+                           std::make_unique<Utils::PolygonEdgeIndex>(polygon, indexEdges)});
     return *edgeIndexes.back().index;
 }
 

@@ -24,6 +24,7 @@
 class Logger;
 
 namespace Utils {
+class NodesSnapshot;
 class PolygonEdgeIndex;
 }
 
@@ -107,6 +108,7 @@ private:
     std::atomic<bool> aborted{false};
     struct IndexedPolygon {
         const NodeVec* polygon;
+        std::unique_ptr<Utils::NodesSnapshot> snapshot;  // the nodes indexed
         std::unique_ptr<Utils::PolygonEdgeIndex> index;
     };
     mutable std::vector<IndexedPolygon> edgeIndexes;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <system_error>
 
 namespace Domain {
 
@@ -95,6 +96,7 @@ bool PreplotProcessor3D::ComputeSailLines(double X, double Y)
     int swathIndex = 0;
     bool newPosition = true;
     bool failed = false;
+    StartSurveyClearance();
     try {
         while (!IsAborted() && ++counter < IterationLimit) {
             PreplotLine line;
@@ -143,6 +145,8 @@ bool PreplotProcessor3D::ComputeSailLines(double X, double Y)
         std::snprintf(text, sizeof text, "Error computing swath %d line %d", swathIndex, stored);
         AddError(text);
     }
+    if (pendingClearance.valid())
+        pendingClearance.wait();
     if (!failed && counter < IterationLimit && stored > 0)
         return true;
     AddError(UnableToCompute);
@@ -327,8 +331,32 @@ long long PreplotProcessor3D::ClearStepsAhead()
     return steps >= 1.0 ? static_cast<long long>(std::min(steps, 1e9)) : 0;
 }
 
+void PreplotProcessor3D::StartSurveyClearance()
+{
+    // As ClearStepsAhead will ask for it; a polygon of few nodes is filed at once when asked.
+    constexpr std::size_t LeastNodesMadeApart = 4096;
+    const NodeVec& polygon = data->surveyPolygon.nodes;
+    const double step = std::hypot(SE, SN);
+    if (pendingClearance.valid() || !takeClearSteps || polygon.size() < LeastNodesMadeApart ||
+        data->project.shot_points.distance_mode == DistanceMode::Ellipsoid || !(step > 0.0) ||
+        !std::isfinite(step))
+        return;
+    for (const auto& entry : clearances)
+        if (entry.second->Serves(polygon, SE / step, SN / step))
+            return;
+    try {
+        pendingClearance = std::async(std::launch::async, [&polygon, uE = SE / step, uN = SN / step] {
+            return std::make_unique<PathClearance>(polygon, uE, uN);
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: made when first asked for, as for a small polygon.
+    }
+}
+
 const PathClearance& PreplotProcessor3D::Clearance(const NodeVec& polygon, double uE, double uN)
 {
+    if (pendingClearance.valid() && &polygon == &data->surveyPolygon.nodes)
+        clearances.emplace_back(&polygon, pendingClearance.get());
     for (auto& [list, clearance] : clearances) {
         if (list != &polygon)
             continue;

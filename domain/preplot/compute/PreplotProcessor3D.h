@@ -8,6 +8,7 @@
 
 #include "domain/preplot/compute/PreplotProcessor3DCommon.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <utility>
@@ -105,6 +106,9 @@ private:
     // The clearance of the polygon's edges along the sail lines, built once per polygon.
     const PathClearance& Clearance(const NodeVec& polygon, double uE, double uN);
     std::vector<std::pair<const NodeVec*, std::unique_ptr<PathClearance>>> clearances;
+    // A large survey polygon's clearance, made on a thread of its own while the sweep starts.
+    void StartSurveyClearance();
+    std::future<std::unique_ptr<PathClearance>> pendingClearance;
 
     // The swath rectangle of a sail line piece from its outermost CMP lines.
     PreplotSwath MakeLineSwath(const PreplotLine& line) const;

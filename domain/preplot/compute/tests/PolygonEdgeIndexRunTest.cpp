@@ -152,6 +152,9 @@ TEST_F(PolygonEdgeIndexRunTest, StepsClearOfTheEdgesGiveTheSameLinesUntested)
         {"square with exclusions, oblique, bin centres", square, {inner, edge}, 35.0, false, true, false},
         {"detailed, north", wavy, wavyExclusions, 0.0, false, false, false},
         {"detailed, I in-line at 300 degrees, bin centres", wavy, wavyExclusions, 300.0, true, true, false},
+        // Its edges filed and its clearance made on threads of their own.
+        {"6,000 nodes, 15 degrees", WavyRing(6000, 505000, 5605000, 4000, 0.7), wavyExclusions, 15.0, false,
+         false, false},
         {"OBN square with an exclusion, 20 degrees", square, {inner}, 20.0, false, false, true},
     };
     for (const Case& c : cases) {
