@@ -19,12 +19,21 @@ constexpr double MinimumEdgeExtent = 0.001;
 // Vertices are filed by unit cell; equal ones (coord_struct::Equals) share a cell or touch.
 constexpr double FarthestFiledCoordinate = 1e15;
 
-bool VertexCell(const coord_struct& point, std::int64_t& column, std::int64_t& row)
+// The unit cells of E and N from low to high that may hold a vertex equal to the point
+// (coord_struct::Equals: within 1e-10 in both); false when it is too far out for a cell.
+struct CellSpan {
+    std::int64_t lowColumn, highColumn, lowRow, highRow;
+};
+
+bool VertexCells(const coord_struct& point, CellSpan& span)
 {
     if (!(std::fabs(point.E) < FarthestFiledCoordinate && std::fabs(point.N) < FarthestFiledCoordinate))
         return false;
-    column = static_cast<std::int64_t>(std::floor(point.E));
-    row = static_cast<std::int64_t>(std::floor(point.N));
+    constexpr double reach = 1e-9;  // beyond Equals' tolerance and its rounding
+    span.lowColumn = static_cast<std::int64_t>(std::floor(point.E - reach));
+    span.highColumn = static_cast<std::int64_t>(std::floor(point.E + reach));
+    span.lowRow = static_cast<std::int64_t>(std::floor(point.N - reach));
+    span.highRow = static_cast<std::int64_t>(std::floor(point.N + reach));
     return true;
 }
 
@@ -43,9 +52,8 @@ Swath::Swath(const coord_struct& c1, const coord_struct& c2, const coord_struct&
 
 void Swath::BuildSides()
 {
-    sides.clear();
     for (int corner = 0; corner < 4; ++corner)
-        sides.push_back({cornerVertex[corner], cornerVertex[(corner + 1) % 4]});
+        sides[corner] = {cornerVertex[corner], cornerVertex[(corner + 1) % 4]};
 }
 
 bool PolygonUnion::SetSwaths(const std::vector<Swath>& newSwaths, const std::function<bool()>& stop)
@@ -78,42 +86,97 @@ void PolygonUnion::AddSwathVertices()
 {
     for (Swath& swath : swaths) {
         for (int corner = 0; corner < static_cast<int>(swath.corners.size()) && corner < 4; ++corner)
-            swath.cornerVertex[corner] = FindOrAddVertex(swath.corners[corner]).id;
+            swath.cornerVertex[corner] = FindOrAddVertex(swath.corners[corner]);
         swath.BuildSides();
     }
 }
 
-Vertex PolygonUnion::FindOrAddVertex(const coord_struct& point)
+std::int32_t PolygonUnion::FindOrAddVertex(const coord_struct& point)
 {
     // The last vertex added that equals the point, as a walk over all of them would find.
     std::int32_t found = -1;
-    const auto match = [&](const std::vector<std::int32_t>& ids) {
-        for (const std::int32_t id : ids)
+    const auto matchFrom = [&](std::int32_t id) {
+        for (; id >= 0; id = nextInCell[id])
             if (id > found && coord_struct::Equals(vertices[id].coord, point))
                 found = id;
     };
-    match(looseVertices);
-    std::int64_t column = 0;
-    std::int64_t row = 0;
-    const bool filed = VertexCell(point, column, row);
+    for (const std::int32_t id : looseVertices)
+        if (id > found && coord_struct::Equals(vertices[id].coord, point))
+            found = id;
+    CellSpan span{};
+    const bool filed = VertexCells(point, span);
     if (filed) {
-        for (std::int64_t c = column - 1; c <= column + 1; ++c) {
-            for (std::int64_t r = row - 1; r <= row + 1; ++r) {
-                const auto cell = vertexCells.find(VertexCellKey(c, r));
-                if (cell != vertexCells.end())
-                    match(cell->second);
-            }
-        }
+        for (std::int64_t c = span.lowColumn; c <= span.highColumn; ++c)
+            for (std::int64_t r = span.lowRow; r <= span.highRow; ++r)
+                matchFrom(vertexCells.Find(VertexCellKey(c, r)));
     }
     if (found >= 0)
-        return vertices[found];
+        return found;
     const auto id = static_cast<std::int32_t>(vertices.size());
     vertices.emplace_back(id, point);
-    if (filed)
-        vertexCells[VertexCellKey(column, row)].push_back(id);
-    else
+    nextInCell.push_back(-1);
+    if (filed) {
+        const auto column = static_cast<std::int64_t>(std::floor(point.E));
+        const auto row = static_cast<std::int64_t>(std::floor(point.N));
+        std::int32_t& head = vertexCells.Head(VertexCellKey(column, row));
+        nextInCell[id] = head;
+        head = id;
+    } else {
         looseVertices.push_back(id);
-    return vertices.back();
+    }
+    return id;
+}
+
+std::int32_t PolygonUnion::CellTable::Find(std::uint64_t key) const
+{
+    if (slots.empty())
+        return -1;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = Spread(key) & mask;; slot = (slot + 1) & mask) {
+        if (slots[slot].head < 0)
+            return -1;
+        if (slots[slot].key == key)
+            return slots[slot].head;
+    }
+}
+
+std::int32_t& PolygonUnion::CellTable::Head(std::uint64_t key)
+{
+    if (2 * (used + 1) > slots.size())
+        Grow();
+    const std::size_t mask = slots.size() - 1;
+    std::size_t slot = Spread(key) & mask;
+    for (; slots[slot].head >= 0 && slots[slot].key != key; slot = (slot + 1) & mask) {
+    }
+    if (slots[slot].head < 0) {
+        slots[slot].key = key;
+        ++used;
+    }
+    return slots[slot].head;
+}
+
+void PolygonUnion::CellTable::Grow()
+{
+    std::vector<Slot> old = std::move(slots);
+    const std::size_t size = std::max<std::size_t>(64, 2 * old.size());
+    slots.assign(size, Slot{});
+    const std::size_t mask = size - 1;
+    for (const Slot& entry : old) {
+        if (entry.head < 0)
+            continue;
+        std::size_t slot = Spread(entry.key) & mask;
+        for (; slots[slot].head >= 0; slot = (slot + 1) & mask) {
+        }
+        slots[slot] = entry;
+    }
+}
+
+std::size_t PolygonUnion::CellTable::Spread(std::uint64_t key)
+{
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDULL;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
 }
 
 void PolygonUnion::SortSwathsAcross()
@@ -126,8 +189,8 @@ void PolygonUnion::SortSwathsAcross()
     for (std::size_t k = 0; k < count; ++k) {
         lowE[k] = lowN[k] = std::numeric_limits<double>::infinity();
         highE[k] = highN[k] = -lowE[k];
-        for (const auto& corner : swaths[k].cornerVertex) {
-            const coord_struct& point = vertices[corner.second].coord;
+        for (const std::int32_t corner : swaths[k].cornerVertex) {
+            const coord_struct& point = vertices[corner].coord;
             if (!std::isfinite(point.E) || !std::isfinite(point.N))
                 anyNotFinite = true;
             lowE[k] = std::min(lowE[k], point.E);
@@ -215,11 +278,12 @@ bool PolygonUnion::BuildEdges(const std::function<bool()>& stop)
     SortSwathsAcross();
     PeriodicStop periodic(stop);
     std::vector<std::int32_t> near;
+    std::vector<Intersect> contacts;
     for (std::size_t i = 0; i < swaths.size(); ++i) {
         for (const PolygonSide& side : swaths[i].sides) {
             if (periodic.Step())
                 return false;
-            std::vector<Intersect> contacts;
+            contacts.clear();
             // Sides of swaths out of reach meet nothing: only the near ones are tried, in order.
             FindNearSwaths(i, side, near);
             for (const std::int32_t k : near)
@@ -230,7 +294,7 @@ bool PolygonUnion::BuildEdges(const std::function<bool()>& stop)
     return true;
 }
 
-void PolygonUnion::FindSideIntersections(const PolygonSide& side, const std::vector<PolygonSide>& others,
+void PolygonUnion::FindSideIntersections(const PolygonSide& side, const std::array<PolygonSide, 4>& others,
                                          std::vector<Intersect>& contacts) const
 {
     const coord_struct& a = vertices[side.vertexA].coord;
@@ -260,7 +324,7 @@ void PolygonUnion::SplitSide(const PolygonSide& side, std::vector<Intersect>& co
     std::stable_sort(contacts.begin(), contacts.end(), IntersectCloser);
     std::int32_t previous = -1;
     for (const Intersect& contact : contacts) {
-        const std::int32_t vertex = FindOrAddVertex(contact.point).id;
+        const std::int32_t vertex = FindOrAddVertex(contact.point);
         if (previous < 0)
             AddEdge(side.vertexA, vertex);
         else if (vertex != previous)
@@ -274,11 +338,12 @@ void PolygonUnion::AddEdge(std::int32_t a, std::int32_t b)
 {
     if (a == b)
         return;
-    // Either way round, a pair of vertices is joined once.
-    const auto pair = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32 |
-                      static_cast<std::uint32_t>(std::max(a, b));
-    if (joined.count(pair) > 0)
-        return;
+    // Either way round, a pair of vertices is joined once: the edges of the end with fewer tell.
+    const std::int32_t fewer = vertices[a].edgeIds.size() <= vertices[b].edgeIds.size() ? a : b;
+    const std::int32_t other = fewer == a ? b : a;
+    for (const std::int32_t id : vertices[fewer].edgeIds)
+        if (edges[id].vertexA == other || edges[id].vertexB == other)
+            return;
     const coord_struct& pa = vertices[a].coord;
     const coord_struct& pb = vertices[b].coord;
     if (Utils::NearlyEqual(pa.E, pb.E, MinimumEdgeExtent) && Utils::NearlyEqual(pa.N, pb.N, MinimumEdgeExtent))
@@ -290,7 +355,6 @@ void PolygonUnion::AddEdge(std::int32_t a, std::int32_t b)
     edges.push_back(edge);
     vertices[a].edgeIds.push_back(edge.id);
     vertices[b].edgeIds.push_back(edge.id);
-    joined.insert(pair);
 }
 
 std::int32_t PolygonUnion::FindStartVertex() const

@@ -14,11 +14,9 @@
 
 #include "domain/preplot/compute/PolygonUnionDefinitions.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace App {
@@ -39,12 +37,13 @@ public:
 
 private:
     void AddSwathVertices();
-    Vertex FindOrAddVertex(const coord_struct& point);
+    // The id of the vertex at the point, added when there is none.
+    std::int32_t FindOrAddVertex(const coord_struct& point);
     bool BuildEdges(const std::function<bool()>& stop);
     // The swaths whose sides may meet the side by SegmentIntersection's tolerances, in order.
     void FindNearSwaths(std::size_t swath, const PolygonSide& side, std::vector<std::int32_t>& near) const;
     void SortSwathsAcross();
-    void FindSideIntersections(const PolygonSide& side, const std::vector<PolygonSide>& others,
+    void FindSideIntersections(const PolygonSide& side, const std::array<PolygonSide, 4>& others,
                                std::vector<Intersect>& contacts) const;
     void SplitSide(const PolygonSide& side, std::vector<Intersect>& contacts);
     void AddEdge(std::int32_t a, std::int32_t b);
@@ -58,9 +57,26 @@ private:
     std::vector<Edge> edges;
     std::vector<Vertex> vertices;
     std::vector<std::int32_t> outline;
-    std::unordered_set<std::uint64_t> joined;  // the vertex pairs of the edges, lower id first
-    // Vertex ids by unit cell of their place; vertices too far out for a cell are kept apart.
-    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> vertexCells;
+    // The first vertex of each unit cell by the cell's key, open addressed; the rest of a
+    // cell's vertices follow on nextInCell (-1 ends). Vertices too far out for a cell are
+    // kept apart.
+    class CellTable {
+    public:
+        std::int32_t Find(std::uint64_t key) const;  // -1 when none
+        std::int32_t& Head(std::uint64_t key);       // -1 when new
+
+    private:
+        void Grow();
+        static std::size_t Spread(std::uint64_t key);
+        struct Slot {
+            std::uint64_t key = 0;
+            std::int32_t head = -1;  // -1: a free slot
+        };
+        std::vector<Slot> slots;
+        std::size_t used = 0;
+    };
+    CellTable vertexCells;
+    std::vector<std::int32_t> nextInCell;
     std::vector<std::int32_t> looseVertices;
     // Each swath's extent over its side vertices, along the sorting axis (lowAcross,
     // highAcross) and the other (lowAlong, highAlong); swath ids by lowAcross.

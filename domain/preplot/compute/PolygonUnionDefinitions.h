@@ -4,8 +4,8 @@
 
 #include "app/AppTypes.h"
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace App {
@@ -24,8 +24,8 @@ struct Swath {
     void BuildSides();
 
     std::vector<coord_struct> corners;
-    std::vector<PolygonSide> sides;
-    std::map<int, int> cornerVertex;  // corner index to vertex id
+    std::array<PolygonSide, 4> sides{};
+    std::array<std::int32_t, 4> cornerVertex{};  // vertex id of each corner
 };
 
 struct Vertex {

@@ -77,4 +77,29 @@ TEST(PolygonUnionTest, AdjacentSwathsOfASurveyJoinIntoOneOutline)
                    P(300, 0), P(200, 0), P(200, -50), P(100, -50), P(100, 0)});
 }
 
+TEST(PolygonUnionTest, CornersWithinAHairOfEachOtherAcrossAUnitBorderAreOneVertex)
+{
+    // The second swath's south corners lie within 1e-10 of the first one's north corners,
+    // on the other side of a whole E or N (vertices are found by unit cell): the two
+    // swaths outline as one rectangle, from the first one's corners.
+    struct Case {
+        double west, south, shiftE, shiftN;
+    };
+    const std::vector<Case> cases = {
+        {0.0, 0.0, -5e-11, 0.0},       {0.0, -50.0, 5e-11, -5e-11},   {-100.0, 0.0, -9e-11, 9e-11},
+        {-0.0, -50.0, -2e-11, -7e-11}, {1e5, 5e5, -7e-11, -7e-11},     {1.0 - 3e-11, 2.0, 6e-11, 0.0},
+    };
+    for (const Case& c : cases) {
+        const double east = c.west + 100.0;
+        const double middle = c.south + 50.0;
+        const double north = c.south + 120.0;
+        const std::vector<App::Swath> swaths = {
+            Rectangle(c.west, c.south, east, middle),
+            App::Swath(P(c.west + c.shiftE, middle + c.shiftN), P(east + c.shiftE, middle + c.shiftN), P(east, north),
+                       P(c.west, north))};
+        SCOPED_TRACE(testing::Message() << "west " << c.west << ", south " << c.south);
+        ExpectOutline(Outline(swaths), {P(c.west, c.south), P(c.west, north), P(east, north), P(east, c.south)});
+    }
+}
+
 }  // namespace
