@@ -197,10 +197,7 @@ Px11RecordPipeline::~Px11RecordPipeline()
 void Px11RecordPipeline::Stop()
 {
     stopping.store(true);
-    {
-        std::lock_guard lock(mutex);
-    }
-    workersWake.notify_all();
+    WakeWorkers();
     for (std::thread& thread : threads)
         if (thread.joinable())
             thread.join();
@@ -223,15 +220,16 @@ std::int64_t Px11RecordPipeline::Reserve()
         }
         // Asleep until the consumer is down to the low mark. The consumer looks for
         // sleepers after counting a block consumed, and a sleeper looks at that count
-        // after telling it sleeps: one of them sees the other.
+        // after telling it sleeps: one of them sees the other. The wake count is read
+        // before the consumed count, so a wake-up after it is not missed.
         sleepingWorkers.fetch_add(1);
-        {
-            std::unique_lock lock(mutex);
-            workersWake.wait(lock, [&] {
-                const std::int64_t end = blockTotal.load();
-                const std::int64_t now = started.load();
-                return stopping.load() || (end >= 0 && now >= end) || now - consumed.load() <= lowMark;
-            });
+        for (;;) {
+            const std::uint32_t wakes = workersWakeCount.load();
+            const std::int64_t end = blockTotal.load();
+            const std::int64_t now = started.load();
+            if (stopping.load() || (end >= 0 && now >= end) || now - consumed.load() <= lowMark)
+                break;
+            workersWakeCount.wait(wakes);
         }
         sleepingWorkers.fetch_sub(1);
     }
@@ -331,24 +329,29 @@ void Px11RecordPipeline::Publish(Block& block)
     readyBlocks[static_cast<std::size_t>(sequence) % readyBlocks.size()].store(&block);
     // The consumer is woken only for the block it waits for: with many workers, most
     // blocks come while it waits for an earlier one. It tells which before it looks
-    // for the block under the lock: either it sees the block or this sees it waits.
-    if (consumerWaitsFor.load() == sequence) {
-        {
-            std::lock_guard lock(mutex);
-        }
-        consumerWakes.notify_all();
-    }
+    // for the block: either it sees the block or this sees it waits.
+    if (consumerWaitsFor.load() == sequence)
+        WakeConsumer();
+}
+
+void Px11RecordPipeline::WakeWorkers()
+{
+    workersWakeCount.fetch_add(1);
+    workersWakeCount.notify_all();
+}
+
+void Px11RecordPipeline::WakeConsumer()
+{
+    consumerWakeCount.fetch_add(1);
+    consumerWakeCount.notify_one();
 }
 
 void Px11RecordPipeline::EndBlocks(std::int64_t total)
 {
     std::int64_t unknown = -1;
     blockTotal.compare_exchange_strong(unknown, total);
-    {
-        std::lock_guard lock(mutex);
-    }
-    workersWake.notify_all();
-    consumerWakes.notify_all();
+    WakeWorkers();
+    WakeConsumer();
 }
 
 std::int64_t Px11RecordPipeline::ReadBlock(Block& block, int worker, std::int64_t sequence)
@@ -532,13 +535,15 @@ Px11RecordPipeline::Block* Px11RecordPipeline::TakeNextBlock()
         block = published();
     }
     if (block == nullptr) {
+        // As a sleeping worker does: the wake count is read before the block is looked
+        // for.
         consumerWaitsFor.store(nextSequence);
-        {
-            std::unique_lock lock(mutex);
-            consumerWakes.wait(lock, [&] {
-                block = published();
-                return block != nullptr || ended();
-            });
+        for (;;) {
+            const std::uint32_t wakes = consumerWakeCount.load();
+            block = published();
+            if (block != nullptr || ended())
+                break;
+            consumerWakeCount.wait(wakes);
         }
         consumerWaitsFor.store(-1, std::memory_order_relaxed);
         if (block == nullptr) {
@@ -570,12 +575,8 @@ Px11RecordPipeline::Item* Px11RecordPipeline::Next()
             done->spent.store(true, std::memory_order_release);
             // Counted before the sleepers are looked for: see Reserve.
             const std::int64_t nowConsumed = consumed.fetch_add(1) + 1;
-            if (sleepingWorkers.load() > 0 && started.load() - nowConsumed <= lowMark) {
-                {
-                    std::lock_guard lock(mutex);
-                }
-                workersWake.notify_all();
-            }
+            if (sleepingWorkers.load() > 0 && started.load() - nowConsumed <= lowMark)
+                WakeWorkers();
         }
         current = TakeNextBlock();
         nextItem = 0;

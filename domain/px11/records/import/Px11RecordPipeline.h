@@ -12,7 +12,8 @@
 // records a worker holds at once (the block it makes, those waiting for the consumer,
 // those it frees) stay in its core's caches, as one record does on a single thread.
 // Parts are handed out, published, taken and given back through atomic counters and
-// flags; a lock is taken only to sleep or to wake a sleeper.
+// flags; threads sleep and are woken through atomic counts: a lock is taken only to
+// hand over a read failure or new record work.
 //
 // Memory stays flat: only so many blocks may be taken ahead of the consumer. Workers
 // that reach that limit sleep until the consumer has taken half of it, so that a
@@ -30,7 +31,6 @@
 #include "domain/px11/checks/integrity/Px11RelationPosition.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -143,6 +143,12 @@ private:
     void Publish(Block& block);
     // No block after total ones: every thread that waits is woken.
     void EndBlocks(std::int64_t total);
+    // The workers asleep at the high mark woken, and the consumer asleep waiting for a
+    // block: a count of wake-ups counted up and every thread that waits on it woken,
+    // without a lock. The consumer wakes workers many times a second: a condition
+    // variable's broadcast may wait for the threads woken by the last one to run.
+    void WakeWorkers();
+    void WakeConsumer();
     // The block with the next sequence number, waiting for it; null at the end.
     Block* TakeNextBlock();
     void Stop();
@@ -182,13 +188,14 @@ private:
     std::atomic<int> sleepingWorkers{0};
     // The sequence number of the block the consumer sleeps waiting for; -1 while awake.
     alignas(64) std::atomic<std::int64_t> consumerWaitsFor{-1};
+    // Counted up at each wake-up of the sleeping workers, and of the consumer.
+    alignas(64) std::atomic<std::uint32_t> workersWakeCount{0};
+    alignas(64) std::atomic<std::uint32_t> consumerWakeCount{0};
     // Counted up by every SetRecordWork.
     std::atomic<std::uint64_t> recordWorkVersion{0};
 
-    // Held only to sleep, to wake a sleeper, and for what it guards here.
+    // Guards what follows.
     alignas(64) std::mutex mutex;
-    std::condition_variable workersWake;
-    std::condition_variable consumerWakes;
     std::exception_ptr readFailure;
     std::shared_ptr<const Px11RecordWork> recordWork;
 
