@@ -134,8 +134,18 @@ private:
     // source.
     void ReadPart(Block& block, int worker, std::int64_t sequence);
     // The first line number of the part with this sequence number, once the part
-    // before it is numbered; notes where this one's lines end for the next.
-    std::int32_t NumberLines(std::int64_t sequence, std::int32_t lines);
+    // before it is numbered; notes where this one's lines end for the next. When
+    // that part's worker is slow to number it (its core taken by other programs),
+    // the worker counts the lines of the parts before itself (CountEarlierParts).
+    // False, with the data to end at this part, when the part was already numbered
+    // with another count than lines: the file changed while it was read.
+    bool NumberLines(std::int64_t sequence, int worker, std::int32_t lines, std::int32_t& first);
+    // Numbers the parts from the last numbered one before sequence up to sequence - 1,
+    // each read again with the worker's own source: false when one of them cannot be
+    // read, which its own worker then numbers.
+    bool CountEarlierParts(std::int64_t sequence, int worker);
+    // The end noted for the part with this sequence number, or -1 while not noted.
+    std::int64_t NumberedEnd(std::int64_t sequence) const;
     // Makes the block's records; the records of the spent blocks are freed meanwhile,
     // one or a few before each new one.
     void Decode(Block& block, std::string& line, Px11RecordWork* work, const std::vector<Block*>& spent) const;
@@ -205,6 +215,8 @@ private:
     // Where the lines of each part end in the numbering, by sequence number modulo
     // their count, with the sequence number in the high half.
     std::vector<std::atomic<std::uint64_t>> lineNumberEnds;
+    // Each worker's buffer for the parts it reads again to number them.
+    std::vector<std::string> countingText;
 
     // The consumer's own.
     alignas(64) Block* current = nullptr;
