@@ -23,6 +23,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Domain;
@@ -176,6 +177,93 @@ TEST(PxRecordClasses, RepeatGroupsGiveOneEntityPerGroup)
     EXPECT_EQ(points[1].PointNumber, 11);
     EXPECT_EQ(points[1].SegmentComputationMethodToNextPoint, App::UnsetIntegerValue);
     EXPECT_FALSE(points[1].CRSACoordinate1.IsPresent());
+}
+
+namespace {
+
+// Every member of a receiver entity, its values' texts, numbers, types and presence.
+std::string Describe(const P1_ReceiverPositionRecord& e)
+{
+    std::string text = std::to_string(e.RecordType) + "|" + e.LineText.str() + "|" + std::to_string(e.LineNumber) +
+                       "|" + std::to_string(e.ReferenceNumber) + "|" + e.ReferenceName + "|" + e.AuxText + "|" +
+                       std::to_string(e.RecordVersion) + "|" + e.AcquisitionLineName + "|" + e.PreplotLineName + "|" +
+                       std::to_string(e.IndexNumber) + "|" + std::to_string(e.ObjectReferenceNumber) + "|" +
+                       e.ObjectShortName + "|" + std::to_string(e.RecordTypeNumber);
+    const auto variant = [&](const Variant& v) {
+        text += "|" + v.GetText() + "/" + std::to_string(v.GetValue()) + "/" + std::to_string(v.GetDataType()) + "/" +
+                std::to_string(v.GetAxis()) + "/" + std::to_string(v.GetPrecision()) + "/" +
+                std::to_string(v.IsPresent()) + "/" + std::to_string(v.IsCoordinate());
+    };
+    const auto ref = [&](const REF& r) {
+        text += "|" + std::to_string(r.Present) + "#" + std::to_string(r.Values.size());
+        for (const Variant& v : r.Values)
+            variant(v);
+    };
+    for (const Variant* v : {&e.AcquisitionPointNumber, &e.PreplotPointNumber, &e.Time, &e.ReceiverGroupNumber,
+                             &e.CRSACoordinate1, &e.CRSACoordinate2, &e.CRSACoordinate3, &e.CRSBCoordinate1,
+                             &e.CRSBCoordinate2, &e.CRSBCoordinate3, &e.CRSCCoordinate1, &e.CRSCCoordinate2,
+                             &e.CRSCCoordinate3, &e.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate,
+                             &e.ErrorEllipseHorizontalSemiMinorAxis, &e.ErrorEllipseHorizontalAzimuth,
+                             &e.ErrorEllipseVerticalAxisOrHeightErrorEstimate})
+        variant(*v);
+    ref(e.AdditionalQualityMeasures);
+    ref(e.AdditionalDataFields);
+    return text;
+}
+
+std::vector<std::string> DescribeReceivers(const std::string& line, bool decodeOption)
+{
+    auto record = PxRecordFactory::CreateRecord(line, 7, decodeOption);
+    std::vector<std::string> described = {std::to_string(static_cast<int>(record->Status)) + " " +
+                                          std::to_string(record->Fields.size())};
+    for (const P1_ReceiverPositionRecord& entity : As<PxRecord_R1>(record).Entities)
+        described.push_back(Describe(entity));
+    return described;
+}
+
+}  // namespace
+
+TEST(PxRecordClasses, ReceiverRecordAfterOthersDecodesAsOnAFreshThread)
+{
+    // A thread keeps the entity lists of the receiver records it frees, entities and
+    // texts, for its next ones: whatever came before, a record decodes as the first
+    // one a thread decodes does.
+    const std::string head = "R1,1,L1,P1,1001,1001,1,2024:031:12:00:00,3,STR1,4,1,";
+    std::string full = head + "500000.0,6000000.0,0.5,50.1,2.1,3.5,51.0,3.0,4.5,1,2,3,4,A;B;C,D;E";
+    for (int r = 2; r <= 40; ++r)
+        full += "," + std::to_string(r) + ",500010.0,6000010.0,1.5,5,6,7,8,C;G,D";
+    const std::vector<std::string> before = {
+        full,
+        // Too many fields, a reserved character, a bad integer.
+        full + ",x",
+        head + "50:0000.0,6000000.0,,50.1,2.1,,,,,1.5,,,,,",
+        "R1,x,L1,,1001,,y,2024:031:12:00:00,3,STR1,4,1,500000.0,6000000.0,,50.1,2.1,,,,,1.5,,,,,,2,5,6,,1,,,,,",
+    };
+    const std::vector<std::string> lines = {
+        head + "500000.0,6000000.0,,50.1,2.1,,,,,1.5,,,,,",
+        head + "500000.0,6000000.0,,50.1,2.1,,,,,,,,,,,2,500010.0,,,,,,,A,",
+        "R1,2,L2,,99,,1,12:00:00,3,STR2,4,1,1.0,2.0,,3.0,4.0,,,,,,,,,,,2,5.0,6.0",
+        full,
+    };
+    for (bool decodeOption : {true, false}) {
+        std::vector<std::vector<std::string>> fresh;
+        for (const std::string& line : lines) {
+            std::thread thread([&] { fresh.push_back(DescribeReceivers(line, decodeOption)); });
+            thread.join();
+        }
+        for (const std::string& earlier : before) {
+            for (bool released : {false, true}) {
+                for (std::size_t k = 0; k < lines.size(); ++k) {
+                    auto record = PxRecordFactory::CreateRecord(earlier, 3, true);
+                    if (released)
+                        static_cast<PxRecord_R1&>(*record).ReleaseEntities();
+                    record.reset();
+                    EXPECT_EQ(DescribeReceivers(lines[k], decodeOption), fresh[k])
+                        << earlier << " then " << lines[k] << (released ? " released" : "");
+                }
+            }
+        }
+    }
 }
 
 TEST(PxRecordClasses, ReceiverGroupsAfterTheFirstCarryNoCrsBAndC)
