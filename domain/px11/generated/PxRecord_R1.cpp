@@ -11,6 +11,7 @@
 
 #include "domain/px11/generated/PxRecordsP1.h"
 
+#include "app/AppTypes.h"
 #include "domain/px11/generated/PxRecordDecoding.h"
 #include "domain/px11/header/Px11EntitiesP1.h"
 
@@ -52,6 +53,38 @@ void KeepList(std::vector<Receiver>& entities)
     entities.clear();
 }
 
+// The entity as built for the line, its texts' buffers kept. Every member is named
+// here: one added to the class must be added too (the size tells).
+static_assert(sizeof(Receiver) == 1384, "a member of the receiver entity is not made blank by MakeBlank");
+void MakeBlank(Receiver& entity, const Px11::SharedText& lineText, std::int32_t lineNumber)
+{
+    entity.RecordType = Px11::R1;
+    entity.LineText = lineText;
+    entity.LineNumber = lineNumber;
+    entity.ReferenceNumber = 0;
+    entity.ReferenceName.clear();
+    entity.AuxText.clear();
+    entity.RecordVersion = App::UnsetIntegerValue;
+    entity.AcquisitionLineName.clear();
+    entity.PreplotLineName.clear();
+    entity.IndexNumber = App::UnsetIntegerValue;
+    entity.ObjectReferenceNumber = App::UnsetIntegerValue;
+    entity.ObjectShortName.clear();
+    entity.RecordTypeNumber = App::UnsetIntegerValue;
+    for (Px11::Variant* value :
+         {&entity.AcquisitionPointNumber, &entity.PreplotPointNumber, &entity.Time, &entity.ReceiverGroupNumber,
+          &entity.CRSACoordinate1, &entity.CRSACoordinate2, &entity.CRSACoordinate3, &entity.CRSBCoordinate1,
+          &entity.CRSBCoordinate2, &entity.CRSBCoordinate3, &entity.CRSCCoordinate1, &entity.CRSCCoordinate2,
+          &entity.CRSCCoordinate3, &entity.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate,
+          &entity.ErrorEllipseHorizontalSemiMinorAxis, &entity.ErrorEllipseHorizontalAzimuth,
+          &entity.ErrorEllipseVerticalAxisOrHeightErrorEstimate})
+        value->Clear();
+    for (Px11::REF* ref : {&entity.AdditionalQualityMeasures, &entity.AdditionalDataFields}) {
+        ref->Values.clear();
+        ref->Present = false;
+    }
+}
+
 // Count entities as built blank for the line: a kept list's entities are made blank
 // again, keeping their texts' buffers, and as many more built as the line needs.
 void MakeBlankEntities(std::vector<Receiver>& entities, std::size_t count, const Px11::SharedText& lineText,
@@ -63,14 +96,8 @@ void MakeBlankEntities(std::vector<Receiver>& entities, std::size_t count, const
     }
     if (entities.size() > count)
         entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(count), entities.end());
-    if (!entities.empty()) {
-        static const Receiver blank;
-        for (Receiver& entity : entities) {
-            entity = blank;
-            entity.LineText = lineText;
-            entity.LineNumber = lineNumber;
-        }
-    }
+    for (Receiver& entity : entities)
+        MakeBlank(entity, lineText, lineNumber);
     entities.reserve(count);
     while (entities.size() < count)
         entities.emplace_back(lineText, lineNumber);

@@ -23,6 +23,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -211,23 +212,34 @@ std::string Describe(const P1_ReceiverPositionRecord& e)
     return text;
 }
 
-std::vector<std::string> DescribeReceivers(const std::string& line, bool decodeOption)
+// The record's status, its field texts, what it noted of each field it read and, for
+// a receiver record, its entities.
+std::vector<std::string> DescribeRecord(const std::string& line, bool decodeOption)
 {
     auto record = PxRecordFactory::CreateRecord(line, 7, decodeOption);
     std::vector<std::string> described = {std::to_string(static_cast<int>(record->Status)) + " " +
-                                          std::to_string(record->Fields.size())};
-    for (const P1_ReceiverPositionRecord& entity : As<PxRecord_R1>(record).Entities)
-        described.push_back(Describe(entity));
+                                          std::to_string(record->Valid) + " " +
+                                          std::to_string(record->GetRepeatCount())};
+    for (std::string_view text : record->FieldTexts)
+        described.push_back("text " + std::string(text));
+    for (const PxRecordFieldInfo& field : record->Fields)
+        described.push_back("field " + std::to_string(field.Number) + " " + std::string(field.Name) + " " +
+                            std::string(field.RawText) + " " + std::to_string(static_cast<int>(field.Kind)) + " " +
+                            std::to_string(static_cast<int>(field.Status)) + " " + std::to_string(field.Optional) +
+                            std::to_string(field.HasMessage));
+    if (record->RecordType == Px11::R1)
+        for (const P1_ReceiverPositionRecord& entity : As<PxRecord_R1>(record).Entities)
+            described.push_back(Describe(entity));
     return described;
 }
 
 }  // namespace
 
-TEST(PxRecordClasses, ReceiverRecordAfterOthersDecodesAsOnAFreshThread)
+TEST(PxRecordClasses, RecordAfterOthersDecodesAsOnAFreshThread)
 {
-    // A thread keeps the entity lists of the receiver records it frees, entities and
-    // texts, for its next ones: whatever came before, a record decodes as the first
-    // one a thread decodes does.
+    // A thread keeps the field lists of the records it frees, and the entity lists of
+    // the receiver records, entities and texts, for its next ones: whatever came
+    // before, a record decodes as the first one a thread decodes does.
     const std::string head = "R1,1,L1,P1,1001,1001,1,2024:031:12:00:00,3,STR1,4,1,";
     std::string full = head + "500000.0,6000000.0,0.5,50.1,2.1,3.5,51.0,3.0,4.5,1,2,3,4,A;B;C,D;E";
     for (int r = 2; r <= 40; ++r)
@@ -244,11 +256,14 @@ TEST(PxRecordClasses, ReceiverRecordAfterOthersDecodesAsOnAFreshThread)
         head + "500000.0,6000000.0,,50.1,2.1,,,,,,,,,,,2,500010.0,,,,,,,A,",
         "R1,2,L2,,99,,1,12:00:00,3,STR2,4,1,1.0,2.0,,3.0,4.0,,,,,,,,,,,2,5.0,6.0",
         full,
+        "P1,1,L1,,1001,,1,2024:031:12:00:00,5,V1,1,,431000.00,5800000.00,,52.3,2.1,,,,,1.5,,,,,",
+        "S1,1,L1,,10:01,,1,2024:031:12:00:00,1&2,G1&G2,1,,431000.00,5800000.00,,52.3,2.1,,,,,1.5,,,,,",
+        "HC,1,0,0,Units of Measure,1,metre,1,9001,1,0,1,0,1,EPSG,,",
     };
     for (bool decodeOption : {true, false}) {
         std::vector<std::vector<std::string>> fresh;
         for (const std::string& line : lines) {
-            std::thread thread([&] { fresh.push_back(DescribeReceivers(line, decodeOption)); });
+            std::thread thread([&] { fresh.push_back(DescribeRecord(line, decodeOption)); });
             thread.join();
         }
         for (const std::string& earlier : before) {
@@ -258,7 +273,7 @@ TEST(PxRecordClasses, ReceiverRecordAfterOthersDecodesAsOnAFreshThread)
                     if (released)
                         static_cast<PxRecord_R1&>(*record).ReleaseEntities();
                     record.reset();
-                    EXPECT_EQ(DescribeReceivers(lines[k], decodeOption), fresh[k])
+                    EXPECT_EQ(DescribeRecord(lines[k], decodeOption), fresh[k])
                         << earlier << " then " << lines[k] << (released ? " released" : "");
                 }
             }
