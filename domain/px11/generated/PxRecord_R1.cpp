@@ -31,7 +31,7 @@ using Receiver = Px11::P1_ReceiverPositionRecord;
 // a few records before each one it makes, and a line of thousands of receivers is
 // not worth holding.
 constexpr std::size_t MostKeptLists = 8;
-constexpr std::size_t KeptEntities = 256;
+constexpr std::size_t MostKeptEntities = 256;
 
 // Set once the thread's kept lists are gone: a record freed later, as the thread
 // ends, frees its list.
@@ -46,7 +46,7 @@ thread_local KeptEntityLists keptLists;
 
 void KeepList(std::vector<Receiver>& entities)
 {
-    if (entities.empty() || entities.capacity() > KeptEntities || keptListsGone ||
+    if (entities.empty() || entities.capacity() > MostKeptEntities || keptListsGone ||
         keptLists.lists.size() >= MostKeptLists)
         return;
     keptLists.lists.push_back(std::move(entities));
