@@ -193,7 +193,6 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
 Px11RecordPipeline::~Px11RecordPipeline()
 {
     Stop();
-
 }
 
 void Px11RecordPipeline::Stop()
