@@ -950,8 +950,6 @@ PxRecord_R1::PxRecord_R1(std::string lineText, std::int32_t lineNumber)
     SetRepeatGroupTrailer(6);
 }
 
-PxRecord_R1::~PxRecord_R1() = default;
-
 void PxRecord_R1::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
 {
     PxRecordChecks::RegisterReferences(*this, references, dataTypes);

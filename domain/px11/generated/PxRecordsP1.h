@@ -323,7 +323,8 @@ public:
 };
 
 // 66 "R1" Receiver Position Record
-// Its Decode is written by hand, in PxRecord_R1.cpp.
+// Its Decode and destructor are written by hand, in PxRecord_R1.cpp: the entity lists of
+// freed records are kept by the thread that freed them for its next record.
 class PxRecord_R1 final : public PxRecord {
 public:
     PxRecord_R1(std::string lineText, std::int32_t lineNumber);
@@ -333,6 +334,8 @@ public:
     void RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes) override;
     void Accept(PxRecordPersistenceHandler& handler) override;
     void CopyToHeader(Px11Header& header) override;
+    // Frees the entities, their list kept for the thread's next record of this class.
+    void ReleaseEntities();
 
     std::vector<Px11::P1_ReceiverPositionRecord> Entities;
 };

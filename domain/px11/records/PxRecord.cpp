@@ -90,6 +90,45 @@ std::size_t CountCommas(const char* first, const char* last)
     return count;
 }
 
+// The field lists of freed records, kept by the thread that freed them for the next
+// record it makes: a line of receivers has hundreds of fields, and lists of that size
+// come from malloc's slow paths, in memory gone cold. A worker frees a few records
+// before each one it makes, so a few lists per thread are enough; a list of a line of
+// many thousand fields is not worth holding.
+constexpr std::size_t MostKeptLists = 8;
+constexpr std::size_t MostKeptFields = 4096;
+
+// Set once the thread's kept lists are gone: a record freed later, as the thread
+// ends, frees its lists.
+thread_local bool keptFieldListsGone = false;
+
+struct KeptFieldLists {
+    std::vector<std::vector<std::string_view>> texts;
+    std::vector<std::vector<PxRecordFieldInfo>> fields;
+    ~KeptFieldLists() { keptFieldListsGone = true; }
+};
+
+thread_local KeptFieldLists keptFieldLists;
+
+template <typename T>
+void TakeKeptList(std::vector<std::vector<T>>& kept, std::vector<T>& into)
+{
+    if (!kept.empty()) {
+        into.swap(kept.back());
+        kept.pop_back();
+        into.clear();
+    }
+}
+
+template <typename T>
+void KeepList(std::vector<std::vector<T>>& kept, std::vector<T>& list)
+{
+    if (list.capacity() == 0 || list.capacity() > MostKeptFields || kept.size() >= MostKeptLists)
+        return;
+    kept.push_back(std::move(list));
+    list.clear();
+}
+
 }  // namespace
 
 // The commas are counted first, so that every field has its place, then found sixteen
@@ -162,10 +201,20 @@ PxRecord::PxRecord(Px11::RecordType recordType, std::string lineText, std::int32
     : RecordType(recordType), SharedLineText(std::move(lineText)), LineText(SharedLineText.str()),
       LineNumber(lineNumber)
 {
+    if (!keptFieldListsGone) {
+        TakeKeptList(keptFieldLists.texts, FieldTexts);
+        TakeKeptList(keptFieldLists.fields, Fields);
+    }
     SplitRecordLine(LineText, FieldTexts);
 }
 
-PxRecord::~PxRecord() = default;
+PxRecord::~PxRecord()
+{
+    if (!keptFieldListsGone) {
+        KeepList(keptFieldLists.texts, FieldTexts);
+        KeepList(keptFieldLists.fields, Fields);
+    }
+}
 
 bool PxRecord::IsCRSDefinitionRecord() const
 {

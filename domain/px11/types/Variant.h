@@ -30,6 +30,22 @@ public:
     // As FromValue, for a latitude (axis 1) or longitude (axis 2).
     static Variant FromAngle(double value, std::int32_t dataType, std::int32_t axis);
 
+    // Not present again, as a value made by the default constructor, keeping the
+    // buffer of the text for the next one.
+    void Clear()
+    {
+        text.clear();
+        value = Null;
+        microseconds = 0;
+        precision = -1;
+        dataType = 0;
+        axis = NoAxis;
+        present = false;
+        hasMicroseconds = false;
+        microsecondsDerived = false;
+        isCoordinate = false;
+    }
+
     // Rewrites the text from the number when there is one, else reads the number from the text.
     void SetDataType(std::int32_t dataType, std::int32_t axis);
     // Data type 0 gives the null as number; any other type reads the text.

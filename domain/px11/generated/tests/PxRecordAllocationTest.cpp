@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -74,4 +75,15 @@ TEST(PxRecordDecoding, AllocatesPerRecordNotPerField)
     EXPECT_EQ(AllocationsToDecode(ReceiverLine(24)), AllocationsToDecode(ReceiverLine(1)));
     EXPECT_EQ(AllocationsToDecode(ObservationLine(20)), AllocationsToDecode(ObservationLine(1)));
     EXPECT_LE(AllocationsToDecode(ReceiverLine(24)), 8);
+}
+
+TEST(PxRecordDecoding, ReceiverRecordReusesTheEntitiesOfTheOneFreedBefore)
+{
+    // On a thread of its own, so that no earlier record left a list to it.
+    std::thread thread([] {
+        const long first = AllocationsToDecode(ReceiverLine(24));
+        EXPECT_LT(AllocationsToDecode(ReceiverLine(24)), first);
+        EXPECT_LT(AllocationsToDecode(ReceiverLine(12)), first);
+    });
+    thread.join();
 }

@@ -23,6 +23,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 using namespace Domain;
@@ -176,6 +178,107 @@ TEST(PxRecordClasses, RepeatGroupsGiveOneEntityPerGroup)
     EXPECT_EQ(points[1].PointNumber, 11);
     EXPECT_EQ(points[1].SegmentComputationMethodToNextPoint, App::UnsetIntegerValue);
     EXPECT_FALSE(points[1].CRSACoordinate1.IsPresent());
+}
+
+namespace {
+
+// Every member of a receiver entity, its values' texts, numbers, types and presence.
+std::string Describe(const P1_ReceiverPositionRecord& e)
+{
+    std::string text = std::to_string(e.RecordType) + "|" + e.LineText.str() + "|" + std::to_string(e.LineNumber) +
+                       "|" + std::to_string(e.ReferenceNumber) + "|" + e.ReferenceName + "|" + e.AuxText + "|" +
+                       std::to_string(e.RecordVersion) + "|" + e.AcquisitionLineName + "|" + e.PreplotLineName + "|" +
+                       std::to_string(e.IndexNumber) + "|" + std::to_string(e.ObjectReferenceNumber) + "|" +
+                       e.ObjectShortName + "|" + std::to_string(e.RecordTypeNumber);
+    const auto variant = [&](const Variant& v) {
+        text += "|" + v.GetText() + "/" + std::to_string(v.GetValue()) + "/" + std::to_string(v.GetDataType()) + "/" +
+                std::to_string(v.GetAxis()) + "/" + std::to_string(v.GetPrecision()) + "/" +
+                std::to_string(v.IsPresent()) + "/" + std::to_string(v.IsCoordinate());
+    };
+    const auto ref = [&](const REF& r) {
+        text += "|" + std::to_string(r.Present) + "#" + std::to_string(r.Values.size());
+        for (const Variant& v : r.Values)
+            variant(v);
+    };
+    for (const Variant* v : {&e.AcquisitionPointNumber, &e.PreplotPointNumber, &e.Time, &e.ReceiverGroupNumber,
+                             &e.CRSACoordinate1, &e.CRSACoordinate2, &e.CRSACoordinate3, &e.CRSBCoordinate1,
+                             &e.CRSBCoordinate2, &e.CRSBCoordinate3, &e.CRSCCoordinate1, &e.CRSCCoordinate2,
+                             &e.CRSCCoordinate3, &e.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate,
+                             &e.ErrorEllipseHorizontalSemiMinorAxis, &e.ErrorEllipseHorizontalAzimuth,
+                             &e.ErrorEllipseVerticalAxisOrHeightErrorEstimate})
+        variant(*v);
+    ref(e.AdditionalQualityMeasures);
+    ref(e.AdditionalDataFields);
+    return text;
+}
+
+// The record's status, its field texts, what it noted of each field it read and, for
+// a receiver record, its entities.
+std::vector<std::string> DescribeRecord(const std::string& line, bool decodeOption)
+{
+    auto record = PxRecordFactory::CreateRecord(line, 7, decodeOption);
+    std::vector<std::string> described = {std::to_string(static_cast<int>(record->Status)) + " " +
+                                          std::to_string(record->Valid) + " " +
+                                          std::to_string(record->GetRepeatCount())};
+    for (std::string_view text : record->FieldTexts)
+        described.push_back("text " + std::string(text));
+    for (const PxRecordFieldInfo& field : record->Fields)
+        described.push_back("field " + std::to_string(field.Number) + " " + std::string(field.Name) + " " +
+                            std::string(field.RawText) + " " + std::to_string(static_cast<int>(field.Kind)) + " " +
+                            std::to_string(static_cast<int>(field.Status)) + " " + std::to_string(field.Optional) +
+                            std::to_string(field.HasMessage));
+    if (record->RecordType == Px11::R1)
+        for (const P1_ReceiverPositionRecord& entity : As<PxRecord_R1>(record).Entities)
+            described.push_back(Describe(entity));
+    return described;
+}
+
+}  // namespace
+
+TEST(PxRecordClasses, RecordAfterOthersDecodesAsOnAFreshThread)
+{
+    // A thread keeps the field lists of the records it frees, and the entity lists of
+    // the receiver records, entities and texts, for its next ones: whatever came
+    // before, a record decodes as the first one a thread decodes does.
+    const std::string head = "R1,1,L1,P1,1001,1001,1,2024:031:12:00:00,3,STR1,4,1,";
+    std::string full = head + "500000.0,6000000.0,0.5,50.1,2.1,3.5,51.0,3.0,4.5,1,2,3,4,A;B;C,D;E";
+    for (int r = 2; r <= 40; ++r)
+        full += "," + std::to_string(r) + ",500010.0,6000010.0,1.5,5,6,7,8,C;G,D";
+    const std::vector<std::string> before = {
+        full,
+        // Too many fields, a reserved character, a bad integer.
+        full + ",x",
+        head + "50:0000.0,6000000.0,,50.1,2.1,,,,,1.5,,,,,",
+        "R1,x,L1,,1001,,y,2024:031:12:00:00,3,STR1,4,1,500000.0,6000000.0,,50.1,2.1,,,,,1.5,,,,,,2,5,6,,1,,,,,",
+    };
+    const std::vector<std::string> lines = {
+        head + "500000.0,6000000.0,,50.1,2.1,,,,,1.5,,,,,",
+        head + "500000.0,6000000.0,,50.1,2.1,,,,,,,,,,,2,500010.0,,,,,,,A,",
+        "R1,2,L2,,99,,1,12:00:00,3,STR2,4,1,1.0,2.0,,3.0,4.0,,,,,,,,,,,2,5.0,6.0",
+        full,
+        "P1,1,L1,,1001,,1,2024:031:12:00:00,5,V1,1,,431000.00,5800000.00,,52.3,2.1,,,,,1.5,,,,,",
+        "S1,1,L1,,10:01,,1,2024:031:12:00:00,1&2,G1&G2,1,,431000.00,5800000.00,,52.3,2.1,,,,,1.5,,,,,",
+        "HC,1,0,0,Units of Measure,1,metre,1,9001,1,0,1,0,1,EPSG,,",
+    };
+    for (bool decodeOption : {true, false}) {
+        std::vector<std::vector<std::string>> fresh;
+        for (const std::string& line : lines) {
+            std::thread thread([&] { fresh.push_back(DescribeRecord(line, decodeOption)); });
+            thread.join();
+        }
+        for (const std::string& earlier : before) {
+            for (bool released : {false, true}) {
+                for (std::size_t k = 0; k < lines.size(); ++k) {
+                    auto record = PxRecordFactory::CreateRecord(earlier, 3, true);
+                    if (released)
+                        static_cast<PxRecord_R1&>(*record).ReleaseEntities();
+                    record.reset();
+                    EXPECT_EQ(DescribeRecord(lines[k], decodeOption), fresh[k])
+                        << earlier << " then " << lines[k] << (released ? " released" : "");
+                }
+            }
+        }
+    }
 }
 
 TEST(PxRecordClasses, ReceiverGroupsAfterTheFirstCarryNoCrsBAndC)

@@ -178,7 +178,7 @@ private:
         case Px11::E2100: FreeEntities<PxRecord_E2100>(record); break;
         case Px11::R1:
             if (relationSummarized)
-                FreeEntities<PxRecord_R1>(record);
+                static_cast<PxRecord_R1&>(record).ReleaseEntities();
             break;
         case Px11::S1:
             if (relationSummarized)

@@ -31,8 +31,8 @@ constexpr std::int64_t AheadPerWorker = 4;
 // microseconds, less than a sleep and a wake-up cost on a virtual machine.
 constexpr int ConsumerSpins = 2000;
 
-// Checks of the numbering of the part before, before each one gives way to other
-// threads.
+// Checks of the numbering of the part before, before a worker counts the lines of
+// the parts before its own itself.
 constexpr int NumberingSpins = 200;
 
 // One wait of a spinning thread.
@@ -159,7 +159,8 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
       nextLineNumber(firstLineNumber),
       workerBlocks(static_cast<std::size_t>(workerCount)),
       readyBlocks(static_cast<std::size_t>(highMark + workerCount) + 1),
-      lineNumberEnds(readyBlocks.size())
+      lineNumberEnds(readyBlocks.size()),
+      countingText(static_cast<std::size_t>(workerCount))
 {
     KeepFreedMemoryInArenas();
     for (auto& slot : readyBlocks)
@@ -197,10 +198,7 @@ Px11RecordPipeline::~Px11RecordPipeline()
 void Px11RecordPipeline::Stop()
 {
     stopping.store(true);
-    {
-        std::lock_guard lock(mutex);
-    }
-    workersWake.notify_all();
+    WakeWorkers();
     for (std::thread& thread : threads)
         if (thread.joinable())
             thread.join();
@@ -223,15 +221,16 @@ std::int64_t Px11RecordPipeline::Reserve()
         }
         // Asleep until the consumer is down to the low mark. The consumer looks for
         // sleepers after counting a block consumed, and a sleeper looks at that count
-        // after telling it sleeps: one of them sees the other.
+        // after telling it sleeps: one of them sees the other. The wake count is read
+        // before the consumed count, so a wake-up after it is not missed.
         sleepingWorkers.fetch_add(1);
-        {
-            std::unique_lock lock(mutex);
-            workersWake.wait(lock, [&] {
-                const std::int64_t end = blockTotal.load();
-                const std::int64_t now = started.load();
-                return stopping.load() || (end >= 0 && now >= end) || now - consumed.load() <= lowMark;
-            });
+        for (;;) {
+            const std::uint32_t wakes = workersWakeCount.load();
+            const std::int64_t end = blockTotal.load();
+            const std::int64_t now = started.load();
+            if (stopping.load() || (end >= 0 && now >= end) || now - consumed.load() <= lowMark)
+                break;
+            workersWakeCount.wait(wakes);
         }
         sleepingWorkers.fetch_sub(1);
     }
@@ -331,24 +330,29 @@ void Px11RecordPipeline::Publish(Block& block)
     readyBlocks[static_cast<std::size_t>(sequence) % readyBlocks.size()].store(&block);
     // The consumer is woken only for the block it waits for: with many workers, most
     // blocks come while it waits for an earlier one. It tells which before it looks
-    // for the block under the lock: either it sees the block or this sees it waits.
-    if (consumerWaitsFor.load() == sequence) {
-        {
-            std::lock_guard lock(mutex);
-        }
-        consumerWakes.notify_all();
-    }
+    // for the block: either it sees the block or this sees it waits.
+    if (consumerWaitsFor.load() == sequence)
+        WakeConsumer();
+}
+
+void Px11RecordPipeline::WakeWorkers()
+{
+    workersWakeCount.fetch_add(1);
+    workersWakeCount.notify_all();
+}
+
+void Px11RecordPipeline::WakeConsumer()
+{
+    consumerWakeCount.fetch_add(1);
+    consumerWakeCount.notify_one();
 }
 
 void Px11RecordPipeline::EndBlocks(std::int64_t total)
 {
     std::int64_t unknown = -1;
     blockTotal.compare_exchange_strong(unknown, total);
-    {
-        std::lock_guard lock(mutex);
-    }
-    workersWake.notify_all();
-    consumerWakes.notify_all();
+    WakeWorkers();
+    WakeConsumer();
 }
 
 std::int64_t Px11RecordPipeline::ReadBlock(Block& block, int worker, std::int64_t sequence)
@@ -417,40 +421,112 @@ void Px11RecordPipeline::ReadPart(Block& block, int worker, std::int64_t sequenc
         lines = 0;
         partFailed.store(true, std::memory_order_release);
     }
-    block.lineCount = lines;
     // Numbered even when empty: the parts after it wait for its numbers.
-    block.firstLineNumber = NumberLines(sequence, lines);
+    if (!NumberLines(sequence, worker, lines, block.firstLineNumber)) {
+        block.text.clear();
+        block.endsData = true;
+        lines = 0;
+        partFailed.store(true, std::memory_order_release);
+    }
+    block.lineCount = lines;
 }
 
-std::int32_t Px11RecordPipeline::NumberLines(std::int64_t sequence, std::int32_t lines)
+namespace {
+
+// The tag of a part's noted end, in the high half of its slot.
+std::uint64_t PartTag(std::int64_t sequence)
 {
-    const auto tagOf = [](std::int64_t part) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(part)) << 32;
-    };
-    std::int32_t first = nextLineNumber;
-    if (sequence > 0) {
-        // The part before was handed out first, and its worker numbers it as soon as
-        // it has read it, whatever it read: the wait is short, and nothing it waits
-        // for waits for this. A sleep and a wake-up would cost more than the wait.
-        auto& before = lineNumberEnds[static_cast<std::size_t>(sequence - 1) % lineNumberEnds.size()];
-        for (int spins = 0;; ++spins) {
-            const std::uint64_t end = before.load(std::memory_order_acquire);
-            if ((end & ~std::uint64_t{0xFFFFFFFF}) == tagOf(sequence - 1)) {
-                first = static_cast<std::int32_t>(static_cast<std::uint32_t>(end));
-                break;
-            }
-            // Its worker may wait for a core: after a while, this one gives way.
-            if (spins < NumberingSpins)
-                Pause();
-            else
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(sequence)) << 32;
+}
+
+}  // namespace
+
+std::int64_t Px11RecordPipeline::NumberedEnd(std::int64_t sequence) const
+{
+    if (sequence < 0)
+        return nextLineNumber;
+    const std::uint64_t end =
+        lineNumberEnds[static_cast<std::size_t>(sequence) % lineNumberEnds.size()].load(std::memory_order_acquire);
+    if ((end & ~std::uint64_t{0xFFFFFFFF}) != PartTag(sequence))
+        return -1;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(end));
+}
+
+bool Px11RecordPipeline::CountEarlierParts(std::int64_t sequence, int worker)
+{
+    // Every part more than the blocks taken ahead before this one is consumed, so
+    // numbered, and its slot not yet taken again.
+    const auto ring = static_cast<std::int64_t>(lineNumberEnds.size());
+    std::int64_t numbered = sequence - 1;
+    while (numbered >= 0 && NumberedEnd(numbered) < 0) {
+        if (sequence - numbered >= ring - 1)
+            return false;
+        --numbered;
+    }
+    std::string& text = countingText[static_cast<std::size_t>(worker)];
+    for (std::int64_t part = numbered + 1; part < sequence; ++part) {
+        if (NumberedEnd(part) >= 0)
+            continue;
+        const std::int64_t from = partsStart + part * PartBytes;
+        const std::int64_t to = std::min(partsEnd, from + PartBytes);
+        std::int32_t lines = -1;
+        text.clear();
+        try {
+            lines = partSources[static_cast<std::size_t>(worker)]->ReadLinesStartingIn(text, from, to);
+        } catch (...) {
+            lines = -1;
+        }
+        const std::int64_t first = NumberedEnd(part - 1);
+        if (lines < 0 || first < 0)
+            return false;
+        // Its own worker, or another that counted it, may have noted it meanwhile.
+        auto& slot = lineNumberEnds[static_cast<std::size_t>(part) % lineNumberEnds.size()];
+        std::uint64_t old = slot.load(std::memory_order_acquire);
+        if ((old & ~std::uint64_t{0xFFFFFFFF}) != PartTag(part))
+            slot.compare_exchange_strong(
+                old, PartTag(part) | static_cast<std::uint32_t>(static_cast<std::int32_t>(first) + lines),
+                std::memory_order_acq_rel);
+    }
+    return true;
+}
+
+bool Px11RecordPipeline::NumberLines(std::int64_t sequence, int worker, std::int32_t lines, std::int32_t& first)
+{
+    // The part before was handed out first, and its worker numbers it as soon as it
+    // has read it, whatever it read: the wait is most often short, and nothing it
+    // waits for waits for this. But that worker's core may be taken by other programs
+    // for a while (on a virtual machine, by the host): then this worker counts the
+    // lines of the parts before its own itself, as their workers will count them.
+    bool counted = false;
+    for (int spins = 0;; ++spins) {
+        const std::int64_t end = NumberedEnd(sequence - 1);
+        if (end >= 0) {
+            first = static_cast<std::int32_t>(end);
+            break;
+        }
+        if (spins < NumberingSpins) {
+            Pause();
+        } else if (!counted) {
+            counted = CountEarlierParts(sequence, worker);
+            if (!counted)
                 std::this_thread::yield();
+        } else {
+            std::this_thread::yield();
         }
     }
-    // The slot is taken again only by a part numbered after this one's successor.
+    // The slot is taken again only by a part numbered after this one's successor. A
+    // part counted by another worker already holds its end: the same, unless the file
+    // changed between the two readings.
     auto& mine = lineNumberEnds[static_cast<std::size_t>(sequence) % lineNumberEnds.size()];
-    mine.store(tagOf(sequence) | static_cast<std::uint32_t>(first + lines), std::memory_order_release);
-    return first;
+    const std::uint64_t noted = PartTag(sequence) | static_cast<std::uint32_t>(first + lines);
+    std::uint64_t old = mine.load(std::memory_order_acquire);
+    while ((old & ~std::uint64_t{0xFFFFFFFF}) != PartTag(sequence)) {
+        if (mine.compare_exchange_weak(old, noted, std::memory_order_acq_rel))
+            return true;
+    }
+    return old == noted;
 }
+
 void Px11RecordPipeline::Decode(Block& block, std::string& line, Px11RecordWork* work,
                                 const std::vector<Block*>& spent) const
 {
@@ -532,13 +608,15 @@ Px11RecordPipeline::Block* Px11RecordPipeline::TakeNextBlock()
         block = published();
     }
     if (block == nullptr) {
+        // As a sleeping worker does: the wake count is read before the block is looked
+        // for.
         consumerWaitsFor.store(nextSequence);
-        {
-            std::unique_lock lock(mutex);
-            consumerWakes.wait(lock, [&] {
-                block = published();
-                return block != nullptr || ended();
-            });
+        for (;;) {
+            const std::uint32_t wakes = consumerWakeCount.load();
+            block = published();
+            if (block != nullptr || ended())
+                break;
+            consumerWakeCount.wait(wakes);
         }
         consumerWaitsFor.store(-1, std::memory_order_relaxed);
         if (block == nullptr) {
@@ -570,12 +648,8 @@ Px11RecordPipeline::Item* Px11RecordPipeline::Next()
             done->spent.store(true, std::memory_order_release);
             // Counted before the sleepers are looked for: see Reserve.
             const std::int64_t nowConsumed = consumed.fetch_add(1) + 1;
-            if (sleepingWorkers.load() > 0 && started.load() - nowConsumed <= lowMark) {
-                {
-                    std::lock_guard lock(mutex);
-                }
-                workersWake.notify_all();
-            }
+            if (sleepingWorkers.load() > 0 && started.load() - nowConsumed <= lowMark)
+                WakeWorkers();
         }
         current = TakeNextBlock();
         nextItem = 0;

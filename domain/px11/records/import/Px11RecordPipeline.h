@@ -12,7 +12,8 @@
 // records a worker holds at once (the block it makes, those waiting for the consumer,
 // those it frees) stay in its core's caches, as one record does on a single thread.
 // Parts are handed out, published, taken and given back through atomic counters and
-// flags; a lock is taken only to sleep or to wake a sleeper.
+// flags; threads sleep and are woken through atomic counts: a lock is taken only to
+// hand over a read failure or new record work.
 //
 // Memory stays flat: only so many blocks may be taken ahead of the consumer. Workers
 // that reach that limit sleep until the consumer has taken half of it, so that a
@@ -30,7 +31,6 @@
 #include "domain/px11/checks/integrity/Px11RelationPosition.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -134,8 +134,18 @@ private:
     // source.
     void ReadPart(Block& block, int worker, std::int64_t sequence);
     // The first line number of the part with this sequence number, once the part
-    // before it is numbered; notes where this one's lines end for the next.
-    std::int32_t NumberLines(std::int64_t sequence, std::int32_t lines);
+    // before it is numbered; notes where this one's lines end for the next. When
+    // that part's worker is slow to number it (its core taken by other programs),
+    // the worker counts the lines of the parts before itself (CountEarlierParts).
+    // False, with the data to end at this part, when the part was already numbered
+    // with another count than lines: the file changed while it was read.
+    bool NumberLines(std::int64_t sequence, int worker, std::int32_t lines, std::int32_t& first);
+    // Numbers the parts from the last numbered one before sequence up to sequence - 1,
+    // each read again with the worker's own source: false when one of them cannot be
+    // read, which its own worker then numbers.
+    bool CountEarlierParts(std::int64_t sequence, int worker);
+    // The end noted for the part with this sequence number, or -1 while not noted.
+    std::int64_t NumberedEnd(std::int64_t sequence) const;
     // Makes the block's records; the records of the spent blocks are freed meanwhile,
     // one or a few before each new one.
     void Decode(Block& block, std::string& line, Px11RecordWork* work, const std::vector<Block*>& spent) const;
@@ -143,6 +153,12 @@ private:
     void Publish(Block& block);
     // No block after total ones: every thread that waits is woken.
     void EndBlocks(std::int64_t total);
+    // The workers asleep at the high mark woken, and the consumer asleep waiting for a
+    // block: a count of wake-ups counted up and every thread that waits on it woken,
+    // without a lock. The consumer wakes workers many times a second: a condition
+    // variable's broadcast may wait for the threads woken by the last one to run.
+    void WakeWorkers();
+    void WakeConsumer();
     // The block with the next sequence number, waiting for it; null at the end.
     Block* TakeNextBlock();
     void Stop();
@@ -182,13 +198,14 @@ private:
     std::atomic<int> sleepingWorkers{0};
     // The sequence number of the block the consumer sleeps waiting for; -1 while awake.
     alignas(64) std::atomic<std::int64_t> consumerWaitsFor{-1};
+    // Counted up at each wake-up of the sleeping workers, and of the consumer.
+    alignas(64) std::atomic<std::uint32_t> workersWakeCount{0};
+    alignas(64) std::atomic<std::uint32_t> consumerWakeCount{0};
     // Counted up by every SetRecordWork.
     std::atomic<std::uint64_t> recordWorkVersion{0};
 
-    // Held only to sleep, to wake a sleeper, and for what it guards here.
+    // Guards what follows.
     alignas(64) std::mutex mutex;
-    std::condition_variable workersWake;
-    std::condition_variable consumerWakes;
     std::exception_ptr readFailure;
     std::shared_ptr<const Px11RecordWork> recordWork;
 
@@ -198,6 +215,8 @@ private:
     // Where the lines of each part end in the numbering, by sequence number modulo
     // their count, with the sequence number in the high half.
     std::vector<std::atomic<std::uint64_t>> lineNumberEnds;
+    // Each worker's buffer for the parts it reads again to number them.
+    std::vector<std::string> countingText;
 
     // The consumer's own.
     alignas(64) Block* current = nullptr;

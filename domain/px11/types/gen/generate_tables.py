@@ -713,7 +713,12 @@ def record_class(r):
         extra += ("    // The CRS number of field 6 of the first entity; 0 without an entity.\n"
                   "    std::int32_t GetReferenceNumber() const override;\n"
                   "    void SetReferenceName(std::int32_t number, const std::string& name) override;\n")
-    own = f"// Its Decode is written by hand, in {c}.cpp.\n" if r["decode"] == "own" else ""
+    own = ""
+    if r["decode"] == "own":
+        own = (f"// Its Decode and destructor are written by hand, in {c}.cpp: the entity lists of\n"
+               "// freed records are kept by the thread that freed them for its next record.\n")
+        extra += ("    // Frees the entities, their list kept for the thread's next record of this class.\n"
+                  "    void ReleaseEntities();\n")
     return (f'// {r["id"]} "{r["identifier"]}" {r["title"]}\n{own}'
             f"class {c} final : public PxRecord {{\n"
             "public:\n"
@@ -741,9 +746,9 @@ def record_source(r):
         settings.append("    SetDeferred();")
     parts = [f"{c}::{c}(std::string lineText, std::int32_t lineNumber)\n"
              f"    : PxRecord(Px11::{r['identifier'].replace(',', '')}, std::move(lineText), lineNumber)\n{{\n"
-             + "\n".join(settings) + "\n}\n",
-             f"{c}::~{c}() = default;\n"]
+             + "\n".join(settings) + "\n}\n"]
     if r["decode"] != "own":
+        parts.append(f"{c}::~{c}() = default;\n")
         parts.append(decode_body(r))
     parts.append(f"void {c}::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)\n{{\n"
                  f"    PxRecordChecks::RegisterReferences(*this, references, dataTypes);\n}}\n")

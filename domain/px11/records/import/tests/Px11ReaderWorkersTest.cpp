@@ -22,12 +22,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -565,3 +568,118 @@ TEST(Px11ReaderWorkers, EmptyFileAndFileOfOneLineEndAlike)
 }
 
 }  // namespace
+
+namespace {
+
+// A plain file's source whose copies (OpenAgain) hold the first reading of one part
+// for a while, as when the core of the worker reading it is taken by other programs;
+// with changeOnRereading a later reading of that part gives one line less, as if the
+// file had changed meanwhile. Every reading of the part is counted.
+class StallingSource final : public App::IStreamSource {
+public:
+    struct Shared {
+        std::int64_t from = 0;
+        bool changeOnRereading = false;
+        std::atomic<int> readings{0};
+    };
+
+    StallingSource(std::shared_ptr<App::IStreamSource> inner, std::shared_ptr<Shared> shared)
+        : inner(std::move(inner)), shared(std::move(shared))
+    {
+    }
+
+    bool IsOpen() const override { return inner->IsOpen(); }
+    std::int64_t GetSize() const override { return inner->GetSize(); }
+    std::int64_t GetPosition() const override { return inner->GetPosition(); }
+    bool SetPosition(std::int64_t position) override { return inner->SetPosition(position); }
+    bool IsValidPosition(std::int64_t position) const override { return inner->IsValidPosition(position); }
+    bool Eof() const override { return inner->Eof(); }
+    int CountLines(std::int64_t upTo) override { return inner->CountLines(upTo); }
+    int CountLines(std::int64_t from, std::int64_t to) override { return inner->CountLines(from, to); }
+    std::string ReadLine() override { return inner->ReadLine(); }
+    void ReadLine(std::string& line) override { inner->ReadLine(line); }
+    int ReadLineBytes(std::string& bytes, std::int64_t minimum) override
+    {
+        return inner->ReadLineBytes(bytes, minimum);
+    }
+    int ReadLinesStartingIn(std::string& bytes, std::int64_t from, std::int64_t to) override
+    {
+        if (from != shared->from)
+            return inner->ReadLinesStartingIn(bytes, from, to);
+        const int reading = shared->readings.fetch_add(1);
+        if (reading == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::size_t start = bytes.size();
+        int lines = inner->ReadLinesStartingIn(bytes, from, to);
+        if (reading > 0 && shared->changeOnRereading && lines > 1) {
+            bytes.resize(bytes.rfind('\n', bytes.size() - 2) + 1);
+            --lines;
+        }
+        EXPECT_GE(bytes.size(), start);
+        return lines;
+    }
+    std::shared_ptr<App::IStreamSource> OpenAgain() const override
+    {
+        auto again = inner->OpenAgain();
+        return again ? std::make_shared<StallingSource>(std::move(again), shared) : nullptr;
+    }
+    std::int64_t FindPreviousLineFeed(std::int64_t position) override { return inner->FindPreviousLineFeed(position); }
+    std::int64_t GetLineStart(std::int64_t position) override { return inner->GetLineStart(position); }
+    std::string ReadFixed(int count) override { return inner->ReadFixed(count); }
+    std::int64_t Read(char* destination, std::int64_t count) override { return inner->Read(destination, count); }
+    int GetLineCount() const override { return inner->GetLineCount(); }
+    bool HasLineEnds() const override { return inner->HasLineEnds(); }
+    bool SaveAsTextFile(const std::string& path) override { return inner->SaveAsTextFile(path); }
+    App::TDateTime GetFileDate() const override { return inner->GetFileDate(); }
+
+private:
+    std::shared_ptr<App::IStreamSource> inner;
+    std::shared_ptr<Shared> shared;
+};
+
+}  // namespace
+
+TEST(Px11ReaderWorkers, PartHeldUpIsNumberedByTheWorkersAfterIt)
+{
+    // While the worker of the fourth part is held, the workers of the parts after it
+    // count its lines themselves: the records come out numbered as one reader numbers
+    // them. Read again with one line less (the file changed), the records end before
+    // the part, in line order.
+    TempFile file(P111Lines(3000));
+    const Domain::PxRecordFactory factory;
+    std::vector<std::string> expected;
+    {
+        auto stream = App::CreateStreamSource(file.Path());
+        std::string line;
+        for (std::int32_t number = 1; !stream->Eof();) {
+            stream->ReadLine(line);
+            expected.push_back(std::to_string(number) + " " + factory.MakeConverted(line, number, true)->LineText);
+            ++number;
+        }
+    }
+    constexpr std::int64_t HeldPart = 3;
+    std::int64_t linesBeforeHeldPart = 0;
+    {
+        auto stream = App::CreateStreamSource(file.Path());
+        // A line starts at 0 and after every line feed before the part's first byte.
+        linesBeforeHeldPart = 1 + stream->CountLines(0, HeldPart * Domain::Px11RecordPipeline::PartBytes - 1);
+    }
+    ASSERT_GT(linesBeforeHeldPart, 30);
+    for (bool changed : {false, true}) {
+        auto shared = std::make_shared<StallingSource::Shared>();
+        shared->from = HeldPart * Domain::Px11RecordPipeline::PartBytes;
+        shared->changeOnRereading = changed;
+        Domain::Px11RecordPipeline pipeline(
+            std::make_shared<StallingSource>(App::CreateStreamSource(file.Path()), shared), factory, 4, 1);
+        std::vector<std::string> got;
+        while (Domain::Px11RecordPipeline::Item* item = pipeline.Next())
+            got.push_back(std::to_string(item->record->LineNumber) + " " + item->record->LineText);
+        EXPECT_GE(shared->readings.load(), 2) << changed;
+        if (!changed) {
+            EXPECT_EQ(got, expected);
+        } else {
+            ASSERT_EQ(got.size(), static_cast<std::size_t>(linesBeforeHeldPart));
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), expected.begin()));
+        }
+    }
+}
