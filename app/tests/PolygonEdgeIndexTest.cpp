@@ -48,22 +48,41 @@ Box BoxOf(const NodeVec& polygon)
     return box;
 }
 
+// Random draws about a polygon: points in its box grown by a margin, its nodes, and
+// fractions of one.
+struct Draws {
+    Draws(const NodeVec& polygon, unsigned seed, double margin) : Draws(BoxOf(polygon), polygon.size(), seed, margin)
+    {
+    }
+    Draws(const Box& box, std::size_t nodes, unsigned seed, double margin)
+        : random(seed),
+          alongE(box.minE - margin, box.maxE + margin),
+          alongN(box.minN - margin, box.maxN + margin),
+          anyNode(0, nodes - 1)
+    {
+    }
+    poly_node_struct Point() { return Node(alongE(random), alongN(random)); }
+    std::size_t NodeIndex() { return anyNode(random); }
+    double Fraction() { return unit(random); }
+
+    std::mt19937 random;
+    std::uniform_real_distribution<double> alongE;
+    std::uniform_real_distribution<double> alongN;
+    std::uniform_real_distribution<double> unit{0.0, 1.0};
+    std::uniform_int_distribution<std::size_t> anyNode;
+};
+
 void ExpectSameAnswers(const NodeVec& polygon, unsigned seed, int queries)
 {
     const Utils::PolygonEdgeIndex index(polygon);
-    const auto [minE, maxE, minN, maxN] = BoxOf(polygon);
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> alongE(minE - 1000, maxE + 1000);
-    std::uniform_real_distribution<double> alongN(minN - 1000, maxN + 1000);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::uniform_int_distribution<std::size_t> anyNode(0, polygon.size() - 1);
+    Draws draws(polygon, seed, 1000);
     const double lengths[] = {0.05, 0.5, 6.25, 25.0, 300.0, 5000.0, 1e7};
     int crossings[3] = {0, 0, 0};
     int places[128] = {};
     poly_node_struct scratch;
     for (int k = 0; k < queries; ++k) {
-        poly_node_struct a = Node(alongE(random), alongN(random));
-        const std::size_t i = anyNode(random);
+        poly_node_struct a = draws.Point();
+        const std::size_t i = draws.NodeIndex();
         const poly_node_struct& c = polygon[i];
         const poly_node_struct& d = polygon[(i + 1) % polygon.size()];
         switch (k % 8) {
@@ -74,7 +93,7 @@ void ExpectSameAnswers(const NodeVec& polygon, unsigned seed, int queries)
         default: break;
         }
         const double length = lengths[k % 7];
-        const double bearing = (k % 5 == 0) ? (k % 3) * M_PI / 2 : unit(random) * 2 * M_PI;
+        const double bearing = (k % 5 == 0) ? (k % 3) * M_PI / 2 : draws.Fraction() * 2 * M_PI;
         poly_node_struct b = Node(a.E + length * std::sin(bearing), a.N + length * std::cos(bearing));
         if (k % 11 == 0)
             b = Node(a.E, a.N + length);  // constant E
@@ -119,27 +138,22 @@ NodeVec Comb(int teeth)
 void ExpectSamePlaces(const NodeVec& polygon, unsigned seed, int queries)
 {
     const Utils::PolygonEdgeIndex index(polygon);
-    const auto [minE, maxE, minN, maxN] = BoxOf(polygon);
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> alongE(minE - 100, maxE + 100);
-    std::uniform_real_distribution<double> alongN(minN - 100, maxN + 100);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::uniform_int_distribution<std::size_t> anyNode(0, polygon.size() - 1);
+    Draws draws(polygon, seed, 100);
     // About the snap of 1e-8, either side of it, and well clear.
     const double offsets[] = {0.0, 1e-8, -1e-8, 0.99e-8, -0.99e-8, 1.01e-8, -1.01e-8, 1e-7, -1e-7, 0.01, -3.0};
     const auto nudge = [&](double value) {
-        const double offset = offsets[random() % std::size(offsets)];
-        return random() % 4 == 0 ? std::nextafter(value + offset, offset < 0 ? -HUGE_VAL : HUGE_VAL)
-                                 : value + offset;
+        const double offset = offsets[draws.random() % std::size(offsets)];
+        return draws.random() % 4 == 0 ? std::nextafter(value + offset, offset < 0 ? -HUGE_VAL : HUGE_VAL)
+                                       : value + offset;
     };
     int places[128] = {};
     for (int k = 0; k < queries; ++k) {
-        const std::size_t i = anyNode(random);
+        const std::size_t i = draws.NodeIndex();
         const poly_node_struct& c = polygon[i];
         const poly_node_struct& d = polygon[(i + 1) % polygon.size()];
-        const poly_node_struct& far = polygon[anyNode(random)];
-        const double t = unit(random);
-        poly_node_struct q = Node(alongE(random), alongN(random));
+        const poly_node_struct& far = polygon[draws.NodeIndex()];
+        const double t = draws.Fraction();
+        poly_node_struct q = draws.Point();
         switch (k % 10) {
         case 0: q = c; break;                                                      // a node
         case 1: q = Node(nudge(c.E), nudge(c.N)); break;                           // next to a node
