@@ -3,17 +3,16 @@
 // every further group is ten fields from 28 + 10h and leaves out the CRS B and C
 // coordinates of fields 16 to 21.
 //
-// A line of receivers gives tens of entities of over a kilobyte each, most of their
-// members texts, and a time text too long to be held within its string: making and
-// freeing them cost more than reading the line. The entity list of a freed record is
-// kept by the thread that freed it, its entities with their texts' buffers, and the
-// next record decoded on that thread makes those entities blank again instead.
+// A line of receivers gives tens of entities of over a kilobyte each: they come from
+// the entity list the thread kept of a receiver record it freed, made blank again
+// (Px11KeptEntities).
 
 #include "domain/px11/generated/PxRecordsP1.h"
 
 #include "app/AppTypes.h"
 #include "domain/px11/generated/PxRecordDecoding.h"
 #include "domain/px11/header/Px11EntitiesP1.h"
+#include "domain/px11/header/Px11KeptEntities.h"
 
 #include <algorithm>
 #include <utility>
@@ -27,94 +26,7 @@ constexpr std::int32_t FurtherGroupWidth = 10;
 
 using Receiver = Px11::P1_ReceiverPositionRecord;
 
-// Lists kept per thread, and the most entities a kept list may hold: a worker frees
-// a few records before each one it makes, and a line of thousands of receivers is
-// not worth holding.
-constexpr std::size_t MostKeptLists = 8;
-constexpr std::size_t MostKeptEntities = 256;
-
-// Set once the thread's kept lists are gone: a record freed later, as the thread
-// ends, frees its list.
-thread_local bool keptListsGone = false;
-
-struct KeptEntityLists {
-    std::vector<std::vector<Receiver>> lists;
-    ~KeptEntityLists() { keptListsGone = true; }
-};
-
-thread_local KeptEntityLists keptLists;
-
-void KeepList(std::vector<Receiver>& entities)
-{
-    if (entities.empty() || entities.capacity() > MostKeptEntities || keptListsGone ||
-        keptLists.lists.size() >= MostKeptLists)
-        return;
-    keptLists.lists.push_back(std::move(entities));
-    entities.clear();
-}
-
-// The entity as built for the line, its texts' buffers kept. Every member is named
-// here: one added to the class must be added too (the size tells).
-static_assert(sizeof(Receiver) == 1384, "a member of the receiver entity is not made blank by MakeBlank");
-void MakeBlank(Receiver& entity, const Px11::SharedText& lineText, std::int32_t lineNumber)
-{
-    entity.RecordType = Px11::R1;
-    entity.LineText = lineText;
-    entity.LineNumber = lineNumber;
-    entity.ReferenceNumber = 0;
-    entity.ReferenceName.clear();
-    entity.AuxText.clear();
-    entity.RecordVersion = App::UnsetIntegerValue;
-    entity.AcquisitionLineName.clear();
-    entity.PreplotLineName.clear();
-    entity.IndexNumber = App::UnsetIntegerValue;
-    entity.ObjectReferenceNumber = App::UnsetIntegerValue;
-    entity.ObjectShortName.clear();
-    entity.RecordTypeNumber = App::UnsetIntegerValue;
-    for (Px11::Variant* value :
-         {&entity.AcquisitionPointNumber, &entity.PreplotPointNumber, &entity.Time, &entity.ReceiverGroupNumber,
-          &entity.CRSACoordinate1, &entity.CRSACoordinate2, &entity.CRSACoordinate3, &entity.CRSBCoordinate1,
-          &entity.CRSBCoordinate2, &entity.CRSBCoordinate3, &entity.CRSCCoordinate1, &entity.CRSCCoordinate2,
-          &entity.CRSCCoordinate3, &entity.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate,
-          &entity.ErrorEllipseHorizontalSemiMinorAxis, &entity.ErrorEllipseHorizontalAzimuth,
-          &entity.ErrorEllipseVerticalAxisOrHeightErrorEstimate})
-        value->Clear();
-    for (Px11::REF* ref : {&entity.AdditionalQualityMeasures, &entity.AdditionalDataFields}) {
-        ref->Values.clear();
-        ref->Present = false;
-    }
-}
-
-// Count entities as built blank for the line: a kept list's entities are made blank
-// again, keeping their texts' buffers, and as many more built as the line needs.
-void MakeBlankEntities(std::vector<Receiver>& entities, std::size_t count, const Px11::SharedText& lineText,
-                       std::int32_t lineNumber)
-{
-    if (entities.empty() && !keptListsGone && !keptLists.lists.empty()) {
-        entities.swap(keptLists.lists.back());
-        keptLists.lists.pop_back();
-    }
-    if (entities.size() > count)
-        entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(count), entities.end());
-    for (Receiver& entity : entities)
-        MakeBlank(entity, lineText, lineNumber);
-    entities.reserve(count);
-    while (entities.size() < count)
-        entities.emplace_back(lineText, lineNumber);
-}
-
 }  // namespace
-
-PxRecord_R1::~PxRecord_R1()
-{
-    KeepList(Entities);
-}
-
-void PxRecord_R1::ReleaseEntities()
-{
-    KeepList(Entities);
-    std::vector<Receiver>().swap(Entities);
-}
 
 void PxRecord_R1::Decode(bool decodeOption)
 {
@@ -144,7 +56,7 @@ void PxRecord_R1::Decode(bool decodeOption)
     };
 
     const auto count = static_cast<std::size_t>(std::max(1, GetRepeatCount()));
-    MakeBlankEntities(Entities, count, SharedLineText, LineNumber);
+    Px11::Px11KeptEntities<Receiver>::MakeBlank(Entities, count, SharedLineText, LineNumber);
     Px11::P1_ReceiverPositionRecord& entity = Entities.front();
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     ReadText(3, "Acquisition Line Name", false, entity.AcquisitionLineName);

@@ -6,6 +6,7 @@
 #include "domain/px11/generated/PxRecordChecks.h"
 #include "domain/px11/generated/PxRecordDecoding.h"
 #include "domain/px11/header/Px11Header.h"
+#include "domain/px11/header/Px11KeptEntities.h"
 #include "domain/px11/records/PxRecordPersistenceHandler.h"
 
 #include <algorithm>
@@ -894,11 +895,21 @@ PxRecord_P1::PxRecord_P1(std::string lineText, std::int32_t lineNumber)
     SetFieldCount(27);
 }
 
-PxRecord_P1::~PxRecord_P1() = default;
+// The entity list is kept by this thread for its next record of the class.
+PxRecord_P1::~PxRecord_P1()
+{
+    Px11::Px11KeptEntities<Px11::P1_PositionRecord>::Keep(Entities);
+}
+
+void PxRecord_P1::ReleaseEntities()
+{
+    Px11::Px11KeptEntities<Px11::P1_PositionRecord>::Release(Entities);
+}
 
 void PxRecord_P1::Decode(bool)
 {
-    Px11::P1_PositionRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    Px11::Px11KeptEntities<Px11::P1_PositionRecord>::MakeBlank(Entities, 1, SharedLineText, LineNumber);
+    Px11::P1_PositionRecord& entity = Entities.front();
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     ReadText(3, "Acquisition Line Name", false, entity.AcquisitionLineName);
     ReadText(4, "Preplot Line Name", true, entity.PreplotLineName);
@@ -950,6 +961,17 @@ PxRecord_R1::PxRecord_R1(std::string lineText, std::int32_t lineNumber)
     SetRepeatGroupTrailer(6);
 }
 
+// The entity list is kept by this thread for its next record of the class.
+PxRecord_R1::~PxRecord_R1()
+{
+    Px11::Px11KeptEntities<Px11::P1_ReceiverPositionRecord>::Keep(Entities);
+}
+
+void PxRecord_R1::ReleaseEntities()
+{
+    Px11::Px11KeptEntities<Px11::P1_ReceiverPositionRecord>::Release(Entities);
+}
+
 void PxRecord_R1::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)
 {
     PxRecordChecks::RegisterReferences(*this, references, dataTypes);
@@ -971,11 +993,21 @@ PxRecord_S1::PxRecord_S1(std::string lineText, std::int32_t lineNumber)
     SetFieldCount(27);
 }
 
-PxRecord_S1::~PxRecord_S1() = default;
+// The entity list is kept by this thread for its next record of the class.
+PxRecord_S1::~PxRecord_S1()
+{
+    Px11::Px11KeptEntities<Px11::P1_FiredEnergySourcePositionRecord>::Keep(Entities);
+}
+
+void PxRecord_S1::ReleaseEntities()
+{
+    Px11::Px11KeptEntities<Px11::P1_FiredEnergySourcePositionRecord>::Release(Entities);
+}
 
 void PxRecord_S1::Decode(bool decodeOption)
 {
-    Px11::P1_FiredEnergySourcePositionRecord& entity = Entities.emplace_back(SharedLineText, LineNumber);
+    Px11::Px11KeptEntities<Px11::P1_FiredEnergySourcePositionRecord>::MakeBlank(Entities, 1, SharedLineText, LineNumber);
+    Px11::P1_FiredEnergySourcePositionRecord& entity = Entities.front();
     entity.RecordVersion = GetInteger(2, "Record Version", false);
     ReadText(3, "Acquisition Line Name", false, entity.AcquisitionLineName);
     ReadText(4, "Preplot Line Name", true, entity.PreplotLineName);

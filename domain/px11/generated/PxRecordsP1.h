@@ -318,13 +318,14 @@ public:
     void RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes) override;
     void Accept(PxRecordPersistenceHandler& handler) override;
     void CopyToHeader(Px11Header& header) override;
+    // Frees the entities, their list kept for the thread's next record of this class.
+    void ReleaseEntities();
 
     std::vector<Px11::P1_PositionRecord> Entities;
 };
 
 // 66 "R1" Receiver Position Record
-// Its Decode and destructor are written by hand, in PxRecord_R1.cpp: the entity lists of
-// freed records are kept by the thread that freed them for its next record.
+// Its Decode is written by hand, in PxRecord_R1.cpp.
 class PxRecord_R1 final : public PxRecord {
 public:
     PxRecord_R1(std::string lineText, std::int32_t lineNumber);
@@ -350,6 +351,8 @@ public:
     void RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes) override;
     void Accept(PxRecordPersistenceHandler& handler) override;
     void CopyToHeader(Px11Header& header) override;
+    // Frees the entities, their list kept for the thread's next record of this class.
+    void ReleaseEntities();
 
     std::vector<Px11::P1_FiredEnergySourcePositionRecord> Entities;
 };

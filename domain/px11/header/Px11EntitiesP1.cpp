@@ -127,16 +127,109 @@ P1_PositionRecord::P1_PositionRecord(SharedText lineText, std::int32_t lineNumbe
 {
 }
 
+void P1_PositionRecord::MakeBlank(const SharedText& lineText, std::int32_t lineNumber)
+{
+    MakeBaseBlank(Px11::P1, lineText, lineNumber);
+    RecordVersion = App::UnsetIntegerValue;
+    AcquisitionLineName.clear();
+    PreplotLineName.clear();
+    AcquisitionPointNumber.Clear();
+    PreplotPointNumber.Clear();
+    IndexNumber = App::UnsetIntegerValue;
+    Time.Clear();
+    ObjectRefNumber.clear();
+    ObjectShortName.clear();
+    RecordTypeNumber = App::UnsetIntegerValue;
+    DummyField.clear();
+    CRSACoordinate1.Clear();
+    CRSACoordinate2.Clear();
+    CRSACoordinate3.Clear();
+    CRSBCoordinate1.Clear();
+    CRSBCoordinate2.Clear();
+    CRSBCoordinate3.Clear();
+    CRSCCoordinate1.Clear();
+    CRSCCoordinate2.Clear();
+    CRSCCoordinate3.Clear();
+    ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate.Clear();
+    ErrorEllipseHorizontalSemiMinorAxis.Clear();
+    ErrorEllipseHorizontalAzimuth.Clear();
+    ErrorEllipseVerticalAxisOrHeightErrorEstimate.Clear();
+    AdditionalQualityMeasures.Clear();
+    AdditionalDataFields.Clear();
+}
+
 P1_ReceiverPositionRecord::P1_ReceiverPositionRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::R1, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
 }
 
+void P1_ReceiverPositionRecord::MakeBlank(const SharedText& lineText, std::int32_t lineNumber)
+{
+    MakeBaseBlank(Px11::R1, lineText, lineNumber);
+    RecordVersion = App::UnsetIntegerValue;
+    AcquisitionLineName.clear();
+    PreplotLineName.clear();
+    AcquisitionPointNumber.Clear();
+    PreplotPointNumber.Clear();
+    IndexNumber = App::UnsetIntegerValue;
+    Time.Clear();
+    ObjectReferenceNumber = App::UnsetIntegerValue;
+    ObjectShortName.clear();
+    RecordTypeNumber = App::UnsetIntegerValue;
+    ReceiverGroupNumber.Clear();
+    CRSACoordinate1.Clear();
+    CRSACoordinate2.Clear();
+    CRSACoordinate3.Clear();
+    CRSBCoordinate1.Clear();
+    CRSBCoordinate2.Clear();
+    CRSBCoordinate3.Clear();
+    CRSCCoordinate1.Clear();
+    CRSCCoordinate2.Clear();
+    CRSCCoordinate3.Clear();
+    ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate.Clear();
+    ErrorEllipseHorizontalSemiMinorAxis.Clear();
+    ErrorEllipseHorizontalAzimuth.Clear();
+    ErrorEllipseVerticalAxisOrHeightErrorEstimate.Clear();
+    AdditionalQualityMeasures.Clear();
+    AdditionalDataFields.Clear();
+}
+
 P1_FiredEnergySourcePositionRecord::P1_FiredEnergySourcePositionRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::S1, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
 {
+}
+
+void P1_FiredEnergySourcePositionRecord::MakeBlank(const SharedText& lineText, std::int32_t lineNumber)
+{
+    MakeBaseBlank(Px11::S1, lineText, lineNumber);
+    RecordVersion = App::UnsetIntegerValue;
+    AcquisitionLineName.clear();
+    PreplotLineName.clear();
+    AcquisitionPointNumber.Clear();
+    PreplotPointNumber.Clear();
+    IndexNumber = App::UnsetIntegerValue;
+    Time.Clear();
+    ObjectRefNumber.clear();
+    ObjectShortName.clear();
+    RecordTypeNumber = App::UnsetIntegerValue;
+    DummyField.clear();
+    CRSACoordinate1.Clear();
+    CRSACoordinate2.Clear();
+    CRSACoordinate3.Clear();
+    CRSBCoordinate1.Clear();
+    CRSBCoordinate2.Clear();
+    CRSBCoordinate3.Clear();
+    CRSCCoordinate1.Clear();
+    CRSCCoordinate2.Clear();
+    CRSCCoordinate3.Clear();
+    ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate.Clear();
+    ErrorEllipseHorizontalSemiMinorAxis.Clear();
+    ErrorEllipseHorizontalAzimuth.Clear();
+    ErrorEllipseVerticalAxisOrHeightErrorEstimate.Clear();
+    AdditionalQualityMeasures.Clear();
+    AdditionalDataFields.Clear();
 }
 
 P1_ReceiverRelationRecord::P1_ReceiverRelationRecord(SharedText lineText, std::int32_t lineNumber,

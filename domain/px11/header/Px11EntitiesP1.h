@@ -381,6 +381,9 @@ class P1_PositionRecord final : public Px11Entity {
 public:
     explicit P1_PositionRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
+    // As a new entity for the line, every member blank, the buffers of its texts and lists
+    // kept: a kept entity made ready for the next record (Px11KeptEntities).
+    void MakeBlank(const SharedText& lineText, std::int32_t lineNumber);
 
     std::int32_t RecordVersion = App::UnsetIntegerValue;  // 2 "Record Version"
     std::string AcquisitionLineName;  // 3 "Acquisition Line Name"
@@ -415,6 +418,9 @@ class P1_ReceiverPositionRecord final : public Px11Entity {
 public:
     explicit P1_ReceiverPositionRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
+    // As a new entity for the line, every member blank, the buffers of its texts and lists
+    // kept: a kept entity made ready for the next record (Px11KeptEntities).
+    void MakeBlank(const SharedText& lineText, std::int32_t lineNumber);
 
     std::int32_t RecordVersion = App::UnsetIntegerValue;  // 2 "Record Version"
     std::string AcquisitionLineName;  // 3 "Acquisition Line Name"
@@ -450,6 +456,9 @@ class P1_FiredEnergySourcePositionRecord final : public Px11Entity {
 public:
     explicit P1_FiredEnergySourcePositionRecord(SharedText lineText = {}, std::int32_t lineNumber = 0,
         std::int32_t referenceNumber = 0, std::string referenceName = {});
+    // As a new entity for the line, every member blank, the buffers of its texts and lists
+    // kept: a kept entity made ready for the next record (Px11KeptEntities).
+    void MakeBlank(const SharedText& lineText, std::int32_t lineNumber);
 
     std::int32_t RecordVersion = App::UnsetIntegerValue;  // 2 "Record Version"
     std::string AcquisitionLineName;  // 3 "Acquisition Line Name"

@@ -34,6 +34,9 @@ public:
 protected:
     Px11Entity(Px11::RecordType recordType, SharedText lineText, std::int32_t lineNumber,
         std::int32_t referenceNumber, std::string referenceName);
+    // The members of the base as a new entity of this type for the line has them,
+    // the buffers of its texts kept.
+    void MakeBaseBlank(Px11::RecordType recordType, const SharedText& lineText, std::int32_t lineNumber);
     Px11Entity(const Px11Entity&) = default;
     Px11Entity& operator=(const Px11Entity&) = default;
     // Entities live by value as their own class; none is deleted through the base.

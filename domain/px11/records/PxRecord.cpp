@@ -92,10 +92,10 @@ std::size_t CountCommas(const char* first, const char* last)
 
 // The field lists of freed records, kept by the thread that freed them for the next
 // record it makes: a line of receivers has hundreds of fields, and lists of that size
-// come from malloc's slow paths, in memory gone cold. A worker frees a few records
-// before each one it makes, so a few lists per thread are enough; a list of a line of
-// many thousand fields is not worth holding.
-constexpr std::size_t MostKeptLists = 8;
+// come from malloc's slow paths, in memory gone cold. A worker frees the records of a
+// block or two, a few dozen, while it makes the next ones, so a few dozen lists per
+// thread are enough; a list of a line of many thousand fields is not worth holding.
+constexpr std::size_t MostKeptLists = 32;
 constexpr std::size_t MostKeptFields = 4096;
 
 // Set once the thread's kept lists are gone: a record freed later, as the thread

@@ -36,6 +36,13 @@ public:
     // Every text is accepted; Present becomes true, the empty text giving no values.
     static REF FromText(std::string text);
 
+    // Not present again, as a new REF, the buffer of its list kept.
+    void Clear()
+    {
+        Values.clear();
+        Present = false;
+    }
+
     // The texts of the values joined by ";".
     std::string ToString() const;
     // The same text appended to out, for writers that build a line in one string.

@@ -77,13 +77,20 @@ TEST(PxRecordDecoding, AllocatesPerRecordNotPerField)
     EXPECT_LE(AllocationsToDecode(ReceiverLine(24)), 8);
 }
 
-TEST(PxRecordDecoding, ReceiverRecordReusesTheEntitiesOfTheOneFreedBefore)
+TEST(PxRecordDecoding, PositionRecordReusesTheEntitiesOfTheOneFreedBefore)
 {
+    const std::string position = ",,1001,,1,2024:031:12:00:00,1&2,G1&G2,1,,431000.00,5800000.00,,52.3,2.1,,,,,1.5,,,,,";
+    const std::string source = "S1,1,L1" + position;
+    const std::string vessel = "P1,1,L1" + position;
     // On a thread of its own, so that no earlier record left a list to it.
-    std::thread thread([] {
+    std::thread thread([&] {
         const long first = AllocationsToDecode(ReceiverLine(24));
         EXPECT_LT(AllocationsToDecode(ReceiverLine(24)), first);
         EXPECT_LT(AllocationsToDecode(ReceiverLine(12)), first);
+        for (const std::string& line : {source, vessel}) {
+            const long fresh = AllocationsToDecode(line);
+            EXPECT_LT(AllocationsToDecode(line), fresh) << line;
+        }
     });
     thread.join();
 }

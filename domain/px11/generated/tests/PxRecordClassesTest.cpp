@@ -212,8 +212,51 @@ std::string Describe(const P1_ReceiverPositionRecord& e)
     return text;
 }
 
+// Every member of a source or vessel position entity (S1, P1: the same fields).
+template <typename Entity>
+std::string DescribePosition(const Entity& e)
+{
+    std::string text = std::to_string(e.RecordType) + "|" + e.LineText.str() + "|" + std::to_string(e.LineNumber) +
+                       "|" + std::to_string(e.ReferenceNumber) + "|" + e.ReferenceName + "|" + e.AuxText + "|" +
+                       std::to_string(e.RecordVersion) + "|" + e.AcquisitionLineName + "|" + e.PreplotLineName + "|" +
+                       std::to_string(e.IndexNumber) + "|" + std::to_string(e.RecordTypeNumber) + "|" + e.DummyField;
+    for (std::int32_t number : e.ObjectRefNumber)
+        text += "|ref " + std::to_string(number);
+    for (const std::string& name : e.ObjectShortName)
+        text += "|name " + name;
+    const auto variant = [&](const Variant& v) {
+        text += "|" + v.GetText() + "/" + std::to_string(v.GetValue()) + "/" + std::to_string(v.GetDataType()) + "/" +
+                std::to_string(v.GetAxis()) + "/" + std::to_string(v.GetPrecision()) + "/" +
+                std::to_string(v.IsPresent()) + "/" + std::to_string(v.IsCoordinate());
+    };
+    for (const Variant* v : {&e.AcquisitionPointNumber, &e.PreplotPointNumber, &e.Time, &e.CRSACoordinate1,
+                             &e.CRSACoordinate2, &e.CRSACoordinate3, &e.CRSBCoordinate1, &e.CRSBCoordinate2,
+                             &e.CRSBCoordinate3, &e.CRSCCoordinate1, &e.CRSCCoordinate2, &e.CRSCCoordinate3,
+                             &e.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate,
+                             &e.ErrorEllipseHorizontalSemiMinorAxis, &e.ErrorEllipseHorizontalAzimuth,
+                             &e.ErrorEllipseVerticalAxisOrHeightErrorEstimate})
+        variant(*v);
+    for (const REF* r : {&e.AdditionalQualityMeasures, &e.AdditionalDataFields}) {
+        text += "|" + std::to_string(r->Present) + "#" + std::to_string(r->Values.size());
+        for (const Variant& v : r->Values)
+            variant(v);
+    }
+    return text;
+}
+
+// Frees the entities of a position record, their list kept by the thread.
+void ReleaseEntities(PxRecord& record)
+{
+    switch (record.RecordType) {
+    case Px11::P1: static_cast<PxRecord_P1&>(record).ReleaseEntities(); break;
+    case Px11::R1: static_cast<PxRecord_R1&>(record).ReleaseEntities(); break;
+    case Px11::S1: static_cast<PxRecord_S1&>(record).ReleaseEntities(); break;
+    default: break;
+    }
+}
+
 // The record's status, its field texts, what it noted of each field it read and, for
-// a receiver record, its entities.
+// a position record, its entities.
 std::vector<std::string> DescribeRecord(const std::string& line, bool decodeOption)
 {
     auto record = PxRecordFactory::CreateRecord(line, 7, decodeOption);
@@ -230,6 +273,12 @@ std::vector<std::string> DescribeRecord(const std::string& line, bool decodeOpti
     if (record->RecordType == Px11::R1)
         for (const P1_ReceiverPositionRecord& entity : As<PxRecord_R1>(record).Entities)
             described.push_back(Describe(entity));
+    if (record->RecordType == Px11::P1)
+        for (const P1_PositionRecord& entity : As<PxRecord_P1>(record).Entities)
+            described.push_back(DescribePosition(entity));
+    if (record->RecordType == Px11::S1)
+        for (const P1_FiredEnergySourcePositionRecord& entity : As<PxRecord_S1>(record).Entities)
+            described.push_back(DescribePosition(entity));
     return described;
 }
 
@@ -238,7 +287,7 @@ std::vector<std::string> DescribeRecord(const std::string& line, bool decodeOpti
 TEST(PxRecordClasses, RecordAfterOthersDecodesAsOnAFreshThread)
 {
     // A thread keeps the field lists of the records it frees, and the entity lists of
-    // the receiver records, entities and texts, for its next ones: whatever came
+    // the position records, entities and texts, for its next ones: whatever came
     // before, a record decodes as the first one a thread decodes does.
     const std::string head = "R1,1,L1,P1,1001,1001,1,2024:031:12:00:00,3,STR1,4,1,";
     std::string full = head + "500000.0,6000000.0,0.5,50.1,2.1,3.5,51.0,3.0,4.5,1,2,3,4,A;B;C,D;E";
@@ -250,6 +299,12 @@ TEST(PxRecordClasses, RecordAfterOthersDecodesAsOnAFreshThread)
         full + ",x",
         head + "50:0000.0,6000000.0,,50.1,2.1,,,,,1.5,,,,,",
         "R1,x,L1,,1001,,y,2024:031:12:00:00,3,STR1,4,1,500000.0,6000000.0,,50.1,2.1,,,,,1.5,,,,,,2,5,6,,1,,,,,",
+        // Every field of a source and a vessel position given, then a bad one.
+        "S1,1,L9,P9,10:01,1001,2,2024:031:12:00:00.25,1&2&3,G1&G2&G3,1,x,431000.00,5800000.00,3.5,52.3,2.1,4.5,"
+        "52.4,2.2,5.5,1.5,1.2,30,2.5,A;B,C;D;E",
+        "P1,1,L9,P9,1001,1001,2,2024:031:12:00:00.25,5&6,V1&V2,1,x,431000.00,5800000.00,3.5,52.3,2.1,4.5,52.4,2.2,"
+        "5.5,1.5,1.2,30,2.5,A;B,C;D;E",
+        "P1,1,L9,,10:01,,y,2024:031:12:00:00,5,V1,1,,431000.00,5800000.00,,52.3,2.1,,,,,1.5,,,,,",
     };
     const std::vector<std::string> lines = {
         head + "500000.0,6000000.0,,50.1,2.1,,,,,1.5,,,,,",
@@ -258,6 +313,9 @@ TEST(PxRecordClasses, RecordAfterOthersDecodesAsOnAFreshThread)
         full,
         "P1,1,L1,,1001,,1,2024:031:12:00:00,5,V1,1,,431000.00,5800000.00,,52.3,2.1,,,,,1.5,,,,,",
         "S1,1,L1,,10:01,,1,2024:031:12:00:00,1&2,G1&G2,1,,431000.00,5800000.00,,52.3,2.1,,,,,1.5,,,,,",
+        "S1,1,L2,,1002,,1,12:00:00,1,G1,1,,431000.00,5800000.00,,52.3,2.1,,,,,,,,,,",
+        "S1,1,L2,,1002,,1,12:00:00,,,1,,431000.00,5800000.00,,52.3,2.1,,,,,,,,,,",
+        "P1,1,L2,,1002,,1,12:00:00,5,V1,1,,431000.00,5800000.00,,52.3,2.1,,,,,,,,,,",
         "HC,1,0,0,Units of Measure,1,metre,1,9001,1,0,1,0,1,EPSG,,",
     };
     for (bool decodeOption : {true, false}) {
@@ -271,7 +329,7 @@ TEST(PxRecordClasses, RecordAfterOthersDecodesAsOnAFreshThread)
                 for (std::size_t k = 0; k < lines.size(); ++k) {
                     auto record = PxRecordFactory::CreateRecord(earlier, 3, true);
                     if (released)
-                        static_cast<PxRecord_R1&>(*record).ReleaseEntities();
+                        ReleaseEntities(*record);
                     record.reset();
                     EXPECT_EQ(DescribeRecord(lines[k], decodeOption), fresh[k])
                         << earlier << " then " << lines[k] << (released ? " released" : "");

@@ -169,20 +169,27 @@ private:
         decltype(Record::Entities)().swap(static_cast<Record&>(record).Entities);
     }
 
+    // The list kept by this thread for its next record of the class.
+    template <typename Record>
+    static void ReleaseEntities(PxRecord& record)
+    {
+        static_cast<Record&>(record).ReleaseEntities();
+    }
+
     // The entities of a P1, R1, S1 or E2,1,0,0 record; those of an R1 or S1 record only
     // when the relation check needs no more of them than the summary holds.
     static void FreeSummarizedEntities(PxRecord& record, bool relationSummarized)
     {
         switch (record.RecordType) {
-        case Px11::P1: FreeEntities<PxRecord_P1>(record); break;
+        case Px11::P1: ReleaseEntities<PxRecord_P1>(record); break;
         case Px11::E2100: FreeEntities<PxRecord_E2100>(record); break;
         case Px11::R1:
             if (relationSummarized)
-                static_cast<PxRecord_R1&>(record).ReleaseEntities();
+                ReleaseEntities<PxRecord_R1>(record);
             break;
         case Px11::S1:
             if (relationSummarized)
-                FreeEntities<PxRecord_S1>(record);
+                ReleaseEntities<PxRecord_S1>(record);
             break;
         default: break;
         }

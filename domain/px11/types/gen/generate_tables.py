@@ -193,6 +193,9 @@ const std::array<ENERGISTICS_UOM, ENERGISTICS_UOMCount> ENERGISTICS_UOMTable = {
 #   copy_to_header    yes when CopyToHeader appends the entities to the container's vector
 #   crs_definition    yes for the CRS-definition records: GetReferenceNumber is field 6
 #   secondary_check   yes when the class runs its own check at the end of the header
+#   kept              yes for the data records made by the million (P1, R1, S1): the entity
+#                     lists of freed records are kept by their thread (Px11KeptEntities)
+#                     and the entity class gets MakeBlank; a plain or own decode only
 # record_fields.tsv, one row per field from the first field after the identifier:
 #   record_id, field, name (as quoted in messages), kind (the 16 field kinds), member,
 #   role (group: in the repeat group; repeat: the repeating last field; empty otherwise),
@@ -262,7 +265,8 @@ def load_layouts():
             require(f["kind"] in KINDS, f"{where} field {f['field']}: unknown kind {f['kind']}")
             require(f["mandatory"] in ("", "yes") and re.fullmatch(r"\d*", f["decimals"]), f"{where}: bad writer column")
         require(all(r[k] in ("", "yes") for k in ("last_field_optional", "deferred", "pad_field5", "written",
-                                                  "header", "copy_to_header", "crs_definition", "secondary_check")),
+                                                  "header", "copy_to_header", "crs_definition", "secondary_check",
+                                                  "kept")),
                 f"{where}: flags")
         require(r["decode"] in DECODE_SHAPES, f"{where}: unknown decode shape '{r['decode']}'")
         if r["decode"]:
@@ -270,6 +274,7 @@ def load_layouts():
             require(r["decode"] in (shape, "comment" if shape == "plain" else shape),
                     f"{where}: decode '{r['decode']}' does not fit the repeat group")
             require(r["decode"] != "comment" or fields[-1]["kind"] == "Comment", f"{where}: comment without a Comment field")
+        require(not r["kept"] or r["decode"] in ("plain", "own"), f"{where}: kept needs a plain or own decode")
         require(not r["copy_to_header"] or (r["decode"] and r["container"] != "none"),
                 f"{where}: copy_to_header needs a record class and a container")
         if r["crs_definition"]:
@@ -318,6 +323,10 @@ def entity_class(r):
              "        std::int32_t referenceNumber = 0, std::string referenceName = {});"]
     if r["epsg_code_field"]:
         lines.append("    std::int32_t GetEPSGCode() const override;")
+    if r["kept"]:
+        lines.append("    // As a new entity for the line, every member blank, the buffers of its texts and lists\n"
+                     "    // kept: a kept entity made ready for the next record (Px11KeptEntities).\n"
+                     "    void MakeBlank(const SharedText& lineText, std::int32_t lineNumber);")
     lines.append("")
     for f in r["fields"]:
         if f["field"] == r["G"] and r["G"] < r["F"]:
@@ -340,7 +349,26 @@ def entity_source(r):
     if r["epsg_code_field"]:
         member = next(f["member"] for f in r["fields"] if str(f["field"]) == r["epsg_code_field"])
         text += f"\nstd::int32_t {c}::GetEPSGCode() const\n{{\n    return {member};\n}}\n"
+    if r["kept"]:
+        blanks = "\n".join(f"    {blank_statement(r, f)}" for f in r["fields"])
+        text += (f"\nvoid {c}::MakeBlank(const SharedText& lineText, std::int32_t lineNumber)\n{{\n"
+                 f"    MakeBaseBlank(Px11::{r['identifier'].replace(',', '')}, lineText, lineNumber);\n{blanks}\n}}\n")
     return text
+
+
+def blank_statement(r, f):
+    """The statement that gives a kept entity's member the value a new entity starts with."""
+    member = f["member"]
+    cpp, start = member_type(f)
+    if f["kind"] == "FixedDescription":
+        return f"{member} = {quoted(r['preset'])};"
+    if start:
+        return f"{member}{start};"
+    if cpp in ("Variant", "REF"):
+        return f"{member}.Clear();"
+    if cpp == "REFDefinition":
+        return f"{member} = REFDefinition();"
+    return f"{member}.clear();"
 
 
 def layouts():
@@ -665,7 +693,11 @@ def decode_body(r):
         if r["decode"] == "comment":
             lines.append(f"    // A comment may hold commas: it runs to the end of the line.\n"
                          f"    JoinTrailingFields(*this, {r['fields'][-1]['field']});")
-        lines.append(f"    {e}& entity = Entities.emplace_back(SharedLineText, LineNumber);")
+        if r["kept"]:
+            lines.append(f"    Px11::Px11KeptEntities<{e}>::MakeBlank(Entities, 1, SharedLineText, LineNumber);\n"
+                         f"    {e}& entity = Entities.front();")
+        else:
+            lines.append(f"    {e}& entity = Entities.emplace_back(SharedLineText, LineNumber);")
         lines += [read_call(r, f, "entity") for f in r["fields"]]
         return head + "\n".join(lines) + "\n}\n"
     before = [f for f in r["fields"] if f["field"] < G]
@@ -715,8 +747,8 @@ def record_class(r):
                   "    void SetReferenceName(std::int32_t number, const std::string& name) override;\n")
     own = ""
     if r["decode"] == "own":
-        own = (f"// Its Decode and destructor are written by hand, in {c}.cpp: the entity lists of\n"
-               "// freed records are kept by the thread that freed them for its next record.\n")
+        own = f"// Its Decode is written by hand, in {c}.cpp.\n"
+    if r["kept"]:
         extra += ("    // Frees the entities, their list kept for the thread's next record of this class.\n"
                   "    void ReleaseEntities();\n")
     return (f'// {r["id"]} "{r["identifier"]}" {r["title"]}\n{own}'
@@ -747,8 +779,14 @@ def record_source(r):
     parts = [f"{c}::{c}(std::string lineText, std::int32_t lineNumber)\n"
              f"    : PxRecord(Px11::{r['identifier'].replace(',', '')}, std::move(lineText), lineNumber)\n{{\n"
              + "\n".join(settings) + "\n}\n"]
-    if r["decode"] != "own":
+    entity = f"Px11::Px11KeptEntities<Px11::{e}>"
+    if r["kept"]:
+        parts.append(f"// The entity list is kept by this thread for its next record of the class.\n"
+                     f"{c}::~{c}()\n{{\n    {entity}::Keep(Entities);\n}}\n")
+        parts.append(f"void {c}::ReleaseEntities()\n{{\n    {entity}::Release(Entities);\n}}\n")
+    else:
         parts.append(f"{c}::~{c}() = default;\n")
+    if r["decode"] != "own":
         parts.append(decode_body(r))
     parts.append(f"void {c}::RegisterReferences(PxRecordsRefData& references, PxRecordsVariantData& dataTypes)\n{{\n"
                  f"    PxRecordChecks::RegisterReferences(*this, references, dataTypes);\n}}\n")
@@ -805,12 +843,13 @@ namespace Domain {{
         sources = "\n".join(record_source(r) for r in mine)
         decoding = any(r["decode"] == "comment" or any(f["short_reading"] for f in r["fields"]) for r in mine)
         grouped = any(r["decode"] == "group" for r in mine)
+        kept = any(r["kept"] for r in mine)
         write(f"PxRecords{family}.cpp", HEADER_BANNER + f"""
 #include "domain/px11/generated/PxRecords{family}.h"
 
 #include "domain/px11/generated/PxRecordChecks.h"
 {'#include "domain/px11/generated/PxRecordDecoding.h"' + chr(10) if decoding else ""}#include "domain/px11/header/Px11Header.h"
-#include "domain/px11/records/PxRecordPersistenceHandler.h"
+{'#include "domain/px11/header/Px11KeptEntities.h"' + chr(10) if kept else ""}#include "domain/px11/records/PxRecordPersistenceHandler.h"
 
 {"#include <algorithm>" + chr(10) if grouped else ""}#include <utility>
 
