@@ -7,6 +7,43 @@
 
 namespace Domain::Px11 {
 
+namespace {
+
+// The members of P1_PositionRecord and P1_FiredEnergySourcePositionRecord, the same fields, as
+// a new entity has them.
+template <typename Entity>
+void MakeFieldsBlank1(Entity& entity)
+{
+    entity.RecordVersion = App::UnsetIntegerValue;
+    entity.AcquisitionLineName.clear();
+    entity.PreplotLineName.clear();
+    entity.AcquisitionPointNumber.Clear();
+    entity.PreplotPointNumber.Clear();
+    entity.IndexNumber = App::UnsetIntegerValue;
+    entity.Time.Clear();
+    entity.ObjectRefNumber.clear();
+    entity.ObjectShortName.clear();
+    entity.RecordTypeNumber = App::UnsetIntegerValue;
+    entity.DummyField.clear();
+    entity.CRSACoordinate1.Clear();
+    entity.CRSACoordinate2.Clear();
+    entity.CRSACoordinate3.Clear();
+    entity.CRSBCoordinate1.Clear();
+    entity.CRSBCoordinate2.Clear();
+    entity.CRSBCoordinate3.Clear();
+    entity.CRSCCoordinate1.Clear();
+    entity.CRSCCoordinate2.Clear();
+    entity.CRSCCoordinate3.Clear();
+    entity.ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate.Clear();
+    entity.ErrorEllipseHorizontalSemiMinorAxis.Clear();
+    entity.ErrorEllipseHorizontalAzimuth.Clear();
+    entity.ErrorEllipseVerticalAxisOrHeightErrorEstimate.Clear();
+    entity.AdditionalQualityMeasures.Clear();
+    entity.AdditionalDataFields.Clear();
+}
+
+}  // namespace
+
 P1_ProductionSystemAttributeRecord::P1_ProductionSystemAttributeRecord(SharedText lineText, std::int32_t lineNumber,
     std::int32_t referenceNumber, std::string referenceName)
     : Px11Entity(Px11::A1, std::move(lineText), lineNumber, referenceNumber, std::move(referenceName))
@@ -130,32 +167,7 @@ P1_PositionRecord::P1_PositionRecord(SharedText lineText, std::int32_t lineNumbe
 void P1_PositionRecord::MakeBlank(const SharedText& lineText, std::int32_t lineNumber)
 {
     MakeBaseBlank(Px11::P1, lineText, lineNumber);
-    RecordVersion = App::UnsetIntegerValue;
-    AcquisitionLineName.clear();
-    PreplotLineName.clear();
-    AcquisitionPointNumber.Clear();
-    PreplotPointNumber.Clear();
-    IndexNumber = App::UnsetIntegerValue;
-    Time.Clear();
-    ObjectRefNumber.clear();
-    ObjectShortName.clear();
-    RecordTypeNumber = App::UnsetIntegerValue;
-    DummyField.clear();
-    CRSACoordinate1.Clear();
-    CRSACoordinate2.Clear();
-    CRSACoordinate3.Clear();
-    CRSBCoordinate1.Clear();
-    CRSBCoordinate2.Clear();
-    CRSBCoordinate3.Clear();
-    CRSCCoordinate1.Clear();
-    CRSCCoordinate2.Clear();
-    CRSCCoordinate3.Clear();
-    ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate.Clear();
-    ErrorEllipseHorizontalSemiMinorAxis.Clear();
-    ErrorEllipseHorizontalAzimuth.Clear();
-    ErrorEllipseVerticalAxisOrHeightErrorEstimate.Clear();
-    AdditionalQualityMeasures.Clear();
-    AdditionalDataFields.Clear();
+    MakeFieldsBlank1(*this);
 }
 
 P1_ReceiverPositionRecord::P1_ReceiverPositionRecord(SharedText lineText, std::int32_t lineNumber,
@@ -204,32 +216,7 @@ P1_FiredEnergySourcePositionRecord::P1_FiredEnergySourcePositionRecord(SharedTex
 void P1_FiredEnergySourcePositionRecord::MakeBlank(const SharedText& lineText, std::int32_t lineNumber)
 {
     MakeBaseBlank(Px11::S1, lineText, lineNumber);
-    RecordVersion = App::UnsetIntegerValue;
-    AcquisitionLineName.clear();
-    PreplotLineName.clear();
-    AcquisitionPointNumber.Clear();
-    PreplotPointNumber.Clear();
-    IndexNumber = App::UnsetIntegerValue;
-    Time.Clear();
-    ObjectRefNumber.clear();
-    ObjectShortName.clear();
-    RecordTypeNumber = App::UnsetIntegerValue;
-    DummyField.clear();
-    CRSACoordinate1.Clear();
-    CRSACoordinate2.Clear();
-    CRSACoordinate3.Clear();
-    CRSBCoordinate1.Clear();
-    CRSBCoordinate2.Clear();
-    CRSBCoordinate3.Clear();
-    CRSCCoordinate1.Clear();
-    CRSCCoordinate2.Clear();
-    CRSCCoordinate3.Clear();
-    ErrorEllipseHorizontalSemiMajorAxisOrRadialErrorEstimate.Clear();
-    ErrorEllipseHorizontalSemiMinorAxis.Clear();
-    ErrorEllipseHorizontalAzimuth.Clear();
-    ErrorEllipseVerticalAxisOrHeightErrorEstimate.Clear();
-    AdditionalQualityMeasures.Clear();
-    AdditionalDataFields.Clear();
+    MakeFieldsBlank1(*this);
 }
 
 P1_ReceiverRelationRecord::P1_ReceiverRelationRecord(SharedText lineText, std::int32_t lineNumber,

@@ -20,6 +20,7 @@ import csv
 import pathlib
 import re
 import sys
+import textwrap
 
 HERE = pathlib.Path(__file__).resolve().parent.parent
 ARGS = sys.argv[1:]
@@ -340,7 +341,9 @@ def entity_class(r):
     return "\n".join(lines) + "\n};\n"
 
 
-def entity_source(r):
+def entity_source(r, shared_blanks):
+    """shared_blanks: the function that blanks the fields of entity classes with the same
+    fields, by class; the others blank their fields in MakeBlank itself."""
     c = r["entity_class"]
     text = (f"{c}::{c}(SharedText lineText, std::int32_t lineNumber,\n"
             f"    std::int32_t referenceNumber, std::string referenceName)\n"
@@ -350,10 +353,34 @@ def entity_source(r):
         member = next(f["member"] for f in r["fields"] if str(f["field"]) == r["epsg_code_field"])
         text += f"\nstd::int32_t {c}::GetEPSGCode() const\n{{\n    return {member};\n}}\n"
     if r["kept"]:
-        blanks = "\n".join(f"    {blank_statement(r, f)}" for f in r["fields"])
+        if c in shared_blanks:
+            blanks = f"    {shared_blanks[c]}(*this);"
+        else:
+            blanks = "\n".join(f"    {blank_statement(r, f)}" for f in r["fields"])
         text += (f"\nvoid {c}::MakeBlank(const SharedText& lineText, std::int32_t lineNumber)\n{{\n"
                  f"    MakeBaseBlank(Px11::{r['identifier'].replace(',', '')}, lineText, lineNumber);\n{blanks}\n}}\n")
     return text
+
+
+def shared_blank_functions(records):
+    """For the kept entity classes that have the same fields: one function template that
+    blanks them, named by class, and its text."""
+    layouts = {}
+    for r in records:
+        if r["kept"]:
+            layouts.setdefault(tuple(blank_statement(r, f) for f in r["fields"]), []).append(r["entity_class"])
+    names, texts = {}, []
+    for statements, classes in layouts.items():
+        if len(classes) < 2:
+            continue
+        name = f"MakeFieldsBlank{len(texts) + 1}"
+        body = "\n".join(f"    entity.{statement}" for statement in statements)
+        comment = textwrap.fill(f"The members of {' and '.join(classes)}, the same fields, as a new entity has them.",
+                                width=96, initial_indent="// ", subsequent_indent="// ")
+        texts.append(f"{comment}\n"
+                     f"template <typename Entity>\nvoid {name}(Entity& entity)\n{{\n{body}\n}}\n")
+        names.update({c: name for c in classes})
+    return names, texts
 
 
 def blank_statement(r, f):
@@ -394,7 +421,9 @@ namespace Domain::Px11 {{
 {classes}
 }}  // namespace Domain::Px11
 """, HEADER)
-        sources = "\n".join(entity_source(r) for r in mine)
+        shared_blanks, blank_functions = shared_blank_functions(mine)
+        sources = "\n".join(entity_source(r, shared_blanks) for r in mine)
+        shared = ("namespace {\n\n" + "\n".join(blank_functions) + "\n}  // namespace\n\n") if blank_functions else ""
         write(f"Px11Entities{family}.cpp", HEADER_BANNER + f"""
 #include "domain/px11/header/Px11Entities{family}.h"
 
@@ -402,7 +431,7 @@ namespace Domain::Px11 {{
 
 namespace Domain::Px11 {{
 
-{sources}
+{shared}{sources}
 }}  // namespace Domain::Px11
 """, HEADER)
 
