@@ -47,21 +47,34 @@ std::string CachedFile(const std::string& stem, const std::string& extension, co
     return file;
 }
 
+// Counts the lines of the file with wc -l; false when wc could not be run.
+inline bool RunWc(const std::string& command, long long& lines)
+{
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return false;
+    const bool counted = std::fscanf(pipe, "%lld", &lines) == 1;
+    ::pclose(pipe);
+    return counted;
+}
+
 // Runs wc -l over the file once per iteration. The time is wc's own, in the child:
-// only the real time compares.
+// only the real time compares. One untimed run first brings the file into the page
+// cache, where the benchmarks measured against it read it: a file read from the disk
+// would make the line scan seem several times slower than it is.
 inline void CountLinesWithWc(benchmark::State& state, const std::string& path)
 {
     const std::string command = "wc -l < '" + path + "'";
     long long lines = 0;
+    if (!RunWc(command, lines)) {
+        state.SkipWithError("wc -l failed");
+        return;
+    }
     for (auto _ : state) {
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr || std::fscanf(pipe, "%lld", &lines) != 1) {
+        if (!RunWc(command, lines)) {
             state.SkipWithError("wc -l failed");
-            if (pipe != nullptr)
-                ::pclose(pipe);
             return;
         }
-        ::pclose(pipe);
     }
     state.counters["lines"] = static_cast<double>(lines);
 }
