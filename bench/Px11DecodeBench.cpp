@@ -2,7 +2,8 @@
 // every line read through the stream source, made into its record by the factory
 // (Evaluate and Decode) and dropped, against wc -l on the same file. The file is
 // 1 GB; KORVATEL_PX11_BENCH_MB sets another size. The same decoding on the reader's
-// worker threads (the reader's default count), the records taken in line order.
+// worker threads (the reader's default count), the records taken in line order, and
+// the file cut into slices decoded on as many threads, none waiting for another.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,12 @@ void BM_DecodeRecordsOnWorkers(benchmark::State& state)
     Px11Bench::DecodeEveryLineOnWorkers(state, P111File());
 }
 
+// The floor of the row above: each worker's share of the file decoded on its own.
+void BM_DecodeSlicesOnThreads(benchmark::State& state)
+{
+    Px11Bench::DecodeSlicesOnThreads(state, P111File());
+}
+
 // The lines split and their entities built empty, no field read: the least any
 // decoding into this record model can cost (one receiver entity per R1 group).
 void BM_BuildEntitiesOnly(benchmark::State& state)
@@ -50,6 +57,7 @@ void BM_BuildEntitiesOnly(benchmark::State& state)
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeRecordsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeSlicesOnThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BuildEntitiesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -2,8 +2,10 @@
 // What the Px11 decoding benchmarks share: every line of a file read through the
 // stream source, made into its record by the factory (Evaluate and Decode) and
 // dropped, so that memory stays that of one record; the same on the reader's worker
-// threads, the records taken in line order; and the same lines only split and given
-// their empty entities, the floor of any decoding into these records.
+// threads, the records taken in line order; the file cut into one slice per worker,
+// each decoded on a thread of its own, the floor of any decoding on that many
+// threads; and the same lines only split and given their empty entities, the floor
+// of any decoding into these records.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <atomic>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -91,6 +96,55 @@ inline void DecodeEveryLineOnWorkers(benchmark::State& state, const std::string&
     state.counters["invalid"] = static_cast<double>(invalid);
     state.counters["workers"] = workers;
     state.counters["peak_rss_growth_mb"] = PeakResidentMegabytes() - residentBefore;
+}
+
+// The least time any decoding on BenchWorkers() threads can take on this machine:
+// the file cut into as many slices of equal size, each line in the slice it starts
+// in, and each slice decoded as DecodeEveryLine does, on a thread of its own with a
+// source of its own. No record waits for a consumer and none is taken in line order,
+// so each thread works in memory its core holds, as one thread alone does. The
+// decoding on the reader's workers is measured against it: what it spends beyond it
+// is the cost of handing the records out in order.
+inline void DecodeSlicesOnThreads(benchmark::State& state, const std::string& path)
+{
+    const int threads = BenchWorkers();
+    std::atomic<std::int64_t> entities{0};
+    std::atomic<std::int64_t> invalid{0};
+    const auto decodeSlice = [&](int slice) {
+        auto source = App::CreateStreamSource(path);
+        const std::int64_t size = source->GetSize();
+        const std::int64_t start = size * slice / threads;
+        const std::int64_t end = size * (slice + 1) / threads;
+        std::string line;
+        // The line holding the byte before the slice belongs to the slice before.
+        if (start > 0 && source->SetPosition(start - 1))
+            source->ReadLine(line);
+        std::int32_t number = 0;
+        std::int64_t sliceEntities = 0;
+        std::int64_t sliceInvalid = 0;
+        while (!source->Eof() && source->GetPosition() < end) {
+            source->ReadLine(line);
+            auto record = Domain::PxRecordFactory::CreateRecord(line, ++number, true);
+            sliceEntities += record->GetRepeatCount();
+            sliceInvalid += record->Valid ? 0 : 1;
+            benchmark::DoNotOptimize(record.get());
+        }
+        entities += sliceEntities;
+        invalid += sliceInvalid;
+    };
+    for (auto _ : state) {
+        entities = 0;
+        invalid = 0;
+        std::vector<std::thread> running;
+        for (int slice = 0; slice < threads; ++slice)
+            running.emplace_back(decodeSlice, slice);
+        for (std::thread& thread : running)
+            thread.join();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.counters["items"] = static_cast<double>(entities.load());
+    state.counters["invalid"] = static_cast<double>(invalid.load());
+    state.counters["workers"] = threads;
 }
 
 // What the record model costs before any field is read: every line read, split into

@@ -103,11 +103,18 @@ void BM_BuildEntitiesOnly(benchmark::State& state)
     state.counters["observation_entity_bytes"] = static_cast<double>(sizeof(P2_ObservationData));
 }
 
+// The floor of the row above: each worker's share of the file decoded on its own.
+void BM_DecodeSlicesOnThreads(benchmark::State& state)
+{
+    Px11Bench::DecodeSlicesOnThreads(state, P211File());
+}
+
 }  // namespace
 
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeRecordsOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeSlicesOnThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BuildEntitiesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -7,7 +7,8 @@
 // the P6 import (every check on but 5, 22 and 23) and the reference store of the
 // set-up, once with the position checks (switch 21) off and once on, against wc -l
 // over the same file; once more with the records made on the reader's workers (or on
-// KORVATEL_PX11_BENCH_WORKERS threads). The file is 1 GB; KORVATEL_PX11_BENCH_MB sets
+// KORVATEL_PX11_BENCH_WORKERS threads), against the file cut into as many slices
+// decoded on their own threads. The file is 1 GB; KORVATEL_PX11_BENCH_MB sets
 // another size. The
 // same file decoded line by line without the reader gives the share of the reading
 // that is decoding. A second benchmark runs the header checks over an M1 perimeter
@@ -334,6 +335,13 @@ void BM_DecodeOnWorkersWithoutReader(benchmark::State& state)
         Px11Bench::DecodeEveryLineOnWorkers(state, FullHeaderFile());
 }
 
+// The floor of the row above: each worker's share of the file decoded on its own.
+void BM_DecodeSlicesOnThreads(benchmark::State& state)
+{
+    if (HasBenchFile(state))
+        Px11Bench::DecodeSlicesOnThreads(state, FullHeaderFile());
+}
+
 // The lines split and their entities built empty, no field read: the least the
 // decoding within any reading of this file can cost.
 void BM_BuildEntitiesOnly(benchmark::State& state)
@@ -396,6 +404,7 @@ BENCHMARK(BM_ReadAndCheckOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_ReadAndCheckPositions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeWithoutReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeOnWorkersWithoutReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeSlicesOnThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BuildEntitiesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PerimeterHeaderCheck)
     ->RangeMultiplier(10)
