@@ -35,7 +35,8 @@ void BM_DecodeRecordsOnWorkers(benchmark::State& state)
     Px11Bench::DecodeEveryLineOnWorkers(state, P111File());
 }
 
-// The floor of the row above: each worker's share of the file decoded on its own.
+// Beside the row above: each worker's share of the file decoded on its own, the
+// threads sharing nothing.
 void BM_DecodeSlicesOnThreads(benchmark::State& state)
 {
     Px11Bench::DecodeSlicesOnThreads(state, P111File());

@@ -3,9 +3,9 @@
 // stream source, made into its record by the factory (Evaluate and Decode) and
 // dropped, so that memory stays that of one record; the same on the reader's worker
 // threads, the records taken in line order; the file cut into one slice per worker,
-// each decoded on a thread of its own, the floor of any decoding on that many
-// threads; and the same lines only split and given their empty entities, the floor
-// of any decoding into these records.
+// each decoded on a thread of its own with nothing shared between the threads; and
+// the same lines only split and given their empty entities, the floor of any
+// decoding into these records.
 
 #include <benchmark/benchmark.h>
 
@@ -16,15 +16,14 @@
 #include "domain/px11/records/import/Px11RecordPipeline.h"
 #include "domain/px11/types/SharedText.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <atomic>
 #include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -98,13 +97,13 @@ inline void DecodeEveryLineOnWorkers(benchmark::State& state, const std::string&
     state.counters["peak_rss_growth_mb"] = PeakResidentMegabytes() - residentBefore;
 }
 
-// The least time any decoding on BenchWorkers() threads can take on this machine:
-// the file cut into as many slices of equal size, each line in the slice it starts
-// in, and each slice decoded as DecodeEveryLine does, on a thread of its own with a
-// source of its own. No record waits for a consumer and none is taken in line order,
-// so each thread works in memory its core holds, as one thread alone does. The
-// decoding on the reader's workers is measured against it: what it spends beyond it
-// is the cost of handing the records out in order.
+// What decoding on BenchWorkers() threads takes on this machine when the threads
+// share nothing: the file cut into as many slices of equal size, each line in the
+// slice it starts in, and each slice decoded as DecodeEveryLine does, on a thread of
+// its own with a source of its own. No record waits for a consumer and none is taken
+// in line order, so each thread works in memory its core holds, as one thread alone
+// does. The decoding on the reader's workers is reported against it: what that
+// spends beyond it is the cost of handing the records out in order.
 inline void DecodeSlicesOnThreads(benchmark::State& state, const std::string& path)
 {
     const int threads = BenchWorkers();

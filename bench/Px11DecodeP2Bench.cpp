@@ -103,7 +103,8 @@ void BM_BuildEntitiesOnly(benchmark::State& state)
     state.counters["observation_entity_bytes"] = static_cast<double>(sizeof(P2_ObservationData));
 }
 
-// The floor of the row above: each worker's share of the file decoded on its own.
+// Beside the row above: each worker's share of the file decoded on its own, the
+// threads sharing nothing.
 void BM_DecodeSlicesOnThreads(benchmark::State& state)
 {
     Px11Bench::DecodeSlicesOnThreads(state, P211File());

@@ -335,7 +335,8 @@ void BM_DecodeOnWorkersWithoutReader(benchmark::State& state)
         Px11Bench::DecodeEveryLineOnWorkers(state, FullHeaderFile());
 }
 
-// The floor of the row above: each worker's share of the file decoded on its own.
+// Beside the row above: each worker's share of the file decoded on its own, the
+// threads sharing nothing.
 void BM_DecodeSlicesOnThreads(benchmark::State& state)
 {
     if (HasBenchFile(state))
