@@ -75,16 +75,15 @@ PolygonEdgeIndex::PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges) : no
         minN = std::min(minN, node.N);
         maxN = std::max(maxN, node.N);
     }
-    const std::vector<double> pads = PlaceCells();
     if (nodes.size() < LeastNodesFiledApart) {
-        indexed = FileCells(pads);
+        indexed = FileCells(PlaceCells());
         if (indexed)
             BuildBands([this] { return EdgesByLowE(); });
         return;
     }
-    // The cells, the sorting and the bands share nothing they write: a large polygon has
-    // them done at once.
-    std::future<bool> cellsFiled = std::async(std::launch::async, [this, &pads] { return FileCells(pads); });
+    // The cells (placed, then filed), the sorting and the bands share nothing they write: a
+    // large polygon has them done at once.
+    std::future<bool> cellsFiled = std::async(std::launch::async, [this] { return FileCells(PlaceCells()); });
     std::future<std::vector<std::int32_t>> sorted =
         std::async(std::launch::async, [this] { return EdgesByLowE(); });
     BuildBands([&sorted] { return sorted.get(); });
@@ -222,7 +221,9 @@ std::size_t PolygonEdgeIndex::BandOf(double n) const
 void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::int32_t>()>& edgesByLowE)
 {
     const std::size_t n = nodes.size();
-    const double magnitude = std::max(std::fabs(minN), std::fabs(maxN));
+    // Bounded by the nodes' own extent, not the cells' (widened as they are placed, maybe at
+    // the same time): no edge reaches past it.
+    const double magnitude = std::max(std::fabs(nodeMinN), std::fabs(nodeMaxN));
     const double pad = ZeroSnapReach + 1e-14 * magnitude;
     std::vector<double> lowN(n), highN(n);
     // Every SampleStep-th node's N, in order, places the bounds.
@@ -245,11 +246,11 @@ void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::int32_t>(
     std::vector<std::int32_t> b0(n), b1(n), s0(n), s1(n), nodeLowBand(n), nodeHighBand(n);
     // Fewer, taller bands where edges reach across many.
     for (std::size_t perBand = NodesPerBand;; perBand *= 2) {
-        bandBounds.assign(1, minN);
+        bandBounds.assign(1, nodeMinN);
         for (std::size_t k = perBand / SampleStep; k < sortedN.size(); k += perBand / SampleStep)
-            if (sortedN[k] > bandBounds.back() && sortedN[k] < maxN)
+            if (sortedN[k] > bandBounds.back() && sortedN[k] < nodeMaxN)
                 bandBounds.push_back(sortedN[k]);
-        bandBounds.push_back(maxN);
+        bandBounds.push_back(nodeMaxN);
         // The bands of each node's N less and plus the pad, the latter mostly the same band; an
         // edge reaches from the lower of its ends' first to the higher of their second.
         for (std::size_t k = 0; k < n; ++k) {

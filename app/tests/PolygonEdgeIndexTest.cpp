@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <random>
@@ -301,6 +302,29 @@ TEST(PolygonEdgeIndexTest, PointsOnAndBesideNodesAndEdgesArePlacedAsAgainstEvery
     ExpectSamePlaces(TracedSquare(10000), 10, 60000);
     ExpectSamePlaces(TracedSquare(3000), 11, 30000);
     ExpectSamePlaces(Comb(2000), 12, 30000);
+}
+
+// The bands end at the southern and northern nodes, the cells a little beyond them: points by
+// those nodes, just inside and outside that margin, and along the lowest and highest N.
+TEST(PolygonEdgeIndexTest, PointsByTheSouthernAndNorthernNodesArePlacedAsAgainstEveryEdge)
+{
+    const double offsets[] = {0.0, 1e-9, -1e-9, 1e-8, -1e-8, 2e-8, -2e-8, 1e-7, -1e-7, 1e-6, -1e-6, 1e-3, -1e-3};
+    for (const NodeVec& polygon : {TracedSquare(10000), DetailedPolygon(10000, 500000.0, 6600000.0, 20000.0, 1),
+                                   DetailedPolygon(3000, 0.0, 0.0, 150.0, 3)}) {
+        const Utils::PolygonEdgeIndex index(polygon);
+        const auto [lowest, highest] = std::minmax_element(
+            polygon.begin(), polygon.end(), [](const auto& a, const auto& b) { return a.N < b.N; });
+        const Box box = BoxOf(polygon);
+        for (const poly_node_struct* node : {&*lowest, &*highest}) {
+            for (const double dN : offsets) {
+                for (const double e : {node->E, node->E + 1e-8, node->E - 1e-3, box.minE, 0.5 * (box.minE + box.maxE)}) {
+                    const poly_node_struct q = Node(e, node->N + dN);
+                    EXPECT_EQ(index.PointIn(q), Utils::PointInPolygon(q, polygon))
+                        << std::setprecision(17) << "(" << q.E << ", " << q.N << ")";
+                }
+            }
+        }
+    }
 }
 
 // An index reads the nodes where they lie: what it was made for is told by a snapshot, which
