@@ -218,6 +218,29 @@ std::size_t PolygonEdgeIndex::BandOf(double n) const
     return static_cast<std::size_t>(base - inner) + (*base <= n ? 1 : 0);
 }
 
+std::array<std::size_t, PolygonEdgeIndex::SearchLanes>
+PolygonEdgeIndex::BandsOf(const std::array<double, SearchLanes>& values) const
+{
+    // BandOf's halvings, which depend on the count of bounds alone, taken for every value in
+    // turn: the loads of one search need not wait for those of the one before.
+    const double* inner = bandBounds.data() + 1;
+    std::size_t count = bandBounds.size() - 2;
+    std::array<std::size_t, SearchLanes> bands{};
+    if (count == 0)
+        return bands;
+    std::array<const double*, SearchLanes> base;
+    base.fill(inner);
+    while (count > 1) {
+        const std::size_t half = count / 2;
+        for (std::size_t lane = 0; lane < SearchLanes; ++lane)
+            base[lane] = base[lane][half] <= values[lane] ? base[lane] + half : base[lane];
+        count -= half;
+    }
+    for (std::size_t lane = 0; lane < SearchLanes; ++lane)
+        bands[lane] = static_cast<std::size_t>(base[lane] - inner) + (*base[lane] <= values[lane] ? 1 : 0);
+    return bands;
+}
+
 void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::int32_t>()>& edgesByLowE)
 {
     const std::size_t n = nodes.size();
@@ -253,13 +276,19 @@ void PolygonEdgeIndex::BuildBands(const std::function<std::vector<std::int32_t>(
         bandBounds.push_back(nodeMaxN);
         // The bands of each node's N less and plus the pad, the latter mostly the same band; an
         // edge reaches from the lower of its ends' first to the higher of their second.
-        for (std::size_t k = 0; k < n; ++k) {
-            const double below = nodes[k].N - pad;
-            const double above = nodes[k].N + pad;
-            const std::size_t low = BandOf(below);
-            const bool sameBand = low + 2 < bandBounds.size() ? bandBounds[low + 1] > above : true;
-            nodeLowBand[k] = static_cast<std::int32_t>(low);
-            nodeHighBand[k] = static_cast<std::int32_t>(sameBand ? low : BandOf(above));
+        for (std::size_t k = 0; k < n; k += SearchLanes) {
+            const std::size_t lanes = std::min(SearchLanes, n - k);
+            std::array<double, SearchLanes> below{};
+            for (std::size_t lane = 0; lane < lanes; ++lane)
+                below[lane] = nodes[k + lane].N - pad;
+            const std::array<std::size_t, SearchLanes> low = BandsOf(below);
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
+                const double above = nodes[k + lane].N + pad;
+                const std::size_t band = low[lane];
+                const bool sameBand = band + 2 < bandBounds.size() ? bandBounds[band + 1] > above : true;
+                nodeLowBand[k + lane] = static_cast<std::int32_t>(band);
+                nodeHighBand[k + lane] = static_cast<std::int32_t>(sameBand ? band : BandOf(above));
+            }
         }
         std::size_t entries = 0;
         for (std::size_t i = 0; i < n; ++i) {

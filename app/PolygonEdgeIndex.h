@@ -108,6 +108,9 @@ private:
     // point by the snap or more it crosses the east ray alone, both west the west ray alone, so
     // such edges are counted by binary search and only the rest are tried.
     std::size_t BandOf(double n) const;
+    // BandOf of a few values at once.
+    static constexpr std::size_t SearchLanes = 8;
+    std::array<std::size_t, SearchLanes> BandsOf(const std::array<double, SearchLanes>& values) const;
     std::vector<double> bandBounds;       // floors of the bands, then the last one's ceiling
     std::vector<std::int32_t> bandStart;  // into bandEdges: the edges reaching a band, not spanning it
     std::vector<std::int32_t> bandEdges;
