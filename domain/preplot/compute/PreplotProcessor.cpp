@@ -1,6 +1,7 @@
 #include "domain/preplot/compute/PreplotProcessor.h"
 
 #include "app/Logger.h"
+#include "app/MemoryArenas.h"
 #include "app/PolygonEdgeIndex.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/operations/Geodetic.h"
@@ -51,7 +52,13 @@ std::unique_ptr<PreplotProcessor> CreateBuiltInProcessor(int surveyType)
 
 }  // namespace
 
-PreplotProcessor::PreplotProcessor() = default;
+PreplotProcessor::PreplotProcessor()
+{
+    // A run makes and frees megabytes at a time: the edge indexes of detailed polygons, the
+    // lines' points, the rows to store.
+    Utils::KeepFreedMemoryInArenas();
+}
+
 PreplotProcessor::~PreplotProcessor() = default;
 
 const Utils::PolygonEdgeIndex& PreplotProcessor::EdgeIndex(const NodeVec& polygon) const

@@ -1,5 +1,6 @@
 #include "domain/px11/records/import/Px11RecordPipeline.h"
 
+#include "app/MemoryArenas.h"
 #include "app/StreamSource.h"
 #include "domain/px11/generated/PxRecordFactory.h"
 #include "domain/px11/records/PxRecord.h"
@@ -9,9 +10,6 @@
 #include <string_view>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -46,24 +44,6 @@ inline void Pause()
 // The consumer first reads a record's own object, made in another core's cache: it
 // asks for the one this many items on while it takes the current one.
 constexpr std::size_t PrefetchAhead = 2;
-
-// The workers make and free many small objects per line, each in its own malloc
-// arena. By default glibc hands the free memory at the top of an arena back to the
-// system as soon as 128 KB lie there, and each hand-back makes every core running
-// the program flush its address translations, to be faulted in again page by page
-// for the next block: on a virtual machine that costs about as much as the decoding.
-// Once per process the arenas may keep up to 64 MB free, and blocks of up to 32 MB
-// (the most glibc's own adaptive threshold reaches) come from the arenas.
-void KeepFreedMemoryInArenas()
-{
-#ifdef __GLIBC__
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    });
-#endif
-}
 
 }  // namespace
 
@@ -162,7 +142,8 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
       lineNumberEnds(readyBlocks.size()),
       countingText(static_cast<std::size_t>(workerCount))
 {
-    KeepFreedMemoryInArenas();
+    // The workers make and free many small objects per line, each in its own malloc arena.
+    Utils::KeepFreedMemoryInArenas();
     for (auto& slot : readyBlocks)
         slot.store(nullptr, std::memory_order_relaxed);
     for (auto& end : lineNumberEnds)
