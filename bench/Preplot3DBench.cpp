@@ -319,7 +319,8 @@ BENCHMARK(BM_ComputeOBNAndStore)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::
 BENCHMARK(BM_StoreOBNRows)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreOBNRowsAndReadNodes)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_Compute3DPolygonNodes)->Arg(4)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// A run takes milliseconds: each figure is the mean of a few, steadier than one.
+BENCHMARK(BM_Compute3DPolygonNodes)->Arg(4)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FullFoldPolygon)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
