@@ -319,8 +319,11 @@ BENCHMARK(BM_ComputeOBNAndStore)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::
 BENCHMARK(BM_StoreOBNRows)->Arg(10)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreOBNRowsAndReadNodes)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// A run takes milliseconds: each figure is the mean of a few, steadier than one.
-BENCHMARK(BM_Compute3DPolygonNodes)->Arg(4)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_FullFoldPolygon)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);
+// A run takes milliseconds: each figure is the mean of a few, steadier than one. The
+// two sizes of each pair are measured against each other: each is timed in many short
+// turns, shuffled among the other's (scripts/bench interleaves repetitions), and the
+// median taken, so that both see the same changes of the machine's speed.
+BENCHMARK(BM_Compute3DPolygonNodes)->Arg(4)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(9);
+BENCHMARK(BM_FullFoldPolygon)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15);
 
 BENCHMARK_MAIN();

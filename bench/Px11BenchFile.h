@@ -1,7 +1,7 @@
 #pragma once
 // What the Px11 file benchmarks share: the size of the file they generate (1 GB, or
-// KORVATEL_PX11_BENCH_MB megabytes), the generated file kept for later runs, and wc -l
-// over a file as their baseline.
+// KORVATEL_PX11_BENCH_MB megabytes), the generated file kept for later runs, wc -l
+// over a file as their baseline, and how one pass over the file is timed.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,16 @@
 #include <string>
 
 namespace Px11Bench {
+
+// How the decoding on workers and its baselines are timed (->Apply), in real time, one
+// pass over the file at a time. The decoding takes about a second and uses every core,
+// and the host's load changes it by half from one second to the next: each is timed in
+// five passes, shuffled among the others' (scripts/bench interleaves repetitions), and
+// the median taken.
+inline void PassesAmongOthers(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+}
 
 inline std::int64_t FileBytes()
 {

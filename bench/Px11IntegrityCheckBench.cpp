@@ -398,14 +398,14 @@ void BM_PerimeterHeaderCheck(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_WcLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WcLines)->Apply(Px11Bench::PassesAmongOthers);
 BENCHMARK(BM_ReadWithoutChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReadAndCheck)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_ReadAndCheckOnWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ReadAndCheckOnWorkers)->Apply(Px11Bench::PassesAmongOthers);
 BENCHMARK(BM_ReadAndCheckPositions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeWithoutReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_DecodeOnWorkersWithoutReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_DecodeSlicesOnThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeOnWorkersWithoutReader)->Apply(Px11Bench::PassesAmongOthers);
+BENCHMARK(BM_DecodeSlicesOnThreads)->Apply(Px11Bench::PassesAmongOthers);
 BENCHMARK(BM_BuildEntitiesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PerimeterHeaderCheck)
     ->RangeMultiplier(10)
