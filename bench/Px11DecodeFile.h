@@ -102,7 +102,7 @@ inline void DecodeEveryLineOnWorkers(benchmark::State& state, const std::string&
 // slice it starts in, and each slice decoded as DecodeEveryLine does, on a thread of
 // its own with a source of its own. No record waits for a consumer and none is taken
 // in line order, so each thread works in memory its core holds, as one thread alone
-// does. The decoding on the reader's workers is reported against it: what that
+// does. The decoding on the reader's workers is measured against it: what that
 // spends beyond it is the cost of handing the records out in order.
 inline void DecodeSlicesOnThreads(benchmark::State& state, const std::string& path)
 {
