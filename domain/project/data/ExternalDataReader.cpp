@@ -686,7 +686,10 @@ void ExternalDataReader::SplitTexts(std::string_view line, bool ascii, const std
 
 bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const extent_struct& extent)
 {
-    records.clear();
+    // The records the list already holds are written over one by one and the rest
+    // dropped at the end: clearing them first would read the whole list once more
+    // (hundreds of megabytes for a few million records) before it is written.
+    std::size_t filled = 0;
     FileLines lines(parms.data_file_path);
     std::string_view line;
     bool ascii = false;
@@ -702,6 +705,7 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
     if (!lines.IsOpen() || !lines.Next(line, ascii)) {
         if (lines.TooLong())
             return refuseLongLine(1);
+        records.clear();
         AddError(parms.data_file_path + ": no data found in file");
         return false;
     }
@@ -712,6 +716,7 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         line.remove_prefix(ByteOrderMark.size());
     const ExternalDataFormat format(parms);
     if (format.HasErrors()) {
+        records.clear();
         AddMessagesFrom(format);
         return false;
     }
@@ -752,10 +757,11 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             }
         }
 
-        // Built in place at the end of the list and taken back when it fails a test.
+        // Built in place after the records taken and taken back when it fails a test.
         // Copied from a blank one: cheaper than clearing each member of a new one.
-        const std::size_t accepted = records.size();
-        ExdatData& record = records.emplace_back(blankRecord);
+        const std::size_t accepted = filled++;
+        ExdatData& record =
+            accepted < records.size() ? (records[accepted] = blankRecord) : records.emplace_back(blankRecord);
         record.source_line = lineNumber;
         RecordFields parts;
         const std::size_t refused = TakeFields(fields, texts, parts, record);
@@ -814,8 +820,9 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             (record.e < extent.Emin || record.e > extent.Emax || record.n < extent.Nmin || record.n > extent.Nmax))
             keep = false;
         if (!keep)
-            records.pop_back();
+            --filled;
     }
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(filled), records.end());
     if (lines.TooLong())
         return refuseLongLine(lineNumber + 1);
     if (lines.Failed()) {

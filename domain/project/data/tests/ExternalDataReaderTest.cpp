@@ -404,6 +404,52 @@ TEST_F(ExternalDataReaderTest, LeavesOutRecordsOutsideAValidExtent)
     EXPECT_EQ(records.size(), 4u);
 }
 
+// A list read into again holds what a fresh list would: the records it held before are
+// written over or dropped, none of their members left behind, and a refused file or
+// format leaves it empty.
+TEST_F(ExternalDataReaderTest, ReadsIntoAListThatHoldsRecordsAsIntoAFreshOne)
+{
+    ExdatParms before = Parms(ExdatType::Lines, "npxyz", "", true);
+    before.data_file_path = Write("before.txt", "L1,10,1,2,3\nL1,11,4,5,6\nL2,12,7,8,9\n");
+    ExdatParms after = Parms(ExdatType::Coords, "xy", "", true);
+    after.data_file_path = Write("after.txt", "# header\n100,200\n300,400\n");
+    std::vector<ExdatData> records;
+    ASSERT_TRUE(ExternalDataReader(before).Read(records));
+    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records[0].name, "L1");
+    ExternalDataReader reader(after);
+    ASSERT_TRUE(reader.Read(records));
+    std::vector<ExdatData> fresh;
+    ExternalDataReader freshReader(after);
+    ASSERT_TRUE(freshReader.Read(fresh));
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(fresh.size(), 2u);
+    for (std::size_t k = 0; k < fresh.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(records[k].name, fresh[k].name);
+        EXPECT_TRUE(records[k].name.empty());
+        EXPECT_EQ(records[k].sp, fresh[k].sp);
+        EXPECT_EQ(records[k].e, fresh[k].e);
+        EXPECT_EQ(records[k].n, fresh[k].n);
+        EXPECT_EQ(records[k].z, 0.0);
+        EXPECT_EQ(records[k].source_line, fresh[k].source_line);
+    }
+    EXPECT_EQ(records[1].source_line, 3);
+    EXPECT_EQ(reader.GetWarnings(), freshReader.GetWarnings());
+
+    // Refused: a record that breaks its columns, and a format without coordinates.
+    ASSERT_TRUE(ExternalDataReader(before).Read(records));
+    ExdatParms broken = Parms(ExdatType::Coords, "xxx yyy", "");
+    broken.data_file_path = Write("broken.txt", "1.0 2.0\n12345 6\n");
+    EXPECT_FALSE(ExternalDataReader(broken).Read(records));
+    EXPECT_TRUE(records.empty());
+    ASSERT_TRUE(ExternalDataReader(before).Read(records));
+    ExdatParms noCoordinates = Parms(ExdatType::Coords, "xq", "", true);
+    noCoordinates.data_file_path = Write("no-coordinates.txt", "1,2\n");
+    EXPECT_FALSE(ExternalDataReader(noCoordinates).Read(records));
+    EXPECT_TRUE(records.empty());
+}
+
 TEST_F(ExternalDataReaderTest, ReportsFilesThatCannotBeRead)
 {
     std::vector<ExdatData> records(2);
