@@ -6,6 +6,7 @@
 #include "domain/px11/records/PxRecord.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,16 @@ constexpr std::int64_t AheadPerWorker = 4;
 // Checks of the block the consumer waits for before it sleeps: some tens of
 // microseconds, less than a sleep and a wake-up cost on a virtual machine.
 constexpr int ConsumerSpins = 2000;
+
+// A block the consumer waits for, taken this long before and not yet made, is taken
+// over by the next worker that comes for a block, busy or not: its worker is held
+// up. A block takes a tenth to a third of that to make. Half a millisecond gave the
+// most under a host's steal: a shorter time makes many blocks twice for nothing.
+constexpr std::uint64_t LateAfterMicros = 500;
+
+// A block's reservation: the low bits of its sequence number above the microseconds
+// since the pipeline started.
+constexpr int ReservationTimeBits = 40;
 
 // Checks of the numbering of the part before, before a worker counts the lines of
 // the parts before its own itself.
@@ -139,6 +150,9 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
       nextLineNumber(firstLineNumber),
       workerBlocks(static_cast<std::size_t>(workerCount)),
       readyBlocks(static_cast<std::size_t>(highMark + workerCount) + 1),
+      claims(readyBlocks.size()),
+      reservations(readyBlocks.size()),
+      startTime(std::chrono::steady_clock::now()),
       lineNumberEnds(readyBlocks.size()),
       countingText(static_cast<std::size_t>(workerCount))
 {
@@ -146,6 +160,10 @@ Px11RecordPipeline::Px11RecordPipeline(std::shared_ptr<App::IStreamSource> strea
     Utils::KeepFreedMemoryInArenas();
     for (auto& slot : readyBlocks)
         slot.store(nullptr, std::memory_order_relaxed);
+    for (auto& claim : claims)
+        claim.store(-1, std::memory_order_relaxed);
+    for (auto& reservation : reservations)
+        reservation.store(~std::uint64_t{0}, std::memory_order_relaxed);
     for (auto& end : lineNumberEnds)
         end.store(~std::uint64_t{0}, std::memory_order_relaxed);
     if (fileBytes) {
@@ -186,8 +204,9 @@ void Px11RecordPipeline::Stop()
     threads.clear();
 }
 
-std::int64_t Px11RecordPipeline::Reserve()
+std::int64_t Px11RecordPipeline::Reserve(bool& takeOver)
 {
+    takeOver = false;
     for (;;) {
         if (stopping.load(std::memory_order_acquire))
             return -1;
@@ -195,9 +214,19 @@ std::int64_t Px11RecordPipeline::Reserve()
         const std::int64_t total = blockTotal.load(std::memory_order_acquire);
         if ((total >= 0 && taken >= total) || partFailed.load(std::memory_order_acquire))
             return -1;
+        if (consumerWaitsFor.load(std::memory_order_relaxed) >= 0) {
+            const std::int64_t late = TakeOverLateBlock(false);
+            if (late >= 0) {
+                takeOver = true;
+                return late;
+            }
+        }
         if (taken - consumed.load(std::memory_order_acquire) < highMark) {
-            if (started.compare_exchange_weak(taken, taken + 1, std::memory_order_acq_rel))
+            if (started.compare_exchange_weak(taken, taken + 1, std::memory_order_acq_rel)) {
+                reservations[static_cast<std::size_t>(taken) % reservations.size()].store(
+                    ReservationTag(taken) | MicrosSinceStart(), std::memory_order_relaxed);
                 return taken;
+            }
             continue;
         }
         // Asleep until the consumer is down to the low mark. The consumer looks for
@@ -211,10 +240,58 @@ std::int64_t Px11RecordPipeline::Reserve()
             const std::int64_t now = started.load();
             if (stopping.load() || (end >= 0 && now >= end) || now - consumed.load() <= lowMark)
                 break;
+            // The consumer tells which block it waits for before it looks for sleepers
+            // to wake: either this sees it waits or it wakes this.
+            const std::int64_t late = TakeOverLateBlock(true);
+            if (late >= 0) {
+                sleepingWorkers.fetch_sub(1);
+                takeOver = true;
+                return late;
+            }
             workersWakeCount.wait(wakes);
         }
         sleepingWorkers.fetch_sub(1);
     }
+}
+
+std::uint64_t Px11RecordPipeline::ReservationTag(std::int64_t sequence)
+{
+    return static_cast<std::uint64_t>(sequence) << ReservationTimeBits;
+}
+
+std::uint64_t Px11RecordPipeline::MicrosSinceStart() const
+{
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startTime).count();
+    return static_cast<std::uint64_t>(micros) & ((std::uint64_t{1} << ReservationTimeBits) - 1);
+}
+
+std::int64_t Px11RecordPipeline::TakeOverLateBlock(bool idle)
+{
+    // Only the parts of a plain file can be read by any worker.
+    if (partSources.empty())
+        return -1;
+    const std::int64_t late = consumerWaitsFor.load();
+    if (late < 0 || late >= started.load() || partFailed.load(std::memory_order_acquire))
+        return -1;
+    const Block* ready = readyBlocks[static_cast<std::size_t>(late) % readyBlocks.size()].load();
+    if (ready != nullptr && ready->sequence == late)
+        return -1;
+    if (!idle) {
+        // Not known to be late while its reservation is not noted yet.
+        const std::uint64_t reservation =
+            reservations[static_cast<std::size_t>(late) % reservations.size()].load(std::memory_order_relaxed);
+        constexpr std::uint64_t timeMask = (std::uint64_t{1} << ReservationTimeBits) - 1;
+        if ((reservation & ~timeMask) != (ReservationTag(late) & ~timeMask) ||
+            ((MicrosSinceStart() - (reservation & timeMask)) & timeMask) < LateAfterMicros)
+            return -1;
+    }
+    std::int64_t last = takenOver.load();
+    while (last < late) {
+        if (takenOver.compare_exchange_weak(last, late))
+            return late;
+    }
+    return -1;
 }
 
 void Px11RecordPipeline::CollectSpent(WorkerBlocks& own, std::vector<Block*>& spent)
@@ -247,7 +324,8 @@ void Px11RecordPipeline::Work(int worker)
         spent.clear();
     };
     for (;;) {
-        const std::int64_t sequence = Reserve();
+        bool takeOver = false;
+        const std::int64_t sequence = Reserve(takeOver);
         if (sequence < 0)
             return;
         CollectSpent(own, spent);
@@ -275,15 +353,23 @@ void Px11RecordPipeline::Work(int worker)
             }
         }
         std::int64_t total = -1;
-        try {
-            total = ReadBlock(*block, worker, sequence);
-        } catch (...) {
-            {
-                std::lock_guard lock(mutex);
-                readFailure = std::current_exception();
+        if (!partSources.empty()) {
+            // Dropped when another copy of the block was handed out meanwhile.
+            if ((takeOver && Claimed(sequence)) || !ReadPart(*block, worker, sequence, takeOver)) {
+                own.free.push_back(block);
+                continue;
             }
-            // The data ends where reading failed.
-            total = ReadBlock(*block, worker, sequence);
+        } else {
+            try {
+                total = ReadBlock(*block, worker, sequence);
+            } catch (...) {
+                {
+                    std::lock_guard lock(mutex);
+                    readFailure = std::current_exception();
+                }
+                // The data ends where reading failed.
+                total = ReadBlock(*block, worker, sequence);
+            }
         }
         if (total >= 0) {
             own.free.push_back(block);
@@ -299,10 +385,42 @@ void Px11RecordPipeline::Work(int worker)
                 App::FindLineEnds(block->text, block->lineCount, block->ends);
             Decode(*block, line, work.get(), spent);
         }
-        own.made.push_back(block);
-        Publish(*block);
+        if (Claim(block->sequence)) {
+            // A block taken over comes after blocks this worker made later in the
+            // file: the blocks it made stay in file order, as the consumer passes them.
+            own.made.insert(std::upper_bound(own.made.begin() + static_cast<std::ptrdiff_t>(own.firstMade),
+                                             own.made.end(), block,
+                                             [](const Block* a, const Block* b) { return a->sequence < b->sequence; }),
+                            block);
+            // No part after one with which the data ends is read.
+            if (block->endsData)
+                partFailed.store(true, std::memory_order_release);
+            Publish(*block);
+        } else {
+            // The other copy was handed out: this one is dropped.
+            block->items.clear();
+            own.free.push_back(block);
+        }
         freeSpent();
     }
+}
+
+bool Px11RecordPipeline::Claimed(std::int64_t sequence) const
+{
+    return claims[static_cast<std::size_t>(sequence) % claims.size()].load() >= sequence;
+}
+
+bool Px11RecordPipeline::Claim(std::int64_t sequence)
+{
+    // A slot is claimed for a later block only once the consumer has moved past this
+    // one: a larger number there means this copy came too late.
+    auto& claim = claims[static_cast<std::size_t>(sequence) % claims.size()];
+    std::int64_t last = claim.load();
+    while (last < sequence) {
+        if (claim.compare_exchange_weak(last, sequence))
+            return true;
+    }
+    return false;
 }
 
 void Px11RecordPipeline::Publish(Block& block)
@@ -338,10 +456,6 @@ void Px11RecordPipeline::EndBlocks(std::int64_t total)
 
 std::int64_t Px11RecordPipeline::ReadBlock(Block& block, int worker, std::int64_t sequence)
 {
-    if (!partSources.empty()) {
-        ReadPart(block, worker, sequence);
-        return -1;
-    }
     std::lock_guard lock(readMutex);
     if (readFailed)
         return readSequence;
@@ -374,7 +488,7 @@ std::int64_t Px11RecordPipeline::ReadBlock(Block& block, int worker, std::int64_
     return -1;
 }
 
-void Px11RecordPipeline::ReadPart(Block& block, int worker, std::int64_t sequence)
+bool Px11RecordPipeline::ReadPart(Block& block, int worker, std::int64_t sequence, bool takeOver)
 {
     const std::int64_t from = partsStart + sequence * PartBytes;
     const std::int64_t to = std::min(partsEnd, from + PartBytes);
@@ -400,16 +514,18 @@ void Px11RecordPipeline::ReadPart(Block& block, int worker, std::int64_t sequenc
         block.text.clear();
         block.endsData = true;
         lines = 0;
-        partFailed.store(true, std::memory_order_release);
     }
     // Numbered even when empty: the parts after it wait for its numbers.
-    if (!NumberLines(sequence, worker, lines, block.firstLineNumber)) {
+    const Numbering numbering = NumberLines(sequence, worker, takeOver, lines, block.firstLineNumber);
+    if (numbering == Numbering::Overtaken)
+        return false;
+    if (numbering == Numbering::Disagrees) {
         block.text.clear();
         block.endsData = true;
         lines = 0;
-        partFailed.store(true, std::memory_order_release);
     }
     block.lineCount = lines;
+    return true;
 }
 
 namespace {
@@ -421,6 +537,12 @@ std::uint64_t PartTag(std::int64_t sequence)
 }
 
 }  // namespace
+
+bool Px11RecordPipeline::HoldsEarlierPart(std::uint64_t noted, std::int64_t sequence) const
+{
+    const auto ring = static_cast<std::int64_t>(lineNumberEnds.size());
+    return noted == ~std::uint64_t{0} || (noted & ~std::uint64_t{0xFFFFFFFF}) == PartTag(sequence - ring);
+}
 
 std::int64_t Px11RecordPipeline::NumberedEnd(std::int64_t sequence) const
 {
@@ -460,18 +582,23 @@ bool Px11RecordPipeline::CountEarlierParts(std::int64_t sequence, int worker)
         const std::int64_t first = NumberedEnd(part - 1);
         if (lines < 0 || first < 0)
             return false;
-        // Its own worker, or another that counted it, may have noted it meanwhile.
+        // Its own worker, or another that counted it, may have noted it meanwhile; a
+        // later part's end is there when this worker's block was taken over and
+        // handed out while it counted.
         auto& slot = lineNumberEnds[static_cast<std::size_t>(part) % lineNumberEnds.size()];
         std::uint64_t old = slot.load(std::memory_order_acquire);
-        if ((old & ~std::uint64_t{0xFFFFFFFF}) != PartTag(part))
+        if (HoldsEarlierPart(old, part))
             slot.compare_exchange_strong(
                 old, PartTag(part) | static_cast<std::uint32_t>(static_cast<std::int32_t>(first) + lines),
                 std::memory_order_acq_rel);
+        else if ((old & ~std::uint64_t{0xFFFFFFFF}) != PartTag(part))
+            return false;
     }
     return true;
 }
 
-bool Px11RecordPipeline::NumberLines(std::int64_t sequence, int worker, std::int32_t lines, std::int32_t& first)
+Px11RecordPipeline::Numbering Px11RecordPipeline::NumberLines(std::int64_t sequence, int worker, bool takeOver,
+                                                              std::int32_t lines, std::int32_t& first)
 {
     // The part before was handed out first, and its worker numbers it as soon as it
     // has read it, whatever it read: the wait is most often short, and nothing it
@@ -485,6 +612,10 @@ bool Px11RecordPipeline::NumberLines(std::int64_t sequence, int worker, std::int
             first = static_cast<std::int32_t>(end);
             break;
         }
+        // The part before a block the consumer waits for was handed out, so numbered:
+        // its slot was taken again, long after another copy of this block was.
+        if (takeOver || Claimed(sequence))
+            return Numbering::Overtaken;
         if (spins < NumberingSpins) {
             Pause();
         } else if (!counted) {
@@ -497,15 +628,18 @@ bool Px11RecordPipeline::NumberLines(std::int64_t sequence, int worker, std::int
     }
     // The slot is taken again only by a part numbered after this one's successor. A
     // part counted by another worker already holds its end: the same, unless the file
-    // changed between the two readings.
+    // changed between the two readings. A slot that holds a later part's end was
+    // taken again after the other copy of a block taken over was handed out.
     auto& mine = lineNumberEnds[static_cast<std::size_t>(sequence) % lineNumberEnds.size()];
     const std::uint64_t noted = PartTag(sequence) | static_cast<std::uint32_t>(first + lines);
     std::uint64_t old = mine.load(std::memory_order_acquire);
     while ((old & ~std::uint64_t{0xFFFFFFFF}) != PartTag(sequence)) {
+        if (!HoldsEarlierPart(old, sequence))
+            return Numbering::Overtaken;
         if (mine.compare_exchange_weak(old, noted, std::memory_order_acq_rel))
-            return true;
+            return Numbering::Numbered;
     }
-    return old == noted;
+    return old == noted ? Numbering::Numbered : Numbering::Disagrees;
 }
 
 void Px11RecordPipeline::Decode(Block& block, std::string& line, Px11RecordWork* work,
@@ -590,8 +724,10 @@ Px11RecordPipeline::Block* Px11RecordPipeline::TakeNextBlock()
     }
     if (block == nullptr) {
         // As a sleeping worker does: the wake count is read before the block is looked
-        // for.
+        // for. Workers asleep at the high mark are woken to take the block over.
         consumerWaitsFor.store(nextSequence);
+        if (sleepingWorkers.load() > 0)
+            WakeWorkers();
         for (;;) {
             const std::uint32_t wakes = consumerWakeCount.load();
             block = published();

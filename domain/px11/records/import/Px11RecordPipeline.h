@@ -18,7 +18,14 @@
 // Memory stays flat: only so many blocks may be taken ahead of the consumer. Workers
 // that reach that limit sleep until the consumer has taken half of it, so that a
 // thread is woken once per many blocks, not once per block: on a virtual machine a
-// wake-up costs as much as decoding a block. A block's records are destroyed by the
+// wake-up costs as much as decoding a block.
+//
+// A worker whose core is taken by other programs (on a virtual machine, by the host)
+// holds up the consumer, and with it every other worker once they reach the limit.
+// So in a plain file, when the consumer waits for a block while the workers wait for
+// it, or for a block taken long before, a worker makes that block itself, with its
+// own source; whichever of the two copies is done first is handed out, and the other
+// one dropped. A block's records are destroyed by the
 // worker that made them, once the consumer has moved past the block: allocation and
 // freeing stay on one thread, within its own malloc arena.
 //
@@ -31,6 +38,7 @@
 #include "domain/px11/checks/integrity/Px11RelationPosition.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -123,32 +131,55 @@ private:
     void Work(int worker);
     // Takes the next block's place ahead of the consumer, waiting while the limit is
     // reached: the block's sequence number, or -1 when the pipeline stops or there is
-    // nothing more to read.
-    std::int64_t Reserve();
+    // nothing more to read. While it waits, a block the consumer waits for is taken
+    // over: then takeOver is set, and that block's sequence number returned.
+    std::int64_t Reserve(bool& takeOver);
+    // The block the consumer waits for, when it is not made yet and no other worker
+    // took it over, and unless idle, it was taken LateAfterMicros or more before; -1
+    // otherwise.
+    std::int64_t TakeOverLateBlock(bool idle);
+    static std::uint64_t ReservationTag(std::int64_t sequence);
+    std::uint64_t MicrosSinceStart() const;
     // The blocks of the worker the consumer has moved past, moved to spent.
     void CollectSpent(WorkerBlocks& own, std::vector<Block*>& spent);
-    // The next lines of the stream into the block, numbered; -1 when there were any,
-    // else the number of blocks the stream gave.
+    // The next lines of the stream, read one block at a time, into the block,
+    // numbered; -1 when there were any, else the number of blocks the stream gave.
     std::int64_t ReadBlock(Block& block, int worker, std::int64_t sequence);
     // The part with that sequence number of a plain file, read with the worker's own
-    // source.
-    void ReadPart(Block& block, int worker, std::int64_t sequence);
+    // source. False when another copy of the block (one taken over, or the one taken
+    // over from) was handed out meanwhile: then this one is to be dropped.
+    bool ReadPart(Block& block, int worker, std::int64_t sequence, bool takeOver);
+    enum class Numbering {
+        Numbered,
+        // The part was already numbered with another count of lines.
+        Disagrees,
+        // Another copy of the block was handed out, and the numbering moved past it.
+        Overtaken
+    };
     // The first line number of the part with this sequence number, once the part
     // before it is numbered; notes where this one's lines end for the next. When
     // that part's worker is slow to number it (its core taken by other programs),
     // the worker counts the lines of the parts before itself (CountEarlierParts).
-    // False, with the data to end at this part, when the part was already numbered
-    // with another count than lines: the file changed while it was read.
-    bool NumberLines(std::int64_t sequence, int worker, std::int32_t lines, std::int32_t& first);
+    // Disagrees, and the data is to end at this part, when the part was already
+    // numbered with another count than lines: the file changed while it was read.
+    // For a block taken over, the part before must be numbered already.
+    Numbering NumberLines(std::int64_t sequence, int worker, bool takeOver, std::int32_t lines, std::int32_t& first);
     // Numbers the parts from the last numbered one before sequence up to sequence - 1,
     // each read again with the worker's own source: false when one of them cannot be
     // read, which its own worker then numbers.
     bool CountEarlierParts(std::int64_t sequence, int worker);
+    // Whether a noted end is that of the part before this one in its slot (or none):
+    // not this part's, nor a later one's.
+    bool HoldsEarlierPart(std::uint64_t noted, std::int64_t sequence) const;
     // The end noted for the part with this sequence number, or -1 while not noted.
     std::int64_t NumberedEnd(std::int64_t sequence) const;
     // Makes the block's records; the records of the spent blocks are freed meanwhile,
     // one or a few before each new one.
     void Decode(Block& block, std::string& line, Px11RecordWork* work, const std::vector<Block*>& spent) const;
+    // Whether this copy of the block is the one handed out: false when another copy
+    // of it was claimed first.
+    bool Claim(std::int64_t sequence);
+    bool Claimed(std::int64_t sequence) const;
     // Makes the block the next one the consumer may take, waking it if it waits.
     void Publish(Block& block);
     // No block after total ones: every thread that waits is woken.
@@ -212,6 +243,13 @@ private:
     std::vector<WorkerBlocks> workerBlocks;
     // Decoded blocks by sequence number modulo its size.
     std::vector<std::atomic<Block*>> readyBlocks;
+    // The last sequence number claimed for each of those slots.
+    std::vector<std::atomic<std::int64_t>> claims;
+    // When each block was taken, by sequence number modulo their count.
+    std::vector<std::atomic<std::uint64_t>> reservations;
+    const std::chrono::steady_clock::time_point startTime;
+    // The last block the consumer waited for that a worker took over; -1 before.
+    alignas(64) std::atomic<std::int64_t> takenOver{-1};
     // Where the lines of each part end in the numbering, by sequence number modulo
     // their count, with the sequence number in the high half.
     std::vector<std::atomic<std::uint64_t>> lineNumberEnds;

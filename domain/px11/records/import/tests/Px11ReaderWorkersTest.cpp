@@ -24,11 +24,13 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -572,15 +574,31 @@ TEST(Px11ReaderWorkers, EmptyFileAndFileOfOneLineEndAlike)
 namespace {
 
 // A plain file's source whose copies (OpenAgain) hold the first reading of one part
-// for a while, as when the core of the worker reading it is taken by other programs;
-// with changeOnRereading a later reading of that part gives one line less, as if the
-// file had changed meanwhile. Every reading of the part is counted.
+// until Release (at most half a minute), as when the core of the worker reading it is
+// taken by other programs; with changeOnRereading a later reading of that part gives
+// one line less, as if the file had changed meanwhile. Every reading of the part is
+// counted.
 class StallingSource final : public App::IStreamSource {
 public:
     struct Shared {
         std::int64_t from = 0;
         bool changeOnRereading = false;
         std::atomic<int> readings{0};
+        std::mutex mutex;
+        std::condition_variable releasing;
+        bool released = false;
+
+        void Release()
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+            releasing.notify_all();
+        }
+        bool Released()
+        {
+            std::lock_guard lock(mutex);
+            return released;
+        }
     };
 
     StallingSource(std::shared_ptr<App::IStreamSource> inner, std::shared_ptr<Shared> shared)
@@ -607,8 +625,10 @@ public:
         if (from != shared->from)
             return inner->ReadLinesStartingIn(bytes, from, to);
         const int reading = shared->readings.fetch_add(1);
-        if (reading == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (reading == 0) {
+            std::unique_lock lock(shared->mutex);
+            shared->releasing.wait_for(lock, std::chrono::seconds(30), [this] { return shared->released; });
+        }
         const std::size_t start = bytes.size();
         int lines = inner->ReadLinesStartingIn(bytes, from, to);
         if (reading > 0 && shared->changeOnRereading && lines > 1) {
@@ -639,47 +659,66 @@ private:
 
 }  // namespace
 
-TEST(Px11ReaderWorkers, PartHeldUpIsNumberedByTheWorkersAfterIt)
+TEST(Px11ReaderWorkers, PartHeldUpIsTakenOverAndNumberedByTheOtherWorkers)
 {
     // While the worker of the fourth part is held, the workers of the parts after it
-    // count its lines themselves: the records come out numbered as one reader numbers
-    // them. Read again with one line less (the file changed), the records end before
-    // the part, in line order.
-    TempFile file(P111Lines(3000));
+    // count its lines themselves, and once they wait for the consumer, which waits
+    // for the part, one of them makes the part's records itself: the consumer passes
+    // the part while it is held, and the records come out numbered as one reader
+    // numbers them. When the file changed, the part read again with one line less,
+    // the records are those of the file as read again; the held copy, which no longer
+    // agrees with the numbering, is dropped when it comes, and reading goes on.
+    TempFile file(P111Lines(20000));
     const Domain::PxRecordFactory factory;
-    std::vector<std::string> expected;
+    std::vector<std::string> texts;
     {
         auto stream = App::CreateStreamSource(file.Path());
         std::string line;
-        for (std::int32_t number = 1; !stream->Eof();) {
+        for (std::int32_t number = 1; !stream->Eof(); ++number) {
             stream->ReadLine(line);
-            expected.push_back(std::to_string(number) + " " + factory.MakeConverted(line, number, true)->LineText);
-            ++number;
+            texts.push_back(factory.MakeConverted(line, number, true)->LineText);
         }
     }
     constexpr std::int64_t HeldPart = 3;
-    std::int64_t linesBeforeHeldPart = 0;
+    constexpr std::int64_t PartBytes = Domain::Px11RecordPipeline::PartBytes;
+    std::int64_t linesThroughHeldPart = 0;
     {
         auto stream = App::CreateStreamSource(file.Path());
-        // A line starts at 0 and after every line feed before the part's first byte.
-        linesBeforeHeldPart = 1 + stream->CountLines(0, HeldPart * Domain::Px11RecordPipeline::PartBytes - 1);
+        // A line starts at 0 and after every line feed before the next part's first byte.
+        const std::int64_t linesBefore = 1 + stream->CountLines(0, HeldPart * PartBytes - 1);
+        linesThroughHeldPart = 1 + stream->CountLines(0, (HeldPart + 1) * PartBytes - 1);
+        ASSERT_GT(linesBefore, 30);
+        ASSERT_GT(linesThroughHeldPart, linesBefore + 1);
+        // Far more parts than the workers may take ahead of the consumer.
+        ASSERT_GT(stream->GetSize() / PartBytes, 100);
     }
-    ASSERT_GT(linesBeforeHeldPart, 30);
     for (bool changed : {false, true}) {
+        std::vector<std::string> expected = texts;
+        if (changed)
+            expected.erase(expected.begin() + (linesThroughHeldPart - 1));
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            expected[k] = std::to_string(k + 1) + " " + expected[k];
+
         auto shared = std::make_shared<StallingSource::Shared>();
-        shared->from = HeldPart * Domain::Px11RecordPipeline::PartBytes;
+        shared->from = HeldPart * PartBytes;
         shared->changeOnRereading = changed;
-        Domain::Px11RecordPipeline pipeline(
-            std::make_shared<StallingSource>(App::CreateStreamSource(file.Path()), shared), factory, 4, 1);
+        bool passedWhileHeld = false;
         std::vector<std::string> got;
-        while (Domain::Px11RecordPipeline::Item* item = pipeline.Next())
-            got.push_back(std::to_string(item->record->LineNumber) + " " + item->record->LineText);
-        EXPECT_GE(shared->readings.load(), 2) << changed;
-        if (!changed) {
-            EXPECT_EQ(got, expected);
-        } else {
-            ASSERT_EQ(got.size(), static_cast<std::size_t>(linesBeforeHeldPart));
-            EXPECT_TRUE(std::equal(got.begin(), got.end(), expected.begin()));
+        {
+            Domain::Px11RecordPipeline pipeline(
+                std::make_shared<StallingSource>(App::CreateStreamSource(file.Path()), shared), factory, 4, 1);
+            while (Domain::Px11RecordPipeline::Item* item = pipeline.Next()) {
+                got.push_back(std::to_string(item->record->LineNumber) + " " + item->record->LineText);
+                // Past the part: the held copy comes now, while the rest is read.
+                if (got.size() == static_cast<std::size_t>(linesThroughHeldPart) && !shared->Released()) {
+                    passedWhileHeld = true;
+                    shared->Release();
+                }
+            }
+            shared->Release();
         }
+        EXPECT_TRUE(passedWhileHeld) << changed;
+        EXPECT_GE(shared->readings.load(), 2) << changed;
+        EXPECT_EQ(got, expected) << changed;
     }
 }
