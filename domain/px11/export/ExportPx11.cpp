@@ -168,8 +168,12 @@ void ExportPx11::WriteLine(const std::string& text, App::StreamWriter& stream)
 template <typename Writer, typename Entity>
 void ExportPx11::WriteAll(const std::vector<Entity>& entities, App::StreamWriter& stream)
 {
-    for (const Entity& entity : entities)
-        WriteLine(Writer(&entity).GetRecordText(), stream);
+    // One line's memory for every record.
+    std::string line;
+    for (const Entity& entity : entities) {
+        Writer(&entity).WriteRecordText(line);
+        WriteLine(line, stream);
+    }
 }
 
 void ExportPx11::WriteAdditionalInformation(const std::vector<Px11::HC_AdditionalInformation>& entities, App::StreamWriter& stream)

@@ -12,11 +12,10 @@ PxRecord_out_HC_AdditionalInformation::PxRecord_out_HC_AdditionalInformation(con
 {
 }
 
-std::string PxRecord_out_HC_AdditionalInformation::BuildRecordText() const
+void PxRecord_out_HC_AdditionalInformation::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("CC,1,0,0");
+    line.append("CC,1,0,0");
     FormatText(NextField(line), entity->Comment);
-    return line;
 }
 
 PxRecord_out_HC_ProjectName::PxRecord_out_HC_ProjectName(const Px11::HC_ProjectName* entity)
@@ -24,15 +23,14 @@ PxRecord_out_HC_ProjectName::PxRecord_out_HC_ProjectName(const Px11::HC_ProjectN
 {
 }
 
-std::string PxRecord_out_HC_ProjectName::BuildRecordText() const
+void PxRecord_out_HC_ProjectName::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,0,1,0");
+    line.append("HC,0,1,0");
     FormatDescription(NextField(line), entity->Description);
     FormatText(NextField(line), entity->ProjectIdentifier);
     FormatText(NextField(line), entity->ProjectName);
     FormatDate(NextField(line), entity->StartDateOfProject);
     FormatDate(NextField(line), entity->EndDateOfProject);
-    return line;
 }
 
 PxRecord_out_HC_SurveyDescription::PxRecord_out_HC_SurveyDescription(const Px11::HC_SurveyDescription* entity)
@@ -40,16 +38,15 @@ PxRecord_out_HC_SurveyDescription::PxRecord_out_HC_SurveyDescription(const Px11:
 {
 }
 
-std::string PxRecord_out_HC_SurveyDescription::BuildRecordText() const
+void PxRecord_out_HC_SurveyDescription::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,0,2,0");
+    line.append("HC,0,2,0");
     FormatDescription(NextField(line), entity->Description);
     FormatText(NextField(line), entity->SurveyGeneralType);
     FormatText(NextField(line), entity->SurveyLayoutDescription);
     FormatText(NextField(line), entity->SurveyLocation);
     FormatIntegerList(NextField(line), entity->NumericCountryCodes);
     FormatTextList(NextField(line), entity->TextCountryCodes);
-    return line;
 }
 
 PxRecord_out_HC_GeographicExtent::PxRecord_out_HC_GeographicExtent(const Px11::HC_GeographicExtent* entity)
@@ -57,15 +54,14 @@ PxRecord_out_HC_GeographicExtent::PxRecord_out_HC_GeographicExtent(const Px11::H
 {
 }
 
-std::string PxRecord_out_HC_GeographicExtent::BuildRecordText() const
+void PxRecord_out_HC_GeographicExtent::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,0,3,0");
+    line.append("HC,0,3,0");
     FormatDescription(NextField(line), entity->Description);
     FormatFloat(NextField(line), entity->BoundingBoxWesternmostLongitude, 2);
     FormatFloat(NextField(line), entity->BoundingBoxEasternmostLongitude, 2);
     FormatFloat(NextField(line), entity->BoundingBoxSouthernmostLatitude, 2);
     FormatFloat(NextField(line), entity->BoundingBoxNorthernmostLatitude, 2);
-    return line;
 }
 
 PxRecord_out_HC_Client::PxRecord_out_HC_Client(const Px11::HC_Client* entity)
@@ -73,12 +69,11 @@ PxRecord_out_HC_Client::PxRecord_out_HC_Client(const Px11::HC_Client* entity)
 {
 }
 
-std::string PxRecord_out_HC_Client::BuildRecordText() const
+void PxRecord_out_HC_Client::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,0,4,0");
+    line.append("HC,0,4,0");
     FormatDescription(NextField(line), entity->Description);
     FormatText(NextField(line), entity->ClientCompanyName);
-    return line;
 }
 
 PxRecord_out_HC_GeophysicalContractor::PxRecord_out_HC_GeophysicalContractor(const Px11::HC_GeophysicalContractor* entity)
@@ -86,12 +81,11 @@ PxRecord_out_HC_GeophysicalContractor::PxRecord_out_HC_GeophysicalContractor(con
 {
 }
 
-std::string PxRecord_out_HC_GeophysicalContractor::BuildRecordText() const
+void PxRecord_out_HC_GeophysicalContractor::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,0,5,0");
+    line.append("HC,0,5,0");
     FormatDescription(NextField(line), entity->Description);
     FormatText(NextField(line), entity->GeophysicalContractorCompanyName);
-    return line;
 }
 
 PxRecord_out_HC_PositioningContractor::PxRecord_out_HC_PositioningContractor(const Px11::HC_PositioningContractor* entity)
@@ -99,12 +93,11 @@ PxRecord_out_HC_PositioningContractor::PxRecord_out_HC_PositioningContractor(con
 {
 }
 
-std::string PxRecord_out_HC_PositioningContractor::BuildRecordText() const
+void PxRecord_out_HC_PositioningContractor::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,0,6,0");
+    line.append("HC,0,6,0");
     FormatDescription(NextField(line), entity->Description);
     FormatText(NextField(line), entity->PositioningContractorCompanyName);
-    return line;
 }
 
 PxRecord_out_HC_PositionProcessingContractor::PxRecord_out_HC_PositionProcessingContractor(const Px11::HC_PositionProcessingContractor* entity)
@@ -112,12 +105,11 @@ PxRecord_out_HC_PositionProcessingContractor::PxRecord_out_HC_PositionProcessing
 {
 }
 
-std::string PxRecord_out_HC_PositionProcessingContractor::BuildRecordText() const
+void PxRecord_out_HC_PositionProcessingContractor::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,0,7,0");
+    line.append("HC,0,7,0");
     FormatDescription(NextField(line), entity->Description);
     FormatText(NextField(line), entity->PositionProcessingContractorCompanyName);
-    return line;
 }
 
 PxRecord_out_HC_ReferenceSystemsSummaryInformation::PxRecord_out_HC_ReferenceSystemsSummaryInformation(const Px11::HC_ReferenceSystemsSummaryInformation* entity)
@@ -125,15 +117,14 @@ PxRecord_out_HC_ReferenceSystemsSummaryInformation::PxRecord_out_HC_ReferenceSys
 {
 }
 
-std::string PxRecord_out_HC_ReferenceSystemsSummaryInformation::BuildRecordText() const
+void PxRecord_out_HC_ReferenceSystemsSummaryInformation::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,0,0");
+    line.append("HC,1,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->NumberOfUnitsOfMeasureDefined);
     FormatInteger(NextField(line), entity->NumberOfTimeReferenceSystemsDefined);
     FormatInteger(NextField(line), entity->NumberOfCoordinateReferenceSystemsDefined);
     FormatInteger(NextField(line), entity->NumberOfCoordinateTransformationsDefined);
-    return line;
 }
 
 PxRecord_out_HC_UnitsofMeasureDefinition::PxRecord_out_HC_UnitsofMeasureDefinition(const Px11::HC_UnitsofMeasureDefinition* entity)
@@ -141,9 +132,9 @@ PxRecord_out_HC_UnitsofMeasureDefinition::PxRecord_out_HC_UnitsofMeasureDefiniti
 {
 }
 
-std::string PxRecord_out_HC_UnitsofMeasureDefinition::BuildRecordText() const
+void PxRecord_out_HC_UnitsofMeasureDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,1,0");
+    line.append("HC,1,1,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->UnitNumber);
     FormatText(NextField(line), entity->UnitName);
@@ -159,7 +150,6 @@ std::string PxRecord_out_HC_UnitsofMeasureDefinition::BuildRecordText() const
     FormatText(NextField(line), entity->SourceDescription);
     FormatText(NextField(line), entity->SourceVersionDetails);
     FormatVariant(NextField(line), entity->SourceUnitCode, 0);
-    return line;
 }
 
 PxRecord_out_HC_ExampleUnitConversion::PxRecord_out_HC_ExampleUnitConversion(const Px11::HC_ExampleUnitConversion* entity)
@@ -167,14 +157,13 @@ PxRecord_out_HC_ExampleUnitConversion::PxRecord_out_HC_ExampleUnitConversion(con
 {
 }
 
-std::string PxRecord_out_HC_ExampleUnitConversion::BuildRecordText() const
+void PxRecord_out_HC_ExampleUnitConversion::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,1,1");
+    line.append("HC,1,1,1");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->ExampleNumber);
     FormatInteger(NextField(line), entity->UnitNumber);
     FormatVariant(NextField(line), entity->Value, 14);
-    return line;
 }
 
 PxRecord_out_HC_TimeReferenceSystem::PxRecord_out_HC_TimeReferenceSystem(const Px11::HC_TimeReferenceSystem* entity)
@@ -182,9 +171,9 @@ PxRecord_out_HC_TimeReferenceSystem::PxRecord_out_HC_TimeReferenceSystem(const P
 {
 }
 
-std::string PxRecord_out_HC_TimeReferenceSystem::BuildRecordText() const
+void PxRecord_out_HC_TimeReferenceSystem::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,2,0");
+    line.append("HC,1,2,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->TRSNumber);
     FormatInteger(NextField(line), entity->TimeReferenceCode);
@@ -193,7 +182,6 @@ std::string PxRecord_out_HC_TimeReferenceSystem::BuildRecordText() const
     FormatInteger(NextField(line), entity->RelativeFlag);
     FormatDate(NextField(line), entity->ReferenceDate);
     FormatInteger(NextField(line), entity->UnitCode);
-    return line;
 }
 
 PxRecord_out_HC_ExampleTimeConversions::PxRecord_out_HC_ExampleTimeConversions(const Px11::HC_ExampleTimeConversions* entity)
@@ -201,14 +189,13 @@ PxRecord_out_HC_ExampleTimeConversions::PxRecord_out_HC_ExampleTimeConversions(c
 {
 }
 
-std::string PxRecord_out_HC_ExampleTimeConversions::BuildRecordText() const
+void PxRecord_out_HC_ExampleTimeConversions::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,2,1");
+    line.append("HC,1,2,1");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->ExampleNumber);
     FormatInteger(NextField(line), entity->TRSNumber);
     FormatVariant(NextField(line), entity->TimeValue, 0);
-    return line;
 }
 
 PxRecord_out_HC_CoordinateReferenceSystemImplicitIdentification::PxRecord_out_HC_CoordinateReferenceSystemImplicitIdentification(const Px11::HC_CoordinateReferenceSystemImplicitIdentification* entity)
@@ -216,9 +203,9 @@ PxRecord_out_HC_CoordinateReferenceSystemImplicitIdentification::PxRecord_out_HC
 {
 }
 
-std::string PxRecord_out_HC_CoordinateReferenceSystemImplicitIdentification::BuildRecordText() const
+void PxRecord_out_HC_CoordinateReferenceSystemImplicitIdentification::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,3,0");
+    line.append("HC,1,3,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGCRSCode);
@@ -227,7 +214,6 @@ std::string PxRecord_out_HC_CoordinateReferenceSystemImplicitIdentification::Bui
     FormatDate(NextField(line), entity->DateOfEPSGCompliantDatabaseReferenced);
     FormatText(NextField(line), entity->SourceOfEPSGCompliantDatabaseReferenced);
     FormatText(NextField(line), entity->AnyOtherDetails);
-    return line;
 }
 
 PxRecord_out_HC_CoordinateReferenceSystemDetails_ExplicitDefinition::PxRecord_out_HC_CoordinateReferenceSystemDetails_ExplicitDefinition(const Px11::HC_CoordinateReferenceSystemDetails_ExplicitDefinition* entity)
@@ -235,16 +221,15 @@ PxRecord_out_HC_CoordinateReferenceSystemDetails_ExplicitDefinition::PxRecord_ou
 {
 }
 
-std::string PxRecord_out_HC_CoordinateReferenceSystemDetails_ExplicitDefinition::BuildRecordText() const
+void PxRecord_out_HC_CoordinateReferenceSystemDetails_ExplicitDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,4,0");
+    line.append("HC,1,4,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGCRSCode);
     FormatInteger(NextField(line), entity->CRSTypeCode);
     FormatText(NextField(line), entity->CRSType);
     FormatText(NextField(line), entity->CRSName);
-    return line;
 }
 
 PxRecord_out_HC_CompoundCRSHorizontalCRSIdentification::PxRecord_out_HC_CompoundCRSHorizontalCRSIdentification(const Px11::HC_CompoundCRSHorizontalCRSIdentification* entity)
@@ -252,15 +237,14 @@ PxRecord_out_HC_CompoundCRSHorizontalCRSIdentification::PxRecord_out_HC_Compound
 {
 }
 
-std::string PxRecord_out_HC_CompoundCRSHorizontalCRSIdentification::BuildRecordText() const
+void PxRecord_out_HC_CompoundCRSHorizontalCRSIdentification::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,4,1");
+    line.append("HC,1,4,1");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CompoundCRSNumber);
     FormatInteger(NextField(line), entity->HorizontalCRSNumber);
     FormatInteger(NextField(line), entity->EPSGHorizontalCRSCode);
     FormatText(NextField(line), entity->HorizontalCRSName);
-    return line;
 }
 
 PxRecord_out_HC_CompoundCRSVerticalCRSIdentification::PxRecord_out_HC_CompoundCRSVerticalCRSIdentification(const Px11::HC_CompoundCRSVerticalCRSIdentification* entity)
@@ -268,15 +252,14 @@ PxRecord_out_HC_CompoundCRSVerticalCRSIdentification::PxRecord_out_HC_CompoundCR
 {
 }
 
-std::string PxRecord_out_HC_CompoundCRSVerticalCRSIdentification::BuildRecordText() const
+void PxRecord_out_HC_CompoundCRSVerticalCRSIdentification::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,4,2");
+    line.append("HC,1,4,2");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CompoundCRSNumber);
     FormatInteger(NextField(line), entity->VerticalCRSNumber);
     FormatInteger(NextField(line), entity->EPSGVerticalCRSCode);
     FormatText(NextField(line), entity->VerticalCRSName);
-    return line;
 }
 
 PxRecord_out_HC_BaseGeographicCRSDetails::PxRecord_out_HC_BaseGeographicCRSDetails(const Px11::HC_BaseGeographicCRSDetails* entity)
@@ -284,15 +267,14 @@ PxRecord_out_HC_BaseGeographicCRSDetails::PxRecord_out_HC_BaseGeographicCRSDetai
 {
 }
 
-std::string PxRecord_out_HC_BaseGeographicCRSDetails::BuildRecordText() const
+void PxRecord_out_HC_BaseGeographicCRSDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,4,3");
+    line.append("HC,1,4,3");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->BaseGeographicCRSNumber);
     FormatInteger(NextField(line), entity->EPSGBaseGeographicCRSCode);
     FormatText(NextField(line), entity->BaseGeographicCRSName);
-    return line;
 }
 
 PxRecord_out_HC_GeodeticDatumDetails::PxRecord_out_HC_GeodeticDatumDetails(const Px11::HC_GeodeticDatumDetails* entity)
@@ -300,15 +282,14 @@ PxRecord_out_HC_GeodeticDatumDetails::PxRecord_out_HC_GeodeticDatumDetails(const
 {
 }
 
-std::string PxRecord_out_HC_GeodeticDatumDetails::BuildRecordText() const
+void PxRecord_out_HC_GeodeticDatumDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,4,4");
+    line.append("HC,1,4,4");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGDatumCode);
     FormatText(NextField(line), entity->DatumName);
     FormatDate(NextField(line), entity->RealizationEpoch);
-    return line;
 }
 
 PxRecord_out_HC_PrimeMeridianDetails::PxRecord_out_HC_PrimeMeridianDetails(const Px11::HC_PrimeMeridianDetails* entity)
@@ -316,9 +297,9 @@ PxRecord_out_HC_PrimeMeridianDetails::PxRecord_out_HC_PrimeMeridianDetails(const
 {
 }
 
-std::string PxRecord_out_HC_PrimeMeridianDetails::BuildRecordText() const
+void PxRecord_out_HC_PrimeMeridianDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,4,5");
+    line.append("HC,1,4,5");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGPrimeMeridianCode);
@@ -326,7 +307,6 @@ std::string PxRecord_out_HC_PrimeMeridianDetails::BuildRecordText() const
     FormatVariant(NextField(line), entity->GreenwichLongitude, 0);
     FormatInteger(NextField(line), entity->UnitCode);
     FormatText(NextField(line), entity->UnitsOfMeasureName);
-    return line;
 }
 
 PxRecord_out_HC_EllipsoidDetails::PxRecord_out_HC_EllipsoidDetails(const Px11::HC_EllipsoidDetails* entity)
@@ -334,9 +314,9 @@ PxRecord_out_HC_EllipsoidDetails::PxRecord_out_HC_EllipsoidDetails(const Px11::H
 {
 }
 
-std::string PxRecord_out_HC_EllipsoidDetails::BuildRecordText() const
+void PxRecord_out_HC_EllipsoidDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,4,6");
+    line.append("HC,1,4,6");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGEllipsoidCode);
@@ -345,7 +325,6 @@ std::string PxRecord_out_HC_EllipsoidDetails::BuildRecordText() const
     FormatInteger(NextField(line), entity->UnitCode);
     FormatText(NextField(line), entity->UnitsOfMeasureName);
     FormatFloat(NextField(line), entity->InverseFlattening1F, 9);
-    return line;
 }
 
 PxRecord_out_HC_VerticalDatumDetails::PxRecord_out_HC_VerticalDatumDetails(const Px11::HC_VerticalDatumDetails* entity)
@@ -353,14 +332,13 @@ PxRecord_out_HC_VerticalDatumDetails::PxRecord_out_HC_VerticalDatumDetails(const
 {
 }
 
-std::string PxRecord_out_HC_VerticalDatumDetails::BuildRecordText() const
+void PxRecord_out_HC_VerticalDatumDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,4,7");
+    line.append("HC,1,4,7");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGDatumCode);
     FormatText(NextField(line), entity->DatumName);
-    return line;
 }
 
 PxRecord_out_HC_EngineeringDatumDetails::PxRecord_out_HC_EngineeringDatumDetails(const Px11::HC_EngineeringDatumDetails* entity)
@@ -368,14 +346,13 @@ PxRecord_out_HC_EngineeringDatumDetails::PxRecord_out_HC_EngineeringDatumDetails
 {
 }
 
-std::string PxRecord_out_HC_EngineeringDatumDetails::BuildRecordText() const
+void PxRecord_out_HC_EngineeringDatumDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,4,8");
+    line.append("HC,1,4,8");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGDatumCode);
     FormatText(NextField(line), entity->DatumName);
-    return line;
 }
 
 PxRecord_out_HC_MapProjectionDetails::PxRecord_out_HC_MapProjectionDetails(const Px11::HC_MapProjectionDetails* entity)
@@ -383,14 +360,13 @@ PxRecord_out_HC_MapProjectionDetails::PxRecord_out_HC_MapProjectionDetails(const
 {
 }
 
-std::string PxRecord_out_HC_MapProjectionDetails::BuildRecordText() const
+void PxRecord_out_HC_MapProjectionDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,5,0");
+    line.append("HC,1,5,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGCoordinateOperationCode);
     FormatText(NextField(line), entity->ProjectionName);
-    return line;
 }
 
 PxRecord_out_HC_ProjectionMethodDetails::PxRecord_out_HC_ProjectionMethodDetails(const Px11::HC_ProjectionMethodDetails* entity)
@@ -398,15 +374,14 @@ PxRecord_out_HC_ProjectionMethodDetails::PxRecord_out_HC_ProjectionMethodDetails
 {
 }
 
-std::string PxRecord_out_HC_ProjectionMethodDetails::BuildRecordText() const
+void PxRecord_out_HC_ProjectionMethodDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,5,1");
+    line.append("HC,1,5,1");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGCoordinateOperationMethodCode);
     FormatText(NextField(line), entity->CoordinateOperationMethodName);
     FormatInteger(NextField(line), entity->NumberOfProjectionParameters);
-    return line;
 }
 
 PxRecord_out_HC_ProjectionParameterDetails::PxRecord_out_HC_ProjectionParameterDetails(const Px11::HC_ProjectionParameterDetails* entity)
@@ -414,16 +389,15 @@ PxRecord_out_HC_ProjectionParameterDetails::PxRecord_out_HC_ProjectionParameterD
 {
 }
 
-std::string PxRecord_out_HC_ProjectionParameterDetails::BuildRecordText() const
+void PxRecord_out_HC_ProjectionParameterDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,5,2");
+    line.append("HC,1,5,2");
     FormatDescription(NextField(line), entity->ParameterName);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGCoordinateOperationParameterCode);
     FormatVariant(NextField(line), entity->ParameterValue, 0);
     FormatInteger(NextField(line), entity->UnitCode);
     FormatText(NextField(line), entity->UnitsOfMeasureName);
-    return line;
 }
 
 PxRecord_out_HC_CoordinateSystemDetails::PxRecord_out_HC_CoordinateSystemDetails(const Px11::HC_CoordinateSystemDetails* entity)
@@ -431,9 +405,9 @@ PxRecord_out_HC_CoordinateSystemDetails::PxRecord_out_HC_CoordinateSystemDetails
 {
 }
 
-std::string PxRecord_out_HC_CoordinateSystemDetails::BuildRecordText() const
+void PxRecord_out_HC_CoordinateSystemDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,6,0");
+    line.append("HC,1,6,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->EPSGCoordinateSystemCode);
@@ -441,7 +415,6 @@ std::string PxRecord_out_HC_CoordinateSystemDetails::BuildRecordText() const
     FormatInteger(NextField(line), entity->CoordinateSystemTypeReference);
     FormatText(NextField(line), entity->CoordinateSystemTypeName);
     FormatInteger(NextField(line), entity->Dimension);
-    return line;
 }
 
 PxRecord_out_HC_CoordinateAxisDetails::PxRecord_out_HC_CoordinateAxisDetails(const Px11::HC_CoordinateAxisDetails* entity)
@@ -449,9 +422,9 @@ PxRecord_out_HC_CoordinateAxisDetails::PxRecord_out_HC_CoordinateAxisDetails(con
 {
 }
 
-std::string PxRecord_out_HC_CoordinateAxisDetails::BuildRecordText() const
+void PxRecord_out_HC_CoordinateAxisDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,6,1");
+    line.append("HC,1,6,1");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatInteger(NextField(line), entity->CoordinateOrder);
@@ -461,7 +434,6 @@ std::string PxRecord_out_HC_CoordinateAxisDetails::BuildRecordText() const
     FormatText(NextField(line), entity->AxisAbbreviation);
     FormatInteger(NextField(line), entity->UnitCode);
     FormatText(NextField(line), entity->UnitsOfMeasureName);
-    return line;
 }
 
 PxRecord_out_HC_CoordinateTransformationImplicitIdentification::PxRecord_out_HC_CoordinateTransformationImplicitIdentification(const Px11::HC_CoordinateTransformationImplicitIdentification* entity)
@@ -469,9 +441,9 @@ PxRecord_out_HC_CoordinateTransformationImplicitIdentification::PxRecord_out_HC_
 {
 }
 
-std::string PxRecord_out_HC_CoordinateTransformationImplicitIdentification::BuildRecordText() const
+void PxRecord_out_HC_CoordinateTransformationImplicitIdentification::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,7,0");
+    line.append("HC,1,7,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CoordinateTransformationNumber);
     FormatInteger(NextField(line), entity->EPSGCoordinateOperationCode);
@@ -480,7 +452,6 @@ std::string PxRecord_out_HC_CoordinateTransformationImplicitIdentification::Buil
     FormatDate(NextField(line), entity->DateOfEPSGCompliantDatabaseReferenced);
     FormatText(NextField(line), entity->SourceOfEPSGCompliantDatabaseReferenced);
     FormatText(NextField(line), entity->AnyOtherDetails);
-    return line;
 }
 
 PxRecord_out_HC_CoordinateTransformationName::PxRecord_out_HC_CoordinateTransformationName(const Px11::HC_CoordinateTransformationName* entity)
@@ -488,15 +459,14 @@ PxRecord_out_HC_CoordinateTransformationName::PxRecord_out_HC_CoordinateTransfor
 {
 }
 
-std::string PxRecord_out_HC_CoordinateTransformationName::BuildRecordText() const
+void PxRecord_out_HC_CoordinateTransformationName::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,8,0");
+    line.append("HC,1,8,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CoordinateTransformationNumber);
     FormatInteger(NextField(line), entity->EPSGCoordinateOperationCode);
     FormatText(NextField(line), entity->TransformationName);
     FormatVariant(NextField(line), entity->TransformationAccuracy, 0);
-    return line;
 }
 
 PxRecord_out_HC_CoordinateTransformationDetails::PxRecord_out_HC_CoordinateTransformationDetails(const Px11::HC_CoordinateTransformationDetails* entity)
@@ -504,9 +474,9 @@ PxRecord_out_HC_CoordinateTransformationDetails::PxRecord_out_HC_CoordinateTrans
 {
 }
 
-std::string PxRecord_out_HC_CoordinateTransformationDetails::BuildRecordText() const
+void PxRecord_out_HC_CoordinateTransformationDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,8,1");
+    line.append("HC,1,8,1");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CoordinateTransformationNumber);
     FormatInteger(NextField(line), entity->SourceCRSNumber);
@@ -516,7 +486,6 @@ std::string PxRecord_out_HC_CoordinateTransformationDetails::BuildRecordText() c
     FormatInteger(NextField(line), entity->TargetCRSEPSGCode);
     FormatText(NextField(line), entity->TargetCRSName);
     FormatText(NextField(line), entity->TransformationVersion);
-    return line;
 }
 
 PxRecord_out_HC_CoordinateTransformationMethodDetails::PxRecord_out_HC_CoordinateTransformationMethodDetails(const Px11::HC_CoordinateTransformationMethodDetails* entity)
@@ -524,16 +493,15 @@ PxRecord_out_HC_CoordinateTransformationMethodDetails::PxRecord_out_HC_Coordinat
 {
 }
 
-std::string PxRecord_out_HC_CoordinateTransformationMethodDetails::BuildRecordText() const
+void PxRecord_out_HC_CoordinateTransformationMethodDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,8,2");
+    line.append("HC,1,8,2");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->CoordinateTransformationNumber);
     FormatInteger(NextField(line), entity->CoordinateOperationMethodCode);
     FormatText(NextField(line), entity->CoordinateOperationMethodName);
     FormatInteger(NextField(line), entity->OperationReversibleFlag);
     FormatInteger(NextField(line), entity->NumberOfParameters);
-    return line;
 }
 
 PxRecord_out_HC_TransformationParameterFileDetails::PxRecord_out_HC_TransformationParameterFileDetails(const Px11::HC_TransformationParameterFileDetails* entity)
@@ -541,15 +509,14 @@ PxRecord_out_HC_TransformationParameterFileDetails::PxRecord_out_HC_Transformati
 {
 }
 
-std::string PxRecord_out_HC_TransformationParameterFileDetails::BuildRecordText() const
+void PxRecord_out_HC_TransformationParameterFileDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,8,3");
+    line.append("HC,1,8,3");
     FormatDescription(NextField(line), entity->ParameterFileName);
     FormatInteger(NextField(line), entity->CoordinateTransformationNumber);
     FormatInteger(NextField(line), entity->CoordinateOperationParameterCode);
     FormatText(NextField(line), entity->ParameterFileNameValue);
     FormatInteger(NextField(line), entity->OperationParameterSignReversal);
-    return line;
 }
 
 PxRecord_out_HC_TransformationParameterDetails::PxRecord_out_HC_TransformationParameterDetails(const Px11::HC_TransformationParameterDetails* entity)
@@ -557,9 +524,9 @@ PxRecord_out_HC_TransformationParameterDetails::PxRecord_out_HC_TransformationPa
 {
 }
 
-std::string PxRecord_out_HC_TransformationParameterDetails::BuildRecordText() const
+void PxRecord_out_HC_TransformationParameterDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,8,4");
+    line.append("HC,1,8,4");
     FormatDescription(NextField(line), entity->ParameterName);
     FormatInteger(NextField(line), entity->CoordinateTransformationNumber);
     FormatInteger(NextField(line), entity->CoordinateOperationParameterCode);
@@ -567,7 +534,6 @@ std::string PxRecord_out_HC_TransformationParameterDetails::BuildRecordText() co
     FormatInteger(NextField(line), entity->UnitCode);
     FormatText(NextField(line), entity->UnitsOfMeasureName);
     FormatInteger(NextField(line), entity->OperationParameterSignReversal);
-    return line;
 }
 
 PxRecord_out_HC_ExamplePointConversion::PxRecord_out_HC_ExamplePointConversion(const Px11::HC_ExamplePointConversion* entity)
@@ -575,9 +541,9 @@ PxRecord_out_HC_ExamplePointConversion::PxRecord_out_HC_ExamplePointConversion(c
 {
 }
 
-std::string PxRecord_out_HC_ExamplePointConversion::BuildRecordText() const
+void PxRecord_out_HC_ExamplePointConversion::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,1,9,0");
+    line.append("HC,1,9,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->PointNumber);
     FormatText(NextField(line), entity->PointName);
@@ -585,7 +551,6 @@ std::string PxRecord_out_HC_ExamplePointConversion::BuildRecordText() const
     FormatVariant(NextField(line), entity->Coordinate1, 0);
     FormatVariant(NextField(line), entity->Coordinate2, 0);
     FormatVariant(NextField(line), entity->Coordinate3, 0);
-    return line;
 }
 
 PxRecord_out_HC_GeneralSurveyConfigurationInformation::PxRecord_out_HC_GeneralSurveyConfigurationInformation(const Px11::HC_GeneralSurveyConfigurationInformation* entity)
@@ -593,16 +558,15 @@ PxRecord_out_HC_GeneralSurveyConfigurationInformation::PxRecord_out_HC_GeneralSu
 {
 }
 
-std::string PxRecord_out_HC_GeneralSurveyConfigurationInformation::BuildRecordText() const
+void PxRecord_out_HC_GeneralSurveyConfigurationInformation::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,2,0,0");
+    line.append("HC,2,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->NumberOfProductionSystemsDefined);
     FormatInteger(NextField(line), entity->NumberOfReceiverTypesDefined);
     FormatInteger(NextField(line), entity->NumberOfPositioningObjectsDefined);
     FormatInteger(NextField(line), entity->OffsetModeUnitCode);
     FormatText(NextField(line), entity->OffsetModeUnitName);
-    return line;
 }
 
 PxRecord_out_HC_ProductionSystemInformation::PxRecord_out_HC_ProductionSystemInformation(const Px11::HC_ProductionSystemInformation* entity)
@@ -610,16 +574,15 @@ PxRecord_out_HC_ProductionSystemInformation::PxRecord_out_HC_ProductionSystemInf
 {
 }
 
-std::string PxRecord_out_HC_ProductionSystemInformation::BuildRecordText() const
+void PxRecord_out_HC_ProductionSystemInformation::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,2,1,0");
+    line.append("HC,2,1,0");
     FormatDescription(NextField(line), entity->SystemName);
     FormatInteger(NextField(line), entity->SystemReferenceNumber);
     FormatText(NextField(line), entity->SystemType);
     FormatText(NextField(line), entity->SystemModelDetails);
     FormatText(NextField(line), entity->SoftwareVersion);
     FormatDate(NextField(line), entity->SoftwareVersionDate);
-    return line;
 }
 
 PxRecord_out_HC_ProductionSystemAttributes::PxRecord_out_HC_ProductionSystemAttributes(const Px11::HC_ProductionSystemAttributes* entity)
@@ -627,16 +590,15 @@ PxRecord_out_HC_ProductionSystemAttributes::PxRecord_out_HC_ProductionSystemAttr
 {
 }
 
-std::string PxRecord_out_HC_ProductionSystemAttributes::BuildRecordText() const
+void PxRecord_out_HC_ProductionSystemAttributes::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,2,1,1");
+    line.append("HC,2,1,1");
     FormatDescription(NextField(line), entity->AttributeName);
     FormatInteger(NextField(line), entity->SystemReferenceNumber);
     FormatInteger(NextField(line), entity->AttributeReferenceNumber);
     FormatVariant(NextField(line), entity->AttributeValue, 0);
     FormatInteger(NextField(line), entity->AttributeUnits);
     FormatText(NextField(line), entity->AttributeUnitName);
-    return line;
 }
 
 PxRecord_out_HC_AuxiliaryChannelDefinition::PxRecord_out_HC_AuxiliaryChannelDefinition(const Px11::HC_AuxiliaryChannelDefinition* entity)
@@ -644,9 +606,9 @@ PxRecord_out_HC_AuxiliaryChannelDefinition::PxRecord_out_HC_AuxiliaryChannelDefi
 {
 }
 
-std::string PxRecord_out_HC_AuxiliaryChannelDefinition::BuildRecordText() const
+void PxRecord_out_HC_AuxiliaryChannelDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,2,1,2");
+    line.append("HC,2,1,2");
     FormatDescription(NextField(line), entity->AuxiliaryGroupDescription);
     FormatInteger(NextField(line), entity->RecordingSystemRefNumber);
     FormatInteger(NextField(line), entity->GroupNumber);
@@ -656,7 +618,6 @@ std::string PxRecord_out_HC_AuxiliaryChannelDefinition::BuildRecordText() const
     FormatInteger(NextField(line), entity->TRSNumber);
     FormatInteger(NextField(line), entity->UnitCode);
     FormatText(NextField(line), entity->UnitName);
-    return line;
 }
 
 PxRecord_out_HC_AttributeRecordTypeDefinition::PxRecord_out_HC_AttributeRecordTypeDefinition(const Px11::HC_AttributeRecordTypeDefinition* entity)
@@ -664,9 +625,9 @@ PxRecord_out_HC_AttributeRecordTypeDefinition::PxRecord_out_HC_AttributeRecordTy
 {
 }
 
-std::string PxRecord_out_HC_AttributeRecordTypeDefinition::BuildRecordText() const
+void PxRecord_out_HC_AttributeRecordTypeDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,2,1,3");
+    line.append("HC,2,1,3");
     FormatText(NextField(line), entity->AttributeRecordTypeDefinition);
     FormatInteger(NextField(line), entity->SystemReferenceNumber);
     FormatInteger(NextField(line), entity->AttributeRecordTypeNumber);
@@ -674,7 +635,6 @@ std::string PxRecord_out_HC_AttributeRecordTypeDefinition::BuildRecordText() con
     FormatInteger(NextField(line), entity->PointNumberFormatCode);
     FormatInteger(NextField(line), entity->NumberOfRecordExtensionFieldsRecordedPerRecord);
     FormatREFDefinitions(NextField(line), entity->RecordExtensionFieldDefinition);
-    return line;
 }
 
 PxRecord_out_HC_ReceiverTypeDefinition::PxRecord_out_HC_ReceiverTypeDefinition(const Px11::HC_ReceiverTypeDefinition* entity)
@@ -682,15 +642,14 @@ PxRecord_out_HC_ReceiverTypeDefinition::PxRecord_out_HC_ReceiverTypeDefinition(c
 {
 }
 
-std::string PxRecord_out_HC_ReceiverTypeDefinition::BuildRecordText() const
+void PxRecord_out_HC_ReceiverTypeDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,2,2,0");
+    line.append("HC,2,2,0");
     FormatDescription(NextField(line), entity->ReceiverName);
     FormatInteger(NextField(line), entity->ReceiverTypeReferenceNumber);
     FormatText(NextField(line), entity->ReceiverTypeShortName);
     FormatText(NextField(line), entity->ReceiverType);
     FormatText(NextField(line), entity->ReceiverModelDetails);
-    return line;
 }
 
 PxRecord_out_HC_ReceiverAttributes_Landseismiconly::PxRecord_out_HC_ReceiverAttributes_Landseismiconly(const Px11::HC_ReceiverAttributes_Landseismiconly* entity)
@@ -698,16 +657,15 @@ PxRecord_out_HC_ReceiverAttributes_Landseismiconly::PxRecord_out_HC_ReceiverAttr
 {
 }
 
-std::string PxRecord_out_HC_ReceiverAttributes_Landseismiconly::BuildRecordText() const
+void PxRecord_out_HC_ReceiverAttributes_Landseismiconly::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,2,2,1");
+    line.append("HC,2,2,1");
     FormatDescription(NextField(line), entity->AttributeName);
     FormatInteger(NextField(line), entity->ReceiverTypeReferenceNumber);
     FormatInteger(NextField(line), entity->AttributeReferenceNumber);
     FormatVariant(NextField(line), entity->AttributeValue, 0);
     FormatInteger(NextField(line), entity->AttributeUnits);
     FormatText(NextField(line), entity->AttributeUnitName);
-    return line;
 }
 
 PxRecord_out_HC_ObjectSummaryInformation::PxRecord_out_HC_ObjectSummaryInformation(const Px11::HC_ObjectSummaryInformation* entity)
@@ -715,9 +673,9 @@ PxRecord_out_HC_ObjectSummaryInformation::PxRecord_out_HC_ObjectSummaryInformati
 {
 }
 
-std::string PxRecord_out_HC_ObjectSummaryInformation::BuildRecordText() const
+void PxRecord_out_HC_ObjectSummaryInformation::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,2,3,0");
+    line.append("HC,2,3,0");
     FormatDescription(NextField(line), entity->ObjectFullName);
     FormatInteger(NextField(line), entity->ObjectReferenceNumber);
     FormatText(NextField(line), entity->ObjectShortName);
@@ -733,7 +691,6 @@ std::string PxRecord_out_HC_ObjectSummaryInformation::BuildRecordText() const
     FormatInteger(NextField(line), entity->NumberOfObjectsTowedByThisObject);
     FormatInteger(NextField(line), entity->NumberOfExternalPositionSensors);
     FormatInteger(NextField(line), entity->NumberOfNodes);
-    return line;
 }
 
 PxRecord_out_HC_PositioningObjectAttributes::PxRecord_out_HC_PositioningObjectAttributes(const Px11::HC_PositioningObjectAttributes* entity)
@@ -741,16 +698,15 @@ PxRecord_out_HC_PositioningObjectAttributes::PxRecord_out_HC_PositioningObjectAt
 {
 }
 
-std::string PxRecord_out_HC_PositioningObjectAttributes::BuildRecordText() const
+void PxRecord_out_HC_PositioningObjectAttributes::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("HC,2,3,1");
+    line.append("HC,2,3,1");
     FormatDescription(NextField(line), entity->AttributeName);
     FormatInteger(NextField(line), entity->ObjectReferenceNumber);
     FormatInteger(NextField(line), entity->AttributeReferenceNumber);
     FormatVariant(NextField(line), entity->AttributeValue, 0);
     FormatInteger(NextField(line), entity->AttributeUnits);
     FormatText(NextField(line), entity->AttributeUnitName);
-    return line;
 }
 
 PxRecord_out_HC_FileIdentificationRecord::PxRecord_out_HC_FileIdentificationRecord(const Px11::HC_FileIdentificationRecord* entity)
@@ -758,9 +714,9 @@ PxRecord_out_HC_FileIdentificationRecord::PxRecord_out_HC_FileIdentificationReco
 {
 }
 
-std::string PxRecord_out_HC_FileIdentificationRecord::BuildRecordText() const
+void PxRecord_out_HC_FileIdentificationRecord::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("OGP");
+    line.append("OGP");
     FormatText(NextField(line), entity->ContentsDescription);
     FormatIntegerList(NextField(line), entity->FormatCode);
     FormatFloat(NextField(line), entity->FormatVersionNumber, 6);
@@ -769,7 +725,6 @@ std::string PxRecord_out_HC_FileIdentificationRecord::BuildRecordText() const
     FormatTime(NextField(line), entity->TimeFileWritten);
     FormatText(NextField(line), entity->NameOfFile);
     FormatText(NextField(line), entity->PreparedBy);
-    return line;
 }
 
 }  // namespace Domain

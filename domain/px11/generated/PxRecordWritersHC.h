@@ -66,7 +66,7 @@ public:
     explicit PxRecord_out_HC_AdditionalInformation(const Px11::HC_AdditionalInformation* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_AdditionalInformation* entity;
@@ -79,7 +79,7 @@ public:
     explicit PxRecord_out_HC_ProjectName(const Px11::HC_ProjectName* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ProjectName* entity;
@@ -92,7 +92,7 @@ public:
     explicit PxRecord_out_HC_SurveyDescription(const Px11::HC_SurveyDescription* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_SurveyDescription* entity;
@@ -105,7 +105,7 @@ public:
     explicit PxRecord_out_HC_GeographicExtent(const Px11::HC_GeographicExtent* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_GeographicExtent* entity;
@@ -118,7 +118,7 @@ public:
     explicit PxRecord_out_HC_Client(const Px11::HC_Client* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_Client* entity;
@@ -131,7 +131,7 @@ public:
     explicit PxRecord_out_HC_GeophysicalContractor(const Px11::HC_GeophysicalContractor* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_GeophysicalContractor* entity;
@@ -144,7 +144,7 @@ public:
     explicit PxRecord_out_HC_PositioningContractor(const Px11::HC_PositioningContractor* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_PositioningContractor* entity;
@@ -157,7 +157,7 @@ public:
     explicit PxRecord_out_HC_PositionProcessingContractor(const Px11::HC_PositionProcessingContractor* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_PositionProcessingContractor* entity;
@@ -170,7 +170,7 @@ public:
     explicit PxRecord_out_HC_ReferenceSystemsSummaryInformation(const Px11::HC_ReferenceSystemsSummaryInformation* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ReferenceSystemsSummaryInformation* entity;
@@ -183,7 +183,7 @@ public:
     explicit PxRecord_out_HC_UnitsofMeasureDefinition(const Px11::HC_UnitsofMeasureDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_UnitsofMeasureDefinition* entity;
@@ -196,7 +196,7 @@ public:
     explicit PxRecord_out_HC_ExampleUnitConversion(const Px11::HC_ExampleUnitConversion* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ExampleUnitConversion* entity;
@@ -209,7 +209,7 @@ public:
     explicit PxRecord_out_HC_TimeReferenceSystem(const Px11::HC_TimeReferenceSystem* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_TimeReferenceSystem* entity;
@@ -222,7 +222,7 @@ public:
     explicit PxRecord_out_HC_ExampleTimeConversions(const Px11::HC_ExampleTimeConversions* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ExampleTimeConversions* entity;
@@ -235,7 +235,7 @@ public:
     explicit PxRecord_out_HC_CoordinateReferenceSystemImplicitIdentification(const Px11::HC_CoordinateReferenceSystemImplicitIdentification* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_CoordinateReferenceSystemImplicitIdentification* entity;
@@ -248,7 +248,7 @@ public:
     explicit PxRecord_out_HC_CoordinateReferenceSystemDetails_ExplicitDefinition(const Px11::HC_CoordinateReferenceSystemDetails_ExplicitDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_CoordinateReferenceSystemDetails_ExplicitDefinition* entity;
@@ -261,7 +261,7 @@ public:
     explicit PxRecord_out_HC_CompoundCRSHorizontalCRSIdentification(const Px11::HC_CompoundCRSHorizontalCRSIdentification* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_CompoundCRSHorizontalCRSIdentification* entity;
@@ -274,7 +274,7 @@ public:
     explicit PxRecord_out_HC_CompoundCRSVerticalCRSIdentification(const Px11::HC_CompoundCRSVerticalCRSIdentification* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_CompoundCRSVerticalCRSIdentification* entity;
@@ -287,7 +287,7 @@ public:
     explicit PxRecord_out_HC_BaseGeographicCRSDetails(const Px11::HC_BaseGeographicCRSDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_BaseGeographicCRSDetails* entity;
@@ -300,7 +300,7 @@ public:
     explicit PxRecord_out_HC_GeodeticDatumDetails(const Px11::HC_GeodeticDatumDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_GeodeticDatumDetails* entity;
@@ -313,7 +313,7 @@ public:
     explicit PxRecord_out_HC_PrimeMeridianDetails(const Px11::HC_PrimeMeridianDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_PrimeMeridianDetails* entity;
@@ -326,7 +326,7 @@ public:
     explicit PxRecord_out_HC_EllipsoidDetails(const Px11::HC_EllipsoidDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_EllipsoidDetails* entity;
@@ -339,7 +339,7 @@ public:
     explicit PxRecord_out_HC_VerticalDatumDetails(const Px11::HC_VerticalDatumDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_VerticalDatumDetails* entity;
@@ -352,7 +352,7 @@ public:
     explicit PxRecord_out_HC_EngineeringDatumDetails(const Px11::HC_EngineeringDatumDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_EngineeringDatumDetails* entity;
@@ -365,7 +365,7 @@ public:
     explicit PxRecord_out_HC_MapProjectionDetails(const Px11::HC_MapProjectionDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_MapProjectionDetails* entity;
@@ -378,7 +378,7 @@ public:
     explicit PxRecord_out_HC_ProjectionMethodDetails(const Px11::HC_ProjectionMethodDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ProjectionMethodDetails* entity;
@@ -391,7 +391,7 @@ public:
     explicit PxRecord_out_HC_ProjectionParameterDetails(const Px11::HC_ProjectionParameterDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ProjectionParameterDetails* entity;
@@ -404,7 +404,7 @@ public:
     explicit PxRecord_out_HC_CoordinateSystemDetails(const Px11::HC_CoordinateSystemDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_CoordinateSystemDetails* entity;
@@ -417,7 +417,7 @@ public:
     explicit PxRecord_out_HC_CoordinateAxisDetails(const Px11::HC_CoordinateAxisDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_CoordinateAxisDetails* entity;
@@ -430,7 +430,7 @@ public:
     explicit PxRecord_out_HC_CoordinateTransformationImplicitIdentification(const Px11::HC_CoordinateTransformationImplicitIdentification* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_CoordinateTransformationImplicitIdentification* entity;
@@ -443,7 +443,7 @@ public:
     explicit PxRecord_out_HC_CoordinateTransformationName(const Px11::HC_CoordinateTransformationName* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_CoordinateTransformationName* entity;
@@ -456,7 +456,7 @@ public:
     explicit PxRecord_out_HC_CoordinateTransformationDetails(const Px11::HC_CoordinateTransformationDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_CoordinateTransformationDetails* entity;
@@ -469,7 +469,7 @@ public:
     explicit PxRecord_out_HC_CoordinateTransformationMethodDetails(const Px11::HC_CoordinateTransformationMethodDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_CoordinateTransformationMethodDetails* entity;
@@ -482,7 +482,7 @@ public:
     explicit PxRecord_out_HC_TransformationParameterFileDetails(const Px11::HC_TransformationParameterFileDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_TransformationParameterFileDetails* entity;
@@ -495,7 +495,7 @@ public:
     explicit PxRecord_out_HC_TransformationParameterDetails(const Px11::HC_TransformationParameterDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_TransformationParameterDetails* entity;
@@ -508,7 +508,7 @@ public:
     explicit PxRecord_out_HC_ExamplePointConversion(const Px11::HC_ExamplePointConversion* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ExamplePointConversion* entity;
@@ -521,7 +521,7 @@ public:
     explicit PxRecord_out_HC_GeneralSurveyConfigurationInformation(const Px11::HC_GeneralSurveyConfigurationInformation* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_GeneralSurveyConfigurationInformation* entity;
@@ -534,7 +534,7 @@ public:
     explicit PxRecord_out_HC_ProductionSystemInformation(const Px11::HC_ProductionSystemInformation* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ProductionSystemInformation* entity;
@@ -547,7 +547,7 @@ public:
     explicit PxRecord_out_HC_ProductionSystemAttributes(const Px11::HC_ProductionSystemAttributes* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ProductionSystemAttributes* entity;
@@ -560,7 +560,7 @@ public:
     explicit PxRecord_out_HC_AuxiliaryChannelDefinition(const Px11::HC_AuxiliaryChannelDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_AuxiliaryChannelDefinition* entity;
@@ -573,7 +573,7 @@ public:
     explicit PxRecord_out_HC_AttributeRecordTypeDefinition(const Px11::HC_AttributeRecordTypeDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_AttributeRecordTypeDefinition* entity;
@@ -586,7 +586,7 @@ public:
     explicit PxRecord_out_HC_ReceiverTypeDefinition(const Px11::HC_ReceiverTypeDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ReceiverTypeDefinition* entity;
@@ -599,7 +599,7 @@ public:
     explicit PxRecord_out_HC_ReceiverAttributes_Landseismiconly(const Px11::HC_ReceiverAttributes_Landseismiconly* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ReceiverAttributes_Landseismiconly* entity;
@@ -612,7 +612,7 @@ public:
     explicit PxRecord_out_HC_ObjectSummaryInformation(const Px11::HC_ObjectSummaryInformation* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_ObjectSummaryInformation* entity;
@@ -625,7 +625,7 @@ public:
     explicit PxRecord_out_HC_PositioningObjectAttributes(const Px11::HC_PositioningObjectAttributes* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_PositioningObjectAttributes* entity;
@@ -638,7 +638,7 @@ public:
     explicit PxRecord_out_HC_FileIdentificationRecord(const Px11::HC_FileIdentificationRecord* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::HC_FileIdentificationRecord* entity;

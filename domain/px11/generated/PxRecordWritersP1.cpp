@@ -12,13 +12,12 @@ PxRecord_out_P1_FileContentsDescription::PxRecord_out_P1_FileContentsDescription
 {
 }
 
-std::string PxRecord_out_P1_FileContentsDescription::BuildRecordText() const
+void PxRecord_out_P1_FileContentsDescription::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,0,0,0");
+    line.append("H1,0,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatText(NextField(line), entity->ContentsDescription);
     FormatText(NextField(line), entity->AnyOtherDetails);
-    return line;
 }
 
 PxRecord_out_P1_FileProcessingDetails::PxRecord_out_P1_FileProcessingDetails(const Px11::P1_FileProcessingDetails* entity)
@@ -26,12 +25,11 @@ PxRecord_out_P1_FileProcessingDetails::PxRecord_out_P1_FileProcessingDetails(con
 {
 }
 
-std::string PxRecord_out_P1_FileProcessingDetails::BuildRecordText() const
+void PxRecord_out_P1_FileProcessingDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,0,1,0");
+    line.append("H1,0,1,0");
     FormatDescription(NextField(line), entity->Description);
     FormatText(NextField(line), entity->Details);
-    return line;
 }
 
 PxRecord_out_P1_FileContentsAttribute::PxRecord_out_P1_FileContentsAttribute(const Px11::P1_FileContentsAttribute* entity)
@@ -39,15 +37,14 @@ PxRecord_out_P1_FileContentsAttribute::PxRecord_out_P1_FileContentsAttribute(con
 {
 }
 
-std::string PxRecord_out_P1_FileContentsAttribute::BuildRecordText() const
+void PxRecord_out_P1_FileContentsAttribute::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,0,2,0");
+    line.append("H1,0,2,0");
     FormatDescription(NextField(line), entity->AttributeName);
     FormatInteger(NextField(line), entity->AttributeReferenceNumber);
     FormatVariant(NextField(line), entity->AttributeValue, 0);
     FormatInteger(NextField(line), entity->AttributeUnits);
     FormatText(NextField(line), entity->AttributeUnitName);
-    return line;
 }
 
 PxRecord_out_P1_P1S1PositionRecordTypeDefinitions::PxRecord_out_P1_P1S1PositionRecordTypeDefinitions(const Px11::P1_P1S1PositionRecordTypeDefinitions* entity)
@@ -55,9 +52,9 @@ PxRecord_out_P1_P1S1PositionRecordTypeDefinitions::PxRecord_out_P1_P1S1PositionR
 {
 }
 
-std::string PxRecord_out_P1_P1S1PositionRecordTypeDefinitions::BuildRecordText() const
+void PxRecord_out_P1_P1S1PositionRecordTypeDefinitions::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,1,0,0");
+    line.append("H1,1,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->RecordTypeNumber);
     FormatInteger(NextField(line), entity->CRSANumber);
@@ -67,7 +64,6 @@ std::string PxRecord_out_P1_P1S1PositionRecordTypeDefinitions::BuildRecordText()
     FormatInteger(NextField(line), entity->PointNumberFormatCode);
     FormatInteger(NextField(line), entity->NumberOfRecordExtensionFieldsRecordedPerRecord);
     FormatREFDefinitions(NextField(line), entity->RecordExtensionFieldDefinition);
-    return line;
 }
 
 PxRecord_out_P1_P1S1PositionRecordQualityDefinition::PxRecord_out_P1_P1S1PositionRecordQualityDefinition(const Px11::P1_P1S1PositionRecordQualityDefinition* entity)
@@ -75,9 +71,9 @@ PxRecord_out_P1_P1S1PositionRecordQualityDefinition::PxRecord_out_P1_P1S1Positio
 {
 }
 
-std::string PxRecord_out_P1_P1S1PositionRecordQualityDefinition::BuildRecordText() const
+void PxRecord_out_P1_P1S1PositionRecordQualityDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,1,0,1");
+    line.append("H1,1,0,1");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->RecordTypeNumber);
     FormatFloat(NextField(line), entity->ConfidenceLevel, 6);
@@ -86,7 +82,6 @@ std::string PxRecord_out_P1_P1S1PositionRecordQualityDefinition::BuildRecordText
     FormatInteger(NextField(line), entity->ErrorEllipseAngleUnitCode);
     FormatInteger(NextField(line), entity->NumberOfAdditionalQualityMeasuresRecordedPerRecord);
     FormatREFDefinitions(NextField(line), entity->AdditionalQualityMeasureDefinition);
-    return line;
 }
 
 PxRecord_out_P1_R1ReceiverRecordTypeDefinition::PxRecord_out_P1_R1ReceiverRecordTypeDefinition(const Px11::P1_R1ReceiverRecordTypeDefinition* entity)
@@ -94,9 +89,9 @@ PxRecord_out_P1_R1ReceiverRecordTypeDefinition::PxRecord_out_P1_R1ReceiverRecord
 {
 }
 
-std::string PxRecord_out_P1_R1ReceiverRecordTypeDefinition::BuildRecordText() const
+void PxRecord_out_P1_R1ReceiverRecordTypeDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,2,0,0");
+    line.append("H1,2,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->RecordTypeNumber);
     FormatInteger(NextField(line), entity->MaximumReceiversPerFileRecordLine);
@@ -108,7 +103,6 @@ std::string PxRecord_out_P1_R1ReceiverRecordTypeDefinition::BuildRecordText() co
     FormatInteger(NextField(line), entity->ReceiverGroupNumberFormatCode);
     FormatInteger(NextField(line), entity->NumberOfRecordExtensionFieldsRecordedPerRecord);
     FormatREFDefinitions(NextField(line), entity->RecordExtensionFieldDefinition);
-    return line;
 }
 
 PxRecord_out_P1_R1ReceiverRecordQualityDefinition::PxRecord_out_P1_R1ReceiverRecordQualityDefinition(const Px11::P1_R1ReceiverRecordQualityDefinition* entity)
@@ -116,9 +110,9 @@ PxRecord_out_P1_R1ReceiverRecordQualityDefinition::PxRecord_out_P1_R1ReceiverRec
 {
 }
 
-std::string PxRecord_out_P1_R1ReceiverRecordQualityDefinition::BuildRecordText() const
+void PxRecord_out_P1_R1ReceiverRecordQualityDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,2,0,1");
+    line.append("H1,2,0,1");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->RecordTypeNumber);
     FormatFloat(NextField(line), entity->ConfidenceLevel, 6);
@@ -127,7 +121,6 @@ std::string PxRecord_out_P1_R1ReceiverRecordQualityDefinition::BuildRecordText()
     FormatInteger(NextField(line), entity->ErrorEllipseAngleUnitCode);
     FormatInteger(NextField(line), entity->NumberOfAdditionalQualityMeasuresRecordedPerRecord);
     FormatREFDefinitions(NextField(line), entity->AdditionalQualityMeasureDefinition);
-    return line;
 }
 
 PxRecord_out_P1_SeismicReceiverGroupDefinition::PxRecord_out_P1_SeismicReceiverGroupDefinition(const Px11::P1_SeismicReceiverGroupDefinition* entity)
@@ -135,9 +128,9 @@ PxRecord_out_P1_SeismicReceiverGroupDefinition::PxRecord_out_P1_SeismicReceiverG
 {
 }
 
-std::string PxRecord_out_P1_SeismicReceiverGroupDefinition::BuildRecordText() const
+void PxRecord_out_P1_SeismicReceiverGroupDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,2,2,0");
+    line.append("H1,2,2,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->RecordTypeNumber);
     FormatInteger(NextField(line), entity->StreamerReferenceNumber);
@@ -152,7 +145,6 @@ std::string PxRecord_out_P1_SeismicReceiverGroupDefinition::BuildRecordText() co
     FormatInteger(NextField(line), entity->NumberOfSeismicReceiverGroupsInSection);
     FormatFloatList(NextField(line), entity->DistanceBetweenCentresOfReceiverGroups);
     FormatInteger(NextField(line), entity->ReceiverTypeReferenceNumber);
-    return line;
 }
 
 PxRecord_out_P1_X1RelationRecordDefinition::PxRecord_out_P1_X1RelationRecordDefinition(const Px11::P1_X1RelationRecordDefinition* entity)
@@ -160,16 +152,15 @@ PxRecord_out_P1_X1RelationRecordDefinition::PxRecord_out_P1_X1RelationRecordDefi
 {
 }
 
-std::string PxRecord_out_P1_X1RelationRecordDefinition::BuildRecordText() const
+void PxRecord_out_P1_X1RelationRecordDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,3,0,0");
+    line.append("H1,3,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->RecordTypeNumber);
     FormatInteger(NextField(line), entity->SourceRecordTypeNumber);
     FormatInteger(NextField(line), entity->ReceiverRecordTypeNumber);
     FormatInteger(NextField(line), entity->NumberOfRecordExtensionFieldsRecordedPerPositionRecord);
     FormatREFDefinitions(NextField(line), entity->RecordExtensionFieldDefinition);
-    return line;
 }
 
 PxRecord_out_P1_N1PreplotRecordTypeDefinition::PxRecord_out_P1_N1PreplotRecordTypeDefinition(const Px11::P1_N1PreplotRecordTypeDefinition* entity)
@@ -177,9 +168,9 @@ PxRecord_out_P1_N1PreplotRecordTypeDefinition::PxRecord_out_P1_N1PreplotRecordTy
 {
 }
 
-std::string PxRecord_out_P1_N1PreplotRecordTypeDefinition::BuildRecordText() const
+void PxRecord_out_P1_N1PreplotRecordTypeDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,4,0,0");
+    line.append("H1,4,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->PreplotTypeReferenceNumber);
     FormatIntegerList(NextField(line), entity->PhysicalPositionReferenceNumber);
@@ -194,7 +185,6 @@ std::string PxRecord_out_P1_N1PreplotRecordTypeDefinition::BuildRecordText() con
     FormatInteger(NextField(line), entity->AngularUnitCode);
     FormatInteger(NextField(line), entity->NumberOfRecordExtensionFieldsRecordedPerPositionRecord);
     FormatREFDefinitions(NextField(line), entity->RecordExtensionFieldDefinition);
-    return line;
 }
 
 PxRecord_out_P1_N1PreplotRecordTypeAttributes::PxRecord_out_P1_N1PreplotRecordTypeAttributes(const Px11::P1_N1PreplotRecordTypeAttributes* entity)
@@ -202,16 +192,15 @@ PxRecord_out_P1_N1PreplotRecordTypeAttributes::PxRecord_out_P1_N1PreplotRecordTy
 {
 }
 
-std::string PxRecord_out_P1_N1PreplotRecordTypeAttributes::BuildRecordText() const
+void PxRecord_out_P1_N1PreplotRecordTypeAttributes::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,4,0,1");
+    line.append("H1,4,0,1");
     FormatDescription(NextField(line), entity->AttributeName);
     FormatInteger(NextField(line), entity->PreplotTypeReferenceNumber);
     FormatInteger(NextField(line), entity->AttributeReferenceNumber);
     FormatVariant(NextField(line), entity->AttributeValue, 0);
     FormatInteger(NextField(line), entity->AttributeUnits);
     FormatText(NextField(line), entity->AttributeUnitName);
-    return line;
 }
 
 PxRecord_out_P1_M1SurveyPerimeterDefinition::PxRecord_out_P1_M1SurveyPerimeterDefinition(const Px11::P1_M1SurveyPerimeterDefinition* entity)
@@ -219,9 +208,9 @@ PxRecord_out_P1_M1SurveyPerimeterDefinition::PxRecord_out_P1_M1SurveyPerimeterDe
 {
 }
 
-std::string PxRecord_out_P1_M1SurveyPerimeterDefinition::BuildRecordText() const
+void PxRecord_out_P1_M1SurveyPerimeterDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H1,5,0,0");
+    line.append("H1,5,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->PerimeterNumber);
     FormatText(NextField(line), entity->Name);
@@ -231,7 +220,6 @@ std::string PxRecord_out_P1_M1SurveyPerimeterDefinition::BuildRecordText() const
     FormatText(NextField(line), entity->PerimeterTypeDescription);
     FormatInteger(NextField(line), entity->NumberOfRecordExtensionFieldsRecordedPerPositionRecord);
     FormatREFDefinitions(NextField(line), entity->RecordExtensionFieldDefinition);
-    return line;
 }
 
 PxRecord_out_P1_SurveyPerimeterPositions::PxRecord_out_P1_SurveyPerimeterPositions(const Px11::P1_SurveyPerimeterPositions* entity)
@@ -239,9 +227,9 @@ PxRecord_out_P1_SurveyPerimeterPositions::PxRecord_out_P1_SurveyPerimeterPositio
 {
 }
 
-std::string PxRecord_out_P1_SurveyPerimeterPositions::BuildRecordText() const
+void PxRecord_out_P1_SurveyPerimeterPositions::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("M1");
+    line.append("M1");
     FormatInteger(NextField(line), entity->RecordVersion);
     FormatInteger(NextField(line), entity->PerimeterNumber);
     FormatInteger(NextField(line), entity->PointGroupNumber);
@@ -254,7 +242,6 @@ std::string PxRecord_out_P1_SurveyPerimeterPositions::BuildRecordText() const
     FormatVariant(NextField(line), entity->CRSBCoordinate2, 0);
     FormatVariant(NextField(line), entity->CRSBCoordinate3, 0);
     FormatREF(NextField(line), entity->RecordExtensionFields);
-    return line;
 }
 
 PxRecord_out_P1_PreplotLineDetails::PxRecord_out_P1_PreplotLineDetails(const Px11::P1_PreplotLineDetails* entity)
@@ -262,15 +249,14 @@ PxRecord_out_P1_PreplotLineDetails::PxRecord_out_P1_PreplotLineDetails(const Px1
 {
 }
 
-std::string PxRecord_out_P1_PreplotLineDetails::BuildRecordText() const
+void PxRecord_out_P1_PreplotLineDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("N1,0");
+    line.append("N1,0");
     FormatInteger(NextField(line), entity->PreplotTypeReferenceNumber);
     FormatInteger(NextField(line), entity->PreplotLineReferenceNumber);
     FormatText(NextField(line), entity->Name);
     FormatVariant(NextField(line), entity->FirstPointNumber, 0);
     FormatVariant(NextField(line), entity->LastPointNumber, 0);
-    return line;
 }
 
 PxRecord_out_P1_PreplotLine_SinglePositionRecord::PxRecord_out_P1_PreplotLine_SinglePositionRecord(const Px11::P1_PreplotLine_SinglePositionRecord* entity)
@@ -278,9 +264,9 @@ PxRecord_out_P1_PreplotLine_SinglePositionRecord::PxRecord_out_P1_PreplotLine_Si
 {
 }
 
-std::string PxRecord_out_P1_PreplotLine_SinglePositionRecord::BuildRecordText() const
+void PxRecord_out_P1_PreplotLine_SinglePositionRecord::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("N1,1");
+    line.append("N1,1");
     FormatInteger(NextField(line), entity->PreplotLineReferenceNumber);
     FormatInteger(NextField(line), entity->SegmentNumber);
     FormatVariant(NextField(line), entity->PointNumber, 0);
@@ -291,7 +277,6 @@ std::string PxRecord_out_P1_PreplotLine_SinglePositionRecord::BuildRecordText() 
     FormatVariant(NextField(line), entity->CRSBCoordinate2, 0);
     FormatVariant(NextField(line), entity->CRSBCoordinate3, 0);
     FormatREF(NextField(line), entity->RecordExtensionFields);
-    return line;
 }
 
 }  // namespace Domain

@@ -36,7 +36,7 @@ public:
     explicit PxRecord_out_P1_FileContentsDescription(const Px11::P1_FileContentsDescription* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_FileContentsDescription* entity;
@@ -49,7 +49,7 @@ public:
     explicit PxRecord_out_P1_FileProcessingDetails(const Px11::P1_FileProcessingDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_FileProcessingDetails* entity;
@@ -62,7 +62,7 @@ public:
     explicit PxRecord_out_P1_FileContentsAttribute(const Px11::P1_FileContentsAttribute* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_FileContentsAttribute* entity;
@@ -75,7 +75,7 @@ public:
     explicit PxRecord_out_P1_P1S1PositionRecordTypeDefinitions(const Px11::P1_P1S1PositionRecordTypeDefinitions* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_P1S1PositionRecordTypeDefinitions* entity;
@@ -88,7 +88,7 @@ public:
     explicit PxRecord_out_P1_P1S1PositionRecordQualityDefinition(const Px11::P1_P1S1PositionRecordQualityDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_P1S1PositionRecordQualityDefinition* entity;
@@ -101,7 +101,7 @@ public:
     explicit PxRecord_out_P1_R1ReceiverRecordTypeDefinition(const Px11::P1_R1ReceiverRecordTypeDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_R1ReceiverRecordTypeDefinition* entity;
@@ -114,7 +114,7 @@ public:
     explicit PxRecord_out_P1_R1ReceiverRecordQualityDefinition(const Px11::P1_R1ReceiverRecordQualityDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_R1ReceiverRecordQualityDefinition* entity;
@@ -127,7 +127,7 @@ public:
     explicit PxRecord_out_P1_SeismicReceiverGroupDefinition(const Px11::P1_SeismicReceiverGroupDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_SeismicReceiverGroupDefinition* entity;
@@ -140,7 +140,7 @@ public:
     explicit PxRecord_out_P1_X1RelationRecordDefinition(const Px11::P1_X1RelationRecordDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_X1RelationRecordDefinition* entity;
@@ -153,7 +153,7 @@ public:
     explicit PxRecord_out_P1_N1PreplotRecordTypeDefinition(const Px11::P1_N1PreplotRecordTypeDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_N1PreplotRecordTypeDefinition* entity;
@@ -166,7 +166,7 @@ public:
     explicit PxRecord_out_P1_N1PreplotRecordTypeAttributes(const Px11::P1_N1PreplotRecordTypeAttributes* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_N1PreplotRecordTypeAttributes* entity;
@@ -179,7 +179,7 @@ public:
     explicit PxRecord_out_P1_M1SurveyPerimeterDefinition(const Px11::P1_M1SurveyPerimeterDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_M1SurveyPerimeterDefinition* entity;
@@ -192,7 +192,7 @@ public:
     explicit PxRecord_out_P1_SurveyPerimeterPositions(const Px11::P1_SurveyPerimeterPositions* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_SurveyPerimeterPositions* entity;
@@ -205,7 +205,7 @@ public:
     explicit PxRecord_out_P1_PreplotLineDetails(const Px11::P1_PreplotLineDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_PreplotLineDetails* entity;
@@ -218,7 +218,7 @@ public:
     explicit PxRecord_out_P1_PreplotLine_SinglePositionRecord(const Px11::P1_PreplotLine_SinglePositionRecord* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P1_PreplotLine_SinglePositionRecord* entity;

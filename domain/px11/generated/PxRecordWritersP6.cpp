@@ -12,13 +12,12 @@ PxRecord_out_P6_FileContentsDescription::PxRecord_out_P6_FileContentsDescription
 {
 }
 
-std::string PxRecord_out_P6_FileContentsDescription::BuildRecordText() const
+void PxRecord_out_P6_FileContentsDescription::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H6,0,0,0");
+    line.append("H6,0,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatText(NextField(line), entity->ContentsDescription);
     FormatText(NextField(line), entity->AnyOtherDetails);
-    return line;
 }
 
 PxRecord_out_P6_FileProcessingDetails::PxRecord_out_P6_FileProcessingDetails(const Px11::P6_FileProcessingDetails* entity)
@@ -26,12 +25,11 @@ PxRecord_out_P6_FileProcessingDetails::PxRecord_out_P6_FileProcessingDetails(con
 {
 }
 
-std::string PxRecord_out_P6_FileProcessingDetails::BuildRecordText() const
+void PxRecord_out_P6_FileProcessingDetails::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H6,0,1,0");
+    line.append("H6,0,1,0");
     FormatDescription(NextField(line), entity->Description);
     FormatText(NextField(line), entity->Details);
-    return line;
 }
 
 PxRecord_out_P6_FileContentsAttribute::PxRecord_out_P6_FileContentsAttribute(const Px11::P6_FileContentsAttribute* entity)
@@ -39,15 +37,14 @@ PxRecord_out_P6_FileContentsAttribute::PxRecord_out_P6_FileContentsAttribute(con
 {
 }
 
-std::string PxRecord_out_P6_FileContentsAttribute::BuildRecordText() const
+void PxRecord_out_P6_FileContentsAttribute::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H6,0,2,0");
+    line.append("H6,0,2,0");
     FormatDescription(NextField(line), entity->AttributeName);
     FormatInteger(NextField(line), entity->UniqueAttributeNumber);
     FormatVariant(NextField(line), entity->AttributeValue, 0);
     FormatInteger(NextField(line), entity->AttributeUnits);
     FormatText(NextField(line), entity->AttributeUnitName);
-    return line;
 }
 
 PxRecord_out_P6_BinNodePositionRecordTypeDefinitions::PxRecord_out_P6_BinNodePositionRecordTypeDefinitions(const Px11::P6_BinNodePositionRecordTypeDefinitions* entity)
@@ -55,16 +52,15 @@ PxRecord_out_P6_BinNodePositionRecordTypeDefinitions::PxRecord_out_P6_BinNodePos
 {
 }
 
-std::string PxRecord_out_P6_BinNodePositionRecordTypeDefinitions::BuildRecordText() const
+void PxRecord_out_P6_BinNodePositionRecordTypeDefinitions::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H6,1,0,0");
+    line.append("H6,1,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->RecordTypeNumber);
     FormatInteger(NextField(line), entity->CRSANumber);
     FormatInteger(NextField(line), entity->CRSBNumber);
     FormatInteger(NextField(line), entity->NumberOfRecordExtensionFieldsRecordedPerRecord);
     FormatREFDefinitions(NextField(line), entity->RecordExtensionFieldDefinition);
-    return line;
 }
 
 PxRecord_out_P6_M6SurveyPerimeterDefinition::PxRecord_out_P6_M6SurveyPerimeterDefinition(const Px11::P6_M6SurveyPerimeterDefinition* entity)
@@ -72,9 +68,9 @@ PxRecord_out_P6_M6SurveyPerimeterDefinition::PxRecord_out_P6_M6SurveyPerimeterDe
 {
 }
 
-std::string PxRecord_out_P6_M6SurveyPerimeterDefinition::BuildRecordText() const
+void PxRecord_out_P6_M6SurveyPerimeterDefinition::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H6,2,0,0");
+    line.append("H6,2,0,0");
     FormatDescription(NextField(line), entity->Description);
     FormatInteger(NextField(line), entity->PerimeterNumber);
     FormatText(NextField(line), entity->Name);
@@ -84,7 +80,6 @@ std::string PxRecord_out_P6_M6SurveyPerimeterDefinition::BuildRecordText() const
     FormatText(NextField(line), entity->PerimeterTypeDescription);
     FormatInteger(NextField(line), entity->NumberOfRecordExtensionFieldsRecordedPerPositionRecord);
     FormatREFDefinitions(NextField(line), entity->RecordExtensionFieldDefinition);
-    return line;
 }
 
 PxRecord_out_P6_BinGridAttributes::PxRecord_out_P6_BinGridAttributes(const Px11::P6_BinGridAttributes* entity)
@@ -92,16 +87,15 @@ PxRecord_out_P6_BinGridAttributes::PxRecord_out_P6_BinGridAttributes(const Px11:
 {
 }
 
-std::string PxRecord_out_P6_BinGridAttributes::BuildRecordText() const
+void PxRecord_out_P6_BinGridAttributes::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("H6,3,0,0");
+    line.append("H6,3,0,0");
     FormatDescription(NextField(line), entity->AttributeName);
     FormatInteger(NextField(line), entity->UniqueAttributeNumber);
     FormatInteger(NextField(line), entity->CRSNumber);
     FormatVariant(NextField(line), entity->AttributeValue, 0);
     FormatInteger(NextField(line), entity->AttributeUnits);
     FormatText(NextField(line), entity->AttributeUnitName);
-    return line;
 }
 
 PxRecord_out_P6_SurveyPerimeterPositions::PxRecord_out_P6_SurveyPerimeterPositions(const Px11::P6_SurveyPerimeterPositions* entity)
@@ -109,9 +103,9 @@ PxRecord_out_P6_SurveyPerimeterPositions::PxRecord_out_P6_SurveyPerimeterPositio
 {
 }
 
-std::string PxRecord_out_P6_SurveyPerimeterPositions::BuildRecordText() const
+void PxRecord_out_P6_SurveyPerimeterPositions::BuildRecordText(std::string& line) const
 {
-    std::string line = StartLine("M6");
+    line.append("M6");
     FormatInteger(NextField(line), entity->RecordVersion);
     FormatInteger(NextField(line), entity->PerimeterNumber);
     FormatInteger(NextField(line), entity->PointGroupNumber);
@@ -124,7 +118,6 @@ std::string PxRecord_out_P6_SurveyPerimeterPositions::BuildRecordText() const
     FormatVariant(NextField(line), entity->CRSBCoordinate2, 0);
     FormatVariant(NextField(line), entity->CRSBCoordinate3, 0);
     FormatREF(NextField(line), entity->RecordExtensionFields);
-    return line;
 }
 
 }  // namespace Domain

@@ -28,7 +28,7 @@ public:
     explicit PxRecord_out_P6_FileContentsDescription(const Px11::P6_FileContentsDescription* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P6_FileContentsDescription* entity;
@@ -41,7 +41,7 @@ public:
     explicit PxRecord_out_P6_FileProcessingDetails(const Px11::P6_FileProcessingDetails* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P6_FileProcessingDetails* entity;
@@ -54,7 +54,7 @@ public:
     explicit PxRecord_out_P6_FileContentsAttribute(const Px11::P6_FileContentsAttribute* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P6_FileContentsAttribute* entity;
@@ -67,7 +67,7 @@ public:
     explicit PxRecord_out_P6_BinNodePositionRecordTypeDefinitions(const Px11::P6_BinNodePositionRecordTypeDefinitions* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P6_BinNodePositionRecordTypeDefinitions* entity;
@@ -80,7 +80,7 @@ public:
     explicit PxRecord_out_P6_M6SurveyPerimeterDefinition(const Px11::P6_M6SurveyPerimeterDefinition* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P6_M6SurveyPerimeterDefinition* entity;
@@ -93,7 +93,7 @@ public:
     explicit PxRecord_out_P6_BinGridAttributes(const Px11::P6_BinGridAttributes* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P6_BinGridAttributes* entity;
@@ -106,7 +106,7 @@ public:
     explicit PxRecord_out_P6_SurveyPerimeterPositions(const Px11::P6_SurveyPerimeterPositions* entity);
 
 protected:
-    std::string BuildRecordText() const override;
+    void BuildRecordText(std::string& line) const override;
 
 private:
     const Px11::P6_SurveyPerimeterPositions* entity;

@@ -70,22 +70,24 @@ PxRecord_out::PxRecord_out(Px11::RecordType recordType) : recordType(recordType)
 
 std::string PxRecord_out::GetRecordText() const
 {
-    std::string line = BuildRecordText();
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::string line;
+    WriteRecordText(line);
     return line;
+}
+
+void PxRecord_out::WriteRecordText(std::string& line) const
+{
+    line.clear();
+    line.reserve(LineCapacity);
+    BuildRecordText(line);
+    // Most lines hold neither: two vectorised searches instead of a test of every byte.
+    if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos)
+        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
 }
 
 bool PxRecord_out::IsUnsetNumber(double value)
 {
     return value == Px11::BlankFloatValue || App::IsUnset(value);
-}
-
-std::string PxRecord_out::StartLine(std::string_view identifier)
-{
-    std::string line;
-    line.reserve(LineCapacity);
-    line.append(identifier);
-    return line;
 }
 
 void PxRecord_out::FormatInteger(std::string& line, std::int32_t value)

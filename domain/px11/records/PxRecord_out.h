@@ -31,6 +31,8 @@ public:
     // The whole line, identifier first, without line end. A carriage return or line
     // feed in any written text becomes a blank, so no value can start a new line.
     std::string GetRecordText() const;
+    // The same into line, which keeps its memory from one record to the next.
+    void WriteRecordText(std::string& line) const;
     Px11::RecordType GetRecordType() const { return recordType; }
 
     // The numbers that stand for "not set" in a record: the integer null as a double
@@ -71,11 +73,9 @@ public:
 protected:
     explicit PxRecord_out(Px11::RecordType recordType);
 
-    // The line without the carriage-return guard of GetRecordText.
-    virtual std::string BuildRecordText() const = 0;
-
-    // A new line holding the identifier, with room for a whole record.
-    static std::string StartLine(std::string_view identifier);
+    // The line, identifier first, appended to line (empty, with room for a whole
+    // record), without the carriage-return guard of GetRecordText.
+    virtual void BuildRecordText(std::string& line) const = 0;
     // The line after the separator of its next field.
     static std::string& NextField(std::string& line)
     {

@@ -38,11 +38,10 @@ public:
     }
 
 protected:
-    std::string BuildRecordText() const override
+    void BuildRecordText(std::string& line) const override
     {
-        std::string line = StartLine(GetRecordCode(GetRecordType()));
+        line.append(GetRecordCode(GetRecordType()));
         FormatText(NextField(line), text);
-        return line;
     }
 
 private:

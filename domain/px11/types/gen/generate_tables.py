@@ -556,7 +556,7 @@ def writer_class(r):
             f"    // The entity is read, not owned: it must outlive the writer.\n"
             f"    explicit PxRecord_out_{c}(const Px11::{c}* entity);\n\n"
             "protected:\n"
-            "    std::string BuildRecordText() const override;\n\n"
+            "    void BuildRecordText(std::string& line) const override;\n\n"
             "private:\n"
             f"    const Px11::{c}* entity;\n"
             "};\n")
@@ -567,8 +567,8 @@ def writer_source(r):
     calls = "\n".join(write_call(r, f) for f in r["fields"] if f["formatter"] != "none")
     return (f"PxRecord_out_{c}::PxRecord_out_{c}(const Px11::{c}* entity)\n"
             f"    : PxRecord_out(Px11::{r['identifier'].replace(',', '')}), entity(entity)\n{{\n}}\n\n"
-            f"std::string PxRecord_out_{c}::BuildRecordText() const\n{{\n"
-            f"    std::string line = StartLine({quoted(r['identifier'])});\n{calls}\n    return line;\n}}\n")
+            f"void PxRecord_out_{c}::BuildRecordText(std::string& line) const\n{{\n"
+            f"    line.append({quoted(r['identifier'])});\n{calls}\n}}\n")
 
 
 def writers():
