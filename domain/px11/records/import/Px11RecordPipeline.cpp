@@ -26,9 +26,14 @@ constexpr std::size_t BlockLines = 512;
 // the worker of the block the consumer needs waits for a core; more only hold more
 // memory.
 constexpr std::int64_t AheadPerWorker = 4;
-// Checks of the block the consumer waits for before it sleeps: some tens of
-// microseconds, less than a sleep and a wake-up cost on a virtual machine.
+// Checks of the block the consumer waits for before it tells the workers it waits:
+// some tens of microseconds, about what a block takes on its way.
 constexpr int ConsumerSpins = 2000;
+// Checks after that before it sleeps: half a millisecond or so. A thread asleep on a
+// virtual machine gives its core back to the host, and once woken may wait for it
+// far longer than the block took; under a host's steal, sleeping at each wait of
+// the consumer made the reading take twice as long.
+constexpr int ConsumerSpinsBeforeSleep = 18000;
 
 // A block the consumer waits for, taken this long before and not yet made, is taken
 // over by the next worker that comes for a block, busy or not: its worker is held
@@ -728,7 +733,11 @@ Px11RecordPipeline::Block* Px11RecordPipeline::TakeNextBlock()
         consumerWaitsFor.store(nextSequence);
         if (sleepingWorkers.load() > 0)
             WakeWorkers();
-        for (;;) {
+        for (int spins = 0; block == nullptr && spins < ConsumerSpinsBeforeSleep && !ended(); ++spins) {
+            Pause();
+            block = published();
+        }
+        while (block == nullptr) {
             const std::uint32_t wakes = consumerWakeCount.load();
             block = published();
             if (block != nullptr || ended())
