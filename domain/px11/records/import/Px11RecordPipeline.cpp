@@ -366,14 +366,14 @@ void Px11RecordPipeline::Work(int worker)
             }
         } else {
             try {
-                total = ReadBlock(*block, worker, sequence);
+                total = ReadBlock(*block);
             } catch (...) {
                 {
                     std::lock_guard lock(mutex);
                     readFailure = std::current_exception();
                 }
                 // The data ends where reading failed.
-                total = ReadBlock(*block, worker, sequence);
+                total = ReadBlock(*block);
             }
         }
         if (total >= 0) {
@@ -459,7 +459,7 @@ void Px11RecordPipeline::EndBlocks(std::int64_t total)
     WakeConsumer();
 }
 
-std::int64_t Px11RecordPipeline::ReadBlock(Block& block, int worker, std::int64_t sequence)
+std::int64_t Px11RecordPipeline::ReadBlock(Block& block)
 {
     std::lock_guard lock(readMutex);
     if (readFailed)

@@ -144,7 +144,7 @@ private:
     void CollectSpent(WorkerBlocks& own, std::vector<Block*>& spent);
     // The next lines of the stream, read one block at a time, into the block,
     // numbered; -1 when there were any, else the number of blocks the stream gave.
-    std::int64_t ReadBlock(Block& block, int worker, std::int64_t sequence);
+    std::int64_t ReadBlock(Block& block);
     // The part with that sequence number of a plain file, read with the worker's own
     // source. False when another copy of the block (one taken over, or the one taken
     // over from) was handed out meanwhile: then this one is to be dropped.
