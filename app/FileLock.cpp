@@ -101,6 +101,17 @@ int TakeLock(const std::string& path, FileLock::Result& result, std::string& err
     return -1;
 }
 
+// The file system and inode of the folder holding the path; empty when there is none.
+std::string FolderIdentityOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::string();
+    return std::to_string(status.st_dev) + "." + std::to_string(status.st_ino);
+}
+
 }  // namespace
 
 std::shared_ptr<FileLock> FileLock::Acquire(const std::string& givenPath, Result& result, std::string& errorText)
@@ -112,10 +123,11 @@ std::shared_ptr<FileLock> FileLock::Acquire(const std::string& givenPath, Result
         result = Result::Locked;
         return shared;
     }
+    const std::string folderIdentity = FolderIdentityOf(path);
     const int descriptor = TakeLock(path, result, errorText);
     if (descriptor < 0)
         return nullptr;
-    std::shared_ptr<FileLock> lock(new FileLock(path, descriptor));
+    std::shared_ptr<FileLock> lock(new FileLock(path, descriptor, folderIdentity));
     held = lock;
     return lock;
 }
@@ -125,6 +137,13 @@ bool FileLock::Keep(std::string& errorText)
     std::lock_guard<std::mutex> guard(HeldLocksMutex());
     if (NamesOpenFile(path, descriptor))
         return true;
+    // The folder moved away, another (a copy, an empty one) at its path: the
+    // lock went with the folder, and nothing is made at the old place.
+    if (!FolderStays()) {
+        errorText = "The lock file " + path + " is no longer in the folder it was taken in: that folder was moved "
+                    "or removed";
+        return false;
+    }
     Result result = Result::Failed;
     const int replacement = TakeLock(path, result, errorText);
     if (replacement < 0) {
@@ -135,6 +154,11 @@ bool FileLock::Keep(std::string& errorText)
     ::close(descriptor);
     descriptor = replacement;
     return true;
+}
+
+bool FileLock::FolderStays() const
+{
+    return folderIdentity.empty() || FolderIdentityOf(path) == folderIdentity;
 }
 
 FileLock::~FileLock()

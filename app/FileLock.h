@@ -27,8 +27,13 @@ public:
     // removed (or replaced) while held locks nobody out any more: a new one is
     // made and locked in its place. False, with the text naming the lock file,
     // when that cannot be done (another process took the new file first): the
-    // holder has lost its lock.
+    // holder has lost its lock. Never made again in another folder than the
+    // one it was taken in (that folder moved away, another put at its path):
+    // false then too, see FolderStays.
     bool Keep(std::string& errorText);
+    // Whether the folder at the lock file's folder path is still the one the
+    // lock was taken in (its file system and inode).
+    bool FolderStays() const;
 
     ~FileLock();
     FileLock(const FileLock&) = delete;
@@ -37,10 +42,15 @@ public:
     const std::string& GetPath() const { return path; }
 
 private:
-    FileLock(std::string path, int descriptor) : path(std::move(path)), descriptor(descriptor) {}
+    FileLock(std::string path, int descriptor, std::string folderIdentity)
+        : path(std::move(path)), descriptor(descriptor), folderIdentity(std::move(folderIdentity))
+    {
+    }
 
     std::string path;  // canonical
     int descriptor;
+    std::string folderIdentity;  // of the folder the lock file was taken in
+
 };
 
 }  // namespace App

@@ -357,6 +357,13 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
 int BatchRunController::LockProject(const Domain::KorvatelProject& project,
                                     std::shared_ptr<App::FileLock>& lock)
 {
+    // A multi-user project opens only in multi-user mode, as in the window:
+    // refused before anything is taken or copied.
+    const App::Settings settings(settingsPath.empty() ? App::GetDefaultSettingsPath() : settingsPath);
+    if (project.multiuser && !settings.settings.MultiuserMode)
+        return Fail(ExitCode::RunFailed, "the project \"" + project.GetProjectName() +
+                                             "\" is a multiuser project, you must activate multiuser mode before "
+                                             "you can open it (this can be done using Tools / Options)");
     // A multi-user project that another user holds runs read only, as the
     // window opens it: it writes nothing shared, so it takes no lock.
     const SharedLockAnswer shared = AskSharedLock(project, settingsPath);
@@ -445,10 +452,10 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
         // A lock file removed while the run goes on is made again at once; a
         // run that lost its lock to another stops before it writes beside it.
         if (lock && lockLost.empty() && !lock->Keep(lockLost) && controller.IsProcessRunning()) {
-            // The folder itself gone from its place: the lock is never made there again.
+            // The folder itself gone from its place (another, a copy or an
+            // empty one, perhaps put there): the lock is never made there again.
             const std::string projectFolder = std::filesystem::path(options.projectPath).parent_path().string();
-            std::error_code error;
-            if (!std::filesystem::is_directory(projectFolder, error))
+            if (!lock->FolderStays())
                 lockLost = Domain::PreplotThreadProcess::ProjectFolderMovedText(projectFolder);
             logger.WriteError(lockLost);
             abortRequested = true;

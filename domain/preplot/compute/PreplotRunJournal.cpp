@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -33,10 +34,13 @@ constexpr const char* JournalName = "journal";
 // Journals of the first form name every place by its whole path; the second's
 // are relative to the project's folder; the third's by their real paths
 // (relative when inside the project's folder), with each placed file's
-// identity.
+// identity; the fourth's end with a check line, "check", the length of the
+// text before it and its FNV-1a hash: a journal is acted on whole or not at all.
 constexpr const char* JournalHeaderWholePaths = "korvatel-run-journal 1";
 constexpr const char* JournalHeaderRelative = "korvatel-run-journal 2";
-constexpr const char* JournalHeader = "korvatel-run-journal 3";
+constexpr const char* JournalHeaderIdentities = "korvatel-run-journal 3";
+constexpr const char* JournalHeader = "korvatel-run-journal 4";
+constexpr const char* CheckKeyword = "check";
 constexpr const char* WritingFolderStart = ".korvatel-run-";
 constexpr const char* PlacedListStart = ".korvatel-placed-";
 // In the journal folder: the project file as it was before the run.
@@ -166,18 +170,58 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
     return true;
 }
 
-// Sixteen hex digits drawn from a project file's name (FNV-1a): a fixed-length
-// part of the hidden folders' names that keeps each project to its own.
-std::string ProjectTag(const std::string& projectFileName)
+// Sixteen hex digits of the FNV-1a hash of a text.
+std::string HashText(std::string_view text)
 {
     std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : projectFileName) {
+    for (const char c : text) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
-    char text[17] = {};
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    char digits[17] = {};
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return digits;
+}
+
+// Drawn from a project file's name: a fixed-length part of the hidden
+// folders' names that keeps each project to its own.
+std::string ProjectTag(const std::string& projectFileName) { return HashText(projectFileName); }
+
+// The journal's text with its check line: the length of what comes before it and its hash.
+std::string WithCheckLine(const std::string& text)
+{
+    return text + CheckKeyword + "\t" + std::to_string(text.size()) + "\t" + HashText(text) + "\n";
+}
+
+// The fields each keyword of a journal line takes, itself included (the
+// place and remove lines with or without an identity).
+bool IsJournalLine(const std::vector<std::string>& fields)
+{
+    static const std::map<std::string, std::pair<std::size_t, std::size_t>> counts = {
+        {"project", {2, 2}}, {"folder", {2, 2}},  {"state", {2, 2}},   {"store", {4, 4}},
+        {"projectcopy", {2, 2}}, {"dated", {1, 1}}, {"writing", {2, 2}}, {"version", {2, 2}},
+        {"place", {2, 3}},   {"remove", {2, 3}}};
+    const auto count = counts.find(fields[0]);
+    return count != counts.end() && fields.size() >= count->second.first && fields.size() <= count->second.second;
+}
+
+// Whether the plain file at the path is the one of the identity: in the
+// folder the run wrote, the same file; in a copy of it (another file system
+// or inode), one of the same size and time of change, which a copy keeps.
+bool IsFileOf(const fs::path& path, const std::string& identity, bool sameFolder)
+{
+    const std::string now = FileIdentity(path);
+    if (now.empty() || identity.empty())
+        return false;
+    if (sameFolder)
+        return now == identity;
+    // "<device>.<inode>.<size>.<seconds>.<nanoseconds>": the part after the inode.
+    const auto tail = [](const std::string& text) {
+        const std::size_t device = text.find('.');
+        const std::size_t inode = device == std::string::npos ? device : text.find('.', device + 1);
+        return inode == std::string::npos ? std::string() : text.substr(inode);
+    };
+    return !tail(identity).empty() && tail(now) == tail(identity);
 }
 
 // What tells a folder from a copy of it: its file system and its inode.
@@ -211,7 +255,35 @@ std::vector<std::string> ReadPlacedList(const fs::path& versionFolder, const std
     return names;
 }
 
+// The placed-file lists of the other projects in a version folder, by their project file's name.
+std::map<std::string, std::set<std::string>> OtherPlacedLists(const fs::path& versionFolder,
+                                                              const std::string& ownListName)
+{
+    std::map<std::string, std::set<std::string>> lists;
+    const std::string start = PlacedListStart;
+    std::error_code code;
+    for (fs::directory_iterator entry(versionFolder, code), end; !code && entry != end; entry.increment(code)) {
+        const std::string name = entry->path().filename().string();
+        if (name.rfind(start, 0) != 0 || name == ownListName || !IsPlainFile(entry->path()))
+            continue;
+        const std::vector<std::string> names = ReadPlacedList(versionFolder, name);
+        lists[name.substr(start.size())] = std::set<std::string>(names.begin(), names.end());
+    }
+    return lists;
+}
+
 }  // namespace
+
+std::string PreplotRunJournal::FolderMovedText(const std::string& projectFolder)
+{
+    return "The project folder " + projectFolder +
+           " was moved or removed during the run: the run stops, and nothing is written at its old place.";
+}
+
+std::string PreplotRunJournal::FolderMovedText() const
+{
+    return FolderMovedText(ProjectFolder());
+}
 
 std::string PreplotRunJournal::PlacedListName(const std::string& projectFileName)
 {
@@ -345,49 +417,78 @@ bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& err
 std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& folder, std::string& error)
 {
     const std::string path = (fs::path(folder) / JournalName).string();
-    std::ifstream file(path);
-    std::string line;
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = Utils::FileFailureText("Cannot read file", path, errno);
         return nullptr;
     }
-    const bool header = static_cast<bool>(std::getline(file, line));
-    const bool wholePaths = header && line == JournalHeaderWholePaths;
-    if (!header || (line != JournalHeader && line != JournalHeaderRelative && !wholePaths)) {
-        error = "the journal " + path + " cannot be read: it is damaged";
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        error = Utils::FileFailureText("Cannot read file", path, EIO);
         return nullptr;
     }
+    // Read whole or not at all: a journal that fails its own check is never acted on in part.
+    const auto damaged = [&](const std::string& why) {
+        error = "the journal " + path + " cannot be read: it is damaged (" + why + ")";
+        return nullptr;
+    };
+    if (text.empty())
+        return damaged("it is empty");
+    if (text.back() != '\n')
+        return damaged("its last line is cut");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    const std::string& header = lines[0];
+    const bool wholePaths = header == JournalHeaderWholePaths;
+    const bool checked = header == JournalHeader;
+    if (!checked && header != JournalHeaderIdentities && header != JournalHeaderRelative && !wholePaths)
+        return damaged("it is no run journal of this program");
+    if (checked) {
+        const std::size_t checkStart = text.rfind('\n', text.size() - 2) + 1;
+        if (Fields(lines.back())[0] != CheckKeyword)
+            return damaged("its check line is missing");
+        if (WithCheckLine(text.substr(0, checkStart)) != text)
+            return damaged("its length or checksum does not match its text");
+        lines.pop_back();
+    }
     std::unique_ptr<PreplotRunJournal> journal(new PreplotRunJournal());
+    // Nothing is undone of a journal refused part way through its reading.
+    journal->resolved = true;
     journal->folderPath = folder;
     std::string writing;
     std::string version;
-    while (std::getline(file, line)) {
-        const std::vector<std::string> fields = Fields(line);
+    for (std::size_t number = 1; number < lines.size(); ++number) {
+        const std::vector<std::string> fields = Fields(lines[number]);
+        if (!IsJournalLine(fields))
+            return damaged("line " + std::to_string(number + 1) + " is no journal line");
         const std::string& kind = fields[0];
-        if (kind == "project" && fields.size() == 2)
+        if (kind == "project")
             journal->projectName = fields[1];
-        else if (kind == "folder" && fields.size() == 2)
+        else if (kind == "folder")
             journal->folderMark = fields[1];
-        else if (kind == "state" && fields.size() == 2)
+        else if (kind == "state")
             journal->state = fields[1];
-        else if (kind == "store" && fields.size() == 4)
+        else if (kind == "store")
             journal->stores.push_back({fields[1], fields[2], fields[3]});
-        else if (kind == "projectcopy" && fields.size() == 2)
+        else if (kind == "projectcopy")
             journal->projectCopy = fields[1];
-        else if (kind == "dated" && fields.size() == 1)
+        else if (kind == "dated")
             journal->dated = true;
-        else if (kind == "writing" && fields.size() == 2)
+        else if (kind == "writing")
             writing = fields[1];
-        else if (kind == "version" && fields.size() == 2)
+        else if (kind == "version")
             version = fields[1];
-        else if ((kind == "place" || kind == "remove") && (fields.size() == 2 || fields.size() == 3))
+        else
             journal->moves.push_back({fields[1], kind == "place", fields.size() == 3 ? fields[2] : std::string()});
     }
     const std::set<std::string> states = {StateStored, StatePlacing, StatePlaced, StateUndoing};
-    if (!states.count(journal->state) || journal->projectName.empty()) {
-        error = "the journal " + path + " cannot be read: it is damaged";
-        return nullptr;
-    }
+    if (!states.count(journal->state) || journal->projectName.empty())
+        return damaged("it names no project or state");
+    journal->resolved = false;
     journal->writingFolder = journal->Resolved(writing);
     journal->versionFolder = journal->Resolved(version);
     if (wholePaths)
@@ -531,8 +632,18 @@ std::string PreplotRunJournal::Resolved(const std::string& kept) const
     return (fs::path(ProjectFolder()) / kept).lexically_normal().string();
 }
 
+bool PreplotRunJournal::FolderStays() const
+{
+    return folderDescriptor < 0 || FolderMark(folderPath) == folderMark;
+}
+
 bool PreplotRunJournal::WriteJournal(std::string& error) const
 {
+    // Never written at the place the run's folder left (into a copy put there).
+    if (!FolderStays()) {
+        error = FolderMovedText();
+        return false;
+    }
     std::string text = std::string(JournalHeader) + "\n";
     text += "project\t" + Escape(projectName) + "\n";
     if (!folderMark.empty())
@@ -552,7 +663,7 @@ bool PreplotRunJournal::WriteJournal(std::string& error) const
     for (const Move& move : moves)
         text += std::string(move.place ? "place" : "remove") + "\t" + Escape(move.name) +
                 (move.identity.empty() ? std::string() : "\t" + move.identity) + "\n";
-    return WriteWholeFile((fs::path(folderPath) / JournalName).string(), text, error);
+    return WriteWholeFile((fs::path(folderPath) / JournalName).string(), WithCheckLine(text), error);
 }
 
 bool PreplotRunJournal::NoteVersionFolder(const std::string& version, std::string& error)
@@ -613,13 +724,31 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
             return false;
         }
     }
+    const std::map<std::string, std::set<std::string>> others = OtherPlacedLists(versionPath, listName);
+    // Another project of the folder placed a file of these names (two
+    // projects given one root file name by hand): its files are never set
+    // aside, let alone removed.
+    for (const auto& [other, names] : others) {
+        for (const std::string& name : written) {
+            if (names.count(name) && IsPlainFile(versionPath / name)) {
+                error = "Cannot write file " + (versionPath / name).string() + ": the project " +
+                        (fs::path(ProjectFolder()) / other).string() +
+                        " placed it there, and a run never removes another project's files: give one of the two "
+                        "projects another output root file name";
+                return false;
+            }
+        }
+    }
     std::vector<Move> planned;
     for (const std::string& name : written)
         planned.push_back({name, true, FileIdentity(writingPath / name)});
     // The previous run's files that this one does not write.
     const std::set<std::string> writtenSet(written.begin(), written.end());
+    const auto placedByAnother = [&](const std::string& name) {
+        return std::any_of(others.begin(), others.end(), [&](const auto& other) { return other.second.count(name); });
+    };
     for (const std::string& name : ReadPlacedList(versionPath, listName))
-        if (!writtenSet.count(name) && IsPlainFile(versionPath / name))
+        if (!writtenSet.count(name) && IsPlainFile(versionPath / name) && !placedByAnother(name))
             planned.push_back({name, false});
     std::string list;
     for (const std::string& name : written)
@@ -645,6 +774,11 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
         // Stopped: the caller rolls back and tells of the abort.
         if (stop && stop())
             return false;
+        // The project's folder moved away (a copy at its old place, say): nothing is moved there.
+        if (!FolderStays()) {
+            error = FolderMovedText();
+            return false;
+        }
         const fs::path destination = versionPath / move.name;
         if (Exists(destination) && std::rename(destination.c_str(), (setAside / move.name).c_str()) != 0) {
             error = Utils::FileFailureText("Cannot write file", destination.string(), errno);
@@ -659,6 +793,10 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
     }
     Utils::SyncFolder(version);
     if (projectWriter) {
+        if (!FolderStays()) {
+            error = FolderMovedText();
+            return false;
+        }
         // Noted first: a rollback from here on puts the project file back too.
         dated = true;
         if (!WriteJournal(error) || !projectWriter(error))
@@ -754,14 +892,23 @@ bool PreplotRunJournal::RestoreProjectFile(std::string& error) const
     struct stat kept {};
     struct stat now {};
     // The same file still (the run never replaced it): nothing to put back.
-    if (::stat(copy.c_str(), &kept) == 0 && ::stat(live.c_str(), &now) == 0 && kept.st_dev == now.st_dev &&
-        kept.st_ino == now.st_ino)
+    const bool liveThere = ::stat(live.c_str(), &now) == 0;
+    if (::stat(copy.c_str(), &kept) == 0 && liveThere && kept.st_dev == now.st_dev && kept.st_ino == now.st_ino)
         return true;
+    std::ifstream file(copy, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The same bytes (a file that could not be replaced, an immutable or
+    // read-only one, was never written): nothing to put back either, and the
+    // file need not take a rename.
+    if (!file.bad() && liveThere && now.st_size == static_cast<off_t>(bytes.size())) {
+        std::ifstream current(live, std::ios::binary);
+        const std::string held((std::istreambuf_iterator<char>(current)), std::istreambuf_iterator<char>());
+        if (!current.bad() && held == bytes)
+            return true;
+    }
     if (std::rename(copy.c_str(), live.c_str()) == 0)
         return true;
     // Another file system than the journal's (a link's target elsewhere).
-    std::ifstream file(copy, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const int failure = file.bad() ? EIO : Utils::ReplaceFileWhole(live.string(), bytes);
     if (failure != 0) {
         error = Utils::FileFailureText("Cannot restore file", live.string(), failure);
@@ -784,7 +931,7 @@ bool PreplotRunJournal::UndoMoves(std::string& error) const
         const fs::path previous = setAside / move->name;
         if (move->place && !move->identity.empty()) {
             // This run's file, told by its identity, goes at once: its room is the undo's.
-            if (FileIdentity(destination) == move->identity && ::unlink(destination.c_str()) != 0 &&
+            if (IsFileOf(destination, move->identity, IsOwnFolder()) && ::unlink(destination.c_str()) != 0 &&
                 errno != ENOENT) {
                 error = Utils::FileFailureText("Cannot remove file", destination.string(), errno);
                 undone = false;

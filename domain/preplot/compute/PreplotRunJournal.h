@@ -59,6 +59,8 @@ namespace Domain {
 
 class PreplotRunJournal {
 public:
+    // "The project folder <folder> was moved or removed during the run: …".
+    static std::string FolderMovedText(const std::string& projectFolder);
     // The hidden name of a version folder's list of the files the project
     // (its file's name) placed there.
     static std::string PlacedListName(const std::string& projectFileName);
@@ -145,6 +147,11 @@ private:
     std::string Resolved(const std::string& kept) const;
     // The journal's folder is the one its run made (moved perhaps), not a copy.
     bool IsOwnFolder() const;
+    // The run's journal folder is still at the place it was made (its project's
+    // folder not moved away, nor replaced by a copy): true for a journal read
+    // by a recovery.
+    bool FolderStays() const;
+    std::string FolderMovedText() const;
     // Whether the recovery may change the place: one outside the project's
     // folder (by its real path) only from the run's own journal folder.
     bool MayChange(const std::string& place) const;

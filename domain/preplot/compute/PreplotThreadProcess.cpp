@@ -242,8 +242,7 @@ bool PreplotThreadProcess::StoreAndWrite(bool computed)
 
 std::string PreplotThreadProcess::ProjectFolderMovedText(const std::string& folder)
 {
-    return "The project folder " + folder +
-           " was moved or removed during the run: the run stops, and nothing is written at its old place.";
+    return PreplotRunJournal::FolderMovedText(folder);
 }
 
 bool PreplotThreadProcess::ProjectFolderStays()
@@ -277,7 +276,7 @@ void PreplotThreadProcess::PlaceFiles()
         if (journal->PlaceFiles(writing->GetPath(), versionFolder, [this] { return abortRequested.load(); },
                                 error))
             placed = true;
-        else if (!error.empty())
+        else if (ProjectFolderStays() && !error.empty())
             AddError(error);
         return;
     }
@@ -312,11 +311,17 @@ void PreplotThreadProcess::ResolveJournal()
         }
         journal.reset();
     }
+    // Moved away with the project's folder: the writing folder went with it,
+    // and the journal's undo took it out there; what is at the old place now
+    // (a copy put back) is never touched.
+    const bool moved = !projectFolderIdentity.empty() && FolderIdentity(projectFolder) != projectFolderIdentity;
+    if (writing && moved)
+        writing->Keep();
     writing.reset();
     geodeticCopy.reset();
     // A run that leaves no files leaves no folders it made: the version
     // folder of a first run (and the folders above it that it needed).
-    if (!keep) {
+    if (!keep && !moved) {
         std::error_code error;
         for (const std::string& folder : madeFolders)
             if (std::filesystem::is_empty(folder, error))
@@ -364,7 +369,12 @@ std::unique_ptr<App::OwnedFolder> PreplotThreadProcess::MakeWritingFolder()
     // For the tests that end the program between the folder's making and its note.
     App::PauseAtStep("writing-folder", [this] { return abortRequested.load(); });
     if (journal && !journal->NoteWritingFolder(writing->GetPath(), noteError)) {
-        AddError(noteError);
+        // Moved away with the project's folder: removed there by the journal's
+        // undo (by its marks), never at the old place.
+        if (!ProjectFolderStays())
+            writing->Keep();
+        else
+            AddError(noteError);
         return nullptr;
     }
     data->writingFolder = writing->GetPath();

@@ -203,6 +203,9 @@ void ClaimForProcessOne(const fs::path& projectFolder)
     const std::size_t at = text.find(writings[0]);
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, writings[0].size(), renamed(writings[0]));
+    // In the form without a check line, which an edit keeps readable.
+    text.replace(0, text.find('\n'), "korvatel-run-journal 3");
+    text.erase(text.rfind("check\t"));
     TestSupport::WriteFile(journalFile, text);
     fs::rename(VersionOf(projectFolder) / writings[0], VersionOf(projectFolder) / renamed(writings[0]));
     fs::rename(projectFolder / journals[0], projectFolder / renamed(journals[0]));
@@ -444,9 +447,9 @@ void ToFirstForm(const fs::path& projectFolder)
             parts.push_back(line.substr(start));
             return parts;
         }();
-        if (fields[0] == "korvatel-run-journal 3")
+        if (fields[0] == "korvatel-run-journal 4")
             text += "korvatel-run-journal 1\n";
-        else if (fields[0] == "folder")
+        else if (fields[0] == "folder" || fields[0] == "check")
             continue;
         else if (fields[0] == "writing")
             text += "writing\t" + (version / writingName).string() + "\n";

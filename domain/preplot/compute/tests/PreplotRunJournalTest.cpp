@@ -335,3 +335,104 @@ TEST_F(PreplotRunJournalTest, UndoCutShortAfterTheRunsOwnFilesWentIsFinishedByTh
 }
 
 }  // namespace
+
+namespace {
+
+// The journal of a run killed after its first move, spoilt from outside: the
+// recovery acts on none of it and keeps it as it is, until it reads whole again.
+TEST_F(PreplotRunJournalTest, JournalThatFailsItsOwnCheckIsRefusedWholeAndKeptAsItIs)
+{
+    KilledRun(1);
+    ASSERT_EQ(HiddenNamesIn(folder).size(), 1u);
+    const fs::path journal = folder / HiddenNamesIn(folder)[0] / "journal";
+    const std::string good = TestSupport::ReadFile(journal);
+    const std::map<std::string, std::string> killed = TestSupport::FilesOf(version, true);
+    const std::string killedStores = Stores();
+    ASSERT_EQ(good.rfind("korvatel-run-journal 4\n", 0), 0u) << good;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string why;
+    };
+    std::string digit = good;
+    digit[digit.size() - 2] = digit[digit.size() - 2] == '0' ? '1' : '0';
+    std::string keyword = good;
+    keyword.replace(keyword.find("\nplace\t") + 1, 5, "plaze");
+    const std::string lines = good.substr(0, good.rfind("check\t"));
+    for (const Case& c : {
+             Case{"cut in half", good.substr(0, good.size() / 2), "its last line is cut"},
+             Case{"cut after a whole line", good.substr(0, good.find('\n', good.size() / 2) + 1),
+                  "its check line is missing"},
+             Case{"its last line feed gone", good.substr(0, good.size() - 1), "its last line is cut"},
+             Case{"a checksum digit changed", digit, "its length or checksum does not match its text"},
+             Case{"a keyword changed", keyword, "its length or checksum does not match its text"},
+             Case{"a keyword changed in the landed form",
+                  "korvatel-run-journal 3" + lines.substr(lines.find('\n')) + "plaze\tsurvey_V1.P190\n",
+                  "line " + std::to_string(std::count(lines.begin(), lines.end(), '\n') + 1) + " is no journal line"},
+         }) {
+        SCOPED_TRACE(c.name);
+        TestSupport::WriteFile(journal, c.text);
+        std::string error;
+        EXPECT_FALSE(PreplotRunJournal::Recover(projectPath, error));
+        EXPECT_NE(error.find("the journal " + journal.string() + " cannot be read: it is damaged (" + c.why + ")"),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(TestSupport::ReadFile(journal), c.text);
+        EXPECT_EQ(TestSupport::FilesOf(version, true), killed);
+        EXPECT_EQ(Stores(), killedStores);
+    }
+    TestSupport::WriteFile(journal, good);
+    std::string error;
+    EXPECT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
+    EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+    EXPECT_EQ(Stores(), previousStores);
+}
+
+// A run killed once its files were placed, one of them under a name the
+// previous run did not write; the project folder copied with cp -a: the
+// copy's recovery takes out exactly the run's files, which it knows by their
+// size and time (a copy has other inodes), and puts the previous ones back.
+TEST_F(PreplotRunJournalTest, CopyOfAFolderKilledWhilePlacingNewNamesTakesOutExactlyTheRunsFiles)
+{
+    KilledRun(3);
+    ASSERT_TRUE(fs::exists(version / "survey_V1.shx"));
+    const fs::path copy = folder.parent_path() / (folder.filename().string() + "-copy");
+    ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(PreplotRunJournal::Recover((copy / "survey.kvprj").string(), error)) << error;
+    EXPECT_EQ(TestSupport::FilesOf(copy / "Output" / "Version_1"), previousFiles);
+    EXPECT_TRUE(HiddenNamesIn(copy / "Output" / "Version_1").empty());
+    EXPECT_TRUE(HiddenNamesIn(copy).empty());
+    // The original's own recovery, the same.
+    ASSERT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
+    EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+    fs::remove_all(copy);
+}
+
+// Two projects of one folder given one root file name by hand: the second's
+// run would set aside, and so remove, what the first placed.
+TEST_F(PreplotRunJournalTest, PlacingThatWouldRemoveAnotherProjectsPlacedFilesIsRefusedNamingIt)
+{
+    std::string error;
+    {
+        std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+        ASSERT_TRUE(journal) << error;
+        ASSERT_TRUE(journal->PlaceFiles(ChangeAndWrite(newFiles), version.string(), nullptr, error)) << error;
+        ASSERT_TRUE(journal->Commit(error)) << error;
+    }
+    const std::map<std::string, std::string> placed = TestSupport::FilesOf(version, true);
+    const std::string otherProject = PathOf("other.kvprj");
+    TestSupport::WriteFile(otherProject, "[GENERAL]\r\n");
+    std::unique_ptr<PreplotRunJournal> other = PreplotRunJournal::Begin(otherProject, error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_FALSE(other->PlaceFiles(ChangeAndWrite({{"survey_V1.shx", "other index"}}), version.string(), nullptr,
+                                   error));
+    EXPECT_EQ(error, "Cannot write file " + (version / "survey_V1.shx").string() + ": the project " + projectPath +
+                         " placed it there, and a run never removes another project's files: give one of the two "
+                         "projects another output root file name");
+    EXPECT_TRUE(other->Rollback(error)) << error;
+    fs::remove_all(version / ".korvatel-run-test");
+    EXPECT_EQ(TestSupport::FilesOf(version, true), placed);
+}
+
+}  // namespace
