@@ -27,7 +27,15 @@
 // renamed since (the writing folder inside it) is found beside its old name.
 // A journal copied with its folder while its run went on is told from the
 // run's own by the folder's identity (file system and inode), which the
-// journal keeps: the copy's recovery takes it as ended.
+// journal keeps: the copy's recovery takes it as ended. A copy's recovery
+// knows the run's placed files by their size and time of change (a copy has
+// other inodes), so that it takes out exactly those, whatever their names.
+// The journal is read whole or not at all: it ends with a check line (its
+// length and hash), and one that fails it, or holds a line of no known
+// keyword, is refused and kept as it is. The run writes its journal, moves
+// its files and dates the project file only while its journal's folder is
+// still the one it made at that place: a project folder moved away (a copy
+// or an empty folder put at its old path) is never written at the old place.
 //
 // A run killed before its end leaves the folder behind. The next run or opening
 // of the project (Recover) rolls it back, unless its journal says that every
@@ -44,7 +52,8 @@
 // placed: a later run that does not write one of them (its names changed) sets
 // it aside with the files it replaces, so the version never holds two runs'
 // sets side by side, and a failure puts it back. No file the program did not
-// place is ever removed, nor one another project of the folder placed.
+// place is ever removed, nor one another project of the folder placed: a
+// placing that would replace one is refused, naming that project.
 
 #include <functional>
 #include <memory>
