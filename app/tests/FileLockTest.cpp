@@ -75,6 +75,34 @@ TEST_F(FileLockPlaces, ALockFileRemovedWhileHeldIsMadeAgainAndLocked)
     EXPECT_FALSE(LockableByAnotherProcess(path));
 }
 
+TEST_F(FileLockPlaces, ALockWhoseFolderMovedAwayIsNeverMadeAgainAtTheOldPlace)
+{
+    const std::filesystem::path place = folder / "project";
+    std::filesystem::create_directory(place);
+    const std::string path = (place / "survey.lock").string();
+    App::FileLock::Result result = App::FileLock::Result::Failed;
+    std::string error;
+    std::shared_ptr<App::FileLock> lock = App::FileLock::Acquire(path, result, error);
+    ASSERT_EQ(result, App::FileLock::Result::Locked) << error;
+    EXPECT_TRUE(lock->FolderStays());
+    // Moved away, an empty folder made at the old place; then a copy with the lock file gone.
+    std::filesystem::rename(place, folder / "moved");
+    for (const char* what : {"an empty folder", "a copy without its lock file"}) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(place);
+        std::filesystem::create_directory(place);
+        if (std::string(what) != "an empty folder")
+            TestSupport::WriteFile(place / "survey.kvprj", "[GENERAL]\r\n");
+        EXPECT_FALSE(lock->FolderStays());
+        EXPECT_FALSE(lock->Keep(error));
+        EXPECT_EQ(error, "The lock file " + path + " is no longer in the folder it was taken in: that folder was "
+                         "moved or removed");
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // The lock went with its folder.
+    EXPECT_FALSE(LockableByAnotherProcess((folder / "moved" / "survey.lock").string()));
+}
+
 TEST_F(FileLockPlaces, AHolderWhoseLockFileAnotherProcessTookHasLostIt)
 {
     const std::string path = PathOf("survey.lock");
