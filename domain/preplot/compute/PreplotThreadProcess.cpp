@@ -22,7 +22,9 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Domain {
 
@@ -318,6 +320,9 @@ void PreplotThreadProcess::ResolveJournal()
     if (writing && moved)
         writing->Keep();
     writing.reset();
+    if (writingDescriptor >= 0)
+        ::close(writingDescriptor);
+    writingDescriptor = -1;
     geodeticCopy.reset();
     // A run that leaves no files leaves no folders it made: the version
     // folder of a first run (and the folders above it that it needed).
@@ -328,6 +333,25 @@ void PreplotThreadProcess::ResolveJournal()
                 std::filesystem::remove(folder, error);
     }
     madeFolders.clear();
+}
+
+std::string PreplotThreadProcess::WritersPathOf(const std::string& folder)
+{
+    // The folder by its descriptor: a project folder moved while the files are
+    // written (a copy put at its old place, say) takes the files with it, and
+    // the old place gets none. The folder's own path where the system has no
+    // such names (the messages name the version folder either way).
+    writingDescriptor = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (writingDescriptor < 0)
+        return folder;
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(writingDescriptor);
+    if (FolderIdentity(byDescriptor) != FolderIdentity(folder)) {
+        if (Logger* logger = GetLogger())
+            logger->Write("The output files are written into " + folder + " by its path: " + byDescriptor +
+                          " does not reach it.");
+        return folder;
+    }
+    return byDescriptor;
 }
 
 std::unique_ptr<App::OwnedFolder> PreplotThreadProcess::MakeWritingFolder()
@@ -377,7 +401,7 @@ std::unique_ptr<App::OwnedFolder> PreplotThreadProcess::MakeWritingFolder()
             AddError(noteError);
         return nullptr;
     }
-    data->writingFolder = writing->GetPath();
+    data->writingFolder = WritersPathOf(writing->GetPath());
     return writing;
 }
 

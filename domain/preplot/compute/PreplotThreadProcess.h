@@ -96,6 +96,8 @@ private:
     // The run's own folder in the version folder, which the passes write their
     // files into; null, with the error, when it cannot be made.
     std::unique_ptr<App::OwnedFolder> MakeWritingFolder();
+    // The path the writers write the writing folder's files by.
+    std::string WritersPathOf(const std::string& folder);
     // The passes: compute; store, then write the survey-CRS files (the map and
     // the report's sketch draw what was stored); the secondary-CRS pass; then
     // every written file placed into the version folder.
@@ -144,6 +146,9 @@ private:
     bool sharedReadOnly = false;
     std::shared_ptr<PreplotRunJournal> journal;
     std::unique_ptr<App::OwnedFolder> writing;
+    // The writing folder itself, wherever it is moved: the writers reach it
+    // through this descriptor ("/proc/self/fd/N"), never by its old path.
+    int writingDescriptor = -1;
     // The output folders this run made (the version folder and those above
     // it), innermost first: a run that ends without its files removes them
     // again while they stay empty.

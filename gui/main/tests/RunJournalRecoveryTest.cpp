@@ -153,66 +153,60 @@ TEST_F(RunJournalRecoveryTest, JournalOfTheLandedFormWithoutACheckLineIsStillRec
     EXPECT_TRUE(HiddenFoldersOf(folder).empty());
 }
 
-TEST_F(RunJournalRecoveryTest, FolderMovedAwayWithACopyPutAtItsPlaceKeepsTheCopyAsItWas)
+TEST_F(RunJournalRecoveryTest, FolderMovedAwayDuringARunLeavesWhatIsPutAtItsOldPlaceAsItWas)
 {
     ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
     const State old = TurnTheLines();
     const fs::path place = folder;
     const fs::path moved = root / "moved";
-    for (const char* step : {"writing-folder", "placing", "placing-1", "placing-12", "dated"}) {
-        SCOPED_TRACE(step);
-        ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions(step));
-        ASSERT_TRUE(held.WaitForPause(step)) << held.errorText << held.Log();
-        // "mv proj moved; cp -a moved proj; rm proj/survey3d.lock", the copy made first so that
-        // the run never sees the old place empty.
-        const fs::path staging = root / "staging";
-        ASSERT_EQ(std::system(("cp -a '" + place.string() + "' '" + staging.string() + "'").c_str()), 0);
-        fs::rename(place, moved);
-        fs::rename(staging, place);
-        fs::remove(place / "survey3d.lock");
-        const std::map<std::string, std::string> copied = FolderTreeOf(place);
-        held.Resume();
-        EXPECT_EQ(held.Wait(), Gui::ExitCode::RunFailed) << held.errorText;
-        EXPECT_NE(held.errorText.find("The project folder " + place.string() + " was moved or removed during the run"),
-                  std::string::npos)
-            << held.errorText;
-        const std::map<std::string, std::string> after = FolderTreeOf(place);
-        for (const auto& [name, bytes] : copied)
-            EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
-        EXPECT_EQ(after.size(), copied.size());
+    struct Case {
+        const char* name;
+        std::vector<const char*> steps;
+        bool copy;  // a copy put back at the old place, else an empty folder made there
+    };
+    for (const Case& c :
+         {Case{"a copy put back", {"storing", "writing", "writing-folder", "placing", "placing-1", "placing-12", "dated"}, true},
+          Case{"an empty folder made",
+               {"computing", "storing", "writing", "writing-folder", "placing", "placing-3", "dated"},
+               false}}) {
+        for (const char* step : c.steps) {
+            SCOPED_TRACE(std::string(c.name) + " at " + step);
+            ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions(step));
+            ASSERT_TRUE(held.WaitForPause(step)) << held.errorText << held.Log();
+            if (c.copy) {
+                // "mv proj moved; cp -a moved proj; rm proj/survey3d.lock", the copy made
+                // first so that the run never sees the old place empty.
+                const fs::path staging = root / "staging";
+                ASSERT_EQ(std::system(("cp -a '" + place.string() + "' '" + staging.string() + "'").c_str()), 0);
+                fs::rename(place, moved);
+                fs::rename(staging, place);
+                fs::remove(place / "survey3d.lock");
+            } else {
+                fs::rename(place, moved);
+                fs::create_directory(place);
+            }
+            const std::map<std::string, std::string> putThere = FolderTreeOf(place);
+            held.Resume();
+            EXPECT_EQ(held.Wait(), Gui::ExitCode::RunFailed) << held.errorText;
+            EXPECT_NE(held.errorText.find("The project folder " + place.string() +
+                                          " was moved or removed during the run"),
+                      std::string::npos)
+                << held.errorText;
+            const std::map<std::string, std::string> after = FolderTreeOf(place);
+            for (const auto& [name, bytes] : putThere)
+                EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
+            EXPECT_EQ(after.size(), putThere.size());
 
-        // The moved project all old after its next opening, without a hidden folder.
-        folder = moved;
-        ASSERT_TRUE(Open(ProjectPath()));
-        EXPECT_EQ(Differences(old, StateOf(moved)), "");
-        EXPECT_TRUE(HiddenFoldersOf(moved).empty());
-        fs::remove_all(place);
-        fs::rename(moved, place);
-        folder = place;
-    }
-}
-
-TEST_F(RunJournalRecoveryTest, FolderMovedAwayWithAnEmptyFolderPutAtItsPlaceLeavesItEmpty)
-{
-    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
-    const State old = TurnTheLines();
-    const fs::path place = folder;
-    const fs::path moved = root / "moved";
-    for (const char* step : {"computing", "storing", "writing", "writing-folder", "placing", "placing-3", "dated"}) {
-        SCOPED_TRACE(step);
-        ChildRun held(ProjectPath(), (root / "held.log").string(), ChildOptions(step));
-        ASSERT_TRUE(held.WaitForPause(step)) << held.errorText << held.Log();
-        fs::rename(place, moved);
-        fs::create_directory(place);
-        held.Resume();
-        EXPECT_EQ(held.Wait(), Gui::ExitCode::RunFailed) << held.errorText;
-        EXPECT_TRUE(fs::is_empty(place)) << held.errorText << held.Log();
-        folder = moved;
-        EXPECT_EQ(Differences(old, StateOf(moved)), "");
-        EXPECT_TRUE(HiddenFoldersOf(moved).empty());
-        fs::remove(place);
-        fs::rename(moved, place);
-        folder = place;
+            // The run put the moved project back where it is now; its next opening finds it all old.
+            folder = moved;
+            EXPECT_EQ(Differences(old, StateOf(moved)), "");
+            ASSERT_TRUE(Open(ProjectPath()));
+            EXPECT_EQ(Differences(old, StateOf(moved)), "");
+            EXPECT_TRUE(HiddenFoldersOf(moved).empty());
+            fs::remove_all(place);
+            fs::rename(moved, place);
+            folder = place;
+        }
     }
 }
 
