@@ -198,9 +198,9 @@ std::string WithCheckLine(const std::string& text)
 bool IsJournalLine(const std::vector<std::string>& fields)
 {
     static const std::map<std::string, std::pair<std::size_t, std::size_t>> counts = {
-        {"project", {2, 2}}, {"folder", {2, 2}},  {"state", {2, 2}},   {"store", {4, 4}},
-        {"projectcopy", {2, 2}}, {"dated", {1, 1}}, {"writing", {2, 2}}, {"version", {2, 2}},
-        {"place", {2, 3}},   {"remove", {2, 3}}};
+        {"project", {2, 2}},     {"folder", {2, 2}}, {"state", {2, 2}},   {"store", {4, 4}},
+        {"projectcopy", {2, 2}}, {"dated", {1, 1}},  {"writing", {2, 2}}, {"version", {2, 2}},
+        {"place", {2, 3}},       {"remove", {2, 3}}};
     const auto count = counts.find(fields[0]);
     return count != counts.end() && fields.size() >= count->second.first && fields.size() <= count->second.second;
 }

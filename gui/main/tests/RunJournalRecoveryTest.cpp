@@ -165,7 +165,9 @@ TEST_F(RunJournalRecoveryTest, FolderMovedAwayDuringARunLeavesWhatIsPutAtItsOldP
         bool copy;  // a copy put back at the old place, else an empty folder made there
     };
     for (const Case& c :
-         {Case{"a copy put back", {"storing", "writing", "writing-folder", "placing", "placing-1", "placing-12", "dated"}, true},
+         {Case{"a copy put back",
+               {"computing", "storing", "writing", "writing-folder", "placing", "placing-1", "placing-12", "dated"},
+               true},
           Case{"an empty folder made",
                {"computing", "storing", "writing", "writing-folder", "placing", "placing-3", "dated"},
                false}}) {

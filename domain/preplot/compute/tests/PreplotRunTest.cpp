@@ -415,8 +415,9 @@ TEST_F(PreplotRunTest, FilesReachTheVersionFolderOnlyWithTheStoredLines)
         ASSERT_FALSE(run.HasErrors()) << run.GetErrorText();
         std::string writingFolder;
         Domain::SetPreplotOutputStageMaker([&](Domain::PreplotProcess& process) {
-            writingFolder = process.GetData().writingFolder;
-            auto stage = std::make_unique<FileWritingStage>(writingFolder);
+            // The writers reach the folder by its descriptor: the folder it names.
+            writingFolder = std::filesystem::canonical(process.GetData().writingFolder).string();
+            auto stage = std::make_unique<FileWritingStage>(process.GetData().writingFolder);
             stage->duringWrite = [&run, &c, stagePointer = stage.get()] { c.duringWrite(run, *stagePointer); };
             return stage;
         });
