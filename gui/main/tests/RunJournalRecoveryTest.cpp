@@ -61,29 +61,38 @@ TEST_F(RunJournalRecoveryTest, CopyOfARunKilledWhilePlacingFilesUnderNewNamesOpe
         });
         ASSERT_TRUE(Open(ProjectPath()));
         const State old = StateOf(folder, example);
-        KillAt(ProjectPath(), "placing-5");
-        const std::map<std::string, std::string> killed = TestSupport::FilesOf(VersionOf(folder), true);
-        ASSERT_EQ(killed.size(), old.files.size() + 5);
-        ASSERT_EQ(std::count_if(killed.begin(), killed.end(),
-                                [](const auto& file) { return file.first.find("_ZZ31_") != std::string::npos; }),
-                  5);
+        for (const std::string step : {"placing-5", "dated"}) {
+            SCOPED_TRACE(step);
+            KillAt(ProjectPath(), step);
+            const std::map<std::string, std::string> killed = TestSupport::FilesOf(VersionOf(folder), true);
+            const auto newNames = std::count_if(killed.begin(), killed.end(), [](const auto& file) {
+                return file.first.find("_ZZ31_") != std::string::npos;
+            });
+            if (step == "placing-5") {
+                ASSERT_EQ(killed.size(), old.files.size() + 5);
+                ASSERT_EQ(newNames, 5);
+            } else {
+                ASSERT_EQ(killed.size(), old.files.size());
+                ASSERT_EQ(newNames + 1, static_cast<long>(killed.size()));
+            }
 
-        const fs::path copy = root / (example + "-copy");
-        ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
-        ASSERT_TRUE(Open(copy / (example + ".kvprj")));
-        EXPECT_EQ(Differences(old, StateOf(copy, example)), "");
-        EXPECT_TRUE(HiddenFoldersOf(copy).empty());
-        // Its next run writes the new set alone.
-        ASSERT_EQ(RunProgram(copy / (example + ".kvprj")), Gui::ExitCode::Success) << lastLog << lastErrors;
-        const State copied = StateOf(copy, example);
-        EXPECT_EQ(copied.files.size(), old.files.size());
-        for (const auto& [name, bytes] : copied.files)
-            EXPECT_TRUE(name[0] == '.' || name.find("_ZZ31_") != std::string::npos) << name;
+            const fs::path copy = root / (example + "-copy-" + step);
+            ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+            ASSERT_TRUE(Open(copy / (example + ".kvprj")));
+            EXPECT_EQ(Differences(old, StateOf(copy, example)), "");
+            EXPECT_TRUE(HiddenFoldersOf(copy).empty());
+            // Its next run writes the new set alone.
+            ASSERT_EQ(RunProgram(copy / (example + ".kvprj")), Gui::ExitCode::Success) << lastLog << lastErrors;
+            const State copied = StateOf(copy, example);
+            EXPECT_EQ(copied.files.size(), old.files.size());
+            for (const auto& [name, bytes] : copied.files)
+                EXPECT_TRUE(name[0] == '.' || name.find("_ZZ31_") != std::string::npos) << name;
 
-        // The original recovers its own killed run the same way.
-        ASSERT_TRUE(Open(ProjectPath()));
-        EXPECT_EQ(Differences(old, StateOf(folder, example)), "");
-        EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+            // The original recovers its own killed run the same way.
+            ASSERT_TRUE(Open(ProjectPath()));
+            EXPECT_EQ(Differences(old, StateOf(folder, example)), "");
+            EXPECT_TRUE(HiddenFoldersOf(folder).empty());
+        }
     }
 }
 
