@@ -96,70 +96,68 @@ TEST_F(RunJournalRecoveryTest, CopyOfARunKilledWhilePlacingFilesUnderNewNamesOpe
     }
 }
 
-TEST_F(RunJournalRecoveryTest, JournalThatFailsItsOwnCheckRefusesTheRunAndTheOpeningAndIsKept)
+// A journal spoilt from outside (cut, keywords changed) refuses the run and the
+// opening, naming it, and stays byte for byte; one of the landed program's
+// form, without a check line, is read and recovered as before.
+TEST_F(RunJournalRecoveryTest, JournalIsReadWholeOrRefusedAndKeptAsItIs)
 {
     ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
     const State old = TurnTheLines();
     struct Case {
         const char* name;
         std::string (*spoil)(const std::string& journal);
+        bool refused;
     };
     for (const Case& c :
-         {Case{"cut to 300 bytes", [](const std::string& text) { return text.substr(0, 300); }},
+         {Case{"cut to 300 bytes", [](const std::string& text) { return text.substr(0, 300); }, true},
           Case{"place and store keywords changed",
                [](const std::string& text) {
                    std::string spoilt = text;
-                   for (const auto& [from, to] : {std::pair{"\nplace\t", "\nplaze\t"}, std::pair{"\nstore\t", "\nstora\t"}})
+                   for (const auto& [from, to] :
+                        {std::pair{"\nplace\t", "\nplaze\t"}, std::pair{"\nstore\t", "\nstora\t"}})
                        for (std::size_t at = 0; (at = spoilt.find(from, at)) != std::string::npos;)
                            spoilt.replace(at, 7, to);
                    return spoilt;
-               }},
+               },
+               true},
           Case{"a line cut at its end, check line and all",
-               [](const std::string& text) { return text.substr(0, text.rfind("\ncheck\t") + 3); }}}) {
+               [](const std::string& text) { return text.substr(0, text.rfind("\ncheck\t") + 3); }, true},
+          Case{"the landed form, without the check line",
+               [](const std::string& text) {
+                   std::string landed = text;
+                   landed.replace(0, landed.find('\n'), "korvatel-run-journal 3");
+                   return landed.erase(landed.rfind("check\t"));
+               },
+               false}}) {
         SCOPED_TRACE(c.name);
         KillAt(ProjectPath(), "placing-5");
         const fs::path journal = JournalOf(folder);
         const std::string good = TestSupport::ReadFile(journal);
         ASSERT_GT(good.size(), 300u);
+        ASSERT_EQ(good.rfind("korvatel-run-journal 4\n", 0), 0u) << good;
         const std::string spoilt = c.spoil(good);
         ASSERT_NE(spoilt, good);
         TestSupport::WriteFile(journal, spoilt);
-        const std::map<std::string, std::string> killed = FolderTreeOf(folder);
-
-        EXPECT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::RunFailed) << lastLog;
-        EXPECT_NE(lastErrors.find("the journal " + journal.string() + " cannot be read: it is damaged"),
-                  std::string::npos)
-            << lastErrors;
-        EXPECT_FALSE(Open(ProjectPath()));
-        EXPECT_EQ(TestSupport::ReadFile(journal), spoilt);
-        // Nothing of the folder acted on: only the lock file is added.
-        std::map<std::string, std::string> now = FolderTreeOf(folder);
-        std::erase_if(now, [&](const auto& entry) { return !killed.count(entry.first); });
-        EXPECT_TRUE(now == killed);
-        EXPECT_EQ(FolderTreeOf(folder).size(), killed.size() + (killed.count("survey3d.lock") ? 0 : 1));
-
-        // The journal as the run wrote it: all old again.
-        TestSupport::WriteFile(journal, good);
+        if (c.refused) {
+            const std::map<std::string, std::string> killed = FolderTreeOf(folder);
+            EXPECT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::RunFailed) << lastLog;
+            EXPECT_NE(lastErrors.find("the journal " + journal.string() + " cannot be read: it is damaged"),
+                      std::string::npos)
+                << lastErrors;
+            EXPECT_FALSE(Open(ProjectPath()));
+            EXPECT_EQ(TestSupport::ReadFile(journal), spoilt);
+            // Nothing of the folder acted on: only the lock file is added.
+            std::map<std::string, std::string> now = FolderTreeOf(folder);
+            std::erase_if(now, [&](const auto& entry) { return !killed.count(entry.first); });
+            EXPECT_TRUE(now == killed);
+            EXPECT_EQ(FolderTreeOf(folder).size(), killed.size() + (killed.count("survey3d.lock") ? 0 : 1));
+            // The journal as the run wrote it.
+            TestSupport::WriteFile(journal, good);
+        }
         ASSERT_TRUE(Open(ProjectPath()));
         EXPECT_EQ(Differences(old, StateOf(folder)), "");
         EXPECT_TRUE(HiddenFoldersOf(folder).empty());
     }
-}
-
-TEST_F(RunJournalRecoveryTest, JournalOfTheLandedFormWithoutACheckLineIsStillRecovered)
-{
-    ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
-    const State old = TurnTheLines();
-    KillAt(ProjectPath(), "placing-5");
-    const fs::path journal = JournalOf(folder);
-    std::string text = TestSupport::ReadFile(journal);
-    ASSERT_EQ(text.rfind("korvatel-run-journal 4\n", 0), 0u) << text;
-    text.replace(0, std::string("korvatel-run-journal 4").size(), "korvatel-run-journal 3");
-    text.erase(text.rfind("check\t"));
-    TestSupport::WriteFile(journal, text);
-    ASSERT_TRUE(Open(ProjectPath()));
-    EXPECT_EQ(Differences(old, StateOf(folder)), "");
-    EXPECT_TRUE(HiddenFoldersOf(folder).empty());
 }
 
 TEST_F(RunJournalRecoveryTest, FolderMovedAwayDuringARunLeavesWhatIsPutAtItsOldPlaceAsItWas)
