@@ -102,9 +102,15 @@ bool IsWholeNumberText(std::string_view given)
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool IsFloatText(const std::string& text)
+{
+    return !std::isnan(Utils::StrToFloatDef(text, std::numeric_limits<double>::quiet_NaN()));
+}
+
 // A number key whose text IniSettings would read as its default or as 0. A
 // whole number beyond an integer key's type is told as out of range, with the
-// key's choices when it has them.
+// key's choices or range when it has them; a fraction for a whole number as
+// not a whole number.
 void CheckNumberText(const App::IniSettings& ini, const std::string& s, const std::string& key, bool integer,
                      const ProjectKeys::Limits& limits = {})
 {
@@ -113,19 +119,43 @@ void CheckNumberText(const App::IniSettings& ini, const std::string& s, const st
     const std::string text = ini.ReadString(s, key, "");
     if (text.empty())
         return;
-    const bool number = integer ? Utils::StrToIntDef(text, 0) != 0 || Utils::StrToIntDef(text, 1) != 1
-                                : !std::isnan(Utils::StrToFloatDef(text, std::numeric_limits<double>::quiet_NaN()));
+    const bool number =
+        integer ? Utils::StrToIntDef(text, 0) != 0 || Utils::StrToIntDef(text, 1) != 1 : IsFloatText(text);
     if (number)
         return;
-    if (!integer || !IsWholeNumberText(text))
+    if (integer && !IsWholeNumberText(text) && IsFloatText(text))
+        NoteUnreadable(key + " \"" + text + "\" is not a whole number");
+    else if (!integer || !IsWholeNumberText(text))
         NoteUnreadable(key + " \"" + text + "\" is not a number");
     else if (limits.kind == ProjectKeys::LimitKind::OneOf)
         NoteUnreadable(key + " " + Utils::Trim(text) + " is out of range, not one of its choices: " +
+                       ProjectKeys::LimitsRange(limits));
+    else if (limits.kind == ProjectKeys::LimitKind::Within)
+        NoteUnreadable(key + " " + Utils::Trim(text) + " is out of range: a whole number from " +
                        ProjectKeys::LimitsRange(limits));
     else
         NoteUnreadable(key + " " + Utils::Trim(text) + " is out of range: a whole number from " +
                        std::to_string(std::numeric_limits<int>::min()) + " to " +
                        std::to_string(std::numeric_limits<int>::max()));
+}
+
+// A whole number written with decimals ("5.000000"): a fraction is cut to its
+// whole part, as the window takes whole degrees; a text, or a number no whole
+// number of the key holds, is read as the default and noted.
+int ReadWholeFloat(const App::IniSettings& ini, const std::string& s, const std::string& key, int defaultValue,
+                   const ProjectKeys::Limits& limits)
+{
+    CheckNumberText(ini, s, key, false);
+    const std::string text = ini.ReadString(s, key, "");
+    if (text.empty() || !IsFloatText(text))
+        return defaultValue;
+    const double value = ini.ReadFloat(s, key, defaultValue);
+    const double whole = std::trunc(value);
+    if (std::isfinite(whole) && whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
+        return static_cast<int>(whole);
+    if (!std::isnan(value))
+        NoteUnreadable(ProjectKeys::LimitsFault(key.c_str(), "", value, limits));
+    return defaultValue;
 }
 
 // An on/off key holds 0 or 1; IniSettings reads any other number as on and a
@@ -185,6 +215,10 @@ void ReadValue(const App::IniSettings& ini, const std::string& s, const std::str
                const T& defaultValue, const ProjectKeys::Limits& limits = {})
 {
     if constexpr (std::is_same_v<T, int>) {
+        if (kind == KeyKind::WholeFloat) {
+            value = ReadWholeFloat(ini, s, key, defaultValue, limits);
+            return;
+        }
         CheckNumberText(ini, s, key, true, limits);
         value = ini.ReadInteger(s, key, defaultValue);
     } else if constexpr (std::is_same_v<T, double>) {
@@ -210,9 +244,12 @@ template <class T>
 void WriteValue(App::IniSettings& ini, const std::string& s, const std::string& key, KeyKind kind, int decimals,
                 const T& value)
 {
-    if constexpr (std::is_same_v<T, int>)
-        ini.WriteInteger(s, key, value);
-    else if constexpr (std::is_same_v<T, double>) {
+    if constexpr (std::is_same_v<T, int>) {
+        if (kind == KeyKind::WholeFloat)
+            ini.WriteFloat(s, key, value, decimals);
+        else
+            ini.WriteInteger(s, key, value);
+    } else if constexpr (std::is_same_v<T, double>) {
         if (kind == KeyKind::Date)
             ini.WriteDateTime(s, key, value);
         else
@@ -300,11 +337,7 @@ void ReadMap(const App::IniSettings& ini, const std::string& s, MapParms& m)
         m.layer[i] = i < layers.size() && layers[i];
     ReadKeys(ini, s, ProjectKeys::Map(), m, d);
     ReadKeys(ini, s, ProjectKeys::CoastlineLimits(), m.coastline_limits, d.coastline_limits);
-    // A whole number of degrees stored as a double: truncated, and kept in int range.
-    const double border = ini.ReadFloat(s, "coastlines_auto_limit_border_deg", d.coastlines_auto_limit_border_deg);
-    m.coastlines_auto_limit_border_deg =
-        std::isfinite(border) && std::fabs(border) < 1e9 ? static_cast<int>(std::trunc(border))
-                                                         : d.coastlines_auto_limit_border_deg;
+    ReadKeys(ini, s, ProjectKeys::CoastlineBorder(), m, d);
 }
 
 void WriteMap(App::IniSettings& ini, const std::string& s, const MapParms& m)
@@ -312,7 +345,7 @@ void WriteMap(App::IniSettings& ini, const std::string& s, const MapParms& m)
     ini.WriteBoolArray(s, "layer", std::vector<bool>(m.layer.begin(), m.layer.end()));
     WriteKeys(ini, s, ProjectKeys::Map(), m);
     WriteKeys(ini, s, ProjectKeys::CoastlineLimits(), m.coastline_limits);
-    ini.WriteFloat(s, "coastlines_auto_limit_border_deg", m.coastlines_auto_limit_border_deg, ProjectKeys::Decimals);
+    WriteKeys(ini, s, ProjectKeys::CoastlineBorder(), m);
 }
 
 // The keys and values of sections, kept to put back what a failed save erased,
@@ -424,7 +457,10 @@ bool KorvatelProjectManager::HoldsProjectSection(const App::IniSettings& ini)
 void KorvatelProjectManager::ReadFromIni(const App::IniSettings& ini, KorvatelProject& project)
 {
     const KorvatelProject defaults;
-    ReadKeys(ini, VersionSection, ProjectKeys::Version(), project, defaults);
+    {
+        const UnreadableValuesScope unreadable(project.unreadable_version_values);
+        ReadKeys(ini, VersionSection, ProjectKeys::Version(), project, defaults);
+    }
     SetVersion(project.current_version);
     project.multiuser = ini.ReadBool(MultiuserSection, "multiuser", defaults.multiuser);
     project.auto_refresh = ini.ReadBool(GeneralSection, "auto_refresh", defaults.auto_refresh);

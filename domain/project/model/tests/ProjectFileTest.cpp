@@ -661,4 +661,49 @@ TEST_F(ProjectFile, ValuesTheirKeysCannotTakeAreNotedForTheCheck)
     EXPECT_TRUE(project.unreadable_values.at(Domain::ProjectSection::General).empty());
 }
 
+TEST_F(ProjectFile, VersionNumberOrCoastlineBorderTheirKeysCannotTakeAreNotedNamingTheKey)
+{
+    struct Case {
+        std::string text;       // after the sections that make it a project file
+        std::vector<std::string> version;  // noted of the section VERSION
+        std::vector<std::string> map;      // noted of the section Map
+        int border;
+    };
+    const Case cases[] = {
+        {"[VERSION]\ncurrent_version=abc\n", {"current_version \"abc\" is not a number"}, {}, 5},
+        {"[VERSION]\ncurrent_version=1.5\n", {"current_version \"1.5\" is not a whole number"}, {}, 5},
+        {"[VERSION]\ncurrent_version=2147483648\n",
+         {"current_version 2147483648 is out of range: a whole number from 1 to 2147483647"}, {}, 5},
+        {"[VERSION]\ncurrent_version=2\nmax_version=x\n", {"max_version \"x\" is not a number"}, {}, 5},
+        {"[MAP]\ncoastlines_auto_limit_border_deg=nan\n", {},
+         {"coastlines_auto_limit_border_deg \"nan\" is not a number"}, 5},
+        {"[MAP]\ncoastlines_auto_limit_border_deg=1e10\n", {},
+         {"coastlines_auto_limit_border_deg 10000000000 is outside 0 to 180"}, 5},
+        // A number of its kind: the check holds it to its range.
+        {"[MAP]\ncoastlines_auto_limit_border_deg=-5\n", {}, {}, -5},
+        {"[MAP]\ncoastlines_auto_limit_border_deg=7.9\n", {}, {}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = PathOf("noted.kvprj");
+        WriteFile(path, "[GENERAL]\nsurvey_type=0\n" + c.text);
+        const KorvatelProject project = ReadBack(path);
+        EXPECT_EQ(project.unreadable_version_values, c.version);
+        EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::Map), c.map);
+        EXPECT_EQ(project.map.coastlines_auto_limit_border_deg, c.border);
+        // What cannot be read is read as the default.
+        if (!c.version.empty() && c.version.front().starts_with("current_version"))
+            EXPECT_EQ(project.current_version, 1);
+    }
+    // Written as it always was, and read back.
+    KorvatelProject project;
+    project.path = PathOf("border.kvprj");
+    project.map.coastlines_auto_limit_border_deg = 12;
+    KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.WriteProject(project));
+    EXPECT_NE(TestSupport::ReadFile(project.path).find("coastlines_auto_limit_border_deg=12.000000"),
+              std::string::npos);
+    EXPECT_EQ(ReadBack(project.path).map.coastlines_auto_limit_border_deg, 12);
+}
+
 }  // namespace
