@@ -386,8 +386,8 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     const int surveyType = general.survey_type;
 
     // What the project file held that its keys could not take.
-    for (const std::string& value : project.unreadable_version_values)
-        AddError("Version: " + value);
+    for (const std::string& value : project.unreadable_project_values)
+        AddError(value);
     for (const auto& [section, values] : project.unreadable_values)
         for (const std::string& value : values)
             AddSectionError(CheckedSectionName(section), value);

@@ -457,13 +457,20 @@ bool KorvatelProjectManager::HoldsProjectSection(const App::IniSettings& ini)
 void KorvatelProjectManager::ReadFromIni(const App::IniSettings& ini, KorvatelProject& project)
 {
     const KorvatelProject defaults;
-    {
-        const UnreadableValuesScope unreadable(project.unreadable_version_values);
-        ReadKeys(ini, VersionSection, ProjectKeys::Version(), project, defaults);
-    }
+    project.unreadable_project_values.clear();
+    const auto readProjectKeys = [&](const char* section, const char* label, ProjectKeys::Keys<KorvatelProject> keys) {
+        std::vector<std::string> noted;
+        {
+            const UnreadableValuesScope unreadable(noted);
+            ReadKeys(ini, section, keys, project, defaults);
+        }
+        for (const std::string& text : noted)
+            project.unreadable_project_values.push_back(std::string(label) + ": " + text);
+    };
+    readProjectKeys(VersionSection, "Version", ProjectKeys::Version());
     SetVersion(project.current_version);
-    project.multiuser = ini.ReadBool(MultiuserSection, "multiuser", defaults.multiuser);
-    project.auto_refresh = ini.ReadBool(GeneralSection, "auto_refresh", defaults.auto_refresh);
+    readProjectKeys(MultiuserSection, "Multiuser", ProjectKeys::Multiuser());
+    readProjectKeys(GeneralSection, "General", ProjectKeys::ProjectGeneral());
     // General first: the Vessel reader needs the survey type and the 4D flag.
     for (ProjectSection section : GetAllProjectSections())
         ReadSection(ini, project, section);
@@ -484,8 +491,8 @@ void KorvatelProjectManager::WriteToIni(App::IniSettings& ini, const KorvatelPro
     SetVersion(project.current_version);
     WriteKeys(ini, VersionSection, ProjectKeys::Version(), project);
     WriteVersionDateKeys(ini, project);
-    ini.WriteBool(MultiuserSection, "multiuser", project.multiuser);
-    ini.WriteBool(GeneralSection, "auto_refresh", project.auto_refresh);
+    WriteKeys(ini, MultiuserSection, ProjectKeys::Multiuser(), project);
+    WriteKeys(ini, GeneralSection, ProjectKeys::ProjectGeneral(), project);
     for (ProjectSection section : GetAllProjectSections())
         WriteSection(ini, project, section);
     WritePlotLayerSection(ini, project);
@@ -752,8 +759,11 @@ void KorvatelProjectManager::ReadExdatParms(const App::IniSettings& ini, const s
 {
     parms.format = ini.ReadString(section, prefix + "_format", "", true);
     parms.data_file_path = ReadPath(ini, section, prefix + "_data_file_path", "");
+    // Their texts held to what they take, as the keys of the key table are.
+    CheckOnOffText(ini, section, prefix + "_delimited");
     parms.delimited = ini.ReadBool(section, prefix + "_delimited", false);
     parms.delimiter = ini.ReadString(section, prefix + "_delimiter", "", true);
+    CheckNumberText(ini, section, prefix + "_start_record", true);
     parms.start_record = ini.ReadInteger(section, prefix + "_start_record", 1);
     // Each block keeps its own attribute names; older files hold one shared,
     // unprefixed set per section, which is still read when the block has none.

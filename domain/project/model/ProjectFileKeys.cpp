@@ -126,6 +126,14 @@ const Key<KorvatelProject> VersionKeys[] = {
     IntKey("final_version", &KorvatelProject::final_version),
 };
 
+const Key<KorvatelProject> MultiuserKeys[] = {
+    BoolKey("multiuser", &KorvatelProject::multiuser),
+};
+
+const Key<KorvatelProject> ProjectGeneralKeys[] = {
+    BoolKey("auto_refresh", &KorvatelProject::auto_refresh),
+};
+
 const Key<KorvatelProject> VersionStampKeys[] = {
     DateKey("version_date", &KorvatelProject::version_date),
     TextKey("version_author", &KorvatelProject::version_author),
@@ -480,6 +488,8 @@ std::string LimitsFault(const char* key, const std::string& suffix, double value
 const Choices& OnOffChoices() { return OnOff; }
 
 Keys<KorvatelProject> Version() { return VersionKeys; }
+Keys<KorvatelProject> Multiuser() { return MultiuserKeys; }
+Keys<KorvatelProject> ProjectGeneral() { return ProjectGeneralKeys; }
 Keys<KorvatelProject> VersionStamp() { return VersionStampKeys; }
 Keys<GeneralParms> General() { return GeneralKeys; }
 Keys<KorvatelProject> VersionDates() { return VersionDateKeys; }

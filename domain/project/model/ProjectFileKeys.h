@@ -165,6 +165,9 @@ template <class Record>
 using Keys = std::span<const Key<Record>>;
 
 Keys<KorvatelProject> Version();  // section VERSION
+Keys<KorvatelProject> Multiuser();  // section MULTIUSER
+// The keys of section General that belong to the project, not to a version.
+Keys<KorvatelProject> ProjectGeneral();
 // Section General: the version stamp, the General record, and the two dates
 // written on their own whenever the parameters change or the preplot runs.
 Keys<KorvatelProject> VersionStamp();

@@ -637,7 +637,7 @@ TEST(ProjectCheckerTest, RefusalsOfDerivedValuesNameTheKeysTheUserSet)
          {"Shotpoints: inc 1000001000 is outside 0.000001 to 1000000000"}},
         {"coastline border -5", [](auto& p) { p.map.coastlines_auto_limit_border_deg = -5; },
          {"Map: coastlines_auto_limit_border_deg -5 is outside 0 to 180"}},
-        {"current_version abc", [](auto& p) { p.unreadable_version_values = {"current_version \"abc\" is not a number"}; },
+        {"current_version abc", [](auto& p) { p.unreadable_project_values = {"Version: current_version \"abc\" is not a number"}; },
          {"Version: current_version \"abc\" is not a number"}},
     };
     for (const Case& c : cases) {

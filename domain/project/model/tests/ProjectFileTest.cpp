@@ -661,20 +661,23 @@ TEST_F(ProjectFile, ValuesTheirKeysCannotTakeAreNotedForTheCheck)
     EXPECT_TRUE(project.unreadable_values.at(Domain::ProjectSection::General).empty());
 }
 
-TEST_F(ProjectFile, VersionNumberOrCoastlineBorderTheirKeysCannotTakeAreNotedNamingTheKey)
+TEST_F(ProjectFile, KeysOutsideTheKeyTablesOnceAreHeldToWhatTheyTakeNamingTheKey)
 {
     struct Case {
         std::string text;       // after the sections that make it a project file
-        std::vector<std::string> version;  // noted of the section VERSION
+        std::vector<std::string> project;  // noted of the keys no version owns
         std::vector<std::string> map;      // noted of the section Map
         int border;
     };
     const Case cases[] = {
-        {"[VERSION]\ncurrent_version=abc\n", {"current_version \"abc\" is not a number"}, {}, 5},
-        {"[VERSION]\ncurrent_version=1.5\n", {"current_version \"1.5\" is not a whole number"}, {}, 5},
+        {"[VERSION]\ncurrent_version=abc\n", {"Version: current_version \"abc\" is not a number"}, {}, 5},
+        {"[VERSION]\ncurrent_version=1.5\n", {"Version: current_version \"1.5\" is not a whole number"}, {}, 5},
         {"[VERSION]\ncurrent_version=2147483648\n",
-         {"current_version 2147483648 is out of range: a whole number from 1 to 2147483647"}, {}, 5},
-        {"[VERSION]\ncurrent_version=2\nmax_version=x\n", {"max_version \"x\" is not a number"}, {}, 5},
+         {"Version: current_version 2147483648 is out of range: a whole number from 1 to 2147483647"}, {}, 5},
+        {"[VERSION]\ncurrent_version=2\nmax_version=x\n", {"Version: max_version \"x\" is not a number"}, {}, 5},
+        {"[MULTIUSER]\nmultiuser=yes\n", {"Multiuser: multiuser \"yes\" is not one of its choices: 0 (off), 1 (on)"}, {}, 5},
+        {"auto_refresh=2\n", {"General: auto_refresh \"2\" is not one of its choices: 0 (off), 1 (on)"}, {}, 5},
+        {"[GEOMETRY]\npolyfile_parms_delimited=yes\npolyfile_parms_start_record=1.5\n", {}, {}, 5},
         {"[MAP]\ncoastlines_auto_limit_border_deg=nan\n", {},
          {"coastlines_auto_limit_border_deg \"nan\" is not a number"}, 5},
         {"[MAP]\ncoastlines_auto_limit_border_deg=1e10\n", {},
@@ -688,11 +691,16 @@ TEST_F(ProjectFile, VersionNumberOrCoastlineBorderTheirKeysCannotTakeAreNotedNam
         const std::string path = PathOf("noted.kvprj");
         WriteFile(path, "[GENERAL]\nsurvey_type=0\n" + c.text);
         const KorvatelProject project = ReadBack(path);
-        EXPECT_EQ(project.unreadable_version_values, c.version);
+        EXPECT_EQ(project.unreadable_project_values, c.project);
         EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::Map), c.map);
         EXPECT_EQ(project.map.coastlines_auto_limit_border_deg, c.border);
+        if (c.text.starts_with("[GEOMETRY]"))
+            EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::Geometry),
+                      (std::vector<std::string>{
+                          "polyfile_parms_delimited \"yes\" is not one of its choices: 0 (off), 1 (on)",
+                          "polyfile_parms_start_record \"1.5\" is not a whole number"}));
         // What cannot be read is read as the default.
-        if (!c.version.empty() && c.version.front().starts_with("current_version"))
+        if (!c.project.empty() && c.project.front().starts_with("Version: current_version"))
             EXPECT_EQ(project.current_version, 1);
     }
     // Written as it always was, and read back.
