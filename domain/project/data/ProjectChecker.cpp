@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,21 +107,27 @@ double SmallestSpacing(std::vector<double> offsets)
     return smallest;
 }
 
-// The automatic bin width acrossline, the smallest spacing of the CMP
-// lines, held to the range of bin_wid; a refusal names what the user set: the
-// streamer separation, or the sources' or streamers' cross-line offsets.
-void CheckAutomaticBinWidthRange(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
+// A streamer survey's automatic bin width acrossline, the smallest spacing of
+// its CMP lines; nothing for a width entered by hand or a survey without one.
+std::optional<double> AutomaticBinWidth(const Domain::KorvatelProject& project)
 {
-    const ::BinGridParms& binGrid = project.bin_grid;
     if (!project.UsesBinGrid() || !project.UsesStreamers() || project.vessel.sources.empty() ||
-        binGrid.bin_wid_calc_mode == Domain::BinWidCalcMode::Manual)
-        return;
+        project.bin_grid.bin_wid_calc_mode == Domain::BinWidCalcMode::Manual)
+        return std::nullopt;
     std::vector<Domain::CMPDef> definitions = Domain::ListCMPDefinitions(project);
     Domain::SortCMPDefinitions(definitions);
-    const double width = Domain::SmallestCMPSpacing(definitions);
+    return Domain::SmallestCMPSpacing(definitions);
+}
+
+// The automatic bin width held to the range of bin_wid; a refusal names what
+// the user set: the streamer separation, or the sources' cross-line offsets.
+void CheckAutomaticBinWidthRange(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
+{
+    const std::optional<double> automatic = AutomaticBinWidth(project);
     // No width at all is told by the check of the spread.
-    if (!(width > 0.0))
+    if (!automatic || !(*automatic > 0.0))
         return;
+    const double width = *automatic;
     const Domain::ProjectKeys::Limits& limits = LimitsOf(Domain::ProjectKeys::BinGrid(), "bin_wid");
     if (Domain::ProjectKeys::LimitsFault("bin_wid", "", width, limits).empty())
         return;
@@ -230,13 +237,8 @@ void CheckLimits(KorvatelProjectChecker& checker, const Domain::KorvatelProject&
 // checks of the separation do not find it; here the page and field are named.
 void CheckAutomaticBinWidth(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
 {
-    const ::BinGridParms& binGrid = project.bin_grid;
-    if (!project.UsesBinGrid() || !project.UsesStreamers() || project.vessel.sources.empty() ||
-        binGrid.bin_wid_calc_mode == Domain::BinWidCalcMode::Manual)
-        return;
-    std::vector<Domain::CMPDef> definitions = Domain::ListCMPDefinitions(project);
-    Domain::SortCMPDefinitions(definitions);
-    if (Domain::SmallestCMPSpacing(definitions) > 0.0)
+    const std::optional<double> automatic = AutomaticBinWidth(project);
+    if (!automatic || *automatic > 0.0)
         return;
     const Domain::VesselParms& vessel = project.vessel;
     const std::string spread = vessel.GetNumSources() == 1 && vessel.GetNumStreamers() == 1

@@ -48,6 +48,15 @@ struct CheckCase {
 
 void SetType(KorvatelProject& p, int type) { p.general.survey_type = type; }
 
+// A bin grid origin entered by hand in latitude and longitude.
+void SetGeographicOrigin(KorvatelProject& p, double latitude, double longitude)
+{
+    p.bin_grid.definition_source = Domain::BinGridDefinitionSource::Manual;
+    p.bin_grid.origin_coords_type = Domain::CoordSystemType::Geographic;
+    p.bin_grid.origin_lat = latitude;
+    p.bin_grid.origin_lon = longitude;
+}
+
 }  // namespace
 
 TEST(ProjectCheckerTest, CompleteProjectOfEverySurveyTypePasses)
@@ -604,28 +613,15 @@ TEST(ProjectCheckerTest, RefusalsOfDerivedValuesNameTheKeysTheUserSet)
         // An origin entered in latitude and longitude: its grid position is derived.
         {"geographic origin",
          [](auto& p) {
-             p.bin_grid.definition_source = BinGridDefinitionSource::Manual;
-             p.bin_grid.origin_coords_type = CoordSystemType::Geographic;
-             p.bin_grid.origin_lat = 0.9;
-             p.bin_grid.origin_lon = 0.05;
+             SetGeographicOrigin(p, 0.9, 0.05);
              p.bin_grid.origin_E = 1e17;
          },
          {"Binning Grid: origin_lat 0.9 and origin_lon 0.05 give the bin grid origin 1e+17, 0, beyond 100000000 of "
           "any grid"}},
         // The bound the message prints is accepted; a latitude beyond it is refused naming it.
-        {"origin_lat at the bound",
-         [](auto& p) {
-             p.bin_grid.definition_source = BinGridDefinitionSource::Manual;
-             p.bin_grid.origin_coords_type = CoordSystemType::Geographic;
-             p.bin_grid.origin_lat = 1.5707963267948966;
-         },
-         {}},
+        {"origin_lat at the bound", [](auto& p) { SetGeographicOrigin(p, 1.5707963267948966, 0.0); }, {}},
         {"origin_lat beyond the pole",
-         [](auto& p) {
-             p.bin_grid.definition_source = BinGridDefinitionSource::Manual;
-             p.bin_grid.origin_coords_type = CoordSystemType::Geographic;
-             p.bin_grid.origin_lat = 1.5707963267949;
-         },
+         [](auto& p) { SetGeographicOrigin(p, 1.5707963267949, 0.0); },
          {"Binning Grid: origin_lat 1.5707963267949 is outside -1.5707963267948966 to 1.5707963267948966"}},
         // Derived from an origin entered on the grid, latitude and longitude are not the user's.
         {"grid origin", [](auto& p) {
