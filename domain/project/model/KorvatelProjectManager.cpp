@@ -3,6 +3,7 @@
 #include "app/AppTypes.h"
 #include "app/FileUtils.h"
 #include "app/IniSettings.h"
+#include "app/MathUtils.h"
 #include "app/StringUtils.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/ProjectFileKeys.h"
@@ -287,13 +288,38 @@ void ReadKeys(const App::IniSettings& ini, const std::string& s, ProjectKeys::Ke
             k.field);
 }
 
+// A value within its key's range as written to the key's decimals: one that
+// rounds outside the range (pi/2 to ten decimals is 1.5707963268, above pi/2)
+// is written one step of the last decimal inside it, so that the file reads
+// back as a value the check accepts.
+double WrittenWithinLimits(double value, int decimals, const ProjectKeys::Limits& limits)
+{
+    if (limits.kind == ProjectKeys::LimitKind::None || limits.kind == ProjectKeys::LimitKind::OneOf ||
+        !ProjectKeys::LimitsFault("", "", value, limits).empty())
+        return value;
+    const double rounded = Utils::RoundTo(value, decimals);
+    if (ProjectKeys::LimitsFault("", "", rounded, limits).empty())
+        return value;
+    const double scale = std::pow(10.0, decimals);
+    return rounded > value ? std::floor(value * scale) / scale : std::ceil(value * scale) / scale;
+}
+
 template <class Record>
 void WriteKeys(App::IniSettings& ini, const std::string& s, ProjectKeys::Keys<Record> keys, const Record& record,
                int index = NoIndex)
 {
     for (const ProjectKeys::Key<Record>& k : keys)
         std::visit(
-            [&](auto field) { WriteValue(ini, s, KeyName(k.key, index), k.kind, k.decimals, record.*field); },
+            [&](auto field) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*field)>, double>) {
+                    if (k.kind == KeyKind::Float) {
+                        WriteValue(ini, s, KeyName(k.key, index), k.kind, k.decimals,
+                                   WrittenWithinLimits(record.*field, k.decimals, k.limits));
+                        return;
+                    }
+                }
+                WriteValue(ini, s, KeyName(k.key, index), k.kind, k.decimals, record.*field);
+            },
             k.field);
 }
 

@@ -714,4 +714,31 @@ TEST_F(ProjectFile, KeysOutsideTheKeyTablesOnceAreHeldToWhatTheyTakeNamingTheKey
     EXPECT_EQ(ReadBack(project.path).map.coastlines_auto_limit_border_deg, 12);
 }
 
+TEST_F(ProjectFile, ValueAtItsKeysBoundIsWrittenSoThatItReadsBackWithinIt)
+{
+    const double halfPi = 1.5707963267948966;
+    const double twoPi = 6.283185307179586;
+    KorvatelProject project;
+    project.path = PathOf("bounds.kvprj");
+    project.bin_grid.origin_lat = halfPi;
+    project.bin_grid.origin_lon = -twoPi;
+    project.bin_grid.orientation = twoPi;
+    project.geometry.line_direction = 360.0;
+    KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.WriteProject(project));
+    const std::string text = TestSupport::ReadFile(project.path);
+    // Ten decimals, as every angle: rounded to them pi/2 would lie above pi/2.
+    for (const std::string line : {"origin_lat=1.5707963267", "origin_lon=-6.2831853071", "orientation=6.2831853071",
+                                   "line_direction=360.0000000000"}) {
+        const std::size_t at = text.find("\n" + line);
+        ASSERT_NE(at, std::string::npos) << line << text;
+        EXPECT_TRUE(text[at + 1 + line.size()] == '\r' || text[at + 1 + line.size()] == '\n') << line;
+    }
+    const KorvatelProject read = ReadBack(project.path);
+    EXPECT_LE(read.bin_grid.origin_lat, halfPi);
+    EXPECT_GE(read.bin_grid.origin_lon, -twoPi);
+    EXPECT_LE(read.bin_grid.orientation, twoPi);
+    EXPECT_NEAR(read.bin_grid.origin_lat, halfPi, 1e-10);
+}
+
 }  // namespace
