@@ -165,23 +165,29 @@ void CheckDerivedBinGridOrigin(KorvatelProjectChecker& checker, const Domain::Ko
     if (std::fabs(binGrid.origin_E) <= limit && std::fabs(binGrid.origin_N) <= limit)
         return;
     const std::string origin = Utils::FloatToStr(binGrid.origin_E) + ", " + Utils::FloatToStr(binGrid.origin_N);
-    const std::string beyond = ", beyond " + Utils::FloatToStr(limit) + " of any grid";
+    const std::string beyond = "beyond " + Utils::FloatToStr(limit) + " of any grid";
     if (binGrid.definition_source != Domain::BinGridDefinitionSource::Manual) {
         std::vector<std::string> offsets;
         if (binGrid.i_offset != 0)
             offsets.push_back("i_offset " + std::to_string(binGrid.i_offset));
         if (binGrid.j_offset != 0)
             offsets.push_back("j_offset " + std::to_string(binGrid.j_offset));
-        // Without an offset the origin lies on the survey polygon, whose nodes are checked.
-        if (offsets.empty())
+        // Without an offset the origin lies on the survey polygon, whose nodes
+        // beyond any grid are named; one that could not be found at all is told.
+        if (offsets.empty() && std::isfinite(binGrid.origin_E) && std::isfinite(binGrid.origin_N))
             return;
+        if (offsets.empty()) {
+            checker.AddSectionError("Binning Grid", "the automatic bin grid origin " + origin +
+                                                        " from the survey polygon is " + beyond);
+            return;
+        }
         checker.AddSectionError("Binning Grid", Utils::Join(offsets, " and ") +
                                                     (offsets.size() == 1 ? " puts" : " put") +
-                                                    " the automatic bin grid origin at " + origin + beyond);
+                                                    " the automatic bin grid origin at " + origin + ", " + beyond);
     } else if (binGrid.origin_coords_type == Domain::CoordSystemType::Geographic) {
         checker.AddSectionError("Binning Grid", "origin_lat " + Utils::FloatToStr(binGrid.origin_lat) +
                                                     " and origin_lon " + Utils::FloatToStr(binGrid.origin_lon) +
-                                                    " give the bin grid origin " + origin + beyond);
+                                                    " give the bin grid origin " + origin + ", " + beyond);
     }
 }
 

@@ -610,6 +610,13 @@ TEST(ProjectCheckerTest, RefusalsOfDerivedValuesNameTheKeysTheUserSet)
          },
          {"Binning Grid: i_offset 2000000000 and j_offset -2000000000 put the automatic bin grid origin at "
           "-50000000000, 12500000000, beyond 100000000 of any grid"}},
+        {"automatic origin without offsets",
+         [](auto& p) {
+             p.bin_grid.origin_E = std::numeric_limits<double>::quiet_NaN();
+             p.bin_grid.origin_N = 5730000.0;
+         },
+         {"Binning Grid: the automatic bin grid origin nan, 5730000 from the survey polygon is beyond 100000000 of "
+          "any grid"}},
         // An origin entered in latitude and longitude: its grid position is derived.
         {"geographic origin",
          [](auto& p) {
