@@ -185,6 +185,11 @@ void CheckDerivedBinGridOrigin(KorvatelProjectChecker& checker, const Domain::Ko
                                                     (offsets.size() == 1 ? " puts" : " put") +
                                                     " the automatic bin grid origin at " + origin + ", " + beyond);
     } else if (binGrid.origin_coords_type == Domain::CoordSystemType::Geographic) {
+        // A latitude or longitude outside its own range is named by its key.
+        const auto keys = Domain::ProjectKeys::BinGrid();
+        if (!Domain::ProjectKeys::LimitsFault("", "", binGrid.origin_lat, LimitsOf(keys, "origin_lat")).empty() ||
+            !Domain::ProjectKeys::LimitsFault("", "", binGrid.origin_lon, LimitsOf(keys, "origin_lon")).empty())
+            return;
         checker.AddSectionError("Binning Grid", "origin_lat " + Utils::FloatToStr(binGrid.origin_lat) +
                                                     " and origin_lon " + Utils::FloatToStr(binGrid.origin_lon) +
                                                     " give the bin grid origin " + origin + ", " + beyond);

@@ -628,7 +628,10 @@ TEST(ProjectCheckerTest, RefusalsOfDerivedValuesNameTheKeysTheUserSet)
         // The bound the message prints is accepted; a latitude beyond it is refused naming it.
         {"origin_lat at the bound", [](auto& p) { SetGeographicOrigin(p, 1.5707963267948966, 0.0); }, {}},
         {"origin_lat beyond the pole",
-         [](auto& p) { SetGeographicOrigin(p, 1.5707963267949, 0.0); },
+         [](auto& p) {
+             SetGeographicOrigin(p, 1.5707963267949, 0.0);
+             p.bin_grid.origin_E = 1e17;
+         },
          {"Binning Grid: origin_lat 1.5707963267949 is outside -1.5707963267948966 to 1.5707963267948966"}},
         // Derived from an origin entered on the grid, latitude and longitude are not the user's.
         {"grid origin", [](auto& p) {
