@@ -358,6 +358,8 @@ void ReadMap(const App::IniSettings& ini, const std::string& s, MapParms& m)
 {
     const MapParms d;
     // An absent layer entry is off, whatever the record's default.
+    for (int i = 0; i < MapParms::LayerCount; ++i)
+        CheckOnOffText(ini, s, KorvatelProjectManager::GetIndexedKey("layer", i));
     const std::vector<bool> layers = ini.ReadBoolArray(s, "layer", MapParms::LayerCount);
     for (std::size_t i = 0; i < m.layer.size(); ++i)
         m.layer[i] = i < layers.size() && layers[i];

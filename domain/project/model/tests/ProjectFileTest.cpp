@@ -680,6 +680,7 @@ TEST_F(ProjectFile, KeysOutsideTheKeyTablesOnceAreHeldToWhatTheyTakeNamingTheKey
         {"[GEOMETRY]\npolyfile_parms_delimited=yes\npolyfile_parms_start_record=1.5\n", {}, {}, 5},
         {"[MAP]\ncoastlines_auto_limit_border_deg=nan\n", {},
          {"coastlines_auto_limit_border_deg \"nan\" is not a number"}, 5},
+        {"[MAP]\nlayer_3=on\n", {}, {"layer_3 \"on\" is not one of its choices: 0 (off), 1 (on)"}, 5},
         {"[MAP]\ncoastlines_auto_limit_border_deg=1e10\n", {},
          {"coastlines_auto_limit_border_deg 10000000000 is outside 0 to 180"}, 5},
         // A number of its kind: the check holds it to its range.
