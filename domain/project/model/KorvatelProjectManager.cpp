@@ -289,16 +289,18 @@ void ReadKeys(const App::IniSettings& ini, const std::string& s, ProjectKeys::Ke
 }
 
 // A value within its key's range as written to the key's decimals: one that
-// rounds outside the range (pi/2 to ten decimals is 1.5707963268, above pi/2)
-// is written one step of the last decimal inside it, so that the file reads
-// back as a value the check accepts.
+// rounds outside the range (pi/2 to ten decimals is 1.5707963268, above pi/2),
+// or a positive one that rounds to 0, is written one step of the last decimal
+// inside it, so that the file reads back as a value the check accepts.
 double WrittenWithinLimits(double value, int decimals, const ProjectKeys::Limits& limits)
 {
     if (limits.kind == ProjectKeys::LimitKind::None || limits.kind == ProjectKeys::LimitKind::OneOf ||
         !ProjectKeys::LimitsFault("", "", value, limits).empty())
         return value;
     const double rounded = Utils::RoundTo(value, decimals);
-    if (ProjectKeys::LimitsFault("", "", rounded, limits).empty())
+    // A positive value of a key whose 0 the page refuses stays positive.
+    const bool positiveLost = limits.kind == ProjectKeys::LimitKind::PositiveWithin && value > 0.0 && rounded <= 0.0;
+    if (ProjectKeys::LimitsFault("", "", rounded, limits).empty() && !positiveLost)
         return value;
     const double scale = std::pow(10.0, decimals);
     return rounded > value ? std::floor(value * scale) / scale : std::ceil(value * scale) / scale;

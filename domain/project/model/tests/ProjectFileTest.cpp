@@ -725,12 +725,14 @@ TEST_F(ProjectFile, ValueAtItsKeysBoundIsWrittenSoThatItReadsBackWithinIt)
     project.bin_grid.origin_lon = -twoPi;
     project.bin_grid.orientation = twoPi;
     project.geometry.line_direction = 360.0;
+    // A gap of 0 is refused: a positive one below the sixth decimal stays positive.
+    project.geometry.min_segment_gap = 1e-7;
     KorvatelProjectManager manager;
     ASSERT_TRUE(manager.WriteProject(project));
     const std::string text = TestSupport::ReadFile(project.path);
     // Ten decimals, as every angle: rounded to them pi/2 would lie above pi/2.
     for (const std::string line : {"origin_lat=1.5707963267", "origin_lon=-6.2831853071", "orientation=6.2831853071",
-                                   "line_direction=360.0000000000"}) {
+                                   "line_direction=360.0000000000", "min_segment_gap=0.000001"}) {
         const std::size_t at = text.find("\n" + line);
         ASSERT_NE(at, std::string::npos) << line << text;
         EXPECT_TRUE(text[at + 1 + line.size()] == '\r' || text[at + 1 + line.size()] == '\n') << line;
