@@ -469,13 +469,18 @@ bool PreplotProcess::ConvertInputs(MultiCRSSelectionEPSGParms& selection)
             }
         }
     }
+    // The centres of the curved surveys that have them: another survey type
+    // leaves them unused, whatever they hold (0, 0 far outside the secondary CRS).
     GeometryParms& geometry = data->project.geometry;
-    double latitude = 0.0;
-    double longitude = 0.0;
-    convert(geometry.spiral_E0, geometry.spiral_N0, latitude, longitude);
-    latitude = 0.0;
-    longitude = 0.0;
-    convert(geometry.spiral_E1, geometry.spiral_N1, latitude, longitude);
+    const auto convertCentre = [&convert](double& E, double& N) {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        convert(E, N, latitude, longitude);
+    };
+    if (data->project.IsCurvedSurvey())
+        convertCentre(geometry.spiral_E0, geometry.spiral_N0);
+    if (data->project.IsCoil())
+        convertCentre(geometry.spiral_E1, geometry.spiral_N1);
     if (failures == 0)
         return true;
     AddError("Cannot convert " + Utils::FormatCount(failures, "input point") +

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,15 +45,19 @@ std::string CheckedSectionName(Domain::ProjectSection section)
     return section == Domain::ProjectSection::ShotPoints ? "Shotpoints" : Domain::GetProjectSectionName(section);
 }
 
-// Every number key of a record against the limits of the key table; the keys
-// of a list's element end in "_" and its index.
+// Every number key of a record that the survey type uses against the limits
+// of the key table; the keys of a list's element end in "_" and its index. A
+// key whose value the set-up derives from others (named in derived) is left
+// to the check of what it is derived from.
 template <class Record>
-void CheckKeyLimits(KorvatelProjectChecker& checker, Domain::ProjectSection section,
-                    Domain::ProjectKeys::Keys<Record> keys, const Record& record, const std::string& suffix = {})
+void CheckKeyLimits(KorvatelProjectChecker& checker, Domain::ProjectSection section, int surveyType,
+                    Domain::ProjectKeys::Keys<Record> keys, const Record& record, const std::string& suffix = {},
+                    const std::vector<std::string>& derived = {})
 {
     for (const Domain::ProjectKeys::Key<Record>& key : keys) {
         double value = 0.0;
-        if (!key.GetNumber(record, value))
+        if (!Domain::ProjectKeys::UsedBy(key.surveyTypes, surveyType) || !key.GetNumber(record, value) ||
+            std::ranges::find(derived, key.key) != derived.end())
             continue;
         const std::string fault = Domain::ProjectKeys::LimitsFault(key.key, suffix, value, key.limits);
         if (!fault.empty())
@@ -60,42 +65,179 @@ void CheckKeyLimits(KorvatelProjectChecker& checker, Domain::ProjectSection sect
     }
 }
 
+// The Binning Grid keys whose values the set-up derives, in the modes that
+// derive them: the automatic bin width from the vessel's offsets, the
+// automatic origin from the survey polygon and the bin origin offsets, and
+// the origin pair not entered (latitude and longitude of an origin entered on
+// the grid, and the other way round).
+std::vector<std::string> DerivedBinGridKeys(const ::BinGridParms& binGrid)
+{
+    std::vector<std::string> derived;
+    if (binGrid.bin_wid_calc_mode != Domain::BinWidCalcMode::Manual)
+        derived.push_back("bin_wid");
+    const bool automatic = binGrid.definition_source != Domain::BinGridDefinitionSource::Manual;
+    if (automatic || binGrid.origin_coords_type == Domain::CoordSystemType::Geographic)
+        derived.insert(derived.end(), {"origin_E", "origin_N"});
+    if (automatic || binGrid.origin_coords_type == Domain::CoordSystemType::Grid)
+        derived.insert(derived.end(), {"origin_lat", "origin_lon"});
+    return derived;
+}
+
+// The key's limits in the key table.
+template <class Record>
+const Domain::ProjectKeys::Limits& LimitsOf(Domain::ProjectKeys::Keys<Record> keys, const std::string& name)
+{
+    static const Domain::ProjectKeys::Limits none{};
+    for (const Domain::ProjectKeys::Key<Record>& key : keys)
+        if (name == key.key)
+            return key.limits;
+    return none;
+}
+
+// The smallest non-zero distance between two of the offsets; 0 when there is none.
+double SmallestSpacing(std::vector<double> offsets)
+{
+    std::ranges::sort(offsets);
+    double smallest = 0.0;
+    for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
+        const double spacing = offsets[k + 1] - offsets[k];
+        if (spacing > 0.0 && (smallest == 0.0 || spacing < smallest))
+            smallest = spacing;
+    }
+    return smallest;
+}
+
+// A streamer survey's automatic bin width acrossline, the smallest spacing of
+// its CMP lines; nothing for a width entered by hand or a survey without one.
+std::optional<double> AutomaticBinWidth(const Domain::KorvatelProject& project)
+{
+    if (!project.UsesBinGrid() || !project.UsesStreamers() || project.vessel.sources.empty() ||
+        project.bin_grid.bin_wid_calc_mode == Domain::BinWidCalcMode::Manual)
+        return std::nullopt;
+    std::vector<Domain::CMPDef> definitions = Domain::ListCMPDefinitions(project);
+    Domain::SortCMPDefinitions(definitions);
+    return Domain::SmallestCMPSpacing(definitions);
+}
+
+// The automatic bin width held to the range of bin_wid; a refusal names what
+// the user set: the streamer separation, or the sources' cross-line offsets.
+void CheckAutomaticBinWidthRange(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
+{
+    const std::optional<double> automatic = AutomaticBinWidth(project);
+    // No width at all is told by the check of the spread.
+    if (!automatic || !(*automatic > 0.0))
+        return;
+    const double width = *automatic;
+    const Domain::ProjectKeys::Limits& limits = LimitsOf(Domain::ProjectKeys::BinGrid(), "bin_wid");
+    if (Domain::ProjectKeys::LimitsFault("bin_wid", "", width, limits).empty())
+        return;
+    // The CMP lines of one source lie half the streamer separation apart, those
+    // of one streamer half the sources' spacing.
+    const Domain::VesselParms& vessel = project.vessel;
+    std::vector<double> sourceOffsets;
+    for (const Domain::SourceDefinition& source : vessel.sources)
+        sourceOffsets.push_back(source.X);
+    const double sourceSpacing = SmallestSpacing(sourceOffsets);
+    const auto gives = [width](double spacing) { return spacing > 0.0 && std::fabs(spacing / 2.0 - width) <= 1e-6; };
+    const std::string separation = "streamer_sep " + Utils::FloatToStr(vessel.streamer_sep);
+    std::string cause;
+    if (project.GetNumStreamers() > 1 && gives(vessel.streamer_sep))
+        cause = separation + " gives";
+    else if (gives(sourceSpacing))
+        cause = "the sources' SourceDefinition_X, " + Utils::FloatToStr(sourceSpacing) + " apart, give";
+    else
+        cause = separation + " and the sources' SourceDefinition_X give";
+    checker.AddSectionError("Vessel", cause + " an automatic Bin width acrossline of " + Utils::FloatToStr(width) +
+                                          ", outside " + Domain::ProjectKeys::LimitsRange(limits) +
+                                          ": widen the spacing, or choose Manual and enter the width on the Binning Grid page");
+}
+
+// The bin grid origin where the set-up derives it: the automatic one from the
+// survey polygon moved by the bin origin offsets, or the grid position of an
+// origin entered in latitude and longitude. One beyond any grid names the
+// keys it came from.
+void CheckDerivedBinGridOrigin(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
+{
+    const ::BinGridParms& binGrid = project.bin_grid;
+    if (!project.UsesBinGrid())
+        return;
+    const double limit = Domain::ProjectKeys::MaxGridCoordinate;
+    if (std::fabs(binGrid.origin_E) <= limit && std::fabs(binGrid.origin_N) <= limit)
+        return;
+    const std::string origin = Utils::FloatToStr(binGrid.origin_E) + ", " + Utils::FloatToStr(binGrid.origin_N);
+    const std::string beyond = "beyond " + Utils::FloatToStr(limit) + " of any grid";
+    if (binGrid.definition_source != Domain::BinGridDefinitionSource::Manual) {
+        std::vector<std::string> offsets;
+        if (binGrid.i_offset != 0)
+            offsets.push_back("i_offset " + std::to_string(binGrid.i_offset));
+        if (binGrid.j_offset != 0)
+            offsets.push_back("j_offset " + std::to_string(binGrid.j_offset));
+        // Without an offset the origin lies on the survey polygon, whose nodes
+        // beyond any grid are named; one that could not be found at all is told.
+        if (offsets.empty() && std::isfinite(binGrid.origin_E) && std::isfinite(binGrid.origin_N))
+            return;
+        if (offsets.empty()) {
+            checker.AddSectionError("Binning Grid", "the automatic bin grid origin " + origin +
+                                                        " from the survey polygon is " + beyond);
+            return;
+        }
+        checker.AddSectionError("Binning Grid", Utils::Join(offsets, " and ") +
+                                                    (offsets.size() == 1 ? " puts" : " put") +
+                                                    " the automatic bin grid origin at " + origin + ", " + beyond);
+    } else if (binGrid.origin_coords_type == Domain::CoordSystemType::Geographic) {
+        // A latitude or longitude outside its own range is named by its key.
+        const auto keys = Domain::ProjectKeys::BinGrid();
+        if (!Domain::ProjectKeys::LimitsFault("", "", binGrid.origin_lat, LimitsOf(keys, "origin_lat")).empty() ||
+            !Domain::ProjectKeys::LimitsFault("", "", binGrid.origin_lon, LimitsOf(keys, "origin_lon")).empty())
+            return;
+        checker.AddSectionError("Binning Grid", "origin_lat " + Utils::FloatToStr(binGrid.origin_lat) +
+                                                    " and origin_lon " + Utils::FloatToStr(binGrid.origin_lon) +
+                                                    " give the bin grid origin " + origin + ", " + beyond);
+    }
+}
+
 // Values no survey has: the checks of the other rules only ask for a positive
 // number, which a NaN, 1e308 or 1e-300 is not refused by. The ranges are those
-// of the key table, which the manual lists.
+// of the key table, which the manual lists; a key the survey type does not use
+// is not checked.
 void CheckLimits(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
 {
     using Domain::ProjectSection;
     using Domain::VesselParms;
     namespace Keys = Domain::ProjectKeys;
-    CheckKeyLimits(checker, ProjectSection::General, Keys::General(), project.general);
-    CheckKeyLimits(checker, ProjectSection::BinningGrid, Keys::BinGrid(), project.bin_grid);
-    CheckKeyLimits(checker, ProjectSection::Vessel, Keys::Vessel(), project.vessel);
+    const int type = project.general.survey_type;
+    CheckKeyLimits(checker, ProjectSection::General, type, Keys::General(), project.general);
+    CheckKeyLimits(checker, ProjectSection::BinningGrid, type, Keys::BinGrid(), project.bin_grid, {},
+                   DerivedBinGridKeys(project.bin_grid));
+    CheckAutomaticBinWidthRange(checker, project);
+    CheckDerivedBinGridOrigin(checker, project);
+    CheckKeyLimits(checker, ProjectSection::Vessel, type, Keys::Vessel(), project.vessel);
     const VesselParms& vessel = project.vessel;
     CheckCount(checker, "Vessel", "SourceDefinitionCount", vessel.GetNumSources(), VesselParms::MaxDefinitions);
     CheckCount(checker, "Vessel", "StreamerDefinitionCount", vessel.GetNumStreamers(), VesselParms::MaxDefinitions);
     for (std::size_t i = 0; i < vessel.sources.size(); ++i)
-        CheckKeyLimits(checker, ProjectSection::Vessel, Keys::SourceDefinitions(), vessel.sources[i],
+        CheckKeyLimits(checker, ProjectSection::Vessel, type, Keys::SourceDefinitions(), vessel.sources[i],
                        "_" + std::to_string(i));
     for (std::size_t i = 0; i < vessel.streamers.size(); ++i)
-        CheckKeyLimits(checker, ProjectSection::Vessel, Keys::StreamerDefinitions(), vessel.streamers[i],
+        CheckKeyLimits(checker, ProjectSection::Vessel, type, Keys::StreamerDefinitions(), vessel.streamers[i],
                        "_" + std::to_string(i));
-    CheckKeyLimits(checker, ProjectSection::Geometry, Keys::Geometry(), project.geometry);
-    CheckKeyLimits(checker, ProjectSection::OBN, Keys::OBN(), project.obn);
-    CheckKeyLimits(checker, ProjectSection::ShotPoints, Keys::ShotPoints(), project.shot_points);
-    CheckKeyLimits(checker, ProjectSection::SurveyOffset, Keys::SurveyOffset(), project.survey_offset);
-    CheckKeyLimits(checker, ProjectSection::LineName, Keys::LineName(), project.line_name);
-    CheckKeyLimits(checker, ProjectSection::Output, Keys::Output(), project.output);
-    CheckKeyLimits(checker, ProjectSection::Map, Keys::Map(), project.map);
-    CheckKeyLimits(checker, ProjectSection::Map, Keys::CoastlineLimits(), project.map.coastline_limits);
+    CheckKeyLimits(checker, ProjectSection::Geometry, type, Keys::Geometry(), project.geometry);
+    CheckKeyLimits(checker, ProjectSection::OBN, type, Keys::OBN(), project.obn);
+    CheckKeyLimits(checker, ProjectSection::ShotPoints, type, Keys::ShotPoints(), project.shot_points);
+    CheckKeyLimits(checker, ProjectSection::SurveyOffset, type, Keys::SurveyOffset(), project.survey_offset);
+    CheckKeyLimits(checker, ProjectSection::LineName, type, Keys::LineName(), project.line_name);
+    CheckKeyLimits(checker, ProjectSection::Output, type, Keys::Output(), project.output);
+    CheckKeyLimits(checker, ProjectSection::Map, type, Keys::Map(), project.map);
+    CheckKeyLimits(checker, ProjectSection::Map, type, Keys::CoastlineLimits(), project.map.coastline_limits);
+    CheckKeyLimits(checker, ProjectSection::Map, type, Keys::CoastlineBorder(), project.map);
 
     const Domain::ShotPointParms& shotPoints = project.shot_points;
     if (shotPoints.inc > 0.0 && shotPoints.inc < MinShotPointIncrement)
         checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStr(shotPoints.inc) + " is below " +
                                                   FormatLimit(MinShotPointIncrement));
     else if (shotPoints.inc > 0.0 && !(shotPoints.inc <= MaxShotPointNumber))
-        checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStr(shotPoints.inc) + " is outside -" +
-                                                  FormatLimit(MaxShotPointNumber) + " to " +
+        checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStr(shotPoints.inc) + " is outside " +
+                                                  FormatLimit(MinShotPointIncrement) + " to " +
                                                   FormatLimit(MaxShotPointNumber));
 }
 
@@ -106,13 +248,8 @@ void CheckLimits(KorvatelProjectChecker& checker, const Domain::KorvatelProject&
 // checks of the separation do not find it; here the page and field are named.
 void CheckAutomaticBinWidth(KorvatelProjectChecker& checker, const Domain::KorvatelProject& project)
 {
-    const ::BinGridParms& binGrid = project.bin_grid;
-    if (!project.UsesBinGrid() || !project.UsesStreamers() || project.vessel.sources.empty() ||
-        binGrid.bin_wid_calc_mode == Domain::BinWidCalcMode::Manual)
-        return;
-    std::vector<Domain::CMPDef> definitions = Domain::ListCMPDefinitions(project);
-    Domain::SortCMPDefinitions(definitions);
-    if (Domain::SmallestCMPSpacing(definitions) > 0.0)
+    const std::optional<double> automatic = AutomaticBinWidth(project);
+    if (!automatic || *automatic > 0.0)
         return;
     const Domain::VesselParms& vessel = project.vessel;
     const std::string spread = vessel.GetNumSources() == 1 && vessel.GetNumStreamers() == 1
@@ -262,6 +399,8 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
     const int surveyType = general.survey_type;
 
     // What the project file held that its keys could not take.
+    for (const std::string& value : project.unreadable_project_values)
+        AddError(value);
     for (const auto& [section, values] : project.unreadable_values)
         for (const std::string& value : values)
             AddSectionError(CheckedSectionName(section), value);

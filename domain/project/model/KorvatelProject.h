@@ -137,6 +137,16 @@ public:
     // is not a number"): read as the defaults, kept for the project check, which
     // refuses a run with any. Not a parameter: no comparison or write sees it.
     std::map<ProjectSection, std::vector<std::string>> unreadable_values;
+    // Likewise of the keys no version owns (sections VERSION and MULTIUSER, and
+    // auto_refresh of GENERAL), each after its section's label: "Version:
+    // current_version \"abc\" is not a number".
+    std::vector<std::string> unreadable_project_values;
+    // Once the file holds what its keys take.
+    void ClearUnreadableValues()
+    {
+        unreadable_values.clear();
+        unreadable_project_values.clear();
+    }
     App::TDateTime parms_changed_date = 0.0;
     App::TDateTime preplot_last_run_date = 0.0;
     GeneralParms general;

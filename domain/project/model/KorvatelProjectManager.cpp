@@ -3,6 +3,7 @@
 #include "app/AppTypes.h"
 #include "app/FileUtils.h"
 #include "app/IniSettings.h"
+#include "app/MathUtils.h"
 #include "app/StringUtils.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/ProjectFileKeys.h"
@@ -102,9 +103,15 @@ bool IsWholeNumberText(std::string_view given)
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool IsFloatText(const std::string& text)
+{
+    return !std::isnan(Utils::StrToFloatDef(text, std::numeric_limits<double>::quiet_NaN()));
+}
+
 // A number key whose text IniSettings would read as its default or as 0. A
 // whole number beyond an integer key's type is told as out of range, with the
-// key's choices when it has them.
+// key's choices or range when it has them; a fraction for a whole number as
+// not a whole number.
 void CheckNumberText(const App::IniSettings& ini, const std::string& s, const std::string& key, bool integer,
                      const ProjectKeys::Limits& limits = {})
 {
@@ -113,19 +120,43 @@ void CheckNumberText(const App::IniSettings& ini, const std::string& s, const st
     const std::string text = ini.ReadString(s, key, "");
     if (text.empty())
         return;
-    const bool number = integer ? Utils::StrToIntDef(text, 0) != 0 || Utils::StrToIntDef(text, 1) != 1
-                                : !std::isnan(Utils::StrToFloatDef(text, std::numeric_limits<double>::quiet_NaN()));
+    const bool number =
+        integer ? Utils::StrToIntDef(text, 0) != 0 || Utils::StrToIntDef(text, 1) != 1 : IsFloatText(text);
     if (number)
         return;
-    if (!integer || !IsWholeNumberText(text))
+    if (integer && !IsWholeNumberText(text) && IsFloatText(text))
+        NoteUnreadable(key + " \"" + text + "\" is not a whole number");
+    else if (!integer || !IsWholeNumberText(text))
         NoteUnreadable(key + " \"" + text + "\" is not a number");
     else if (limits.kind == ProjectKeys::LimitKind::OneOf)
         NoteUnreadable(key + " " + Utils::Trim(text) + " is out of range, not one of its choices: " +
+                       ProjectKeys::LimitsRange(limits));
+    else if (limits.kind == ProjectKeys::LimitKind::Within)
+        NoteUnreadable(key + " " + Utils::Trim(text) + " is out of range: a whole number from " +
                        ProjectKeys::LimitsRange(limits));
     else
         NoteUnreadable(key + " " + Utils::Trim(text) + " is out of range: a whole number from " +
                        std::to_string(std::numeric_limits<int>::min()) + " to " +
                        std::to_string(std::numeric_limits<int>::max()));
+}
+
+// A whole number written with decimals ("5.000000"): a fraction is cut to its
+// whole part, as the window takes whole degrees; a text, or a number no whole
+// number of the key holds, is read as the default and noted.
+int ReadWholeFloat(const App::IniSettings& ini, const std::string& s, const std::string& key, int defaultValue,
+                   const ProjectKeys::Limits& limits)
+{
+    CheckNumberText(ini, s, key, false);
+    const std::string text = ini.ReadString(s, key, "");
+    if (text.empty() || !IsFloatText(text))
+        return defaultValue;
+    const double value = ini.ReadFloat(s, key, defaultValue);
+    const double whole = std::trunc(value);
+    if (std::isfinite(whole) && whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
+        return static_cast<int>(whole);
+    if (!std::isnan(value))
+        NoteUnreadable(ProjectKeys::LimitsFault(key.c_str(), "", value, limits));
+    return defaultValue;
 }
 
 // An on/off key holds 0 or 1; IniSettings reads any other number as on and a
@@ -185,6 +216,10 @@ void ReadValue(const App::IniSettings& ini, const std::string& s, const std::str
                const T& defaultValue, const ProjectKeys::Limits& limits = {})
 {
     if constexpr (std::is_same_v<T, int>) {
+        if (kind == KeyKind::WholeFloat) {
+            value = ReadWholeFloat(ini, s, key, defaultValue, limits);
+            return;
+        }
         CheckNumberText(ini, s, key, true, limits);
         value = ini.ReadInteger(s, key, defaultValue);
     } else if constexpr (std::is_same_v<T, double>) {
@@ -210,9 +245,12 @@ template <class T>
 void WriteValue(App::IniSettings& ini, const std::string& s, const std::string& key, KeyKind kind, int decimals,
                 const T& value)
 {
-    if constexpr (std::is_same_v<T, int>)
-        ini.WriteInteger(s, key, value);
-    else if constexpr (std::is_same_v<T, double>) {
+    if constexpr (std::is_same_v<T, int>) {
+        if (kind == KeyKind::WholeFloat)
+            ini.WriteFloat(s, key, value, decimals);
+        else
+            ini.WriteInteger(s, key, value);
+    } else if constexpr (std::is_same_v<T, double>) {
         if (kind == KeyKind::Date)
             ini.WriteDateTime(s, key, value);
         else
@@ -250,13 +288,40 @@ void ReadKeys(const App::IniSettings& ini, const std::string& s, ProjectKeys::Ke
             k.field);
 }
 
+// A value within its key's range as written to the key's decimals: one that
+// rounds outside the range (pi/2 to ten decimals is 1.5707963268, above pi/2),
+// or a positive one that rounds to 0, is written one step of the last decimal
+// inside it, so that the file reads back as a value the check accepts.
+double WrittenWithinLimits(double value, int decimals, const ProjectKeys::Limits& limits)
+{
+    if (limits.kind == ProjectKeys::LimitKind::None || limits.kind == ProjectKeys::LimitKind::OneOf ||
+        !ProjectKeys::LimitsFault("", "", value, limits).empty())
+        return value;
+    const double rounded = Utils::RoundTo(value, decimals);
+    // A positive value of a key whose 0 the page refuses stays positive.
+    const bool positiveLost = limits.kind == ProjectKeys::LimitKind::PositiveWithin && value > 0.0 && rounded <= 0.0;
+    if (ProjectKeys::LimitsFault("", "", rounded, limits).empty() && !positiveLost)
+        return value;
+    const double scale = std::pow(10.0, decimals);
+    return rounded > value ? std::floor(value * scale) / scale : std::ceil(value * scale) / scale;
+}
+
 template <class Record>
 void WriteKeys(App::IniSettings& ini, const std::string& s, ProjectKeys::Keys<Record> keys, const Record& record,
                int index = NoIndex)
 {
     for (const ProjectKeys::Key<Record>& k : keys)
         std::visit(
-            [&](auto field) { WriteValue(ini, s, KeyName(k.key, index), k.kind, k.decimals, record.*field); },
+            [&](auto field) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*field)>, double>) {
+                    if (k.kind == KeyKind::Float) {
+                        WriteValue(ini, s, KeyName(k.key, index), k.kind, k.decimals,
+                                   WrittenWithinLimits(record.*field, k.decimals, k.limits));
+                        return;
+                    }
+                }
+                WriteValue(ini, s, KeyName(k.key, index), k.kind, k.decimals, record.*field);
+            },
             k.field);
 }
 
@@ -295,16 +360,14 @@ void ReadMap(const App::IniSettings& ini, const std::string& s, MapParms& m)
 {
     const MapParms d;
     // An absent layer entry is off, whatever the record's default.
+    for (int i = 0; i < MapParms::LayerCount; ++i)
+        CheckOnOffText(ini, s, KorvatelProjectManager::GetIndexedKey("layer", i));
     const std::vector<bool> layers = ini.ReadBoolArray(s, "layer", MapParms::LayerCount);
     for (std::size_t i = 0; i < m.layer.size(); ++i)
         m.layer[i] = i < layers.size() && layers[i];
     ReadKeys(ini, s, ProjectKeys::Map(), m, d);
     ReadKeys(ini, s, ProjectKeys::CoastlineLimits(), m.coastline_limits, d.coastline_limits);
-    // A whole number of degrees stored as a double: truncated, and kept in int range.
-    const double border = ini.ReadFloat(s, "coastlines_auto_limit_border_deg", d.coastlines_auto_limit_border_deg);
-    m.coastlines_auto_limit_border_deg =
-        std::isfinite(border) && std::fabs(border) < 1e9 ? static_cast<int>(std::trunc(border))
-                                                         : d.coastlines_auto_limit_border_deg;
+    ReadKeys(ini, s, ProjectKeys::CoastlineBorder(), m, d);
 }
 
 void WriteMap(App::IniSettings& ini, const std::string& s, const MapParms& m)
@@ -312,7 +375,7 @@ void WriteMap(App::IniSettings& ini, const std::string& s, const MapParms& m)
     ini.WriteBoolArray(s, "layer", std::vector<bool>(m.layer.begin(), m.layer.end()));
     WriteKeys(ini, s, ProjectKeys::Map(), m);
     WriteKeys(ini, s, ProjectKeys::CoastlineLimits(), m.coastline_limits);
-    ini.WriteFloat(s, "coastlines_auto_limit_border_deg", m.coastlines_auto_limit_border_deg, ProjectKeys::Decimals);
+    WriteKeys(ini, s, ProjectKeys::CoastlineBorder(), m);
 }
 
 // The keys and values of sections, kept to put back what a failed save erased,
@@ -424,10 +487,20 @@ bool KorvatelProjectManager::HoldsProjectSection(const App::IniSettings& ini)
 void KorvatelProjectManager::ReadFromIni(const App::IniSettings& ini, KorvatelProject& project)
 {
     const KorvatelProject defaults;
-    ReadKeys(ini, VersionSection, ProjectKeys::Version(), project, defaults);
+    project.unreadable_project_values.clear();
+    const auto readProjectKeys = [&](const char* section, const char* label, ProjectKeys::Keys<KorvatelProject> keys) {
+        std::vector<std::string> noted;
+        {
+            const UnreadableValuesScope unreadable(noted);
+            ReadKeys(ini, section, keys, project, defaults);
+        }
+        for (const std::string& text : noted)
+            project.unreadable_project_values.push_back(std::string(label) + ": " + text);
+    };
+    readProjectKeys(VersionSection, "Version", ProjectKeys::Version());
     SetVersion(project.current_version);
-    project.multiuser = ini.ReadBool(MultiuserSection, "multiuser", defaults.multiuser);
-    project.auto_refresh = ini.ReadBool(GeneralSection, "auto_refresh", defaults.auto_refresh);
+    readProjectKeys(MultiuserSection, "Multiuser", ProjectKeys::Multiuser());
+    readProjectKeys(GeneralSection, "General", ProjectKeys::ProjectGeneral());
     // General first: the Vessel reader needs the survey type and the 4D flag.
     for (ProjectSection section : GetAllProjectSections())
         ReadSection(ini, project, section);
@@ -448,8 +521,8 @@ void KorvatelProjectManager::WriteToIni(App::IniSettings& ini, const KorvatelPro
     SetVersion(project.current_version);
     WriteKeys(ini, VersionSection, ProjectKeys::Version(), project);
     WriteVersionDateKeys(ini, project);
-    ini.WriteBool(MultiuserSection, "multiuser", project.multiuser);
-    ini.WriteBool(GeneralSection, "auto_refresh", project.auto_refresh);
+    WriteKeys(ini, MultiuserSection, ProjectKeys::Multiuser(), project);
+    WriteKeys(ini, GeneralSection, ProjectKeys::ProjectGeneral(), project);
     for (ProjectSection section : GetAllProjectSections())
         WriteSection(ini, project, section);
     WritePlotLayerSection(ini, project);
@@ -716,8 +789,11 @@ void KorvatelProjectManager::ReadExdatParms(const App::IniSettings& ini, const s
 {
     parms.format = ini.ReadString(section, prefix + "_format", "", true);
     parms.data_file_path = ReadPath(ini, section, prefix + "_data_file_path", "");
+    // Their texts held to what they take, as the keys of the key table are.
+    CheckOnOffText(ini, section, prefix + "_delimited");
     parms.delimited = ini.ReadBool(section, prefix + "_delimited", false);
     parms.delimiter = ini.ReadString(section, prefix + "_delimiter", "", true);
+    CheckNumberText(ini, section, prefix + "_start_record", true);
     parms.start_record = ini.ReadInteger(section, prefix + "_start_record", 1);
     // Each block keeps its own attribute names; older files hold one shared,
     // unprefixed set per section, which is still read when the block has none.

@@ -6,7 +6,9 @@
 #include "domain/project/model/ProjectEnums.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace Domain::ProjectKeys {
 
@@ -21,10 +23,26 @@ constexpr double TwoPi = 6.283185307179586;
 // Shot point, bin and line numbers of either sign (Shotpoints first_num).
 constexpr double MaxNumber = ShotPointParms::MaxNumber;
 constexpr double MaxCoordinate = MaxGridCoordinate;
-// Lengths, radii, gaps and margins: no survey or map reaches 100 km.
+// Lengths, radii, gaps and margins: no survey or map reaches 100 km, and
+// beyond any bound the layouts and maps of 1e308 overflow to infinities.
 constexpr double MaxDistance = 100000.0;
 // No vessel tows a source or a streamer 100 km away.
 constexpr double MaxVesselOffset = 100000.0;
+// Versions are numbered from 1.
+constexpr double MaxVersion = std::numeric_limits<int>::max();
+// Degrees added on every side of computed coastline limits: 180 takes in the whole Earth.
+constexpr double MaxCoastlineBorder = 180.0;
+
+// The survey types that use a key.
+constexpr SurveyTypeSet BinGridSurveys =
+    SurveyTypeBit(SurveyType::ThreeD) | SurveyTypeBit(SurveyType::OBN) | SurveyTypeBit(SurveyType::ThreeDSegmented);
+constexpr SurveyTypeSet CurvedSurveys =
+    SurveyTypeBit(SurveyType::Spiral) | SurveyTypeBit(SurveyType::Circle) | SurveyTypeBit(SurveyType::Coil);
+constexpr SurveyTypeSet SpiralOrCircle = SurveyTypeBit(SurveyType::Spiral) | SurveyTypeBit(SurveyType::Circle);
+constexpr SurveyTypeSet SpiralOnly = SurveyTypeBit(SurveyType::Spiral);
+constexpr SurveyTypeSet CoilOnly = SurveyTypeBit(SurveyType::Coil);
+constexpr SurveyTypeSet SegmentedOnly = SurveyTypeBit(SurveyType::ThreeDSegmented);
+constexpr SurveyTypeSet OBNOnly = SurveyTypeBit(SurveyType::OBN);
 
 // The choices of the enumerated keys, with the texts the window shows for them.
 constexpr int ZeroOne[] = {0, 1};
@@ -80,6 +98,10 @@ Key<Record> FloatKey(const char* key, double Record::*field, int decimals = Deci
     return {key, KeyKind::Float, field, decimals};
 }
 
+// A whole number stored as a double ("5.000000").
+template <class Record>
+Key<Record> WholeFloatKey(const char* key, int Record::*field) { return {key, KeyKind::WholeFloat, field, Decimals}; }
+
 template <class Record>
 Key<Record> BoolKey(const char* key, bool Record::*field) { return {key, KeyKind::Bool, field}; }
 
@@ -99,9 +121,17 @@ Key<Record> TextListKey(const char* key, std::vector<std::string> Record::*field
 }
 
 const Key<KorvatelProject> VersionKeys[] = {
-    IntKey("current_version", &KorvatelProject::current_version),
+    IntKey("current_version", &KorvatelProject::current_version).Within(1.0, MaxVersion),
     IntKey("max_version", &KorvatelProject::max_version),
     IntKey("final_version", &KorvatelProject::final_version),
+};
+
+const Key<KorvatelProject> MultiuserKeys[] = {
+    BoolKey("multiuser", &KorvatelProject::multiuser),
+};
+
+const Key<KorvatelProject> ProjectGeneralKeys[] = {
+    BoolKey("auto_refresh", &KorvatelProject::auto_refresh),
 };
 
 const Key<KorvatelProject> VersionStampKeys[] = {
@@ -134,31 +164,31 @@ const Key<GeodeticParms> GeodeticKeys[] = {
 };
 
 const Key<BinGridParms> BinGridKeys[] = {
-    IntKey("method", &BinGridParms::method).OneOf(BinGridMethodChoices),
-    FloatKey("i_0", &BinGridParms::i_0).Within(-MaxNumber, MaxNumber),
-    FloatKey("j_0", &BinGridParms::j_0).Within(-MaxNumber, MaxNumber),
-    FloatKey("i_inc", &BinGridParms::i_inc).PositiveWithin(BinGridParms::MinIncrement, BinGridParms::MaxIncrement),
-    FloatKey("j_inc", &BinGridParms::j_inc).PositiveWithin(BinGridParms::MinIncrement, BinGridParms::MaxIncrement),
-    FloatKey("origin_E", &BinGridParms::origin_E).Within(-MaxCoordinate, MaxCoordinate, Metres),
-    FloatKey("origin_N", &BinGridParms::origin_N).Within(-MaxCoordinate, MaxCoordinate, Metres),
-    FloatKey("origin_lat", &BinGridParms::origin_lat, AngleDecimals).Within(-HalfPi, HalfPi, Radians),
-    FloatKey("origin_lon", &BinGridParms::origin_lon, AngleDecimals).Within(-TwoPi, TwoPi, Radians),
-    FloatKey("bin_wid", &BinGridParms::bin_wid).PositiveWithin(0.5, 10000.0, Metres),
-    FloatKey("bin_len", &BinGridParms::bin_len).PositiveWithin(0.5, 10000.0, Metres),
-    FloatKey("orientation", &BinGridParms::orientation, AngleDecimals).Within(-TwoPi, TwoPi, Radians),
-    IntKey("definition_source", &BinGridParms::definition_source).OneOf(DefinitionSourceChoices),
-    IntKey("bin_wid_calc_mode", &BinGridParms::bin_wid_calc_mode).OneOf(BinWidCalcModeChoices),
-    IntKey("target_alignment", &BinGridParms::target_alignment).OneOf(TargetAlignmentChoices),
-    IntKey("origin_coords_type", &BinGridParms::origin_coords_type).OneOf(CoordSystemTypeChoices),
-    IntKey("origin_location", &BinGridParms::origin_location).OneOf(OriginLocationChoices),
-    IntKey("extent_mode", &BinGridParms::extent_mode).OneOf(ExtentModeChoices),
-    IntKey("i_offset", &BinGridParms::i_offset),
-    IntKey("j_offset", &BinGridParms::j_offset),
-    FloatKey("i_max", &BinGridParms::i_max).PositiveWithin(0.001, 10000000.0),
-    FloatKey("j_max", &BinGridParms::j_max).PositiveWithin(0.001, 10000000.0),
-    BoolKey("iaxis_inline", &BinGridParms::iaxis_inline),
-    BoolKey("auto_grid_orientation", &BinGridParms::auto_grid_orientation),
-    IntKey("polygon_alignment", &BinGridParms::polygon_alignment).OneOf(PolygonAlignmentChoices),
+    IntKey("method", &BinGridParms::method).OneOf(BinGridMethodChoices).For(BinGridSurveys),
+    FloatKey("i_0", &BinGridParms::i_0).Within(-MaxNumber, MaxNumber).For(BinGridSurveys),
+    FloatKey("j_0", &BinGridParms::j_0).Within(-MaxNumber, MaxNumber).For(BinGridSurveys),
+    FloatKey("i_inc", &BinGridParms::i_inc).PositiveWithin(BinGridParms::MinIncrement, BinGridParms::MaxIncrement).For(BinGridSurveys),
+    FloatKey("j_inc", &BinGridParms::j_inc).PositiveWithin(BinGridParms::MinIncrement, BinGridParms::MaxIncrement).For(BinGridSurveys),
+    FloatKey("origin_E", &BinGridParms::origin_E).Within(-MaxCoordinate, MaxCoordinate, Metres).For(BinGridSurveys),
+    FloatKey("origin_N", &BinGridParms::origin_N).Within(-MaxCoordinate, MaxCoordinate, Metres).For(BinGridSurveys),
+    FloatKey("origin_lat", &BinGridParms::origin_lat, AngleDecimals).Within(-HalfPi, HalfPi, Radians).For(BinGridSurveys),
+    FloatKey("origin_lon", &BinGridParms::origin_lon, AngleDecimals).Within(-TwoPi, TwoPi, Radians).For(BinGridSurveys),
+    FloatKey("bin_wid", &BinGridParms::bin_wid).PositiveWithin(0.5, 10000.0, Metres).For(BinGridSurveys),
+    FloatKey("bin_len", &BinGridParms::bin_len).PositiveWithin(0.5, 10000.0, Metres).For(BinGridSurveys),
+    FloatKey("orientation", &BinGridParms::orientation, AngleDecimals).Within(-TwoPi, TwoPi, Radians).For(SegmentedOnly),
+    IntKey("definition_source", &BinGridParms::definition_source).OneOf(DefinitionSourceChoices).For(BinGridSurveys),
+    IntKey("bin_wid_calc_mode", &BinGridParms::bin_wid_calc_mode).OneOf(BinWidCalcModeChoices).For(BinGridSurveys),
+    IntKey("target_alignment", &BinGridParms::target_alignment).OneOf(TargetAlignmentChoices).For(BinGridSurveys),
+    IntKey("origin_coords_type", &BinGridParms::origin_coords_type).OneOf(CoordSystemTypeChoices).For(BinGridSurveys),
+    IntKey("origin_location", &BinGridParms::origin_location).OneOf(OriginLocationChoices).For(BinGridSurveys),
+    IntKey("extent_mode", &BinGridParms::extent_mode).OneOf(ExtentModeChoices).For(BinGridSurveys),
+    IntKey("i_offset", &BinGridParms::i_offset).For(BinGridSurveys),
+    IntKey("j_offset", &BinGridParms::j_offset).For(BinGridSurveys),
+    FloatKey("i_max", &BinGridParms::i_max).PositiveWithin(0.001, 10000000.0).For(BinGridSurveys),
+    FloatKey("j_max", &BinGridParms::j_max).PositiveWithin(0.001, 10000000.0).For(BinGridSurveys),
+    BoolKey("iaxis_inline", &BinGridParms::iaxis_inline).For(BinGridSurveys),
+    BoolKey("auto_grid_orientation", &BinGridParms::auto_grid_orientation).For(SegmentedOnly),
+    IntKey("polygon_alignment", &BinGridParms::polygon_alignment).OneOf(PolygonAlignmentChoices).For(BinGridSurveys),
 };
 
 const Key<VesselParms> VesselKeys[] = {
@@ -186,30 +216,30 @@ const Key<StreamerDefinition> StreamerDefinitionKeys[] = {
 
 const Key<GeometryParms> GeometryKeys[] = {
     FloatKey("line_direction", &GeometryParms::line_direction, AngleDecimals).Within(-360.0, 360.0, Degrees),
-    IntKey("sail_line_separation_mode", &GeometryParms::sail_line_separation_mode).OneOf(SeparationModeChoices),
-    FloatKey("sail_line_separation", &GeometryParms::sail_line_separation).PositiveWithin(1.0, MaxDistance, Metres),
-    FloatKey("spiral_E0", &GeometryParms::spiral_E0).Within(-MaxCoordinate, MaxCoordinate, Metres),
-    FloatKey("spiral_N0", &GeometryParms::spiral_N0).Within(-MaxCoordinate, MaxCoordinate, Metres),
-    FloatKey("spiral_max_radius", &GeometryParms::spiral_max_radius).PositiveWithin(1.0, MaxDistance, Metres),
-    FloatKey("spiral_min_radius", &GeometryParms::spiral_min_radius).PositiveWithin(1.0, MaxDistance, Metres),
-    FloatKey("spiral_azimuth", &GeometryParms::spiral_azimuth).Within(-360.0, 360.0, Degrees),
-    BoolKey("spiral_dir", &GeometryParms::spiral_dir),
-    FloatKey("spiral_spacing", &GeometryParms::spiral_spacing).PositiveWithin(1.0, MaxDistance, Metres),
-    FloatKey("spiral_E1", &GeometryParms::spiral_E1).Within(-MaxCoordinate, MaxCoordinate, Metres),
-    FloatKey("spiral_N1", &GeometryParms::spiral_N1).Within(-MaxCoordinate, MaxCoordinate, Metres),
-    FloatKey("spiral_coil_spacing", &GeometryParms::spiral_coil_spacing).PositiveWithin(1.0, MaxDistance, Metres),
+    IntKey("sail_line_separation_mode", &GeometryParms::sail_line_separation_mode).OneOf(SeparationModeChoices).For(BinGridSurveys),
+    FloatKey("sail_line_separation", &GeometryParms::sail_line_separation).PositiveWithin(1.0, MaxDistance, Metres).For(BinGridSurveys),
+    FloatKey("spiral_E0", &GeometryParms::spiral_E0).Within(-MaxCoordinate, MaxCoordinate, Metres).For(CurvedSurveys),
+    FloatKey("spiral_N0", &GeometryParms::spiral_N0).Within(-MaxCoordinate, MaxCoordinate, Metres).For(CurvedSurveys),
+    FloatKey("spiral_max_radius", &GeometryParms::spiral_max_radius).PositiveWithin(1.0, MaxDistance, Metres).For(CurvedSurveys),
+    FloatKey("spiral_min_radius", &GeometryParms::spiral_min_radius).PositiveWithin(0.0, MaxDistance, Metres).For(SpiralOnly),
+    FloatKey("spiral_azimuth", &GeometryParms::spiral_azimuth).Within(-360.0, 360.0, Degrees).For(SpiralOrCircle),
+    BoolKey("spiral_dir", &GeometryParms::spiral_dir).For(CurvedSurveys),
+    FloatKey("spiral_spacing", &GeometryParms::spiral_spacing).PositiveWithin(1.0, MaxDistance, Metres).For(SpiralOnly),
+    FloatKey("spiral_E1", &GeometryParms::spiral_E1).Within(-MaxCoordinate, MaxCoordinate, Metres).For(CoilOnly),
+    FloatKey("spiral_N1", &GeometryParms::spiral_N1).Within(-MaxCoordinate, MaxCoordinate, Metres).For(CoilOnly),
+    FloatKey("spiral_coil_spacing", &GeometryParms::spiral_coil_spacing).PositiveWithin(1.0, MaxDistance, Metres).For(CoilOnly),
     IntKey("max_sps_per_line", &GeometryParms::max_sps_per_line).Within(0, 10000000),
-    IntListKey("segment_direction_nodes", &GeometryParms::segment_direction_nodes),
-    IntKey("segment_border_calculation_type", &GeometryParms::segment_border_calculation_type).OneOf(SegmentBorderChoices),
-    FloatKey("min_segment_gap", &GeometryParms::min_segment_gap).PositiveWithin(1.0, MaxDistance, Metres),
+    IntListKey("segment_direction_nodes", &GeometryParms::segment_direction_nodes).For(SegmentedOnly),
+    IntKey("segment_border_calculation_type", &GeometryParms::segment_border_calculation_type).OneOf(SegmentBorderChoices).For(SegmentedOnly),
+    FloatKey("min_segment_gap", &GeometryParms::min_segment_gap).PositiveWithin(0.0, MaxDistance, Metres).For(SegmentedOnly),
 };
 
 const Key<OBNParms> OBNKeys[] = {
-    FloatKey("offset_radius", &OBNParms::offset_radius).Within(0.0, MaxDistance, Metres),
-    FloatKey("max_rcvr_dist", &OBNParms::max_rcvr_dist).Within(0.0, MaxDistance, Metres),
-    IntKey("source_polygon", &OBNParms::source_polygon).OneOf(SourcePolygonChoices),
-    PathKey("poly_file", &OBNParms::poly_file),
-    FloatKey("angular_interpolation", &OBNParms::angular_interpolation).ZeroOrWithin(0.1, 180.0, Degrees),
+    FloatKey("offset_radius", &OBNParms::offset_radius).Within(0.0, MaxDistance, Metres).For(OBNOnly),
+    FloatKey("max_rcvr_dist", &OBNParms::max_rcvr_dist).Within(0.0, MaxDistance, Metres).For(OBNOnly),
+    IntKey("source_polygon", &OBNParms::source_polygon).OneOf(SourcePolygonChoices).For(OBNOnly),
+    PathKey("poly_file", &OBNParms::poly_file).For(OBNOnly),
+    FloatKey("angular_interpolation", &OBNParms::angular_interpolation).ZeroOrWithin(0.1, 180.0, Degrees).For(OBNOnly),
 };
 
 const Key<ShotPointParms> ShotPointKeys[] = {
@@ -231,10 +261,10 @@ const Key<ShotPointParms> ShotPointKeys[] = {
 };
 
 const Key<SurveyOffsetParms> SurveyOffsetKeys[] = {
-    BoolKey("apply_to_survey_polygon", &SurveyOffsetParms::apply_to_survey_polygon),
-    BoolKey("apply_to_exclusion_polygon", &SurveyOffsetParms::apply_to_exclusion_polygon),
-    FloatKey("range", &SurveyOffsetParms::range).Within(-MaxDistance, MaxDistance, Metres),
-    FloatKey("bearing", &SurveyOffsetParms::bearing).Within(-360.0, 360.0, Degrees),
+    BoolKey("apply_to_survey_polygon", &SurveyOffsetParms::apply_to_survey_polygon).For(BinGridSurveys),
+    BoolKey("apply_to_exclusion_polygon", &SurveyOffsetParms::apply_to_exclusion_polygon).For(BinGridSurveys),
+    FloatKey("range", &SurveyOffsetParms::range).Within(-MaxDistance, MaxDistance, Metres).For(BinGridSurveys),
+    FloatKey("bearing", &SurveyOffsetParms::bearing).Within(-360.0, 360.0, Degrees).For(BinGridSurveys),
 };
 
 const Key<LineNameParms> LineNameKeys[] = {
@@ -343,6 +373,11 @@ const Key<extent_struct> CoastlineLimitKeys[] = {
     FloatKey("coastline_limit_min_lon", &extent_struct::Emin).Within(-360.0, 360.0, Degrees),
 };
 
+const Key<MapParms> CoastlineBorderKeys[] = {
+    WholeFloatKey("coastlines_auto_limit_border_deg", &MapParms::coastlines_auto_limit_border_deg)
+        .Within(0.0, MaxCoastlineBorder, Degrees),
+};
+
 const Key<PlotLayerFlags> PlotLayerKeys[] = {
     BoolKey("lines", &PlotLayerFlags::lines),
     BoolKey("lines_sail", &PlotLayerFlags::lines_sail),
@@ -387,7 +422,40 @@ std::string LimitsRange(const Limits& limits)
         }
         return text;
     }
-    return Utils::FloatToStr(limits.low) + " to " + Utils::FloatToStr(limits.high);
+    return BoundText(limits.low, false) + " to " + BoundText(limits.high, true);
+}
+
+std::string BoundText(double bound, bool upper)
+{
+    const std::string text = Utils::FloatToStr(bound);
+    double printed = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), printed);
+    if (error == std::errc() && end == text.data() + text.size() && (upper ? printed <= bound : printed >= bound))
+        return text;
+    return Utils::FloatToStrRoundTrip(bound);
+}
+
+bool UsedBy(SurveyTypeSet set, int surveyType)
+{
+    // A survey type the project cannot have (refused by its own check) leaves every key to be checked.
+    if (surveyType < SurveyType::ThreeD || surveyType > SurveyType::Coil)
+        return true;
+    return (set & SurveyTypeBit(surveyType)) != 0;
+}
+
+std::string SurveyTypesText(SurveyTypeSet set)
+{
+    if ((set & EverySurveyType) == EverySurveyType)
+        return "every survey type";
+    std::string text;
+    for (int type = SurveyType::ThreeD; type <= SurveyType::Coil; ++type) {
+        if ((set & SurveyTypeBit(type)) == 0)
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += GetSurveyTypeText(type);
+    }
+    return text;
 }
 
 std::string LimitsFault(const char* key, const std::string& suffix, double value, const Limits& limits)
@@ -420,6 +488,8 @@ std::string LimitsFault(const char* key, const std::string& suffix, double value
 const Choices& OnOffChoices() { return OnOff; }
 
 Keys<KorvatelProject> Version() { return VersionKeys; }
+Keys<KorvatelProject> Multiuser() { return MultiuserKeys; }
+Keys<KorvatelProject> ProjectGeneral() { return ProjectGeneralKeys; }
 Keys<KorvatelProject> VersionStamp() { return VersionStampKeys; }
 Keys<GeneralParms> General() { return GeneralKeys; }
 Keys<KorvatelProject> VersionDates() { return VersionDateKeys; }
@@ -439,6 +509,7 @@ Keys<GraphicsFileInfo> GraphicsFiles() { return GraphicsFileKeys; }
 Keys<OutputParms> Output() { return OutputKeys; }
 Keys<MapParms> Map() { return MapKeys; }
 Keys<extent_struct> CoastlineLimits() { return CoastlineLimitKeys; }
+Keys<MapParms> CoastlineBorder() { return CoastlineBorderKeys; }
 Keys<PlotLayerFlags> PlotLayers() { return PlotLayerKeys; }
 
 }  // namespace Domain::ProjectKeys

@@ -50,8 +50,19 @@ constexpr double MaxGridCoordinate = 100000000.0;
 constexpr double MaxSurveySpan = 1000000.0;
 
 // How a key's value is stored: a Path reads with forward slashes, a Code is one
-// character that may be a blank.
-enum class KeyKind { Text, Path, Int, Float, Bool, Date, Code, IntList, TextList };
+// character that may be a blank, a WholeFloat a whole number written with decimals.
+enum class KeyKind { Text, Path, Int, Float, Bool, Date, Code, IntList, TextList, WholeFloat };
+
+// The survey types that use a key, one bit for each survey type's number. The
+// project check leaves a key of another survey type as it is, and a run never
+// converts it: a 3D survey never fails for its spiral centre.
+using SurveyTypeSet = unsigned;
+constexpr SurveyTypeSet SurveyTypeBit(int surveyType) { return 1u << surveyType; }
+constexpr SurveyTypeSet EverySurveyType = 0x7Fu;
+bool UsedBy(SurveyTypeSet set, int surveyType);
+// "every survey type", or the names of the set's types ("3D, OBN, 3D Segmented"),
+// as the manual's table of ranges names them.
+std::string SurveyTypesText(SurveyTypeSet set);
 
 // The values a number key may hold, which the project check holds it to
 // before a run: the one table of ranges (the user manual lists it).
@@ -89,6 +100,7 @@ struct Key {
         field;
     int decimals = 0;  // of a Float
     Limits limits{};
+    SurveyTypeSet surveyTypes = EverySurveyType;  // the survey types that use the key
 
     constexpr Key Within(double low, double high, const char* unit = "") const
     {
@@ -112,6 +124,13 @@ struct Key {
         copy.limits = given;
         return copy;
     }
+    // Used by these survey types only.
+    constexpr Key For(SurveyTypeSet types) const
+    {
+        Key copy = *this;
+        copy.surveyTypes = types;
+        return copy;
+    }
     // The key's number in the record: a Float or an Int, else nothing.
     bool GetNumber(const Record& record, double& value) const
     {
@@ -130,9 +149,13 @@ struct Key {
 // The text the check gives when a value lies outside its key's limits ("i_0
 // 1e+12 is outside -1000000000 to 1000000000"), or empty when it lies within.
 std::string LimitsFault(const char* key, const std::string& suffix, double value, const Limits& limits);
-// "low to high" as the messages and the manual write a range; the choices of
-// an enumerated key as "0 (CMP), 1 (Source), 2 (Vessel), 3 (Other)".
+// "low to high" as the messages and the manual write a range, each bound
+// printed so that the printed number is itself within the range; the choices
+// of an enumerated key as "0 (CMP), 1 (Source), 2 (Vessel), 3 (Other)".
 std::string LimitsRange(const Limits& limits);
+// A bound as the range prints it: to 15 significant digits, or to every digit
+// where 15 would round it outside the range (pi/2 as 1.5707963267948966).
+std::string BoundText(double bound, bool upper);
 // The choices of an on/off key, as a Bool key's text is held to them.
 const Choices& OnOffChoices();
 // A list's element count key, a whole number from 0 to this.
@@ -142,6 +165,9 @@ template <class Record>
 using Keys = std::span<const Key<Record>>;
 
 Keys<KorvatelProject> Version();  // section VERSION
+Keys<KorvatelProject> Multiuser();  // section MULTIUSER
+// The keys of section General that belong to the project, not to a version.
+Keys<KorvatelProject> ProjectGeneral();
 // Section General: the version stamp, the General record, and the two dates
 // written on their own whenever the parameters change or the preplot runs.
 Keys<KorvatelProject> VersionStamp();
@@ -165,9 +191,11 @@ Keys<InfoHeader> PxHeader();
 Keys<App::TextPair> GeneralInfo();
 Keys<GraphicsFileInfo> GraphicsFiles();
 Keys<OutputParms> Output();
-// Section Map: the scalar keys between the layer flags and the coastline limits.
+// Section Map: the scalar keys between the layer flags and the coastline
+// limits, the limits, and the border added to computed limits.
 Keys<MapParms> Map();
 Keys<extent_struct> CoastlineLimits();
+Keys<MapParms> CoastlineBorder();
 Keys<PlotLayerFlags> PlotLayers();
 
 }  // namespace ProjectKeys

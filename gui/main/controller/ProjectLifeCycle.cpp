@@ -194,7 +194,7 @@ bool MainFormController::SaveProject()
     if (!WriteProjectFile(project))
         return false;
     // The file now holds what its keys take: what it held before is no fault of the project.
-    project.unreadable_values.clear();
+    project.ClearUnreadableValues();
     // Kept only now that the file holds them.
     std::string user;
     {
@@ -257,7 +257,7 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     // Written before the open project is closed, so that a failure leaves it open.
     if (!WriteProjectFile(project))
         return false;
-    project.unreadable_values.clear();
+    project.ClearUnreadableValues();
     CloseProject();
     projectLock = std::move(lock);
     // A project file written over is replaced with its database: the lines of

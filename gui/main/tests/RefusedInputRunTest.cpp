@@ -137,9 +137,9 @@ TEST_F(RefusedInputRun, ValuesNoSurveyHasAreRefusedBeforeTheRunNamingTheKeyOrRec
     const Case cases[] = {
         {"obn", {{"line_direction", "1e17"}}, "", 0, 0, "", "Geometry: line_direction 1e+17 is outside -360 to 360"},
         {"corridor", {{"min_segment_gap", "1e17"}}, "", 0, 0, "",
-         "Geometry: min_segment_gap 1e+17 is outside 1 to 100000"},
+         "Geometry: min_segment_gap 1e+17 is outside 0 to 100000"},
         {"corridor", {{"min_segment_gap", "2147483648"}}, "", 0, 0, "",
-         "Geometry: min_segment_gap 2147483648 is outside 1 to 100000"},
+         "Geometry: min_segment_gap 2147483648 is outside 0 to 100000"},
         {"obn", {{"bin_wid", "1e-300"}}, "", 0, 0, "", "Binning Grid: bin_wid 1e-300 is outside 0.5 to 10000"},
         {"obn", {{"offset_radius", "1e17"}}, "", 0, 0, "", "OBN: offset_radius 1e+17 is outside 0 to 100000"},
         {"obn", {{"offset_radius", "-1e308"}}, "", 0, 0, "", "OBN: offset_radius -1e+308 is outside 0 to 100000"},

@@ -262,4 +262,70 @@ TEST_F(SecondaryCRSRunTest, PointThatFailsToConvertKeepsItsPositionAndFailsThePa
     }
 }
 
+TEST_F(SecondaryCRSRunTest, CentresOnlyTheSurveyTypesThatUseThemAreConverted)
+{
+    Import(32632, EntityType::CoordRefSys);
+    auto store = EPSG_DB::OpenWorking(project.GetGeodeticFilePath(), folder.string(), true);
+    // 100,000 km east of the central meridian: no conversion reaches it.
+    const double far = 1e8;
+    struct Case {
+        int surveyType;
+        bool startConverted;  // spiral_E0, spiral_N0
+        bool endConverted;    // spiral_E1, spiral_N1
+    };
+    const Case cases[] = {{Domain::SurveyType::ThreeD, false, false},   {Domain::SurveyType::TwoD, false, false},
+                          {Domain::SurveyType::OBN, false, false},      {Domain::SurveyType::ThreeDSegmented, false, false},
+                          {Domain::SurveyType::Spiral, true, false},    {Domain::SurveyType::Circle, true, false},
+                          {Domain::SurveyType::Coil, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surveyType);
+        Domain::PreplotData data(folder.string());
+        data.project = project;
+        data.project.general.survey_type = c.surveyType;
+        std::string errorText;
+        ASSERT_TRUE(data.OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
+        Domain::GeometryParms& geometry = data.project.geometry;
+        // Left at 0, or beyond any grid: what another survey type holds there is never its concern.
+        geometry.spiral_E0 = far;
+        geometry.spiral_N0 = 5731000.0;
+        geometry.spiral_E1 = far;
+        geometry.spiral_N1 = 5731000.0;
+        data.surveyPolygon.nodes = {poly_node_struct::Make(491000.0, 5731000.0)};
+
+        Domain::MultiCRSSelectionEPSGParms selection;
+        selection.conversion = std::make_unique<CustomConcatenatedOperation>(
+            std::vector<CoordOp*>{}, store->GetCoordRefSysDAO()->Get(32631), store->GetCoordRefSysDAO()->Get(32632),
+            folder.string(), false);
+        Domain::PreplotProcess process("Survey", &data, nullptr, nullptr);
+        const int failures = (c.startConverted ? 1 : 0) + (c.endConverted ? 1 : 0);
+        EXPECT_EQ(process.ConvertInputs(selection), failures == 0) << process.GetErrorText();
+        if (failures > 0)
+            EXPECT_EQ(process.GetErrors().at(0).rfind("Cannot convert " + std::to_string(failures) + " input point", 0),
+                      0u)
+                << process.GetErrorText();
+        // The polygon node is converted whatever the centres hold.
+        EXPECT_LT(data.surveyPolygon.nodes.at(0).E, 100000.0);
+        EXPECT_EQ(geometry.spiral_E0, far);
+        EXPECT_EQ(geometry.spiral_E1, far);
+    }
+    // A centre within reach is converted where the survey type uses it.
+    Domain::PreplotData data(folder.string());
+    data.project = project;
+    data.project.general.survey_type = Domain::SurveyType::Coil;
+    std::string errorText;
+    ASSERT_TRUE(data.OpenGeodetics(project.GetGeodeticFilePath(), errorText)) << errorText;
+    data.project.geometry.spiral_E0 = 491000.0;
+    data.project.geometry.spiral_N0 = 5731000.0;
+    data.project.geometry.spiral_E1 = 492000.0;
+    data.project.geometry.spiral_N1 = 5731000.0;
+    Domain::MultiCRSSelectionEPSGParms selection;
+    selection.conversion = std::make_unique<CustomConcatenatedOperation>(
+        std::vector<CoordOp*>{}, store->GetCoordRefSysDAO()->Get(32631), store->GetCoordRefSysDAO()->Get(32632),
+        folder.string(), false);
+    Domain::PreplotProcess process("Survey", &data, nullptr, nullptr);
+    EXPECT_TRUE(process.ConvertInputs(selection)) << process.GetErrorText();
+    EXPECT_LT(data.project.geometry.spiral_E0, 100000.0);
+    EXPECT_LT(data.project.geometry.spiral_E1, 100000.0);
+}
+
 }  // namespace

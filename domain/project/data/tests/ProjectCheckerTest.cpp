@@ -48,6 +48,15 @@ struct CheckCase {
 
 void SetType(KorvatelProject& p, int type) { p.general.survey_type = type; }
 
+// A bin grid origin entered by hand in latitude and longitude.
+void SetGeographicOrigin(KorvatelProject& p, double latitude, double longitude)
+{
+    p.bin_grid.definition_source = Domain::BinGridDefinitionSource::Manual;
+    p.bin_grid.origin_coords_type = Domain::CoordSystemType::Geographic;
+    p.bin_grid.origin_lat = latitude;
+    p.bin_grid.origin_lon = longitude;
+}
+
 }  // namespace
 
 TEST(ProjectCheckerTest, CompleteProjectOfEverySurveyTypePasses)
@@ -327,17 +336,29 @@ TEST(ProjectCheckerTest, RefusesValuesNoSurveyHasNamingTheKeyAndTheLimit)
         // Taken modulo 360 where the computation turns it; beyond a turn either way, refused.
         {"line_direction 1e17", [](auto& p) { p.geometry.line_direction = 1e17; },
          {"Geometry: line_direction 1e+17 is outside -360 to 360"}},
-        {"min_segment_gap 1e308", [](auto& p) { p.geometry.min_segment_gap = 1e308; },
-         {"Geometry: min_segment_gap 1e+308 is outside 1 to 100000"}},
+        {"min_segment_gap 1e308",
+         [](auto& p) {
+             SetType(p, SurveyType::ThreeDSegmented);
+             p.geometry.min_segment_gap = 1e308;
+         },
+         {"Geometry: min_segment_gap 1e+308 is outside 0 to 100000"}},
         {"manual bin width 1e-300",
          [](auto& p) {
              p.bin_grid.bin_wid_calc_mode = BinWidCalcMode::Manual;
              p.bin_grid.bin_wid = 1e-300;
          },
          {"Binning Grid: bin_wid 1e-300 is outside 0.5 to 10000"}},
-        {"offset_radius -1e308", [](auto& p) { p.obn.offset_radius = -1e308; },
+        {"offset_radius -1e308",
+         [](auto& p) {
+             SetType(p, SurveyType::OBN);
+             p.obn.offset_radius = -1e308;
+         },
          {"OBN: offset_radius -1e+308 is outside 0 to 100000"}},
-        {"spiral_N0 1e12", [](auto& p) { p.geometry.spiral_N0 = 1e12; },
+        {"spiral_N0 1e12",
+         [](auto& p) {
+             SetType(p, SurveyType::Circle);
+             p.geometry.spiral_N0 = 1e12;
+         },
          {"Geometry: spiral_N0 1000000000000 is outside -100000000 to 100000000"}},
         {"grid spacing 1e-300", [](auto& p) { p.map.grid_spacing = 1e-300; },
          {"Map: grid_spacing 1e-300 is neither 0 nor within 1 to 1000000"}},
@@ -465,6 +486,165 @@ TEST(ProjectCheckerTest, AnAutomaticBinWidthThatComesToNothingIsNamedWithItsPage
              SetType(p, SurveyType::TwoD);
          },
          {}},
+    };
+    for (const Case& c : cases) {
+        KorvatelProject project = CompleteProject();
+        c.change(project);
+        EXPECT_EQ(Check(project), c.errors) << c.name;
+    }
+}
+
+TEST(ProjectCheckerTest, KeysTheSurveyTypeDoesNotUseAreNotChecked)
+{
+    using namespace Domain;
+    constexpr unsigned Curved = 1u << SurveyType::Spiral | 1u << SurveyType::Circle | 1u << SurveyType::Coil;
+    constexpr unsigned BinGrid = 1u << SurveyType::ThreeD | 1u << SurveyType::OBN | 1u << SurveyType::ThreeDSegmented;
+    constexpr unsigned Every = 0x7Fu;
+    struct Case {
+        const char* name;
+        std::function<void(KorvatelProject&)> change;
+        unsigned types;  // the survey types that refuse it
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"spiral_E0", [](auto& p) { p.geometry.spiral_E0 = 1e12; }, Curved,
+         "Geometry: spiral_E0 1000000000000 is outside -100000000 to 100000000"},
+        {"spiral_max_radius", [](auto& p) { p.geometry.spiral_max_radius = 1e308; }, Curved,
+         "Geometry: spiral_max_radius 1e+308 is outside 1 to 100000"},
+        {"spiral_min_radius", [](auto& p) { p.geometry.spiral_min_radius = 1e308; }, 1u << SurveyType::Spiral,
+         "Geometry: spiral_min_radius 1e+308 is outside 0 to 100000"},
+        {"spiral_azimuth", [](auto& p) { p.geometry.spiral_azimuth = 1e17; },
+         1u << SurveyType::Spiral | 1u << SurveyType::Circle, "Geometry: spiral_azimuth 1e+17 is outside -360 to 360"},
+        {"spiral_N1", [](auto& p) { p.geometry.spiral_N1 = -1e12; }, 1u << SurveyType::Coil,
+         "Geometry: spiral_N1 -1000000000000 is outside -100000000 to 100000000"},
+        {"spiral_coil_spacing", [](auto& p) { p.geometry.spiral_coil_spacing = 1e308; }, 1u << SurveyType::Coil,
+         "Geometry: spiral_coil_spacing 1e+308 is outside 1 to 100000"},
+        {"min_segment_gap", [](auto& p) { p.geometry.min_segment_gap = 1e6; }, 1u << SurveyType::ThreeDSegmented,
+         "Geometry: min_segment_gap 1000000 is outside 0 to 100000"},
+        {"orientation", [](auto& p) { p.bin_grid.orientation = 1e17; }, 1u << SurveyType::ThreeDSegmented,
+         "Binning Grid: orientation 1e+17 is outside -6.283185307179586 to 6.283185307179586"},
+        {"offset_radius", [](auto& p) { p.obn.offset_radius = 1e17; }, 1u << SurveyType::OBN,
+         "OBN: offset_radius 1e+17 is outside 0 to 100000"},
+        {"angular_interpolation", [](auto& p) { p.obn.angular_interpolation = 1e9; }, 1u << SurveyType::OBN,
+         "OBN: angular_interpolation 1000000000 is neither 0 nor within 0.1 to 180"},
+        {"sail_line_separation", [](auto& p) { p.geometry.sail_line_separation = 1e308; }, BinGrid,
+         "Geometry: sail_line_separation 1e+308 is outside 1 to 100000"},
+        {"bin_len", [](auto& p) { p.bin_grid.bin_len = 1e308; }, BinGrid,
+         "Binning Grid: bin_len 1e+308 is outside 0.5 to 10000"},
+        {"i_max", [](auto& p) { p.bin_grid.i_max = 1e308; }, BinGrid,
+         "Binning Grid: i_max 1e+308 is outside 0.001 to 10000000"},
+        {"bin grid method", [](auto& p) { p.bin_grid.method = 7; }, BinGrid,
+         "Binning Grid: method 7 is not one of its choices: 0 (J + 90 deg), 1 (J - 90 deg)"},
+        {"survey offset range", [](auto& p) { p.survey_offset.range = 1e17; }, BinGrid,
+         "Survey Offset: range 1e+17 is outside -100000 to 100000"},
+        {"line_direction", [](auto& p) { p.geometry.line_direction = 1e17; }, Every,
+         "Geometry: line_direction 1e+17 is outside -360 to 360"},
+        {"interval", [](auto& p) { p.shot_points.interval = 1e-300; }, Every,
+         "Shotpoints: interval 1e-300 is outside 1 to 10000"},
+        // A minimum gap below a metre lays out lines as any other: only 0 or less is refused.
+        {"min_segment_gap 0.5", [](auto& p) { p.geometry.min_segment_gap = 0.5; }, 0u, ""},
+        {"min_segment_gap 0", [](auto& p) { p.geometry.min_segment_gap = 0.0; }, 1u << SurveyType::ThreeDSegmented,
+         "Geometry: Minimum segment gap between lines must be a positive number"},
+        {"spiral_min_radius 0.5", [](auto& p) { p.geometry.spiral_min_radius = 0.5; }, 0u, ""},
+    };
+    for (const Case& c : cases) {
+        for (int type = SurveyType::ThreeD; type <= SurveyType::Coil; ++type) {
+            KorvatelProject project = CompleteProject();
+            SetType(project, type);
+            c.change(project);
+            const std::vector<std::string> expected =
+                (c.types & 1u << type) != 0 ? std::vector<std::string>{c.error} : std::vector<std::string>{};
+            EXPECT_EQ(Check(project), expected) << c.name << ", survey type " << type;
+        }
+    }
+}
+
+TEST(ProjectCheckerTest, RefusalsOfDerivedValuesNameTheKeysTheUserSet)
+{
+    using namespace Domain;
+    struct Case {
+        const char* name;
+        std::function<void(KorvatelProject&)> change;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        // The automatic bin width is the model's, half the spacing of the CMP lines.
+        {"streamer_sep 0.5",
+         [](auto& p) {
+             p.vessel.SetDefaultStreamers(2, 1, 240, 0.5, -300.0);
+             p.bin_grid.bin_wid = 0.25;
+         },
+         {"Vessel: streamer_sep 0.5 gives an automatic Bin width acrossline of 0.25, outside 0.5 to 10000: widen "
+          "the spacing, or choose Manual and enter the width on the Binning Grid page"}},
+        {"sources 0.4 apart",
+         [](auto& p) {
+             p.vessel.sources[0].X = -0.2;
+             p.vessel.sources[1].X = 0.2;
+             p.bin_grid.bin_wid = 0.2;
+         },
+         {"Vessel: the sources' SourceDefinition_X, 0.4 apart, give an automatic Bin width acrossline of 0.2, "
+          "outside 0.5 to 10000: widen the spacing, or choose Manual and enter the width on the Binning Grid page"}},
+        // A width entered by hand is the user's own.
+        {"manual bin width",
+         [](auto& p) {
+             p.vessel.SetDefaultStreamers(2, 1, 240, 0.5, -300.0);
+             p.bin_grid.bin_wid_calc_mode = BinWidCalcMode::Manual;
+             p.bin_grid.bin_wid = 0.25;
+         },
+         {"Binning Grid: bin_wid 0.25 is outside 0.5 to 10000"}},
+        // The automatic origin, moved from the polygon by the bin origin offsets.
+        {"i_offset",
+         [](auto& p) {
+             p.bin_grid.i_offset = 2147483647;
+             p.bin_grid.origin_E = -53686601175.0;
+             p.bin_grid.origin_N = 5730000.0;
+         },
+         {"Binning Grid: i_offset 2147483647 puts the automatic bin grid origin at -53686601175, 5730000, beyond "
+          "100000000 of any grid"}},
+        {"i_offset and j_offset",
+         [](auto& p) {
+             p.bin_grid.i_offset = 2000000000;
+             p.bin_grid.j_offset = -2000000000;
+             p.bin_grid.origin_E = -5e10;
+             p.bin_grid.origin_N = 1.25e10;
+         },
+         {"Binning Grid: i_offset 2000000000 and j_offset -2000000000 put the automatic bin grid origin at "
+          "-50000000000, 12500000000, beyond 100000000 of any grid"}},
+        {"automatic origin without offsets",
+         [](auto& p) {
+             p.bin_grid.origin_E = std::numeric_limits<double>::quiet_NaN();
+             p.bin_grid.origin_N = 5730000.0;
+         },
+         {"Binning Grid: the automatic bin grid origin nan, 5730000 from the survey polygon is beyond 100000000 of "
+          "any grid"}},
+        // An origin entered in latitude and longitude: its grid position is derived.
+        {"geographic origin",
+         [](auto& p) {
+             SetGeographicOrigin(p, 0.9, 0.05);
+             p.bin_grid.origin_E = 1e17;
+         },
+         {"Binning Grid: origin_lat 0.9 and origin_lon 0.05 give the bin grid origin 1e+17, 0, beyond 100000000 of "
+          "any grid"}},
+        // The bound the message prints is accepted; a latitude beyond it is refused naming it.
+        {"origin_lat at the bound", [](auto& p) { SetGeographicOrigin(p, 1.5707963267948966, 0.0); }, {}},
+        {"origin_lat beyond the pole",
+         [](auto& p) {
+             SetGeographicOrigin(p, 1.5707963267949, 0.0);
+             p.bin_grid.origin_E = 1e17;
+         },
+         {"Binning Grid: origin_lat 1.5707963267949 is outside -1.5707963267948966 to 1.5707963267948966"}},
+        // Derived from an origin entered on the grid, latitude and longitude are not the user's.
+        {"grid origin", [](auto& p) {
+             p.bin_grid.definition_source = BinGridDefinitionSource::Manual;
+             p.bin_grid.origin_lat = 99.0;
+         },
+         {}},
+        {"inc 1000001000", [](auto& p) { p.shot_points.inc = 1000001000.0; },
+         {"Shotpoints: inc 1000001000 is outside 0.000001 to 1000000000"}},
+        {"coastline border -5", [](auto& p) { p.map.coastlines_auto_limit_border_deg = -5; },
+         {"Map: coastlines_auto_limit_border_deg -5 is outside 0 to 180"}},
+        {"current_version abc", [](auto& p) { p.unreadable_project_values = {"Version: current_version \"abc\" is not a number"}; },
+         {"Version: current_version \"abc\" is not a number"}},
     };
     for (const Case& c : cases) {
         KorvatelProject project = CompleteProject();

@@ -661,4 +661,87 @@ TEST_F(ProjectFile, ValuesTheirKeysCannotTakeAreNotedForTheCheck)
     EXPECT_TRUE(project.unreadable_values.at(Domain::ProjectSection::General).empty());
 }
 
+TEST_F(ProjectFile, KeysOutsideTheKeyTablesOnceAreHeldToWhatTheyTakeNamingTheKey)
+{
+    struct Case {
+        std::string text;       // after the sections that make it a project file
+        std::vector<std::string> project;  // noted of the keys no version owns
+        std::vector<std::string> map;      // noted of the section Map
+        int border;
+    };
+    const Case cases[] = {
+        {"[VERSION]\ncurrent_version=abc\n", {"Version: current_version \"abc\" is not a number"}, {}, 5},
+        {"[VERSION]\ncurrent_version=1.5\n", {"Version: current_version \"1.5\" is not a whole number"}, {}, 5},
+        {"[VERSION]\ncurrent_version=2147483648\n",
+         {"Version: current_version 2147483648 is out of range: a whole number from 1 to 2147483647"}, {}, 5},
+        {"[VERSION]\ncurrent_version=2\nmax_version=x\n", {"Version: max_version \"x\" is not a number"}, {}, 5},
+        {"[MULTIUSER]\nmultiuser=yes\n", {"Multiuser: multiuser \"yes\" is not one of its choices: 0 (off), 1 (on)"}, {}, 5},
+        {"auto_refresh=2\n", {"General: auto_refresh \"2\" is not one of its choices: 0 (off), 1 (on)"}, {}, 5},
+        {"[GEOMETRY]\npolyfile_parms_delimited=yes\npolyfile_parms_start_record=1.5\n", {}, {}, 5},
+        {"[MAP]\ncoastlines_auto_limit_border_deg=nan\n", {},
+         {"coastlines_auto_limit_border_deg \"nan\" is not a number"}, 5},
+        {"[MAP]\nlayer_3=on\n", {}, {"layer_3 \"on\" is not one of its choices: 0 (off), 1 (on)"}, 5},
+        {"[MAP]\ncoastlines_auto_limit_border_deg=1e10\n", {},
+         {"coastlines_auto_limit_border_deg 10000000000 is outside 0 to 180"}, 5},
+        // A number of its kind: the check holds it to its range.
+        {"[MAP]\ncoastlines_auto_limit_border_deg=-5\n", {}, {}, -5},
+        {"[MAP]\ncoastlines_auto_limit_border_deg=7.9\n", {}, {}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = PathOf("noted.kvprj");
+        WriteFile(path, "[GENERAL]\nsurvey_type=0\n" + c.text);
+        const KorvatelProject project = ReadBack(path);
+        EXPECT_EQ(project.unreadable_project_values, c.project);
+        EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::Map), c.map);
+        EXPECT_EQ(project.map.coastlines_auto_limit_border_deg, c.border);
+        if (c.text.starts_with("[GEOMETRY]"))
+            EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::Geometry),
+                      (std::vector<std::string>{
+                          "polyfile_parms_delimited \"yes\" is not one of its choices: 0 (off), 1 (on)",
+                          "polyfile_parms_start_record \"1.5\" is not a whole number"}));
+        // What cannot be read is read as the default.
+        if (!c.project.empty() && c.project.front().starts_with("Version: current_version"))
+            EXPECT_EQ(project.current_version, 1);
+    }
+    // Written as it always was, and read back.
+    KorvatelProject project;
+    project.path = PathOf("border.kvprj");
+    project.map.coastlines_auto_limit_border_deg = 12;
+    KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.WriteProject(project));
+    EXPECT_NE(TestSupport::ReadFile(project.path).find("coastlines_auto_limit_border_deg=12.000000"),
+              std::string::npos);
+    EXPECT_EQ(ReadBack(project.path).map.coastlines_auto_limit_border_deg, 12);
+}
+
+TEST_F(ProjectFile, ValueAtItsKeysBoundIsWrittenSoThatItReadsBackWithinIt)
+{
+    const double halfPi = 1.5707963267948966;
+    const double twoPi = 6.283185307179586;
+    KorvatelProject project;
+    project.path = PathOf("bounds.kvprj");
+    project.bin_grid.origin_lat = halfPi;
+    project.bin_grid.origin_lon = -twoPi;
+    project.bin_grid.orientation = twoPi;
+    project.geometry.line_direction = 360.0;
+    // A gap of 0 is refused: a positive one below the sixth decimal stays positive.
+    project.geometry.min_segment_gap = 1e-7;
+    KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.WriteProject(project));
+    const std::string text = TestSupport::ReadFile(project.path);
+    // Ten decimals, as every angle: rounded to them pi/2 would lie above pi/2.
+    for (const std::string line : {"origin_lat=1.5707963267", "origin_lon=-6.2831853071", "orientation=6.2831853071",
+                                   "line_direction=360.0000000000", "min_segment_gap=0.000001"}) {
+        const std::size_t at = text.find("\n" + line);
+        ASSERT_NE(at, std::string::npos) << line << text;
+        EXPECT_TRUE(text[at + 1 + line.size()] == '\r' || text[at + 1 + line.size()] == '\n') << line;
+    }
+    const KorvatelProject read = ReadBack(project.path);
+    EXPECT_LE(read.bin_grid.origin_lat, halfPi);
+    EXPECT_GE(read.bin_grid.origin_lon, -twoPi);
+    EXPECT_LE(read.bin_grid.orientation, twoPi);
+    EXPECT_NEAR(read.bin_grid.origin_lat, halfPi, 1e-10);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -37,12 +38,20 @@ void ExpectListed(Keys::Keys<Record> keys, const Record& defaults, const std::st
         }
         ++limited;
         EXPECT_EQ(Keys::LimitsFault(key.key, "", value, key.limits), "");
-        // An enumerated key's row gives its choices, a number key's its range and unit.
+        // An enumerated key's row gives its choices, a number key's its range,
+        // unit and the survey types it is checked for.
         const std::string row = key.limits.kind == Keys::LimitKind::OneOf
                                     ? "| `" + std::string(key.key) + "` | " + Keys::LimitsRange(key.limits) + " |"
                                     : "| `" + std::string(key.key) + "` | " + Keys::LimitsRange(key.limits) + " | " +
-                                          key.limits.unit + " |";
+                                          key.limits.unit + " | " + Keys::SurveyTypesText(key.surveyTypes) + " |";
         EXPECT_NE(manual.find(row), std::string::npos) << row;
+        if (key.limits.kind == Keys::LimitKind::OneOf)
+            continue;
+        // Each bound as the range prints it is itself within the range.
+        for (const bool upper : {false, true}) {
+            const std::string printed = Keys::BoundText(upper ? key.limits.high : key.limits.low, upper);
+            EXPECT_EQ(Keys::LimitsFault(key.key, "", std::stod(printed), key.limits), "") << printed;
+        }
     }
 }
 
@@ -54,6 +63,7 @@ TEST(ProjectKeyLimitsTest, EveryNumberKeyHasARangeThatHoldsItsDefaultAndTheManua
     const std::string manual = ReadManual();
     ASSERT_FALSE(manual.empty());
     int limited = 0;
+    ExpectListed(Keys::Version(), KorvatelProject(), manual, limited);
     ExpectListed(Keys::General(), GeneralParms(), manual, limited);
     ExpectListed(Keys::BinGrid(), ::BinGridParms(), manual, limited);
     ExpectListed(Keys::Vessel(), VesselParms(), manual, limited);
@@ -67,8 +77,9 @@ TEST(ProjectKeyLimitsTest, EveryNumberKeyHasARangeThatHoldsItsDefaultAndTheManua
     ExpectListed(Keys::Output(), OutputParms(), manual, limited);
     ExpectListed(Keys::Map(), MapParms(), manual, limited);
     ExpectListed(Keys::CoastlineLimits(), extent_struct(), manual, limited);
-    // 65 number keys with a range, 24 enumerated keys with their choices.
-    EXPECT_EQ(limited, 89);
+    ExpectListed(Keys::CoastlineBorder(), MapParms(), manual, limited);
+    // 67 number keys with a range, 24 enumerated keys with their choices.
+    EXPECT_EQ(limited, 91);
 }
 
 TEST(ProjectKeyLimitsTest, EachKindOfRangeRefusesWhatLiesOutsideIt)
@@ -112,4 +123,47 @@ TEST(ProjectKeyLimitsTest, EachKindOfRangeRefusesWhatLiesOutsideIt)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Keys::LimitsFault("k", "_1", c.value, *c.limits), c.fault) << c.value;
+}
+
+TEST(ProjectKeyLimitsTest, BoundsArePrintedSoThatThePrintedNumberIsAccepted)
+{
+    const double halfPi = 1.5707963267948966;
+    const double twoPi = 6.283185307179586;
+    // To 15 digits pi/2 prints as 1.5707963267949, above pi/2.
+    EXPECT_EQ(Keys::BoundText(halfPi, true), "1.5707963267948966");
+    EXPECT_EQ(Keys::BoundText(-halfPi, false), "-1.5707963267948966");
+    EXPECT_EQ(Keys::BoundText(twoPi, true), "6.283185307179586");
+    EXPECT_EQ(Keys::BoundText(1000000000.0, true), "1000000000");
+    EXPECT_EQ(Keys::BoundText(0.5, false), "0.5");
+    const Keys::Limits latitude{Keys::LimitKind::Within, -halfPi, halfPi, "radians"};
+    EXPECT_EQ(Keys::LimitsRange(latitude), "-1.5707963267948966 to 1.5707963267948966");
+    EXPECT_EQ(Keys::LimitsFault("origin_lat", "", 1.5707963267948966, latitude), "");
+    EXPECT_EQ(Keys::LimitsFault("origin_lat", "", 1.5707963267949, latitude),
+              "origin_lat 1.5707963267949 is outside -1.5707963267948966 to 1.5707963267948966");
+}
+
+TEST(ProjectKeyLimitsTest, KeysOfOneSurveyTypeNameTheTypesThatUseThem)
+{
+    struct Case {
+        const char* key;
+        std::string types;
+    };
+    const Case cases[] = {
+        {"line_direction", "every survey type"},
+        {"spiral_E0", "Spiral, Circle, Coil"},
+        {"spiral_min_radius", "Spiral"},
+        {"spiral_azimuth", "Spiral, Circle"},
+        {"spiral_N1", "Coil"},
+        {"min_segment_gap", "3D Segmented"},
+        {"sail_line_separation", "3D, OBN, 3D Segmented"},
+    };
+    for (const Case& c : cases) {
+        const auto keys = Keys::Geometry();
+        const auto key = std::ranges::find_if(keys, [&c](const auto& k) { return std::string(k.key) == c.key; });
+        ASSERT_NE(key, keys.end()) << c.key;
+        EXPECT_EQ(Keys::SurveyTypesText(key->surveyTypes), c.types) << c.key;
+    }
+    // A survey type the project cannot have leaves every key to the check.
+    EXPECT_TRUE(Keys::UsedBy(Keys::SurveyTypeBit(Domain::SurveyType::Coil), 99));
+    EXPECT_FALSE(Keys::UsedBy(Keys::SurveyTypeBit(Domain::SurveyType::Coil), Domain::SurveyType::ThreeD));
 }
