@@ -476,10 +476,13 @@ void TOnlineServicesDialog::UncompressButtonClick()
 {
     const std::string archive = CompressedProject->text().toStdString();
     const std::string target = TargetDir->text().toStdString();
-    std::error_code error;
-    const bool targetWasThere = std::filesystem::exists(target, error);
-    if (!EnsureFolderExists(target))
+    // The folders made for the target ("new/sub" of "new/sub/target" too) go again
+    // when nothing is unpacked into them.
+    const std::vector<std::string> madeFolders = Utils::MissingFolders(target);
+    if (!EnsureFolderExists(target)) {
+        Utils::RemoveEmptyFolders(madeFolders);
         return;
+    }
     m_ProjectToOpen.clear();
     bool overwrite = false;
     if (const int existing = ProjectUnpacker::CountExistingFiles(archive, target); existing > 0)
@@ -510,8 +513,7 @@ void TOnlineServicesDialog::UncompressButtonClick()
     LeaveBusy();
     if (!unpacked && unpacker.GetExtractedNames().empty()) {
         // A refused or cancelled unpacking leaves no folder of its own either.
-        if (!targetWasThere)
-            std::filesystem::remove(target, error);  // only when empty
+        Utils::RemoveEmptyFolders(madeFolders);
         const std::string reason = unpacker.GetErrors().empty() ? std::string() : unpacker.GetErrors().back();
         if (!m_CancelRequested && !reason.empty())
             ShowError(reason);
