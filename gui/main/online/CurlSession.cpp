@@ -5,7 +5,10 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <cstdio>
 #include <mutex>
+#include <random>
 
 namespace App {
 
@@ -88,9 +91,33 @@ bool CurlSession::Result::IsConnectFailure() const
     }
 }
 
-std::string CurlSession::PartName(const std::string& remoteName)
+std::string CurlSession::PartName(const std::string& remoteName, const std::string& token)
 {
-    return "." + remoteName + ".part";
+    return "." + remoteName + "." + token + ".part";
+}
+
+std::string CurlSession::AsideName(const std::string& remoteName, const std::string& token)
+{
+    return "." + remoteName + "." + token + ".previous";
+}
+
+std::string CurlSession::NewUploadToken()
+{
+    static std::mutex mutex;
+    static std::mt19937_64 generator = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(),
+                           static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+        return std::mt19937_64(seed);
+    }();
+    std::uint64_t value = 0;
+    {
+        const std::lock_guard lock(mutex);
+        value = generator();
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
 }
 
 bool CurlSession::Result::IsAborted() const { return code == CURLE_ABORTED_BY_CALLBACK; }
@@ -233,12 +260,15 @@ std::string CurlSession::EscapedPath(const std::string& name) const
 CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, const std::string& remoteName,
                                         const ProgressFunction& progress)
 {
-    Prepare(&progress);
-    // The file goes to its part name and takes its own name only once whole: a
-    // transfer that breaks off leaves no truncated file under that name, and
+    // The file goes to a part name of its own and takes its own name only once
+    // whole: a transfer that breaks off leaves no truncated file under that name,
     // the server's earlier file of the name stays as it was until the whole new
-    // one replaces it.
-    const std::string part = PartName(remoteName);
+    // one replaces it, and two uploads of one name at once never write into one
+    // part.
+    const std::string token = NewUploadToken();
+    const std::string part = PartName(remoteName, token);
+    const RemoteFile before = Stat(remoteName);
+    Prepare(&progress);
     curl_easy_setopt(curl_, CURLOPT_URL, Address(EscapedPath(part)).c_str());
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl_, CURLOPT_READDATA, file);
@@ -252,7 +282,28 @@ CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, cons
             (void)Remove(part);
         return sent;
     }
-    return PutInPlace(part, remoteName);
+    Result refused;
+    refused.code = CURLE_UPLOAD_FAILED;
+    // The server holds the whole part.
+    const RemoteFile arrived = Stat(part);
+    if (arrived.presence == Presence::Absent || (arrived.size >= 0 && arrived.size != size)) {
+        refused.message = "the server holds " +
+                          (arrived.presence == Presence::Absent ? std::string("no part file")
+                                                                : std::to_string(arrived.size) + " bytes") +
+                          " of the " + std::to_string(size) + " sent";
+        (void)Remove(part);
+        return refused;
+    }
+    // Another upload of the name reached the server while this one travelled:
+    // its file is not replaced by this one.
+    const RemoteFile now = Stat(remoteName);
+    if (now.presence == Presence::Present && before.presence != Presence::Unknown && !(now == before)) {
+        refused.message = "another upload of " + remoteName +
+                          " reached the server while this one was sent; the server's file is left as it is";
+        (void)Remove(part);
+        return refused;
+    }
+    return PutInPlace(part, remoteName, size, token);
 }
 
 CurlSession::Result CurlSession::Rename(const std::string& from, const std::string& to)
@@ -266,50 +317,78 @@ CurlSession::Result CurlSession::Remove(const std::string& name)
     return Quote({sftp_ ? "rm \"" + name + "\"" : "DELE " + name});
 }
 
-CurlSession::Presence CurlSession::Find(const std::string& name)
+CurlSession::RemoteFile CurlSession::Stat(const std::string& name)
 {
     Prepare(nullptr);
-    // A request without body on the file: its size asked (FTP) or its attributes (SFTP).
+    // A request without body on the file: its size and time asked (FTP) or its attributes (SFTP).
     curl_easy_setopt(curl_, CURLOPT_URL, Address(EscapedPath(name)).c_str());
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
     const Result found = Perform();
-    if (found.Ok())
-        return Presence::Present;
-    if (found.code == CURLE_REMOTE_FILE_NOT_FOUND || found.code == CURLE_FTP_COULDNT_RETR_FILE)
-        return Presence::Absent;
-    return Presence::Unknown;
+    RemoteFile file;
+    if (found.Ok()) {
+        file.presence = Presence::Present;
+        curl_off_t size = -1;
+        curl_off_t time = -1;
+        if (curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) == CURLE_OK)
+            file.size = size;
+        if (curl_easy_getinfo(curl_, CURLINFO_FILETIME_T, &time) == CURLE_OK)
+            file.time = time;
+    } else if (found.code == CURLE_REMOTE_FILE_NOT_FOUND || found.code == CURLE_FTP_COULDNT_RETR_FILE) {
+        file.presence = Presence::Absent;
+    }
+    return file;
 }
 
-std::string CurlSession::AsideName(const std::string& remoteName)
+bool CurlSession::NameHoldsUpload(const std::string& part, const std::string& name, std::int64_t size)
 {
-    return "." + remoteName + ".previous";
+    if (Find(part) != Presence::Absent)
+        return false;
+    const RemoteFile placed = Stat(name);
+    return placed.presence == Presence::Present && placed.size == size;
 }
 
-CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::string& name)
+CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::string& name, std::int64_t size,
+                                            const std::string& token)
 {
     // Most servers replace a file of the new name in one atomic step (FTP's
     // RNTO; SFTP's rename, whose overwrite flag servers of protocol version 5
     // and later honour).
     Result renamed = Rename(part, name);
-    if (renamed.Ok())
+    if (renamed.Ok()) {
+        // Another upload's rename may have come between: then the name is not this upload's.
+        const RemoteFile placed = Stat(name);
+        if (placed.presence == Presence::Present && placed.size >= 0 && placed.size != size) {
+            renamed.code = CURLE_UPLOAD_FAILED;
+            renamed.message = "another upload of " + name + " replaced this one on the server";
+        }
         return renamed;
-    // The answer may have been lost after the server had renamed it.
+    }
+    // The answer may have been lost after the server had renamed it: asked again
+    // on a connection of its own.
+    Close();
     const Presence partFound = Find(part);
-    const Presence nameFound = Find(name);
-    if (partFound == Presence::Absent && nameFound == Presence::Present)
+    const RemoteFile nameFound = Stat(name);
+    if (partFound == Presence::Absent && nameFound.presence == Presence::Present && nameFound.size == size)
         return {};
     // A server whose rename refuses a name that is taken (SFTP version 3): the
     // earlier file goes aside, the new one takes its name, and only then is the
     // earlier one removed; it is put back when the new one cannot take its name.
-    const std::string aside = AsideName(name);
+    const std::string aside = AsideName(name, token);
     bool movedAside = false;  // or may have, when the answer was lost
-    if (renamed.code == CURLE_QUOTE_ERROR && partFound == Presence::Present && nameFound == Presence::Present) {
-        if (Find(aside) == Presence::Present)
-            (void)Remove(aside);  // left by an earlier upload cut off, beside a file of the name
+    if (renamed.code == CURLE_QUOTE_ERROR && partFound == Presence::Present &&
+        nameFound.presence == Presence::Present) {
         movedAside = true;
-        if (Rename(name, aside).Ok() && Rename(part, name).Ok()) {
-            (void)Remove(aside);
-            return {};
+        if (Rename(name, aside).Ok()) {
+            const bool placed = Rename(part, name).Ok();
+            if (!placed)
+                Close();
+            if (placed || NameHoldsUpload(part, name, size)) {
+                (void)Remove(aside);
+                return {};
+            }
+        } else {
+            Close();
         }
     }
     // The earlier file under its own name again, wherever the steps stopped.

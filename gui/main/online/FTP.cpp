@@ -49,13 +49,16 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
-std::string CheckRemoteName(const std::string& name)
+std::string CheckRemoteName(const std::string& name, bool sftp)
 {
     if (name.empty())
         return "empty remote file name";
-    for (const char c : name)
+    for (const char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '/' || c == '"')
             return "invalid remote file name: " + OneLine(name);
+        if (sftp && c == '\\')
+            return "invalid remote file name: " + OneLine(name) + " (SFTP takes no backslash in a name)";
+    }
     return {};
 }
 
@@ -191,7 +194,7 @@ void FTP::Upload(const std::string& localPath, const std::string& remoteName)
         return;
     }
     fileSize_ = Utils::GetFileSize(localPath);
-    if (const std::string refused = CheckRemoteName(remoteName); !refused.empty()) {
+    if (const std::string refused = CheckRemoteName(remoteName, IsSFTP()); !refused.empty()) {
         AddError(refused);
         NotifyFinished(ftpUpload, ftpFailed);
         return;
@@ -368,7 +371,7 @@ void FTP::NotifyFinished(int operation, int result)
 bool FTP::UploadFile(const std::string& localPath, const std::string& remoteName, std::string& errorText)
 {
     errorText.clear();
-    if (const std::string refused = CheckRemoteName(remoteName); !refused.empty()) {
+    if (const std::string refused = CheckRemoteName(remoteName, IsSFTP()); !refused.empty()) {
         errorText = refused;
         return false;
     }
@@ -406,10 +409,10 @@ bool FTP::RunQuote(const StringList& commands, std::string& errorText)
 namespace {
 
 // Both names fit a quote command, else the reason.
-bool CheckQuoteNames(std::initializer_list<const std::string*> names, std::string& errorText)
+bool CheckQuoteNames(std::initializer_list<const std::string*> names, bool sftp, std::string& errorText)
 {
     for (const std::string* name : names) {
-        errorText = CheckRemoteName(*name);
+        errorText = CheckRemoteName(*name, sftp);
         if (!errorText.empty())
             return false;
     }
@@ -427,7 +430,7 @@ std::string BasicFTP::GetCurrentDir()
 
 bool BasicFTP::Rename(const std::string& oldName, const std::string& newName, bool, std::string& errorText)
 {
-    if (!CheckQuoteNames({&oldName, &newName}, errorText) || !RunQuote({"RNFR " + oldName, "RNTO " + newName}, errorText))
+    if (!CheckQuoteNames({&oldName, &newName}, false, errorText) || !RunQuote({"RNFR " + oldName, "RNTO " + newName}, errorText))
         return false;
     NotifyFinished(ftpRename, ftpSuccess);
     return true;
@@ -435,7 +438,7 @@ bool BasicFTP::Rename(const std::string& oldName, const std::string& newName, bo
 
 bool BasicFTP::Delete(const std::string& remoteName, std::string& errorText)
 {
-    if (!CheckQuoteNames({&remoteName}, errorText) || !RunQuote({"DELE " + remoteName}, errorText))
+    if (!CheckQuoteNames({&remoteName}, false, errorText) || !RunQuote({"DELE " + remoteName}, errorText))
         return false;
     NotifyFinished(ftpDelete, ftpSuccess);
     return true;
@@ -443,7 +446,7 @@ bool BasicFTP::Delete(const std::string& remoteName, std::string& errorText)
 
 bool SFTP::Rename(const std::string& oldName, const std::string& newName, bool overwrite, std::string& errorText)
 {
-    if (!CheckQuoteNames({&oldName, &newName}, errorText))
+    if (!CheckQuoteNames({&oldName, &newName}, true, errorText))
         return false;
     if (!overwrite) {
         // The SFTP rename replaces a file of the new name; without the flag it must not.
@@ -467,7 +470,7 @@ bool SFTP::Rename(const std::string& oldName, const std::string& newName, bool o
 
 bool SFTP::Delete(const std::string& remoteName, std::string& errorText)
 {
-    return CheckQuoteNames({&remoteName}, errorText) && RunQuote({"rm \"" + remoteName + "\""}, errorText);
+    return CheckQuoteNames({&remoteName}, true, errorText) && RunQuote({"rm \"" + remoteName + "\""}, errorText);
 }
 
 }  // namespace App

@@ -71,8 +71,9 @@ int TransferPercent(std::int64_t current, std::int64_t total);
 // Every carriage return and line feed replaced by one blank.
 std::string OneLine(const std::string& text);
 // A remote name the client refuses: empty, or holding a control character, "/" or
-// a double quote. Gives the reason, or empty when the name is fine.
-std::string CheckRemoteName(const std::string& name);
+// a double quote, or for SFTP a backslash (its quoted commands cannot carry one).
+// Gives the reason, or empty when the name is fine.
+std::string CheckRemoteName(const std::string& name, bool sftp = false);
 
 class CurlSession;
 
@@ -90,8 +91,9 @@ public:
     // Disconnects, fills a stored profile's values into the record, then takes it.
     void Configure(FTPConnectionDetails& details);
     // Uploads the file under the remote name, overwriting once the file is there
-    // whole (it travels under CurlSession::PartName until then); ends with exactly
-    // one TransferFinished (ftpUpload, ...).
+    // whole (it travels under a CurlSession::PartName of its own until then); the
+    // result is what the server then holds. Ends with exactly one
+    // TransferFinished (ftpUpload, ...).
     void Upload(const std::string& localPath, const std::string& remoteName);
     // Ends the transfer under way, which then reports (upload, disconnected).
     void Abort();

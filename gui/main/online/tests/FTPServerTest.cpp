@@ -167,6 +167,8 @@ TEST_P(FTPServerTest, UploadedFileIsByteEqualAndOverwritesAnOlderOne)
     const std::string second = Write("Vorn 100%.zip", "small");
     UploadAndWait(*client, second, "Vorn 100%.zip");
     EXPECT_EQ(ReadAll(root() / "Vorn 100%.zip"), "small");
+    // No part file or earlier file is left beside them.
+    EXPECT_EQ(ServerFiles(), (std::vector<std::string>{"Vorn 100%.zip", "Vorn_Survey.zip"}));
     client->Disconnect();
     EXPECT_FALSE(client->IsConnected());
     dispatcher.Drain();
@@ -307,6 +309,78 @@ TEST_P(FTPServerTest, AReUploadReplacesTheEarlierFileOnlyByARenameOfTheWholePart
             held = sent;
         EXPECT_TRUE(ReadAll(root() / "big.zip") == held);
         EXPECT_EQ(ServerFiles(), std::vector<std::string>{"big.zip"});
+    }
+}
+
+// Two different archives of one name sent at once to a slow server, the second
+// once the first is under way: the server ends with one of them byte for byte
+// and the other upload is told it failed; no part file is left.
+TEST_P(FTPServerTest, TwoUploadsOfOneNameAtOnceLeaveOneWholeArchiveAndTellTheOtherItFailed)
+{
+    ASSERT_TRUE(Start(200000));  // about 200 kB a second for each upload
+    std::string first = RandomBytes(1000000);
+    const std::string second = first.substr(0, 500000);
+    first[0] = static_cast<char>(first[0] ^ 0x5A);  // not a prefix of each other
+    const std::string firstPath = Write("first.zip", first);
+    const std::string secondPath = Write("second.zip", second);
+    RecordingObserver otherObserver;
+    std::unique_ptr<FTP> one = Client(Details());
+    std::unique_ptr<FTP> two(FTP::Create(Details(), &otherObserver));
+
+    one->Upload(firstPath, "acme_survey.zip");
+    ASSERT_TRUE(dispatcher.PumpUntil([&] { return !observer.progress.empty() && observer.progress.back() >= 5; }));
+    ASSERT_TRUE(observer.finished.empty());
+    two->Upload(secondPath, "acme_survey.zip");
+    ASSERT_TRUE(dispatcher.PumpUntil(
+        [&] { return !observer.finished.empty() && !otherObserver.finished.empty(); }, std::chrono::seconds(60)));
+    const bool firstOk = observer.finished.back().second == App::ftpSuccess;
+    const bool secondOk = otherObserver.finished.back().second == App::ftpSuccess;
+    SCOPED_TRACE(one->GetErrorText() + " / " + two->GetErrorText());
+    ASSERT_NE(firstOk, secondOk);
+    const std::string held = ReadAll(root() / "acme_survey.zip");
+    EXPECT_TRUE(held == (firstOk ? first : second)) << held.size() << " bytes held";
+    const FTP& failed = firstOk ? *two : *one;
+    EXPECT_NE(failed.GetErrorText().find("another upload of acme_survey.zip"), std::string::npos)
+        << failed.GetErrorText();
+    EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
+}
+
+// A server that refuses a rename onto a taken name and drops the connection
+// right after the final rename, before it answers: the new archive is in
+// place, the upload is told a success, and no earlier file is left aside.
+TEST_P(FTPServerTest, ARenameThatWentThroughBeforeTheConnectionDroppedIsASuccess)
+{
+    ASSERT_TRUE(Start(0, 0, "keep-drop"));
+    TestSupport::WriteFile(root() / "acme_proj.zip", "the earlier archive");
+    const std::string bytes = RandomBytes(200000);
+    std::unique_ptr<FTP> client = Client(Details());
+    UploadAndWait(*client, Write("acme_proj.zip", bytes), "acme_proj.zip");
+    dispatcher.Drain();
+    EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpSuccess}})) << client->GetErrorText();
+    EXPECT_TRUE(ReadAll(root() / "acme_proj.zip") == bytes);
+    EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_proj.zip"});
+}
+
+// SFTP's quoted rename and removal cannot carry a backslash: such a name is
+// refused before anything is sent. FTP takes it as it is.
+TEST_P(FTPServerTest, ANameWithABackslashIsRefusedForSFTPBeforeAnythingIsSent)
+{
+    ASSERT_TRUE(Start());
+    std::unique_ptr<FTP> client = Client(Details());
+    UploadAndWait(*client, Write("a.zip", "zip"), "acme\\proj.zip");
+    dispatcher.Drain();
+    if (GetParam() == 1) {
+        EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpFailed}}));
+        EXPECT_EQ(client->GetErrorText(),
+                  "invalid remote file name: acme\\proj.zip (SFTP takes no backslash in a name)\n");
+        EXPECT_TRUE(ServerFiles().empty());
+        EXPECT_FALSE(client->IsConnected());
+        std::string error;
+        EXPECT_FALSE(client->Delete("acme\\proj.zip", error));
+        EXPECT_EQ(error, "invalid remote file name: acme\\proj.zip (SFTP takes no backslash in a name)");
+    } else {
+        EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpSuccess}})) << client->GetErrorText();
+        EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme\\proj.zip"});
     }
 }
 

@@ -6,7 +6,8 @@ Serves --root on 127.0.0.1 at a free port to one user, writes "port" to
 connection once an upload has brought that many bytes. --rename refuse answers
 every rename with 550, drop closes the connection at a rename, keep refuses a
 rename onto a name that is taken, refuse-part refuses to rename an upload's
-part file and otherwise keeps.
+part file and otherwise keeps, keep-drop keeps and closes the connection right
+after renaming a part file, before answering.
 """
 import os
 import threading
@@ -39,9 +40,14 @@ def main():
                 self._rnfr = None
                 self.respond("550 Permission denied.")
                 return
-            if args.rename in ("keep", "refuse-part") and os.path.exists(path):
+            if args.rename in ("keep", "refuse-part", "keep-drop") and os.path.exists(path):
                 self._rnfr = None
-                self.respond("550 File exists.")
+                self.respond("553 File exists.")
+                return
+            if args.rename == "keep-drop" and (self._rnfr or "").endswith(".part"):
+                source, self._rnfr = self._rnfr, None
+                self.run_as_current_user(self.fs.rename, source, path)
+                self.close()
                 return
             return super().ftp_RNTO(path)
 
