@@ -4,8 +4,10 @@
 #include "gui/main/online/FTP.h"
 
 #include <curl/curl.h>
+#include <zlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -38,6 +40,23 @@ size_t AppendText(char* data, size_t size, size_t count, void* target)
 }
 
 size_t DiscardText(char*, size_t size, size_t count, void*) { return size * count; }
+
+// The CRC-32 of the whole open file, read from its start; the file is left at its start.
+bool FileCrc32(std::FILE* file, std::uint32_t& crc)
+{
+    if (std::fseek(file, 0, SEEK_SET) != 0)
+        return false;
+    uLong value = crc32(0L, Z_NULL, 0);
+    std::vector<unsigned char> buffer(1 << 16);
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+        value = crc32(value, buffer.data(), static_cast<uInt>(got));
+    const bool read = !std::ferror(file);
+    std::clearerr(file);
+    if (std::fseek(file, 0, SEEK_SET) != 0 || !read)
+        return false;
+    crc = static_cast<std::uint32_t>(value);
+    return true;
+}
 
 // The key fingerprint as libcurl wants it: base64 with its padding, without the
 // "SHA256:" that ssh-keygen prints before it.
@@ -173,6 +192,7 @@ void CurlSession::SetDetails(const FTPConnectionDetails& details)
     user_ = details.User;
     password_ = details.Password;
     hostKey_ = NormaliseFingerprint(details.HostKey);
+    offersCrc32_ = -1;
 }
 
 void CurlSession::Close()
@@ -268,6 +288,8 @@ CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, cons
     const std::string token = NewUploadToken();
     const std::string part = PartName(remoteName, token);
     const RemoteFile before = Stat(remoteName);
+    // Where the server tells a file's checksum, what it holds is checked by it too.
+    uploadCrcKnown_ = OffersCrc32() && FileCrc32(file, uploadCrc_);
     Prepare(&progress);
     curl_easy_setopt(curl_, CURLOPT_URL, Address(EscapedPath(part)).c_str());
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
@@ -291,6 +313,11 @@ CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, cons
                           (arrived.presence == Presence::Absent ? std::string("no part file")
                                                                 : std::to_string(arrived.size) + " bytes") +
                           " of the " + std::to_string(size) + " sent";
+        (void)Remove(part);
+        return refused;
+    }
+    if (arrived.presence == Presence::Present && arrived.size == size && !HoldsUpload(arrived, part, size)) {
+        refused.message = "the server's copy of the file differs from the file sent (its CRC-32)";
         (void)Remove(part);
         return refused;
     }
@@ -340,12 +367,53 @@ CurlSession::RemoteFile CurlSession::Stat(const std::string& name)
     return file;
 }
 
+bool CurlSession::OffersCrc32()
+{
+    if (sftp_)
+        return false;
+    if (offersCrc32_ < 0) {
+        std::string replies;
+        offersCrc32_ = 0;
+        if (Command({"FEAT"}, replies).Ok())
+            for (const std::string& line : Utils::Split(replies, '\n', false))
+                if (Utils::UpperCase(Utils::Trim(line)).rfind("HASH", 0) == 0 &&
+                    Utils::UpperCase(line).find("CRC32") != std::string::npos)
+                    offersCrc32_ = 1;
+    }
+    return offersCrc32_ == 1;
+}
+
+bool CurlSession::ServerCrc32(const std::string& name, std::uint32_t& crc)
+{
+    std::string replies;
+    if (!OffersCrc32() || !Command({"OPTS HASH CRC32", "HASH " + name}, replies).Ok())
+        return false;
+    // "213 CRC32 0-<size> <crc> <name>"
+    for (const std::string& line : Utils::Split(replies, '\n', false)) {
+        const std::vector<std::string> words = Utils::Split(Utils::Trim(line), ' ', false);
+        if (words.size() >= 4 && words[0] == "213" && Utils::UpperCase(words[1]) == "CRC32") {
+            char* end = nullptr;
+            const unsigned long value = std::strtoul(words[3].c_str(), &end, 16);
+            if (end && *end == '\0' && !words[3].empty()) {
+                crc = static_cast<std::uint32_t>(value);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CurlSession::HoldsUpload(const RemoteFile& file, const std::string& name, std::int64_t size)
+{
+    if (file.presence != Presence::Present || file.size != size)
+        return false;
+    std::uint32_t crc = 0;
+    return !uploadCrcKnown_ || !ServerCrc32(name, crc) || crc == uploadCrc_;
+}
+
 bool CurlSession::NameHoldsUpload(const std::string& part, const std::string& name, std::int64_t size)
 {
-    if (Find(part) != Presence::Absent)
-        return false;
-    const RemoteFile placed = Stat(name);
-    return placed.presence == Presence::Present && placed.size == size;
+    return Find(part) == Presence::Absent && HoldsUpload(Stat(name), name, size);
 }
 
 CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::string& name, std::int64_t size,
@@ -358,7 +426,7 @@ CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::
     if (renamed.Ok()) {
         // Another upload's rename may have come between: then the name is not this upload's.
         const RemoteFile placed = Stat(name);
-        if (placed.presence == Presence::Present && placed.size >= 0 && placed.size != size) {
+        if (placed.presence == Presence::Present && placed.size >= 0 && !HoldsUpload(placed, name, size)) {
             renamed.code = CURLE_UPLOAD_FAILED;
             renamed.message = "another upload of " + name + " replaced this one on the server";
         }
@@ -369,7 +437,7 @@ CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::
     Close();
     const Presence partFound = Find(part);
     const RemoteFile nameFound = Stat(name);
-    if (partFound == Presence::Absent && nameFound.presence == Presence::Present && nameFound.size == size)
+    if (partFound == Presence::Absent && HoldsUpload(nameFound, name, size))
         return {};
     // A server whose rename refuses a name that is taken (SFTP version 3): the
     // earlier file goes aside, the new one takes its name, and only then is the
@@ -408,6 +476,20 @@ CurlSession::Result CurlSession::Quote(const std::vector<std::string>& commands)
     curl_easy_setopt(curl_, CURLOPT_URL, Address(sftp_ ? "/~/" : "/").c_str());
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl_, CURLOPT_QUOTE, quote.get());
+    return Perform();
+}
+
+CurlSession::Result CurlSession::Command(const std::vector<std::string>& commands, std::string& replies)
+{
+    Prepare(nullptr);
+    const CurlList quote(commands);
+    replies.clear();
+    curl_easy_setopt(curl_, CURLOPT_URL, Address(sftp_ ? "/~/" : "/").c_str());
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl_, CURLOPT_QUOTE, quote.get());
+    // The server's answers, the commands' among them, arrive as header lines.
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, AppendText);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &replies);
     return Perform();
 }
 

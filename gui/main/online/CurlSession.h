@@ -73,6 +73,9 @@ public:
     static std::string NewUploadToken();
     // Runs the protocol's quote commands (FTP "RNFR x", SFTP "rename x y" ...).
     Result Quote(const std::vector<std::string>& commands);
+    // Runs FTP commands on the connection and gives the server's answers to them
+    // (and to the login, on a new connection) as they came, one a line.
+    Result Command(const std::vector<std::string>& commands, std::string& replies);
     // The entry names of a folder ("/" the root, "" the login folder).
     Result ListNames(const std::string& folder, std::vector<std::string>& names);
     // The folder the FTP login starts in, after a request.
@@ -99,7 +102,14 @@ private:
     // Whether the login folder holds the file, its size and time.
     RemoteFile Stat(const std::string& name);
     Presence Find(const std::string& name) { return Stat(name).presence; }
-    // The part is gone and the name holds a file of this upload's size.
+    // Whether the FTP server offers a file's CRC-32 (FEAT lists "HASH" with
+    // CRC32); asked once for the server.
+    bool OffersCrc32();
+    // The file's CRC-32 as the server computes it; false when it tells none.
+    bool ServerCrc32(const std::string& name, std::uint32_t& crc);
+    // The file is this upload's: of its size, and of its CRC-32 where the server tells it.
+    bool HoldsUpload(const RemoteFile& file, const std::string& name, std::int64_t size);
+    // The part is gone and the name holds this upload.
     bool NameHoldsUpload(const std::string& part, const std::string& name, std::int64_t size);
     // The uploaded part under the name; see Upload.
     Result PutInPlace(const std::string& part, const std::string& name, std::int64_t size, const std::string& token);
@@ -115,6 +125,10 @@ private:
     std::string password_;
     std::string hostKey_;
     std::atomic<bool> connected_{false};
+    // Whether the server offers CRC-32s (-1: not asked yet), and the upload's own.
+    int offersCrc32_ = -1;
+    bool uploadCrcKnown_ = false;
+    std::uint32_t uploadCrc_ = 0;
     char errorBuffer_[256] = {};
 };
 

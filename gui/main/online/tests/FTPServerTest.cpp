@@ -57,17 +57,24 @@ bool Holds(const App::StringList& list, const std::string& text)
 class LocalServer {
 public:
     LocalServer(int type, const std::filesystem::path& root, const std::filesystem::path& work, int throttle,
-                int dropAfter, const std::string& rename = "replace")
+                int dropAfter, const std::string& rename = "replace", bool hash = false)
         : process_(type == 0 ? "ftp_server.py" : "sftp_server.py",
-                   {"--root", root.string(), "--user", User, "--password", Password, "--throttle",
-                    std::to_string(throttle), "--drop-after", std::to_string(dropAfter), "--rename", rename,
-                    "--lifetime", "90"},
-                   work)
+                   Arguments(root, throttle, dropAfter, rename, hash), work)
     {
         std::istringstream line(process_.readyText);
         line >> port >> hostKey;
     }
     bool IsRunning() const { return process_.IsRunning() && port > 0; }
+    static std::vector<std::string> Arguments(const std::filesystem::path& root, int throttle, int dropAfter,
+                                              const std::string& rename, bool hash)
+    {
+        std::vector<std::string> arguments = {"--root", root.string(), "--user", User, "--password", Password,
+                                              "--throttle", std::to_string(throttle), "--drop-after",
+                                              std::to_string(dropAfter), "--rename", rename, "--lifetime", "90"};
+        if (hash)
+            arguments.push_back("--hash");
+        return arguments;
+    }
 
     int port = 0;
     std::string hostKey;
@@ -86,10 +93,10 @@ protected:
         std::filesystem::create_directories(root());
     }
     std::filesystem::path root() const { return folder / "server"; }
-    bool Start(int throttle = 0, int dropAfter = 0, const std::string& rename = "replace")
+    bool Start(int throttle = 0, int dropAfter = 0, const std::string& rename = "replace", bool hash = false)
     {
         server.reset();
-        server = std::make_unique<LocalServer>(GetParam(), root(), folder, throttle, dropAfter, rename);
+        server = std::make_unique<LocalServer>(GetParam(), root(), folder, throttle, dropAfter, rename, hash);
         return server->IsRunning();
     }
     // The names the server's folder holds.
@@ -450,3 +457,33 @@ TEST_P(SFTPHostKeyTest, WrongHostKeyIsRefusedNamingTheServersKey)
 
 INSTANTIATE_TEST_SUITE_P(Servers, SFTPHostKeyTest, ::testing::Values(1),
                          [](const auto&) { return "SFTP"; });
+
+class FTPChecksumTest : public FTPServerTest {};
+
+// An FTP server that tells a file's CRC-32 (HASH): an upload whose rename went
+// through before the connection dropped is told a success once the checksum
+// shows it in place, and one whose server put other bytes of its size under
+// the name is not told a success (its connection dropped).
+TEST_P(FTPChecksumTest, WhereTheServerTellsChecksumsTheFileInPlaceIsCheckedByThem)
+{
+    const std::string bytes = RandomBytes(200000);
+    const std::string path = Write("acme_proj.zip", bytes);
+    for (const char* rename : {"keep-drop", "swap-drop"}) {
+        SCOPED_TRACE(rename);
+        const bool swapped = std::string(rename) == "swap-drop";
+        observer.finished.clear();
+        ASSERT_TRUE(Start(0, 0, rename, true));
+        TestSupport::WriteFile(root() / "acme_proj.zip", "the earlier archive");
+        std::unique_ptr<FTP> client = Client(Details());
+        UploadAndWait(*client, path, "acme_proj.zip");
+        dispatcher.Drain();
+        ASSERT_EQ(observer.finished.size(), 1u);
+        // The dropped connection is told as such.
+        EXPECT_EQ(observer.finished[0].second, swapped ? App::ftpDisconnected : App::ftpSuccess)
+            << client->GetErrorText();
+        EXPECT_EQ(ReadAll(root() / "acme_proj.zip") == bytes, !swapped);
+        EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_proj.zip"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FTPChecksumTest, ::testing::Values(0), [](const auto&) { return "FTP"; });

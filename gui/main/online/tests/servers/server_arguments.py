@@ -17,6 +17,11 @@ def parse_arguments(description):
     # "refuse-part" (an upload's part never renamed, other files as "keep") or
     # "keep-drop" (as "keep", and the connection closed right after a part file
     # is renamed, before the answer).
-    parser.add_argument("--rename", choices=["replace", "refuse", "drop", "keep", "refuse-part", "keep-drop"],
+    # "swap-drop": a part file's rename puts a file of the part's size but other
+    # bytes under the name, removes the part and closes the connection.
+    parser.add_argument("--rename",
+                        choices=["replace", "refuse", "drop", "keep", "refuse-part", "keep-drop", "swap-drop"],
                         default="replace")
+    # FTP: the server offers the CRC-32 of a file (FEAT "HASH CRC32", HASH).
+    parser.add_argument("--hash", action="store_true")
     return parser.parse_args()
