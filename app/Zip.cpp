@@ -272,10 +272,10 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
     std::vector<char> nameBuffer;
     std::uint64_t records = 0;
     for (int result = UNZ_OK; result == UNZ_OK; result = unzGoToNextFile(archive)) {
-        // The directory's own count may say less than it holds.
+        // The directory's own count may say less than it holds (a count past
+        // 65535 without its zip64 record): the entries are counted, no more kept.
         if (bounds_.maxEntries > 0 && ++records > bounds_.maxEntries) {
-            return refuse("Not uncompressed: the archive holds more than " + std::to_string(bounds_.maxEntries) +
-                          " entries, over the bound of " + std::to_string(bounds_.maxEntries) + " entries");
+            continue;
         }
         unz_file_info64 info{};
         std::string name;
@@ -288,6 +288,10 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
                 }
             }
         }
+    }
+    if (bounds_.maxEntries > 0 && records > bounds_.maxEntries) {
+        return refuse("Not uncompressed: the archive holds " + std::to_string(records) +
+                      " entries, over the bound of " + std::to_string(bounds_.maxEntries) + " entries");
     }
     {
         std::vector<std::string> names;

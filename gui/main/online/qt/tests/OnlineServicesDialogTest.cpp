@@ -564,8 +564,8 @@ TEST_F(OnlineServicesDialogTest, AnArchiveOverItsBoundIsRefusedAndLeavesNothing)
 }
 
 // An Uncompress into projects/new/sub/target, none of which was there, that is
-// refused before anything is written (over its bound) or stopped part way (an
-// entry declaring 10 bytes holds 40 MiB): the box names the reason, and no
+// refused before anything is written (over its bound of bytes or of entries) or
+// stopped part way (an entry declaring 10 bytes holds 40 MiB): the box names the reason, and no
 // folder the dialog made is left, "new" included.
 TEST_F(OnlineServicesDialogTest, ARefusedUncompressLeavesNoFolderItMade)
 {
@@ -577,11 +577,26 @@ TEST_F(OnlineServicesDialogTest, ARefusedUncompressLeavesNoFolderItMade)
         (folder / "liar.zip").string(),
         {ZipTestSupport::TrueEntry("survey3d.kvprj", "[VERSION]\n"),
          {"Input/lines.csv", ZipTestSupport::Deflated(zeros), 8, ZipTestSupport::Crc(zeros), 10, true}});
+    // One entry more than a project archive may hold.
+    const std::string many = (folder / "many.zip").string();
+    {
+        zipFile writer = zipOpen64(many.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_NE(writer, nullptr);
+        zip_fileinfo info{};
+        for (int i = 0; i <= 100000; ++i) {
+            const std::string name = "Output/Version_" + std::to_string(i / 1000) + "/" + std::to_string(i);
+            ASSERT_EQ(zipOpenNewFileInZip64(writer, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0),
+                      ZIP_OK);
+            zipCloseFileInZip(writer);
+        }
+        zipClose(writer, nullptr);
+    }
     const struct {
         std::string archive;
         std::string box;  // its start
     } cases[] = {
         {overBound, "Not uncompressed: the zip entry Input/lines.csv (1073741824 bytes)"},
+        {many, "Not uncompressed: the archive holds 100001 entries, over the bound of 100000 entries"},
         {liar, "Uncompressing stopped: the zip entry Input/lines.csv unpacks to more than the 10 bytes it declares; "
                "nothing of the archive was kept"},
     };
