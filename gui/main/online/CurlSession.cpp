@@ -278,14 +278,13 @@ std::string CurlSession::EscapedPath(const std::string& name) const
 }
 
 CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, const std::string& remoteName,
-                                        const ProgressFunction& progress)
+                                        const std::string& token, const ProgressFunction& progress)
 {
     // The file goes to a part name of its own and takes its own name only once
     // whole: a transfer that breaks off leaves no truncated file under that name,
     // the server's earlier file of the name stays as it was until the whole new
     // one replaces it, and two uploads of one name at once never write into one
     // part.
-    const std::string token = NewUploadToken();
     const std::string part = PartName(remoteName, token);
     const RemoteFile before = Stat(remoteName);
     // Where the server tells a file's checksum, what it holds is checked by it too.

@@ -61,7 +61,9 @@ public:
     // name. A transfer or rename that fails leaves the server's earlier file as it
     // was and removes the part where the server lets it (not after an abort: the
     // server is not asked again).
-    Result Upload(std::FILE* file, std::int64_t size, const std::string& remoteName, const ProgressFunction& progress);
+    // token: the upload's own (NewUploadToken), naming its part file.
+    Result Upload(std::FILE* file, std::int64_t size, const std::string& remoteName, const std::string& token,
+                  const ProgressFunction& progress);
     // The name an upload has until it is whole: ".<name>.<token>.part", the token
     // of that upload's own.
     static std::string PartName(const std::string& remoteName, const std::string& token);

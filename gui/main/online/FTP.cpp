@@ -203,12 +203,23 @@ void FTP::Upload(const std::string& localPath, const std::string& remoteName)
         NotifyFinished(ftpUpload, ftpFailed);
         return;
     }
+    DrawUploadToken(remoteName);
     BeginUpload(localPath, remoteName);
+}
+
+void FTP::DrawUploadToken(const std::string& remoteName)
+{
+    uploadToken_ = CurlSession::NewUploadToken();
+    partName_ = CurlSession::PartName(remoteName, uploadToken_);
+    tokenDrawn_ = true;
 }
 
 void FTP::BeginUpload(const std::string& localPath, const std::string& remoteName)
 {
     currentOperation_ = ftpUpload;
+    if (!tokenDrawn_)
+        DrawUploadToken(remoteName);
+    tokenDrawn_ = false;  // the next upload draws its own
     StartWorker(&FTP::UploadWork, localPath, remoteName);
 }
 
@@ -292,7 +303,8 @@ void FTP::UploadWork(std::string localPath, std::string remoteName)
             outcome = ConnectOutcome(connected, abort_);
     }
     if (file && outcome.result == ftpSuccess) {
-        const CurlSession::Result sent = session_->Upload(file, Utils::GetOpenFileSize(file), remoteName, progress);
+        const CurlSession::Result sent =
+            session_->Upload(file, Utils::GetOpenFileSize(file), remoteName, uploadToken_, progress);
         if (!sent.Ok()) {
             outcome.result = abort_ || sent.IsDisconnect() ? ftpDisconnected : ftpFailed;
             if (!abort_)
@@ -385,8 +397,9 @@ bool FTP::UploadFile(const std::string& localPath, const std::string& remoteName
         errorText = OneLine(GetErrorText());
     } else {
         abort_ = false;
-        const CurlSession::Result sent = session_->Upload(
-            file, Utils::GetOpenFileSize(file), remoteName, [this](std::int64_t, std::int64_t) { return !abort_; });
+        const CurlSession::Result sent =
+            session_->Upload(file, Utils::GetOpenFileSize(file), remoteName, CurlSession::NewUploadToken(),
+                             [this](std::int64_t, std::int64_t) { return !abort_; });
         ok = sent.Ok();
         errorText = sent.message;
     }

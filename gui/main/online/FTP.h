@@ -104,6 +104,8 @@ public:
     const StringList& GetNameList() const { return nameList_; }
     int GetCurrentOperation() const { return currentOperation_; }
     std::int64_t GetFileSize() const { return fileSize_; }
+    // The part file the last upload travels under until the server holds all of it.
+    const std::string& GetPartName() const { return partName_; }
     // The last operation failed because the server refused the password the
     // desktop's Secret Service holds; the next one asks for it instead.
     bool WasStoredPasswordRefused() const { return storedPasswordRefused_; }
@@ -142,6 +144,8 @@ private:
     void StartWorker(void (FTP::*work)(std::string, std::string), std::string first, std::string second);
     void JoinWorker();
     void UploadWork(std::string localPath, std::string remoteName);
+    // A new token, and part name, for the next upload of the name.
+    void DrawUploadToken(const std::string& remoteName);
     void ListWork(std::string, std::string);
     // Fetches a stored profile's password on the calling thread; false adds the connect error.
     bool ResolvePassword();
@@ -153,6 +157,10 @@ private:
     std::unique_ptr<CurlSession> session_;
     FTPConnectionDetails details_;
     std::int64_t fileSize_ = 0;
+    // The token of the upload under way, drawn before its worker starts.
+    std::string uploadToken_;
+    std::string partName_;
+    bool tokenDrawn_ = false;
     int currentOperation_ = ftpNone;
     bool storedPasswordRefused_ = false;
     StringList nameList_;

@@ -357,6 +357,9 @@ void TOnlineServicesDialog::UploadQueuedFile()
     m_Logger->Write("to:");
     m_Logger->Write(remote, 4);
     m_Client->Upload(local, remote);
+    // The part file of its own, should a broken upload leave it on the server.
+    if (m_Client->GetCurrentOperation() == App::ftpUpload && !m_Client->GetPartName().empty())
+        m_Logger->Write("as " + m_Client->GetPartName() + " until the server holds all of it", 4);
 }
 
 void TOnlineServicesDialog::EndUploads()

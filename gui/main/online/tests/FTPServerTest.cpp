@@ -246,6 +246,10 @@ TEST_P(FTPServerTest, AbortDuringAnUploadSendsDisconnectedOnce)
     dispatcher.Drain(std::chrono::milliseconds(1000));
     EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpDisconnected}}));
     EXPECT_FALSE(client->IsConnected());
+    // What an aborted upload may leave is its own part file, under the name it told.
+    EXPECT_EQ(client->GetPartName().rfind(".big.zip.", 0), 0u) << client->GetPartName();
+    for (const std::string& name : ServerFiles())
+        EXPECT_EQ(name, client->GetPartName());
 }
 
 // The server drops the connection 131,072 bytes into a 2,000,000-byte upload:

@@ -311,6 +311,13 @@ TEST_F(OnlineServicesDialogTest, ThreeQueuedFilesShowOverallProgressAndOneClosin
     EXPECT_FALSE(dialog->IsBusy());
     const std::string log = Log();
     EXPECT_NE(log.find("Uploading file:\n    " + files[0] + "\nto:\n    part0.zip"), std::string::npos) << log;
+    // Each travels under a part name of its own, which the log tells.
+    const std::size_t part = log.find("to:\n    part0.zip\n    as .part0.zip.");
+    ASSERT_NE(part, std::string::npos) << log;
+    const std::size_t at = part + std::string("to:\n    part0.zip\n    as .part0.zip.").size();
+    const std::string token = log.substr(at, 16);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+    EXPECT_EQ(log.substr(at + 16, 38), ".part until the server holds all of it") << log;
     EXPECT_NE(log.find("Upload complete."), std::string::npos);
     // Each file's progress lines replaced one another.
     EXPECT_EQ(log.find("Progress: 0%"), std::string::npos) << log;
