@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
 #include <unordered_set>
@@ -163,29 +164,34 @@ namespace {
 // Entries at least this large report their progress while they are written.
 constexpr std::uint64_t ProgressEntryBytes = 1 << 20;
 // The hidden folder of the destination that holds the entries until all are written.
-constexpr const char* StagingPrefix = ".unpacking-";
+constexpr const char* StagingName = ".unpacking";
 
 std::string Bytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
 
 // The first folder (or file) name of a safe relative path.
 std::string FirstPart(const std::string& relative) { return relative.substr(0, relative.find('/')); }
 
-// A new hidden folder in the root whose name is none of the archive's top names:
-// no entry can name a file inside it.
+// A new hidden folder in the root whose name is none of the archive's top names,
+// so that no entry can name a file inside it: ".unpacking", else ".unpacking-2",
+// ".unpacking-3" ..., the first that neither an entry nor anything in the root
+// has. Empty when none can be made.
 std::filesystem::path MakeStagingFolder(const std::filesystem::path& root,
                                         const std::unordered_set<std::string>& topNames)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string pattern = (root / (std::string(StagingPrefix) + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
+    // Past the archive's own names, a few more for what the root already holds.
+    const std::size_t attempts = topNames.size() + 100;
+    for (std::size_t n = 1; n <= attempts; ++n) {
+        const std::string name = StagingName + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (topNames.count(name) != 0) {
+            continue;
+        }
+        const std::filesystem::path folder = root / name;
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            return folder;
+        }
+        if (errno != EEXIST) {
             return {};
         }
-        const std::filesystem::path made(pattern);
-        if (topNames.count(made.filename().string()) == 0) {
-            return made;
-        }
-        std::error_code error;
-        std::filesystem::remove(made, error);
     }
     return {};
 }
@@ -339,7 +345,7 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
     run.staging = MakeStagingFolder(run.root, topNames);
     if (run.staging.empty() || unzGoToFirstFile(archive) != UNZ_OK) {
         Utils::RemoveEmptyFolders(run.madeFolders);
-        return refuse("Unable to create folder: " + (run.root / (std::string(StagingPrefix) + "XXXXXX")).string());
+        return refuse("Unable to create folder: " + (run.root / StagingName).string());
     }
 
     // Entries are visited in archive order rather than looked up by name, so that two

@@ -64,9 +64,10 @@ public:
     // declares or than the bound, an entry that is damaged (its data or checksum
     // fails) or cannot be written, or the observer's cancel. Every entry is written
     // into a hidden staging folder of the destination whose name no entry of the
-    // archive has, under its number in the archive, and takes its name once all
-    // are written, so a stopped extraction leaves nothing (the folders it made
-    // included) and no entry's name can be another's temporary name. Entries that
+    // archive has (".unpacking", else ".unpacking-2" ...), under its number in
+    // the archive, and takes its name once all are written, so a stopped
+    // extraction leaves nothing (the folders it made included) and no entry's
+    // name can be another's temporary name. Entries that
     // cannot be written safely (outside the folder, a link on the way) are skipped
     // with an error and the result stays true. An entry whose file exists is
     // skipped unless overwrite is set. Progress is i * 100 / n as entry i (from 0)

@@ -217,9 +217,10 @@ TEST_F(ZipBounds, AnEntryBringingMoreThanItDeclaresStopsTheUnpackingAndLeavesNot
 }
 
 // No entry's name is another's temporary or final name: an entry named as a
-// staging name might be (".poly.csv.unpacking", ".unpacking-…") holds its own
-// bytes beside the entry it might have taken the place of; a file entry that
-// is the folder of another is refused before anything is written.
+// staging name might be (".poly.csv.unpacking", ".unpacking", ".unpacking-2")
+// holds its own bytes beside the entry it might have taken the place of; a
+// file entry that is the folder of another is refused before anything is
+// written.
 TEST_F(ZipBounds, NoEntryTakesAnotherEntrysPlace)
 {
     using ZipTestSupport::TrueEntry;
@@ -231,9 +232,10 @@ TEST_F(ZipBounds, NoEntryTakesAnotherEntrysPlace)
         {{TrueEntry("Input/.poly.csv.unpacking", "HIDDEN-ENTRY-BYTES"), TrueEntry("Input/poly.csv", "REAL POLYGON")},
          {"Input", "Input/.poly.csv.unpacking", "Input/poly.csv"},
          ""},
-        {{TrueEntry(".unpacking-000000/0", "STAGED-LOOKALIKE", 8), TrueEntry("0", "FIRST ENTRY"),
-          TrueEntry("1", "SECOND ENTRY", 8)},
-         {".unpacking-000000", ".unpacking-000000/0", "0", "1"},
+        // The first staging names are the archive's: the one after them holds the entries.
+        {{TrueEntry(".unpacking/0", "STAGED-LOOKALIKE", 8), TrueEntry(".unpacking-2/1", "SECOND LOOKALIKE"),
+          TrueEntry("0", "FIRST ENTRY"), TrueEntry("1", "SECOND ENTRY", 8)},
+         {".unpacking", ".unpacking-2", ".unpacking-2/1", ".unpacking/0", "0", "1"},
          ""},
         {{TrueEntry("Input", "A FILE"), TrueEntry("Input/poly.csv", "REAL POLYGON")},
          {},
@@ -264,6 +266,24 @@ TEST_F(ZipBounds, NoEntryTakesAnotherEntrysPlace)
             EXPECT_EQ(bytes.size(), entry.declaredSize) << entry.name;
         }
     }
+}
+
+// A folder of the user's that has the first staging name is left as it is: the
+// entries are staged under the next name, and none of the staging is left.
+TEST_F(ZipBounds, AFolderOfTheFirstStagingNameIsLeftAsItIs)
+{
+    const fs::path target = folder / "target";
+    fs::create_directories(target / ".unpacking");
+    TestSupport::WriteFile(target / ".unpacking/0", "the user's own");
+    const std::string archive = ZipTestSupport::WriteRawZip(
+        (folder / "a.zip").string(), {ZipTestSupport::TrueEntry("0", "FIRST ENTRY"),
+                                      ZipTestSupport::TrueEntry("Input/poly.csv", "REAL POLYGON", 8)});
+    App::ZLibExtractor extractor;
+    EXPECT_TRUE(extractor.Extract(archive, target.string())) << extractor.GetErrorText();
+    EXPECT_EQ(Tree(target), (std::vector<std::string>{".unpacking", ".unpacking/0", "0", "Input", "Input/poly.csv"}));
+    EXPECT_EQ(TestSupport::ReadFile(target / ".unpacking/0"), "the user's own");
+    EXPECT_EQ(TestSupport::ReadFile(target / "0"), "FIRST ENTRY");
+    EXPECT_EQ(TestSupport::ReadFile(target / "Input/poly.csv"), "REAL POLYGON");
 }
 
 // The number of entries is bounded: an archive of more is refused before
