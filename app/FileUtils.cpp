@@ -272,6 +272,32 @@ bool EnsureFolder(std::string_view folder)
     return fs::is_directory(path, error);
 }
 
+std::vector<std::string> MissingFolders(std::string_view folder)
+{
+    std::vector<std::string> missing;
+    if (Trim(folder).empty())
+        return missing;
+    std::error_code error;
+    fs::path path = fs::absolute(fs::path(ToForwardSlashes(folder)), error).lexically_normal();
+    if (!path.has_filename())
+        path = path.parent_path();
+    while (!path.empty() && path != path.parent_path() &&
+           !fs::exists(fs::symlink_status(path, error))) {
+        missing.push_back(path.string());
+        path = path.parent_path();
+    }
+    return missing;
+}
+
+void RemoveEmptyFolders(const std::vector<std::string>& folders)
+{
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        if (fs::is_directory(fs::symlink_status(folder, error)) && fs::is_empty(folder, error) && !error)
+            fs::remove(folder, error);
+    }
+}
+
 std::string GetProgramPath()
 {
     std::error_code error;

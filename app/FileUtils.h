@@ -62,6 +62,12 @@ bool IsSameFile(std::string_view first, std::string_view second);
 
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool EnsureFolder(std::string_view folder);
+// The folders of the path that EnsureFolder would make (those missing), the
+// deepest first; empty when the folder exists.
+std::vector<std::string> MissingFolders(std::string_view folder);
+// Removes each folder of the list that is empty, in the list's order: the
+// folders MissingFolders named go again once nothing was put in them.
+void RemoveEmptyFolders(const std::vector<std::string>& folders);
 std::string GetProgramPath();
 std::string GetProgramName();
 std::string GetProgramFolder();

@@ -6,12 +6,15 @@
 #include "app/StringUtils.h"
 
 #include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace App {
@@ -30,14 +33,19 @@ bool IsFolderEntry(const std::string& name)
     return !name.empty() && (name.back() == '/' || name.back() == '\\');
 }
 
-bool CurrentEntryName(unzFile archive, std::string& name)
+// The current entry's name and record; the buffer (NameBufferSize) is the caller's,
+// reused from entry to entry.
+bool CurrentEntryName(unzFile archive, std::vector<char>& buffer, std::string& name, unz_file_info64& info)
 {
-    std::vector<char> buffer(NameBufferSize, '\0');
-    unz_file_info64 info{};
+    buffer.resize(NameBufferSize);
+    buffer[0] = '\0';
+    info = {};
     if (unzGetCurrentFileInfo64(archive, &info, buffer.data(), static_cast<uLong>(buffer.size() - 1), nullptr, 0,
                                 nullptr, 0) != UNZ_OK) {
+        name.clear();
         return false;
     }
+    buffer[std::min<std::size_t>(info.size_filename, buffer.size() - 1)] = '\0';
     name.assign(buffer.data());
     return true;
 }
@@ -59,8 +67,10 @@ bool WriteAll(int descriptor, const char* data, std::size_t length)
 }
 
 // Creates the folders of the relative path under the root one by one, refusing to
-// pass through a symbolic link or anything that is not a folder.
-bool EnsureSafeFolders(const std::filesystem::path& root, const std::filesystem::path& relativeFolder)
+// pass through a symbolic link or anything that is not a folder; the folders it
+// made are added to made.
+bool EnsureSafeFolders(const std::filesystem::path& root, const std::filesystem::path& relativeFolder,
+                       std::vector<std::string>& made)
 {
     std::filesystem::path current = root;
     for (const auto& part : relativeFolder) {
@@ -76,9 +86,13 @@ bool EnsureSafeFolders(const std::filesystem::path& root, const std::filesystem:
             }
             continue;
         }
-        if (!std::filesystem::create_directory(current, error) && error) {
-            return false;
+        if (!std::filesystem::create_directory(current, error)) {
+            if (error) {
+                return false;
+            }
+            continue;
         }
+        made.push_back(current.string());
     }
     return true;
 }
@@ -102,9 +116,11 @@ StringList ListZipEntries(const std::string& archivePath)
         return names;
     }
     int result = unzGoToFirstFile(archive);
+    std::vector<char> buffer;
+    std::string name;
+    unz_file_info64 info{};
     while (result == UNZ_OK) {
-        std::string name;
-        if (CurrentEntryName(archive, name) && !name.empty() && !IsFolderEntry(name)) {
+        if (CurrentEntryName(archive, buffer, name, info) && !name.empty() && !IsFolderEntry(name)) {
             names.push_back(name);
         }
         result = unzGoToNextFile(archive);
@@ -147,22 +163,61 @@ namespace {
 
 // Entries at least this large report their progress while they are written.
 constexpr std::uint64_t ProgressEntryBytes = 1 << 20;
+// The hidden folder of the destination that holds the entries until all are written.
+constexpr const char* StagingName = ".unpacking";
 
 std::string Bytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
 
-// A name of its own beside the target for the entry's bytes until all of the
-// archive is written.
-std::filesystem::path PendingPath(const std::filesystem::path& target)
+// The first folder (or file) name of a safe relative path.
+std::string FirstPart(const std::string& relative) { return relative.substr(0, relative.find('/')); }
+
+// A new hidden folder in the root whose name is none of the archive's top names,
+// so that no entry can name a file inside it: ".unpacking", else ".unpacking-2",
+// ".unpacking-3" ..., the first that neither an entry nor anything in the root
+// has. Empty when none can be made.
+std::filesystem::path MakeStagingFolder(const std::filesystem::path& root,
+                                        const std::unordered_set<std::string>& topNames)
 {
-    for (int attempt = 0;; ++attempt) {
-        const std::filesystem::path pending =
-            target.parent_path() / ("." + target.filename().string() + ".unpacking" +
-                                    (attempt == 0 ? std::string() : "-" + std::to_string(attempt)));
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(pending, error)) || attempt > 1000) {
-            return pending;
+    // Past the archive's own names, a few more for what the root already holds.
+    const std::size_t attempts = topNames.size() + 100;
+    for (std::size_t n = 1; n <= attempts; ++n) {
+        const std::string name = StagingName + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (topNames.count(name) != 0) {
+            continue;
+        }
+        const std::filesystem::path folder = root / name;
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            return folder;
+        }
+        if (errno != EEXIST) {
+            return {};
         }
     }
+    return {};
+}
+
+// The names no archive may hold together: a file entry whose path is the folder
+// of another entry ("Input" and "Input/poly.csv"). Gives the two names, else empty.
+std::pair<std::string, std::string> FileAndFolderCollision(const std::vector<std::string>& names,
+                                                           const std::vector<std::string>& relatives)
+{
+    std::unordered_map<std::string, std::size_t> files;
+    for (std::size_t i = 0; i < relatives.size(); ++i) {
+        if (!relatives[i].empty()) {
+            files.emplace(relatives[i], i);
+        }
+    }
+    for (std::size_t i = 0; i < relatives.size(); ++i) {
+        const std::string& relative = relatives[i];
+        for (std::size_t slash = relative.find('/'); slash != std::string::npos;
+             slash = relative.find('/', slash + 1)) {
+            const auto file = files.find(relative.substr(0, slash));
+            if (file != files.end()) {
+                return {names[file->second], names[i]};
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -197,10 +252,19 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
         AddError("Unable to open zip file: " + archivePath);
         return false;
     }
-    if (unzGoToFirstFile(archive) != UNZ_OK) {
+    const auto refuse = [&](const std::string& error) {
         unzClose(archive);
-        AddError("No files in zip file: " + archivePath);
+        AddError(error);
         return false;
+    };
+    unz_global_info64 global{};
+    if (bounds_.maxEntries > 0 && unzGetGlobalInfo64(archive, &global) == UNZ_OK &&
+        global.number_entry > bounds_.maxEntries) {
+        return refuse("Not uncompressed: the archive holds " + std::to_string(global.number_entry) +
+                      " entries, over the bound of " + std::to_string(bounds_.maxEntries) + " entries");
+    }
+    if (unzGoToFirstFile(archive) != UNZ_OK) {
+        return refuse("No files in zip file: " + archivePath);
     }
     // What the entries say they hold, checked against the bounds and the free
     // space before anything is written.
@@ -209,15 +273,41 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
         std::uint64_t size = 0;
     };
     std::vector<Entry> entries;
+    std::vector<std::string> relatives;
+    std::unordered_set<std::string> topNames;
+    std::vector<char> nameBuffer;
+    std::uint64_t records = 0;
     for (int result = UNZ_OK; result == UNZ_OK; result = unzGoToNextFile(archive)) {
-        std::vector<char> buffer(NameBufferSize, '\0');
+        // The directory's own count may say less than it holds (a count past
+        // 65535 without its zip64 record): the entries are counted, no more kept.
+        if (bounds_.maxEntries > 0 && ++records > bounds_.maxEntries) {
+            continue;
+        }
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(archive, &info, buffer.data(), static_cast<uLong>(buffer.size() - 1), nullptr, 0,
-                                    nullptr, 0) == UNZ_OK) {
-            const std::string name(buffer.data());
+        std::string name;
+        if (CurrentEntryName(archive, nameBuffer, name, info)) {
             if (!name.empty() && !IsFolderEntry(name)) {
                 entries.push_back({name, info.uncompressed_size});
+                relatives.push_back(MakeSafeEntryPath(name));
+                if (!relatives.back().empty()) {
+                    topNames.insert(FirstPart(relatives.back()));
+                }
             }
+        }
+    }
+    if (bounds_.maxEntries > 0 && records > bounds_.maxEntries) {
+        return refuse("Not uncompressed: the archive holds " + std::to_string(records) +
+                      " entries, over the bound of " + std::to_string(bounds_.maxEntries) + " entries");
+    }
+    {
+        std::vector<std::string> names;
+        names.reserve(entries.size());
+        for (const Entry& entry : entries) {
+            names.push_back(entry.name);
+        }
+        if (const auto [file, inside] = FileAndFolderCollision(names, relatives); !file.empty()) {
+            return refuse("Not uncompressed: the zip entry " + file + " is a file where the zip entry " + inside +
+                          " needs a folder");
         }
     }
     std::error_code error;
@@ -227,14 +317,14 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
     for (const Entry& entry : entries) {
         declared += entry.size;
         if (bound > 0 && declared > bound) {
-            unzClose(archive);
-            AddError("Not uncompressed: the zip entry " + entry.name + " (" + Bytes(entry.size) +
-                     ") brings what the archive unpacks to " + Bytes(declared) + ", over the bound of " +
-                     BoundText(bound, archiveBytes));
-            return false;
+            return refuse("Not uncompressed: the zip entry " + entry.name + " (" + Bytes(entry.size) +
+                          ") brings what the archive unpacks to " + Bytes(declared) + ", over the bound of " +
+                          BoundText(bound, archiveBytes));
         }
     }
-    std::vector<std::filesystem::path> madeFolders;
+    Run run;
+    // The folders this extraction makes, removed again when it stops.
+    run.madeFolders = Utils::MissingFolders(destinationFolder);
     {
         // The first folder that exists on the way to the destination holds the space.
         std::filesystem::path existing = std::filesystem::absolute(destinationFolder, error);
@@ -243,68 +333,47 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
         }
         const std::filesystem::space_info space = std::filesystem::space(existing, error);
         if (bounds_.checkFreeSpace && !error && declared > space.available) {
-            unzClose(archive);
-            AddError("Not uncompressed: the archive unpacks to " + Bytes(declared) + ", the disk of " +
-                     destinationFolder + " has " + Bytes(space.available) + " free");
-            return false;
-        }
-        // The folders this extraction makes, removed again when it stops.
-        for (std::filesystem::path folder = std::filesystem::absolute(destinationFolder, error);
-             !folder.empty() && folder != existing && folder != folder.parent_path(); folder = folder.parent_path()) {
-            madeFolders.push_back(folder);
+            return refuse("Not uncompressed: the archive unpacks to " + Bytes(declared) + ", the disk of " +
+                          destinationFolder + " has " + Bytes(space.available) + " free");
         }
     }
     if (!Utils::EnsureFolder(destinationFolder)) {
-        unzClose(archive);
-        AddError("Unable to create folder: " + destinationFolder);
-        return false;
+        Utils::RemoveEmptyFolders(run.madeFolders);
+        return refuse("Unable to create folder: " + destinationFolder);
     }
-    if (unzGoToFirstFile(archive) != UNZ_OK) {
-        unzClose(archive);
-        AddError("No files in zip file: " + archivePath);
-        return false;
+    run.root = std::filesystem::absolute(destinationFolder, error);
+    run.staging = MakeStagingFolder(run.root, topNames);
+    if (run.staging.empty() || unzGoToFirstFile(archive) != UNZ_OK) {
+        Utils::RemoveEmptyFolders(run.madeFolders);
+        return refuse("Unable to create folder: " + (run.root / StagingName).string());
     }
 
     // Entries are visited in archive order rather than looked up by name, so that two
-    // names differing only in case each reach their own data. Each is written under
-    // a name of its own and takes its name only once the whole archive is written:
-    // an extraction stopped part way (cancelled, or over its bound) leaves nothing.
-    Run run;
+    // names differing only in case each reach their own data. Each is written into
+    // the staging folder and takes its name only once the whole archive is written:
+    // an extraction stopped part way (cancelled, damaged, or over its bound) leaves nothing.
     run.bound = bound;
     run.boundText = bound > 0 ? BoundText(bound, archiveBytes) : std::string();
-    run.madeFolders = &madeFolders;
-    run.root = std::filesystem::absolute(destinationFolder, error);
-    const auto count = static_cast<long long>(entries.size());
-    long long index = 0;
+    const std::size_t count = entries.size();
+    std::size_t index = 0;
     int result = UNZ_OK;
     bool stopped = false;
     while (!stopped && result == UNZ_OK && index < count) {
         std::string name;
-        if (CurrentEntryName(archive, name) && !name.empty() && !IsFolderEntry(name)) {
+        unz_file_info64 info{};
+        (void)CurrentEntryName(archive, nameBuffer, name, info);
+        if (!name.empty() && !IsFolderEntry(name)) {
             if (observer_ != nullptr && (index == 0 || static_cast<int>(index * 100 / count) != run.lastPercent)) {
                 run.lastPercent = static_cast<int>(index * 100 / count);
                 observer_->OnProgress(run.lastPercent);
             }
             run.first = static_cast<int>(index * 100 / count);
             run.last = static_cast<int>((index + 1) * 100 / count);
-            const std::string relative = MakeSafeEntryPath(name);
+            const std::string& relative = relatives[index];
             if (relative.empty()) {
                 AddError("Zip entry outside the target folder not extracted: " + name);
             } else {
-                const EntryOutcome outcome =
-                    ExtractEntry(archive, name, destinationFolder, relative, overwrite, entries[index].size, run);
-                if (outcome == EntryOutcome::Written) {
-                    // A later entry of the same name replaces the earlier one.
-                    const auto earlier = std::find(extractedNames_.begin(), extractedNames_.end(), relative);
-                    if (earlier != extractedNames_.end()) {
-                        const auto at = earlier - extractedNames_.begin();
-                        std::filesystem::remove(run.pending[static_cast<std::size_t>(at)], error);
-                        run.pending.erase(run.pending.begin() + at);
-                        extractedNames_.erase(earlier);
-                    }
-                    extractedNames_.push_back(relative);
-                }
-                stopped = outcome == EntryOutcome::Stopped;
+                stopped = ExtractEntry(archive, name, relative, index, overwrite, run) == EntryOutcome::Stopped;
             }
             ++index;
         }
@@ -312,113 +381,147 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
     }
     unzClose(archive);
     if (stopped) {
-        for (const std::filesystem::path& pending : run.pending) {
-            std::filesystem::remove(pending, error);
-        }
+        std::filesystem::remove_all(run.staging, error);
         // Folders made on the way, deepest first, when nothing else is in them.
-        std::sort(madeFolders.begin(), madeFolders.end(),
-                  [](const auto& a, const auto& b) { return a.string().size() > b.string().size(); });
-        for (const std::filesystem::path& folder : madeFolders) {
-            std::filesystem::remove(folder, error);  // only an empty folder goes
-        }
-        extractedNames_.clear();
+        std::sort(run.madeFolders.begin(), run.madeFolders.end(),
+                  [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        Utils::RemoveEmptyFolders(run.madeFolders);
         return false;
     }
     // All written: each entry takes its name, replacing a file there only now.
-    StringList placed;
-    for (std::size_t i = 0; i < run.pending.size(); ++i) {
-        const std::filesystem::path target = run.root / extractedNames_[i];
-        std::filesystem::rename(run.pending[i], target, error);
+    for (const auto& [staged, relative] : run.pending) {
+        if (staged.empty()) {
+            continue;  // replaced by a later entry of its name
+        }
+        const std::filesystem::path target = run.root / relative;
+        std::filesystem::rename(staged, target, error);
         if (error) {
-            std::filesystem::remove(run.pending[i], error);
+            std::filesystem::remove(staged, error);
             AddError("Unable to create file: " + target.string());
         } else {
-            placed.push_back(extractedNames_[i]);
+            extractedNames_.push_back(relative);
         }
     }
-    extractedNames_ = placed;
+    std::filesystem::remove_all(run.staging, error);
     return true;
 }
 
 ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std::string& entryName,
-                                                        const std::string& folder, const std::string& relativePath,
-                                                        bool overwrite, std::uint64_t declaredSize, Run& run)
+                                                        const std::string& relativePath, std::size_t number,
+                                                        bool overwrite, Run& run)
 {
     unzFile archive = handle;
-    const std::filesystem::path root(folder);
     const std::filesystem::path relative(relativePath);
-    // The folders the entry needs that are not there yet are this extraction's.
-    {
-        std::filesystem::path current = run.root;
-        std::error_code error;
-        for (const auto& part : relative.parent_path()) {
-            current /= part;
-            if (!std::filesystem::exists(std::filesystem::symlink_status(current, error))) {
-                run.madeFolders->push_back(current);
-            }
-        }
-    }
-    if (!EnsureSafeFolders(root, relative.parent_path())) {
+    if (!EnsureSafeFolders(run.root, relative.parent_path(), run.madeFolders)) {
         AddError("Unable to create folder for zip entry: " + entryName);
         return EntryOutcome::Skipped;
     }
-    const std::filesystem::path target = root / relative;
+    const std::filesystem::path target = run.root / relative;
     std::error_code error;
     const auto status = std::filesystem::symlink_status(target, error);
     // An earlier entry of the same name counts as a file there.
-    const bool earlier =
-        std::find(extractedNames_.begin(), extractedNames_.end(), relativePath) != extractedNames_.end();
+    const auto earlier = run.pendingByName.find(relativePath);
     if ((std::filesystem::exists(status) && (!overwrite || !std::filesystem::is_regular_file(status))) ||
-        (earlier && !overwrite)) {
+        (earlier != run.pendingByName.end() && !overwrite)) {
         AddError("File exists, zip entry not extracted: " + target.string());
         return EntryOutcome::Skipped;
     }
-    if (unzOpenCurrentFile(archive) != UNZ_OK) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
         AddError("Unable to read zip entry: " + entryName);
         return EntryOutcome::Skipped;
     }
-    const std::filesystem::path pending = PendingPath(target);
+    if ((info.flag & 1) != 0 || (info.compression_method != 0 && info.compression_method != Z_DEFLATED)) {
+        AddError("Unable to read zip entry (encrypted or of an unknown compression): " + entryName);
+        return EntryOutcome::Skipped;
+    }
+    const auto stop = [&](const std::string& reason) {
+        AddError("Uncompressing stopped: the zip entry " + entryName + " " + reason +
+                 "; nothing of the archive was kept");
+        return EntryOutcome::Stopped;
+    };
+    // Read as it is stored, inflated here: what the entry truly holds is seen,
+    // not only the size it declares.
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(archive, &method, &level, 1) != UNZ_OK) {
+        return stop("is damaged (its headers disagree)");
+    }
+    const std::uint64_t declaredSize = info.uncompressed_size;
+    const std::filesystem::path pending = run.staging / std::to_string(number);
     // O_EXCL and O_NOFOLLOW: never write through a link planted at the name.
     const int descriptor = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         unzCloseCurrentFile(archive);
-        AddError("Unable to create file: " + target.string());
-        return EntryOutcome::Skipped;
+        return stop("could not be written: " + Utils::FileFailureText("Cannot create file", pending.string(), errno));
     }
-    std::vector<char> buffer(BufferSize);
-    bool sound = true;
-    bool stop = false;
+    z_stream stream{};
+    const bool deflated = info.compression_method == Z_DEFLATED;
+    if (deflated && inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
+        ::close(descriptor);
+        unzCloseCurrentFile(archive);
+        return stop("could not be read (out of memory)");
+    }
+    std::vector<char> input(BufferSize);
+    std::vector<char> output(BufferSize);
+    std::string failure;
+    bool ended = !deflated;
     std::uint64_t written = 0;
-    for (;;) {
+    uLong crc = crc32(0, nullptr, 0);
+    // Takes the bytes the entry brought, false when they are more than it or the bound allows.
+    const auto take = [&](const char* data, std::size_t length) {
+        written += length;
+        run.written += length;
+        if (written > declaredSize || (run.bound > 0 && run.written > run.bound)) {
+            failure = "unpacks to more than " + (written > declaredSize ? "the " + Bytes(declaredSize) + " it declares"
+                                                                        : "the bound of " + run.boundText);
+            return false;
+        }
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(length));
+        if (!WriteAll(descriptor, data, length)) {
+            failure = "could not be written: " + Utils::FileFailureText("Cannot write file", pending.string(), errno);
+            return false;
+        }
+        return true;
+    };
+    bool cancelled = false;
+    while (failure.empty()) {
         if (observer_ != nullptr && observer_->IsCancelled()) {
-            AddError("Uncompressing cancelled: nothing of the archive was kept (at the zip entry " + entryName + ")");
-            stop = true;
+            cancelled = true;
             break;
         }
-        const int got = unzReadCurrentFile(archive, buffer.data(), static_cast<unsigned>(buffer.size()));
+        const int got = unzReadCurrentFile(archive, input.data(), static_cast<unsigned>(input.size()));
         if (got < 0) {
-            sound = false;
+            failure = "is damaged (it cannot be read)";
             break;
         }
         if (got == 0) {
             break;
         }
-        written += static_cast<std::uint64_t>(got);
-        run.written += static_cast<std::uint64_t>(got);
-        // An entry that brings more than it said, or more than the bound.
-        if (written > declaredSize || (run.bound > 0 && run.written > run.bound)) {
-            AddError("Uncompressing stopped: the zip entry " + entryName + " unpacks to more than " +
-                     (written > declaredSize ? "the " + Bytes(declaredSize) + " it declares"
-                                             : "the bound of " + run.boundText) +
-                     "; nothing of the archive was kept");
-            stop = true;
-            break;
+        if (!deflated) {
+            (void)take(input.data(), static_cast<std::size_t>(got));
+        } else if (!ended) {
+            stream.next_in = reinterpret_cast<Bytef*>(input.data());
+            stream.avail_in = static_cast<uInt>(got);
+            // Until the input is used and nothing more waits to come out.
+            bool more = true;
+            while (failure.empty() && more && !ended) {
+                stream.next_out = reinterpret_cast<Bytef*>(output.data());
+                stream.avail_out = static_cast<uInt>(output.size());
+                const int inflated = inflate(&stream, Z_NO_FLUSH);
+                if (inflated != Z_OK && inflated != Z_STREAM_END && inflated != Z_BUF_ERROR) {
+                    failure = "is damaged (its compressed data fails)";
+                    break;
+                }
+                ended = inflated == Z_STREAM_END;
+                const std::size_t produced = output.size() - stream.avail_out;
+                if (produced > 0) {
+                    (void)take(output.data(), produced);
+                }
+                more = inflated != Z_BUF_ERROR && (stream.avail_in > 0 || stream.avail_out == 0);
+            }
         }
-        if (!WriteAll(descriptor, buffer.data(), static_cast<std::size_t>(got))) {
-            sound = false;
-            break;
-        }
-        if (observer_ != nullptr && declaredSize >= ProgressEntryBytes && run.last > run.first + 1) {
+        if (observer_ != nullptr && declaredSize >= ProgressEntryBytes && run.last > run.first + 1 && failure.empty()) {
             const int percent =
                 run.first + static_cast<int>(static_cast<double>(written) / static_cast<double>(declaredSize) *
                                              (run.last - run.first - 1));
@@ -428,23 +531,34 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
             }
         }
     }
-    // Closing the entry checks its CRC once all of it was read.
-    const int closeResult = unzCloseCurrentFile(archive);
-    if (closeResult != UNZ_OK && !stop) {
-        sound = false;
+    if (deflated) {
+        inflateEnd(&stream);
     }
-    if (::close(descriptor) != 0) {
-        sound = false;
+    unzCloseCurrentFile(archive);
+    const bool closed = ::close(descriptor) == 0;
+    if (cancelled) {
+        AddError("Uncompressing cancelled: nothing of the archive was kept (at the zip entry " + entryName + ")");
+        return EntryOutcome::Stopped;
     }
-    if (stop || !sound) {
-        std::filesystem::remove(pending, error);
-        if (stop) {
-            return EntryOutcome::Stopped;
-        }
-        AddError("Zip entry damaged or not written, file deleted: " + entryName);
-        return EntryOutcome::Skipped;
+    if (failure.empty() && !ended) {
+        failure = "is damaged (its compressed data ends early)";
+    } else if (failure.empty() && written != declaredSize) {
+        failure = "is damaged (it holds " + Bytes(written) + ", not the " + Bytes(declaredSize) + " it declares)";
+    } else if (failure.empty() && crc != info.crc) {
+        failure = "is damaged (its checksum fails)";
+    } else if (failure.empty() && !closed) {
+        failure = "could not be written: " + Utils::FileFailureText("Cannot write file", pending.string(), errno);
     }
-    run.pending.push_back(pending);
+    if (!failure.empty()) {
+        return stop(failure);
+    }
+    if (earlier != run.pendingByName.end()) {
+        // A later entry of the same name replaces the earlier one.
+        std::filesystem::remove(run.pending[earlier->second].first, error);
+        run.pending[earlier->second].first.clear();
+    }
+    run.pendingByName[relativePath] = run.pending.size();
+    run.pending.emplace_back(pending, relativePath);
     return EntryOutcome::Written;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace App {
@@ -43,6 +45,8 @@ struct ExtractBounds {
     std::uint64_t ratioFloorBytes = 0;
     // The entries' declared sizes must fit the disk's free space.
     bool checkFreeSpace = false;
+    // The most entries (files and folders) an archive may hold; 0: no bound.
+    std::uint64_t maxEntries = 0;
 };
 
 class ZLibExtractor : public ModuleErrorHandler {
@@ -52,17 +56,24 @@ public:
     void SetBounds(const ExtractBounds& bounds) { bounds_ = bounds; }
 
     // Extracts every file entry into the destination folder (created when missing).
-    // False when the archive does not open or holds no entries, when the sizes its
-    // entries declare pass the bound or the free space (refused before anything is
-    // written, the error naming the entry and the bound), or when the extraction
-    // stops part way: an entry bringing more than it declares or than the bound, or
-    // the observer's cancel. Every entry is written under a name of its own and takes
-    // its name once all are written, so a stopped extraction leaves nothing (the
-    // folders it made included). Entries that cannot be written safely are skipped
-    // with an error and the result stays true. An entry whose file exists is skipped
-    // unless overwrite is set; an entry whose checksum fails is deleted again and
-    // reported. Progress is i * 100 / n as entry i (from 0) begins, so it never
-    // reaches 100, with steps within an entry of a megabyte or more.
+    // False when the archive does not open or holds no entries, when it holds more
+    // entries than the bound, when the sizes its entries declare pass the bound or
+    // the free space, or when a file entry's name is the folder of another's (each
+    // refused before anything is written, the error naming the entry and the
+    // bound), or when the extraction stops part way: an entry bringing more than it
+    // declares or than the bound, an entry that is damaged (its data or checksum
+    // fails) or cannot be written, or the observer's cancel. Every entry is written
+    // into a hidden staging folder of the destination whose name no entry of the
+    // archive has (".unpacking", else ".unpacking-2" ...), under its number in
+    // the archive, and takes its name once all are written, so a stopped
+    // extraction leaves nothing (the folders it made included) and no entry's
+    // name can be another's temporary name. Entries that
+    // cannot be written safely (outside the folder, a link on the way) are skipped
+    // with an error and the result stays true. An entry whose file exists is
+    // skipped unless overwrite is set. Progress is i * 100 / n as entry i (from 0)
+    // begins, so it never reaches 100, with steps within an entry of a megabyte or
+    // more. The time taken grows with the entries' number and sizes, never with
+    // the square of their number.
     bool Extract(const std::string& archivePath, const std::string& destinationFolder, bool overwrite = false);
     // The safe relative paths the last Extract wrote, in archive order.
     StringList GetExtractedNames() const { return extractedNames_; }
@@ -78,11 +89,15 @@ private:
         int last = 0;
         int lastPercent = -1;
         std::filesystem::path root;
-        std::vector<std::filesystem::path> pending;
-        std::vector<std::filesystem::path>* madeFolders = nullptr;
+        std::filesystem::path staging;
+        // Each written entry's staged file and relative path; a later entry of the
+        // same name empties the earlier one's.
+        std::vector<std::pair<std::filesystem::path, std::string>> pending;
+        std::unordered_map<std::string, std::size_t> pendingByName;
+        std::vector<std::string> madeFolders;
     };
-    EntryOutcome ExtractEntry(void* archive, const std::string& entryName, const std::string& folder,
-                              const std::string& relativePath, bool overwrite, std::uint64_t declaredSize, Run& run);
+    EntryOutcome ExtractEntry(void* archive, const std::string& entryName, const std::string& relativePath,
+                              std::size_t number, bool overwrite, Run& run);
     std::uint64_t BoundFor(std::uint64_t archiveBytes) const;
     std::string BoundText(std::uint64_t bound, std::uint64_t archiveBytes) const;
 

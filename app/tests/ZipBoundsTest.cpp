@@ -182,4 +182,130 @@ TEST_F(ZipBounds, ALaterEntryOfTheSameNameCountsAsAFileThere)
     EXPECT_EQ(Tree(folder / "replace"), std::vector<std::string>{"a.txt"});
 }
 
+// An entry whose headers (local and central, with or without a data
+// descriptor, stored or deflated) declare 10 bytes while it holds 40 MiB of
+// zeros: the unpacking stops there and leaves nothing, not the folders made
+// for the target either. Its checksum that of the 40 MiB, or of the 10 bytes
+// that a reader stopping at the declared size would see.
+TEST_F(ZipBounds, AnEntryBringingMoreThanItDeclaresStopsTheUnpackingAndLeavesNothing)
+{
+    const std::string zeros(40u << 20, '\0');
+    const std::string deflatedZeros = ZipTestSupport::Deflated(zeros);
+    const struct {
+        int method;
+        bool descriptor;
+        bool crcOfDeclared;
+    } cases[] = {{0, false, false}, {0, true, false}, {8, false, false}, {8, true, false}, {8, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << (c.descriptor ? ", descriptor" : "")
+                                        << (c.crcOfDeclared ? ", checksum of 10 bytes" : ""));
+        ZipTestSupport::RawEntry liar{"Input/lines.csv", c.method == 0 ? zeros : deflatedZeros, c.method,
+                                      ZipTestSupport::Crc(c.crcOfDeclared ? zeros.substr(0, 10) : zeros), 10,
+                                      c.descriptor};
+        const std::string archive = ZipTestSupport::WriteRawZip(
+            (folder / "liar.zip").string(), {ZipTestSupport::TrueEntry("survey3d.kvprj", "[VERSION]\n"), liar,
+                                             ZipTestSupport::TrueEntry("Output/after.txt", "last", 8)});
+        App::ZLibExtractor extractor;
+        extractor.SetBounds({16ULL << 30, 200, 64ULL << 20, true});
+        const fs::path target = folder / "Projects/new/sub/target";
+        EXPECT_FALSE(extractor.Extract(archive, target.string()));
+        EXPECT_EQ(extractor.GetErrorText(), "Uncompressing stopped: the zip entry Input/lines.csv unpacks to more "
+                                            "than the 10 bytes it declares; nothing of the archive was kept\n");
+        EXPECT_TRUE(extractor.GetExtractedNames().empty());
+        EXPECT_FALSE(fs::exists(folder / "Projects"));
+    }
+}
+
+// No entry's name is another's temporary or final name: an entry named as a
+// staging name might be (".poly.csv.unpacking", ".unpacking", ".unpacking-2")
+// holds its own bytes beside the entry it might have taken the place of; a
+// file entry that is the folder of another is refused before anything is
+// written.
+TEST_F(ZipBounds, NoEntryTakesAnotherEntrysPlace)
+{
+    using ZipTestSupport::TrueEntry;
+    const struct {
+        std::vector<ZipTestSupport::RawEntry> entries;
+        std::vector<std::string> tree;  // empty: refused
+        std::string error;
+    } cases[] = {
+        {{TrueEntry("Input/.poly.csv.unpacking", "HIDDEN-ENTRY-BYTES"), TrueEntry("Input/poly.csv", "REAL POLYGON")},
+         {"Input", "Input/.poly.csv.unpacking", "Input/poly.csv"},
+         ""},
+        // The first staging names are the archive's: the one after them holds the entries.
+        {{TrueEntry(".unpacking/0", "STAGED-LOOKALIKE", 8), TrueEntry(".unpacking-2/1", "SECOND LOOKALIKE"),
+          TrueEntry("0", "FIRST ENTRY"), TrueEntry("1", "SECOND ENTRY", 8)},
+         {".unpacking", ".unpacking-2", ".unpacking-2/1", ".unpacking/0", "0", "1"},
+         ""},
+        {{TrueEntry("Input", "A FILE"), TrueEntry("Input/poly.csv", "REAL POLYGON")},
+         {},
+         "Not uncompressed: the zip entry Input is a file where the zip entry Input/poly.csv needs a folder\n"},
+        {{TrueEntry("Input/poly.csv/x", "DEEP"), TrueEntry("Input/poly.csv", "REAL POLYGON")},
+         {},
+         "Not uncompressed: the zip entry Input/poly.csv is a file where the zip entry Input/poly.csv/x needs a "
+         "folder\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries.front().name);
+        const std::string archive =
+            ZipTestSupport::WriteRawZip((folder / ("names" + std::to_string(n) + ".zip")).string(), c.entries);
+        const fs::path target = folder / ("target" + std::to_string(n++));
+        App::ZLibExtractor extractor;
+        const bool extracted = extractor.Extract(archive, target.string());
+        EXPECT_EQ(extracted, !c.tree.empty());
+        EXPECT_EQ(extractor.GetErrorText(), c.error);
+        EXPECT_EQ(Tree(target), c.tree);
+        if (c.tree.empty()) {
+            EXPECT_FALSE(fs::exists(target));
+            continue;
+        }
+        for (const ZipTestSupport::RawEntry& entry : c.entries) {
+            const std::string bytes = TestSupport::ReadFile(target / entry.name);
+            EXPECT_EQ(ZipTestSupport::Crc(bytes), entry.crc) << entry.name << ": " << bytes;
+            EXPECT_EQ(bytes.size(), entry.declaredSize) << entry.name;
+        }
+    }
+}
+
+// A folder of the user's that has the first staging name is left as it is: the
+// entries are staged under the next name, and none of the staging is left.
+TEST_F(ZipBounds, AFolderOfTheFirstStagingNameIsLeftAsItIs)
+{
+    const fs::path target = folder / "target";
+    fs::create_directories(target / ".unpacking");
+    TestSupport::WriteFile(target / ".unpacking/0", "the user's own");
+    const std::string archive = ZipTestSupport::WriteRawZip(
+        (folder / "a.zip").string(), {ZipTestSupport::TrueEntry("0", "FIRST ENTRY"),
+                                      ZipTestSupport::TrueEntry("Input/poly.csv", "REAL POLYGON", 8)});
+    App::ZLibExtractor extractor;
+    EXPECT_TRUE(extractor.Extract(archive, target.string())) << extractor.GetErrorText();
+    EXPECT_EQ(Tree(target), (std::vector<std::string>{".unpacking", ".unpacking/0", "0", "Input", "Input/poly.csv"}));
+    EXPECT_EQ(TestSupport::ReadFile(target / ".unpacking/0"), "the user's own");
+    EXPECT_EQ(TestSupport::ReadFile(target / "0"), "FIRST ENTRY");
+    EXPECT_EQ(TestSupport::ReadFile(target / "Input/poly.csv"), "REAL POLYGON");
+}
+
+// The number of entries is bounded: an archive of more is refused before
+// anything is written, the error naming the bound.
+TEST_F(ZipBounds, AnArchiveOfMoreEntriesThanTheBoundIsRefused)
+{
+    std::vector<ZipTestSupport::RawEntry> entries;
+    for (int i = 0; i < 4; ++i)
+        entries.push_back(ZipTestSupport::TrueEntry("part" + std::to_string(i) + ".txt", std::to_string(i)));
+    const std::string four = ZipTestSupport::WriteRawZip((folder / "four.zip").string(), entries);
+    entries.pop_back();
+    const std::string three = ZipTestSupport::WriteRawZip((folder / "three.zip").string(), entries);
+    App::ExtractBounds bounds;
+    bounds.maxEntries = 3;
+    App::ZLibExtractor extractor;
+    extractor.SetBounds(bounds);
+    EXPECT_FALSE(extractor.Extract(four, (folder / "new/four").string()));
+    EXPECT_EQ(extractor.GetErrorText(), "Not uncompressed: the archive holds 4 entries, over the bound of 3 entries\n");
+    EXPECT_FALSE(fs::exists(folder / "new"));
+    extractor.Clear();
+    EXPECT_TRUE(extractor.Extract(three, (folder / "new/three").string())) << extractor.GetErrorText();
+    EXPECT_EQ(Tree(folder / "new/three"), (std::vector<std::string>{"part0.txt", "part1.txt", "part2.txt"}));
+}
+
 }  // namespace

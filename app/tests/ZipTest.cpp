@@ -157,7 +157,9 @@ TEST_F(ZipFiles, SymbolicLinksInTheTargetAreNotFollowed)
     EXPECT_EQ(ReadFile(outside / "victim.txt"), "safe");
 }
 
-TEST_F(ZipFiles, EntryFailingItsChecksumIsDeletedAndReported)
+// A damaged entry stops the unpacking: nothing of the archive is kept, not the
+// sound entry written before it either.
+TEST_F(ZipFiles, EntryFailingItsChecksumStopsTheUnpackingAndLeavesNothing)
 {
     const std::string archive = MakeZip("bad.zip", {{"good.txt", "fine"}, {"bad.txt", "HELLOWORLDHELLOWORLD"}}, 0);
     std::string bytes = ReadFile(archive);
@@ -168,11 +170,11 @@ TEST_F(ZipFiles, EntryFailingItsChecksumIsDeletedAndReported)
 
     App::ZLibExtractor extractor;
     const fs::path target = folder / "out";
-    ASSERT_TRUE(extractor.Extract(archive, target.string()));
-    EXPECT_EQ(extractor.GetExtractedNames(), (App::StringList{"good.txt"}));
-    EXPECT_FALSE(fs::exists(target / "bad.txt"));
-    ASSERT_EQ(extractor.GetErrors().size(), 1u);
-    EXPECT_NE(extractor.GetErrors()[0].find("bad.txt"), std::string::npos);
+    EXPECT_FALSE(extractor.Extract(archive, target.string()));
+    EXPECT_TRUE(extractor.GetExtractedNames().empty());
+    EXPECT_EQ(extractor.GetErrorText(), "Uncompressing stopped: the zip entry bad.txt is damaged (its checksum fails); "
+                                        "nothing of the archive was kept\n");
+    EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(ZipFiles, MissingArchiveOrEmptyArchiveFails)

@@ -4,8 +4,13 @@
 #include "gui/main/online/FTP.h"
 
 #include <curl/curl.h>
+#include <zlib.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
 #include <mutex>
+#include <random>
 
 namespace App {
 
@@ -35,6 +40,23 @@ size_t AppendText(char* data, size_t size, size_t count, void* target)
 }
 
 size_t DiscardText(char*, size_t size, size_t count, void*) { return size * count; }
+
+// The CRC-32 of the whole open file, read from its start; the file is left at its start.
+bool FileCrc32(std::FILE* file, std::uint32_t& crc)
+{
+    if (std::fseek(file, 0, SEEK_SET) != 0)
+        return false;
+    uLong value = crc32(0L, Z_NULL, 0);
+    std::vector<unsigned char> buffer(1 << 16);
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+        value = crc32(value, buffer.data(), static_cast<uInt>(got));
+    const bool read = !std::ferror(file);
+    std::clearerr(file);
+    if (std::fseek(file, 0, SEEK_SET) != 0 || !read)
+        return false;
+    crc = static_cast<std::uint32_t>(value);
+    return true;
+}
 
 // The key fingerprint as libcurl wants it: base64 with its padding, without the
 // "SHA256:" that ssh-keygen prints before it.
@@ -88,9 +110,33 @@ bool CurlSession::Result::IsConnectFailure() const
     }
 }
 
-std::string CurlSession::PartName(const std::string& remoteName)
+std::string CurlSession::PartName(const std::string& remoteName, const std::string& token)
 {
-    return "." + remoteName + ".part";
+    return "." + remoteName + "." + token + ".part";
+}
+
+std::string CurlSession::AsideName(const std::string& remoteName, const std::string& token)
+{
+    return "." + remoteName + "." + token + ".previous";
+}
+
+std::string CurlSession::NewUploadToken()
+{
+    static std::mutex mutex;
+    static std::mt19937_64 generator = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(),
+                           static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+        return std::mt19937_64(seed);
+    }();
+    std::uint64_t value = 0;
+    {
+        const std::lock_guard lock(mutex);
+        value = generator();
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
 }
 
 bool CurlSession::Result::IsAborted() const { return code == CURLE_ABORTED_BY_CALLBACK; }
@@ -146,6 +192,7 @@ void CurlSession::SetDetails(const FTPConnectionDetails& details)
     user_ = details.User;
     password_ = details.Password;
     hostKey_ = NormaliseFingerprint(details.HostKey);
+    offersCrc32_ = -1;
 }
 
 void CurlSession::Close()
@@ -231,14 +278,18 @@ std::string CurlSession::EscapedPath(const std::string& name) const
 }
 
 CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, const std::string& remoteName,
-                                        const ProgressFunction& progress)
+                                        const std::string& token, const ProgressFunction& progress)
 {
-    Prepare(&progress);
-    // The file goes to its part name and takes its own name only once whole: a
-    // transfer that breaks off leaves no truncated file under that name, and
+    // The file goes to a part name of its own and takes its own name only once
+    // whole: a transfer that breaks off leaves no truncated file under that name,
     // the server's earlier file of the name stays as it was until the whole new
-    // one replaces it.
-    const std::string part = PartName(remoteName);
+    // one replaces it, and two uploads of one name at once never write into one
+    // part.
+    const std::string part = PartName(remoteName, token);
+    const RemoteFile before = Stat(remoteName);
+    // Where the server tells a file's checksum, what it holds is checked by it too.
+    uploadCrcKnown_ = OffersCrc32() && FileCrc32(file, uploadCrc_);
+    Prepare(&progress);
     curl_easy_setopt(curl_, CURLOPT_URL, Address(EscapedPath(part)).c_str());
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl_, CURLOPT_READDATA, file);
@@ -252,7 +303,33 @@ CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, cons
             (void)Remove(part);
         return sent;
     }
-    return PutInPlace(part, remoteName);
+    Result refused;
+    refused.code = CURLE_UPLOAD_FAILED;
+    // The server holds the whole part.
+    const RemoteFile arrived = Stat(part);
+    if (arrived.presence == Presence::Absent || (arrived.size >= 0 && arrived.size != size)) {
+        refused.message = "the server holds " +
+                          (arrived.presence == Presence::Absent ? std::string("no part file")
+                                                                : std::to_string(arrived.size) + " bytes") +
+                          " of the " + std::to_string(size) + " sent";
+        (void)Remove(part);
+        return refused;
+    }
+    if (arrived.presence == Presence::Present && arrived.size == size && !HoldsUpload(arrived, part, size)) {
+        refused.message = "the server's copy of the file differs from the file sent (its CRC-32)";
+        (void)Remove(part);
+        return refused;
+    }
+    // Another upload of the name reached the server while this one travelled:
+    // its file is not replaced by this one.
+    const RemoteFile now = Stat(remoteName);
+    if (now.presence == Presence::Present && before.presence != Presence::Unknown && !(now == before)) {
+        refused.message = "another upload of " + remoteName +
+                          " reached the server while this one was sent; the server's file is left as it is";
+        (void)Remove(part);
+        return refused;
+    }
+    return PutInPlace(part, remoteName, size, token);
 }
 
 CurlSession::Result CurlSession::Rename(const std::string& from, const std::string& to)
@@ -266,50 +343,119 @@ CurlSession::Result CurlSession::Remove(const std::string& name)
     return Quote({sftp_ ? "rm \"" + name + "\"" : "DELE " + name});
 }
 
-CurlSession::Presence CurlSession::Find(const std::string& name)
+CurlSession::RemoteFile CurlSession::Stat(const std::string& name)
 {
     Prepare(nullptr);
-    // A request without body on the file: its size asked (FTP) or its attributes (SFTP).
+    // A request without body on the file: its size and time asked (FTP) or its attributes (SFTP).
     curl_easy_setopt(curl_, CURLOPT_URL, Address(EscapedPath(name)).c_str());
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
     const Result found = Perform();
-    if (found.Ok())
-        return Presence::Present;
-    if (found.code == CURLE_REMOTE_FILE_NOT_FOUND || found.code == CURLE_FTP_COULDNT_RETR_FILE)
-        return Presence::Absent;
-    return Presence::Unknown;
+    RemoteFile file;
+    if (found.Ok()) {
+        file.presence = Presence::Present;
+        curl_off_t size = -1;
+        curl_off_t time = -1;
+        if (curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) == CURLE_OK)
+            file.size = size;
+        if (curl_easy_getinfo(curl_, CURLINFO_FILETIME_T, &time) == CURLE_OK)
+            file.time = time;
+    } else if (found.code == CURLE_REMOTE_FILE_NOT_FOUND || found.code == CURLE_FTP_COULDNT_RETR_FILE) {
+        file.presence = Presence::Absent;
+    }
+    return file;
 }
 
-std::string CurlSession::AsideName(const std::string& remoteName)
+bool CurlSession::OffersCrc32()
 {
-    return "." + remoteName + ".previous";
+    if (sftp_)
+        return false;
+    if (offersCrc32_ < 0) {
+        std::string replies;
+        offersCrc32_ = 0;
+        if (Command({"FEAT"}, replies).Ok())
+            for (const std::string& line : Utils::Split(replies, '\n', false))
+                if (Utils::UpperCase(Utils::Trim(line)).rfind("HASH", 0) == 0 &&
+                    Utils::UpperCase(line).find("CRC32") != std::string::npos)
+                    offersCrc32_ = 1;
+    }
+    return offersCrc32_ == 1;
 }
 
-CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::string& name)
+bool CurlSession::ServerCrc32(const std::string& name, std::uint32_t& crc)
+{
+    std::string replies;
+    if (!OffersCrc32() || !Command({"OPTS HASH CRC32", "HASH " + name}, replies).Ok())
+        return false;
+    // "213 CRC32 0-<size> <crc> <name>"
+    for (const std::string& line : Utils::Split(replies, '\n', false)) {
+        const std::vector<std::string> words = Utils::Split(Utils::Trim(line), ' ', false);
+        if (words.size() >= 4 && words[0] == "213" && Utils::UpperCase(words[1]) == "CRC32") {
+            char* end = nullptr;
+            const unsigned long value = std::strtoul(words[3].c_str(), &end, 16);
+            if (end && *end == '\0' && !words[3].empty()) {
+                crc = static_cast<std::uint32_t>(value);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CurlSession::HoldsUpload(const RemoteFile& file, const std::string& name, std::int64_t size)
+{
+    if (file.presence != Presence::Present || file.size != size)
+        return false;
+    std::uint32_t crc = 0;
+    return !uploadCrcKnown_ || !ServerCrc32(name, crc) || crc == uploadCrc_;
+}
+
+bool CurlSession::NameHoldsUpload(const std::string& part, const std::string& name, std::int64_t size)
+{
+    return Find(part) == Presence::Absent && HoldsUpload(Stat(name), name, size);
+}
+
+CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::string& name, std::int64_t size,
+                                            const std::string& token)
 {
     // Most servers replace a file of the new name in one atomic step (FTP's
     // RNTO; SFTP's rename, whose overwrite flag servers of protocol version 5
     // and later honour).
     Result renamed = Rename(part, name);
-    if (renamed.Ok())
+    if (renamed.Ok()) {
+        // Another upload's rename may have come between: then the name is not this upload's.
+        const RemoteFile placed = Stat(name);
+        if (placed.presence == Presence::Present && placed.size >= 0 && !HoldsUpload(placed, name, size)) {
+            renamed.code = CURLE_UPLOAD_FAILED;
+            renamed.message = "another upload of " + name + " replaced this one on the server";
+        }
         return renamed;
-    // The answer may have been lost after the server had renamed it.
+    }
+    // The answer may have been lost after the server had renamed it: asked again
+    // on a connection of its own.
+    Close();
     const Presence partFound = Find(part);
-    const Presence nameFound = Find(name);
-    if (partFound == Presence::Absent && nameFound == Presence::Present)
+    const RemoteFile nameFound = Stat(name);
+    if (partFound == Presence::Absent && HoldsUpload(nameFound, name, size))
         return {};
     // A server whose rename refuses a name that is taken (SFTP version 3): the
     // earlier file goes aside, the new one takes its name, and only then is the
     // earlier one removed; it is put back when the new one cannot take its name.
-    const std::string aside = AsideName(name);
+    const std::string aside = AsideName(name, token);
     bool movedAside = false;  // or may have, when the answer was lost
-    if (renamed.code == CURLE_QUOTE_ERROR && partFound == Presence::Present && nameFound == Presence::Present) {
-        if (Find(aside) == Presence::Present)
-            (void)Remove(aside);  // left by an earlier upload cut off, beside a file of the name
+    if (renamed.code == CURLE_QUOTE_ERROR && partFound == Presence::Present &&
+        nameFound.presence == Presence::Present) {
         movedAside = true;
-        if (Rename(name, aside).Ok() && Rename(part, name).Ok()) {
-            (void)Remove(aside);
-            return {};
+        if (Rename(name, aside).Ok()) {
+            const bool placed = Rename(part, name).Ok();
+            if (!placed)
+                Close();
+            if (placed || NameHoldsUpload(part, name, size)) {
+                (void)Remove(aside);
+                return {};
+            }
+        } else {
+            Close();
         }
     }
     // The earlier file under its own name again, wherever the steps stopped.
@@ -329,6 +475,20 @@ CurlSession::Result CurlSession::Quote(const std::vector<std::string>& commands)
     curl_easy_setopt(curl_, CURLOPT_URL, Address(sftp_ ? "/~/" : "/").c_str());
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl_, CURLOPT_QUOTE, quote.get());
+    return Perform();
+}
+
+CurlSession::Result CurlSession::Command(const std::vector<std::string>& commands, std::string& replies)
+{
+    Prepare(nullptr);
+    const CurlList quote(commands);
+    replies.clear();
+    curl_easy_setopt(curl_, CURLOPT_URL, Address(sftp_ ? "/~/" : "/").c_str());
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl_, CURLOPT_QUOTE, quote.get());
+    // The server's answers, the commands' among them, arrive as header lines.
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, AppendText);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &replies);
     return Perform();
 }
 

@@ -49,21 +49,35 @@ public:
 
     // Connects and logs in (a request without body on the login folder).
     Result Connect(const ProgressFunction& progress);
-    // Sends the file under its part name in the login folder, then gives the
-    // whole part the name by a rename, replacing a file of that name (by the
-    // server's own rename, else by renaming the earlier file aside first and
-    // removing it only once the new one has the name). A transfer or rename that
-    // fails leaves the server's earlier file as it was and removes the part
-    // where the server lets it (not after an abort: the server is not asked
-    // again).
-    Result Upload(std::FILE* file, std::int64_t size, const std::string& remoteName, const ProgressFunction& progress);
-    // The name an upload has until it is whole: ".<name>.part".
-    static std::string PartName(const std::string& remoteName);
+    // Sends the file under a part name of its own in the login folder (a name no
+    // other upload takes), then gives the whole part the name by a rename,
+    // replacing a file of that name (by the server's own rename, else by renaming
+    // the earlier file aside first and removing it only once the new one has the
+    // name). The part takes the name only when the server holds all of it and the
+    // name still holds what it held when this upload began: a file another upload
+    // put there meanwhile is never replaced, and this upload fails. A rename whose
+    // answer is an error, or is lost with the connection, counts as done when the
+    // server then shows the part gone and a file of this upload's size under the
+    // name. A transfer or rename that fails leaves the server's earlier file as it
+    // was and removes the part where the server lets it (not after an abort: the
+    // server is not asked again).
+    // token: the upload's own (NewUploadToken), naming its part file.
+    Result Upload(std::FILE* file, std::int64_t size, const std::string& remoteName, const std::string& token,
+                  const ProgressFunction& progress);
+    // The name an upload has until it is whole: ".<name>.<token>.part", the token
+    // of that upload's own.
+    static std::string PartName(const std::string& remoteName, const std::string& token);
     // The name the earlier file of an upload's name has while the new one takes
-    // its place, where the server's rename will not replace it: ".<name>.previous".
-    static std::string AsideName(const std::string& remoteName);
+    // its place, where the server's rename will not replace it: ".<name>.<token>.previous".
+    static std::string AsideName(const std::string& remoteName, const std::string& token);
+    // Sixteen hexadecimal digits no other upload of this or another computer is
+    // likely ever to have drawn.
+    static std::string NewUploadToken();
     // Runs the protocol's quote commands (FTP "RNFR x", SFTP "rename x y" ...).
     Result Quote(const std::vector<std::string>& commands);
+    // Runs FTP commands on the connection and gives the server's answers to them
+    // (and to the login, on a new connection) as they came, one a line.
+    Result Command(const std::vector<std::string>& commands, std::string& replies);
     // The entry names of a folder ("/" the root, "" the login folder).
     Result ListNames(const std::string& folder, std::vector<std::string>& names);
     // The folder the FTP login starts in, after a request.
@@ -71,6 +85,14 @@ public:
 
 private:
     enum class Presence { Present, Absent, Unknown };
+    // What the server tells of a file: whether it is there, its size and its
+    // modification time (-1 when not told).
+    struct RemoteFile {
+        Presence presence = Presence::Unknown;
+        std::int64_t size = -1;
+        std::int64_t time = -1;
+        bool operator==(const RemoteFile&) const = default;
+    };
 
     // The address of a path below the server (path starting with "/").
     std::string Address(const std::string& path) const;
@@ -79,10 +101,20 @@ private:
     // One rename or removal in the login folder by the protocol's own command.
     Result Rename(const std::string& from, const std::string& to);
     Result Remove(const std::string& name);
-    // Whether the login folder holds the file (Unknown: the server did not say).
-    Presence Find(const std::string& name);
+    // Whether the login folder holds the file, its size and time.
+    RemoteFile Stat(const std::string& name);
+    Presence Find(const std::string& name) { return Stat(name).presence; }
+    // Whether the FTP server offers a file's CRC-32 (FEAT lists "HASH" with
+    // CRC32); asked once for the server.
+    bool OffersCrc32();
+    // The file's CRC-32 as the server computes it; false when it tells none.
+    bool ServerCrc32(const std::string& name, std::uint32_t& crc);
+    // The file is this upload's: of its size, and of its CRC-32 where the server tells it.
+    bool HoldsUpload(const RemoteFile& file, const std::string& name, std::int64_t size);
+    // The part is gone and the name holds this upload.
+    bool NameHoldsUpload(const std::string& part, const std::string& name, std::int64_t size);
     // The uploaded part under the name; see Upload.
-    Result PutInPlace(const std::string& part, const std::string& name);
+    Result PutInPlace(const std::string& part, const std::string& name, std::int64_t size, const std::string& token);
     // Resets the handle's options to the session's common ones.
     void Prepare(const ProgressFunction* progress);
     Result Perform();
@@ -95,6 +127,10 @@ private:
     std::string password_;
     std::string hostKey_;
     std::atomic<bool> connected_{false};
+    // Whether the server offers CRC-32s (-1: not asked yet), and the upload's own.
+    int offersCrc32_ = -1;
+    bool uploadCrcKnown_ = false;
+    std::uint32_t uploadCrc_ = 0;
     char errorBuffer_[256] = {};
 };
 

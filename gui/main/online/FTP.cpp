@@ -49,13 +49,16 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
-std::string CheckRemoteName(const std::string& name)
+std::string CheckRemoteName(const std::string& name, bool sftp)
 {
     if (name.empty())
         return "empty remote file name";
-    for (const char c : name)
+    for (const char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '/' || c == '"')
             return "invalid remote file name: " + OneLine(name);
+        if (sftp && c == '\\')
+            return "invalid remote file name: " + OneLine(name) + " (SFTP takes no backslash in a name)";
+    }
     return {};
 }
 
@@ -191,7 +194,7 @@ void FTP::Upload(const std::string& localPath, const std::string& remoteName)
         return;
     }
     fileSize_ = Utils::GetFileSize(localPath);
-    if (const std::string refused = CheckRemoteName(remoteName); !refused.empty()) {
+    if (const std::string refused = CheckRemoteName(remoteName, IsSFTP()); !refused.empty()) {
         AddError(refused);
         NotifyFinished(ftpUpload, ftpFailed);
         return;
@@ -200,12 +203,23 @@ void FTP::Upload(const std::string& localPath, const std::string& remoteName)
         NotifyFinished(ftpUpload, ftpFailed);
         return;
     }
+    DrawUploadToken(remoteName);
     BeginUpload(localPath, remoteName);
+}
+
+void FTP::DrawUploadToken(const std::string& remoteName)
+{
+    uploadToken_ = CurlSession::NewUploadToken();
+    partName_ = CurlSession::PartName(remoteName, uploadToken_);
+    tokenDrawn_ = true;
 }
 
 void FTP::BeginUpload(const std::string& localPath, const std::string& remoteName)
 {
     currentOperation_ = ftpUpload;
+    if (!tokenDrawn_)
+        DrawUploadToken(remoteName);
+    tokenDrawn_ = false;  // the next upload draws its own
     StartWorker(&FTP::UploadWork, localPath, remoteName);
 }
 
@@ -289,7 +303,8 @@ void FTP::UploadWork(std::string localPath, std::string remoteName)
             outcome = ConnectOutcome(connected, abort_);
     }
     if (file && outcome.result == ftpSuccess) {
-        const CurlSession::Result sent = session_->Upload(file, Utils::GetOpenFileSize(file), remoteName, progress);
+        const CurlSession::Result sent =
+            session_->Upload(file, Utils::GetOpenFileSize(file), remoteName, uploadToken_, progress);
         if (!sent.Ok()) {
             outcome.result = abort_ || sent.IsDisconnect() ? ftpDisconnected : ftpFailed;
             if (!abort_)
@@ -368,7 +383,7 @@ void FTP::NotifyFinished(int operation, int result)
 bool FTP::UploadFile(const std::string& localPath, const std::string& remoteName, std::string& errorText)
 {
     errorText.clear();
-    if (const std::string refused = CheckRemoteName(remoteName); !refused.empty()) {
+    if (const std::string refused = CheckRemoteName(remoteName, IsSFTP()); !refused.empty()) {
         errorText = refused;
         return false;
     }
@@ -382,8 +397,9 @@ bool FTP::UploadFile(const std::string& localPath, const std::string& remoteName
         errorText = OneLine(GetErrorText());
     } else {
         abort_ = false;
-        const CurlSession::Result sent = session_->Upload(
-            file, Utils::GetOpenFileSize(file), remoteName, [this](std::int64_t, std::int64_t) { return !abort_; });
+        const CurlSession::Result sent =
+            session_->Upload(file, Utils::GetOpenFileSize(file), remoteName, CurlSession::NewUploadToken(),
+                             [this](std::int64_t, std::int64_t) { return !abort_; });
         ok = sent.Ok();
         errorText = sent.message;
     }
@@ -406,10 +422,10 @@ bool FTP::RunQuote(const StringList& commands, std::string& errorText)
 namespace {
 
 // Both names fit a quote command, else the reason.
-bool CheckQuoteNames(std::initializer_list<const std::string*> names, std::string& errorText)
+bool CheckQuoteNames(std::initializer_list<const std::string*> names, bool sftp, std::string& errorText)
 {
     for (const std::string* name : names) {
-        errorText = CheckRemoteName(*name);
+        errorText = CheckRemoteName(*name, sftp);
         if (!errorText.empty())
             return false;
     }
@@ -427,7 +443,7 @@ std::string BasicFTP::GetCurrentDir()
 
 bool BasicFTP::Rename(const std::string& oldName, const std::string& newName, bool, std::string& errorText)
 {
-    if (!CheckQuoteNames({&oldName, &newName}, errorText) || !RunQuote({"RNFR " + oldName, "RNTO " + newName}, errorText))
+    if (!CheckQuoteNames({&oldName, &newName}, false, errorText) || !RunQuote({"RNFR " + oldName, "RNTO " + newName}, errorText))
         return false;
     NotifyFinished(ftpRename, ftpSuccess);
     return true;
@@ -435,7 +451,7 @@ bool BasicFTP::Rename(const std::string& oldName, const std::string& newName, bo
 
 bool BasicFTP::Delete(const std::string& remoteName, std::string& errorText)
 {
-    if (!CheckQuoteNames({&remoteName}, errorText) || !RunQuote({"DELE " + remoteName}, errorText))
+    if (!CheckQuoteNames({&remoteName}, false, errorText) || !RunQuote({"DELE " + remoteName}, errorText))
         return false;
     NotifyFinished(ftpDelete, ftpSuccess);
     return true;
@@ -443,7 +459,7 @@ bool BasicFTP::Delete(const std::string& remoteName, std::string& errorText)
 
 bool SFTP::Rename(const std::string& oldName, const std::string& newName, bool overwrite, std::string& errorText)
 {
-    if (!CheckQuoteNames({&oldName, &newName}, errorText))
+    if (!CheckQuoteNames({&oldName, &newName}, true, errorText))
         return false;
     if (!overwrite) {
         // The SFTP rename replaces a file of the new name; without the flag it must not.
@@ -467,7 +483,7 @@ bool SFTP::Rename(const std::string& oldName, const std::string& newName, bool o
 
 bool SFTP::Delete(const std::string& remoteName, std::string& errorText)
 {
-    return CheckQuoteNames({&remoteName}, errorText) && RunQuote({"rm \"" + remoteName + "\""}, errorText);
+    return CheckQuoteNames({&remoteName}, true, errorText) && RunQuote({"rm \"" + remoteName + "\""}, errorText);
 }
 
 }  // namespace App

@@ -71,8 +71,9 @@ int TransferPercent(std::int64_t current, std::int64_t total);
 // Every carriage return and line feed replaced by one blank.
 std::string OneLine(const std::string& text);
 // A remote name the client refuses: empty, or holding a control character, "/" or
-// a double quote. Gives the reason, or empty when the name is fine.
-std::string CheckRemoteName(const std::string& name);
+// a double quote, or for SFTP a backslash (its quoted commands cannot carry one).
+// Gives the reason, or empty when the name is fine.
+std::string CheckRemoteName(const std::string& name, bool sftp = false);
 
 class CurlSession;
 
@@ -90,8 +91,9 @@ public:
     // Disconnects, fills a stored profile's values into the record, then takes it.
     void Configure(FTPConnectionDetails& details);
     // Uploads the file under the remote name, overwriting once the file is there
-    // whole (it travels under CurlSession::PartName until then); ends with exactly
-    // one TransferFinished (ftpUpload, ...).
+    // whole (it travels under a CurlSession::PartName of its own until then); the
+    // result is what the server then holds. Ends with exactly one
+    // TransferFinished (ftpUpload, ...).
     void Upload(const std::string& localPath, const std::string& remoteName);
     // Ends the transfer under way, which then reports (upload, disconnected).
     void Abort();
@@ -102,6 +104,8 @@ public:
     const StringList& GetNameList() const { return nameList_; }
     int GetCurrentOperation() const { return currentOperation_; }
     std::int64_t GetFileSize() const { return fileSize_; }
+    // The part file the last upload travels under until the server holds all of it.
+    const std::string& GetPartName() const { return partName_; }
     // The last operation failed because the server refused the password the
     // desktop's Secret Service holds; the next one asks for it instead.
     bool WasStoredPasswordRefused() const { return storedPasswordRefused_; }
@@ -140,6 +144,8 @@ private:
     void StartWorker(void (FTP::*work)(std::string, std::string), std::string first, std::string second);
     void JoinWorker();
     void UploadWork(std::string localPath, std::string remoteName);
+    // A new token, and part name, for the next upload of the name.
+    void DrawUploadToken(const std::string& remoteName);
     void ListWork(std::string, std::string);
     // Fetches a stored profile's password on the calling thread; false adds the connect error.
     bool ResolvePassword();
@@ -151,6 +157,10 @@ private:
     std::unique_ptr<CurlSession> session_;
     FTPConnectionDetails details_;
     std::int64_t fileSize_ = 0;
+    // The token of the upload under way, drawn before its worker starts.
+    std::string uploadToken_;
+    std::string partName_;
+    bool tokenDrawn_ = false;
     int currentOperation_ = ftpNone;
     bool storedPasswordRefused_ = false;
     StringList nameList_;

@@ -7,6 +7,7 @@
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectFolderCopy.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -108,6 +109,7 @@ App::ExtractBounds ProjectArchiveBounds()
     bounds.maxRatio = ProjectArchiveMaxRatio;
     bounds.ratioFloorBytes = ProjectArchiveRatioFloorBytes;
     bounds.checkFreeSpace = true;
+    bounds.maxEntries = ProjectArchiveMaxEntries;
     return bounds;
 }
 
@@ -338,7 +340,7 @@ void ProjectUnpacker::FindOutsideInputs()
     for (int version : manager.GetVersionList(project)) {
         if (version != project.current_version && !manager.SetCurrentVersion(project, version))
             break;
-        Domain::ForEachInputPath(project, [&](std::string& stored) {
+        Domain::ForEachProjectFilePath(project, [&](std::string& stored) {
             if (Utils::Trim(stored).empty())
                 return;
             std::error_code failed;

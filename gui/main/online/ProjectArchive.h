@@ -57,10 +57,12 @@ private:
 // What unpacking a project archive may write: at most 16 GiB, and at most 200
 // times the archive's size (a deflated project file, database or text output is
 // far from that) but never less than 64 MiB; the disk's free space is checked
-// first.
+// first. At most 100,000 entries: a project with its inputs and the output files
+// of many versions holds a few thousand.
 inline constexpr std::uint64_t ProjectArchiveMaxBytes = 16ULL << 30;
 inline constexpr std::uint64_t ProjectArchiveMaxRatio = 200;
 inline constexpr std::uint64_t ProjectArchiveRatioFloorBytes = 64ULL << 20;
+inline constexpr std::uint64_t ProjectArchiveMaxEntries = 100000;
 App::ExtractBounds ProjectArchiveBounds();
 
 // The box that names the input files an unpacked project reads from outside its folder.
@@ -86,8 +88,9 @@ public:
     const App::StringList& GetExtractedNames() const { return extracted_; }
     // The unpacked project file; empty when the archive held none.
     const std::string& GetProjectFile() const { return projectFile_; }
-    // The project's stored input paths (of every version) that name files outside
-    // its folder, as stored: an absolute path or one that climbs out with "..".
+    // The project's stored input paths (of every version: the preplot's inputs,
+    // the report logos and the overlay graphics files) that name files outside its
+    // folder, as stored: an absolute path or one that climbs out with "..".
     const App::StringList& GetOutsideInputs() const { return outsideInputs_; }
 
 private:

@@ -357,6 +357,9 @@ void TOnlineServicesDialog::UploadQueuedFile()
     m_Logger->Write("to:");
     m_Logger->Write(remote, 4);
     m_Client->Upload(local, remote);
+    // The part file of its own, should a broken upload leave it on the server.
+    if (m_Client->GetCurrentOperation() == App::ftpUpload && !m_Client->GetPartName().empty())
+        m_Logger->Write("as " + m_Client->GetPartName() + " until the server holds all of it", 4);
 }
 
 void TOnlineServicesDialog::EndUploads()
@@ -476,10 +479,13 @@ void TOnlineServicesDialog::UncompressButtonClick()
 {
     const std::string archive = CompressedProject->text().toStdString();
     const std::string target = TargetDir->text().toStdString();
-    std::error_code error;
-    const bool targetWasThere = std::filesystem::exists(target, error);
-    if (!EnsureFolderExists(target))
+    // The folders made for the target ("new/sub" of "new/sub/target" too) go again
+    // when nothing is unpacked into them.
+    const std::vector<std::string> madeFolders = Utils::MissingFolders(target);
+    if (!EnsureFolderExists(target)) {
+        Utils::RemoveEmptyFolders(madeFolders);
         return;
+    }
     m_ProjectToOpen.clear();
     bool overwrite = false;
     if (const int existing = ProjectUnpacker::CountExistingFiles(archive, target); existing > 0)
@@ -510,8 +516,7 @@ void TOnlineServicesDialog::UncompressButtonClick()
     LeaveBusy();
     if (!unpacked && unpacker.GetExtractedNames().empty()) {
         // A refused or cancelled unpacking leaves no folder of its own either.
-        if (!targetWasThere)
-            std::filesystem::remove(target, error);  // only when empty
+        Utils::RemoveEmptyFolders(madeFolders);
         const std::string reason = unpacker.GetErrors().empty() ? std::string() : unpacker.GetErrors().back();
         if (!m_CancelRequested && !reason.empty())
             ShowError(reason);

@@ -57,17 +57,24 @@ bool Holds(const App::StringList& list, const std::string& text)
 class LocalServer {
 public:
     LocalServer(int type, const std::filesystem::path& root, const std::filesystem::path& work, int throttle,
-                int dropAfter, const std::string& rename = "replace")
+                int dropAfter, const std::string& rename = "replace", bool hash = false)
         : process_(type == 0 ? "ftp_server.py" : "sftp_server.py",
-                   {"--root", root.string(), "--user", User, "--password", Password, "--throttle",
-                    std::to_string(throttle), "--drop-after", std::to_string(dropAfter), "--rename", rename,
-                    "--lifetime", "90"},
-                   work)
+                   Arguments(root, throttle, dropAfter, rename, hash), work)
     {
         std::istringstream line(process_.readyText);
         line >> port >> hostKey;
     }
     bool IsRunning() const { return process_.IsRunning() && port > 0; }
+    static std::vector<std::string> Arguments(const std::filesystem::path& root, int throttle, int dropAfter,
+                                              const std::string& rename, bool hash)
+    {
+        std::vector<std::string> arguments = {"--root", root.string(), "--user", User, "--password", Password,
+                                              "--throttle", std::to_string(throttle), "--drop-after",
+                                              std::to_string(dropAfter), "--rename", rename, "--lifetime", "90"};
+        if (hash)
+            arguments.push_back("--hash");
+        return arguments;
+    }
 
     int port = 0;
     std::string hostKey;
@@ -86,10 +93,10 @@ protected:
         std::filesystem::create_directories(root());
     }
     std::filesystem::path root() const { return folder / "server"; }
-    bool Start(int throttle = 0, int dropAfter = 0, const std::string& rename = "replace")
+    bool Start(int throttle = 0, int dropAfter = 0, const std::string& rename = "replace", bool hash = false)
     {
         server.reset();
-        server = std::make_unique<LocalServer>(GetParam(), root(), folder, throttle, dropAfter, rename);
+        server = std::make_unique<LocalServer>(GetParam(), root(), folder, throttle, dropAfter, rename, hash);
         return server->IsRunning();
     }
     // The names the server's folder holds.
@@ -167,6 +174,8 @@ TEST_P(FTPServerTest, UploadedFileIsByteEqualAndOverwritesAnOlderOne)
     const std::string second = Write("Vorn 100%.zip", "small");
     UploadAndWait(*client, second, "Vorn 100%.zip");
     EXPECT_EQ(ReadAll(root() / "Vorn 100%.zip"), "small");
+    // No part file or earlier file is left beside them.
+    EXPECT_EQ(ServerFiles(), (std::vector<std::string>{"Vorn 100%.zip", "Vorn_Survey.zip"}));
     client->Disconnect();
     EXPECT_FALSE(client->IsConnected());
     dispatcher.Drain();
@@ -237,6 +246,10 @@ TEST_P(FTPServerTest, AbortDuringAnUploadSendsDisconnectedOnce)
     dispatcher.Drain(std::chrono::milliseconds(1000));
     EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpDisconnected}}));
     EXPECT_FALSE(client->IsConnected());
+    // What an aborted upload may leave is its own part file, under the name it told.
+    EXPECT_EQ(client->GetPartName().rfind(".big.zip.", 0), 0u) << client->GetPartName();
+    for (const std::string& name : ServerFiles())
+        EXPECT_EQ(name, client->GetPartName());
 }
 
 // The server drops the connection 131,072 bytes into a 2,000,000-byte upload:
@@ -310,6 +323,78 @@ TEST_P(FTPServerTest, AReUploadReplacesTheEarlierFileOnlyByARenameOfTheWholePart
     }
 }
 
+// Two different archives of one name sent at once to a slow server, the second
+// once the first is under way: the server ends with one of them byte for byte
+// and the other upload is told it failed; no part file is left.
+TEST_P(FTPServerTest, TwoUploadsOfOneNameAtOnceLeaveOneWholeArchiveAndTellTheOtherItFailed)
+{
+    ASSERT_TRUE(Start(200000));  // about 200 kB a second for each upload
+    std::string first = RandomBytes(1000000);
+    const std::string second = first.substr(0, 500000);
+    first[0] = static_cast<char>(first[0] ^ 0x5A);  // not a prefix of each other
+    const std::string firstPath = Write("first.zip", first);
+    const std::string secondPath = Write("second.zip", second);
+    RecordingObserver otherObserver;
+    std::unique_ptr<FTP> one = Client(Details());
+    std::unique_ptr<FTP> two(FTP::Create(Details(), &otherObserver));
+
+    one->Upload(firstPath, "acme_survey.zip");
+    ASSERT_TRUE(dispatcher.PumpUntil([&] { return !observer.progress.empty() && observer.progress.back() >= 5; }));
+    ASSERT_TRUE(observer.finished.empty());
+    two->Upload(secondPath, "acme_survey.zip");
+    ASSERT_TRUE(dispatcher.PumpUntil(
+        [&] { return !observer.finished.empty() && !otherObserver.finished.empty(); }, std::chrono::seconds(60)));
+    const bool firstOk = observer.finished.back().second == App::ftpSuccess;
+    const bool secondOk = otherObserver.finished.back().second == App::ftpSuccess;
+    SCOPED_TRACE(one->GetErrorText() + " / " + two->GetErrorText());
+    ASSERT_NE(firstOk, secondOk);
+    const std::string held = ReadAll(root() / "acme_survey.zip");
+    EXPECT_TRUE(held == (firstOk ? first : second)) << held.size() << " bytes held";
+    const FTP& failed = firstOk ? *two : *one;
+    EXPECT_NE(failed.GetErrorText().find("another upload of acme_survey.zip"), std::string::npos)
+        << failed.GetErrorText();
+    EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
+}
+
+// A server that refuses a rename onto a taken name and drops the connection
+// right after the final rename, before it answers: the new archive is in
+// place, the upload is told a success, and no earlier file is left aside.
+TEST_P(FTPServerTest, ARenameThatWentThroughBeforeTheConnectionDroppedIsASuccess)
+{
+    ASSERT_TRUE(Start(0, 0, "keep-drop"));
+    TestSupport::WriteFile(root() / "acme_proj.zip", "the earlier archive");
+    const std::string bytes = RandomBytes(200000);
+    std::unique_ptr<FTP> client = Client(Details());
+    UploadAndWait(*client, Write("acme_proj.zip", bytes), "acme_proj.zip");
+    dispatcher.Drain();
+    EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpSuccess}})) << client->GetErrorText();
+    EXPECT_TRUE(ReadAll(root() / "acme_proj.zip") == bytes);
+    EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_proj.zip"});
+}
+
+// SFTP's quoted rename and removal cannot carry a backslash: such a name is
+// refused before anything is sent. FTP takes it as it is.
+TEST_P(FTPServerTest, ANameWithABackslashIsRefusedForSFTPBeforeAnythingIsSent)
+{
+    ASSERT_TRUE(Start());
+    std::unique_ptr<FTP> client = Client(Details());
+    UploadAndWait(*client, Write("a.zip", "zip"), "acme\\proj.zip");
+    dispatcher.Drain();
+    if (GetParam() == 1) {
+        EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpFailed}}));
+        EXPECT_EQ(client->GetErrorText(),
+                  "invalid remote file name: acme\\proj.zip (SFTP takes no backslash in a name)\n");
+        EXPECT_TRUE(ServerFiles().empty());
+        EXPECT_FALSE(client->IsConnected());
+        std::string error;
+        EXPECT_FALSE(client->Delete("acme\\proj.zip", error));
+        EXPECT_EQ(error, "invalid remote file name: acme\\proj.zip (SFTP takes no backslash in a name)");
+    } else {
+        EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpSuccess}})) << client->GetErrorText();
+        EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme\\proj.zip"});
+    }
+}
+
 TEST_P(FTPServerTest, ListingRenameAndDeleteRunAsQuoteCommands)
 {
     ASSERT_TRUE(Start());
@@ -376,3 +461,33 @@ TEST_P(SFTPHostKeyTest, WrongHostKeyIsRefusedNamingTheServersKey)
 
 INSTANTIATE_TEST_SUITE_P(Servers, SFTPHostKeyTest, ::testing::Values(1),
                          [](const auto&) { return "SFTP"; });
+
+class FTPChecksumTest : public FTPServerTest {};
+
+// An FTP server that tells a file's CRC-32 (HASH): an upload whose rename went
+// through before the connection dropped is told a success once the checksum
+// shows it in place, and one whose server put other bytes of its size under
+// the name is not told a success (its connection dropped).
+TEST_P(FTPChecksumTest, WhereTheServerTellsChecksumsTheFileInPlaceIsCheckedByThem)
+{
+    const std::string bytes = RandomBytes(200000);
+    const std::string path = Write("acme_proj.zip", bytes);
+    for (const char* rename : {"keep-drop", "swap-drop"}) {
+        SCOPED_TRACE(rename);
+        const bool swapped = std::string(rename) == "swap-drop";
+        observer.finished.clear();
+        ASSERT_TRUE(Start(0, 0, rename, true));
+        TestSupport::WriteFile(root() / "acme_proj.zip", "the earlier archive");
+        std::unique_ptr<FTP> client = Client(Details());
+        UploadAndWait(*client, path, "acme_proj.zip");
+        dispatcher.Drain();
+        ASSERT_EQ(observer.finished.size(), 1u);
+        // The dropped connection is told as such.
+        EXPECT_EQ(observer.finished[0].second, swapped ? App::ftpDisconnected : App::ftpSuccess)
+            << client->GetErrorText();
+        EXPECT_EQ(ReadAll(root() / "acme_proj.zip") == bytes, !swapped);
+        EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_proj.zip"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FTPChecksumTest, ::testing::Values(0), [](const auto&) { return "FTP"; });

@@ -1,5 +1,7 @@
 #include "gui/main/online/FTP.h"
 
+#include "gui/main/online/CurlSession.h"
+
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/Settings.h"
 #include "gui/main/online/UploadCredentials.h"
@@ -85,6 +87,22 @@ TEST(TransferTexts, RemoteNamesWithSeparatorsQuotesOrControlsAreRefused)
     for (const std::string& name : std::vector<std::string>{"a/b.zip", "a\"b.zip", "a\rb.zip", std::string("a\nDELE x"), std::string("a\tb")})
         EXPECT_EQ(App::CheckRemoteName(name).rfind("invalid remote file name: ", 0), 0u) << name;
     EXPECT_EQ(App::CheckRemoteName(""), "empty remote file name");
+    // A backslash: FTP sends it as it is, SFTP's quoted commands cannot carry it.
+    EXPECT_EQ(App::CheckRemoteName("acme\\proj.zip"), "");
+    EXPECT_EQ(App::CheckRemoteName("acme\\proj.zip", true),
+              "invalid remote file name: acme\\proj.zip (SFTP takes no backslash in a name)");
+    EXPECT_EQ(App::CheckRemoteName("a\"b.zip", true), "invalid remote file name: a\"b.zip");
+}
+
+TEST(TransferTexts, EachUploadHasAPartNameOfItsOwn)
+{
+    const std::string first = App::CurlSession::NewUploadToken();
+    const std::string second = App::CurlSession::NewUploadToken();
+    EXPECT_EQ(first.size(), 16u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(App::CurlSession::PartName("acme_survey.zip", first), ".acme_survey.zip." + first + ".part");
+    EXPECT_EQ(App::CurlSession::AsideName("acme_survey.zip", first), ".acme_survey.zip." + first + ".previous");
 }
 
 TEST_F(FTPTest, CreateGivesNoClientForUnknownTypeOrAccountTwo)

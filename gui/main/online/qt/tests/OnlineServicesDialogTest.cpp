@@ -311,6 +311,13 @@ TEST_F(OnlineServicesDialogTest, ThreeQueuedFilesShowOverallProgressAndOneClosin
     EXPECT_FALSE(dialog->IsBusy());
     const std::string log = Log();
     EXPECT_NE(log.find("Uploading file:\n    " + files[0] + "\nto:\n    part0.zip"), std::string::npos) << log;
+    // Each travels under a part name of its own, which the log tells.
+    const std::size_t part = log.find("to:\n    part0.zip\n    as .part0.zip.");
+    ASSERT_NE(part, std::string::npos) << log;
+    const std::size_t at = part + std::string("to:\n    part0.zip\n    as .part0.zip.").size();
+    const std::string token = log.substr(at, 16);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+    EXPECT_EQ(log.substr(at + 16, 38), ".part until the server holds all of it") << log;
     EXPECT_NE(log.find("Upload complete."), std::string::npos);
     // Each file's progress lines replaced one another.
     EXPECT_EQ(log.find("Progress: 0%"), std::string::npos) << log;
@@ -563,6 +570,59 @@ TEST_F(OnlineServicesDialogTest, AnArchiveOverItsBoundIsRefusedAndLeavesNothing)
     EXPECT_FALSE(dialog->IsBusy());
 }
 
+// An Uncompress into projects/new/sub/target, none of which was there, that is
+// refused before anything is written (over its bound of bytes or of entries) or
+// stopped part way (an entry declaring 10 bytes holds 40 MiB): the box names the reason, and no
+// folder the dialog made is left, "new" included.
+TEST_F(OnlineServicesDialogTest, ARefusedUncompressLeavesNoFolderItMade)
+{
+    const std::string overBound = ZipTestSupport::MakeRepeatedZip(
+        (folder / "zeros.zip").string(),
+        {{"survey3d.kvprj", "[VERSION]\n"}, {"Input/lines.csv", std::string(1 << 20, '\0'), 1024}});
+    const std::string zeros(40u << 20, '\0');
+    const std::string liar = ZipTestSupport::WriteRawZip(
+        (folder / "liar.zip").string(),
+        {ZipTestSupport::TrueEntry("survey3d.kvprj", "[VERSION]\n"),
+         {"Input/lines.csv", ZipTestSupport::Deflated(zeros), 8, ZipTestSupport::Crc(zeros), 10, true}});
+    // One entry more than a project archive may hold.
+    const std::string many = (folder / "many.zip").string();
+    {
+        zipFile writer = zipOpen64(many.c_str(), APPEND_STATUS_CREATE);
+        ASSERT_NE(writer, nullptr);
+        zip_fileinfo info{};
+        for (int i = 0; i <= 100000; ++i) {
+            const std::string name = "Output/Version_" + std::to_string(i / 1000) + "/" + std::to_string(i);
+            ASSERT_EQ(zipOpenNewFileInZip64(writer, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0),
+                      ZIP_OK);
+            zipCloseFileInZip(writer);
+        }
+        zipClose(writer, nullptr);
+    }
+    const struct {
+        std::string archive;
+        std::string box;  // its start
+    } cases[] = {
+        {overBound, "Not uncompressed: the zip entry Input/lines.csv (1073741824 bytes)"},
+        {many, "Not uncompressed: the archive holds 100001 entries, over the bound of 100000 entries"},
+        {liar, "Uncompressing stopped: the zip entry Input/lines.csv unpacks to more than the 10 bytes it declares; "
+               "nothing of the archive was kept"},
+    };
+    fs::create_directories(folder / "Projects");
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        prompter.messages.clear();
+        dialog->CompressedProject->setText(QString::fromStdString(c.archive));
+        dialog->TargetDir->setText(QString::fromStdString((folder / "Projects/new/sub/target").string()));
+        dialog->UncompressButtonClick();
+        ASSERT_EQ(prompter.MessageTexts().size(), 1u);
+        EXPECT_EQ(prompter.MessageTexts().front().rfind(c.box, 0), 0u) << prompter.MessageTexts().front();
+        EXPECT_FALSE(fs::exists(folder / "Projects/new"));
+        EXPECT_TRUE(fs::is_directory(folder / "Projects"));
+        EXPECT_FALSE(dialog->IsBusy());
+    }
+}
+
 // Cancel Uncompress while a 48 MiB entry is written: nothing of the archive is
 // left, no box; the buttons come back.
 TEST_F(OnlineServicesDialogTest, CancelDuringALargeEntryLeavesNothing)
@@ -604,14 +664,17 @@ TEST_F(OnlineServicesDialogTest, CancelDuringALargeEntryLeavesNothing)
 }
 
 // A packed project whose inputs lie outside its folder (a path that climbs out,
-// an absolute one): unpacked, the box lists them as the project stores them.
+// an absolute one, a report logo): unpacked, the box lists them as the project
+// stores them.
 TEST_F(OnlineServicesDialogTest, InputsOutsideTheUnpackedFolderAreNamed)
 {
     const std::string outside = (folder / "elsewhere/outside/platform.csv").string();
     const std::string kvprj = (project / "survey3d.kvprj").string();
     std::string text = TestSupport::ReadFile(kvprj);
+    const std::string logo = (folder / "elsewhere/logos/vorn.png").string();
     for (const auto& [key, value] : {std::pair<std::string, std::string>{"linefile_parms_data_file_path=", "../outside/x.csv"},
-                                     {"nodefile_parms_data_file_path=", outside}}) {
+                                     {"nodefile_parms_data_file_path=", outside},
+                                     {"logo_file_path_1=", logo}}) {
         const std::size_t at = text.find(key);
         ASSERT_NE(at, std::string::npos) << key;
         ASSERT_TRUE(text[at + key.size()] == '\r' || text[at + key.size()] == '\n') << key;
@@ -626,7 +689,7 @@ TEST_F(OnlineServicesDialogTest, InputsOutsideTheUnpackedFolderAreNamed)
     prompter.messages.clear();
     dialog->UncompressButtonClick();
     const std::string expected = "The unpacked project reads input files outside its folder " + target +
-                                 ":\n\n    ../outside/x.csv\n    " + outside +
+                                 ":\n\n    ../outside/x.csv\n    " + outside + "\n    " + logo +
                                  "\n\nCopy them into the project's Input folder and point the project at them there, "
                                  "or check that these are the files meant, before a run.";
     EXPECT_EQ(prompter.MessageTexts(), std::vector<std::string>{expected});

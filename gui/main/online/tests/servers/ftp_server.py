@@ -6,10 +6,15 @@ Serves --root on 127.0.0.1 at a free port to one user, writes "port" to
 connection once an upload has brought that many bytes. --rename refuse answers
 every rename with 550, drop closes the connection at a rename, keep refuses a
 rename onto a name that is taken, refuse-part refuses to rename an upload's
-part file and otherwise keeps.
+part file and otherwise keeps, keep-drop keeps and closes the connection right
+after renaming a part file, before answering; swap-drop puts a file of the
+part's size but other bytes under the name instead, removes the part and closes
+the connection. --hash offers a file's CRC-32 (FEAT "HASH CRC32", OPTS HASH,
+HASH <file>, answered "213 CRC32 0-<size> <crc> <file>").
 """
 import os
 import threading
+import zlib
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
@@ -24,6 +29,31 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     class Handler(FTPHandler):
+        proto_cmds = dict(FTPHandler.proto_cmds)
+        if args.hash:
+            proto_cmds["HASH"] = dict(perm="r", auth=True, arg=True, help="Syntax: HASH <SP> file-name.")
+
+        def __init__(self, *arguments, **options):
+            super().__init__(*arguments, **options)
+            if args.hash:
+                self._extra_feats.append("HASH CRC32*")
+
+        def ftp_OPTS(self, line):
+            if args.hash and line.upper() == "HASH CRC32":
+                self.respond("200 CRC32")
+                return
+            return super().ftp_OPTS(line)
+
+        def ftp_HASH(self, path):
+            try:
+                with open(path, "rb") as f:
+                    data = f.read()
+            except OSError as err:
+                self.respond("550 %s." % err.strerror)
+                return
+            self.respond("213 CRC32 0-%d %08x %s" % (len(data), zlib.crc32(data) & 0xFFFFFFFF,
+                                                     os.path.basename(path)))
+
         def ftp_RNFR(self, path):
             if args.rename == "drop":
                 self.close()
@@ -39,9 +69,22 @@ def main():
                 self._rnfr = None
                 self.respond("550 Permission denied.")
                 return
-            if args.rename in ("keep", "refuse-part") and os.path.exists(path):
+            if args.rename in ("keep", "refuse-part", "keep-drop") and os.path.exists(path):
                 self._rnfr = None
-                self.respond("550 File exists.")
+                self.respond("553 File exists.")
+                return
+            if args.rename == "swap-drop" and (self._rnfr or "").endswith(".part"):
+                source, self._rnfr = self._rnfr, None
+                size = os.path.getsize(source)
+                with open(path, "wb") as f:
+                    f.write(b"\x5a" * size)
+                os.remove(source)
+                self.close()
+                return
+            if args.rename == "keep-drop" and (self._rnfr or "").endswith(".part"):
+                source, self._rnfr = self._rnfr, None
+                self.run_as_current_user(self.fs.rename, source, path)
+                self.close()
                 return
             return super().ftp_RNTO(path)
 

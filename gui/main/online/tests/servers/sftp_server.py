@@ -8,7 +8,9 @@ write to about that many bytes a second; --drop-after closes the connection once
 an upload has brought that many bytes. --rename refuse answers every rename
 with permission denied, drop closes the connection at a rename, keep refuses a
 rename onto a name that is taken (as servers of protocol version 3 do),
-refuse-part refuses to rename an upload's part file and otherwise keeps.
+refuse-part refuses to rename an upload's part file and otherwise keeps,
+keep-drop keeps and closes the connection right after renaming a part file,
+before answering.
 """
 import base64
 import hashlib
@@ -123,9 +125,12 @@ class Server(paramiko.SFTPServerInterface):
             return SFTP_FAILURE
         if Server.rename_mode == "refuse-part" and oldpath.endswith(".part"):
             return SFTP_PERMISSION_DENIED
-        if Server.rename_mode in ("keep", "refuse-part") and os.path.lexists(Server.root.local(newpath)):
+        if Server.rename_mode in ("keep", "refuse-part", "keep-drop") and os.path.lexists(Server.root.local(newpath)):
             return SFTP_FAILURE
-        return self.change(os.replace, oldpath, newpath)
+        result = self.change(os.replace, oldpath, newpath)
+        if Server.rename_mode == "keep-drop" and oldpath.endswith(".part") and self.transport is not None:
+            self.transport.close()
+        return result
 
     posix_rename = rename
 
