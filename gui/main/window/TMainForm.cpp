@@ -1101,10 +1101,17 @@ void TMainForm::RunWithProgress(const std::string& caption, const std::string& t
     const std::unique_ptr<QProgressDialog> progress = CreateProgressWindow(this, caption, text);
     progress->show();
     std::atomic<bool> done{false};
-    std::thread worker([&] {
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            work();
+            done = true;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work is done here, the window still until it ends.
         work();
-        done = true;
-    });
+        return;
+    }
     // The window keeps painting and the marquee moving while the work goes on.
     QEventLoop loop;
     QTimer poll;
