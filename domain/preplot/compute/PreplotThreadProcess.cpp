@@ -299,6 +299,8 @@ void PreplotThreadProcess::ResolveJournal()
     }
     if (journal) {
         std::string error;
+        if (!keep && abortRequested)
+            journal->SetStopped();
         if (keep) {
             (void)journal->Commit(error);
         } else if (!journal->Rollback(error)) {

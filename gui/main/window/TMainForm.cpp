@@ -3,6 +3,7 @@
 #include "app/AppUtils.h"
 #include "app/FileUtils.h"
 #include "app/IniSettings.h"
+#include "app/OwnedFolder.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/Settings.h"
@@ -1032,6 +1033,9 @@ void TMainForm::ProcessStarted()
 
 void TMainForm::ProcessStopped()
 {
+    // The big files a stopped run set aside go now that its answer is shown,
+    // while the window goes on.
+    App::OwnedFolder::RemoveSetAside(true);
     if (shuttingDown)
         return;
     ShowProcessIdle();
