@@ -6,8 +6,7 @@
 // loaded before the system's (LD_PRELOAD) that refuses the threads.
 
 #include "gui/main/CommandLine.h"
-#include "gui/main/tests/ChildRun.h"
-#include "gui/main/tests/ExampleRun.h"
+#include "gui/main/tests/ChildRunExample.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +18,18 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ExampleRunSupport::ExampleRun;
 using RunTestSupport::ChildRun;
 using RunTestSupport::NamesStarting;
 
-class RunWithoutThreadsTest : public ExampleRun, public ::testing::WithParamInterface<const char*> {
+class RunWithoutThreadsTest : public RunTestSupport::ChildRunExample,
+                              public ::testing::WithParamInterface<const char*> {
 protected:
+    std::string Example() const override { return GetParam(); }
     void SetUp() override
     {
-        ExampleRun::SetUp();
+        ChildRunExample::SetUp();
         if (IsSkipped())
             return;
-        Copy(GetParam());
-        fs::create_directories(folder / "config");
-        fs::create_directories(folder / "tmp");
         // Every output, the zipped KMZ and the PDF files with their drawing too.
         Edit([](Domain::KorvatelProject& project) {
             Domain::OutputParms& output = project.output;
@@ -50,18 +47,14 @@ protected:
     // its exit status, its log and standard error in log.
     int Run(int refusedFrom, std::string& log)
     {
-        ChildRun::Options options;
-        options.environment = {{"XDG_CONFIG_HOME", PathOf("config")},
-                               {"TMPDIR", PathOf("tmp")},
-                               {"QT_QPA_PLATFORM", "offscreen"},
-                               {"LD_PRELOAD", KORVATEL_REFUSE_THREADS_LIBRARY},
-                               {"KORVATEL_TEST_REFUSE_THREADS_FROM", std::to_string(refusedFrom)}};
-        ChildRun run(ProjectPath(), PathOf("run.log"), options);
+        ChildRun run(ProjectPath(), PathOf("run.log"),
+                     ChildOptions({}, {{"QT_QPA_PLATFORM", "offscreen"},
+                                       {"LD_PRELOAD", KORVATEL_REFUSE_THREADS_LIBRARY},
+                                       {"KORVATEL_TEST_REFUSE_THREADS_FROM", std::to_string(refusedFrom)}}));
         const int code = run.Wait();
         log = run.Log() + run.errorText;
         return code;
     }
-    fs::path VersionFolder() const { return folder / "Output" / "Version_1"; }
     // Each file's size: a run's date and time take the same room in every run
     // (but in the compressed PDF and KMZ files, which are left out).
     std::map<std::string, std::size_t> FileSizes() const

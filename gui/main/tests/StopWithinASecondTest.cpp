@@ -8,8 +8,7 @@
 
 #include "app/OwnedFolder.h"
 #include "gui/main/CommandLine.h"
-#include "gui/main/tests/ChildRun.h"
-#include "gui/main/tests/ExampleRun.h"
+#include "gui/main/tests/ChildRunExample.h"
 
 #include <gtest/gtest.h>
 
@@ -24,30 +23,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ExampleRunSupport::ExampleRun;
 using RunTestSupport::ChildRun;
 using RunTestSupport::NamesStarting;
 
-class StopWithinASecondTest : public ExampleRun {
+class StopWithinASecondTest : public RunTestSupport::ChildRunExample {
 protected:
-    void SetUp() override
-    {
-        ExampleRun::SetUp();
-        if (IsSkipped())
-            return;
-        Copy("survey3d");
-        fs::create_directories(folder / "config");
-        fs::create_directories(folder / "tmp");
-    }
-    ChildRun::Options ChildOptions(const std::string& pauseAt = {}) const
-    {
-        ChildRun::Options options;
-        options.environment = {{"XDG_CONFIG_HOME", PathOf("config")}, {"TMPDIR", PathOf("tmp")}};
-        if (!pauseAt.empty())
-            options.environment.emplace_back("KORVATEL_PAUSE_AT", pauseAt);
-        return options;
-    }
-    fs::path VersionFolder() const { return folder / "Output" / "Version_1"; }
     // The program has begun its own work: past its loading (its command line
     // is the program's), it catches SIGTERM, its first act.
     static bool CatchesTermSignal(pid_t pid)
