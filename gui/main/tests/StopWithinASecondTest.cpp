@@ -29,18 +29,19 @@ using RunTestSupport::NamesStarting;
 class StopWithinASecondTest : public RunTestSupport::ChildRunExample {
 protected:
     // The program has begun its own work: past its loading (its command line
-    // is the program's), it catches SIGTERM, its first act.
-    static bool CatchesTermSignal(pid_t pid)
+    // is the program's), it ignores SIGXFSZ, as it does at once.
+    static bool IgnoresFileSizeSignal(pid_t pid)
     {
         const std::string proc = "/proc/" + std::to_string(pid);
-        if (TestSupport::ReadFile(proc + "/cmdline").rfind(RunTestSupport::Program() + std::string(1, '\0') + "--run", 0) != 0)
+        const std::string command = RunTestSupport::Program() + std::string(1, '\0') + "--run";
+        if (TestSupport::ReadFile(proc + "/cmdline").rfind(command, 0) != 0)
             return false;
         const std::string status = TestSupport::ReadFile(proc + "/status");
-        const std::size_t at = status.find("SigCgt:");
+        const std::size_t at = status.find("SigIgn:");
         if (at == std::string::npos)
             return false;
-        const unsigned long long caught = std::stoull(status.substr(at + 7), nullptr, 16);
-        return (caught >> (SIGTERM - 1)) & 1u;
+        const unsigned long long ignored = std::stoull(status.substr(at + 7), nullptr, 16);
+        return (ignored >> (SIGXFSZ - 1)) & 1u;
     }
 };
 
@@ -99,13 +100,16 @@ TEST_F(StopWithinASecondTest, TermSignalFromTheFirstMillisecondEndsTheCommandAsA
 {
     // Before its first instruction the system loads the program and its
     // libraries (tens of milliseconds on a loaded machine), when a signal still
-    // ends it as any program: the delays count from the first thing it does.
+    // ends it as any program: the delays count from the first things it does
+    // (its signals, SIGXFSZ the last of them).
     using Clock = std::chrono::steady_clock;
+    // Not ignored from the start: the child takes it over from the test.
+    const auto testsOwn = std::signal(SIGXFSZ, SIG_DFL);
     for (const int milliseconds : {0, 1, 15}) {
         SCOPED_TRACE(std::to_string(milliseconds) + " ms");
         ChildRun run(ProjectPath(), PathOf("run.log"), ChildOptions());
         const auto started = Clock::now();
-        while (!CatchesTermSignal(run.Pid()) && Clock::now() - started < std::chrono::seconds(10))
+        while (!IgnoresFileSizeSignal(run.Pid()) && Clock::now() - started < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         run.Signal(SIGTERM);
@@ -118,4 +122,5 @@ TEST_F(StopWithinASecondTest, TermSignalFromTheFirstMillisecondEndsTheCommandAsA
         EXPECT_FALSE(fs::exists(folder / "Output" / "Version_1"));
         EXPECT_TRUE(NamesStarting(folder, ".korvatel-journal-").empty());
     }
+    std::signal(SIGXFSZ, testsOwn);
 }
