@@ -114,4 +114,4 @@ TEST_P(RunWithoutThreadsTest, RunRefusedThreadsFromItsFirstToEighthOnEndsAsARunN
         EXPECT_EQ(sizes, FileSizes());
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, RunWithoutThreadsTest, ::testing::Values("survey3d", "obn"));
+INSTANTIATE_TEST_SUITE_P(Examples, RunWithoutThreadsTest, ::testing::Values("survey3d", "obn", "base4d", "corridor", "circle", "lines2d"));
