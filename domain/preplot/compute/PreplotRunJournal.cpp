@@ -752,9 +752,12 @@ bool PreplotRunJournal::IsLargeToRemove() const
 {
     // About a second a gigabyte to remove; a rename takes no time.
     constexpr std::uintmax_t LargeBytes = 64u << 20;
-    if (writingFolder.empty() || !MayChange(writingFolder) || folderPath.empty())
+    if (folderPath.empty())
         return false;
-    std::uintmax_t bytes = App::OwnedFolder::BytesUnder(writingFolder) + App::OwnedFolder::BytesUnder(folderPath);
+    std::uintmax_t bytes = App::OwnedFolder::BytesUnder(folderPath);
+    if (writingFolder.empty() || !MayChange(writingFolder))
+        return bytes >= LargeBytes;
+    bytes += App::OwnedFolder::BytesUnder(writingFolder);
     const fs::path versionPath = versionFolder;
     for (const Move& move : moves) {
         if (move.place && !move.identity.empty() && FileIdentity(versionPath / move.name) == move.identity)
@@ -778,6 +781,9 @@ void PreplotRunJournal::SetAsidePlacedFiles() const
 
 bool PreplotRunJournal::SetAsideWritingFolder()
 {
+    // None made yet, or not this journal's to change: only the copies are set aside.
+    if (writingFolder.empty() || !MayChange(writingFolder) || !IsFolder(writingFolder))
+        return true;
     // Only a folder that holds none of the previous files any more; on another
     // file system than the journal's the files are removed one by one.
     std::error_code code;

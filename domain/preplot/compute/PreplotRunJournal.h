@@ -164,9 +164,10 @@ private:
     // A version folder renamed since the run (its writing folder inside it,
     // not where the journal says): found beside its old name.
     void FindRenamedVersionFolder();
-    // A stopped run's files, when large: those placed back into the writing
-    // folder before the moves are undone, then the writing folder into the
-    // journal's folder. True when set aside (the folder then goes afterward).
+    // A stopped run's files and the copies, when large: the files placed back
+    // into the writing folder before the moves are undone, then the writing
+    // folder into the journal's folder. True when set aside (the journal's
+    // folder then goes afterward).
     bool IsLargeToRemove() const;
     void SetAsidePlacedFiles() const;
     bool SetAsideWritingFolder();

@@ -388,3 +388,29 @@ TEST_F(PreplotRunJournalTest, StoppedRunSetsItsBigFilesAsideAtOnceAndTheyGoAfter
         EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
     }
 }
+
+TEST_F(PreplotRunJournalTest, StoppedRunBeforeItsFilesSetsBigCopiesAsideToo)
+{
+    // A preplot database of 70 MB: its copy is as big.
+    {
+        DB::SQLite connection(PathOf("survey.db"), DB::SQLite::ModeReadWrite);
+        connection.ExecuteScript("create table blobs(b blob); insert into blobs values (zeroblob(70000000));");
+    }
+    previousStores = Stores();
+    std::string error;
+    std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+    ASSERT_TRUE(journal) << error;
+    for (const char* store : {"survey.db", "survey.gpf"}) {
+        DB::SQLite connection(PathOf(store), DB::SQLite::ModeReadWrite);
+        connection.ExecuteScript("delete from rows; insert into rows values ('new');");
+    }
+    journal->SetStopped();
+    EXPECT_TRUE(journal->Rollback(error)) << error;
+    EXPECT_EQ(Stores(), previousStores);
+    EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+    const std::vector<std::string> left = HiddenNamesIn(folder);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(fs::exists(folder / left[0] / "journal"));
+    App::OwnedFolder::RemoveSetAside(false);
+    EXPECT_TRUE(HiddenNamesIn(folder).empty());
+}
