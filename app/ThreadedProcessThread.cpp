@@ -68,7 +68,14 @@ void ThreadedProcessThread::Run()
             process_->AddError("Cannot start the run's thread: " + error.code().message());
             process_->Finish();
         }
-        ChangeState(StateFinished, false);
+        std::uint64_t sequence = 0;
+        {
+            std::lock_guard<std::mutex> lock(stateLock_);
+            state_ = StateFinished;
+            sequence = ++stateSequence_;
+        }
+        // Heard after Run has returned, as from a worker: the caller ends its launch first.
+        Post([this, sequence] { NotifyState(StateFinished, sequence); });
     }
 }
 

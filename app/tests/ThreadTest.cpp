@@ -1,6 +1,7 @@
 #include "app/ThreadedProcessThread.h"
 
 #include "app/GuiDispatcher.h"
+#include "app/ThreadFallback.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,13 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <pthread.h>
 
 namespace {
 
@@ -428,3 +432,79 @@ TEST(ThreadedProcessThread, RepeatedRunsWithRacingCancelAlwaysEndFinished)
 }
 
 }  // namespace
+
+namespace {
+
+// While it lives no thread can be started: the default stack is larger than
+// the address space (pthread_create fails with EAGAIN, as under a limit).
+class ThreadsRefused {
+public:
+    ThreadsRefused()
+    {
+        pthread_getattr_default_np(&previous);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t{1} << 47);
+        pthread_setattr_default_np(&huge);
+        pthread_attr_destroy(&huge);
+    }
+    ~ThreadsRefused()
+    {
+        pthread_setattr_default_np(&previous);
+        pthread_attr_destroy(&previous);
+    }
+    ThreadsRefused(const ThreadsRefused&) = delete;
+    ThreadsRefused& operator=(const ThreadsRefused&) = delete;
+
+private:
+    pthread_attr_t previous;
+};
+
+}  // namespace
+
+TEST(ThreadedProcessThread, ProcessWhoseThreadCannotStartFailsAndFinishesHeardAfterTheLaunch)
+{
+    EventLoopDispatcher dispatcher;
+    CountingProcess process(3);
+    RecordingClient client;
+    App::ThreadedProcessThread thread(&process, false);
+    thread.SetClient(&client, true);
+    {
+        const ThreadsRefused refused;
+        thread.Run();
+    }
+    // Not heard inside Run: the launcher ends its launch first.
+    EXPECT_TRUE(client.States().empty());
+    EXPECT_FALSE(thread.IsActive());
+    ASSERT_TRUE(dispatcher.RunUntil([&] { return EndsWith(client, App::StateFinished); }));
+    EXPECT_EQ(client.States(), std::vector<int>{App::StateFinished});
+    EXPECT_EQ(process.starts, 0);
+    EXPECT_EQ(process.finishes, 1);
+    EXPECT_EQ(process.GetErrorText(), "Cannot start the run's thread: Resource temporarily unavailable\n");
+}
+
+TEST(ThreadGroups, WorkTogetherOrNotAtAllAndTheRefusalIsNoted)
+{
+    (void)App::TakeThreadRefusedNotes();
+    std::atomic<int> worked{0};
+    {
+        App::ThreadGroup group;
+        ASSERT_TRUE(group.Start(3, [&](std::size_t) { ++worked; }, "the test's work", "done otherwise"));
+    }
+    EXPECT_EQ(worked, 3);
+    EXPECT_TRUE(App::TakeThreadRefusedNotes().empty());
+    App::ThreadGroup group;
+    {
+        const ThreadsRefused refused;
+        EXPECT_FALSE(group.Start(3, [&](std::size_t) { ++worked; }, "the test's work", "done otherwise"));
+        std::future<int> deferred = App::AsyncOrDeferred("the test's answer", [] { return 42; });
+        EXPECT_EQ(deferred.wait_for(std::chrono::seconds(0)), std::future_status::deferred);
+        EXPECT_EQ(deferred.get(), 42);
+    }
+    EXPECT_EQ(worked, 3);
+    EXPECT_EQ(App::TakeThreadRefusedNotes(),
+              (std::vector<std::string>{"Could not start a thread for the test's work (Resource temporarily "
+                                        "unavailable): done otherwise.",
+                                        "Could not start a thread for the test's answer (Resource temporarily "
+                                        "unavailable): it is done on the thread that waits for it."}));
+}
