@@ -2,6 +2,7 @@
 
 #include "app/GuiDispatcher.h"
 #include "app/ThreadFallback.h"
+#include "app/tests/ThreadsRefused.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <pthread.h>
 
 namespace {
 
@@ -433,34 +432,7 @@ TEST(ThreadedProcessThread, RepeatedRunsWithRacingCancelAlwaysEndFinished)
 
 }  // namespace
 
-namespace {
-
-// While it lives no thread can be started: the default stack is larger than
-// the address space (pthread_create fails with EAGAIN, as under a limit).
-class ThreadsRefused {
-public:
-    ThreadsRefused()
-    {
-        pthread_getattr_default_np(&previous);
-        pthread_attr_t huge;
-        pthread_attr_init(&huge);
-        pthread_attr_setstacksize(&huge, std::size_t{1} << 47);
-        pthread_setattr_default_np(&huge);
-        pthread_attr_destroy(&huge);
-    }
-    ~ThreadsRefused()
-    {
-        pthread_setattr_default_np(&previous);
-        pthread_attr_destroy(&previous);
-    }
-    ThreadsRefused(const ThreadsRefused&) = delete;
-    ThreadsRefused& operator=(const ThreadsRefused&) = delete;
-
-private:
-    pthread_attr_t previous;
-};
-
-}  // namespace
+using TestSupport::ThreadsRefused;
 
 TEST(ThreadedProcessThread, ProcessWhoseThreadCannotStartFailsAndFinishesHeardAfterTheLaunch)
 {

@@ -7,6 +7,7 @@
 #include "app/AppUtils.h"
 #include "app/OwnedFolder.h"
 #include "app/tests/TestSupport.h"
+#include "app/tests/ThreadsRefused.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProject.h"
@@ -692,6 +693,31 @@ TEST_F(TMainFormTest, StopOfARunWithBigFilesIsAnsweredAtOnceAndTheFilesItSetAsid
     // The files the run set aside go on a thread of their own while the window goes on.
     EXPECT_TRUE(QTest::qWaitFor([&] { return journals().empty(); }, 30000)) << journals().size();
     EXPECT_TRUE(!std::filesystem::exists(version) || std::filesystem::is_empty(version));
+}
+
+TEST_F(TMainFormTest, RunWhoseThreadCannotStartFailsAndTheWindowReturnsToIdle)
+{
+    Gui::TMainForm& window = Start(CopyExample("survey3d"));
+    {
+        // No thread to be had while the run is launched.
+        const TestSupport::ThreadsRefused refused;
+        window.RunButton->click();
+    }
+    WaitForRun();
+    EXPECT_EQ(window.Controller().GetLastRunOutcome(), Gui::RunOutcome::Failed);
+    EXPECT_FALSE(window.RunButton->isChecked());
+    EXPECT_EQ(window.RunButton->toolTip().toStdString(), "Run");
+    EXPECT_TRUE(window.MainMenuProjectNew->isEnabled());
+    EXPECT_NE(window.LogWindow()->Text().find("Cannot start the run's thread: Resource temporarily unavailable"),
+              std::string::npos);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Processing failed:\n\nCannot start the run's thread: Resource "
+                                                   "temporarily unavailable"});
+    // Nothing written, and the next run goes.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Project().path).parent_path() / "Output" / "Version_1"));
+    prompter.messages.clear();
+    window.RunButton->click();
+    WaitForRun();
+    EXPECT_EQ(window.Controller().GetLastRunOutcome(), Gui::RunOutcome::Succeeded);
 }
 
 }  // namespace
