@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <limits.h>
@@ -146,6 +149,65 @@ OwnedFolder::OwnedFolder(const std::string& parent, const std::string& prefix)
 }
 
 OwnedFolder::~OwnedFolder() { Remove(); }
+
+namespace {
+
+std::mutex setAsideLock;
+// Never destroyed: a removal on its thread may outlast main.
+std::vector<std::string>& SetAside()
+{
+    static auto* folders = new std::vector<std::string>;
+    return *folders;
+}
+
+}  // namespace
+
+std::uintmax_t OwnedFolder::BytesUnder(const std::string& path)
+{
+    std::error_code error;
+    if (fs::is_regular_file(path, error))
+        return fs::file_size(path, error);
+    std::uintmax_t bytes = 0;
+    for (fs::recursive_directory_iterator entry(path, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code failed;
+        const std::uintmax_t size = entry->is_regular_file(failed) ? entry->file_size(failed) : 0;
+        if (!failed)
+            bytes += size;
+    }
+    return bytes;
+}
+
+void OwnedFolder::RemoveAfterward(const std::string& path)
+{
+    const std::lock_guard<std::mutex> lock(setAsideLock);
+    SetAside().push_back(path);
+}
+
+void OwnedFolder::RemoveSetAside(bool onThread)
+{
+    std::vector<std::string> folders;
+    {
+        const std::lock_guard<std::mutex> lock(setAsideLock);
+        folders.swap(SetAside());
+    }
+    if (folders.empty())
+        return;
+    const auto remove = [folders] {
+        for (const std::string& folder : folders) {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    };
+    if (onThread) {
+        try {
+            std::thread(remove).detach();
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: removed here.
+        }
+    }
+    remove();
+}
 
 void OwnedFolder::Remove()
 {

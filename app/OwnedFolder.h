@@ -9,6 +9,7 @@
 // their own. Folders named "<prefix><host>-<pid>-XXXXXX" (without the marks)
 // are judged by the process id alone.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ public:
     // The folder stays when this object goes: what it holds is still needed
     // (a run that could not put the previous files back leaves them to the next).
     void Keep() { path.clear(); }
+
+    // The bytes of the file at path, or of the files under it (0 for a path that is not there).
+    static std::uintmax_t BytesUnder(const std::string& path);
+    // A folder of big files that a stopped run set aside (removing them one by
+    // one takes about a second a gigabyte), noted to be removed after the run's
+    // answer: by RemoveSetAside, else by the next run or opening of the project.
+    static void RemoveAfterward(const std::string& path);
+    // The folders noted so far, removed now; on a thread of its own when
+    // asked (the window goes on meanwhile).
+    static void RemoveSetAside(bool onThread);
 
     // The folders of parent named "<prefix><this host>-<pid>…" whose process no
     // longer runs, removed with their files.

@@ -1,11 +1,12 @@
 #include "app/ParallelDeflate.h"
 
+#include "app/ThreadFallback.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -125,12 +126,8 @@ void ParallelDeflate::StartPart(bool last)
             return Deflated{};  // not sound: the stream fails as a failed write does
         }
     };
-    try {
-        running.push_back(std::async(std::launch::async, work));
-    } catch (const std::system_error&) {
-        // No thread to be had: the part is deflated here when it is taken.
-        running.push_back(std::async(std::launch::deferred, work));
-    }
+    // No thread to be had: the part is deflated here when it is taken.
+    running.push_back(App::AsyncOrDeferred("the zip deflating", work));
     while (running.size() > threads)
         TakeOldest();
 }

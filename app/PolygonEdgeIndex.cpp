@@ -8,6 +8,7 @@
 #include <future>
 
 #include "app/AppTypes.h"
+#include "app/ThreadFallback.h"
 
 namespace Utils {
 
@@ -83,9 +84,10 @@ PolygonEdgeIndex::PolygonEdgeIndex(const NodeVec& polygon, bool indexEdges) : no
     }
     // The cells (placed, then filed), the sorting and the bands share nothing they write: a
     // large polygon has them done at once.
-    std::future<bool> cellsFiled = std::async(std::launch::async, [this] { return FileCells(PlaceCells()); });
+    std::future<bool> cellsFiled =
+        App::AsyncOrDeferred("a polygon's edge index", [this] { return FileCells(PlaceCells()); });
     std::future<std::vector<std::int32_t>> sorted =
-        std::async(std::launch::async, [this] { return EdgesByLowE(); });
+        App::AsyncOrDeferred("a polygon's edge index", [this] { return EdgesByLowE(); });
     BuildBands([&sorted] { return sorted.get(); });
     indexed = cellsFiled.get();
     if (!indexed) {

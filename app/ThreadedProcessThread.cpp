@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <pthread.h>
+#include <system_error>
 
 namespace App {
 
@@ -58,7 +59,24 @@ void ThreadedProcessThread::Run()
     // Active from here on, so that a cancel right after Run is not lost; the client
     // hears state 1 from the worker itself.
     state_ = StateRunning;
-    worker_ = std::thread([this] { Execute(); });
+    try {
+        worker_ = std::thread([this] { Execute(); });
+    } catch (const std::system_error& error) {
+        // No thread to be had (a process or memory limit): the process fails
+        // as a run, finished here, so that it still puts back what it began.
+        if (process_ != nullptr) {
+            process_->AddError("Cannot start the run's thread: " + error.code().message());
+            process_->Finish();
+        }
+        std::uint64_t sequence = 0;
+        {
+            std::lock_guard<std::mutex> lock(stateLock_);
+            state_ = StateFinished;
+            sequence = ++stateSequence_;
+        }
+        // Heard after Run has returned, as from a worker: the caller ends its launch first.
+        Post([this, sequence] { NotifyState(StateFinished, sequence); });
+    }
 }
 
 void ThreadedProcessThread::Cancel()

@@ -15,10 +15,12 @@
 #include <cerrno>
 #include <csignal>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -258,6 +260,31 @@ TEST_F(OwnedFolders, AFolderInTheWayOfOneFileMovesNone)
     EXPECT_EQ(error, "Cannot write file: " + PathOf("survey.shx") + ": Is a directory");
     EXPECT_FALSE(fs::exists(folder / "survey.shp"));
     EXPECT_FALSE(fs::exists(folder / "survey.dbf"));
+}
+
+TEST_F(OwnedFolders, FoldersSetAsideGoWhenAskedOnTheCallersThreadOrOnAThreadOfTheirOwn)
+{
+    const fs::path sparse = folder / "set-aside-1" / "nested" / "survey.P190";
+    fs::create_directories(sparse.parent_path());
+    TestSupport::WriteFile(sparse, "");
+    fs::resize_file(sparse, 3u << 20);
+    TestSupport::WriteFile(folder / "set-aside-1" / "survey.P111", "P1/11");
+    EXPECT_EQ(App::OwnedFolder::BytesUnder(PathOf("set-aside-1")), (3u << 20) + 5u);
+    EXPECT_EQ(App::OwnedFolder::BytesUnder(sparse.string()), 3u << 20);
+    EXPECT_EQ(App::OwnedFolder::BytesUnder(PathOf("missing")), 0u);
+    fs::create_directory(folder / "set-aside-2");
+    fs::create_directory(folder / "kept");
+    // Noted only: nothing goes until asked.
+    App::OwnedFolder::RemoveAfterward(PathOf("set-aside-1"));
+    EXPECT_TRUE(fs::exists(folder / "set-aside-1"));
+    App::OwnedFolder::RemoveSetAside(false);
+    EXPECT_FALSE(fs::exists(folder / "set-aside-1"));
+    App::OwnedFolder::RemoveAfterward(PathOf("set-aside-2"));
+    App::OwnedFolder::RemoveSetAside(true);
+    for (int wait = 0; wait < 500 && fs::exists(folder / "set-aside-2"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(fs::exists(folder / "set-aside-2"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"kept"});
 }
 
 TEST(FileFailureTexts, CarryTheSystemsReason)

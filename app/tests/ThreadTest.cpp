@@ -1,6 +1,8 @@
 #include "app/ThreadedProcessThread.h"
 
 #include "app/GuiDispatcher.h"
+#include "app/ThreadFallback.h"
+#include "app/tests/ThreadsRefused.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -428,3 +431,52 @@ TEST(ThreadedProcessThread, RepeatedRunsWithRacingCancelAlwaysEndFinished)
 }
 
 }  // namespace
+
+using TestSupport::ThreadsRefused;
+
+TEST(ThreadedProcessThread, ProcessWhoseThreadCannotStartFailsAndFinishesHeardAfterTheLaunch)
+{
+    EventLoopDispatcher dispatcher;
+    CountingProcess process(3);
+    RecordingClient client;
+    App::ThreadedProcessThread thread(&process, false);
+    thread.SetClient(&client, true);
+    {
+        const ThreadsRefused refused;
+        thread.Run();
+    }
+    // Not heard inside Run: the launcher ends its launch first.
+    EXPECT_TRUE(client.States().empty());
+    EXPECT_FALSE(thread.IsActive());
+    ASSERT_TRUE(dispatcher.RunUntil([&] { return EndsWith(client, App::StateFinished); }));
+    EXPECT_EQ(client.States(), std::vector<int>{App::StateFinished});
+    EXPECT_EQ(process.starts, 0);
+    EXPECT_EQ(process.finishes, 1);
+    EXPECT_EQ(process.GetErrorText(), "Cannot start the run's thread: Resource temporarily unavailable\n");
+}
+
+TEST(ThreadGroups, WorkTogetherOrNotAtAllAndTheRefusalIsNoted)
+{
+    (void)App::TakeThreadRefusedNotes();
+    std::atomic<int> worked{0};
+    {
+        App::ThreadGroup group;
+        ASSERT_TRUE(group.Start(3, [&](std::size_t) { ++worked; }, "the test's work", "done otherwise"));
+    }
+    EXPECT_EQ(worked, 3);
+    EXPECT_TRUE(App::TakeThreadRefusedNotes().empty());
+    App::ThreadGroup group;
+    {
+        const ThreadsRefused refused;
+        EXPECT_FALSE(group.Start(3, [&](std::size_t) { ++worked; }, "the test's work", "done otherwise"));
+        std::future<int> deferred = App::AsyncOrDeferred("the test's answer", [] { return 42; });
+        EXPECT_EQ(deferred.wait_for(std::chrono::seconds(0)), std::future_status::deferred);
+        EXPECT_EQ(deferred.get(), 42);
+    }
+    EXPECT_EQ(worked, 3);
+    EXPECT_EQ(App::TakeThreadRefusedNotes(),
+              (std::vector<std::string>{"Could not start a thread for the test's work (Resource temporarily "
+                                        "unavailable): done otherwise.",
+                                        "Could not start a thread for the test's answer (Resource temporarily "
+                                        "unavailable): it is done on the thread that waits for it."}));
+}

@@ -388,6 +388,9 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
     CommandLineOptions options = givenOptions;
     if (!options.projectPath.empty())
         options.projectPath = std::filesystem::absolute(options.projectPath).lexically_normal().string();
+    // Interrupted as the command started: nothing is read or written.
+    if (abortRequested)
+        return FailAborted();
     Domain::KorvatelProject project;
     if (!ReadProject(options, project))
         return ExitCode::RunFailed;

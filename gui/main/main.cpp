@@ -23,15 +23,21 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-Gui::BatchRunController* activeRun = nullptr;
+std::atomic<Gui::BatchRunController*> activeRun{nullptr};
+// A signal that came before the run's controller was made: the run is aborted
+// as soon as it is.
+volatile std::sig_atomic_t abortPending = 0;
 // Released before main returns: a QGuiApplication destroyed among the exit
 // handlers, after Qt's own statics, crashed the program at exit.
 std::unique_ptr<QGuiApplication> offscreenApplication;
@@ -39,13 +45,16 @@ std::unique_ptr<QGuiApplication> offscreenApplication;
 // The signals that end a batch run: Ctrl+C, a kill's SIGTERM and the
 // terminal's SIGHUP. Each asks the run to stop at its next abort test, so that
 // it ends as an aborted run ("Processing aborted.", the previous output files
-// kept); a second one ends the program.
+// kept); a second one ends the program. They are caught from the first thing
+// the program does.
 constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+static_assert(std::atomic<Gui::BatchRunController*>::is_always_lock_free);
 
 extern "C" void HandleInterrupt(int signalNumber)
 {
-    if (activeRun)
-        activeRun->RequestAbort();
+    abortPending = 1;
+    if (Gui::BatchRunController* run = activeRun.load())
+        run->RequestAbort();
     std::signal(signalNumber, SIG_DFL);
 }
 
@@ -146,8 +155,8 @@ int RunProgram(int argc, char** argv)
     Gui::BatchRunController controller(std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
     controller.prepareForPdfOutput = CreateOffscreenApplication;
     activeRun = &controller;
-    for (const int signalNumber : InterruptSignals)
-        std::signal(signalNumber, HandleInterrupt);
+    if (abortPending)
+        controller.RequestAbort();
     // A closed output pipe ("korvatel --run … | head") is a failed write the
     // run sees and ends as an abort, not a signal that kills it mid-way.
     std::signal(SIGPIPE, SIG_IGN);
@@ -162,6 +171,12 @@ int RunProgram(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A batch run ("--run" among the arguments) catches its interrupts before
+    // anything else: one that comes while the program sets up aborts the run
+    // as soon as it begins.
+    if (std::find(argv + 1, argv + argc, std::string_view("--run")) != argv + argc)
+        for (const int signalNumber : InterruptSignals)
+            std::signal(signalNumber, HandleInterrupt);
     // A file that outgrows the user's file size limit is a failed write that
     // the run reports ("File too large"), not a signal that ends the program.
     std::signal(SIGXFSZ, SIG_IGN);

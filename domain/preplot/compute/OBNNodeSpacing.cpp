@@ -2,6 +2,7 @@
 
 #include "app/MathUtils.h"
 #include "app/SeriesStats.h"
+#include "app/ThreadFallback.h"
 
 #include <algorithm>
 #include <bit>
@@ -230,7 +231,8 @@ void RunOnThreads(int runs, const Function& fn)
     for (int k = 1; k < runs; ++k) {
         try {
             workers.emplace_back(run, k);
-        } catch (const std::system_error&) {
+        } catch (const std::system_error& error) {
+            App::NoteThreadRefused("the node spacing", error, "its part is done on the calling thread");
             run(k);
         }
     }

@@ -4,6 +4,7 @@
 #include "app/PolygonEdgeIndex.h"
 #include "app/SeriesStats.h"
 #include "app/StringUtils.h"
+#include "app/ThreadFallback.h"
 #include "domain/preplot/compute/OBNNodeSpacing.h"
 #include "domain/preplot/compute/PathClearance.h"
 #include "domain/preplot/compute/PreplotData.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
-#include <system_error>
 
 namespace Domain {
 
@@ -344,13 +344,11 @@ void PreplotProcessor3D::StartSurveyClearance()
     for (const auto& entry : clearances)
         if (entry.second->Serves(polygon, SE / step, SN / step))
             return;
-    try {
-        pendingClearance = std::async(std::launch::async, [&polygon, uE = SE / step, uN = SN / step] {
+    // No thread to spare: made when first asked for, as for a small polygon.
+    pendingClearance =
+        App::AsyncOrDeferred("the survey polygon's clearance", [&polygon, uE = SE / step, uN = SN / step] {
             return std::make_unique<PathClearance>(polygon, uE, uN);
         });
-    } catch (const std::system_error&) {
-        // No thread to spare: made when first asked for, as for a small polygon.
-    }
 }
 
 const PathClearance& PreplotProcessor3D::Clearance(const NodeVec& polygon, double uE, double uN)

@@ -47,6 +47,8 @@ constexpr const char* PlacedListStart = ".korvatel-placed-";
 constexpr const char* ProjectCopyName = "copy.project";
 // Inside the writing folder: the previous files the placing set aside.
 constexpr const char* SetAsideFolderName = ".korvatel-replaced";
+// In the journal's folder: the writing folder of a stopped run, set aside whole.
+constexpr const char* SetAsideRunName = "stopped-run";
 
 constexpr const char* StateStored = "stored";
 constexpr const char* StatePlacing = "placing";
@@ -836,9 +838,23 @@ bool PreplotRunJournal::Rollback(std::string& error)
     // The version folder's files first, then this run's own files go, so that
     // the stores are put back in the room the run found. What could not be put
     // back stays with its copies for the next recovery.
+    const bool large = stopped && IsLargeToRemove();
+    if (large && state == StateUndoing)
+        SetAsidePlacedFiles();
     const bool moved = state != StateUndoing || UndoMoves(error);
-    RemoveWrittenFiles(moved);
-    if (!moved || !RestoreStores(error) || !RestoreProjectFile(error)) {
+    const bool setAside = large && moved && SetAsideWritingFolder();
+    if (!setAside)
+        RemoveWrittenFiles(moved);
+    bool restored = moved && RestoreStores(error);
+    if (!restored && setAside) {
+        // The room the set-aside files hold may be what the stores need.
+        std::error_code ignored;
+        fs::remove_all(fs::path(folderPath) / SetAsideRunName, ignored);
+        restored = RestoreStores(error);
+    }
+    removeAfterward = setAside;
+    if (!restored || !RestoreProjectFile(error)) {
+        removeAfterward = false;
         if (folder)
             folder->Keep();
         resolved = true;
@@ -868,6 +884,51 @@ void PreplotRunJournal::RemoveWrittenFiles(bool allMovedBack) const
             std::error_code ignored;
             fs::remove_all(entry->path(), ignored);
         }
+}
+
+bool PreplotRunJournal::IsLargeToRemove() const
+{
+    // About a second a gigabyte to remove; a rename takes no time.
+    constexpr std::uintmax_t LargeBytes = 64u << 20;
+    if (folderPath.empty())
+        return false;
+    std::uintmax_t bytes = App::OwnedFolder::BytesUnder(folderPath);
+    if (writingFolder.empty() || !MayChange(writingFolder))
+        return bytes >= LargeBytes;
+    bytes += App::OwnedFolder::BytesUnder(writingFolder);
+    const fs::path versionPath = versionFolder;
+    for (const Move& move : moves) {
+        if (move.place && !move.identity.empty() && FileIdentity(versionPath / move.name) == move.identity)
+            bytes += App::OwnedFolder::BytesUnder((versionPath / move.name).string());
+    }
+    return bytes >= LargeBytes;
+}
+
+void PreplotRunJournal::SetAsidePlacedFiles() const
+{
+    if (!MayChange(versionFolder) || !IsFolder(writingFolder))
+        return;
+    // Back where they were written: the undo then finds them gone from the version folder.
+    for (const Move& move : moves) {
+        const fs::path destination = fs::path(versionFolder) / move.name;
+        const fs::path fresh = fs::path(writingFolder) / move.name;
+        if (move.place && !move.identity.empty() && !Exists(fresh) && FileIdentity(destination) == move.identity)
+            (void)std::rename(destination.c_str(), fresh.c_str());
+    }
+}
+
+bool PreplotRunJournal::SetAsideWritingFolder()
+{
+    // None made yet, or not this journal's to change: only the copies are set aside.
+    if (writingFolder.empty() || !MayChange(writingFolder) || !IsFolder(writingFolder))
+        return true;
+    // Only a folder that holds none of the previous files any more; on another
+    // file system than the journal's the files are removed one by one.
+    std::error_code code;
+    const fs::path replaced = fs::path(writingFolder) / SetAsideFolderName;
+    if (IsFolder(replaced) && !fs::is_empty(replaced, code))
+        return false;
+    return std::rename(writingFolder.c_str(), (fs::path(folderPath) / SetAsideRunName).c_str()) == 0;
 }
 
 bool PreplotRunJournal::RestoreProjectFile(std::string& error) const
@@ -997,6 +1058,16 @@ void PreplotRunJournal::RemoveFolders()
         for (fs::directory_iterator entry(versionFolder, code), end; !code && entry != end; entry.increment(code))
             if (entry->path().filename().string().rfind(start, 0) == 0 && IsFolder(entry->path()))
                 fs::remove_all(entry->path(), ignored);
+    }
+    if (removeAfterward) {
+        // Without its journal the folder is a leftover the next recovery removes,
+        // if the removal after the run's answer does not come first.
+        if (::unlink((fs::path(folderPath) / JournalName).c_str()) == 0 || errno == ENOENT) {
+            App::OwnedFolder::RemoveAfterward(folderPath);
+            if (folder)
+                folder->Keep();
+            return;
+        }
     }
     if (folder)
         folder->Remove();

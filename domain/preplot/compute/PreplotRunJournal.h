@@ -129,6 +129,10 @@ public:
     // when something could not be put back: the folder then stays for the next
     // Recover, which tries again.
     bool Rollback(std::string& error);
+    // A run stopped by the user: its rollback sets its own big files aside at
+    // once (renamed into the journal's folder, with the copies), to be removed
+    // after the run's answer, rather than removing them one by one.
+    void SetStopped() { stopped = true; }
     bool IsResolved() const { return resolved; }
     // The hidden folder of the copies and the journal.
     const std::string& GetFolder() const;
@@ -176,6 +180,13 @@ private:
     // A version folder renamed since the run (its writing folder inside it,
     // not where the journal says): found beside its old name.
     void FindRenamedVersionFolder();
+    // A stopped run's files and the copies, when large: the files placed back
+    // into the writing folder before the moves are undone, then the writing
+    // folder into the journal's folder. True when set aside (the journal's
+    // folder then goes afterward).
+    bool IsLargeToRemove() const;
+    void SetAsidePlacedFiles() const;
+    bool SetAsideWritingFolder();
     bool RestoreProjectFile(std::string& error) const;
     bool WriteJournal(std::string& error) const;
     bool UndoMoves(std::string& error) const;
@@ -197,6 +208,8 @@ private:
     bool dated = false;       // the project file's writing began
     std::function<bool(std::string&)> projectWriter;
     bool resolved = false;
+    bool stopped = false;
+    bool removeAfterward = false;  // the journal's folder goes after the run's answer
 };
 
 }  // namespace Domain

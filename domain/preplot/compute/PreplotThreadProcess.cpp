@@ -4,6 +4,7 @@
 #include "app/Logger.h"
 #include "app/OwnedFolder.h"
 #include "app/StepPause.h"
+#include "app/ThreadFallback.h"
 #include "app/db/SQLite.h"
 #include "domain/epsg/crs/CRSSelectionChoice.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
@@ -299,6 +300,8 @@ void PreplotThreadProcess::ResolveJournal()
     }
     if (journal) {
         std::string error;
+        if (!keep && abortRequested)
+            journal->SetStopped();
         if (keep) {
             (void)journal->Commit(error);
         } else if (!journal->Rollback(error)) {
@@ -472,6 +475,10 @@ void PreplotThreadProcess::RunSecondaryCRS()
 
 void PreplotThreadProcess::Finish()
 {
+    // The work done without a thread the system refused.
+    if (Logger* logger = GetLogger())
+        for (const std::string& note : App::TakeThreadRefusedNotes())
+            logger->Write(note);
     if (process) {
         AddMessagesFrom(*process);
         storedLineCount = process->savedLineCount;

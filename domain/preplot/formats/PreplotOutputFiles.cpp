@@ -1,6 +1,7 @@
 #include "domain/preplot/formats/PreplotOutputFiles.h"
 
 #include "app/StepPause.h"
+#include "app/ThreadFallback.h"
 #include "domain/preplot/formats/FixedColumns.h"
 #include "domain/preplot/formats/PreplotDXFFileWriter.h"
 #include "domain/preplot/formats/PreplotKMLFileWriter.h"
@@ -298,7 +299,7 @@ void PreplotOutputFiles::WriteFiles()
         sailStepped += WritePass(receivers, data->receiverLines);
     } else {
         BeginReceiverLines(baseName, receivers);
-        sailFiles = std::async(std::launch::async, [&] {
+        sailFiles = App::AsyncOrDeferred("the sail lines' files", [&] {
             sailStepped = WritePass(sail, data->sailLines);
             sailStepped += WritePass(receivers, data->receiverLines);
         });

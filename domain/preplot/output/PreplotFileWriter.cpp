@@ -7,6 +7,7 @@
 #include "app/Logger.h"
 #include "app/MathUtils.h"
 #include "app/StringUtils.h"
+#include "app/ThreadFallback.h"
 #include "app/VersionInfo.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/operations/Geodetic.h"
@@ -408,10 +409,12 @@ std::size_t WriteLinesInParallel(const PreplotFileWriterData& data, const std::v
     LineHandOff handOff(writers.size(), steppers.size());
     std::string steppingError;  // read by the first writer's thread after Finish
     std::vector<std::exception_ptr> thrown(writers.size() + 1);
-    std::vector<std::thread> threads;
-    threads.reserve(writers.size());
-    for (std::size_t w = 0; w < writers.size(); ++w) {
-        threads.emplace_back([&, w] {
+    // Every writer takes each line in turn: a writer without its thread would
+    // hold the others up, so without a thread for each they write one after the other.
+    App::ThreadGroup threads;
+    const bool started = threads.Start(
+        writers.size(),
+        [&](std::size_t w) {
             LineWriter& writer = *writers[w];
             for (std::size_t index = 0;; ++index) {
                 LineHandOff::Slot* slot = handOff.Take(index);
@@ -435,8 +438,10 @@ std::size_t WriteLinesInParallel(const PreplotFileWriterData& data, const std::v
             } catch (...) {
                 thrown[w] = std::current_exception();
             }
-        });
-    }
+        },
+        "the writers of a line pass", "its files are written one after the other");
+    if (!started)
+        return WriteLinesInTurn(data, lines, writers);
     try {
         for (std::size_t index = 0; index < lines.size(); ++index) {
             if (data.abortRequested)
@@ -450,8 +455,7 @@ std::size_t WriteLinesInParallel(const PreplotFileWriterData& data, const std::v
         thrown.back() = std::current_exception();
     }
     handOff.Finish();
-    for (std::thread& thread : threads)
-        thread.join();
+    threads.Join();
     for (const std::exception_ptr& exception : thrown)
         if (exception)
             std::rethrow_exception(exception);

@@ -125,6 +125,7 @@ public:
     }
     void Resume() { ASSERT_EQ(::write(inputPipe, "\n", 1), 1); }
     void Signal(int signalNumber) { ::kill(pid, signalNumber); }
+    pid_t Pid() const { return pid; }
     // The exit status, or 128 and the signal that ended it; standard error read to its end.
     int Wait()
     {

@@ -3,8 +3,7 @@
 // process held at the step (KORVATEL_PAUSE_AT=full-fold) until the test signals it.
 
 #include "gui/main/CommandLine.h"
-#include "gui/main/tests/ChildRun.h"
-#include "gui/main/tests/ExampleRun.h"
+#include "gui/main/tests/ChildRunExample.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ExampleRunSupport::ExampleRun;
 using RunTestSupport::ChildRun;
 
-class FullFoldStopTest : public ExampleRun {
-protected:
-    void SetUp() override
-    {
-        ExampleRun::SetUp();
-        if (IsSkipped())
-            return;
-        Copy("survey3d");
-        fs::create_directories(folder / "config");
-        fs::create_directories(folder / "tmp");
-    }
-};
+class FullFoldStopTest : public RunTestSupport::ChildRunExample {};
 
 }  // namespace
 
@@ -44,11 +31,7 @@ TEST_F(FullFoldStopTest, TermSignalWhileTheFullFoldPolygonIsBuiltEndsTheRunWithi
         project.geometry.sail_line_separation_mode = Domain::SailLineSeparationMode::Manual;
         project.geometry.sail_line_separation = 25.0;
     });
-    ChildRun::Options options;
-    options.environment = {{"XDG_CONFIG_HOME", PathOf("config")},
-                           {"TMPDIR", PathOf("tmp")},
-                           {"KORVATEL_PAUSE_AT", "full-fold"}};
-    ChildRun run(ProjectPath(), PathOf("run.log"), options);
+    ChildRun run(ProjectPath(), PathOf("run.log"), ChildOptions("full-fold"));
     ASSERT_TRUE(run.WaitForPause("full-fold")) << run.errorText << run.Log();
     const auto signalled = std::chrono::steady_clock::now();
     run.Signal(SIGTERM);

@@ -3,6 +3,7 @@
 #include "app/AppUtils.h"
 #include "app/FileUtils.h"
 #include "app/IniSettings.h"
+#include "app/OwnedFolder.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/Settings.h"
@@ -1032,6 +1033,9 @@ void TMainForm::ProcessStarted()
 
 void TMainForm::ProcessStopped()
 {
+    // The big files a stopped run set aside go now that its answer is shown,
+    // while the window goes on.
+    App::OwnedFolder::RemoveSetAside(true);
     if (shuttingDown)
         return;
     ShowProcessIdle();
@@ -1101,10 +1105,17 @@ void TMainForm::RunWithProgress(const std::string& caption, const std::string& t
     const std::unique_ptr<QProgressDialog> progress = CreateProgressWindow(this, caption, text);
     progress->show();
     std::atomic<bool> done{false};
-    std::thread worker([&] {
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            work();
+            done = true;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the work is done here, the window still until it ends.
         work();
-        done = true;
-    });
+        return;
+    }
     // The window keeps painting and the marquee moving while the work goes on.
     QEventLoop loop;
     QTimer poll;

@@ -4,6 +4,7 @@
 // runs' sets of files.
 
 #include "app/FileUtils.h"
+#include "app/OwnedFolder.h"
 #include "app/db/SQLite.h"
 #include "app/tests/TestSupport.h"
 #include "domain/preplot/compute/PreplotRunJournal.h"
@@ -436,3 +437,81 @@ TEST_F(PreplotRunJournalTest, PlacingThatWouldRemoveAnotherProjectsPlacedFilesIs
 }
 
 }  // namespace
+
+TEST_F(PreplotRunJournalTest, StoppedRunSetsItsBigFilesAsideAtOnceAndTheyGoAfterItsAnswer)
+{
+    struct Case {
+        const char* name;
+        bool stopped;          // by the user; else failed
+        std::uintmax_t bytes;  // of the new P1/90
+        int stopAtMove;        // the moves made before the stop
+        bool setAside;
+    };
+    constexpr std::uintmax_t Big = 100u << 20;
+    const std::vector<Case> cases = {
+        {"stopped before the first move", true, Big, 0, true},
+        {"stopped after the big file's move", true, Big, 1, true},
+        {"stopped after the second move", true, Big, 2, true},
+        {"stopped with small files", true, 1000, 1, false},
+        {"failed with big files (the undo needs their room)", false, Big, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+        ASSERT_TRUE(journal) << error;
+        const fs::path writing = ChangeAndWrite(newFiles);
+        // Sparse: the size counts, not the room.
+        fs::resize_file(writing / "survey_V1.P190", c.bytes);
+        int asked = 0;
+        EXPECT_FALSE(journal->PlaceFiles(
+            writing.string(), version.string(), [&] { return asked++ >= c.stopAtMove; }, error));
+        if (c.stopped)
+            journal->SetStopped();
+        EXPECT_TRUE(journal->Rollback(error)) << error;
+        EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+        EXPECT_EQ(Stores(), previousStores);
+        EXPECT_TRUE(HiddenNamesIn(version).empty());
+        const std::vector<std::string> left = HiddenNamesIn(folder);
+        if (!c.setAside) {
+            EXPECT_TRUE(left.empty());
+            continue;
+        }
+        // One folder, without its journal (a leftover for any recovery), with the run's files whole.
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].rfind(".korvatel-journal-", 0), 0u);
+        EXPECT_FALSE(fs::exists(folder / left[0] / "journal"));
+        EXPECT_GE(App::OwnedFolder::BytesUnder(PathOf(left[0])), Big);
+        App::OwnedFolder::RemoveSetAside(false);
+        EXPECT_TRUE(HiddenNamesIn(folder).empty());
+        // Nothing else is left to a recovery.
+        EXPECT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
+        EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+    }
+}
+
+TEST_F(PreplotRunJournalTest, StoppedRunBeforeItsFilesSetsBigCopiesAsideToo)
+{
+    // A preplot database of 70 MB: its copy is as big.
+    {
+        DB::SQLite connection(PathOf("survey.db"), DB::SQLite::ModeReadWrite);
+        connection.ExecuteScript("create table blobs(b blob); insert into blobs values (zeroblob(70000000));");
+    }
+    previousStores = Stores();
+    std::string error;
+    std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+    ASSERT_TRUE(journal) << error;
+    for (const char* store : {"survey.db", "survey.gpf"}) {
+        DB::SQLite connection(PathOf(store), DB::SQLite::ModeReadWrite);
+        connection.ExecuteScript("delete from rows; insert into rows values ('new');");
+    }
+    journal->SetStopped();
+    EXPECT_TRUE(journal->Rollback(error)) << error;
+    EXPECT_EQ(Stores(), previousStores);
+    EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+    const std::vector<std::string> left = HiddenNamesIn(folder);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(fs::exists(folder / left[0] / "journal"));
+    App::OwnedFolder::RemoveSetAside(false);
+    EXPECT_TRUE(HiddenNamesIn(folder).empty());
+}

@@ -5,9 +5,13 @@
 
 #include "app/AboutInfo.h"
 #include "app/AppUtils.h"
+#include "app/OwnedFolder.h"
+#include "app/tests/TestSupport.h"
+#include "app/tests/ThreadsRefused.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "domain/project/model/KorvatelProjectManager.h"
 #include "gui/common/qt/QtGuiDispatcher.h"
 #include "gui/common/qt/StatusBarMediator.h"
 #include "gui/common/qt/QtPrompter.h"
@@ -41,6 +45,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -643,6 +649,75 @@ TEST(PrinterSetupTest, IsThePrinterDialogInSetUpMode)
         if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
             accepting.push_back(button->text().toStdString());
     EXPECT_EQ(accepting, std::vector<std::string>{"OK"});
+}
+
+TEST_F(TMainFormTest, StopOfARunWithBigFilesIsAnsweredAtOnceAndTheFilesItSetAsideGoAfterward)
+{
+    const std::string project = CopyExample("survey3d");
+    const std::filesystem::path projectFolder = std::filesystem::path(project).parent_path();
+    // A 40 km square, every line file at every shot point: half a gigabyte of files.
+    TestSupport::WriteFile(projectFolder / "Input" / "survey_polygon.csv",
+                           "490000.00,5730000.00\r\n530000.00,5730000.00\r\n530000.00,5770000.00\r\n"
+                           "490000.00,5770000.00\r\n");
+    {
+        Domain::KorvatelProject edited;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(project, edited)) << manager.GetErrorText();
+        Domain::OutputParms& output = edited.output;
+        output.output_cmp_lines_p190 = output.output_cmp_lines_p111 = output.output_cmp_lines_sps = true;
+        edited.shot_points.output_interval = 1;
+        ASSERT_TRUE(manager.WriteProject(edited)) << manager.GetErrorText();
+    }
+    Gui::TMainForm& window = Start(project);
+    window.RunButton->click();
+    ASSERT_TRUE(window.Controller().IsProcessRunning());
+    const std::filesystem::path version = projectFolder / "Output" / "Version_1";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return App::OwnedFolder::BytesUnder(version.string()) >= 150000000u; }, 120000));
+    ASSERT_TRUE(window.Controller().IsProcessRunning());
+    const auto journals = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(projectFolder))
+            if (entry.path().filename().string().rfind(".korvatel-journal-", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    prompter.messageAnswers.push_back(Gui::ResultYes);
+    const auto asked = std::chrono::steady_clock::now();
+    window.RunButton->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Controller().IsProcessRunning(); }, 20000));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    std::printf("stopped %.3f s after Yes\n", seconds);
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(window.Controller().GetLastRunOutcome(), Gui::RunOutcome::Aborted);
+    EXPECT_NE(window.LogWindow()->Text().find("Processing aborted."), std::string::npos);
+    // The files the run set aside go on a thread of their own while the window goes on.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return journals().empty(); }, 30000)) << journals().size();
+    EXPECT_TRUE(!std::filesystem::exists(version) || std::filesystem::is_empty(version));
+}
+
+TEST_F(TMainFormTest, RunWhoseThreadCannotStartFailsAndTheWindowReturnsToIdle)
+{
+    Gui::TMainForm& window = Start(CopyExample("survey3d"));
+    {
+        // No thread to be had while the run is launched.
+        const TestSupport::ThreadsRefused refused;
+        window.RunButton->click();
+    }
+    WaitForRun();
+    EXPECT_EQ(window.Controller().GetLastRunOutcome(), Gui::RunOutcome::Failed);
+    EXPECT_FALSE(window.RunButton->isChecked());
+    EXPECT_EQ(window.RunButton->toolTip().toStdString(), "Run");
+    EXPECT_TRUE(window.MainMenuProjectNew->isEnabled());
+    EXPECT_NE(window.LogWindow()->Text().find("Cannot start the run's thread: Resource temporarily unavailable"),
+              std::string::npos);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Processing failed:\n\nCannot start the run's thread: Resource "
+                                                   "temporarily unavailable"});
+    // Nothing written, and the next run goes.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Project().path).parent_path() / "Output" / "Version_1"));
+    prompter.messages.clear();
+    window.RunButton->click();
+    WaitForRun();
+    EXPECT_EQ(window.Controller().GetLastRunOutcome(), Gui::RunOutcome::Succeeded);
 }
 
 }  // namespace
