@@ -25,6 +25,7 @@ struct ParmSummary {
     EntitySummary parameter;
     std::string value;         // in the parameter's own unit
     std::int32_t uomCode = 0;  // 9102 degree, 9201 unity, 9001 metre when known; else 0
+    std::string unitName;      // the unit's own name ("grad", "metre"); empty when not known
 };
 
 struct SpheroidSummary {
@@ -41,6 +42,9 @@ struct PmSummary {
 // Same members as DatumShiftParms, as a TOWGS84 clause takes them: translations in
 // metres, Position Vector rotations in radians, scale difference in ppm.
 struct ToWGS84Parms {
+    // No seven parameters say the shift (a grid-based transformation): a
+    // reader takes its own transformation for the datum.
+    bool omitted = false;
     double xTranslation = 0.0;
     double yTranslation = 0.0;
     double zTranslation = 0.0;
