@@ -55,7 +55,10 @@ struct Place {
 
 const Place Places[] = {
     {31466, "GK2", 2535000.0, 5651000.0, true, 4314, 15949, 15949},    // DHDN, the BETA2007 grid
-    {29873, "RSO", 645000.0, 609000.0, false, 4298, 1852, 1852},       // Hotine variant B, turned grid
+    // Hotine variant B, turned grid; onshore Sabah, where GIS takes the same one
+    // (offshore, where 1852 is the most accurate, GDAL reads the .prj as EPSG 29873 and
+    // PROJ prefers an onshore transformation, 1228, 1.5 m away).
+    {29873, "RSO", 866000.0, 654000.0, false, 4298, 1228, 1228},
     {27572, "LII", 272000.0, 2162000.0, false, 4275, 1193, 8094},      // NTF (Paris), grads
     {2278, "TXSC", 3152000.0, 13529000.0, false, 4269, 1188, 1188},    // US survey feet
     {32631, "UTM31", 490000.0, 5730000.0, false, 4326, 0, 0},          // the example's own
@@ -831,6 +834,24 @@ TEST_F(TransformationToWGS84Run, SecondarySetReachesWGS84FromItsOwnDatum)
         // cs2cs takes RGF93 and ETRS89 to WGS 84 unshifted, as the store does.
         const Place secondary{c.secondaryCode, c.secondaryId, 0.0, 0.0, false, 4326, 0, 0};
         ExpectKMLAtPROJsPositions(secondary, std::string("_") + c.secondaryId + "_V1");
+        // The text report names each projection parameter's unit: NTF's grads, UTM's degrees.
+        int named = 0;
+        for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_" + std::string(place.id) + "_V1.txt")))) {
+            const std::string text = Utils::Trim(line);
+            if (text.rfind("Latitude of natural origin:", 0) == 0 || text.rfind("Longitude of natural origin:", 0) == 0) {
+                EXPECT_TRUE(text.ends_with(place.code == 27572 ? " grad" : " degree")) << text;
+                ++named;
+            }
+            if (text.rfind("False easting:", 0) == 0) {
+                EXPECT_TRUE(text.ends_with(" metre")) << text;
+                ++named;
+            }
+            if (text.rfind("Scale factor at natural origin:", 0) == 0) {
+                EXPECT_TRUE(text.ends_with(" unity")) << text;
+                ++named;
+            }
+        }
+        EXPECT_EQ(named, 4);
         if (place.code != 27572)
             continue;
 
@@ -857,6 +878,65 @@ TEST_F(TransformationToWGS84Run, SecondarySetReachesWGS84FromItsOwnDatum)
         EXPECT_EQ(compared, static_cast<int>(p190.size()));
         EXPECT_GT(compared, 10);
     }
+}
+
+// Gusterberg Grid (Ferro), whose axes point south and west: the P1/11 and P6/11
+// coordinates are its southing and westing, as the header declares them, and PROJ
+// places each P1/11 record where the P1/90 places the same shot point.
+TEST_F(CRSFilesRun, SouthWestOrientatedGridGivesItsP111AndP611CoordinatesInTheAxesDirections)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("cs2cs"))
+        GTEST_SKIP() << "PROJ's cs2cs is needed";
+    const Place place{8044, "GUS", 10000.0, 14000.0, false, 0, 0, 0};
+    // MGI (Ferro) has no transformation of its own to WGS 84 in the store: no KML.
+    RunAt(place, [](Domain::KorvatelProject& project) { project.output.output_kml = false; });
+    std::map<std::string, Position> p190;  // "line SP": longitude, latitude from Greenwich
+    for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_GUS_V1.P190")))) {
+        if (line.size() < 64 || line[0] == 'H' || line.rfind("EOF", 0) == 0)
+            continue;
+        p190[Utils::Trim(line.substr(1, 12)) + " " + std::to_string(std::stoi(line.substr(19, 6)))] = {
+            PackedDMS(line.substr(35, 11), 3), PackedDMS(line.substr(25, 10), 2)};
+    }
+    std::map<std::string, std::string> names;
+    std::vector<std::string> keys;
+    std::vector<Position> axes;
+    for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_GUS_V1.P111")))) {
+        const std::vector<std::string> fields = Fields(line);
+        if (line.rfind("N1,0,", 0) == 0 && fields.size() > 4)
+            names[fields[3]] = fields[4];
+        if (line.rfind("N1,1,", 0) == 0 && fields.size() > 6) {
+            keys.push_back(names[fields[2]] + " " + std::to_string(static_cast<int>(std::stod(fields[4]))));
+            axes.emplace_back(std::stod(fields[5]), std::stod(fields[6]));
+            // Southing and westing of a survey north and east of the grid's origin.
+            EXPECT_LT(axes.back().first, -13999.0) << line;
+            EXPECT_LT(axes.back().second, -9999.0) << line;
+        }
+    }
+    ASSERT_FALSE(axes.empty());
+    // cs2cs takes the CRS's coordinates in its axis order (southing, westing) to MGI from Greenwich.
+    const fs::path input = folder / "gusterberg.txt";
+    std::ostringstream points;
+    points.precision(15);
+    for (const auto& [southing, westing] : axes)
+        points << southing << ' ' << westing << '\n';
+    TestSupport::WriteFile(input, points.str());
+    const std::vector<std::string> converted =
+        Lines(CommandOutput("cs2cs -f %.10f EPSG:8044 EPSG:4312 < '" + input.string() + "' 2>&1"));
+    ASSERT_EQ(converted.size(), axes.size());
+    for (std::size_t k = 0; k < axes.size(); ++k) {
+        const std::vector<double> numbers = Numbers(converted[k]);
+        ASSERT_GE(numbers.size(), 2u) << converted[k];
+        ASSERT_EQ(p190.count(keys[k]), 1u) << keys[k];
+        EXPECT_LT(Metres({numbers[1], numbers[0]}, p190[keys[k]]), 0.5) << keys[k] << ": " << converted[k];
+    }
+    // The P6/11 survey perimeter: its first node, the polygon's south-west corner.
+    std::string node;
+    for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_GUS_V1.P611"))))
+        if (line.rfind("M6,0,", 0) == 0 && node.empty())
+            node = line;
+    EXPECT_TRUE(TextHolds(node, ",-14000.00,-10000.00,")) << node;
 }
 
 }  // namespace
