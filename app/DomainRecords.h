@@ -42,9 +42,6 @@ struct PmSummary {
 // Same members as DatumShiftParms, as a TOWGS84 clause takes them: translations in
 // metres, Position Vector rotations in radians, scale difference in ppm.
 struct ToWGS84Parms {
-    // No seven parameters say the shift (a grid-based transformation): a
-    // reader takes its own transformation for the datum.
-    bool omitted = false;
     double xTranslation = 0.0;
     double yTranslation = 0.0;
     double zTranslation = 0.0;
@@ -52,6 +49,9 @@ struct ToWGS84Parms {
     double yRotation = 0.0;
     double zRotation = 0.0;
     double scaleDifference = 0.0;
+    // No seven parameters say the shift (a grid-based transformation): a
+    // reader takes its own transformation for the datum.
+    bool omitted = false;
 };
 
 // The geodetic description of one CRS. A non-projected CRS keeps every default.

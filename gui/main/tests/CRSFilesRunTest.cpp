@@ -602,10 +602,11 @@ TEST_F(CRSFilesRun, NorthingFirstCRSsGiveTheirP111AndP611CoordinatesInTheHeaders
     }
 }
 
-// PROJ's WGS 84 positions (longitude, latitude) of positions of the CRS given
-// in its own axis order (as P1/11 gives them), through the transformation
-// cs2cs takes at each.
-std::vector<Position> ProjWGS84(int code, const std::vector<Position>& positions, const fs::path& scratch)
+// PROJ's positions (longitude, latitude) in the geographic CRS (WGS 84 unless told)
+// of positions of the CRS given in its own axis order (as P1/11 gives them),
+// through the transformation cs2cs takes at each.
+std::vector<Position> ProjWGS84(int code, const std::vector<Position>& positions, const fs::path& scratch,
+                                int geographicCode = 4326)
 {
     const fs::path input = scratch / "wgs84_in.txt";
     std::ostringstream points;
@@ -614,7 +615,8 @@ std::vector<Position> ProjWGS84(int code, const std::vector<Position>& positions
         points << first << ' ' << second << '\n';
     TestSupport::WriteFile(input, points.str());
     const std::string command =
-        "cs2cs -f %.12f EPSG:" + std::to_string(code) + " EPSG:4326 < '" + input.string() + "' 2>&1";
+        "cs2cs -f %.12f EPSG:" + std::to_string(code) + " EPSG:" + std::to_string(geographicCode) + " < '" +
+        input.string() + "' 2>&1";
     std::vector<Position> converted;
     for (const std::string& line : Lines(CommandOutput(command))) {
         const std::vector<double> numbers = Numbers(line);
@@ -644,6 +646,20 @@ double FarthestKMLPosition(const std::string& kmlPath, const std::vector<Positio
         }
     }
     return farthest;
+}
+
+// Each shot point of a P1/90 file, "line SP", at its longitude and latitude.
+std::map<std::string, Position> P190Places(const std::string& path)
+{
+    std::map<std::string, Position> places;
+    for (const std::string& line : Lines(TestSupport::ReadFile(path))) {
+        if (line.size() < 64 || line[0] == 'H' || line.rfind("EOF", 0) == 0)
+            continue;
+        places[Utils::Trim(line.substr(1, 12)) + " " + std::to_string(std::stoi(line.substr(19, 6)))] = {
+            PackedDMS(line.substr(35, 11), 3), PackedDMS(line.substr(25, 10), 2)};
+    }
+    EXPECT_FALSE(places.empty()) << path;
+    return places;
 }
 
 // "004 53 49.53W" (degrees, minutes, seconds and the hemisphere) in degrees.
@@ -856,22 +872,16 @@ TEST_F(TransformationToWGS84Run, SecondarySetReachesWGS84FromItsOwnDatum)
             continue;
 
         // The point shapefile's degree texts are the P1/90's, shot point by shot point.
-        std::map<std::string, std::pair<double, double>> p190;  // "line SP": latitude, longitude
-        for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_LII_V1.P190")))) {
-            if (line.size() < 64 || line[0] == 'H' || line.rfind("EOF", 0) == 0)
-                continue;
-            const std::string key = Utils::Trim(line.substr(1, 12)) + " " + std::to_string(std::stoi(line.substr(19, 6)));
-            p190[key] = {PackedDMS(line.substr(25, 10), 2), PackedDMS(line.substr(35, 11), 3)};
-        }
+        std::map<std::string, Position> p190 = P190Places(OnlyFile("_LII_V1.P190"));
         ASSERT_FALSE(p190.empty());
         int compared = 0;
         for (const ShotPoint& point : ShotPoints(OnlyFile("_LII_V1.pointm.shp"))) {
             if (p190.count(point.key) == 0)
                 continue;
             constexpr double HundredthOfASecond = 0.01 / 3600.0;
-            EXPECT_NEAR(SpacedDMS(point.longitude), p190[point.key].second, 0.51 * HundredthOfASecond)
+            EXPECT_NEAR(SpacedDMS(point.longitude), p190[point.key].first, 0.51 * HundredthOfASecond)
                 << point.key << ": " << point.longitude;
-            EXPECT_NEAR(SpacedDMS(point.latitude), p190[point.key].first, 0.51 * HundredthOfASecond)
+            EXPECT_NEAR(SpacedDMS(point.latitude), p190[point.key].second, 0.51 * HundredthOfASecond)
                 << point.key << ": " << point.latitude;
             ++compared;
         }
@@ -892,13 +902,7 @@ TEST_F(CRSFilesRun, SouthWestOrientatedGridGivesItsP111AndP611CoordinatesInTheAx
     const Place place{8044, "GUS", 10000.0, 14000.0, false, 0, 0, 0};
     // MGI (Ferro) has no transformation of its own to WGS 84 in the store: no KML.
     RunAt(place, [](Domain::KorvatelProject& project) { project.output.output_kml = false; });
-    std::map<std::string, Position> p190;  // "line SP": longitude, latitude from Greenwich
-    for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_GUS_V1.P190")))) {
-        if (line.size() < 64 || line[0] == 'H' || line.rfind("EOF", 0) == 0)
-            continue;
-        p190[Utils::Trim(line.substr(1, 12)) + " " + std::to_string(std::stoi(line.substr(19, 6)))] = {
-            PackedDMS(line.substr(35, 11), 3), PackedDMS(line.substr(25, 10), 2)};
-    }
+    std::map<std::string, Position> p190 = P190Places(OnlyFile("_GUS_V1.P190"));
     std::map<std::string, std::string> names;
     std::vector<std::string> keys;
     std::vector<Position> axes;
@@ -916,20 +920,11 @@ TEST_F(CRSFilesRun, SouthWestOrientatedGridGivesItsP111AndP611CoordinatesInTheAx
     }
     ASSERT_FALSE(axes.empty());
     // cs2cs takes the CRS's coordinates in its axis order (southing, westing) to MGI from Greenwich.
-    const fs::path input = folder / "gusterberg.txt";
-    std::ostringstream points;
-    points.precision(15);
-    for (const auto& [southing, westing] : axes)
-        points << southing << ' ' << westing << '\n';
-    TestSupport::WriteFile(input, points.str());
-    const std::vector<std::string> converted =
-        Lines(CommandOutput("cs2cs -f %.10f EPSG:8044 EPSG:4312 < '" + input.string() + "' 2>&1"));
+    const std::vector<Position> converted = ProjWGS84(place.code, axes, folder, 4312);
     ASSERT_EQ(converted.size(), axes.size());
     for (std::size_t k = 0; k < axes.size(); ++k) {
-        const std::vector<double> numbers = Numbers(converted[k]);
-        ASSERT_GE(numbers.size(), 2u) << converted[k];
         ASSERT_EQ(p190.count(keys[k]), 1u) << keys[k];
-        EXPECT_LT(Metres({numbers[1], numbers[0]}, p190[keys[k]]), 0.5) << keys[k] << ": " << converted[k];
+        EXPECT_LT(Metres(converted[k], p190[keys[k]]), 0.5) << keys[k];
     }
     // The P6/11 survey perimeter: its first node, the polygon's south-west corner.
     std::string node;
