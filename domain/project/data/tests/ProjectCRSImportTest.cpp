@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -201,6 +202,25 @@ TEST_F(ProjectCRSImportTest, SecondaryDatumGetsItsOwnTransformationBesideTheSurv
     ASSERT_TRUE(Import(geodetic, Area(51.72, 51.74, 2.85, 2.88))) << error;
     EXPECT_EQ(TransformationsToWGS84(23031), std::vector<std::int32_t>{1311});
     EXPECT_EQ(TransformationsToWGS84(25831), std::vector<std::int32_t>{1149});
+}
+
+TEST(SurveyAreaTest, SurveyAcrossTheAntimeridianSpansItsNarrowSide)
+{
+    Domain::SurveyArea area;
+    EXPECT_FALSE(area.IsKnown());
+    area.Add(-44.1, 179.8);
+    area.Add(-43.9, -179.7);
+    area.Add(std::nan(""), 0.0);  // a position without latitude and longitude counts not
+    ASSERT_TRUE(area.IsKnown());
+    EXPECT_EQ(area.West(), 179.8);
+    EXPECT_EQ(area.East(), -179.7);
+    EXPECT_EQ(area.Text(), "latitude -44.10 to -43.90, longitude 179.80 to -179.70");
+
+    Domain::SurveyArea plain;
+    plain.Add(51.72, 2.85);
+    plain.Add(51.74, 2.88);
+    EXPECT_EQ(plain.West(), 2.85);
+    EXPECT_EQ(plain.East(), 2.88);
 }
 
 }  // namespace
