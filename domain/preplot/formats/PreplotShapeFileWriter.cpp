@@ -416,19 +416,12 @@ void PreplotShapeFileWriter::WritePolygonFile(const std::string& baseName, const
 
 // --- Files ------------------------------------------------------------------------------
 
-DatumShiftParms PreplotShapeFileWriter::StoredDatumShift() const
+ToWGS84Parms PreplotShapeFileWriter::StoredDatumShift() const
 {
-    return data.epsg && data.epsg->GetProjectCRS() ? data.epsg->GetToWGS84Parameters() : DatumShiftParms{};
-}
-
-void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes) { WritePrjFile(shapes, StoredDatumShift()); }
-
-void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes, const DatumShiftParms& stored)
-{
-    const EPSG::CoordRefSys* crs = data.epsg ? data.epsg->GetProjectCRS() : nullptr;
-    if (!crs)
-        return;
     ToWGS84Parms toWGS84;
+    if (!data.epsg || !data.epsg->GetProjectCRS())
+        return toWGS84;
+    const DatumShiftParms stored = data.epsg->GetToWGS84Parameters();
     // A grid-based way to WGS 84 has no seven parameters: GIS takes its own for the datum
     // (PROJ's for the place), where a TOWGS84 of zeros would place the shapes off by the whole shift.
     toWGS84.omitted = data.epsg->IsToWGS84WithoutParameters();
@@ -439,7 +432,16 @@ void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes, const DatumSh
     toWGS84.yRotation = stored.yRotation;
     toWGS84.zRotation = stored.zRotation;
     toWGS84.scaleDifference = stored.scaleDifference;
-    shapes.WritePrj(*crs, toWGS84, false);
+    return toWGS84;
+}
+
+void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes) { WritePrjFile(shapes, StoredDatumShift()); }
+
+void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes, const ToWGS84Parms& toWGS84)
+{
+    const EPSG::CoordRefSys* crs = data.epsg ? data.epsg->GetProjectCRS() : nullptr;
+    if (crs)
+        shapes.WritePrj(*crs, toWGS84, false);
 }
 
 bool PreplotShapeFileWriter::CloseFile(ShapeFileWriter& shapes, bool opened)
