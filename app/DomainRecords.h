@@ -25,6 +25,7 @@ struct ParmSummary {
     EntitySummary parameter;
     std::string value;         // in the parameter's own unit
     std::int32_t uomCode = 0;  // 9102 degree, 9201 unity, 9001 metre when known; else 0
+    std::string unitName;      // the unit's own name ("grad", "metre"); empty when not known
 };
 
 struct SpheroidSummary {
@@ -48,6 +49,9 @@ struct ToWGS84Parms {
     double yRotation = 0.0;
     double zRotation = 0.0;
     double scaleDifference = 0.0;
+    // No seven parameters say the shift (a grid-based transformation): a
+    // reader takes its own transformation for the datum.
+    bool omitted = false;
 };
 
 // The geodetic description of one CRS. A non-projected CRS keeps every default.

@@ -145,7 +145,7 @@ const Fixture& GetFixture()
             std::vector<std::string> imported;
             std::string error;
             if (!Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), made.databasesFolder, project.geodetic,
-                                           imported, error)) {
+                                           Domain::SurveyArea{}, imported, error)) {
                 std::fprintf(stderr, "%s: %s\n", name, error.c_str());
                 std::abort();
             }

@@ -243,14 +243,16 @@ std::string ShapeFileWriter::PrjText(const Domain::ProjectionSummary& summary, b
     prj.Piece(12, "[");
     prj.Piece(16, Quoted(summary.ellipsoid.ellipsoid.name) + "," + General12(summary.ellipsoid.semiMajorAxis) + "," +
                       General12(summary.ellipsoid.inverseFlattening));
-    prj.Piece(12, "],");
-    prj.Piece(4, "TOWGS84");
-    prj.Piece(4, "[");
-    prj.Piece(8, General12(shift.xTranslation) + "," + General12(shift.yTranslation) + "," +
-                     General12(shift.zTranslation) + "," + General12(arcSeconds(shift.xRotation)) + "," +
-                     General12(arcSeconds(shift.yRotation)) + "," + General12(arcSeconds(shift.zRotation)) + "," +
-                     General12(shift.scaleDifference));
-    prj.Piece(4, "]");
+    prj.Piece(12, shift.omitted ? "]" : "],");
+    if (!shift.omitted) {
+        prj.Piece(4, "TOWGS84");
+        prj.Piece(4, "[");
+        prj.Piece(8, General12(shift.xTranslation) + "," + General12(shift.yTranslation) + "," +
+                         General12(shift.zTranslation) + "," + General12(arcSeconds(shift.xRotation)) + "," +
+                         General12(arcSeconds(shift.yRotation)) + "," + General12(arcSeconds(shift.zRotation)) +
+                         "," + General12(shift.scaleDifference));
+        prj.Piece(4, "]");
+    }
     prj.Piece(8, "],");
     prj.Piece(8, "PRIMEM");
     prj.Piece(8, "[");

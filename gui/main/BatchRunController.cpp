@@ -16,6 +16,7 @@
 #include "domain/project/data/MultiuserDB.h"
 #include "domain/project/data/PreplotDB.h"
 #include "domain/epsg/store/EPSG_DB.h"
+#include "domain/project/data/InputPositions.h"
 #include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/ProjectLock.h"
@@ -312,9 +313,30 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
     App::PauseAtStep("checking", [this] { return abortRequested.load(); });
     std::vector<std::string> imported;
     std::string importError;
-    if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, imported, importError)) {
+    bool pickPending = false;
+    if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, std::nullopt, imported,
+                                   importError, &pickPending)) {
         logger.WriteError(shown(importError));
         return Fail(ExitCode::RunFailed, shown(importError));
+    }
+    // A CRS whose datum the store cannot take to WGS 84 gets the
+    // transformation a surveyor there would take: where its inputs lie
+    // decides, read through the CRSs just brought in.
+    Domain::SurveyArea area;
+    if (pickPending) {
+        {
+            Domain::ModuleData placed(folder);
+            placed.geodeticsBeforeInputs = true;
+            placed.SetProject(checked);
+            area = Domain::InputPositionsArea(placed);
+        }
+        std::vector<std::string> picked;
+        if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, area, picked,
+                                       importError)) {
+            logger.WriteError(shown(importError));
+            return Fail(ExitCode::RunFailed, shown(importError));
+        }
+        imported.insert(imported.end(), picked.begin(), picked.end());
     }
 
     // The project as the main window would hold it, for the check only.
@@ -344,7 +366,7 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
         return Fail(ExitCode::RunFailed, "the project is read only (another user holds it) and its geodetic file "
                                          "lacks CRSs the run needs");
     if (!imported.empty()) {
-        if (!Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), folder, project.geodetic, imported,
+        if (!Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), folder, project.geodetic, area, imported,
                                        importError)) {
             logger.WriteError(importError);
             return Fail(ExitCode::RunFailed, importError);

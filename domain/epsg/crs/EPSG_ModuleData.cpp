@@ -438,7 +438,36 @@ bool CollectSteps(const CoordOp& operation, std::int32_t fromCode, std::vector<s
     return code == toCode;
 }
 
+// The one Helmert step of the operation from the CRS code onwards, beside
+// longitude rotations (the prime meridian, which a projection text names on
+// its own), and whether it runs reversed; null when the operation does not
+// join or another step (a grid) has no seven parameters.
+const CoordOp* FindHelmertStep(const CoordOp& operation, std::int32_t fromCode, bool& reverse)
+{
+    std::vector<std::pair<const CoordOp*, bool>> steps;
+    std::int32_t reached = 0;
+    if (!CollectSteps(operation, fromCode, steps, reached))
+        return nullptr;
+    const CoordOp* helmert = nullptr;
+    for (const auto& [step, stepReverse] : steps) {
+        if (step->coord_op_method_code == LongitudeRotationMethod)
+            continue;
+        if (helmert || !step->GetMethod() || !step->GetMethod()->IsHelmertMethod())
+            return nullptr;
+        helmert = step;
+        reverse = stepReverse;
+    }
+    return helmert;
+}
+
 }  // namespace
+
+bool EPSG_ModuleData::IsToWGS84WithoutParameters() const
+{
+    const CoordOp* operation = FindTransformationToWGS84();
+    bool reverse = false;
+    return operation && baseGeographicCRS && !FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse);
+}
 
 Domain::DatumShiftParms EPSG_ModuleData::GetToWGS84Parameters() const
 {
@@ -446,22 +475,8 @@ Domain::DatumShiftParms EPSG_ModuleData::GetToWGS84Parameters() const
     const CoordOp* operation = FindTransformationToWGS84();
     if (!operation || !baseGeographicCRS)
         return parms;
-    std::vector<std::pair<const CoordOp*, bool>> steps;
-    std::int32_t reached = 0;
-    if (!CollectSteps(*operation, baseGeographicCRS->GetCode(), steps, reached))
-        return parms;
-    // One Helmert step, beside longitude rotations (the prime meridian, which a
-    // projection text names on its own); any other step has no seven parameters.
-    const CoordOp* helmert = nullptr;
     bool reverse = false;
-    for (const auto& [step, stepReverse] : steps) {
-        if (step->coord_op_method_code == LongitudeRotationMethod)
-            continue;
-        if (helmert || !step->GetMethod() || !step->GetMethod()->IsHelmertMethod())
-            return parms;
-        helmert = step;
-        reverse = stepReverse;
-    }
+    const CoordOp* helmert = FindHelmertStep(*operation, baseGeographicCRS->GetCode(), reverse);
     if (!helmert)
         return parms;
     Domain::DatumShiftParms values = helmert->GetHelmertParameters();

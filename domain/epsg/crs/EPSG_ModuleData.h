@@ -96,6 +96,10 @@ public:
     // translations in metres, scale difference in parts per million. All zero
     // without such an operation or when it is not one Helmert step.
     Domain::DatumShiftParms GetToWGS84Parameters() const;
+    // The stored operation to WGS 84 is no Helmert step (beside longitude
+    // rotations): a grid-based one, whose shift no seven parameters say.
+    // False without such an operation.
+    bool IsToWGS84WithoutParameters() const;
     // The last conversion of method 9659 of the working store; null when none.
     CoordOp* FindGeographic3DTo2DConversion() const;
 

@@ -209,7 +209,12 @@ void CoordOp::SummariseMethod(Domain::EntitySummary& methodSummary,
         if (parameter) {
             parm.parameter.code = parameter->GetCode();
             parm.parameter.name = parameter->GetName();
-            parm.value = parameter->FormatValue(FindParameterValue(parameter->parameter_code));
+            const CoordOpParmVal* value = FindParameterValue(parameter->parameter_code);
+            parm.value = parameter->FormatValue(value);
+            if (const UOM* unit = value && !parameter->IsFileReference() ? value->GetUOM() : nullptr) {
+                parm.uomCode = unit->GetCode();
+                parm.unitName = unit->GetName();
+            }
         }
         parameters.push_back(parm);
     }

@@ -8,6 +8,25 @@ std::string ScopedEntity::ScopeTextOr(const std::string& scopeColumn) const {
     return scope ? scope->scope : scopeColumn;
 }
 
+bool ScopedEntity::GetAreaOfUseBounds(double& south, double& north, double& west, double& east) const
+{
+    if (extent) {
+        south = extent->bbox_south_bound_lat;
+        north = extent->bbox_north_bound_lat;
+        west = extent->bbox_west_bound_lon;
+        east = extent->bbox_east_bound_lon;
+        return true;
+    }
+    if (area) {
+        south = area->area_south_bound_lat;
+        north = area->area_north_bound_lat;
+        west = area->area_west_bound_lon;
+        east = area->area_east_bound_lon;
+        return true;
+    }
+    return false;
+}
+
 void ScopedEntity::DescribeAreaAndExtent(DescriptionLines& lines, int level) const {
     DescribeChildren({area, extent}, lines, level);
 }

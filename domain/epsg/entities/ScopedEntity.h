@@ -21,6 +21,10 @@ public:
     void SetExtent(Extent* value) { extent = value; }
     Scope* GetScope() const { return scope; }
     void SetScope(Scope* value) { scope = value; }
+    // The bounds of the area of use in degrees (west greater than east across
+    // the antimeridian): the dataset-10 extent, else the older area; false
+    // when neither is resolved.
+    bool GetAreaOfUseBounds(double& south, double& north, double& west, double& east) const;
 
 protected:
     explicit ScopedEntity(EntityType type) : Entity(type) {}

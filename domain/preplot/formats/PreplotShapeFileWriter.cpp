@@ -64,9 +64,11 @@ std::string RecordLetter(const PreplotFileWriterData& data)
     return std::string(1, data.project.shot_points.GetRecordCodeChar());
 }
 
-// The columns both line layouts share: the start of first, the end of last.
-void FillLegRecord(const std::string& letter, const std::string& lineName, int leg, const PreplotLineSegment& first,
-                   const PreplotLineSegment& last, App::Shapefiles::DBRecordPolylineLeg& record)
+// The columns both line layouts share: the start of first, the end of last,
+// the longitudes from Greenwich as every other file gives them.
+void FillLegRecord(const PreplotFileWriterData& data, const std::string& letter, const std::string& lineName, int leg,
+                   const PreplotLineSegment& first, const PreplotLineSegment& last,
+                   App::Shapefiles::DBRecordPolylineLeg& record)
 {
     record = {};
     record.Record = letter;
@@ -74,12 +76,12 @@ void FillLegRecord(const std::string& letter, const std::string& lineName, int l
     record.Leg = leg;
     record.FSP = first.fsp;
     record.SOL_Lat = PreplotShapeFileWriter::FormatDegreeText(first.lat1, false);
-    record.SOL_Lon = PreplotShapeFileWriter::FormatDegreeText(first.lon1, true);
+    record.SOL_Lon = PreplotShapeFileWriter::FormatDegreeText(data.GreenwichLongitude(first.lon1), true);
     record.SOL_E = first.E1;
     record.SOL_N = first.N1;
     record.LSP = last.lsp;
     record.EOL_Lat = PreplotShapeFileWriter::FormatDegreeText(last.lat2, false);
-    record.EOL_Lon = PreplotShapeFileWriter::FormatDegreeText(last.lon2, true);
+    record.EOL_Lon = PreplotShapeFileWriter::FormatDegreeText(data.GreenwichLongitude(last.lon2), true);
     record.EOL_E = last.E2;
     record.EOL_N = last.N2;
 }
@@ -198,7 +200,7 @@ void PreplotShapeFileWriter::WriteLineShapes(ShapeFileWriter& shapes, const std:
         polyline.points.push_back({last.E2, last.N2, 0.0, last.lsp});
         if (!shapes.WritePolyline(shapeNumber, polyline))
             break;
-        FillLegRecord(letter, line.name, static_cast<int>(k), first, last, record);
+        FillLegRecord(data, letter, line.name, static_cast<int>(k), first, last, record);
         CountRow(shapes.WritePolylineLegRecord(shapeNumber, record));
         ++shapeNumber;
     }
@@ -239,7 +241,7 @@ void PreplotShapeFileWriter::WriteLegShapes(ShapeFileWriter& shapes, const std::
                     change += 2.0 * Pi;
             }
             previousAzimuth = azimuth;
-            FillLegRecord(letter, line.name, static_cast<int>(j) + 1, segment, segment, record);
+            FillLegRecord(data, letter, line.name, static_cast<int>(j) + 1, segment, segment, record);
             record.Grd_Dist = std::sqrt(dE * dE + dN * dN);
             record.Grd_Az = azimuth * App::RadToDeg;
             record.Grd_DeltAz = change * App::RadToDeg;
@@ -347,7 +349,7 @@ void PreplotShapeFileWriter::FillPointRecord(const std::string& label, int sourc
     record.OtherID.clear();
     record.SP = point.sp;
     FormatDegreeText(point.lat, false, record.Latitude);
-    FormatDegreeText(point.lon, true, record.Longitude);
+    FormatDegreeText(data.GreenwichLongitude(point.lon), true, record.Longitude);
     record.Easting = point.e;
     record.Northing = point.n;
     record.WaterDepth = 0.0;
@@ -414,19 +416,15 @@ void PreplotShapeFileWriter::WritePolygonFile(const std::string& baseName, const
 
 // --- Files ------------------------------------------------------------------------------
 
-DatumShiftParms PreplotShapeFileWriter::StoredDatumShift() const
+ToWGS84Parms PreplotShapeFileWriter::StoredDatumShift() const
 {
-    return data.epsg && data.epsg->GetProjectCRS() ? data.epsg->GetToWGS84Parameters() : DatumShiftParms{};
-}
-
-void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes) { WritePrjFile(shapes, StoredDatumShift()); }
-
-void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes, const DatumShiftParms& stored)
-{
-    const EPSG::CoordRefSys* crs = data.epsg ? data.epsg->GetProjectCRS() : nullptr;
-    if (!crs)
-        return;
     ToWGS84Parms toWGS84;
+    if (!data.epsg || !data.epsg->GetProjectCRS())
+        return toWGS84;
+    const DatumShiftParms stored = data.epsg->GetToWGS84Parameters();
+    // A grid-based way to WGS 84 has no seven parameters: GIS takes its own for the datum
+    // (PROJ's for the place), where a TOWGS84 of zeros would place the shapes off by the whole shift.
+    toWGS84.omitted = data.epsg->IsToWGS84WithoutParameters();
     toWGS84.xTranslation = stored.xTranslation;
     toWGS84.yTranslation = stored.yTranslation;
     toWGS84.zTranslation = stored.zTranslation;
@@ -434,7 +432,16 @@ void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes, const DatumSh
     toWGS84.yRotation = stored.yRotation;
     toWGS84.zRotation = stored.zRotation;
     toWGS84.scaleDifference = stored.scaleDifference;
-    shapes.WritePrj(*crs, toWGS84, false);
+    return toWGS84;
+}
+
+void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes) { WritePrjFile(shapes, StoredDatumShift()); }
+
+void PreplotShapeFileWriter::WritePrjFile(ShapeFileWriter& shapes, const ToWGS84Parms& toWGS84)
+{
+    const EPSG::CoordRefSys* crs = data.epsg ? data.epsg->GetProjectCRS() : nullptr;
+    if (crs)
+        shapes.WritePrj(*crs, toWGS84, false);
 }
 
 bool PreplotShapeFileWriter::CloseFile(ShapeFileWriter& shapes, bool opened)

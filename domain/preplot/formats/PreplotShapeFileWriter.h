@@ -62,9 +62,10 @@ public:
     void WritePrjFile(App::Shapefiles::ShapeFileWriter& shapes);
     // With the datum shift to WGS 84 read before: a point-M file is ended on
     // the thread its lines were written on, which must not read the geodetic store.
-    void WritePrjFile(App::Shapefiles::ShapeFileWriter& shapes, const DatumShiftParms& stored);
-    // The datum shift of the project's base CRS to WGS 84, as the geodetic store gives it.
-    DatumShiftParms StoredDatumShift() const;
+    void WritePrjFile(App::Shapefiles::ShapeFileWriter& shapes, const ToWGS84Parms& stored);
+    // The datum shift of the project's base CRS to WGS 84, as the geodetic store
+    // gives it (omitted for a grid-based transformation).
+    ToWGS84Parms StoredDatumShift() const;
 
     // "DD MM SS.ssH" (latitude) or "DDD MM SS.ssH" (longitude) of an angle in
     // radians: the widths of the latitude and longitude columns.
@@ -94,7 +95,7 @@ private:
     int pointShapeNumber = 0;
     // The row of the point being written, its texts reused from point to point.
     std::unique_ptr<App::Shapefiles::DBRecordP1Point> pointRecord;
-    DatumShiftParms pointFileDatumShift;
+    ToWGS84Parms pointFileDatumShift;
 };
 
 }  // namespace Domain

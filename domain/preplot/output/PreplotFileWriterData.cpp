@@ -353,8 +353,12 @@ void PreplotFileWriterData::MakeGeodeticText(std::vector<std::string>& target) c
         AddReportLine(target, "Grid units:", epsg->GetProjectCRS()->GetLinearUnitName());
         AddReportNumber(target, "Grid to metric conv", unitFactor, 6, "");
     }
+    // Each in its own unit, named: NTF's are in grads from Paris.
     for (const ParmSummary& parameter : summary.parameters)
-        AddReportLine(target, parameter.parameter.name + ":", parameter.value);
+        AddReportLine(target, parameter.parameter.name + ":",
+                      parameter.unitName.empty() || parameter.value.empty() ? parameter.value
+                                                                              : parameter.value + " " +
+                                                                                    parameter.unitName);
 
     // The test point: the mean of the survey polygon's nodes, else of the ends
     // of the sail lines; a line without segments has no ends and does not count.

@@ -185,27 +185,6 @@ bool CommonModuleData::GridToGeographicDegrees(double easting, double northing, 
 
 namespace {
 
-// The area of use of a CRS in degrees (south, north, west, east): the
-// dataset-10 extent, else the older area; false when it has neither.
-bool AreaOfUse(const EPSG::CoordRefSys& crs, double& south, double& north, double& west, double& east)
-{
-    if (const EPSG::Extent* extent = crs.GetExtent()) {
-        south = extent->bbox_south_bound_lat;
-        north = extent->bbox_north_bound_lat;
-        west = extent->bbox_west_bound_lon;
-        east = extent->bbox_east_bound_lon;
-        return true;
-    }
-    if (const EPSG::Area* area = crs.GetArea()) {
-        south = area->area_south_bound_lat;
-        north = area->area_north_bound_lat;
-        west = area->area_west_bound_lon;
-        east = area->area_east_bound_lon;
-        return true;
-    }
-    return false;
-}
-
 // The longitude's distance in degrees east of west and west of east (an area
 // across the antimeridian has west > east); 0 inside.
 double DegreesOutsideLongitudes(double longitude, double west, double east)
@@ -268,7 +247,7 @@ std::string AreaText(double south, double north, double west, double east)
 // The area of use of the CRS, when it has one with bounds (an area of all zeros tells nothing).
 bool BoundedAreaOfUse(const EPSG::CoordRefSys* crs, double& south, double& north, double& west, double& east)
 {
-    return crs != nullptr && AreaOfUse(*crs, south, north, west, east) && !(south == north && west == east);
+    return crs != nullptr && crs->GetAreaOfUseBounds(south, north, west, east) && !(south == north && west == east);
 }
 
 // Why the grid position is no number a grid can hold; empty when it is one.

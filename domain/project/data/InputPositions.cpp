@@ -43,6 +43,18 @@ void ForEachInputPosition(const CommonModuleData& model,
     }
 }
 
+SurveyArea InputPositionsArea(const CommonModuleData& model)
+{
+    SurveyArea area;
+    ForEachInputPosition(model, [&](const std::string&, double easting, double northing) {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        if (!std::isnan(model.KilometresOutsideAreaOfUse(easting, northing, latitude, longitude)))
+            area.Add(latitude, longitude);
+    });
+    return area;
+}
+
 PassPositionFindings CheckInputsInPassCRS(const CommonModuleData& model)
 {
     const bool secondary = model.project.is_secondary_crs_pass;

@@ -4,6 +4,8 @@
 // origin given in grid coordinates, the nodes of the survey (or source),
 // exclusion polygons, the OBN nodes and a 2D line file's waypoints.
 
+#include "domain/project/data/ProjectCRSImport.h"
+
 #include <functional>
 #include <string>
 
@@ -15,6 +17,11 @@ class CommonModuleData;
 // waypoint 2"), its easting and northing.
 void ForEachInputPosition(const CommonModuleData& model,
                           const std::function<void(const std::string& what, double easting, double northing)>& visit);
+
+// Where the input positions lie (latitude and longitude from Greenwich, each
+// converted in the CRS the data computes in); not known without any that
+// converts.
+SurveyArea InputPositionsArea(const CommonModuleData& model);
 
 // The input positions in the CRS the data computes in, for the run: those
 // outside the CRS's area of use told in one warning naming the farthest and

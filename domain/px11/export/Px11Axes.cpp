@@ -1,6 +1,8 @@
 #include "domain/px11/export/Px11Axes.h"
 
 #include "app/AppTypes.h"
+#include "app/StringUtils.h"
+#include "domain/epsg/entities/CoordOp.h"
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/CoordSys.h"
 #include "domain/epsg/entities/UOM.h"
@@ -17,6 +19,24 @@ const EPSG::UOM* UsableUnit(const EPSG::CoordAxis* axis)
     return unit && unit->CanConvert() ? unit : nullptr;
 }
 
+// Methods whose grid coordinates themselves count to the south and west
+// (Transverse Mercator (South Orientated), Krovak): their axes take them as
+// they are.
+bool MethodCountsSouthWest(const EPSG::CoordRefSys& crs)
+{
+    const EPSG::CoordOp* conversion = crs.GetProjection();
+    const std::int32_t method = conversion ? conversion->coord_op_method_code : 0;
+    return method == 9808 || method == 9819 || method == 1042;
+}
+
+// -1 for an axis pointing south or west, which counts the other way from the
+// grid's northing or easting.
+double AxisSign(const EPSG::CoordAxis& axis)
+{
+    const std::string orientation = Utils::LowerCase(Utils::Trim(axis.coord_axis_orientation));
+    return orientation == "south" || orientation == "west" ? -1.0 : 1.0;
+}
+
 }  // namespace
 
 Px11Axes::Px11Axes(const EPSG::CoordRefSys* crs)
@@ -27,7 +47,12 @@ Px11Axes::Px11Axes(const EPSG::CoordRefSys* crs)
     if (!first || !second)
         return;
     if (crs->IsProjected()) {
-        northingFirst = first->IsNorthAxis();
+        const std::string orientation = Utils::LowerCase(Utils::Trim(first->coord_axis_orientation));
+        northingFirst = first->IsNorthAxis() || orientation == "south" || orientation == "north";
+        if (!MethodCountsSouthWest(*crs)) {
+            firstSign = AxisSign(*first);
+            secondSign = AxisSign(*second);
+        }
         return;
     }
     longitudeFirst = first->IsLongitudeAxis();
@@ -37,7 +62,8 @@ Px11Axes::Px11Axes(const EPSG::CoordRefSys* crs)
 
 std::pair<double, double> Px11Axes::Grid(double easting, double northing) const
 {
-    return northingFirst ? std::pair{northing, easting} : std::pair{easting, northing};
+    const auto [first, second] = northingFirst ? std::pair{northing, easting} : std::pair{easting, northing};
+    return {firstSign * first, secondSign * second};
 }
 
 std::pair<double, double> Px11Axes::Geographic(double latitude, double longitude) const

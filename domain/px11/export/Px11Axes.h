@@ -2,7 +2,9 @@
 // How the coordinates of one CRS go into P1/11 and P6/11 records: in the order and
 // units its axes declare in the header (HC,1,6,1), as a reader following the header
 // takes them. A projected CRS whose first axis is its northing (DHDN / Gauss-Kruger,
-// Poland CS92) gives the northing first; a geographic CRS gives its latitude and
+// Poland CS92) gives the northing first, and one whose axes point south and west
+// (Gusterberg Grid, 8044) its southing and westing, the northing and easting
+// with their signs changed; a geographic CRS gives its latitude and
 // longitude in its axes' units (the grads of NTF (Paris)) from its own prime meridian.
 
 #include <utility>
@@ -30,6 +32,8 @@ public:
 
 private:
     bool northingFirst = false;
+    double firstSign = 1.0;  // -1 for an axis pointing south or west of the grid's own easting and northing
+    double secondSign = 1.0;
     bool longitudeFirst = false;
     const EPSG::UOM* firstUnit = nullptr;
     const EPSG::UOM* secondUnit = nullptr;

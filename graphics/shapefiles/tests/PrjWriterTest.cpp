@@ -74,6 +74,17 @@ TEST_F(PrjWriterTest, WritesTheEsriTextOnOneLine) {
     EXPECT_EQ(WriteAndRead(Utm31()), Utm31Text);
 }
 
+TEST_F(PrjWriterTest, ShiftWithoutSevenParametersLeavesTheDatumToTheReader) {
+    // A grid-based transformation (DHDN's BETA2007): no TOWGS84 of zeros, which
+    // would place the shapes the whole datum shift off.
+    Domain::ProjectionSummary summary = Utm31();
+    summary.toWGS84.omitted = true;
+    const std::string text = WriteAndRead(summary);
+    EXPECT_EQ(text.find("TOWGS84"), std::string::npos) << text;
+    EXPECT_NE(text.find("SPHEROID[\"WGS 84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0]"), std::string::npos)
+        << text;
+}
+
 TEST_F(PrjWriterTest, ShiftUnitsAndParameterlessProjection) {
     Domain::ProjectionSummary summary = Utm31();
     summary.parameters.clear();

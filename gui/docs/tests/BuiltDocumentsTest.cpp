@@ -73,7 +73,7 @@ std::vector<BuiltDocument> Documents()
          {"1 Coordinate reference systems in " + product, "2 Choosing the survey CRS", "3 Transformations to WGS 84",
           "4 The CRS manager", "5 Coordinate conversions", "6 Geodetic files and grids"},
          {"A project reads its coordinates only through its working store.",
-          "the first in code order that can be used on this machine",
+          "It is copied into the working store and the log says which and why",
           "tick Apply transformation through WGS 84 and choose one transformation from each datum to WGS 84",
           "the direction rounded to 0.1°, computes the preplot again there",
           "with the secondary CRS WGS 84 / UTM zone 32N, up to 6.2 m apart."},

@@ -115,7 +115,7 @@ TEST_F(BatchOnControllerTest, BatchAndWindowRunsGiveTheSameRowsAndFilesWithTheSe
         std::vector<std::string> imported;
         std::string error;
         ASSERT_TRUE(Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), App::DefaultDatabasesFolder(),
-                                              project.geodetic, imported, error))
+                                              project.geodetic, Domain::SurveyArea{}, imported, error))
             << error;
     }
     SetSetting(false, "/elsewhere/last.kvprj");

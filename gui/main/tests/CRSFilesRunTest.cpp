@@ -18,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <unistd.h>
@@ -50,8 +54,11 @@ struct Place {
 };
 
 const Place Places[] = {
-    {31466, "GK2", 2535000.0, 5651000.0, true, 4314, 1673, 1673},      // DHDN, Coordinate Frame
-    {29873, "RSO", 645000.0, 609000.0, false, 4298, 1228, 1228},       // Hotine variant B, turned grid
+    {31466, "GK2", 2535000.0, 5651000.0, true, 4314, 15949, 15949},    // DHDN, the BETA2007 grid
+    // Hotine variant B, turned grid; onshore Sabah, where GIS takes the same one
+    // (offshore, where 1852 is the most accurate, GDAL reads the .prj as EPSG 29873 and
+    // PROJ prefers an onshore transformation, 1228, 1.5 m away).
+    {29873, "RSO", 866000.0, 654000.0, false, 4298, 1228, 1228},
     {27572, "LII", 272000.0, 2162000.0, false, 4275, 1193, 8094},      // NTF (Paris), grads
     {2278, "TXSC", 3152000.0, 13529000.0, false, 4269, 1188, 1188},    // US survey feet
     {32631, "UTM31", 490000.0, 5730000.0, false, 4326, 0, 0},          // the example's own
@@ -190,8 +197,9 @@ CheckedFile ReadParisFile(const std::string& path)
 
 class CRSFilesRun : public ExampleRun {
 protected:
-    // survey3d moved to the place with every output on (KML unzipped), run once.
-    void RunAt(const Place& place)
+    // survey3d moved to the place with every output on (KML unzipped), run once;
+    // more settings when asked.
+    void RunAt(const Place& place, const std::function<void(Domain::KorvatelProject&)>& more = {})
     {
         Restart();
         Copy("survey3d");
@@ -199,7 +207,7 @@ protected:
         RewriteCoordinates(folder / "Input" / "survey_polygon.csv", [&place](double E, double N) {
             return std::pair{E - 490000.0 + place.easting, N - 5730000.0 + place.northing};
         });
-        Edit([&place](Domain::KorvatelProject& project) {
+        Edit([&place, &more](Domain::KorvatelProject& project) {
             ReadBack::FillHeaderTexts(project.info);
             project.geodetic.selected_crs_code = place.code;
             project.geodetic.crs_id_1 = place.id;
@@ -211,6 +219,8 @@ protected:
             project.output.output_report_txt = true;
             project.output.output_sail_lines_p111 = true;
             project.output.output_sail_lines_p190 = true;
+            if (more)
+                more(project);
         });
         ASSERT_EQ(Run(), Gui::ExitCode::Success) << place.code << "\n" << out.str() << err.str();
         const std::string log = out.str();
@@ -590,6 +600,338 @@ TEST_F(CRSFilesRun, NorthingFirstCRSsGiveTheirP111AndP611CoordinatesInTheHeaders
         }
         EXPECT_TRUE(polygon) << code;
     }
+}
+
+// PROJ's positions (longitude, latitude) in the geographic CRS (WGS 84 unless told)
+// of positions of the CRS given in its own axis order (as P1/11 gives them),
+// through the transformation cs2cs takes at each.
+std::vector<Position> ProjWGS84(int code, const std::vector<Position>& positions, const fs::path& scratch,
+                                int geographicCode = 4326)
+{
+    const fs::path input = scratch / "wgs84_in.txt";
+    std::ostringstream points;
+    points.precision(15);
+    for (const auto& [first, second] : positions)
+        points << first << ' ' << second << '\n';
+    TestSupport::WriteFile(input, points.str());
+    const std::string command =
+        "cs2cs -f %.12f EPSG:" + std::to_string(code) + " EPSG:" + std::to_string(geographicCode) + " < '" +
+        input.string() + "' 2>&1";
+    std::vector<Position> converted;
+    for (const std::string& line : Lines(CommandOutput(command))) {
+        const std::vector<double> numbers = Numbers(line);
+        if (numbers.size() >= 2)
+            converted.emplace_back(numbers[1], numbers[0]);
+    }
+    EXPECT_EQ(converted.size(), positions.size()) << command;
+    return converted;
+}
+
+// The farthest any position of a KML file (its placemarks and line strings)
+// lies from the nearest of the expected positions (shot points 25 m apart), in metres.
+double FarthestKMLPosition(const std::string& kmlPath, const std::vector<Position>& expected, int& positions)
+{
+    const std::string kml = TestSupport::ReadFile(kmlPath);
+    double farthest = 0.0;
+    positions = 0;
+    for (const char* geometry : {"<Point>", "<LineString>"}) {
+        for (const Placemark& placemark : ReadPlacemarks(kml, geometry)) {
+            for (const Position& point : placemark.points) {
+                double nearest = std::numeric_limits<double>::infinity();
+                for (const Position& candidate : expected)
+                    nearest = std::min(nearest, Metres(point, candidate));
+                farthest = std::max(farthest, nearest);
+                ++positions;
+            }
+        }
+    }
+    return farthest;
+}
+
+// Each shot point of a P1/90 file, "line SP", at its longitude and latitude.
+std::map<std::string, Position> P190Places(const std::string& path)
+{
+    std::map<std::string, Position> places;
+    for (const std::string& line : Lines(TestSupport::ReadFile(path))) {
+        if (line.size() < 64 || line[0] == 'H' || line.rfind("EOF", 0) == 0)
+            continue;
+        places[Utils::Trim(line.substr(1, 12)) + " " + std::to_string(std::stoi(line.substr(19, 6)))] = {
+            PackedDMS(line.substr(35, 11), 3), PackedDMS(line.substr(25, 10), 2)};
+    }
+    EXPECT_FALSE(places.empty()) << path;
+    return places;
+}
+
+// "004 53 49.53W" (degrees, minutes, seconds and the hemisphere) in degrees.
+double SpacedDMS(const std::string& text)
+{
+    const std::vector<double> numbers = Numbers(text);
+    EXPECT_EQ(numbers.size(), 3u) << text;
+    if (numbers.size() != 3 || text.empty())
+        return 0.0;
+    const double value = numbers[0] + numbers[1] / 60.0 + numbers[2] / 3600.0;
+    return text.back() == 'W' || text.back() == 'S' ? -value : value;
+}
+
+class TransformationToWGS84Run : public CRSFilesRun {
+protected:
+    // Every shot point of the point shapefile as GDAL reads it: "line SP", its
+    // grid position (easting, northing) and its latitude and longitude texts.
+    struct ShotPoint {
+        std::string key;
+        Position grid;
+        std::string latitude;
+        std::string longitude;
+    };
+    std::vector<ShotPoint> ShotPoints(const std::string& shapefile) const
+    {
+        const std::vector<std::string> rows = Lines(CommandOutput("ogr2ogr -f CSV /vsistdout/ '" + shapefile + "' 2>&1"));
+        std::vector<ShotPoint> points;
+        if (rows.empty())
+            return points;
+        const auto unquoted = [](std::string field) {
+            field.erase(std::remove(field.begin(), field.end(), '"'), field.end());
+            return field;
+        };
+        std::vector<std::string> header = Fields(rows[0]);
+        const auto column = [&header](const std::string& name) {
+            return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+        };
+        for (std::size_t k = 1; k < rows.size(); ++k) {
+            std::vector<std::string> fields = Fields(rows[k]);
+            if (fields.size() + 1 < header.size())
+                continue;
+            fields.resize(header.size());  // the empty last column has no field of its own
+            for (std::string& field : fields)
+                field = unquoted(field);
+            points.push_back({fields[column("LineName")] + " " +
+                                  std::to_string(static_cast<int>(std::stod(fields[column("SP")]))),
+                              {std::stod(fields[column("Easting")]), std::stod(fields[column("Northing")])},
+                              fields[column("Latitude")], fields[column("Longitude")]});
+        }
+        EXPECT_FALSE(points.empty()) << shapefile;
+        return points;
+    }
+    // Every KML position of the set within 0.5 m of PROJ's for its grid position
+    // through the place's transformation; how far plain cs2cs, which takes its own
+    // at each point, lies is told beside it.
+    void ExpectKMLAtPROJsPositions(const Place& place, const std::string& id)
+    {
+        std::vector<Position> grid;
+        for (const ShotPoint& point : ShotPoints(OnlyFile(id + ".pointm.shp")))
+            grid.push_back(point.grid);
+        std::vector<Position> axes = grid;
+        if (place.northingFirst)
+            for (Position& position : axes)
+                std::swap(position.first, position.second);
+        const std::vector<Position> expected = ProjPositions(place, grid, true, folder);
+        ASSERT_FALSE(expected.empty());
+        int positions = 0;
+        const double farthest = FarthestKMLPosition(OnlyFile(id + ".kml"), expected, positions);
+        EXPECT_GT(positions, 100) << id;
+        EXPECT_LT(farthest, 0.5) << id;
+        int plainPositions = 0;
+        const double plain = FarthestKMLPosition(OnlyFile(id + ".kml"), ProjWGS84(place.code, axes, folder),
+                                                 plainPositions);
+        std::cout << "[ measured ] EPSG " << place.code << " " << id << ": " << positions
+                  << " KML positions, the farthest " << farthest << " m from PROJ's through EPSG "
+                  << place.operation << ", " << plain << " m from plain cs2cs EPSG:" << place.code
+                  << " EPSG:4326\n";
+    }
+    // The line of the file that starts so; empty when none does.
+    std::string Record(const std::string& path, const std::string& start) const
+    {
+        for (const std::string& line : Lines(TestSupport::ReadFile(path)))
+            if (line.rfind(start, 0) == 0)
+                return line;
+        return {};
+    }
+};
+
+// Surveys in CRSs whose datum has many transformations to WGS 84, the project
+// naming none: the run takes PROJ's for the place (not the lowest-coded one,
+// 1075 for ED50 (Turkey), 1195 for OSGB36 (21 m)), says so in its log, and every
+// file that names or applies it agrees.
+TEST_F(TransformationToWGS84Run, RunTakesPROJsTransformationForThePlaceInEveryFile)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("cs2cs"))
+        GTEST_SKIP() << "PROJ's cs2cs is needed";
+    struct Case {
+        Place place;
+        const char* baseName;         // the base geographic CRS as the log names it
+        const char* shiftParameters;  // its P1/90 H1401
+    };
+    // PROJ's choice at each place: projinfo -s EPSG:<base> -t EPSG:4326 --bbox <place>
+    // --spatial-test intersects, first. cs2cs (PROJ 9.1) takes it for OSGB36 and DHDN;
+    // for ED50 it takes 1275 (France), whose area it tests in UTM coordinates, 0.6 m apart.
+    const Case cases[] = {
+        // North Sea, 1 m
+        {{23031, "ED50", 490000.0, 5730000.0, false, 4230, 1311, 1311}, "ED50 (4230)",
+         "WGS84 -89.5 -93.8-123.1 0.000 0.000-0.156 1.2000000"},
+        // Norfolk, 2 m
+        {{27700, "BNG", 600000.0, 300000.0, false, 4277, 1314, 1314}, "OSGB36 (4277)",
+         "WGS84 446.4-125.2 542.1 0.150 0.247 0.842-20.4890000"},
+        // German Bight, 1 m, the BETA2007 grid
+        {{31466, "GK2", 2531060.0, 5950200.0, true, 4314, 15949, 15949}, "DHDN (4314)", "WGS84N/A"},
+    };
+    for (const Case& c : cases) {
+        const Place& place = c.place;
+        SCOPED_TRACE(place.code);
+        RunAt(place);
+        const std::string log = out.str();
+        const std::string op = std::to_string(place.operation);
+        EXPECT_TRUE(TextHolds(log, std::string("Transformation to WGS 84 of ") + c.baseName + ": EPSG " + op + " "))
+            << log;
+        EXPECT_TRUE(TextHolds(log, "whose area of use holds the survey (latitude ")) << log;
+        const std::string id = std::string("_") + place.id + "_V1";
+        ExpectKMLAtPROJsPositions(place, id);
+
+        // P1/11 and P6/11 name it (HC,1,7,0 and HC,1,8,0).
+        for (const char* ending : {".P111", ".P611"}) {
+            const std::string implicit = Record(OnlyFile(id + ending), "HC,1,7,0,");
+            const std::string named = Record(OnlyFile(id + ending), "HC,1,8,0,");
+            EXPECT_TRUE(TextHolds(implicit, "," + op + ",")) << ending << ": " << implicit;
+            EXPECT_TRUE(TextHolds(named, "," + op + ",")) << ending << ": " << named;
+        }
+        // P1/90 gives its seven parameters (none for a grid).
+        const std::string shift = Record(OnlyFile(id + ".P190"), "H1401");
+        EXPECT_TRUE(TextHolds(shift, c.shiftParameters)) << shift;
+
+        // The geodetic file holds that one alone for the datum: a second run keeps it.
+        fs::remove_all(folder / "Output");
+        out.str("");
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+        EXPECT_FALSE(TextHolds(out.str(), "Transformation to WGS 84 of")) << out.str();
+        ExpectKMLAtPROJsPositions(place, id);
+    }
+}
+
+// A secondary CRS on another datum: its set goes to WGS 84 from its own datum
+// (RGF93 and ETRS89 coincide with WGS 84 in the store), not back through the
+// survey's; and the shapefiles of a Paris-meridian survey give Greenwich
+// longitudes, those of its P1/90.
+TEST_F(TransformationToWGS84Run, SecondarySetReachesWGS84FromItsOwnDatum)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("cs2cs") || !HasTool("ogr2ogr"))
+        GTEST_SKIP() << "PROJ's cs2cs and GDAL's ogr2ogr are needed";
+    struct Case {
+        Place place;
+        int secondaryCode;
+        const char* secondaryId;
+        int operation;            // survey CRS to secondary CRS
+        int secondaryToWGS84;     // what the secondary datum brings in
+    };
+    const Case cases[] = {
+        {{27572, "LII", 221960.0, 2140800.0, false, 4275, 1193, 8094}, 2154, "L93", 7811, 1671},
+        {{23031, "ED50", 490000.0, 5730000.0, false, 4230, 1311, 1311}, 25831, "ETRS", 1588, 1149},
+    };
+    for (const Case& c : cases) {
+        const Place& place = c.place;
+        SCOPED_TRACE(place.code);
+        RunAt(place, [&c](Domain::KorvatelProject& project) {
+            project.geodetic.selected_crs_code_2 = c.secondaryCode;
+            project.geodetic.crs_id_2 = c.secondaryId;
+            project.geodetic.selected_op_code = c.operation;
+            project.geodetic.second_crs_active = true;
+            // Inputs a 3D survey never uses, at the survey's centre.
+            for (double* easting : {&project.geometry.spiral_E0, &project.geometry.spiral_E1})
+                *easting = c.place.easting + 1000.0;
+            for (double* northing : {&project.geometry.spiral_N0, &project.geometry.spiral_N1})
+                *northing = c.place.northing + 1000.0;
+        });
+        const std::string log = out.str();
+        EXPECT_TRUE(TextHolds(log, "Imported EPSG transformation " + std::to_string(c.secondaryToWGS84) + " "))
+            << log;
+        ExpectKMLAtPROJsPositions(place, std::string("_") + place.id + "_V1");
+        // cs2cs takes RGF93 and ETRS89 to WGS 84 unshifted, as the store does.
+        const Place secondary{c.secondaryCode, c.secondaryId, 0.0, 0.0, false, 4326, 0, 0};
+        ExpectKMLAtPROJsPositions(secondary, std::string("_") + c.secondaryId + "_V1");
+        // The text report names each projection parameter's unit: NTF's grads, UTM's degrees.
+        int named = 0;
+        for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_" + std::string(place.id) + "_V1.txt")))) {
+            const std::string text = Utils::Trim(line);
+            if (text.rfind("Latitude of natural origin:", 0) == 0 || text.rfind("Longitude of natural origin:", 0) == 0) {
+                EXPECT_TRUE(text.ends_with(place.code == 27572 ? " grad" : " degree")) << text;
+                ++named;
+            }
+            if (text.rfind("False easting:", 0) == 0) {
+                EXPECT_TRUE(text.ends_with(" metre")) << text;
+                ++named;
+            }
+            if (text.rfind("Scale factor at natural origin:", 0) == 0) {
+                EXPECT_TRUE(text.ends_with(" unity")) << text;
+                ++named;
+            }
+        }
+        EXPECT_EQ(named, 4);
+        if (place.code != 27572)
+            continue;
+
+        // The point shapefile's degree texts are the P1/90's, shot point by shot point.
+        std::map<std::string, Position> p190 = P190Places(OnlyFile("_LII_V1.P190"));
+        ASSERT_FALSE(p190.empty());
+        int compared = 0;
+        for (const ShotPoint& point : ShotPoints(OnlyFile("_LII_V1.pointm.shp"))) {
+            if (p190.count(point.key) == 0)
+                continue;
+            constexpr double HundredthOfASecond = 0.01 / 3600.0;
+            EXPECT_NEAR(SpacedDMS(point.longitude), p190[point.key].first, 0.51 * HundredthOfASecond)
+                << point.key << ": " << point.longitude;
+            EXPECT_NEAR(SpacedDMS(point.latitude), p190[point.key].second, 0.51 * HundredthOfASecond)
+                << point.key << ": " << point.latitude;
+            ++compared;
+        }
+        EXPECT_EQ(compared, static_cast<int>(p190.size()));
+        EXPECT_GT(compared, 10);
+    }
+}
+
+// Gusterberg Grid (Ferro), whose axes point south and west: the P1/11 and P6/11
+// coordinates are its southing and westing, as the header declares them, and PROJ
+// places each P1/11 record where the P1/90 places the same shot point.
+TEST_F(CRSFilesRun, SouthWestOrientatedGridGivesItsP111AndP611CoordinatesInTheAxesDirections)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("cs2cs"))
+        GTEST_SKIP() << "PROJ's cs2cs is needed";
+    const Place place{8044, "GUS", 10000.0, 14000.0, false, 0, 0, 0};
+    // MGI (Ferro) has no transformation of its own to WGS 84 in the store: no KML.
+    RunAt(place, [](Domain::KorvatelProject& project) { project.output.output_kml = false; });
+    std::map<std::string, Position> p190 = P190Places(OnlyFile("_GUS_V1.P190"));
+    std::map<std::string, std::string> names;
+    std::vector<std::string> keys;
+    std::vector<Position> axes;
+    for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_GUS_V1.P111")))) {
+        const std::vector<std::string> fields = Fields(line);
+        if (line.rfind("N1,0,", 0) == 0 && fields.size() > 4)
+            names[fields[3]] = fields[4];
+        if (line.rfind("N1,1,", 0) == 0 && fields.size() > 6) {
+            keys.push_back(names[fields[2]] + " " + std::to_string(static_cast<int>(std::stod(fields[4]))));
+            axes.emplace_back(std::stod(fields[5]), std::stod(fields[6]));
+            // Southing and westing of a survey north and east of the grid's origin.
+            EXPECT_LT(axes.back().first, -13999.0) << line;
+            EXPECT_LT(axes.back().second, -9999.0) << line;
+        }
+    }
+    ASSERT_FALSE(axes.empty());
+    // cs2cs takes the CRS's coordinates in its axis order (southing, westing) to MGI from Greenwich.
+    const std::vector<Position> converted = ProjWGS84(place.code, axes, folder, 4312);
+    ASSERT_EQ(converted.size(), axes.size());
+    for (std::size_t k = 0; k < axes.size(); ++k) {
+        ASSERT_EQ(p190.count(keys[k]), 1u) << keys[k];
+        EXPECT_LT(Metres(converted[k], p190[keys[k]]), 0.5) << keys[k];
+    }
+    // The P6/11 survey perimeter: its first node, the polygon's south-west corner.
+    std::string node;
+    for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_GUS_V1.P611"))))
+        if (line.rfind("M6,0,", 0) == 0 && node.empty())
+            node = line;
+    EXPECT_TRUE(TextHolds(node, ",-14000.00,-10000.00,")) << node;
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST_F(ProjectCRSRun, SecondaryPassOnED50ReachesWGS84AsTheSurveyPassDoes)
         fs::remove_all(folder / "Output");
         ASSERT_EQ(Run(), Gui::ExitCode::Success) << "run " << run << "\n" << out.str() << err.str();
         const std::string log = out.str();
-        EXPECT_EQ(Contains(log, "Imported EPSG transformation 1075 into the project's geodetic database"), run == 1)
+        EXPECT_EQ(Contains(log, "Imported EPSG transformation 1311 into the project's geodetic database"), run == 1)
             << log;
         EXPECT_FALSE(Contains(log, "Unable to output secondary CRS")) << log;
         EXPECT_FALSE(Contains(log, "transformation to WGS84")) << log;

@@ -23,6 +23,7 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
 #include "domain/px11/export/FileBuilder.h"
+#include "domain/px11/export/Px11Axes.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/types/Px11DataTypes.h"
 #include "domain/px11/types/Variant.h"
@@ -347,6 +348,28 @@ TEST_F(FileBuilderReferenceStoreTest, EllipsoidInFeetIsWrittenInFeetWithItsUnit)
     EXPECT_EQ(header.HCRecords.HC_UnitsofMeasureDefinition[index].EPSGUnitCode, 9003);
     EXPECT_EQ(header.HCRecords.HC_UnitsofMeasureDefinition[index].BaseUnitNumber, 1);
     EXPECT_GT(ellipsoids[0].InverseFlattening1F, 290.0);
+}
+
+TEST_F(FileBuilderReferenceStoreTest, GridCoordinatesFollowTheAxesOrderAndDirection)
+{
+    struct Case {
+        int code;
+        double first, second;  // of easting 1000, northing 2000
+    };
+    const Case cases[] = {
+        {32631, 1000.0, 2000.0},    // easting, northing
+        {31466, 2000.0, 1000.0},    // DHDN / Gauss-Kruger: northing first
+        {8044, -2000.0, -1000.0},   // Gusterberg Grid: southing, westing
+        {8045, -2000.0, -1000.0},   // St. Stephen Grid: southing, westing
+        {2046, 1000.0, 2000.0},     // Transverse Mercator (South Orientated) counts west and south itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_NE(CRS(c.code), nullptr);
+        const auto [first, second] = Domain::Px11Axes(CRS(c.code)).Grid(1000.0, 2000.0);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+    }
 }
 
 }  // namespace

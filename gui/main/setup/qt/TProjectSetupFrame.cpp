@@ -1,5 +1,6 @@
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 
+#include "domain/project/data/InputPositions.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/ProjectCRSImport.h"
 #include "gui/crs/qt/TMultiCRSSelectionFrame.h"
@@ -382,7 +383,9 @@ bool TProjectSetupFrame::ImportSavedSelection(Domain::EPSG::EPSG_DB& workingStor
     Domain::GeodeticParms geodetic = GetProject().geodetic;
     FrameParmsToGeodeticParms(selection, geodetic);
     Domain::ProjectCRSImport import(workingStore, *referenceStore, model->databasesFolder);
-    if (import.Import(geodetic))
+    // Where the survey's inputs lie, as the model holds them, decides the
+    // transformation to WGS 84 a new datum gets, as in a batch run.
+    if (import.Import(geodetic, Domain::InputPositionsArea(*model)))
         return true;
     reason = import.GetErrorText();
     return false;

@@ -252,7 +252,8 @@ TEST_F(GeodeticJourneyTest, AutoRefreshRunsWithTheSurveyCRSJustSaved)
     EXPECT_EQ(Shown(crs.InputCRSRow), "23031 ED50 / UTM zone 31N");
 
     // The bin grid in the project's geodetic file, which the run reads, goes from
-    // ED50 / UTM zone 31N; the datum's transformation to WGS 84 came with the CRS.
+    // ED50 / UTM zone 31N; the datum's transformation to WGS 84 came with the CRS:
+    // the one for where the survey lies (North Sea, 1 m), not the lowest-coded (Turkey).
     const auto store = ProjectStore();
     ASSERT_FALSE(store->HasError()) << store->GetErrorText();
     std::vector<Domain::EPSG::EntitySummary> operations;
@@ -271,7 +272,8 @@ TEST_F(GeodeticJourneyTest, AutoRefreshRunsWithTheSurveyCRSJustSaved)
     EXPECT_TRUE(store->GetCoordRefSysDAO()->Exists(23031));
     std::vector<Domain::EPSG::CoordOp*> toWGS84;
     store->GetCoordOpDAO()->GetOperationsBetween(4230, 4326, toWGS84);
-    EXPECT_FALSE(toWGS84.empty());
+    ASSERT_EQ(toWGS84.size(), 1u);
+    EXPECT_EQ(toWGS84.front()->GetCode(), 1311);
 }
 
 TEST_F(GeodeticJourneyTest, SecondaryCRSFilesOfTheRunButtonAreTheBatchCommands)

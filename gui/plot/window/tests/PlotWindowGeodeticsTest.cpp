@@ -40,8 +40,8 @@ protected:
             project.geodetic.selected_crs_code = crsCode;
             std::vector<std::string> log;
             std::string error;
-            ASSERT_TRUE(Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), databases, project.geodetic, log,
-                                                  error))
+            ASSERT_TRUE(Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), databases, project.geodetic,
+                                                  Domain::SurveyArea{}, log, error))
                 << error;
         }
     }

@@ -89,7 +89,7 @@ protected:
         std::vector<std::string> log;
         std::string error;
         ASSERT_TRUE(Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), App::DefaultDatabasesFolder(),
-                                              project.geodetic, log, error))
+                                              project.geodetic, Domain::SurveyArea{}, log, error))
             << error;
     }
 

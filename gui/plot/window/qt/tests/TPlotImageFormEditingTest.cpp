@@ -277,7 +277,7 @@ TEST_F(TPlotImageFormEditingTest, LineInfoWindowTakesTheRowsOfARefreshedProject)
     std::vector<std::string> log;
     std::string error;
     ASSERT_TRUE(Domain::ImportProjectCRSs(changed.GetGeodeticFilePath(), App::DefaultDatabasesFolder(),
-                                          changed.geodetic, log, error))
+                                          changed.geodetic, Domain::SurveyArea{}, log, error))
         << error;
     model.SetProject(changed);
     ASSERT_FALSE(model.IsMetricGrid());
