@@ -98,8 +98,13 @@ BinGridParameterValue BinGridParameterInProjectUnits(const Px11Header& header,
         return result;
     const Px11::HC_UnitsofMeasureDefinition* unit = FindUnit(header, parameter.UnitCode);
     if (unit == nullptr) {
-        if (quantity == Quantity::Angle)
-            result.value = BearingOfEPSGUnit(value, parameter.UnitCode);
+        if (quantity == Quantity::Angle && BearingOfEPSGUnit(value, parameter.UnitCode) != value) {
+            result.value = RoundToDigits(BearingOfEPSGUnit(value, parameter.UnitCode));
+            result.converted = true;
+            result.conversion = Utils::FormatGeneralNumber(value) + " " + parameter.UnitsOfMeasureName + " (EPSG " +
+                                std::to_string(parameter.UnitCode) + ") is " + Utils::FormatGeneralNumber(result.value) +
+                                " degree";
+        }
         return result;
     }
     const std::string unitName = unit->UnitName.empty() ? "unit " + std::to_string(unit->UnitNumber) : unit->UnitName;
