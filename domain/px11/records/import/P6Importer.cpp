@@ -88,6 +88,7 @@ std::string BinGridParameterName(std::int32_t code)
 // thousand times the Earth's circumference in metres or feet).
 constexpr double MaxCoordinate = 1e10;
 constexpr std::int32_t ScaleFactorCode = FirstParameterCode + 4;
+constexpr std::int32_t OriginEastingCode = FirstParameterCode + 2;
 // A bin grid is the map grid scaled by a factor near 1: 10 is no bin grid's.
 constexpr double MaxScaleFactor = 10.0;
 
@@ -644,7 +645,12 @@ bool P6Importer::ImportP698()
                           RefuseBinGrid(BinIncrementRefusal(IncrementICode + 1, BinGrid.incrementJ), 0, record) &&
                           of("H1100", BinGridValueRefusal(BinWidthICode, BinGrid.binWidthI)) &&
                           of("H1150", BinGridValueRefusal(BinWidthJCode, BinGrid.binWidthJ)) &&
-                          of("H1200", BinGridValueRefusal(BearingParameterCode, BinGrid.bearingJ));
+                          of("H1200", BinGridValueRefusal(BearingParameterCode, BinGrid.bearingJ)) &&
+                          of("H1000", BinGridValueRefusal(ScaleFactorCode, BinGrid.scaleFactor)) &&
+                          of("H0800", BinGridValueRefusal(FirstParameterCode, BinGrid.originI)) &&
+                          of("H0800", BinGridValueRefusal(FirstParameterCode + 1, BinGrid.originJ)) &&
+                          of("H0900", BinGridValueRefusal(OriginEastingCode, BinGrid.originE)) &&
+                          of("H0900", BinGridValueRefusal(OriginEastingCode + 1, BinGrid.originN));
     }
     if (header.HasBinGridExtent() && !extentFault) {
         const P698BinExtent& extent = header.BinExtent;
