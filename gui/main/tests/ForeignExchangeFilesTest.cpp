@@ -162,21 +162,8 @@ struct CheckingObserver final : Domain::Px11ReaderObserver {
     std::vector<std::string> integrity;
 };
 
-class ForeignExchangeFiles : public ExampleRunSupport::ExampleRun {
+class ForeignExchangeFiles : public ExampleRunSupport::Survey3dRun {
 protected:
-    void SetUp() override
-    {
-        ExampleRun::SetUp();
-        if (IsSkipped())
-            return;
-        Copy("survey3d");
-        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
-    }
-    std::string Written(const std::string& ending) const
-    {
-        const std::vector<std::string> files = OutputFiles(ending);
-        return files.size() == 1 ? files.front() : std::string();
-    }
     // A copy of the written file made over by the edit, its lines ended so.
     std::string Made(const std::string& ending, const LineEdit& edit, const std::string& lineEnd = "\r\n")
     {
@@ -200,14 +187,6 @@ protected:
                 texts.push_back(std::to_string(message.lineNumber) + " " + message.recordCode + ": " + text);
         }
         return Utils::Join(texts, "\n");
-    }
-    static std::size_t LineOf(const std::string& path, const std::string& start)
-    {
-        const std::vector<std::string> lines = Lines(TestSupport::ReadFile(path));
-        for (std::size_t k = 0; k < lines.size(); ++k)
-            if (lines[k].starts_with(start))
-                return k + 1;
-        return 0;
     }
     static CheckingObserver ReadWithEveryCheck(const std::string& path)
     {
