@@ -93,17 +93,24 @@ struct CheckedFile {
     std::vector<std::string> reportedRecords;  // records reported with messages of their own
 };
 
-inline CheckedFile ReadWithEveryCheck(const std::string& path)
+// The file read with every check on, telling the observer; the reader's header.
+inline Domain::Px11Header ReadWithEveryCheck(const std::string& path, Domain::Px11ReaderObserver& observer)
 {
     Domain::Px11CheckOptions options;
     options.Switches.fill(true);
-    MessageObserver observer;
     Domain::Px11Reader reader(path, options, App::DefaultDatabasesFolder(), &observer, nullptr, nullptr);
     reader.Start();
     while (!reader.IsFinished())
         reader.Step();
     reader.Finish();
-    return {reader.GetHeader(), observer.texts, observer.records};
+    return reader.GetHeader();
+}
+
+inline CheckedFile ReadWithEveryCheck(const std::string& path)
+{
+    MessageObserver observer;
+    Domain::Px11Header header = ReadWithEveryCheck(path, observer);
+    return {std::move(header), observer.texts, observer.records};
 }
 
 // Each "E,N" line of a coordinates file replaced by the two values the function

@@ -190,14 +190,8 @@ protected:
     }
     static CheckingObserver ReadWithEveryCheck(const std::string& path)
     {
-        Domain::Px11CheckOptions options;
-        options.Switches.fill(true);
         CheckingObserver observer;
-        Domain::Px11Reader reader(path, options, App::DefaultDatabasesFolder(), &observer, nullptr, nullptr);
-        reader.Start();
-        while (!reader.IsFinished())
-            reader.Step();
-        reader.Finish();
+        ExampleRunSupport::ReadWithEveryCheck(path, observer);
         return observer;
     }
     int made = 0;
