@@ -373,6 +373,10 @@ TEST_F(ForeignExchangeFiles, TheReaderWithItsChecksTellsEachRecordInWords)
          {"holds the character \"\xC3\xA9\" at column"}, {"Reference code PERIMREF"}},
         {"control character in a name", ".P611", SetField("H6,2,0,0", 7, "North\x01South"),
          {"Field 7 \"Name\" holds the character 0x01 at column"}, {}},
+        {"record codes in lower case", ".P611", LowerCase,
+         {"Unrecognised record: the line begins with \"hc\", which is no record code of the format (record codes "
+          "are capitals: \"HC,1,8,4\")"},
+         {}},
         {"foot as 1200/3937", ".P611", AddGradAndFoot("1200", "3937"), {}, {"Conversion Factor B", "Conversion Factor C"}},
         {"foot as 12/39.37", ".P611", AddGradAndFoot("12", "39.37"), {}, {"Conversion Factor B", "Conversion Factor C"}},
         {"foot as 1200/3936", ".P611", AddGradAndFoot("1200", "3936"), {"Conversion Factor B"}, {}},

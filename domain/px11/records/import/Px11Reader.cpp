@@ -547,10 +547,15 @@ void Px11Reader::HandleInvalidRecord(PxRecord& record)
         const std::size_t comma = text.find(',');
         const std::string start =
             Utils::Utf8Substr(Utils::Trim(std::string(text.substr(0, comma))), 0, UnrecognisedStartLength);
-        record.RecordErrors.push_back(start.empty() ? std::string("Unrecognised record: the line begins with no "
-                                                                  "record code")
-                                                    : "Unrecognised record: the line begins with \"" + start +
-                                                          "\", which is no record code of the format");
+        std::string message = start.empty() ? std::string("Unrecognised record: the line begins with no record code")
+                                             : "Unrecognised record: the line begins with \"" + start +
+                                                   "\", which is no record code of the format";
+        // A code written in lower case is named as the format writes it.
+        const std::string upper = Utils::UpperCase(std::string(text));
+        if (upper != text && PxRecordFactory::FindRecordType(upper) != Px11::UNKNOWN)
+            message += " (record codes are capitals: \"" + Px11::GetRecordCode(PxRecordFactory::FindRecordType(upper)) +
+                       "\")";
+        record.RecordErrors.push_back(std::move(message));
     } else {
         ++stats.InvalidRecords;
         record.CopyToHeader(*secondHeader);
