@@ -219,6 +219,8 @@ void RegisterTwoCRSPositions(PxRecordsRefData& references, PxRecordsVariantData&
         BindCoordinates(crs[1], b);
         CheckCoordinates(references, crs[0].dimensions, a);
         CheckCoordinates(references, crs[1].dimensions, b);
+        CheckLatitudes(references, crs[0], a);
+        CheckLatitudes(references, crs[1], b);
         references.CheckAdditionalFields(kind, codeOf(entity), dataTypes, entity.RecordExtensionFields);
     }
 }
