@@ -374,8 +374,11 @@ TEST_F(ForeignExchangeFiles, TheReaderWithItsChecksTellsEachRecordInWords)
          {"Field 7 \"CRS A Coordinate 1\" holds the latitude -91.5, beyond 90 degrees north or south"}, {}},
         {"Latin-1 name", ".P611", SetField("H6,2,0,0", 7, "P\xE9rim\xE8tre planifi\xE9"),
          {"holds the character \"\xC3\xA9\" at column"}, {"Reference code PERIMREF"}},
+        // The positions of the perimeter whose definition is refused are not told it is missing.
         {"control character in a name", ".P611", SetField("H6,2,0,0", 7, "North\x01South"),
-         {"Field 7 \"Name\" holds the character 0x01 at column"}, {}},
+         {"Field 7 \"Name\" holds the character 0x01 at column"},
+         {"Reference code PERIMREF does not have value 1", "is given but this CRS is not being used",
+          "Cannot find CRSREF for survey perimeter 1"}},
         {"record codes in lower case", ".P611", LowerCase,
          {"Unrecognised record: the line begins with \"hc\", which is no record code of the format (record codes "
           "are capitals: \"HC,1,8,4\")"},

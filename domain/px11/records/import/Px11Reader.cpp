@@ -574,6 +574,10 @@ void Px11Reader::HandleInvalidRecord(PxRecord& record)
         else if (record.Status == PxStatus::InvalidField)
             for (std::string& fault : record.DescribeFieldFaults())
                 record.RecordErrors.push_back(std::move(fault));
+        // A header record refused for a field alone still defines what it numbers (a
+        // perimeter, a CRS): the records that use the number are not told it is missing.
+        if (record.Status == PxStatus::InvalidField && record.IsHeaderRecord() && referenceData && variantData)
+            record.Validate(*referenceData, *variantData, false);
     }
     NotifyRecord(record);
 }
