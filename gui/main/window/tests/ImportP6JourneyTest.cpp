@@ -8,6 +8,7 @@
 #include "app/StringUtils.h"
 #include "app/tests/TestSupport.h"
 #include "gui/main/online/qt/ImportP6Form.h"
+#include "gui/main/online/qt/tests/ImportP6FormRun.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -56,17 +57,8 @@ protected:
     bool ImportWithOK(const std::string& path)
     {
         prompter.openAnswers.push_back({path});
-        formShown = false;
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* shown = dynamic_cast<Gui::TImportP6Form*>(QApplication::activeModalWidget());
-            if (shown == nullptr)
-                return;
-            watch.stop();
-            formShown = true;
-            shown->OKBtn->click();
-        });
-        watch.start(10);
+        ImportP6Test::WhenFormShows(watch, [](Gui::TImportP6Form& shown) { shown.OKBtn->click(); }, formShown);
         return ChooseMenu({"Tools", "Import P6 File"});
     }
     bool formShown = false;
