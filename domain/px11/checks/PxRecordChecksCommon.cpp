@@ -46,9 +46,20 @@ void DefineWithTwoCRSs(PxRecordsRefData& references, PxRecordsVariantData& dataT
 CRSAxisTypes LookupAxisDataTypes(PxRecordsVariantData& dataTypes, std::int32_t crs)
 {
     CRSAxisTypes types;
-    for (std::int32_t order = 1; order <= 3; ++order)
+    for (std::int32_t order = 1; order <= 3; ++order) {
         types.dataTypes[static_cast<std::size_t>(order - 1)] = dataTypes.GetCRSAxisDataType(crs, order);
+        types.latitudes[static_cast<std::size_t>(order - 1)] = dataTypes.IsCRSLatitudeAxis(crs, order);
+    }
     return types;
+}
+
+void CheckLatitudes(PxRecordsRefData& references, const CRSAxisTypes& crs, const CoordinateTriple& coordinates)
+{
+    const Px11::Variant* values[] = {&coordinates.coordinate1, &coordinates.coordinate2, &coordinates.coordinate3};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (crs.latitudes[i])
+            references.CheckLatitude(*values[i], coordinates.firstFieldNumber + static_cast<std::int32_t>(i),
+                                     coordinates.names[i]);
 }
 
 CRSAxisTypes LookupCRS(PxRecordsVariantData& dataTypes, std::int32_t crs)
@@ -89,6 +100,7 @@ void TypeAndCheckCoordinates(PxRecordsRefData& references, const CRSAxisTypes& c
 {
     BindCoordinates(crs, coordinates);
     CheckCoordinates(references, crs.dimensions, coordinates);
+    CheckLatitudes(references, crs, coordinates);
 }
 
 void TypeCRSTriple(PxRecordsRefData& references, std::int32_t crs, const CRSAxisTypes& types,
@@ -100,6 +112,8 @@ void TypeCRSTriple(PxRecordsRefData& references, std::int32_t crs, const CRSAxis
         dimensions = types.dimensions;
     }
     CheckCoordinates(references, dimensions, coordinates);
+    if (!App::IsUnset(crs))
+        CheckLatitudes(references, types, coordinates);
 }
 
 ErrorEllipseUnits::ErrorEllipseUnits(PxRecordsVariantData& dataTypes,

@@ -121,6 +121,8 @@ struct CoordinateTriple {
 struct CRSAxisTypes {
     std::int32_t dimensions = 0;
     std::array<std::int32_t, 3> dataTypes{};
+    // The coordinate of the order is a latitude in degrees.
+    std::array<bool, 3> latitudes{};
 };
 
 // GetCRSAxisDataType(crs, 1), (crs, 2), (crs, 3), in that order; dimensions stay 0.
@@ -131,6 +133,8 @@ CRSAxisTypes LookupCRS(PxRecordsVariantData& dataTypes, std::int32_t crs);
 // B, axis data types of A, axis data types of B. Blank CRSs are looked up too.
 std::array<CRSAxisTypes, 2> LookupCRSPair(PxRecordsVariantData& dataTypes, std::int32_t crsA, std::int32_t crsB);
 
+// A latitude of the CRS beyond 90 degrees north or south is told.
+void CheckLatitudes(PxRecordsRefData& references, const CRSAxisTypes& crs, const CoordinateTriple& coordinates);
 // Binds the data types of orders 1 to 3 to the three coordinates.
 void BindCoordinates(const CRSAxisTypes& crs, const CoordinateTriple& coordinates);
 // CheckCRSCoordinates with the given dimensions and the triple's fields and names.
@@ -215,6 +219,8 @@ void RegisterTwoCRSPositions(PxRecordsRefData& references, PxRecordsVariantData&
         BindCoordinates(crs[1], b);
         CheckCoordinates(references, crs[0].dimensions, a);
         CheckCoordinates(references, crs[1].dimensions, b);
+        CheckLatitudes(references, crs[0], a);
+        CheckLatitudes(references, crs[1], b);
         references.CheckAdditionalFields(kind, codeOf(entity), dataTypes, entity.RecordExtensionFields);
     }
 }

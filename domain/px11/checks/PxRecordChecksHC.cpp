@@ -8,6 +8,7 @@
 #include "domain/px11/types/Px11CodeLists.h"
 
 #include "app/AppTypes.h"
+#include "app/StringUtils.h"
 
 namespace Domain::PxRecordChecks {
 
@@ -318,6 +319,13 @@ void RegisterReferences(PxRecord_HC161& record, PxRecordsRefData& references, Px
     const bool exempt = references.GetCSType(axis->CRSNumber) == AffineCSType && App::IsUnset(axis->UnitCode);
     const std::int32_t dataType = exempt ? FloatType : UseNamedUnit(references, dataTypes, *axis, 13);
     dataTypes.SetCRSAxisDataType(axis->CRSNumber, axis->CoordinateOrder, dataType);
+    const auto contains = [](const std::string& text, const char* word) {
+        return Utils::LowerCase(text).find(word) != std::string::npos;
+    };
+    const bool degrees = contains(axis->UnitsOfMeasureName, "degree") ||
+                         (dataType >= DegreeHemisphereType && dataType <= SexagesimalDMSSType);
+    dataTypes.SetCRSLatitudeAxis(axis->CRSNumber, axis->CoordinateOrder,
+                                 degrees && contains(axis->AxisName, "latitude"));
 }
 
 void RegisterReferences(PxRecord_HC170& record, PxRecordsRefData& references, PxRecordsVariantData&)

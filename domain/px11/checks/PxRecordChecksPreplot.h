@@ -71,12 +71,14 @@ template <typename Position>
 void CheckPreplotPosition(PxRecordsRefData& references, Position& position, const PreplotCRSPair& crs,
                           std::int32_t firstField)
 {
-    CheckCoordinates(references, crs[0].dimensions,
-                     {position.CRSACoordinate1, position.CRSACoordinate2, position.CRSACoordinate3, firstField + 1,
-                      CRSACoordinateNames});
-    CheckCoordinates(references, crs[1].dimensions,
-                     {position.CRSBCoordinate1, position.CRSBCoordinate2, position.CRSBCoordinate3, firstField + 4,
-                      CRSBCoordinateNames});
+    const CoordinateTriple a{position.CRSACoordinate1, position.CRSACoordinate2, position.CRSACoordinate3,
+                             firstField + 1, CRSACoordinateNames};
+    const CoordinateTriple b{position.CRSBCoordinate1, position.CRSBCoordinate2, position.CRSBCoordinate3,
+                             firstField + 4, CRSBCoordinateNames};
+    CheckCoordinates(references, crs[0].dimensions, a);
+    CheckCoordinates(references, crs[1].dimensions, b);
+    CheckLatitudes(references, crs[0], a);
+    CheckLatitudes(references, crs[1], b);
 }
 
 // The points of a line, arc or spiral segment. firstField: the field of Point Number

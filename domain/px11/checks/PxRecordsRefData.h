@@ -83,6 +83,8 @@ public:
 
     // Labels: "Field <n> \"<name>\" " (ending in a blank) and "<kind text> <code text>".
     static std::string FieldLabel(std::int32_t fieldNumber, std::string_view fieldName);
+    // A latitude with a number beyond 90 degrees north or south is told; false then.
+    bool CheckLatitude(const Px11::Variant& value, std::int32_t fieldNumber, std::string_view fieldName);
     static std::string CodeLabel(std::string_view kindText, std::string_view codeText);
 
     // Field values.

@@ -163,6 +163,18 @@ bool PxRecordsRefData::CheckNumberGiven(const Px11::Variant& value, std::int32_t
     return false;
 }
 
+bool PxRecordsRefData::CheckLatitude(const Px11::Variant& value, std::int32_t fieldNumber, std::string_view fieldName)
+{
+    constexpr double MaxLatitude = 90.0;
+    if (!value.HasNumber() || !(std::fabs(value.GetValue()) > MaxLatitude))
+        return true;
+    Report([&] {
+        return FieldLabel(fieldNumber, fieldName) + "holds the latitude " + Utils::FormatGeneralNumber(value.GetValue()) +
+               ", beyond 90 degrees north or south";
+    });
+    return false;
+}
+
 bool PxRecordsRefData::CheckTimeFormat(const Px11::Variant& value, std::int32_t fieldNumber,
                                        std::string_view fieldName)
 {
@@ -445,7 +457,13 @@ bool PxRecordsRefData::CheckCRSCoordinates(std::int32_t dimensions, const Px11::
             text = missing(coordinate.value) ? Required : nullptr;
             break;
         }
-        if (text != nullptr) {
+        if (text == Required && coordinate.value.HoldsTextButNoNumber()) {
+            Report([&] {
+                return FieldLabel(coordinate.fieldNumber, coordinate.fieldName) + "holds \"" +
+                       Utils::Trim(coordinate.value.GetText()) + "\", not a number";
+            });
+            passed = false;
+        } else if (text != nullptr) {
             Report([&] { return FieldLabel(coordinate.fieldNumber, coordinate.fieldName) + text; });
             passed = false;
         }

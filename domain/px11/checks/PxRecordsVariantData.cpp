@@ -144,6 +144,15 @@ void PxRecordsVariantData::SetCRSAxisDataType(std::int32_t crs, std::int32_t ord
     crsAxisDataTypes[static_cast<std::size_t>(order - 1)].insert_or_assign(crs, dataType);
 }
 
+void PxRecordsVariantData::SetCRSLatitudeAxis(std::int32_t crs, std::int32_t order, bool latitude)
+{
+    Changed();
+    if (latitude)
+        latitudeAxes.insert({crs, order});
+    else
+        latitudeAxes.erase({crs, order});
+}
+
 std::int32_t PxRecordsVariantData::GetCRSAxisDataType(std::int32_t crs, std::int32_t order)
 {
     if (order >= 1 && order <= AxisOrders) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,6 +173,13 @@ public:
 
     // Coordinate orders 1 to 3; another order is ignored.
     void SetCRSAxisDataType(std::int32_t crs, std::int32_t order, std::int32_t dataType);
+    // The axis of the order is a latitude in degrees (its name says latitude, its
+    // unit is a degree); only such an axis is held to 90 degrees north or south.
+    void SetCRSLatitudeAxis(std::int32_t crs, std::int32_t order, bool latitude);
+    bool IsCRSLatitudeAxis(std::int32_t crs, std::int32_t order) const
+    {
+        return latitudeAxes.contains({crs, order});
+    }
     // A CRS without that order: 0, with "Cannot find data type for CRSREF <crs> coord
     // order <order>" only when the CRS has at least that many dimensions (its own
     // dimension lookup reports a CRS without dimensions). An order outside 1 to 3 is
@@ -249,6 +257,7 @@ private:
     // Element 0 of each array is slot 1.
     std::array<std::array<Table, MaxSlots>, static_cast<std::size_t>(SlotArray::Count)> slotArrays;
     std::array<Table, AxisOrders> crsAxisDataTypes;
+    std::set<std::pair<std::int32_t, std::int32_t>> latitudeAxes;
     std::vector<DataTypeSaver> namedSlots;
     OptionalReference magneticVariationCRS;
     OptionalReference tidalDatumTRS;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,25 @@ std::int32_t Px11ToEPSGMapper::GetUOMTypeFromText(const std::string& text)
     }
     return type;
 }
+
+namespace {
+
+// The ratios b/c and referenceB/referenceC agree to 12 significant digits, both
+// factors being numbers; a ratio exactly equal by factors is the same of course.
+bool SameRatio(double b, double c, double referenceB, double referenceC)
+{
+    if (b == referenceB && c == referenceC)
+        return false;  // the factors themselves compare, as before
+    const auto usable = [](double value) { return std::isfinite(value) && value != 0.0 && !IsBlank(value); };
+    if (!usable(b) || !usable(c) || !usable(referenceB) || !usable(referenceC))
+        return false;
+    constexpr double Tolerance = 1e-12;
+    const double ratio = b / c;
+    const double reference = referenceB / referenceC;
+    return std::fabs(ratio - reference) <= Tolerance * std::fabs(reference);
+}
+
+}  // namespace
 
 EPSG::UOM* Px11ToEPSGMapper::FindUnit(std::int32_t unitNumber) const
 {
@@ -105,10 +125,14 @@ void Px11ToEPSGMapper::CompareUOM(const EPSG::UOM* unit, const Px11::HC_UnitsofM
               EPSG::GetUOMTypeName(GetUOMTypeFromText(record.QuantityTypeName)));
     if (!App::IsUnset(record.BaseUnitNumber) && record.BaseUnitNumber != record.UnitNumber) {
         CheckCode(record, "Base Unit EPSG", unit->target_uom_code, FindUnit(record.BaseUnitNumber));
-        CheckDouble(unit, record, Table, "factor_b", FieldLabel(12, "Conversion Factor B"), unit->factor_b,
-                    record.ConversionFactorB);
-        CheckDouble(unit, record, Table, "factor_c", FieldLabel(13, "Conversion Factor C"), unit->factor_c,
-                    record.ConversionFactorC);
+        // B and C give the unit as their ratio: 1200/3937 is the US survey foot as
+        // 12/39.37 is, and only a different ratio is told.
+        if (!SameRatio(record.ConversionFactorB, record.ConversionFactorC, unit->factor_b, unit->factor_c)) {
+            CheckDouble(unit, record, Table, "factor_b", FieldLabel(12, "Conversion Factor B"), unit->factor_b,
+                        record.ConversionFactorB);
+            CheckDouble(unit, record, Table, "factor_c", FieldLabel(13, "Conversion Factor C"), unit->factor_c,
+                        record.ConversionFactorC);
+        }
     }
     if (EPSG::IsEPSGCode(unit->GetCode())) {
         if (!IsBlank(record.ConversionFactorA))

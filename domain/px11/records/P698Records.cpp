@@ -108,8 +108,16 @@ bool TextFromColumn6(const std::string& line, std::string& text)
 bool IsImportedRecord(std::string_view line)
 {
     static constexpr std::string_view codes[] = {"H0800", "H0900", "H1000", "H1100", "H1150", "H1200", "H1201",
-                                                 "H1300", "H1350", "H1400", "H1410", "H1420", "H29",   "H32",
-                                                 "H35",   "H38"};
+                                                 "H1300", "H1350", "H1400", "H1410", "H1420", "H2300", "H29",
+                                                 "H32",   "H35",   "H38"};
+    return std::ranges::any_of(codes, [&](std::string_view code) { return line.starts_with(code); });
+}
+
+// The records of one value each and the extent, whose blank number field would
+// be read as 0: a blank there is told as a fault too.
+bool IsBlankFaultRecord(std::string_view line)
+{
+    static constexpr std::string_view codes[] = {"H1000", "H1100", "H1150", "H1201", "H1300", "H1350", "H2300"};
     return std::ranges::any_of(codes, [&](std::string_view code) { return line.starts_with(code); });
 }
 
@@ -135,11 +143,13 @@ void P698Records::SetFields(const std::string& line, const std::vector<P698Field
         const bool reads = field.kind == P698FieldKind::Integer
                                ? Utils::ParseInteger(number).has_value()
                                : std::isfinite(Utils::StrToFloatDef(number, std::numeric_limits<double>::quiet_NaN()));
+        const std::string columns =
+            "columns " + std::to_string(position) + " to " + std::to_string(position + descriptor.width - 1);
+        const std::string code = line.substr(0, std::min<std::size_t>(line.size(), 5));
         if (numeric && !number.empty() && !reads && IsImportedRecord(line))
-            numberFaults.push_back({lineNumber, line.substr(0, std::min<std::size_t>(line.size(), 5)),
-                                    "columns " + std::to_string(position) + " to " +
-                                        std::to_string(position + descriptor.width - 1) + " hold \"" + number +
-                                        "\", not a number"});
+            numberFaults.push_back({lineNumber, code, columns + " hold \"" + number + "\", not a number"});
+        else if (numeric && number.empty() && IsBlankFaultRecord(line))
+            numberFaults.push_back({lineNumber, code, columns + " are blank", true});
         position += descriptor.width;
     }
 }

@@ -21,6 +21,8 @@ struct P698NumberFault {
     std::int32_t lineNumber = 0;
     std::string code;
     std::string text;
+    // The field is blank, where a blank is read as 0.
+    bool blank = false;
 };
 
 class P698Records {
@@ -36,7 +38,8 @@ public:
     void SetLineNumber(std::int32_t number) { lineNumber = number; }
     // Every number field (Integer or Real) with text that is no number, of the
     // records parsed so far that the P6 import takes (the bin grid, its check
-    // nodes, the perimeter points); a field of blanks is no fault.
+    // nodes, the extent, the perimeter points); a field of blanks is a fault only
+    // in a record of one value (scale, widths, grads bearing, increments) or the extent.
     const std::vector<P698NumberFault>& GetNumberFaults() const { return numberFaults; }
     // The line number of the last record of the code (5 characters) parsed; 0 when none was.
     std::int32_t GetRecordLine(const std::string& code) const

@@ -1,5 +1,7 @@
 #include "domain/px11/records/PxRecord.h"
 
+#include "app/Cp1252.h"
+
 #include "app/AppTypes.h"
 #include "app/StringUtils.h"
 #include "domain/px11/records/PxRecordField.h"
@@ -354,7 +356,158 @@ std::string PxRecord::GetText(std::int32_t number, std::string_view name, bool o
 
 void PxRecord::ReadText(std::int32_t number, std::string_view name, bool optional, std::string& into)
 {
-    ReadInto<PxFieldKind::Text>(number, name, optional, into, PxFieldParse::Text);
+    ReadTextKind<PxFieldKind::Text>(number, name, optional, into);
+}
+
+namespace {
+
+// The byte offset of the first character outside printable ASCII, or npos.
+std::size_t FirstIllegalCharacter(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 32 || byte > 126)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// Every character outside printable ASCII is a tab or a character beyond ASCII
+// (the lines are UTF-8 by then, a Latin-1 file's converted).
+bool OnlyReadableIllegalCharacters(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 32 && c != '\t') || byte == 127)
+            return false;
+    }
+    return true;
+}
+
+// The byte offset of the first reserved character the kind does not allow, or npos.
+std::size_t FirstReservedCharacter(std::string_view text, PxFieldKind kind)
+{
+    const PxFieldParse::ReservedAllowed allowed = PxFieldParse::AllowedReserved(kind);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == ':' && !allowed.colon) || (c == ';' && !allowed.semicolon) || (c == '&' && !allowed.ampersand))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// "a tab", "the character \"é\"" or "the character 0x01", of the character at offset.
+std::string CharacterAt(std::string_view text, std::size_t offset)
+{
+    const auto byte = static_cast<unsigned char>(text[offset]);
+    if (text[offset] == '\t')
+        return "a tab";
+    if (byte < 32 || byte == 127) {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        return std::string("the character 0x") + digits[byte >> 4] + digits[byte & 15];
+    }
+    std::size_t end = offset;
+    Utils::Utf8Next(text, end);
+    return "the character \"" + std::string(text.substr(offset, end - offset)) + "\"";
+}
+
+std::string FieldLabel(std::int32_t number, std::string_view name)
+{
+    return "Field " + std::to_string(number) + " \"" + std::string(name) + "\"";
+}
+
+const char* KindValueText(PxFieldKind kind)
+{
+    switch (kind) {
+    case PxFieldKind::Integer: return "not a whole number";
+    case PxFieldKind::Float: return "not a number";
+    case PxFieldKind::Character: return "not a single character";
+    case PxFieldKind::Time: return "not a time of day (hh:mm:ss)";
+    case PxFieldKind::REFDefinition: return "not a record extension field definition (four parts separated by \";\")";
+    case PxFieldKind::IntegerList: return "not a list of whole numbers separated by \"&\"";
+    case PxFieldKind::FloatList: return "not a list of numbers separated by \"&\"";
+    default: return "not a value of the field's kind";
+    }
+}
+
+}  // namespace
+
+template <PxFieldKind Kind>
+void PxRecord::ReadTextKind(std::int32_t number, std::string_view name, bool optional, std::string& into)
+{
+    std::string_view text;
+    const bool convert = NoteField<Kind>(number, name, optional, text);
+    // Only an "&" among the reserved characters is read as written.
+    const bool ampersand = !convert && Fields.back().Status == PxStatus::ReservedCharacter &&
+                           text.find_first_of(":;") == std::string_view::npos;
+    if (!convert && !ampersand)
+        return;
+    PxStatus status = PxFieldParse::Text(text, into);
+    if (status == PxStatus::IllegalCharacter && !OnlyReadableIllegalCharacters(text)) {
+        Fields.back().Status = status;
+        return;
+    }
+    Fields.back().Status = PxStatus::Ok;
+    // The reader takes bytes as Windows-1252: a name its maker wrote in UTF-8
+    // ("P\xC3\xA9rim\xC3\xA8tre") came in as "PÃ©rimÃ¨tre" and is read as written.
+    if (status == PxStatus::IllegalCharacter) {
+        std::size_t unmapped = 0;
+        const std::string bytes = Utils::Utf8ToCp1252(into, '?', &unmapped);
+        if (unmapped == 0 && bytes != into && Utils::IsValidUtf8(bytes))
+            into = bytes;
+    }
+    if (ampersand) {
+        const std::size_t at = text.find('&');
+        NoteMessage(FieldLabel(number, name) + " holds the reserved character \"&\" at column " +
+                    std::to_string(ColumnInLine(text, at)) + ": read as written");
+    } else if (status == PxStatus::IllegalCharacter) {
+        const std::size_t at = FirstIllegalCharacter(text);
+        const std::size_t written = FirstIllegalCharacter(into);
+        NoteMessage(FieldLabel(number, name) + " holds " +
+                    CharacterAt(written == std::string::npos ? text : std::string_view(into),
+                                written == std::string::npos ? at : written) +
+                    " at column " + std::to_string(ColumnInLine(text, at)) +
+                    ", outside printable ASCII: read as written");
+    }
+}
+
+std::size_t PxRecord::ColumnInLine(std::string_view fieldText, std::size_t offset) const
+{
+    const char* const begin = LineText.data();
+    const char* const at = fieldText.data() + offset;
+    if (at < begin || at > begin + LineText.size())
+        return Utils::Utf8Length(fieldText.substr(0, offset)) + 1;
+    return Utils::Utf8Length(std::string_view(begin, static_cast<std::size_t>(at - begin))) + 1;
+}
+
+std::vector<std::string> PxRecord::DescribeFieldFaults() const
+{
+    std::vector<std::string> faults;
+    for (const PxRecordFieldInfo& field : Fields) {
+        if (field.Status == PxStatus::Ok)
+            continue;
+        const std::string label = FieldLabel(field.Number, field.Name);
+        const std::string_view text = field.RawText;
+        if (field.Status == PxStatus::ReservedCharacter) {
+            const std::size_t at = FirstReservedCharacter(text, field.Kind);
+            if (at != std::string_view::npos) {
+                faults.push_back(label + " holds the reserved character \"" + std::string(1, text[at]) +
+                                 "\" at column " + std::to_string(ColumnInLine(text, at)) +
+                                 ", which the field may not hold");
+                continue;
+            }
+        } else if (field.Status == PxStatus::IllegalCharacter) {
+            const std::size_t at = FirstIllegalCharacter(text);
+            if (at != std::string_view::npos) {
+                faults.push_back(label + " holds " + CharacterAt(text, at) + " at column " +
+                                 std::to_string(ColumnInLine(text, at)) +
+                                 ", outside the printable characters the format allows");
+                continue;
+            }
+        }
+        faults.push_back(label + " holds \"" + std::string(text) + "\", " + KindValueText(field.Kind));
+    }
+    return faults;
 }
 
 std::string PxRecord::GetDescription(std::int32_t number, std::string_view name, bool optional)
@@ -366,7 +519,7 @@ std::string PxRecord::GetDescription(std::int32_t number, std::string_view name,
 
 void PxRecord::ReadDescription(std::int32_t number, std::string_view name, bool optional, std::string& into)
 {
-    ReadInto<PxFieldKind::Description>(number, name, optional, into, PxFieldParse::Text);
+    ReadTextKind<PxFieldKind::Description>(number, name, optional, into);
 }
 
 std::string PxRecord::GetFixedDescription(std::int32_t number, std::string_view name, std::string_view expected,
@@ -391,7 +544,7 @@ std::string PxRecord::GetComment(std::int32_t number, std::string_view name, boo
 
 void PxRecord::ReadComment(std::int32_t number, std::string_view name, bool optional, std::string& into)
 {
-    ReadInto<PxFieldKind::Comment>(number, name, optional, into, PxFieldParse::Text);
+    ReadTextKind<PxFieldKind::Comment>(number, name, optional, into);
 }
 
 Px11::Variant PxRecord::GetVariant(std::int32_t number, std::string_view name, bool optional)

@@ -73,6 +73,12 @@ public:
     std::int32_t GetRepeatCount() const { return RepeatCount; }
     std::int32_t GetFieldTextCount() const { return static_cast<std::int32_t>(FieldTexts.size()); }
     bool IsDeferred() const { return Deferred; }
+    // What makes each field whose status is not Ok unreadable, in words naming the
+    // field and, for a character, the character and its column in the line:
+    // "Field 10 \"CRS B Coordinate 1\" holds \"492OOO.00\", not a number".
+    std::vector<std::string> DescribeFieldFaults() const;
+    // The column, from 1, of the character at byte offset in a field text of the line.
+    std::size_t ColumnInLine(std::string_view fieldText, std::size_t offset) const;
     bool IsHeaderRecord() const { return IsHeaderRecordType(RecordType); }
     // "HC,1,3,0" to "HC,1,6,1".
     bool IsCRSDefinitionRecord() const;
@@ -183,6 +189,12 @@ private:
     template <PxFieldKind Kind>
     bool NoteField(std::int32_t number, std::string_view name, bool optional, std::string_view& text);
     void NoteMessage(std::string message);
+    // A Text, Description or Comment field. Read as written, with a field message
+    // saying so, where the format's character rules refuse what is sound here: a
+    // tab or a character beyond ASCII (a Latin-1 or UTF-8 name), and an "&" in a
+    // Text or Description field. Other control characters, ":" and ";" keep their status.
+    template <PxFieldKind Kind>
+    void ReadTextKind(std::int32_t number, std::string_view name, bool optional, std::string& into);
     // The value starts as the kind's blank value; Convert gives the status.
     template <PxFieldKind Kind, typename Value, typename Convert>
     Value Read(std::int32_t number, std::string_view name, bool optional, Convert&& convert,

@@ -387,6 +387,13 @@ std::int32_t Variant::GetMicroseconds() const
     return microseconds;
 }
 
+bool Variant::HoldsTextButNoNumber() const
+{
+    if (!present || HasNumber() || dataType == NoDataType || dataType == TextType)
+        return false;
+    return text.find_first_not_of(" \t") != std::string::npos;
+}
+
 bool Variant::IsTimeDataType(std::int32_t dataType)
 {
     return dataType == RelativeTimeType || dataType == DateTimeType || dataType == JulianDateTimeType;

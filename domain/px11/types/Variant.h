@@ -63,6 +63,9 @@ public:
     bool IsPresent() const { return present; }
     bool IsCoordinate() const { return isCoordinate; }
     bool HasNumber() const { return value != Null; }
+    // Present with a data type that reads numbers, yet its text, not blank, gave no
+    // number ("492OOO.00").
+    bool HoldsTextButNoNumber() const;
     // For a time type the stored sub-second part (0 when none). For other types with
     // a number, derived once from the number's fraction (3.5 gives 500000).
     std::int32_t GetMicroseconds() const;

@@ -399,6 +399,9 @@ void MainFormController::ImportP6File(const std::string& path)
                                                : Domain::BinGridMethodJPlus90;
     options.CurrentDefinition.maxI = model->binGridExtent.i_max;
     options.CurrentDefinition.maxJ = model->binGridExtent.j_max;
+    // The file's origin and bin widths are taken into the project grid's unit.
+    if (const std::string unit = model->GetGridUnitName(); !unit.empty())
+        options.GridUnit = {unit, model->GetGridUnitFactor()};
     if (!dialogs->RunImportP6Dialog(options, path))
         return;
 

@@ -3,6 +3,7 @@
 // project's current bin grid, the form adds what the file holds and the choices.
 
 #include "app/DomainRecords.h"
+#include "domain/px11/records/import/BinGridUnits.h"
 #include "domain/px11/types/SurveyPerimeter.h"
 
 #include <vector>
@@ -22,6 +23,9 @@ struct ImportP6Options {
     // The project's bin grid as the caller supplies it: the ten parameters, the
     // method code, maximum I and maximum J.
     Domain::BinGridDefinition CurrentDefinition;
+    // The unit of the project grid, into which the file's lengths are converted
+    // (its bearing into degrees).
+    Domain::ProjectGridUnit GridUnit;
     // The same items read from the file.
     Domain::BinGridDefinition ImportedDefinition;
     // The perimeters read from the file, each with its own import flag.

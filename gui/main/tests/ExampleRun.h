@@ -93,17 +93,24 @@ struct CheckedFile {
     std::vector<std::string> reportedRecords;  // records reported with messages of their own
 };
 
-inline CheckedFile ReadWithEveryCheck(const std::string& path)
+// The file read with every check on, telling the observer; the reader's header.
+inline Domain::Px11Header ReadWithEveryCheck(const std::string& path, Domain::Px11ReaderObserver& observer)
 {
     Domain::Px11CheckOptions options;
     options.Switches.fill(true);
-    MessageObserver observer;
     Domain::Px11Reader reader(path, options, App::DefaultDatabasesFolder(), &observer, nullptr, nullptr);
     reader.Start();
     while (!reader.IsFinished())
         reader.Step();
     reader.Finish();
-    return {reader.GetHeader(), observer.texts, observer.records};
+    return reader.GetHeader();
+}
+
+inline CheckedFile ReadWithEveryCheck(const std::string& path)
+{
+    MessageObserver observer;
+    Domain::Px11Header header = ReadWithEveryCheck(path, observer);
+    return {std::move(header), observer.texts, observer.records};
 }
 
 // Each "E,N" line of a coordinates file replaced by the two values the function
@@ -247,6 +254,35 @@ protected:
     std::string name;
     std::ostringstream out;
     std::ostringstream err;
+};
+
+// The 3D example run in the scratch folder before each test, and its written files.
+class Survey3dRun : public ExampleRun {
+protected:
+    void SetUp() override
+    {
+        ExampleRun::SetUp();
+        if (IsSkipped())
+            return;
+        Copy("survey3d");
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    }
+    // The one written file whose name ends so; empty when there is not exactly one.
+    std::string Written(const std::string& ending) const
+    {
+        const std::vector<std::string> files = OutputFiles(ending);
+        return files.size() == 1 ? files.front() : std::string();
+    }
+    // The number, from 1, of the first line of the file that starts so.
+    static std::size_t LineOf(const std::string& path, const std::string& start)
+    {
+        const std::vector<std::string> lines = Lines(TestSupport::ReadFile(path));
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (lines[k].starts_with(start))
+                return k + 1;
+        ADD_FAILURE() << start << " not in " << path;
+        return 1;
+    }
 };
 
 // Placemarks of a KML text with the given geometry ("<Point>" or "<LineString>"):

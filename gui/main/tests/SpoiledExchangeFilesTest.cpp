@@ -15,21 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using ExampleRunSupport::Lines;
 
-class SpoiledExchangeFiles : public ExampleRunSupport::ExampleRun {
+class SpoiledExchangeFiles : public ExampleRunSupport::Survey3dRun {
 protected:
-    void SetUp() override
-    {
-        ExampleRun::SetUp();
-        if (IsSkipped())
-            return;
-        Copy("survey3d");
-        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
-    }
-    std::string Written(const std::string& ending) const
-    {
-        const std::vector<std::string> files = OutputFiles(ending);
-        return files.size() == 1 ? files.front() : std::string();
-    }
     // A copy of the written file with the line edited (a line number from 1),
     // or with a byte-order mark in front when the edit is empty.
     std::string Spoiled(const std::string& ending, std::size_t lineNumber,
@@ -45,15 +32,6 @@ protected:
         const std::string copy = PathOf("spoiled" + ending);
         TestSupport::WriteFile(copy, lineNumber == 0 ? "\xEF\xBB\xBF" + text : text);
         return copy;
-    }
-    static std::size_t LineOf(const std::string& path, const std::string& start)
-    {
-        const std::vector<std::string> lines = Lines(TestSupport::ReadFile(path));
-        for (std::size_t k = 0; k < lines.size(); ++k)
-            if (lines[k].starts_with(start))
-                return k + 1;
-        ADD_FAILURE() << start << " not in " << path;
-        return 1;
     }
     static std::vector<std::string> Messages(const Domain::P6Importer& importer)
     {

@@ -2,6 +2,7 @@
 
 #include "domain/px11/checks/integrity/Px11IntegrityChecker.h"
 
+#include "app/StringUtils.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/types/Variant.h"
 
@@ -49,11 +50,19 @@ void Px11IntegrityChecker::CheckMandatoryCoordinates(const Px11::Px11Entity& ent
                                                      const std::string& prefix, const Px11::Variant& coordinate1,
                                                      const Px11::Variant& coordinate2)
 {
-    if (coordinate1.GetDataType() != 0 && coordinate1.GetValue() == Px11::Variant::Null)
-        AddRecordMessage("Mandatory " + FieldLabel(fieldNumber, prefix + " Coordinate 1", false) + " is blank", entity);
-    if (coordinate2.GetDataType() != 0 && coordinate2.GetValue() == Px11::Variant::Null)
-        AddRecordMessage("Mandatory " + FieldLabel(fieldNumber + 1, prefix + " Coordinate 2", false) + " is blank",
-                         entity);
+    // "is blank" only where blank: a text that is no number is told as such.
+    const auto check = [&](const Px11::Variant& coordinate, std::int32_t number, const char* name) {
+        if (coordinate.GetDataType() == 0 || coordinate.GetValue() != Px11::Variant::Null)
+            return;
+        if (coordinate.HoldsTextButNoNumber())
+            AddRecordMessage(FieldLabel(number, prefix + name) + "holds \"" +
+                                 Utils::Trim(coordinate.GetText()) + "\", not a number",
+                             entity);
+        else
+            AddRecordMessage("Mandatory " + FieldLabel(number, prefix + name, false) + " is blank", entity);
+    };
+    check(coordinate1, fieldNumber, " Coordinate 1");
+    check(coordinate2, fieldNumber + 1, " Coordinate 2");
 }
 
 template <class Position>

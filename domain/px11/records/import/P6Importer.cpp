@@ -5,7 +5,6 @@
 #include "app/SeriesStats.h"
 #include "app/StreamSource.h"
 #include "app/StringUtils.h"
-#include "domain/epsg/entities/UOM.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/PxRecordError.h"
 #include "domain/px11/records/ByteOrderMark.h"
@@ -16,9 +15,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <algorithm>
 #include <exception>
+#include <fstream>
 #include <iterator>
-#include <numbers>
 #include <optional>
 #include <set>
 #include <utility>
@@ -30,8 +30,6 @@ namespace {
 constexpr std::int32_t ParameterCount = 10;
 constexpr std::int32_t FirstParameterCode = 8733;
 constexpr std::int32_t BearingParameterCode = 8740;
-constexpr std::int32_t GradUnit = 9105;
-constexpr std::int32_t RadianUnit = 9101;
 constexpr std::int32_t TotalCoverage = 2;
 constexpr std::int32_t FullFold = 3;
 constexpr std::int32_t NullFullFold = 4;
@@ -56,25 +54,6 @@ double& BinGridMember(BinGridParms& grid, std::int32_t code)
     return *members[code - FirstParameterCode];
 }
 
-// A bearing in a sexagesimal, grad or radian unit as decimal degrees; any other unit
-// is taken as degrees.
-double BearingInDegrees(double value, std::int32_t unitCode)
-{
-    EPSG::UOM unit;
-    unit.uom_code = unitCode;
-    unit.target_uom_code = RadianUnit;
-    if (unitCode == GradUnit) {
-        unit.factor_b = std::numbers::pi;
-        unit.factor_c = 200.0;
-    } else if (unitCode == RadianUnit) {
-        unit.factor_b = 1.0;
-        unit.factor_c = 1.0;
-    } else if (!unit.IsSexagesimal()) {
-        return value;
-    }
-    return unit.ToBase(value) * 180.0 / std::numbers::pi;
-}
-
 // The bin node increments the project check accepts: no survey numbers its
 // bins by less than a thousandth or more than 1000 (1e-300 once became the
 // project's bin grid and shot point numbers near 1e299).
@@ -92,6 +71,27 @@ std::string BinIncrementRefusal(std::int32_t code, double value)
            Utils::FloatToStr(MaxBinIncrement) + ": the bin grid is not imported";
 }
 
+// The names of the ten parameters, by code from 8733.
+std::string BinGridParameterName(std::int32_t code)
+{
+    static const char* const names[ParameterCount] = {
+        "Bin grid origin I",   "Bin grid origin J",    "Bin grid origin Easting",
+        "Bin grid origin Northing", "Scale factor of bin grid", "Bin width on I-axis",
+        "Bin width on J-axis", "Map grid bearing of bin grid J-axis", "Bin node increment on I-axis",
+        "Bin node increment on J-axis"};
+    return code >= FirstParameterCode && code < FirstParameterCode + ParameterCount
+               ? names[code - FirstParameterCode]
+               : "Bin grid parameter " + std::to_string(code);
+}
+
+// No bin grid origin or node lies farther than this from the grid's origin (a
+// thousand times the Earth's circumference in metres or feet).
+constexpr double MaxCoordinate = 1e10;
+constexpr std::int32_t ScaleFactorCode = FirstParameterCode + 4;
+constexpr std::int32_t OriginEastingCode = FirstParameterCode + 2;
+// A bin grid is the map grid scaled by a factor near 1: 10 is no bin grid's.
+constexpr double MaxScaleFactor = 10.0;
+
 // No survey has bins wider than the project's Bin Grid page takes.
 constexpr double MaxBinWidth = 10000.0;
 constexpr std::int32_t BinWidthICode = FirstParameterCode + 5;
@@ -105,13 +105,91 @@ std::string BinGridValueRefusal(std::int32_t code, double value)
 {
     const std::string notImported = ": the bin grid is not imported";
     const std::string width = std::string("Bin width on ") + (code == BinWidthICode ? "I" : "J") + "-axis ";
+    // 1e-320 is no measure of anything: a number below the doubles' normal range.
+    if (value != 0.0 && std::isfinite(value) && !std::isnormal(value))
+        return BinGridParameterName(code) + " " + Utils::FloatToStr(value) + " is too small to be a number of a bin grid" +
+               notImported;
+    if (code == ScaleFactorCode && !(value > 0.0 && value <= MaxScaleFactor))
+        return BinGridParameterName(code) + " " + Utils::FloatToStr(value) + " is outside 0 to " +
+               Utils::FloatToStr(MaxScaleFactor) + notImported;
     if ((code == BinWidthICode || code == BinWidthJCode) && !(value > 0.0))
         return width + Utils::FloatToStr(value) + " is not above 0" + notImported;
     if ((code == BinWidthICode || code == BinWidthJCode) && value > MaxBinWidth)
         return width + Utils::FloatToStr(value) + " is above " + Utils::FloatToStr(MaxBinWidth) + notImported;
     if (code == BearingParameterCode && !(value >= 0.0 && value <= 360.0))
         return "Bearing of J-axis " + Utils::FloatToStr(value) + " is outside 0 to 360" + notImported;
+    if (std::isfinite(value) && std::fabs(value) > MaxCoordinate)
+        return BinGridParameterName(code) + " " + Utils::FloatToStr(value) + " is beyond " +
+               Utils::FloatToStr(MaxCoordinate) + notImported;
     return {};
+}
+
+// An extent of bins is counted in whole numbers of a sensible size.
+std::string ExtentRefusal(const P698BinExtent& extent)
+{
+    for (const double value : {extent.IMin, extent.IMax, extent.JMin, extent.JMax}) {
+        if (value != 0.0 && !std::isnormal(value))
+            return "the extent value " + Utils::FloatToStr(value) + " is too small to be a bin number";
+        if (std::fabs(value) > MaxCoordinate)
+            return "the extent value " + Utils::FloatToStr(value) + " is beyond " + Utils::FloatToStr(MaxCoordinate);
+    }
+    return {};
+}
+
+// The first 64 KiB of the file as bytes; empty when it cannot be read.
+std::string FileStart(const std::string& fileName)
+{
+    constexpr std::size_t Length = 65536;
+    std::ifstream in(fileName, std::ios::binary);
+    std::string bytes(Length, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(Length));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+bool EndsLinesWithCROnly(const std::string& bytes)
+{
+    return bytes.find('\r') != std::string::npos && bytes.find('\n') == std::string::npos;
+}
+
+// The first line that begins with a lower-case letter, when most lines do.
+std::string LowerCaseCode(const std::string& bytes)
+{
+    std::size_t lines = 0;
+    std::size_t lower = 0;
+    std::string first;
+    for (const std::string& line : Utils::Split(bytes, '\n', false)) {
+        const std::string text = Utils::Trim(line);
+        if (text.empty())
+            continue;
+        ++lines;
+        if (!std::islower(static_cast<unsigned char>(text.front())))
+            continue;
+        ++lower;
+        // A header record's code: "hc,1,0,0" of a P6/11 file, "h0100" of a P6/98 one.
+        if (first.empty() && text.front() == 'h')
+            first = text.substr(0, text.starts_with("hc,") ? 8 : std::min<std::size_t>(5, text.find(',')));
+    }
+    return lines > 0 && lower * 2 > lines ? first : std::string();
+}
+
+// The file cannot give what it holds: its lines end in CR alone, or its record
+// codes are written in lower case.
+bool NothingReadable(const std::string& fileName)
+{
+    const std::string bytes = FileStart(fileName);
+    return EndsLinesWithCROnly(bytes) || !LowerCaseCode(bytes).empty();
+}
+
+std::string EmptyFileReason(const std::string& fileName)
+{
+    const std::string bytes = FileStart(fileName);
+    if (EndsLinesWithCROnly(bytes))
+        return "its lines end in a carriage return alone (CR), so that it reads as one line; the file must end "
+               "its lines in LF or CR LF";
+    if (const std::string code = LowerCaseCode(bytes); !code.empty())
+        return "its record codes are written in lower case (\"" + code + "\"), and the format's codes are capitals";
+    return "it holds no bin grid definition, bin grid extent or survey perimeter that could be read";
 }
 
 bool IsP698PerimeterCode(const std::string& code)
@@ -179,6 +257,8 @@ void P6Importer::Start()
         }
     } else if (BeginsWith(firstLine, "H0100")) {
         succeeded = ImportP698();
+        if (succeeded && NothingImported())
+            RefuseEmptyFile();
         SetFinished();
     } else {
         SetFinished();
@@ -211,9 +291,33 @@ void P6Importer::Finish()
     ReadBinGridParameters(header);
     ReadBinGridExtent(header);
     ReadSurveyPerimeters(header);
+    const bool recordsTold = readingStats.RecordsWithMessages + readingStats.InvalidRecords > 0;
     reader.reset();
     progress_.numbers[0] = 100;
     succeeded = true;
+    // Records the reader told of explain an empty import on the form; a file that
+    // gave nothing without a word is refused, saying why.
+    if (NothingImported() && (!recordsTold || NothingReadable(fileName)))
+        RefuseEmptyFile();
+}
+
+bool P6Importer::NothingImported() const
+{
+    return !parametersFound && !extentFound && SurveyPerimeters.empty();
+}
+
+void P6Importer::RefuseEmptyFile()
+{
+    // The refusals already told say what was left out.
+    if (!binGridRefusal.empty() || std::ranges::any_of(messages, [](const P6ImportMessage& message) {
+            return std::ranges::any_of(message.texts, [](const std::string& text) {
+                return text.ends_with("is not imported");
+            });
+        }))
+        return;
+    succeeded = false;
+    refusal = EmptyFileReason(fileName);
+    AddError("Nothing can be imported from " + fileName + ": " + refusal);
 }
 
 void P6Importer::ProgressChanged(const Px11ReaderProgressStats& stats)
@@ -225,9 +329,27 @@ void P6Importer::ReadingFinished(const Px11ReaderProgressStats&) {}
 
 void P6Importer::RecordReported(const PxRecord& record)
 {
-    if (!record.Valid && record.RecordType == Px11::M6 && record.GetFieldTextCount() >= 3)
-        if (const std::optional<int> number = Utils::ParseInteger(record.FieldTexts[2]))
+    // What an unread record would have given is left out whole once the import
+    // knows what it belongs to.
+    const auto field = [&](std::size_t number) {
+        return record.GetFieldTextCount() >= static_cast<std::int32_t>(number)
+                   ? Utils::ParseInteger(record.FieldTexts[number - 1])
+                   : std::nullopt;
+    };
+    if (!record.Valid && record.RecordType == Px11::M6)
+        if (const std::optional<int> number = field(3))
             unreadPerimeters.insert(*number);
+    if (!record.Valid && record.RecordType == Px11::H6200)
+        if (const std::optional<int> number = field(6))
+            unreadDefinitions.emplace(*number, UnreadDefinition{record.LineNumber, field(10) == 1});
+    if (!record.Valid && (record.RecordType == Px11::HC184 || record.RecordType == Px11::HC182)) {
+        const std::optional<int> method = field(7);
+        // A method record counts only when it names a bin grid method.
+        if (record.RecordType == Px11::HC184 ||
+            (method && (*method == BinGridMethodJPlus90 || *method == BinGridMethodJMinus90)))
+            unreadBinGridRecords.push_back(
+                {record.LineNumber, Px11::GetRecordCode(record.RecordType), field(6)});
+    }
     if (messages.size() >= MaxKeptMessages)
         return;
     P6ImportMessage message;
@@ -264,9 +386,20 @@ void P6Importer::FindBinGridTransformation(const Px11Header& header)
     }
 }
 
-// Only a parameter with a number counts as found.
+// Only a parameter with a number counts as found; each is converted into the
+// project's units from the unit its record names.
 void P6Importer::ReadBinGridParameters(const Px11Header& header)
 {
+    for (const UnreadBinGridRecord& unread : unreadBinGridRecords) {
+        // A bin grid method record that could not be read leaves no bin grid to trust.
+        if (unread.code == "HC,1,8,2" || !unread.transformation ||
+            *unread.transformation == BinGridTransformationNumber) {
+            RefuseBinGrid("Record " + std::to_string(unread.lineNumber) + " (" + unread.code + ") of the bin grid " +
+                              "could not be read: the bin grid is not imported",
+                          unread.lineNumber, unread.code);
+            return;
+        }
+    }
     std::int32_t found = 0;
     for (const auto& parameter : header.HCRecords.HC_TransformationParameterDetails) {
         if (parameter.CoordinateTransformationNumber != BinGridTransformationNumber)
@@ -281,14 +414,29 @@ void P6Importer::ReadBinGridParameters(const Px11Header& header)
                            Utils::Trim(parameter.ParameterValue.GetText()).empty();
         if (blank)
             continue;
+        const std::string record = "Record " + std::to_string(parameter.LineNumber) + " (" +
+                                   Px11::GetRecordCode(parameter.RecordType) + "): ";
         if (!std::isfinite(value)) {
             RefuseBinGrid("Bin grid parameter " + std::to_string(code) + " holds no finite number: the bin grid is "
                           "not imported",
                           parameter.LineNumber, Px11::GetRecordCode(parameter.RecordType));
             return;
         }
-        if (code == BearingParameterCode)
-            value = BearingInDegrees(value, parameter.UnitCode);
+        const BinGridParameterValue converted = BinGridParameterInProjectUnits(header, parameter, value, gridUnit);
+        if (!converted.refusal.empty()) {
+            RefuseBinGrid(record + BinGridParameterName(code) + ": " + converted.refusal +
+                              ": the bin grid is not imported",
+                          parameter.LineNumber, Px11::GetRecordCode(parameter.RecordType));
+            return;
+        }
+        if (converted.converted) {
+            value = converted.value;
+            const std::string text = BinGridParameterName(code) + ": " + converted.conversion;
+            conversions.push_back(text);
+            if (messages.size() < MaxKeptMessages)
+                messages.push_back({parameter.LineNumber, Px11::GetRecordCode(parameter.RecordType), 0,
+                                    {"Converted into the project's units: " + text}});
+        }
         if (!RefuseBinGrid(BinGridValueRefusal(code, value), parameter.LineNumber,
                            Px11::GetRecordCode(parameter.RecordType)))
             return;
@@ -335,13 +483,30 @@ void P6Importer::ReadBinGridExtent(const Px11Header& header)
             break;
         }
     }
-    if (extent == nullptr || extent->PerimeterNumber <= 0)
+    const std::string notImported = "the bin grid extent is not imported";
+    if (extent == nullptr) {
+        for (const auto& [number, unread] : unreadDefinitions)
+            if (unread.extent)
+                Report("Record " + std::to_string(unread.lineNumber) + " (H6,2,0,0): the definition of perimeter " +
+                           std::to_string(number) + " could not be read: " + notImported,
+                       unread.lineNumber, "H6,2,0,0");
         return;
+    }
+    if (extent->PerimeterNumber <= 0)
+        return;
+    if (unreadPerimeters.contains(extent->PerimeterNumber)) {
+        Report("Perimeter " + std::to_string(extent->PerimeterNumber) +
+                   " has a position record that could not be read: " + notImported,
+               extent->LineNumber, Px11::GetRecordCode(extent->RecordType));
+        return;
+    }
     Utils::SeriesStats i;
     Utils::SeriesStats j;
     for (const auto& position : header.P6Records.P6_SurveyPerimeterPositions) {
         if (position.PerimeterNumber != extent->PerimeterNumber)
             continue;
+        if (TellUnreadCoordinate(position, crsAEngineering, notImported))
+            return;
         const double first = VariantNumber(crsAEngineering ? position.CRSACoordinate1 : position.CRSBCoordinate1);
         const double second = VariantNumber(crsAEngineering ? position.CRSACoordinate2 : position.CRSBCoordinate2);
         if (!std::isnan(first))
@@ -358,8 +523,38 @@ void P6Importer::ReadBinGridExtent(const Px11Header& header)
     BinExtent.JMax = Utils::RoundTo(j.GetMax(), 3);
 }
 
+bool P6Importer::TellUnreadCoordinate(const Px11::P6_SurveyPerimeterPositions& position, bool crsA,
+                                      const std::string& what)
+{
+    struct Coordinate {
+        const Px11::Variant& value;
+        std::int32_t field;
+        const char* name;
+    };
+    const Coordinate coordinates[] = {
+        {crsA ? position.CRSACoordinate1 : position.CRSBCoordinate1, crsA ? 7 : 10,
+         crsA ? "CRS A Coordinate 1" : "CRS B Coordinate 1"},
+        {crsA ? position.CRSACoordinate2 : position.CRSBCoordinate2, crsA ? 8 : 11,
+         crsA ? "CRS A Coordinate 2" : "CRS B Coordinate 2"},
+    };
+    for (const Coordinate& coordinate : coordinates) {
+        const std::string text = Utils::Trim(coordinate.value.GetText());
+        if (text.empty() || !std::isnan(VariantNumber(coordinate.value)))
+            continue;
+        Report("Record " + std::to_string(position.LineNumber) + " (M6): field " + std::to_string(coordinate.field) +
+                   " \"" + coordinate.name + "\" holds \"" + text + "\", not a number: " + what,
+               position.LineNumber, Px11::GetRecordCode(position.RecordType));
+        return true;
+    }
+    return false;
+}
+
 void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
 {
+    for (const auto& [number, unread] : unreadDefinitions)
+        Report("Record " + std::to_string(unread.lineNumber) + " (H6,2,0,0): the definition of perimeter " +
+                   std::to_string(number) + " could not be read: the perimeter is not imported",
+               unread.lineNumber, "H6,2,0,0");
     for (const auto& definition : header.P6Records.P6_M6SurveyPerimeterDefinition) {
         SurveyPerimeter perimeter;
         perimeter.type = definition.PerimeterType;
@@ -378,7 +573,7 @@ void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
         // A node number given twice leaves the perimeter out: which node goes
         // where is not known. The first node again, at its place, closes the ring.
         std::set<std::int32_t> numbers;
-        bool duplicate = false;
+        bool leftOut = false;
         for (const auto& position : header.P6Records.P6_SurveyPerimeterPositions) {
             if (position.PerimeterNumber != definition.PerimeterNumber)
                 continue;
@@ -389,19 +584,23 @@ void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
             const bool closing = !perimeter.nodes.empty() && position.PointNumber == perimeter.nodes.front().number &&
                                  Utils::RoundTo(e, 2) == perimeter.nodes.front().e &&
                                  Utils::RoundTo(n, 2) == perimeter.nodes.front().n;
+            if (TellUnreadCoordinate(position, crsAProjected, "the perimeter is not imported")) {
+                leftOut = true;
+                break;
+            }
             if (!numbers.insert(position.PointNumber).second && !closing) {
                 Report("Record " + std::to_string(position.LineNumber) + ": node " +
                            std::to_string(position.PointNumber) + " of perimeter " +
                            std::to_string(definition.PerimeterNumber) + " is given twice: the perimeter is not imported",
                        position.LineNumber, Px11::GetRecordCode(position.RecordType));
-                duplicate = true;
+                leftOut = true;
                 break;
             }
             if (std::isnan(e) || std::isnan(n))
                 continue;
             perimeter.nodes.push_back({position.PointNumber, Utils::RoundTo(e, 2), Utils::RoundTo(n, 2)});
         }
-        if (!duplicate)
+        if (!leftOut)
             AddPerimeter(std::move(perimeter));
     }
 }
@@ -416,12 +615,17 @@ bool P6Importer::ImportP698()
     // leaves no bin grid, a perimeter point's no perimeter; each is said,
     // naming the record and columns.
     bool headerFault = false;
+    bool extentFault = false;
     std::set<std::string> faultyPerimeters;  // the code and number, "H2901"
     for (const P698NumberFault& fault : p698.GetNumberFaults()) {
         const std::string text = "Record " + std::to_string(fault.lineNumber) + " (" + fault.code + "): " + fault.text;
         if (IsP698PerimeterCode(fault.code)) {
             if (faultyPerimeters.insert(fault.code.substr(0, 5)).second)
                 Report(text + ": the perimeter is not imported", fault.lineNumber, fault.code);
+        } else if (fault.code == "H2300") {
+            if (!extentFault)
+                Report(text + ": the bin grid extent is not imported", fault.lineNumber, fault.code);
+            extentFault = true;
         } else if (!headerFault) {
             headerFault = true;
             RefuseBinGrid(text + ": the bin grid is not imported", fault.lineNumber, fault.code);
@@ -441,11 +645,24 @@ bool P6Importer::ImportP698()
                           RefuseBinGrid(BinIncrementRefusal(IncrementICode + 1, BinGrid.incrementJ), 0, record) &&
                           of("H1100", BinGridValueRefusal(BinWidthICode, BinGrid.binWidthI)) &&
                           of("H1150", BinGridValueRefusal(BinWidthJCode, BinGrid.binWidthJ)) &&
-                          of("H1200", BinGridValueRefusal(BearingParameterCode, BinGrid.bearingJ));
+                          of("H1200", BinGridValueRefusal(BearingParameterCode, BinGrid.bearingJ)) &&
+                          of("H1000", BinGridValueRefusal(ScaleFactorCode, BinGrid.scaleFactor)) &&
+                          of("H0800", BinGridValueRefusal(FirstParameterCode, BinGrid.originI)) &&
+                          of("H0800", BinGridValueRefusal(FirstParameterCode + 1, BinGrid.originJ)) &&
+                          of("H0900", BinGridValueRefusal(OriginEastingCode, BinGrid.originE)) &&
+                          of("H0900", BinGridValueRefusal(OriginEastingCode + 1, BinGrid.originN));
     }
-    if (header.HasBinGridExtent()) {
-        extentFound = true;
-        BinExtent = header.BinExtent;
+    if (header.HasBinGridExtent() && !extentFault) {
+        const P698BinExtent& extent = header.BinExtent;
+        const std::string refusal = ExtentRefusal(extent);
+        if (refusal.empty()) {
+            extentFound = true;
+            BinExtent = extent;
+        } else {
+            const std::int32_t line = p698.GetRecordLine("H2300");
+            Report("Record " + std::to_string(line) + " (H2300): " + refusal + ": the bin grid extent is not imported",
+                   line, "H2300");
+        }
     }
     const std::pair<const P698PointMap*, std::int32_t> maps[] = {
         {&p698.GetTotalCoveragePoints(), TotalCoverage},

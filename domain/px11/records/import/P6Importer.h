@@ -6,13 +6,16 @@
 // integrity messages for the import form to show.
 
 #include "app/ThreadableProcess.h"
+#include "domain/px11/records/import/BinGridUnits.h"
 #include "domain/px11/records/import/Px11ReaderObserver.h"
 #include "domain/px11/records/P698Header.h"
 #include "app/DomainRecords.h"
 #include "domain/px11/types/SurveyPerimeter.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +24,9 @@ namespace Domain {
 
 class Px11Header;
 class Px11Reader;
+namespace Px11 {
+class P6_SurveyPerimeterPositions;
+}
 
 // IMin, IMax, JMin, JMax in bin coordinates.
 using P6BinExtent = P698BinExtent;
@@ -40,6 +46,10 @@ public:
     explicit P6Importer(std::string fileName);
     ~P6Importer() override;
 
+    // The unit the project grid's lengths are in (metre unless set): a P6/11 file's
+    // origin and bin widths are converted into it, its bearing into degrees.
+    void SetProjectGridUnit(ProjectGridUnit unit) { gridUnit = std::move(unit); }
+
     // The whole import at once on the caller's thread: true when the file was read as
     // P6/11 or P6/98; the results are then filled as far as the file holds them.
     bool Import();
@@ -50,6 +60,14 @@ public:
     void Step() override;
     void Finish() override;
     bool Succeeded() const { return succeeded; }
+    // Why a file of either format gave nothing to import ("its record codes are
+    // written in lower case ..."; its lines ended by CR alone; no record of a bin
+    // grid, extent or perimeter); empty otherwise. Import then returns false, and
+    // the error list says "Nothing can be imported from FILE: " and the reason.
+    const std::string& GetRefusal() const { return refusal; }
+    // The bin grid parameters converted from the file's units, one text each
+    // ("Bin width on I-axis: 82.02083333 US survey foot is 25 metre").
+    const std::vector<std::string>& GetConversions() const { return conversions; }
 
     // False too when the file's bin grid has a bin node increment no survey
     // has (below 0.001 or above 1000): GetBinGridRefusal then says which.
@@ -79,6 +97,12 @@ private:
     void ReadSurveyPerimeters(const Px11Header& header);
     void AddP698Perimeter(std::int32_t number, std::int32_t type, const std::vector<BinCoord>& points);
     void AddPerimeter(SurveyPerimeter perimeter);
+    // A position's coordinate field that holds text but no number: told, naming the
+    // record and field, with what is not imported; false when there is none.
+    bool TellUnreadCoordinate(const Px11::P6_SurveyPerimeterPositions& position, bool crsA, const std::string& what);
+    bool NothingImported() const;
+    // The import gave nothing and no refusal told why: refused, saying why.
+    void RefuseEmptyFile();
     // True for an empty refusal; otherwise the bin grid is not found, and the
     // refusal is kept, warned and listed with the record that gave it.
     bool RefuseBinGrid(const std::string& refusal, std::int32_t lineNumber, const std::string& recordCode);
@@ -90,6 +114,9 @@ private:
     bool extentFound = false;
     bool succeeded = false;
     std::string binGridRefusal;
+    std::string refusal;
+    std::vector<std::string> conversions;
+    ProjectGridUnit gridUnit;
     std::int32_t BinGridTransformationNumber = 0;
     std::int32_t BinGridMethod = BinGridMethodJPlus90;
     BinGridParms BinGrid;
@@ -97,6 +124,21 @@ private:
     std::vector<SurveyPerimeter> SurveyPerimeters;
     // The perimeters with a position record the reader could not read: not imported.
     std::set<std::int32_t> unreadPerimeters;
+    // The perimeter definitions (H6,2,0,0) the reader could not read, by perimeter
+    // number: their line numbers and whether the line gives type 1 (the extent's).
+    struct UnreadDefinition {
+        std::int32_t lineNumber = 0;
+        bool extent = false;
+    };
+    std::map<std::int32_t, UnreadDefinition> unreadDefinitions;
+    // The bin grid parameter and method records the reader could not read: line
+    // number, record code and the transformation number their line gives.
+    struct UnreadBinGridRecord {
+        std::int32_t lineNumber = 0;
+        std::string code;
+        std::optional<int> transformation;
+    };
+    std::vector<UnreadBinGridRecord> unreadBinGridRecords;
     std::unique_ptr<Px11Reader> reader;
     Px11ReaderProgressStats readingStats;
     std::vector<P6ImportMessage> messages;

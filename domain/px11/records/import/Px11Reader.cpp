@@ -5,6 +5,7 @@
 
 #include "app/GuiDispatcher.h"
 #include "app/StreamSource.h"
+#include "app/StringUtils.h"
 #include "domain/px11/records/ByteOrderMark.h"
 #include "domain/px11/checks/PxRecordsRefData.h"
 #include "domain/px11/checks/PxRecordsVariantData.h"
@@ -23,6 +24,7 @@
 #include "domain/px11/records/PxRecordPersistenceHandler.h"
 #include "domain/px11/types/Variant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -38,6 +40,8 @@ constexpr int CheckRelationRecordsSwitch = 20;
 constexpr int CheckPositionRecordsSwitch = 21;
 constexpr int CheckFirstPointOnlySwitch = 23;
 constexpr int CallsBetweenReports = 1000;
+// The characters of an unrecognised line quoted in its message.
+constexpr std::size_t UnrecognisedStartLength = 20;
 
 // The acquisition point number of the first entity, or NaN when there is none.
 template <typename Entity>
@@ -538,6 +542,20 @@ void Px11Reader::HandleInvalidRecord(PxRecord& record)
 {
     if (record.RecordType == Px11::UNKNOWN) {
         ++stats.UnrecognisedRecords;
+        // Told with the start of the line, which a lower-case code or a stray line shows.
+        const std::string_view text = record.LineText;
+        const std::size_t comma = text.find(',');
+        const std::string start =
+            Utils::Utf8Substr(Utils::Trim(std::string(text.substr(0, comma))), 0, UnrecognisedStartLength);
+        std::string message = start.empty() ? std::string("Unrecognised record: the line begins with no record code")
+                                             : "Unrecognised record: the line begins with \"" + start +
+                                                   "\", which is no record code of the format";
+        // A code written in lower case is named as the format writes it.
+        const std::string upper = Utils::UpperCase(std::string(text));
+        if (upper != text && PxRecordFactory::FindRecordType(upper) != Px11::UNKNOWN)
+            message += " (record codes are capitals: \"" + Px11::GetRecordCode(PxRecordFactory::FindRecordType(upper)) +
+                       "\")";
+        record.RecordErrors.push_back(std::move(message));
     } else {
         ++stats.InvalidRecords;
         record.CopyToHeader(*secondHeader);
@@ -553,6 +571,13 @@ void Px11Reader::HandleInvalidRecord(PxRecord& record)
         else if (record.Status == PxStatus::TooManyFields)
             record.RecordErrors.push_back("Too many fields: " + std::to_string(found) + " of " +
                                           std::to_string(record.FieldCount) + " fields");
+        else if (record.Status == PxStatus::InvalidField)
+            for (std::string& fault : record.DescribeFieldFaults())
+                record.RecordErrors.push_back(std::move(fault));
+        // A header record refused for a field alone still defines what it numbers (a
+        // perimeter, a CRS): the records that use the number are not told it is missing.
+        if (record.Status == PxStatus::InvalidField && record.IsHeaderRecord() && referenceData && variantData)
+            record.Validate(*referenceData, *variantData, false);
     }
     NotifyRecord(record);
 }

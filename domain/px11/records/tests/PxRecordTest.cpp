@@ -201,3 +201,68 @@ TEST(PxRecord, HeaderRecordTypes)
     for (const std::int32_t type : {1, 45, 64, 71, 119, 131, 137, 138})
         EXPECT_TRUE(IsHeaderRecordType(type)) << type;
 }
+
+TEST(PxRecord, TabsAmpersandsAndCharactersBeyondASCIIInATextAreReadAsWrittenWithANote)
+{
+    // Field 6 starts at column 23.
+    const std::string start = "HC,0,1,0,Project Name,";
+    struct Case {
+        std::string code;
+        std::string remark;
+        std::string readCode;
+        std::string readRemark;
+        std::string note;  // the record's field message
+    };
+    const Case cases[] = {
+        {"A\tB", "", "A\tB", "", "Field 6 \"Project Code\" holds a tab at column 24, outside printable ASCII: read as written"},
+        {"North & South", "", "North & South", "",
+         "Field 6 \"Project Code\" holds the reserved character \"&\" at column 29: read as written"},
+        // Latin-1 bytes come in through the reader as their characters.
+        {"P\xC3\xA9rim\xC3\xA8tre", "", "P\xC3\xA9rim\xC3\xA8tre", "",
+         "Field 6 \"Project Code\" holds the character \"\xC3\xA9\" at column 24, outside printable ASCII: read as "
+         "written"},
+        // UTF-8 bytes taken as Windows-1252 ("PÃ©rim") are read as their maker wrote them.
+        {"P\xC3\x83\xC2\xA9rim", "", "P\xC3\xA9rim", "",
+         "Field 6 \"Project Code\" holds the character \"\xC3\xA9\" at column 24, outside printable ASCII: read as "
+         "written"},
+        {"A", "x\ty", "A", "x\ty", "Field 8 \"Remark\" holds a tab at column 29, outside printable ASCII: read as written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code + " " + c.remark);
+        auto record = Evaluated(start + c.code + ",12," + c.remark + ",2024:01:31");
+        EXPECT_EQ(record->Status, PxStatus::Ok);
+        EXPECT_TRUE(record->Valid);
+        EXPECT_EQ(record->code, c.readCode);
+        EXPECT_EQ(record->comment, c.readRemark);
+        PxRecordsRefData references;
+        PxRecordsVariantData dataTypes;
+        record->Validate(references, dataTypes, true);
+        EXPECT_TRUE(record->HasFieldMessage);
+        EXPECT_EQ(record->FieldMessage, c.note);
+    }
+}
+
+TEST(PxRecord, EveryFieldThatMakesTheRecordInvalidIsToldInWords)
+{
+    struct Case {
+        std::string line;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"HC,0,1,0,Project Name,A\x01" "B,12,,2024:01:31",
+         {"Field 6 \"Project Code\" holds the character 0x01 at column 24, outside the printable characters the format "
+          "allows"}},
+        {"HC,0,1,0,Project Name,A,12,a;b,2024:01:31",
+         {"Field 8 \"Remark\" holds the reserved character \";\" at column 29, which the field may not hold"}},
+        {"HC,0,1,0,Project Name,A,12O,,2024:01:31", {"Field 7 \"Number\" holds \"12O\", not a whole number"}},
+        {"HC,0,1,0,Project Name,A:1,x,,2024:01:31",
+         {"Field 6 \"Project Code\" holds the reserved character \":\" at column 24, which the field may not hold",
+          "Field 7 \"Number\" holds \"x\", not a whole number"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto record = Evaluated(c.line);
+        EXPECT_EQ(record->Status, PxStatus::InvalidField);
+        EXPECT_EQ(record->DescribeFieldFaults(), c.faults);
+    }
+}

@@ -427,6 +427,10 @@ TEST_F(ControllerCommandsTest, P6ImportTakesOnlyWhatTheFileDefinedAndTheUserChos
     EXPECT_EQ(dialogs.importOptionsIn.CurrentDefinition.methodCode, Domain::BinGridMethodJPlus90);
     EXPECT_EQ(dialogs.importOptionsIn.CurrentDefinition.maxI, model.binGridExtent.i_max);
     EXPECT_EQ(dialogs.importOptionsIn.CurrentDefinition.maxJ, model.binGridExtent.j_max);
+    // The file's lengths are taken into the project grid's unit.
+    EXPECT_EQ(dialogs.importOptionsIn.GridUnit.name, model.GetGridUnitName());
+    EXPECT_EQ(dialogs.importOptionsIn.GridUnit.name, "metre");
+    EXPECT_DOUBLE_EQ(dialogs.importOptionsIn.GridUnit.metresPerUnit, 1.0);
     // The project's bin grid as its Bin Grid page and files have it, not the polygon's centre.
     const Domain::BinGridParms& current = dialogs.importOptionsIn.CurrentDefinition.parms;
     EXPECT_TRUE(current.Equals(model.GetProjectBinGridParms()));

@@ -319,12 +319,28 @@ bool RunImportP6Dialog(ImportP6Options& options, const std::string& fileName)
         return false;
     }
     auto made = std::make_unique<Domain::P6Importer>(fileName);
+    made->SetProjectGridUnit(options.GridUnit);
     const Domain::P6Importer& importer = *made;
     std::unique_ptr<App::ThreadableProcess> reading = std::move(made);
     if (!ReadOnWorker(reading, fileName, owner))
         return false;
+    const std::string nothing = "Nothing can be imported from file:\n\n" + fileName + "\n\n";
+    if (!importer.Succeeded() && !importer.GetRefusal().empty()) {
+        ShowWarning(nothing + "The file was recognised, but " + importer.GetRefusal() + ".");
+        return false;
+    }
     if (!importer.Succeeded()) {
         ShowWarning("Unable to read file, this must be in P6/98 or P6/11 format:\n\n" + fileName);
+        return false;
+    }
+    // The bin grid import asks for the grid alone: a file without one, and without a
+    // refusal that says why, has nothing for it.
+    const bool refusalTold = std::ranges::any_of(importer.GetMessages(), [](const Domain::P6ImportMessage& message) {
+        return std::ranges::any_of(message.texts,
+                                   [](const std::string& text) { return text.ends_with("is not imported"); });
+    });
+    if (!options.ShowPerimeters && !importer.HasBinGridParameters() && !importer.HasBinGridExtent() && !refusalTold) {
+        ShowWarning(nothing + "The file holds no bin grid definition or bin grid extent that could be read.");
         return false;
     }
     FillImportP6Options(options, importer);

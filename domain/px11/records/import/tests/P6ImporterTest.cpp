@@ -58,14 +58,19 @@ std::string M6(int perimeter, int point, const std::string& a1, const std::strin
 TEST(P6Importer, FirstLineDecidesTheFormat)
 {
     {
+        // Recognised as P6/11 whatever the letter case; holding nothing to import,
+        // it is refused saying so, not as a file of neither format.
         TempFile lower({"ogp,OGP P6/11,6,1.1,,2020:01:01,00:00:00,bins.p611,Korvatel"});
         P6Importer importer(lower.Path());
-        EXPECT_TRUE(importer.Import());
+        EXPECT_FALSE(importer.Import());
+        EXPECT_EQ(importer.GetRefusal(),
+                  "it holds no bin grid definition, bin grid extent or survey perimeter that could be read");
     }
     {
         TempFile blank({" " + Identification});
         P6Importer importer(blank.Path());
         EXPECT_FALSE(importer.Import());
+        EXPECT_TRUE(importer.GetRefusal().empty());
     }
     P6Importer missing("/nonexistent/file.p611");
     EXPECT_FALSE(missing.Import());
@@ -154,6 +159,68 @@ TEST(P6Importer, SexagesimalBearingBecomesDecimalDegrees)
     ASSERT_TRUE(importer.Import());
     EXPECT_TRUE(importer.HasBinGridParameters());
     EXPECT_NEAR(importer.GetBinGridParameters().bearingJ, 30.5, 1e-9);
+    EXPECT_EQ(importer.GetConversions(), std::vector<std::string>{"Map grid bearing of bin grid J-axis: 30.3 "
+                                                                  "sexagesimal DMS (EPSG 9110) is 30.5 degree"});
+}
+
+TEST(P6Importer, BinGridParametersAreConvertedThroughTheFilesUnitsIntoTheProjects)
+{
+    // Units as another program defines them: 1 metre and 2 radian as base units, 6
+    // grad and 7 US survey foot derived from them, 8 a foot whose base is undefined.
+    const std::vector<std::string> units = {
+        "HC,1,1,0,Unit of Measure,1,metre,length,2,,,,,,metre,9001,EPSG,10.076,9001",
+        "HC,1,1,0,Unit of Measure,2,radian,angle,2,,,,,,radian,9101,EPSG,10.076,9101",
+        "HC,1,1,0,Unit of Measure,6,grad,angle,2,2,0,3.14159265358979,200,0,grad,9105,EPSG,10.076,9105",
+        "HC,1,1,0,Unit of Measure,7,US survey foot,length,2,1,0,1200,3937,0,US survey foot,9003,EPSG,10.076,9003",
+        "HC,1,1,0,Unit of Measure,8,foot,length,2,9,0,0.3048,1,0,foot,9002,EPSG,10.076,9002"};
+    const auto file = [&](const std::string& bearing, const std::string& width) {
+        std::vector<std::string> parameters = ParameterLines(3, 8740);
+        parameters.erase(parameters.begin() + 5);  // 8738
+        parameters.push_back(bearing);
+        parameters.push_back(width);
+        return Concat({{Identification}, units, {"HC,1,8,2,Transformation Method,3,9666,P6 I = J+90,1,10"},
+                       parameters});
+    };
+    struct Case {
+        std::string name;
+        std::string bearing;
+        std::string width;
+        Domain::ProjectGridUnit gridUnit;
+        double bearingJ;
+        double binWidthI;
+        std::vector<std::string> conversions;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"grad and US survey foot into degrees and metres", "HC,1,8,4,Bearing,3,8740,50.0,6,grad,0",
+         "HC,1,8,4,Bin width on I-axis,3,8738,82.02083333,7,US survey foot,0", {}, 45.0, 25.0,
+         {"Map grid bearing of bin grid J-axis: 50 grad is 45 degree",
+          "Bin width on I-axis: 82.02083333 US survey foot is 25 metre"},
+         ""},
+        {"radians, and metres into a project in US survey feet", "HC,1,8,4,Bearing,3,8740,0.785398163397448,2,radian,0",
+         "HC,1,8,4,Bin width on I-axis,3,8738,25,1,metre,0", {"US survey foot", 1200.0 / 3937.0}, 45.0, 82.02083333,
+         {"Map grid bearing of bin grid J-axis: 0.785398163397448 radian is 45 degree",
+          "Bin width on I-axis: 25 metre is 82.02083333 US survey foot"},
+         ""},
+        {"a unit the file does not relate to metres", "HC,1,8,4,Bearing,3,8740,50.0,6,grad,0",
+         "HC,1,8,4,Bin width on I-axis,3,8738,82,8,foot,0", {}, 45.0, 10.0,
+         // What was converted before the refusal is still told.
+         {"Map grid bearing of bin grid J-axis: 50 grad is 45 degree"},
+         "Record 17 (HC,1,8,4): Bin width on I-axis: its unit foot (UOM 8) is not related to metres by the file's "
+         "units of measure: the bin grid is not imported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile written(file(c.bearing, c.width));
+        P6Importer importer(written.Path());
+        importer.SetProjectGridUnit(c.gridUnit);
+        ASSERT_TRUE(importer.Import());
+        EXPECT_EQ(importer.GetBinGridRefusal(), c.refusal);
+        EXPECT_EQ(importer.HasBinGridParameters(), c.refusal.empty());
+        EXPECT_DOUBLE_EQ(importer.GetBinGridParameters().bearingJ, c.bearingJ);
+        EXPECT_DOUBLE_EQ(importer.GetBinGridParameters().binWidthI, c.binWidthI);
+        EXPECT_EQ(importer.GetConversions(), c.conversions);
+    }
 }
 
 TEST(P6Importer, ExtentFromTheEngineeringCrsAndPerimeterFromTheProjectedOne)

@@ -14,13 +14,12 @@
 
 namespace ImportP6Test {
 
-// The dialog's answer; formShown tells whether the form was shown.
-inline bool RunForm(Gui::ImportP6Options& options, const std::string& path,
-                    const std::function<void(Gui::TImportP6Form&)>& act, bool& formShown)
+// The watch, started, hands the form to act once it shows and sets formShown; a
+// form act leaves open is cancelled.
+inline void WhenFormShows(QTimer& watch, const std::function<void(Gui::TImportP6Form&)>& act, bool& formShown)
 {
     formShown = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    QObject::connect(&watch, &QTimer::timeout, [&watch, act, &formShown] {
         auto* form = dynamic_cast<Gui::TImportP6Form*>(QApplication::activeModalWidget());
         if (form == nullptr)
             return;
@@ -31,6 +30,14 @@ inline bool RunForm(Gui::ImportP6Options& options, const std::string& path,
             form->CancelBtn->click();
     });
     watch.start(10);
+}
+
+// The dialog's answer; formShown tells whether the form was shown.
+inline bool RunForm(Gui::ImportP6Options& options, const std::string& path,
+                    const std::function<void(Gui::TImportP6Form&)>& act, bool& formShown)
+{
+    QTimer watch;
+    WhenFormShows(watch, act, formShown);
     return Gui::RunImportP6Dialog(options, path);
 }
 

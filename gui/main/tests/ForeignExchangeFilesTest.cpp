@@ -1,0 +1,485 @@
+// The example's own P1/11, P6/11 and P6/98, written by "korvatel --run", made
+// over the way other programs write them (Latin-1 and UTF-8 names, tabs, "&",
+// other units, lower-case codes, CR line ends) or spoiled (a letter in a
+// number), and read back through the Px11 reader with every check, through the
+// P6 import and through the Import P6 form as the bin grid import runs it: each
+// is read as its maker wrote it, or what cannot be read is told, naming the
+// record and field, and left out whole.
+
+#include "gui/main/tests/ExampleRun.h"
+
+#include "domain/px11/records/import/P6Importer.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
+#include "gui/common/tests/FakePrompter.h"
+#include "gui/main/online/ImportP6Options.h"
+#include "gui/main/online/qt/ImportP6Form.h"
+#include "gui/main/online/qt/tests/ImportP6FormRun.h"
+
+#include <QCheckBox>
+#include <QTableWidget>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ExampleRunSupport::Lines;
+using LineEdit = std::function<void(std::vector<std::string>&)>;
+
+// Field k (from 1) of a record line.
+std::string FieldOf(const std::string& line, std::size_t k)
+{
+    const std::vector<std::string> fields = Utils::Split(line, ',', false);
+    return k - 1 < fields.size() ? fields[k - 1] : std::string();
+}
+
+std::string WithField(const std::string& line, std::size_t k, const std::string& value)
+{
+    std::vector<std::string> fields = Utils::Split(line, ',', false);
+    if (k - 1 >= fields.size()) {
+        ADD_FAILURE() << "no field " << k << " in " << line;
+        return line;
+    }
+    fields[k - 1] = value;
+    return Utils::Join(fields, ",");
+}
+
+// The first line that starts so; fails the test when there is none.
+std::string& LineStarting(std::vector<std::string>& lines, const std::string& start)
+{
+    for (std::string& line : lines)
+        if (line.starts_with(start))
+            return line;
+    ADD_FAILURE() << start << " not found";
+    static std::string none;
+    return none;
+}
+
+// In the first line that starts so, `from` becomes `to`.
+LineEdit Replace(const std::string& start, const std::string& from, const std::string& to)
+{
+    return [=](std::vector<std::string>& lines) {
+        std::string& line = LineStarting(lines, start);
+        const std::size_t at = line.find(from);
+        if (at == std::string::npos)
+            ADD_FAILURE() << from << " not in " << line;
+        else
+            line.replace(at, from.size(), to);
+    };
+}
+
+// Field k of the first line that starts so becomes the value.
+LineEdit SetField(const std::string& start, std::size_t k, const std::string& value)
+{
+    return [=](std::vector<std::string>& lines) {
+        std::string& line = LineStarting(lines, start);
+        line = WithField(line, k, value);
+    };
+}
+
+// The unit definitions (HC,1,1,0) another program adds: 6 grad and 7 US survey
+// foot (its B and C as given), made after the file's own degree and metre.
+LineEdit AddGradAndFoot(const std::string& footB, const std::string& footC)
+{
+    return [=](std::vector<std::string>& lines) {
+        std::string degree;
+        std::string metre;
+        std::size_t last = 0;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (!lines[k].starts_with("HC,1,1,0,"))
+                continue;
+            last = k;
+            if (FieldOf(lines[k], 16) == "9102")
+                degree = lines[k];
+            if (FieldOf(lines[k], 16) == "9001")
+                metre = lines[k];
+        }
+        ASSERT_FALSE(degree.empty());
+        ASSERT_FALSE(metre.empty());
+        std::string grad = WithField(WithField(WithField(degree, 6, "6"), 7, "grad"), 13, "200");
+        grad = WithField(WithField(grad, 16, "9105"), 19, "9105");
+        std::string foot = WithField(WithField(metre, 6, "7"), 7, "US survey foot");
+        foot = WithField(WithField(WithField(foot, 10, FieldOf(metre, 6)), 11, "0"), 12, footB);
+        foot = WithField(WithField(WithField(foot, 13, footC), 14, "0"), 16, "9003");
+        foot = WithField(foot, 19, "9003");
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last) + 1, {grad, foot});
+    };
+}
+
+// The bearing in grad and the I bin width in US survey foot through units 6 and 7.
+void InGradAndFeet(std::vector<std::string>& lines)
+{
+    AddGradAndFoot("1200", "3937")(lines);
+    std::string& bearing = LineStarting(lines, "HC,1,8,4,Map grid bearing");
+    bearing = WithField(WithField(WithField(bearing, 8, "50.0"), 9, "6"), 10, "grad");
+    std::string& width = LineStarting(lines, "HC,1,8,4,Bin width on I-axis");
+    width = WithField(WithField(WithField(width, 8, "82.02083333"), 9, "7"), 10, "US survey foot");
+}
+
+void LowerCase(std::vector<std::string>& lines)
+{
+    for (std::string& line : lines)
+        line = Utils::LowerCase(line);
+}
+
+// What a reported record says, one text a record: its line and its messages.
+struct Reported {
+    std::string line;
+    std::int32_t status = 0;
+    std::vector<std::string> messages;
+};
+
+struct CheckingObserver final : Domain::Px11ReaderObserver {
+    void ProgressChanged(const Domain::Px11ReaderProgressStats&) override {}
+    void ReadingFinished(const Domain::Px11ReaderProgressStats&) override {}
+    void RecordReported(const Domain::PxRecord& record) override
+    {
+        Reported reported{record.LineText, static_cast<std::int32_t>(record.Status), {}};
+        for (const auto* list : {&record.ReferenceErrors, &record.DataTypeErrors, &record.RecordErrors})
+            reported.messages.insert(reported.messages.end(), list->begin(), list->end());
+        if (record.HasFieldMessage)
+            reported.messages.push_back(record.FieldMessage);
+        records.push_back(std::move(reported));
+    }
+    void IntegrityMessagesReported(const std::vector<Domain::PxRecordErrors>& messages) override
+    {
+        for (const Domain::PxRecordErrors& record : messages)
+            for (const Domain::PxRecordError& error : record.errors)
+                integrity.push_back(record.lineText + ": " + error.text);
+    }
+    std::string All() const
+    {
+        std::string text;
+        for (const Reported& record : records)
+            text += record.line + " [" + std::to_string(record.status) + "]: " + Utils::Join(record.messages, " | ") +
+                    "\n";
+        return text + Utils::Join(integrity, "\n");
+    }
+    std::vector<Reported> records;
+    std::vector<std::string> integrity;
+};
+
+class ForeignExchangeFiles : public ExampleRunSupport::Survey3dRun {
+protected:
+    // A copy of the written file made over by the edit, its lines ended so.
+    std::string Made(const std::string& ending, const LineEdit& edit, const std::string& lineEnd = "\r\n")
+    {
+        std::vector<std::string> lines = Lines(TestSupport::ReadFile(Written(ending)));
+        if (edit)
+            edit(lines);
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + lineEnd;
+        const std::string copy = PathOf("made" + std::to_string(++made) + ending);
+        TestSupport::WriteFile(copy, text);
+        return copy;
+    }
+    static std::string Messages(const Domain::P6Importer& importer)
+    {
+        std::vector<std::string> texts;
+        for (const Domain::P6ImportMessage& message : importer.GetMessages()) {
+            EXPECT_FALSE(message.texts.empty()) << "line " << message.lineNumber << " " << message.recordCode
+                                                << " status " << message.status << " without a message";
+            for (const std::string& text : message.texts)
+                texts.push_back(std::to_string(message.lineNumber) + " " + message.recordCode + ": " + text);
+        }
+        return Utils::Join(texts, "\n");
+    }
+    static CheckingObserver ReadWithEveryCheck(const std::string& path)
+    {
+        CheckingObserver observer;
+        ExampleRunSupport::ReadWithEveryCheck(path, observer);
+        return observer;
+    }
+    int made = 0;
+};
+
+TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsNot)
+{
+    const std::string utf8Name = "P\xC3\xA9rim\xC3\xA8tre planifi\xC3\xA9";
+    struct Case {
+        std::string name;
+        const char* ending;
+        LineEdit edit;
+        std::vector<std::string> told;  // in the messages; <line> stands for the line of `at`
+        const char* at;                 // the start of the line the message names
+        bool binGrid;
+        bool extent;
+        int perimetersLess;
+        std::string perimeterName;  // a perimeter of this name is imported
+    };
+    const Case cases[] = {
+        {"H2300 with a letter for a one", ".P698", Replace("H2300", "321.0000", "32l.0000"),
+         {"Record <line> (H2300): columns 33 to 43 hold \"32l.0000\", not a number: the bin grid extent is not "
+          "imported"},
+         "H2300", true, false, 0, ""},
+        {"P6/98 bin width blank", ".P698", Replace("H1100", "25.0000", "       "),
+         {"Record <line> (H1100): columns 33 to 40 are blank: the bin grid is not imported"}, "H1100", false, true, 0,
+         ""},
+        {"P6/98 bin width 1e-320", ".P698", Replace("H1100", "25.0000", " 1e-320"),
+         {"is too small to be a number of a bin grid: the bin grid is not imported"}, "H1100", false, true, 0, ""},
+        {"M6 node with letters for zeros", ".P611", Replace("M6,0,1,1,2,", ",492000.00,", ",492OOO.00,"),
+         {"Record <line> (M6): field 10 \"CRS B Coordinate 1\" holds \"492OOO.00\", not a number: the perimeter is "
+          "not imported"},
+         "M6,0,1,1,2,", true, true, 1, ""},
+        {"extent M6 with a letter for a one", ".P611", Replace("M6,0,3,1,3,", ",81.0000,", ",8l.0000,"),
+         {"Record <line> (M6): field 7 \"CRS A Coordinate 1\" holds \"8l.0000\", not a number: the bin grid extent "
+          "is not imported"},
+         "M6,0,3,1,3,", true, false, 0, ""},
+        {"UTF-8 name", ".P611", SetField("H6,2,0,0", 7, utf8Name),
+         {"Field 7 \"Name\" holds the character \"\xC3\xA9\" at column"}, "H6,2,0,0", true, true, 0, utf8Name},
+        {"Latin-1 name", ".P611", SetField("H6,2,0,0", 7, "P\xE9rim\xE8tre planifi\xE9"),
+         {"Field 7 \"Name\" holds the character \"\xC3\xA9\" at column"}, "H6,2,0,0", true, true, 0, utf8Name},
+        {"& in a name", ".P611", SetField("H6,2,0,0", 7, "North & South"),
+         {"Field 7 \"Name\" holds the reserved character \"&\" at column"}, "H6,2,0,0", true, true, 0,
+         "North & South"},
+        {"tab in a name", ".P611", SetField("H6,2,0,0", 7, "North\tSouth"),
+         {"Field 7 \"Name\" holds a tab at column"}, "H6,2,0,0", true, true, 0, "North\tSouth"},
+        {"tab after a parameter name", ".P611", Replace("HC,1,8,4,Bin width on I-axis", "I-axis ", "I-axis\t"),
+         {"Field 5 \"Parameter Name\" holds a tab at column 29, outside printable ASCII: read as written"},
+         "HC,1,8,4,Bin width on I-axis", true, true, 0, ""},
+        {"control character in a name", ".P611", SetField("H6,2,0,0", 7, "North\x01South"),
+         {"Field 7 \"Name\" holds the character 0x01 at column",
+          "Record <line> (H6,2,0,0): the definition of perimeter 1 could not be read: the perimeter is not imported"},
+         "H6,2,0,0", true, true, 1, ""},
+        {"control character in a name of the extent", ".P611", SetField("H6,2,0,0,Survey Perimeter Definition"
+                                                                     "                       ,3,", 7, "Bins\x02"),
+         {"Field 7 \"Name\" holds the character 0x02 at column",
+          "Record <line> (H6,2,0,0): the definition of perimeter 3 could not be read: the perimeter is not imported"},
+         // The extent comes whole from the other sound definition, perimeter 4.
+         "H6,2,0,0,Survey Perimeter Definition                       ,3,", true, true, 1, ""},
+        {"bin width 1e-320", ".P611", Replace("HC,1,8,4,Bin width on I-axis", ",25.0,", ",1e-320,"),
+         {"is too small to be a number of a bin grid: the bin grid is not imported"}, "HC,1,8,4,Bin width on I-axis",
+         false, true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Made(c.ending, c.edit);
+        Domain::P6Importer plain(Written(c.ending));
+        ASSERT_TRUE(plain.Import());
+        Domain::P6Importer importer(path);
+        ASSERT_TRUE(importer.Import()) << importer.GetErrorText();
+        const std::string messages = Messages(importer);
+        const std::string line = std::to_string(LineOf(path, c.at));
+        for (std::string told : c.told) {
+            if (const std::size_t at = told.find("<line>"); at != std::string::npos)
+                told.replace(at, 6, line);
+            EXPECT_NE(messages.find(told), std::string::npos) << told << "\n" << messages;
+        }
+        EXPECT_EQ(importer.HasBinGridParameters(), c.binGrid) << messages;
+        EXPECT_EQ(importer.HasBinGridExtent(), c.extent) << messages;
+        const std::vector<Domain::SurveyPerimeter> perimeters = importer.GetSurveyPerimeters();
+        const std::vector<Domain::SurveyPerimeter> plainPerimeters = plain.GetSurveyPerimeters();
+        EXPECT_EQ(perimeters.size() + static_cast<std::size_t>(c.perimetersLess), plainPerimeters.size())
+            << messages;
+        if (c.binGrid) {
+            EXPECT_TRUE(importer.GetBinGridParameters().Equals(plain.GetBinGridParameters()));
+        }
+        // What is imported is imported exactly: every perimeter that stays, node for node.
+        for (const Domain::SurveyPerimeter& perimeter : perimeters) {
+            const auto same = std::ranges::find_if(plainPerimeters, [&](const auto& other) {
+                return other.type == perimeter.type && other.nodes.size() == perimeter.nodes.size() &&
+                       std::ranges::equal(other.nodes, perimeter.nodes, [](const auto& a, const auto& b) {
+                           return a.number == b.number && a.e == b.e && a.n == b.n;
+                       });
+            });
+            EXPECT_NE(same, plainPerimeters.end()) << perimeter.name;
+        }
+        if (!c.perimeterName.empty()) {
+            EXPECT_TRUE(std::ranges::any_of(perimeters, [&](const auto& p) { return p.name == c.perimeterName; }))
+                << messages;
+        }
+        if (c.extent) {
+            EXPECT_EQ(importer.GetBinGridExtent().IMax, plain.GetBinGridExtent().IMax);
+            EXPECT_EQ(importer.GetBinGridExtent().JMax, plain.GetBinGridExtent().JMax);
+        }
+    }
+}
+
+TEST_F(ForeignExchangeFiles, BinGridParametersComeInTheProjectsUnitsThroughTheFilesOwnUnits)
+{
+    Domain::P6Importer plain(Written(".P611"));
+    ASSERT_TRUE(plain.Import());
+    EXPECT_TRUE(plain.GetConversions().empty());
+    Domain::P6Importer importer(Made(".P611", InGradAndFeet));
+    ASSERT_TRUE(importer.Import()) << importer.GetErrorText();
+    const std::string messages = Messages(importer);
+    ASSERT_TRUE(importer.HasBinGridParameters()) << messages;
+    EXPECT_DOUBLE_EQ(importer.GetBinGridParameters().bearingJ, 45.0);
+    EXPECT_DOUBLE_EQ(importer.GetBinGridParameters().binWidthI, 25.0);
+    EXPECT_EQ(importer.GetBinGridParameters().binWidthJ, plain.GetBinGridParameters().binWidthJ);
+    EXPECT_EQ(importer.GetConversions(),
+              (std::vector<std::string>{"Bin width on I-axis: 82.02083333 US survey foot is 25 metre",
+                                        "Map grid bearing of bin grid J-axis: 50 grad is 45 degree"}))
+        << messages;
+    EXPECT_NE(messages.find("Converted into the project's units: Bin width on I-axis: 82.02083333 US survey foot is "
+                            "25 metre"),
+              std::string::npos)
+        << messages;
+
+    // In a project whose grid is in US survey feet the metre origin is converted, the foot width is not.
+    Domain::P6Importer feet(Made(".P611", InGradAndFeet));
+    feet.SetProjectGridUnit({"US survey foot", 1200.0 / 3937.0});
+    ASSERT_TRUE(feet.Import());
+    EXPECT_DOUBLE_EQ(feet.GetBinGridParameters().binWidthI, 82.02083333);
+    EXPECT_NEAR(feet.GetBinGridParameters().originE, plain.GetBinGridParameters().originE * 3937.0 / 1200.0, 1e-3);
+}
+
+TEST_F(ForeignExchangeFiles, AFileThatGivesNothingIsRefusedSayingWhy)
+{
+    struct Case {
+        const char* name;
+        const char* ending;
+        LineEdit edit;
+        std::string lineEnd;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"P6/11 in lower case", ".P611", LowerCase, "\r\n", "its record codes are written in lower case (\"hc,0,1,0\")"},
+        {"P6/98 in lower case", ".P698", LowerCase, "\r\n", "its record codes are written in lower case (\"h0100\")"},
+        {"P6/11 ended by CR", ".P611", {}, "\r", "its lines end in a carriage return alone (CR)"},
+        {"P6/98 ended by CR", ".P698", {}, "\r", "its lines end in a carriage return alone (CR)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Domain::P6Importer importer(Made(c.ending, c.edit, c.lineEnd));
+        EXPECT_FALSE(importer.Import());
+        EXPECT_NE(importer.GetRefusal().find(c.reason), std::string::npos) << importer.GetRefusal();
+        EXPECT_NE(importer.GetErrorText().find("Nothing can be imported from "), std::string::npos);
+    }
+}
+
+TEST_F(ForeignExchangeFiles, TheReaderWithItsChecksTellsEachRecordInWords)
+{
+    struct Case {
+        const char* name;
+        const char* ending;
+        LineEdit edit;
+        std::vector<std::string> told;
+        std::vector<std::string> notTold;
+    };
+    const std::string latitude = "holds the latitude 91.5, beyond 90 degrees north or south";
+    const Case cases[] = {
+        {"M6 node with letters for zeros", ".P611", Replace("M6,0,1,1,2,", ",492000.00,", ",492OOO.00,"),
+         {"Field 10 \"CRS B Coordinate 1\" holds \"492OOO.00\", not a number"},
+         {"\"CRS B Coordinate 1\"  is not given", "field 10 \"CRS B Coordinate 1\" is blank"}},
+        {"N1 easting with a letter", ".P111", SetField("N1,1,", 6, "49O150.00"),
+         {"Field 6 \"CRS A Coordinate 1\" holds \"49O150.00\", not a number"}, {"is not given"}},
+        {"N1 latitude beyond the pole", ".P111", SetField("N1,1,", 9, "91.5"),
+         {"Field 9 \"CRS B Coordinate 1\" " + latitude}, {}},
+        {"M6 latitude beyond the pole", ".P611", Replace("M6,0,5,1,2,", ",51.73885571,", ",-91.5,"),
+         {"Field 7 \"CRS A Coordinate 1\" holds the latitude -91.5, beyond 90 degrees north or south"}, {}},
+        {"Latin-1 name", ".P611", SetField("H6,2,0,0", 7, "P\xE9rim\xE8tre planifi\xE9"),
+         {"holds the character \"\xC3\xA9\" at column"}, {"Reference code PERIMREF"}},
+        {"UTF-8 name", ".P611", SetField("H6,2,0,0", 7, "P\xC3\xA9rim\xC3\xA8tre planifi\xC3\xA9"),
+         {"holds the character \"\xC3\xA9\" at column"}, {"Reference code PERIMREF"}},
+        {"& in a name", ".P611", SetField("H6,2,0,0", 7, "North & South"),
+         {"Field 7 \"Name\" holds the reserved character \"&\" at column"}, {"Reference code PERIMREF"}},
+        {"tab after a parameter name", ".P611", Replace("HC,1,8,4,Bin width on I-axis", "I-axis ", "I-axis\t"),
+         {"Field 5 \"Parameter Name\" holds a tab at column 29"}, {}},
+        {"Latin-1 place in a P1/11 comment", ".P111", Replace("CC,1,0,0,Preplot type:", "3D", "3D au large de Br\xEAst"),
+         {"Field 5 \"Comment\" holds the character \"\xC3\xAA\" at column"}, {}},
+        {"Latin-1 place in a P1/11 survey description", ".P111", SetField("HC,0,2,0", 8, "Mer d'Iroise pr\xE8s de Br\xEAst"),
+         {"holds the character \"\xC3\xA8\" at column"}, {}},
+        // The positions of the perimeter whose definition is refused are not told it is missing.
+        {"control character in a name", ".P611", SetField("H6,2,0,0", 7, "North\x01South"),
+         {"Field 7 \"Name\" holds the character 0x01 at column"},
+         {"Reference code PERIMREF does not have value 1", "is given but this CRS is not being used",
+          "Cannot find CRSREF for survey perimeter 1"}},
+        {"record codes in lower case", ".P611", LowerCase,
+         {"Unrecognised record: the line begins with \"hc\", which is no record code of the format (record codes "
+          "are capitals: \"HC,1,8,4\")"},
+         {}},
+        {"foot as 1200/3937", ".P611", AddGradAndFoot("1200", "3937"), {}, {"Conversion Factor B", "Conversion Factor C"}},
+        {"foot as 12/39.37", ".P611", AddGradAndFoot("12", "39.37"), {}, {"Conversion Factor B", "Conversion Factor C"}},
+        {"foot as 1200/3936", ".P611", AddGradAndFoot("1200", "3936"), {"Conversion Factor B"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CheckingObserver read = ReadWithEveryCheck(Made(c.ending, c.edit));
+        const std::string all = read.All();
+        for (const std::string& told : c.told)
+            EXPECT_NE(all.find(told), std::string::npos) << told << "\n" << all;
+        for (const std::string& notTold : c.notTold)
+            EXPECT_EQ(all.find(notTold), std::string::npos) << notTold << "\n" << all;
+        // No record is reported without a word.
+        for (const Reported& record : read.records)
+            EXPECT_FALSE(record.messages.empty()) << record.line << " status " << record.status;
+    }
+    // The plain latitude is no fault.
+    EXPECT_EQ(ReadWithEveryCheck(Written(".P111")).All().find(latitude.substr(0, 20)), std::string::npos);
+}
+
+TEST_F(ForeignExchangeFiles, TheImportP6FormShowsWhatIsLeftOutConvertedOrRefused)
+{
+    QtTestSupport::Application();
+    Gui::FakePrompterScope prompter;
+    const auto options = [] {
+        // As the bin grid import of the main window asks.
+        Gui::ImportP6Options made;
+        made.ShowPerimeters = false;
+        made.GridUnit = {"metre", 1.0};
+        return made;
+    };
+    const auto cell = [](const QTableWidget* grid, int row, int column) {
+        const QTableWidgetItem* item = grid->item(row, column);
+        return item != nullptr ? item->text().toStdString() : std::string();
+    };
+    const auto listed = [&](const QTableWidget* grid, const std::string& text) {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (cell(grid, row, 3).find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    // The extent with a letter: the grid offered, the extent not, and the form says why.
+    Gui::ImportP6Options spoiled = options();
+    bool shown = false;
+    EXPECT_TRUE(ImportP6Test::RunForm(spoiled, Made(".P698", Replace("H2300", "321.0000", "32l.0000")),
+                                      [&](Gui::TImportP6Form& form) {
+                                          EXPECT_TRUE(form.ImportParmValsBinGrid->isEnabled());
+                                          EXPECT_FALSE(form.ImportBinGridExtents->isEnabled());
+                                          EXPECT_TRUE(listed(form.MessagesList, "the bin grid extent is not imported"));
+                                          form.OKBtn->click();
+                                      },
+                                      shown));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(spoiled.HasBinGridExtent);
+    EXPECT_EQ(spoiled.ImportedDefinition.maxJ, 0.0);
+
+    // Grad and feet: the New Value column in degrees and metres, the conversions listed.
+    Gui::ImportP6Options converted = options();
+    EXPECT_TRUE(ImportP6Test::RunForm(converted, Made(".P611", InGradAndFeet),
+                                      [&](Gui::TImportP6Form& form) {
+                                          EXPECT_EQ(cell(form.ParmValsBinGridList, 7, 2), "25");
+                                          EXPECT_EQ(cell(form.ParmValsBinGridList, 9, 2), "45");
+                                          EXPECT_TRUE(listed(form.MessagesList, "Converted into the project's units"));
+                                          form.OKBtn->click();
+                                      },
+                                      shown));
+    EXPECT_DOUBLE_EQ(converted.ImportedDefinition.parms.bearingJ, 45.0);
+    EXPECT_DOUBLE_EQ(converted.ImportedDefinition.parms.binWidthI, 25.0);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // Lower case and CR alone: no form, a warning that says why.
+    for (const auto& [edit, lineEnd, reason] :
+         {std::tuple<LineEdit, std::string, std::string>{LowerCase, "\r\n", "written in lower case"},
+          std::tuple<LineEdit, std::string, std::string>{{}, "\r", "carriage return alone"}}) {
+        prompter.messages.clear();
+        Gui::ImportP6Options refused = options();
+        const std::string path = Made(".P611", edit, lineEnd);
+        EXPECT_FALSE(ImportP6Test::RunForm(refused, path, [](Gui::TImportP6Form&) {}, shown));
+        EXPECT_FALSE(shown);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        const std::string text = prompter.MessageTexts().front();
+        EXPECT_TRUE(text.starts_with("Nothing can be imported from file:\n\n" + path + "\n\nThe file was recognised, but "))
+            << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_FALSE(refused.HasBinGridParameters);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Tools > Import P6 File in the main window over a P6/11 file another program
+// wrote with units of its own: the bin grid reaches the project in the project's
+// units and is saved so; a file that gives nothing is refused saying why and
+// changes nothing.
+
+#include "gui/main/window/tests/MainWindowJourney.h"
+
+#include "app/StringUtils.h"
+#include "app/tests/TestSupport.h"
+#include "gui/main/online/qt/ImportP6Form.h"
+#include "gui/main/online/qt/tests/ImportP6FormRun.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> GridInGradAndFeet = {
+    "OGP,OGP P6/11,6,1.1,,2020:01:01,00:00:00,grid.p611,Other",
+    "HC,1,1,0,Unit of Measure,1,metre,length,2,,,,,,metre,9001,EPSG,10.076,9001",
+    "HC,1,1,0,Unit of Measure,2,radian,angle,2,,,,,,radian,9101,EPSG,10.076,9101",
+    "HC,1,1,0,Unit of Measure,4,unity,scale,2,,,,,,unity,9201,EPSG,10.076,9201",
+    "HC,1,1,0,Unit of Measure,6,grad,angle,2,2,0,3.14159265358979,200,0,grad,9105,EPSG,10.076,9105",
+    "HC,1,1,0,Unit of Measure,7,US survey foot,length,2,1,0,1200,3937,0,US survey foot,9003,EPSG,10.076,9003",
+    "HC,1,4,0,CRS Number/EPSG Code/Type/Name,1,32631,1,projected,WGS 84 / UTM zone 31N",
+    "HC,1,4,0,CRS Number/EPSG Code/Type/Name,3,,6,engineering,Bin grid",
+    "HC,1,8,2,Transformation Method,1,9666,P6 I=J+90 seismic bin grid coordinate operation,1,10",
+    "HC,1,8,4,Bin grid origin I,1,8733,1.0,4,unity,0",
+    "HC,1,8,4,Bin grid origin J,1,8734,1.0,4,unity,0",
+    "HC,1,8,4,Bin grid origin Easting,1,8735,490000.0,1,metre,0",
+    "HC,1,8,4,Bin grid origin Northing,1,8736,5730000.0,1,metre,0",
+    "HC,1,8,4,Scale factor of bin grid,1,8737,1.0,4,unity,0",
+    "HC,1,8,4,Bin width on I-axis,1,8738,82.02083333,7,US survey foot,0",
+    "HC,1,8,4,Bin width on J-axis,1,8739,6.25,1,metre,0",
+    "HC,1,8,4,Map grid bearing of bin grid J-axis,1,8740,50.0,6,grad,0",
+    "HC,1,8,4,Bin node increment on I-axis,1,8741,1.0,4,unity,0",
+    "HC,1,8,4,Bin node increment on J-axis,1,8742,1.0,4,unity,0",
+};
+
+class ImportP6JourneyTest : public Journey::MainWindowJourney {
+protected:
+    std::string WriteFile(const std::string& name, const std::vector<std::string>& lines,
+                          const std::string& lineEnd = "\r\n")
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + lineEnd;
+        const std::string path = PathOf(name);
+        TestSupport::WriteFile(path, text);
+        return path;
+    }
+    // Tools > Import P6 File on the file; the form, once it shows, is closed with OK.
+    bool ImportWithOK(const std::string& path)
+    {
+        prompter.openAnswers.push_back({path});
+        QTimer watch;
+        ImportP6Test::WhenFormShows(watch, [](Gui::TImportP6Form& shown) { shown.OKBtn->click(); }, formShown);
+        return ChooseMenu({"Tools", "Import P6 File"});
+    }
+    bool formShown = false;
+};
+
+TEST_F(ImportP6JourneyTest, AGridInGradAndFeetReachesTheProjectInDegreesAndMetresAndIsSaved)
+{
+    Start();
+    ASSERT_TRUE(ImportWithOK(WriteFile("grid.p611", GridInGradAndFeet)));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return formShown; }, 10000));
+    EXPECT_TRUE(Messages().empty()) << Utils::Join(Messages(), "\n");
+    const ::BinGridParms& binGrid = Project().bin_grid;
+    const bool iInline = binGrid.iaxis_inline;
+    // 82.02083333 US survey foot is 25 m, 50 grad is 45 degrees.
+    EXPECT_DOUBLE_EQ(iInline ? binGrid.bin_len : binGrid.bin_wid, 25.0);
+    EXPECT_DOUBLE_EQ(iInline ? binGrid.bin_wid : binGrid.bin_len, 6.25);
+    EXPECT_DOUBLE_EQ(Project().geometry.line_direction, iInline ? 135.0 : 45.0);
+    ASSERT_TRUE(ChooseMenu({"Project", "Save"}));
+    const Domain::KorvatelProject saved = SavedProject();
+    EXPECT_DOUBLE_EQ(iInline ? saved.bin_grid.bin_len : saved.bin_grid.bin_wid, 25.0);
+    EXPECT_DOUBLE_EQ(saved.geometry.line_direction, iInline ? 135.0 : 45.0);
+}
+
+TEST_F(ImportP6JourneyTest, AFileOfLowerCaseCodesIsRefusedSayingWhyAndChangesNothing)
+{
+    Start();
+    const Domain::KorvatelProject before = Project();
+    std::vector<std::string> lower;
+    for (const std::string& line : GridInGradAndFeet)
+        lower.push_back(Utils::LowerCase(line));
+    ASSERT_TRUE(ImportWithOK(WriteFile("lower.p611", lower)));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages().empty(); }, 10000));
+    EXPECT_FALSE(formShown);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages().front().find("Nothing can be imported from file:"), std::string::npos);
+    EXPECT_NE(Messages().front().find("written in lower case (\"hc,1,1,0\")"), std::string::npos) << Messages().front();
+    EXPECT_FALSE(Project().Differs(before));
+}
+
+}  // namespace
