@@ -561,6 +561,7 @@ TEST_F(OnlineServicesDialogTest, AnArchiveOverItsBoundIsRefusedAndLeavesNothing)
     EXPECT_FALSE(dialog->GetProjectToOpen(toOpen));
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->IsBusy());
+    EXPECT_EQ(dialog->ProgressBar->value(), 0);
 }
 
 // Cancel Uncompress while a 48 MiB entry is written: nothing of the archive is
@@ -598,6 +599,8 @@ TEST_F(OnlineServicesDialogTest, CancelDuringALargeEntryLeavesNothing)
               std::string::npos)
         << Log();
     EXPECT_FALSE(dialog->IsBusy());
+    // The bar goes back to nothing at once, not to full.
+    EXPECT_EQ(dialog->ProgressBar->value(), 0);
     EXPECT_FALSE(dialog->CancelUncompressButton->isEnabled());
     EXPECT_TRUE(dialog->UncompressButton->isEnabled());
     EXPECT_TRUE(dialog->CloseButton->isEnabled());
