@@ -4,6 +4,7 @@
 
 #include "app/AboutInfo.h"
 #include "app/AppTypes.h"
+#include "app/AppUtils.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/AboutBox.h"
@@ -1057,9 +1058,10 @@ const std::vector<Screenshot>& Screenshots()
              App::AboutInfo info;
              info.TitleText = "Korvatel";
              info.BuildDay = 44971;
-             info.WebAddress = "www.example.com";
-             info.SupportEmail = "support@example.com";
-             return std::make_unique<Gui::TAboutBox>("About Korvatel", info);
+             // As Help > About shows it without configured addresses: the publisher's.
+             info.WebAddress = App::Publisher::WebAddress;
+             info.SupportEmail = App::Publisher::SupportEmail;
+             return std::make_unique<Gui::TAboutBox>(Utils::GetApplicationTitle(), info);
          }},
         {"message-information",
          [] { return MessageBoxOf(Gui::MessageInformation, Gui::ButtonsOk, "Processing finished."); }},
