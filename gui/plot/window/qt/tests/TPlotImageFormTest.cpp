@@ -102,14 +102,6 @@ TEST_F(TPlotImageFormTest, ScalesOfEightDigitNorthingsShowWholeLabelsInsideTheWi
 {
     model.surveyPolygon.nodes = {poly_node_struct::Make(3152000, 13529000), poly_node_struct::Make(3154000, 13529000),
                                  poly_node_struct::Make(3154000, 13531000), poly_node_struct::Make(3152000, 13531000)};
-    const auto whitePixels = [](QWidget* widget) {
-        const QImage image = widget->grab().toImage();
-        int white = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                white += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
-        return white;
-    };
     for (const QSize size : {QSize(1000, 650), QSize(380, 520), QSize(870, 600)}) {
         SCOPED_TRACE(std::to_string(size.width()) + " by " + std::to_string(size.height()));
         auto form = Make();
@@ -135,7 +127,7 @@ TEST_F(TPlotImageFormTest, ScalesOfEightDigitNorthingsShowWholeLabelsInsideTheWi
             const QRect at(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
             EXPECT_TRUE(form->rect().contains(at)) << "at " << at.x() << "," << at.y() << " " << at.width() << "x"
                                                    << at.height();
-            EXPECT_GT(whitePixels(widget), 0) << "no label";
+            EXPECT_GT(QtTestSupport::PixelsOfColour(widget, 0xFFFFFF), 0) << "no label";
         }
         EXPECT_GE(shown, 3);
         // The side scale is as wide as an eight-digit northing and more.
