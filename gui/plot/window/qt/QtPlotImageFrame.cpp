@@ -14,8 +14,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 #include "domain/preplot/output/report/ReportWriter.h"
 #include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
@@ -331,7 +331,6 @@ public:
         setFixedWidth(width);
         FitWidthToLabels();
     }
-    int BaseWidth() const { return m_BaseWidth; }
 
 private:
     int m_BaseWidth = 0;
