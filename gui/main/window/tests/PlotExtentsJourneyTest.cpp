@@ -197,6 +197,19 @@ TEST_F(PlotExtentsJourneyTest, ACircleSwitchedToASpiralNoLongerShowsTheCircle)
             EXPECT_EQ(segments(), 0u) << "the circle's lines are not the spiral's";
             EXPECT_LT(LitPixels(), circlePixels) << "the circle is no longer drawn";
         }
+        if (spacing == 0.0) {
+            // The field the refusal names, filled on the Spiral page: the spiral is drawn.
+            // Back in the main window after the plot's (offscreen, the plot window shown
+            // stays the active one), so that the box loses the focus on Tab.
+            QApplication::setActiveWindow(&Window());
+            ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &Window(); }, 2000));
+            ASSERT_TRUE(ShowSetupPage("Geometry"));
+            Type(Named<QLineEdit>("SpiralLineSpacing"), "250");
+            WaitForRun();
+            EXPECT_EQ(Project().geometry.spiral_spacing, 250.0);
+            EXPECT_GT(segments(), circleSegments) << "the spiral's turns";
+            EXPECT_GT(LitPixels(), circlePixels) << "the spiral is drawn";
+        }
         ASSERT_TRUE(CloseWindow());
     }
 }
