@@ -172,6 +172,10 @@ TEST_F(PlotExtentsJourneyTest, ACircleSwitchedToASpiralNoLongerShowsTheCircle)
             project.geometry.spiral_min_radius = 200.0;
         });
         StartOn(path);
+        // Without a spacing, the circle also run for real first: its lines are in the
+        // project's database.
+        if (spacing == 0.0)
+            ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
         ExpectTheCircleIsTheSurvey();
         const int circlePixels = LitPixels();
         ASSERT_GT(circlePixels, 100);
