@@ -163,6 +163,8 @@ public:
     double GetPixelSize() const;
     void ClientToScreen(int& x, int& y) const { m_Host.ClientToScreen(x, y); }
     bool IsShowHints() const { return m_Host.IsButtonDown(PlotFrameButton::ShowHints); }
+    // A mouse button went down on the image and has not come up yet.
+    bool IsMouseButtonDown() const { return m_ButtonDown; }
     PlotImageButtonStates GetButtonStates() const;
     PlotImageSetup& GetTransform() { return *m_Transform; }
     PlotImageReport& GetReport() { return *m_Report; }

@@ -146,6 +146,9 @@ void ZoomMouseHandler::OnEnd()
         surface->SetPenMode(PenModeCopy);
         surface->SetPenStyle(PenStyleSolid);
     }
+    // The zoom may give the image a new size (the plot's box changed since the last
+    // redraw): the band's painter goes before the image it paints on.
+    ReleaseSurface();
     int x1 = m_StartX, y1 = m_StartY, x2 = m_CurrentX, y2 = m_CurrentY;
     if (x1 > x2)
         std::swap(x1, x2);

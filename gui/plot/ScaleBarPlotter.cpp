@@ -69,13 +69,16 @@ void ScaleBarPlotter::Draw()
         const int candidatePixels = static_cast<int>(std::lround(candidate / pixelSize));
         const std::string text = LengthText(candidate, m_Unit);
         const double endWidth = canvas->TextWidth(text);
-        const bool endFits = left + candidatePixels + endWidth / 2 + LabelGap <= m_Width;
+        // Whole in the panel at both ends: a long unit's name centred on a short bar's
+        // end stood past the panel's left edge ("00 US survey foot").
+        const bool rightFits = left + candidatePixels + endWidth / 2 + LabelGap <= m_Width;
+        const bool leftFits = left + candidatePixels - endWidth / 2 >= 0;
         if (candidate == quarter) {
-            length = quarter, pixels = candidatePixels, endText = text, endLabel = endFits;
+            length = quarter, pixels = candidatePixels, endText = text, endLabel = rightFits && leftFits;
         }
-        if (!endFits)
+        if (!rightFits)
             break;
-        if (candidatePixels >= (canvas->TextWidth("0") + endWidth) / 2 + 2 * LabelGap) {
+        if (leftFits && candidatePixels >= (canvas->TextWidth("0") + endWidth) / 2 + 2 * LabelGap) {
             length = candidate, pixels = candidatePixels, endText = text;
             zeroLabel = endLabel = true;
             break;

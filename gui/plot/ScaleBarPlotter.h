@@ -30,7 +30,7 @@ public:
     static double BarLength(double longest);
     // The next longer of the lengths BarLength gives: 1, 2, 5, 10 times a power of ten.
     static double NextBarLength(double length);
-    // The label of the bar's length: "500 m", "2 km", "250 US survey foot".
+    // The label of the bar's length: "500 m", "2 km", "250 ft(US)" (the unit as given).
     static std::string LengthText(double length, const std::string& unit);
     // What the labels divide lengths by: 1000 for metres from 1000 m on (shown in km), else 1.
     static double UnitDivisor(double length, const std::string& unit);

@@ -95,6 +95,62 @@ void ScalePlotter::SetRange(double start, double end)
     m_RangeEnd = end;
 }
 
+ScaleCalculatorResult ScalePlotter::Layout(PlotterCanvas& canvas, double& barLength) const
+{
+    barLength = 0.0;
+    const bool horizontal = m_Options.horizontal != 0;
+    const double startMargin = horizontal ? m_Options.leftMargin : m_Options.topMargin;
+    const double endMargin = horizontal ? m_Options.rightMargin : m_Options.bottomMargin;
+    const double length = horizontal ? m_Width : m_Height;
+    const double bar = std::trunc(length - startMargin - endMargin + 1);
+    double labelExtent = std::trunc(horizontal ? canvas.TextWidth("XXXXXX") : canvas.TextHeight("X"));
+    // Along a top or bottom bar a block is as long as its label: eastings of seven
+    // digits and more ("3152000", "13529000") are longer than six letters.
+    if (horizontal && labelExtent > 0.0 && std::isfinite(m_RangeStart) && std::isfinite(m_RangeEnd)) {
+        for (const double end : {m_RangeStart, m_RangeEnd})
+            labelExtent = std::max(labelExtent, std::trunc(canvas.TextWidth(Utils::FloatToStr(std::round(end))) +
+                                                           canvas.TextWidth("X")));
+    }
+    // Before, an empty label or bar divided by zero here.
+    if (!(labelExtent > 0.0) || !(bar > 0.0) || !std::isfinite(bar))
+        return {};
+    double blocks = std::trunc(bar / (labelExtent * m_Options.labelSpacing));
+    // A bar shorter than two labels' room still holds one: a narrow plot's top scale
+    // was blank.
+    if (blocks < 1 && bar >= labelExtent)
+        blocks = 1;
+    barLength = bar;
+    return CalculateScale({bar, m_RangeStart, m_RangeEnd, static_cast<int>(std::min(blocks, 1e6))});
+}
+
+std::string ScalePlotter::BlockLabel(const ScaleCalculatorResult& scale, std::size_t block) const
+{
+    if (scale.blockValues.size() != 1)
+        return Utils::FloatToStr(scale.blockValues[block]);
+    // One block over the whole bar: labelled at its middle with the value there, not
+    // the start value with all its decimals ("3151987.65432", wider than the bar).
+    const double middle = (m_RangeStart + m_RangeEnd) / 2;
+    return Utils::FloatToStr(std::fabs(m_RangeEnd - m_RangeStart) >= 1.0 ? std::round(middle)
+                                                                           : Utils::RoundTo(middle, 1));
+}
+
+double ScalePlotter::WidestLabel(PlotterCanvas& canvas) const
+{
+    if (!m_Enabled)
+        return 0.0;
+    canvas.SetFontSize(m_Options.fontSize);
+    double barLength = 0.0;
+    const ScaleCalculatorResult scale = Layout(canvas, barLength);
+    double widest = 0.0;
+    for (std::size_t i = 0; i < scale.blockValues.size(); ++i)
+        widest = std::max(widest, canvas.TextWidth(BlockLabel(scale, i)));
+    if (scale.leadLength > 0.0)
+        widest = std::max(widest, canvas.TextWidth(Utils::FloatToStr(scale.leadValue)));
+    if (scale.trailLength > 0.0)
+        widest = std::max(widest, canvas.TextWidth(Utils::FloatToStr(scale.trailValue)));
+    return widest;
+}
+
 void ScalePlotter::Draw()
 {
     PlotterCanvas* canvas = GetCanvas();
@@ -111,14 +167,8 @@ void ScalePlotter::Draw()
     const double acrossStart = horizontal ? m_Options.topMargin : m_Options.leftMargin;
     const double acrossEnd = horizontal ? m_Height - m_Options.bottomMargin : m_Width - m_Options.rightMargin;
 
-    const double barLength = std::trunc(length - startMargin - endMargin + 1);
-    const double labelExtent = std::trunc(horizontal ? canvas->TextWidth("XXXXXX") : canvas->TextHeight("X"));
-    // Before, an empty label or bar divided by zero here.
-    if (!(labelExtent > 0.0) || !(barLength > 0.0) || !std::isfinite(barLength))
-        return;
-    const double blocks = std::trunc(barLength / (labelExtent * m_Options.labelSpacing));
-    const ScaleCalculatorResult scale =
-        CalculateScale({barLength, m_RangeStart, m_RangeEnd, static_cast<int>(std::min(blocks, 1e6))});
+    double barLength = 0.0;
+    const ScaleCalculatorResult scale = Layout(*canvas, barLength);
     if (scale.blockValues.empty())
         return;
 
@@ -128,11 +178,10 @@ void ScalePlotter::Draw()
     const int half = Pixel(scale.step / 2);
     bool colourB = true;
     // One block from along0 to along1, its label at the given place along the bar.
-    auto block = [&](int along0, int along1, int labelAlong, double value) {
+    auto block = [&](int along0, int along1, int labelAlong, const std::string& text) {
         canvas->SetBrushColor(colourB ? m_Options.blockColourB : m_Options.blockColourA);
         canvas->SetFontColor(colourB ? m_Options.textColourB : m_Options.textColourA);
         colourB = !colourB;
-        const std::string text = Utils::FloatToStr(value);
         // A label is written whole within its block and the panel, or not at all: a
         // narrow plot's one block showed "489877.6562" cut at both ends, a short
         // range's blocks labels run into each other.
@@ -158,20 +207,20 @@ void ScalePlotter::Draw()
     if (scale.leadLength > 0.0) {
         const int along0 = barStart - 1;
         const int along1 = Pixel(along0 + scale.leadLength);
-        block(along0, along1, horizontal ? along1 - half : along0 - half, scale.leadValue);
+        block(along0, along1, horizontal ? along1 - half : along0 - half, Utils::FloatToStr(scale.leadValue));
         previousEnd = along1;
     }
     for (std::size_t i = 0; i < scale.blockValues.size(); ++i) {
         const int along0 = previousEnd - 1;
         const int along1 =
             Pixel(Utils::RoundTo(static_cast<double>(i + 1) * scale.step + startMargin + scale.leadLength, 0));
-        block(along0, along1, along0 + half, scale.blockValues[i]);
+        block(along0, along1, along0 + half, BlockLabel(scale, i));
         previousEnd = along1;
     }
     if (scale.trailLength > 0.0) {
         const int along0 = previousEnd - 1;
         const int along1 = Pixel(barLength + startMargin);
-        block(along0, along1, along1 + half, scale.trailValue);
+        block(along0, along1, along1 + half, Utils::FloatToStr(scale.trailValue));
     }
 
     canvas->SetBrushColor(m_Options.blockColourA);

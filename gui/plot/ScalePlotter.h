@@ -3,6 +3,7 @@
 // alternating colours, each labelled with the coordinate value at its middle; the
 // block length and values come from CalculateScale so that labels do not crowd.
 
+#include <string>
 #include <vector>
 
 #include "gui/plot/Plotter.h"
@@ -62,8 +63,19 @@ public:
     // such as northings down a side, are fine).
     void SetRange(double start, double end);
     const ScaleOptions& GetOptions() const { return m_Options; }
+    // The width of the widest label the bar writes at its size and range, in the
+    // canvas's text at the bar's font size; 0 when it writes none. A side panel is
+    // made that wide (and a little more) to show northings of any length whole.
+    double WidestLabel(PlotterCanvas& canvas) const;
 
 private:
+    // The blocks the bar holds at its size and range on the canvas (the font size
+    // set), and the bar's length in pixels; no block values when it holds none.
+    ScaleCalculatorResult Layout(PlotterCanvas& canvas, double& barLength) const;
+    // The labels of the blocks: a bar of one block is labelled with the value at its
+    // middle, in whole units where the range spans one or more.
+    std::string BlockLabel(const ScaleCalculatorResult& scale, std::size_t block) const;
+
     ScaleOptions m_Options;
     double m_Width = 0.0;
     double m_Height = 0.0;

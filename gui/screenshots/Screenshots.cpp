@@ -4,6 +4,7 @@
 
 #include "app/AboutInfo.h"
 #include "app/AppTypes.h"
+#include "app/AppUtils.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/AboutBox.h"
@@ -507,12 +508,13 @@ public:
     }
 };
 
-// The 3D plot window at a size it takes: its first size beside the main window on a
-// 1280 by 800 screen (380 by 520), and a wider one.
+// The plot window of the project the variable names (the 3D example, else its copy in
+// US survey feet) at a size it takes: its first size beside the main window on a
+// 1280 by 800 screen (380 by 520), and wider ones.
 class SizedPlotWindowPicture : public PlotWindowPicture {
 public:
-    SizedPlotWindowPicture(int width, int height)
-        : PlotWindowPicture("KORVATEL_SCREENSHOT_SURVEY3D"), m_Size(width, height)
+    SizedPlotWindowPicture(int width, int height, const char* variable = "KORVATEL_SCREENSHOT_SURVEY3D")
+        : PlotWindowPicture(variable), m_Size(width, height)
     {
     }
 
@@ -1056,9 +1058,10 @@ const std::vector<Screenshot>& Screenshots()
              App::AboutInfo info;
              info.TitleText = "Korvatel";
              info.BuildDay = 44971;
-             info.WebAddress = "www.example.com";
-             info.SupportEmail = "support@example.com";
-             return std::make_unique<Gui::TAboutBox>("About Korvatel", info);
+             // As Help > About shows it without configured addresses: the publisher's.
+             info.WebAddress = App::Publisher::WebAddress;
+             info.SupportEmail = App::Publisher::SupportEmail;
+             return std::make_unique<Gui::TAboutBox>(Utils::GetApplicationTitle(), info);
          }},
         {"message-information",
          [] { return MessageBoxOf(Gui::MessageInformation, Gui::ButtonsOk, "Processing finished."); }},
@@ -1310,6 +1313,12 @@ const std::vector<Screenshot>& Screenshots()
         {"plot-window-3d", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_SURVEY3D"); }},
         {"plot-window-380x520", [] { return std::make_unique<SizedPlotWindowPicture>(380, 520); }},
         {"plot-window-870x600", [] { return std::make_unique<SizedPlotWindowPicture>(870, 600); }},
+        {"plot-window-2278-1000x650",
+         [] { return std::make_unique<SizedPlotWindowPicture>(1000, 650, "KORVATEL_SCREENSHOT_TX2278"); }},
+        {"plot-window-2278-380x520",
+         [] { return std::make_unique<SizedPlotWindowPicture>(380, 520, "KORVATEL_SCREENSHOT_TX2278"); }},
+        {"plot-window-2278-870x600",
+         [] { return std::make_unique<SizedPlotWindowPicture>(870, 600, "KORVATEL_SCREENSHOT_TX2278"); }},
         {"plot-window-obn", [] { return std::make_unique<PlotWindowPicture>("KORVATEL_SCREENSHOT_OBN"); }},
         {"plot-window-move-node", [] { return std::make_unique<PlotWindowMoveNodePicture>(); }},
         {"plot-window-3d-coastlines", [] { return std::make_unique<PlotWindowCoastlinesPicture>(); }},

@@ -95,13 +95,13 @@ bool PreplotProcessorCurved::Run()
     }
     // Without a spacing the spiral never reaches its end radius.
     if (layout.spiral && !(layout.spacing > 0.0)) {
-        AddError("Spiral spacing must be a positive number");
+        AddError("Spiral line spacing must be a positive number");
         return false;
     }
     if (layout.coil) {
         layout.coilSpacing = geometry.spiral_coil_spacing;
         if (!(layout.coilSpacing > 0.0)) {
-            AddError("Spiral coil spacing must be a positive number");
+            AddError("Coil spacing must be a positive number");
             return false;
         }
         layout.coilAzimuth = Utils::SafeAtan2(layout.E1 - layout.E0, layout.N1 - layout.N0);

@@ -451,9 +451,9 @@ void KorvatelProjectChecker::CheckProject(const Domain::KorvatelProject& project
             AddSectionError("Geometry", "Minimum segment gap between lines must be a positive number");
     }
     if (project.IsSpiral() && geometry.spiral_spacing <= 0.0)
-        AddSectionError("Geometry", "Spiral spacing must be a positive number");
+        AddSectionError("Geometry", "Spiral line spacing must be a positive number");
     if (project.IsCoil() && geometry.spiral_coil_spacing <= 0.0)
-        AddSectionError("Geometry", "Spiral coil spacing must be a positive number");
+        AddSectionError("Geometry", "Coil spacing must be a positive number");
     // A circle of no radius has no line to lay out.
     if (project.IsCircle() && geometry.spiral_max_radius <= 0.0)
         AddSectionError("Geometry", "Circle radius must be a positive number");

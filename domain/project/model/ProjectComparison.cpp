@@ -324,6 +324,7 @@ ProjectChange KorvatelProjectManager::CompareProjects(const KorvatelProject& a, 
     c.Flag("legs_as_separate_lines_in_polylineM_cmp", pa.legs_as_separate_lines_in_polylineM_cmp,
            pb.legs_as_separate_lines_in_polylineM_cmp);
     c.Flag("output_shapefile_pointM", pa.output_shapefile_pointM, pb.output_shapefile_pointM);
+    c.Flag("output_shapefile_pointM_cmp", pa.output_shapefile_pointM_cmp, pb.output_shapefile_pointM_cmp);
     c.Flag("output_shapefile_polygon", pa.output_shapefile_polygon, pb.output_shapefile_polygon);
     c.Int("shapefile_output_sp_interval", pa.shapefile_output_sp_interval, pb.shapefile_output_sp_interval);
     c.Int("shapefile_output_label_interval", pa.shapefile_output_label_interval, pb.shapefile_output_label_interval);

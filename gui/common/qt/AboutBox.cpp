@@ -8,16 +8,21 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace Gui {
 
 namespace {
+
+// Room a title bar takes beside its caption: the window's icon and its buttons.
+constexpr int TitleBarDecorationWidth = 160;
 
 QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
@@ -103,6 +108,14 @@ TAboutBox::TAboutBox(const AboutBoxContent& content, QWidget* parent) : QDialog(
     buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
+    // The window manager writes the caption in the title bar beside the window's icon
+    // and buttons, in a bold face: a box narrower than that showed "Vor…1.15" of
+    // "Vorn - Korvatel 1.15".
+    QFont captionFont = QApplication::font();
+    captionFont.setBold(true);
+    const int captionWidth = QFontMetrics(captionFont).horizontalAdvance(ToQString(content.Caption)) +
+                             TitleBarDecorationWidth;
+    layout->addSpacerItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     layout->addLayout(header);
     layout->addSpacing(8);
     layout->addLayout(rows);

@@ -8,6 +8,7 @@
 #include "app/AppUtils.h"
 #include "app/DateTime.h"
 #include "app/FileUtils.h"
+#include "app/StringUtils.h"
 #include "domain/project/data/CoordsFiles.h"
 #include "domain/project/data/LindrelProjectImporter.h"
 #include "domain/project/data/ModuleData.h"
@@ -356,8 +357,12 @@ void MainFormController::ShowAbout()
     info.BuildDay = ReleaseDay;
     {
         const std::unique_ptr<App::Settings> settings = OpenSettings();
-        info.WebAddress = settings->settings.WebAddress;
-        info.SupportEmail = settings->settings.SupportEmail;
+        // The installation's addresses, else the publisher's: the box always has its
+        // "Website:" and "Technical support:" rows.
+        const auto& configured = settings->settings;
+        info.WebAddress = Utils::Trim(configured.WebAddress).empty() ? App::Publisher::WebAddress : configured.WebAddress;
+        info.SupportEmail =
+            Utils::Trim(configured.SupportEmail).empty() ? App::Publisher::SupportEmail : configured.SupportEmail;
     }
     dialogs->ShowAbout(Utils::GetApplicationTitle(), info);
 }

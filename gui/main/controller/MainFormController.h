@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Logger;
@@ -148,6 +149,9 @@ public:
     // and no polygon or line was edited on the plot since it was stored.
     bool IsPreplotCurrent() const;
     RunOutcome GetLastRunOutcome() const { return lastRunOutcome; }
+    // Whether a refused automatic run dropped the lines an earlier one computed (the
+    // plot then shows what the project's database holds); true once per drop.
+    bool TakeAutomaticLinesDropped() { return std::exchange(automaticLinesDropped, false); }
     // Recovers the runs of the project killed before their end, and reads
     // the project file again when a recovery put it back; false, with the
     // reason shown, when one cannot be.
@@ -321,6 +325,7 @@ private:
     std::string shownRunOutcome;
     double runLaunchTime = 0.0;
     RunOutcome lastRunOutcome = RunOutcome::None;
+    bool automaticLinesDropped = false;
     std::unique_ptr<Logger> logger;
     // Held while the open project may be written: a single-user project, or a
     // multi-user one in read/write mode.

@@ -145,6 +145,19 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
                 if (logger)
                     logger->Write(error, 4);
             Log("");
+            // A curved survey's lines are only ever computed: those an earlier run
+            // made from other parameters are not this project's (a circle switched to
+            // a spiral without a spacing went on showing the circle). The automatic
+            // runs' database starts empty again, so that the plot shows none, not
+            // the last real run's either. A read-only user's database holds their own
+            // runs and stays.
+            if (model->project.IsCurvedSurvey() && model->useTemporaryPreplotDB && !readOnly) {
+                model->UseTemporaryPreplotDB();
+                for (std::vector<Domain::PreplotLine>& lines : model->lines)
+                    lines.clear();
+                model->ComputeSailLineLengths();
+                automaticLinesDropped = true;
+            }
         } else {
             std::string text;
             for (const std::string& error : checker.GetErrors())

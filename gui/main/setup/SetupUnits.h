@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "gui/common/LengthUnits.h"
+
 namespace Domain {
 class CommonModuleData;
 }
@@ -15,9 +17,6 @@ enum class SetupUnit { None, Length, Angle };
 
 constexpr const char* AngleUnitText = "deg";
 
-// The short text of a length unit by its EPSG code: "m", "ft(US)", "ft", "km" …;
-// the unit's own name for a unit without one.
-std::string LengthUnitText(int epsgUnitCode, const std::string& unitName);
 // The project's grid unit: that of its survey CRS; metres, which the program takes
 // without a geodetic set-up.
 std::string GridUnitText(const Domain::CommonModuleData& model);

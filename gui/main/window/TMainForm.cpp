@@ -802,6 +802,8 @@ void TMainForm::HandleProjectChange(ProjectChangeKind kind)
         return;
     if ((Autorun->isChecked() || controller->GetModel().project.Is2DGeometry()) && !controller->IsProcessRunning())
         RunPreplot(true);
+    if (controller->TakeAutomaticLinesDropped() && plotWindow)
+        plotWindow->Controller().RefreshFromProject(false);
 }
 
 void TMainForm::RunPreplot(bool automatic)

@@ -83,9 +83,13 @@ TEST(ScaleBarPlotterTest, DrawsFourBlocksWithTheirLabelsFromTheLeftOfThePanel)
 TEST(ScaleBarPlotterTest, TheLabelsNeverRunIntoEachOtherOrOutOfThePanel)
 {
     Gui::RecordingPlotterCanvas canvas;
-    for (const int width : {40, 60, 80, 100, 140, 200, 300, 470, 900}) {
+    // A unit's long name too: "500 US survey foot" centred on a short bar's end stood
+    // past the panel's left edge.
+    for (const std::string unit : {"m", "ft(US)", "US survey foot"})
+    for (const int width : {40, 60, 80, 100, 112, 140, 200, 300, 470, 900}) {
         for (const double metres : {300.0, 2000.0, 17000.0}) {
             Gui::ScaleBarPlotter bar;
+            bar.SetUnit(unit);
             bar.SetSize(width, 30);
             bar.SetRange(490000.0, 490000.0 + metres);
             bar.SetBrushColour(Gui::ColourBlack);
@@ -105,7 +109,7 @@ TEST(ScaleBarPlotterTest, TheLabelsNeverRunIntoEachOtherOrOutOfThePanel)
                 const int left = std::stoi(call.substr(8));
                 labels.push_back({left, left + static_cast<int>(canvas.TextWidth(text)), text});
             }
-            const std::string where = std::to_string(width) + " px over " + std::to_string(metres) + " m";
+            const std::string where = std::to_string(width) + " px over " + std::to_string(metres) + " " + unit;
             for (std::size_t i = 0; i < labels.size(); ++i) {
                 EXPECT_GE(labels[i].left, 0) << where << " " << labels[i].text;
                 EXPECT_LE(labels[i].right, width) << where << " " << labels[i].text;
@@ -113,7 +117,7 @@ TEST(ScaleBarPlotterTest, TheLabelsNeverRunIntoEachOtherOrOutOfThePanel)
                     EXPECT_TRUE(labels[i].right < labels[j].left || labels[j].right < labels[i].left)
                         << where << ": " << labels[i].text << " over " << labels[j].text;
             }
-            if (width >= 140)
+            if (width >= 140 && unit == "m")
                 EXPECT_GE(labels.size(), 2u) << where;
         }
     }

@@ -140,6 +140,51 @@ TEST(ScalePlotterTest, VerticalBarWithPartialBlocks)
     EXPECT_EQ(labels.back(), "TextOut(10,472,\"900\")");
 }
 
+// Grid coordinates of seven and eight digits (a state plane in US survey feet): the
+// blocks along a top bar are as long as their labels, a bar of one block is labelled
+// with the whole value at its middle, and a side bar tells the width its labels need.
+TEST(ScalePlotterTest, LongCoordinatesGetWholeLabels)
+{
+    Gui::RecordingPlotterCanvas canvas;
+    // 11 pixels a character.
+    canvas.SetTextExtentRule([](const std::string& text, int) { return Gui::TextExtent{11.0 * text.size(), 13}; });
+    const auto labels = [&canvas] {
+        Calls texts;
+        for (const std::string& call : canvas.CallsOf("TextOut"))
+            texts.push_back(call.substr(call.find('"')));
+        return texts;
+    };
+
+    Gui::ScalePlotter top(Horizontal());
+    top.SetEnabled(true);
+    top.SetSize(500, 20);
+    top.SetRange(13529000, 13531000);
+    top.Plot(&canvas);
+    // "13529000" and a character's room, 99 pixels, times 1.5: three blocks, not five.
+    EXPECT_EQ(labels(), (Calls{"\"13529300\")", "\"13530000\")", "\"13530700\")"}));
+
+    canvas.ClearCalls();
+    top.SetSize(120, 20);
+    top.SetRange(3152000.25, 3154500.75);
+    top.Plot(&canvas);
+    EXPECT_EQ(labels(), (Calls{"\"3153251\")"}));
+
+    Gui::ScaleOptions side;
+    side.horizontal = 0;
+    Gui::ScalePlotter left(side);
+    left.SetSize(40, 500);
+    left.SetRange(13531000, 13529000);
+    EXPECT_EQ(left.WidestLabel(canvas), 0.0) << "disabled";
+    left.SetEnabled(true);
+    EXPECT_EQ(left.WidestLabel(canvas), 88.0);
+    canvas.ClearCalls();
+    left.Plot(&canvas);
+    EXPECT_TRUE(labels().empty()) << "40 pixels hold no eight-digit northing";
+    left.SetSize(100, 500);
+    left.Plot(&canvas);
+    EXPECT_FALSE(labels().empty());
+}
+
 TEST(ScalePlotterTest, DrawsNothingWhenDisabledOrWithoutRoomForALabel)
 {
     struct Case {

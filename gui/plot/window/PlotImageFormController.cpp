@@ -13,8 +13,11 @@
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/model/InputPaths.h"
 #include "app/DomainRecords.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/entities/CoordRefSys.h"
 #include "graphics/dxf/CoastlineParms.h"
 #include "gui/plot/edit/LineEditTexts.h"
+#include "gui/common/LengthUnits.h"
 #include "gui/common/Prompter.h"
 #include "gui/plot/CoastlinesPlotter.h"
 #include "gui/plot/GraphicsFilePlotter.h"
@@ -436,8 +439,13 @@ void PlotImageFormController::BuildPlotters()
     m_Tree->AddParent(Name::Coastlines, m_CoastlinePlotter, CoastlinesIcon);
 
     RebuildImportLayer();
+    // The distance bar names the grid unit shortly ("500 ft(US)"): the unit's whole
+    // name left no room for the bar in a narrow window.
     const std::string unit = m_Model.GetGridUnitName();
-    m_Frame->SetScaleUnit(m_Model.IsMetricGrid() || unit.empty() ? "m" : unit);
+    const Domain::EPSG::CoordRefSys* crs = m_Model.geodetics ? m_Model.geodetics->GetProjectCRS() : nullptr;
+    m_Frame->SetScaleUnit(m_Model.IsMetricGrid() || unit.empty() ? "m"
+                          : crs                                ? LengthUnitText(crs->GetLinearUnitCode(), unit)
+                                                               : unit);
     ApplyLayerFlags();
     ApplyPlotColours();
     m_Tree->EndUpdate();

@@ -205,9 +205,9 @@ TEST_F(CurvedProcessorTest, RefusesLayoutsThatCannotEndWithTheReason)
         std::string error;
     };
     const Case cases[] = {
-        {Domain::SurveyType::Coil, 0.0, 200.0, 25.0, "Spiral coil spacing must be a positive number"},
-        {Domain::SurveyType::Coil, -5.0, 200.0, 25.0, "Spiral coil spacing must be a positive number"},
-        {Domain::SurveyType::Spiral, 0.0, 200.0, 25.0, "Spiral spacing must be a positive number"},
+        {Domain::SurveyType::Coil, 0.0, 200.0, 25.0, "Coil spacing must be a positive number"},
+        {Domain::SurveyType::Coil, -5.0, 200.0, 25.0, "Coil spacing must be a positive number"},
+        {Domain::SurveyType::Spiral, 0.0, 200.0, 25.0, "Spiral line spacing must be a positive number"},
         {Domain::SurveyType::Circle, 0.0, 200.0, 0.0, "SP Interval must be a positive number"},
         // The first turn is shorter than one interval: no chord can shrink the radius.
         {Domain::SurveyType::Spiral, 10.0, 20.0, 100.0,

@@ -268,7 +268,7 @@ TEST_F(PreplotRunTest, SurveyTypeWithoutProcessorStoresNothing)
     };
     // Every survey type from 0 to 6 has its processor: a coil without a coil
     // spacing reaches its processor, which refuses it.
-    for (const Case& c : {Case{Domain::SurveyType::Coil, "Spiral coil spacing must be a positive number"},
+    for (const Case& c : {Case{Domain::SurveyType::Coil, "Coil spacing must be a positive number"},
                           Case{9, "Unable to create processor, unknown survey type?"}}) {
         project.general.survey_type = c.surveyType;
         project.geometry.segment_direction_nodes = {0, 1};

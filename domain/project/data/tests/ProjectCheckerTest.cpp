@@ -145,13 +145,13 @@ TEST(ProjectCheckerTest, EachFailedCheckGivesItsSectionAndMessage)
              SetType(p, SurveyType::Spiral);
              p.geometry.spiral_spacing = -5.0;
          },
-         "Geometry: Spiral spacing must be a positive number"},
+         "Geometry: Spiral line spacing must be a positive number"},
         {"12 coil spacing",
          [](auto& p) {
              SetType(p, SurveyType::Coil);
              p.geometry.spiral_coil_spacing = 0.0;
          },
-         "Geometry: Spiral coil spacing must be a positive number"},
+         "Geometry: Coil spacing must be a positive number"},
         {"circle radius",
          [](auto& p) {
              SetType(p, SurveyType::Circle);

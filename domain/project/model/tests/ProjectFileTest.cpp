@@ -212,7 +212,10 @@ KorvatelProject MakeFullProject(const std::string& path)
     out.report_header = "Preplot report";
     out.output_shapefile_polylineM = false;
     out.legs_as_separate_lines_in_polylineM = false;
+    out.output_shapefile_polylineM_cmp = true;
+    out.legs_as_separate_lines_in_polylineM_cmp = true;
     out.output_shapefile_pointM = false;
+    out.output_shapefile_pointM_cmp = true;
     out.output_shapefile_polygon = false;
     out.shapefile_output_sp_interval = 5;
     out.shapefile_output_label_interval = 10;

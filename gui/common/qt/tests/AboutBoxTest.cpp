@@ -1,16 +1,20 @@
 #include "gui/common/qt/AboutBox.h"
 
 #include "app/AboutInfo.h"
+#include "app/AppTypes.h"
+#include "app/AppUtils.h"
 #include "gui/common/qt/QtDateFormatter.h"
 #include "gui/common/qt/QtDesktopOpener.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +67,37 @@ TEST_F(AboutBoxTest, NoBuildDateAndNoAddressesHideTheirRows)
     EXPECT_FALSE(box.WebLink->isVisible());
     EXPECT_FALSE(box.EmailCaption->isVisible());
     EXPECT_TRUE(box.Version->isVisible());
+}
+
+// The program's own box, as Help > About shows it without configured addresses: every
+// row, and the caption whole in a title bar as wide as the box.
+TEST_F(AboutBoxTest, ProgramBoxHasEveryRowAndRoomForItsCaption)
+{
+    App::AboutInfo info;
+    info.TitleText = "Korvatel";
+    info.BuildDay = 44971;
+    info.WebAddress = App::Publisher::WebAddress;
+    info.SupportEmail = App::Publisher::SupportEmail;
+    const std::string caption = Utils::GetApplicationTitle();
+    Gui::TAboutBox box(caption, info);
+    box.show();
+    QApplication::processEvents();
+    for (const auto& [captionLabel, value] :
+         std::vector<std::pair<QLabel*, QLabel*>>{{box.VersionCaption, box.Version},
+                                                  {box.BuildDateCaption, box.BuildDate},
+                                                  {box.WebCaption, box.WebLink},
+                                                  {box.EmailCaption, box.EmailLink}}) {
+        SCOPED_TRACE(captionLabel->text().toStdString());
+        EXPECT_TRUE(captionLabel->isVisible());
+        EXPECT_TRUE(value->isVisible());
+        EXPECT_FALSE(value->text().isEmpty());
+    }
+    EXPECT_TRUE(box.WebLink->text().contains(App::Publisher::WebAddress));
+    EXPECT_TRUE(box.EmailLink->text().contains(App::Publisher::SupportEmail));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(box.width(), QFontMetrics(bold).horizontalAdvance(QString::fromStdString(caption)) + 100)
+        << caption;
 }
 
 TEST_F(AboutBoxTest, OkHasTheFocusAndCloses)

@@ -3,6 +3,7 @@
 // windows answered by a timer acting on QApplication::activeModalWidget().
 
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -83,5 +84,16 @@ private:
 
     QtMessageHandler m_Previous;
 };
+
+// The pixels of the widget's picture in the colour (0xRRGGBB).
+inline int PixelsOfColour(QWidget* widget, unsigned rgb)
+{
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFFu) == rgb ? 1 : 0;
+    return count;
+}
 
 }  // namespace QtTestSupport

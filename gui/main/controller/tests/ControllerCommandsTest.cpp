@@ -1,5 +1,6 @@
 #include "gui/main/controller/tests/ControllerFixture.h"
 
+#include "app/AppTypes.h"
 #include "app/AppUtils.h"
 #include "app/FileUtils.h"
 #include "app/DateTime.h"
@@ -509,8 +510,9 @@ TEST_F(ControllerCommandsTest, AboutBoxShowsTheConfiguredAddresses)
 {
     auto controller = MakeController();
     controller->ShowAbout();
-    EXPECT_EQ(dialogs.about.WebAddress, "");  // not configured: the about box hides both rows
-    EXPECT_EQ(dialogs.about.SupportEmail, "");
+    // Not configured: the publisher's, so that the box shows both rows.
+    EXPECT_EQ(dialogs.about.WebAddress, App::Publisher::WebAddress);
+    EXPECT_EQ(dialogs.about.SupportEmail, App::Publisher::SupportEmail);
     {
         App::Settings settings(settingsPath);
         settings.settings.WebAddress = "https://www.example.org";

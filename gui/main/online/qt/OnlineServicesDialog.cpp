@@ -514,6 +514,9 @@ void TOnlineServicesDialog::UncompressButtonClick()
         m_Logger->Write(App::OneLine(error));
     m_ProjectToOpen = unpacker.GetProjectFile();
     LeaveBusy();
+    // A full bar tells a finished unpacking: a cancelled or refused one shows none.
+    if (!unpacked)
+        m_ProgressBar->Reset();
     if (!unpacked && unpacker.GetExtractedNames().empty()) {
         // A refused or cancelled unpacking leaves no folder of its own either.
         Utils::RemoveEmptyFolders(madeFolders);

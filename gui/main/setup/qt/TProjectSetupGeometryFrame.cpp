@@ -299,7 +299,7 @@ QWidget* TProjectSetupGeometryFrame::BuildCurvedPanels()
     AddLabel(spiral, "Max:", 2, 1);
     SpiralRadiusMin = addSecond(spiral, 2, "Min:", "SpiralRadiusMin", unsignedFloat);
     SpiralDirToSOL =
-        addRow(spiral, 3, "Dir. Centre to SOL (degrees):", "SpiralDirToSOL", signedFloat, SetupUnit::None);
+        addRow(spiral, 3, "Dir. Centre to SOL (grid deg):", "SpiralDirToSOL", signedFloat, SetupUnit::None);
     SpiralDir = addDirection(spiral, 4, "SpiralDir");
     return holder;
 }

@@ -14,7 +14,9 @@
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <filesystem>
@@ -151,6 +153,67 @@ TEST_F(PlotExtentsJourneyTest, EveryCurvedSurveyOpensOnItsLines)
         EXPECT_LE(survey.Emax, CircleE + 20 * CircleRadius) << name << ": " << App::FormatExtent(survey);
         ExpectTheViewFits(survey, name);
         EXPECT_GT(LitPixels(), 100) << name;
+        ASSERT_TRUE(CloseWindow());
+    }
+}
+
+// The circle example switched to a spiral on the General page: the plot stops showing the
+// circle. With the spiral's spacing in the project the plot draws the spiral the automatic
+// run computes; without one the spiral is refused, naming its field as the Spiral page
+// captions it, and the plot shows no line of the circle.
+TEST_F(PlotExtentsJourneyTest, ACircleSwitchedToASpiralNoLongerShowsTheCircle)
+{
+    for (const double spacing : {250.0, 0.0}) {
+        SCOPED_TRACE("spacing " + std::to_string(spacing));
+        const std::string path =
+            fs::weakly_canonical(CopyExample("circle", "spacing" + std::to_string(static_cast<int>(spacing)))).string();
+        EditProjectFile(path, [spacing](Domain::KorvatelProject& project) {
+            project.geometry.spiral_spacing = spacing;
+            project.geometry.spiral_min_radius = 200.0;
+        });
+        StartOn(path);
+        // Without a spacing, the circle also run for real first: its lines are in the
+        // project's database.
+        if (spacing == 0.0)
+            ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+        ExpectTheCircleIsTheSurvey();
+        const int circlePixels = LitPixels();
+        ASSERT_GT(circlePixels, 100);
+        const auto segments = [this] {
+            std::size_t count = 0;
+            for (const Domain::PreplotLine& line : Window().Controller().GetModel().lines[Domain::LineType::SailLines])
+                count += line.segments.size();
+            return count;
+        };
+        const std::size_t circleSegments = segments();
+        ASSERT_GT(circleSegments, 0u);
+
+        ASSERT_TRUE(ShowSetupPage("General"));
+        ASSERT_TRUE(Choose(Named<QComboBox>("ProjectSurveyType"), "Spiral"));
+        WaitForRun();
+        ASSERT_EQ(Project().general.survey_type, Domain::SurveyType::Spiral);
+        if (spacing > 0.0) {
+            EXPECT_GT(segments(), circleSegments) << "the spiral's turns";
+            EXPECT_GT(LitPixels(), circlePixels) << "the spiral is drawn";
+        } else {
+            EXPECT_NE(LogText().find("Geometry: Spiral line spacing must be a positive number"), std::string::npos)
+                << LogText();
+            EXPECT_EQ(segments(), 0u) << "the circle's lines are not the spiral's";
+            EXPECT_LT(LitPixels(), circlePixels) << "the circle is no longer drawn";
+        }
+        if (spacing == 0.0) {
+            // The field the refusal names, filled on the Spiral page: the spiral is drawn.
+            // Back in the main window after the plot's (offscreen, the plot window shown
+            // stays the active one), so that the box loses the focus on Tab.
+            QApplication::setActiveWindow(&Window());
+            ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &Window(); }, 2000));
+            ASSERT_TRUE(ShowSetupPage("Geometry"));
+            Type(Named<QLineEdit>("SpiralLineSpacing"), "250");
+            WaitForRun();
+            EXPECT_EQ(Project().geometry.spiral_spacing, 250.0);
+            EXPECT_GT(segments(), circleSegments) << "the spiral's turns";
+            EXPECT_GT(LitPixels(), circlePixels) << "the spiral is drawn";
+        }
         ASSERT_TRUE(CloseWindow());
     }
 }

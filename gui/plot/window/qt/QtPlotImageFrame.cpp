@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "domain/preplot/output/report/ReportWriter.h"
 #include "domain/preplot/output/report/qt/QtReportWriterFactory.h"
@@ -37,6 +39,9 @@ constexpr int ScaleSideWidthLines = 5;
 constexpr int LeastPlotWidthBetweenScales = 200;
 constexpr int ScaleFontPoints = 10;
 constexpr double SideLabelSpacing = 3.0;
+// Pixels each side of the widest label of a side scale.
+constexpr int SideLabelMargin = 4;
+constexpr int DragRetryMilliseconds = 100;
 // The groups of the toggles: a toggle down releases the others of its group.
 constexpr int TrueScaleGroup = 1;
 constexpr int OrientationGroup = 3;
@@ -217,7 +222,10 @@ private:
 // draws into its own image on every change, which only its paint event shows.
 class ScalePanel : public QWidget {
 public:
-    ScalePanel(PlotScalePanel which, QWidget* parent) : QWidget(parent)
+    // The panel waits to widen while the dragging says so: the plot's image must keep
+    // its size under a drag's painter.
+    ScalePanel(PlotScalePanel which, QWidget* parent, std::function<bool()> dragging)
+        : QWidget(parent), m_Dragging(std::move(dragging))
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         if (which == PlotScalePanel::Bottom) {
@@ -290,7 +298,43 @@ private:
             layer.Plot(&canvas);
         }
         update();
+        // Once the redraw under way is done: a panel resized in its midst moved the
+        // plot's image under the painter drawing on it.
+        if (m_Scale && m_Scale->GetOptions().horizontal == 0)
+            QTimer::singleShot(0, this, [this] { FitWidthToLabels(); });
     }
+
+    // A side panel is at least its base width, and wide enough for its widest label
+    // with a margin each side: northings of eight digits and more ("13529000" of a
+    // state plane in US survey feet) left the panels blank.
+    void FitWidthToLabels()
+    {
+        if (!m_Scale || m_Scale->GetOptions().horizontal != 0 || m_BaseWidth <= 0)
+            return;
+        if (m_Dragging && m_Dragging()) {
+            QTimer::singleShot(DragRetryMilliseconds, this, [this] { FitWidthToLabels(); });
+            return;
+        }
+        QImage probe(1, 1, QImage::Format_RGB32);
+        PlotterCanvasNormal canvas(&probe);
+        const double widest = m_Scale->WidestLabel(canvas);
+        const int wanted = std::max(m_BaseWidth, static_cast<int>(std::ceil(widest)) + 2 * SideLabelMargin);
+        if (wanted != minimumWidth())
+            setFixedWidth(wanted);
+    }
+
+public:
+    // The side panel's width when its labels need no more.
+    void SetBaseWidth(int width)
+    {
+        m_BaseWidth = width;
+        setFixedWidth(width);
+        FitWidthToLabels();
+    }
+
+private:
+    int m_BaseWidth = 0;
+    std::function<bool()> m_Dragging;
 
     QImage m_Image;
     std::unique_ptr<ScalePlotter> m_Scale;
@@ -342,12 +386,12 @@ QtPlotImageFrame::QtPlotImageFrame(const PlotImageFrameOptions& options,
                   {PlotScalePanel::Bottom, "BottomScalePanel", 2, 1}};
     for (const auto& panel : panels) {
         const bool horizontal = panel.which == PlotScalePanel::Top || panel.which == PlotScalePanel::Bottom;
-        auto* widget = new ScalePanel(panel.which, scaled);
+        auto* widget = new ScalePanel(panel.which, scaled, [this] { return m_Frame && m_Frame->IsMouseButtonDown(); });
         widget->setObjectName(panel.name);
         if (horizontal)
             widget->setFixedHeight(ScaleAcrossLines * fontHeight);
         else
-            widget->setFixedWidth(ScaleSideWidthLines * fontHeight);
+            widget->SetBaseWidth(ScaleSideWidthLines * fontHeight);
         widget->hide();
         grid->addWidget(widget, panel.row, panel.column);
         m_ScalePanels[static_cast<int>(panel.which)] = widget;
@@ -638,7 +682,10 @@ void QtPlotImageFrame::ShowScalePanels()
 void QtPlotImageFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    ShowScalePanels();
+    // Once the layout that resized the frame is done: a scale shown or hidden in its
+    // midst, and the window fitting its panels to it, left the layout's other parts at
+    // their old width (at 870 pixels the right scale ran past the window's edge).
+    QTimer::singleShot(0, this, [this] { ShowScalePanels(); });
 }
 
 void QtPlotImageFrame::SetScaleUnit(const std::string& unit)

@@ -516,6 +516,12 @@ bool TPlotImageForm::eventFilter(QObject* watched, QEvent* event)
         (watched == m_Plot->ScalePanelWidget(PlotScalePanel::Left) ||
          watched == m_Plot->ScalePanelWidget(PlotScalePanel::Right)))
         FitLayersPanel();
+    // A ruler widened to its labels (northings of eight digits) after the layout that
+    // sized it: the layers give way once that layout is done.
+    if (event->type() == QEvent::Resize && m_Plot != nullptr && isVisible() &&
+        (watched == m_Plot->ScalePanelWidget(PlotScalePanel::Left) ||
+         watched == m_Plot->ScalePanelWidget(PlotScalePanel::Right)))
+        QTimer::singleShot(0, this, [this] { FitLayersPanel(); });
     return QWidget::eventFilter(watched, event);
 }
 

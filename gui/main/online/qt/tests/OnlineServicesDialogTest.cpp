@@ -568,6 +568,7 @@ TEST_F(OnlineServicesDialogTest, AnArchiveOverItsBoundIsRefusedAndLeavesNothing)
     EXPECT_FALSE(dialog->GetProjectToOpen(toOpen));
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->IsBusy());
+    EXPECT_EQ(dialog->ProgressBar->value(), 0);
 }
 
 // An Uncompress into projects/new/sub/target, none of which was there, that is
@@ -658,6 +659,8 @@ TEST_F(OnlineServicesDialogTest, CancelDuringALargeEntryLeavesNothing)
               std::string::npos)
         << Log();
     EXPECT_FALSE(dialog->IsBusy());
+    // The bar goes back to nothing at once, not to full.
+    EXPECT_EQ(dialog->ProgressBar->value(), 0);
     EXPECT_FALSE(dialog->CancelUncompressButton->isEnabled());
     EXPECT_TRUE(dialog->UncompressButton->isEnabled());
     EXPECT_TRUE(dialog->CloseButton->isEnabled());

@@ -604,7 +604,7 @@ TEST_F(TProjectSetupGeometryFrameTest, EachBoxStoresItsFieldAndSendsItsKind)
         {frame->SpiralRadiusMax, spiral, &Domain::GeometryParms::spiral_max_radius, false, preplot, "Radius Max"},
         {frame->SpiralRadiusMin, threeD, &Domain::GeometryParms::spiral_min_radius, false, preplot, "Radius Min"},
         {frame->SpiralDirToSOL, spiral, &Domain::GeometryParms::spiral_azimuth, true, preplot,
-         "Dir. Centre to SOL (degrees)"},
+         "Dir. Centre to SOL (grid deg)"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.box->objectName().toStdString());

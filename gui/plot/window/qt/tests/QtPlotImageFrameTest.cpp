@@ -242,21 +242,13 @@ TEST_F(QtPlotImageFrameTest, ScalePanelsShowTheViewsCoordinatesRoundIt)
     frame->Frame().Redraw();
     QApplication::processEvents();
     const QRect base(frame->ImageBase()->mapTo(frame.get(), QPoint(0, 0)), frame->ImageBase()->size());
-    const auto greyPixels = [](QWidget* widget) {
-        const QImage image = widget->grab().toImage();
-        int grey = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                grey += (image.pixel(x, y) & 0xFFFFFF) == 0x808080 ? 1 : 0;
-        return grey;
-    };
     for (Gui::PlotScalePanel panel :
          {Gui::PlotScalePanel::Left, Gui::PlotScalePanel::Right, Gui::PlotScalePanel::Top, Gui::PlotScalePanel::Bottom}) {
         QWidget* widget = frame->ScalePanelWidget(panel);
         ASSERT_TRUE(widget->isVisible());
         const QRect at(widget->mapTo(frame.get(), QPoint(0, 0)), widget->size());
         EXPECT_FALSE(at.intersects(base)) << "beside the plot, not over it";
-        EXPECT_GT(greyPixels(widget), 0) << widget->objectName().toStdString() << " shows its blocks";
+        EXPECT_GT(QtTestSupport::PixelsOfColour(widget, 0x808080), 0) << widget->objectName().toStdString() << " shows its blocks";
     }
     EXPECT_EQ(frame->ScalePanelWidget(Gui::PlotScalePanel::Top)->width(), base.width());
     EXPECT_EQ(frame->ScalePanelWidget(Gui::PlotScalePanel::Left)->height(), base.height());

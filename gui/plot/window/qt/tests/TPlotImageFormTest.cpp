@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -18,11 +20,14 @@
 
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ModuleData.h"
+#include "app/GeometryUtils.h"
 #include "gui/common/qt/ColourPicker.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
 #include "gui/plot/preplot/PlotImageFormObserver.h"
 #include "gui/plot/window/qt/QtPlotCheckTree.h"
+#include "gui/plot/window/qt/QtPlotImageFrame.h"
+#include "gui/plot/PlotImageFrame.h"
 #include "gui/plot/window/qt/TPlotOptionsForm.h"
 #include "gui/plot/window/tests/FakePlotImageFormView.h"
 
@@ -86,6 +91,51 @@ TEST_F(TPlotImageFormTest, LayoutOfTheWindow)
     EXPECT_EQ(form->windowTitle().toStdString(), "Korvatel Plot - " + model.project.GetVersionTitle(false));
     EXPECT_EQ(form->Layers()->topLevelItemCount(), 4);  // Preplot, Bin Grid, Polygon, Coastlines
     EXPECT_FALSE(form->Controller().IsRedrawSuspended());
+}
+
+// A survey square in a state plane of US survey feet (NAD83 / Texas South Central):
+// eastings of seven digits, northings of eight. At the sizes the window takes (its
+// first size beside the main window, 380 by 520, and wider ones) every scale panel
+// lies inside the window and shows labels; a label is written only when it stands
+// whole in its block, so labels shown are whole ones.
+TEST_F(TPlotImageFormTest, ScalesOfEightDigitNorthingsShowWholeLabelsInsideTheWindow)
+{
+    model.surveyPolygon.nodes = {poly_node_struct::Make(3152000, 13529000), poly_node_struct::Make(3154000, 13529000),
+                                 poly_node_struct::Make(3154000, 13531000), poly_node_struct::Make(3152000, 13531000)};
+    for (const QSize size : {QSize(1000, 650), QSize(380, 520), QSize(870, 600)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " by " + std::to_string(size.height()));
+        auto form = Make();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->setMinimumSize(form->minimumSize().boundedTo(size));
+        form->resize(size);
+        QTest::qWait(20);
+        form->PlotFrame()->Frame().Redraw();
+        QTest::qWait(50);
+        ASSERT_EQ(form->size(), size);
+        int shown = 0;
+        for (const Gui::PlotScalePanel panel : {Gui::PlotScalePanel::Left, Gui::PlotScalePanel::Right,
+                                                Gui::PlotScalePanel::Top, Gui::PlotScalePanel::Bottom}) {
+            QWidget* widget = form->PlotFrame()->ScalePanelWidget(panel);
+            SCOPED_TRACE(widget->objectName().toStdString());
+            if (!widget->isVisible()) {
+                // Only the right one, which repeats the left, gives way in a narrow window.
+                EXPECT_EQ(panel, Gui::PlotScalePanel::Right);
+                continue;
+            }
+            ++shown;
+            const QRect at(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
+            EXPECT_TRUE(form->rect().contains(at)) << "at " << at.x() << "," << at.y() << " " << at.width() << "x"
+                                                   << at.height();
+            EXPECT_GT(QtTestSupport::PixelsOfColour(widget, 0xFFFFFF), 0) << "no label";
+        }
+        EXPECT_GE(shown, 3);
+        // The side scale is as wide as an eight-digit northing and more.
+        QFont font = form->font();
+        font.setPointSize(10);
+        EXPECT_GT(form->PlotFrame()->ScalePanelWidget(Gui::PlotScalePanel::Left)->width(),
+                  QFontMetrics(font).horizontalAdvance("13529000"));
+    }
 }
 
 TEST_F(TPlotImageFormTest, TheLayersPanelGrowsFromItsDefaultWidthToShowWholeCaptions)
