@@ -386,7 +386,7 @@ void CommonModuleData::UpdateBinGridTransformation(const BinGridParms& parms)
     // A multi-user project that another user holds: the bin grid serves from
     // memory, and the shared geodetic file stays as its holder left it. The
     // bin grid's computation stores only what it ends with.
-    if (sharedReadOnly || holdingBinGridSave)
+    if (sharedReadOnly || holdingBinGridSave || binGridStoredByRunsOnly)
         return;
     (void)SaveBinGridTransformation(*operation);
 }
@@ -458,7 +458,7 @@ void CommonModuleData::ComputeBinGrid()
     // A grid whose transformations could not be set up (no survey CRS: a
     // geodetic file that could not be read as it must) is no computed grid:
     // it never replaces the stored one.
-    if (!workingStore || sharedReadOnly || !binGridTransformation || !projectedToBinGrid || !binGridToProjected ||
+    if (!workingStore || sharedReadOnly || binGridStoredByRunsOnly || !binGridTransformation || !projectedToBinGrid || !binGridToProjected ||
         StoredValuesOf(binGridTransformation) == stored)
         return;
     if (SaveBinGridTransformation(*binGridTransformation))

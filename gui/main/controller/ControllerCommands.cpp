@@ -156,10 +156,17 @@ bool MainFormController::AskInputFileName(Domain::ExdatParms& parms)
         if (!files.files.ConvertPolygonFileToCSV(parms, message))
             ShowWarning(message);
     }
-    std::string fileName = parms.data_file_path;
+    return AskInputSaveName(parms.data_file_path);
+}
+
+bool MainFormController::AskInputSaveName(std::string& storedPath)
+{
+    // The chooser starts on this project's own file, wherever the program was started.
+    std::string fileName = ResolveInputFile(storedPath);
     if (view == nullptr || !view->AskSaveFileName(fileName))
         return false;
-    parms.data_file_path = fileName;
+    // A copy of the project's folder then reads and writes its own files.
+    storedPath = Domain::StoredInputPath(model->project.GetProjectDir(), fileName);
     return true;
 }
 
@@ -170,7 +177,7 @@ bool MainFormController::AskSourcePolygonFileName(std::string& path)
         ShowWarning(ChangedToCSVText(path));
         fileName = Utils::ChangeExtension(path, "csv");
     }
-    if (view == nullptr || !view->AskSaveFileName(fileName))
+    if (!AskInputSaveName(fileName))
         return false;
     path = fileName;
     return true;

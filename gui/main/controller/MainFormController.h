@@ -50,6 +50,18 @@ inline constexpr const char* SaveLinesBeforeRunText =
     "The sail lines have been edited on the plot. The run reads them from the line file.\n\n"
     "Save them to the line file, and the project, before the run (Yes), or run on the line file as it is "
     "and keep the edits on the plot unsaved (No)?";
+// Told after a Save As that could not copy every input file into the new
+// project's folder: the lines of the files it could not copy follow.
+inline constexpr const char* CopyFailuresHeading =
+    "The new project is saved, but these files could not be copied into its folder:";
+inline std::string CopyFailuresText(const std::vector<std::string>& failures)
+{
+    std::string text = CopyFailuresHeading;
+    text += "\n";
+    for (const std::string& failure : failures)
+        text += "\n" + failure;
+    return text;
+}
 
 // How the last run launched by the controller ended.
 enum class RunOutcome {
@@ -180,6 +192,10 @@ public:
     // A drawing file's parameters become a CSV file's of the same name (with a
     // warning); then the save chooser; true, with the chosen path, when confirmed.
     bool AskInputFileName(Domain::ExdatParms& parms);
+    // The save chooser on the stored path's file (taken from the project's
+    // folder); true when confirmed, the path then as it is stored: relative to
+    // the project's folder for a file inside it, else whole.
+    bool AskInputSaveName(std::string& storedPath);
     void OpenChangeLog();
     void OpenTemplateManager();
     // The settings' company name follows the dialog's; a project it unpacked
