@@ -311,10 +311,10 @@ public:
     // of the flag forgets the bookmarks kept in memory.
     void SetSharedReadOnly(bool readOnly);
     bool IsSharedReadOnly() const { return sharedReadOnly; }
-    // The main window's model: the bin grid it computes from the parameters
-    // being edited serves from memory, and the geodetic file keeps the bin grid
-    // of the project's last run, which stores it with the run's other results.
-    void SetBinGridStoredByRunsOnly(bool runsOnly) { binGridStoredByRunsOnly = runsOnly; }
+    // Parameters in memory that the project file does not hold (edited, not
+    // saved): the bin grid computed from them serves from memory, and the
+    // geodetic file keeps the one it has.
+    void SetBinGridHeldInMemory(bool held) { binGridHeldInMemory = held; }
     // Raised whenever the geodetic set-up is built or released: whatever borrowed
     // from it (the coastline parameters) is stale once the number moved.
     unsigned GetGeodeticGeneration() const { return geodeticGeneration; }
@@ -370,7 +370,7 @@ public:
     bool updatingGeodetics = false;
     // Inside ComputeBinGrid's steps: the transformation is updated in memory only.
     bool holdingBinGridSave = false;
-    bool binGridStoredByRunsOnly = false;
+    bool binGridHeldInMemory = false;
     // OpenGeodeticDB opens the store read-only: a model that only draws (the
     // report sketch on a run's worker thread) never writes the project's store.
     bool geodeticStoreReadOnly = false;

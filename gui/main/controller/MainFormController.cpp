@@ -40,9 +40,6 @@ MainFormController::MainFormController(MainFormView* view, std::string settingsP
     if (databasesFolder.empty())
         databasesFolder = App::DefaultDatabasesFolder();
     model = std::make_unique<Domain::ModuleData>(databasesFolder);
-    // Parameters edited in the window, saved or not, never reach the geodetic
-    // file: its bin grid is the last run's, as the project's lines and files are.
-    model->SetBinGridStoredByRunsOnly(true);
 }
 
 MainFormController::~MainFormController()
@@ -195,6 +192,7 @@ void MainFormController::ProjectChanged(ProjectChangeKind kind)
         if (answer.Ok && answer.Checked)
             readOnlyWarningSuppressed = true;
     }
+    HoldBinGridOfEdits();
     switch (kind) {
     case ProjectChangeKind::SurveyInputs:
         model->LoadSurveyInputs();

@@ -249,6 +249,8 @@ public:
 
 private:
     std::unique_ptr<App::Settings> OpenSettings() const;
+    // The model keeps the bin grid of parameters the project file does not hold in memory.
+    void HoldBinGridOfEdits();
     void Log(const std::string& text);
     void LogProblems(const std::string& heading, const std::vector<std::string>& problems);
     // The model's errors in an error box, once for the same errors: the edits of

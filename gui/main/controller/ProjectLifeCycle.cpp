@@ -432,6 +432,7 @@ void MainFormController::ReloadProject(bool refreshView, bool fullReload)
         (void)Utils::EnsureFolder(project.GetReportsDir());
     }
     model->SetSharedReadOnly(IsReadOnly());
+    HoldBinGridOfEdits();
     if (fullReload)
         model->Reload();
     else
@@ -447,6 +448,19 @@ void MainFormController::ReloadProject(bool refreshView, bool fullReload)
     LogProblems("Warnings found in project: ", model->GetWarnings());
     ShowProblems(model->GetErrors());
     model->App::ModuleErrorHandler::Clear();
+}
+
+void MainFormController::HoldBinGridOfEdits()
+{
+    // Parameters edited and not saved set the bin grid up in memory only: the
+    // geodetic file keeps the bin grid of the project file, whatever becomes of
+    // the edits (an automatic run's turn of the lines included).
+    const Domain::KorvatelProject& project = model->project;
+    if (project.path.empty())
+        return;
+    Domain::KorvatelProject stored;
+    Domain::KorvatelProjectManager manager;
+    model->SetBinGridHeldInMemory(manager.ReadProject(project.path, stored) && project.Differs(stored));
 }
 
 bool MainFormController::IsProjectEdited()
