@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -149,6 +151,29 @@ namespace {
 constexpr std::uint64_t ProgressEntryBytes = 1 << 20;
 
 std::string Bytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
+
+// The file takes the modification time the archive gives its entry (local
+// time, to the two seconds the zip format keeps), so that an unpacked project
+// reads as the one that was packed: inputs no newer than its last run.
+void TakeEntryTime(unzFile archive, const std::filesystem::path& file)
+{
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return;
+    std::tm local{};
+    local.tm_year = static_cast<int>(info.tmu_date.tm_year) - 1900;
+    local.tm_mon = static_cast<int>(info.tmu_date.tm_mon);
+    local.tm_mday = static_cast<int>(info.tmu_date.tm_mday);
+    local.tm_hour = static_cast<int>(info.tmu_date.tm_hour);
+    local.tm_min = static_cast<int>(info.tmu_date.tm_min);
+    local.tm_sec = static_cast<int>(info.tmu_date.tm_sec);
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    if (seconds == static_cast<std::time_t>(-1) || info.tmu_date.tm_year < 1980)
+        return;
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    (void)::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
 
 // A name of its own beside the target for the entry's bytes until all of the
 // archive is written.
@@ -444,6 +469,7 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
         AddError("Zip entry damaged or not written, file deleted: " + entryName);
         return EntryOutcome::Skipped;
     }
+    TakeEntryTime(archive, pending);
     run.pending.push_back(pending);
     return EntryOutcome::Written;
 }

@@ -150,23 +150,28 @@ void MainFormController::EditInputFile()
 
 bool MainFormController::AskInputFileName(Domain::ExdatParms& parms)
 {
+    const std::string stored = parms.data_file_path;
     if (IsDrawingFile(parms.data_file_path)) {
         Domain::ModuleCoordsFiles files(*model);
         std::string message;
         if (!files.files.ConvertPolygonFileToCSV(parms, message))
             ShowWarning(message);
     }
-    return AskInputSaveName(parms.data_file_path);
+    return AskInputSaveName(parms.data_file_path, stored);
 }
 
-bool MainFormController::AskInputSaveName(std::string& storedPath)
+bool MainFormController::AskInputSaveName(std::string& path, const std::string& storedPath)
 {
-    // The chooser starts on this project's own file, wherever the program was started.
-    std::string fileName = ResolveInputFile(storedPath);
+    std::string fileName = path;
     if (view == nullptr || !view->AskSaveFileName(fileName))
         return false;
+    // The file the project names already keeps its path as the user gave it.
+    if (!storedPath.empty() && Utils::IsSameFile(ResolveInputFile(storedPath), ResolveInputFile(fileName))) {
+        path = storedPath;
+        return true;
+    }
     // A copy of the project's folder then reads and writes its own files.
-    storedPath = Domain::StoredInputPath(model->project.GetProjectDir(), fileName);
+    path = Domain::StoredInputPath(model->project.GetProjectDir(), fileName);
     return true;
 }
 
@@ -177,7 +182,7 @@ bool MainFormController::AskSourcePolygonFileName(std::string& path)
         ShowWarning(ChangedToCSVText(path));
         fileName = Utils::ChangeExtension(path, "csv");
     }
-    if (!AskInputSaveName(fileName))
+    if (!AskInputSaveName(fileName, model->project.obn.poly_file))
         return false;
     path = fileName;
     return true;

@@ -192,10 +192,13 @@ public:
     // A drawing file's parameters become a CSV file's of the same name (with a
     // warning); then the save chooser; true, with the chosen path, when confirmed.
     bool AskInputFileName(Domain::ExdatParms& parms);
-    // The save chooser on the stored path's file (taken from the project's
-    // folder); true when confirmed, the path then as it is stored: relative to
-    // the project's folder for a file inside it, else whole.
-    bool AskInputSaveName(std::string& storedPath);
+    // The save chooser on the path's file; true when confirmed, the path then
+    // as it is to be stored: storedPath (the project's key) when it names the
+    // file chosen, else relative to the project's folder for a file inside it,
+    // else whole.
+    bool AskInputSaveName(std::string& path, const std::string& storedPath);
+    // The whole path of a stored input path (relative ones from the project's folder).
+    std::string ResolveInputFile(const std::string& storedPath) const;
     void OpenChangeLog();
     void OpenTemplateManager();
     // The settings' company name follows the dialog's; a project it unpacked
@@ -275,7 +278,6 @@ private:
     // The preplot database file (and its rollback journal) deleted; an error box when it stays.
     void RemovePreplotDB(const std::string& path);
     bool SaveEditedLines(bool& answer);
-    std::string ResolveInputFile(const std::string& storedPath) const;
     void OpenFolder(const std::string& folder);
     // Opens a folder or file with the desktop's application; says so when none opens it.
     void OpenWithDesktop(const std::string& path, const std::string& kind);

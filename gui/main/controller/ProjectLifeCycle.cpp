@@ -356,7 +356,7 @@ bool MainFormController::SaveEditedLines(bool& answer)
     if (choice != ResultYes)
         return true;
     Domain::ExdatParms parms = model->project.geometry.linefile_parms;
-    if (!AskInputSaveName(parms.data_file_path)) {
+    if (!AskInputSaveName(parms.data_file_path, model->project.geometry.linefile_parms.data_file_path)) {
         answer = false;
         return false;
     }
@@ -452,15 +452,10 @@ void MainFormController::ReloadProject(bool refreshView, bool fullReload)
 
 void MainFormController::HoldBinGridOfEdits()
 {
-    // Parameters edited and not saved set the bin grid up in memory only: the
-    // geodetic file keeps the bin grid of the project file, whatever becomes of
-    // the edits (an automatic run's turn of the lines included).
-    const Domain::KorvatelProject& project = model->project;
-    if (project.path.empty())
-        return;
-    Domain::KorvatelProject stored;
-    Domain::KorvatelProjectManager manager;
-    model->SetBinGridHeldInMemory(manager.ReadProject(project.path, stored) && project.Differs(stored));
+    // Edits not saved (parameters, polygons, lines) set the bin grid up in
+    // memory only: the geodetic file keeps the bin grid of the project as saved,
+    // whatever becomes of the edits (an automatic run's turn of the lines included).
+    model->SetBinGridHeldInMemory(IsProjectEdited());
 }
 
 bool MainFormController::IsProjectEdited()

@@ -99,6 +99,17 @@ protected:
         return written;
     }
     std::string Saved() const { return TestSupport::ReadFile(PathOf("lines.csv")); }
+    // The text written as a fixed-width line file of the format (from its first line) and read.
+    void ReadFixedWidth(const std::string& format, const std::string& text)
+    {
+        Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
+        parms.format = format;
+        parms.delimited = false;
+        parms.start_record = 1;
+        parms.data_file_path = Write("lines.csv", text);
+        Domain::CoordsFiles read(model);
+        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+    }
 
     LinesModel model;
 };
@@ -186,13 +197,7 @@ TEST_F(EnteredLinesTest, AFixedWidthFileKeepsItsColumnsAndTheMovedWaypointTakesI
     const std::string text = row("2004", "1001", "491750.0", "5730000.0") + "\n" +
                              row("2004", "", "491750.0", "5731000.0") + "\n" +
                              row("2004", "", "491850.0", "5732000.0") + "\n";
-    Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
-    parms.format = "nnnnnpppppxxxxxxxxxxxyyyyyyyyyyyy";
-    parms.delimited = false;
-    parms.start_record = 1;
-    parms.data_file_path = Write("lines.csv", text);
-    Domain::CoordsFiles read(model);
-    ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+    ReadFixedWidth("nnnnnpppppxxxxxxxxxxxyyyyyyyyyyyy", text);
     ASSERT_EQ(model.entered.Get().size(), 1u);
     EXPECT_EQ(model.entered.Get()[0].firstSP, 1001.0);
     PreplotLine moved2004 = Computed2004;
@@ -224,13 +229,8 @@ TEST_F(EnteredLinesTest, AFixedWidthFieldWithoutBlanksBetweenKeepsTheMovedValueW
         {123456789.0, 5732100.0, ""},
     };
     for (const Case& c : cases) {
-        Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
-        parms.format = "nnnnxxxxxxxxyyyyyyyyy";
-        parms.delimited = false;
-        parms.start_record = 1;
-        parms.data_file_path = Write("lines.csv", text);
-        Domain::CoordsFiles read(model);
-        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+        ReadFixedWidth("nnnnxxxxxxxxyyyyyyyyy", text);
+        const Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
         PreplotLine moved2004 = Computed2004;
         moved2004.segments[1].E2 = c.e;
         moved2004.segments[1].N2 = c.n;
