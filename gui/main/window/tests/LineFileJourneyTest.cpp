@@ -9,7 +9,9 @@
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/model/ExternalData.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/main/CommandLine.h"
 #include "gui/main/controller/MainFormController.h"
+#include "gui/main/tests/ChildRun.h"
 #include "gui/main/window/tests/MainWindowJourney.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
@@ -290,6 +292,22 @@ TEST_F(LineFileJourneyTest, ALineFileSavedInsideTheProjectFolderStaysNamedRelati
     EXPECT_NE(TestSupport::ReadFile(copyLines), copyBefore);
     EXPECT_EQ(TestSupport::ReadFile(original), originalBytes);
     EXPECT_EQ(Project().geometry.linefile_parms.data_file_path, "Input/lines.csv");
+
+    // The batch command runs the copy on the copy's line file, and leaves the original's files.
+    ASSERT_TRUE(ChooseMenu({"File", "Save"}));
+    ASSERT_TRUE(CloseWindow());
+    const std::string copyEdited = TestSupport::ReadFile(copyLines);
+    {
+        RunTestSupport::ChildRun::Options options;
+        options.environment = {{"TMPDIR", PathOf("")}};
+        RunTestSupport::ChildRun batch((copyFolder / "lines2d.kvprj").string(), PathOf("batch.log"), options);
+        EXPECT_EQ(batch.Wait(), Gui::ExitCode::Success) << batch.errorText << batch.Log();
+    }
+    EXPECT_TRUE(fs::exists(copyFolder / "Output/Version_1/lines2d_UTM31_V1.P190"));
+    EXPECT_FALSE(fs::exists(folder / "Output/Version_1/lines2d_UTM31_V1.P190"));
+    EXPECT_EQ(TestSupport::ReadFile(copyLines), copyEdited);
+    EXPECT_EQ(TestSupport::ReadFile(original), originalBytes);
+    StartOn((copyFolder / "lines2d.kvprj").string());
     // A file saved outside the folder is named whole.
     const fs::path outside = folder.parent_path() / "elsewhere.csv";
     MoveEndNodeOf2004(30.0, -60.0);
