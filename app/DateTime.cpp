@@ -154,11 +154,23 @@ int DayOfYear(TDateTime value)
 TDateTime Now()
 {
     using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
+    return LocalTimeOfUnixNanoseconds(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+TDateTime LocalTimeOfUnixNanoseconds(std::int64_t nanoseconds)
+{
+    constexpr std::int64_t PerSecond = 1000000000;
+    std::int64_t wholeSeconds = nanoseconds / PerSecond;
+    std::int64_t rest = nanoseconds % PerSecond;
+    if (rest < 0) {
+        rest += PerSecond;
+        --wholeSeconds;
+    }
+    const auto seconds = static_cast<std::time_t>(wholeSeconds);
     std::tm local{};
-    localtime_r(&seconds, &local);
-    const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    if (localtime_r(&seconds, &local) == nullptr)
+        return 0.0;
+    const int ms = static_cast<int>(rest / 1000000);
     const auto value = TryEncodeDateTime(DateParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
                                          TimeParts{local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), ms});
     return value.value_or(0.0);

@@ -2,6 +2,7 @@
 // Date-time values as the files and databases store them: a double counting
 // days since 1899-12-30, the fraction being the time of day.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,9 @@ int DayOfYear(TDateTime value);
 
 // The local time now.
 TDateTime Now();
+// The local time of a moment given in nanoseconds since 1970-01-01 UTC (a
+// file's modification time), to the millisecond below; 0 when it has none.
+TDateTime LocalTimeOfUnixNanoseconds(std::int64_t nanoseconds);
 
 // "yyyy-mm-dd hh:mm:ss.zzz", the form the databases store.
 std::string FormatDateTimeISO(TDateTime value);

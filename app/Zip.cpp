@@ -10,9 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
@@ -167,6 +168,26 @@ constexpr std::uint64_t ProgressEntryBytes = 1 << 20;
 constexpr const char* StagingName = ".unpacking";
 
 std::string Bytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
+
+// The file takes the modification time the archive gives its entry (local
+// time, to the two seconds the zip format keeps), so that an unpacked project
+// reads as the one that was packed: inputs no newer than its last run.
+void TakeEntryTime(const unz_file_info64& info, const std::filesystem::path& file)
+{
+    std::tm local{};
+    local.tm_year = static_cast<int>(info.tmu_date.tm_year) - 1900;
+    local.tm_mon = static_cast<int>(info.tmu_date.tm_mon);
+    local.tm_mday = static_cast<int>(info.tmu_date.tm_mday);
+    local.tm_hour = static_cast<int>(info.tmu_date.tm_hour);
+    local.tm_min = static_cast<int>(info.tmu_date.tm_min);
+    local.tm_sec = static_cast<int>(info.tmu_date.tm_sec);
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    if (seconds == static_cast<std::time_t>(-1) || info.tmu_date.tm_year < 1980)
+        return;
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    (void)::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
 
 // The first folder (or file) name of a safe relative path.
 std::string FirstPart(const std::string& relative) { return relative.substr(0, relative.find('/')); }
@@ -558,6 +579,7 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
         run.pending[earlier->second].first.clear();
     }
     run.pendingByName[relativePath] = run.pending.size();
+    TakeEntryTime(info, pending);
     run.pending.emplace_back(pending, relativePath);
     return EntryOutcome::Written;
 }

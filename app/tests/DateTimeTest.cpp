@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+
 TEST(DateTime, DayZeroIsTheThirtiethOfDecember1899)
 {
     EXPECT_EQ(*App::TryEncodeDate(1899, 12, 30), 0.0);
@@ -62,4 +66,29 @@ TEST(DateTime, TimeRoundedUpToMidnightMovesToTheNextCalendarDay)
     EXPECT_EQ(date.day, 30);
     EXPECT_EQ(time.hour, 0);
     EXPECT_EQ(time.millisecond, 0);
+}
+
+TEST(DateTime, AFilesModificationTimeIsTheLocalTimeOfItsMomentToTheMillisecondBelow)
+{
+    // 2023-03-15 18:00:00.1239 UTC.
+    const std::int64_t moment = 1678903200LL * 1000000000LL + 123900000LL;
+    const std::time_t seconds = 1678903200;
+    std::tm local{};
+    ASSERT_NE(localtime_r(&seconds, &local), nullptr);
+    const App::TDateTime expected =
+        *App::TryEncodeDateTime(App::DateParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+                                App::TimeParts{local.tm_hour, local.tm_min, local.tm_sec, 123});
+    EXPECT_EQ(App::LocalTimeOfUnixNanoseconds(moment), expected);
+    // Before 1970 the fraction still counts forward from the second below.
+    const std::time_t before = -2;
+    ASSERT_NE(localtime_r(&before, &local), nullptr);
+    EXPECT_EQ(App::LocalTimeOfUnixNanoseconds(-1500000000LL),
+              *App::TryEncodeDateTime(App::DateParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+                                      App::TimeParts{local.tm_hour, local.tm_min, local.tm_sec, 500}));
+    // Now is the local time of the system clock's moment.
+    const App::TDateTime now = App::Now();
+    const auto clock = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    EXPECT_NEAR(App::LocalTimeOfUnixNanoseconds(clock), now, 1.0 / 86400.0);
 }

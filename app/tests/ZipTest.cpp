@@ -6,6 +6,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -282,6 +283,24 @@ TEST_F(ZipFiles, EntryDateKeepsTwoSecondStepsOfDosTime)
     EXPECT_EQ(stored.tmu_date.tm_mday, 17u);
     EXPECT_EQ(stored.tmu_date.tm_mon, 4u);
     EXPECT_EQ(stored.tmu_date.tm_year, 2023u);
+}
+
+TEST_F(ZipFiles, AnExtractedFileTakesTheTimeOfItsEntry)
+{
+    const std::string path = Write(folder / "dated.txt", "x");
+    ASSERT_EQ(TestSupport::SetFileLocalTime(path, 2023, 5, 17, 13, 45, 31), 0);
+    App::ZLibWriter writer;
+    const std::string archive = (folder / "d.zip").string();
+    ASSERT_TRUE(writer.Pack(archive, {"dated.txt"}, 1, folder.string()));
+    App::ZLibExtractor extractor;
+    ASSERT_TRUE(extractor.Extract(archive, (folder / "out").string()));
+    // Two seconds of DOS time: 13:45:30 local, never later than the packed file.
+    const fs::path unpacked = folder / "out" / "dated.txt";
+    ASSERT_TRUE(fs::exists(unpacked));
+    const auto packed = fs::last_write_time(path);
+    const auto taken = fs::last_write_time(unpacked);
+    EXPECT_LE(taken, packed);
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(packed - taken).count(), 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ namespace Domain {
 
 namespace {
 
-// A read-only run's copy of the geodetic file, in the temporary folder.
+// The copy of the geodetic file of a run that stores nothing, in the temporary folder.
 constexpr const char* GeodeticCopyPrefix = "korvatel-geodetics-";
 
 // What tells a folder at a path from another put there since: its file system
@@ -85,7 +85,10 @@ void PreplotThreadProcess::SetUp(const KorvatelProject& project, PreplotThreadPr
         AddError(preplotDBFault);
         return;
     }
-    if (sharedReadOnly && !CopyGeodeticFile())
+    // A run that stores nothing (a read-only user's, an automatic one) writes
+    // nothing of the project's either: the bin grid it sets up goes into a copy
+    // of the geodetic file.
+    if ((sharedReadOnly || !writeOutputs) && !CopyGeodeticFile())
         return;
     // Before the run's first write (opening the geodetics may set up the bin
     // grid in the geodetic file): from here the project changes all or nothing.
@@ -146,7 +149,7 @@ bool PreplotThreadProcess::CopyGeodeticFile()
         return true;
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error) {
-        AddError("Cannot copy the geodetic file for a read-only run: no temporary folder: " + error.message());
+        AddError("Cannot copy the geodetic file for a run that stores nothing: no temporary folder: " + error.message());
         return false;
     }
     geodeticCopy = std::make_unique<App::OwnedFolder>(temporary.string(), GeodeticCopyPrefix);

@@ -36,7 +36,9 @@ struct PreplotThreadProcessParms {
     // that names neither base CRS stands for the secondary CRS. The run
     // resolves the rest of the secondary CRS from the project on its own store.
     bool secondaryCRS = false;
-    bool writeOutputs = true;                 // also decides the secondary-CRS pass
+    // Also decides the secondary-CRS pass; a run that writes no outputs writes
+    // nothing of the project's (its geodetic file is read through a copy).
+    bool writeOutputs = true;
     std::string databasesFolder;
     Logger* logger = nullptr;  // borrowed
     std::string preplotDBPath;

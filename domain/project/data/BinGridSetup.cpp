@@ -383,10 +383,10 @@ void CommonModuleData::UpdateBinGridTransformation(const BinGridParms& parms)
         }
     }
 
-    // A multi-user project that another user holds: the bin grid serves from
-    // memory, and the shared geodetic file stays as its holder left it. The
-    // bin grid's computation stores only what it ends with.
-    if (sharedReadOnly || holdingBinGridSave)
+    // A multi-user project that another user holds, or parameters edited and
+    // not saved: the bin grid serves from memory, and the geodetic file stays
+    // as it was. The bin grid's computation stores only what it ends with.
+    if (sharedReadOnly || holdingBinGridSave || binGridHeldInMemory)
         return;
     (void)SaveBinGridTransformation(*operation);
 }
@@ -458,8 +458,8 @@ void CommonModuleData::ComputeBinGrid()
     // A grid whose transformations could not be set up (no survey CRS: a
     // geodetic file that could not be read as it must) is no computed grid:
     // it never replaces the stored one.
-    if (!workingStore || sharedReadOnly || !binGridTransformation || !projectedToBinGrid || !binGridToProjected ||
-        StoredValuesOf(binGridTransformation) == stored)
+    if (!workingStore || sharedReadOnly || binGridHeldInMemory || !binGridTransformation || !projectedToBinGrid ||
+        !binGridToProjected || StoredValuesOf(binGridTransformation) == stored)
         return;
     if (SaveBinGridTransformation(*binGridTransformation))
         return;

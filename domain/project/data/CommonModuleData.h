@@ -311,6 +311,10 @@ public:
     // of the flag forgets the bookmarks kept in memory.
     void SetSharedReadOnly(bool readOnly);
     bool IsSharedReadOnly() const { return sharedReadOnly; }
+    // Parameters in memory that the project file does not hold (edited, not
+    // saved): the bin grid computed from them serves from memory, and the
+    // geodetic file keeps the one it has.
+    void SetBinGridHeldInMemory(bool held) { binGridHeldInMemory = held; }
     // Raised whenever the geodetic set-up is built or released: whatever borrowed
     // from it (the coastline parameters) is stale once the number moved.
     unsigned GetGeodeticGeneration() const { return geodeticGeneration; }
@@ -366,6 +370,7 @@ public:
     bool updatingGeodetics = false;
     // Inside ComputeBinGrid's steps: the transformation is updated in memory only.
     bool holdingBinGridSave = false;
+    bool binGridHeldInMemory = false;
     // OpenGeodeticDB opens the store read-only: a model that only draws (the
     // report sketch on a run's worker thread) never writes the project's store.
     bool geodeticStoreReadOnly = false;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace Domain {
@@ -45,6 +46,18 @@ int DecimalsOf(std::string_view text)
     return std::max(2, decimals);
 }
 
+// The value in at most width characters, with as many of the wanted decimals
+// as fit there (none: no decimal point); empty when its integer part does not fit.
+std::optional<std::string> FitToColumns(double value, int width, int wanted)
+{
+    for (int decimals = std::max(0, wanted); decimals >= 0; --decimals) {
+        std::string text = Utils::FormatFloat(value, decimals);
+        if (static_cast<int>(text.size()) <= width)
+            return text;
+    }
+    return std::nullopt;
+}
+
 // The field texts of one line of the file, as places in it.
 class FieldPlaces {
 public:
@@ -74,6 +87,13 @@ public:
         for (std::size_t i = places.size(); i-- > 0;)
             result.replace(places[i].first, places[i].second, replacements[i]);
         return result;
+    }
+    // The first field of the kind in the format; null when it has none.
+    const ExdatField* Field(ExdatFieldKind kind) const
+    {
+        const auto found = std::find_if(fields.begin(), fields.end(),
+                                        [kind](const ExdatField& field) { return field.kind == kind; });
+        return found == fields.end() ? nullptr : &*found;
     }
     // The text of the first field of the kind in the line; empty when it has none.
     std::string Text(const std::string& line, ExdatFieldKind kind) const
@@ -331,8 +351,10 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
     };
     // A waypoint's line: its own with the new position, or a neighbour's
     // (layout) with its position and no shot point.
+    // The first waypoint whose position its field cannot hold.
+    std::string fitError;
     const auto placed = [&](const std::string& layout, const EnteredWaypoint& waypoint, bool own,
-                            const std::string* name) {
+                            const std::string* name, const std::string& lineName) {
         // A UTF-8 byte-order mark stays in front of the fields.
         constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
         std::string line = body(layout);
@@ -340,10 +362,26 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
         if (marked)
             line.erase(0, ByteOrderMark.size());
         std::map<ExdatFieldKind, std::string> texts;
-        texts[ExdatFieldKind::Easting] =
-            Utils::FormatFloat(waypoint.E, DecimalsOf(places.Text(line, ExdatFieldKind::Easting)));
-        texts[ExdatFieldKind::Northing] =
-            Utils::FormatFloat(waypoint.N, DecimalsOf(places.Text(line, ExdatFieldKind::Northing)));
+        // In a fixed-width file the value stays within its field's columns, with
+        // the decimals the field has room for: the fields after it keep theirs.
+        const auto position = [&](ExdatFieldKind kind, double value, const char* what) {
+            const int decimals = DecimalsOf(places.Text(line, kind));
+            const ExdatField* field = places.Field(kind);
+            if (fileLayout.parms.delimited || field == nullptr) {
+                texts[kind] = Utils::FormatFloat(value, decimals);
+                return;
+            }
+            if (const std::optional<std::string> fitted = FitToColumns(value, field->length, decimals)) {
+                texts[kind] = *fitted;
+                return;
+            }
+            if (fitError.empty())
+                fitError = "The " + std::string(what) + " " + Utils::FormatFloat(value, 2) + " of line " + lineName +
+                           " does not fit in its field (columns " + std::to_string(field->start + 1) + " to " +
+                           std::to_string(field->start + field->length) + "); the file was not changed";
+        };
+        position(ExdatFieldKind::Easting, waypoint.E, "easting");
+        position(ExdatFieldKind::Northing, waypoint.N, "northing");
         if (!own)
             texts[ExdatFieldKind::SP] = "";
         if (name != nullptr)
@@ -387,7 +425,7 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
                 std::vector<Out>& place = inPlaceOf[waypoint.sourceLine];
                 place.insert(place.end(), leading.begin(), leading.end());
                 leading.clear();
-                place.push_back({moved ? placed(*own, waypoint, true, nullptr) : *own, l, w});
+                place.push_back({moved ? placed(*own, waypoint, true, nullptr, line.name) : *own, l, w});
                 anchor = waypoint.sourceLine;
                 continue;
             }
@@ -405,7 +443,8 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
             const bool newLine = layout == nullptr;
             if (newLine)
                 layout = firstLayout;
-            Out out{layout != nullptr ? placed(*layout, waypoint, false, newLine ? &line.name : nullptr) : std::string(),
+            Out out{layout != nullptr ? placed(*layout, waypoint, false, newLine ? &line.name : nullptr, line.name)
+                                      : std::string(),
                     l, w};
             if (layout == nullptr) {
                 ExdatData record;
@@ -428,6 +467,10 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
     }
     if (geographic && edited) {
         error = "A format with latitude or longitude fields cannot be written; the file was not changed";
+        return false;
+    }
+    if (!fitError.empty()) {
+        error = fitError;
         return false;
     }
 

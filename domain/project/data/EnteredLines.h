@@ -11,7 +11,9 @@
 // Written back in place (WriteLineFileText): every line of the file that holds
 // no edited waypoint keeps its bytes; an edited waypoint's line keeps its other
 // fields and gets its new easting and northing with the decimals it had (at
-// least two); an added waypoint takes a neighbour's line with its position and
+// least two), in a fixed-width file within the field's columns with as many of
+// them as the field has room for (a value whose integer part does not fit is
+// refused); an added waypoint takes a neighbour's line with its position and
 // no shot point; a new line takes the first waypoint line's layout.
 
 #include "app/AppTypes.h"
@@ -97,7 +99,8 @@ bool LineFileTextHolds(const ExdatParms& parms, const std::vector<std::string>& 
 // what the file holds (GetSaved), lines what it is to hold; parms give its
 // format. newSourceLines receives, per line and waypoint, the line of the
 // text that holds it. False, with the reason, when the format cannot hold an
-// edited waypoint (latitude and longitude fields).
+// edited waypoint (latitude and longitude fields, a fixed-width field too
+// narrow for its integer part).
 bool WriteLineFileText(const ExdatParms& parms, const std::vector<std::string>& sourceText,
                        const std::vector<EnteredLine>& asRead, const std::vector<EnteredLine>& lines,
                        std::vector<std::string>& text,

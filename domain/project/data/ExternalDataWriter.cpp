@@ -62,7 +62,10 @@ struct SplitAngle {
     int sign = 1;
 };
 
-std::string MakeLine(const ExdatData& record, const std::vector<ExdatField>& fields, const ExdatParms& parms)
+// overflow, when given and still empty, receives what a fixed-width field
+// could not hold: its text and its columns.
+std::string MakeLine(const ExdatData& record, const std::vector<ExdatField>& fields, const ExdatParms& parms,
+                     std::string* overflow = nullptr)
 {
     const App::TDateTime time = record.time + std::trunc(record.time_shift) / SecondsPerDay;
     const App::DateParts date = App::DecodeDate(time);
@@ -108,6 +111,10 @@ std::string MakeLine(const ExdatData& record, const std::vector<ExdatField>& fie
         case ExdatFieldKind::LonHemisphere: text = longitude.sign > 0 ? "E" : "W"; break;
         }
         std::size_t textLength = Utils::Utf8Length(text);
+        if (!parms.delimited && overflow != nullptr && overflow->empty() &&
+            textLength > static_cast<std::size_t>(std::max(0, field.length)))
+            *overflow = "\"" + text + "\" does not fit in its field (columns " + std::to_string(field.start + 1) +
+                        " to " + std::to_string(field.start + field.length) + ")";
         if (!parms.delimited && textLength < static_cast<std::size_t>(std::max(0, field.length))) {
             // Right-aligned; a longer text is written whole and moves the fields after it.
             text.insert(0, static_cast<std::size_t>(field.length) - textLength, ' ');
@@ -153,8 +160,16 @@ bool ExternalDataWriter::Write(const std::vector<ExdatData>& records)
     }
     std::vector<std::string> lines;
     lines.reserve(records.size());
-    for (const ExdatData& record : records)
-        lines.push_back(MakeLine(record, fields, parms));
+    // A fixed-width record never moves its fields: the file would no longer read in its format.
+    for (const ExdatData& record : records) {
+        std::string overflow;
+        lines.push_back(MakeLine(record, fields, parms, &overflow));
+        if (!overflow.empty()) {
+            AddError("Cannot write file: " + parms.data_file_path + "\nRecord " + std::to_string(lines.size()) + ": " +
+                     overflow + "; the file was not changed");
+            return false;
+        }
+    }
     if (!Utils::WriteLinesToFile(parms.data_file_path, lines, false)) {
         AddError("Cannot write file: " + parms.data_file_path);
         return false;

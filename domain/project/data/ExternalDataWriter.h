@@ -24,11 +24,14 @@ public:
     int GetDecimals() const { return parms.decimals; }
 
     // Replaces data_file_path. False, with an error, when the file cannot be
-    // written, or when the format has latitude or longitude fields: the records
-    // carry grid coordinates only, and writing them would put zeros over the
-    // file's geographic coordinates, so the file is left as it was.
+    // written, when a fixed-width record's text is longer than its field (the
+    // fields after it would move, and the file would not read in its format),
+    // or when the format has latitude or longitude fields: the records carry
+    // grid coordinates only, and writing them would put zeros over the file's
+    // geographic coordinates. The file is then left as it was.
     bool Write(const std::vector<ExdatData>& records);
-    // One line of the file, without its line end.
+    // One line of the file, without its line end; a fixed-width text longer
+    // than its field is written whole.
     std::string FormatRecord(const ExdatData& record);
 
 private:

@@ -51,35 +51,10 @@ bool CopyWithTime(const fs::path& from, const fs::path& to, std::string& reason)
     return !error;
 }
 
-// A relative path that stays inside its folder: not "..", nor through it.
-bool StaysInside(const fs::path& relative)
-{
-    const fs::path normal = relative.lexically_normal();
-    return !normal.empty() && *normal.begin() != "..";
-}
-
 // The folder's path without a closing separator ("/a/b/" as "/a/b").
 fs::path WithoutTrailingSeparator(const fs::path& folder)
 {
     return folder.has_filename() || !folder.has_parent_path() ? folder : folder.parent_path();
-}
-
-// The place of an absolute path inside the folder, relative to it; empty when
-// the path lies outside. Links in either are followed as far as they exist.
-fs::path PlaceInside(const fs::path& path, const fs::path& folder)
-{
-    const fs::path direct = path.lexically_normal().lexically_relative(folder);
-    if (StaysInside(direct) && direct != ".")
-        return direct;
-    std::error_code error;
-    const fs::path realPath = fs::weakly_canonical(path, error);
-    if (error)
-        return {};
-    const fs::path realFolder = fs::weakly_canonical(folder, error);
-    if (error)
-        return {};
-    const fs::path real = realPath.lexically_relative(realFolder);
-    return StaysInside(real) && real != "." ? real : fs::path();
 }
 
 // The first of "name-2.ext", "name-3.ext" … that no file takes.
@@ -94,38 +69,73 @@ fs::path FreeNameBeside(const fs::path& taken)
     }
 }
 
-void CopyInputFolder(const fs::path& oldFolder, const fs::path& newFolder)
+// What could not be copied, by the file's whole path: one line for each.
+using CopyFailures = std::map<std::string, std::string>;
+
+std::string CopyFailureText(const fs::path& source, const fs::path& target, const std::string& reason)
+{
+    return "Cannot copy file: " + source.string() + " to " + target.string() + ": " + reason;
+}
+
+// The regular files of the folder and of the folders in it into the same
+// places under to; a file already there stays. An entry that cannot be looked
+// at, related or copied is noted and the others go on.
+void CopyFolderFiles(const fs::path& from, const fs::path& to, CopyFailures& failures)
+{
+    std::error_code error;
+    fs::directory_iterator it(from, error);
+    if (error) {
+        failures.emplace(from.string(), CopyFailureText(from, to, error.message()));
+        return;
+    }
+    for (const fs::directory_iterator end; it != end;) {
+        const fs::path source = it->path();
+        const fs::path target = to / source.filename();
+        std::error_code kind;
+        if (it->is_directory(kind)) {
+            CopyFolderFiles(source, target, failures);
+        } else if (it->is_regular_file(kind)) {
+            std::error_code exists;
+            std::string reason;
+            // A file already there stays: a path that names it finds the clash later.
+            const bool there = fs::exists(target, exists);
+            if (exists)
+                failures.emplace(source.string(), CopyFailureText(source, target, exists.message()));
+            else if (!there && !CopyWithTime(source, target, reason))
+                failures.emplace(source.string(), CopyFailureText(source, target, reason));
+        } else if (kind) {
+            failures.emplace(source.string(), CopyFailureText(source, target, kind.message()));
+        }
+        it.increment(error);
+        if (error) {
+            failures.emplace(from.string(), CopyFailureText(from, to, error.message()));
+            return;
+        }
+    }
+}
+
+void CopyInputFolder(const fs::path& oldFolder, const fs::path& newFolder, CopyFailures& failures)
 {
     const fs::path from = oldFolder / "Input";
     std::error_code error;
-    if (!fs::is_directory(from, error))
-        return;
-    for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
-        if (!it->is_regular_file(error))
-            continue;
-        const fs::path to = newFolder / "Input" / fs::relative(it->path(), from, error);
-        std::error_code exists;
-        std::string reason;
-        // A file already there stays: a path that names it finds the clash below.
-        if (!error && !fs::exists(to, exists))
-            (void)CopyWithTime(it->path(), to, reason);
-    }
+    if (fs::is_directory(from, error))
+        CopyFolderFiles(from, newFolder / "Input", failures);
 }
 
 // One stored path of CarryInputFiles.
 void CarryInputFile(std::string& stored, const fs::path& from, const fs::path& to, const std::set<std::string>& taken,
-                    std::vector<std::string>& notes)
+                    CopyFailures& failures)
 {
     const fs::path written(Utils::ToForwardSlashes(stored));
     // A path typed or browsed to whole names a file of the old folder as
     // much as a relative one: the copy reads (and writes) its own.
     const bool absolute = written.is_absolute();
-    const fs::path relative = absolute ? PlaceInside(written, from) : written;
+    const fs::path relative = absolute ? PlaceInsideFolder(written, from) : written;
     if (absolute && relative.empty())
         return;
     const fs::path source = (from / relative).lexically_normal();
     std::error_code error;
-    if (!absolute && !StaysInside(relative)) {
+    if (!absolute && !StaysInsideFolder(relative)) {
         if (fs::exists(source, error))
             stored = source.string();
         return;
@@ -149,11 +159,11 @@ void CarryInputFile(std::string& stored, const fs::path& from, const fs::path& t
         carried = CopyWithTime(source, target, reason);
     }
     if (!carried) {
-        notes.push_back("Cannot copy file: " + source.string() + " to " + target.string() + ": " + reason +
-                        "; the project reads it from where it is");
+        failures[source.string()] = CopyFailureText(source, target, reason) + "; the project reads it from where it is";
         stored = source.string();
         return;
     }
+    failures.erase(source.string());
     if (absolute)
         stored = target.string();
     else if (target != place)
@@ -244,8 +254,9 @@ void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, con
         return;
     const fs::path from = WithoutTrailingSeparator(fs::absolute(oldFolder).lexically_normal());
     const fs::path to = oneFolder ? from : WithoutTrailingSeparator(fs::absolute(newFolder).lexically_normal());
+    CopyFailures failures;
     if (!oneFolder)
-        CopyInputFolder(from, to);
+        CopyInputFolder(from, to, failures);
     // What each path named became: a file named twice is copied once.
     std::map<std::string, std::string> carriedPaths;
     ForEachProjectFilePath(project, [&](std::string& stored) {
@@ -257,9 +268,11 @@ void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, con
             return;
         }
         const std::string given = stored;
-        CarryInputFile(stored, from, to, taken, notes);
+        CarryInputFile(stored, from, to, taken, failures);
         carriedPaths.emplace(given, stored);
     });
+    for (const auto& [source, failure] : failures)
+        notes.push_back(failure);
 }
 
 }  // namespace Domain

@@ -40,8 +40,10 @@ void ForEachProjectFilePath(KorvatelProject& project, const std::function<void(s
 //   the copy reads its own copy of every input file of the folder;
 // - a file named twice is copied once.
 // Nothing is done when the two folders are one and nothing is taken. notes
-// receives a line for each path left on the old folder's file because of a
-// failure.
+// receives a line for each file that could not be copied ("Cannot copy
+// file: …", with the system's reason), whether the project names it or it only
+// lies in the "Input" folder; one that fails never keeps the others from
+// being copied.
 void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, const std::string& newFolder,
                      std::vector<std::string>& notes, const std::set<std::string>& taken = {});
 

@@ -151,16 +151,28 @@ void MainFormController::EditInputFile()
 
 bool MainFormController::AskInputFileName(Domain::ExdatParms& parms)
 {
+    const std::string stored = parms.data_file_path;
     if (IsDrawingFile(parms.data_file_path)) {
         Domain::ModuleCoordsFiles files(*model);
         std::string message;
         if (!files.files.ConvertPolygonFileToCSV(parms, message))
             ShowWarning(message);
     }
-    std::string fileName = parms.data_file_path;
+    return AskInputSaveName(parms.data_file_path, stored);
+}
+
+bool MainFormController::AskInputSaveName(std::string& path, const std::string& storedPath)
+{
+    std::string fileName = path;
     if (view == nullptr || !view->AskSaveFileName(fileName))
         return false;
-    parms.data_file_path = fileName;
+    // The file the project names already keeps its path as the user gave it.
+    if (!storedPath.empty() && Utils::IsSameFile(ResolveInputFile(storedPath), ResolveInputFile(fileName))) {
+        path = storedPath;
+        return true;
+    }
+    // A copy of the project's folder then reads and writes its own files.
+    path = Domain::StoredInputPath(model->project.GetProjectDir(), fileName);
     return true;
 }
 
@@ -171,7 +183,7 @@ bool MainFormController::AskSourcePolygonFileName(std::string& path)
         ShowWarning(ChangedToCSVText(path));
         fileName = Utils::ChangeExtension(path, "csv");
     }
-    if (view == nullptr || !view->AskSaveFileName(fileName))
+    if (!AskInputSaveName(fileName, model->project.obn.poly_file))
         return false;
     path = fileName;
     return true;

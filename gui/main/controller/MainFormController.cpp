@@ -192,6 +192,7 @@ void MainFormController::ProjectChanged(ProjectChangeKind kind)
         if (answer.Ok && answer.Checked)
             readOnlyWarningSuppressed = true;
     }
+    HoldBinGridOfEdits();
     switch (kind) {
     case ProjectChangeKind::SurveyInputs:
         model->LoadSurveyInputs();

@@ -51,6 +51,18 @@ inline constexpr const char* SaveLinesBeforeRunText =
     "The sail lines have been edited on the plot. The run reads them from the line file.\n\n"
     "Save them to the line file, and the project, before the run (Yes), or run on the line file as it is "
     "and keep the edits on the plot unsaved (No)?";
+// Told after a Save As that could not copy every input file into the new
+// project's folder: the lines of the files it could not copy follow.
+inline constexpr const char* CopyFailuresHeading =
+    "The new project is saved, but these files could not be copied into its folder:";
+inline std::string CopyFailuresText(const std::vector<std::string>& failures)
+{
+    std::string text = CopyFailuresHeading;
+    text += "\n";
+    for (const std::string& failure : failures)
+        text += "\n" + failure;
+    return text;
+}
 
 // How the last run launched by the controller ended.
 enum class RunOutcome {
@@ -184,6 +196,13 @@ public:
     // A drawing file's parameters become a CSV file's of the same name (with a
     // warning); then the save chooser; true, with the chosen path, when confirmed.
     bool AskInputFileName(Domain::ExdatParms& parms);
+    // The save chooser on the path's file; true when confirmed, the path then
+    // as it is to be stored: storedPath (the project's key) when it names the
+    // file chosen, else relative to the project's folder for a file inside it,
+    // else whole.
+    bool AskInputSaveName(std::string& path, const std::string& storedPath);
+    // The whole path of a stored input path (relative ones from the project's folder).
+    std::string ResolveInputFile(const std::string& storedPath) const;
     void OpenChangeLog();
     void OpenTemplateManager();
     // The settings' company name follows the dialog's; a project it unpacked
@@ -237,6 +256,8 @@ public:
 
 private:
     std::unique_ptr<App::Settings> OpenSettings() const;
+    // The model keeps the bin grid of parameters the project file does not hold in memory.
+    void HoldBinGridOfEdits();
     void Log(const std::string& text);
     void LogProblems(const std::string& heading, const std::vector<std::string>& problems);
     // The model's errors in an error box, once for the same errors: the edits of
@@ -261,7 +282,6 @@ private:
     // The preplot database file (and its rollback journal) deleted; an error box when it stays.
     void RemovePreplotDB(const std::string& path);
     bool SaveEditedLines(bool& answer);
-    std::string ResolveInputFile(const std::string& storedPath) const;
     void OpenFolder(const std::string& folder);
     // Opens a folder or file with the desktop's application; says so when none opens it.
     void OpenWithDesktop(const std::string& path, const std::string& kind);

@@ -18,8 +18,9 @@ public:
     virtual void ProcessStarted() = 0;
     // The run ended: back to idle, the setup frame and the plot shown from the project.
     virtual void ProcessStopped() = 0;
-    // The save chooser preset with the file's name and folder (the project's input
-    // folder when it has none); true, with the chosen path, when confirmed.
+    // The save chooser preset with the file's name and folder (a path relative to
+    // the project's folder taken from there; the project's input folder when it
+    // has none); true, with the chosen path, when confirmed.
     virtual bool AskSaveFileName(std::string& fileName) = 0;
     // The current user, the edit-mode switch, the User menu and the setup frame's
     // multi-user controls from the settings just read or changed.

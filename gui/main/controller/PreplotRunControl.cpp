@@ -4,6 +4,7 @@
 #include "gui/main/controller/MainFormController.h"
 
 #include "app/DateTime.h"
+#include "app/FileUtils.h"
 #include "app/Logger.h"
 #include "app/StringUtils.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
@@ -11,6 +12,7 @@
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/Settings.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectEnums.h"
 #include "gui/common/Prompter.h"
 #include "gui/main/controller/MainFormView.h"
 
@@ -40,6 +42,18 @@ bool MainFormController::IsPreplotCurrent() const
     const Domain::KorvatelProject& project = model->project;
     if (!(project.parms_changed_date < project.preplot_last_run_date))
         return false;
+    // A line or polygon file saved since the run started is not what it read,
+    // whatever became of the project's own changes (answered No at closing).
+    const bool computedSourcePolygon =
+        project.IsNodeSurvey() && project.obn.source_polygon == Domain::SourcePolygonMode::Compute;
+    for (const std::string& stored : project.GetProjectFiles().input_files) {
+        // A computed source polygon's file is the run's own writing.
+        if (Utils::Trim(stored).empty() || (computedSourcePolygon && stored == project.obn.poly_file))
+            continue;
+        const Utils::FileStamp stamp = Utils::GetFileStamp(ResolveInputFile(stored));
+        if (stamp.IsKnown() && App::LocalTimeOfUnixNanoseconds(stamp.modified) > project.preplot_last_run_date)
+            return false;
+    }
     // Polygons or lines edited on the plot since are not what the last run used
     // (a curved survey's lines are laid out anew by every run).
     return !model->ArePolygonsChanged() && !(project.Is2D() && model->IsEdited());

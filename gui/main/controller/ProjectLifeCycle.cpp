@@ -244,7 +244,10 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     // The input files come along: the project in its new folder reads the same
     // files and runs as the one it was saved from.
     const std::vector<std::string> givenFiles = ProjectFilePaths(project);
-    Domain::CarryInputFiles(project, oldFolder, newFolder, notes, ontoItself ? std::set<std::string>() : others.files);
+    std::vector<std::string> copyFailures;
+    Domain::CarryInputFiles(project, oldFolder, newFolder, copyFailures,
+                            ontoItself ? std::set<std::string>() : others.files);
+    notes.insert(notes.end(), copyFailures.begin(), copyFailures.end());
     const std::vector<std::string> ownFiles = ProjectFilePaths(project);
     for (std::size_t i = 0; i < givenFiles.size() && i < ownFiles.size(); ++i)
         if (Utils::GetFileName(givenFiles[i]) != Utils::GetFileName(ownFiles[i]))
@@ -282,6 +285,9 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
         Log(note);
     Log("Saved project: " + model->project.GetProjectName());
     ReloadProject(true, true);
+    // Every file the copy could not take along is told, not only logged.
+    if (!copyFailures.empty())
+        ShowWarning(CopyFailuresText(copyFailures));
     return true;
 }
 
@@ -350,12 +356,10 @@ bool MainFormController::SaveEditedLines(bool& answer)
     if (choice != ResultYes)
         return true;
     Domain::ExdatParms parms = model->project.geometry.linefile_parms;
-    std::string fileName = parms.data_file_path;
-    if (view == nullptr || !view->AskSaveFileName(fileName)) {
+    if (!AskInputSaveName(parms.data_file_path, model->project.geometry.linefile_parms.data_file_path)) {
         answer = false;
         return false;
     }
-    parms.data_file_path = fileName;
     Domain::ModuleCoordsFiles files(*model);
     if (!files.files.WriteLineFile(parms)) {
         // The edits stay in memory, marked edited.
@@ -428,6 +432,7 @@ void MainFormController::ReloadProject(bool refreshView, bool fullReload)
         (void)Utils::EnsureFolder(project.GetReportsDir());
     }
     model->SetSharedReadOnly(IsReadOnly());
+    HoldBinGridOfEdits();
     if (fullReload)
         model->Reload();
     else
@@ -443,6 +448,14 @@ void MainFormController::ReloadProject(bool refreshView, bool fullReload)
     LogProblems("Warnings found in project: ", model->GetWarnings());
     ShowProblems(model->GetErrors());
     model->App::ModuleErrorHandler::Clear();
+}
+
+void MainFormController::HoldBinGridOfEdits()
+{
+    // Edits not saved (parameters, polygons, lines) set the bin grid up in
+    // memory only: the geodetic file keeps the bin grid of the project as saved,
+    // whatever becomes of the edits (an automatic run's turn of the lines included).
+    model->SetBinGridHeldInMemory(IsProjectEdited());
 }
 
 bool MainFormController::IsProjectEdited()

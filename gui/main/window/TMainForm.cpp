@@ -1061,7 +1061,9 @@ bool TMainForm::AskSaveFileName(std::string& fileName)
 {
     FileChooserParms parms;
     parms.Title = "Save As";
-    parms.Path = fileName;
+    // A stored path relative to the project's folder starts on this project's
+    // own file, wherever the program was started.
+    parms.Path = controller->ResolveInputFile(fileName);
     parms.DefaultFolder = controller->GetModel().project.GetInputDir();
     parms.PresetFileName = true;
     const std::optional<std::string> chosen = GetPrompter().ChooseSaveFile(parms);

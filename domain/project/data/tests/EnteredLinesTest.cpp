@@ -99,6 +99,17 @@ protected:
         return written;
     }
     std::string Saved() const { return TestSupport::ReadFile(PathOf("lines.csv")); }
+    // The text written as a fixed-width line file of the format (from its first line) and read.
+    void ReadFixedWidth(const std::string& format, const std::string& text)
+    {
+        Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
+        parms.format = format;
+        parms.delimited = false;
+        parms.start_record = 1;
+        parms.data_file_path = Write("lines.csv", text);
+        Domain::CoordsFiles read(model);
+        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+    }
 
     LinesModel model;
 };
@@ -186,13 +197,7 @@ TEST_F(EnteredLinesTest, AFixedWidthFileKeepsItsColumnsAndTheMovedWaypointTakesI
     const std::string text = row("2004", "1001", "491750.0", "5730000.0") + "\n" +
                              row("2004", "", "491750.0", "5731000.0") + "\n" +
                              row("2004", "", "491850.0", "5732000.0") + "\n";
-    Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
-    parms.format = "nnnnnpppppxxxxxxxxxxxyyyyyyyyyyyy";
-    parms.delimited = false;
-    parms.start_record = 1;
-    parms.data_file_path = Write("lines.csv", text);
-    Domain::CoordsFiles read(model);
-    ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+    ReadFixedWidth("nnnnnpppppxxxxxxxxxxxyyyyyyyyyyyy", text);
     ASSERT_EQ(model.entered.Get().size(), 1u);
     EXPECT_EQ(model.entered.Get()[0].firstSP, 1001.0);
     PreplotLine moved2004 = Computed2004;
@@ -202,6 +207,55 @@ TEST_F(EnteredLinesTest, AFixedWidthFileKeepsItsColumnsAndTheMovedWaypointTakesI
     ASSERT_TRUE(Save());
     EXPECT_EQ(Saved(), row("2004", "1001", "491750.0", "5730000.0") + "\n" + row("2004", "", "491750.0", "5731000.0") +
                            "\n" + row("2004", "", "491900.12", "5732100.46") + "\n");
+}
+
+TEST_F(EnteredLinesTest, AFixedWidthFieldWithoutBlanksBetweenKeepsTheMovedValueWithinItsColumns)
+{
+    // Name 4, easting 8 and northing 9 columns, no blank between the fields, two spare columns in each.
+    const std::string first = "2004  491750  5730000";
+    const std::string second = "2004  491750  5731000";
+    const std::string text = first + "\n" + second + "\n2004  491850  5732000\n";
+    struct Case {
+        double e;
+        double n;
+        const char* written;  // the moved waypoint's record; empty: refused
+    };
+    const Case cases[] = {
+        // One decimal is what the field has room for beside six (seven) digits.
+        {491900.0, 5732100.0, "2004491900.05732100.0"},
+        {491900.37, 5732100.44, "2004491900.45732100.4"},
+        {491900.96, 5732099.95, "2004491901.05732100.0"},
+        // Nine digits do not fit in eight columns: refused, the file as it was.
+        {123456789.0, 5732100.0, ""},
+    };
+    for (const Case& c : cases) {
+        ReadFixedWidth("nnnnxxxxxxxxyyyyyyyyy", text);
+        const Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
+        PreplotLine moved2004 = Computed2004;
+        moved2004.segments[1].E2 = c.e;
+        moved2004.segments[1].N2 = c.n;
+        model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+        Domain::CoordsFiles files(model);
+        const bool written = files.WriteLineFile(parms);
+        if (std::string(c.written).empty()) {
+            EXPECT_FALSE(written) << c.e;
+            EXPECT_NE(files.GetErrorText().find("easting 123456789.00 of line 2004 does not fit in its field "
+                                                "(columns 5 to 12); the file was not changed"),
+                      std::string::npos)
+                << files.GetErrorText();
+            EXPECT_EQ(Saved(), text);
+            EXPECT_TRUE(model.entered.IsEdited());
+            continue;
+        }
+        ASSERT_TRUE(written) << files.GetErrorText();
+        EXPECT_EQ(Saved(), first + "\n" + second + "\n" + c.written + "\n");
+        // It reads again in its format, the moved waypoint within its fields' tenth.
+        Domain::CoordsFiles again(model);
+        ASSERT_TRUE(again.ReadLineFile()) << again.GetErrorText();
+        const Domain::EnteredWaypoint& waypoint = model.entered.Get()[0].waypoints[2];
+        EXPECT_NEAR(waypoint.E, c.e, 0.05 + 1e-9);
+        EXPECT_NEAR(waypoint.N, c.n, 0.05 + 1e-9);
+    }
 }
 
 TEST_F(EnteredLinesTest, AFileChangedSinceItWasReadTakesTheEditedLinesWhole)

@@ -122,6 +122,27 @@ TEST_F(ExternalDataWriterTest, RefusesFormatsWithLatitudeOrLongitudeFieldsAndKee
     EXPECT_EQ(TestSupport::ReadFile(parms.data_file_path), "-12.345 -56.789\r\n");
 }
 
+TEST_F(ExternalDataWriterTest, RefusesAFixedWidthRecordLongerThanItsFieldsAndKeepsTheFile)
+{
+    // Easting 8 and northing 9 columns, no blank between: a value of nine digits moves the northing.
+    ExdatParms parms = Parms(ExdatType::Lines, "nnnnxxxxxxxxyyyyyyyyy");
+    TestSupport::WriteFile(parms.data_file_path, "2004  491850  5732000\r\n");
+    ExternalDataWriter writer(parms);
+    const std::vector<ExdatData> records{Point("2004", 491850.0, 5732000.0), Point("2004", 123456789.0, 5732000.0)};
+    writer.SetDecimals(records, 6);
+    EXPECT_FALSE(writer.Write(records));
+    EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot write file: " + parms.data_file_path +
+                                                  "\nRecord 2: \"123456789\" does not fit in its field (columns 5 "
+                                                  "to 12); the file was not changed"});
+    EXPECT_EQ(TestSupport::ReadFile(parms.data_file_path), "2004  491850  5732000\r\n");
+    // Within their fields they are written, and read again in the format.
+    ExternalDataWriter fits(parms);
+    const std::vector<ExdatData> within{Point("2004", 491850.0, 5732000.0), Point("2004", 491900.0, 5732100.0)};
+    fits.SetDecimals(within, 6);
+    ASSERT_TRUE(fits.Write(within)) << fits.GetErrorText();
+    EXPECT_EQ(TestSupport::ReadFile(parms.data_file_path), "2004491850.05732000.0\r\n2004491900.05732100.0\r\n");
+}
+
 TEST_F(ExternalDataWriterTest, WritesShiftedTimesWithoutLeadingZeros)
 {
     ExdatData record;

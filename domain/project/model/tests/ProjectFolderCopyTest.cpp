@@ -77,6 +77,32 @@ TEST_F(ProjectFolderCopyTest, FilesInsideTheProjectFolderAreCopiedAndPathsOutsid
     EXPECT_EQ(TestSupport::ReadFile(Old("Input/survey_polygon.csv")), "1,2\n");
 }
 
+TEST_F(ProjectFolderCopyTest, EveryFileThatCannotBeCopiedIsToldAndTheOthersAreCopied)
+{
+    // The new folder's "Input/sub" is a file: nothing can go into it.
+    WriteFileInFolders(Old("Input/sub/extra.csv"), "extra\n");
+    WriteFileInFolders(New("Input/sub"), "in the way\n");
+    std::vector<std::string> notes;
+    Domain::CarryInputFiles(project, folder.File("old"), folder.File("new"), notes);
+
+    // One line for each file, named or only in the input folder, with the system's reason.
+    ASSERT_EQ(notes.size(), 2u) << ::testing::PrintToString(notes);
+    const std::string exclusion = Old("Input/sub/exclusion.csv");
+    const std::string extra = Old("Input/sub/extra.csv");
+    EXPECT_TRUE(notes[0].starts_with("Cannot copy file: " + exclusion + " to " + New("Input/sub/exclusion.csv") + ": "))
+        << notes[0];
+    EXPECT_TRUE(notes[0].ends_with("; the project reads it from where it is")) << notes[0];
+    EXPECT_TRUE(notes[1].starts_with("Cannot copy file: " + extra + " to " + New("Input/sub/extra.csv") + ": "))
+        << notes[1];
+    // The file not copied is read from where it is.
+    EXPECT_EQ(project.geometry.excl_polyfile_parms[0].data_file_path, exclusion);
+    // The others came along all the same.
+    EXPECT_EQ(TestSupport::ReadFile(New("Input/survey_polygon.csv")), "1,2\n");
+    EXPECT_EQ(TestSupport::ReadFile(New("Input/spare.csv")), "spare\n");
+    EXPECT_EQ(TestSupport::ReadFile(New("nodes.txt")), "nodes\n");
+    EXPECT_EQ(project.geometry.polyfile_parms.data_file_path, "Input/survey_polygon.csv");
+}
+
 TEST_F(ProjectFolderCopyTest, AnotherFileInTheNewPlaceIsKeptAndTheCopyReadsItsOwnUnderAFreeName)
 {
     WriteFileInFolders(New("Input/survey_polygon.csv"), "another project's\n");

@@ -287,10 +287,11 @@ TEST_F(ControllerCommandsTest, OBNSourcePolygonIsNeverWrittenOverADrawing)
     view.saveNames = {ProjectFolder(path) + "/Input/source.csv"};
     std::string written;
     EXPECT_TRUE(controller->SaveInputFile(&written));
-    EXPECT_EQ(written, ProjectFolder(path) + "/Input/source.csv");
+    // Inside the project's folder the file is named relative to it.
+    EXPECT_EQ(written, "Input/source.csv");
     EXPECT_EQ(project.obn.poly_file, written);
     EXPECT_EQ(TestSupport::ReadFile(dxf), "0\nEOF\n");
-    const std::string text = TestSupport::ReadFile(written);
+    const std::string text = TestSupport::ReadFile(ProjectFolder(path) + "/Input/source.csv");
     EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')),
               controller->GetModel().surveyPolygon.GetNodeCount());
 }
@@ -320,7 +321,7 @@ TEST_F(ControllerCommandsTest, SavedOBNSourcePolygonIsReadFromItsFileFromThenOn)
     controller->SaveInputFiles();
     EXPECT_TRUE(Messages().empty()) << Messages().front();
     EXPECT_EQ(project.obn.source_polygon, Domain::SourcePolygonMode::FromFile);
-    EXPECT_EQ(project.obn.poly_file, suggested);
+    EXPECT_EQ(project.obn.poly_file, "Input/source_polygon.csv");
     EXPECT_FALSE(model.IsPolygonChanged(model.surveyPolygon));
     {
         Domain::ModuleCoordsFiles files(model);

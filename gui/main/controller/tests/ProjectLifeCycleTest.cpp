@@ -402,7 +402,7 @@ TEST_F(ProjectLifeCycleTest, MovedOBNSourcePolygonAnsweredYesIsWrittenToItsFileA
 
     // Reopened, the project shows the moved polygon, unedited: switching asks nothing.
     ASSERT_TRUE(controller->OpenProject(path));
-    EXPECT_EQ(Project().obn.poly_file, chosen);
+    EXPECT_EQ(Project().obn.poly_file, "Input/edited_sources.csv");
     ExpectSameNodes(controller->GetModel().surveyPolygon.nodes, moved);
     EXPECT_FALSE(controller->GetModel().ArePolygonsChanged());
     EXPECT_FALSE(controller->IsProjectEdited());

@@ -5,15 +5,20 @@
 // the run go on without the line file saved.
 
 #include "app/tests/TestSupport.h"
+#include "domain/project/data/ExternalDataReader.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/model/ExternalData.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "gui/main/CommandLine.h"
 #include "gui/main/controller/MainFormController.h"
+#include "gui/main/tests/ChildRun.h"
 #include "gui/main/window/tests/MainWindowJourney.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -102,6 +107,15 @@ protected:
         ASSERT_TRUE(undo->isEnabled());
         QTest::mouseClick(undo, Qt::LeftButton);
         Wait(20);
+        EXPECT_TRUE(WaitForRun());
+    }
+    // The plot's Save File: the save chooser answered with the path.
+    void SaveFile(const fs::path& answer)
+    {
+        prompter.saveAnswers = {answer.string()};
+        Click(Window().SaveFileButton);
+        Wait(20);
+        // The lines are computed again from the file saved.
         EXPECT_TRUE(WaitForRun());
     }
     // The questions the run asked of saving (the run's outcome boxes left out).
@@ -243,6 +257,170 @@ TEST_F(LineFileJourneyTest, ACopySavedBesideThe2DProjectReadsAndSavesItsOwnLineF
     for (const auto& [name, bytes] : TestSupport::FilesOf(folder / "Output/Version_1"))
         copyFiles = copyFiles || name.starts_with("lines2dB_");
     EXPECT_TRUE(copyFiles);
+}
+
+TEST_F(LineFileJourneyTest, ALineFileSavedInsideTheProjectFolderStaysNamedRelativeAndACopyOfTheFolderEditsItsOwn)
+{
+    Start("lines2d");
+    const fs::path folder = LineFile().parent_path().parent_path();
+    const fs::path original = LineFile();
+    // Save File: the chooser offers the project's own file and answers with its whole path.
+    MoveEndNodeOf2004(150.0, 120.0);
+    SaveFile(original);
+    ASSERT_EQ(prompter.saveChoosers.size(), 1u);
+    EXPECT_EQ(prompter.saveChoosers[0].Path, original.string());
+    EXPECT_FALSE(Window().Controller().GetModel().IsEdited());
+    EXPECT_EQ(Project().geometry.linefile_parms.data_file_path, "Input/lines.csv");
+    ASSERT_TRUE(ChooseMenu({"File", "Save"}));
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(SavedKey("GEOMETRY", "linefile_parms_data_file_path"), "Input/lines.csv");
+    EXPECT_EQ(SavedKey("GEOMETRY", "excl_polyfile_parms_0_data_file_path"), "Input/platform.csv");
+    const std::string originalBytes = TestSupport::ReadFile(original);
+
+    // The folder copied as the manual says; the copy's edit goes to the copy's file.
+    const fs::path copyFolder = folder.parent_path() / "lines2d-copy";
+    ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copyFolder.string() + "'").c_str()), 0);
+    StartOn((copyFolder / "lines2d.kvprj").string());
+    const fs::path copyLines = copyFolder / "Input/lines.csv";
+    ASSERT_EQ(fs::path(ProjectPath()), copyFolder / "lines2d.kvprj");
+    const std::string copyBefore = TestSupport::ReadFile(copyLines);
+    MoveEndNodeOf2004(-120.0, 90.0);
+    prompter.saveChoosers.clear();
+    SaveFile(copyLines);
+    ASSERT_EQ(prompter.saveChoosers.size(), 1u);
+    EXPECT_EQ(prompter.saveChoosers[0].Path, copyLines.string());
+    EXPECT_NE(TestSupport::ReadFile(copyLines), copyBefore);
+    EXPECT_EQ(TestSupport::ReadFile(original), originalBytes);
+    EXPECT_EQ(Project().geometry.linefile_parms.data_file_path, "Input/lines.csv");
+
+    // The batch command runs the copy on the copy's line file, and leaves the original's files.
+    ASSERT_TRUE(ChooseMenu({"File", "Save"}));
+    ASSERT_TRUE(CloseWindow());
+    const std::string copyEdited = TestSupport::ReadFile(copyLines);
+    {
+        RunTestSupport::ChildRun::Options options;
+        options.environment = {{"TMPDIR", PathOf("")}};
+        RunTestSupport::ChildRun batch((copyFolder / "lines2d.kvprj").string(), PathOf("batch.log"), options);
+        EXPECT_EQ(batch.Wait(), Gui::ExitCode::Success) << batch.errorText << batch.Log();
+    }
+    EXPECT_TRUE(fs::exists(copyFolder / "Output/Version_1/lines2d_UTM31_V1.P190"));
+    EXPECT_FALSE(fs::exists(folder / "Output/Version_1/lines2d_UTM31_V1.P190"));
+    EXPECT_EQ(TestSupport::ReadFile(copyLines), copyEdited);
+    EXPECT_EQ(TestSupport::ReadFile(original), originalBytes);
+    StartOn((copyFolder / "lines2d.kvprj").string());
+    // A file saved outside the folder is named whole.
+    const fs::path outside = folder.parent_path() / "elsewhere.csv";
+    MoveEndNodeOf2004(30.0, -60.0);
+    SaveFile(outside);
+    EXPECT_EQ(Project().geometry.linefile_parms.data_file_path, outside.string());
+    EXPECT_EQ(TestSupport::ReadFile(original), originalBytes);
+}
+
+TEST_F(LineFileJourneyTest, AFixedWidthLineFileSavedAfterAnEditReadsAgainInItsFormat)
+{
+    // Name 4, easting 8 and northing 9 columns, no blank between the fields, two spare columns in each.
+    const std::vector<std::string> records = {
+        "2001  490250  5730000", "2001  490250  5732010", "2002  490750  5730000",
+        "2002  490750  5732010", "2003  491250  5730000", "2003  491250  5732010",
+        "2004  491750  5730000", "2004  491750  5731000", "2004  491850  5732000"};
+    std::string text;
+    for (const std::string& record : records)
+        text += record + "\r\n";
+    const std::string path = CopyExample("lines2d");
+    TestSupport::WriteFile(fs::path(path).parent_path() / "Input/lines.txt", text);
+    EditProjectFile(path, [](Domain::KorvatelProject& project) {
+        Domain::ExdatParms& parms = project.geometry.linefile_parms;
+        parms.data_file_path = "Input/lines.txt";
+        parms.format = "nnnnxxxxxxxxyyyyyyyyy";
+        parms.delimited = false;
+        parms.start_record = 1;
+    });
+    StartOn(fs::weakly_canonical(path).string());
+    const fs::path lineFile = fs::path(ProjectPath()).parent_path() / "Input/lines.txt";
+    ASSERT_NE(ShownLine("2004"), nullptr) << LogText();
+
+    const coord_struct dropped = MoveEndNodeOf2004(150.0, 120.0);
+    SaveFile(lineFile);
+    EXPECT_FALSE(Window().Controller().GetModel().IsEdited()) << Messages().size();
+    bool crlf = false;
+    const std::vector<std::string> saved = LinesOf(TestSupport::ReadFile(lineFile), &crlf);
+    ASSERT_EQ(saved.size(), records.size());
+    EXPECT_TRUE(crlf);
+    for (std::size_t i = 0; i + 1 < saved.size(); ++i)
+        EXPECT_EQ(saved[i], records[i]) << i;
+    // The moved waypoint within its fields: one decimal is what they have room for.
+    EXPECT_EQ(saved.back().size(), records.back().size()) << saved.back();
+    EXPECT_EQ(saved.back().substr(0, 4), "2004");
+
+    // The program's reader reads the file again in its format.
+    Domain::ExdatParms parms = Project().geometry.linefile_parms;
+    parms.data_file_path = lineFile.string();
+    Domain::ExternalDataReader reader(parms);
+    std::vector<Domain::ExdatData> read;
+    ASSERT_TRUE(reader.Read(read)) << reader.GetErrorText();
+    ASSERT_EQ(read.size(), records.size());
+    EXPECT_NEAR(read.back().e, dropped.E, 0.05 + 1e-9);
+    EXPECT_NEAR(read.back().n, dropped.N, 0.05 + 1e-9);
+    EXPECT_GT(std::hypot(read.back().e - 491850.0, read.back().n - 5732000.0), 100.0);
+    // And so does the run.
+    prompter.messages.clear();
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+}
+
+TEST_F(LineFileJourneyTest, ALineFileSavedAfterTheRunLeavesTheMarkOffWhateverIsAnsweredAtClosing)
+{
+    Start("lines2d");
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    ASSERT_TRUE(MarkShown());
+    MoveEndNodeOf2004(150.0, 120.0);
+    EXPECT_FALSE(MarkShown());
+    SaveFile(LineFile());
+    EXPECT_FALSE(Window().Controller().GetModel().IsEdited());
+    // The outputs end line 2004 at its old waypoint: no mark, now or after the project is left without saving.
+    EXPECT_FALSE(MarkShown());
+    prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo};
+    Restart();
+    prompter.messageAnswers.clear();
+    EXPECT_FALSE(MarkShown());
+    Restart();
+    EXPECT_FALSE(MarkShown());
+    // A run from the file as it now is brings it back.
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultYes};
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_TRUE(MarkShown());
+    Restart();
+    EXPECT_TRUE(MarkShown());
+}
+
+TEST_F(LineFileJourneyTest, ASaveAsThatCannotCopyTheInputFilesTellsEachOfThem)
+{
+    Start("lines2d");
+    const fs::path folder = LineFile().parent_path().parent_path();
+    const std::string entered = TestSupport::ReadFile(LineFile());
+    // Where the copy's input folder would go lies a file: nothing can be copied into it.
+    const fs::path copyFolder = folder.parent_path() / "copy2d";
+    fs::create_directories(copyFolder);
+    TestSupport::WriteFile(copyFolder / "Input", "in the way\n");
+    prompter.messages.clear();
+    prompter.dialogAnswers = {ProjectNameAndFolder("copy2d", copyFolder.string())};
+    ASSERT_TRUE(ChooseMenu({"File", "Save As"}));
+    ASSERT_TRUE(WaitForRun());
+    ASSERT_EQ(fs::path(Project().path), copyFolder / "copy2d.kvprj");
+    std::string told;
+    for (const std::string& message : Messages())
+        if (message.starts_with(Gui::CopyFailuresHeading))
+            told = message;
+    ASSERT_FALSE(told.empty()) << ::testing::PrintToString(Messages());
+    for (const char* name : {"lines.csv", "platform.csv"}) {
+        const std::string line = "Cannot copy file: " + (folder / "Input" / name).string() + " to " +
+                                 (copyFolder / "Input" / name).string() + ": ";
+        EXPECT_NE(told.find(line), std::string::npos) << told;
+    }
+    // The copy reads the files from where they are, and runs.
+    EXPECT_EQ(Project().geometry.linefile_parms.data_file_path, (folder / "Input/lines.csv").string());
+    EXPECT_NE(LogText().find("Cannot copy file: " + (folder / "Input/lines.csv").string()), std::string::npos);
+    EXPECT_EQ(TestSupport::ReadFile(LineFile()), entered);
 }
 
 }  // namespace

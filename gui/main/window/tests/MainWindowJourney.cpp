@@ -344,6 +344,13 @@ Gui::RunOutcome MainWindowJourney::RunFromButton()
 
 std::string MainWindowJourney::LogText() { return form->LogWindow()->Text(); }
 
+bool MainWindowJourney::MarkShown()
+{
+    const bool shown = form->RunButton->property("imageIndex").toInt() == 0;
+    EXPECT_EQ(shown, form->Controller().IsPreplotCurrent());
+    return shown;
+}
+
 std::string MainWindowJourney::SavedKey(const std::string& section, const std::string& key) const
 {
     const App::IniSettings file(projectPath, true);

@@ -124,6 +124,8 @@ protected:
     Gui::RunOutcome RunFromButton();
     // The text of the log window.
     std::string LogText();
+    // The Run button shows the up-to-date mark (and agrees with the controller).
+    bool MarkShown();
 
     // --- Entering what a user types ------------------------------------------
     // The New Project dialog's answer: the project's name and folder, OK.

@@ -121,13 +121,6 @@ protected:
         return project;
     }
     fs::path Database() { return fs::path(Project().GetPreplotDBPath()); }
-    // The Run button shows the green up-to-date mark (its image 0), and the controller says so.
-    bool MarkShown()
-    {
-        const bool shown = Window().RunButton->property("imageIndex").toInt() == 0;
-        EXPECT_EQ(shown, Window().Controller().IsPreplotCurrent());
-        return shown;
-    }
     QLineEdit* DirectionBox() { return Beside<QLineEdit>("Direction (degrees):", SetupPage("Geometry")); }
 
     // The plot window's Move Node tool drags the survey polygon's first node 500 m
@@ -495,6 +488,36 @@ TEST_F(SavedRunJourneyTest, AnAutomaticRunIsShownButNotStoredAndExitWithNoKeepsF
     // The plot's "Grid km:" is that of the real run's lines.
     const auto [runKm, runHeldKm] = ShownAndHeldGridKm();
     EXPECT_EQ(runKm, runHeldKm);
+    EXPECT_TRUE(MarkShown());
+}
+
+TEST_F(SavedRunJourneyTest, AnAutomaticRunWritesNothingOfTheProjectNeitherTheGeodeticFileNorTheProjectFile)
+{
+    Start();
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    const fs::path geodeticFile = Project().GetGeodeticFilePath();
+    const std::string geodetics = TestSupport::ReadFile(geodeticFile);
+    const std::string projectFile = TestSupport::ReadFile(ProjectPath());
+    ASSERT_FALSE(geodetics.empty());
+
+    // Auto refresh on, the direction 0 to 30: the bin grid the run sets up turns with the lines, in its own copy.
+    Click(Window().Autorun);
+    ASSERT_TRUE(ShowSetupPage("Geometry"));
+    Type(DirectionBox(), "30");
+    ASSERT_TRUE(WaitForRun());
+    EXPECT_EQ(Window().Controller().GetLastRunOutcome(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_NEAR(ShownLineBearing(), 30.0, 1e-3);
+    EXPECT_TRUE(TestSupport::ReadFile(geodeticFile) == geodetics);
+    EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), projectFile);
+
+    // The edit discarded: the geodetic file and the project file agree, and the mark is the real run's.
+    prompter.messageAnswers = {Gui::ResultNo};
+    const std::string path = ProjectPath();
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_TRUE(TestSupport::ReadFile(geodeticFile) == geodetics);
+    EXPECT_TRUE(TestSupport::ReadFile(ProjectPath()) == projectFile);
+    StartOn(path);
+    EXPECT_TRUE(TestSupport::ReadFile(geodeticFile) == geodetics);
     EXPECT_TRUE(MarkShown());
 }
 

@@ -116,10 +116,10 @@ TEST_F(UndoButtonJourneyTest, A3DNodeDragEnablesUndoAsItEndsAndUndoLeavesTheFile
     EXPECT_TRUE(SameNodes(SurveyPolygon(), polygon));
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(Window().Controller().IsProjectEdited());
-    // The working EPSG store keeps the bin grid the polygon gives: the drag moved its
-    // origin there and the undo put it back, record for record. Every other file is
-    // as it was, byte for byte.
-    EXPECT_EQ(Changed(before, FilesOnDisk()), std::vector<std::string>{"survey3d.gpf"});
+    // The drag's bin grid (its origin moved with the polygon) served from memory
+    // while the edit was not saved, and the undo put it back: every file is as it
+    // was, byte for byte, the working EPSG store too.
+    EXPECT_EQ(Changed(before, FilesOnDisk()), std::vector<std::string>{});
     EXPECT_EQ(TestSupport::StoreDump(store), storeRecords);
 
     prompter.messages.clear();
