@@ -185,6 +185,11 @@ bool ProjectPacker::Pack(const ProjectPackList& files, const std::string& upload
             AddError("Cannot copy file: " + path);
             return false;
         }
+        // The entry keeps the file's own time, not the packing's: unpacked, an
+        // input no newer than the project's last run still reads as run.
+        const fs::file_time_type modified = fs::last_write_time(path, error);
+        if (!error)
+            fs::last_write_time(target, modified, error);
         entries_.push_back(entry);
         total += Utils::GetFileSize(target.string());
         return true;

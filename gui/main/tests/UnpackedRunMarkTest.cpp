@@ -89,4 +89,23 @@ TEST_F(UnpackedRunMarkTest, AnUnpackedCopyWithoutItsOutputsOpensWithoutTheMark)
     EXPECT_TRUE(controller->IsPreplotCurrent());
 }
 
+// The packed inputs keep their own times (the packing copies them first), so
+// an unpacked input is no newer than it was at home, whenever it was packed.
+TEST_F(UnpackedRunMarkTest, UnpackedInputsKeepTheTimesTheyHadAtHome)
+{
+    const std::string path = CopyExample("survey3d");
+    const fs::path polygon = fs::path(path).parent_path() / "Input" / "survey_polygon.csv";
+    ASSERT_TRUE(fs::exists(polygon));
+    const fs::file_time_type hourAgo = fs::last_write_time(polygon) - std::chrono::hours(1);
+    fs::last_write_time(polygon, hourAgo);
+    RunThrough(path);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(OpensWithTheMark(Pack(path, true, true, "whole"), "whole"));
+    const fs::file_time_type unpacked = fs::last_write_time(folder / "Unpacked" / "whole" / "Input" / "survey_polygon.csv");
+    // The zip format keeps a time to two seconds.
+    EXPECT_LE(unpacked, hourAgo);
+    EXPECT_GT(unpacked, hourAgo - std::chrono::seconds(3));
+}
+
 }  // namespace
