@@ -15,16 +15,16 @@ bool ScopedEntity::GetAreaOfUseBounds(double& south, double& north, double& west
         north = extent->bbox_north_bound_lat;
         west = extent->bbox_west_bound_lon;
         east = extent->bbox_east_bound_lon;
-        return true;
-    }
-    if (area) {
+    } else if (area) {
         south = area->area_south_bound_lat;
         north = area->area_north_bound_lat;
         west = area->area_west_bound_lon;
         east = area->area_east_bound_lon;
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    // An area of all zeros tells nothing.
+    return !(south == north && west == east);
 }
 
 void ScopedEntity::DescribeAreaAndExtent(DescriptionLines& lines, int level) const {

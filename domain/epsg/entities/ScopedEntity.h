@@ -23,7 +23,7 @@ public:
     void SetScope(Scope* value) { scope = value; }
     // The bounds of the area of use in degrees (west greater than east across
     // the antimeridian): the dataset-10 extent, else the older area; false
-    // when neither is resolved.
+    // when neither is resolved or its bounds are one point (all zeros).
     bool GetAreaOfUseBounds(double& south, double& north, double& west, double& east) const;
 
 protected:

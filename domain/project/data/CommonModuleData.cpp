@@ -244,10 +244,10 @@ std::string AreaText(double south, double north, double west, double east)
            Utils::FloatToStr(west) + " to " + Utils::FloatToStr(east);
 }
 
-// The area of use of the CRS, when it has one with bounds (an area of all zeros tells nothing).
+// The area of use of the CRS, when it has one with bounds.
 bool BoundedAreaOfUse(const EPSG::CoordRefSys* crs, double& south, double& north, double& west, double& east)
 {
-    return crs != nullptr && crs->GetAreaOfUseBounds(south, north, west, east) && !(south == north && west == east);
+    return crs != nullptr && crs->GetAreaOfUseBounds(south, north, west, east);
 }
 
 // Why the grid position is no number a grid can hold; empty when it is one.

@@ -49,8 +49,7 @@ bool HoldsLongitude(double west, double east, double longitude)
 int AreaFit(const EPSG::CoordOp& operation, const SurveyArea& survey)
 {
     double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
-    if (!survey.IsKnown() || !operation.GetAreaOfUseBounds(south, north, west, east) ||
-        (south == north && west == east))
+    if (!survey.IsKnown() || !operation.GetAreaOfUseBounds(south, north, west, east))
         return 2;
     const auto holds = [&](double latitude, double longitude) {
         return latitude >= south - 1e-9 && latitude <= north + 1e-9 && HoldsLongitude(west, east, longitude);
@@ -213,7 +212,7 @@ bool ProjectCRSImport::ImportTransformationToWGS84(int crsCode, const std::optio
     if (!survey.IsKnown()) {
         double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
         const EPSG::CoordRefSys* crs = reference.GetCoordRefSysDAO()->Get(crsCode);
-        if (crs && crs->GetAreaOfUseBounds(south, north, west, east) && !(south == north && west == east)) {
+        if (crs && crs->GetAreaOfUseBounds(south, north, west, east)) {
             survey.Add(south, west);
             survey.Add(north, east);
         }
