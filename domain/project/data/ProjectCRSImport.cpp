@@ -54,13 +54,11 @@ int AreaFit(const EPSG::CoordOp& operation, const SurveyArea& survey)
     const auto holds = [&](double latitude, double longitude) {
         return latitude >= south - 1e-9 && latitude <= north + 1e-9 && HoldsLongitude(west, east, longitude);
     };
-    const bool whole = holds(survey.South(), survey.West()) && holds(survey.North(), survey.East()) &&
-                       HoldsLongitude(west, east, (survey.West() + survey.East()) / 2.0 +
-                                                      (survey.West() > survey.East() ? 180.0 : 0.0));
-    if (whole)
-        return 0;
     const double centreLongitude =
         (survey.West() + survey.East()) / 2.0 + (survey.West() > survey.East() ? 180.0 : 0.0);
+    if (holds(survey.South(), survey.West()) && holds(survey.North(), survey.East()) &&
+        HoldsLongitude(west, east, centreLongitude))
+        return 0;
     return holds((survey.South() + survey.North()) / 2.0, centreLongitude) ? 1 : 2;
 }
 
