@@ -29,11 +29,17 @@ bool MethodCountsSouthWest(const EPSG::CoordRefSys& crs)
     return method == 9808 || method == 9819 || method == 1042;
 }
 
+// The axis's orientation in lower case ("north", "south", "east", "west").
+std::string Orientation(const EPSG::CoordAxis& axis)
+{
+    return Utils::LowerCase(Utils::Trim(axis.coord_axis_orientation));
+}
+
 // -1 for an axis pointing south or west, which counts the other way from the
 // grid's northing or easting.
 double AxisSign(const EPSG::CoordAxis& axis)
 {
-    const std::string orientation = Utils::LowerCase(Utils::Trim(axis.coord_axis_orientation));
+    const std::string orientation = Orientation(axis);
     return orientation == "south" || orientation == "west" ? -1.0 : 1.0;
 }
 
@@ -47,7 +53,7 @@ Px11Axes::Px11Axes(const EPSG::CoordRefSys* crs)
     if (!first || !second)
         return;
     if (crs->IsProjected()) {
-        const std::string orientation = Utils::LowerCase(Utils::Trim(first->coord_axis_orientation));
+        const std::string orientation = Orientation(*first);
         northingFirst = first->IsNorthAxis() || orientation == "south" || orientation == "north";
         if (!MethodCountsSouthWest(*crs)) {
             firstSign = AxisSign(*first);
