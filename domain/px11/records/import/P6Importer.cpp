@@ -306,14 +306,18 @@ bool P6Importer::NothingImported() const
     return !parametersFound && !extentFound && SurveyPerimeters.empty();
 }
 
+bool P6Importer::TellsWhatIsNotImported() const
+{
+    return std::ranges::any_of(messages, [](const P6ImportMessage& message) {
+        return std::ranges::any_of(message.texts,
+                                   [](const std::string& text) { return text.ends_with("is not imported"); });
+    });
+}
+
 void P6Importer::RefuseEmptyFile()
 {
     // The refusals already told say what was left out.
-    if (!binGridRefusal.empty() || std::ranges::any_of(messages, [](const P6ImportMessage& message) {
-            return std::ranges::any_of(message.texts, [](const std::string& text) {
-                return text.ends_with("is not imported");
-            });
-        }))
+    if (!binGridRefusal.empty() || TellsWhatIsNotImported())
         return;
     succeeded = false;
     refusal = EmptyFileReason(fileName);

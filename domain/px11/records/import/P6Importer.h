@@ -83,6 +83,9 @@ public:
     const Px11ReaderProgressStats& GetReadingStats() const { return readingStats; }
     // The first MaxKeptMessages record and integrity messages, in reading order.
     const std::vector<P6ImportMessage>& GetMessages() const { return messages; }
+    // A message says that something the file holds is not imported (a refusal of
+    // the bin grid, its extent or a perimeter).
+    bool TellsWhatIsNotImported() const;
 
 private:
     void ProgressChanged(const Px11ReaderProgressStats& stats) override;
