@@ -173,23 +173,16 @@ std::string LowerCaseCode(const std::string& bytes)
     return lines > 0 && lower * 2 > lines ? first : std::string();
 }
 
-// The file cannot give what it holds: its lines end in CR alone, or its record
-// codes are written in lower case.
-bool NothingReadable(const std::string& fileName)
+// Why the file, read from its first bytes, cannot give what it holds: its lines
+// end in CR alone, or its record codes are written in lower case; empty when neither.
+std::string UnreadableReason(const std::string& bytes)
 {
-    const std::string bytes = FileStart(fileName);
-    return EndsLinesWithCROnly(bytes) || !LowerCaseCode(bytes).empty();
-}
-
-std::string EmptyFileReason(const std::string& fileName)
-{
-    const std::string bytes = FileStart(fileName);
     if (EndsLinesWithCROnly(bytes))
         return "its lines end in a carriage return alone (CR), so that it reads as one line; the file must end "
                "its lines in LF or CR LF";
     if (const std::string code = LowerCaseCode(bytes); !code.empty())
         return "its record codes are written in lower case (\"" + code + "\"), and the format's codes are capitals";
-    return "it holds no bin grid definition, bin grid extent or survey perimeter that could be read";
+    return {};
 }
 
 bool IsP698PerimeterCode(const std::string& code)
@@ -258,7 +251,7 @@ void P6Importer::Start()
     } else if (BeginsWith(firstLine, "H0100")) {
         succeeded = ImportP698();
         if (succeeded && NothingImported())
-            RefuseEmptyFile();
+            RefuseEmptyFile(UnreadableReason(FileStart(fileName)));
         SetFinished();
     } else {
         SetFinished();
@@ -297,8 +290,11 @@ void P6Importer::Finish()
     succeeded = true;
     // Records the reader told of explain an empty import on the form; a file that
     // gave nothing without a word is refused, saying why.
-    if (NothingImported() && (!recordsTold || NothingReadable(fileName)))
-        RefuseEmptyFile();
+    if (!NothingImported())
+        return;
+    const std::string unreadable = UnreadableReason(FileStart(fileName));
+    if (!recordsTold || !unreadable.empty())
+        RefuseEmptyFile(unreadable);
 }
 
 bool P6Importer::NothingImported() const
@@ -314,13 +310,15 @@ bool P6Importer::TellsWhatIsNotImported() const
     });
 }
 
-void P6Importer::RefuseEmptyFile()
+void P6Importer::RefuseEmptyFile(const std::string& unreadable)
 {
     // The refusals already told say what was left out.
     if (!binGridRefusal.empty() || TellsWhatIsNotImported())
         return;
     succeeded = false;
-    refusal = EmptyFileReason(fileName);
+    refusal = !unreadable.empty()
+                  ? unreadable
+                  : "it holds no bin grid definition, bin grid extent or survey perimeter that could be read";
     AddError("Nothing can be imported from " + fileName + ": " + refusal);
 }
 

@@ -104,8 +104,9 @@ private:
     // record and field, with what is not imported; false when there is none.
     bool TellUnreadCoordinate(const Px11::P6_SurveyPerimeterPositions& position, bool crsA, const std::string& what);
     bool NothingImported() const;
-    // The import gave nothing and no refusal told why: refused, saying why.
-    void RefuseEmptyFile();
+    // The import gave nothing and no refusal told why: refused, saying why (the
+    // reason the file is unreadable when there is one).
+    void RefuseEmptyFile(const std::string& unreadable);
     // True for an empty refusal; otherwise the bin grid is not found, and the
     // refusal is kept, warned and listed with the record that gave it.
     bool RefuseBinGrid(const std::string& refusal, std::int32_t lineNumber, const std::string& recordCode);
