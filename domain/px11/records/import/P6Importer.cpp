@@ -5,6 +5,7 @@
 #include "app/SeriesStats.h"
 #include "app/StreamSource.h"
 #include "app/StringUtils.h"
+#include "domain/epsg/entities/MethodCodes.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/PxRecordError.h"
 #include "domain/px11/records/ByteOrderMark.h"
@@ -71,17 +72,11 @@ std::string BinIncrementRefusal(std::int32_t code, double value)
            Utils::FloatToStr(MaxBinIncrement) + ": the bin grid is not imported";
 }
 
-// The names of the ten parameters, by code from 8733.
+// The parameter's EPSG name ("Bin width on I-axis").
 std::string BinGridParameterName(std::int32_t code)
 {
-    static const char* const names[ParameterCount] = {
-        "Bin grid origin I",   "Bin grid origin J",    "Bin grid origin Easting",
-        "Bin grid origin Northing", "Scale factor of bin grid", "Bin width on I-axis",
-        "Bin width on J-axis", "Map grid bearing of bin grid J-axis", "Bin node increment on I-axis",
-        "Bin node increment on J-axis"};
-    return code >= FirstParameterCode && code < FirstParameterCode + ParameterCount
-               ? names[code - FirstParameterCode]
-               : "Bin grid parameter " + std::to_string(code);
+    const std::string name = EPSG::GetParameterName(code);
+    return name.empty() ? "Bin grid parameter " + std::to_string(code) : name;
 }
 
 // No bin grid origin or node lies farther than this from the grid's origin (a
