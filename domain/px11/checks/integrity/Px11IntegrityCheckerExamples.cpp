@@ -8,6 +8,7 @@
 #include "domain/epsg/entities/UOM.h"
 #include "domain/px11/checks/PxFilesDefinitions.h"
 #include "domain/px11/header/Px11Header.h"
+#include "domain/px11/header/UnitFactors.h"
 #include "domain/px11/types/Px11DataTypes.h"
 #include "domain/px11/types/Variant.h"
 
@@ -51,23 +52,6 @@ double FactorTolerance(int decimals)
     if (decimals <= 5)
         return 1e-5;
     return std::pow(10.0, -decimals);
-}
-
-// The factors of a unit that is not a base unit; a blank factor is read as the
-// identity conversion's (A 0, B 1, C 1, D 0), never as the blank marker itself.
-struct UnitFactors {
-    double a;
-    double b;
-    double c;
-    double d;
-};
-
-double FactorOr(double factor, double blank) { return factor == Px11::BlankFloatValue ? blank : factor; }
-
-UnitFactors FactorsOf(const Px11::HC_UnitsofMeasureDefinition& unit)
-{
-    return {FactorOr(unit.ConversionFactorA, 0.0), FactorOr(unit.ConversionFactorB, 1.0),
-            FactorOr(unit.ConversionFactorC, 1.0), FactorOr(unit.ConversionFactorD, 0.0)};
 }
 
 std::string Number(double value) { return Utils::FormatGeneralNumber(value); }
@@ -205,7 +189,7 @@ void Px11IntegrityChecker::CheckUnitConversionExamples()
             }
             const int decimals = std::max(Utils::CountDecimals(conversion.value), Utils::CountDecimals(example.baseValue));
             const double tolerance = FactorTolerance(decimals);
-            const UnitFactors factors = FactorsOf(unit);
+            const Px11::UnitFactors factors = Px11::FactorsOf(unit);
             const double denominator = factors.c + factors.d * conversion.value;
             if (denominator == 0.0) {
                 AddRecordMessage("Division by zero during conversion", record);

@@ -4,6 +4,7 @@
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/UOM.h"
 #include "domain/px11/header/Px11Header.h"
+#include "domain/px11/header/UnitFactors.h"
 
 #include <cmath>
 #include <numbers>
@@ -54,8 +55,6 @@ bool HasBase(const Px11::HC_UnitsofMeasureDefinition& unit)
 {
     return !App::IsUnset(unit.BaseUnitNumber) && unit.BaseUnitNumber != unit.UnitNumber;
 }
-
-double Factor(double factor, double blank) { return factor == Px11::BlankFloatValue ? blank : factor; }
 
 double RoundToDigits(double value)
 {
@@ -129,11 +128,7 @@ BinGridParameterValue BinGridParameterInProjectUnits(const Px11Header& header,
                              " by the file's units of measure";
             return result;
         }
-        const double a = Factor(unit->ConversionFactorA, 0.0);
-        const double b = Factor(unit->ConversionFactorB, 1.0);
-        const double c = Factor(unit->ConversionFactorC, 1.0);
-        const double d = Factor(unit->ConversionFactorD, 0.0);
-        number = (a + b * number) / (c + d * number);
+        number = Px11::FactorsOf(*unit).ToBase(number);
         unit = base;
     }
     if (!std::isfinite(number)) {

@@ -5,6 +5,7 @@
 #include "app/SeriesStats.h"
 #include "app/StreamSource.h"
 #include "app/StringUtils.h"
+#include "domain/epsg/entities/MethodCodes.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/PxRecordError.h"
 #include "domain/px11/records/ByteOrderMark.h"
@@ -71,17 +72,11 @@ std::string BinIncrementRefusal(std::int32_t code, double value)
            Utils::FloatToStr(MaxBinIncrement) + ": the bin grid is not imported";
 }
 
-// The names of the ten parameters, by code from 8733.
+// The parameter's EPSG name ("Bin width on I-axis").
 std::string BinGridParameterName(std::int32_t code)
 {
-    static const char* const names[ParameterCount] = {
-        "Bin grid origin I",   "Bin grid origin J",    "Bin grid origin Easting",
-        "Bin grid origin Northing", "Scale factor of bin grid", "Bin width on I-axis",
-        "Bin width on J-axis", "Map grid bearing of bin grid J-axis", "Bin node increment on I-axis",
-        "Bin node increment on J-axis"};
-    return code >= FirstParameterCode && code < FirstParameterCode + ParameterCount
-               ? names[code - FirstParameterCode]
-               : "Bin grid parameter " + std::to_string(code);
+    const std::string name = EPSG::GetParameterName(code);
+    return name.empty() ? "Bin grid parameter " + std::to_string(code) : name;
 }
 
 // No bin grid origin or node lies farther than this from the grid's origin (a
@@ -173,23 +168,16 @@ std::string LowerCaseCode(const std::string& bytes)
     return lines > 0 && lower * 2 > lines ? first : std::string();
 }
 
-// The file cannot give what it holds: its lines end in CR alone, or its record
-// codes are written in lower case.
-bool NothingReadable(const std::string& fileName)
+// Why the file, read from its first bytes, cannot give what it holds: its lines
+// end in CR alone, or its record codes are written in lower case; empty when neither.
+std::string UnreadableReason(const std::string& bytes)
 {
-    const std::string bytes = FileStart(fileName);
-    return EndsLinesWithCROnly(bytes) || !LowerCaseCode(bytes).empty();
-}
-
-std::string EmptyFileReason(const std::string& fileName)
-{
-    const std::string bytes = FileStart(fileName);
     if (EndsLinesWithCROnly(bytes))
         return "its lines end in a carriage return alone (CR), so that it reads as one line; the file must end "
                "its lines in LF or CR LF";
     if (const std::string code = LowerCaseCode(bytes); !code.empty())
         return "its record codes are written in lower case (\"" + code + "\"), and the format's codes are capitals";
-    return "it holds no bin grid definition, bin grid extent or survey perimeter that could be read";
+    return {};
 }
 
 bool IsP698PerimeterCode(const std::string& code)
@@ -258,7 +246,7 @@ void P6Importer::Start()
     } else if (BeginsWith(firstLine, "H0100")) {
         succeeded = ImportP698();
         if (succeeded && NothingImported())
-            RefuseEmptyFile();
+            RefuseEmptyFile(UnreadableReason(FileStart(fileName)));
         SetFinished();
     } else {
         SetFinished();
@@ -297,8 +285,11 @@ void P6Importer::Finish()
     succeeded = true;
     // Records the reader told of explain an empty import on the form; a file that
     // gave nothing without a word is refused, saying why.
-    if (NothingImported() && (!recordsTold || NothingReadable(fileName)))
-        RefuseEmptyFile();
+    if (!NothingImported())
+        return;
+    const std::string unreadable = UnreadableReason(FileStart(fileName));
+    if (!recordsTold || !unreadable.empty())
+        RefuseEmptyFile(unreadable);
 }
 
 bool P6Importer::NothingImported() const
@@ -306,17 +297,23 @@ bool P6Importer::NothingImported() const
     return !parametersFound && !extentFound && SurveyPerimeters.empty();
 }
 
-void P6Importer::RefuseEmptyFile()
+bool P6Importer::TellsWhatIsNotImported() const
+{
+    return std::ranges::any_of(messages, [](const P6ImportMessage& message) {
+        return std::ranges::any_of(message.texts,
+                                   [](const std::string& text) { return text.ends_with("is not imported"); });
+    });
+}
+
+void P6Importer::RefuseEmptyFile(const std::string& unreadable)
 {
     // The refusals already told say what was left out.
-    if (!binGridRefusal.empty() || std::ranges::any_of(messages, [](const P6ImportMessage& message) {
-            return std::ranges::any_of(message.texts, [](const std::string& text) {
-                return text.ends_with("is not imported");
-            });
-        }))
+    if (!binGridRefusal.empty() || TellsWhatIsNotImported())
         return;
     succeeded = false;
-    refusal = EmptyFileReason(fileName);
+    refusal = !unreadable.empty()
+                  ? unreadable
+                  : "it holds no bin grid definition, bin grid extent or survey perimeter that could be read";
     AddError("Nothing can be imported from " + fileName + ": " + refusal);
 }
 

@@ -83,6 +83,9 @@ public:
     const Px11ReaderProgressStats& GetReadingStats() const { return readingStats; }
     // The first MaxKeptMessages record and integrity messages, in reading order.
     const std::vector<P6ImportMessage>& GetMessages() const { return messages; }
+    // A message says that something the file holds is not imported (a refusal of
+    // the bin grid, its extent or a perimeter).
+    bool TellsWhatIsNotImported() const;
 
 private:
     void ProgressChanged(const Px11ReaderProgressStats& stats) override;
@@ -101,8 +104,9 @@ private:
     // record and field, with what is not imported; false when there is none.
     bool TellUnreadCoordinate(const Px11::P6_SurveyPerimeterPositions& position, bool crsA, const std::string& what);
     bool NothingImported() const;
-    // The import gave nothing and no refusal told why: refused, saying why.
-    void RefuseEmptyFile();
+    // The import gave nothing and no refusal told why: refused, saying why (the
+    // reason the file is unreadable when there is one).
+    void RefuseEmptyFile(const std::string& unreadable);
     // True for an empty refusal; otherwise the bin grid is not found, and the
     // refusal is kept, warned and listed with the record that gave it.
     bool RefuseBinGrid(const std::string& refusal, std::int32_t lineNumber, const std::string& recordCode);

@@ -335,11 +335,8 @@ bool RunImportP6Dialog(ImportP6Options& options, const std::string& fileName)
     }
     // The bin grid import asks for the grid alone: a file without one, and without a
     // refusal that says why, has nothing for it.
-    const bool refusalTold = std::ranges::any_of(importer.GetMessages(), [](const Domain::P6ImportMessage& message) {
-        return std::ranges::any_of(message.texts,
-                                   [](const std::string& text) { return text.ends_with("is not imported"); });
-    });
-    if (!options.ShowPerimeters && !importer.HasBinGridParameters() && !importer.HasBinGridExtent() && !refusalTold) {
+    if (!options.ShowPerimeters && !importer.HasBinGridParameters() && !importer.HasBinGridExtent() &&
+        !importer.TellsWhatIsNotImported()) {
         ShowWarning(nothing + "The file holds no bin grid definition or bin grid extent that could be read.");
         return false;
     }
