@@ -489,21 +489,20 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
     bool ended = !deflated;
     std::uint64_t written = 0;
     uLong crc = crc32(0, nullptr, 0);
-    // Takes the bytes the entry brought, false when they are more than it or the bound allows.
+    // Takes the bytes the entry brought; the failure is set when they are more
+    // than it or the bound allows, or cannot be written.
     const auto take = [&](const char* data, std::size_t length) {
         written += length;
         run.written += length;
         if (written > declaredSize || (run.bound > 0 && run.written > run.bound)) {
             failure = "unpacks to more than " + (written > declaredSize ? "the " + Bytes(declaredSize) + " it declares"
                                                                         : "the bound of " + run.boundText);
-            return false;
+            return;
         }
         crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(length));
         if (!WriteAll(descriptor, data, length)) {
             failure = "could not be written: " + Utils::FileFailureText("Cannot write file", pending.string(), errno);
-            return false;
         }
-        return true;
     };
     bool cancelled = false;
     while (failure.empty()) {
@@ -520,11 +519,12 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
             break;
         }
         if (!deflated) {
-            (void)take(input.data(), static_cast<std::size_t>(got));
+            take(input.data(), static_cast<std::size_t>(got));
         } else if (!ended) {
             stream.next_in = reinterpret_cast<Bytef*>(input.data());
             stream.avail_in = static_cast<uInt>(got);
-            // Until the input is used and nothing more waits to come out.
+            // Until an output buffer is left unfilled: the input is used and
+            // nothing more waits to come out.
             bool more = true;
             while (failure.empty() && more && !ended) {
                 stream.next_out = reinterpret_cast<Bytef*>(output.data());
@@ -537,9 +537,9 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
                 ended = inflated == Z_STREAM_END;
                 const std::size_t produced = output.size() - stream.avail_out;
                 if (produced > 0) {
-                    (void)take(output.data(), produced);
+                    take(output.data(), produced);
                 }
-                more = inflated != Z_BUF_ERROR && (stream.avail_in > 0 || stream.avail_out == 0);
+                more = stream.avail_out == 0;
             }
         }
         if (observer_ != nullptr && declaredSize >= ProgressEntryBytes && run.last > run.first + 1 && failure.empty()) {
