@@ -394,7 +394,7 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
             if (relative.empty()) {
                 AddError("Zip entry outside the target folder not extracted: " + name);
             } else {
-                stopped = ExtractEntry(archive, name, relative, index, overwrite, run) == EntryOutcome::Stopped;
+                stopped = ExtractEntry(archive, name, info, relative, index, overwrite, run) == EntryOutcome::Stopped;
             }
             ++index;
         }
@@ -428,6 +428,7 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
 }
 
 ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std::string& entryName,
+                                                        const unz_file_info64& info,
                                                         const std::string& relativePath, std::size_t number,
                                                         bool overwrite, Run& run)
 {
@@ -445,11 +446,6 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
     if ((std::filesystem::exists(status) && (!overwrite || !std::filesystem::is_regular_file(status))) ||
         (earlier != run.pendingByName.end() && !overwrite)) {
         AddError("File exists, zip entry not extracted: " + target.string());
-        return EntryOutcome::Skipped;
-    }
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-        AddError("Unable to read zip entry: " + entryName);
         return EntryOutcome::Skipped;
     }
     if ((info.flag & 1) != 0 || (info.compression_method != 0 && info.compression_method != Z_DEFLATED)) {
