@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -218,9 +219,8 @@ std::filesystem::path MakeStagingFolder(const std::filesystem::path& root,
 }
 
 // The names no archive may hold together: a file entry whose path is the folder
-// of another entry ("Input" and "Input/poly.csv"). Gives the two names, else empty.
-std::pair<std::string, std::string> FileAndFolderCollision(const std::vector<std::string>& names,
-                                                           const std::vector<std::string>& relatives)
+// of another entry ("Input" and "Input/poly.csv"). Gives the two entries' indices.
+std::optional<std::pair<std::size_t, std::size_t>> FileAndFolderCollision(const std::vector<std::string>& relatives)
 {
     std::unordered_map<std::string, std::size_t> files;
     for (std::size_t i = 0; i < relatives.size(); ++i) {
@@ -234,11 +234,11 @@ std::pair<std::string, std::string> FileAndFolderCollision(const std::vector<std
              slash = relative.find('/', slash + 1)) {
             const auto file = files.find(relative.substr(0, slash));
             if (file != files.end()) {
-                return {names[file->second], names[i]};
+                return std::make_pair(file->second, i);
             }
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -320,16 +320,9 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
         return refuse("Not uncompressed: the archive holds " + std::to_string(records) +
                       " entries, over the bound of " + std::to_string(bounds_.maxEntries) + " entries");
     }
-    {
-        std::vector<std::string> names;
-        names.reserve(entries.size());
-        for (const Entry& entry : entries) {
-            names.push_back(entry.name);
-        }
-        if (const auto [file, inside] = FileAndFolderCollision(names, relatives); !file.empty()) {
-            return refuse("Not uncompressed: the zip entry " + file + " is a file where the zip entry " + inside +
-                          " needs a folder");
-        }
+    if (const auto collision = FileAndFolderCollision(relatives)) {
+        return refuse("Not uncompressed: the zip entry " + entries[collision->first].name +
+                      " is a file where the zip entry " + entries[collision->second].name + " needs a folder");
     }
     std::error_code error;
     const std::uint64_t archiveBytes = std::filesystem::file_size(archivePath, error);
