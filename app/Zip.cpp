@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -218,9 +219,8 @@ std::filesystem::path MakeStagingFolder(const std::filesystem::path& root,
 }
 
 // The names no archive may hold together: a file entry whose path is the folder
-// of another entry ("Input" and "Input/poly.csv"). Gives the two names, else empty.
-std::pair<std::string, std::string> FileAndFolderCollision(const std::vector<std::string>& names,
-                                                           const std::vector<std::string>& relatives)
+// of another entry ("Input" and "Input/poly.csv"). Gives the two entries' indices.
+std::optional<std::pair<std::size_t, std::size_t>> FileAndFolderCollision(const std::vector<std::string>& relatives)
 {
     std::unordered_map<std::string, std::size_t> files;
     for (std::size_t i = 0; i < relatives.size(); ++i) {
@@ -234,11 +234,11 @@ std::pair<std::string, std::string> FileAndFolderCollision(const std::vector<std
              slash = relative.find('/', slash + 1)) {
             const auto file = files.find(relative.substr(0, slash));
             if (file != files.end()) {
-                return {names[file->second], names[i]};
+                return std::make_pair(file->second, i);
             }
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -320,16 +320,9 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
         return refuse("Not uncompressed: the archive holds " + std::to_string(records) +
                       " entries, over the bound of " + std::to_string(bounds_.maxEntries) + " entries");
     }
-    {
-        std::vector<std::string> names;
-        names.reserve(entries.size());
-        for (const Entry& entry : entries) {
-            names.push_back(entry.name);
-        }
-        if (const auto [file, inside] = FileAndFolderCollision(names, relatives); !file.empty()) {
-            return refuse("Not uncompressed: the zip entry " + file + " is a file where the zip entry " + inside +
-                          " needs a folder");
-        }
+    if (const auto collision = FileAndFolderCollision(relatives)) {
+        return refuse("Not uncompressed: the zip entry " + entries[collision->first].name +
+                      " is a file where the zip entry " + entries[collision->second].name + " needs a folder");
     }
     std::error_code error;
     const std::uint64_t archiveBytes = std::filesystem::file_size(archivePath, error);
@@ -394,7 +387,7 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
             if (relative.empty()) {
                 AddError("Zip entry outside the target folder not extracted: " + name);
             } else {
-                stopped = ExtractEntry(archive, name, relative, index, overwrite, run) == EntryOutcome::Stopped;
+                stopped = ExtractEntry(archive, name, info, relative, index, overwrite, run) == EntryOutcome::Stopped;
             }
             ++index;
         }
@@ -428,6 +421,7 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
 }
 
 ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std::string& entryName,
+                                                        const unz_file_info64& info,
                                                         const std::string& relativePath, std::size_t number,
                                                         bool overwrite, Run& run)
 {
@@ -445,11 +439,6 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
     if ((std::filesystem::exists(status) && (!overwrite || !std::filesystem::is_regular_file(status))) ||
         (earlier != run.pendingByName.end() && !overwrite)) {
         AddError("File exists, zip entry not extracted: " + target.string());
-        return EntryOutcome::Skipped;
-    }
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-        AddError("Unable to read zip entry: " + entryName);
         return EntryOutcome::Skipped;
     }
     if ((info.flag & 1) != 0 || (info.compression_method != 0 && info.compression_method != Z_DEFLATED)) {
@@ -489,21 +478,20 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
     bool ended = !deflated;
     std::uint64_t written = 0;
     uLong crc = crc32(0, nullptr, 0);
-    // Takes the bytes the entry brought, false when they are more than it or the bound allows.
+    // Takes the bytes the entry brought; the failure is set when they are more
+    // than it or the bound allows, or cannot be written.
     const auto take = [&](const char* data, std::size_t length) {
         written += length;
         run.written += length;
         if (written > declaredSize || (run.bound > 0 && run.written > run.bound)) {
             failure = "unpacks to more than " + (written > declaredSize ? "the " + Bytes(declaredSize) + " it declares"
                                                                         : "the bound of " + run.boundText);
-            return false;
+            return;
         }
         crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(length));
         if (!WriteAll(descriptor, data, length)) {
             failure = "could not be written: " + Utils::FileFailureText("Cannot write file", pending.string(), errno);
-            return false;
         }
-        return true;
     };
     bool cancelled = false;
     while (failure.empty()) {
@@ -520,11 +508,12 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
             break;
         }
         if (!deflated) {
-            (void)take(input.data(), static_cast<std::size_t>(got));
+            take(input.data(), static_cast<std::size_t>(got));
         } else if (!ended) {
             stream.next_in = reinterpret_cast<Bytef*>(input.data());
             stream.avail_in = static_cast<uInt>(got);
-            // Until the input is used and nothing more waits to come out.
+            // Until an output buffer is left unfilled: the input is used and
+            // nothing more waits to come out.
             bool more = true;
             while (failure.empty() && more && !ended) {
                 stream.next_out = reinterpret_cast<Bytef*>(output.data());
@@ -537,9 +526,9 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
                 ended = inflated == Z_STREAM_END;
                 const std::size_t produced = output.size() - stream.avail_out;
                 if (produced > 0) {
-                    (void)take(output.data(), produced);
+                    take(output.data(), produced);
                 }
-                more = inflated != Z_BUF_ERROR && (stream.avail_in > 0 || stream.avail_out == 0);
+                more = stream.avail_out == 0;
             }
         }
         if (observer_ != nullptr && declaredSize >= ProgressEntryBytes && run.last > run.first + 1 && failure.empty()) {

@@ -5,6 +5,7 @@
 #include "app/DateTime.h"
 #include "app/ModuleErrorHandler.h"
 
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <cstdint>
@@ -96,8 +97,9 @@ private:
         std::unordered_map<std::string, std::size_t> pendingByName;
         std::vector<std::string> madeFolders;
     };
-    EntryOutcome ExtractEntry(void* archive, const std::string& entryName, const std::string& relativePath,
-                              std::size_t number, bool overwrite, Run& run);
+    // info: the entry's record, as the archive's walk read it.
+    EntryOutcome ExtractEntry(void* archive, const std::string& entryName, const unz_file_info64& info,
+                              const std::string& relativePath, std::size_t number, bool overwrite, Run& run);
     std::uint64_t BoundFor(std::uint64_t archiveBytes) const;
     std::string BoundText(std::uint64_t bound, std::uint64_t archiveBytes) const;
 

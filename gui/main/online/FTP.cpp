@@ -203,23 +203,15 @@ void FTP::Upload(const std::string& localPath, const std::string& remoteName)
         NotifyFinished(ftpUpload, ftpFailed);
         return;
     }
-    DrawUploadToken(remoteName);
-    BeginUpload(localPath, remoteName);
-}
-
-void FTP::DrawUploadToken(const std::string& remoteName)
-{
+    // A token of its own for each upload, drawn before its worker starts.
     uploadToken_ = CurlSession::NewUploadToken();
     partName_ = CurlSession::PartName(remoteName, uploadToken_);
-    tokenDrawn_ = true;
+    BeginUpload(localPath, remoteName);
 }
 
 void FTP::BeginUpload(const std::string& localPath, const std::string& remoteName)
 {
     currentOperation_ = ftpUpload;
-    if (!tokenDrawn_)
-        DrawUploadToken(remoteName);
-    tokenDrawn_ = false;  // the next upload draws its own
     StartWorker(&FTP::UploadWork, localPath, remoteName);
 }
 

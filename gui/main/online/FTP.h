@@ -144,8 +144,6 @@ private:
     void StartWorker(void (FTP::*work)(std::string, std::string), std::string first, std::string second);
     void JoinWorker();
     void UploadWork(std::string localPath, std::string remoteName);
-    // A new token, and part name, for the next upload of the name.
-    void DrawUploadToken(const std::string& remoteName);
     void ListWork(std::string, std::string);
     // Fetches a stored profile's password on the calling thread; false adds the connect error.
     bool ResolvePassword();
@@ -160,7 +158,6 @@ private:
     // The token of the upload under way, drawn before its worker starts.
     std::string uploadToken_;
     std::string partName_;
-    bool tokenDrawn_ = false;
     int currentOperation_ = ftpNone;
     bool storedPasswordRefused_ = false;
     StringList nameList_;
