@@ -568,7 +568,7 @@ PreplotRunJournal::~PreplotRunJournal()
 
 bool PreplotRunJournal::FollowMovedFolder()
 {
-    if (folderDescriptor < 0 || FolderMark(folderPath) == folderMark)
+    if (FolderStays())
         return true;
     // Where the folder the run made is now, told by the system from the
     // folder itself: never the old place, which nothing is made at again.
