@@ -160,9 +160,8 @@ std::string GetSharedDatabaseFault(const std::string& folder)
     return std::string();
 }
 
-SharedLockAnswer AskSharedLock(const Domain::KorvatelProject& project, const std::string& settingsPath)
+SharedLockAnswer AskSharedLock(const Domain::KorvatelProject& project, const App::Settings& settings)
 {
-    const App::Settings settings(settingsPath.empty() ? App::GetDefaultSettingsPath() : settingsPath);
     if (!project.multiuser || !settings.settings.MultiuserMode)
         return {};
     const std::string& user = settings.settings.CurrentUser;
@@ -388,7 +387,7 @@ int BatchRunController::LockProject(const Domain::KorvatelProject& project,
                                              "you can open it (this can be done using Tools / Options)");
     // A multi-user project that another user holds runs read only, as the
     // window opens it: it writes nothing shared, so it takes no lock.
-    const SharedLockAnswer shared = AskSharedLock(project, settingsPath);
+    const SharedLockAnswer shared = AskSharedLock(project, settings);
     if (!shared.fault.empty())
         return Fail(ExitCode::RunFailed, shared.fault);
     sharedReadOnly = shared.heldByAnother;

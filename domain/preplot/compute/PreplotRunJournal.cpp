@@ -568,7 +568,7 @@ PreplotRunJournal::~PreplotRunJournal()
 
 bool PreplotRunJournal::FollowMovedFolder()
 {
-    if (folderDescriptor < 0 || FolderMark(folderPath) == folderMark)
+    if (FolderStays())
         return true;
     // Where the folder the run made is now, told by the system from the
     // folder itself: never the old place, which nothing is made at again.
@@ -620,6 +620,11 @@ std::string PreplotRunJournal::Kept(const std::string& path) const
 bool PreplotRunJournal::IsOwnFolder() const
 {
     return folderMark.empty() || folderMark == FolderMark(folderPath);
+}
+
+bool PreplotRunJournal::HoldsPlacedFile(const Move& move) const
+{
+    return move.place && IsFileOf(fs::path(versionFolder) / move.name, move.identity, IsOwnFolder());
 }
 
 bool PreplotRunJournal::MayChange(const std::string& place) const
@@ -896,10 +901,9 @@ bool PreplotRunJournal::IsLargeToRemove() const
     if (writingFolder.empty() || !MayChange(writingFolder))
         return bytes >= LargeBytes;
     bytes += App::OwnedFolder::BytesUnder(writingFolder);
-    const fs::path versionPath = versionFolder;
     for (const Move& move : moves) {
-        if (move.place && !move.identity.empty() && FileIdentity(versionPath / move.name) == move.identity)
-            bytes += App::OwnedFolder::BytesUnder((versionPath / move.name).string());
+        if (HoldsPlacedFile(move))
+            bytes += App::OwnedFolder::BytesUnder((fs::path(versionFolder) / move.name).string());
     }
     return bytes >= LargeBytes;
 }
@@ -912,7 +916,7 @@ void PreplotRunJournal::SetAsidePlacedFiles() const
     for (const Move& move : moves) {
         const fs::path destination = fs::path(versionFolder) / move.name;
         const fs::path fresh = fs::path(writingFolder) / move.name;
-        if (move.place && !move.identity.empty() && !Exists(fresh) && FileIdentity(destination) == move.identity)
+        if (!Exists(fresh) && HoldsPlacedFile(move))
             (void)std::rename(destination.c_str(), fresh.c_str());
     }
 }
@@ -992,8 +996,7 @@ bool PreplotRunJournal::UndoMoves(std::string& error) const
         const fs::path previous = setAside / move->name;
         if (move->place && !move->identity.empty()) {
             // This run's file, told by its identity, goes at once: its room is the undo's.
-            if (IsFileOf(destination, move->identity, IsOwnFolder()) && ::unlink(destination.c_str()) != 0 &&
-                errno != ENOENT) {
+            if (HoldsPlacedFile(*move) && ::unlink(destination.c_str()) != 0 && errno != ENOENT) {
                 error = Utils::FileFailureText("Cannot remove file", destination.string(), errno);
                 undone = false;
             }

@@ -160,6 +160,9 @@ private:
     std::string Resolved(const std::string& kept) const;
     // The journal's folder is the one its run made (moved perhaps), not a copy.
     bool IsOwnFolder() const;
+    // Whether the version folder holds the file this placing move put there,
+    // told by its identity (in a copy, by its size and time of change).
+    bool HoldsPlacedFile(const Move& move) const;
     // The run's journal folder is still at the place it was made (its project's
     // folder not moved away, nor replaced by a copy): true for a journal read
     // by a recovery.

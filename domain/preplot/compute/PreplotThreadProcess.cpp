@@ -251,9 +251,14 @@ std::string PreplotThreadProcess::ProjectFolderMovedText(const std::string& fold
     return PreplotRunJournal::FolderMovedText(folder);
 }
 
+bool PreplotThreadProcess::ProjectFolderMoved() const
+{
+    return !projectFolderIdentity.empty() && FolderIdentity(projectFolder) != projectFolderIdentity;
+}
+
 bool PreplotThreadProcess::ProjectFolderStays()
 {
-    if (projectFolderIdentity.empty() || FolderIdentity(projectFolder) == projectFolderIdentity)
+    if (!ProjectFolderMoved())
         return true;
     if (!projectFolderGone) {
         projectFolderGone = true;
@@ -322,7 +327,7 @@ void PreplotThreadProcess::ResolveJournal()
     // Moved away with the project's folder: the writing folder went with it,
     // and the journal's undo took it out there; what is at the old place now
     // (a copy put back) is never touched.
-    const bool moved = !projectFolderIdentity.empty() && FolderIdentity(projectFolder) != projectFolderIdentity;
+    const bool moved = ProjectFolderMoved();
     if (writing && moved)
         writing->Keep();
     writing.reset();

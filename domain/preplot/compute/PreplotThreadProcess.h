@@ -112,6 +112,8 @@ private:
     // (moved or removed) the run fails, once told, and writes nothing more:
     // no folder or store is made again at its old place.
     bool ProjectFolderStays();
+    // The same test, without failing the run (for its clean-up at the end).
+    bool ProjectFolderMoved() const;
     // After the run: the journal committed when every file was placed and
     // nothing failed or aborted, else rolled back.
     void ResolveJournal();
