@@ -1,12 +1,12 @@
 #include "app/StreamFilter.h"
 
 #include "app/DateUtils.h"
+#include "app/FileUtils.h"
 #include "app/StringUtils.h"
 
 #include <minizip/unzip.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
 #include <vector>
@@ -36,21 +36,21 @@ std::optional<TDateTime> EncodeLocal(int year, int month, int day, int hour, int
 
 bool GetFileLastWriteTime(const std::string& path, TDateTime& value)
 {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+    const Utils::FileStamp stamp = Utils::GetFileStamp(path);
+    if (!stamp.IsKnown()) {
         return false;
     }
-    std::tm local{};
-    const std::time_t seconds = info.st_mtime;
-    if (localtime_r(&seconds, &local) == nullptr) {
+    // To the whole second below, as the zip entries keep it.
+    constexpr std::int64_t PerSecond = 1000000000;
+    std::int64_t below = stamp.modified % PerSecond;
+    if (below < 0) {
+        below += PerSecond;
+    }
+    const TDateTime local = LocalTimeOfUnixNanoseconds(stamp.modified - below);
+    if (local == 0.0) {
         return false;
     }
-    const auto encoded = EncodeLocal(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                     local.tm_min, std::min(local.tm_sec, 59));
-    if (!encoded) {
-        return false;
-    }
-    value = *encoded;
+    value = local;
     return true;
 }
 

@@ -24,13 +24,15 @@ bool StaysInsideFolder(const std::filesystem::path& relative)
     return !normal.empty() && *normal.begin() != "..";
 }
 
+std::filesystem::path WithoutTrailingSeparator(const std::filesystem::path& folder)
+{
+    return folder.has_filename() || !folder.has_parent_path() ? folder : folder.parent_path();
+}
+
 std::filesystem::path PlaceInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
-    // "/a/b/" is the folder "/a/b".
-    fs::path base = folder.lexically_normal();
-    if (!base.has_filename() && base.has_parent_path())
-        base = base.parent_path();
+    const fs::path base = WithoutTrailingSeparator(folder.lexically_normal());
     const fs::path direct = path.lexically_normal().lexically_relative(base);
     if (StaysInsideFolder(direct) && direct != ".")
         return direct;

@@ -21,6 +21,8 @@ std::string ResolveInputPath(const std::string& projectFolder, const std::string
 // (links followed); else the whole path. An empty one stays empty.
 std::string StoredInputPath(const std::string& projectFolder, const std::string& chosenPath);
 
+// The folder's path without a closing separator ("/a/b/" as "/a/b").
+std::filesystem::path WithoutTrailingSeparator(const std::filesystem::path& folder);
 // A relative path that stays inside its folder: not "..", nor through it.
 bool StaysInsideFolder(const std::filesystem::path& relative);
 // The place of an absolute path inside the folder, relative to it; empty when

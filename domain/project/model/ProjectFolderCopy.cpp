@@ -51,12 +51,6 @@ bool CopyWithTime(const fs::path& from, const fs::path& to, std::string& reason)
     return !error;
 }
 
-// The folder's path without a closing separator ("/a/b/" as "/a/b").
-fs::path WithoutTrailingSeparator(const fs::path& folder)
-{
-    return folder.has_filename() || !folder.has_parent_path() ? folder : folder.parent_path();
-}
-
 // The first of "name-2.ext", "name-3.ext" … that no file takes.
 fs::path FreeNameBeside(const fs::path& taken)
 {

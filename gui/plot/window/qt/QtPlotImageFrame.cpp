@@ -301,7 +301,19 @@ private:
         // Once the redraw under way is done: a panel resized in its midst moved the
         // plot's image under the painter drawing on it.
         if (m_Scale && m_Scale->GetOptions().horizontal == 0)
-            QTimer::singleShot(0, this, [this] { FitWidthToLabels(); });
+            QueueFit(0);
+    }
+
+    // One fit waits at a time: the redraws of a drag do not each start their own.
+    void QueueFit(int milliseconds)
+    {
+        if (m_FitQueued)
+            return;
+        m_FitQueued = true;
+        QTimer::singleShot(milliseconds, this, [this] {
+            m_FitQueued = false;
+            FitWidthToLabels();
+        });
     }
 
     // A side panel is at least its base width, and wide enough for its widest label
@@ -312,7 +324,7 @@ private:
         if (!m_Scale || m_Scale->GetOptions().horizontal != 0 || m_BaseWidth <= 0)
             return;
         if (m_Dragging && m_Dragging()) {
-            QTimer::singleShot(DragRetryMilliseconds, this, [this] { FitWidthToLabels(); });
+            QueueFit(DragRetryMilliseconds);
             return;
         }
         QImage probe(1, 1, QImage::Format_RGB32);
@@ -334,6 +346,7 @@ public:
 
 private:
     int m_BaseWidth = 0;
+    bool m_FitQueued = false;
     std::function<bool()> m_Dragging;
 
     QImage m_Image;

@@ -510,18 +510,20 @@ int TPlotImageForm::PlotPanelMargins() const
 
 bool TPlotImageForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // The plot beside rulers that came keeps its least width: at once, so that a
-    // zoom to the survey that follows fits it into that width.
-    if (event->type() == QEvent::Show && m_Plot != nullptr && isVisible() &&
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Resize) && m_Plot != nullptr && isVisible() &&
         (watched == m_Plot->ScalePanelWidget(PlotScalePanel::Left) ||
-         watched == m_Plot->ScalePanelWidget(PlotScalePanel::Right)))
-        FitLayersPanel();
-    // A ruler widened to its labels (northings of eight digits) after the layout that
-    // sized it: the layers give way once that layout is done.
-    if (event->type() == QEvent::Resize && m_Plot != nullptr && isVisible() &&
-        (watched == m_Plot->ScalePanelWidget(PlotScalePanel::Left) ||
-         watched == m_Plot->ScalePanelWidget(PlotScalePanel::Right)))
-        QTimer::singleShot(0, this, [this] { FitLayersPanel(); });
+         watched == m_Plot->ScalePanelWidget(PlotScalePanel::Right))) {
+        if (type == QEvent::Show) {
+            // The plot beside rulers that came keeps its least width: at once, so that a
+            // zoom to the survey that follows fits it into that width.
+            FitLayersPanel();
+        } else {
+            // A ruler widened to its labels (northings of eight digits) after the layout
+            // that sized it: the layers give way once that layout is done.
+            QTimer::singleShot(0, this, [this] { FitLayersPanel(); });
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
