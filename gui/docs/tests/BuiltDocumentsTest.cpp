@@ -138,6 +138,25 @@ TEST(BuiltDocumentsTest, EachDocumentReadsBackWhole)
     }
 }
 
+// Every word of every page within the text's sides: the tables too, the table of
+// ranges with its longest key and number whole.
+TEST(BuiltDocumentsTest, NoWordLiesPastTheTextEdges)
+{
+    for (const BuiltDocument& expected : Documents()) {
+        const std::string path =
+            (std::filesystem::path(Gui::GetHelpFolder()) / Gui::GetHelpDocument(expected.tag, Korvatel::ProductName))
+                .string();
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        const std::vector<PdfTest::WordBox> past = DocsTest::WordsPastTheTextEdges(path);
+        EXPECT_TRUE(past.empty()) << path << "\n" << DocsTest::Describe(past);
+        if (expected.tag == Gui::HelpManual) {
+            const std::vector<PdfTest::WordBox> words = PdfTest::PdfWords(path);
+            for (const char* word : {"coastlines_auto_limit_border_deg", "-1.5707963267948966", "Besides"})
+                EXPECT_NE(PdfTest::FindWord(words, word), nullptr) << word;
+        }
+    }
+}
+
 // The program in the build tree finds the documents the build wrote in the build
 // tree's share/korvatel, as the installed program finds them beside its bin/.
 TEST(BuiltDocumentsTest, BuildTreeProgramLooksWhereTheBuildWrites)
