@@ -96,12 +96,17 @@ std::vector<BuiltDocument> Documents()
     };
 }
 
+// Where the build wrote the document the Help menu item opens.
+std::string BuiltPath(const BuiltDocument& document)
+{
+    return (std::filesystem::path(Gui::GetHelpFolder()) / Gui::GetHelpDocument(document.tag, Korvatel::ProductName))
+        .string();
+}
+
 TEST(BuiltDocumentsTest, EachDocumentReadsBackWhole)
 {
     for (const BuiltDocument& expected : Documents()) {
-        const std::string path =
-            (std::filesystem::path(Gui::GetHelpFolder()) / Gui::GetHelpDocument(expected.tag, Korvatel::ProductName))
-                .string();
+        const std::string path = BuiltPath(expected);
         ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
         DocsTest::PdfDocument pdf(path);
         EXPECT_GE(pdf.PageCount(), expected.minimumPages) << path;
@@ -143,9 +148,7 @@ TEST(BuiltDocumentsTest, EachDocumentReadsBackWhole)
 TEST(BuiltDocumentsTest, NoWordLiesPastTheTextEdges)
 {
     for (const BuiltDocument& expected : Documents()) {
-        const std::string path =
-            (std::filesystem::path(Gui::GetHelpFolder()) / Gui::GetHelpDocument(expected.tag, Korvatel::ProductName))
-                .string();
+        const std::string path = BuiltPath(expected);
         ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
         const std::vector<PdfTest::WordBox> past = DocsTest::WordsPastTheTextEdges(path);
         EXPECT_TRUE(past.empty()) << path << "\n" << DocsTest::Describe(past);
