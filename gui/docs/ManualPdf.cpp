@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <system_error>
 
 namespace Gui {
@@ -46,10 +47,21 @@ constexpr double CaptionPoints = 9.0;
 constexpr const char* BodyFamily = "DejaVu Sans";
 constexpr const char* CodeFamily = "DejaVu Sans Mono";
 constexpr double BodyPoints = 10.0;
+// Tables are set a point smaller than the text; one too wide for the text is set
+// smaller, a step at a time, down to the smallest size (FitTablesToWidth).
+constexpr double TablePoints = BodyPoints - 1.0;
+constexpr double SmallestTablePoints = 7.0;
+constexpr double TablePointsStep = 0.5;
+// A table's longest words take at most this share of its width once it is set
+// smaller, leaving the rest to the columns whose text wraps.
+constexpr double WordsWidthShare = 0.9;
+// The layout gives a table that fits the text's width exactly that width, within a
+// device pixel.
+constexpr double TableWidthTolerance = 1.0;
 
 // The page's text area, millimetres from the paper's edges (A4).
-constexpr double LeftMargin = 22.0;
-constexpr double RightMargin = 22.0;
+constexpr double LeftMargin = ManualLeftMargin;
+constexpr double RightMargin = ManualRightMargin;
 constexpr double TopMargin = 25.0;
 constexpr double BottomMargin = 22.0;
 // The running header's and the page number's base lines, millimetres from the top.
@@ -119,6 +131,65 @@ void SplitTitle(const std::string& markdown, std::string& title, std::string& te
     text = markdown;
 }
 
+void SetTablePoints(QTextTable* table, double points)
+{
+    QTextCursor all = table->firstCursorPosition();
+    all.setPosition(table->lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    QTextCharFormat size;
+    size.setFontPointSize(points);
+    all.mergeCharFormat(size);
+}
+
+// The widths a table's columns need, in device pixels without the cells' padding: the
+// longest word of each, and its longest text on one line.
+struct TableColumns {
+    std::vector<double> minimum;
+    std::vector<double> natural;
+};
+
+double WordsWidth(const TableColumns& columns)
+{
+    return std::accumulate(columns.minimum.begin(), columns.minimum.end(), 0.0);
+}
+
+// A zero-width space: a line may break there, nothing shows where it does not, and
+// the text read from the PDF keeps the word whole.
+constexpr char16_t BreakPoint = 0x200B;
+
+// A character of a word: not a blank, not a break point, not a picture's place.
+bool IsWordCharacter(QChar c)
+{
+    return c.isPrint() && !c.isSpace() && c != QChar(BreakPoint) && c != QChar::ObjectReplacementCharacter;
+}
+
+// Where a word a table cannot hold whole may break: after the separators within it, as
+// a key ("coastlines_auto_limit_border_deg"), a path or a number reads in parts; or,
+// when that is not enough, after any of its characters.
+enum class BreakPoints { AfterSeparators, Anywhere };
+
+bool BreaksAfter(QChar c, BreakPoints where)
+{
+    return where == BreakPoints::Anywhere || c == '_' || c == '/' || c == '\\' || c == '.' || c == ',' || c == '-';
+}
+
+void AddBreakPoints(QTextTable* table, BreakPoints where)
+{
+    QTextDocument* document = table->document();
+    // From the end, so that a break point put in moves nothing still to come.
+    for (int position = table->lastPosition() - 1; position > table->firstPosition(); --position) {
+        // Within a word only: never after its last character, nor after its first
+        // (a number's sign stays with it).
+        const QChar c = document->characterAt(position);
+        const QChar before = document->characterAt(position - 1);
+        if (!IsWordCharacter(c) || !(IsWordCharacter(before) || before == QChar(BreakPoint)) ||
+            !IsWordCharacter(document->characterAt(position + 1)) || !BreaksAfter(c, where))
+            continue;
+        QTextCursor cursor(document);
+        cursor.setPosition(position + 1);
+        cursor.insertText(QString(QChar(BreakPoint)));
+    }
+}
+
 class ManualWriter {
 public:
     ManualWriter(const ManualPdfInput& input, QPdfWriter& writer) : input(input), writer(writer)
@@ -135,6 +206,10 @@ private:
     bool StyleText(std::string& error);
     void StyleHeading(QTextBlock block, int level, const std::string& number);
     void StyleTables(QTextFrame* frame);
+    void FitTablesToWidth();
+    bool TableFits(QTextTable* table) const;
+    TableColumns MeasureColumns(QTextTable* table) const;
+    double ColumnRoom(QTextTable* table) const;
     bool LoadPictures(std::string& error);
     void AddCaptions();
     bool FitPicturesToPages();
@@ -184,6 +259,7 @@ private:
     // Headings of level 4 and below: kept with their text, neither numbered nor listed.
     std::vector<QTextBlock> minorHeadings;
     std::vector<Picture> pictures;
+    std::vector<QTextTable*> tables;
     double contentWidth = 0.0;
     double contentHeight = 0.0;
 };
@@ -196,7 +272,8 @@ void ManualWriter::Prepare(QTextDocument& text)
     text.setDefaultFont(FontOf(BodyFamily, BodyPoints));
     text.setDocumentMargin(0);
     // Lines break between words only: a table's column is then at least as wide
-    // as its longest word, and a key ("sail_line_separation") is never cut in two.
+    // as its longest word, and a key ("sail_line_separation") is cut in two only in
+    // a table that cannot hold it whole at its smallest size.
     QTextOption option = text.defaultTextOption();
     option.setWrapMode(QTextOption::WordWrap);
     text.setDefaultTextOption(option);
@@ -271,14 +348,107 @@ void ManualWriter::StyleTables(QTextFrame* frame)
                     cell.setBlockFormat(left);
                 }
             }
-            // Cells keep the body's font size (the importer's default is the application's).
-            QTextCursor all = table->firstCursorPosition();
-            all.setPosition(table->lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            QTextCharFormat size;
-            size.setFontPointSize(BodyPoints - 1.0);
-            all.mergeCharFormat(size);
+            // Cells take their size from the body's (the importer's default is the application's).
+            SetTablePoints(table, TablePoints);
+            tables.push_back(table);
         }
         StyleTables(child);
+    }
+}
+
+bool ManualWriter::TableFits(QTextTable* table) const
+{
+    return body.documentLayout()->frameBoundingRect(table).width() <= contentWidth + TableWidthTolerance;
+}
+
+// From the cells' laid-out text.
+TableColumns ManualWriter::MeasureColumns(QTextTable* table) const
+{
+    TableColumns columns;
+    columns.minimum.assign(static_cast<std::size_t>(table->columns()), 0.0);
+    columns.natural.assign(static_cast<std::size_t>(table->columns()), 0.0);
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            // A cell that spans columns is left to the layout: it sets no column's width.
+            if (cell.row() != row || cell.column() != column || cell.columnSpan() != 1)
+                continue;
+            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock block = it.currentBlock();
+                if (!block.isValid() || block.layout() == nullptr)
+                    continue;
+                const auto at = static_cast<std::size_t>(column);
+                columns.minimum[at] = std::max(columns.minimum[at], block.layout()->minimumWidth());
+                columns.natural[at] = std::max(columns.natural[at], block.layout()->maximumWidth());
+            }
+        }
+    }
+    return columns;
+}
+
+// The width the columns' text has between the table's borders and the cells' padding.
+double ManualWriter::ColumnRoom(QTextTable* table) const
+{
+    const QTextTableFormat format = table->format();
+    const double padding = format.cellPadding() / LayoutPixelsPerInch * Resolution;
+    const double border = format.border() / LayoutPixelsPerInch * Resolution;
+    const int count = table->columns();
+    // A device pixel a column for the layout's rounding.
+    return contentWidth - count * (2.0 * padding + 1.0) - (count + 1) * border;
+}
+
+// Each column its longest word, and the room left shared in proportion to how much more
+// each column's longest text wants: a column of short words stays narrow, one of
+// sentences takes the rest.
+void SetColumnWidths(QTextTable* table, const TableColumns& columns, double room)
+{
+    const double padding = 2.0 * table->format().cellPadding() / LayoutPixelsPerInch * Resolution;
+    double wanted = 0.0;
+    for (std::size_t i = 0; i < columns.minimum.size(); ++i)
+        wanted += columns.natural[i] - columns.minimum[i];
+    const double spare = std::max(0.0, room - WordsWidth(columns));
+    std::vector<double> widths;
+    for (std::size_t i = 0; i < columns.minimum.size(); ++i) {
+        const double share = wanted > 0.0 ? spare * (columns.natural[i] - columns.minimum[i]) / wanted
+                                          : spare / static_cast<double>(columns.minimum.size());
+        widths.push_back(columns.minimum[i] + share + padding);
+    }
+    const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+    QList<QTextLength> constraints;
+    for (const double width : widths)
+        constraints.append(QTextLength(QTextLength::PercentageLength, 100.0 * width / total));
+    QTextTableFormat format = table->format();
+    format.setColumnWidthConstraints(constraints);
+    table->setFormat(format);
+}
+
+// Once the text is laid out: a table wider than the text is set smaller until its
+// longest words take at most a share of the width, so that its columns of running
+// text keep room; at the smallest size its words that still do not fit get break
+// points; then its columns are given their widths. Each step is laid out again.
+void ManualWriter::FitTablesToWidth()
+{
+    for (QTextTable* table : tables) {
+        if (TableFits(table))
+            continue;
+        const double room = ColumnRoom(table);
+        TableColumns columns = MeasureColumns(table);
+        for (double points = TablePoints - TablePointsStep;
+             WordsWidth(columns) > WordsWidthShare * room && points >= SmallestTablePoints;
+             points -= TablePointsStep) {
+            SetTablePoints(table, points);
+            body.documentLayout()->documentSize();
+            columns = MeasureColumns(table);
+        }
+        for (const BreakPoints where : {BreakPoints::AfterSeparators, BreakPoints::Anywhere}) {
+            if (WordsWidth(columns) <= room)
+                break;
+            AddBreakPoints(table, where);
+            body.documentLayout()->documentSize();
+            columns = MeasureColumns(table);
+        }
+        SetColumnWidths(table, columns, room);
+        body.documentLayout()->documentSize();
     }
 }
 
@@ -635,6 +805,7 @@ bool ManualWriter::Write(ManualDocument& document, std::vector<App::PdfOutlineIt
     if (!StyleText(error))
         return false;
     LayOut(body);
+    FitTablesToWidth();
     KeepTogether();
     const int bodyPages = std::max(1, body.pageCount());
 

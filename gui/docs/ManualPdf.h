@@ -10,6 +10,11 @@
 
 namespace Gui {
 
+// The text's side margins on the A4 page, in millimetres: nothing is printed beyond
+// them, a table that is wider set smaller or its words broken to fit.
+constexpr double ManualLeftMargin = 22.0;
+constexpr double ManualRightMargin = 22.0;
+
 struct ManualHeading {
     bool operator==(const ManualHeading&) const = default;
 

@@ -483,10 +483,20 @@ std::unique_ptr<Domain::ModuleData> PlotModel(const char* variable)
     return model;
 }
 
-// The plot window over a model it keeps; its placement goes to a scratch settings file.
+// The plot window over a model it keeps; its placement goes to a scratch settings file
+// of this run, emptied for each picture: each opens at the plot window's own first
+// placement, not at the size the picture before it left.
 class PlotWindowHolder {
 protected:
-    explicit PlotWindowHolder(const char* variable) : model(PlotModel(variable)) {}
+    explicit PlotWindowHolder(const char* variable) : model(PlotModel(variable))
+    {
+        QFile::remove(QString::fromStdString(PlacementFile()));
+    }
+    static std::string PlacementFile()
+    {
+        static const QTemporaryDir folder;
+        return folder.filePath("plot-window.ini").toStdString();
+    }
     std::unique_ptr<Domain::ModuleData> model;
 };
 
@@ -501,10 +511,20 @@ class PlotWindowPicture : private PlotWindowHolder, public Gui::TPlotImageForm {
 public:
     explicit PlotWindowPicture(const char* variable)
         : PlotWindowHolder(variable),
-          Gui::TPlotImageForm(nullptr, nullptr, PictureOptions(), *model,
-                              QDir::temp().filePath("korvatel-screenshots.ini").toStdString())
+          Gui::TPlotImageForm(nullptr, nullptr, PictureOptions(), *model, PlacementFile())
     {
         Controller().ReloadAll();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        Gui::TPlotImageForm::showEvent(event);
+        // Drawn again once the window is laid out at the size it shows: the plot
+        // redraws half a second after its last resize, after the picture is taken,
+        // and the picture showed the drawing of the size before beside the scales of
+        // the size shown (eastings a tenth off the survey).
+        QTimer::singleShot(0, this, [this] { PlotFrame()->Frame().Redraw(); });
     }
 };
 

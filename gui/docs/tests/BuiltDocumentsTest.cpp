@@ -96,12 +96,17 @@ std::vector<BuiltDocument> Documents()
     };
 }
 
+// Where the build wrote the document the Help menu item opens.
+std::string BuiltPath(const BuiltDocument& document)
+{
+    return (std::filesystem::path(Gui::GetHelpFolder()) / Gui::GetHelpDocument(document.tag, Korvatel::ProductName))
+        .string();
+}
+
 TEST(BuiltDocumentsTest, EachDocumentReadsBackWhole)
 {
     for (const BuiltDocument& expected : Documents()) {
-        const std::string path =
-            (std::filesystem::path(Gui::GetHelpFolder()) / Gui::GetHelpDocument(expected.tag, Korvatel::ProductName))
-                .string();
+        const std::string path = BuiltPath(expected);
         ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
         DocsTest::PdfDocument pdf(path);
         EXPECT_GE(pdf.PageCount(), expected.minimumPages) << path;
@@ -135,6 +140,23 @@ TEST(BuiltDocumentsTest, EachDocumentReadsBackWhole)
                 << path << ": " << row;
 
         EXPECT_EQ(DocsTest::PictureCount(pdf), expected.pictures) << path;
+    }
+}
+
+// Every word of every page within the text's sides: the tables too, the table of
+// ranges with its longest key and number whole.
+TEST(BuiltDocumentsTest, NoWordLiesPastTheTextEdges)
+{
+    for (const BuiltDocument& expected : Documents()) {
+        const std::string path = BuiltPath(expected);
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        const std::vector<PdfTest::WordBox> past = DocsTest::WordsPastTheTextEdges(path);
+        EXPECT_TRUE(past.empty()) << path << "\n" << DocsTest::Describe(past);
+        if (expected.tag == Gui::HelpManual) {
+            const std::vector<PdfTest::WordBox> words = PdfTest::PdfWords(path);
+            for (const char* word : {"coastlines_auto_limit_border_deg", "-1.5707963267948966", "Besides"})
+                EXPECT_NE(PdfTest::FindWord(words, word), nullptr) << word;
+        }
     }
 }
 

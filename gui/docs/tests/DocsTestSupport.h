@@ -3,6 +3,7 @@
 // report tests' readers: the text as one flow, the outline and the pictures.
 
 #include "domain/preplot/output/report/qt/tests/PdfReaders.h"
+#include "gui/docs/ManualPdf.h"
 
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 
@@ -40,6 +41,32 @@ inline std::string PdfFlowText(const std::string& path)
             flow += ' ';
     }
     return flow;
+}
+
+// The words printed beyond the sides of the page's text area, left of its left
+// margin or right of its right one (a rounding of the glyph boxes allowed).
+inline std::vector<PdfTest::WordBox> WordsPastTheTextEdges(const std::string& path)
+{
+    constexpr double PointsPerMillimetre = 72.0 / 25.4;
+    constexpr double Rounding = 0.5;
+    PdfDocument pdf(path);
+    const double left = Gui::ManualLeftMargin * PointsPerMillimetre - Rounding;
+    std::vector<PdfTest::WordBox> past;
+    for (const PdfTest::WordBox& word : PdfTest::PdfWords(path)) {
+        const double right = pdf.Width(word.page - 1) - Gui::ManualRightMargin * PointsPerMillimetre + Rounding;
+        if (word.xMin < left || word.xMax > right)
+            past.push_back(word);
+    }
+    return past;
+}
+
+inline std::string Describe(const std::vector<PdfTest::WordBox>& words)
+{
+    std::string text;
+    for (const PdfTest::WordBox& word : words)
+        text += "page " + std::to_string(word.page) + " \"" + word.text + "\" " + std::to_string(word.xMin) + " to " +
+                std::to_string(word.xMax) + "\n";
+    return text;
 }
 
 inline std::string Title(PdfDocument& pdf) { return pdf.Info("/Title"); }

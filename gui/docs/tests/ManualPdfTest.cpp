@@ -146,6 +146,90 @@ TEST_F(ManualPdfTest, TableColumnsAreAsWideAsTheirLongestWord)
             << key << "\n" << ::testing::PrintToString(page);
 }
 
+// A table like the manual's table of ranges, whose keys and numbers are longer than
+// the text's width shared among its six columns allows: it is set smaller and fits
+// the text's width with every key and number whole, the sentences of its last column
+// wrapping within it.
+TEST_F(ManualPdfTest, AWideTableIsSetSmallerToFitTheTextWithItsWordsWhole)
+{
+    std::string manual = "# Test Manual\n\n## Ranges\n\nThe key `coastlines_auto_limit_border_deg` holds whole degrees.\n\n"
+                         "| Page | Key | Range | Unit | Survey types | Besides the range |\n|---|---|---|---|---|---|\n";
+    for (const char* key : {"origin_lat", "coastlines_auto_limit_border_deg", "dflt_num_rx_per_streamer"})
+        manual += std::string("| Binning Grid | `") + key + "` | -1.5707963267948966 to 1.5707963267948966 | radians | "
+                  "3D, OBN, 3D Segmented | as entered on the grid; an origin the set-up derives is held to it too, "
+                  "naming the keys it comes from |\n";
+    ASSERT_TRUE(Write(manual)) << error;
+    const std::vector<PdfTest::WordBox> past = DocsTest::WordsPastTheTextEdges(Path());
+    EXPECT_TRUE(past.empty()) << DocsTest::Describe(past);
+    const std::vector<PdfTest::WordBox> words = PdfTest::PdfWords(Path());
+    std::vector<PdfTest::WordBox> keys;
+    for (const PdfTest::WordBox& word : words)
+        if (word.text == "coastlines_auto_limit_border_deg")
+            keys.push_back(word);
+    // The sentence's and the table's, both whole on one line.
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_LT(keys[0].yMin, keys[1].yMin);
+    // Set smaller than the same key in the text.
+    EXPECT_LT(keys[1].yMax - keys[1].yMin, 0.9 * (keys[0].yMax - keys[0].yMin));
+    EXPECT_EQ(std::count_if(words.begin(), words.end(),
+                            [](const PdfTest::WordBox& word) { return word.text == "-1.5707963267948966"; }),
+              3);
+    EXPECT_EQ(DocsTest::PdfFlowText(Path()).find("\u200b"), std::string::npos);
+}
+
+// A table whose words are too long for the text's width even at the smallest size
+// breaks them within the text: a key after its separators, a word without any
+// anywhere. The text read back has no break points in it and reads the words whole
+// once the line ends are taken out.
+TEST_F(ManualPdfTest, ATableTooWideForItsWordsBreaksThemToFitTheText)
+{
+    struct Case {
+        std::string word;
+        bool code;
+        bool atSeparators;  // breaks only after "_"
+    };
+    for (const Case& test : {Case{"coastlines_auto_limit_border_deg_of_the_map", true, true},
+                             Case{"Qwertyuiopasdfghjklzxcvbnmqwertyuiopasdfg", false, false}}) {
+        SCOPED_TRACE(test.word);
+        const std::string cell = test.code ? "`" + test.word + "`" : test.word;
+        std::string manual = "# Test Manual\n\n## Wide\n\n|";
+        for (int column = 0; column < 8; ++column)
+            manual += " " + std::string(1, static_cast<char>('A' + column)) + " |";
+        manual += "\n|";
+        for (int column = 0; column < 8; ++column)
+            manual += "---|";
+        manual += "\n|";
+        for (int column = 0; column < 8; ++column)
+            manual += " " + cell + " |";
+        manual += "\n";
+        ASSERT_TRUE(Write(manual)) << error;
+        const std::vector<PdfTest::WordBox> past = DocsTest::WordsPastTheTextEdges(Path());
+        EXPECT_TRUE(past.empty()) << DocsTest::Describe(past);
+        int pieces = 0;
+        for (const PdfTest::WordBox& word : PdfTest::PdfWords(Path())) {
+            const std::size_t at = test.word.find(word.text);
+            // Not the page number's "of", which the words hold too.
+            if (word.text.size() < 3 || at == std::string::npos)
+                continue;
+            ++pieces;
+            EXPECT_LT(word.text.size(), test.word.size()) << word.text;
+            if (test.atSeparators) {
+                const std::size_t end = at + word.text.size();
+                EXPECT_TRUE(at == 0 || test.word[at - 1] == '_') << word.text;
+                EXPECT_TRUE(end == test.word.size() || test.word[end - 1] == '_') << word.text;
+            }
+        }
+        EXPECT_GE(pieces, 16);
+        std::string text = DocsTest::PdfFlowText(Path());
+        EXPECT_EQ(text.find("\u200b"), std::string::npos);
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        std::size_t whole = 0;
+        for (std::size_t at = text.find(test.word); at != std::string::npos; at = text.find(test.word, at + 1))
+            ++whole;
+        EXPECT_EQ(whole, 8u) << text;
+    }
+}
+
 TEST_F(ManualPdfTest, OutlineLeadsToTheChaptersAndSections)
 {
     ASSERT_TRUE(Write(SmallManual)) << error;

@@ -890,6 +890,76 @@ TEST_F(TransformationToWGS84Run, SecondarySetReachesWGS84FromItsOwnDatum)
     }
 }
 
+// The crosses of the DXF map's geographic graticule, in the map's coordinates: each is
+// two polylines about one centre, where an edge tick is one alone.
+std::vector<Position> GraticuleCrosses(const std::string& dxf)
+{
+    const std::string centres = CommandOutput(
+        "/usr/bin/python3 -c \"import ezdxf,sys\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace().query('POLYLINE[layer==\\\"Geographic Graticule\\\"]'):\n"
+        "    p = [v.dxf.location for v in e.vertices]\n"
+        "    print('%.3f %.3f' % ((p[0][0] + p[-1][0]) / 2, (p[0][1] + p[-1][1]) / 2))\" '" +
+        dxf + "' 2>&1");
+    std::map<std::pair<long long, long long>, int> count;
+    std::vector<Position> crosses;
+    for (const std::string& line : Lines(centres)) {
+        const std::vector<double> numbers = Numbers(line);
+        if (numbers.size() != 2)
+            continue;
+        // The arms' ends are rounded to a tenth: their centres agree within that.
+        const std::pair<long long, long long> key{std::llround(numbers[0] * 5.0), std::llround(numbers[1] * 5.0)};
+        if (++count[key] == 2)
+            crosses.emplace_back(numbers[0], numbers[1]);
+    }
+    EXPECT_FALSE(crosses.empty()) << dxf << "\n" << centres;
+    return crosses;
+}
+
+// The DXF map's geographic graticule is drawn in the survey CRS's own datum: its
+// crosses lie on whole arc-second steps of latitude and of longitude from Greenwich on
+// that datum, for a grid northing first, off Greenwich, in US survey feet or oblique
+// alike; on ED50 in the northern North Sea its meridians stand some 90 m west of the
+// WGS 84 meridians of the same numbers.
+TEST_F(CRSFilesRun, DXFGraticuleIsDrawnInTheSurveyCRSsOwnDatum)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("cs2cs"))
+        GTEST_SKIP() << "PROJ's cs2cs is needed";
+    const Place northernNorthSea{23031, "ED50", 500000.0, 6650000.0, false, 4230, 0, 0};
+    for (const Place& place : {PlaceOf(31466), PlaceOf(27572), PlaceOf(2278), PlaceOf(29873), northernNorthSea}) {
+        SCOPED_TRACE(place.code);
+        RunAt(place, [](Domain::KorvatelProject& project) {
+            project.output.output_dxf = true;
+            project.map.layer[Domain::MapParms::GeographicGraticule] = true;
+        });
+        const std::vector<Position> crosses = GraticuleCrosses(OnlyFile(std::string("_") + place.id + "_V1.dxf"));
+        // The steps of the graticule are whole arc-seconds at this size (2.5", 5", 15" ...),
+        // half seconds at least: a cross's centre, rounded to a tenth of the grid's unit,
+        // is within a few thousandths of a second of one.
+        const auto offStep = [](double degrees) {
+            const double halfSeconds = degrees * 7200.0;
+            return std::fabs(halfSeconds - std::round(halfSeconds)) / 2.0;
+        };
+        EXPECT_GE(crosses.size(), 4u);
+        const std::vector<Position> own = ProjPositions(place, crosses, false, folder);
+        ASSERT_EQ(own.size(), crosses.size());
+        for (const Position& position : own) {
+            EXPECT_LT(offStep(position.first), 0.01) << position.first << " " << position.second;
+            EXPECT_LT(offStep(position.second), 0.01) << position.first << " " << position.second;
+        }
+        if (place.code == 23031) {
+            const std::vector<Position> wgs84 = ProjWGS84(place.code, crosses, folder);
+            ASSERT_EQ(wgs84.size(), own.size());
+            for (std::size_t k = 0; k < own.size(); ++k) {
+                const double east = (own[k].first - wgs84[k].first) * 111320.0 * std::cos(own[k].second * App::DegToRad);
+                EXPECT_NEAR(east, 91.0, 5.0) << own[k].first << " " << wgs84[k].first;
+            }
+        }
+    }
+}
+
 // Gusterberg Grid (Ferro), whose axes point south and west: the P1/11 and P6/11
 // coordinates are its southing and westing, as the header declares them, and PROJ
 // places each P1/11 record where the P1/90 places the same shot point.

@@ -1,7 +1,11 @@
 #include "gui/main/CommandLine.h"
 
+#include "app/tests/TestSupport.h"
+#include "gui/main/tests/ChildRun.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <utility>
 #include <stdexcept>
@@ -113,6 +117,40 @@ TEST(CommandLineTest, HelpTellsTheRunsOrderAndItsSignals)
         const std::size_t end = usage.find('\n', start);
         EXPECT_LE((end == std::string::npos ? usage.size() : end) - start, 80u) << usage.substr(start, end - start);
         start = end == std::string::npos ? usage.size() : end + 1;
+    }
+}
+
+// The program itself, given arguments it does not understand: exit status 2, the
+// reason and where to read on, on standard error, nothing on standard output, and
+// neither a window nor a run.
+TEST(CommandLineTest, ProgramExitsWithStatusTwoOnArgumentsItDoesNotUnderstand)
+{
+    const TestSupport::TempFolder folder("korvatel-arguments");
+    const std::string out = folder.File("out.txt");
+    const std::string err = folder.File("err.txt");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--fast", "unknown option --fast"},
+        {"--run", "--run needs a project file"},
+        {"--run a.kvprj --version 0", "--version needs a version number from 1"},
+        {"--version 2", "--version is used with --run"},
+        {"a.kvprj b.kvprj", "unexpected argument b.kvprj"},
+    };
+    for (const auto& [arguments, reason] : cases) {
+        SCOPED_TRACE(arguments);
+        const std::string command = "cd '" + folder.Path().string() + "' && XDG_CONFIG_HOME='" + folder.File("config") +
+                                    "' '" + RunTestSupport::Program() + "' " + arguments + " >'" + out + "' 2>'" +
+                                    err + "'; echo $?";
+        std::string status;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[64];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                status += buffer;
+            ::pclose(pipe);
+        }
+        EXPECT_EQ(status, std::to_string(Gui::ExitCode::BadArguments) + "\n");
+        EXPECT_EQ(TestSupport::ReadFile(err), "korvatel: " + reason + "\nTry 'korvatel --help'.\n");
+        EXPECT_EQ(TestSupport::ReadFile(out), "");
+        EXPECT_FALSE(std::filesystem::exists(folder.File("config")));
     }
 }
 

@@ -472,3 +472,47 @@ TEST_F(ExampleRun, TextReportIsUtf8AndItsDegreesReadBack)
     EXPECT_GT(latitude, 51.0);
     EXPECT_LT(latitude, 52.0);
 }
+
+// The Output page's report header heads the title page of both reports, in its
+// framed block, and no other page; every page of the PDF report has its own header
+// "Preplot Report - " and the project's name.
+TEST_F(ExampleRun, ReportHeaderHeadsTheTitlePageOfBothReports)
+{
+    if (IsSkipped())
+        return;
+    Copy("survey3d");
+    const std::string header = "North Sea 3D";
+    Edit([&header](Domain::KorvatelProject& project) {
+        project.output.report_header = header;
+        project.output.output_report_pdf = true;
+        project.output.output_report_txt = true;
+    });
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    const std::vector<std::string> pdfs = OutputFiles("_V1.pdf");
+    ASSERT_EQ(pdfs.size(), 1u);
+    const std::string text = ExampleRunSupport::CommandOutput("pdftotext -layout '" + pdfs[0] + "' -");
+    std::vector<std::string> pages;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\f', start), text.size());
+        pages.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_GE(pages.size(), 5u);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        EXPECT_EQ(pages[page].find(header) != std::string::npos, page == 0);
+        EXPECT_NE(pages[page].find("Preplot Report - survey3d"), std::string::npos);
+    }
+    // The text report: once, after its contents and above the report's title.
+    std::vector<std::string> reports;
+    for (const std::string& file : OutputFiles("_V1.txt"))
+        if (fs::path(file).stem().string().rfind("survey3d_", 0) == 0)
+            reports.push_back(file);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = TestSupport::ReadFile(reports[0]);
+    const std::size_t at = report.find(header);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(report.find(header, at + 1), std::string::npos);
+    EXPECT_GT(at, report.find("TABLE OF CONTENTS"));
+    EXPECT_NE(report.find("PREPLOT REPORT - survey3d", at), std::string::npos);
+}
