@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -154,6 +155,42 @@ protected:
         const size_t before = observer.finished.size();
         client.Upload(path, name);
         ASSERT_TRUE(dispatcher.PumpUntil([&] { return observer.finished.size() > before; }));
+    }
+
+    // Two different archives of one name, the second sent once waitForSecond has
+    // returned, both awaited: the server ends with one of them byte for byte, the
+    // other upload is told it failed because of the other (and of nothing it left
+    // on the server), and nothing else is left there.
+    void ExpectOneOfTwoUploadsWhole(const std::string& first, const std::string& second,
+                                    const std::function<void()>& waitForSecond, std::chrono::seconds timeout)
+    {
+        const std::string firstPath = Write("first.zip", first);
+        const std::string secondPath = Write("second.zip", second);
+        RecordingObserver otherObserver;
+        std::unique_ptr<FTP> one = Client(Details());
+        std::unique_ptr<FTP> two(FTP::Create(Details(), &otherObserver));
+
+        one->Upload(firstPath, "acme_survey.zip");
+        waitForSecond();
+        ASSERT_TRUE(observer.finished.empty());
+        two->Upload(secondPath, "acme_survey.zip");
+        ASSERT_TRUE(dispatcher.PumpUntil(
+            [&] { return !observer.finished.empty() && !otherObserver.finished.empty(); }, timeout));
+        const bool firstOk = observer.finished.back().second == App::ftpSuccess;
+        const bool secondOk = otherObserver.finished.back().second == App::ftpSuccess;
+        SCOPED_TRACE(one->GetErrorText() + " / " + two->GetErrorText());
+        ASSERT_NE(firstOk, secondOk);
+        EXPECT_EQ((firstOk ? otherObserver : observer).finished.back().second, App::ftpFailed);
+        const std::string held = ReadAll(root() / "acme_survey.zip");
+        EXPECT_TRUE(held == (firstOk ? first : second)) << held.size() << " bytes held";
+        const FTP& failed = firstOk ? *two : *one;
+        RecordProperty("held", firstOk ? "first" : "second");
+        RecordProperty("failed", App::OneLine(failed.GetErrorText()));
+        EXPECT_NE(failed.GetErrorText().find("another upload of acme_survey.zip"), std::string::npos)
+            << failed.GetErrorText();
+        EXPECT_EQ(failed.GetErrorText().find("on the server as"), std::string::npos) << failed.GetErrorText();
+        EXPECT_TRUE((firstOk ? *one : *two).GetWarnings().empty());
+        EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
     }
 
     QueueDispatcher dispatcher;
@@ -346,28 +383,13 @@ TEST_P(FTPServerTest, TwoUploadsOfOneNameAtOnceLeaveOneWholeArchiveAndTellTheOth
     std::string first = RandomBytes(1000000);
     const std::string second = first.substr(0, 500000);
     first[0] = static_cast<char>(first[0] ^ 0x5A);  // not a prefix of each other
-    const std::string firstPath = Write("first.zip", first);
-    const std::string secondPath = Write("second.zip", second);
-    RecordingObserver otherObserver;
-    std::unique_ptr<FTP> one = Client(Details());
-    std::unique_ptr<FTP> two(FTP::Create(Details(), &otherObserver));
-
-    one->Upload(firstPath, "acme_survey.zip");
-    ASSERT_TRUE(dispatcher.PumpUntil([&] { return !observer.progress.empty() && observer.progress.back() >= 5; }));
-    ASSERT_TRUE(observer.finished.empty());
-    two->Upload(secondPath, "acme_survey.zip");
-    ASSERT_TRUE(dispatcher.PumpUntil(
-        [&] { return !observer.finished.empty() && !otherObserver.finished.empty(); }, std::chrono::seconds(60)));
-    const bool firstOk = observer.finished.back().second == App::ftpSuccess;
-    const bool secondOk = otherObserver.finished.back().second == App::ftpSuccess;
-    SCOPED_TRACE(one->GetErrorText() + " / " + two->GetErrorText());
-    ASSERT_NE(firstOk, secondOk);
-    const std::string held = ReadAll(root() / "acme_survey.zip");
-    EXPECT_TRUE(held == (firstOk ? first : second)) << held.size() << " bytes held";
-    const FTP& failed = firstOk ? *two : *one;
-    EXPECT_NE(failed.GetErrorText().find("another upload of acme_survey.zip"), std::string::npos)
-        << failed.GetErrorText();
-    EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
+    ExpectOneOfTwoUploadsWhole(
+        first, second,
+        [&] {
+            ASSERT_TRUE(dispatcher.PumpUntil(
+                [&] { return !observer.progress.empty() && observer.progress.back() >= 5; }));
+        },
+        std::chrono::seconds(60));
 }
 
 // A server that refuses a rename onto a taken name and drops the connection
@@ -627,33 +649,11 @@ TEST_P(SlowRenameTest, TwoUploadsOfOneNameLeaveOneWholeArchiveAndTellTheOtherItF
     ASSERT_TRUE(Start(200000, 0, Refusing() ? "keep" : "replace", false, {4.0, false}));
     if (EarlierArchive())
         TestSupport::WriteFile(root() / "acme_survey.zip", "the earlier archive");
-    const std::string first = RandomBytes(300000);
     std::string second = RandomBytes(200000);
     second[0] = static_cast<char>(second[0] ^ 0x5A);  // not a prefix of the first
-    const std::string firstPath = Write("first.zip", first);
-    const std::string secondPath = Write("second.zip", second);
-    RecordingObserver otherObserver;
-    std::unique_ptr<FTP> one = Client(Details());
-    std::unique_ptr<FTP> two(FTP::Create(Details(), &otherObserver));
-
-    one->Upload(firstPath, "acme_survey.zip");
-    dispatcher.Drain(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(observer.finished.empty());
-    two->Upload(secondPath, "acme_survey.zip");
-    ASSERT_TRUE(dispatcher.PumpUntil([&] { return !observer.finished.empty() && !otherObserver.finished.empty(); },
-                                     std::chrono::seconds(110)));
-    const bool firstOk = observer.finished.back().second == App::ftpSuccess;
-    const bool secondOk = otherObserver.finished.back().second == App::ftpSuccess;
-    SCOPED_TRACE(one->GetErrorText() + " / " + two->GetErrorText());
-    ASSERT_NE(firstOk, secondOk);
-    EXPECT_EQ((firstOk ? otherObserver : observer).finished.back().second, App::ftpFailed);
-    EXPECT_TRUE(ReadAll(root() / "acme_survey.zip") == (firstOk ? first : second));
-    const FTP& failed = firstOk ? *two : *one;
-    EXPECT_NE(failed.GetErrorText().find("another upload of acme_survey.zip"), std::string::npos)
-        << failed.GetErrorText();
-    EXPECT_EQ(failed.GetErrorText().find("on the server as"), std::string::npos) << failed.GetErrorText();
-    EXPECT_TRUE((firstOk ? *one : *two).GetWarnings().empty());
-    EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
+    ExpectOneOfTwoUploadsWhole(
+        RandomBytes(300000), second, [&] { dispatcher.Drain(std::chrono::milliseconds(1500)); },
+        std::chrono::seconds(110));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SlowRenameTest, ::testing::Range(0, 8), [](const auto& info) {
