@@ -2,18 +2,14 @@
 
 #include <condition_variable>
 #include <memory>
-#include <mutex>
+#include <new>
+#include <system_error>
 
 namespace App {
 
 namespace {
 
-std::mutex notesLock;
-std::vector<std::string>& Notes()
-{
-    static std::vector<std::string> notes;
-    return notes;
-}
+thread_local ThreadNotes* currentNotes = nullptr;
 
 // Opened once, for work or for none.
 class Gate {
@@ -42,42 +38,66 @@ private:
 
 }  // namespace
 
-void NoteThreadRefused(const std::string& work, const std::system_error& error, const std::string& fallback)
+void ThreadNotes::Add(const std::string& note)
 {
-    const std::string note =
-        "Could not start a thread for " + work + " (" + error.code().message() + "): " + fallback + ".";
-    const std::lock_guard<std::mutex> lock(notesLock);
-    // One note per kind of work: a pass of many files refuses the same way each time.
-    for (const std::string& noted : Notes())
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const std::string& noted : notes)
         if (noted == note)
             return;
-    Notes().push_back(note);
+    notes.push_back(note);
 }
 
-std::vector<std::string> TakeThreadRefusedNotes()
+std::vector<std::string> ThreadNotes::Take()
 {
-    const std::lock_guard<std::mutex> lock(notesLock);
+    const std::lock_guard<std::mutex> lock(mutex);
     std::vector<std::string> taken;
-    taken.swap(Notes());
+    taken.swap(notes);
     return taken;
+}
+
+ThreadNotesScope::ThreadNotesScope(ThreadNotes* notes) : previous(currentNotes) { currentNotes = notes; }
+
+ThreadNotesScope::~ThreadNotesScope() { currentNotes = previous; }
+
+ThreadNotes* CurrentThreadNotes() { return currentNotes; }
+
+std::string ThreadRefusalReason(const std::exception& error)
+{
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error))
+        return system->code().message();
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return "not enough memory";
+    return error.what();
+}
+
+void NoteThreadRefused(const std::string& work, const std::exception& error, const std::string& fallback)
+{
+    if (currentNotes != nullptr)
+        currentNotes->Add("Could not start a thread for " + work + " (" + ThreadRefusalReason(error) +
+                          "): " + fallback + ".");
 }
 
 bool ThreadGroup::Start(std::size_t count, const std::function<void(std::size_t)>& work, const std::string& what,
                         const std::string& fallback)
 {
     Join();
-    const auto gate = std::make_shared<Gate>();
-    // Kept by the threads: the caller's function may be a temporary.
-    const auto shared = std::make_shared<const std::function<void(std::size_t)>>(work);
-    threads.reserve(count);
+    // A thread may be refused at any one of them (EAGAIN, or no memory for its
+    // state): those started then end without working, and the caller is told.
+    std::shared_ptr<Gate> gate;
     try {
+        gate = std::make_shared<Gate>();
+        // Kept by the threads: the caller's function may be a temporary.
+        const auto shared = std::make_shared<const std::function<void(std::size_t)>>(work);
+        threads.reserve(count);
         for (std::size_t k = 0; k < count; ++k)
-            threads.emplace_back([gate, shared, k] {
+            threads.emplace_back([gate, shared, k, notes = CurrentThreadNotes()] {
+                const ThreadNotesScope scope(notes);
                 if (gate->Wait())
                     (*shared)(k);
             });
-    } catch (const std::system_error& error) {
-        gate->Open(false);
+    } catch (const std::exception& error) {
+        if (gate)
+            gate->Open(false);
         Join();
         NoteThreadRefused(what, error, fallback);
         return false;

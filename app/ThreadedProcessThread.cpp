@@ -1,10 +1,10 @@
 #include "app/ThreadedProcessThread.h"
 
 #include "app/GuiDispatcher.h"
+#include "app/ThreadFallback.h"
 
 #include <exception>
 #include <pthread.h>
-#include <system_error>
 
 namespace App {
 
@@ -61,11 +61,12 @@ void ThreadedProcessThread::Run()
     state_ = StateRunning;
     try {
         worker_ = std::thread([this] { Execute(); });
-    } catch (const std::system_error& error) {
-        // No thread to be had (a process or memory limit): the process fails
-        // as a run, finished here, so that it still puts back what it began.
+    } catch (const std::exception& error) {
+        // No thread to be had (a process or memory limit, or no memory for its
+        // state): the process fails as a run, finished here, so that it still
+        // puts back what it began.
         if (process_ != nullptr) {
-            process_->AddError("Cannot start the run's thread: " + error.code().message());
+            process_->AddError("Cannot start the run's thread: " + ThreadRefusalReason(error));
             process_->Finish();
         }
         std::uint64_t sequence = 0;

@@ -16,7 +16,9 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace App {
@@ -68,11 +70,17 @@ bool WriteAll(int descriptor, const char* data, std::size_t length)
     return true;
 }
 
+// How the folders on an entry's way went: made (or there), refused (a link or
+// something not a folder on the way: never passed), or failed (a folder that
+// could not be made).
+enum class FolderWay { Made, Refused, Failed };
+
 // Creates the folders of the relative path under the root one by one, refusing to
 // pass through a symbolic link or anything that is not a folder; the folders it
-// made are added to made.
-bool EnsureSafeFolders(const std::filesystem::path& root, const std::filesystem::path& relativeFolder,
-                       std::vector<std::string>& made)
+// made are added to made; failed names the one that could not be made, with the
+// system's reason (an errno value).
+FolderWay EnsureSafeFolders(const std::filesystem::path& root, const std::filesystem::path& relativeFolder,
+                            std::vector<std::string>& made, std::filesystem::path& failed, int& reason)
 {
     std::filesystem::path current = root;
     for (const auto& part : relativeFolder) {
@@ -80,23 +88,25 @@ bool EnsureSafeFolders(const std::filesystem::path& root, const std::filesystem:
         std::error_code error;
         const auto status = std::filesystem::symlink_status(current, error);
         if (std::filesystem::is_symlink(status)) {
-            return false;
+            return FolderWay::Refused;
         }
         if (std::filesystem::exists(status)) {
             if (!std::filesystem::is_directory(status)) {
-                return false;
+                return FolderWay::Refused;
             }
             continue;
         }
-        if (!std::filesystem::create_directory(current, error)) {
-            if (error) {
-                return false;
+        if (::mkdir(current.c_str(), 0777) != 0) {
+            if (errno == EEXIST) {
+                continue;
             }
-            continue;
+            reason = errno;
+            failed = current;
+            return FolderWay::Failed;
         }
         made.push_back(current.string());
     }
-    return true;
+    return FolderWay::Made;
 }
 
 // Only a regular file is removed: the output may have been a device.
@@ -241,6 +251,44 @@ std::optional<std::pair<std::size_t, std::size_t>> FileAndFolderCollision(const 
     return std::nullopt;
 }
 
+// Two file entries that name one file ("Input/a.csv" twice, or as
+// "Input\\a.csv"): which of them is the file cannot be told. Gives their indices.
+std::optional<std::pair<std::size_t, std::size_t>> OneFileOfTwoEntries(const std::vector<std::string>& relatives)
+{
+    std::unordered_map<std::string, std::size_t> seen;
+    for (std::size_t i = 0; i < relatives.size(); ++i) {
+        if (relatives[i].empty()) {
+            continue;
+        }
+        const auto [first, fresh] = seen.emplace(relatives[i], i);
+        if (!fresh) {
+            return std::make_pair(first->second, i);
+        }
+    }
+    return std::nullopt;
+}
+
+// Why the extractor cannot read an entry's data: encrypted, or compressed by a
+// method other than stored and deflate; empty when it can.
+std::string UnreadableEntryReason(const unz_file_info64& info)
+{
+    if ((info.flag & 1) != 0) {
+        return "is encrypted";
+    }
+    if (info.compression_method == 0 || info.compression_method == Z_DEFLATED) {
+        return {};
+    }
+    const std::pair<uLong, const char*> methods[] = {{9, "Deflate64"}, {12, "bzip2"}, {14, "LZMA"},
+                                                     {93, "Zstandard"}, {95, "XZ"}, {98, "PPMd"}};
+    std::string method = "method " + std::to_string(info.compression_method);
+    for (const auto& [number, name] : methods) {
+        if (number == info.compression_method) {
+            method += std::string(" (") + name + ")";
+        }
+    }
+    return "is compressed by " + method + ", which this program does not read";
+}
+
 }  // namespace
 
 std::uint64_t ZLibExtractor::BoundFor(std::uint64_t archiveBytes) const
@@ -297,6 +345,7 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
     std::vector<std::string> relatives;
     std::unordered_set<std::string> topNames;
     std::vector<char> nameBuffer;
+    std::string unreadable;
     std::uint64_t records = 0;
     for (int result = UNZ_OK; result == UNZ_OK; result = unzGoToNextFile(archive)) {
         // The directory's own count may say less than it holds (a count past
@@ -308,6 +357,11 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
         std::string name;
         if (CurrentEntryName(archive, nameBuffer, name, info)) {
             if (!name.empty() && !IsFolderEntry(name)) {
+                if (unreadable.empty()) {
+                    if (const std::string reason = UnreadableEntryReason(info); !reason.empty()) {
+                        unreadable = "Not uncompressed: the zip entry " + name + " " + reason;
+                    }
+                }
                 entries.push_back({name, info.uncompressed_size});
                 relatives.push_back(MakeSafeEntryPath(name));
                 if (!relatives.back().empty()) {
@@ -320,9 +374,19 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
         return refuse("Not uncompressed: the archive holds " + std::to_string(records) +
                       " entries, over the bound of " + std::to_string(bounds_.maxEntries) + " entries");
     }
+    if (!unreadable.empty()) {
+        return refuse(unreadable);
+    }
     if (const auto collision = FileAndFolderCollision(relatives)) {
         return refuse("Not uncompressed: the zip entry " + entries[collision->first].name +
                       " is a file where the zip entry " + entries[collision->second].name + " needs a folder");
+    }
+    if (const auto twice = OneFileOfTwoEntries(relatives)) {
+        const std::string& first = entries[twice->first].name;
+        const std::string& second = entries[twice->second].name;
+        return refuse(first == second ? "Not uncompressed: the archive holds the zip entry " + first + " twice"
+                                      : "Not uncompressed: the zip entries " + first + " and " + second +
+                                            " name one file, " + relatives[twice->first]);
     }
     std::error_code error;
     const std::uint64_t archiveBytes = std::filesystem::file_size(archivePath, error);
@@ -394,30 +458,81 @@ bool ZLibExtractor::Extract(const std::string& archivePath, const std::string& d
         result = unzGoToNextFile(archive);
     }
     unzClose(archive);
-    if (stopped) {
-        std::filesystem::remove_all(run.staging, error);
-        // Folders made on the way, deepest first, when nothing else is in them.
-        std::sort(run.madeFolders.begin(), run.madeFolders.end(),
-                  [](const auto& a, const auto& b) { return a.size() > b.size(); });
-        Utils::RemoveEmptyFolders(run.madeFolders);
+    if (stopped || !PlaceEntries(run)) {
+        extractedNames_.clear();
+        RemoveRunFolders(run);
         return false;
-    }
-    // All written: each entry takes its name, replacing a file there only now.
-    for (const auto& [staged, relative] : run.pending) {
-        if (staged.empty()) {
-            continue;  // replaced by a later entry of its name
-        }
-        const std::filesystem::path target = run.root / relative;
-        std::filesystem::rename(staged, target, error);
-        if (error) {
-            std::filesystem::remove(staged, error);
-            AddError("Unable to create file: " + target.string());
-        } else {
-            extractedNames_.push_back(relative);
-        }
     }
     std::filesystem::remove_all(run.staging, error);
     return true;
+}
+
+bool ZLibExtractor::PlaceEntries(Run& run)
+{
+    // The entries placed, with the file each replaced (set aside in the staging folder).
+    struct Placed {
+        std::filesystem::path target;
+        std::filesystem::path staged;
+        std::filesystem::path replaced;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(run.pending.size());
+    bool allBack = true;
+    for (std::size_t i = 0; i < run.pending.size(); ++i) {
+        const Run::Pending& entry = run.pending[i];
+        Placed place{run.root / entry.relative, entry.staged, {}};
+        std::string failure;
+        std::error_code error;
+        // Only a regular file is there to be replaced (ExtractEntry let no other through).
+        if (std::filesystem::exists(std::filesystem::symlink_status(place.target, error))) {
+            place.replaced = run.staging / ("replaced-" + std::to_string(i));
+            if (::rename(place.target.c_str(), place.replaced.c_str()) != 0) {
+                failure = Utils::FileFailureText("Cannot replace file", place.target.string(), errno);
+                place.replaced.clear();
+            }
+        }
+        if (failure.empty() && ::rename(place.staged.c_str(), place.target.c_str()) != 0) {
+            failure = Utils::FileFailureText("Cannot create file", place.target.string(), errno);
+            if (!place.replaced.empty() && ::rename(place.replaced.c_str(), place.target.c_str()) != 0) {
+                allBack = false;
+            }
+        }
+        if (failure.empty()) {
+            placed.push_back(place);
+            extractedNames_.push_back(entry.relative);
+            continue;
+        }
+        AddError("Uncompressing stopped: the zip entry " + entry.entryName + " could not be written: " + failure +
+                 "; nothing of the archive was kept");
+        // The entries placed out again, the files they replaced under their names.
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            if (::rename(it->target.c_str(), it->staged.c_str()) != 0) {
+                allBack = false;
+            }
+            if (!it->replaced.empty() && ::rename(it->replaced.c_str(), it->target.c_str()) != 0) {
+                allBack = false;
+            }
+        }
+        if (!allBack) {
+            // Not removed with the staging folder: the files it replaced may be in it.
+            AddError("Some files the unpacking replaced could not be put back; they are kept in " +
+                     run.staging.string());
+            run.staging.clear();
+        }
+        return false;
+    }
+    return true;
+}
+
+void ZLibExtractor::RemoveRunFolders(Run& run)
+{
+    std::error_code error;
+    if (!run.staging.empty()) {
+        std::filesystem::remove_all(run.staging, error);
+    }
+    std::sort(run.madeFolders.begin(), run.madeFolders.end(),
+              [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    Utils::RemoveEmptyFolders(run.madeFolders);
 }
 
 ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std::string& entryName,
@@ -426,30 +541,31 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
                                                         bool overwrite, Run& run)
 {
     unzFile archive = handle;
-    const std::filesystem::path relative(relativePath);
-    if (!EnsureSafeFolders(run.root, relative.parent_path(), run.madeFolders)) {
-        AddError("Unable to create folder for zip entry: " + entryName);
-        return EntryOutcome::Skipped;
-    }
-    const std::filesystem::path target = run.root / relative;
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(target, error);
-    // An earlier entry of the same name counts as a file there.
-    const auto earlier = run.pendingByName.find(relativePath);
-    if ((std::filesystem::exists(status) && (!overwrite || !std::filesystem::is_regular_file(status))) ||
-        (earlier != run.pendingByName.end() && !overwrite)) {
-        AddError("File exists, zip entry not extracted: " + target.string());
-        return EntryOutcome::Skipped;
-    }
-    if ((info.flag & 1) != 0 || (info.compression_method != 0 && info.compression_method != Z_DEFLATED)) {
-        AddError("Unable to read zip entry (encrypted or of an unknown compression): " + entryName);
-        return EntryOutcome::Skipped;
-    }
     const auto stop = [&](const std::string& reason) {
         AddError("Uncompressing stopped: the zip entry " + entryName + " " + reason +
                  "; nothing of the archive was kept");
         return EntryOutcome::Stopped;
     };
+    const std::filesystem::path relative(relativePath);
+    std::filesystem::path failedFolder;
+    int reason = 0;
+    switch (EnsureSafeFolders(run.root, relative.parent_path(), run.madeFolders, failedFolder, reason)) {
+    case FolderWay::Made:
+        break;
+    case FolderWay::Refused:
+        AddError("Unable to create folder for zip entry: " + entryName);
+        return EntryOutcome::Skipped;
+    case FolderWay::Failed:
+        return stop("could not be written: " +
+                    Utils::FileFailureText("Cannot create folder", failedFolder.string(), reason));
+    }
+    const std::filesystem::path target = run.root / relative;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(target, error);
+    if (std::filesystem::exists(status) && (!overwrite || !std::filesystem::is_regular_file(status))) {
+        AddError("File exists, zip entry not extracted: " + target.string());
+        return EntryOutcome::Skipped;
+    }
     // Read as it is stored, inflated here: what the entry truly holds is seen,
     // not only the size it declares.
     int method = 0;
@@ -562,14 +678,8 @@ ZLibExtractor::EntryOutcome ZLibExtractor::ExtractEntry(void* handle, const std:
     if (!failure.empty()) {
         return stop(failure);
     }
-    if (earlier != run.pendingByName.end()) {
-        // A later entry of the same name replaces the earlier one.
-        std::filesystem::remove(run.pending[earlier->second].first, error);
-        run.pending[earlier->second].first.clear();
-    }
-    run.pendingByName[relativePath] = run.pending.size();
     TakeEntryTime(info, pending);
-    run.pending.emplace_back(pending, relativePath);
+    run.pending.push_back({pending, relativePath, entryName});
     return EntryOutcome::Written;
 }
 

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace App {
@@ -59,11 +57,13 @@ public:
     // Extracts every file entry into the destination folder (created when missing).
     // False when the archive does not open or holds no entries, when it holds more
     // entries than the bound, when the sizes its entries declare pass the bound or
-    // the free space, or when a file entry's name is the folder of another's (each
-    // refused before anything is written, the error naming the entry and the
-    // bound), or when the extraction stops part way: an entry bringing more than it
-    // declares or than the bound, an entry that is damaged (its data or checksum
-    // fails) or cannot be written, or the observer's cancel. Every entry is written
+    // the free space, when a file entry's name is the folder of another's, when two
+    // entries name one file, or when an entry is encrypted or compressed by a
+    // method other than deflate (each refused before anything is written, the
+    // error naming the entry and the bound), or when the extraction stops part
+    // way: an entry bringing more than it declares or than the bound, an entry
+    // that is damaged (its data or checksum fails) or cannot be written (its
+    // folder, its file or its name), or the observer's cancel. Every entry is written
     // into a hidden staging folder of the destination whose name no entry of the
     // archive has (".unpacking", else ".unpacking-2" ...), under its number in
     // the archive, and takes its name once all are written, so a stopped
@@ -71,7 +71,9 @@ public:
     // name can be another's temporary name. Entries that
     // cannot be written safely (outside the folder, a link on the way) are skipped
     // with an error and the result stays true. An entry whose file exists is
-    // skipped unless overwrite is set. Progress is i * 100 / n as entry i (from 0)
+    // skipped unless overwrite is set; a file it replaces is set aside in the
+    // staging folder until every entry has its name, and put back when one
+    // cannot take it. Progress is i * 100 / n as entry i (from 0)
     // begins, so it never reaches 100, with steps within an entry of a megabyte or
     // more. The time taken grows with the entries' number and sizes, never with
     // the square of their number.
@@ -91,15 +93,24 @@ private:
         int lastPercent = -1;
         std::filesystem::path root;
         std::filesystem::path staging;
-        // Each written entry's staged file and relative path; a later entry of the
-        // same name empties the earlier one's.
-        std::vector<std::pair<std::filesystem::path, std::string>> pending;
-        std::unordered_map<std::string, std::size_t> pendingByName;
+        // Each written entry: its staged file, its relative path and its name.
+        struct Pending {
+            std::filesystem::path staged;
+            std::string relative;
+            std::string entryName;
+        };
+        std::vector<Pending> pending;
         std::vector<std::string> madeFolders;
     };
     // info: the entry's record, as the archive's walk read it.
     EntryOutcome ExtractEntry(void* archive, const std::string& entryName, const unz_file_info64& info,
                               const std::string& relativePath, std::size_t number, bool overwrite, Run& run);
+    // Every written entry under its name, or none: a name that cannot be taken
+    // puts back what was placed and the files it replaced. False then.
+    bool PlaceEntries(Run& run);
+    // Removes the staging folder and the folders the run made (deepest first,
+    // when nothing else is in them).
+    static void RemoveRunFolders(Run& run);
     std::uint64_t BoundFor(std::uint64_t archiveBytes) const;
     std::string BoundText(std::uint64_t bound, std::uint64_t archiveBytes) const;
 

@@ -55,6 +55,21 @@ inline std::map<std::string, std::string> FilesOf(const std::filesystem::path& f
     return files;
 }
 
+// Every regular file under the folder, by its path relative to it ("/" between
+// its parts), and its size; links are never followed, nor listed.
+inline std::map<std::string, std::uintmax_t> RealFilesUnder(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::uintmax_t> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::file_status status = it->symlink_status(error);
+        if (std::filesystem::is_regular_file(status))
+            files[std::filesystem::relative(it->path(), folder).generic_string()] = it->file_size(error);
+    }
+    return files;
+}
+
 // SQLite's own text of a whole store (the sqlite3 shell's .dump), with its
 // error text when it cannot read it.
 inline std::string StoreDump(const std::filesystem::path& store)

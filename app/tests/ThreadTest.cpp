@@ -14,6 +14,8 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -457,14 +459,15 @@ TEST(ThreadedProcessThread, ProcessWhoseThreadCannotStartFailsAndFinishesHeardAf
 
 TEST(ThreadGroups, WorkTogetherOrNotAtAllAndTheRefusalIsNoted)
 {
-    (void)App::TakeThreadRefusedNotes();
+    App::ThreadNotes notes;
+    const App::ThreadNotesScope scope(&notes);
     std::atomic<int> worked{0};
     {
         App::ThreadGroup group;
         ASSERT_TRUE(group.Start(3, [&](std::size_t) { ++worked; }, "the test's work", "done otherwise"));
     }
     EXPECT_EQ(worked, 3);
-    EXPECT_TRUE(App::TakeThreadRefusedNotes().empty());
+    EXPECT_TRUE(notes.Take().empty());
     App::ThreadGroup group;
     {
         const ThreadsRefused refused;
@@ -474,9 +477,66 @@ TEST(ThreadGroups, WorkTogetherOrNotAtAllAndTheRefusalIsNoted)
         EXPECT_EQ(deferred.get(), 42);
     }
     EXPECT_EQ(worked, 3);
-    EXPECT_EQ(App::TakeThreadRefusedNotes(),
+    EXPECT_EQ(notes.Take(),
               (std::vector<std::string>{"Could not start a thread for the test's work (Resource temporarily "
                                         "unavailable): done otherwise.",
                                         "Could not start a thread for the test's answer (Resource temporarily "
                                         "unavailable): it is done on the thread that waits for it."}));
+}
+
+// A note belongs to the work whose thread made it, or whose thread started the
+// one that made it: work outside it (before, beside, or on another thread with
+// notes of its own) never lands in its notes.
+TEST(ThreadGroups, ANoteBelongsToTheWorkWhoseThreadsMadeIt)
+{
+    const std::system_error refusal(std::make_error_code(std::errc::resource_unavailable_try_again));
+    // Other work, with no notes of its own, before the run: kept nowhere.
+    App::NoteThreadRefused("other work", refusal, "done otherwise");
+    App::ThreadNotes run;
+    App::ThreadNotes beside;
+    {
+        const App::ThreadNotesScope scope(&run);
+        // A thread of the run's, and a thread that thread starts, note for the run.
+        std::mutex mutex;
+        std::condition_variable woken;
+        bool refusing = false;
+        std::future<int> inner;
+        App::ThreadGroup group;
+        ASSERT_TRUE(group.Start(1,
+                                [&](std::size_t) {
+                                    std::unique_lock<std::mutex> lock(mutex);
+                                    woken.wait(lock, [&] { return refusing; });
+                                    inner = App::AsyncOrDeferred("the writer's zip", [] { return 7; });
+                                },
+                                "the writers", "one after the other"));
+        // Another piece of work on a thread of its own at the same time.
+        std::thread other([&] {
+            const App::ThreadNotesScope own(&beside);
+            App::NoteThreadRefused("the other work", refusal, "done otherwise");
+        });
+        other.join();
+        {
+            const ThreadsRefused refused;
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                refusing = true;
+            }
+            woken.notify_all();
+            group.Join();
+            std::atomic<int> parts{0};
+            App::RunOnThreads(
+                2, [&](int) { ++parts; }, "the node spacing", "its part is done on the calling thread");
+            EXPECT_EQ(parts, 2);
+        }
+        EXPECT_EQ(inner.get(), 7);
+    }
+    App::NoteThreadRefused("other work after the run", refusal, "done otherwise");
+    EXPECT_EQ(run.Take(), (std::vector<std::string>{
+                              "Could not start a thread for the writer's zip (Resource temporarily unavailable): it "
+                              "is done on the thread that waits for it.",
+                              "Could not start a thread for the node spacing (Resource temporarily unavailable): its "
+                              "part is done on the calling thread."}));
+    EXPECT_EQ(beside.Take(), std::vector<std::string>{"Could not start a thread for the other work (Resource "
+                                                      "temporarily unavailable): done otherwise."});
+    EXPECT_EQ(App::CurrentThreadNotes(), nullptr);
 }

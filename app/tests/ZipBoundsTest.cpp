@@ -165,21 +165,133 @@ TEST_F(ZipBounds, CancelDuringALargeEntryLeavesNothing)
     EXPECT_TRUE(std::is_sorted(observer.progress.begin(), observer.progress.end()));
 }
 
-// Two entries of one name: the first is kept, as a file there would be, unless
-// overwriting is asked for; then the later one has the name.
-TEST_F(ZipBounds, ALaterEntryOfTheSameNameCountsAsAFileThere)
+// Two entries that name one file (the same name twice, or spelt apart): which
+// is the file cannot be told, and the archive is refused before anything is
+// written, overwriting asked for or not; a file of that name there stays.
+TEST_F(ZipBounds, TwoEntriesOfOneFileAreRefusedBeforeAnythingIsWritten)
 {
-    const std::string archive = MakeZip("twice.zip", {{"a.txt", "one"}, {"a.txt", "two"}});
-    App::ZLibExtractor keep;
-    EXPECT_TRUE(keep.Extract(archive, (folder / "keep").string()));
-    EXPECT_EQ(keep.GetExtractedNames(), App::StringList{"a.txt"});
-    EXPECT_EQ(keep.GetErrorText(), "File exists, zip entry not extracted: " + (folder / "keep/a.txt").string() + "\n");
-    EXPECT_EQ(TestSupport::ReadFile(folder / "keep/a.txt"), "one");
-    App::ZLibExtractor replace;
-    EXPECT_TRUE(replace.Extract(archive, (folder / "replace").string(), true));
-    EXPECT_EQ(replace.GetExtractedNames(), App::StringList{"a.txt"});
-    EXPECT_EQ(TestSupport::ReadFile(folder / "replace/a.txt"), "two");
-    EXPECT_EQ(Tree(folder / "replace"), std::vector<std::string>{"a.txt"});
+    using ZipTestSupport::TrueEntry;
+    const struct {
+        const char* first;
+        const char* second;
+        std::string error;
+    } cases[] = {
+        {"Input/a.txt", "Input/a.txt", "Not uncompressed: the archive holds the zip entry Input/a.txt twice\n"},
+        {"Input/a.txt", "Input\\a.txt",
+         "Not uncompressed: the zip entries Input/a.txt and Input\\a.txt name one file, Input/a.txt\n"},
+        {"Input/a.txt", "Input//./a.txt",
+         "Not uncompressed: the zip entries Input/a.txt and Input//./a.txt name one file, Input/a.txt\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const bool overwrite : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.second << (overwrite ? ", overwriting" : ""));
+            const std::string archive = ZipTestSupport::WriteRawZip(
+                (folder / ("twice" + std::to_string(n) + ".zip")).string(),
+                {TrueEntry("survey3d.kvprj", "[VERSION]\n"), TrueEntry(c.first, "one"), TrueEntry(c.second, "two")});
+            const fs::path target = folder / ("Projects" + std::to_string(n++)) / "new/sub/target";
+            App::ZLibExtractor extractor;
+            EXPECT_FALSE(extractor.Extract(archive, target.string(), overwrite));
+            EXPECT_EQ(extractor.GetErrorText(), c.error);
+            EXPECT_TRUE(extractor.GetExtractedNames().empty());
+            EXPECT_FALSE(fs::exists(target.parent_path().parent_path()));
+        }
+    }
+    // Into a folder holding the file: it stays as it was.
+    const fs::path target = folder / "kept";
+    fs::create_directories(target / "Input");
+    TestSupport::WriteFile(target / "Input/a.txt", "the user's");
+    App::ZLibExtractor extractor;
+    EXPECT_FALSE(extractor.Extract(
+        ZipTestSupport::WriteRawZip((folder / "twice.zip").string(),
+                                    {TrueEntry("Input/a.txt", "one"), TrueEntry("Input/a.txt", "two")}),
+        target.string(), true));
+    EXPECT_EQ(Tree(target), (std::vector<std::string>{"Input", "Input/a.txt"}));
+    EXPECT_EQ(TestSupport::ReadFile(target / "Input/a.txt"), "the user's");
+}
+
+// An entry the extractor cannot read (encrypted, or compressed by another
+// method than deflate), wherever it stands in the archive, refuses the whole
+// archive before anything is written: no folder is made for the target.
+TEST_F(ZipBounds, AnEntryThatCannotBeReadRefusesTheArchiveAndMakesNoFolder)
+{
+    using ZipTestSupport::TrueEntry;
+    ZipTestSupport::RawEntry encrypted = TrueEntry("Input/lines.csv", "LOCKED", 8);
+    encrypted.flags = 1;
+    ZipTestSupport::RawEntry bzip2 = TrueEntry("Input/lines.csv", "BZh91AY&SY");
+    bzip2.method = 12;
+    ZipTestSupport::RawEntry lzma = bzip2;
+    lzma.method = 14;
+    ZipTestSupport::RawEntry unknown = bzip2;
+    unknown.method = 77;
+    const struct {
+        ZipTestSupport::RawEntry entry;
+        std::string error;
+    } cases[] = {
+        {encrypted, "Not uncompressed: the zip entry Input/lines.csv is encrypted\n"},
+        {bzip2, "Not uncompressed: the zip entry Input/lines.csv is compressed by method 12 (bzip2), which this "
+                "program does not read\n"},
+        {lzma, "Not uncompressed: the zip entry Input/lines.csv is compressed by method 14 (LZMA), which this "
+               "program does not read\n"},
+        {unknown, "Not uncompressed: the zip entry Input/lines.csv is compressed by method 77, which this program "
+                  "does not read\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::string archive = ZipTestSupport::WriteRawZip(
+            (folder / ("unreadable" + std::to_string(n) + ".zip")).string(),
+            {TrueEntry("survey3d.kvprj", "[VERSION]\n"), TrueEntry("Input/poly.csv", "1,2\n", 8), c.entry});
+        const fs::path projects = folder / ("Projects" + std::to_string(n++));
+        App::ZLibExtractor extractor;
+        EXPECT_FALSE(extractor.Extract(archive, (projects / "new/sub/target").string()));
+        EXPECT_EQ(extractor.GetErrorText(), c.error);
+        EXPECT_TRUE(extractor.GetExtractedNames().empty());
+        EXPECT_FALSE(fs::exists(projects));
+    }
+}
+
+// An entry that cannot be written (a name part of 300 characters, longer than
+// the disk takes, as its file or as its folder) stops the unpacking wherever it
+// stands: nothing of the archive is kept, not the folders made, and a file an
+// earlier entry replaced is back as it was.
+TEST_F(ZipBounds, AnEntryThatCannotBeWrittenStopsTheUnpackingAndKeepsNothing)
+{
+    using ZipTestSupport::TrueEntry;
+    const std::string longName(300, 'n');
+    const struct {
+        std::string name;
+        std::string error;  // after the target folder
+    } cases[] = {
+        {"Input/" + longName + ".csv",
+         "Cannot create file: {target}/Input/" + longName + ".csv: File name too long"},
+        {"Input/" + longName + "/lines.csv", "Cannot create folder: {target}/Input/" + longName + ": File name too long"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const bool overwrite : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name.substr(0, 12) << (overwrite ? ", overwriting" : ""));
+            const fs::path target = folder / ("Projects" + std::to_string(n)) / "target";
+            fs::create_directories(target);
+            TestSupport::WriteFile(target / "survey3d.kvprj", "the user's project");
+            const std::string archive = ZipTestSupport::WriteRawZip(
+                (folder / ("long" + std::to_string(n++) + ".zip")).string(),
+                {TrueEntry("survey3d.kvprj", "[VERSION]\n"), TrueEntry("Input/poly.csv", "1,2\n", 8),
+                 TrueEntry(c.name, "LINES"), TrueEntry("Output/after.txt", "last")});
+            App::ZLibExtractor extractor;
+            EXPECT_FALSE(extractor.Extract(archive, target.string(), overwrite));
+            std::string error = c.error;
+            error.replace(error.find("{target}"), 8, target.string());
+            EXPECT_EQ(extractor.GetErrorText(),
+                      (overwrite ? std::string() : "File exists, zip entry not extracted: " +
+                                                       (target / "survey3d.kvprj").string() + "\n") +
+                          "Uncompressing stopped: the zip entry " + c.name + " could not be written: " + error +
+                          "; nothing of the archive was kept\n");
+            EXPECT_TRUE(extractor.GetExtractedNames().empty());
+            EXPECT_EQ(Tree(target), std::vector<std::string>{"survey3d.kvprj"});
+            EXPECT_EQ(TestSupport::ReadFile(target / "survey3d.kvprj"), "the user's project");
+        }
+    }
 }
 
 // An entry whose headers (local and central, with or without a data

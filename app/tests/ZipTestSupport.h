@@ -72,6 +72,8 @@ struct RawEntry {
     std::uint32_t declaredSize = 0;
     // The sizes and checksum follow the data in a descriptor; the local header has zeros.
     bool descriptor = false;
+    // General-purpose flags besides the descriptor's (1: encrypted).
+    std::uint32_t flags = 0;
 };
 
 // The data as a raw deflate stream.
@@ -118,7 +120,7 @@ inline std::string WriteRawZip(const std::string& path, const std::vector<RawEnt
     for (const RawEntry& entry : entries) {
         const auto offset = static_cast<std::uint32_t>(out.size());
         const auto compressed = static_cast<std::uint32_t>(entry.data.size());
-        const std::uint32_t flags = entry.descriptor ? 8 : 0;
+        const std::uint32_t flags = (entry.descriptor ? 8 : 0) | entry.flags;
         u32(0x04034b50);
         u16(20);
         u16(flags);

@@ -8,9 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <limits>
-#include <system_error>
 #include <thread>
 
 namespace Domain {
@@ -214,35 +212,11 @@ std::vector<double> NearestByNodeCells(const NodeVec& nodes, double lineDirectio
 }
 
 // fn(k) for k from 0 to runs - 1, each on a thread of its own but the first,
-// which is the caller's; a run whose thread cannot start is done here. The
-// first exception of a run is thrown here once every thread has ended.
+// which is the caller's; a run whose thread cannot start is done here.
 template <typename Function>
 void RunOnThreads(int runs, const Function& fn)
 {
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(runs));
-    const auto run = [&fn, &failures](int k) {
-        try {
-            fn(k);
-        } catch (...) {
-            failures[static_cast<std::size_t>(k)] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int k = 1; k < runs; ++k) {
-        try {
-            workers.emplace_back(run, k);
-        } catch (const std::system_error& error) {
-            App::NoteThreadRefused("the node spacing", error, "its part is done on the calling thread");
-            run(k);
-        }
-    }
-    run(0);
-    for (std::thread& worker : workers)
-        worker.join();
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
+    App::RunOnThreads(runs, fn, "the node spacing", "its part is done on the calling thread");
 }
 
 // The nodes in cells of the line's own frame: u across the line (growing to

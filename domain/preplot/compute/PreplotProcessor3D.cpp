@@ -468,6 +468,14 @@ void PreplotProcessor3D::ComputeCMPLines()
     const int nD = static_cast<int>(definitions.size());
     cmpLines.assign(static_cast<std::size_t>(nS) * nD, PreplotLine());
     ComputeLineNumberDigits();
+    // A survey without streamers (OBN) has no CMP lines: nothing to compute or tell.
+    if (nD == 0) {
+        for (PreplotLine& sailLine : sailLines) {
+            sailLine.first_cmp_index = 0;
+            sailLine.last_cmp_index = -1;
+        }
+        return;
+    }
     Log("Computing CMP lines");
     const double c = data->crossLineAzimuth;
     const double sinC = std::sin(c);

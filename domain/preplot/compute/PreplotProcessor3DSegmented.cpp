@@ -654,6 +654,14 @@ void PreplotProcessor3DSegmented::ComputeCMPLines()
     const int nS = static_cast<int>(sailLines.size());
     const int nD = static_cast<int>(definitions.size());
     cmpLines.assign(static_cast<std::size_t>(nS) * nD, PreplotLine());
+    // Without streamers there are no CMP lines: nothing to compute or tell.
+    if (nD == 0) {
+        for (PreplotLine& sailLine : sailLines) {
+            sailLine.first_cmp_index = 0;
+            sailLine.last_cmp_index = -1;
+        }
+        return;
+    }
     Log("Computing CMP lines");
     const double t = data->segmentTraversal;
     const double turn = data->iIsJPlus90 ? t * M_PI / 2 : -t * M_PI / 2;

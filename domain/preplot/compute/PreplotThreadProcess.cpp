@@ -61,6 +61,7 @@ PreplotThreadProcess::PreplotThreadProcess(const KorvatelProject& project, Prepl
       runDate(parms.runDate)
 {
     SetLogger(parms.logger, false);
+    const App::ThreadNotesScope notes(&threadNotes);
     // A damaged project database (or another the engine refuses) fails the
     // set-up with its message; the run never starts.
     try {
@@ -185,12 +186,14 @@ void PreplotThreadProcess::ReportStage(int stage)
 
 void PreplotThreadProcess::Start()
 {
+    const App::ThreadNotesScope notes(&threadNotes);
     if (!process || HasErrors())
         SetFinished();
 }
 
 void PreplotThreadProcess::Step()
 {
+    const App::ThreadNotesScope notes(&threadNotes);
     try {
         RunPasses();
     } catch (...) {
@@ -483,9 +486,10 @@ void PreplotThreadProcess::RunSecondaryCRS()
 
 void PreplotThreadProcess::Finish()
 {
-    // The work done without a thread the system refused.
+    const App::ThreadNotesScope notes(&threadNotes);
+    // The work of this run done without a thread the system refused.
     if (Logger* logger = GetLogger())
-        for (const std::string& note : App::TakeThreadRefusedNotes())
+        for (const std::string& note : threadNotes.Take())
             logger->Write(note);
     if (process) {
         AddMessagesFrom(*process);

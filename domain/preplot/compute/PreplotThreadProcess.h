@@ -5,6 +5,7 @@
 // pass and, when the project has a secondary CRS and outputs are written,
 // the secondary-CRS pass. CanCancel sets the abort flags both passes poll.
 
+#include "app/ThreadFallback.h"
 #include "app/ThreadableProcess.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/project/data/PlotOptions.h"
@@ -165,6 +166,8 @@ private:
     std::string projectFolderIdentity;  // of the folder the run began in
     bool projectFolderGone = false;
     bool resolved = false;  // under processLock: a cancel after it is refused
+    // What this run's threads noted of the threads the system refused them.
+    App::ThreadNotes threadNotes;
 };
 
 }  // namespace Domain

@@ -1,5 +1,6 @@
 #include "domain/preplot/formats/PreplotOutputFiles.h"
 
+#include "app/Logger.h"
 #include "app/StepPause.h"
 #include "app/ThreadFallback.h"
 #include "domain/preplot/formats/FixedColumns.h"
@@ -209,11 +210,35 @@ void PreplotOutputFiles::BeginReceiverLines(const std::string& baseName, LinePas
         AddSPSLines(pass, baseName, data->receiverLines, 'R', receiverLines);
 }
 
+namespace {
+
+// A survey type whose CMP files are offered but that has no CMP lines: an OBN
+// survey's sources shoot onto nodes, with no streamers.
+bool HasNoCMPLines(const KorvatelProject& project) { return project.HasCMPLines() && !project.UsesStreamers(); }
+
+// Whether the output options ask for a file of the CMP lines.
+bool AsksForCMPFiles(const KorvatelProject& project)
+{
+    const OutputParms& output = project.output;
+    const bool lineFiles = project.IsP1OutputFormat() ? output.output_cmp_lines_p190 || output.output_cmp_lines_p111
+                                                      : output.output_cmp_lines_sps;
+    return lineFiles || output.output_shapefile_pointM_cmp || output.output_shapefile_polylineM_cmp;
+}
+
+}  // namespace
+
 void PreplotOutputFiles::WriteCMPLines(const std::string& cmpName, const std::function<void()>& beforeMessages)
 {
     const KorvatelProject& project = data->project;
     const OutputParms& output = project.output;
     LinePass pass;
+    if (HasNoCMPLines(project)) {
+        // Files of no lines would hold their headers only.
+        if (AsksForCMPFiles(project) && logger)
+            logger->Write("No CMP line files are written: an OBN survey has no CMP lines.");
+        beforeMessages();
+        return;
+    }
     if (project.HasCMPLines()) {
         if (project.IsP1OutputFormat()) {
             AddP1Lines(pass, cmpName, data->cmpLines, PreplotP190FileWriter::CMPLines, output.output_cmp_lines_p190,
@@ -241,7 +266,7 @@ void PreplotOutputFiles::WriteLineShapefiles(const std::string& baseName, const 
         if (output.output_shapefile_polylineM)
             WriteShapePolylines(baseName, sailLegs, data->sailLines);
         // The point-M files went with the other files of their lines.
-        if (output.output_shapefile_polylineM_cmp)
+        if (output.output_shapefile_polylineM_cmp && !HasNoCMPLines(project))
             WriteShapePolylines(cmpName, cmpLegs, data->cmpLines);
         return;
     }

@@ -71,10 +71,73 @@ std::string CopyFailureText(const fs::path& source, const fs::path& target, cons
     return "Cannot copy file: " + source.string() + " to " + target.string() + ": " + reason;
 }
 
+// Something is at the path, a link (dangling too) counting as itself; the
+// error set only when that cannot be told.
+bool IsThere(const fs::path& path, std::error_code& error)
+{
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (fs::status_known(status))
+        error.clear();
+    return fs::exists(status);
+}
+
+// The project's old and new folders, whole and lexically normal.
+struct CopyFolders {
+    fs::path from;
+    fs::path to;
+    // The new project's folder, or its input folder: a folder of the original's
+    // input folder when the copy is saved into it, never copied into itself.
+    bool IsCopysOwn(const fs::path& folder) const
+    {
+        std::error_code error;
+        return fs::equivalent(folder, to, error) || fs::equivalent(folder, to / "Input", error);
+    }
+};
+
+// Where a link of the old folder's input files leads in the copy: a link
+// whose text stays inside the old folder (the folder itself included, a link
+// "back" to ".." for one) keeps it, so that it leads to the same place of the
+// copy and never to a copy of the copy; a link into the old folder by its
+// whole path leads to the same place under the new one; one that leads outside
+// (a shared data folder, a file elsewhere) leads there by its whole path.
+fs::path CopiedLinkTarget(const fs::path& link, const fs::path& written, const CopyFolders& folders)
+{
+    std::error_code error;
+    if (written.is_absolute()) {
+        const fs::path normal = WithoutTrailingSeparator(written.lexically_normal());
+        if (normal == folders.from || fs::equivalent(normal, folders.from, error))
+            return folders.to;
+        const fs::path inside = PlaceInsideFolder(normal, folders.from);
+        return inside.empty() ? written : (folders.to / inside).lexically_normal();
+    }
+    const fs::path place = (link.parent_path().lexically_relative(folders.from) / written).lexically_normal();
+    if (place == "." || StaysInsideFolder(place))
+        return written;
+    // The link's folder is a real one (links are never descended), so its ".." parts climb as the system's do.
+    const fs::path parent = fs::weakly_canonical(link.parent_path(), error);
+    return ((error ? link.parent_path() : parent) / written).lexically_normal();
+}
+
+// The link copied as a link (see CopiedLinkTarget), whatever it leads to: a
+// folder, a file, nothing, or round to itself; never followed.
+void CopyLink(const fs::path& source, const fs::path& target, const CopyFolders& folders, CopyFailures& failures)
+{
+    std::error_code error;
+    const fs::path written = fs::read_symlink(source, error);
+    if (!error)
+        fs::create_directories(target.parent_path(), error);
+    if (!error)
+        fs::create_symlink(CopiedLinkTarget(source, written, folders), target, error);
+    if (error)
+        failures.emplace(source.string(), CopyFailureText(source, target, error.message()) + " (a link, not followed)");
+}
+
 // The regular files of the folder and of the folders in it into the same
-// places under to; a file already there stays. An entry that cannot be looked
-// at, related or copied is noted and the others go on.
-void CopyFolderFiles(const fs::path& from, const fs::path& to, CopyFailures& failures)
+// places under to, and its links as links; something already there stays. A
+// folder that is the copy's own (Save As into the input folder) is not copied
+// into itself. An entry that cannot be looked at, related or copied is noted
+// and the others go on.
+void CopyFolderFiles(const fs::path& from, const fs::path& to, const CopyFolders& folders, CopyFailures& failures)
 {
     std::error_code error;
     fs::directory_iterator it(from, error);
@@ -86,13 +149,17 @@ void CopyFolderFiles(const fs::path& from, const fs::path& to, CopyFailures& fai
         const fs::path source = it->path();
         const fs::path target = to / source.filename();
         std::error_code kind;
-        if (it->is_directory(kind)) {
-            CopyFolderFiles(source, target, failures);
+        // A file already there stays: a path that names it finds the clash later.
+        std::error_code exists;
+        const bool there = IsThere(target, exists);
+        if (it->is_symlink(kind)) {
+            if (!there)
+                CopyLink(source, target, folders, failures);
+        } else if (it->is_directory(kind)) {
+            if (!folders.IsCopysOwn(source))
+                CopyFolderFiles(source, target, folders, failures);
         } else if (it->is_regular_file(kind)) {
-            std::error_code exists;
             std::string reason;
-            // A file already there stays: a path that names it finds the clash later.
-            const bool there = fs::exists(target, exists);
             if (exists)
                 failures.emplace(source.string(), CopyFailureText(source, target, exists.message()));
             else if (!there && !CopyWithTime(source, target, reason))
@@ -108,12 +175,19 @@ void CopyFolderFiles(const fs::path& from, const fs::path& to, CopyFailures& fai
     }
 }
 
-void CopyInputFolder(const fs::path& oldFolder, const fs::path& newFolder, CopyFailures& failures)
+void CopyInputFolder(const CopyFolders& folders, CopyFailures& failures)
 {
-    const fs::path from = oldFolder / "Input";
+    const fs::path from = folders.from / "Input";
+    const fs::path to = folders.to / "Input";
     std::error_code error;
-    if (fs::is_directory(from, error))
-        CopyFolderFiles(from, newFolder / "Input", failures);
+    const fs::file_status status = fs::symlink_status(from, error);
+    if (fs::is_symlink(status)) {
+        std::error_code exists;
+        if (!IsThere(to, exists))
+            CopyLink(from, to, folders, failures);
+    } else if (fs::is_directory(status)) {
+        CopyFolderFiles(from, to, folders, failures);
+    }
 }
 
 // One stored path of CarryInputFiles.
@@ -250,7 +324,7 @@ void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, con
     const fs::path to = oneFolder ? from : WithoutTrailingSeparator(fs::absolute(newFolder).lexically_normal());
     CopyFailures failures;
     if (!oneFolder)
-        CopyInputFolder(from, to, failures);
+        CopyInputFolder({from, to}, failures);
     // What each path named became: a file named twice is copied once.
     std::map<std::string, std::string> carriedPaths;
     ForEachProjectFilePath(project, [&](std::string& stored) {

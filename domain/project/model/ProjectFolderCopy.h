@@ -21,6 +21,15 @@ void ForEachProjectFilePath(KorvatelProject& project, const std::function<void(s
 // the original's folder:
 // - the files of oldFolder's "Input" folder are copied into newFolder's, with
 //   their modification times; a file already there is left as it is;
+// - a link in it (or the "Input" folder itself as a link) is copied as a link
+//   and never followed, whatever it leads to (a folder, a file, nothing, round
+//   to itself): one whose text stays inside oldFolder ("back" -> "..") keeps
+//   it and so leads to the same place of the copy; one into oldFolder by its
+//   whole path leads to the same place under newFolder; one leading outside
+//   (a shared data folder) leads there by its whole path, so a large folder is
+//   never copied and the copy never holds a copy of itself; a link that
+//   cannot be made is noted;
+// - a newFolder inside oldFolder's "Input" folder is not copied into itself;
 // - a path naming a place inside oldFolder, relative or absolute, names the
 //   same place under newFolder, and the file (when there is one) is copied
 //   there; a relative path keeps its text, an absolute one becomes the

@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -20,6 +21,24 @@ constexpr long ConnectTimeoutSeconds = 15;
 // A transfer slower than this many bytes a second for that many seconds has stalled.
 constexpr long LowSpeedLimit = 1;
 constexpr long LowSpeedSeconds = 60;
+// A placing file older than this (by the server's clock) was left by an upload
+// that ended while it put its file in place: no longer under way.
+constexpr std::int64_t LivePlacingSeconds = 600;
+
+CurlSession::Result Refusal(const std::string& message)
+{
+    CurlSession::Result refused;
+    refused.code = CURLE_UPLOAD_FAILED;
+    refused.message = message;
+    return refused;
+}
+
+bool IsUploadToken(const std::string& text)
+{
+    return text.size() == 16 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
 
 void InitialiseCurlOnce()
 {
@@ -113,6 +132,11 @@ bool CurlSession::Result::IsConnectFailure() const
 std::string CurlSession::PartName(const std::string& remoteName, const std::string& token)
 {
     return "." + remoteName + "." + token + ".part";
+}
+
+std::string CurlSession::PlacingName(const std::string& remoteName, const std::string& token)
+{
+    return remoteName + "." + token + ".placing";
 }
 
 std::string CurlSession::AsideName(const std::string& remoteName, const std::string& token)
@@ -286,50 +310,42 @@ CurlSession::Result CurlSession::Upload(std::FILE* file, std::int64_t size, cons
     // one replaces it, and two uploads of one name at once never write into one
     // part.
     const std::string part = PartName(remoteName, token);
-    const RemoteFile before = Stat(remoteName);
     // Where the server tells a file's checksum, what it holds is checked by it too.
     uploadCrcKnown_ = OffersCrc32() && FileCrc32(file, uploadCrc_);
+    const RemoteFile before = Stat(remoteName, true);
     Prepare(&progress);
     curl_easy_setopt(curl_, CURLOPT_URL, Address(EscapedPath(part)).c_str());
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl_, CURLOPT_READDATA, file);
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     curl_easy_setopt(curl_, CURLOPT_APPEND, 0L);
-    const Result sent = Perform();
-    if (!sent.Ok()) {
+    Result result = Perform();
+    if (!result.Ok()) {
         // A transfer the user stopped asks the server nothing more: it may be
         // the server that does not answer.
-        if (!sent.IsAborted())
-            (void)Remove(part);
-        return sent;
+        if (!result.IsAborted())
+            result = Withdraw(part, result);
+    } else {
+        // The server holds the whole part.
+        const RemoteFile arrived = Stat(part);
+        if (arrived.presence == Presence::Absent || (arrived.size >= 0 && arrived.size != size))
+            result = Withdraw(part, Refusal("the server holds " +
+                                            (arrived.presence == Presence::Absent
+                                                 ? std::string("no part file")
+                                                 : std::to_string(arrived.size) + " bytes") +
+                                            " of the " + std::to_string(size) + " sent"));
+        else if (arrived.presence == Presence::Present && !HoldsUpload(arrived, part, size, {}))
+            result = Withdraw(part, Refusal("the server's copy of the file differs from the file sent (its CRC-32)"));
+        else
+            result = PutInPlace(part, remoteName, size, token, before);
     }
-    Result refused;
-    refused.code = CURLE_UPLOAD_FAILED;
-    // The server holds the whole part.
-    const RemoteFile arrived = Stat(part);
-    if (arrived.presence == Presence::Absent || (arrived.size >= 0 && arrived.size != size)) {
-        refused.message = "the server holds " +
-                          (arrived.presence == Presence::Absent ? std::string("no part file")
-                                                                : std::to_string(arrived.size) + " bytes") +
-                          " of the " + std::to_string(size) + " sent";
-        (void)Remove(part);
-        return refused;
+    // A failure tells what it leaves in its message.
+    if (!result.Ok()) {
+        for (const std::string& note : result.notes)
+            result.message += "; " + note;
+        result.notes.clear();
     }
-    if (arrived.presence == Presence::Present && arrived.size == size && !HoldsUpload(arrived, part, size)) {
-        refused.message = "the server's copy of the file differs from the file sent (its CRC-32)";
-        (void)Remove(part);
-        return refused;
-    }
-    // Another upload of the name reached the server while this one travelled:
-    // its file is not replaced by this one.
-    const RemoteFile now = Stat(remoteName);
-    if (now.presence == Presence::Present && before.presence != Presence::Unknown && !(now == before)) {
-        refused.message = "another upload of " + remoteName +
-                          " reached the server while this one was sent; the server's file is left as it is";
-        (void)Remove(part);
-        return refused;
-    }
-    return PutInPlace(part, remoteName, size, token);
+    return result;
 }
 
 CurlSession::Result CurlSession::Rename(const std::string& from, const std::string& to)
@@ -343,7 +359,7 @@ CurlSession::Result CurlSession::Remove(const std::string& name)
     return Quote({sftp_ ? "rm \"" + name + "\"" : "DELE " + name});
 }
 
-CurlSession::RemoteFile CurlSession::Stat(const std::string& name)
+CurlSession::RemoteFile CurlSession::Stat(const std::string& name, bool withCrc)
 {
     Prepare(nullptr);
     // A request without body on the file: its size and time asked (FTP) or its attributes (SFTP).
@@ -363,6 +379,8 @@ CurlSession::RemoteFile CurlSession::Stat(const std::string& name)
     } else if (found.code == CURLE_REMOTE_FILE_NOT_FOUND || found.code == CURLE_FTP_COULDNT_RETR_FILE) {
         file.presence = Presence::Absent;
     }
+    if (withCrc && file.presence == Presence::Present)
+        file.crcKnown = ServerCrc32(name, file.crc);
     return file;
 }
 
@@ -402,70 +420,181 @@ bool CurlSession::ServerCrc32(const std::string& name, std::uint32_t& crc)
     return false;
 }
 
-bool CurlSession::HoldsUpload(const RemoteFile& file, const std::string& name, std::int64_t size)
+bool CurlSession::HoldsUpload(const RemoteFile& file, const std::string& name, std::int64_t size,
+                              const RemoteFile& own)
 {
     if (file.presence != Presence::Present || file.size != size)
+        return false;
+    // A rename keeps the file's time: another file of the size has its own.
+    if (file.time >= 0 && own.time >= 0 && file.time != own.time)
         return false;
     std::uint32_t crc = 0;
     return !uploadCrcKnown_ || !ServerCrc32(name, crc) || crc == uploadCrc_;
 }
 
-bool CurlSession::NameHoldsUpload(const std::string& part, const std::string& name, std::int64_t size)
+bool CurlSession::StillHolds(const std::string& name, const RemoteFile& before)
 {
-    return Find(part) == Presence::Absent && HoldsUpload(Stat(name), name, size);
+    const RemoteFile now = Stat(name, before.crcKnown);
+    if (now.presence == Presence::Unknown || before.presence == Presence::Unknown)
+        return true;
+    if (now.presence != before.presence)
+        return now.presence == Presence::Absent;
+    if (now.presence == Presence::Absent)
+        return true;
+    return now.size == before.size && now.time == before.time &&
+           (!before.crcKnown || !now.crcKnown || now.crc == before.crc);
+}
+
+std::string CurlSession::OtherPlacing(const std::string& name, const std::string& token, const RemoteFile& own)
+{
+    std::vector<std::string> names;
+    if (!ListNames("", names).Ok())
+        return {};
+    const std::string start = name + ".";
+    const std::string end = ".placing";
+    for (const std::string& entry : names) {
+        if (entry.size() != start.size() + 16 + end.size() || !entry.starts_with(start) || !entry.ends_with(end))
+            continue;
+        const std::string other = entry.substr(start.size(), 16);
+        if (other == token || !IsUploadToken(other))
+            continue;
+        const RemoteFile found = Stat(entry);
+        // Gone meanwhile: placed, or given up.
+        if (found.presence == Presence::Absent)
+            continue;
+        if (found.time >= 0 && own.time >= 0 && found.time < own.time - LivePlacingSeconds)
+            continue;
+        return entry;
+    }
+    return {};
+}
+
+CurlSession::Result CurlSession::Withdraw(const std::string& own, Result result)
+{
+    if (Remove(own).Ok())
+        return result;
+    // The answer may have been lost after the server removed it.
+    Close();
+    const Presence left = Find(own);
+    if (left == Presence::Present)
+        result.notes.push_back("this upload's file is left on the server as " + own);
+    else if (left == Presence::Unknown)
+        result.notes.push_back("this upload's file may be left on the server as " + own);
+    return result;
+}
+
+void CurlSession::PutBack(const std::string& aside, const std::string& name, std::vector<std::string>& notes)
+{
+    if (Rename(aside, name).Ok())
+        return;
+    // The answer may have been lost after the server had put it back.
+    Close();
+    const Presence asideFound = Find(aside);
+    if (asideFound == Presence::Absent && Find(name) == Presence::Present)
+        return;
+    notes.push_back("the earlier file of " + name + (asideFound == Presence::Present ? " is kept" : " may be left") +
+                    " on the server as " + aside);
 }
 
 CurlSession::Result CurlSession::PutInPlace(const std::string& part, const std::string& name, std::int64_t size,
-                                            const std::string& token)
+                                            const std::string& token, const RemoteFile& before)
 {
+    // The whole part takes this upload's placing name: its mark on the name,
+    // which every other upload of the name sees until the final rename.
+    const std::string placing = PlacingName(name, token);
+    if (const Result moved = Rename(part, placing); !moved.Ok()) {
+        // The answer may have been lost after the server had renamed it.
+        Close();
+        if (Find(part) != Presence::Absent || Find(placing) != Presence::Present)
+            return Withdraw(part, moved);
+    }
+    const RemoteFile own = Stat(placing);
+    // Another upload of the name being put in place: this one gives way.
+    if (const std::string other = OtherPlacing(name, token, own); !other.empty())
+        return Withdraw(placing, Refusal("another upload of " + name + " is being put in place on the server (" +
+                                         other + "); this one was not placed"));
+    // Just before the rename: the name holds what it held when this upload began.
+    if (!StillHolds(name, before))
+        return Withdraw(placing, Refusal("another upload of " + name +
+                                         " reached the server while this one was sent; the server's file is left "
+                                         "as it is"));
     // Most servers replace a file of the new name in one atomic step (FTP's
     // RNTO; SFTP's rename, whose overwrite flag servers of protocol version 5
     // and later honour).
-    Result renamed = Rename(part, name);
+    Result renamed = Rename(placing, name);
     if (renamed.Ok()) {
-        // Another upload's rename may have come between: then the name is not this upload's.
+        // Again after it: the name holds this upload.
         const RemoteFile placed = Stat(name);
-        if (placed.presence == Presence::Present && placed.size >= 0 && !HoldsUpload(placed, name, size)) {
-            renamed.code = CURLE_UPLOAD_FAILED;
-            renamed.message = "another upload of " + name + " replaced this one on the server";
-        }
+        if (placed.presence == Presence::Absent)
+            return Refusal("the server holds no file under " + name + " after the rename");
+        if (placed.presence == Presence::Present && !HoldsUpload(placed, name, size, own))
+            return Refusal("another upload of " + name + " replaced this one on the server");
         return renamed;
     }
     // The answer may have been lost after the server had renamed it: asked again
     // on a connection of its own.
     Close();
-    const Presence partFound = Find(part);
+    const Presence placingFound = Find(placing);
     const RemoteFile nameFound = Stat(name);
-    if (partFound == Presence::Absent && HoldsUpload(nameFound, name, size))
+    if (placingFound == Presence::Absent && HoldsUpload(nameFound, name, size, own))
         return {};
     // A server whose rename refuses a name that is taken (SFTP version 3): the
-    // earlier file goes aside, the new one takes its name, and only then is the
-    // earlier one removed; it is put back when the new one cannot take its name.
-    const std::string aside = AsideName(name, token);
-    bool movedAside = false;  // or may have, when the answer was lost
-    if (renamed.code == CURLE_QUOTE_ERROR && partFound == Presence::Present &&
-        nameFound.presence == Presence::Present) {
-        movedAside = true;
-        if (Rename(name, aside).Ok()) {
-            const bool placed = Rename(part, name).Ok();
-            if (!placed)
-                Close();
-            if (placed || NameHoldsUpload(part, name, size)) {
-                (void)Remove(aside);
-                return {};
-            }
-        } else {
-            Close();
-        }
+    // earlier file, the very one this upload saw at its start, goes aside.
+    if (renamed.code == CURLE_QUOTE_ERROR && placingFound == Presence::Present &&
+        nameFound.presence == Presence::Present && before.presence == Presence::Present && StillHolds(name, before))
+        return ReplaceThroughAside(placing, name, size, token, before, own, renamed);
+    if (placingFound == Presence::Absent) {
+        renamed.message += "; the server then showed " + name + " not holding this upload";
+        return renamed;
     }
-    // The earlier file under its own name again, wherever the steps stopped.
-    if (movedAside && Find(name) == Presence::Absent && Find(aside) == Presence::Present &&
-        !Rename(aside, name).Ok())
-        renamed.message += "; the earlier file is kept on the server as " + aside;
-    // The part goes unless the server said it is gone.
-    if (Find(part) != Presence::Absent)
-        (void)Remove(part);
-    return renamed;
+    return Withdraw(placing, renamed);
+}
+
+CurlSession::Result CurlSession::ReplaceThroughAside(const std::string& placing, const std::string& name,
+                                                     std::int64_t size, const std::string& token,
+                                                     const RemoteFile& before, const RemoteFile& own, Result refused)
+{
+    const std::string aside = AsideName(name, token);
+    if (!Rename(name, aside).Ok())
+        Close();
+    // What went aside, if anything: the earlier file, and no other, goes on.
+    const RemoteFile setAside = Stat(aside, before.crcKnown);
+    if (setAside.presence != Presence::Present) {
+        if (setAside.presence == Presence::Unknown && Find(name) != Presence::Present)
+            refused.notes.push_back("the earlier file of " + name + " may be left on the server as " + aside);
+        return Withdraw(placing, refused);
+    }
+    const bool earlier = setAside.size == before.size && setAside.time == before.time &&
+                         (!before.crcKnown || !setAside.crcKnown || setAside.crc == before.crc);
+    if (!earlier) {
+        // Not the file this upload saw: back under its name, never replaced or removed.
+        Result other = Refusal("another upload of " + name +
+                               " reached the server while this one was sent; the server's file is left as it is");
+        PutBack(aside, name, other.notes);
+        return Withdraw(placing, other);
+    }
+    Result placed = Rename(placing, name);
+    bool done = placed.Ok();
+    if (!done) {
+        Close();
+        done = Find(placing) == Presence::Absent && HoldsUpload(Stat(name), name, size, own);
+    }
+    if (done) {
+        Result result;
+        // The earlier file goes only now that the new one has its name.
+        if (!Remove(aside).Ok()) {
+            Close();
+            const Presence left = Find(aside);
+            if (left != Presence::Absent)
+                result.notes.push_back("the earlier file of " + name +
+                                       (left == Presence::Present ? " is left" : " may be left") +
+                                       " on the server as " + aside);
+        }
+        return result;
+    }
+    // The earlier file under its own name again.
+    PutBack(aside, name, placed.notes);
+    return Withdraw(placing, placed);
 }
 
 CurlSession::Result CurlSession::Quote(const std::vector<std::string>& commands)

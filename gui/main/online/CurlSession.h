@@ -31,6 +31,9 @@ public:
         bool IsAborted() const;
         // The connection broke or stalled during the transfer.
         bool IsDisconnect() const;
+        // What a successful upload left on the server beside its file (the
+        // earlier file it could not remove); a failure says it in its message.
+        std::vector<std::string> notes;
     };
 
     // A connect error with the server's key fingerprint when the key was refused
@@ -50,23 +53,36 @@ public:
     // Connects and logs in (a request without body on the login folder).
     Result Connect(const ProgressFunction& progress);
     // Sends the file under a part name of its own in the login folder (a name no
-    // other upload takes), then gives the whole part the name by a rename,
-    // replacing a file of that name (by the server's own rename, else by renaming
-    // the earlier file aside first and removing it only once the new one has the
-    // name). The part takes the name only when the server holds all of it and the
-    // name still holds what it held when this upload began: a file another upload
-    // put there meanwhile is never replaced, and this upload fails. A rename whose
-    // answer is an error, or is lost with the connection, counts as done when the
-    // server then shows the part gone and a file of this upload's size under the
-    // name. A transfer or rename that fails leaves the server's earlier file as it
-    // was and removes the part where the server lets it (not after an abort: the
-    // server is not asked again).
+    // other upload takes), then gives the whole part the name, replacing a file of
+    // that name (by the server's own rename, else by renaming the earlier file
+    // aside first and removing it only once the new one has the name). The whole
+    // part first takes a placing name of this upload's own, its mark on the name:
+    // an upload that finds another upload's placing file of the name (one not
+    // left for ten minutes) gives way and fails, so that two uploads never put one
+    // name in place at once, on servers whose rename replaces a file as on those
+    // whose rename refuses a taken name. The part takes the name only when the
+    // server holds all of it and, just before the rename, the name still holds
+    // what it held when this upload began (its size and time, and its CRC-32
+    // where the FTP server tells one): a file another upload put there meanwhile
+    // is never replaced, moved aside or removed, and this upload fails. After the
+    // rename the name must hold this upload (its size, time and CRC-32), else it
+    // fails. A rename whose answer is an error, or is lost with the connection,
+    // is looked at again on a connection of its own and counts as done when the
+    // server shows the renamed file gone and the name holding this upload. A
+    // transfer or placing that fails leaves the server's earlier file as it was
+    // and removes this upload's own files where the server lets it (not after an
+    // abort: the server is not asked again). Whatever of its own it leaves on the
+    // server (its part or placing file, the earlier file aside), the result says:
+    // in the message of a failure, in the notes of a success.
     // token: the upload's own (NewUploadToken), naming its part file.
     Result Upload(std::FILE* file, std::int64_t size, const std::string& remoteName, const std::string& token,
                   const ProgressFunction& progress);
     // The name an upload has until it is whole: ".<name>.<token>.part", the token
     // of that upload's own.
     static std::string PartName(const std::string& remoteName, const std::string& token);
+    // The name the whole upload has while it is put in place, seen by the other
+    // uploads of the name in the folder's listing: "<name>.<token>.placing".
+    static std::string PlacingName(const std::string& remoteName, const std::string& token);
     // The name the earlier file of an upload's name has while the new one takes
     // its place, where the server's rename will not replace it: ".<name>.<token>.previous".
     static std::string AsideName(const std::string& remoteName, const std::string& token);
@@ -86,12 +102,13 @@ public:
 private:
     enum class Presence { Present, Absent, Unknown };
     // What the server tells of a file: whether it is there, its size and its
-    // modification time (-1 when not told).
+    // modification time (-1 when not told), and its CRC-32 where asked and told.
     struct RemoteFile {
         Presence presence = Presence::Unknown;
         std::int64_t size = -1;
         std::int64_t time = -1;
-        bool operator==(const RemoteFile&) const = default;
+        bool crcKnown = false;
+        std::uint32_t crc = 0;
     };
 
     // The address of a path below the server (path starting with "/").
@@ -101,20 +118,39 @@ private:
     // One rename or removal in the login folder by the protocol's own command.
     Result Rename(const std::string& from, const std::string& to);
     Result Remove(const std::string& name);
-    // Whether the login folder holds the file, its size and time.
-    RemoteFile Stat(const std::string& name);
+    // Whether the login folder holds the file, its size and time; with its
+    // CRC-32 where the server tells one and withCrc asks for it.
+    RemoteFile Stat(const std::string& name, bool withCrc = false);
     Presence Find(const std::string& name) { return Stat(name).presence; }
     // Whether the FTP server offers a file's CRC-32 (FEAT lists "HASH" with
     // CRC32); asked once for the server.
     bool OffersCrc32();
     // The file's CRC-32 as the server computes it; false when it tells none.
     bool ServerCrc32(const std::string& name, std::uint32_t& crc);
-    // The file is this upload's: of its size, and of its CRC-32 where the server tells it.
-    bool HoldsUpload(const RemoteFile& file, const std::string& name, std::int64_t size);
-    // The part is gone and the name holds this upload.
-    bool NameHoldsUpload(const std::string& part, const std::string& name, std::int64_t size);
+    // The file is this upload's: of its size, of the time its placing file has
+    // (own), and of its CRC-32 where the server tells it.
+    bool HoldsUpload(const RemoteFile& file, const std::string& name, std::int64_t size, const RemoteFile& own);
+    // The name holds the file seen as before (or nothing, when nothing was
+    // there): its size, time and CRC-32 as far as the server tells them. What
+    // the server cannot tell counts as the same.
+    bool StillHolds(const std::string& name, const RemoteFile& before);
+    // Another upload's placing file of the name, under way (see Upload); empty
+    // when there is none, or the server lists nothing.
+    std::string OtherPlacing(const std::string& name, const std::string& token, const RemoteFile& own);
     // The uploaded part under the name; see Upload.
-    Result PutInPlace(const std::string& part, const std::string& name, std::int64_t size, const std::string& token);
+    Result PutInPlace(const std::string& part, const std::string& name, std::int64_t size, const std::string& token,
+                      const RemoteFile& before);
+    // The earlier file (before) renamed aside, the placing file onto the name,
+    // then the earlier file removed; put back when the placing file cannot take
+    // the name. refused: the final rename's answer.
+    Result ReplaceThroughAside(const std::string& placing, const std::string& name, std::int64_t size,
+                               const std::string& token, const RemoteFile& before, const RemoteFile& own,
+                               Result refused);
+    // The earlier file from aside back under its name; what is left aside is noted.
+    void PutBack(const std::string& aside, const std::string& name, std::vector<std::string>& notes);
+    // This upload's own file removed from the server; the result as it was,
+    // noting the file when it may be left there.
+    Result Withdraw(const std::string& own, Result result);
     // Resets the handle's options to the session's common ones.
     void Prepare(const ProgressFunction* progress);
     Result Perform();

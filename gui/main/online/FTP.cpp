@@ -185,6 +185,7 @@ void FTP::Upload(const std::string& localPath, const std::string& remoteName)
 {
     JoinWorker();
     ClearErrors();
+    ClearWarnings();
     storedPasswordRefused_ = false;
     currentOperation_ = ftpUpload;
     std::error_code error;
@@ -253,6 +254,8 @@ struct Outcome {
     int result = ftpSuccess;
     StringList errors;
     bool passwordRefused = false;
+    // What a successful upload left on the server beside its file.
+    StringList warnings;
 };
 
 Outcome ConnectOutcome(const CurlSession::Result& result, bool aborted)
@@ -301,6 +304,8 @@ void FTP::UploadWork(std::string localPath, std::string remoteName)
             outcome.result = abort_ || sent.IsDisconnect() ? ftpDisconnected : ftpFailed;
             if (!abort_)
                 outcome.errors = {ErrorText(sent)};
+        } else {
+            outcome.warnings = sent.notes;
         }
     }
     Utils::CloseCFile(file);
@@ -309,7 +314,8 @@ void FTP::UploadWork(std::string localPath, std::string remoteName)
     else
         PostProgress(100);
     // The last thing the worker does: the notice may already start the next upload.
-    PostFinished(ftpUpload, outcome.result, std::move(outcome.errors), {}, outcome.passwordRefused);
+    PostFinished(ftpUpload, outcome.result, std::move(outcome.errors), {}, outcome.passwordRefused,
+                 std::move(outcome.warnings));
 }
 
 void FTP::ListWork(std::string, std::string)
@@ -340,14 +346,17 @@ void FTP::PostProgress(int percent)
     });
 }
 
-void FTP::PostFinished(int operation, int result, StringList errors, StringList names, bool passwordRefused)
+void FTP::PostFinished(int operation, int result, StringList errors, StringList names, bool passwordRefused,
+                       StringList warnings)
 {
-    Post([link = link_, operation, result, errors = std::move(errors), names = std::move(names), passwordRefused] {
+    Post([link = link_, operation, result, errors = std::move(errors), names = std::move(names), passwordRefused,
+          warnings = std::move(warnings)] {
         std::lock_guard lock(link->mutex);
         FTP* client = link->client;
         if (!client)
             return;
         client->AddErrors(errors);
+        client->AddWarnings(warnings);
         if (operation == ftpListDir && result == ftpSuccess)
             client->nameList_ = names;
         client->storedPasswordRefused_ = false;
@@ -393,7 +402,10 @@ bool FTP::UploadFile(const std::string& localPath, const std::string& remoteName
             session_->Upload(file, Utils::GetOpenFileSize(file), remoteName, CurlSession::NewUploadToken(),
                              [this](std::int64_t, std::int64_t) { return !abort_; });
         ok = sent.Ok();
+        // A success may still have left something on the server: said likewise.
         errorText = sent.message;
+        for (const std::string& note : sent.notes)
+            errorText += (errorText.empty() ? "" : "; ") + note;
     }
     Utils::CloseCFile(file);
     return ok;

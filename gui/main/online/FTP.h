@@ -92,8 +92,9 @@ public:
     void Configure(FTPConnectionDetails& details);
     // Uploads the file under the remote name, overwriting once the file is there
     // whole (it travels under a CurlSession::PartName of its own until then); the
-    // result is what the server then holds. Ends with exactly one
-    // TransferFinished (ftpUpload, ...).
+    // result is what the server then holds (see CurlSession::Upload). Ends with
+    // exactly one TransferFinished (ftpUpload, ...); the warnings of a success name
+    // what it left on the server beside its file.
     void Upload(const std::string& localPath, const std::string& remoteName);
     // Ends the transfer under way, which then reports (upload, disconnected).
     void Abort();
@@ -149,7 +150,8 @@ private:
     bool ResolvePassword();
     // Hands a notice from the worker to the GUI thread; dropped once the client is gone.
     void PostProgress(int percent);
-    void PostFinished(int operation, int result, StringList errors, StringList names, bool passwordRefused);
+    void PostFinished(int operation, int result, StringList errors, StringList names, bool passwordRefused,
+                      StringList warnings = {});
 
     FTPObserver* observer_;
     std::unique_ptr<CurlSession> session_;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -138,6 +139,113 @@ TEST_F(ProjectFolderCopyTest, AbsolutePathsInsideTheOldFolderNameTheNewFoldersFi
     EXPECT_EQ(project.obn.poly_file, New("Input/gone.csv"));
     // Outside the old folder: as it was.
     EXPECT_EQ(project.geometry.linefile_parms.data_file_path, folder.File("abs/lines.txt"));
+}
+
+// The regular files under the folder, relative to it, links never followed.
+std::vector<std::string> RealFiles(const fs::path& root)
+{
+    std::vector<std::string> files;
+    for (const auto& [name, size] : TestSupport::RealFilesUnder(root))
+        files.push_back(name);
+    return files;
+}
+
+// The input folder's links are copied as links, never followed, whatever they
+// lead to: a link back to the project folder never nests the copy in itself,
+// a large shared folder is never copied whole, and each link leads from the
+// copy where the original's led (the copy's own folder for one inside).
+TEST_F(ProjectFolderCopyTest, LinksOfTheInputFolderAreCopiedAsLinksNeverFollowed)
+{
+    WriteFileInFolders(folder.File("shared/big/data.bin"), "shared data\n");
+    WriteFileInFolders(folder.File("single.csv"), "a file elsewhere\n");
+    const struct {
+        const char* name;
+        std::string written;
+        std::string copied;
+    } cases[] = {
+        {"back", "..", ".."},                                       // the project folder itself
+        {"up-and-in", "../Input/sub", "../Input/sub"},              // a folder inside
+        {"sub-whole", Old("Input/sub"), New("Input/sub")},          // inside by its whole path
+        {"back-whole", folder.File("old"), folder.File("new")},     // the project folder by its whole path
+        {"shared", "../../shared/big", folder.File("shared/big")},  // outside: by its whole path
+        {"shared-whole", folder.File("shared/big"), folder.File("shared/big")},
+        {"file", "spare.csv", "spare.csv"},
+        {"file-outside", "../../single.csv", folder.File("single.csv")},
+        {"out-and-back", "../../old/Input/spare.csv", Old("Input/spare.csv")},  // leaves the folder on its way
+        {"dangling", "missing/nothing.csv", "missing/nothing.csv"},
+        {"loop", "loop", "loop"},
+        {"loop-a", "loop-b", "loop-b"},
+        {"loop-b", "loop-a", "loop-a"},
+    };
+    for (const auto& c : cases)
+        fs::create_symlink(c.written, Old("Input/") + c.name);
+    std::vector<std::string> notes;
+    Domain::CarryInputFiles(project, folder.File("old"), folder.File("new"), notes);
+    EXPECT_EQ(notes, std::vector<std::string>{});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path copied = New("Input/") + c.name;
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(copied)));
+        EXPECT_EQ(fs::read_symlink(copied), fs::path(c.copied));
+    }
+    // Nothing was followed: the copy holds its own files only.
+    EXPECT_EQ(RealFiles(folder.File("new")),
+              (std::vector<std::string>{"Input/spare.csv", "Input/sub/exclusion.csv", "Input/survey_polygon.csv",
+                                        "nodes.txt"}));
+    // From the copy each leads where the original's led.
+    EXPECT_TRUE(fs::equivalent(New("Input/back"), folder.File("new")));
+    EXPECT_TRUE(fs::equivalent(New("Input/up-and-in"), New("Input/sub")));
+    EXPECT_TRUE(fs::equivalent(New("Input/file"), New("Input/spare.csv")));
+    EXPECT_EQ(TestSupport::ReadFile(New("Input/shared/data.bin")), "shared data\n");
+    EXPECT_EQ(TestSupport::ReadFile(New("Input/file-outside")), "a file elsewhere\n");
+    // The original's links as they were.
+    EXPECT_EQ(fs::read_symlink(Old("Input/back")), fs::path(".."));
+}
+
+// An input folder that is itself a link (to a shared folder) is copied as the
+// link, and the project's paths through it keep reading the shared files; a
+// copy saved into the original's own input folder is not copied into itself;
+// a link that cannot be made is told.
+TEST_F(ProjectFolderCopyTest, ALinkedInputFolderIsLinkedAndACopyIntoTheInputFolderNeverNests)
+{
+    WriteFileInFolders(folder.File("campaign/survey_polygon.csv"), "5,6\n");
+    fs::rename(Old("Input"), folder.File("campaign-old-input"));
+    fs::create_directory_symlink("../campaign", Old("Input"));
+    std::vector<std::string> notes;
+    Domain::KorvatelProject linked = project;
+    Domain::CarryInputFiles(linked, folder.File("old"), folder.File("new"), notes);
+    EXPECT_EQ(notes, std::vector<std::string>{});
+    EXPECT_EQ(fs::read_symlink(New("Input")), fs::path(folder.File("campaign")));
+    EXPECT_EQ(linked.geometry.polyfile_parms.data_file_path, "Input/survey_polygon.csv");
+    EXPECT_EQ(RealFiles(folder.File("new")), std::vector<std::string>{"nodes.txt"});
+    fs::remove(Old("Input"));
+    fs::rename(folder.File("campaign-old-input"), Old("Input"));
+
+    // Saved into its own input folder: the copy's folders are not copied again.
+    fs::create_symlink("..", Old("Input/back"));
+    const std::string inside = Old("Input/copy");
+    fs::create_directories(inside);
+    Domain::KorvatelProject nested = project;
+    Domain::CarryInputFiles(nested, folder.File("old"), inside, notes);
+    EXPECT_EQ(notes, std::vector<std::string>{});
+    EXPECT_EQ(RealFiles(inside), (std::vector<std::string>{"Input/spare.csv", "Input/sub/exclusion.csv",
+                                                           "Input/survey_polygon.csv", "nodes.txt"}));
+    EXPECT_EQ(fs::read_symlink(inside + "/Input/back"), fs::path(".."));
+
+    // A link whose place in the new folder cannot be made (a file is in the way).
+    fs::create_symlink("../spare.csv", Old("Input/sub/spare-link"));
+    WriteFileInFolders(folder.File("third/Input/sub"), "in the way\n");
+    Domain::KorvatelProject blocked = project;
+    notes.clear();
+    Domain::CarryInputFiles(blocked, folder.File("old"), folder.File("third"), notes);
+    const std::string link = Old("Input/sub/spare-link");
+    ASSERT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [&](const std::string& note) { return note.rfind("Cannot copy file: " + link, 0) == 0; }),
+              1)
+        << ::testing::PrintToString(notes);
+    for (const std::string& note : notes)
+        if (note.rfind("Cannot copy file: " + link, 0) == 0)
+            EXPECT_TRUE(note.ends_with(" (a link, not followed)")) << note;
 }
 
 TEST_F(ProjectFolderCopyTest, TheSameFolderChangesNothing)

@@ -474,3 +474,38 @@ TEST_F(ProjectLifeCycleTest, OBNSourcePolygonNotWrittenKeepsTheProjectOpen)
         ASSERT_TRUE(controller->OpenProject(other));
     }
 }
+
+// Save As of a project whose input folder holds a link back to the project's
+// own folder ("Input/back" -> "..") and one to a large shared data folder: each
+// is copied as the link, so the copy holds no copy of itself (no
+// "Input/back/Input") nor of the shared files, and its links lead to the
+// copy's own folder and to the shared folder.
+TEST_F(ProjectLifeCycleTest, SaveAsCopiesTheInputFoldersLinksAsLinks)
+{
+    namespace fs = std::filesystem;
+    const std::string path = CopyExample("survey3d");
+    const fs::path original = fs::path(path).parent_path();
+    // What following the links would copy: an earlier run's files, 2 MB of shared data.
+    TestSupport::WriteFile(original / "Output/Version_1/survey3d_UTM31_V1.P190", std::string(2 << 20, 'P'));
+    TestSupport::WriteFile(PathOf("shared/seabed.xyz"), std::string(2 << 20, 'S'));
+    fs::create_directory_symlink("..", original / "Input/back");
+    fs::create_directory_symlink(PathOf("shared"), original / "Input/shared");
+    ASSERT_TRUE(controller->OpenProject(path));
+    const fs::path copy = PathOf("elsewhere/copy3d");
+    ASSERT_TRUE(controller->SaveProjectAs((copy / "copy3d.kvprj").string()));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+    std::uintmax_t bytes = 0;
+    for (const auto& [name, size] : TestSupport::RealFilesUnder(copy)) {
+        EXPECT_FALSE(name.starts_with("Input/back/") || name.starts_with("Input/shared/")) << name;
+        bytes += size;
+    }
+    EXPECT_LT(bytes, 1u << 20);
+    EXPECT_EQ(fs::read_symlink(copy / "Input/back"), fs::path(".."));
+    EXPECT_TRUE(fs::equivalent(copy / "Input/back", copy));
+    EXPECT_EQ(fs::read_symlink(copy / "Input/shared"), fs::path(PathOf("shared")));
+    // The copy opens on its own input files.
+    EXPECT_EQ(Project().path, (copy / "copy3d.kvprj").string());
+    EXPECT_EQ(Project().geometry.polyfile_parms.data_file_path, "Input/survey_polygon.csv");
+    EXPECT_EQ(controller->GetModel().surveyPolygon.GetNodeCount(), 4);
+}

@@ -392,6 +392,9 @@ void TOnlineServicesDialog::TransferFinished(int, int result)
         EndUploads();
     } else if (result == App::ftpSuccess) {
         m_Logger->Write("Upload complete.");
+        // What the upload left on the server beside the archive.
+        for (const std::string& left : m_Client->GetWarnings())
+            m_Logger->Write("Note: " + left + ".");
         m_Client->Disconnect();
         ++m_UploadIndex;
         if (m_UploadIndex < m_UploadQueue.size()) {

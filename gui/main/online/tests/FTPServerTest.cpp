@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -53,26 +54,35 @@ bool Holds(const App::StringList& list, const std::string& text)
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
+// How a test server meets renames and removals besides its rename mode.
+struct Slowness {
+    double renameDelaySeconds = 0.0;
+    bool refuseRemove = false;
+};
+
 // One server process serving a folder of the test's, ended by the test.
 class LocalServer {
 public:
     LocalServer(int type, const std::filesystem::path& root, const std::filesystem::path& work, int throttle,
-                int dropAfter, const std::string& rename = "replace", bool hash = false)
+                int dropAfter, const std::string& rename = "replace", bool hash = false, Slowness slowness = {})
         : process_(type == 0 ? "ftp_server.py" : "sftp_server.py",
-                   Arguments(root, throttle, dropAfter, rename, hash), work)
+                   Arguments(root, throttle, dropAfter, rename, hash, slowness), work)
     {
         std::istringstream line(process_.readyText);
         line >> port >> hostKey;
     }
     bool IsRunning() const { return process_.IsRunning() && port > 0; }
     static std::vector<std::string> Arguments(const std::filesystem::path& root, int throttle, int dropAfter,
-                                              const std::string& rename, bool hash)
+                                              const std::string& rename, bool hash, Slowness slowness)
     {
         std::vector<std::string> arguments = {"--root", root.string(), "--user", User, "--password", Password,
                                               "--throttle", std::to_string(throttle), "--drop-after",
-                                              std::to_string(dropAfter), "--rename", rename, "--lifetime", "90"};
+                                              std::to_string(dropAfter), "--rename", rename, "--lifetime", "120",
+                                              "--rename-delay", std::to_string(slowness.renameDelaySeconds)};
         if (hash)
             arguments.push_back("--hash");
+        if (slowness.refuseRemove)
+            arguments.push_back("--refuse-remove");
         return arguments;
     }
 
@@ -83,20 +93,25 @@ private:
     Testing::ServerProcess process_;
 };
 
+// The parameter's lowest bit is the protocol (0 FTP, 1 SFTP); suites of more
+// cases keep theirs in the bits above it.
 class FTPServerTest : public TestSupport::FolderTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {
         FolderTest::SetUp();
-        if (!Testing::HasPythonModule(GetParam() == 0 ? "pyftpdlib" : "paramiko"))
-            GTEST_SKIP() << "the local " << (GetParam() == 0 ? "FTP" : "SFTP") << " server's package is missing";
+        if (!Testing::HasPythonModule(Protocol() == 0 ? "pyftpdlib" : "paramiko"))
+            GTEST_SKIP() << "the local " << (Protocol() == 0 ? "FTP" : "SFTP") << " server's package is missing";
         std::filesystem::create_directories(root());
     }
+    int Protocol() const { return GetParam() % 2; }
     std::filesystem::path root() const { return folder / "server"; }
-    bool Start(int throttle = 0, int dropAfter = 0, const std::string& rename = "replace", bool hash = false)
+    bool Start(int throttle = 0, int dropAfter = 0, const std::string& rename = "replace", bool hash = false,
+               Slowness slowness = {})
     {
         server.reset();
-        server = std::make_unique<LocalServer>(GetParam(), root(), folder, throttle, dropAfter, rename, hash);
+        server =
+            std::make_unique<LocalServer>(Protocol(), root(), folder, throttle, dropAfter, rename, hash, slowness);
         return server->IsRunning();
     }
     // The names the server's folder holds.
@@ -111,7 +126,7 @@ protected:
     FTPConnectionDetails Details() const
     {
         FTPConnectionDetails details;
-        details.ConnectionType = GetParam();
+        details.ConnectionType = Protocol();
         details.Host = "127.0.0.1";
         details.Port = server->port;
         details.User = User;
@@ -128,7 +143,7 @@ protected:
     {
         std::unique_ptr<FTP> profile(FTP::CreateForAccount(1, &observer));
         FTPConnectionDetails details = profile->GetConnectionDetails();
-        details.ConnectionType = GetParam();
+        details.ConnectionType = Protocol();
         details.Port = server->port;
         details.HostKey = server->hostKey;
         std::unique_ptr<FTP> client(FTP::Create(details, &observer));
@@ -140,6 +155,42 @@ protected:
         const size_t before = observer.finished.size();
         client.Upload(path, name);
         ASSERT_TRUE(dispatcher.PumpUntil([&] { return observer.finished.size() > before; }));
+    }
+
+    // Two different archives of one name, the second sent once waitForSecond has
+    // returned, both awaited: the server ends with one of them byte for byte, the
+    // other upload is told it failed because of the other (and of nothing it left
+    // on the server), and nothing else is left there.
+    void ExpectOneOfTwoUploadsWhole(const std::string& first, const std::string& second,
+                                    const std::function<void()>& waitForSecond, std::chrono::seconds timeout)
+    {
+        const std::string firstPath = Write("first.zip", first);
+        const std::string secondPath = Write("second.zip", second);
+        RecordingObserver otherObserver;
+        std::unique_ptr<FTP> one = Client(Details());
+        std::unique_ptr<FTP> two(FTP::Create(Details(), &otherObserver));
+
+        one->Upload(firstPath, "acme_survey.zip");
+        waitForSecond();
+        ASSERT_TRUE(observer.finished.empty());
+        two->Upload(secondPath, "acme_survey.zip");
+        ASSERT_TRUE(dispatcher.PumpUntil(
+            [&] { return !observer.finished.empty() && !otherObserver.finished.empty(); }, timeout));
+        const bool firstOk = observer.finished.back().second == App::ftpSuccess;
+        const bool secondOk = otherObserver.finished.back().second == App::ftpSuccess;
+        SCOPED_TRACE(one->GetErrorText() + " / " + two->GetErrorText());
+        ASSERT_NE(firstOk, secondOk);
+        EXPECT_EQ((firstOk ? otherObserver : observer).finished.back().second, App::ftpFailed);
+        const std::string held = ReadAll(root() / "acme_survey.zip");
+        EXPECT_TRUE(held == (firstOk ? first : second)) << held.size() << " bytes held";
+        const FTP& failed = firstOk ? *two : *one;
+        RecordProperty("held", firstOk ? "first" : "second");
+        RecordProperty("failed", App::OneLine(failed.GetErrorText()));
+        EXPECT_NE(failed.GetErrorText().find("another upload of acme_survey.zip"), std::string::npos)
+            << failed.GetErrorText();
+        EXPECT_EQ(failed.GetErrorText().find("on the server as"), std::string::npos) << failed.GetErrorText();
+        EXPECT_TRUE((firstOk ? *one : *two).GetWarnings().empty());
+        EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
     }
 
     QueueDispatcher dispatcher;
@@ -332,28 +383,13 @@ TEST_P(FTPServerTest, TwoUploadsOfOneNameAtOnceLeaveOneWholeArchiveAndTellTheOth
     std::string first = RandomBytes(1000000);
     const std::string second = first.substr(0, 500000);
     first[0] = static_cast<char>(first[0] ^ 0x5A);  // not a prefix of each other
-    const std::string firstPath = Write("first.zip", first);
-    const std::string secondPath = Write("second.zip", second);
-    RecordingObserver otherObserver;
-    std::unique_ptr<FTP> one = Client(Details());
-    std::unique_ptr<FTP> two(FTP::Create(Details(), &otherObserver));
-
-    one->Upload(firstPath, "acme_survey.zip");
-    ASSERT_TRUE(dispatcher.PumpUntil([&] { return !observer.progress.empty() && observer.progress.back() >= 5; }));
-    ASSERT_TRUE(observer.finished.empty());
-    two->Upload(secondPath, "acme_survey.zip");
-    ASSERT_TRUE(dispatcher.PumpUntil(
-        [&] { return !observer.finished.empty() && !otherObserver.finished.empty(); }, std::chrono::seconds(60)));
-    const bool firstOk = observer.finished.back().second == App::ftpSuccess;
-    const bool secondOk = otherObserver.finished.back().second == App::ftpSuccess;
-    SCOPED_TRACE(one->GetErrorText() + " / " + two->GetErrorText());
-    ASSERT_NE(firstOk, secondOk);
-    const std::string held = ReadAll(root() / "acme_survey.zip");
-    EXPECT_TRUE(held == (firstOk ? first : second)) << held.size() << " bytes held";
-    const FTP& failed = firstOk ? *two : *one;
-    EXPECT_NE(failed.GetErrorText().find("another upload of acme_survey.zip"), std::string::npos)
-        << failed.GetErrorText();
-    EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_survey.zip"});
+    ExpectOneOfTwoUploadsWhole(
+        first, second,
+        [&] {
+            ASSERT_TRUE(dispatcher.PumpUntil(
+                [&] { return !observer.progress.empty() && observer.progress.back() >= 5; }));
+        },
+        std::chrono::seconds(60));
 }
 
 // A server that refuses a rename onto a taken name and drops the connection
@@ -372,6 +408,111 @@ TEST_P(FTPServerTest, ARenameThatWentThroughBeforeTheConnectionDroppedIsASuccess
     EXPECT_EQ(ServerFiles(), std::vector<std::string>{"acme_proj.zip"});
 }
 
+// The upload's own token, from the part name it told.
+std::string TokenOf(const FTP& client, const std::string& remoteName)
+{
+    const std::string part = client.GetPartName();
+    return part.size() > remoteName.size() + 2 ? part.substr(remoteName.size() + 2, 16) : std::string();
+}
+
+std::string WithToken(std::string text, const std::string& token)
+{
+    for (std::size_t at = text.find("{token}"); at != std::string::npos; at = text.find("{token}"))
+        text.replace(at, 7, token);
+    return text;
+}
+
+// What an upload leaves on the server of its own it says, with a failure or a
+// success; and what it says is what the server holds: an earlier file renamed
+// back while the answer was lost is not told as left aside.
+TEST_P(FTPServerTest, WhatAnUploadLeavesOnTheServerItSays)
+{
+    const std::string earlier = "the earlier archive";
+    const std::string sent = RandomBytes(200000);
+    const std::string path = Write("big.zip", sent);
+    const struct {
+        const char* rename;
+        bool refuseRemove;
+        bool succeeds;
+        const char* holds;  // under big.zip: "sent", "earlier" or nothing
+        std::vector<std::string> left;  // besides big.zip
+        const char* said;  // of the server's files; empty: nothing
+    } cases[] = {
+        {"restore-drop", false, false, "earlier", {}, ""},
+        {"refuse-restore", false, false, "", {".big.zip.{token}.previous"},
+         "the earlier file of big.zip is kept on the server as .big.zip.{token}.previous"},
+        {"keep", true, true, "sent", {".big.zip.{token}.previous"},
+         "the earlier file of big.zip is left on the server as .big.zip.{token}.previous"},
+        {"refuse-part", true, false, "earlier", {"big.zip.{token}.placing"},
+         "this upload's file is left on the server as big.zip.{token}.placing"},
+        {"refuse", true, false, "earlier", {".big.zip.{token}.part"},
+         "this upload's file is left on the server as .big.zip.{token}.part"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rename) + (c.refuseRemove ? ", removals refused" : ""));
+        observer.finished.clear();
+        std::filesystem::remove_all(root());
+        std::filesystem::create_directories(root());
+        TestSupport::WriteFile(root() / "big.zip", earlier);
+        ASSERT_TRUE(Start(0, 0, c.rename, false, {0.0, c.refuseRemove}));
+        std::unique_ptr<FTP> client = Client(Details());
+        UploadAndWait(*client, path, "big.zip");
+        dispatcher.Drain();
+        const std::string token = TokenOf(*client, "big.zip");
+        ASSERT_EQ(observer.finished.size(), 1u);
+        EXPECT_EQ(observer.finished[0].second == App::ftpSuccess, c.succeeds) << client->GetErrorText();
+        const std::string told = c.succeeds ? client->GetWarningText() : client->GetErrorText();
+        if (*c.said)
+            EXPECT_NE(told.find(WithToken(c.said, token)), std::string::npos) << told;
+        else
+            EXPECT_EQ(told.find("on the server as"), std::string::npos) << told;
+        std::vector<std::string> files = {};
+        if (*c.holds)
+            files.push_back("big.zip");
+        for (const std::string& name : c.left)
+            files.push_back(WithToken(name, token));
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(ServerFiles(), files);
+        if (*c.holds)
+            EXPECT_TRUE(ReadAll(root() / "big.zip") == (std::string(c.holds) == "sent" ? sent : earlier));
+        if (*c.holds == '\0')
+            EXPECT_EQ(ReadAll(root() / WithToken(c.left[0], token)), earlier);
+    }
+}
+
+// An upload that finds another upload's placing file of its name (another
+// upload being put in place) gives way: it fails and leaves that file and the
+// earlier archive alone. One left twenty minutes before by an upload that ended
+// while it was put in place is no upload under way.
+TEST_P(FTPServerTest, AnUploadGivesWayToAnotherOneBeingPutInPlace)
+{
+    ASSERT_TRUE(Start());
+    TestSupport::WriteFile(root() / "acme.zip", "the earlier archive");
+    const std::string other = "acme.zip.0123456789abcdef.placing";
+    TestSupport::WriteFile(root() / other, "a colleague's archive");
+    const std::string sent = RandomBytes(100000);
+    const std::string path = Write("acme.zip", sent);
+    std::unique_ptr<FTP> client = Client(Details());
+    UploadAndWait(*client, path, "acme.zip");
+    EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpFailed)));
+    EXPECT_NE(client->GetErrorText().find("another upload of acme.zip is being put in place on the server (" + other +
+                                          "); this one was not placed"),
+              std::string::npos)
+        << client->GetErrorText();
+    EXPECT_EQ(ServerFiles(), (std::vector<std::string>{"acme.zip", other}));
+    EXPECT_EQ(ReadAll(root() / "acme.zip"), "the earlier archive");
+
+    std::filesystem::last_write_time(root() / other,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(20));
+    client = Client(Details());
+    UploadAndWait(*client, path, "acme.zip");
+    EXPECT_EQ(observer.finished.back(), std::make_pair(int(App::ftpUpload), int(App::ftpSuccess)))
+        << client->GetErrorText();
+    EXPECT_TRUE(ReadAll(root() / "acme.zip") == sent);
+    EXPECT_EQ(ServerFiles(), (std::vector<std::string>{"acme.zip", other}));
+    EXPECT_EQ(ReadAll(root() / other), "a colleague's archive");
+}
+
 // SFTP's quoted rename and removal cannot carry a backslash: such a name is
 // refused before anything is sent. FTP takes it as it is.
 TEST_P(FTPServerTest, ANameWithABackslashIsRefusedForSFTPBeforeAnythingIsSent)
@@ -380,7 +521,7 @@ TEST_P(FTPServerTest, ANameWithABackslashIsRefusedForSFTPBeforeAnythingIsSent)
     std::unique_ptr<FTP> client = Client(Details());
     UploadAndWait(*client, Write("a.zip", "zip"), "acme\\proj.zip");
     dispatcher.Drain();
-    if (GetParam() == 1) {
+    if (Protocol() == 1) {
         EXPECT_EQ(observer.finished, (Notices{{App::ftpUpload, App::ftpFailed}}));
         EXPECT_EQ(client->GetErrorText(),
                   "invalid remote file name: acme\\proj.zip (SFTP takes no backslash in a name)\n");
@@ -411,7 +552,7 @@ TEST_P(FTPServerTest, ListingRenameAndDeleteRunAsQuoteCommands)
     EXPECT_EQ(names, (App::StringList{"one.zip", "two.zip"}));
 
     std::string error;
-    if (GetParam() == 1) {
+    if (Protocol() == 1) {
         EXPECT_FALSE(client->Rename("one.zip", "two.zip", false, error));
         EXPECT_EQ(error, "File already exists: two.zip");
         EXPECT_EQ(ReadAll(root() / "two.zip"), "2");
@@ -428,7 +569,7 @@ TEST_P(FTPServerTest, ListingRenameAndDeleteRunAsQuoteCommands)
     EXPECT_FALSE(client->Delete("a\r\nDELE two.zip", error));
     EXPECT_TRUE(std::filesystem::exists(root() / "two.zip"));
 
-    const Notices expected = GetParam() == 0
+    const Notices expected = Protocol() == 0
         ? Notices{{App::ftpListDir, App::ftpSuccess}, {App::ftpRename, App::ftpSuccess}, {App::ftpDelete, App::ftpSuccess}}
         : Notices{{App::ftpListDir, App::ftpSuccess}};
     EXPECT_EQ(observer.finished, expected);
@@ -491,3 +632,31 @@ TEST_P(FTPChecksumTest, WhereTheServerTellsChecksumsTheFileInPlaceIsCheckedByThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, FTPChecksumTest, ::testing::Values(0), [](const auto&) { return "FTP"; });
+
+class SlowRenameTest : public FTPServerTest {
+protected:
+    bool Refusing() const { return GetParam() / 2 % 2 == 1; }
+    bool EarlierArchive() const { return GetParam() / 4 == 1; }
+};
+
+// Two different archives of one name, the second sent 1.5 s after the first, to
+// a server that throttles uploads and takes 4 s over each rename, whose rename
+// replaces a taken name or refuses it, with an earlier archive of the name
+// there or none: the server ends with one of the two byte for byte and the
+// other upload is told it failed; nothing else is left.
+TEST_P(SlowRenameTest, TwoUploadsOfOneNameLeaveOneWholeArchiveAndTellTheOtherItFailed)
+{
+    ASSERT_TRUE(Start(200000, 0, Refusing() ? "keep" : "replace", false, {4.0, false}));
+    if (EarlierArchive())
+        TestSupport::WriteFile(root() / "acme_survey.zip", "the earlier archive");
+    std::string second = RandomBytes(200000);
+    second[0] = static_cast<char>(second[0] ^ 0x5A);  // not a prefix of the first
+    ExpectOneOfTwoUploadsWhole(
+        RandomBytes(300000), second, [&] { dispatcher.Drain(std::chrono::milliseconds(1500)); },
+        std::chrono::seconds(110));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SlowRenameTest, ::testing::Range(0, 8), [](const auto& info) {
+    return std::string(info.param % 2 == 0 ? "FTP" : "SFTP") + (info.param / 2 % 2 ? "_Refusing" : "_Replacing") +
+           (info.param / 4 ? "_OverAnEarlierArchive" : "_NewName");
+});

@@ -103,6 +103,8 @@ TEST(TransferTexts, EachUploadHasAPartNameOfItsOwn)
     EXPECT_NE(first, second);
     EXPECT_EQ(App::CurlSession::PartName("acme_survey.zip", first), ".acme_survey.zip." + first + ".part");
     EXPECT_EQ(App::CurlSession::AsideName("acme_survey.zip", first), ".acme_survey.zip." + first + ".previous");
+    // Seen by the other uploads of the name in a listing, on servers that list no hidden names too.
+    EXPECT_EQ(App::CurlSession::PlacingName("acme_survey.zip", first), "acme_survey.zip." + first + ".placing");
 }
 
 TEST_F(FTPTest, CreateGivesNoClientForUnknownTypeOrAccountTwo)

@@ -57,11 +57,15 @@ public:
     }
 
     void Progress(int percent) { m_Observer->TransferProgress(percent); }
-    void Finish(int result, const std::string& error = {}, bool storedPasswordRefused = false)
+    // left: what a successful upload left on the server beside its file.
+    void Finish(int result, const std::string& error = {}, bool storedPasswordRefused = false,
+                const App::StringList& left = {})
     {
         ClearErrors();
+        ClearWarnings();
         if (!error.empty())
             AddError(error);
+        AddWarnings(left);
         SetStoredPasswordRefused(storedPasswordRefused);
         NotifyFinished(App::ftpUpload, result);
     }
@@ -415,6 +419,19 @@ TEST_F(OnlineServicesDialogTest, FailedUploadStopsTheQueueWithItsError)
     EXPECT_FALSE(dialog->IsBusy());
 }
 
+// A success that left the earlier archive aside on the server (the server
+// would not remove it) says so under "Upload complete.".
+TEST_F(OnlineServicesDialogTest, ASuccessThatLeftTheEarlierFileOnTheServerSaysSo)
+{
+    Open();
+    prompter.openAnswers.push_back(Zips(1));
+    dialog->UploadFilesButtonClick();
+    const std::string left = "the earlier file of part0.zip is left on the server as .part0.zip.0123456789abcdef.previous";
+    client->Finish(App::ftpSuccess, {}, false, {left});
+    EXPECT_NE(Log().find("Upload complete.\nNote: " + left + "."), std::string::npos) << Log();
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
 TEST_F(OnlineServicesDialogTest, UnconfiguredServerStopsBeforeConnecting)
 {
     Open(false);
@@ -599,6 +616,18 @@ TEST_F(OnlineServicesDialogTest, ARefusedUncompressLeavesNoFolderItMade)
         }
         zipClose(writer, nullptr);
     }
+    // Refused at its last entry: encrypted, of bzip2, named as the one before, or
+    // with a name longer than the disk takes.
+    const auto withLast = [&](const std::string& name, ZipTestSupport::RawEntry last) {
+        return ZipTestSupport::WriteRawZip((folder / name).string(),
+                                           {ZipTestSupport::TrueEntry("survey3d.kvprj", "[VERSION]\n"),
+                                            ZipTestSupport::TrueEntry("Input/lines.csv", "1,2\n", 8), last});
+    };
+    ZipTestSupport::RawEntry encrypted = ZipTestSupport::TrueEntry("Input/poly.csv", "LOCKED");
+    encrypted.flags = 1;
+    ZipTestSupport::RawEntry bzip2 = ZipTestSupport::TrueEntry("Input/poly.csv", "BZh91AY&SY");
+    bzip2.method = 12;
+    const std::string longName = "Input/" + std::string(300, 'p') + ".csv";
     const struct {
         std::string archive;
         std::string box;  // its start
@@ -607,6 +636,13 @@ TEST_F(OnlineServicesDialogTest, ARefusedUncompressLeavesNoFolderItMade)
         {many, "Not uncompressed: the archive holds 100001 entries, over the bound of 100000 entries"},
         {liar, "Uncompressing stopped: the zip entry Input/lines.csv unpacks to more than the 10 bytes it declares; "
                "nothing of the archive was kept"},
+        {withLast("encrypted.zip", encrypted), "Not uncompressed: the zip entry Input/poly.csv is encrypted"},
+        {withLast("bzip2.zip", bzip2), "Not uncompressed: the zip entry Input/poly.csv is compressed by method 12 "
+                                       "(bzip2), which this program does not read"},
+        {withLast("twice.zip", ZipTestSupport::TrueEntry("Input/lines.csv", "3,4\n")),
+         "Not uncompressed: the archive holds the zip entry Input/lines.csv twice"},
+        {withLast("long.zip", ZipTestSupport::TrueEntry(longName, "5,6\n")),
+         "Uncompressing stopped: the zip entry " + longName + " could not be written: Cannot create file: "},
     };
     fs::create_directories(folder / "Projects");
     Open();

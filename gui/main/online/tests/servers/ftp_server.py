@@ -1,26 +1,33 @@
 """A local FTP server for the upload tests (Debian's python3-pyftpdlib).
 
-Serves --root on 127.0.0.1 at a free port to one user, writes "port" to
---ready when it listens, and stops by itself after --lifetime seconds.
---throttle limits the upload speed in bytes a second; --drop-after closes the
-connection once an upload has brought that many bytes. --rename refuse answers
-every rename with 550, drop closes the connection at a rename, keep refuses a
-rename onto a name that is taken, refuse-part refuses to rename an upload's
-part file and otherwise keeps, keep-drop keeps and closes the connection right
-after renaming a part file, before answering; swap-drop puts a file of the
-part's size but other bytes under the name instead, removes the part and closes
-the connection. --hash offers a file's CRC-32 (FEAT "HASH CRC32", OPTS HASH,
-HASH <file>, answered "213 CRC32 0-<size> <crc> <file>").
+Serves --root on 127.0.0.1 at a free port to one user, each connection on a
+thread of its own, writes "port" to --ready when it listens, and stops by
+itself after --lifetime seconds. --throttle limits the upload speed in bytes a
+second; --drop-after closes the connection once an upload has brought that many
+bytes. --rename refuse answers every rename with 550, drop closes the
+connection at a rename, keep refuses a rename onto a name that is taken,
+refuse-part refuses to rename an upload's file onto its archive name and
+otherwise keeps, keep-drop keeps and closes the connection right after renaming
+an upload's file onto its archive name, before answering; swap-drop puts a file
+of the upload's size but other bytes under the name instead, removes the
+upload's file and closes the connection; restore-drop refuses as refuse-part
+and closes the connection right after renaming an earlier file back from aside
+(".previous"), before answering; refuse-restore refuses as refuse-part and
+never renames a file back from aside. --rename-delay waits before each rename
+is done and answered; --refuse-remove refuses every DELE. --hash offers a
+file's CRC-32 (FEAT "HASH CRC32", OPTS HASH, HASH <file>, answered
+"213 CRC32 0-<size> <crc> <file>").
 """
 import os
 import threading
+import time
 import zlib
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import ThreadedFTPServer
 
-from server_arguments import parse_arguments
+from server_arguments import is_placing, keeps_taken_names, parse_arguments, refuses_placing
 
 
 def main():
@@ -61,32 +68,40 @@ def main():
             return super().ftp_RNFR(path)
 
         def ftp_RNTO(self, path):
-            if args.rename == "refuse":
+            if args.rename_delay:
+                time.sleep(args.rename_delay)
+            source = self._rnfr or ""
+            placing = is_placing(source, path)
+            if args.rename == "refuse" or (refuses_placing(args.rename) and placing) or \
+                    (args.rename == "refuse-restore" and source.endswith(".previous")):
                 self._rnfr = None
                 self.respond("550 Permission denied.")
                 return
-            if args.rename == "refuse-part" and (self._rnfr or "").endswith(".part"):
-                self._rnfr = None
-                self.respond("550 Permission denied.")
-                return
-            if args.rename in ("keep", "refuse-part", "keep-drop") and os.path.exists(path):
+            if keeps_taken_names(args.rename) and os.path.exists(path):
                 self._rnfr = None
                 self.respond("553 File exists.")
                 return
-            if args.rename == "swap-drop" and (self._rnfr or "").endswith(".part"):
-                source, self._rnfr = self._rnfr, None
+            if args.rename == "swap-drop" and placing:
+                self._rnfr = None
                 size = os.path.getsize(source)
                 with open(path, "wb") as f:
                     f.write(b"\x5a" * size)
                 os.remove(source)
                 self.close()
                 return
-            if args.rename == "keep-drop" and (self._rnfr or "").endswith(".part"):
-                source, self._rnfr = self._rnfr, None
+            if (args.rename == "keep-drop" and placing) or \
+                    (args.rename == "restore-drop" and source.endswith(".previous")):
+                self._rnfr = None
                 self.run_as_current_user(self.fs.rename, source, path)
                 self.close()
                 return
             return super().ftp_RNTO(path)
+
+        def ftp_DELE(self, path):
+            if args.refuse_remove:
+                self.respond("550 Permission denied.")
+                return
+            return super().ftp_DELE(path)
 
     handler = Handler
     handler.authorizer = authorizer
@@ -107,7 +122,7 @@ def main():
 
         dtp = DroppingDTPHandler
     handler.dtp_handler = dtp
-    server = FTPServer(("127.0.0.1", 0), handler)
+    server = ThreadedFTPServer(("127.0.0.1", 0), handler)
     port = server.socket.getsockname()[1]
     threading.Timer(args.lifetime, server.close_all).start()
     with open(args.ready + ".tmp", "w") as ready:

@@ -2,6 +2,24 @@
 import argparse
 
 
+# An upload's own files: its part while it travels, its placing file while it
+# is put in place.
+UPLOAD_ENDINGS = (".part", ".placing")
+
+
+def is_placing(old, new):
+    """The rename of an upload's file onto its archive name."""
+    return old.endswith(UPLOAD_ENDINGS) and not new.endswith(UPLOAD_ENDINGS + (".previous",))
+
+
+def refuses_placing(mode):
+    return mode in ("refuse-part", "restore-drop", "refuse-restore")
+
+
+def keeps_taken_names(mode):
+    return mode in ("keep", "keep-drop") or refuses_placing(mode)
+
+
 def parse_arguments(description):
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--root", required=True)
@@ -14,14 +32,23 @@ def parse_arguments(description):
     parser.add_argument("--drop-after", type=int, default=0)
     # What a rename meets: "refuse" (permission denied), "drop" (the connection
     # closed, nothing renamed), "keep" (refused when the new name is taken) or
-    # "refuse-part" (an upload's part never renamed, other files as "keep") or
-    # "keep-drop" (as "keep", and the connection closed right after a part file
-    # is renamed, before the answer).
-    # "swap-drop": a part file's rename puts a file of the part's size but other
-    # bytes under the name, removes the part and closes the connection.
+    # "refuse-part" (an upload's file never renamed onto its archive name, other
+    # renames as "keep") or "keep-drop" (as "keep", and the connection closed
+    # right after an upload's file is renamed onto its archive name, before the
+    # answer); "swap-drop": that rename puts a file of the upload's size but
+    # other bytes under the name, removes the upload's file and closes the
+    # connection; "restore-drop": as "refuse-part", and an earlier file set
+    # aside (".previous") is renamed back and the connection closed before the
+    # answer; "refuse-restore": as "refuse-part", and an earlier file set aside
+    # is never renamed back.
     parser.add_argument("--rename",
-                        choices=["replace", "refuse", "drop", "keep", "refuse-part", "keep-drop", "swap-drop"],
+                        choices=["replace", "refuse", "drop", "keep", "refuse-part", "keep-drop", "swap-drop",
+                                 "restore-drop", "refuse-restore"],
                         default="replace")
+    # Every rename waits this many seconds before it is done and answered.
+    parser.add_argument("--rename-delay", type=float, default=0.0)
+    # Every removal of a file is refused.
+    parser.add_argument("--refuse-remove", action="store_true")
     # FTP: the server offers the CRC-32 of a file (FEAT "HASH CRC32", HASH).
     parser.add_argument("--hash", action="store_true")
     return parser.parse_args()

@@ -8,9 +8,13 @@ write to about that many bytes a second; --drop-after closes the connection once
 an upload has brought that many bytes. --rename refuse answers every rename
 with permission denied, drop closes the connection at a rename, keep refuses a
 rename onto a name that is taken (as servers of protocol version 3 do),
-refuse-part refuses to rename an upload's part file and otherwise keeps,
-keep-drop keeps and closes the connection right after renaming a part file,
-before answering.
+refuse-part refuses to rename an upload's file onto its archive name and
+otherwise keeps, keep-drop keeps and closes the connection right after renaming
+an upload's file onto its archive name, before answering; restore-drop refuses
+as refuse-part and closes the connection right after renaming an earlier file
+back from aside (".previous"), before answering; refuse-restore refuses as
+refuse-part and never renames a file back from aside. --rename-delay waits
+before each rename is done and answered; --refuse-remove refuses every removal.
 """
 import base64
 import hashlib
@@ -22,7 +26,7 @@ import time
 import paramiko
 from paramiko.sftp import SFTP_FAILURE, SFTP_OK, SFTP_PERMISSION_DENIED
 
-from server_arguments import parse_arguments
+from server_arguments import is_placing, keeps_taken_names, parse_arguments, refuses_placing
 
 
 class Root:
@@ -58,6 +62,8 @@ class Handle(paramiko.SFTPHandle):
 class Server(paramiko.SFTPServerInterface):
     root = None
     rename_mode = "replace"
+    rename_delay = 0.0
+    refuse_remove = False
 
     def __init__(self, server, *args, **kwargs):
         super().__init__(server, *args, **kwargs)
@@ -114,21 +120,27 @@ class Server(paramiko.SFTPServerInterface):
         return SFTP_OK
 
     def remove(self, path):
+        if Server.refuse_remove:
+            return SFTP_PERMISSION_DENIED
         return self.change(os.remove, path)
 
     def rename(self, oldpath, newpath):
-        if Server.rename_mode == "refuse":
+        if Server.rename_delay:
+            time.sleep(Server.rename_delay)
+        mode = Server.rename_mode
+        placing = is_placing(oldpath, newpath)
+        restore = oldpath.endswith(".previous")
+        if mode == "refuse" or (refuses_placing(mode) and placing) or (mode == "refuse-restore" and restore):
             return SFTP_PERMISSION_DENIED
-        if Server.rename_mode == "drop":
+        if mode == "drop":
             if self.transport is not None:
                 self.transport.close()
             return SFTP_FAILURE
-        if Server.rename_mode == "refuse-part" and oldpath.endswith(".part"):
-            return SFTP_PERMISSION_DENIED
-        if Server.rename_mode in ("keep", "refuse-part", "keep-drop") and os.path.lexists(Server.root.local(newpath)):
+        if keeps_taken_names(mode) and os.path.lexists(Server.root.local(newpath)):
             return SFTP_FAILURE
         result = self.change(os.replace, oldpath, newpath)
-        if Server.rename_mode == "keep-drop" and oldpath.endswith(".part") and self.transport is not None:
+        if ((mode == "keep-drop" and placing) or (mode == "restore-drop" and restore)) and \
+                self.transport is not None:
             self.transport.close()
         return result
 
@@ -184,6 +196,8 @@ def main():
     Handle.throttle = args.throttle
     Handle.drop_after = args.drop_after
     Server.rename_mode = args.rename
+    Server.rename_delay = args.rename_delay
+    Server.refuse_remove = args.refuse_remove
     key = paramiko.ECDSAKey.generate(bits=256)
     fingerprint = base64.b64encode(hashlib.sha256(key.asbytes()).digest()).decode().rstrip("=")
 
