@@ -322,6 +322,12 @@ bool MainWindowJourney::ChooseMenu(const std::vector<QString>& path)
         actions = menu->actions();
     }
     QTest::qWait(10);
+    // The offscreen platform leaves the closed menu the active window, where a
+    // desktop gives the activation back: the window takes the keys again.
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && !active->isVisible() && form) {
+        QApplication::setActiveWindow(form.get());
+        (void)QTest::qWaitForWindowActive(form.get(), 1000);
+    }
     return true;
 }
 
