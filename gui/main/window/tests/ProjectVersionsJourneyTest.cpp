@@ -1,6 +1,7 @@
 // Journeys through the main window with a project of several versions: Save As
 // takes every version along, each with its sections, its input files and its
-// lines, and the copy opens each version as the original does.
+// lines, and the copy opens each version as the original does; and a project
+// opened (or a version opened) and closed untouched asks nothing.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
 
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -252,6 +254,50 @@ TEST_F(ProjectVersionsJourneyTest, SaveAsTakesEveryVersionAndTheCopyOpensEachAsT
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         // The original is as it was.
         EXPECT_EQ(VersionsOf(original).size(), 3u);
+        prompter.messages.clear();
+    }
+}
+
+TEST_F(ProjectVersionsJourneyTest, AProjectOpenedOrAVersionOpenedAndClosedUntouchedAsksNothing)
+{
+    const struct {
+        const char* name;
+        std::function<std::string()> copy;
+    } cases[] = {
+        {"survey3d", [this] { return CopyExample("survey3d"); }},
+        {"obn", [this] { return CopyExample("obn"); }},
+        {"corridor", [this] { return CopyExample("corridor"); }},
+        {"lines2d", [this] { return CopyExample("lines2d"); }},
+        {"circle", [this] { return CopyExample("circle"); }},
+        {"base4d", [this] { return CopyExample("base4d"); }},
+        // Its bin grid origin was once filled in with the polygon's centre at
+        // opening, before its first run brought its CRS into the geodetic file.
+        {"in US feet, not run", [this] { return CopyInUSFeet(false, "tx2278"); }},
+        {"in US feet, run", [this] { return CopyInUSFeet(true, "tx2278run"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fs::weakly_canonical(c.copy()).string();
+        const std::string bytes = TestSupport::ReadFile(path);
+        StartOn(path);
+        prompter.messages.clear();
+        EXPECT_TRUE(CloseWindow());
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_EQ(TestSupport::ReadFile(path), bytes);
+
+        // A second version, the first opened again, closed: nothing asked.
+        StartOn(path);
+        ASSERT_TRUE(ChooseMenu({"Version", "New Version"}));
+        WaitForRun();
+        ASSERT_EQ(Project().current_version, 2);
+        prompter.messages.clear();
+        OpenVersion(1);
+        WaitForRun();
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        const std::string versioned = TestSupport::ReadFile(path);
+        EXPECT_TRUE(CloseWindow());
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_EQ(TestSupport::ReadFile(path), versioned);
         prompter.messages.clear();
     }
 }
