@@ -1,7 +1,7 @@
 // Journeys through smaller parts of the main window's forms: the text report as it
 // opens, the plot's Move Node tool after an edit that starts a run, the plot's
 // lengths in the grid unit, the start on a window never activated, the program's
-// icon in the about box and the update window.
+// icon in the about box and the update window, and the Map page in US feet.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
 #include "gui/main/window/tests/PlotDrags.h"
@@ -27,8 +27,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 
@@ -221,6 +225,40 @@ TEST_F(WindowDetailsJourneyTest, TheAboutBoxAndTheUpdateWindowShowTheProgramsIco
     ASSERT_TRUE(ChooseMenu({"Help", "Check For Updates"}));
     ASSERT_TRUE(QTest::qWaitFor([&updateShown] { return updateShown; }, 10000));
     EXPECT_EQ(Messages(), std::vector<std::string>{"There is a new version available, would you like to see what's new?"});
+}
+
+// The Map page of a project in US feet, at 869 pixels wide: every box, check box,
+// list and button inside the page, with both annotation intervals and either
+// coastline limits showing. The right margin's box once stood past the page.
+TEST_F(WindowDetailsJourneyTest, TheMapPageInUSFeetHasEveryBoxInsideThePage)
+{
+    StartOn(CopyInUSFeet());
+    ASSERT_TRUE(ShowSetupPage("Map"));
+    QWidget* page = SetupPage("Map");
+    auto* scroller = page->findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(Named<QLabel>("MapMarginRightUnit", page)->text(), "ft(US)");
+    for (const char* check : {"MapSP", "MapTick"})
+        Click(Named<QCheckBox>(check, page));
+    for (const QString limits : {"Manual", "Automatic"}) {
+        SCOPED_TRACE(limits.toStdString());
+        ASSERT_TRUE(Choose(Named<QComboBox>("CoastlinesLimit", page), limits));
+        Wait(20);
+        // The page's width when the setup frame is 869 pixels wide.
+        const int width = scroller->viewport()->width() - (Window().SetupFrame()->width() - 869);
+        EXPECT_LE(scroller->widget()->minimumSizeHint().width(), width);
+        int shown = 0;
+        for (QWidget* control : scroller->widget()->findChildren<QWidget*>()) {
+            if (!control->isVisible() || (qobject_cast<QLineEdit*>(control) == nullptr &&
+                                          qobject_cast<QAbstractButton*>(control) == nullptr &&
+                                          qobject_cast<QComboBox*>(control) == nullptr && qobject_cast<QLabel*>(control) == nullptr))
+                continue;
+            ++shown;
+            const QRect at(control->mapTo(scroller->widget(), QPoint(0, 0)), control->size());
+            EXPECT_LE(at.right(), width) << control->objectName().toStdString() << " " << at.right();
+        }
+        EXPECT_GT(shown, 30);
+    }
 }
 
 }  // namespace
