@@ -8,6 +8,7 @@
 #include "gui/plot/preplot/PreplotPlotReport.h"
 #include "gui/common/DateFormat.h"
 #include "gui/common/Prompter.h"
+#include "gui/common/qt/ApplicationIcon.h"
 #include "gui/common/qt/QtDateFormatter.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/QtDesktopOpener.h"
@@ -90,6 +91,8 @@ int RunWindow(int argc, char** argv, const std::string& project)
     QApplication application(argc, argv);
     QApplication::setApplicationName("korvatel");
     QApplication::setDesktopFileName("korvatel");
+    // Every window of the program carries its icon, also where no desktop entry gives it.
+    QApplication::setWindowIcon(Gui::ApplicationIcon());
     Gui::QtGuiDispatcher dispatcher;
     Gui::QtDesktopOpener opener;
     Gui::QtPrompter prompter;

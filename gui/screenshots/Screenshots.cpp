@@ -29,6 +29,7 @@
 #include "domain/project/data/PreplotDB.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
+#include "domain/project/model/ProjectEnums.h"
 #include "gui/main/admin/TemplateManager.h"
 #include "gui/main/admin/qt/ChangeManagerForm.h"
 #include "gui/main/admin/qt/TemplateManagerForm.h"
@@ -798,10 +799,14 @@ Gui::MultiCRSSelectionFrameParms CRSChoice(std::int32_t input, std::int32_t outp
 // with two exclusion polygon files (or of the OBN example).
 class SetupFramePage : public QWidget {
 public:
-    SetupFramePage(Gui::SetupPage page, const char* name, bool obn = false)
+    // On the copy of the example the variable names, when given (the 3D example
+    // in US survey feet: KORVATEL_SCREENSHOT_TX2278), changed by edit.
+    SetupFramePage(Gui::SetupPage page, const char* name, bool obn = false, const char* variable = nullptr,
+                   const std::function<void(Domain::KorvatelProject&)>& edit = {})
     {
         const std::string example = obn ? "obn" : "survey3d";
-        const char* given = std::getenv(obn ? "KORVATEL_SCREENSHOT_OBN" : "KORVATEL_SCREENSHOT_PROJECT");
+        const char* given =
+            std::getenv(variable != nullptr ? variable : obn ? "KORVATEL_SCREENSHOT_OBN" : "KORVATEL_SCREENSHOT_PROJECT");
         const std::filesystem::path source = given != nullptr
             ? std::filesystem::path(given).parent_path()
             : std::filesystem::path(KORVATEL_SOURCE_DIR) / "examples" / example;
@@ -822,6 +827,8 @@ public:
             parms.data_file_path = std::string("Input/") + name;
             project.geometry.excl_polyfile_parms.push_back(parms);
         }
+        if (edit)
+            edit(project);
         model = std::make_unique<Domain::ModuleData>(App::DefaultDatabasesFolder());
         model->SetProject(project);
         resize(869, 600);
@@ -1394,6 +1401,17 @@ const std::vector<Screenshot>& Screenshots()
         {"setup-import", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Import, "setup-import"); }},
         {"setup-output", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Output, "setup-output"); }},
         {"setup-map", [] { return std::make_unique<SetupFramePage>(Gui::SetupPage::Map, "setup-map"); }},
+        {"setup-map-2278",
+         [] {
+             // Every box of the page showing: both intervals and the manual coastline limits.
+             return std::make_unique<SetupFramePage>(Gui::SetupPage::Map, "setup-map-2278", false,
+                                                     "KORVATEL_SCREENSHOT_TX2278", [](Domain::KorvatelProject& project) {
+                                                         project.map.sp = true;
+                                                         project.map.tick = true;
+                                                         project.map.coastline_limits_mode =
+                                                             Domain::CoastlineLimitsMode::Manual;
+                                                     });
+         }},
         {"crs-inspector", [] { return CRSInspectorPicture(); }},
         {"crs-manager-view-databases", [] { return CRSManagerPicture(0); }},
         {"crs-manager-copy", [] { return CRSManagerPicture(1); }},

@@ -451,10 +451,20 @@ void CommonModuleData::ComputeBinGrid()
     // holds: an opening that finds the bin grid a run stored writes nothing.
     const StoredValues stored = workingStore ? StoredValuesOf(FirstBinGridTransformation(*workingStore))
                                              : StoredValues{};
-    {
+    // An origin the steps could not derive (no survey CRS in the geodetic file
+    // before its first run, no polygon to take it from) leaves the project's as
+    // it is: the polygon's centre they start from is no origin of the project,
+    // and a project opened and closed untouched has no edit to save.
+    const double storedE = project.bin_grid.origin_E;
+    const double storedN = project.bin_grid.origin_N;
+    const auto computeSteps = [&] {
         FlagScope holding(holdingBinGridSave);
-        ComputeBinGridSteps();
-    }
+        if (!ComputeBinGridSteps()) {
+            project.bin_grid.origin_E = storedE;
+            project.bin_grid.origin_N = storedN;
+        }
+    };
+    computeSteps();
     // A grid whose transformations could not be set up (no survey CRS: a
     // geodetic file that could not be read as it must) is no computed grid:
     // it never replaces the stored one.
@@ -466,11 +476,10 @@ void CommonModuleData::ComputeBinGrid()
     // The store refused the write (a full disk) and dropped its records with
     // it: the file keeps the bin grid it had, and this one serves from memory.
     WorkingStoreReloaded();
-    FlagScope holding(holdingBinGridSave);
-    ComputeBinGridSteps();
+    computeSteps();
 }
 
-void CommonModuleData::ComputeBinGridSteps()
+bool CommonModuleData::ComputeBinGridSteps()
 {
     const ::BinGridParms& binGrid = project.bin_grid;
     ComputeLineDirections();
@@ -484,6 +493,7 @@ void CommonModuleData::ComputeBinGridSteps()
     iOffset = binGrid.i_offset;
     jOffset = binGrid.j_offset;
 
+    bool originDerived = binGrid.definition_source != BinGridDefinitionSource::Auto;
     if (binGrid.definition_source == BinGridDefinitionSource::Auto) {
         if (statsI.HasValues() && statsJ.HasValues()) {
             const double I = statsI.GetMin() - binGrid.i_offset * binGrid.i_inc;
@@ -493,6 +503,7 @@ void CommonModuleData::ComputeBinGridSteps()
             if (BinGridToProjected(I, J, E, N)) {
                 parms.originE = E;
                 parms.originN = N;
+                originDerived = true;
             }
         }
         double shift = 0.0;
@@ -544,6 +555,7 @@ void CommonModuleData::ComputeBinGridSteps()
     UpdateBinGridTransformation(parms);
     SetUpBinGridTransformations();
     ComputeBinGridExtent(parms);
+    return originDerived && binGridTransformation && projectedToBinGrid && binGridToProjected;
 }
 
 void CommonModuleData::ComputeBinGridExtent(const BinGridParms& parms)

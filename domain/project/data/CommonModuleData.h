@@ -282,8 +282,9 @@ public:
     bool SaveBinGridTransformation(EPSG::CoordOp& operation);
     void SetUpBinGridTransformations();
     void ComputeBinGrid();
-    // The bin grid's computation inside ComputeBinGrid's one write.
-    void ComputeBinGridSteps();
+    // The bin grid's computation inside ComputeBinGrid's one write; false when
+    // it could not set the grid up or derive its origin.
+    bool ComputeBinGridSteps();
     void ComputeBinGridExtent(const BinGridParms& parms);
     void GetPolygonBinRanges(const PreplotPolygon& polygon, Utils::SeriesStats& statsI,
                              Utils::SeriesStats& statsJ) const;

@@ -528,6 +528,51 @@ void KorvatelProjectManager::WriteToIni(App::IniSettings& ini, const KorvatelPro
     WritePlotLayerSection(ini, project);
 }
 
+void KorvatelProjectManager::WriteVersionSections(App::IniSettings& ini, const KorvatelProject& project)
+{
+    SetVersion(project.current_version);
+    WriteVersionDateKeys(ini, project);
+    for (ProjectSection section : GetAllProjectSections())
+        WriteSection(ini, project, section);
+}
+
+bool KorvatelProjectManager::WriteProjectVersions(const KorvatelProject& project,
+                                                  const std::vector<KorvatelProject>& otherVersions)
+{
+    App::IniSettings ini(project.path, false, App::IniSettings::DefaultMaxListLength);
+    if (ReportOpenFailure(ini))
+        return false;
+    for (const std::string& section : ini.ReadSections())
+        ini.EraseSection(section);
+    WriteToIni(ini, project);
+    for (const KorvatelProject& version : otherVersions)
+        if (version.current_version != project.current_version)
+            WriteVersionSections(ini, version);
+    const bool written = Commit(ini);
+    SetVersion(project.current_version);
+    return written;
+}
+
+bool KorvatelProjectManager::ReadProjectVersions(const std::string& path, std::vector<KorvatelProject>& versions)
+{
+    KorvatelProject project;
+    if (!ReadProject(path, project))
+        return false;
+    const App::IniSettings ini(path, true, App::IniSettings::DefaultMaxListLength);
+    versions.clear();
+    for (int version : ScanVersions(ini, project)) {
+        KorvatelProject ofVersion = project;
+        ofVersion.current_version = version;
+        ofVersion.unreadable_values.clear();
+        SetVersion(version);
+        for (ProjectSection section : GetAllProjectSections())
+            ReadSection(ini, ofVersion, section);
+        versions.push_back(std::move(ofVersion));
+    }
+    SetVersion(project.current_version);
+    return true;
+}
+
 void KorvatelProjectManager::ReadSection(const App::IniSettings& ini, KorvatelProject& project,
                                          ProjectSection section)
 {

@@ -52,6 +52,15 @@ public:
     bool WriteProject(const KorvatelProject& project);
     // The same into an opened file, which the caller writes out (several versions at once).
     void WriteToIni(App::IniSettings& ini, const KorvatelProject& project);
+    // The whole file at the project's path: the project (its current version and
+    // the unversioned sections) and the sections of each of the other versions,
+    // each a project whose current_version is its number. Whatever the file held
+    // before is replaced.
+    bool WriteProjectVersions(const KorvatelProject& project, const std::vector<KorvatelProject>& otherVersions);
+    // Each version the file holds (GetVersionList's order), read whole: the
+    // project of ReadProject with current_version and the versioned sections of
+    // that version. False, with ReadProject's error, when the file cannot be read.
+    bool ReadProjectVersions(const std::string& path, std::vector<KorvatelProject>& versions);
     void ReadSection(const App::IniSettings& ini, KorvatelProject& project, ProjectSection section);
     void WriteSection(App::IniSettings& ini, const KorvatelProject& project, ProjectSection section);
     void ReadPlotLayerSection(const App::IniSettings& ini, KorvatelProject& project);
@@ -127,6 +136,8 @@ private:
     bool RewriteInputPaths(const std::string& path,
                            const std::function<void(const KorvatelProject&, std::string&)>& rewrite);
     bool Commit(App::IniSettings& ini);
+    // The sections of the project's current version (the manager set to it).
+    void WriteVersionSections(App::IniSettings& ini, const KorvatelProject& project);
 
     int version_ = 1;
 };

@@ -1,12 +1,10 @@
 #include "domain/project/model/ProjectFolderCopy.h"
 
 #include "app/FileUtils.h"
-#include "app/IniSettings.h"
 #include "app/StringUtils.h"
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/KorvatelProjectManager.h"
-#include "domain/project/model/ProjectSection.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -277,19 +275,12 @@ ProjectsUse ReadProjectsOfFolder(const std::string& folder, const std::string& e
         if (!it->is_regular_file(kind) || !Utils::SameText(path.extension().string(), ".kvprj") ||
             (!exceptPath.empty() && Utils::IsSameFile(path.string(), exceptPath)))
             continue;
-        KorvatelProject project;
+        std::vector<KorvatelProject> versions;
         KorvatelProjectManager manager;
-        if (!manager.ReadProject(path.string(), project))
+        if (!manager.ReadProjectVersions(path.string(), versions))
             continue;
-        const App::IniSettings ini(path.string(), true, App::IniSettings::DefaultMaxListLength);
-        for (int version : manager.GetVersionList(project)) {
-            KorvatelProject ofVersion = project;
-            ofVersion.current_version = version;
-            manager.SetVersion(version);
-            for (ProjectSection section : GetAllProjectSections())
-                manager.ReadSection(ini, ofVersion, section);
-            AddProjectUse(ofVersion, use);
-        }
+        for (const KorvatelProject& version : versions)
+            AddProjectUse(version, use);
     }
     return use;
 }
@@ -315,6 +306,12 @@ std::string FreeRootFileName(const std::string& rootName, const std::string& pro
 void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, const std::string& newFolder,
                      std::vector<std::string>& notes, const std::set<std::string>& taken)
 {
+    CarryInputFiles(std::span<KorvatelProject>(&project, 1), oldFolder, newFolder, notes, taken);
+}
+
+void CarryInputFiles(std::span<KorvatelProject> versions, const std::string& oldFolder, const std::string& newFolder,
+                     std::vector<std::string>& notes, const std::set<std::string>& taken)
+{
     if (oldFolder.empty() || newFolder.empty())
         return;
     const bool oneFolder = Utils::IsSameFile(oldFolder, newFolder);
@@ -327,18 +324,20 @@ void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, con
         CopyInputFolder({from, to}, failures);
     // What each path named became: a file named twice is copied once.
     std::map<std::string, std::string> carriedPaths;
-    ForEachProjectFilePath(project, [&](std::string& stored) {
-        if (stored.empty())
-            return;
-        const auto done = carriedPaths.find(stored);
-        if (done != carriedPaths.end()) {
-            stored = done->second;
-            return;
-        }
-        const std::string given = stored;
-        CarryInputFile(stored, from, to, taken, failures);
-        carriedPaths.emplace(given, stored);
-    });
+    for (KorvatelProject& project : versions) {
+        ForEachProjectFilePath(project, [&](std::string& stored) {
+            if (stored.empty())
+                return;
+            const auto done = carriedPaths.find(stored);
+            if (done != carriedPaths.end()) {
+                stored = done->second;
+                return;
+            }
+            const std::string given = stored;
+            CarryInputFile(stored, from, to, taken, failures);
+            carriedPaths.emplace(given, stored);
+        });
+    }
     for (const auto& [source, failure] : failures)
         notes.push_back(failure);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ void ForEachProjectFilePath(KorvatelProject& project, const std::function<void(s
 // lies in the "Input" folder; one that fails never keeps the others from
 // being copied.
 void CarryInputFiles(KorvatelProject& project, const std::string& oldFolder, const std::string& newFolder,
+                     std::vector<std::string>& notes, const std::set<std::string>& taken = {});
+// The same for the versions of one project, together: a file that several
+// versions name is copied once, and each names that copy.
+void CarryInputFiles(std::span<KorvatelProject> versions, const std::string& oldFolder, const std::string& newFolder,
                      std::vector<std::string>& notes, const std::set<std::string>& taken = {});
 
 // What the projects of a folder use that no other project may: the input

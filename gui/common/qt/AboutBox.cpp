@@ -4,6 +4,7 @@
 #include "app/AppUtils.h"
 #include "app/VersionInfo.h"
 #include "gui/common/Links.h"
+#include "gui/common/qt/ApplicationIcon.h"
 #include "gui/common/qt/FormUtils.h"
 
 #include <QApplication>
@@ -59,8 +60,9 @@ TAboutBox::TAboutBox(const AboutBoxContent& content, QWidget* parent) : QDialog(
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
 
     auto* header = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    ApplicationIcon = new QLabel(this);
+    ApplicationIcon->setObjectName("ApplicationIcon");
+    ApplicationIcon->setPixmap(Gui::ApplicationIcon().pixmap(48, 48));
     Title = new QLabel(ToQString(content.Title), this);
     Title->setTextFormat(Qt::PlainText);
     QFont titleFont = Title->font();
@@ -68,7 +70,7 @@ TAboutBox::TAboutBox(const AboutBoxContent& content, QWidget* parent) : QDialog(
     titleFont.setPointSize(16);
     Title->setFont(titleFont);
     Title->setAlignment(Qt::AlignCenter);
-    header->addWidget(icon);
+    header->addWidget(ApplicationIcon);
     header->addWidget(Title, 1);
 
     auto* rows = new QGridLayout;

@@ -28,6 +28,7 @@ public:
     // link that is not https, http or mailto.
     static bool OpenLink(const std::string& link);
 
+    QLabel* ApplicationIcon = nullptr;
     QLabel* Title = nullptr;
     QLabel* VersionCaption = nullptr;
     QLabel* Version = nullptr;

@@ -275,7 +275,16 @@ private:
     // A path ending in ".kvprj"; false, with a warning, when it names no file or
     // the user declines to replace an existing file.
     bool PrepareNewProjectPath(std::string& path);
+    // The project's file: its current version over what the file holds; with the
+    // other versions given, the whole file of the project and those versions.
     bool WriteProjectFile(const Domain::KorvatelProject& project);
+    bool WriteProjectFile(const Domain::KorvatelProject& project,
+                          const std::vector<Domain::KorvatelProject>& otherVersions);
+    // Each version the project's file holds, as it holds it; none when it cannot be read.
+    static std::vector<Domain::KorvatelProject> StoredVersions(const Domain::KorvatelProject& project);
+    // A store file (geodetic file, preplot database) copied whole over the copy's
+    // own; an error box when it cannot be. Nothing when there is none to copy.
+    void CopyStoreFile(const std::string& from, const std::string& to);
     // The folder of a new project file made when missing, so that its lock file
     // can lie beside it.
     void MakeProjectFolder(const std::string& path);

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <span>
 
 namespace Gui {
 
@@ -86,6 +87,36 @@ bool MainFormController::WriteProjectFile(const Domain::KorvatelProject& project
         return true;
     ShowError("Cannot write file: " + project.path);
     return false;
+}
+
+bool MainFormController::WriteProjectFile(const Domain::KorvatelProject& project,
+                                          const std::vector<Domain::KorvatelProject>& otherVersions)
+{
+    Domain::KorvatelProjectManager manager;
+    if (manager.WriteProjectVersions(project, otherVersions))
+        return true;
+    ShowError("Cannot write file: " + project.path);
+    return false;
+}
+
+std::vector<Domain::KorvatelProject> MainFormController::StoredVersions(const Domain::KorvatelProject& project)
+{
+    std::vector<Domain::KorvatelProject> versions;
+    Domain::KorvatelProjectManager manager;
+    // A project file that cannot be read (gone since it was opened) leaves the version in memory.
+    if (!FileExists(project.path) || !manager.ReadProjectVersions(project.path, versions))
+        versions.clear();
+    return versions;
+}
+
+void MainFormController::CopyStoreFile(const std::string& from, const std::string& to)
+{
+    if (!FileExists(from))
+        return;
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        ShowError("Cannot write file: " + to);
 }
 
 bool MainFormController::NewProject(const std::string& givenPath)
@@ -215,74 +246,95 @@ bool MainFormController::SaveProjectAs(const std::string& givenPath)
     if (!PrepareNewProjectPath(path))
         return false;
     const std::string oldGeodeticFile = model->project.GetGeodeticFilePath();
+    const std::string oldPreplotDB = model->project.GetPreplotDBPath();
     const std::string oldFolder = model->project.GetProjectDir();
-    Domain::KorvatelProject project = model->project;
-    project.path = path;
     // The lock file lies beside the project file: its folder first.
     std::shared_ptr<App::FileLock> lock;
     MakeProjectFolder(path);
     if (!LockProjectFiles(path, lock))
         return false;
     const bool ontoItself = Utils::IsSameFile(path, model->project.path);
+    // Every version of the project goes into the copy: the one open as it is in
+    // memory, the others as the project file holds them. Onto its own path the
+    // file keeps its other versions as they are.
+    std::vector<Domain::KorvatelProject> versions = ontoItself ? std::vector<Domain::KorvatelProject>{}
+                                                               : StoredVersions(model->project);
+    std::erase_if(versions, [this](const Domain::KorvatelProject& version) {
+        return version.current_version == model->project.current_version;
+    });
+    versions.push_back(model->project);
+    for (Domain::KorvatelProject& version : versions)
+        version.path = path;
     // Two projects of one folder never share a file: the copy's output files
     // take a root name no other project of its folder takes, and it reads its
     // own copy of each input file another project of the folder reads (the
     // original's too, when the copy goes beside it).
-    const std::string newFolder = project.GetProjectDir();
+    const std::string newFolder = versions.back().GetProjectDir();
     Domain::ProjectsUse others = Domain::ReadProjectsOfFolder(newFolder, path);
     if (!ontoItself && Utils::IsSameFile(oldFolder, newFolder))
         Domain::AddProjectUse(model->project, others);
     std::vector<std::string> notes;
+    const auto note = [&notes](const std::string& text) {
+        if (std::find(notes.begin(), notes.end(), text) == notes.end())
+            notes.push_back(text);
+    };
     if (!ontoItself) {
-        const std::string rootName =
-            Domain::FreeRootFileName(project.output.root_file_name, project.GetProjectName(), others);
-        if (rootName != project.output.root_file_name)
-            notes.push_back("Output root file name of the new project: " + rootName + " (\"" +
-                            project.output.root_file_name + "\" is another project's in " + newFolder + ")");
-        project.output.root_file_name = rootName;
+        for (Domain::KorvatelProject& version : versions) {
+            Domain::OutputParms& output = version.output;
+            const std::string rootName =
+                Domain::FreeRootFileName(output.root_file_name, version.GetProjectName(), others);
+            if (rootName != output.root_file_name)
+                note("Output root file name of the new project: " + rootName + " (\"" + output.root_file_name +
+                     "\" is another project's in " + newFolder + ")");
+            output.root_file_name = rootName;
+        }
     }
     // The input files come along: the project in its new folder reads the same
-    // files and runs as the one it was saved from.
-    const std::vector<std::string> givenFiles = ProjectFilePaths(project);
+    // files and runs as the one it was saved from, in each of its versions.
+    std::vector<std::vector<std::string>> givenFiles;
+    for (Domain::KorvatelProject& version : versions)
+        givenFiles.push_back(ProjectFilePaths(version));
     std::vector<std::string> copyFailures;
-    Domain::CarryInputFiles(project, oldFolder, newFolder, copyFailures,
+    Domain::CarryInputFiles(std::span<Domain::KorvatelProject>(versions), oldFolder, newFolder, copyFailures,
                             ontoItself ? std::set<std::string>() : others.files);
-    notes.insert(notes.end(), copyFailures.begin(), copyFailures.end());
-    const std::vector<std::string> ownFiles = ProjectFilePaths(project);
-    for (std::size_t i = 0; i < givenFiles.size() && i < ownFiles.size(); ++i)
-        if (Utils::GetFileName(givenFiles[i]) != Utils::GetFileName(ownFiles[i]))
-            notes.push_back("Input file of the new project: " + ownFiles[i] + " (a copy of " + givenFiles[i] +
-                            ", which another project reads)");
-    // The copy has no lines and no output files of its own: it is "not run"
-    // until its first run.
+    for (const std::string& failure : copyFailures)
+        note(failure);
+    for (std::size_t v = 0; v < versions.size(); ++v) {
+        const std::vector<std::string> ownFiles = ProjectFilePaths(versions[v]);
+        for (std::size_t i = 0; i < givenFiles[v].size() && i < ownFiles.size(); ++i)
+            if (Utils::GetFileName(givenFiles[v][i]) != Utils::GetFileName(ownFiles[i]))
+                note("Input file of the new project: " + ownFiles[i] + " (a copy of " + givenFiles[v][i] +
+                     ", which another project reads)");
+    }
+    // The copy has no output files of its own: none of its versions is "run"
+    // until it runs. Its database holds the original's lines, which its plot shows.
     if (!ontoItself)
-        project.preplot_last_run_date = 0.0;
+        for (Domain::KorvatelProject& version : versions)
+            version.preplot_last_run_date = 0.0;
+    Domain::KorvatelProject project = versions.back();
+    versions.pop_back();
     // Written before the open project is closed, so that a failure leaves it open.
-    if (!WriteProjectFile(project))
+    if (!(ontoItself ? WriteProjectFile(project) : WriteProjectFile(project, versions)))
         return false;
     project.ClearUnreadableValues();
     CloseProject();
     projectLock = std::move(lock);
-    // A project file written over is replaced with its database: the lines of
-    // the project that was there are not the copy's.
-    if (!ontoItself)
-        RemovePreplotDB(project.GetPreplotDBPath());
     model->project = project;
-    const std::string newGeodeticFile = model->project.GetGeodeticFilePath();
-    // Onto its own path the project keeps its geodetic file: a copy onto itself would empty it.
-    if (!Utils::IsSameFile(oldGeodeticFile, newGeodeticFile) && FileExists(oldGeodeticFile)) {
-        std::error_code error;
-        std::filesystem::copy_file(oldGeodeticFile, newGeodeticFile,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
-            ShowError("Cannot write file: " + newGeodeticFile);
+    // Onto its own path the project keeps its stores: a copy onto itself would empty them.
+    if (!ontoItself) {
+        // The stores replace those of a project file written over: the lines, the
+        // polygons and the change log of each version, and the geodetic records.
+        RemovePreplotDB(project.GetPreplotDBPath());
+        CopyStoreFile(oldPreplotDB, project.GetPreplotDBPath());
     }
+    if (!Utils::IsSameFile(oldGeodeticFile, project.GetGeodeticFilePath()))
+        CopyStoreFile(oldGeodeticFile, project.GetGeodeticFilePath());
     // The polygons the original uses, stored in its database (moved on the plot
     // and run) or moved and not yet stored, go into the new project's
     // database, where its reload finds them.
     model->SaveInputPolygons();
-    for (const std::string& note : notes)
-        Log(note);
+    for (const std::string& text : notes)
+        Log(text);
     Log("Saved project: " + model->project.GetProjectName());
     ReloadProject(true, true);
     // Every file the copy could not take along is told, not only logged.

@@ -234,6 +234,9 @@ Domain::KorvatelProject MakeBase4DProject(const std::filesystem::path& folder)
     KorvatelProject project = Make3DProject(folder);
     project.path = (folder / "base4d.kvprj").string();
     project.general.is_4d_base = true;
+    // A 4D base survey's records are source records: the Shotpoints page holds
+    // them so, and a file saying otherwise would be edited by the page's next store.
+    project.shot_points.record_type = OutputRecordType::Source;
     project.general.version_description = "Example 4D base survey";
     SelectOutputs(project.output, "base4d");
     return project;

@@ -46,6 +46,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
@@ -583,6 +584,14 @@ bool TMainForm::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     return QMainWindow::event(event);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Shown is enough to start: without a window manager (an X server of its
+    // own, a remote display) the window may never be activated.
+    FormActivate();
 }
 
 void TMainForm::FormActivate()

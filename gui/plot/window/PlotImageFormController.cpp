@@ -1175,9 +1175,13 @@ void PlotImageFormController::OnBookmarksChanged()
 void PlotImageFormController::ShowStatusTexts()
 {
     const std::string unit = m_Model.IsMetricGrid() ? "km" : "kunit";
+    // The grid length is in the grid unit, the ellipsoidal one in metres: both
+    // are shown in thousands of the grid unit, as the label says.
+    const double metresPerUnit = m_Model.GetGridUnitFactor();
+    const double ellipsoidalLength = m_Model.sailLineTotalEllipsoidalLength /
+                                     (metresPerUnit > 0.0 && std::isfinite(metresPerUnit) ? metresPerUnit : 1.0);
     m_StatusText.GridLength = LabelledFixed("Grid " + unit + ": ", m_Model.sailLineTotalGridLength / 1000.0, 3);
-    m_StatusText.EllipsoidalLength =
-        LabelledFixed("Ellip " + unit + ": ", m_Model.sailLineTotalEllipsoidalLength / 1000.0, 3);
+    m_StatusText.EllipsoidalLength = LabelledFixed("Ellip " + unit + ": ", ellipsoidalLength / 1000.0, 3);
 
     const Domain::KorvatelProject& project = m_Model.project;
     const std::string* panels[8] = {&m_StatusText.Easting, &m_StatusText.Northing, &m_StatusText.Latitude,

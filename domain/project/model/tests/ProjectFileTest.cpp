@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -356,6 +357,56 @@ TEST_F(ProjectFile, VersionsAreListedHighestFirstAndDeletedWithTheirSections)
     // The last version is never deleted.
     ASSERT_TRUE(manager.DeleteVersion(project, 1));
     EXPECT_TRUE(App::IniSettings(project.path, true).SectionExists("GENERAL"));
+}
+
+// Each version read whole and the file written again from them, at another
+// path over a project file of its own: the file holds those versions, each as
+// it was, the one open from memory, and nothing of the file it replaced.
+TEST_F(ProjectFile, EveryVersionIsReadWholeAndWrittenAsTheWholeFile)
+{
+    KorvatelProject project;
+    project.path = PathOf("v.kvprj");
+    KorvatelProjectManager manager;
+    ASSERT_TRUE(manager.WriteProject(project));
+    project.vessel.streamer_sep = 120.0;
+    ASSERT_TRUE(manager.CreateNewVersion(project));
+    project.vessel.streamer_sep = 140.0;
+    project.preplot_last_run_date = Date(2024, 3, 16);
+    ASSERT_TRUE(manager.CreateNewVersion(project));
+    ASSERT_TRUE(manager.SetCurrentVersion(project, 2));
+
+    std::vector<KorvatelProject> versions;
+    ASSERT_TRUE(manager.ReadProjectVersions(project.path, versions));
+    ASSERT_EQ(versions.size(), 3u);
+    for (const auto& [index, number, separation] : {std::tuple{0, 3, 140.0}, {1, 2, 120.0}, {2, 1, 100.0}}) {
+        EXPECT_EQ(versions[index].current_version, number);
+        EXPECT_EQ(versions[index].vessel.streamer_sep, separation);
+        EXPECT_EQ(versions[index].max_version, 3);
+    }
+    EXPECT_EQ(versions[0].preplot_last_run_date, Date(2024, 3, 16));
+
+    // Over another project's file of four versions; version 2 (open) edited in memory.
+    KorvatelProject other;
+    other.path = PathOf("copy.kvprj");
+    ASSERT_TRUE(manager.WriteProject(other));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(manager.CreateNewVersion(other));
+    KorvatelProject copy = project;
+    copy.path = other.path;
+    copy.vessel.streamer_sep = 125.0;
+    for (KorvatelProject& version : versions)
+        version.path = other.path;
+    ASSERT_TRUE(manager.WriteProjectVersions(copy, versions));
+    EXPECT_FALSE(App::IniSettings(other.path, true).SectionExists("4_VESSEL"));
+    std::vector<KorvatelProject> written;
+    ASSERT_TRUE(manager.ReadProjectVersions(other.path, written));
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].vessel.streamer_sep, 140.0);
+    EXPECT_EQ(written[1].vessel.streamer_sep, 125.0);
+    EXPECT_EQ(written[2].vessel.streamer_sep, 100.0);
+    EXPECT_EQ(written[0].preplot_last_run_date, Date(2024, 3, 16));
+    EXPECT_EQ(ReadBack(other.path).current_version, 2);
+    EXPECT_EQ(ReadBack(other.path).max_version, 3);
 }
 
 TEST_F(ProjectFile, DeletingVersionOneLeavesAVersionOfDefaults)

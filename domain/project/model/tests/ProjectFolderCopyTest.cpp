@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,31 @@ TEST_F(ProjectFolderCopyTest, InOneFolderTheCopyReadsItsOwnCopyOfEveryFileTheOri
     // The original's files as they were.
     EXPECT_EQ(TestSupport::ReadFile(Old("Input/survey_polygon.csv")), "1,2\n");
     EXPECT_EQ(TestSupport::ReadFile(Old("nodes.txt")), "nodes\n");
+}
+
+// The versions of one project carried together: a file two versions name is
+// copied once, and both name the copy; a file only one names is the copy's too.
+TEST_F(ProjectFolderCopyTest, AFileSeveralVersionsNameIsCopiedOnceForThemAll)
+{
+    Domain::ProjectsUse use;
+    Domain::KorvatelProject second = project;
+    second.current_version = 2;
+    second.geometry.polyfile_parms.data_file_path = "Input/spare.csv";
+    second.output.logo_file_path_1.clear();
+    Domain::AddProjectUse(project, use);
+    Domain::AddProjectUse(second, use);
+    std::vector<Domain::KorvatelProject> versions = {project, second};
+    std::vector<std::string> notes;
+    Domain::CarryInputFiles(std::span<Domain::KorvatelProject>(versions), folder.File("old"), folder.File("old"),
+                            notes, use.files);
+    EXPECT_EQ(notes, std::vector<std::string>{});
+    EXPECT_EQ(versions[0].geometry.polyfile_parms.data_file_path, "Input/survey_polygon-2.csv");
+    EXPECT_EQ(versions[0].output.logo_file_path_1, "Input/spare-2.csv");
+    EXPECT_EQ(versions[1].geometry.polyfile_parms.data_file_path, "Input/spare-2.csv");
+    EXPECT_EQ(versions[1].obn.nodefile_parms.data_file_path, "nodes-2.txt");
+    EXPECT_EQ(versions[0].obn.nodefile_parms.data_file_path, "nodes-2.txt");
+    EXPECT_FALSE(fs::exists(Old("Input/spare-3.csv")));
+    EXPECT_FALSE(fs::exists(Old("nodes-3.txt")));
 }
 
 TEST_F(ProjectFolderCopyTest, AFileWithTheSameContentThatAnotherProjectOfTheNewFolderReadsIsNotTheCopys)

@@ -5,13 +5,13 @@
 #include "app/GuiDispatcher.h"
 #include "app/VersionInfo.h"
 #include "gui/common/Prompter.h"
+#include "gui/common/qt/ApplicationIcon.h"
 #include "gui/common/qt/FormUtils.h"
 #include "gui/common/qt/ProgressBarMediator.h"
 #include "gui/common/qt/StatusBarMediator.h"
 #include "gui/common/dialogs/qt/LogViewFrame.h"
 #include "gui/main/online/UpdateCheck.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QFile>
@@ -78,7 +78,8 @@ TWebUpdateForm::TWebUpdateForm(QWidget* owner, const App::UpdateSiteConfig& conf
     resize(480, 440);
 
     Logo = new QLabel(this);
-    Logo->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    Logo->setObjectName("Logo");
+    Logo->setPixmap(ApplicationIcon().pixmap(48, 48));
     Logo->setFixedSize(48, 48);
     ProductName = new QLabel(QString::fromStdString(config.ProductName), this);
     QFont bold = ProductName->font();

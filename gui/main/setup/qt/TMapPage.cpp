@@ -26,7 +26,9 @@ namespace {
 using Kind = ProjectChangeKind;
 using Type = ProjectSetupEditType;
 
-constexpr int MarginWidth = 64;
+// The boxes of the two crosses (margins, coastline limits): narrower than other
+// boxes, so that a cross with a unit beside each box fits the page.
+constexpr int CrossBoxWidth = 64;
 
 constexpr const char* LayerCaptions[Domain::MapParms::LayerCount] = {
     "Sail lines",           "CMP lines", "OBN Nodes",         "Binning grid", "Geographic graticule",
@@ -38,6 +40,23 @@ constexpr const char* LayerNames[Domain::MapParms::LayerCount] = {
     "MapLayerProjGraticule", "MapLayerPolygon",  "MapLayerInfo",     "MapLayerCoastline", "MapLayerGraphics",
     "MapLayerFFPolygon",
 };
+
+// Four boxes as a cross, each with its caption beside it: the middle row holds
+// the left and right pairs in the cross's columns 0 to 3, and the rows above and
+// below hold one pair each in a cell of their own, centred over the middle row,
+// so that the cross is no wider than that row.
+QGridLayout* CentredCrossRow(QGridLayout* cross, int row)
+{
+    auto* centred = new QHBoxLayout;
+    centred->setContentsMargins(0, 0, 0, 0);
+    auto* cell = new QGridLayout;
+    cell->setContentsMargins(0, 0, 0, 0);
+    centred->addStretch(1);
+    centred->addLayout(cell);
+    centred->addStretch(1);
+    cross->addLayout(centred, row, 0, 1, 4);
+    return cell;
+}
 
 QPushButton* AddButton(QGridLayout* grid, int row, int column, const char* caption, const char* name)
 {
@@ -78,29 +97,30 @@ TMapPage::TMapPage(TProjectSetupFrame& frame) : controls(frame)
     // The SP interval takes whole numbers; its field is a decimal.
     MapSPInterval =
         controls.AddEdit(annotations, 0, 2, "Interval:", "MapSPInterval", Type::UnsignedInteger, Kind::OutputOnly);
+    // Under the SP interval it belongs to, in a row that keeps its height while
+    // hidden, so that ticking "SP Number" moves no other control.
     MapSPUseModulusInterval =
-        controls.AddCheck(annotations, 0, 4, "Modulus interval", "MapSPUseModulusInterval", outputOnly);
-    MapTick = controls.AddCheck(annotations, 1, 0, "Tick marks", "MapTick", updateThenOutputOnly);
-    MapTickInterval = controls.AddEdit(annotations, 1, 2, "Interval:", "MapTickInterval", Type::UnsignedInteger,
+        controls.AddCheck(annotations, 1, 2, "Modulus interval", "MapSPUseModulusInterval", outputOnly);
+    annotations->setRowMinimumHeight(1, MapSPUseModulusInterval->sizeHint().height());
+    MapTick = controls.AddCheck(annotations, 2, 0, "Tick marks", "MapTick", updateThenOutputOnly);
+    MapTickInterval = controls.AddEdit(annotations, 2, 2, "Interval:", "MapTickInterval", Type::UnsignedInteger,
                                        Kind::OutputOnly);
     // Two boxes are captioned "Interval:"; a refusal says which.
     controls.SetFieldLabel(MapSPInterval, "SP Number interval");
     controls.SetFieldLabel(MapTickInterval, "Tick marks interval");
-    MapSize = controls.AddEdit(annotations, 2, 0, "Size:", "MapSize", Type::UnsignedInteger, Kind::OutputOnly);
+    MapSize = controls.AddEdit(annotations, 3, 0, "Size:", "MapSize", Type::UnsignedInteger, Kind::OutputOnly);
 
-    // The margins as a cross, each caption beside its box.
     QGridLayout* margins = controls.AddGroup(grid, 1, 1, "Margins", "MapMarginsGroupBox");
-    // Narrower than other boxes: three stand side by side, each with its unit.
-    const auto addMargin = [this, margins](int row, int column, const char* caption, const char* name) {
-        QLineEdit* edit = controls.AddEdit(margins, row, column, caption, name, Type::UnsignedFloat,
-                                           Kind::OutputOnly, SetupUnit::Length);
-        edit->setFixedWidth(MarginWidth);
+    const auto addMargin = [this](QGridLayout* cross, int row, int column, const char* caption, const char* name) {
+        QLineEdit* edit = controls.AddEdit(cross, row, column, caption, name, Type::UnsignedFloat, Kind::OutputOnly,
+                                           SetupUnit::Length);
+        edit->setFixedWidth(CrossBoxWidth);
         return edit;
     };
-    MapMarginTop = addMargin(0, 2, "Top", "MapMarginTop");
-    MapMarginLeft = addMargin(1, 0, "Left", "MapMarginLeft");
-    MapMarginRight = addMargin(1, 4, "Right", "MapMarginRight");
-    MapMarginBottom = addMargin(2, 2, "Bottom", "MapMarginBottom");
+    MapMarginTop = addMargin(CentredCrossRow(margins, 0), 0, 0, "Top", "MapMarginTop");
+    MapMarginLeft = addMargin(margins, 1, 0, "Left", "MapMarginLeft");
+    MapMarginRight = addMargin(margins, 1, 2, "Right", "MapMarginRight");
+    MapMarginBottom = addMargin(CentredCrossRow(margins, 2), 0, 0, "Bottom", "MapMarginBottom");
 
     QGridLayout* coastline = controls.AddGroup(grid, 2, 0, "Coastline", "MapCoastlineGroupBox");
     CoastlinesResolution = controls.AddCombo(coastline, 0, 0, "Resolution:", "CoastlinesResolution",
@@ -113,17 +133,21 @@ TMapPage::TMapPage(TProjectSetupFrame& frame) : controls(frame)
     CoastlineManualLimitsPanel = new QWidget;
     CoastlineManualLimitsPanel->setObjectName("CoastlineManualLimitsPanel");
     auto* manual = new QGridLayout(CoastlineManualLimitsPanel);
-    const auto addLimit = [this, manual](int row, int column, const char* caption, const char* name, double range) {
+    // The cross as wide as its middle row, not the group.
+    manual->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    const auto addLimit = [this](QGridLayout* cross, int row, int column, const char* caption, const char* name,
+                                 double range) {
         // The caption names the unit ("(°)"): none beside the box as well.
-        QLineEdit* edit = controls.AddEdit(manual, row, column, caption, name, Type::SignedFloat, Kind::Display,
+        QLineEdit* edit = controls.AddEdit(cross, row, column, caption, name, Type::SignedFloat, Kind::Display,
                                            SetupUnit::None);
+        edit->setFixedWidth(CrossBoxWidth);
         controls.Edit(edit).SetRange(-range, range);
         return edit;
     };
-    CoastlinesLimitMaxLat = addLimit(0, 2, "Max lat (\u00b0)", "CoastlinesLimitMaxLat", 90.0);
-    CoastlinesLimitMinLon = addLimit(1, 0, "Min lon (\u00b0)", "CoastlinesLimitMinLon", 180.0);
-    CoastlinesLimitMaxLon = addLimit(1, 4, "Max lon (\u00b0)", "CoastlinesLimitMaxLon", 180.0);
-    CoastlinesLimitMinLat = addLimit(2, 2, "Min lat (\u00b0)", "CoastlinesLimitMinLat", 90.0);
+    CoastlinesLimitMaxLat = addLimit(CentredCrossRow(manual, 0), 0, 0, "Max lat (\u00b0)", "CoastlinesLimitMaxLat", 90.0);
+    CoastlinesLimitMinLon = addLimit(manual, 1, 0, "Min lon (\u00b0)", "CoastlinesLimitMinLon", 180.0);
+    CoastlinesLimitMaxLon = addLimit(manual, 1, 2, "Max lon (\u00b0)", "CoastlinesLimitMaxLon", 180.0);
+    CoastlinesLimitMinLat = addLimit(CentredCrossRow(manual, 2), 0, 0, "Min lat (\u00b0)", "CoastlinesLimitMinLat", 90.0);
     CoastlineAutoLimitsPanel = new QWidget;
     CoastlineAutoLimitsPanel->setObjectName("CoastlineAutoLimitsPanel");
     auto* automatic = new QGridLayout(CoastlineAutoLimitsPanel);

@@ -8,6 +8,8 @@
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/qt/tests/WidgetTestApplication.h"
 #include "gui/crs/tests/BuiltReferenceStore.h"
+#include "gui/main/CommandLine.h"
+#include "gui/main/tests/ChildRun.h"
 #include "gui/main/tests/ProgramOutputWriters.h"  // the runs write as the program's do
 #include "gui/main/controller/MainFormController.h"
 #include "gui/crs/qt/TEPSG_EntitySelectionFrame.h"
@@ -322,6 +324,12 @@ bool MainWindowJourney::ChooseMenu(const std::vector<QString>& path)
         actions = menu->actions();
     }
     QTest::qWait(10);
+    // The offscreen platform leaves the closed menu the active window, where a
+    // desktop gives the activation back: the window takes the keys again.
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && !active->isVisible() && form) {
+        QApplication::setActiveWindow(form.get());
+        (void)QTest::qWaitForWindowActive(form.get(), 1000);
+    }
     return true;
 }
 
@@ -449,6 +457,28 @@ void MainWindowJourney::EditProjectFile(const std::string& path,
     ASSERT_TRUE(manager.ReadProject(path, project)) << manager.GetErrorText();
     edit(project);
     ASSERT_TRUE(manager.WriteProject(project)) << manager.GetErrorText();
+}
+
+std::string MainWindowJourney::CopyInUSFeet(bool run, const std::string& copyName)
+{
+    const std::filesystem::path path = std::filesystem::weakly_canonical(CopyExample("survey3d", copyName));
+    std::filesystem::remove(std::filesystem::path(path).replace_extension(".gpf"));
+    TestSupport::WriteFile(path.parent_path() / "Input/survey_polygon.csv",
+                           "3152000.00,13529000.00\n3154000.00,13529000.00\n3154000.00,13531000.00\n"
+                           "3152000.00,13531000.00\n");
+    EditProjectFile(path.string(), [](Domain::KorvatelProject& project) {
+        project.geodetic.selected_crs_code = 2278;
+        project.geodetic.crs_id_1 = "TXSC";
+        project.bin_grid.origin_E = 3152000.0;
+        project.bin_grid.origin_N = 13529000.0;
+    });
+    if (!run)
+        return path.string();
+    RunTestSupport::ChildRun::Options options;
+    options.environment = {{"TMPDIR", PathOf("")}};
+    RunTestSupport::ChildRun batch(path.string(), PathOf(copyName + "-run.log"), options);
+    EXPECT_EQ(batch.Wait(), Gui::ExitCode::Success) << batch.errorText << batch.Log();
+    return path.string();
 }
 
 std::string MainWindowJourney::CopyWithOneSourceAndOneStreamer(

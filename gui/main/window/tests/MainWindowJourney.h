@@ -56,6 +56,11 @@ protected:
     static void EditProjectFile(const std::string& path, const std::function<void(Domain::KorvatelProject&)>& edit);
     // A copy of the 3D example with one source and one streamer, both at the vessel; its path.
     std::string CopyWithOneSourceAndOneStreamer(const std::function<void(Domain::KorvatelProject&)>& more = {});
+    // A copy of the 3D example moved into US survey feet with 8-digit northings
+    // (NAD83 / Texas South Central, EPSG 2278): its square at 3,152,000 E and
+    // 13,529,000 N and a new geodetic file, which its first run by the batch
+    // command (when run) fills with the CRS; its path.
+    std::string CopyInUSFeet(bool run = true, const std::string& copyName = "tx2278");
     // The window started on the project file (empty: on the settings' last project).
     Gui::TMainForm& StartOn(const std::string& projectPath);
     // Closes the window as its close box does (the close rules may ask); true when

@@ -2,7 +2,7 @@
 // project file says: a run saves the edits it uses, so that the file, the
 // version's files and the Run button's up-to-date mark agree after a restart;
 // Save As gives a project that runs in its new folder, with its own files and
-// polygons, not run until it runs; automatic runs show their lines without
+// polygons and the original's lines, not run until it runs; automatic runs show their lines without
 // storing them; New holds its project
 // against the batch command; and no save question comes where nothing was edited.
 
@@ -323,8 +323,9 @@ TEST_F(SavedRunJourneyTest, ANodeMovedAndRunIsCarriedBySaveAsAndTheCopyIsNotRunU
     const std::string copy = PathOf("elsewhere/copy3d/copy3d.kvprj");
     ASSERT_EQ(Project().path, copy);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
-    // The copy has no lines and has not run: the mark is off, in the window and after a restart.
-    EXPECT_EQ(StoredSailLines(Database()), 0);
+    // The copy holds the original's lines and has not run: the mark is off, in
+    // the window and after a restart.
+    EXPECT_EQ(StoredLinesSummary(Database()), originalLines);
     EXPECT_EQ(ProjectFile(copy).preplot_last_run_date, 0.0);
     EXPECT_GT(ProjectFile(original).preplot_last_run_date, 0.0);
     EXPECT_FALSE(MarkShown());
