@@ -552,6 +552,9 @@ TEST_F(ForeignExchangeFiles, TheReaderWithItsChecksTellsEachRecordInWords)
         {"foot as 1200/3937", ".P611", AddGradAndFoot("1200", "3937"), {}, {"Conversion Factor B", "Conversion Factor C"}},
         {"foot as 12/39.37", ".P611", AddGradAndFoot("12", "39.37"), {}, {"Conversion Factor B", "Conversion Factor C"}},
         {"foot as 1200/3936", ".P611", AddGradAndFoot("1200", "3936"), {"Conversion Factor B"}, {}},
+        // A factor of letters is no number, and not blank.
+        {"foot with factor B l2.0", ".P611", AddGradAndFoot("l2.0", "3937"),
+         {"Field 12 \"Conversion Factor B\" holds \"l2.0\", not a number"}, {"Conversion Factor B for non base unit"}},
         // Point numbers are read by the point number format of H1,4,0,0.
         {"N1,0 first point number of letters", ".P111", SetField("N1,0,1,2,", 6, "ABC"),
          {"Field 6 \"First Point Number\" holds \"ABC\", not a number"}, {}},
