@@ -621,6 +621,44 @@ TEST_F(ForeignExchangeFiles, TheImportP6FormShowsWhatIsLeftOutConvertedOrRefused
     EXPECT_FALSE(spoiled.HasBinGridExtent);
     EXPECT_EQ(spoiled.ImportedDefinition.maxJ, 0.0);
 
+    // A blank in a position and a unit read from a record that could not be read: every
+    // row's status in words, never a number, each message once, and what the form
+    // leaves out kept for the log.
+    Gui::ImportP6Options blank = options();
+    const auto blankAndUnreadUnit = [](std::vector<std::string>& lines) {
+        Replace("M6,0,2,1,2,", ",490000.00,", ",,")(lines);
+        WidthInFeet("l2.0", "3937", "7")(lines);
+    };
+    EXPECT_TRUE(ImportP6Test::RunForm(blank, Made(".P611", blankAndUnreadUnit),
+                                      [&](Gui::TImportP6Form& form) {
+                                          const QTableWidget* list = form.MessagesList;
+                                          ASSERT_GT(list->rowCount(), 1);
+                                          EXPECT_EQ(list->horizontalHeaderItem(2)->text(), "Status");
+                                          std::set<std::pair<std::string, std::string>> rows;
+                                          std::set<std::string> statuses;
+                                          for (int row = 0; row < list->rowCount(); ++row) {
+                                              const std::string status = cell(list, row, 2);
+                                              EXPECT_FALSE(status.empty()) << row;
+                                              EXPECT_EQ(status.find_first_of("0123456789"), std::string::npos)
+                                                  << row << " " << status;
+                                              statuses.insert(status);
+                                              for (const std::string& text : Utils::Split(cell(list, row, 3), ';', true))
+                                                  EXPECT_TRUE(rows.insert({cell(list, row, 0), text}).second)
+                                                      << "told twice: " << cell(list, row, 0) << " " << text;
+                                          }
+                                          EXPECT_TRUE(statuses.contains("Not imported"));
+                                          EXPECT_TRUE(statuses.contains("Invalid field"));
+                                          EXPECT_TRUE(listed(form.MessagesList, "\"CRS B Coordinate 1\" is blank: "
+                                                                                "the perimeter is not imported"));
+                                          form.OKBtn->click();
+                                      },
+                                      shown));
+    EXPECT_FALSE(blank.HasBinGridParameters);
+    EXPECT_TRUE(blank.Refusal.empty());
+    ASSERT_EQ(blank.Outcome.size(), 2u);
+    EXPECT_TRUE(blank.Outcome[0].ends_with("which could not be read: the bin grid is not imported")) << blank.Outcome[0];
+    EXPECT_TRUE(blank.Outcome[1].ends_with("is blank: the perimeter is not imported")) << blank.Outcome[1];
+
     // Grad and feet: the New Value column in degrees and metres, the conversions listed.
     Gui::ImportP6Options converted = options();
     EXPECT_TRUE(ImportP6Test::RunForm(converted, Made(".P611", InGradAndFeet),

@@ -338,13 +338,14 @@ TEST_F(ImportP6FormTest, TheReadersMessagesAreListedUnderThePerimeters)
         bool shortRecord = false;
         for (int row = 0; row < form.MessagesList->rowCount(); ++row) {
             const std::vector<std::string> texts = Row(form.MessagesList, row);
-            unrecognised = unrecognised || (texts[0] == "2" && texts[1].empty() && texts[2] == "2");
+            // Each row's status in words, never a code.
+            unrecognised = unrecognised || (texts[0] == "2" && texts[1].empty() && texts[2] == "Unrecognised");
             shortRecord = shortRecord || (texts[0] == "3" && texts[1] == "HC,1,8,2");
         }
         EXPECT_TRUE(unrecognised);
         EXPECT_TRUE(shortRecord);
         EXPECT_EQ(Row(form.MessagesList, 0),
-                  (std::vector<std::string>{"1", "OGP", "0", "Mandatory field 5 \"File Issue Number\" is blank"}));
+                  (std::vector<std::string>{"1", "OGP", "Check failed", "Mandatory field 5 \"File Issue Number\" is blank"}));
         EXPECT_EQ(form.PerimetersList->rowCount(), 0);
         EXPECT_FALSE(form.PerimetersList->isEnabled());
         form.OKBtn->click();
