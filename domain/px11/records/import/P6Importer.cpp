@@ -415,7 +415,7 @@ void P6Importer::RecordReported(const PxRecord& record)
     message.status = static_cast<std::int32_t>(record.Status);
     message.statusText = RecordStatusText(record);
     message.texts = reader->GetReportedMessages();
-    AddMessage(std::move(message));
+    AddMessage(std::move(message), true);
 }
 
 void P6Importer::IntegrityMessagesReported(const std::vector<PxRecordErrors>& reported)
@@ -427,11 +427,11 @@ void P6Importer::IntegrityMessagesReported(const std::vector<PxRecordErrors>& re
         message.statusText = CheckFailedStatus;
         for (const PxRecordError& error : entry.errors)
             message.texts.push_back(error.text);
-        AddMessage(std::move(message));
+        AddMessage(std::move(message), true);
     }
 }
 
-void P6Importer::AddMessage(P6ImportMessage message)
+void P6Importer::AddMessage(P6ImportMessage message, bool fromReading)
 {
     // The check of a record and the check of the whole header, or one check twice,
     // can tell one fault in the same words: it is listed once.
@@ -446,7 +446,9 @@ void P6Importer::AddMessage(P6ImportMessage message)
             texts.push_back(std::move(text));
     }
     message.texts = std::move(texts);
-    if (message.texts.empty() || messages.size() >= MaxKeptMessages)
+    // The reading's messages are kept up to the limit; what the import leaves out or
+    // converts is listed whatever came before it.
+    if (message.texts.empty() || (fromReading && messages.size() >= MaxKeptMessages))
         return;
     messages.push_back(std::move(message));
 }
@@ -510,31 +512,33 @@ void P6Importer::ReadBinGridParameters(const Px11Header& header)
             blanks.push_back(&parameter);
             continue;
         }
-        const std::string code8 = Px11::GetRecordCode(parameter.RecordType);
-        const std::string record = "Record " + std::to_string(parameter.LineNumber) + " (" + code8 + "): ";
+        const std::string recordCode = Px11::GetRecordCode(parameter.RecordType);
+        const std::string record = "Record " + std::to_string(parameter.LineNumber) + " (" + recordCode + "): ";
         if (!std::isfinite(value)) {
             RefuseBinGrid("Bin grid parameter " + std::to_string(code) + " holds no finite number: the bin grid is "
                           "not imported",
-                          parameter.LineNumber, code8);
+                          parameter.LineNumber, recordCode);
             return;
         }
         const BinGridParameterValue converted = BinGridParameterInProjectUnits(units, parameter, value, gridUnit);
         if (!converted.refusal.empty()) {
             RefuseBinGrid(record + BinGridParameterName(code) + ": " + converted.refusal +
                               ": the bin grid is not imported",
-                          parameter.LineNumber, code8);
+                          parameter.LineNumber, recordCode);
             return;
         }
         if (converted.converted) {
             value = converted.value;
             const std::string text = BinGridParameterName(code) + ": " + converted.conversion;
             conversions.push_back(text);
-            AddMessage({parameter.LineNumber, code8, 0, ConvertedStatus, {"Converted into the project's units: " + text}});
+            AddMessage(
+                {parameter.LineNumber, recordCode, 0, ConvertedStatus, {"Converted into the project's units: " + text}});
         }
-        if (!RefuseBinGrid(BinGridValueRefusal(code, value), parameter.LineNumber, code8))
+        if (!RefuseBinGrid(BinGridValueRefusal(code, value), parameter.LineNumber, recordCode))
             return;
         BinGridMember(BinGrid, code) = value;
-        if (code >= IncrementICode && !RefuseBinGrid(BinIncrementRefusal(code, value), parameter.LineNumber, code8))
+        if (code >= IncrementICode &&
+            !RefuseBinGrid(BinIncrementRefusal(code, value), parameter.LineNumber, recordCode))
             return;
         // A code given twice is one parameter: the later value stands, and the
         // grid still needs the other nine.
@@ -908,8 +912,9 @@ bool P6Importer::ImportP698()
                     point.E = Utils::RoundTo(point.E * toProject, 2);
                     point.N = Utils::RoundTo(point.N * toProject, 2);
                 }
+            const std::size_t before = SurveyPerimeters.size();
             AddP698Perimeter(number, maps[k].second, points, codes[k] + digits);
-            if (convert && !SurveyPerimeters.empty() && SurveyPerimeters.back().type == maps[k].second)
+            if (convert && SurveyPerimeters.size() > before)
                 AddMessage({unitLine, "H0600", 0, ConvertedStatus,
                             {"Converted into the project's units: " + SurveyPerimeters.back().name +
                              ": its nodes from the file's linear unit (" + Utils::FormatGeneralNumber(fileUnit) +

@@ -85,7 +85,8 @@ public:
 
     // The P6/11 reader's counts; initial values for a P6/98 file.
     const Px11ReaderProgressStats& GetReadingStats() const { return readingStats; }
-    // The first MaxKeptMessages record and integrity messages, in reading order.
+    // The first MaxKeptMessages record and integrity messages, in reading order, with
+    // the import's own (what it leaves out or converts) after them.
     const std::vector<P6ImportMessage>& GetMessages() const { return messages; }
     // A message says that something the file holds is not imported (a refusal of
     // the bin grid, its extent or a perimeter).
@@ -125,8 +126,9 @@ private:
     // number), under the status in words.
     void Report(const std::string& text, std::int32_t lineNumber, const std::string& recordCode,
                 const char* statusText);
-    // Listed unless full; of its texts only those not yet listed for its line.
-    void AddMessage(P6ImportMessage message);
+    // Of its texts only those not yet listed for its line; one of the reading's
+    // (fromReading) only while fewer than MaxKeptMessages are listed.
+    void AddMessage(P6ImportMessage message, bool fromReading = false);
     // The messages listed for the line that concern field `number` ("Field 10 "CRS B
     // Coordinate 1" ..."), which the import tells again with what it leaves out.
     void Supersede(std::int32_t lineNumber, std::int32_t number, const std::string& name);
