@@ -348,6 +348,12 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
          {"Perimeter 2 has a position record that could not be read: the perimeter is not imported",
           "Perimeter 3 has a position record that could not be read: the bin grid extent is not imported"},
          "H6,2,0,0,Survey Perimeter Definition                       ,2,", true, false, 4, ""},
+        {"P6/98 bin width on J missing", ".P698",
+         [](std::vector<std::string>& lines) {
+             std::erase_if(lines, [](const std::string& line) { return line.starts_with("H1150"); });
+         },
+         {"The bin grid has no record H1150 (bin width on J axis): the bin grid is not imported"}, "H1100", false, true,
+         0, ""},
         {"P6/98 point easting blank", ".P698", Columns("H3201", 57, "             5732000.00"),
          {"Record <line> (H3201): columns 57 to 68 are blank: the perimeter is not imported"}, "H3201", true, true, 1,
          ""},

@@ -846,6 +846,23 @@ bool P6Importer::ImportP698()
     const double toProject = fileUnit > 0.0 && std::isfinite(fileUnit) ? fileUnit / gridUnit.metresPerUnit : 1.0;
     const bool convert = std::fabs(toProject - 1.0) > SameFactorTolerance;
     const std::int32_t unitLine = p698.GetRecordLine("H0600");
+    // A bin grid record not given leaves its value at the default, no value of the file.
+    if (header.HasBinGridParameters() && !headerFault) {
+        const std::pair<const char*, const char*> records[] = {
+            {"H0800", "bin grid origin I and J"},   {"H0900", "bin grid origin easting and northing"},
+            {"H1000", "scale factor"},              {"H1100", "bin width on I axis"},
+            {"H1150", "bin width on J axis"},       {"H1200", "grid bearing of J axis"},
+            {"H1300", "bin node increment on I axis"}, {"H1350", "bin node increment on J axis"}};
+        std::vector<std::string> missing;
+        for (const auto& [code, what] : records)
+            if (p698.GetRecordLine(code) == 0 && !(std::string_view(code) == "H1200" && p698.GetRecordLine("H1201") != 0))
+                missing.push_back(std::string(code) + " (" + what + ")");
+        if (!missing.empty()) {
+            headerFault = true;
+            RefuseBinGrid("The bin grid has no record " + Utils::Join(missing, ", ") + ": the bin grid is not imported",
+                          0, "P6/98 header");
+        }
+    }
     if (header.HasBinGridParameters() && !headerFault) {
         BinGrid = header.BinGrid;
         const auto inProjectUnit = [&](double& value, std::int32_t parameterCode) {
