@@ -263,7 +263,9 @@ TEST(P6Importer, ExtentFromTheEngineeringCrsAndPerimeterFromTheProjectedOne)
     EXPECT_EQ(perimeters[0].nodes[3].number, 4);
 }
 
-TEST(P6Importer, ClosedThreePointRingIsDroppedAndNullCoordinatesGiveNoNode)
+// A closed ring of three positions is a triangle of three nodes; a position without
+// coordinates leaves its perimeter out, told, never a node less.
+TEST(P6Importer, ClosedThreePointRingIsKeptAndABlankPositionLeavesItsPerimeterOut)
 {
     TempFile file(Concat({{Identification}, CrsLines(),
                           {"H6,2,0,0,Survey Perimeter Definition,5,Triangle,1,,2,Full Fold,0,",
@@ -279,6 +281,9 @@ TEST(P6Importer, ClosedThreePointRingIsDroppedAndNullCoordinatesGiveNoNode)
     ASSERT_EQ(perimeters.size(), 1u);
     EXPECT_EQ(perimeters[0].name, "Square");
     EXPECT_EQ(perimeters[0].nodeCount, 3);
+    EXPECT_EQ(importer.GetWarnings(),
+              std::vector<std::string>{"Record 7 (M6): field 7 \"CRS A Coordinate 1\" is blank: the perimeter is not "
+                                       "imported"});
 }
 
 TEST(P6Importer, KeepsTheReadersCountsAndMessages)
