@@ -109,11 +109,17 @@ UnitConversion FileUnits::Resolve(std::int32_t number, const std::string& name, 
     // From metres into the project grid's unit; angles come from radians or degrees.
     const double metresToTarget = 1.0 / gridUnit.metresPerUnit;
 
-    // The one readable definition of a unit number; null when the file defines it
+    // The one readable definition of a unit number; no unit when the file defines it
     // otherwise than once and readably, with why ("is defined twice, by records 11
     // and 12 (HC,1,1,0)") and the unit's label.
-    const auto definition = [&](std::int32_t unitNumber, const std::string& unitName, std::string& why,
-                                std::string& label) -> const Unit* {
+    struct Lookup {
+        const Unit* unit = nullptr;
+        std::string why;
+        std::string label;
+        bool undefined = false;  // no record of the number at all
+    };
+    const auto definition = [&](std::int32_t unitNumber, const std::string& unitName) {
+        Lookup lookup;
         std::vector<std::int32_t> lines;
         const Unit* found = nullptr;
         for (const Unit& unit : header.HCRecords.HC_UnitsofMeasureDefinition)
@@ -129,32 +135,33 @@ UnitConversion FileUnits::Resolve(std::int32_t number, const std::string& name, 
         // A unit in doubt is named as the record that uses it names it; a defined one
         // as its definition does.
         const bool inDoubt = lines.size() > 1 || unreadCount > 0;
-        label = UnitLabel(unitNumber, found && !(inDoubt && !Utils::Trim(unitName).empty()) ? found->UnitName : unitName);
+        lookup.label =
+            UnitLabel(unitNumber, found && !(inDoubt && !Utils::Trim(unitName).empty()) ? found->UnitName : unitName);
         if (lines.size() > 1)
-            why = std::string("is defined ") + (lines.size() == 2 ? "twice" : std::to_string(lines.size()) + " times") +
-                  ", by records " + LineList(lines) + " (HC,1,1,0)";
+            lookup.why = std::string("is defined ") +
+                         (lines.size() == 2 ? "twice" : std::to_string(lines.size()) + " times") + ", by records " +
+                         LineList(lines) + " (HC,1,1,0)";
         else if (unreadCount == 1)
-            why = "is defined by record " + std::to_string(lines.front()) + " (HC,1,1,0), which could not be read";
+            lookup.why = "is defined by record " + std::to_string(lines.front()) + " (HC,1,1,0), which could not be read";
         else if (found == nullptr)
-            why = "is defined by no unit record (HC,1,1,0) of the file";
-        return why.empty() ? found : nullptr;
+            lookup.why = "is defined by no unit record (HC,1,1,0) of the file";
+        lookup.undefined = lines.empty();
+        lookup.unit = lookup.why.empty() ? found : nullptr;
+        return lookup;
     };
 
-    std::string why;
-    std::string label;
-    const Unit* unit = definition(number, name, why, label);
-    if (unit == nullptr) {
+    const Lookup first = definition(number, name);
+    const std::string& label = first.label;
+    if (first.unit == nullptr) {
         // A unit column that holds the EPSG code of a unit of the quantity, named so,
         // where the file defines no unit of that number.
-        const std::optional<EPSG::UOM> epsg =
-            why.starts_with("is defined by no") ? EPSGUnit(number, quantity) : std::nullopt;
+        const std::optional<EPSG::UOM> epsg = first.undefined ? EPSGUnit(number, quantity) : std::nullopt;
         if (!epsg || (!Utils::Trim(name).empty() && !Utils::SameText(Utils::Trim(name), epsg->GetName()))) {
-            result.refusal = "its unit " + label + " " + why;
+            result.refusal = "its unit " + label + " " + first.why;
             // An EPSG code of another quantity, or of a unit of another name.
             const std::optional<EPSG::UOM> other =
-                why.starts_with("is defined by no")
-                    ? EPSGUnit(number, quantity == Quantity::Angle ? Quantity::Length : Quantity::Angle)
-                    : std::nullopt;
+                first.undefined ? EPSGUnit(number, quantity == Quantity::Angle ? Quantity::Length : Quantity::Angle)
+                                : std::nullopt;
             if (other)
                 result.refusal += ", and EPSG unit " + std::to_string(number) + " (" + other->GetName() + ") is " +
                                   (quantity == Quantity::Angle ? "a length, not an angle" : "an angle, not a length");
@@ -172,6 +179,7 @@ UnitConversion FileUnits::Resolve(std::int32_t number, const std::string& name, 
     }
 
     // Down the chain of base units to metres, radians or degrees.
+    const Unit* unit = first.unit;
     std::vector<const Unit*> chain{unit};
     const std::string notRelated = "its unit " + label + " is not related to " +
                                    (quantity == Quantity::Angle ? "degrees" : "metres") +
@@ -192,15 +200,14 @@ UnitConversion FileUnits::Resolve(std::int32_t number, const std::string& name, 
             result.refusal = notRelated;
             return result;
         }
-        std::string baseWhy;
-        std::string baseLabel;
-        unit = definition(unit->BaseUnitNumber, {}, baseWhy, baseLabel);
-        if (unit == nullptr) {
-            result.refusal = baseWhy.starts_with("is defined by no")
-                                 ? notRelated
-                                 : "its unit " + label + " has the base unit " + baseLabel + ", which " + baseWhy;
+        const Lookup base = definition(unit->BaseUnitNumber, {});
+        if (base.unit == nullptr) {
+            result.refusal = base.undefined ? notRelated
+                                            : "its unit " + label + " has the base unit " + base.label + ", which " +
+                                                  base.why;
             return result;
         }
+        unit = base.unit;
         chain.push_back(unit);
     }
     result.unitName = Utils::Trim(chain.front()->UnitName).empty() ? "unit " + std::to_string(number)
