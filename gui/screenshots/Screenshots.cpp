@@ -390,25 +390,32 @@ std::string ExampleChangeLog()
     return path;
 }
 
-// What the P6 import form offers for the example's own P6/11 file (written by the
-// run scripts/screenshots makes), beside the project's bin grid; a made-up file's
-// items without one.
+// The example's own P6/11 file, written by the run scripts/screenshots makes; empty
+// without one.
+std::string ExampleP611()
+{
+    std::error_code error;
+    const std::filesystem::path output = ExampleProject().GetOutputDir();
+    for (auto entry = std::filesystem::recursive_directory_iterator(output, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+        if (entry->path().extension() == ".P611")
+            return entry->path().string();
+    return {};
+}
+
+// What the P6 import form offers for the example's own P6/11 file, beside the
+// project's bin grid; a made-up file's items without one.
 Gui::ImportP6Options& ExampleP6Options()
 {
     static Gui::ImportP6Options options = [] {
         Gui::ImportP6Options filled;
-        std::error_code error;
-        const std::filesystem::path output = ExampleProject().GetOutputDir();
-        for (auto entry = std::filesystem::recursive_directory_iterator(output, error);
-             !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
-            if (entry->path().extension() != ".P611")
-                continue;
-            Domain::P6Importer importer(entry->path().string());
-            if (!importer.Import())
-                break;
-            Gui::FillImportP6Options(filled, importer);
-            filled.CurrentDefinition = filled.ImportedDefinition;
-            return filled;
+        if (const std::string path = ExampleP611(); !path.empty()) {
+            Domain::P6Importer importer(path);
+            if (importer.Import()) {
+                Gui::FillImportP6Options(filled, importer);
+                filled.CurrentDefinition = filled.ImportedDefinition;
+                return filled;
+            }
         }
         filled.HasBinGridParameters = true;
         filled.HasBinGridExtent = true;
@@ -424,6 +431,46 @@ Gui::ImportP6Options& ExampleP6Options()
         return filled;
     }();
     return options;
+}
+
+// The example's own P6/11 file with the easting of a Full Fold Perimeter node left
+// blank and its bin width in a unit another program defined with a factor of letters:
+// the form as it lists what it leaves out, each record's status in words.
+std::unique_ptr<QWidget> SpoiledP6Form()
+{
+    static Gui::ImportP6Options options;
+    static std::vector<Domain::P6ImportMessage> messages;
+    if (const std::string path = ExampleP611(); !path.empty()) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string spoiledPath = ScratchPath("spoiled.P611");
+        std::ofstream out(spoiledPath, std::ios::binary);
+        const auto replace = [](std::string& line, const std::string& from, const std::string& to) {
+            if (const std::size_t at = line.find(from); at != std::string::npos)
+                line.replace(at, from.size(), to);
+        };
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("M6,0,2,1,2,"))
+                replace(line, ",490000.00,", ",,");
+            if (line.starts_with("HC,1,1,0,") && line.find(",(bin),") != std::string::npos)
+                line += "\r\nHC,1,1,0,Unit of Measure                                   ,6,US survey foot,length,2,1,0.0,"
+                        "l2.0,3937,0.0,US survey foot,9003,EPSG,10.076,9003\r";
+            if (line.starts_with("HC,1,8,4,Bin width on I-axis"))
+                replace(line, ",25.0,1,metre,", ",82.02083333,6,US survey foot,");
+            out << line << "\n";
+        }
+        out.close();
+        Domain::P6Importer importer(spoiledPath);
+        if (importer.Import()) {
+            Gui::FillImportP6Options(options, importer);
+            options.CurrentDefinition = ExampleP6Options().CurrentDefinition;
+            messages = importer.GetMessages();
+        }
+    }
+    auto form = std::make_unique<Gui::TImportP6Form>(nullptr, &options, messages);
+    form->resize(820, 860);
+    // The rows of what is left out come last.
+    form->MessagesList->scrollToBottom();
+    return form;
 }
 
 // A window holding what lives as long as it does.
@@ -1283,6 +1330,7 @@ const std::vector<Screenshot>& Screenshots()
          }},
         {"import-p6",
          [] { return std::make_unique<Gui::TImportP6Form>(nullptr, &ExampleP6Options()); }},
+        {"import-p6-messages", [] { return SpoiledP6Form(); }},
         {"settings-form",
          [] {
              KorvatelSettings settings;

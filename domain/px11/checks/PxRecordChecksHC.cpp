@@ -114,7 +114,11 @@ void RegisterReferences(PxRecord_HC110& record, PxRecordsRefData& references, Px
         if (unit->EPSGUnitCode > 0)
             references.CheckQuantityTypeName(unit->BaseUnitNumber, unit->QuantityTypeName);
         for (const Factor& factor : factors) {
-            if (!references.CheckMandatoryValue(factor.value, factor.field, factor.derivedName, true))
+            // A factor that holds text but no number ("l2.0") was told so with its field:
+            // it is not blank.
+            const bool written = record.GetFieldTextCount() >= factor.field &&
+                                 !Utils::Trim(record.FieldTexts[static_cast<std::size_t>(factor.field - 1)]).empty();
+            if (!references.CheckMandatoryValue(factor.value, factor.field, factor.derivedName, !written))
                 factor.value = factor.blankValue;
         }
     }

@@ -141,6 +141,8 @@ void RegisterSourcePosition(auto& record, PxRecordsRefData& references, PxRecord
     references.CheckTimeFormat(position->Time, 8, "Time");
     if (!typeBlankPreplotPointNumber && preplotPointGiven)
         Bind(position->PreplotPointNumber, pointNumberType);
+    references.CheckNumberGiven(position->AcquisitionPointNumber, 5, "Acquisition Point Number");
+    references.CheckNumberGiven(position->PreplotPointNumber, 6, "Preplot Point Number");
 
     TypeCRSTriples(references, lookups, *position);
     ErrorEllipseUnits units(dataTypes, ReferenceTable::PositionQualityLinearUnit,
@@ -455,6 +457,11 @@ void RegisterReferences(PxRecord_R1& record, PxRecordsRefData& references, PxRec
             timePassed = references.CheckTimeFormat(group.Time, 8, "Time");
         Bind(group.ReceiverGroupNumber, lookups.groupNumberType);
         units.Bind(EllipseOf(group));
+        // The line's point numbers, which every group repeats, are checked once.
+        if (&group == first) {
+            references.CheckNumberGiven(group.AcquisitionPointNumber, 5, "Acquisition Point Number");
+            references.CheckNumberGiven(group.PreplotPointNumber, 6, "Preplot Point Number");
+        }
         const bool sameType = group.RecordTypeNumber == recordType;
         references.CheckAdditionalFields(
             sameType ? qualityMeasures : references.GetExtensionDefinitions(P1RXTYPEREF2, group.RecordTypeNumber),

@@ -87,6 +87,8 @@ void RegisterReferences(PxRecord_N10& record, PxRecordsRefData& references, PxRe
     const std::int32_t pointNumberType = dataTypes.GetPreplotRecordPointNumberDataType(recordType);
     Bind(line->FirstPointNumber, pointNumberType);
     Bind(line->LastPointNumber, pointNumberType);
+    references.CheckNumberGiven(line->FirstPointNumber, 6, "First Point Number");
+    references.CheckNumberGiven(line->LastPointNumber, 7, "Last Point Number");
 }
 
 // Every group is typed and checked; messages name the fields of the first group.

@@ -135,6 +135,8 @@ void RegisterReferences(PxRecord_H2020& record, PxRecordsRefData& references, Px
     dataTypes.SetPreplotLineType(line->PreplotLineReferenceNumber, line->PreplotTypeReferenceNumber);
     Bind(line->FirstPointNumber, dataTypes.GetPreplotPointNumberDataType());
     Bind(line->LastPointNumber, dataTypes.GetPreplotPointNumberDataType());
+    references.CheckNumberGiven(line->FirstPointNumber, 9, "First Point Number");
+    references.CheckNumberGiven(line->LastPointNumber, 10, "Last Point Number");
 }
 
 void RegisterReferences(PxRecord_H2021& record, PxRecordsRefData& references, PxRecordsVariantData&)

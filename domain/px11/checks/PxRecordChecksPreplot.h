@@ -8,6 +8,8 @@
 // The entity templates read the members the record layouts give both formats
 // (PointNumber, CRSACoordinate1, StartPointNumber, ...); firstField is the field
 // number of the first of them on the line, and every message names its field from it.
+// The checks tell a point number that its format (the record type's Point Number
+// Format Code) does not read ("l001.0"), as a coordinate's.
 // The CRS facts come from LookupCRSPair (dimensions of A and B, then the axis data
 // types of A and of B, blank CRSs looked up too).
 
@@ -71,6 +73,7 @@ template <typename Position>
 void CheckPreplotPosition(PxRecordsRefData& references, Position& position, const PreplotCRSPair& crs,
                           std::int32_t firstField)
 {
+    references.CheckNumberGiven(position.PointNumber, firstField, "Point Number");
     const CoordinateTriple a{position.CRSACoordinate1, position.CRSACoordinate2, position.CRSACoordinate3,
                              firstField + 1, CRSACoordinateNames};
     const CoordinateTriple b{position.CRSBCoordinate1, position.CRSBCoordinate2, position.CRSBCoordinate3,
@@ -145,6 +148,9 @@ template <typename Segment>
 void CheckPreplotLineSegment(PxRecordsRefData& references, Segment& segment, const PreplotCRSPair& crs,
                              std::int32_t firstField)
 {
+    references.CheckNumberGiven(segment.PointNumberIncrement, firstField, "Point Number Increment");
+    references.CheckNumberGiven(segment.StartPointNumber, firstField + 3, "Start Point Number");
+    references.CheckNumberGiven(segment.EndPointNumber, firstField + 10, "End Point Number");
     CheckCoordinates(references, crs[0].dimensions, StartPointA(segment, firstField));
     CheckCoordinates(references, crs[1].dimensions, StartPointB(segment, firstField));
     CheckCoordinates(references, crs[0].dimensions, EndPointA(segment, firstField));

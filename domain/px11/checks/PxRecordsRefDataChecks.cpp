@@ -159,7 +159,14 @@ bool PxRecordsRefData::CheckNumberGiven(const Px11::Variant& value, std::int32_t
         return true;
     if (value.HasNumber() && std::isfinite(value.GetValue()))
         return true;
-    Report([&] { return FieldLabel(fieldNumber, fieldName) + "holds \"" + text + "\", not a number"; });
+    // "1081.5" where the format wants a whole number is a number still, but no integer.
+    double number = 0.0;
+    const bool integer = dataType == Px11::IntegerType && Utils::TryStrToFloat(Utils::Trim(text), number) &&
+                         std::isfinite(number);
+    Report([&] {
+        return FieldLabel(fieldNumber, fieldName) + "holds \"" + Utils::Trim(text) + "\", not " +
+               (integer ? "an integer" : "a number");
+    });
     return false;
 }
 

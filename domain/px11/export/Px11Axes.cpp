@@ -6,6 +6,7 @@
 #include "domain/epsg/entities/CoordRefSys.h"
 #include "domain/epsg/entities/CoordSys.h"
 #include "domain/epsg/entities/UOM.h"
+#include "domain/px11/header/AxisDirections.h"
 
 #include <cmath>
 
@@ -19,14 +20,10 @@ const EPSG::UOM* UsableUnit(const EPSG::CoordAxis* axis)
     return unit && unit->CanConvert() ? unit : nullptr;
 }
 
-// Methods whose grid coordinates themselves count to the south and west
-// (Transverse Mercator (South Orientated), Krovak): their axes take them as
-// they are.
 bool MethodCountsSouthWest(const EPSG::CoordRefSys& crs)
 {
     const EPSG::CoordOp* conversion = crs.GetProjection();
-    const std::int32_t method = conversion ? conversion->coord_op_method_code : 0;
-    return method == 9808 || method == 9819 || method == 1042;
+    return Px11::MethodCountsSouthWest(conversion ? conversion->coord_op_method_code : 0);
 }
 
 // The axis's orientation in lower case ("north", "south", "east", "west").
@@ -35,12 +32,9 @@ std::string Orientation(const EPSG::CoordAxis& axis)
     return Utils::LowerCase(Utils::Trim(axis.coord_axis_orientation));
 }
 
-// -1 for an axis pointing south or west, which counts the other way from the
-// grid's northing or easting.
 double AxisSign(const EPSG::CoordAxis& axis)
 {
-    const std::string orientation = Orientation(axis);
-    return orientation == "south" || orientation == "west" ? -1.0 : 1.0;
+    return Px11::AxisSign(Orientation(axis));
 }
 
 }  // namespace

@@ -114,11 +114,14 @@ bool IsImportedRecord(std::string_view line)
 }
 
 // The records of one value each and the extent, whose blank number field would
-// be read as 0: a blank there is told as a fault too.
-bool IsBlankFaultRecord(std::string_view line)
+// be read as 0, and the easting and northing (fields 5 and 6) of a perimeter point,
+// without which its perimeter lacks a node: a blank there is told as a fault too.
+bool IsBlankFaultField(std::string_view line, std::size_t field)
 {
     static constexpr std::string_view codes[] = {"H1000", "H1100", "H1150", "H1201", "H1300", "H1350", "H2300"};
-    return std::ranges::any_of(codes, [&](std::string_view code) { return line.starts_with(code); });
+    static constexpr std::string_view points[] = {"H29", "H32", "H35", "H38"};
+    const auto starts = [&](std::string_view code) { return line.starts_with(code); };
+    return std::ranges::any_of(codes, starts) || ((field == 5 || field == 6) && std::ranges::any_of(points, starts));
 }
 
 std::int32_t PerimeterNumber(const std::string& line)
@@ -148,8 +151,12 @@ void P698Records::SetFields(const std::string& line, const std::vector<P698Field
         const std::string code = line.substr(0, std::min<std::size_t>(line.size(), 5));
         if (numeric && !number.empty() && !reads && IsImportedRecord(line))
             numberFaults.push_back({lineNumber, code, columns + " hold \"" + number + "\", not a number"});
-        else if (numeric && number.empty() && IsBlankFaultRecord(line))
-            numberFaults.push_back({lineNumber, code, columns + " are blank", true});
+        else if (numeric && number.empty() && IsBlankFaultField(line, fields.size()))
+            numberFaults.push_back({lineNumber, code,
+                                    field.text.empty() ? columns + " are missing: the line ends at column " +
+                                                             std::to_string(line.size())
+                                                       : columns + " are blank",
+                                    true});
         position += descriptor.width;
     }
 }

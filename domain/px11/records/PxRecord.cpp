@@ -396,21 +396,6 @@ std::size_t FirstReservedCharacter(std::string_view text, PxFieldKind kind)
     return std::string_view::npos;
 }
 
-// "a tab", "the character \"é\"" or "the character 0x01", of the character at offset.
-std::string CharacterAt(std::string_view text, std::size_t offset)
-{
-    const auto byte = static_cast<unsigned char>(text[offset]);
-    if (text[offset] == '\t')
-        return "a tab";
-    if (byte < 32 || byte == 127) {
-        static constexpr char digits[] = "0123456789ABCDEF";
-        return std::string("the character 0x") + digits[byte >> 4] + digits[byte & 15];
-    }
-    std::size_t end = offset;
-    Utils::Utf8Next(text, end);
-    return "the character \"" + std::string(text.substr(offset, end - offset)) + "\"";
-}
-
 std::string FieldLabel(std::int32_t number, std::string_view name)
 {
     return "Field " + std::to_string(number) + " \"" + std::string(name) + "\"";
@@ -431,6 +416,21 @@ const char* KindValueText(PxFieldKind kind)
 }
 
 }  // namespace
+
+std::string CharacterAt(std::string_view text, std::size_t offset)
+{
+    const auto byte = static_cast<unsigned char>(text[offset]);
+    if (text[offset] == '\t')
+        return "a tab";
+    if (byte < 32 || byte == 127) {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        return std::string("the character 0x") + digits[byte >> 4] + digits[byte & 15];
+    }
+    std::size_t end = offset;
+    Utils::Utf8Next(text, end);
+    return "the character \"" + std::string(text.substr(offset, end - offset)) + "\"";
+}
+
 
 template <PxFieldKind Kind>
 void PxRecord::ReadTextKind(std::int32_t number, std::string_view name, bool optional, std::string& into)

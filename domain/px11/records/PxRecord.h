@@ -225,6 +225,10 @@ private:
     }
 };
 
+// "a tab", "the character "é"" or "the character 0x01": the character at the offset
+// of the text, as the messages name it.
+std::string CharacterAt(std::string_view text, std::size_t offset);
+
 // Splits a line into field texts: one per comma plus one, blanks around each text
 // removed, and carriage returns and line feeds at the end of the last; no quoting.
 // A field reaching MaxFieldLength characters ends the scan: later fields stay empty.

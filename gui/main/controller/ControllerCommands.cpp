@@ -8,6 +8,7 @@
 #include "app/AppUtils.h"
 #include "app/DateTime.h"
 #include "app/FileUtils.h"
+#include "app/Logger.h"
 #include "app/StringUtils.h"
 #include "domain/project/data/CoordsFiles.h"
 #include "domain/project/data/LindrelProjectImporter.h"
@@ -402,6 +403,31 @@ void MainFormController::CheckForUpdates()
     settings->Save();
 }
 
+void MainFormController::LogP6Import(const std::string& path, const ImportP6Options& options, bool accepted)
+{
+    if (!logger)
+        return;
+    logger->Write("Import P6 File: " + path);
+    std::vector<std::string> taken;
+    if (accepted && options.HasBinGridParameters && options.ImportBinGridParameters)
+        taken.push_back("Bin grid transformation parameters imported");
+    if (accepted && options.HasBinGridExtent && options.ImportBinGridExtent)
+        taken.push_back("Bin grid extent imported: Max I " + Utils::FloatToStr(options.ImportedDefinition.maxI) +
+                        ", Max J " + Utils::FloatToStr(options.ImportedDefinition.maxJ));
+    if (!options.Refusal.empty()) {
+        // The warning's lines as one.
+        std::vector<std::string> lines = Utils::Split(options.Refusal, '\n', true);
+        std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+        taken.push_back("Nothing imported: " + Utils::Join(lines, " "));
+    }
+    else if (!accepted)
+        taken.push_back("Nothing imported: the import was cancelled");
+    else if (taken.empty())
+        taken.push_back("Nothing imported: no item was chosen");
+    logger->WriteLines(taken, 4);
+    logger->WriteLines(options.Outcome, 4);
+}
+
 void MainFormController::ImportP6File(const std::string& path)
 {
     if (dialogs == nullptr || model->project.path.empty())
@@ -419,7 +445,9 @@ void MainFormController::ImportP6File(const std::string& path)
     // The file's origin and bin widths are taken into the project grid's unit.
     if (const std::string unit = model->GetGridUnitName(); !unit.empty())
         options.GridUnit = {unit, model->GetGridUnitFactor()};
-    if (!dialogs->RunImportP6Dialog(options, path))
+    const bool accepted = dialogs->RunImportP6Dialog(options, path);
+    LogP6Import(path, options, accepted);
+    if (!accepted)
         return;
 
     const Domain::BinGridDefinition& imported = options.ImportedDefinition;

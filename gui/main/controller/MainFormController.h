@@ -39,6 +39,7 @@ namespace Gui {
 
 class MainFormDialogs;
 class MainFormView;
+struct ImportP6Options;
 
 // What the commands that need a project say while none is open.
 inline constexpr const char* NoProjectText = "Open or create a project first";
@@ -260,6 +261,9 @@ private:
     void HoldBinGridOfEdits();
     void Log(const std::string& text);
     void LogProblems(const std::string& heading, const std::vector<std::string>& problems);
+    // What a P6 import took, or why it took nothing, with what the file held that is
+    // not imported or was converted.
+    void LogP6Import(const std::string& path, const ImportP6Options& options, bool accepted);
     // The model's errors in an error box, once for the same errors: the edits of
     // a field that keep one error in place show it once.
     void ShowProblems(const std::vector<std::string>& errors);

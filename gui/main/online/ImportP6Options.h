@@ -6,6 +6,7 @@
 #include "domain/px11/records/import/BinGridUnits.h"
 #include "domain/px11/types/SurveyPerimeter.h"
 
+#include <string>
 #include <vector>
 
 namespace Gui {
@@ -30,6 +31,11 @@ struct ImportP6Options {
     Domain::BinGridDefinition ImportedDefinition;
     // The perimeters read from the file, each with its own import flag.
     std::vector<Domain::SurveyPerimeter> Perimeters;
+    // For the log, written by the reading: why the file gave nothing to choose from
+    // (empty when the form was shown or the reading cancelled), and what the file
+    // holds that is not imported or was converted into the project's units.
+    std::string Refusal;
+    std::vector<std::string> Outcome;
 };
 
 }  // namespace Gui

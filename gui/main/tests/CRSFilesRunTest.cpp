@@ -1002,6 +1002,21 @@ TEST_F(CRSFilesRun, SouthWestOrientatedGridGivesItsP111AndP611CoordinatesInTheAx
         if (line.rfind("M6,0,", 0) == 0 && node.empty())
             node = line;
     EXPECT_TRUE(TextHolds(node, ",-14000.00,-10000.00,")) << node;
+    // Imported back, the perimeter is the survey's again: eastings and northings with
+    // their own signs, in that order.
+    Domain::P6Importer importer(OnlyFile("_GUS_V1.P611"));
+    ASSERT_TRUE(importer.Import()) << importer.GetErrorText();
+    const std::vector<Domain::SurveyPerimeter> perimeters = importer.GetSurveyPerimeters();
+    ASSERT_FALSE(perimeters.empty());
+    for (const Domain::SurveyPerimeter& perimeter : perimeters) {
+        ASSERT_EQ(perimeter.nodeCount, 4) << perimeter.name;
+        for (const Domain::SurveyPerimeterNode& corner : perimeter.nodes) {
+            EXPECT_GE(corner.e, 10000.0) << perimeter.name;
+            EXPECT_GE(corner.n, 14000.0) << perimeter.name;
+        }
+    }
+    EXPECT_DOUBLE_EQ(perimeters.front().nodes.front().e, 10000.0);
+    EXPECT_DOUBLE_EQ(perimeters.front().nodes.front().n, 14000.0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "gui/main/tests/ExampleRun.h"
 
+#include "app/MathUtils.h"
 #include "domain/px11/records/import/P6Importer.h"
 #include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/common/tests/FakePrompter.h"
@@ -20,6 +21,8 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,46 @@ void LowerCase(std::vector<std::string>& lines)
 {
     for (std::string& line : lines)
         line = Utils::LowerCase(line);
+}
+
+// Units 6 grad and 7 US survey foot with foot's factors B and C as given, and the I
+// bin width of 82.02083333 (25 m) in the unit number given.
+LineEdit WidthInFeet(const std::string& footB, const std::string& footC, const std::string& unitNumber)
+{
+    return [=](std::vector<std::string>& lines) {
+        AddGradAndFoot(footB, footC)(lines);
+        std::string& width = LineStarting(lines, "HC,1,8,4,Bin width on I-axis");
+        width = WithField(WithField(WithField(width, 8, "82.02083333"), 9, unitNumber), 10, "US survey foot");
+    };
+}
+
+// The width in foot, its unit 7 defined twice: a second definition of another foot.
+void FootDefinedTwice(std::vector<std::string>& lines)
+{
+    WidthInFeet("1200", "3937", "7")(lines);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].starts_with("HC,1,1,0,") && FieldOf(lines[k], 6) == "7") {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                         WithField(WithField(lines[k], 12, "0.3048"), 13, "1"));
+            return;
+        }
+}
+
+// The record codes of the perimeter positions alone written in lower case.
+void LowerCaseM6(std::vector<std::string>& lines)
+{
+    for (std::string& line : lines)
+        if (line.starts_with("M6,"))
+            line.replace(0, 2, "m6");
+}
+
+// In the first line that starts so, the columns from `column` (from 1) on become the text.
+LineEdit Columns(const std::string& start, std::size_t column, const std::string& text)
+{
+    return [=](std::vector<std::string>& lines) {
+        std::string& line = LineStarting(lines, start);
+        line = line.substr(0, std::min(line.size(), column - 1)) + text;
+    };
 }
 
 // What a reported record says, one text a record: its line and its messages.
@@ -254,6 +297,70 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
         {"bin width 1e-320", ".P611", Replace("HC,1,8,4,Bin width on I-axis", ",25.0,", ",1e-320,"),
          {"is too small to be a number of a bin grid: the bin grid is not imported"}, "HC,1,8,4,Bin width on I-axis",
          false, true, 0, ""},
+        // A blank is no value: the Full Fold Perimeter is left out whole, never a node less.
+        {"M6 easting blank", ".P611", Replace("M6,0,2,1,2,", ",490000.00,", ",,"),
+         {"Record <line> (M6): field 10 \"CRS B Coordinate 1\" is blank: the perimeter is not imported"}, "M6,0,2,1,2,",
+         true, true, 1, ""},
+        {"M6 easting of three blanks", ".P611", Replace("M6,0,2,1,2,", ",490000.00,", ",   ,"),
+         {"Record <line> (M6): field 10 \"CRS B Coordinate 1\" is blank: the perimeter is not imported"}, "M6,0,2,1,2,",
+         true, true, 1, ""},
+        {"M6 easting a tab", ".P611", Replace("M6,0,2,1,2,", ",490000.00,", ",\t,"),
+         {"Record <line> (M6): field 10 \"CRS B Coordinate 1\" is blank: the perimeter is not imported"}, "M6,0,2,1,2,",
+         true, true, 1, ""},
+        {"extent M6 bin I blank", ".P611", Replace("M6,0,3,1,3,", ",81.0000,", ",,"),
+         {"Record <line> (M6): field 7 \"CRS A Coordinate 1\" is blank: the bin grid extent is not imported"},
+         "M6,0,3,1,3,", true, false, 0, ""},
+        {"a bin grid parameter blank", ".P611", Replace("HC,1,8,4,Bin width on J-axis", ",6.25,", ",,"),
+         {"Record <line> (HC,1,8,4): Bin width on J-axis is blank: the bin grid is not imported"},
+         "HC,1,8,4,Bin width on J-axis", false, true, 0, ""},
+        {"two bin grid parameters missing", ".P611",
+         [](std::vector<std::string>& lines) {
+             std::erase_if(lines, [](const std::string& line) { return line.starts_with("HC,1,8,4,Bin node increment"); });
+         },
+         {"The bin grid (transformation 1) has no Bin node increment on I-axis and Bin node increment on J-axis (no "
+          "HC,1,8,4 record gives them): the bin grid is not imported"},
+         "HC,1,8,2", false, true, 0, ""},
+        // A unit in doubt: no bin width of 82.02 in a metre project.
+        {"width in unit 9, which is not defined", ".P611", WidthInFeet("1200", "3937", "9"),
+         {"Record <line> (HC,1,8,4): Bin width on I-axis: its unit US survey foot (UOM 9) is defined by no unit record "
+          "(HC,1,1,0) of the file: the bin grid is not imported"},
+         "HC,1,8,4,Bin width on I-axis", false, true, 0, ""},
+        {"width in a unit with factor B l2.0", ".P611", WidthInFeet("l2.0", "3937", "7"),
+         {"Bin width on I-axis: its unit US survey foot (UOM 7) is defined by record ",
+          " (HC,1,1,0), which could not be read: the bin grid is not imported"},
+         "HC,1,8,4,Bin width on I-axis", false, true, 0, ""},
+        {"width in a unit with factor B nan", ".P611", WidthInFeet("nan", "3937", "7"),
+         {" (HC,1,1,0), which could not be read: the bin grid is not imported"}, "HC,1,8,4,Bin width on I-axis", false,
+         true, 0, ""},
+        {"width in a unit defined twice", ".P611", FootDefinedTwice,
+         {"Bin width on I-axis: its unit US survey foot (UOM 7) is defined twice, by records "},
+         "HC,1,8,4,Bin width on I-axis", false, true, 0, ""},
+        {"width in a unit of factors against its EPSG code", ".P611", WidthInFeet("1200", "3936", "7"),
+         {"Bin width on I-axis: its unit US survey foot (UOM 7) is 0.3048780488 metre by the file's factors, where its "
+          "EPSG code 9003 (US survey foot) is 0.3048006096 metre: the bin grid is not imported"},
+         "HC,1,8,4,Bin width on I-axis", false, true, 0, ""},
+        // The EPSG code of the unit where its number belongs, named so: that unit (25 m).
+        {"width in EPSG unit 9003 by its code", ".P611", WidthInFeet("1200", "3937", "9003"),
+         {"Converted into the project's units: Bin width on I-axis: 82.02083333 US survey foot (EPSG 9003) is 25 "
+          "metre"},
+         "HC,1,8,4,Bin width on I-axis", true, true, 0, ""},
+        {"M6 codes in lower case", ".P611", LowerCaseM6,
+         {"Perimeter 2 has a position record that could not be read: the perimeter is not imported",
+          "Perimeter 3 has a position record that could not be read: the bin grid extent is not imported"},
+         "H6,2,0,0,Survey Perimeter Definition                       ,2,", true, false, 4, ""},
+        {"P6/98 bin width on J missing", ".P698",
+         [](std::vector<std::string>& lines) {
+             std::erase_if(lines, [](const std::string& line) { return line.starts_with("H1150"); });
+         },
+         {"The bin grid has no record H1150 (bin width on J axis): the bin grid is not imported"}, "H1100", false, true,
+         0, ""},
+        {"P6/98 point easting blank", ".P698", Columns("H3201", 57, "             5732000.00"),
+         {"Record <line> (H3201): columns 57 to 68 are blank: the perimeter is not imported"}, "H3201", true, true, 1,
+         ""},
+        {"P6/98 point line cut before its easting", ".P698", Columns("H3201", 57, ""),
+         {"Record <line> (H3201): columns 57 to 68 are missing: the line ends at column 56: the perimeter is not "
+          "imported"},
+         "H3201", true, true, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,6 +385,8 @@ TEST_F(ForeignExchangeFiles, TheP6ImportReadsWhatIsSoundAndLeavesOutWholeWhatIsN
         if (c.binGrid) {
             EXPECT_TRUE(importer.GetBinGridParameters().Equals(plain.GetBinGridParameters()));
         }
+        // Never a bin width as another unit wrote it, taken in metres.
+        EXPECT_NE(importer.GetBinGridParameters().binWidthI, 82.02083333);
         // What is imported is imported exactly: every perimeter that stays, node for node.
         for (const Domain::SurveyPerimeter& perimeter : perimeters) {
             const auto same = std::ranges::find_if(plainPerimeters, [&](const auto& other) {
@@ -328,6 +437,39 @@ TEST_F(ForeignExchangeFiles, BinGridParametersComeInTheProjectsUnitsThroughTheFi
     EXPECT_NEAR(feet.GetBinGridParameters().originE, plain.GetBinGridParameters().originE * 3937.0 / 1200.0, 1e-3);
 }
 
+// The example's metre files into a project in US survey feet: the perimeters come in
+// feet like the bin grid, landing where it does (490000 m is 1607608.33 ft).
+TEST_F(ForeignExchangeFiles, PerimetersComeInTheProjectsUnitLikeTheBinGrid)
+{
+    for (const std::string ending : {".P611", ".P698"}) {
+        SCOPED_TRACE(ending);
+        Domain::P6Importer plain(Written(ending));
+        ASSERT_TRUE(plain.Import());
+        Domain::P6Importer feet(Written(ending));
+        feet.SetProjectGridUnit({"US survey foot", 1200.0 / 3937.0});
+        ASSERT_TRUE(feet.Import());
+        EXPECT_DOUBLE_EQ(feet.GetBinGridParameters().originE, 1607608.333);
+        const std::vector<Domain::SurveyPerimeter> metres = plain.GetSurveyPerimeters();
+        const std::vector<Domain::SurveyPerimeter> feetPerimeters = feet.GetSurveyPerimeters();
+        ASSERT_EQ(feetPerimeters.size(), metres.size());
+        ASSERT_FALSE(metres.empty());
+        bool origin = false;
+        for (std::size_t k = 0; k < metres.size(); ++k)
+            for (std::size_t node = 0; node < metres[k].nodes.size(); ++node) {
+                const Domain::SurveyPerimeterNode& inMetres = metres[k].nodes[node];
+                const Domain::SurveyPerimeterNode& inFeet = feetPerimeters[k].nodes[node];
+                EXPECT_DOUBLE_EQ(inFeet.e, Utils::RoundTo(inMetres.e * 3937.0 / 1200.0, 2)) << metres[k].name;
+                EXPECT_DOUBLE_EQ(inFeet.n, Utils::RoundTo(inMetres.n * 3937.0 / 1200.0, 2)) << metres[k].name;
+                if (inMetres.e == 490000.0) {
+                    EXPECT_DOUBLE_EQ(inFeet.e, 1607608.33);
+                    origin = true;
+                }
+            }
+        EXPECT_TRUE(origin);
+        EXPECT_NE(Messages(feet).find("its nodes from "), std::string::npos) << Messages(feet);
+    }
+}
+
 TEST_F(ForeignExchangeFiles, AFileThatGivesNothingIsRefusedSayingWhy)
 {
     struct Case {
@@ -342,6 +484,7 @@ TEST_F(ForeignExchangeFiles, AFileThatGivesNothingIsRefusedSayingWhy)
         {"P6/98 in lower case", ".P698", LowerCase, "\r\n", "its record codes are written in lower case (\"h0100\")"},
         {"P6/11 ended by CR", ".P611", {}, "\r", "its lines end in a carriage return alone (CR)"},
         {"P6/98 ended by CR", ".P698", {}, "\r", "its lines end in a carriage return alone (CR)"},
+        {"P1/11 ended by CR", ".P111", {}, "\r", "its lines end in a carriage return alone (CR)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,6 +492,25 @@ TEST_F(ForeignExchangeFiles, AFileThatGivesNothingIsRefusedSayingWhy)
         EXPECT_FALSE(importer.Import());
         EXPECT_NE(importer.GetRefusal().find(c.reason), std::string::npos) << importer.GetRefusal();
         EXPECT_NE(importer.GetErrorText().find("Nothing can be imported from "), std::string::npos);
+    }
+    // The reader with every check refuses a P1/11 or P6/11 ended by CR alone saying why,
+    // and reads no record of it.
+    for (const std::string ending : {".P111", ".P611"}) {
+        SCOPED_TRACE(ending);
+        CheckingObserver observer;
+        Domain::Px11CheckOptions options;
+        options.Switches.fill(true);
+        const std::string path = Made(ending, {}, "\r");
+        Domain::Px11Reader reader(path, options, App::DefaultDatabasesFolder(), &observer, nullptr, nullptr);
+        reader.Start();
+        while (!reader.IsFinished())
+            reader.Step();
+        reader.Finish();
+        EXPECT_EQ(reader.GetErrors(), std::vector<std::string>{"Cannot read file " + path +
+                                                                ": its lines end in a carriage return alone (CR), so "
+                                                                "that it reads as one line; the file must end its "
+                                                                "lines in LF or CR LF"});
+        EXPECT_TRUE(observer.records.empty()) << observer.All();
     }
 }
 
@@ -396,6 +558,21 @@ TEST_F(ForeignExchangeFiles, TheReaderWithItsChecksTellsEachRecordInWords)
         {"foot as 1200/3937", ".P611", AddGradAndFoot("1200", "3937"), {}, {"Conversion Factor B", "Conversion Factor C"}},
         {"foot as 12/39.37", ".P611", AddGradAndFoot("12", "39.37"), {}, {"Conversion Factor B", "Conversion Factor C"}},
         {"foot as 1200/3936", ".P611", AddGradAndFoot("1200", "3936"), {"Conversion Factor B"}, {}},
+        // A factor of letters is no number, and not blank.
+        {"foot with factor B l2.0", ".P611", AddGradAndFoot("l2.0", "3937"),
+         {"Field 12 \"Conversion Factor B\" holds \"l2.0\", not a number"}, {"Conversion Factor B for non base unit"}},
+        // Point numbers are read by the point number format of H1,4,0,0.
+        {"N1,0 first point number of letters", ".P111", SetField("N1,0,1,2,", 6, "ABC"),
+         {"Field 6 \"First Point Number\" holds \"ABC\", not a number"}, {}},
+        {"N1,0 last point number with a letter", ".P111", SetField("N1,0,1,2,", 7, "1O81.0"),
+         {"Field 7 \"Last Point Number\" holds \"1O81.0\", not a number"}, {}},
+        {"N1,1 point number with a letter for a one", ".P111", SetField("N1,1,", 5, "l001.0"),
+         {"Field 5 \"Point Number\" holds \"l001.0\", not a number"}, {}},
+        {"a tab in a record code", ".P111", Replace("N1,0,1,2,", "N1,0,", "N1,\t0,"),
+         {"Unrecognised record: its record code holds a tab at column 4 (without it, \"N1,0\")"},
+         {"which is no record code"}},
+        {"a control character in a record code", ".P611", Replace("M6,0,2,1,2,", "M6,", "M\x01" "6,"),
+         {"Unrecognised record: its record code holds the character 0x01 at column 2 (without it, \"M6\")"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,6 +626,44 @@ TEST_F(ForeignExchangeFiles, TheImportP6FormShowsWhatIsLeftOutConvertedOrRefused
     EXPECT_TRUE(shown);
     EXPECT_FALSE(spoiled.HasBinGridExtent);
     EXPECT_EQ(spoiled.ImportedDefinition.maxJ, 0.0);
+
+    // A blank in a position and a unit read from a record that could not be read: every
+    // row's status in words, never a number, each message once, and what the form
+    // leaves out kept for the log.
+    Gui::ImportP6Options blank = options();
+    const auto blankAndUnreadUnit = [](std::vector<std::string>& lines) {
+        Replace("M6,0,2,1,2,", ",490000.00,", ",,")(lines);
+        WidthInFeet("l2.0", "3937", "7")(lines);
+    };
+    EXPECT_TRUE(ImportP6Test::RunForm(blank, Made(".P611", blankAndUnreadUnit),
+                                      [&](Gui::TImportP6Form& form) {
+                                          const QTableWidget* list = form.MessagesList;
+                                          ASSERT_GT(list->rowCount(), 1);
+                                          EXPECT_EQ(list->horizontalHeaderItem(2)->text(), "Status");
+                                          std::set<std::pair<std::string, std::string>> rows;
+                                          std::set<std::string> statuses;
+                                          for (int row = 0; row < list->rowCount(); ++row) {
+                                              const std::string status = cell(list, row, 2);
+                                              EXPECT_FALSE(status.empty()) << row;
+                                              EXPECT_EQ(status.find_first_of("0123456789"), std::string::npos)
+                                                  << row << " " << status;
+                                              statuses.insert(status);
+                                              for (const std::string& text : Utils::Split(cell(list, row, 3), ';', true))
+                                                  EXPECT_TRUE(rows.insert({cell(list, row, 0), text}).second)
+                                                      << "told twice: " << cell(list, row, 0) << " " << text;
+                                          }
+                                          EXPECT_TRUE(statuses.contains("Not imported"));
+                                          EXPECT_TRUE(statuses.contains("Invalid field"));
+                                          EXPECT_TRUE(listed(form.MessagesList, "\"CRS B Coordinate 1\" is blank: "
+                                                                                "the perimeter is not imported"));
+                                          form.OKBtn->click();
+                                      },
+                                      shown));
+    EXPECT_FALSE(blank.HasBinGridParameters);
+    EXPECT_TRUE(blank.Refusal.empty());
+    ASSERT_EQ(blank.Outcome.size(), 2u);
+    EXPECT_TRUE(blank.Outcome[0].ends_with("which could not be read: the bin grid is not imported")) << blank.Outcome[0];
+    EXPECT_TRUE(blank.Outcome[1].ends_with("is blank: the perimeter is not imported")) << blank.Outcome[1];
 
     // Grad and feet: the New Value column in degrees and metres, the conversions listed.
     Gui::ImportP6Options converted = options();

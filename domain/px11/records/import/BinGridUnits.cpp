@@ -3,11 +3,15 @@
 #include "app/AppTypes.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/UOM.h"
+#include "domain/epsg/static/BuiltinTables.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/UnitFactors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 namespace Domain {
 
@@ -21,42 +25,237 @@ constexpr std::int32_t BearingCode = 8740;
 constexpr std::int32_t MetreCode = 9001;
 constexpr std::int32_t RadianCode = 9101;
 constexpr std::int32_t DegreeCode = 9102;
-constexpr std::int32_t GradCode = 9105;
 // A chain of derived units longer than this is taken as a loop.
 constexpr int MaxUnitChain = 8;
-// A converted value keeps ten significant digits: 82.02083333 US survey foot
-// (given to eight decimals) is 25 metre, not 24.999999999.
 constexpr int ConvertedDigits = 10;
 
-enum class Quantity { None, Length, Angle };
+using Quantity = FileUnits::Quantity;
+using Unit = Px11::HC_UnitsofMeasureDefinition;
 
-Quantity QuantityOf(std::int32_t code)
-{
-    if (code == OriginEastingCode || code == OriginNorthingCode || code == BinWidthICode || code == BinWidthJCode)
-        return Quantity::Length;
-    return code == BearingCode ? Quantity::Angle : Quantity::None;
-}
-
-const Px11::HC_UnitsofMeasureDefinition* FindUnit(const Px11Header& header, std::int32_t number)
-{
-    const Px11::HC_UnitsofMeasureDefinition* found = nullptr;
-    for (const auto& unit : header.HCRecords.HC_UnitsofMeasureDefinition)
-        if (unit.UnitNumber == number)
-            found = &unit;
-    return found;
-}
-
-bool Named(const Px11::HC_UnitsofMeasureDefinition& unit, std::int32_t code, const char* name)
+bool Named(const Unit& unit, std::int32_t code, const char* name)
 {
     return unit.EPSGUnitCode == code || Utils::SameText(Utils::Trim(unit.UnitName), name);
 }
 
-bool HasBase(const Px11::HC_UnitsofMeasureDefinition& unit)
+bool HasBase(const Unit& unit)
 {
     return !App::IsUnset(unit.BaseUnitNumber) && unit.BaseUnitNumber != unit.UnitNumber;
 }
 
-double RoundToDigits(double value)
+bool SameFactor(double factor, double other)
+{
+    return std::isfinite(factor) && std::fabs(factor - other) <= SameFactorTolerance * std::fabs(other);
+}
+
+// "US survey foot (UOM 6)", or "UOM 6" for a unit without a name.
+std::string UnitLabel(std::int32_t number, const std::string& name)
+{
+    const std::string trimmed = Utils::Trim(name);
+    return trimmed.empty() ? "UOM " + std::to_string(number) : trimmed + " (UOM " + std::to_string(number) + ")";
+}
+
+std::string LineList(const std::vector<std::int32_t>& lines)
+{
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[k]);
+    return text;
+}
+
+// The EPSG unit of that code as the built-in table of units holds it, when it is a
+// unit of the quantity that converts to metres or radians.
+std::optional<EPSG::UOM> EPSGUnit(std::int32_t code, Quantity quantity)
+{
+    for (const EPSG::Builtin::UOMRow& row : EPSG::Builtin::UnitsOfMeasure()) {
+        if (row.uom_code != code)
+            continue;
+        EPSG::UOM unit;
+        unit.uom_code = row.uom_code;
+        unit.SetName(row.unit_of_meas_name);
+        unit.target_uom_code = row.target_uom_code;
+        unit.factor_b = Utils::StrToFloatDef(row.factor_b, 0.0);
+        unit.factor_c = Utils::StrToFloatDef(row.factor_c, 0.0);
+        const bool byFactors = unit.factor_b != 0.0 && unit.factor_c != 0.0;
+        const bool length = Utils::SameText(row.unit_of_meas_type, "length") && row.target_uom_code == MetreCode;
+        // The packed and text forms of degrees convert by rule, the others by factors to radians.
+        const bool angle = Utils::SameText(row.unit_of_meas_type, "angle") &&
+                           (byFactors ? row.target_uom_code == RadianCode : unit.CanConvert());
+        if ((quantity == Quantity::Length ? length && byFactors : angle))
+            return unit;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Metres or radians per unit by the EPSG unit's factors; 0 for a unit converted by rule.
+double EPSGScale(const EPSG::UOM& unit)
+{
+    return unit.factor_b != 0.0 && unit.factor_c != 0.0 ? unit.factor_b / unit.factor_c : 0.0;
+}
+
+}  // namespace
+
+FileUnits::FileUnits(const Px11Header& header, std::map<std::int32_t, std::vector<std::int32_t>> unreadable)
+    : header(header), unreadable(std::move(unreadable))
+{
+}
+
+UnitConversion FileUnits::Resolve(std::int32_t number, const std::string& name, Quantity quantity,
+                                  const ProjectGridUnit& gridUnit) const
+{
+    UnitConversion result;
+    result.unitName = Utils::Trim(name).empty() ? "UOM " + std::to_string(number) : Utils::Trim(name);
+    result.target = quantity == Quantity::Angle ? "degree" : gridUnit.name;
+    // From metres into the project grid's unit; angles come from radians or degrees.
+    const double metresToTarget = 1.0 / gridUnit.metresPerUnit;
+
+    // The one readable definition of a unit number; no unit when the file defines it
+    // otherwise than once and readably, with why ("is defined twice, by records 11
+    // and 12 (HC,1,1,0)") and the unit's label.
+    struct Lookup {
+        const Unit* unit = nullptr;
+        std::string why;
+        std::string label;
+        bool undefined = false;  // no record of the number at all
+    };
+    const auto definition = [&](std::int32_t unitNumber, const std::string& unitName) {
+        Lookup lookup;
+        std::vector<std::int32_t> lines;
+        const Unit* found = nullptr;
+        for (const Unit& unit : header.HCRecords.HC_UnitsofMeasureDefinition)
+            if (unit.UnitNumber == unitNumber) {
+                found = &unit;
+                lines.push_back(unit.LineNumber);
+            }
+        const auto unread = unreadable.find(unitNumber);
+        const std::size_t unreadCount = unread == unreadable.end() ? 0 : unread->second.size();
+        if (unreadCount > 0)
+            lines.insert(lines.end(), unread->second.begin(), unread->second.end());
+        std::ranges::sort(lines);
+        // A unit in doubt is named as the record that uses it names it; a defined one
+        // as its definition does.
+        const bool inDoubt = lines.size() > 1 || unreadCount > 0;
+        lookup.label =
+            UnitLabel(unitNumber, found && !(inDoubt && !Utils::Trim(unitName).empty()) ? found->UnitName : unitName);
+        if (lines.size() > 1)
+            lookup.why = std::string("is defined ") +
+                         (lines.size() == 2 ? "twice" : std::to_string(lines.size()) + " times") + ", by records " +
+                         LineList(lines) + " (HC,1,1,0)";
+        else if (unreadCount == 1)
+            lookup.why = "is defined by record " + std::to_string(lines.front()) + " (HC,1,1,0), which could not be read";
+        else if (found == nullptr)
+            lookup.why = "is defined by no unit record (HC,1,1,0) of the file";
+        lookup.undefined = lines.empty();
+        lookup.unit = lookup.why.empty() ? found : nullptr;
+        return lookup;
+    };
+
+    const Lookup first = definition(number, name);
+    const std::string& label = first.label;
+    if (first.unit == nullptr) {
+        // A unit column that holds the EPSG code of a unit of the quantity, named so,
+        // where the file defines no unit of that number.
+        const std::optional<EPSG::UOM> epsg = first.undefined ? EPSGUnit(number, quantity) : std::nullopt;
+        if (!epsg || (!Utils::Trim(name).empty() && !Utils::SameText(Utils::Trim(name), epsg->GetName()))) {
+            result.refusal = "its unit " + label + " " + first.why;
+            // An EPSG code of another quantity, or of a unit of another name.
+            const std::optional<EPSG::UOM> other =
+                first.undefined ? EPSGUnit(number, quantity == Quantity::Angle ? Quantity::Length : Quantity::Angle)
+                                : std::nullopt;
+            if (other)
+                result.refusal += ", and EPSG unit " + std::to_string(number) + " (" + other->GetName() + ") is " +
+                                  (quantity == Quantity::Angle ? "a length, not an angle" : "an angle, not a length");
+            else if (epsg)
+                result.refusal += ", and EPSG unit " + std::to_string(number) + " is " + epsg->GetName() + ", not " +
+                                  Utils::Trim(name);
+            return result;
+        }
+        result.unitName = epsg->GetName() + " (EPSG " + std::to_string(number) + ")";
+        const double toTarget = quantity == Quantity::Angle ? 180.0 / std::numbers::pi : metresToTarget;
+        const double scale = EPSGScale(*epsg);
+        result.same = scale != 0.0 && SameFactor(scale * toTarget, 1.0);
+        result.convert = [epsgUnit = *epsg, toTarget](double value) { return epsgUnit.ToBase(value) * toTarget; };
+        return result;
+    }
+
+    // Down the chain of base units to metres, radians or degrees.
+    const Unit* unit = first.unit;
+    std::vector<const Unit*> chain{unit};
+    const std::string notRelated = "its unit " + label + " is not related to " +
+                                   (quantity == Quantity::Angle ? "degrees" : "metres") +
+                                   " by the file's units of measure";
+    double toTarget = 1.0;
+    for (;;) {
+        if (quantity == Quantity::Length && Named(*unit, MetreCode, "metre")) {
+            toTarget = metresToTarget;
+            break;
+        }
+        if (quantity == Quantity::Angle && Named(*unit, DegreeCode, "degree"))
+            break;
+        if (quantity == Quantity::Angle && Named(*unit, RadianCode, "radian")) {
+            toTarget = 180.0 / std::numbers::pi;
+            break;
+        }
+        if (!HasBase(*unit) || chain.size() > MaxUnitChain) {
+            result.refusal = notRelated;
+            return result;
+        }
+        const Lookup base = definition(unit->BaseUnitNumber, {});
+        if (base.unit == nullptr) {
+            result.refusal = base.undefined ? notRelated
+                                            : "its unit " + label + " has the base unit " + base.label + ", which " +
+                                                  base.why;
+            return result;
+        }
+        unit = base.unit;
+        chain.push_back(unit);
+    }
+    result.unitName = Utils::Trim(chain.front()->UnitName).empty() ? "unit " + std::to_string(number)
+                                                                  : chain.front()->UnitName;
+
+    // Each unit of the chain in metres or radians as the file's factors give it, held
+    // to the EPSG unit its code names.
+    const bool degreeBase = quantity == Quantity::Angle && !Named(*chain.back(), RadianCode, "radian");
+    const double basePerUnit = degreeBase ? std::numbers::pi / 180.0 : 1.0;
+    double perUnit = basePerUnit;
+    bool linear = true;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        if (link != chain.rbegin()) {
+            const Px11::UnitFactors factors = Px11::FactorsOf(**link);
+            linear = linear && factors.a == 0.0 && factors.d == 0.0;
+            perUnit = factors.ToBase(1.0) * perUnit;
+        }
+        if (App::IsUnset((*link)->EPSGUnitCode))
+            continue;
+        const std::optional<EPSG::UOM> epsg = EPSGUnit((*link)->EPSGUnitCode, quantity);
+        const double scale = epsg ? EPSGScale(*epsg) : 0.0;
+        if (scale == 0.0 || !linear || SameFactor(perUnit, scale))
+            continue;
+        const char* const measure = quantity == Quantity::Angle ? " radian" : " metre";
+        result.refusal = "its unit " + UnitLabel((*link)->UnitNumber, (*link)->UnitName) + " is " +
+                         Utils::FormatGeneralNumber(RoundToConvertedDigits(perUnit)) + measure +
+                         " by the file's factors, where its EPSG code " + std::to_string((*link)->EPSGUnitCode) +
+                         " (" + epsg->GetName() + ") is " +
+                         Utils::FormatGeneralNumber(RoundToConvertedDigits(scale)) + measure;
+        return result;
+    }
+    if (!std::isfinite(perUnit) || perUnit == 0.0) {
+        result.refusal = "it does not convert from " + result.unitName + " to " + result.target;
+        return result;
+    }
+    result.same = linear && SameFactor(perUnit / basePerUnit * toTarget, 1.0);
+    std::vector<Px11::UnitFactors> steps;
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k)
+        steps.push_back(Px11::FactorsOf(*chain[k]));
+    result.convert = [steps, toTarget](double value) {
+        for (const Px11::UnitFactors& factors : steps)
+            value = factors.ToBase(value);
+        return value * toTarget;
+    };
+    return result;
+}
+
+double RoundToConvertedDigits(double value)
 {
     if (value == 0.0 || !std::isfinite(value))
         return value;
@@ -65,82 +264,34 @@ double RoundToDigits(double value)
     return std::round(value * scale) / scale;
 }
 
-// A bearing in a unit named by its EPSG code (files that give the code in place of
-// a unit number): grad, radian and the sexagesimal units convert, any other is degrees.
-double BearingOfEPSGUnit(double value, std::int32_t unitCode)
-{
-    EPSG::UOM unit;
-    unit.uom_code = unitCode;
-    unit.target_uom_code = RadianCode;
-    if (unitCode == GradCode) {
-        unit.factor_b = std::numbers::pi;
-        unit.factor_c = 200.0;
-    } else if (unitCode == RadianCode) {
-        unit.factor_b = 1.0;
-        unit.factor_c = 1.0;
-    } else if (!unit.IsSexagesimal()) {
-        return value;
-    }
-    return unit.ToBase(value) * 180.0 / std::numbers::pi;
-}
-
-}  // namespace
-
-BinGridParameterValue BinGridParameterInProjectUnits(const Px11Header& header,
+BinGridParameterValue BinGridParameterInProjectUnits(const FileUnits& units,
                                                      const Px11::HC_TransformationParameterDetails& parameter,
                                                      double value, const ProjectGridUnit& gridUnit)
 {
     BinGridParameterValue result;
     result.value = value;
-    const Quantity quantity = QuantityOf(parameter.CoordinateOperationParameterCode);
-    if (quantity == Quantity::None)
+    const std::int32_t code = parameter.CoordinateOperationParameterCode;
+    const bool length =
+        code == OriginEastingCode || code == OriginNorthingCode || code == BinWidthICode || code == BinWidthJCode;
+    if (!length && code != BearingCode)
         return result;
-    const Px11::HC_UnitsofMeasureDefinition* unit = FindUnit(header, parameter.UnitCode);
-    if (unit == nullptr) {
-        if (quantity == Quantity::Angle && BearingOfEPSGUnit(value, parameter.UnitCode) != value) {
-            result.value = RoundToDigits(BearingOfEPSGUnit(value, parameter.UnitCode));
-            result.converted = true;
-            result.conversion = Utils::FormatGeneralNumber(value) + " " + parameter.UnitsOfMeasureName + " (EPSG " +
-                                std::to_string(parameter.UnitCode) + ") is " + Utils::FormatGeneralNumber(result.value) +
-                                " degree";
-        }
+    const UnitConversion unit = units.Resolve(parameter.UnitCode, parameter.UnitsOfMeasureName,
+                                              length ? Quantity::Length : Quantity::Angle, gridUnit);
+    if (!unit.refusal.empty()) {
+        result.refusal = unit.refusal;
         return result;
     }
-    const std::string unitName = unit->UnitName.empty() ? "unit " + std::to_string(unit->UnitNumber) : unit->UnitName;
-    const std::string target = quantity == Quantity::Angle ? "degree" : gridUnit.name;
-    // Down the chain of base units to metres, radians or degrees.
-    double number = value;
-    for (int step = 0;; ++step) {
-        if (quantity == Quantity::Length && Named(*unit, MetreCode, "metre")) {
-            number /= gridUnit.metresPerUnit;
-            break;
-        }
-        if (quantity == Quantity::Angle && Named(*unit, DegreeCode, "degree"))
-            break;
-        if (quantity == Quantity::Angle && Named(*unit, RadianCode, "radian")) {
-            number *= 180.0 / std::numbers::pi;
-            break;
-        }
-        const Px11::HC_UnitsofMeasureDefinition* base = HasBase(*unit) ? FindUnit(header, unit->BaseUnitNumber) : nullptr;
-        if (base == nullptr || step == MaxUnitChain) {
-            result.refusal = "its unit " + unitName + " (UOM " + std::to_string(parameter.UnitCode) +
-                             ") is not related to " + (quantity == Quantity::Angle ? "degrees" : "metres") +
-                             " by the file's units of measure";
-            return result;
-        }
-        number = Px11::FactorsOf(*unit).ToBase(number);
-        unit = base;
-    }
+    if (unit.same)
+        return result;
+    const double number = unit.Convert(value);
     if (!std::isfinite(number)) {
-        result.refusal = "it does not convert from " + unitName + " to " + target;
+        result.refusal = "it does not convert from " + unit.unitName + " to " + unit.target;
         return result;
     }
-    if (number == value)
-        return result;
-    result.value = RoundToDigits(number);
+    result.value = RoundToConvertedDigits(number);
     result.converted = true;
-    result.conversion = Utils::FormatGeneralNumber(value) + " " + unitName + " is " +
-                        Utils::FormatGeneralNumber(result.value) + " " + target;
+    result.conversion = Utils::FormatGeneralNumber(value) + " " + unit.unitName + " is " +
+                        Utils::FormatGeneralNumber(result.value) + " " + unit.target;
     return result;
 }
 

@@ -6,22 +6,27 @@
 #include "app/StreamSource.h"
 #include "app/StringUtils.h"
 #include "domain/epsg/entities/MethodCodes.h"
+#include "domain/px11/header/AxisDirections.h"
 #include "domain/px11/header/Px11Header.h"
 #include "domain/px11/header/PxRecordError.h"
 #include "domain/px11/records/ByteOrderMark.h"
+#include "domain/px11/records/LineEnds.h"
 #include "domain/px11/records/P698Reader.h"
 #include "domain/px11/records/PxRecord.h"
 #include "domain/px11/records/import/Px11Reader.h"
 #include "domain/px11/records/import/Px11VariantNumber.h"
+#include "domain/px11/generated/PxRecordFactory.h"
+#include "domain/project/model/ProjectFileKeys.h"
+#include "domain/project/model/ProjectParms.h"
 
 #include <cctype>
 #include <cmath>
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace Domain {
@@ -55,21 +60,49 @@ double& BinGridMember(BinGridParms& grid, std::int32_t code)
     return *members[code - FirstParameterCode];
 }
 
-// The bin node increments the project check accepts: no survey numbers its
-// bins by less than a thousandth or more than 1000 (1e-300 once became the
-// project's bin grid and shot point numbers near 1e299).
-constexpr double MinBinIncrement = 0.001;
-constexpr double MaxBinIncrement = 1000.0;
+// The bounds of the project's key that takes a bin grid value, as the project check
+// holds the key to them.
+const ProjectKeys::Limits& KeyLimits(std::string_view name)
+{
+    for (const ProjectKeys::Key<::BinGridParms>& key : ProjectKeys::BinGrid())
+        if (name == key.key)
+            return key.limits;
+    static const ProjectKeys::Limits none{};
+    return none;
+}
+
+constexpr std::int32_t OriginEastingCode = FirstParameterCode + 2;
+constexpr std::int32_t ScaleFactorCode = FirstParameterCode + 4;
+constexpr std::int32_t BinWidthICode = FirstParameterCode + 5;
+constexpr std::int32_t BinWidthJCode = FirstParameterCode + 6;
 constexpr std::int32_t IncrementICode = FirstParameterCode + 8;
+
+// The key of the parameter's value in the project; empty for the scale factor and
+// the bearing, which have rules of their own.
+std::string_view KeyOfParameter(std::int32_t code)
+{
+    switch (code - FirstParameterCode) {
+    case 0: return "i_0";
+    case 1: return "j_0";
+    case 2: return "origin_E";
+    case 3: return "origin_N";
+    case 5:
+    case 6: return "bin_wid";  // the bin length has the same bounds
+    case 8: return "i_inc";
+    case 9: return "j_inc";
+    default: return {};
+    }
+}
 
 // "Bin node increment on J-axis 1e-300 is outside 0.001 to 1000: ..." or empty.
 std::string BinIncrementRefusal(std::int32_t code, double value)
 {
-    if (std::isfinite(value) && value >= MinBinIncrement && value <= MaxBinIncrement)
+    const ProjectKeys::Limits& limits = KeyLimits(KeyOfParameter(code));
+    if (std::isfinite(value) && value >= limits.low && value <= limits.high)
         return {};
     return std::string("Bin node increment on ") + (code == IncrementICode ? "I" : "J") + "-axis " +
-           Utils::FloatToStr(value) + " is outside " + Utils::FloatToStr(MinBinIncrement) + " to " +
-           Utils::FloatToStr(MaxBinIncrement) + ": the bin grid is not imported";
+           Utils::FloatToStr(value) + " is outside " + Utils::FloatToStr(limits.low) + " to " +
+           Utils::FloatToStr(limits.high) + ": the bin grid is not imported";
 }
 
 // The parameter's EPSG name ("Bin width on I-axis").
@@ -79,72 +112,61 @@ std::string BinGridParameterName(std::int32_t code)
     return name.empty() ? "Bin grid parameter " + std::to_string(code) : name;
 }
 
-// No bin grid origin or node lies farther than this from the grid's origin (a
-// thousand times the Earth's circumference in metres or feet).
-constexpr double MaxCoordinate = 1e10;
-constexpr std::int32_t ScaleFactorCode = FirstParameterCode + 4;
-constexpr std::int32_t OriginEastingCode = FirstParameterCode + 2;
 // A bin grid is the map grid scaled by a factor near 1: 10 is no bin grid's.
 constexpr double MaxScaleFactor = 10.0;
 
-// No survey has bins wider than the project's Bin Grid page takes.
-constexpr double MaxBinWidth = 10000.0;
-constexpr std::int32_t BinWidthICode = FirstParameterCode + 5;
-constexpr std::int32_t BinWidthJCode = FirstParameterCode + 6;
-
-// "Bin width on I-axis 0 is not above 0: ..." for a bin width of 0 or less (or
-// above MaxBinWidth),
-// "Bearing of J-axis 400 is outside 0 to 360: ..." for a bearing in degrees
-// beyond a turn, or empty.
+// "Bin width on I-axis 0 is not above 0: ..." for a bin width of 0 or less,
+// "... 0.2 is below 0.5: ..." or "... is above 10000: ..." for one the Bin Grid page
+// refuses, "Bearing of J-axis 400 is outside 0 to 360: ..." for a bearing in degrees
+// beyond a turn, "Bin grid origin Easting 1e+09 is beyond 100000000: ..." for an
+// origin no project takes, or empty.
 std::string BinGridValueRefusal(std::int32_t code, double value)
 {
     const std::string notImported = ": the bin grid is not imported";
-    const std::string width = std::string("Bin width on ") + (code == BinWidthICode ? "I" : "J") + "-axis ";
+    const std::string name = BinGridParameterName(code) + " " + Utils::FloatToStr(value);
     // 1e-320 is no measure of anything: a number below the doubles' normal range.
     if (value != 0.0 && std::isfinite(value) && !std::isnormal(value))
-        return BinGridParameterName(code) + " " + Utils::FloatToStr(value) + " is too small to be a number of a bin grid" +
-               notImported;
+        return name + " is too small to be a number of a bin grid" + notImported;
     if (code == ScaleFactorCode && !(value > 0.0 && value <= MaxScaleFactor))
-        return BinGridParameterName(code) + " " + Utils::FloatToStr(value) + " is outside 0 to " +
-               Utils::FloatToStr(MaxScaleFactor) + notImported;
-    if ((code == BinWidthICode || code == BinWidthJCode) && !(value > 0.0))
-        return width + Utils::FloatToStr(value) + " is not above 0" + notImported;
-    if ((code == BinWidthICode || code == BinWidthJCode) && value > MaxBinWidth)
-        return width + Utils::FloatToStr(value) + " is above " + Utils::FloatToStr(MaxBinWidth) + notImported;
+        return name + " is outside 0 to " + Utils::FloatToStr(MaxScaleFactor) + notImported;
     if (code == BearingParameterCode && !(value >= 0.0 && value <= 360.0))
         return "Bearing of J-axis " + Utils::FloatToStr(value) + " is outside 0 to 360" + notImported;
-    if (std::isfinite(value) && std::fabs(value) > MaxCoordinate)
-        return BinGridParameterName(code) + " " + Utils::FloatToStr(value) + " is beyond " +
-               Utils::FloatToStr(MaxCoordinate) + notImported;
+    const std::string_view key = KeyOfParameter(code);
+    if (key.empty() || code >= IncrementICode)
+        return {};
+    const ProjectKeys::Limits& limits = KeyLimits(key);
+    if (code == BinWidthICode || code == BinWidthJCode) {
+        const std::string width = std::string("Bin width on ") + (code == BinWidthICode ? "I" : "J") + "-axis " +
+                                  Utils::FloatToStr(value);
+        if (!(value > 0.0))
+            return width + " is not above 0" + notImported;
+        if (value < limits.low)
+            return width + " is below " + Utils::FloatToStr(limits.low) + notImported;
+        if (value > limits.high)
+            return width + " is above " + Utils::FloatToStr(limits.high) + notImported;
+        return {};
+    }
+    if (std::isfinite(value) && std::fabs(value) > limits.high)
+        return name + " is beyond " + Utils::FloatToStr(limits.high) + notImported;
     return {};
 }
 
-// An extent of bins is counted in whole numbers of a sensible size.
+// An extent of bins is counted in whole numbers of a sensible size, and its maxima
+// are those the project's i_max and j_max take.
 std::string ExtentRefusal(const P698BinExtent& extent)
 {
+    const ProjectKeys::Limits& maxima = KeyLimits("i_max");
     for (const double value : {extent.IMin, extent.IMax, extent.JMin, extent.JMax}) {
         if (value != 0.0 && !std::isnormal(value))
             return "the extent value " + Utils::FloatToStr(value) + " is too small to be a bin number";
-        if (std::fabs(value) > MaxCoordinate)
-            return "the extent value " + Utils::FloatToStr(value) + " is beyond " + Utils::FloatToStr(MaxCoordinate);
+        if (std::fabs(value) > maxima.high)
+            return "the extent value " + Utils::FloatToStr(value) + " is beyond " + Utils::FloatToStr(maxima.high);
     }
+    for (const auto& [name, value] : {std::pair{"Max I", extent.IMax}, std::pair{"Max J", extent.JMax}})
+        if (!(value >= maxima.low))
+            return std::string("the extent's ") + name + " " + Utils::FloatToStr(value) + " is below " +
+                   Utils::FloatToStr(maxima.low);
     return {};
-}
-
-// The first 64 KiB of the file as bytes; empty when it cannot be read.
-std::string FileStart(const std::string& fileName)
-{
-    constexpr std::size_t Length = 65536;
-    std::ifstream in(fileName, std::ios::binary);
-    std::string bytes(Length, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(Length));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return bytes;
-}
-
-bool EndsLinesWithCROnly(const std::string& bytes)
-{
-    return bytes.find('\r') != std::string::npos && bytes.find('\n') == std::string::npos;
 }
 
 // The first line that begins with a lower-case letter, when most lines do.
@@ -173,8 +195,7 @@ std::string LowerCaseCode(const std::string& bytes)
 std::string UnreadableReason(const std::string& bytes)
 {
     if (EndsLinesWithCROnly(bytes))
-        return "its lines end in a carriage return alone (CR), so that it reads as one line; the file must end "
-               "its lines in LF or CR LF";
+        return CROnlyLineEndsReason;
     if (const std::string code = LowerCaseCode(bytes); !code.empty())
         return "its record codes are written in lower case (\"" + code + "\"), and the format's codes are capitals";
     return {};
@@ -188,6 +209,32 @@ bool IsP698PerimeterCode(const std::string& code)
 bool BeginsWith(const std::string& text, const char* start)
 {
     return text.rfind(start, 0) == 0;
+}
+
+// What became of a record, as the form's Status column says it.
+constexpr const char* NotImportedStatus = "Not imported";
+constexpr const char* ConvertedStatus = "Converted";
+constexpr const char* CheckFailedStatus = "Check failed";
+
+const char* RecordStatusText(const PxRecord& record)
+{
+    switch (record.Status) {
+    case PxStatus::UnrecognisedRecord: return "Unrecognised";
+    case PxStatus::TooFewFields: return "Too few fields";
+    case PxStatus::TooManyFields: return "Too many fields";
+    case PxStatus::InvalidField: return "Invalid field";
+    default: return record.HasErrors ? CheckFailedStatus : "Note";
+    }
+}
+
+// The record type of the line: for a line the reader could not recognise, the type
+// its record code has in capitals ("m6" an M6), so that what it would have given
+// is left out as for a record that could not be read.
+Px11::RecordType TypeOfLine(const PxRecord& record)
+{
+    if (record.RecordType != Px11::UNKNOWN)
+        return record.RecordType;
+    return PxRecordFactory::FindRecordType(Utils::UpperCase(record.LineText));
 }
 
 }  // namespace
@@ -240,6 +287,11 @@ void P6Importer::Start()
                                               static_cast<Px11ReaderObserver*>(this), nullptr, nullptr);
         reader->Start();
         if (reader->HasErrors()) {
+            // A file the reader refuses for its line ends is refused saying so.
+            if (EndsLinesWithCROnly(FileStart(fileName))) {
+                refusal = CROnlyLineEndsReason;
+                AddError("Nothing can be imported from " + fileName + ": " + refusal);
+            }
             reader.reset();
             SetFinished();
         }
@@ -299,16 +351,24 @@ bool P6Importer::NothingImported() const
 
 bool P6Importer::TellsWhatIsNotImported() const
 {
-    return std::ranges::any_of(messages, [](const P6ImportMessage& message) {
-        return std::ranges::any_of(message.texts,
-                                   [](const std::string& text) { return text.ends_with("is not imported"); });
-    });
+    return std::ranges::any_of(messages,
+                               [](const P6ImportMessage& message) { return message.statusText == NotImportedStatus; });
+}
+
+std::vector<std::string> P6Importer::GetOutcome() const
+{
+    std::vector<std::string> outcome;
+    for (const P6ImportMessage& message : messages)
+        if (message.statusText == NotImportedStatus || message.statusText == ConvertedStatus)
+            outcome.insert(outcome.end(), message.texts.begin(), message.texts.end());
+    return outcome;
 }
 
 void P6Importer::RefuseEmptyFile(const std::string& unreadable)
 {
-    // The refusals already told say what was left out.
-    if (!binGridRefusal.empty() || TellsWhatIsNotImported())
+    // The refusals already told say what was left out, but for a file that cannot
+    // be read as a whole.
+    if (unreadable.empty() && (!binGridRefusal.empty() || TellsWhatIsNotImported()))
         return;
     succeeded = false;
     refusal = !unreadable.empty()
@@ -333,42 +393,76 @@ void P6Importer::RecordReported(const PxRecord& record)
                    ? Utils::ParseInteger(record.FieldTexts[number - 1])
                    : std::nullopt;
     };
-    if (!record.Valid && record.RecordType == Px11::M6)
+    const Px11::RecordType type = record.Valid ? Px11::UNKNOWN : TypeOfLine(record);
+    if (type == Px11::M6)
         if (const std::optional<int> number = field(3))
             unreadPerimeters.insert(*number);
-    if (!record.Valid && record.RecordType == Px11::H6200)
+    if (type == Px11::H6200)
         if (const std::optional<int> number = field(6))
             unreadDefinitions.emplace(*number, UnreadDefinition{record.LineNumber, field(10) == 1});
-    if (!record.Valid && (record.RecordType == Px11::HC184 || record.RecordType == Px11::HC182)) {
+    if (type == Px11::HC110)
+        if (const std::optional<int> number = field(6))
+            unreadUnits[*number].push_back(record.LineNumber);
+    if (type == Px11::HC184 || type == Px11::HC182) {
         const std::optional<int> method = field(7);
         // A method record counts only when it names a bin grid method.
-        if (record.RecordType == Px11::HC184 ||
-            (method && (*method == BinGridMethodJPlus90 || *method == BinGridMethodJMinus90)))
-            unreadBinGridRecords.push_back(
-                {record.LineNumber, Px11::GetRecordCode(record.RecordType), field(6)});
+        if (type == Px11::HC184 || (method && (*method == BinGridMethodJPlus90 || *method == BinGridMethodJMinus90)))
+            unreadBinGridRecords.push_back({record.LineNumber, Px11::GetRecordCode(type), field(6)});
     }
-    if (messages.size() >= MaxKeptMessages)
-        return;
     P6ImportMessage message;
     message.lineNumber = record.LineNumber;
     message.recordCode = record.RecordType == Px11::UNKNOWN ? std::string() : Px11::GetRecordCode(record.RecordType);
     message.status = static_cast<std::int32_t>(record.Status);
+    message.statusText = RecordStatusText(record);
     message.texts = reader->GetReportedMessages();
-    messages.push_back(std::move(message));
+    AddMessage(std::move(message), true);
 }
 
 void P6Importer::IntegrityMessagesReported(const std::vector<PxRecordErrors>& reported)
 {
     for (const PxRecordErrors& entry : reported) {
-        if (messages.size() >= MaxKeptMessages)
-            return;
         P6ImportMessage message;
         message.lineNumber = entry.lineNumber;
         message.recordCode = entry.recordType == 0 ? std::string() : Px11::GetRecordCode(entry.recordType);
+        message.statusText = CheckFailedStatus;
         for (const PxRecordError& error : entry.errors)
             message.texts.push_back(error.text);
-        messages.push_back(std::move(message));
+        AddMessage(std::move(message), true);
     }
+}
+
+void P6Importer::AddMessage(P6ImportMessage message, bool fromReading)
+{
+    // The check of a record and the check of the whole header, or one check twice,
+    // can tell one fault in the same words: it is listed once.
+    std::vector<std::string> texts;
+    for (std::string& text : message.texts) {
+        const bool listed = std::ranges::find(texts, text) != texts.end() ||
+                            std::ranges::any_of(messages, [&](const P6ImportMessage& other) {
+                                return other.lineNumber == message.lineNumber &&
+                                       std::ranges::find(other.texts, text) != other.texts.end();
+                            });
+        if (!listed)
+            texts.push_back(std::move(text));
+    }
+    message.texts = std::move(texts);
+    // The reading's messages are kept up to the limit; what the import leaves out or
+    // converts is listed whatever came before it.
+    if (message.texts.empty() || (fromReading && messages.size() >= MaxKeptMessages))
+        return;
+    messages.push_back(std::move(message));
+}
+
+void P6Importer::Supersede(std::int32_t lineNumber, std::int32_t number, const std::string& name)
+{
+    // "Field 10 "CRS B Coordinate 1" holds ..." and "Mandatory field 10 "CRS B Coordinate 1" is blank".
+    const std::string label = Utils::LowerCase("field " + std::to_string(number) + " \"" + name + "\"");
+    for (P6ImportMessage& message : messages)
+        if (message.lineNumber == lineNumber && message.statusText != NotImportedStatus)
+            std::erase_if(message.texts, [&](const std::string& text) {
+                return Utils::LowerCase(text).find(label) != std::string::npos;
+            });
+    std::erase_if(messages, [](const P6ImportMessage& message) { return message.texts.empty(); });
 }
 
 void P6Importer::FindBinGridTransformation(const Px11Header& header)
@@ -378,13 +472,15 @@ void P6Importer::FindBinGridTransformation(const Px11Header& header)
             method.CoordinateOperationMethodCode == BinGridMethodJMinus90) {
             BinGridTransformationNumber = method.CoordinateTransformationNumber;
             BinGridMethod = method.CoordinateOperationMethodCode;
+            binGridMethodLine = method.LineNumber;
             return;
         }
     }
 }
 
 // Only a parameter with a number counts as found; each is converted into the
-// project's units from the unit its record names.
+// project's units from the unit its record names. A bin grid with a parameter
+// blank or not given at all is told as not imported, naming them.
 void P6Importer::ReadBinGridParameters(const Px11Header& header)
 {
     for (const UnreadBinGridRecord& unread : unreadBinGridRecords) {
@@ -397,7 +493,10 @@ void P6Importer::ReadBinGridParameters(const Px11Header& header)
             return;
         }
     }
-    std::int32_t found = 0;
+    const FileUnits units(header, unreadUnits);
+    std::set<std::int32_t> found;
+    // The blank parameters with their records, in file order.
+    std::vector<const Px11::HC_TransformationParameterDetails*> blanks;
     for (const auto& parameter : header.HCRecords.HC_TransformationParameterDetails) {
         if (parameter.CoordinateTransformationNumber != BinGridTransformationNumber)
             continue;
@@ -409,42 +508,70 @@ void P6Importer::ReadBinGridParameters(const Px11Header& header)
         // 400 digits) leaves no bin grid: said, naming the record, never dropped unsaid.
         const bool blank = !parameter.ParameterValue.HasNumber() &&
                            Utils::Trim(parameter.ParameterValue.GetText()).empty();
-        if (blank)
+        if (blank) {
+            blanks.push_back(&parameter);
             continue;
-        const std::string record = "Record " + std::to_string(parameter.LineNumber) + " (" +
-                                   Px11::GetRecordCode(parameter.RecordType) + "): ";
+        }
+        const std::string recordCode = Px11::GetRecordCode(parameter.RecordType);
+        const std::string record = "Record " + std::to_string(parameter.LineNumber) + " (" + recordCode + "): ";
         if (!std::isfinite(value)) {
             RefuseBinGrid("Bin grid parameter " + std::to_string(code) + " holds no finite number: the bin grid is "
                           "not imported",
-                          parameter.LineNumber, Px11::GetRecordCode(parameter.RecordType));
+                          parameter.LineNumber, recordCode);
             return;
         }
-        const BinGridParameterValue converted = BinGridParameterInProjectUnits(header, parameter, value, gridUnit);
+        const BinGridParameterValue converted = BinGridParameterInProjectUnits(units, parameter, value, gridUnit);
         if (!converted.refusal.empty()) {
             RefuseBinGrid(record + BinGridParameterName(code) + ": " + converted.refusal +
                               ": the bin grid is not imported",
-                          parameter.LineNumber, Px11::GetRecordCode(parameter.RecordType));
+                          parameter.LineNumber, recordCode);
             return;
         }
         if (converted.converted) {
             value = converted.value;
             const std::string text = BinGridParameterName(code) + ": " + converted.conversion;
             conversions.push_back(text);
-            if (messages.size() < MaxKeptMessages)
-                messages.push_back({parameter.LineNumber, Px11::GetRecordCode(parameter.RecordType), 0,
-                                    {"Converted into the project's units: " + text}});
+            AddMessage(
+                {parameter.LineNumber, recordCode, 0, ConvertedStatus, {"Converted into the project's units: " + text}});
         }
-        if (!RefuseBinGrid(BinGridValueRefusal(code, value), parameter.LineNumber,
-                           Px11::GetRecordCode(parameter.RecordType)))
+        if (!RefuseBinGrid(BinGridValueRefusal(code, value), parameter.LineNumber, recordCode))
             return;
         BinGridMember(BinGrid, code) = value;
-        if (code >= IncrementICode && !RefuseBinGrid(BinIncrementRefusal(code, value), parameter.LineNumber,
-                                                     Px11::GetRecordCode(parameter.RecordType)))
+        if (code >= IncrementICode &&
+            !RefuseBinGrid(BinIncrementRefusal(code, value), parameter.LineNumber, recordCode))
             return;
-        if (++found == ParameterCount)
+        // A code given twice is one parameter: the later value stands, and the
+        // grid still needs the other nine.
+        found.insert(code);
+        if (found.size() == ParameterCount)
             break;
     }
-    parametersFound = found == ParameterCount;
+    parametersFound = found.size() == ParameterCount;
+    if (parametersFound || (binGridMethodLine == 0 && found.empty() && blanks.empty()))
+        return;
+    for (const auto* parameter : blanks) {
+        if (found.contains(parameter->CoordinateOperationParameterCode))
+            continue;
+        found.insert(parameter->CoordinateOperationParameterCode);
+        const std::string code = Px11::GetRecordCode(parameter->RecordType);
+        RefuseBinGrid("Record " + std::to_string(parameter->LineNumber) + " (" + code + "): " +
+                          BinGridParameterName(parameter->CoordinateOperationParameterCode) +
+                          " is blank: the bin grid is not imported",
+                      parameter->LineNumber, code);
+    }
+    std::vector<std::string> missing;
+    for (std::int32_t code = FirstParameterCode; code < FirstParameterCode + ParameterCount; ++code)
+        if (!found.contains(code))
+            missing.push_back(BinGridParameterName(code));
+    if (missing.empty())
+        return;
+    std::string names;
+    for (std::size_t k = 0; k < missing.size(); ++k)
+        names += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + missing[k];
+    RefuseBinGrid("The bin grid (transformation " + std::to_string(BinGridTransformationNumber) + ") has no " +
+                      names + " (no HC,1,8,4 record gives " + (missing.size() == 1 ? "it" : "them") +
+                      "): the bin grid is not imported",
+                  binGridMethodLine, binGridMethodLine == 0 ? std::string() : std::string("HC,1,8,2"));
 }
 
 bool P6Importer::RefuseBinGrid(const std::string& refusal, std::int32_t lineNumber, const std::string& recordCode)
@@ -453,18 +580,15 @@ bool P6Importer::RefuseBinGrid(const std::string& refusal, std::int32_t lineNumb
         return true;
     parametersFound = false;
     binGridRefusal = refusal;
-    Report(refusal, lineNumber, recordCode);
+    Report(refusal, lineNumber, recordCode, NotImportedStatus);
     return false;
 }
 
-void P6Importer::Report(const std::string& text, std::int32_t lineNumber, const std::string& recordCode)
+void P6Importer::Report(const std::string& text, std::int32_t lineNumber, const std::string& recordCode,
+                        const char* statusText)
 {
     AddWarning(text);
-    P6ImportMessage message;
-    message.lineNumber = lineNumber;
-    message.recordCode = recordCode;
-    message.texts.push_back(text);
-    messages.push_back(std::move(message));
+    AddMessage({lineNumber, recordCode, 0, statusText, {text}});
 }
 
 void P6Importer::ReadBinGridExtent(const Px11Header& header)
@@ -486,17 +610,20 @@ void P6Importer::ReadBinGridExtent(const Px11Header& header)
             if (unread.extent)
                 Report("Record " + std::to_string(unread.lineNumber) + " (H6,2,0,0): the definition of perimeter " +
                            std::to_string(number) + " could not be read: " + notImported,
-                       unread.lineNumber, "H6,2,0,0");
+                       unread.lineNumber, "H6,2,0,0", NotImportedStatus);
         return;
     }
     if (extent->PerimeterNumber <= 0)
         return;
+    const std::string code = Px11::GetRecordCode(extent->RecordType);
     if (unreadPerimeters.contains(extent->PerimeterNumber)) {
         Report("Perimeter " + std::to_string(extent->PerimeterNumber) +
                    " has a position record that could not be read: " + notImported,
-               extent->LineNumber, Px11::GetRecordCode(extent->RecordType));
+               extent->LineNumber, code, NotImportedStatus);
         return;
     }
+    // Every node counts: a blank bin coordinate leaves the extent out, as a node
+    // less could make it smaller.
     Utils::SeriesStats i;
     Utils::SeriesStats j;
     for (const auto& position : header.P6Records.P6_SurveyPerimeterPositions) {
@@ -504,20 +631,23 @@ void P6Importer::ReadBinGridExtent(const Px11Header& header)
             continue;
         if (TellUnreadCoordinate(position, crsAEngineering, notImported))
             return;
-        const double first = VariantNumber(crsAEngineering ? position.CRSACoordinate1 : position.CRSBCoordinate1);
-        const double second = VariantNumber(crsAEngineering ? position.CRSACoordinate2 : position.CRSBCoordinate2);
-        if (!std::isnan(first))
-            i.Add(first);
-        if (!std::isnan(second))
-            j.Add(second);
+        i.Add(VariantNumber(crsAEngineering ? position.CRSACoordinate1 : position.CRSBCoordinate1));
+        j.Add(VariantNumber(crsAEngineering ? position.CRSACoordinate2 : position.CRSBCoordinate2));
     }
     if (i.GetCount() == 0 || j.GetCount() == 0)
         return;
+    P6BinExtent found;
+    found.IMin = Utils::RoundTo(i.GetMin(), 3);
+    found.IMax = Utils::RoundTo(i.GetMax(), 3);
+    found.JMin = Utils::RoundTo(j.GetMin(), 3);
+    found.JMax = Utils::RoundTo(j.GetMax(), 3);
+    if (const std::string refused = ExtentRefusal(found); !refused.empty()) {
+        Report("Perimeter " + std::to_string(extent->PerimeterNumber) + ": " + refused + ": " + notImported,
+               extent->LineNumber, code, NotImportedStatus);
+        return;
+    }
     extentFound = true;
-    BinExtent.IMin = Utils::RoundTo(i.GetMin(), 3);
-    BinExtent.IMax = Utils::RoundTo(i.GetMax(), 3);
-    BinExtent.JMin = Utils::RoundTo(j.GetMin(), 3);
-    BinExtent.JMax = Utils::RoundTo(j.GetMax(), 3);
+    BinExtent = found;
 }
 
 bool P6Importer::TellUnreadCoordinate(const Px11::P6_SurveyPerimeterPositions& position, bool crsA,
@@ -535,23 +665,91 @@ bool P6Importer::TellUnreadCoordinate(const Px11::P6_SurveyPerimeterPositions& p
          crsA ? "CRS A Coordinate 2" : "CRS B Coordinate 2"},
     };
     for (const Coordinate& coordinate : coordinates) {
+        // Blanks and tabs alone are no value.
         const std::string text = Utils::Trim(coordinate.value.GetText());
-        if (text.empty() || !std::isnan(VariantNumber(coordinate.value)))
+        if (!text.empty() && !std::isnan(VariantNumber(coordinate.value)))
             continue;
+        const std::string fault = text.empty() ? "is blank" : "holds \"" + text + "\", not a number";
+        // The reader's and the checks' words for the field give way to these.
+        Supersede(position.LineNumber, coordinate.field, coordinate.name);
         Report("Record " + std::to_string(position.LineNumber) + " (M6): field " + std::to_string(coordinate.field) +
-                   " \"" + coordinate.name + "\" holds \"" + text + "\", not a number: " + what,
-               position.LineNumber, Px11::GetRecordCode(position.RecordType));
+                   " \"" + coordinate.name + "\" " + fault + ": " + what,
+               position.LineNumber, Px11::GetRecordCode(position.RecordType), NotImportedStatus);
         return true;
     }
     return false;
 }
+
+namespace {
+
+// How the coordinates of a projected CRS of the file become a node's easting and
+// northing in the project grid's unit: in the order, the directions and the units its
+// axes (HC,1,6,1) declare.
+struct GridAxes {
+    bool northingFirst = false;
+    double firstSign = 1.0;
+    double secondSign = 1.0;
+    UnitConversion first;
+    UnitConversion second;
+    // Why the coordinates cannot be taken; empty when they can.
+    std::string refusal;
+    // Said of coordinates taken as written because the file does not describe them.
+    std::string note;
+
+    bool Same() const { return first.same && second.same; }
+    std::pair<double, double> EastingNorthing(double coordinate1, double coordinate2) const
+    {
+        const double a = firstSign * first.Convert(coordinate1);
+        const double b = secondSign * second.Convert(coordinate2);
+        return northingFirst ? std::pair{b, a} : std::pair{a, b};
+    }
+};
+
+GridAxes AxesOf(const Px11Header& header, const FileUnits& units, std::int32_t crs, const ProjectGridUnit& gridUnit)
+{
+    GridAxes axes;
+    const Px11::HC_CoordinateAxisDetails* found[2] = {nullptr, nullptr};
+    for (const auto& axis : header.HCRecords.HC_CoordinateAxisDetails)
+        if (axis.CRSNumber == crs && (axis.CoordinateOrder == 1 || axis.CoordinateOrder == 2))
+            found[axis.CoordinateOrder - 1] = &axis;
+    if (found[0] == nullptr || found[1] == nullptr) {
+        axes.note = "CRS " + std::to_string(crs) + " has no axis details (HC,1,6,1): its coordinates are taken as " +
+                    "easting and northing in " + gridUnit.name + ", as written";
+        return axes;
+    }
+    const auto orientation = [](const Px11::HC_CoordinateAxisDetails& axis) {
+        return Utils::LowerCase(Utils::Trim(axis.AxisOrientation));
+    };
+    axes.northingFirst = header.IsNorthingFirst(crs);
+    std::int32_t method = 0;
+    for (const auto& projection : header.HCRecords.HC_ProjectionMethodDetails)
+        if (projection.CRSNumber == crs)
+            method = projection.EPSGCoordinateOperationMethodCode;
+    if (!Px11::MethodCountsSouthWest(method)) {
+        axes.firstSign = Px11::AxisSign(orientation(*found[0]));
+        axes.secondSign = Px11::AxisSign(orientation(*found[1]));
+    }
+    UnitConversion* conversions[2] = {&axes.first, &axes.second};
+    for (int k = 0; k < 2; ++k) {
+        const Px11::HC_CoordinateAxisDetails& axis = *found[k];
+        *conversions[k] = units.Resolve(axis.UnitCode, axis.UnitsOfMeasureName, FileUnits::Quantity::Length, gridUnit);
+        if (!conversions[k]->refusal.empty() && axes.refusal.empty())
+            axes.refusal = "the " + Utils::Trim(axis.AxisName) + " axis of CRS " + std::to_string(crs) + " (record " +
+                           std::to_string(axis.LineNumber) + ", HC,1,6,1): " + conversions[k]->refusal;
+    }
+    return axes;
+}
+
+}  // namespace
 
 void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
 {
     for (const auto& [number, unread] : unreadDefinitions)
         Report("Record " + std::to_string(unread.lineNumber) + " (H6,2,0,0): the definition of perimeter " +
                    std::to_string(number) + " could not be read: the perimeter is not imported",
-               unread.lineNumber, "H6,2,0,0");
+               unread.lineNumber, "H6,2,0,0", NotImportedStatus);
+    const FileUnits units(header, unreadUnits);
+    std::map<std::int32_t, GridAxes> axesOfCRS;
     for (const auto& definition : header.P6Records.P6_M6SurveyPerimeterDefinition) {
         SurveyPerimeter perimeter;
         perimeter.type = definition.PerimeterType;
@@ -559,14 +757,22 @@ void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
         const bool crsAProjected = header.IsProjectedCRS(definition.CRSANumber);
         if (!crsAProjected && !header.IsProjectedCRS(definition.CRSBNumber))
             continue;
+        const std::string code = Px11::GetRecordCode(definition.RecordType);
+        const std::string named = "Perimeter " + std::to_string(definition.PerimeterNumber) + " (" +
+                                  Utils::Trim(definition.Name) + ")";
         if (unreadPerimeters.contains(definition.PerimeterNumber)) {
             Report("Perimeter " + std::to_string(definition.PerimeterNumber) +
                        " has a position record that could not be read: the perimeter is not imported",
-                   definition.LineNumber, Px11::GetRecordCode(definition.RecordType));
+                   definition.LineNumber, code, NotImportedStatus);
             continue;
         }
-        // In the order the header declares the projected CRS's axes.
-        const bool northingFirst = header.IsNorthingFirst(crsAProjected ? definition.CRSANumber : definition.CRSBNumber);
+        const std::int32_t crs = crsAProjected ? definition.CRSANumber : definition.CRSBNumber;
+        const GridAxes& axes = axesOfCRS.try_emplace(crs, AxesOf(header, units, crs, gridUnit)).first->second;
+        if (!axes.refusal.empty()) {
+            Report(named + ": " + axes.refusal + ": the perimeter is not imported", definition.LineNumber, code,
+                   NotImportedStatus);
+            continue;
+        }
         // A node number given twice leaves the perimeter out: which node goes
         // where is not known. The first node again, at its place, closes the ring.
         std::set<std::int32_t> numbers;
@@ -574,31 +780,36 @@ void P6Importer::ReadSurveyPerimeters(const Px11Header& header)
         for (const auto& position : header.P6Records.P6_SurveyPerimeterPositions) {
             if (position.PerimeterNumber != definition.PerimeterNumber)
                 continue;
-            const double first = VariantNumber(crsAProjected ? position.CRSACoordinate1 : position.CRSBCoordinate1);
-            const double second = VariantNumber(crsAProjected ? position.CRSACoordinate2 : position.CRSBCoordinate2);
-            const double e = northingFirst ? second : first;
-            const double n = northingFirst ? first : second;
-            const bool closing = !perimeter.nodes.empty() && position.PointNumber == perimeter.nodes.front().number &&
-                                 Utils::RoundTo(e, 2) == perimeter.nodes.front().e &&
-                                 Utils::RoundTo(n, 2) == perimeter.nodes.front().n;
             if (TellUnreadCoordinate(position, crsAProjected, "the perimeter is not imported")) {
                 leftOut = true;
                 break;
             }
+            const auto [easting, northing] =
+                axes.EastingNorthing(VariantNumber(crsAProjected ? position.CRSACoordinate1 : position.CRSBCoordinate1),
+                                     VariantNumber(crsAProjected ? position.CRSACoordinate2 : position.CRSBCoordinate2));
+            const double e = Utils::RoundTo(easting, 2);
+            const double n = Utils::RoundTo(northing, 2);
+            const bool closing = !perimeter.nodes.empty() && position.PointNumber == perimeter.nodes.front().number &&
+                                 e == perimeter.nodes.front().e && n == perimeter.nodes.front().n;
             if (!numbers.insert(position.PointNumber).second && !closing) {
                 Report("Record " + std::to_string(position.LineNumber) + ": node " +
                            std::to_string(position.PointNumber) + " of perimeter " +
                            std::to_string(definition.PerimeterNumber) + " is given twice: the perimeter is not imported",
-                       position.LineNumber, Px11::GetRecordCode(position.RecordType));
+                       position.LineNumber, Px11::GetRecordCode(position.RecordType), NotImportedStatus);
                 leftOut = true;
                 break;
             }
-            if (std::isnan(e) || std::isnan(n))
-                continue;
-            perimeter.nodes.push_back({position.PointNumber, Utils::RoundTo(e, 2), Utils::RoundTo(n, 2)});
+            perimeter.nodes.push_back({position.PointNumber, e, n});
         }
-        if (!leftOut)
-            AddPerimeter(std::move(perimeter));
+        if (leftOut)
+            continue;
+        if (!axes.note.empty())
+            AddMessage({definition.LineNumber, code, 0, "Note", {named + ": " + axes.note}});
+        else if (!axes.Same())
+            AddMessage({definition.LineNumber, code, 0, ConvertedStatus,
+                        {"Converted into the project's units: " + named + ": its nodes from " + axes.first.unitName +
+                         " to " + axes.first.target}});
+        AddPerimeter(std::move(perimeter), named, definition.LineNumber, code);
     }
 }
 
@@ -618,18 +829,57 @@ bool P6Importer::ImportP698()
         const std::string text = "Record " + std::to_string(fault.lineNumber) + " (" + fault.code + "): " + fault.text;
         if (IsP698PerimeterCode(fault.code)) {
             if (faultyPerimeters.insert(fault.code.substr(0, 5)).second)
-                Report(text + ": the perimeter is not imported", fault.lineNumber, fault.code);
+                Report(text + ": the perimeter is not imported", fault.lineNumber, fault.code, NotImportedStatus);
         } else if (fault.code == "H2300") {
             if (!extentFault)
-                Report(text + ": the bin grid extent is not imported", fault.lineNumber, fault.code);
+                Report(text + ": the bin grid extent is not imported", fault.lineNumber, fault.code,
+                       NotImportedStatus);
             extentFault = true;
         } else if (!headerFault) {
             headerFault = true;
             RefuseBinGrid(text + ": the bin grid is not imported", fault.lineNumber, fault.code);
         }
     }
+    // Lengths in the file's linear unit (H0600), metres per unit, into the project
+    // grid's; a file that names none is taken in the project's.
+    const double fileUnit = header.Projection.linear_unit_factor;
+    const double toProject = fileUnit > 0.0 && std::isfinite(fileUnit) ? fileUnit / gridUnit.metresPerUnit : 1.0;
+    const bool convert = std::fabs(toProject - 1.0) > SameFactorTolerance;
+    const std::int32_t unitLine = p698.GetRecordLine("H0600");
+    // A bin grid record not given leaves its value at the default, no value of the file.
+    if (header.HasBinGridParameters() && !headerFault) {
+        const std::pair<const char*, const char*> records[] = {
+            {"H0800", "bin grid origin I and J"},   {"H0900", "bin grid origin easting and northing"},
+            {"H1000", "scale factor"},              {"H1100", "bin width on I axis"},
+            {"H1150", "bin width on J axis"},       {"H1200", "grid bearing of J axis"},
+            {"H1300", "bin node increment on I axis"}, {"H1350", "bin node increment on J axis"}};
+        std::vector<std::string> missing;
+        for (const auto& [code, what] : records)
+            if (p698.GetRecordLine(code) == 0 && !(std::string_view(code) == "H1200" && p698.GetRecordLine("H1201") != 0))
+                missing.push_back(std::string(code) + " (" + what + ")");
+        if (!missing.empty()) {
+            headerFault = true;
+            RefuseBinGrid("The bin grid has no record " + Utils::Join(missing, ", ") + ": the bin grid is not imported",
+                          0, "P6/98 header");
+        }
+    }
     if (header.HasBinGridParameters() && !headerFault) {
         BinGrid = header.BinGrid;
+        const auto inProjectUnit = [&](double& value, std::int32_t parameterCode) {
+            if (!convert)
+                return;
+            const double converted = RoundToConvertedDigits(value * toProject);
+            const std::string text = BinGridParameterName(parameterCode) + ": " + Utils::FormatGeneralNumber(value) +
+                                     " in the file's linear unit (" + Utils::FormatGeneralNumber(fileUnit) +
+                                     " metre) is " + Utils::FormatGeneralNumber(converted) + " " + gridUnit.name;
+            conversions.push_back(text);
+            AddMessage({unitLine, "H0600", 0, ConvertedStatus, {"Converted into the project's units: " + text}});
+            value = converted;
+        };
+        inProjectUnit(BinGrid.originE, OriginEastingCode);
+        inProjectUnit(BinGrid.originN, OriginEastingCode + 1);
+        inProjectUnit(BinGrid.binWidthI, BinWidthICode);
+        inProjectUnit(BinGrid.binWidthJ, BinWidthJCode);
         const std::string record = "P6/98 header";
         // The record that holds the value named in front of the refusal.
         const auto of = [&](const char* code, const std::string& refusal) {
@@ -651,14 +901,14 @@ bool P6Importer::ImportP698()
     }
     if (header.HasBinGridExtent() && !extentFault) {
         const P698BinExtent& extent = header.BinExtent;
-        const std::string refusal = ExtentRefusal(extent);
-        if (refusal.empty()) {
+        const std::string refused = ExtentRefusal(extent);
+        if (refused.empty()) {
             extentFound = true;
             BinExtent = extent;
         } else {
             const std::int32_t line = p698.GetRecordLine("H2300");
-            Report("Record " + std::to_string(line) + " (H2300): " + refusal + ": the bin grid extent is not imported",
-                   line, "H2300");
+            Report("Record " + std::to_string(line) + " (H2300): " + refused + ": the bin grid extent is not imported",
+                   line, "H2300", NotImportedStatus);
         }
     }
     const std::pair<const P698PointMap*, std::int32_t> maps[] = {
@@ -671,34 +921,57 @@ bool P6Importer::ImportP698()
     for (std::size_t k = 0; k < std::size(maps); ++k)
         for (const auto& [number, list] : *maps[k].first) {
             const std::string digits = number >= 0 && number < 10 ? "0" + std::to_string(number) : std::to_string(number);
-            if (!faultyPerimeters.contains(codes[k] + digits))
-                AddP698Perimeter(number, maps[k].second, list);
+            if (faultyPerimeters.contains(codes[k] + digits))
+                continue;
+            std::vector<BinCoord> points = list;
+            if (convert)
+                for (BinCoord& point : points) {
+                    point.E = Utils::RoundTo(point.E * toProject, 2);
+                    point.N = Utils::RoundTo(point.N * toProject, 2);
+                }
+            const std::size_t before = SurveyPerimeters.size();
+            AddP698Perimeter(number, maps[k].second, points, codes[k] + digits);
+            if (convert && SurveyPerimeters.size() > before)
+                AddMessage({unitLine, "H0600", 0, ConvertedStatus,
+                            {"Converted into the project's units: " + SurveyPerimeters.back().name +
+                             ": its nodes from the file's linear unit (" + Utils::FormatGeneralNumber(fileUnit) +
+                             " metre) to " + gridUnit.name}});
         }
     return true;
 }
 
-void P6Importer::AddP698Perimeter(std::int32_t number, std::int32_t type, const std::vector<BinCoord>& points)
+void P6Importer::AddP698Perimeter(std::int32_t number, std::int32_t type, const std::vector<BinCoord>& points,
+                                  const std::string& recordCode)
 {
     SurveyPerimeter perimeter;
     perimeter.name = SurveyPerimeter::GetTypeName(type) + " " + std::to_string(number);
     perimeter.type = type;
+    // Every point has its map position: one without is told where it is read.
     std::int32_t count = 0;
     for (const BinCoord& point : points) {
         ++count;
         if (point.HasEN)
             perimeter.nodes.push_back({count, point.E, point.N});
     }
-    AddPerimeter(std::move(perimeter));
+    const std::string label = "Perimeter " + perimeter.name;
+    AddPerimeter(std::move(perimeter), label, 0, recordCode);
 }
 
-// A closing node equal to the first goes first; only a ring of three or more nodes is kept.
-void P6Importer::AddPerimeter(SurveyPerimeter perimeter)
+void P6Importer::AddPerimeter(SurveyPerimeter perimeter, const std::string& label, std::int32_t lineNumber,
+                              const std::string& recordCode)
 {
     auto& nodes = perimeter.nodes;
     if (nodes.size() > 1 && nodes.back().e == nodes.front().e && nodes.back().n == nodes.front().n)
         nodes.pop_back();
-    if (nodes.size() < 3)
+    // A definition without positions holds no perimeter; one of one or two nodes is told.
+    if (nodes.empty())
         return;
+    if (nodes.size() < 3) {
+        Report(label + " has " + std::to_string(nodes.size()) +
+                   (nodes.size() == 1 ? " node" : " nodes") + ", where a ring needs three: the perimeter is not imported",
+               lineNumber, recordCode, NotImportedStatus);
+        return;
+    }
     perimeter.nodeCount = static_cast<std::int32_t>(nodes.size());
     SurveyPerimeters.push_back(std::move(perimeter));
 }

@@ -35,7 +35,11 @@ using P6BinExtent = P698BinExtent;
 struct P6ImportMessage {
     std::int32_t lineNumber = 0;
     std::string recordCode;
+    // The record's status code (0 for the import's and the checks' own messages) and,
+    // in words, what became of the record ("Invalid field", "Read with errors",
+    // "Not imported", "Converted").
     std::int32_t status = 0;
+    std::string statusText;
     std::vector<std::string> texts;
 };
 
@@ -81,11 +85,15 @@ public:
 
     // The P6/11 reader's counts; initial values for a P6/98 file.
     const Px11ReaderProgressStats& GetReadingStats() const { return readingStats; }
-    // The first MaxKeptMessages record and integrity messages, in reading order.
+    // The first MaxKeptMessages record and integrity messages, in reading order, with
+    // the import's own (what it leaves out or converts) after them.
     const std::vector<P6ImportMessage>& GetMessages() const { return messages; }
     // A message says that something the file holds is not imported (a refusal of
     // the bin grid, its extent or a perimeter).
     bool TellsWhatIsNotImported() const;
+    // What the import told of the file for a log, in the order told: each value or
+    // perimeter converted into the project's units and each thing not imported.
+    std::vector<std::string> GetOutcome() const;
 
 private:
     void ProgressChanged(const Px11ReaderProgressStats& stats) override;
@@ -98,20 +106,32 @@ private:
     void ReadBinGridParameters(const Px11Header& header);
     void ReadBinGridExtent(const Px11Header& header);
     void ReadSurveyPerimeters(const Px11Header& header);
-    void AddP698Perimeter(std::int32_t number, std::int32_t type, const std::vector<BinCoord>& points);
-    void AddPerimeter(SurveyPerimeter perimeter);
-    // A position's coordinate field that holds text but no number: told, naming the
-    // record and field, with what is not imported; false when there is none.
+    void AddP698Perimeter(std::int32_t number, std::int32_t type, const std::vector<BinCoord>& points,
+                          const std::string& recordCode);
+    // A closing node equal to the first goes; a ring of one or two nodes is told as
+    // not imported, under the label, at the line and record given.
+    void AddPerimeter(SurveyPerimeter perimeter, const std::string& label, std::int32_t lineNumber,
+                      const std::string& recordCode);
+    // A position's coordinate field that is blank, or holds text but no number: told,
+    // naming the record and field, with what is not imported; false when there is none.
     bool TellUnreadCoordinate(const Px11::P6_SurveyPerimeterPositions& position, bool crsA, const std::string& what);
     bool NothingImported() const;
     // The import gave nothing and no refusal told why: refused, saying why (the
-    // reason the file is unreadable when there is one).
+    // reason the file is unreadable when there is one, which is told whatever else was).
     void RefuseEmptyFile(const std::string& unreadable);
     // True for an empty refusal; otherwise the bin grid is not found, and the
     // refusal is kept, warned and listed with the record that gave it.
     bool RefuseBinGrid(const std::string& refusal, std::int32_t lineNumber, const std::string& recordCode);
-    // The text warned and listed with the record (line 0 when the record has no line number).
-    void Report(const std::string& text, std::int32_t lineNumber, const std::string& recordCode);
+    // The text warned and listed with the record (line 0 when the record has no line
+    // number), under the status in words.
+    void Report(const std::string& text, std::int32_t lineNumber, const std::string& recordCode,
+                const char* statusText);
+    // Of its texts only those not yet listed for its line; one of the reading's
+    // (fromReading) only while fewer than MaxKeptMessages are listed.
+    void AddMessage(P6ImportMessage message, bool fromReading = false);
+    // The messages listed for the line that concern field `number` ("Field 10 "CRS B
+    // Coordinate 1" ..."), which the import tells again with what it leaves out.
+    void Supersede(std::int32_t lineNumber, std::int32_t number, const std::string& name);
 
     std::string fileName;
     bool parametersFound = false;
@@ -143,6 +163,11 @@ private:
         std::optional<int> transformation;
     };
     std::vector<UnreadBinGridRecord> unreadBinGridRecords;
+    // The unit records (HC,1,1,0) the reader could not read: their unit numbers, each
+    // with the lines that gave it.
+    std::map<std::int32_t, std::vector<std::int32_t>> unreadUnits;
+    // The bin grid method record (HC,1,8,2) the import took: its line, 0 without one.
+    std::int32_t binGridMethodLine = 0;
     std::unique_ptr<Px11Reader> reader;
     Px11ReaderProgressStats readingStats;
     std::vector<P6ImportMessage> messages;

@@ -7,6 +7,7 @@
 #include "app/StreamSource.h"
 #include "app/StringUtils.h"
 #include "domain/px11/records/ByteOrderMark.h"
+#include "domain/px11/records/LineEnds.h"
 #include "domain/px11/checks/PxRecordsRefData.h"
 #include "domain/px11/checks/PxRecordsVariantData.h"
 #include "domain/px11/checks/integrity/Px11IntegrityChecker.h"
@@ -42,6 +43,17 @@ constexpr int CheckFirstPointOnlySwitch = 23;
 constexpr int CallsBetweenReports = 1000;
 // The characters of an unrecognised line quoted in its message.
 constexpr std::size_t UnrecognisedStartLength = 20;
+// A record code and the comma after it ("HC,1,8,4,") lie within the first characters.
+constexpr std::size_t ControlSearchLength = 12;
+// The control characters, from 0x01 to 0x1F and 0x7F.
+constexpr std::string_view ControlBytes =
+    "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A"
+    "\x1B\x1C\x1D\x1E\x1F\x7F";
+
+bool IsControlByte(char c)
+{
+    return c != '\0' && ControlBytes.find(c) != std::string_view::npos;
+}
 
 // The acquisition point number of the first entity, or NaN when there is none.
 template <typename Entity>
@@ -255,6 +267,14 @@ void Px11Reader::Start()
     if (!stream || !stream->IsOpen()) {
         stream.reset();
         AddError("Unable to open file: " + fileName);
+        SetFinished();
+        lastReportedPercentage = 0;
+        return;
+    }
+    // A file of one line made of every record is none the reader can read.
+    if (EndsLinesWithCROnly(FileStart(fileName))) {
+        stream.reset();
+        AddError("Cannot read file " + fileName + ": " + CROnlyLineEndsReason);
         SetFinished();
         lastReportedPercentage = 0;
         return;
@@ -550,6 +570,21 @@ void Px11Reader::HandleInvalidRecord(PxRecord& record)
         std::string message = start.empty() ? std::string("Unrecognised record: the line begins with no record code")
                                              : "Unrecognised record: the line begins with \"" + start +
                                                    "\", which is no record code of the format";
+        // A tab or another control character among the code's characters is named as
+        // such, with the code the line has without it.
+        const std::size_t head = std::min(text.size(), ControlSearchLength);
+        if (const std::size_t control = text.substr(0, head).find_first_of(ControlBytes);
+            control != std::string_view::npos) {
+            std::string without;
+            for (std::size_t k = 0; k < text.size(); ++k)
+                if (k >= head || !IsControlByte(text[k]))
+                    without += text[k];
+            const Px11::RecordType hidden = PxRecordFactory::FindRecordType(without);
+            message = "Unrecognised record: its record code holds " + CharacterAt(text, control) + " at column " +
+                      std::to_string(control + 1);
+            if (hidden != Px11::UNKNOWN)
+                message += " (without it, \"" + Px11::GetRecordCode(hidden) + "\")";
+        }
         // A code written in lower case is named as the format writes it.
         const std::string upper = Utils::UpperCase(std::string(text));
         if (upper != text && PxRecordFactory::FindRecordType(upper) != Px11::UNKNOWN)

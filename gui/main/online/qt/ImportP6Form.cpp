@@ -36,6 +36,8 @@ constexpr int ExtentRows = 3;
 constexpr int TypeColumnWidth = 120;
 constexpr int ImportColumnWidth = 80;
 constexpr int ImportColumn = 2;
+// Wide enough for the longest status, "Too many fields".
+constexpr int StatusColumnWidth = 110;
 // A file read faster than this shows no progress window.
 constexpr int DefaultProgressDelayMilliseconds = 400;
 int progressDelayMilliseconds = DefaultProgressDelayMilliseconds;
@@ -261,7 +263,7 @@ void TImportP6Form::FillMessages(const std::vector<Domain::P6ImportMessage>& mes
     messagesMediator = std::make_unique<AdvStringGridMediator>(MessagesList, 4);
     messagesMediator->AddColumn("Line", 60);
     messagesMediator->AddColumn("Record", 60);
-    messagesMediator->AddColumn("Status", 60);
+    messagesMediator->AddColumn("Status", StatusColumnWidth);
     messagesMediator->AddColumn("Text", 100);
     messagesMediator->SetStretchColumn(3);
     messagesMediator->DisableEditing();
@@ -269,8 +271,8 @@ void TImportP6Form::FillMessages(const std::vector<Domain::P6ImportMessage>& mes
     for (std::size_t index = 0; index < messages.size(); ++index) {
         const Domain::P6ImportMessage& message = messages[index];
         messagesMediator->SetRowTexts(static_cast<int>(index) + 1,
-                                      {std::to_string(message.lineNumber), message.recordCode,
-                                       std::to_string(message.status), Utils::Join(message.texts, "; ")});
+                                      {std::to_string(message.lineNumber), message.recordCode, message.statusText,
+                                       Utils::Join(message.texts, "; ")});
     }
 }
 
@@ -314,32 +316,31 @@ void FillImportP6Options(ImportP6Options& options, const Domain::P6Importer& imp
 bool RunImportP6Dialog(ImportP6Options& options, const std::string& fileName)
 {
     QWidget* owner = GetMainForm();
-    if (const std::string fault = Utils::NonRegularFileFault("Cannot open file", fileName); !fault.empty()) {
-        ShowWarning(fault);
+    // The warning shown, kept for the log.
+    const auto refuse = [&options](const std::string& text) {
+        options.Refusal = text;
+        ShowWarning(text);
         return false;
-    }
+    };
+    if (const std::string fault = Utils::NonRegularFileFault("Cannot open file", fileName); !fault.empty())
+        return refuse(fault);
     auto made = std::make_unique<Domain::P6Importer>(fileName);
     made->SetProjectGridUnit(options.GridUnit);
     const Domain::P6Importer& importer = *made;
     std::unique_ptr<App::ThreadableProcess> reading = std::move(made);
     if (!ReadOnWorker(reading, fileName, owner))
         return false;
+    options.Outcome = importer.GetOutcome();
     const std::string nothing = "Nothing can be imported from file:\n\n" + fileName + "\n\n";
-    if (!importer.Succeeded() && !importer.GetRefusal().empty()) {
-        ShowWarning(nothing + "The file was recognised, but " + importer.GetRefusal() + ".");
-        return false;
-    }
-    if (!importer.Succeeded()) {
-        ShowWarning("Unable to read file, this must be in P6/98 or P6/11 format:\n\n" + fileName);
-        return false;
-    }
+    if (!importer.Succeeded() && !importer.GetRefusal().empty())
+        return refuse(nothing + "The file was recognised, but " + importer.GetRefusal() + ".");
+    if (!importer.Succeeded())
+        return refuse("Unable to read file, this must be in P6/98 or P6/11 format:\n\n" + fileName);
     // The bin grid import asks for the grid alone: a file without one, and without a
     // refusal that says why, has nothing for it.
     if (!options.ShowPerimeters && !importer.HasBinGridParameters() && !importer.HasBinGridExtent() &&
-        !importer.TellsWhatIsNotImported()) {
-        ShowWarning(nothing + "The file holds no bin grid definition or bin grid extent that could be read.");
-        return false;
-    }
+        !importer.TellsWhatIsNotImported())
+        return refuse(nothing + "The file holds no bin grid definition or bin grid extent that could be read.");
     FillImportP6Options(options, importer);
     TImportP6Form form(owner, &options, importer.GetMessages());
     return form.exec() == QDialog::Accepted;

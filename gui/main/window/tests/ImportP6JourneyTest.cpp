@@ -12,8 +12,11 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,12 +56,19 @@ protected:
         TestSupport::WriteFile(path, text);
         return path;
     }
-    // Tools > Import P6 File on the file; the form, once it shows, is closed with OK.
-    bool ImportWithOK(const std::string& path)
+    // Tools > Import P6 File on the file; the form, once it shows, is handed to the
+    // action (if any) and closed with OK.
+    bool ImportWithOK(const std::string& path, const std::function<void(Gui::TImportP6Form&)>& look = {})
     {
         prompter.openAnswers.push_back({path});
         QTimer watch;
-        ImportP6Test::WhenFormShows(watch, [](Gui::TImportP6Form& shown) { shown.OKBtn->click(); }, formShown);
+        ImportP6Test::WhenFormShows(watch,
+                                    [&look](Gui::TImportP6Form& shown) {
+                                        if (look)
+                                            look(shown);
+                                        shown.OKBtn->click();
+                                    },
+                                    formShown);
         return ChooseMenu({"Tools", "Import P6 File"});
     }
     bool formShown = false;
@@ -96,6 +106,71 @@ TEST_F(ImportP6JourneyTest, AFileOfLowerCaseCodesIsRefusedSayingWhyAndChangesNot
     EXPECT_NE(Messages().front().find("Nothing can be imported from file:"), std::string::npos);
     EXPECT_NE(Messages().front().find("written in lower case (\"hc,1,1,0\")"), std::string::npos) << Messages().front();
     EXPECT_FALSE(Project().Differs(before));
+}
+
+// Each import writes what it took, or why it took nothing, and what the file holds
+// that it left out or converted, into the log window; the form lists the file's
+// messages with each record's status in words, each once.
+TEST_F(ImportP6JourneyTest, TheImportsOutcomeIsWrittenToTheLogWindow)
+{
+    Start();
+    const Domain::KorvatelProject before = Project();
+    // Unit 7 defined twice: the bin grid is left out, and the form tells why.
+    std::vector<std::string> twice = GridInGradAndFeet;
+    twice.insert(twice.begin() + 6, "HC,1,1,0,Unit of Measure,7,foot,length,2,1,0,0.3048,1,0,foot,9002,EPSG,10.076,9002");
+    const std::string twicePath = WriteFile("twice.p611", twice);
+    std::vector<std::string> statuses;
+    std::set<std::pair<std::string, std::string>> rows;
+    ASSERT_TRUE(ImportWithOK(twicePath, [&](Gui::TImportP6Form& form) {
+        EXPECT_FALSE(form.ImportParmValsBinGrid->isEnabled());
+        const QTableWidget* list = form.MessagesList;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const auto text = [&](int column) {
+                const QTableWidgetItem* item = list->item(row, column);
+                return item ? item->text().toStdString() : std::string();
+            };
+            statuses.push_back(text(2));
+            EXPECT_TRUE(rows.insert({text(0), text(3)}).second) << "listed twice: " << text(0) << " " << text(3);
+        }
+    }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return formShown; }, 10000));
+    ASSERT_FALSE(statuses.empty());
+    for (const std::string& status : statuses)
+        EXPECT_TRUE(status == "Not imported" || status == "Check failed" || status == "Note") << status;
+    EXPECT_NE(std::ranges::find(statuses, "Not imported"), statuses.end());
+    EXPECT_FALSE(Project().Differs(before));
+    const std::string refusal = "Record 16 (HC,1,8,4): Bin width on I-axis: its unit US survey foot (UOM 7) is "
+                                "defined twice, by records 6 and 7 (HC,1,1,0): the bin grid is not imported";
+    std::string log = LogText();
+    EXPECT_NE(log.find("Import P6 File: " + twicePath + "\n    Nothing imported: no item was chosen\n    " + refusal),
+              std::string::npos)
+        << log;
+
+    // The sound file: the grid taken, its conversions listed.
+    const std::string gridPath = WriteFile("grid.p611", GridInGradAndFeet);
+    ASSERT_TRUE(ImportWithOK(gridPath));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return formShown; }, 10000));
+    log = LogText();
+    EXPECT_NE(log.find("Import P6 File: " + gridPath + "\n    Bin grid transformation parameters imported\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("    Converted into the project's units: Bin width on I-axis: 82.02083333 US survey foot is 25 "
+                       "metre\n"),
+              std::string::npos)
+        << log;
+
+    // A file that gives nothing: no form, the warning's reason in the log.
+    std::vector<std::string> lower;
+    for (const std::string& line : GridInGradAndFeet)
+        lower.push_back(Utils::LowerCase(line));
+    const std::string lowerPath = WriteFile("lower.p611", lower);
+    ASSERT_TRUE(ImportWithOK(lowerPath));
+    EXPECT_TRUE(QTest::qWaitFor([this, &lowerPath] { return LogText().find(lowerPath) != std::string::npos; }, 10000));
+    log = LogText();
+    EXPECT_NE(log.find("Import P6 File: " + lowerPath + "\n    Nothing imported: Nothing can be imported from file: " +
+                       lowerPath + " The file was recognised, but its record codes are written in lower case"),
+              std::string::npos)
+        << log;
 }
 
 }  // namespace

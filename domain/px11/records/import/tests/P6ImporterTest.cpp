@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,6 +27,14 @@ std::vector<std::string> CrsLines()
     };
 }
 
+// Each parameter in its unit, by the unit's EPSG code: the file defines no units.
+std::string UnitOf(int code)
+{
+    if (code == 8740)
+        return "9102,degree";
+    return code == 8735 || code == 8736 || code == 8738 || code == 8739 ? "9001,metre" : "9201,unity";
+}
+
 std::vector<std::string> ParameterLines(int transformation, int skipCode = 0)
 {
     const std::vector<std::pair<int, std::string>> values = {
@@ -35,7 +46,7 @@ std::vector<std::string> ParameterLines(int transformation, int skipCode = 0)
         if (code == skipCode)
             continue;
         lines.push_back("HC,1,8,4,Parameter " + std::to_string(code) + "," + std::to_string(transformation) + "," +
-                        std::to_string(code) + "," + value + ",9001,metre,0");
+                        std::to_string(code) + "," + value + "," + UnitOf(code) + ",0");
     }
     return lines;
 }
@@ -199,7 +210,11 @@ TEST(P6Importer, BinGridParametersAreConvertedThroughTheFilesUnitsIntoTheProject
          ""},
         {"radians, and metres into a project in US survey feet", "HC,1,8,4,Bearing,3,8740,0.785398163397448,2,radian,0",
          "HC,1,8,4,Bin width on I-axis,3,8738,25,1,metre,0", {"US survey foot", 1200.0 / 3937.0}, 45.0, 82.02083333,
-         {"Map grid bearing of bin grid J-axis: 0.785398163397448 radian is 45 degree",
+         // The other lengths, in metre by its EPSG code, come in feet too.
+         {"Bin grid origin Easting: 500000.5 metre (EPSG 9001) is 1640418.307 US survey foot",
+          "Bin grid origin Northing: 6000000.25 metre (EPSG 9001) is 19685000.82 US survey foot",
+          "Bin width on J-axis: 25 metre (EPSG 9001) is 82.02083333 US survey foot",
+          "Map grid bearing of bin grid J-axis: 0.785398163397448 radian is 45 degree",
           "Bin width on I-axis: 25 metre is 82.02083333 US survey foot"},
          ""},
         {"a unit the file does not relate to metres", "HC,1,8,4,Bearing,3,8740,50.0,6,grad,0",
@@ -230,7 +245,7 @@ TEST(P6Importer, ExtentFromTheEngineeringCrsAndPerimeterFromTheProjectedOne)
                            M6(1, 1, "500000.004", "6000000", "1", "1"),
                            M6(1, 2, "501000", "6000000", "101.2345", "1"),
                            M6(1, 3, "501000", "6002000", "101.2345", "201"),
-                           M6(1, 4, "500000", "6002000", "", ""),
+                           M6(1, 4, "500000", "6002000", "1", "201"),
                            M6(1, 5, "500000.004", "6000000", "1", "1")}}));
     P6Importer importer(file.Path());
     ASSERT_TRUE(importer.Import());
@@ -248,7 +263,9 @@ TEST(P6Importer, ExtentFromTheEngineeringCrsAndPerimeterFromTheProjectedOne)
     EXPECT_EQ(perimeters[0].nodes[3].number, 4);
 }
 
-TEST(P6Importer, ClosedThreePointRingIsDroppedAndNullCoordinatesGiveNoNode)
+// A closed ring of three positions is a triangle of three nodes; a position without
+// coordinates leaves its perimeter out, told, never a node less.
+TEST(P6Importer, ClosedThreePointRingIsKeptAndABlankPositionLeavesItsPerimeterOut)
 {
     TempFile file(Concat({{Identification}, CrsLines(),
                           {"H6,2,0,0,Survey Perimeter Definition,5,Triangle,1,,2,Full Fold,0,",
@@ -264,6 +281,9 @@ TEST(P6Importer, ClosedThreePointRingIsDroppedAndNullCoordinatesGiveNoNode)
     ASSERT_EQ(perimeters.size(), 1u);
     EXPECT_EQ(perimeters[0].name, "Square");
     EXPECT_EQ(perimeters[0].nodeCount, 3);
+    EXPECT_EQ(importer.GetWarnings(),
+              std::vector<std::string>{"Record 7 (M6): field 7 \"CRS A Coordinate 1\" is blank: the perimeter is not "
+                                       "imported"});
 }
 
 TEST(P6Importer, KeepsTheReadersCountsAndMessages)
@@ -299,30 +319,44 @@ std::string P698Line(const std::string& code, const std::vector<std::pair<int, s
     return line;
 }
 
-TEST(P6Importer, P698PointsWithoutEastingAndNorthingKeepTheirCount)
+// A perimeter point without its easting and northing (its line ends before them, or
+// they are blank) would leave its perimeter a node less: the perimeter is left out,
+// told, and the other perimeters come whole, their nodes numbered in file order.
+TEST(P6Importer, P698PointWithoutEastingAndNorthingLeavesItsPerimeterOut)
 {
-    const auto point = [](const std::string& e, const std::string& n) {
-        return P698Line("H2901", {{33, "      1.0"}, {45, "      1.0"}, {57, e}, {69, n}});
+    const auto point = [](const std::string& code, const std::string& e, const std::string& n) {
+        return P698Line(code, {{33, "      1.0"}, {45, "      1.0"}, {57, e}, {69, n}});
     };
-    TempFile file({
-        P698Line("H0100SURVEY NAME", {{33, "North Field 3D"}}),
-        point("  431000.0", " 6500000.0"),
-        // A line that ends before the easting.
-        point("", "").substr(0, 56),
-        point("  432000.0", " 6500000.0"),
-        point("  432000.0", " 6501000.0"),
-        point("  431000.0", " 6501000.0"),
-    });
+    const std::vector<std::string> square = {"  431000.0", " 6500000.0", "  432000.0", " 6500000.0",
+                                             "  432000.0", " 6501000.0", "  431000.0", " 6501000.0"};
+    const auto perimeter = [&](const std::string& code, std::size_t spoiled, const std::string& easting) {
+        std::vector<std::string> lines;
+        for (std::size_t k = 0; k < 4; ++k) {
+            lines.push_back(point(code, k == spoiled ? easting : square[2 * k], square[2 * k + 1]));
+            if (k == spoiled && easting == "cut")
+                lines.back() = lines.back().substr(0, 56);
+        }
+        return lines;
+    };
+    TempFile file(Concat({{P698Line("H0100SURVEY NAME", {{33, "North Field 3D"}})},
+                          perimeter("H2901", 1, "cut"), perimeter("H3201", 2, "          "),
+                          perimeter("H3501", 9, "")}));
     P6Importer importer(file.Path());
     ASSERT_TRUE(importer.Import());
+    std::vector<std::string> texts;
+    for (const auto& message : importer.GetMessages())
+        texts.insert(texts.end(), message.texts.begin(), message.texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Record 3 (H2901): columns 57 to 68 are missing: the line ends at column 56: the perimeter "
+                         "is not imported",
+                         "Record 8 (H3201): columns 57 to 68 are blank: the perimeter is not imported"}));
     const auto perimeters = importer.GetSurveyPerimeters();
     ASSERT_EQ(perimeters.size(), 1u);
-    EXPECT_EQ(perimeters[0].name, "Total Coverage 1");
-    EXPECT_EQ(perimeters[0].type, 2);
+    EXPECT_EQ(perimeters[0].name, "Null Full Fold Coverage 1");
     ASSERT_EQ(perimeters[0].nodeCount, 4);
-    const int numbers[] = {1, 3, 4, 5};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(perimeters[0].nodes[static_cast<std::size_t>(i)].number, numbers[i]);
+        EXPECT_EQ(perimeters[0].nodes[static_cast<std::size_t>(i)].number, i + 1);
+    EXPECT_DOUBLE_EQ(perimeters[0].nodes[2].e, 432000.0);
     EXPECT_EQ(importer.GetBinGridMethod(), 9666);
 }
 
@@ -339,3 +373,410 @@ TEST(P6Importer, RunsAsAProcessWithItsPercentage)
 }
 
 }  // namespace
+
+// A small P6/11 as this system writes one: units 1 metre, 2 radian, 3 degree, 4 unity
+// and 6 US survey foot; CRS 1 projected with its axes, CRS 2 the bin grid; the bin grid
+// of transformation 1 (bin width I 82.02083333 US survey foot, 25 m); perimeter 1 in
+// CRS 1 alone and perimeter 2 the extent, in bins and CRS 1.
+std::vector<std::string> SmallP611()
+{
+    const std::string unit = "HC,1,1,0,Unit of Measure,";
+    const std::string parameter = "HC,1,8,4,Bin grid parameter,1,";
+    return {Identification,
+            unit + "1,metre,length,2,,,,,,metre,9001,EPSG,10.076,9001",
+            unit + "2,radian,angle,2,,,,,,radian,9101,EPSG,10.076,9101",
+            unit + "3,degree,angle,2,2,0,3.14159265358979,180,0,degree,9102,EPSG,10.076,9102",
+            unit + "4,unity,scale,2,,,,,,unity,9201,EPSG,10.076,9201",
+            unit + "6,US survey foot,length,2,1,0,1200,3937,0,US survey foot,9003,EPSG,10.076,9003",
+            "HC,1,4,0,CRS Number/EPSG Code/Type/Name,1,32631,1,projected,WGS 84 / UTM zone 31N",
+            "HC,1,4,0,CRS Number/EPSG Code/Type/Name,2,,6,engineering,Bin grid",
+            "HC,1,6,1,Coordinate System Axis 1,1,1,1,Easting,east,E,1,metre",
+            "HC,1,6,1,Coordinate System Axis 2,1,2,2,Northing,north,N,1,metre",
+            "HC,1,8,2,Transformation Method,1,9666,P6 I=J+90 seismic bin grid coordinate operation,1,10",
+            parameter + "8733,1,4,unity,0",
+            parameter + "8734,1,4,unity,0",
+            parameter + "8735,490000.0,1,metre,0",
+            parameter + "8736,5730000.0,1,metre,0",
+            parameter + "8737,1.0,4,unity,0",
+            parameter + "8738,82.02083333,6,US survey foot,0",
+            parameter + "8739,6.25,1,metre,0",
+            parameter + "8740,0.0,3,degree,0",
+            parameter + "8741,1,4,unity,0",
+            parameter + "8742,1,4,unity,0",
+            "H6,2,0,0,Survey Perimeter Definition,1,Full Fold Perimeter,1,,3,Full Fold Coverage,0,",
+            M6(1, 1, "490000.00", "5730000.00", "", ""),
+            M6(1, 2, "490000.00", "5732000.00", "", ""),
+            M6(1, 3, "492000.00", "5732000.00", "", ""),
+            M6(1, 4, "492000.00", "5730000.00", "", ""),
+            M6(1, 1, "490000.00", "5730000.00", "", ""),
+            "H6,2,0,0,Survey Perimeter Definition,2,Extents (bin grid),2,1,1,Data Extent,0,",
+            M6(2, 1, "1", "1", "490000.00", "5730000.00"),
+            M6(2, 2, "1", "321", "490000.00", "5732000.00"),
+            M6(2, 3, "81", "321", "492000.00", "5732000.00"),
+            M6(2, 4, "81", "1", "492000.00", "5730000.00"),
+            M6(2, 1, "1", "1", "490000.00", "5730000.00")};
+}
+
+// The lines with the first that starts so edited: `from` becomes `to` in it, or the
+// line goes when `to` is "(none)"; a line the edit finds no text in fails the test.
+std::vector<std::string> Edited(std::vector<std::string> lines, const std::string& start, const std::string& from,
+                                const std::string& to)
+{
+    for (auto line = lines.begin(); line != lines.end(); ++line) {
+        if (!line->starts_with(start))
+            continue;
+        if (to == "(none)") {
+            lines.erase(line);
+            return lines;
+        }
+        const std::size_t at = line->find(from);
+        if (at == std::string::npos)
+            ADD_FAILURE() << from << " not in " << *line;
+        else
+            line->replace(at, from.size(), to);
+        return lines;
+    }
+    ADD_FAILURE() << start << " not found";
+    return lines;
+}
+
+// The texts of the import's own messages (what it converted or left out), each
+// after its line and status; the checks' messages on the small file's header are
+// left aside.
+std::string AllTexts(const P6Importer& importer)
+{
+    std::string all;
+    for (const auto& message : importer.GetMessages())
+        for (const std::string& text : message.texts)
+            if (message.statusText == "Not imported" || message.statusText == "Converted")
+                all += std::to_string(message.lineNumber) + " [" + message.statusText + "] " + text + "\n";
+    return all;
+}
+
+// The number of the first line that starts so; 0 when there is none.
+std::size_t LineStarting(const std::vector<std::string>& lines, const std::string& start)
+{
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].starts_with(start))
+            return k + 1;
+    return 0;
+}
+
+TEST(P6Importer, SmallFileImportsWholeWithItsWidthConverted)
+{
+    TempFile file(SmallP611());
+    P6Importer importer(file.Path());
+    ASSERT_TRUE(importer.Import());
+    EXPECT_TRUE(importer.HasBinGridParameters()) << AllTexts(importer);
+    EXPECT_DOUBLE_EQ(importer.GetBinGridParameters().binWidthI, 25.0);
+    EXPECT_TRUE(importer.HasBinGridExtent());
+    EXPECT_EQ(importer.GetSurveyPerimeters().size(), 2u);
+    EXPECT_EQ(AllTexts(importer), "17 [Converted] Converted into the project's units: Bin width on I-axis: 82.02083333 "
+                                  "US survey foot is 25 metre\n");
+}
+
+// A blank or missing value is no value: what it belongs to is left out whole and the
+// import says so, as for a letter in a number.
+TEST(P6Importer, ABlankOrMissingValueLeavesOutWholeWhatItBelongsTo)
+{
+    struct Case {
+        std::string name;
+        std::string start;  // of the line edited
+        std::string from;
+        std::string to;     // "(none)": the line goes
+        std::string told;   // <line> for the edited line's number
+        bool binGrid;
+        bool extent;
+        std::size_t perimeters;
+    };
+    const std::string notImported = ": the perimeter is not imported";
+    const Case cases[] = {
+        {"easting blank", "M6,1,1,1,2,", ",490000.00,", ",,", "Record <line> (M6): field 7 \"CRS A Coordinate 1\" is blank" + notImported,
+         true, true, 1},
+        {"easting of three blanks", "M6,1,1,1,2,", ",490000.00,", ",   ,",
+         "Record <line> (M6): field 7 \"CRS A Coordinate 1\" is blank" + notImported, true, true, 1},
+        {"easting a tab", "M6,1,1,1,2,", ",490000.00,", ",\t,",
+         "Record <line> (M6): field 7 \"CRS A Coordinate 1\" is blank" + notImported, true, true, 1},
+        // A record cut short is no record: its perimeter has a node less.
+        {"northing and all after it missing", "M6,1,1,1,3,", ",5732000.00,,,,,", "",
+         "Perimeter 1 has a position record that could not be read" + notImported, true, true, 1},
+        {"bin I of the extent blank", "M6,1,2,1,3,", ",81,", ",,",
+         "Record <line> (M6): field 7 \"CRS A Coordinate 1\" is blank: the bin grid extent is not imported", true,
+         false, 2},
+        {"a parameter blank", "HC,1,8,4,Bin grid parameter,1,8739,", ",6.25,", ",,",
+         "Record <line> (HC,1,8,4): Bin width on J-axis is blank: the bin grid is not imported", false, true, 2},
+        {"a parameter of blanks", "HC,1,8,4,Bin grid parameter,1,8739,", ",6.25,", ",  ,",
+         "Record <line> (HC,1,8,4): Bin width on J-axis is blank: the bin grid is not imported", false, true, 2},
+        {"a parameter missing", "HC,1,8,4,Bin grid parameter,1,8742,", "", "(none)",
+         "The bin grid (transformation 1) has no Bin node increment on J-axis (no HC,1,8,4 record gives it): the bin "
+         "grid is not imported",
+         false, true, 2},
+        // A code given twice is one parameter, and the other stays missing.
+        {"a parameter missing behind another given twice", "HC,1,8,4,Bin grid parameter,1,8741,", ",8741,", ",8742,",
+         "The bin grid (transformation 1) has no Bin node increment on I-axis (no HC,1,8,4 record gives it): the bin "
+         "grid is not imported",
+         false, true, 2},
+        {"a perimeter of two nodes", "M6,1,1,1,3,", "", "(none)", "", true, true, 1},
+        // The ring's positions in lower case: nothing of the perimeter is read.
+        {"a position in lower case", "M6,1,1,1,4,", "M6", "m6",
+         "Perimeter 1 has a position record that could not be read" + notImported, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = Edited(SmallP611(), c.start, c.from, c.to);
+        if (c.name == "a perimeter of two nodes")
+            lines = Edited(lines, "M6,1,1,1,4,", "", "(none)");
+        TempFile file(lines);
+        P6Importer importer(file.Path());
+        ASSERT_TRUE(importer.Import()) << importer.GetErrorText();
+        const std::string all = AllTexts(importer);
+        std::string told = c.told;
+        if (const std::size_t at = told.find("<line>"); at != std::string::npos)
+            told.replace(at, 6, std::to_string(LineStarting(lines, c.start)));
+        if (c.name == "a perimeter of two nodes")
+            told = "Perimeter 1 (Full Fold Perimeter) has 2 nodes, where a ring needs three" + notImported;
+        EXPECT_NE(all.find("[Not imported] " + told + "\n"), std::string::npos) << told << "\n" << all;
+        EXPECT_EQ(importer.HasBinGridParameters(), c.binGrid) << all;
+        EXPECT_EQ(importer.HasBinGridExtent(), c.extent) << all;
+        EXPECT_EQ(importer.GetSurveyPerimeters().size(), c.perimeters) << all;
+        // What stays is whole: four nodes each.
+        for (const Domain::SurveyPerimeter& perimeter : importer.GetSurveyPerimeters())
+            EXPECT_EQ(perimeter.nodeCount, 4) << perimeter.name;
+    }
+}
+
+// The unit of a bin grid parameter is the one the file defines under the number its
+// record names; where the file leaves it in doubt the bin grid is not imported, never
+// taken in the project's unit (82.02 m bins).
+TEST(P6Importer, ABinGridUnitInDoubtLeavesTheBinGridOutSayingWhy)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::pair<std::string, std::pair<std::string, std::string>>> edits;  // start, from, to
+        std::string refusal;  // after "Record 17 (HC,1,8,4): Bin width on I-axis: "; empty: imported
+        double binWidthI;     // when imported
+    };
+    const std::string foot = "HC,1,1,0,Unit of Measure,6,";
+    const std::string width = "HC,1,8,4,Bin grid parameter,1,8738,";
+    const Case cases[] = {
+        {"unit 9 undefined", {{width, {",6,", ",9,"}}},
+         "its unit US survey foot (UOM 9) is defined by no unit record (HC,1,1,0) of the file", 0.0},
+        {"factor B with a letter", {{foot, {",1200,", ",l2.0,"}}},
+         "its unit US survey foot (UOM 6) is defined by record 6 (HC,1,1,0), which could not be read", 0.0},
+        {"factor B nan", {{foot, {",1200,", ",nan,"}}},
+         "its unit US survey foot (UOM 6) is defined by record 6 (HC,1,1,0), which could not be read", 0.0},
+        {"unit 6 defined twice", {{"HC,1,1,0,Unit of Measure,4,", {"4,unity", "6,unity"}}},
+         "its unit US survey foot (UOM 6) is defined twice, by records 5 and 6 (HC,1,1,0)", 0.0},
+        {"its base unit defined twice",
+         {{foot, {",length,2,1,", ",length,2,7,"}},
+          {"HC,1,1,0,Unit of Measure,2,", {"2,radian", "7,radian"}},
+          {"HC,1,1,0,Unit of Measure,4,", {"4,unity", "7,unity"}}},
+         "its unit US survey foot (UOM 6) has the base unit unity (UOM 7), which is defined twice, by records 3 and 5 "
+         "(HC,1,1,0)",
+         0.0},
+        {"a base unit that is no length", {{foot, {",length,2,1,", ",length,2,4,"}}},
+         "its unit US survey foot (UOM 6) is not related to metres by the file's units of measure", 0.0},
+        {"factors against its EPSG code", {{foot, {",3937,", ",3936,"}}},
+         "its unit US survey foot (UOM 6) is 0.3048780488 metre by the file's factors, where its EPSG code 9003 (US "
+         "survey foot) is 0.3048006096 metre",
+         0.0},
+        {"the EPSG code of another unit in the unit column", {{width, {",6,US survey foot", ",9003,metre"}}},
+         "its unit metre (UOM 9003) is defined by no unit record (HC,1,1,0) of the file, and EPSG unit 9003 is US "
+         "survey foot, not metre",
+         0.0},
+        // Named as the EPSG unit of that code, the code is the unit.
+        {"the EPSG code of the unit in the unit column", {{width, {",6,", ",9003,"}}}, "", 25.0},
+        // The same unit to ten digits is the unit.
+        {"factors to ten digits", {{foot, {",1200,3937,", ",0.3048006096,1,"}}}, "", 25.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = SmallP611();
+        for (const auto& [start, edit] : c.edits)
+            lines = Edited(lines, start, edit.first, edit.second);
+        TempFile file(lines);
+        P6Importer importer(file.Path());
+        ASSERT_TRUE(importer.Import());
+        const std::string all = AllTexts(importer);
+        const std::string refusal =
+            c.refusal.empty() ? "" : "Record 17 (HC,1,8,4): Bin width on I-axis: " + c.refusal + ": the bin grid is not imported";
+        EXPECT_EQ(importer.GetBinGridRefusal(), refusal) << all;
+        EXPECT_EQ(importer.HasBinGridParameters(), c.refusal.empty()) << all;
+        if (c.refusal.empty())
+            EXPECT_DOUBLE_EQ(importer.GetBinGridParameters().binWidthI, c.binWidthI);
+        else
+            EXPECT_NE(all.find("17 [Not imported] " + refusal), std::string::npos) << all;
+        // Never the width as written, in the project's unit.
+        EXPECT_NE(importer.GetBinGridParameters().binWidthI, 82.02083333);
+        // The perimeters are in metres by their own unit, whatever became of the grid's.
+        EXPECT_EQ(importer.GetSurveyPerimeters().size(), 2u);
+    }
+}
+
+// The bin grid values a project takes are those of its keys' ranges: a bin grid the
+// run would refuse is refused at the import, naming the record.
+TEST(P6Importer, TheBinGridIsHeldToTheRangesOfTheProjectsKeys)
+{
+    struct Case {
+        std::string start;
+        std::string from;
+        std::string to;
+        std::string refusal;  // empty: imported
+    };
+    const std::string parameter = "HC,1,8,4,Bin grid parameter,1,";
+    const Case cases[] = {
+        {parameter + "8739,", ",6.25,", ",0.2,", "Bin width on J-axis 0.2 is below 0.5: the bin grid is not imported"},
+        {parameter + "8739,", ",6.25,", ",0.5,", ""},
+        {parameter + "8739,", ",6.25,", ",10000,", ""},
+        {parameter + "8739,", ",6.25,", ",10000.5,", "Bin width on J-axis 10000.5 is above 10000: the bin grid is not imported"},
+        {parameter + "8735,", ",490000.0,", ",200000000,",
+         "Bin grid origin Easting 200000000 is beyond 100000000: the bin grid is not imported"},
+        {parameter + "8733,", ",8733,1,", ",8733,-1000000000,", ""},
+        {parameter + "8733,", ",8733,1,", ",8733,2e9,",
+         "Bin grid origin I 2000000000 is beyond 1000000000: the bin grid is not imported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        TempFile file(Edited(SmallP611(), c.start, c.from, c.to));
+        P6Importer importer(file.Path());
+        ASSERT_TRUE(importer.Import());
+        EXPECT_EQ(importer.GetBinGridRefusal(), c.refusal);
+        EXPECT_EQ(importer.HasBinGridParameters(), c.refusal.empty());
+    }
+}
+
+// Into a project in US survey feet a metre file's bin grid and perimeters come in
+// feet alike; a file already in the project's unit is taken as written, unrounded.
+TEST(P6Importer, EverythingImportedComesInTheProjectsUnit)
+{
+    const Domain::ProjectGridUnit feet{"US survey foot", 1200.0 / 3937.0};
+    TempFile metres(SmallP611());
+    P6Importer fromMetres(metres.Path());
+    fromMetres.SetProjectGridUnit(feet);
+    ASSERT_TRUE(fromMetres.Import());
+    ASSERT_TRUE(fromMetres.HasBinGridParameters());
+    EXPECT_DOUBLE_EQ(fromMetres.GetBinGridParameters().originE, 1607608.333);
+    EXPECT_DOUBLE_EQ(fromMetres.GetBinGridParameters().binWidthI, 82.02083333);
+    const auto perimeters = fromMetres.GetSurveyPerimeters();
+    ASSERT_EQ(perimeters.size(), 2u);
+    for (const Domain::SurveyPerimeter& perimeter : perimeters) {
+        EXPECT_DOUBLE_EQ(perimeter.nodes[0].e, 1607608.33) << perimeter.name;
+        EXPECT_DOUBLE_EQ(perimeter.nodes[0].n, 18799175.0) << perimeter.name;
+        EXPECT_DOUBLE_EQ(perimeter.nodes[2].e, 1614170.0) << perimeter.name;
+    }
+    EXPECT_NE(AllTexts(fromMetres).find("22 [Converted] Converted into the project's units: Perimeter 1 (Full Fold "
+                                        "Perimeter): its nodes from metre to US survey foot"),
+              std::string::npos)
+        << AllTexts(fromMetres);
+
+    // A file in feet, its foot written to ten digits, its origin and nodes in feet.
+    std::vector<std::string> lines = Edited(SmallP611(), "HC,1,1,0,Unit of Measure,6,", ",1200,3937,",
+                                            ",0.3048006096,1,");
+    lines = Edited(lines, "HC,1,8,4,Bin grid parameter,1,8736,", ",5730000.0,1,metre,", ",18799175.2626,6,US survey foot,");
+    for (const char* axis : {"HC,1,6,1,Coordinate System Axis 1,", "HC,1,6,1,Coordinate System Axis 2,"})
+        lines = Edited(lines, axis, ",1,metre", ",6,US survey foot");
+    for (std::string& line : lines)  // the first node and the closing one
+        if (line.starts_with("M6,1,1,1,1,"))
+            line = M6(1, 1, "1607608.3333", "18799175.2626", "", "");
+    TempFile inFeet(lines);
+    P6Importer fromFeet(inFeet.Path());
+    fromFeet.SetProjectGridUnit(feet);
+    ASSERT_TRUE(fromFeet.Import());
+    EXPECT_EQ(fromFeet.GetBinGridParameters().originN, 18799175.2626);
+    ASSERT_FALSE(fromFeet.GetSurveyPerimeters().empty());
+    EXPECT_EQ(fromFeet.GetSurveyPerimeters()[0].nodes[0].e, 1607608.33);
+    EXPECT_EQ(fromFeet.GetSurveyPerimeters()[0].nodes[0].n, 18799175.26);
+    EXPECT_EQ(fromFeet.GetSurveyPerimeters()[0].nodeCount, 4);
+    EXPECT_EQ(AllTexts(fromFeet).find("Perimeter 1 (Full Fold Perimeter): its nodes"), std::string::npos)
+        << AllTexts(fromFeet);
+}
+
+// A CRS whose axes point south and west (Gusterberg Grid) gives its southing and
+// westing: the nodes come back as eastings and northings, in that order; one whose
+// method itself counts to the south and west keeps them as written.
+TEST(P6Importer, SouthAndWestAxesGiveTheirNodesAsEastingAndNorthing)
+{
+    struct Case {
+        std::string name;
+        std::string method;  // an HC,1,5,1 line, or empty
+        double e;
+        double n;
+    };
+    const Case cases[] = {
+        {"Cassini-Soldner", "HC,1,5,1,Projection Method,1,9806,Cassini-Soldner,4", 10000.0, 14000.0},
+        {"no projection method given", "", 10000.0, 14000.0},
+        {"Transverse Mercator (South Orientated)",
+         "HC,1,5,1,Projection Method,1,9808,Transverse Mercator (South Orientated),5", -10000.0, -14000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = SmallP611();
+        lines = Edited(lines, "HC,1,6,1,Coordinate System Axis 1,", ",1,Easting,east,E,", ",3,Southing,south,X,");
+        lines = Edited(lines, "HC,1,6,1,Coordinate System Axis 2,", ",2,Northing,north,N,", ",4,Westing,west,Y,");
+        if (!c.method.empty())
+            lines.insert(lines.begin() + 9, c.method);
+        // Perimeter 1 as southing and westing of a survey north and east of the origin.
+        const std::vector<std::pair<std::string, std::string>> corners = {
+            {"-14000.00", "-10000.00"}, {"-16000.00", "-10000.00"}, {"-16000.00", "-12000.00"},
+            {"-14000.00", "-12000.00"}, {"-14000.00", "-10000.00"}};
+        for (int k = 0; k < 5; ++k) {
+            const std::size_t line = LineStarting(lines, "M6,1,1,1,") + static_cast<std::size_t>(k) - 1;
+            lines[line] = M6(1, k == 4 ? 1 : k + 1, corners[static_cast<std::size_t>(k)].first,
+                             corners[static_cast<std::size_t>(k)].second, "", "");
+        }
+        TempFile file(lines);
+        P6Importer importer(file.Path());
+        ASSERT_TRUE(importer.Import());
+        const auto perimeters = importer.GetSurveyPerimeters();
+        ASSERT_FALSE(perimeters.empty()) << AllTexts(importer);
+        ASSERT_EQ(perimeters[0].nodeCount, 4);
+        const double sign = c.e > 0.0 ? 1.0 : -1.0;
+        EXPECT_DOUBLE_EQ(perimeters[0].nodes[0].e, c.e);
+        EXPECT_DOUBLE_EQ(perimeters[0].nodes[0].n, c.n);
+        EXPECT_DOUBLE_EQ(perimeters[0].nodes[1].n, sign * 16000.0);
+        EXPECT_DOUBLE_EQ(perimeters[0].nodes[2].e, sign * 12000.0);
+    }
+}
+
+// The messages as the import form lists them: each text once for its line, beside
+// its record's status in words.
+TEST(P6Importer, EachMessageIsListedOnceWithItsStatusInWords)
+{
+    std::vector<std::string> lines = Edited(SmallP611(), "M6,1,1,1,2,", ",490000.00,", ",49OOOO.00,");
+    lines = Edited(lines, "H6,2,0,0,Survey Perimeter Definition,2,", "Extents", "Ex\x01tents");
+    lines.insert(lines.begin() + 1, "Not a record");
+    TempFile file(lines);
+    P6Importer importer(file.Path());
+    ASSERT_TRUE(importer.Import());
+    std::map<std::string, std::string> statusOf;  // of a text
+    std::map<std::pair<std::int32_t, std::string>, int> told;
+    for (const auto& message : importer.GetMessages()) {
+        EXPECT_FALSE(message.statusText.empty()) << message.lineNumber;
+        EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(message.statusText.front()))) << message.statusText;
+        for (const std::string& text : message.texts) {
+            const int times = ++told[std::pair{message.lineNumber, text}];
+            EXPECT_EQ(times, 1) << message.lineNumber << " " << text;
+            statusOf[text] = message.statusText;
+        }
+    }
+    EXPECT_EQ(statusOf["Unrecognised record: the line begins with \"Not a record\", which is no record code of the "
+                       "format"],
+              "Unrecognised");
+    EXPECT_EQ(statusOf["Record 25 (M6): field 7 \"CRS A Coordinate 1\" holds \"49OOOO.00\", not a number: the "
+                       "perimeter is not imported"],
+              "Not imported");
+    EXPECT_EQ(statusOf["Record 29 (H6,2,0,0): the definition of perimeter 2 could not be read: the perimeter is not "
+                       "imported"],
+              "Not imported");
+    EXPECT_EQ(statusOf["Mandatory field 5 \"File Issue Number\" is blank"], "Check failed");
+    // The fault in the position is told once, by the import, not by the record's and
+    // the header's checks again.
+    int positionTexts = 0;
+    for (const auto& [key, count] : told)
+        positionTexts += key.first == 25 && key.second.find("49OOOO.00") != std::string::npos ? count : 0;
+    EXPECT_EQ(positionTexts, 1);
+    bool invalidField = false;
+    for (const auto& message : importer.GetMessages())
+        invalidField = invalidField || (message.lineNumber == 29 && message.statusText == "Invalid field");
+    EXPECT_TRUE(invalidField);
+}

@@ -70,10 +70,16 @@ std::vector<std::string> ParameterLines()
         {8733, "1"},    {8734, "2"},  {8735, "500000.5"}, {8736, "6000000.25"}, {8737, "0.9996"},
         {8738, "12.5"}, {8739, "25"}, {8740, "30"},       {8741, "1"},          {8742, "3"},
     };
+    // Each in its unit, by the unit's EPSG code: the file defines no units.
+    const auto unit = [](int code) -> std::string {
+        if (code == 8740)
+            return "9102,degree";
+        return code == 8735 || code == 8736 || code == 8738 || code == 8739 ? "9001,metre" : "9201,unity";
+    };
     std::vector<std::string> lines{"HC,1,8,2,Transformation Method,4,9666,P6 I = J+90,1,10"};
     for (const auto& [code, value] : values)
         lines.push_back("HC,1,8,4,Parameter " + std::to_string(code) + ",4," + std::to_string(code) + "," + value +
-                        ",9001,metre,0");
+                        "," + unit(code) + ",0");
     return lines;
 }
 
@@ -332,13 +338,14 @@ TEST_F(ImportP6FormTest, TheReadersMessagesAreListedUnderThePerimeters)
         bool shortRecord = false;
         for (int row = 0; row < form.MessagesList->rowCount(); ++row) {
             const std::vector<std::string> texts = Row(form.MessagesList, row);
-            unrecognised = unrecognised || (texts[0] == "2" && texts[1].empty() && texts[2] == "2");
+            // Each row's status in words, never a code.
+            unrecognised = unrecognised || (texts[0] == "2" && texts[1].empty() && texts[2] == "Unrecognised");
             shortRecord = shortRecord || (texts[0] == "3" && texts[1] == "HC,1,8,2");
         }
         EXPECT_TRUE(unrecognised);
         EXPECT_TRUE(shortRecord);
         EXPECT_EQ(Row(form.MessagesList, 0),
-                  (std::vector<std::string>{"1", "OGP", "0", "Mandatory field 5 \"File Issue Number\" is blank"}));
+                  (std::vector<std::string>{"1", "OGP", "Check failed", "Mandatory field 5 \"File Issue Number\" is blank"}));
         EXPECT_EQ(form.PerimetersList->rowCount(), 0);
         EXPECT_FALSE(form.PerimetersList->isEnabled());
         form.OKBtn->click();
