@@ -505,7 +505,6 @@ bool ProjectCRSImport::ResolveTransformationToWGS84(int crsCode, Role role, cons
     if (current)
         logLines.push_back(stem + " picked again for where the survey lies now: " + Describe(*best.operation) +
                            " in place of " + Describe(*current));
-    logLines.push_back(line);
     const std::string replacedText = current ? Describe(*current) : std::string();
     if (!ImportMissing(bestCode, false))
         return false;

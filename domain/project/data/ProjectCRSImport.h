@@ -80,8 +80,7 @@ public:
     bool HasChanged() const { return changed; }
 
     // One line per change, in order ("Imported EPSG CRS 2154 into the
-    // project's geodetic database"); the transformation to WGS 84 picked
-    // after the line that says which it is and why.
+    // project's geodetic database", a pick made again, a pick taken out).
     const std::vector<std::string>& GetLogLines() const { return logLines; }
     // After an import with an area: for the survey CRS and the active
     // secondary CRS on a datum other than WGS 84, the transformation to WGS 84

@@ -106,10 +106,9 @@ TEST_F(ProjectCRSImportTest, SurveyCRSOnAnotherDatumBringsItsTransformationToWGS
     Domain::GeodeticParms geodetic;
     geodetic.selected_crs_code = 26917;  // NAD83 / UTM zone 17N
     ASSERT_TRUE(Import(geodetic)) << error;
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Imported EPSG CRS 26917 into the project's geodetic database");
-    EXPECT_EQ(lines[1].rfind("Transformation to WGS 84 of NAD83 (4269): EPSG ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind("Imported EPSG transformation ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[1], "Imported EPSG transformation 1188 into the project's geodetic database");
     ExpectChainToWGS84(26917);
 
     // Nothing is missing the second time.
@@ -124,8 +123,8 @@ TEST_F(ProjectCRSImportTest, SecondaryCRSOnAnotherDatumBringsItsTransformationTo
     geodetic.second_crs_active = true;
     geodetic.selected_crs_code_2 = 26917;  // NAD83 / UTM zone 17N
     ASSERT_TRUE(Import(geodetic)) << error;
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[3].rfind("Imported EPSG transformation ", 0), 0u) << lines[3];
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].rfind("Imported EPSG transformation ", 0), 0u) << lines[2];
     ExpectChainToWGS84(26917);
 }
 
@@ -209,11 +208,9 @@ TEST_F(ProjectCRSImportTest, TransformationToWGS84IsTheOnePROJRanksFirstForTheSu
         EXPECT_NE(pick.find(": EPSG " + std::to_string(c.picked) + " "), std::string::npos) << pick;
         EXPECT_NE(pick.find(", picked for the survey CRS: "), std::string::npos) << pick;
         EXPECT_NE(pick.find(c.because), std::string::npos) << pick;
-        // The same line says which and why as it is brought in.
         ASSERT_GE(outcome.logLines.size(), 2u);
         EXPECT_EQ(outcome.logLines.back(), "Imported EPSG transformation " + std::to_string(c.picked) +
                                                " into the project's geodetic database");
-        EXPECT_EQ(outcome.logLines[outcome.logLines.size() - 2], pick);
         EXPECT_EQ(PickOf(c.crs), c.picked);
         const bool faraway = c.picked == 15964;
         ASSERT_EQ(outcome.warnings.size(), faraway ? 1u : 0u);
