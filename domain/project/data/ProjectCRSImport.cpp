@@ -475,8 +475,8 @@ bool ProjectCRSImport::ResolveTransformationToWGS84(int crsCode, Role role, cons
     const Candidate& best = ranking.candidates.front();
     std::string why;
     if (ranking.meeting == 0)
-        why = "the nearest of " + std::to_string(ranking.candidates.size()) + " to " + place + " (" +
-              Utils::FormatFloat(best.kilometres, 0) + " km away): no transformation's area of use reaches it";
+        why = "the nearest of " + std::to_string(ranking.candidates.size()) + ", whose area of use lies " +
+              Utils::FormatFloat(best.kilometres, 0) + " km from " + place + "; no area of use reaches it";
     else if (ranking.meeting == 1)
         why = "the only one whose area of use meets " + place;
     else

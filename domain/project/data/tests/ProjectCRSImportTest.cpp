@@ -190,7 +190,8 @@ TEST_F(ProjectCRSImportTest, TransformationToWGS84IsTheOnePROJRanksFirstForTheSu
          "meets the CRS's area of use (latitude 49.75 to 61.01, longitude -9.00 to 2.01)"},
         // No area of use reaches the survey: the nearest, and a warning.
         {"Atlantic off Morocco, no ED50 area there", 23029, Area(29.76, 29.79, -13.14, -13.11), 15964,
-         "the nearest of "},
+         "accuracy 5 m, the nearest of 33, whose area of use lies 569 km from the survey (latitude 29.76 to 29.79, "
+         "longitude -13.14 to -13.11); no area of use reaches it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -215,13 +216,10 @@ TEST_F(ProjectCRSImportTest, TransformationToWGS84IsTheOnePROJRanksFirstForTheSu
         const bool faraway = c.picked == 15964;
         ASSERT_EQ(outcome.warnings.size(), faraway ? 1u : 0u);
         if (faraway)
-            EXPECT_EQ(outcome.warnings.front().rfind("No transformation to WGS 84 of ED50 (4230) has an area of use "
-                                                     "that reaches the survey (latitude 29.76 to 29.79, longitude "
-                                                     "-13.14 to -13.11): the run takes the nearest, EPSG 15964 ED50 "
-                                                     "to WGS 84 (42), whose area of use lies ",
-                                                     0),
-                      0u)
-                << outcome.warnings.front();
+            EXPECT_EQ(outcome.warnings.front(), "No transformation to WGS 84 of ED50 (4230) has an area of use that "
+                                                "reaches the survey (latitude 29.76 to 29.79, longitude -13.14 to "
+                                                "-13.11): the run takes the nearest, EPSG 15964 ED50 to WGS 84 (42), "
+                                                "whose area of use lies 569 km away");
     }
 }
 
