@@ -8,7 +8,6 @@ namespace Domain::EPSG {
 
 namespace {
 
-constexpr const char* SqlTableExists = "select count(*) from sqlite_master where type = 'table' and name = ?";
 constexpr const char* SqlSupersedingOperations =
     "select superseded_by from epsg_supersession where object_table_name = ? and object_code = ? "
     "order by superseded_by";
@@ -22,11 +21,7 @@ constexpr const char* PickTable = "wgs84_transformation_pick";
 bool HasTable(const EPSG_DB& store, const char* table)
 {
     const DB::SQLite* connection = store.GetConnection();
-    if (!connection)
-        return false;
-    const auto query = connection->GetQuery(SqlTableExists);
-    query->BindText(table);
-    return query->Step() == DB::StepResult::Row && query->GetInt(0) > 0;
+    return connection && connection->HasTable(table);
 }
 
 }  // namespace

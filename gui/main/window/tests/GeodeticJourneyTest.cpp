@@ -116,6 +116,18 @@ protected:
         ASSERT_EQ(row->GetCode(), code);
     }
 
+    // The Geodetic page's Edit, the survey CRS of the code chosen from the
+    // reference list with its short name, Save.
+    void ChooseTheSurveyCRS(int code, const QString& shortName)
+    {
+        ASSERT_TRUE(ShowSetupPage("Geodetic"));
+        Gui::TMultiCRSSelectionFrame& crs = CRSFrame();
+        Click(crs.EditButton);
+        ChooseIn(crs.InputCRSRow, ReferenceStore, code);
+        Type(crs.InputCRSId, shortName);
+        Click(crs.EditButton);
+    }
+
     // The Geodetic page's Edit, the secondary CRS ticked and chosen from the
     // reference list with its short name; the Save is the caller's.
     void ChooseSecondaryCRS(int code, const QString& shortName)
@@ -405,12 +417,8 @@ TEST_F(GeodeticJourneyTest, TheCRSManagerAndADetailFormStayOpenThroughARun)
 TEST_F(GeodeticJourneyTest, AChoiceFromTheReferenceListRunsAndOneFromTheWorkingListIsKept)
 {
     Start();
-    ASSERT_TRUE(ShowSetupPage("Geodetic"));
+    ChooseTheSurveyCRS(23031, "ED50");
     Gui::TMultiCRSSelectionFrame& crs = CRSFrame();
-    Click(crs.EditButton);
-    ChooseIn(crs.InputCRSRow, ReferenceStore, 23031);
-    Type(crs.InputCRSId, "ED50");
-    Click(crs.EditButton);
     EXPECT_EQ(Shown(crs.InputCRSRow), "23031 ED50 / UTM zone 31N");
     EXPECT_TRUE(ProjectStore()->GetCoordRefSysDAO()->Exists(23031)) << "not brought into the working store";
     // The run saves the CRS it runs with first: the file says what the run used.
@@ -514,12 +522,7 @@ std::string NamedTransformation(const std::filesystem::path& p111)
 TEST_F(GeodeticJourneyTest, GeodeticSaveLogsThePickAndARunAfterTheSurveyMovedPicksAgain)
 {
     Start();
-    ASSERT_TRUE(ShowSetupPage("Geodetic"));
-    Gui::TMultiCRSSelectionFrame& crs = CRSFrame();
-    Click(crs.EditButton);
-    ChooseIn(crs.InputCRSRow, ReferenceStore, 23031);
-    Type(crs.InputCRSId, "ED50");
-    Click(crs.EditButton);
+    ChooseTheSurveyCRS(23031, "ED50");
     // The Save brought ED50's transformation in for the North Sea, and says which and why.
     std::string log = LogText();
     EXPECT_NE(log.find("Imported EPSG transformation 1311 into the project's geodetic database"), std::string::npos)
