@@ -108,6 +108,8 @@ constexpr CountedTable CountedTables[] = {
     {"epsg_extent", "select count(*) from proj.extent where auth_name = 'EPSG'"},
     {"epsg_scope", "select count(*) from proj.scope where auth_name = 'EPSG'"},
     {"epsg_usage", "select count(*) from proj.usage where object_auth_name = 'EPSG'"},
+    {"epsg_supersession",
+     "select count(*) from proj.supersession where superseded_auth_name = 'EPSG' and replacement_auth_name = 'EPSG'"},
     {"epsg_versionhistory", ""},
 };
 

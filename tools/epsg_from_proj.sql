@@ -381,6 +381,18 @@ SELECT v.coord_op_code, v.coord_op_method_code, v.parameter_code, v.parameter_va
 FROM temp.helmert_value v
 ORDER BY 1, 2, 3;
 
+-- EPSG's supersession list of coordinate operations: proj.db keeps which
+-- operation supersedes which, not the kind, year or remarks.
+INSERT INTO epsg_supersession
+SELECT row_number() OVER (ORDER BY s.superseded_code, s.replacement_code), 'epsg_coordoperation',
+       s.superseded_code, s.replacement_code, '', NULL, ''
+FROM proj.supersession s
+WHERE s.superseded_auth_name = 'EPSG' AND s.replacement_auth_name = 'EPSG'
+  AND s.superseded_table_name IN ('helmert_transformation', 'grid_transformation', 'other_transformation',
+                                  'concatenated_operation')
+  AND s.replacement_table_name IN ('helmert_transformation', 'grid_transformation', 'other_transformation',
+                                   'concatenated_operation');
+
 DROP TABLE temp.first_usage;
 DROP TABLE temp.helmert_value;
 DROP TABLE temp.listed_value;

@@ -403,6 +403,13 @@ int SQLite::ExecuteScalar(const std::string& sql)
     return query.GetInt(0);
 }
 
+bool SQLite::HasTable(const std::string& name) const
+{
+    const auto query = GetQuery("select count(*) from sqlite_master where type = 'table' and name = ?");
+    query->BindText(name);
+    return query->Step() == StepResult::Row && query->GetInt(0) > 0;
+}
+
 std::unique_ptr<SQLiteResult> SQLite::Select(const std::string& sql, const SQLFilter* filter)
 {
     const std::string text = filter != nullptr ? sql + filter->GetSQL() : sql;

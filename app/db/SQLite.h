@@ -222,6 +222,8 @@ public:
     std::int64_t ExecuteScalarInt64(const std::string& sql);
     // The rows, or null when there are none.
     std::unique_ptr<SQLiteResult> Select(const std::string& sql, const SQLFilter* filter = nullptr);
+    // Whether the database has a table of that name.
+    bool HasTable(const std::string& name) const;
     // The rows of a prepared query (the result borrows its statement), or null.
     std::unique_ptr<SQLiteResult> SelectPrepared(SQLiteQuery& query);
 

@@ -486,7 +486,10 @@ void MultiCRSSelectionController::RefreshTransformations(std::int32_t transforma
     const std::int32_t outputBase = Domain::EPSG::BaseGeographicCRSCode(GetOutputCRS());
     view.SetControlVisible(CRSFrameControl::ApplyWGS84Transformation, false);
 
-    if (NeedsTransformation()) {
+    // Two datums may also be joined through WGS 84, by one transformation of
+    // each to WGS 84, when the box is ticked.
+    if (NeedsTransformation() && !(CanUseWGS84Route() && view.IsApplyWGS84Checked())) {
+        view.SetControlVisible(CRSFrameControl::ApplyWGS84Transformation, CanUseWGS84Route());
         for (CRSFrameControl control : {CRSFrameControl::TransformationGroupBox,
                                         CRSFrameControl::TransformationSelectionPanel,
                                         CRSFrameControl::ShowMatchingTransformations,

@@ -310,32 +310,30 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
             return Fail(ExitCode::RunFailed, "Cannot copy file: " + from + ": " + shown(reason));
     }
     App::PauseAtStep("checking", [this] { return abortRequested.load(); });
-    std::vector<std::string> imported;
-    std::string importError;
-    bool pickPending = false;
-    if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, std::nullopt, imported,
-                                   importError, &pickPending)) {
-        logger.WriteError(shown(importError));
-        return Fail(ExitCode::RunFailed, shown(importError));
+    Domain::ProjectCRSImportOutcome first;
+    if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, std::nullopt, first)) {
+        logger.WriteError(shown(first.errorText));
+        return Fail(ExitCode::RunFailed, shown(first.errorText));
     }
+    bool changed = first.changed;
     // A CRS whose datum the store cannot take to WGS 84 gets the
-    // transformation a surveyor there would take: where its inputs lie
-    // decides, read through the CRSs just brought in.
+    // transformation a surveyor there would take, and one the run picked
+    // before is ranked again: where its inputs lie decides, read through the
+    // CRSs just brought in. The run tells which it uses.
     Domain::SurveyArea area;
-    if (pickPending) {
+    if (first.pickPending) {
         {
             Domain::ModuleData placed(folder);
             placed.geodeticsBeforeInputs = true;
             placed.SetProject(checked);
             area = Domain::InputPositionsArea(placed);
         }
-        std::vector<std::string> picked;
-        if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, area, picked,
-                                       importError)) {
-            logger.WriteError(shown(importError));
-            return Fail(ExitCode::RunFailed, shown(importError));
+        Domain::ProjectCRSImportOutcome picked;
+        if (!Domain::ImportProjectCRSs(checked.GetGeodeticFilePath(), folder, project.geodetic, area, picked)) {
+            logger.WriteError(shown(picked.errorText));
+            return Fail(ExitCode::RunFailed, shown(picked.errorText));
         }
-        imported.insert(imported.end(), picked.begin(), picked.end());
+        changed = changed || picked.changed;
     }
 
     // The project as the main window would hold it, for the check only.
@@ -361,16 +359,18 @@ int BatchRunController::PrepareProject(Domain::KorvatelProject& project, const s
 
     // The same import, now into the project's own store: never into the
     // shared store of a project that another user holds.
-    if (!imported.empty() && sharedReadOnly)
+    if (changed && sharedReadOnly)
         return Fail(ExitCode::RunFailed, "the project is read only (another user holds it) and its geodetic file "
-                                         "lacks CRSs the run needs");
-    if (!imported.empty()) {
-        if (!Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), folder, project.geodetic, area, imported,
-                                       importError)) {
-            logger.WriteError(importError);
-            return Fail(ExitCode::RunFailed, importError);
+                                         "lacks CRSs the run needs, or a transformation to WGS 84 picked for where the survey lies now");
+    if (changed) {
+        Domain::ProjectCRSImportOutcome own;
+        const std::optional<Domain::SurveyArea> where =
+            first.pickPending ? std::optional<Domain::SurveyArea>(area) : std::nullopt;
+        if (!Domain::ImportProjectCRSs(project.GetGeodeticFilePath(), folder, project.geodetic, where, own)) {
+            logger.WriteError(own.errorText);
+            return Fail(ExitCode::RunFailed, own.errorText);
         }
-        logger.WriteLines(imported);
+        logger.WriteLines(own.logLines);
     }
     return -1;
 }

@@ -807,9 +807,9 @@ public:
         {
             const auto source = Domain::EPSG::EPSG_DB::OpenReferenceStore(databases.string());
             Domain::EPSG::Importer importer(source.get(), working.get());
-            for (std::int32_t code : {23031, 23032})
+            for (std::int32_t code : {23031, 23032, 27700})
                 importer.Import(code, Domain::EPSG::EntityType::CoordRefSys);
-            for (std::int32_t code : {1133, 1134})
+            for (std::int32_t code : {1133, 1134, 1311, 1314})
                 importer.Import(code, Domain::EPSG::EntityType::CoordOp);
         }
         setWindowTitle("CRS selection");
@@ -1490,6 +1490,15 @@ const std::vector<Screenshot>& Screenshots()
              parms.InputWGS84TransformationCode = 1133;
              parms.OutputWGS84TransformationCode = 1134;
              return std::make_unique<CRSSelectionWindow>("wgs84", parms, true);
+         }},
+        // Two datums joined through WGS 84: ED50 to WGS 84 (18), OSGB36 to WGS 84 (6).
+        {"crs-selection-wgs84-two-datums",
+         [] {
+             Gui::MultiCRSSelectionFrameParms parms = CRSChoice(23031, 27700, "ED50 31N", "BNG");
+             parms.ViaWGS84 = true;
+             parms.InputWGS84TransformationCode = 1311;
+             parms.OutputWGS84TransformationCode = 1314;
+             return std::make_unique<CRSSelectionWindow>("wgs84-two-datums", parms, true);
          }},
     };
     return screenshots;

@@ -27,6 +27,7 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Ellipsoid_EPSG_DAO.h"
 #include "domain/epsg/store/Extent_EPSG_DAO.h"
+#include "domain/epsg/store/OperationChoiceTables.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
 #include "tools/ReferenceStoreBuilder.h"
 
@@ -343,6 +344,19 @@ TEST_F(ReferenceStoreTest, LoadsTheStepsOfAConcatenatedOperationInOrder)
     EXPECT_EQ(steps[1]->coord_op_name, "ED50 to WGS 84 (18)");
 }
 
+TEST_F(ReferenceStoreTest, KeepsWhichOperationSupersedesWhich)
+{
+    // EPSG 10.076: Camacupa 1948 to WGS 84 (7) and (8) are superseded by (10);
+    // ED50 to WGS 84 (18) by none.
+    const Supersession_EPSG_DAO supersessions(*store);
+    EXPECT_EQ(supersessions.GetSupersedingOperations(1324), std::vector<std::int32_t>{1327});
+    EXPECT_EQ(supersessions.GetSupersedingOperations(1325), std::vector<std::int32_t>{1327});
+    EXPECT_TRUE(supersessions.GetSupersedingOperations(1311).empty());
+    EXPECT_TRUE(supersessions.GetSupersedingOperations(1327).empty());
+    // A store opened read-only knows no pick of a run.
+    EXPECT_EQ(TransformationPick_EPSG_DAO(*store).GetPick(4230), 0);
+}
+
 TEST_F(ReferenceStoreTest, ReadsEveryCRSOperationAndDatumBackWithAValidRevisionDate)
 {
     std::vector<CoordRefSys*> crss;
@@ -426,7 +440,7 @@ TEST_F(ReferenceStoreTest, HoldsTheEPSGRowsOfProjDatabase)
 {
     const ReferenceStoreBuilder builder;
     const std::vector<TableRowCount> counts = builder.CountRows(StorePath);
-    ASSERT_EQ(counts.size(), 19u);
+    ASSERT_EQ(counts.size(), 20u);
     for (const TableRowCount& count : counts) {
         const std::string proj = count.projRows ? std::to_string(*count.projRows) : "-";
         std::cout << count.table << ": " << count.storeRows << " rows, proj.db " << proj << "\n";

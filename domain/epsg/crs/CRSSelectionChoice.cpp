@@ -12,6 +12,7 @@
 #include "domain/epsg/store/EPSG_DB.h"
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace Domain::EPSG {
@@ -121,10 +122,8 @@ bool CanUseWGS84Route(const CRSSelectionChoice& choice)
 {
     const CoordRefSys* input = LookUpCRS(choice.inputCRSStore, choice.inputCRSCode);
     const CoordRefSys* output = LookUpCRS(choice.outputCRSStore, choice.outputCRSCode);
-    if (!input || !output || !choice.outputUsed)
-        return false;
-    return IsSameCRS(BaseGeographicCRSCode(input), BaseGeographicCRSCode(output), KindOf(choice.inputCRSStore),
-                     KindOf(choice.outputCRSStore));
+    return input && output && choice.outputUsed && BaseGeographicCRSCode(input) != 0 &&
+           BaseGeographicCRSCode(output) != 0;
 }
 
 bool NeedsLink(const CRSSelectionChoice& choice, std::int32_t crsCode, EPSG_DB* store)
@@ -153,8 +152,12 @@ bool ResolveCRSSelection(const CRSSelectionChoice& choice, CoordRefSys* wgs84CRS
         reason = "Please select the new CRS.";
         return false;
     }
-    CoordOp* transformation = LookUpCoordOp(choice.transformationStore, choice.transformationCode);
-    if (NeedsTransformation(choice) && !transformation) {
+    // Through WGS 84 the two transformations to WGS 84 make the way: the
+    // transformation row is not used.
+    const bool route = choice.viaWGS84 && CanUseWGS84Route(choice);
+    CoordOp* transformation =
+        route ? nullptr : LookUpCoordOp(choice.transformationStore, choice.transformationCode);
+    if (!route && NeedsTransformation(choice) && !transformation) {
         reason = "Please select the transformation.";
         return false;
     }
@@ -195,24 +198,46 @@ bool ResolveCRSSelection(const CRSSelectionChoice& choice, CoordRefSys* wgs84CRS
     }
 
     resolved.viaWGS84 = choice.viaWGS84;
-    if (CanUseWGS84Route(choice) && choice.viaWGS84) {
+    if (route) {
         CoordOp* inputWGS84 =
             LookUpCoordOp(choice.inputWGS84TransformationStore, choice.inputWGS84TransformationCode);
-        if (!inputWGS84) {
+        if (!inputWGS84 && !(inputBase && inputBase->IsWGS84())) {
             reason = "Please select the Input WGS84 transformation";
             return false;
         }
         CoordOp* outputWGS84 =
             LookUpCoordOp(choice.outputWGS84TransformationStore, choice.outputWGS84TransformationCode);
-        if (!outputWGS84) {
+        if (!outputWGS84 && !(outputBase && outputBase->IsWGS84())) {
             reason = "Please select the Output WGS84 transformation";
             return false;
         }
-        resolved.operations = {inputWGS84, outputWGS84};
+        // A transformation of another datum would put its shift on this one.
+        const auto linksWithWGS84 = [](const CoordOp& operation, const CoordRefSys* base) {
+            const CoordRefSys* source = operation.GetSourceCRS();
+            const CoordRefSys* target = operation.GetTargetCRS();
+            const std::int32_t baseCode = base ? base->GetCode() : 0;
+            return (SourceCRSCode(operation) == baseCode && target && target->IsWGS84()) ||
+                   (TargetCRSCode(operation) == baseCode && source && source->IsWGS84());
+        };
+        for (const auto& [operation, base, field] :
+             {std::tuple{inputWGS84, inputBase, "Input CRS <--> WGS84:"},
+              std::tuple{outputWGS84, outputBase, "Output CRS <--> WGS84:"}}) {
+            if (operation && !linksWithWGS84(*operation, base)) {
+                reason = std::string("The ") + field + " transformation " + operation->GetCodeAndName(" ") +
+                         " does not link " + (base ? base->GetCodeAndName(" ") : std::string("the CRS's datum")) +
+                         " with WGS 84: choose one between them, or untick Apply transformation through WGS 84.";
+                return false;
+            }
+        }
+        for (CoordOp* operation : {inputWGS84, outputWGS84})
+            if (operation)
+                resolved.operations.push_back(operation);
         resolved.conversion = std::make_unique<CustomConcatenatedOperation>(resolved.operations, inputCRS, outputCRS,
                                                                            databasesFolder, true);
-        resolved.inputWGS84Operation = inputWGS84;
-        resolved.outputWGS84Operation = outputWGS84;
+        if (inputWGS84)
+            resolved.inputWGS84Operation = inputWGS84;
+        if (outputWGS84)
+            resolved.outputWGS84Operation = outputWGS84;
     } else {
         if (direct)
             resolved.operations = {direct};

@@ -54,7 +54,9 @@ bool IsSameCRS(std::int32_t code1, std::int32_t code2, int storeKind1, int store
 // The CRSs lie on different base geographic CRSs and the output is used; or
 // the transformation is always shown.
 bool NeedsTransformation(const CRSSelectionChoice& choice);
-// Both CRSs exist, the output is used and they share their base geographic CRS.
+// Both CRSs exist and the output is used: the way may go through WGS 84, by
+// one transformation from each base geographic CRS to WGS 84 (two UTM zones
+// of ED50 through ED50's shift, or ED50 to OSGB36 through the shifts of both).
 bool CanUseWGS84Route(const CRSSelectionChoice& choice);
 // The chosen transformation names neither the base geographic CRS of the CRS
 // (code in store) as its source nor as its target; for a user base code, also
@@ -65,7 +67,10 @@ bool NeedsLink(const CRSSelectionChoice& choice, std::int32_t crsCode, EPSG_DB* 
 // the projections, the chain and the linking record (its earlier objects are
 // freed); on false parms is left as it was, reason holds the message for the
 // user and whatever was made on the way is freed. wgs84CRS2D and
-// geog3DTo2DConversion are the caller's (its module data's), borrowed.
+// geog3DTo2DConversion are the caller's (its module data's), borrowed. The
+// way through WGS 84, when chosen, is the chain whatever the transformation
+// row holds: each of its two transformations must link its CRS's base
+// geographic CRS with WGS 84 (a base that is WGS 84 needs none).
 bool ResolveCRSSelection(const CRSSelectionChoice& choice, CoordRefSys* wgs84CRS2D, CoordOp* geog3DTo2DConversion,
                          const std::string& databasesFolder, MultiCRSSelectionEPSGParms& parms, std::string& reason);
 

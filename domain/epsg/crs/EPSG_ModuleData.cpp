@@ -22,6 +22,7 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/EPSG_DB_Observer.h"
 #include "domain/epsg/store/Filter.h"
+#include "domain/epsg/store/OperationChoiceTables.h"
 
 namespace Domain::EPSG {
 
@@ -354,8 +355,17 @@ std::unique_ptr<CustomConcatenatedOperation> EPSG_ModuleData::CreateChain(bool f
     const CoordRefSys* wgs84 = use3D && wgs84CRS3D ? wgs84CRS3D : wgs84CRS2D;
     const CoordRefSys* source = fromWGS84 ? wgs84 : baseGeographicCRS;
     const CoordRefSys* target = fromWGS84 ? baseGeographicCRS : wgs84;
-    auto chain =
-        std::make_unique<CustomConcatenatedOperation>(GetTransformations(), source, target, databasesFolder, false);
+    // One operation between the base CRS and WGS 84: every file and header of
+    // a run names and applies the same one.
+    std::vector<CoordOp*> candidates = GetTransformations();
+    if (const CoordOp* direct = FindTransformationToWGS84()) {
+        const std::int32_t directCode = direct->GetCode();
+        std::erase_if(candidates, [&](const CoordOp* operation) {
+            return operation && operation->GetCode() != directCode &&
+                   Links(*operation, baseGeographicCRS->GetCode(), wgs84CRS2D->GetCode());
+        });
+    }
+    auto chain = std::make_unique<CustomConcatenatedOperation>(candidates, source, target, databasesFolder, false);
     if (chain->HasError()) {
         AddError(chain->GetErrorText());
         return nullptr;
@@ -365,13 +375,18 @@ std::unique_ptr<CustomConcatenatedOperation> EPSG_ModuleData::CreateChain(bool f
 
 CoordOp* EPSG_ModuleData::FindTransformationToWGS84() const
 {
-    if (!baseGeographicCRS || !wgs84CRS2D)
+    if (!baseGeographicCRS || !wgs84CRS2D || !workingDB)
         return nullptr;
+    const std::int32_t picked = TransformationPick_EPSG_DAO(*workingDB).GetPick(baseGeographicCRS->GetCode());
+    CoordOp* pick = nullptr;
     for (CoordOp* operation : GetTransformations()) {
-        if (operation && Links(*operation, baseGeographicCRS->GetCode(), wgs84CRS2D->GetCode()))
+        if (!operation || !Links(*operation, baseGeographicCRS->GetCode(), wgs84CRS2D->GetCode()))
+            continue;
+        if (operation->GetCode() != picked)
             return operation;
+        pick = operation;
     }
-    return nullptr;
+    return pick;
 }
 
 std::unique_ptr<CoordinateTransformation> EPSG_ModuleData::CreateTransformation(bool fromWGS84) const

@@ -82,8 +82,11 @@ public:
     // found, else 2D); null, with the chain's error added, when none is found.
     std::unique_ptr<CustomConcatenatedOperation> CreateChainToWGS84(bool use3D);
     std::unique_ptr<CustomConcatenatedOperation> CreateChainFromWGS84(bool use3D);
-    // The first stored operation, in code order, between the base geographic
-    // CRS and WGS 84 2D in either direction; null when there is none.
+    // The stored operation between the base geographic CRS and WGS 84 2D in
+    // either direction: the first in code order of those the user chose,
+    // else the one a run picked for itself (the store's pick list); null
+    // when there is none. The chains above take the same one: the store's
+    // other operations between those two CRSs are left out of them.
     CoordOp* FindTransformationToWGS84() const;
     std::unique_ptr<CoordinateTransformation> CreateTransformationToWGS84() const;
     std::unique_ptr<CoordinateTransformation> CreateTransformationFromWGS84() const;

@@ -45,6 +45,10 @@ constexpr const char* SqlOrderByCode = "order by coord_op_code";
 constexpr const char* SqlTransformationsOnly = " where (coord_op_type = 'transformation')";
 
 constexpr const char* SqlOperationsBetween = "select * from epsg_coordoperation ";
+constexpr const char* SqlUsedAsStep =
+    "select count(*) from epsg_coordoperationpath where single_operation_code = ? and concat_operation_code <> ?";
+constexpr const char* SqlAccuracyKnown =
+    "select count(*) from epsg_coordoperation where coord_op_code = ? and coord_op_accuracy is not null";
 
 // The code is bound twice (CodeValues).
 std::string SqlForCRS(bool includeDeprecated)
@@ -273,6 +277,21 @@ void CoordOp_EPSG_DAO::GetOperationsBetween(std::int32_t crsCodeA, std::int32_t 
         if (operation->source_crs_code == crsCodeA || operation->IsReversible())
             list.push_back(operation);
     } while (result->Next());
+}
+
+bool CoordOp_EPSG_DAO::IsAccuracyKnown(std::int32_t code)
+{
+    const auto query = GetConnection()->GetQuery(SqlAccuracyKnown);
+    query->BindInt(code);
+    return query->Step() == DB::StepResult::Row && query->GetInt(0) > 0;
+}
+
+bool CoordOp_EPSG_DAO::IsStepOfAnother(std::int32_t code)
+{
+    const auto query = GetConnection()->GetQuery(SqlUsedAsStep);
+    query->BindInt(code);
+    query->BindInt(code);
+    return query->Step() == DB::StepResult::Row && query->GetInt(0) > 0;
 }
 
 }  // namespace Domain::EPSG

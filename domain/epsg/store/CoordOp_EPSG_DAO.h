@@ -56,6 +56,11 @@ public:
     // The operations from A to B and the reversible ones from B to A, by code.
     // The records belong to this object.
     void GetOperationsBetween(std::int32_t crsCodeA, std::int32_t crsCodeB, std::vector<CoordOp*>& list);
+    // Whether the stored row gives the operation an accuracy: the record reads
+    // a missing one as 0, which is also an accuracy (a null transformation's).
+    bool IsAccuracyKnown(std::int32_t code);
+    // Whether a concatenated operation of the store has the operation as a step.
+    bool IsStepOfAnother(std::int32_t code);
 
 private:
     bool Write(CoordOp* operation, bool update);

@@ -229,6 +229,20 @@ extent_code INTEGER NOT NULL,
 scope_code INTEGER NOT NULL,
 CONSTRAINT pk_coordinate_operationpath PRIMARY KEY (usage_code));
 CREATE INDEX IF NOT EXISTS epsg_usage_index on epsg_usage(object_code);
+CREATE TABLE IF NOT EXISTS epsg_supersession (
+supersession_id INTEGER NOT NULL,
+object_table_name TEXT NOT NULL,
+object_code INTEGER NOT NULL,
+superseded_by INTEGER NOT NULL,
+supersession_type TEXT,
+supersession_year INTEGER,
+remarks TEXT,
+CONSTRAINT pk_supersession PRIMARY KEY (supersession_id));
+CREATE INDEX IF NOT EXISTS epsg_supersession_index on epsg_supersession(object_code);
+CREATE TABLE IF NOT EXISTS wgs84_transformation_pick (
+base_crs_code INTEGER NOT NULL,
+coord_op_code INTEGER NOT NULL,
+CONSTRAINT pk_wgs84_transformation_pick PRIMARY KEY (base_crs_code));
 )SQL";
 
 }  // namespace Domain::EPSG

@@ -11,7 +11,12 @@ namespace Domain::EPSG {
 // usages). A store below it holds the older model with areas of use.
 inline constexpr int EPSGSchemaVersion = 10;
 
-// 18 CREATE TABLE statements in the dataset's column order, then the usage index.
+// 18 CREATE TABLE statements in the dataset's column order, then the usage
+// index; then the dataset's supersession list with its index and the table of
+// the transformations to WGS 84 a run picked for itself. The last two came
+// after the data model's first stores: a store opened for writing gets them
+// (the script runs at every such opening), and a store opened read-only may
+// lack them, which reads as an empty list.
 extern const char* const EPSGSchemaScript;
 
 }  // namespace Domain::EPSG

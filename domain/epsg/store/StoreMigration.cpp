@@ -37,17 +37,9 @@ namespace {
 constexpr const char* SqlDropArea = "drop table if exists epsg_area";
 constexpr const char* SqlDropCRS = "drop table if exists epsg_coordinatereferencesystem";
 constexpr const char* SqlDropDatum = "drop table if exists epsg_datum";
-constexpr const char* SqlTableExists = "select count(*) from sqlite_master where type='table' and name = ?";
 constexpr const char* SqlScopeByText = "select scope_code from epsg_scope where scope = ? order by scope_code";
 // The dataset's own wording for a usage whose scope nobody recorded.
 constexpr const char* UnknownScopeText = "Not known.";
-
-bool HasTable(DB::SQLite& connection, const char* table)
-{
-    const auto query = connection.GetQuery(SqlTableExists);
-    query->BindText(table);
-    return query->Step() == DB::StepResult::Row && query->GetInt(0) > 0;
-}
 
 // The scope whose text is the old record's scope text, made when missing.
 std::int32_t FindOrCreateScope(DB::SQLite& connection, Scope_EPSG_DAO& scopes, const std::string& oldText)
@@ -144,7 +136,7 @@ void EPSG_DB::CopyOldModelRecords()
         // store's caching is off so that it never takes them over.
         DisableCaching();
 
-        if (HasTable(old, Tables::Area)) {
+        if (old.HasTable(Tables::Area)) {
             std::vector<Area*> areas;
             backup->GetAreaDAO()->LoadAll(areas);
             for (const Area* area : areas) {
@@ -163,25 +155,25 @@ void EPSG_DB::CopyOldModelRecords()
                     throw DB::SQLiteException("cannot copy the area " + std::to_string(area->area_code));
             }
         }
-        if (HasTable(old, Tables::PrimeMeridian)) {
+        if (old.HasTable(Tables::PrimeMeridian)) {
             std::vector<PrimeMeridian*> primeMeridians;
             CopyAll(*backup->GetPrimeMeridianDAO(), *primeMeridianDAO, primeMeridians, "prime meridian");
         }
-        if (HasTable(old, Tables::Datum)) {
+        if (old.HasTable(Tables::Datum)) {
             std::vector<Datum*> datums;
             CopyAll(*backup->GetDatumDAO(), *datumDAO, datums, "datum");
             for (const Datum* datum : datums)
                 AddUsage(*connection, *usageDAO, *scopeDAO, Tables::Datum, datum->datum_code,
                          datum->area_of_use_code, datum->datum_scope);
         }
-        if (HasTable(old, Tables::CoordRefSys)) {
+        if (old.HasTable(Tables::CoordRefSys)) {
             std::vector<CoordRefSys*> crss;
             CopyAll(*backup->GetCoordRefSysDAO(), *crsDAO, crss, "CRS");
             for (const CoordRefSys* crs : crss)
                 AddUsage(*connection, *usageDAO, *scopeDAO, Tables::CoordRefSys, crs->coord_ref_sys_code,
                          crs->area_of_use_code, crs->crs_scope);
         }
-        if (HasTable(old, Tables::CoordOp)) {
+        if (old.HasTable(Tables::CoordOp)) {
             // The operation rows stayed where they were; only their areas move to usages.
             std::vector<CoordOp*> operations;
             backup->GetCoordOpDAO()->LoadAll(operations);

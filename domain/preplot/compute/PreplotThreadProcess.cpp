@@ -106,6 +106,8 @@ void PreplotThreadProcess::SetUp(const KorvatelProject& project, PreplotThreadPr
             return;
         }
     }
+    if (parms.surveyArea && !PickTransformationsToWGS84(project, *parms.surveyArea))
+        return;
     auto created = std::make_unique<PreplotData>(databasesFolder);
     created->project = project;
     // Nothing shared is written: the input polygons are read, never stored.
@@ -168,6 +170,22 @@ bool PreplotThreadProcess::CopyGeodeticFile()
     return true;
 }
 
+bool PreplotThreadProcess::PickTransformationsToWGS84(const KorvatelProject& project, const SurveyArea& area)
+{
+    if (geodeticFilePath.empty())
+        return true;
+    ProjectCRSImportOutcome outcome;
+    if (!ImportProjectCRSs(geodeticFilePath, databasesFolder, project.geodetic, area, outcome)) {
+        AddError(outcome.errorText);
+        return false;
+    }
+    setUpLines = outcome.logLines;
+    setUpLines.insert(setUpLines.end(), outcome.reportLines.begin(), outcome.reportLines.end());
+    for (const std::string& warning : outcome.warnings)
+        AddWarning(warning);
+    return true;
+}
+
 void PreplotThreadProcess::ResolveSecondaryCRS(bool linkSwapped)
 {
     (void)data->ResolveSecondaryCRS(linkSwapped, secondaryCRS, secondaryCRSReason);
@@ -208,6 +226,8 @@ void PreplotThreadProcess::RunPasses()
 {
     if (!process)
         return;
+    if (Logger* logger = GetLogger())
+        logger->WriteLines(setUpLines);
     const bool secondaryPass = secondCRSActive && writeOutputs;
     stageCount = writeOutputs ? (secondaryPass ? 5 : 4) : 3;
     // The output files of both passes go into a folder of the run's own in

@@ -9,11 +9,13 @@
 #include "app/ThreadableProcess.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/project/data/PlotOptions.h"
+#include "domain/project/data/ProjectCRSImport.h"
 #include "domain/project/model/PreplotRecords.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,11 @@ struct PreplotThreadProcessParms {
     // The run's start, written into the project file as its last-run date by a
     // run that writes its files, inside the run's transaction.
     double runDate = 0.0;
+    // Where the survey lies (its inputs as the caller holds them): the run
+    // picks the transformations to WGS 84 for it, or picks them again, in
+    // the geodetic file it uses (the project's, or its own copy), and logs
+    // which each set's files use. Without it the file is taken as it is.
+    std::optional<SurveyArea> surveyArea;
 };
 
 class PreplotThreadProcess : public App::ThreadableProcess {
@@ -123,10 +130,15 @@ private:
     // On the survey-CRS data: the project's secondary-CRS choice resolved
     // into secondaryCRS, or the reason it did not resolve.
     void ResolveSecondaryCRS(bool linkSwapped);
+    // The transformations to WGS 84 of the run's geodetic file, for where
+    // the survey lies; false, with the error, when the file refused them.
+    bool PickTransformationsToWGS84(const KorvatelProject& project, const SurveyArea& area);
 
     // Its entities live in the survey-CRS data's store: released before that data.
     MultiCRSSelectionEPSGParms secondaryCRS;
     std::string secondaryCRSReason;
+    // What the set-up has to tell, logged when the run begins.
+    std::vector<std::string> setUpLines;
     bool writeOutputs = true;
     std::string databasesFolder;
     std::string preplotDBPath;

@@ -15,6 +15,7 @@
 #include "domain/epsg/operations/Projection.h"
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/EPSG_DB_Observer.h"
+#include "domain/project/data/GeographicAreas.h"
 #include "domain/project/data/ModuleDataSupport.h"
 #include "domain/project/data/OBNPolygons.h"
 #include "app/DomainRecords.h"
@@ -184,58 +185,6 @@ bool CommonModuleData::GridToGeographicDegrees(double easting, double northing, 
 }
 
 namespace {
-
-// The longitude's distance in degrees east of west and west of east (an area
-// across the antimeridian has west > east); 0 inside.
-double DegreesOutsideLongitudes(double longitude, double west, double east)
-{
-    const auto wrap = [](double degrees) {
-        const double turned = std::fmod(degrees, 360.0);
-        return turned < 0.0 ? turned + 360.0 : turned;
-    };
-    const double width = wrap(east - west);
-    const double fromWest = wrap(longitude - west);
-    if (fromWest <= width || (width == 0.0 && east != west))
-        return 0.0;
-    return std::min(fromWest - width, 360.0 - fromWest);
-}
-
-// Great-circle kilometres between two points given in degrees, on the sphere of the Earth's mean radius.
-double SphereKilometres(double lat1, double lon1, double lat2, double lon2)
-{
-    constexpr double EarthRadiusKm = 6371.0088;
-    const double p1 = lat1 * App::DegToRad, p2 = lat2 * App::DegToRad;
-    const double dp = p2 - p1, dl = (lon2 - lon1) * App::DegToRad;
-    const double h =
-        std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
-    return 2.0 * EarthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
-}
-
-// Kilometres from the point to the nearest point of the area (degrees; west >
-// east across the antimeridian); 0 inside.
-double KilometresOutside(double latitude, double longitude, double south, double north, double west, double east)
-{
-    if (DegreesOutsideLongitudes(longitude, west, east) == 0.0) {
-        if (latitude < south)
-            return SphereKilometres(latitude, longitude, south, longitude);
-        if (latitude > north)
-            return SphereKilometres(latitude, longitude, north, longitude);
-        return 0.0;
-    }
-    // The nearest point of each bounding meridian: the foot of the
-    // perpendicular great circle, or one of its ends.
-    double nearest = std::numeric_limits<double>::infinity();
-    for (const double edge : {west, east}) {
-        const double dl = (longitude - edge) * App::DegToRad;
-        nearest = std::min({nearest, SphereKilometres(latitude, longitude, south, edge),
-                            SphereKilometres(latitude, longitude, north, edge)});
-        if (std::cos(dl) > 0.0) {
-            const double foot = std::atan2(std::tan(latitude * App::DegToRad), std::cos(dl)) * App::RadToDeg;
-            nearest = std::min(nearest, SphereKilometres(latitude, longitude, std::clamp(foot, south, north), edge));
-        }
-    }
-    return nearest;
-}
 
 // "latitude 49.75 to 61.01, longitude -9 to 2.01".
 std::string AreaText(double south, double north, double west, double east)

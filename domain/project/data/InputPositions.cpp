@@ -3,8 +3,13 @@
 #include "app/StringUtils.h"
 #include "domain/project/data/CommonModuleData.h"
 #include "domain/project/model/ProjectEnums.h"
+#include "app/AppTypes.h"
+#include "domain/epsg/crs/EPSG_ModuleData.h"
+#include "domain/epsg/operations/Projection.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Domain {
 
@@ -43,15 +48,42 @@ void ForEachInputPosition(const CommonModuleData& model,
     }
 }
 
-SurveyArea InputPositionsArea(const CommonModuleData& model)
+SurveyArea InputPositionsArea(const CommonModuleData& model, const EPSG::EPSG_ModuleData* geodetics)
 {
     SurveyArea area;
-    ForEachInputPosition(model, [&](const std::string&, double easting, double northing) {
+    const auto add = [&](double easting, double northing) {
         double latitude = 0.0;
         double longitude = 0.0;
-        if (!std::isnan(model.KilometresOutsideAreaOfUse(easting, northing, latitude, longitude)))
-            area.Add(latitude, longitude);
-    });
+        if (!geodetics) {
+            if (!std::isnan(model.KilometresOutsideAreaOfUse(easting, northing, latitude, longitude)))
+                area.Add(latitude, longitude);
+            return;
+        }
+        if (!geodetics->GetProjection() ||
+            !geodetics->GetProjection()->GridToGeog(easting, northing, latitude, longitude))
+            return;
+        // The areas of use count longitudes from Greenwich, the projection
+        // from the CRS's own prime meridian (Paris for NTF).
+        double greenwich = geodetics->ToGreenwichLongitude(longitude) * App::RadToDeg;
+        if (greenwich > 180.0)
+            greenwich -= 360.0;
+        area.Add(latitude * App::RadToDeg, greenwich);
+    };
+    ForEachInputPosition(model, [&](const std::string&, double easting, double northing) { add(easting, northing); });
+    // A circle, spiral or coil covers its radius around each centre, not its
+    // centre alone.
+    const KorvatelProject& project = model.project;
+    const GeometryParms& geometry = project.geometry;
+    const double radius = geometry.spiral_max_radius;
+    if (project.IsCurvedSurvey() && std::isfinite(radius) && radius > 0.0) {
+        std::vector<std::pair<double, double>> centres{{geometry.spiral_E0, geometry.spiral_N0}};
+        if (project.IsCoil())
+            centres.emplace_back(geometry.spiral_E1, geometry.spiral_N1);
+        // The radius is a length of the grid's unit, as the centres are.
+        for (const auto& [easting, northing] : centres)
+            for (const auto& [dE, dN] : {std::pair{radius, 0.0}, {-radius, 0.0}, {0.0, radius}, {0.0, -radius}})
+                add(easting + dE, northing + dN);
+    }
     return area;
 }
 

@@ -11,6 +11,10 @@
 
 namespace Domain {
 
+namespace EPSG {
+class EPSG_ModuleData;
+}
+
 class CommonModuleData;
 
 // Each position in turn: what it is ("Survey polygon node 3", "Line 1001
@@ -19,9 +23,10 @@ void ForEachInputPosition(const CommonModuleData& model,
                           const std::function<void(const std::string& what, double easting, double northing)>& visit);
 
 // Where the input positions lie (latitude and longitude from Greenwich, each
-// converted in the CRS the data computes in); not known without any that
-// converts.
-SurveyArea InputPositionsArea(const CommonModuleData& model);
+// converted in the CRS the data computes in, or in that of the geodetics
+// given); a circle, spiral or coil with its radius around its centres. Not
+// known without any that converts.
+SurveyArea InputPositionsArea(const CommonModuleData& model, const EPSG::EPSG_ModuleData* geodetics = nullptr);
 
 // The input positions in the CRS the data computes in, for the run: those
 // outside the CRS's area of use told in one warning naming the farthest and

@@ -1,6 +1,7 @@
 #include "domain/project/data/ProjectCRSImport.h"
 
 #include "app/db/SQLite.h"
+#include "domain/epsg/crs/CRSSelectionChoice.h"
 #include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/epsg/crs/Importer.h"
 #include "domain/epsg/entities/CoordOp.h"
@@ -10,6 +11,7 @@
 #include "domain/epsg/store/CoordOp_EPSG_DAO.h"
 #include "domain/epsg/store/CoordRefSys_EPSG_DAO.h"
 #include "domain/epsg/store/EPSG_DB.h"
+#include "domain/epsg/store/OperationChoiceTables.h"
 #include "domain/project/model/ProjectParms.h"
 #include "app/StringUtils.h"
 
@@ -17,12 +19,15 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 
 namespace Domain {
 
 namespace {
 
 constexpr int WGS84Geographic2DCode = 4326;
+// Concatenated operations nest no deeper than this in the dataset.
+constexpr int MaxStepDepth = 8;
 
 EPSG::EPSG_DAO* DAOOf(EPSG::EPSG_DB& store, bool isCRS)
 {
@@ -30,43 +35,192 @@ EPSG::EPSG_DAO* DAOOf(EPSG::EPSG_DB& store, bool isCRS)
                  : static_cast<EPSG::EPSG_DAO*>(store.GetCoordOpDAO());
 }
 
-// Whether the longitude lies from west to east (degrees; west greater than
-// east across the antimeridian).
-bool HoldsLongitude(double west, double east, double longitude)
+std::string Describe(const EPSG::CoordOp& operation)
 {
-    const auto wrap = [](double degrees) {
-        const double turned = std::fmod(degrees, 360.0);
-        return turned < 0.0 ? turned + 360.0 : turned;
-    };
-    if (east - west >= 360.0)
-        return true;
-    const double span = wrap(east - west);
-    return wrap(longitude - west) <= span + 1e-9;
+    return "EPSG " + std::to_string(operation.GetCode()) + " " + operation.GetName();
 }
 
-// How well the operation's area of use fits the survey: 0 holds it whole,
-// 1 holds its centre, 2 neither (or no bounds to tell).
-int AreaFit(const EPSG::CoordOp& operation, const SurveyArea& survey)
+// The operation or one of its steps reads a grid file.
+bool UsesGridFiles(const EPSG::CoordOp& operation, int depth = 0)
 {
-    double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
-    if (!survey.IsKnown() || !operation.GetAreaOfUseBounds(south, north, west, east))
-        return 2;
-    const auto holds = [&](double latitude, double longitude) {
-        return latitude >= south - 1e-9 && latitude <= north + 1e-9 && HoldsLongitude(west, east, longitude);
-    };
-    const double centreLongitude =
-        (survey.West() + survey.East()) / 2.0 + (survey.West() > survey.East() ? 180.0 : 0.0);
-    if (holds(survey.South(), survey.West()) && holds(survey.North(), survey.East()) &&
-        HoldsLongitude(west, east, centreLongitude))
-        return 0;
-    return holds((survey.South() + survey.North()) / 2.0, centreLongitude) ? 1 : 2;
+    for (const EPSG::CoordOpParmVal* value : operation.GetParameterValues())
+        if (value && !value->param_value_file_ref.empty())
+            return true;
+    if (depth >= MaxStepDepth)
+        return false;
+    for (const EPSG::CoordOp* step : operation.GetSteps())
+        if (step && UsesGridFiles(*step, depth + 1))
+            return true;
+    return false;
 }
 
-// A known accuracy in metres; unknown ones rank last.
-double RankedAccuracy(const EPSG::CoordOp& operation)
+// The accuracy in metres as PROJ takes it: the operation's own; for a
+// concatenated operation without one the sum of its steps' when each has
+// one; a conversion is exact. Negative when unknown.
+double AccuracyOf(const EPSG::CoordOp& operation, EPSG::CoordOp_EPSG_DAO& operations, int depth = 0)
 {
-    return operation.coord_op_accuracy > 0.0 ? operation.coord_op_accuracy
-                                               : std::numeric_limits<double>::infinity();
+    if (operation.IsConversion())
+        return 0.0;
+    if (operations.IsAccuracyKnown(operation.GetCode()))
+        return operation.coord_op_accuracy;
+    if (!operation.IsConcatenated() || operation.GetSteps().empty() || depth >= MaxStepDepth)
+        return -1.0;
+    double sum = 0.0;
+    for (const EPSG::CoordOp* step : operation.GetSteps()) {
+        const double accuracy = step ? AccuracyOf(*step, operations, depth + 1) : -1.0;
+        if (accuracy < 0.0)
+            return -1.0;
+        sum += accuracy;
+    }
+    return sum;
+}
+
+std::string AccuracyText(double accuracy)
+{
+    return accuracy >= 0.0 ? "accuracy " + Utils::FloatToStr(accuracy) + " m" : "accuracy unknown";
+}
+
+struct Candidate {
+    EPSG::CoordOp* operation = nullptr;
+    bool meets = false;
+    double overlap = 0.0;     // PROJ's pseudo-area of the area of use within the survey's box
+    double kilometres = 0.0;  // from the survey's box, when the area of use does not meet it
+    double accuracy = -1.0;   // metres; negative when unknown
+    bool grids = false;
+    std::size_t steps = 1;
+};
+
+// PROJ 9's order of candidate operations (its coordinate operation factory's
+// sort), for operations whose grids are all at hand.
+bool RanksBefore(const Candidate& a, const Candidate& b)
+{
+    const bool knownA = a.accuracy >= 0.0;
+    const bool knownB = b.accuracy >= 0.0;
+    if (knownA != knownB)
+        return knownA;
+    // Unknown accuracy: a grid is likely the better practical accuracy.
+    if (!knownA && a.grids != b.grids)
+        return a.grids;
+    if (a.overlap != b.overlap)
+        return a.overlap > b.overlap;
+    if (knownA && a.accuracy != b.accuracy)
+        return a.accuracy < b.accuracy;
+    // The same accuracy: the one without grids.
+    if (knownA && a.grids != b.grids)
+        return !a.grids;
+    if (a.steps != b.steps)
+        return a.steps < b.steps;
+    const std::string& nameA = a.operation->GetName();
+    const std::string& nameB = b.operation->GetName();
+    if (nameA.size() != nameB.size())
+        return nameA.size() < nameB.size();
+    // The greater name: "Amersfoort to WGS 84 (4)" before "(3)".
+    if (nameA != nameB)
+        return nameA > nameB;
+    return a.operation->GetCode() < b.operation->GetCode();
+}
+
+// The reference store's transformations between the base CRS and WGS 84 a
+// run may take, in PROJ's order for the survey's box: those whose area of use
+// meets it, else all by their distance from it.
+struct Ranking {
+    std::vector<Candidate> candidates;
+    std::size_t meeting = 0;  // how many meet the survey's box
+};
+
+Ranking RankTransformations(EPSG::EPSG_DB& reference, const EPSG::CoordRefSys& base,
+                            const EPSG::CoordRefSys& wgs84, const std::optional<GeographicBox>& survey,
+                            const std::string& databasesFolder)
+{
+    Ranking ranking;
+    EPSG::CoordOp_EPSG_DAO* operations = reference.GetCoordOpDAO();
+    std::vector<EPSG::CoordOp*> found;
+    operations->GetOperationsBetween(base.GetCode(), wgs84.GetCode(), found);
+    // Deprecated ones, and those whose grid file is not at hand (their chain
+    // does not build), are left out. A concatenated operation counts as one:
+    // NTF (Paris) reaches WGS 84 only through its longitude rotation to
+    // Greenwich and NTF's shift (EPSG 8094).
+    std::vector<Candidate> usable;
+    for (EPSG::CoordOp* operation : found) {
+        if (!operation || operation->metadata.deprecated ||
+            !(operation->IsTransformation() || operation->IsConcatenated()))
+            continue;
+        EPSG::CustomConcatenatedOperation chain(std::vector<EPSG::CoordOp*>{operation}, &base, &wgs84,
+                                                databasesFolder, false);
+        if (chain.HasError() || chain.GetStepCount() == 0)
+            continue;
+        Candidate candidate;
+        candidate.operation = operation;
+        candidate.accuracy = AccuracyOf(*operation, *operations);
+        candidate.grids = UsesGridFiles(*operation);
+        candidate.steps = operation->IsConcatenated() ? std::max<std::size_t>(1, operation->GetSteps().size()) : 1;
+        GeographicBox area;
+        if (!survey) {
+            candidate.meets = true;
+        } else if (operation->GetAreaOfUseBounds(area.south, area.north, area.west, area.east)) {
+            candidate.meets = AreasMeet(area, *survey);
+            candidate.overlap = candidate.meets ? OverlapPseudoArea(area, *survey) : 0.0;
+            candidate.kilometres = candidate.meets ? 0.0 : KilometresBetween(area, *survey);
+        } else {
+            candidate.kilometres = std::numeric_limits<double>::infinity();
+        }
+        usable.push_back(candidate);
+    }
+    // A superseded one is left out where one that supersedes it is usable.
+    const EPSG::Supersession_EPSG_DAO supersessions(reference);
+    std::set<std::int32_t> usableCodes;
+    for (const Candidate& candidate : usable)
+        usableCodes.insert(candidate.operation->GetCode());
+    const auto superseded = [&](std::int32_t code) {
+        std::set<std::int32_t> seen{code};
+        std::vector<std::int32_t> next = supersessions.GetSupersedingOperations(code);
+        while (!next.empty()) {
+            const std::int32_t by = next.back();
+            next.pop_back();
+            if (!seen.insert(by).second)
+                continue;
+            if (usableCodes.count(by))
+                return true;
+            for (const std::int32_t further : supersessions.GetSupersedingOperations(by))
+                next.push_back(further);
+        }
+        return false;
+    };
+    for (const Candidate& candidate : usable)
+        if (!superseded(candidate.operation->GetCode()))
+            ranking.candidates.push_back(candidate);
+    ranking.meeting = static_cast<std::size_t>(std::count_if(
+        ranking.candidates.begin(), ranking.candidates.end(), [](const Candidate& c) { return c.meets; }));
+    if (ranking.meeting > 0) {
+        std::erase_if(ranking.candidates, [](const Candidate& c) { return !c.meets; });
+        std::sort(ranking.candidates.begin(), ranking.candidates.end(), RanksBefore);
+    } else {
+        // None reaches the survey: the nearest.
+        std::sort(ranking.candidates.begin(), ranking.candidates.end(), [](const Candidate& a, const Candidate& b) {
+            if (a.kilometres != b.kilometres)
+                return a.kilometres < b.kilometres;
+            return RanksBefore(a, b);
+        });
+    }
+    return ranking;
+}
+
+// Which field of the Geodetic page names the operation; empty when none does.
+std::string GeodeticPageField(const GeodeticParms& geodetic, std::int32_t code)
+{
+    if (code == 0)
+        return {};
+    if (geodetic.apply_wgs84_trans && geodetic.selected_op_wgs84_input_code == code)
+        return "Input CRS <--> WGS84:";
+    if (geodetic.apply_wgs84_trans && geodetic.selected_op_wgs84_output_code == code)
+        return "Output CRS <--> WGS84:";
+    if (geodetic.selected_op_code == code)
+        return "Transformation:";
+    if (geodetic.selected_op_wgs84_input_code == code)
+        return "Input CRS <--> WGS84:";
+    if (geodetic.selected_op_wgs84_output_code == code)
+        return "Output CRS <--> WGS84:";
+    return {};
 }
 
 }  // namespace
@@ -105,42 +259,66 @@ std::string SurveyArea::Text() const
            Utils::FormatFloat(West(), 2) + " to " + Utils::FormatFloat(East(), 2);
 }
 
-ProjectCRSImport::ProjectCRSImport(EPSG::EPSG_DB& working, EPSG::EPSG_DB& reference,
+ProjectCRSImport::ProjectCRSImport(EPSG::EPSG_DB& working, EPSG::EPSG_DB* reference,
                                    const std::string& databasesFolder)
     : working(working), reference(reference), databasesFolder(databasesFolder)
 {
+    if (this->reference && (this->reference->HasError() || !this->reference->GetCoordRefSysDAO() ||
+                            !this->reference->GetCoordOpDAO()))
+        this->reference = nullptr;
 }
 
 bool ProjectCRSImport::Import(const GeodeticParms& geodetic, const std::optional<SurveyArea>& area)
 {
     logLines.clear();
+    reportLines.clear();
+    warnings.clear();
     errorText.clear();
     pickPending = false;
+    changed = false;
     if (working.HasError() || !working.GetCoordRefSysDAO()) {
         errorText = working.GetErrorText();
         return false;
     }
+    const auto forget = [this] {
+        logLines.clear();
+        reportLines.clear();
+        warnings.clear();
+        pickPending = false;
+        changed = false;
+    };
     try {
         EPSG::StoreTransactionGuard transaction(working);
         // A new store gets its fixed tables first, as every module data gives them.
         EPSG::EPSG_DB_Populator(working).Run();
-        const bool imported =
+        bool imported =
             ImportMissing(geodetic.selected_crs_code, true) &&
             (!geodetic.second_crs_active || ImportMissing(geodetic.selected_crs_code_2, true)) &&
             ImportMissing(geodetic.selected_op_code, false) &&
             ImportMissing(geodetic.selected_op_wgs84_input_code, false) &&
-            ImportMissing(geodetic.selected_op_wgs84_output_code, false) &&
-            ImportTransformationToWGS84(geodetic.selected_crs_code, area) &&
-            (!geodetic.second_crs_active || ImportTransformationToWGS84(geodetic.selected_crs_code_2, area));
+            ImportMissing(geodetic.selected_op_wgs84_output_code, false);
+        if (imported) {
+            // Two sets on one datum share its transformation, told once.
+            const auto baseOf = [this](int code) {
+                return EPSG::BaseGeographicCRSCode(EPSG::LookUpCRS(&working, code));
+            };
+            const int surveyBase = baseOf(geodetic.selected_crs_code);
+            const bool secondary = geodetic.second_crs_active && geodetic.selected_crs_code_2 != 0;
+            const bool shared = secondary && surveyBase != 0 && baseOf(geodetic.selected_crs_code_2) == surveyBase;
+            imported = ResolveTransformationToWGS84(geodetic.selected_crs_code, shared ? Role::Both : Role::Survey,
+                                                    geodetic, area) &&
+                       (!secondary || shared ||
+                        ResolveTransformationToWGS84(geodetic.selected_crs_code_2, Role::Secondary, geodetic, area));
+        }
         if (!imported) {
             transaction.Rollback();
-            logLines.clear();
+            forget();
             return false;
         }
         transaction.Commit();
     } catch (const DB::SQLiteException& error) {
         errorText = error.what();
-        logLines.clear();
+        forget();
         return false;
     }
     return true;
@@ -155,116 +333,211 @@ bool ProjectCRSImport::ImportMissing(int code, bool isCRS)
 
 bool ProjectCRSImport::ImportCode(int code, bool isCRS)
 {
-    EPSG::EPSG_DAO* source = DAOOf(reference, isCRS);
+    if (!reference) {
+        errorText = "EPSG code " + std::to_string(code) +
+                    " is not in the project's geodetic database, and the reference EPSG database cannot be opened";
+        return false;
+    }
+    EPSG::EPSG_DAO* source = DAOOf(*reference, isCRS);
     if (!source || !source->Exists(code)) {
         errorText = "EPSG code " + std::to_string(code) + " is not in the reference database";
         return false;
     }
-    EPSG::Importer importer(&reference, &working);
+    EPSG::Importer importer(reference, &working);
     if (importer.Import(code, isCRS ? EPSG::EntityType::CoordRefSys : EPSG::EntityType::CoordOp) != code) {
         errorText = "Cannot import EPSG code " + std::to_string(code) + " into the project's geodetic database";
         if (!importer.GetLastError().empty())
             errorText += ": " + importer.GetLastError();
         return false;
     }
+    changed = true;
     logLines.push_back(std::string("Imported EPSG ") + (isCRS ? "CRS " : "transformation ") + std::to_string(code) +
                        " into the project's geodetic database");
     return true;
 }
 
-bool ProjectCRSImport::ImportTransformationToWGS84(int crsCode, const std::optional<SurveyArea>& area)
+bool ProjectCRSImport::ResolveTransformationToWGS84(int crsCode, Role role, const GeodeticParms& geodetic,
+                                                    const std::optional<SurveyArea>& area)
 {
     if (crsCode == 0)
         return true;
-    int baseCode = 0;
-    {
-        EPSG::EPSG_ModuleData geodetics(crsCode, databasesFolder);
-        geodetics.DisablePopulate();
-        // WGS 84 itself may be missing from the store: that is what is looked for.
-        if (!geodetics.SetWorkingDB(&working))
-            return true;
-        (void)geodetics.InitialiseCRS();
-        if (!geodetics.GetBaseGeographicCRS())
-            return true;  // the check names what is missing
-        const EPSG::CoordRefSys* base = geodetics.GetBaseGeographicCRS();
-        // A transformation of the datum's own that the store holds (the
-        // project's choice, or an earlier pick) is kept. A chain through
-        // another datum (the survey's, by the secondary CRS's operation) is
-        // no way of this datum's: its files would lie that datum's shift off.
-        if (base->IsWGS84() || (geodetics.GetWGS84CRS2D() && geodetics.FindTransformationToWGS84()))
-            return true;
-        baseCode = base->GetCode();
+    EPSG::EPSG_ModuleData geodetics(crsCode, databasesFolder);
+    geodetics.DisablePopulate();
+    // WGS 84 itself may be missing from the store: that is what is looked for.
+    if (!geodetics.SetWorkingDB(&working))
+        return true;
+    (void)geodetics.InitialiseCRS();
+    const EPSG::CoordRefSys* base = geodetics.GetBaseGeographicCRS();
+    if (!base || base->IsWGS84())
+        return true;  // the check names what is missing; WGS 84 needs no way there
+    const std::int32_t baseCode = base->GetCode();
+    const std::string stem = "Transformation to WGS 84 of " + base->GetName() + " (" + std::to_string(baseCode) + ")";
+    const std::string forSet = role == Role::Survey      ? "the survey CRS"
+                               : role == Role::Secondary ? "the secondary CRS"
+                                                         : "the survey and secondary CRSs";
+    // The store's own transformation between the two: the one the files use.
+    // A chain through another datum (the survey's, by the secondary CRS's
+    // operation) is no way of this datum's: its files would lie that datum's
+    // shift off.
+    EPSG::CoordOp* current = geodetics.GetWGS84CRS2D() ? geodetics.FindTransformationToWGS84() : nullptr;
+    const std::int32_t currentCode = current ? current->GetCode() : 0;
+    EPSG::TransformationPick_EPSG_DAO picks(working);
+    const std::int32_t pickedCode = picks.GetPick(baseCode);
+    const std::string field = GeodeticPageField(geodetic, currentCode);
+    const bool chosen = current && (currentCode != pickedCode || !field.empty());
+
+    // Where the survey lies; not known, the CRS's own area of use.
+    std::optional<GeographicBox> box;
+    std::string place = "the survey, whose place is not known";
+    if (area && area->IsKnown()) {
+        box = area->Box();
+        place = "the survey (" + area->Text() + ")";
+    } else if (area) {
+        double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
+        const EPSG::CoordRefSys* crs = geodetics.GetProjectCRS();
+        if (crs && crs->GetAreaOfUseBounds(south, north, west, east)) {
+            SurveyArea own;
+            own.Add(south, west);
+            own.Add(north, east);
+            box = own.Box();
+            place = "the CRS's area of use (" + own.Text() + ")";
+        }
     }
+    const EPSG::CoordRefSys* referenceBase =
+        reference ? reference->GetCoordRefSysDAO()->Get(baseCode) : nullptr;
+    const EPSG::CoordRefSys* referenceWGS84 =
+        reference ? reference->GetCoordRefSysDAO()->Get(WGS84Geographic2DCode) : nullptr;
+    const auto rank = [&] {
+        return referenceBase && referenceWGS84 && area
+                   ? RankTransformations(*reference, *referenceBase, *referenceWGS84, box, databasesFolder)
+                   : Ranking{};
+    };
+    // An operation the store holds only for the run's pick goes with the pick,
+    // unless another record of the store or the project still uses it.
+    const auto dropPicked = [&](std::int32_t code) {
+        if (code == 0 || !GeodeticPageField(geodetic, code).empty() ||
+            working.GetCoordOpDAO()->IsStepOfAnother(code) || !working.GetCoordOpDAO()->Exists(code))
+            return false;
+        if (!working.GetCoordOpDAO()->Remove(code))
+            throw DB::SQLiteException("cannot remove EPSG transformation " + std::to_string(code) +
+                                      " from the project's geodetic database");
+        changed = true;
+        return true;
+    };
+
+    if (chosen) {
+        // The user's: kept, wherever the survey lies. A mark of the run's on
+        // it (now named on the Geodetic page), or on an operation no longer
+        // used, goes.
+        if (pickedCode != 0) {
+            if (pickedCode != currentCode) {
+                if (const EPSG::CoordOp* stale = working.GetCoordOpDAO()->Get(pickedCode); stale && dropPicked(pickedCode))
+                    logLines.push_back("Removed " + Describe(*stale) +
+                                       ", picked by an earlier run, from the project's geodetic database: " +
+                                       Describe(*current) + " is the project's own");
+            }
+            picks.SetPick(baseCode, 0);
+            changed = true;
+        }
+        std::string line = stem + ": " + Describe(*current) + ", chosen for " + forSet;
+        if (!field.empty()) {
+            line += " on the Geodetic page (" + field + ")";
+        } else {
+            line += ": the project's geodetic file holds it and no run picked it";
+            const Ranking ranking = rank();
+            if (!ranking.candidates.empty() && ranking.candidates.front().operation->GetCode() != currentCode)
+                line += "; PROJ ranks " + Describe(*ranking.candidates.front().operation) + " first for " + place;
+        }
+        if (area)
+            reportLines.push_back(line);
+        return true;
+    }
+
+    // The run's pick, to make or to check against where the survey lies now.
     if (!area) {
         pickPending = true;
         return true;
     }
-    if (reference.HasError() || !reference.GetCoordRefSysDAO() || !reference.GetCoordOpDAO())
+    if (!referenceBase || !referenceWGS84) {
+        if (current)
+            reportLines.push_back(stem + ": " + Describe(*current) + ", picked for " + forSet +
+                                  " by an earlier run; the reference EPSG database is not at hand to rank it for " +
+                                  place);
         return true;
-    const EPSG::CoordRefSys* referenceBase = reference.GetCoordRefSysDAO()->Get(baseCode);
-    const EPSG::CoordRefSys* referenceWGS84 = reference.GetCoordRefSysDAO()->Get(WGS84Geographic2DCode);
-    if (!referenceBase || !referenceWGS84)
-        return true;
-    // Where the survey lies; not known, the CRS's own area of use.
-    SurveyArea survey = *area;
-    if (!survey.IsKnown()) {
-        double south = 0.0, north = 0.0, west = 0.0, east = 0.0;
-        const EPSG::CoordRefSys* crs = reference.GetCoordRefSysDAO()->Get(crsCode);
-        if (crs && crs->GetAreaOfUseBounds(south, north, west, east)) {
-            survey.Add(south, west);
-            survey.Add(north, east);
-        }
     }
-    const std::string place = survey.IsKnown() ? (area->IsKnown() ? "the survey (" : "the CRS's area of use (") +
-                                                     survey.Text() + ")"
-                                               : std::string("the survey, whose place is not known");
-    std::vector<EPSG::CoordOp*> found;
-    reference.GetCoordOpDAO()->GetOperationsBetween(baseCode, WGS84Geographic2DCode, found);
-    // As PROJ and GIS rank them: the area of use holding the survey, then
-    // the accuracy; deprecated ones and those whose grid file is not at hand
-    // (their chain does not build) left out. A concatenated operation counts
-    // as one: NTF (Paris) reaches WGS 84 only through its longitude rotation
-    // to Greenwich and NTF's shift (EPSG 8094).
-    struct Candidate {
-        EPSG::CoordOp* operation;
-        int fit;
-        double accuracy;
-    };
-    std::vector<Candidate> candidates;
-    for (EPSG::CoordOp* operation : found) {
-        if (!operation || operation->metadata.deprecated ||
-            !(operation->IsTransformation() || operation->IsConcatenated()))
-            continue;
-        EPSG::CustomConcatenatedOperation chain(std::vector<EPSG::CoordOp*>{operation}, referenceBase,
-                                                referenceWGS84, databasesFolder, false);
-        if (chain.HasError() || chain.GetStepCount() == 0)
-            continue;
-        candidates.push_back({operation, AreaFit(*operation, survey), RankedAccuracy(*operation)});
+    const Ranking ranking = rank();
+    if (ranking.candidates.empty()) {
+        if (current)
+            reportLines.push_back(stem + ": " + Describe(*current) + ", picked for " + forSet +
+                                  " by an earlier run; the reference EPSG database has none the run can use now");
+        return true;  // without any, the check names the missing way to WGS 84
     }
-    if (candidates.empty())
-        return true;  // the check names the missing way to WGS 84
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.fit != b.fit)
-            return a.fit < b.fit;
-        return a.accuracy < b.accuracy;  // code order among equals
-    });
-    const Candidate& picked = candidates.front();
-    const auto fitting = std::count_if(candidates.begin(), candidates.end(),
-                                       [&picked](const Candidate& c) { return c.fit == picked.fit; });
-    const std::string accuracy =
-        std::isfinite(picked.accuracy) ? "accuracy " + Utils::FloatToStr(picked.accuracy) + " m" : "accuracy unknown";
-    const std::string among = fitting == 1 ? "the only one" : "the most accurate of " + std::to_string(fitting);
+    const Candidate& best = ranking.candidates.front();
     std::string why;
-    if (picked.fit == 0)
-        why = among + " whose area of use holds " + place;
-    else if (picked.fit == 1)
-        why = among + " whose area of use holds the centre of " + place;
+    if (ranking.meeting == 0)
+        why = "the nearest of " + std::to_string(ranking.candidates.size()) + ", whose area of use lies " +
+              Utils::FormatFloat(best.kilometres, 0) + " km from " + place + "; no area of use reaches it";
+    else if (ranking.meeting == 1)
+        why = "the only one whose area of use meets " + place;
     else
-        why = among + " usable; none has an area of use holding the centre of " + place;
-    logLines.push_back("Transformation to WGS 84 of " + referenceBase->GetName() + " (" + std::to_string(baseCode) +
-                       "): EPSG " + std::to_string(picked.operation->GetCode()) + " " +
-                       picked.operation->GetName() + ", " + accuracy + ", " + why);
-    return ImportCode(picked.operation->GetCode(), false);
+        why = "the first of " + std::to_string(ranking.meeting) + " whose area of use meets " + place +
+              ", in PROJ's order";
+    const std::string line = stem + ": " + Describe(*best.operation) + ", picked for " + forSet + ": " +
+                             AccuracyText(best.accuracy) + ", " + why;
+    if (ranking.meeting == 0)
+        warnings.push_back("No transformation to WGS 84 of " + base->GetName() + " (" + std::to_string(baseCode) +
+                           ") has an area of use that reaches " + place + ": the run takes the nearest, " +
+                           Describe(*best.operation) + ", whose area of use lies " +
+                           Utils::FormatFloat(best.kilometres, 0) + " km away");
+    const std::int32_t bestCode = best.operation->GetCode();
+    if (current && bestCode == currentCode) {
+        reportLines.push_back(line);
+        return true;
+    }
+    if (current && working.GetCoordOpDAO()->IsStepOfAnother(currentCode)) {
+        // Another operation of the store has it as a step: it stays, and so does the pick.
+        warnings.push_back(stem + ": " + Describe(*current) + " is kept, though PROJ ranks " +
+                           Describe(*best.operation) + " first for " + place +
+                           ": another operation of the project's geodetic database uses it as a step");
+        reportLines.push_back(stem + ": " + Describe(*current) + ", picked for " + forSet + " by an earlier run");
+        return true;
+    }
+    if (current)
+        logLines.push_back(stem + " picked again for where the survey lies now: " + Describe(*best.operation) +
+                           " in place of " + Describe(*current));
+    const std::string replacedText = current ? Describe(*current) : std::string();
+    if (!ImportMissing(bestCode, false))
+        return false;
+    picks.SetPick(baseCode, bestCode);
+    changed = true;
+    if (current && dropPicked(currentCode))
+        logLines.push_back("Removed " + replacedText + " from the project's geodetic database");
+    reportLines.push_back(line);
+    return true;
+}
+
+bool ImportProjectCRSs(const std::string& geodeticFilePath, const std::string& databasesFolder,
+                       const GeodeticParms& geodetic, const std::optional<SurveyArea>& area,
+                       ProjectCRSImportOutcome& outcome)
+{
+    outcome = ProjectCRSImportOutcome{};
+    std::unique_ptr<EPSG::EPSG_DB> working = EPSG::EPSG_DB::OpenWorking(geodeticFilePath, databasesFolder, false);
+    if (!working || working->HasError()) {
+        outcome.errorText =
+            working ? working->GetErrorText() : "Cannot open the geodetic database " + geodeticFilePath;
+        return false;
+    }
+    // Without it only what the working store holds is used and told.
+    std::unique_ptr<EPSG::EPSG_DB> reference = EPSG::EPSG_DB::OpenReferenceStore(databasesFolder);
+    ProjectCRSImport import(*working, reference.get(), databasesFolder);
+    const bool imported = import.Import(geodetic, area);
+    outcome.logLines = import.GetLogLines();
+    outcome.reportLines = import.GetReportLines();
+    outcome.warnings = import.GetWarnings();
+    outcome.errorText = import.GetErrorText();
+    outcome.changed = imported && import.HasChanged();
+    outcome.pickPending = imported && import.HasPendingPick();
+    return imported;
 }
 
 bool ImportProjectCRSs(const std::string& geodeticFilePath, const std::string& databasesFolder,
@@ -272,24 +545,12 @@ bool ImportProjectCRSs(const std::string& geodeticFilePath, const std::string& d
                        std::vector<std::string>& logLines,
                        std::string& errorText, bool* pickPending)
 {
+    ProjectCRSImportOutcome outcome;
+    const bool imported = ImportProjectCRSs(geodeticFilePath, databasesFolder, geodetic, area, outcome);
     if (pickPending)
-        *pickPending = false;
-    std::unique_ptr<EPSG::EPSG_DB> working = EPSG::EPSG_DB::OpenWorking(geodeticFilePath, databasesFolder, false);
-    if (!working || working->HasError()) {
-        errorText = working ? working->GetErrorText() : "Cannot open the geodetic database " + geodeticFilePath;
-        return false;
-    }
-    std::unique_ptr<EPSG::EPSG_DB> reference = EPSG::EPSG_DB::OpenReferenceStore(databasesFolder);
-    if (!reference) {
-        errorText = "Cannot open the reference EPSG database";
-        return false;
-    }
-    ProjectCRSImport import(*working, *reference, databasesFolder);
-    const bool imported = import.Import(geodetic, area);
-    if (pickPending)
-        *pickPending = imported && import.HasPendingPick();
-    logLines = import.GetLogLines();
-    errorText = import.GetErrorText();
+        *pickPending = outcome.pickPending;
+    logLines = outcome.logLines;
+    errorText = outcome.errorText;
     return imported;
 }
 

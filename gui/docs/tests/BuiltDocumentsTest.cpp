@@ -73,8 +73,9 @@ std::vector<BuiltDocument> Documents()
          {"1 Coordinate reference systems in " + product, "2 Choosing the survey CRS", "3 Transformations to WGS 84",
           "4 The CRS manager", "5 Coordinate conversions", "6 Geodetic files and grids"},
          {"A project reads its coordinates only through its working store.",
-          "It is copied into the working store and the log says which and why",
-          "tick Apply transformation through WGS 84 and choose one transformation from each datum to WGS 84",
+          "The pick is copied into the working store and marked there as the run's own",
+          "and choose one transformation from each datum to WGS 84 (Input CRS <--> WGS84: and Output CRS <--> "
+          "WGS84:); the transformation row is then not used",
           "the direction rounded to 0.1°, computes the preplot again there",
           "with the secondary CRS WGS 84 / UTM zone 32N, up to 6.2 m apart."},
          {"^View Databases +opens a store in the CRS inspector$", "^working store +Working DB +the project's NAME.gpf +the CRSs and$"},

@@ -8,6 +8,7 @@
 #include "app/Logger.h"
 #include "app/StringUtils.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
+#include "domain/project/data/InputPositions.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/ProjectChecker.h"
 #include "domain/project/data/Settings.h"
@@ -212,6 +213,8 @@ void MainFormController::LaunchPreplotProcess(bool linkSwap, bool automatic, boo
     parms.logger = logger.get();
     parms.preplotDBPath = model->GetPreplotDBPath(false);
     parms.inputsInMemory = useCurrentData;
+    // The transformations to WGS 84 follow where the survey lies now.
+    parms.surveyArea = Domain::InputPositionsArea(*model);
     // The parameters edited while the run goes on leave it not current.
     parms.runDate = App::Now();
     if (useCurrentData) {

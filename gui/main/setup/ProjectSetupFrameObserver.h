@@ -1,9 +1,12 @@
 #pragma once
 // What the project setup frames tell their owner, the main window: the geometry
-// page's line-direction and segment-direction modes, and every edit of a project
-// parameter with the kind of change.
+// page's line-direction and segment-direction modes, every edit of a project
+// parameter with the kind of change, and lines for the log.
 
 #include "gui/main/controller/ProjectChangeKind.h"
+
+#include <string>
+#include <vector>
 
 namespace Gui {
 
@@ -16,6 +19,9 @@ public:
     virtual void SegmentDirectionDefinitionStarted() = 0;
     virtual void SegmentDirectionDefinitionEnded() = 0;
     virtual void ProjectParmsChanged(ProjectChangeKind kind) = 0;
+    // Lines for the log: what a saved CRS selection brought into the project's
+    // geodetic file, and the transformation to WGS 84 each set uses.
+    virtual void LogLines(const std::vector<std::string>& lines) = 0;
 
 protected:
     ~ProjectSetupFrameObserver() = default;

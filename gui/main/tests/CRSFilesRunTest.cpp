@@ -770,6 +770,18 @@ TEST_F(TransformationToWGS84Run, RunTakesPROJsTransformationForThePlaceInEveryFi
         // North Sea, 1 m
         {{23031, "ED50", 490000.0, 5730000.0, false, 4230, 1311, 1311}, "ED50 (4230)",
          "WGS84 -89.5 -93.8-123.1 0.000 0.000-0.156 1.2000000"},
+        // Norwegian sector, 1 m like the UK sector's 1311: the greater name, (24) before (18)
+        {{23032, "ED50N", 162624.0, 6664750.0, false, 4230, 1613, 1613}, "ED50 (4230)",
+         "WGS84 -90.4-101.1-123.4 0.333 0.077 0.894 1.9940000"},
+        // Gulf of Valencia, 1.5 m like the Balearic Islands' 1631: (28) before (27)
+        {{23031, "ED50V", 372139.0, 4440010.0, false, 4230, 1633, 1633}, "ED50 (4230)",
+         "WGS84-131.0-100.3-163.4-1.244-0.020-1.144 9.3900000"},
+        // Off Egypt, 13 m, far from the North Sea's 1311
+        {{23035, "ED50E", 491000.0, 3486000.0, false, 4230, 1137, 1137}, "ED50 (4230)",
+         "WGS84-130.0-117.0-151.0 0.000 0.000 0.000 0.0000000"},
+        // Off Angola, 5 m: 1324 is superseded by it
+        {{22092, "CAM", 452867.0, 9169033.0, false, 4220, 1327, 1327}, "Camacupa 1948 (4220)",
+         "WGS84 -50.9-347.6-231.0 0.000 0.000 0.000 0.0000000"},
         // Norfolk, 2 m
         {{27700, "BNG", 600000.0, 300000.0, false, 4277, 1314, 1314}, "OSGB36 (4277)",
          "WGS84 446.4-125.2 542.1 0.150 0.247 0.842-20.4890000"},
@@ -782,9 +794,10 @@ TEST_F(TransformationToWGS84Run, RunTakesPROJsTransformationForThePlaceInEveryFi
         RunAt(place);
         const std::string log = out.str();
         const std::string op = std::to_string(place.operation);
-        EXPECT_TRUE(TextHolds(log, std::string("Transformation to WGS 84 of ") + c.baseName + ": EPSG " + op + " "))
-            << log;
-        EXPECT_TRUE(TextHolds(log, "whose area of use holds the survey (latitude ")) << log;
+        const std::string named = std::string("Transformation to WGS 84 of ") + c.baseName + ": EPSG " + op + " ";
+        EXPECT_TRUE(TextHolds(log, named)) << log;
+        EXPECT_TRUE(TextHolds(log, ", picked for the survey CRS: accuracy ")) << log;
+        EXPECT_TRUE(TextHolds(log, " whose area of use meets the survey (latitude ")) << log;
         const std::string id = std::string("_") + place.id + "_V1";
         ExpectKMLAtPROJsPositions(place, id);
 
@@ -799,13 +812,116 @@ TEST_F(TransformationToWGS84Run, RunTakesPROJsTransformationForThePlaceInEveryFi
         const std::string shift = Record(OnlyFile(id + ".P190"), "H1401");
         EXPECT_TRUE(TextHolds(shift, c.shiftParameters)) << shift;
 
-        // The geodetic file holds that one alone for the datum: a second run keeps it.
+        // The geodetic file holds that one alone for the datum: a second run keeps it,
+        // brings nothing in, and says again which it uses and why.
         fs::remove_all(folder / "Output");
         out.str("");
         ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
-        EXPECT_FALSE(TextHolds(out.str(), "Transformation to WGS 84 of")) << out.str();
+        EXPECT_TRUE(TextHolds(out.str(), named)) << out.str();
+        EXPECT_FALSE(TextHolds(out.str(), "Imported EPSG transformation")) << out.str();
         ExpectKMLAtPROJsPositions(place, id);
     }
+}
+
+// survey3d in ED50 / UTM zone 31N run at 51.7 N, then its polygon and origin
+// moved to the Gulf of Valencia: the second run picks the transformation to WGS 84
+// again (the North Sea's 1311 lies 6 m from PROJ's 1633 there), says so, and
+// every file applies the new one.
+TEST_F(TransformationToWGS84Run, PickIsMadeAgainWhenTheSurveyMoves)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("cs2cs"))
+        GTEST_SKIP() << "PROJ's cs2cs is needed";
+    const Place northSea{23031, "ED50", 490000.0, 5730000.0, false, 4230, 1311, 1311};
+    RunAt(northSea);
+    ExpectKMLAtPROJsPositions(northSea, "_ED50_V1");
+
+    const Place valencia{23031, "ED50", 372139.0, 4440010.0, false, 4230, 1633, 1633};
+    RewriteCoordinates(folder / "Input" / "survey_polygon.csv", [&](double E, double N) {
+        return std::pair{E - northSea.easting + valencia.easting, N - northSea.northing + valencia.northing};
+    });
+    Edit([&valencia](Domain::KorvatelProject& project) {
+        project.bin_grid.origin_E = valencia.easting;
+        project.bin_grid.origin_N = valencia.northing;
+    });
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    const std::string log = out.str();
+    EXPECT_TRUE(TextHolds(log, "Transformation to WGS 84 of ED50 (4230) picked again for where the survey lies "
+                               "now: EPSG 1633 ED50 to WGS 84 (28) in place of EPSG 1311 ED50 to WGS 84 (18)"))
+        << log;
+    EXPECT_TRUE(TextHolds(log, "Transformation to WGS 84 of ED50 (4230): EPSG 1633 ED50 to WGS 84 (28), picked for "
+                               "the survey CRS: accuracy 1.5 m, the first of 4 whose area of use meets the survey "
+                               "(latitude 40.10 to 40.12, longitude 1.50 to 1.52), in PROJ's order"))
+        << log;
+    ExpectKMLAtPROJsPositions(valencia, "_ED50_V1");
+    EXPECT_TRUE(TextHolds(Record(OnlyFile("_ED50_V1.P111"), "HC,1,8,0,"), ",1633,"));
+    EXPECT_TRUE(TextHolds(Record(OnlyFile("_ED50_V1.P190"), "H1401"),
+                          "WGS84-131.0-100.3-163.4-1.244-0.020-1.144 9.3900000"));
+}
+
+// A British National Grid set beside an ED50 / UTM zone 31N survey at 56 N 1.5 E,
+// "Apply transformation through WGS 84" with ED50 to WGS 84 (18) and OSGB36 to
+// WGS 84 (6): the set is ED50 taken to WGS 84 and from there to OSGB36, not
+// 1311's shift put on OSGB36's ellipsoid (145 m off), whatever the transformation
+// row holds; a route whose transformation is another datum's is refused before
+// anything is written.
+TEST_F(TransformationToWGS84Run, SecondaryThroughWGS84GoesThroughBothTransformations)
+{
+    if (IsSkipped())
+        return;
+    if (!HasTool("cs2cs") || !HasTool("ogr2ogr"))
+        GTEST_SKIP() << "PROJ's cs2cs and GDAL's ogr2ogr are needed";
+    // The polygon's first node, 56 N 1.5 E less 3 km and 2 km; PROJ (cct) through
+    // 1311 and 1314 inverted puts it at 615402.43, 681794.38 on the British National Grid.
+    const Place place{23031, "ED50", 403447.677, 6205231.936, false, 4230, 1311, 1311};
+    const auto through = [](int transformationRow, int input, int output) {
+        return [=](Domain::KorvatelProject& project) {
+            project.geodetic.second_crs_active = true;
+            project.geodetic.selected_crs_code_2 = 27700;
+            project.geodetic.crs_id_2 = "BNG";
+            project.geodetic.selected_op_code = transformationRow;
+            project.geodetic.apply_wgs84_trans = true;
+            project.geodetic.selected_op_wgs84_input_code = input;
+            project.geodetic.selected_op_wgs84_output_code = output;
+        };
+    };
+    for (const int transformationRow : {1311, 0}) {
+        SCOPED_TRACE(transformationRow);
+        RunAt(place, through(transformationRow, 1311, 1314));
+        const std::string log = out.str();
+        EXPECT_TRUE(TextHolds(log, "Transformation to WGS 84 of ED50 (4230): EPSG 1311 ED50 to WGS 84 (18), chosen "
+                                   "for the survey CRS on the Geodetic page (Input CRS <--> WGS84:)"))
+            << log;
+        EXPECT_TRUE(TextHolds(log, "Transformation to WGS 84 of OSGB36 (4277): EPSG 1314 OSGB36 to WGS 84 (6), chosen "
+                                   "for the secondary CRS on the Geodetic page (Output CRS <--> WGS84:)"))
+            << log;
+        const std::vector<Position> nodes = ShapeVertices(OnlyFile("_BNG_V1_polygon.shp"), false);
+        ASSERT_FALSE(nodes.empty());
+        EXPECT_NEAR(nodes.front().first, 615402.43, 0.5);
+        EXPECT_NEAR(nodes.front().second, 681794.38, 0.5);
+        // The P6/11 perimeter of the set says the same.
+        std::string perimeter;
+        for (const std::string& line : Lines(TestSupport::ReadFile(OnlyFile("_BNG_V1.P611"))))
+            if (line.rfind("M6,0,", 0) == 0 && perimeter.empty())
+                perimeter = line;
+        const std::vector<std::string> fields = Fields(perimeter);
+        ASSERT_GE(fields.size(), 11u) << perimeter;
+        EXPECT_NEAR(std::stod(fields[9]), 615402.43, 0.5) << perimeter;
+        EXPECT_NEAR(std::stod(fields[10]), 681794.38, 0.5) << perimeter;
+        // Its KML goes from OSGB36 to WGS 84 through 1314.
+        ExpectKMLAtPROJsPositions(Place{27700, "BNG", 0.0, 0.0, false, 4277, 1314, 0}, "_BNG_V1");
+    }
+
+    // OSGB36's transformation in the ED50 row: refused by the check, nothing written.
+    Edit(through(0, 1314, 1314));
+    fs::remove_all(folder / "Output");
+    EXPECT_EQ(Run(), Gui::ExitCode::RunFailed);
+    EXPECT_TRUE(TextHolds(out.str(), "Geodetic: Transformation: the secondary CRS 27700 cannot be reached from the "
+                                     "survey CRS 23031: The Input CRS <--> WGS84: transformation 1314 OSGB36 to WGS "
+                                     "84 (6) does not link 4230 ED50 with WGS 84"))
+        << out.str() << err.str();
+    EXPECT_TRUE(NothingWritten());
 }
 
 // A secondary CRS on another datum: its set goes to WGS 84 from its own datum

@@ -3,6 +3,7 @@
 #include "app/AppUtils.h"
 #include "app/FileUtils.h"
 #include "app/IniSettings.h"
+#include "app/Logger.h"
 #include "app/OwnedFolder.h"
 #include "domain/epsg/crs/MultiCRSSelectionEPSGParms.h"
 #include "domain/project/data/ModuleData.h"
@@ -1313,6 +1314,12 @@ void TMainForm::SegmentDirectionDefinitionEnded()
 }
 
 void TMainForm::ProjectParmsChanged(ProjectChangeKind kind) { HandleProjectChange(kind); }
+
+void TMainForm::LogLines(const std::vector<std::string>& lines)
+{
+    if (Logger* logger = controller ? controller->GetLogger() : nullptr)
+        logger->WriteLines(lines);
+}
 
 void TMainForm::LogViewClosed() { MainMenuViewLog->setChecked(false); }
 

@@ -146,7 +146,7 @@ TEST_F(CRSSelectionTest, TransformationWGS84RouteAndLinkFollowTheBaseCRSs)
     outputOff.outputUsed = false;
     const Case cases[] = {
         {"shared base 4230", Choice(23031, 23032), false, true},
-        {"ED50 to WGS 84", Choice(23031, 32631), true, false},
+        {"ED50 to WGS 84", Choice(23031, 32631), true, true},
         {"always shown without CRSs", alwaysShown, true, false},
         {"output not used", outputOff, false, false},
         {"same CRS", Choice(32631, 32631), false, true},
@@ -292,6 +292,70 @@ TEST_F(CRSSelectionTest, WGS84RouteChainsBothTransformations)
     EXPECT_EQ(parms.outputWGS84Operation, output);
     EXPECT_TRUE(parms.viaWGS84);
     EXPECT_EQ(parms.conversion->GetStepCount(), 2u);
+}
+
+TEST_F(CRSSelectionTest, WGS84RouteBetweenTwoDatumsGoesThroughBothTransformationsOrSaysWhyNot)
+{
+    Importer importer(reference.get(), working.get());
+    ASSERT_EQ(importer.Import(27700, EntityType::CoordRefSys), 27700) << importer.GetLastError();
+    for (std::int32_t code : {1311, 1314})
+        ASSERT_EQ(importer.Import(code, EntityType::CoordOp), code) << importer.GetLastError();
+    // ED50 / UTM zone 31N to the British National Grid, through ED50 to WGS 84 (18)
+    // and OSGB36 to WGS 84 (6) turned round; the transformation row's 1311 (ED50
+    // to WGS 84) is no way between the two datums and is not used.
+    CRSSelectionChoice route = Choice(23031, 27700, 1311);
+    route.viaWGS84 = true;
+    route.inputWGS84TransformationCode = 1311;
+    route.outputWGS84TransformationCode = 1314;
+    CRSSelectionChoice routeAlone = route;
+    routeAlone.transformationCode = 0;
+    for (const CRSSelectionChoice& choice : {route, routeAlone}) {
+        SCOPED_TRACE(choice.transformationCode);
+        MultiCRSSelectionEPSGParms parms;
+        std::string reason;
+        ASSERT_TRUE(Resolve(choice, parms, reason)) << reason;
+        EXPECT_TRUE(parms.viaWGS84);
+        EXPECT_EQ(parms.transformation, nullptr);
+        ASSERT_EQ(parms.operations.size(), 2u);
+        EXPECT_EQ(parms.operations[0]->GetCode(), 1311);
+        EXPECT_EQ(parms.operations[1]->GetCode(), 1314);
+        EXPECT_EQ(parms.inputWGS84Operation->GetCode(), 1311);
+        EXPECT_EQ(parms.outputWGS84Operation->GetCode(), 1314);
+        // PROJ: inverse UTM 31N (International 1924), 1311's Helmert, 1314's Helmert
+        // inverted, the British National Grid (cct).
+        double E = 406600.0, N = 6206000.0;
+        ASSERT_TRUE(Convert(*parms.conversion, E, N));
+        EXPECT_NEAR(E, 618492.499, 0.01);
+        EXPECT_NEAR(N, 682788.797, 0.01);
+    }
+
+    struct Case {
+        const char* what;
+        std::int32_t input;
+        std::int32_t output;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no output transformation", 1311, 0, "Please select the Output WGS84 transformation"},
+        {"no input transformation", 0, 1314, "Please select the Input WGS84 transformation"},
+        {"the input row holds OSGB36's", 1314, 1314,
+         "The Input CRS <--> WGS84: transformation 1314 OSGB36 to WGS 84 (6) does not link 4230 ED50 with WGS 84: "
+         "choose one between them, or untick Apply transformation through WGS 84."},
+        {"the output row holds ED50's", 1311, 1133,
+         "The Output CRS <--> WGS84: transformation 1133 ED50 to WGS 84 (1) does not link 4277 OSGB36 with WGS 84: "
+         "choose one between them, or untick Apply transformation through WGS 84."},
+    };
+    for (const Case& c : cases) {
+        CRSSelectionChoice choice = routeAlone;
+        choice.inputWGS84TransformationCode = c.input;
+        choice.outputWGS84TransformationCode = c.output;
+        EXPECT_EQ(ReasonOf(choice), c.reason) << c.what;
+    }
+
+    // Without the box the transformation row is needed between two datums.
+    CRSSelectionChoice unticked = routeAlone;
+    unticked.viaWGS84 = false;
+    EXPECT_EQ(ReasonOf(unticked), "Please select the transformation.");
 }
 
 TEST_F(CRSSelectionTest, TransformationBetweenOtherCRSsIsLinkedToTheTwoBases)

@@ -30,6 +30,7 @@
 #include "domain/epsg/store/EPSG_DB.h"
 #include "domain/epsg/store/Ellipsoid_EPSG_DAO.h"
 #include "domain/epsg/store/Extent_EPSG_DAO.h"
+#include "domain/epsg/store/OperationChoiceTables.h"
 #include "domain/epsg/store/PrimeMeridian_EPSG_DAO.h"
 #include "domain/epsg/store/Scope_EPSG_DAO.h"
 #include "domain/epsg/store/UOM_EPSG_DAO.h"
@@ -128,7 +129,7 @@ TEST(StoreOpening, NewUserStoreGetsTheWholeSchemaAndVersion10)
         EXPECT_EQ(store->GetPath(), path);
     }
     DB::SQLite check(path, DB::SQLite::ModeReadOnly);
-    EXPECT_EQ(check.ExecuteScalar("select count(*) from sqlite_master where type='table'"), 18);
+    EXPECT_EQ(check.ExecuteScalar("select count(*) from sqlite_master where type='table'"), 20);
     EXPECT_EQ(check.ExecuteScalar("select count(*) from sqlite_master where type='index' and "
                                   "name='epsg_usage_index'"),
               1);
@@ -172,6 +173,43 @@ TEST(StoreOpening, CurrentFileIsCompletedAndStaysAtVersion10)
     ASSERT_NE(store->GetScopeDAO()->Get(48000), nullptr);
     EXPECT_EQ(store->GetScopeDAO()->Get(48000)->scope, "Mine");
     EXPECT_TRUE(store->GetConnection()->ExecuteScalar("select count(*) from epsg_usage") == 0);
+}
+
+TEST(StoreOpening, StoreMadeBeforeThePickListGetsItForWritingAndReadsWithoutItReadOnly)
+{
+    TempFolder folder;
+    const std::string path = folder.File("working.gpf");
+    {
+        auto store = EPSG_DB::OpenWorking(path, folder.Path(), false);
+        ASSERT_FALSE(store->HasError()) << store->GetErrorText();
+    }
+    {
+        // As an earlier version of the program left it: the same model, without the two lists.
+        DB::SQLite raw(path, DB::SQLite::ModeReadWrite);
+        raw.Execute("drop table wgs84_transformation_pick");
+        raw.Execute("drop table epsg_supersession");
+    }
+    {
+        auto store = EPSG_DB::OpenWorking(path, folder.Path(), true);
+        ASSERT_FALSE(store->HasError()) << store->GetErrorText();
+        EXPECT_EQ(TransformationPick_EPSG_DAO(*store).GetPick(4230), 0);
+        EXPECT_TRUE(Supersession_EPSG_DAO(*store).GetSupersedingOperations(1324).empty());
+        EXPECT_THROW(TransformationPick_EPSG_DAO(*store).SetPick(4230, 1311), DB::SQLiteException);
+    }
+    {
+        auto store = EPSG_DB::OpenWorking(path, folder.Path(), false);
+        ASSERT_FALSE(store->HasError()) << store->GetErrorText();
+        EXPECT_EQ(store->GetUserVersion(), 10);
+        TransformationPick_EPSG_DAO picks(*store);
+        picks.SetPick(4230, 1311);
+        picks.SetPick(4230, 1613);
+        picks.SetPick(4277, 1314);
+        EXPECT_EQ(picks.GetPick(4230), 1613);
+        EXPECT_EQ(picks.GetPick(4277), 1314);
+        picks.SetPick(4230, 0);
+        EXPECT_EQ(picks.GetPick(4230), 0);
+    }
+    EXPECT_EQ(UserVersionOf(path), 10);
 }
 
 TEST(StoreOpening, NewerModelFileIsOpenedReadOnlyAndNeverStampedDown)

@@ -263,6 +263,21 @@ const std::vector<ExpectedTable> expectedTables = {
          {"extent_code", "INTEGER", 1},
          {"scope_code", "INTEGER", 1},
      }},
+    {"epsg_supersession",
+     {
+         {"supersession_id", "INTEGER", 1},
+         {"object_table_name", "TEXT", 1},
+         {"object_code", "INTEGER", 1},
+         {"superseded_by", "INTEGER", 1},
+         {"supersession_type", "TEXT", 0},
+         {"supersession_year", "INTEGER", 0},
+         {"remarks", "TEXT", 0},
+     }},
+    {"wgs84_transformation_pick",
+     {
+         {"base_crs_code", "INTEGER", 1},
+         {"coord_op_code", "INTEGER", 1},
+     }},
 };
 
 struct ExpectedKey {
@@ -291,6 +306,8 @@ const std::vector<ExpectedKey> expectedKeys = {
     {"epsg_extent", "pk_area", {"extent_code"}},
     {"epsg_scope", "pk_coordinate_operationpath", {"scope_code"}},
     {"epsg_usage", "pk_coordinate_operationpath", {"usage_code"}},
+    {"epsg_supersession", "pk_supersession", {"supersession_id"}},
+    {"wgs84_transformation_pick", "pk_wgs84_transformation_pick", {"base_crs_code"}},
 };
 
 class StoreSchema : public ::testing::Test {
@@ -302,7 +319,7 @@ protected:
 
 TEST_F(StoreSchema, CreatesEveryTableWithItsColumnsInOrder)
 {
-    ASSERT_EQ(expectedTables.size(), 18u);
+    ASSERT_EQ(expectedTables.size(), 20u);
     for (const ExpectedTable& table : expectedTables) {
         SCOPED_TRACE(table.name);
         auto result = db.Select(std::string("pragma table_info(") + table.name + ")");
@@ -319,7 +336,7 @@ TEST_F(StoreSchema, CreatesEveryTableWithItsColumnsInOrder)
         } while (result->Next());
         EXPECT_EQ(index, table.columns.size());
     }
-    EXPECT_EQ(db.ExecuteScalar("select count(*) from sqlite_master where type = 'table'"), 18);
+    EXPECT_EQ(db.ExecuteScalar("select count(*) from sqlite_master where type = 'table'"), 20);
 }
 
 TEST_F(StoreSchema, KeysHaveTheirNamesAndColumnOrder)
@@ -373,7 +390,7 @@ TEST_F(StoreSchema, RunningAgainKeepsRowsAndRestoresMissingTables)
     db.ExecuteScript(Domain::EPSG::EPSGSchemaScript);
     EXPECT_EQ(db.ExecuteScalar("select count(*) from epsg_scope"), 0);
     EXPECT_EQ(db.ExecuteScalar("select count(*) from epsg_extent"), 1);
-    EXPECT_EQ(db.ExecuteScalar("select count(*) from sqlite_master where type = 'table'"), 18);
+    EXPECT_EQ(db.ExecuteScalar("select count(*) from sqlite_master where type = 'table'"), 20);
 }
 
 TEST(StoreSchemaVersion, IsTen) { EXPECT_EQ(Domain::EPSG::EPSGSchemaVersion, 10); }

@@ -248,7 +248,9 @@ TEST_F(MultiCRSSelectionFrameTest, ShowMatchingListsTheOperationsBetweenTheBases
     TMultiCRSSelectionFrame& f = MakeFrame();
     f.SetParms(Parms(23031, 32631), working.get());
     EXPECT_TRUE(Shown(f.TransformationGroupBox));
-    EXPECT_FALSE(Shown(f.ApplyWGS84Transformation));
+    // Two datums may also go through WGS 84: the box is offered, not ticked.
+    EXPECT_TRUE(Shown(f.ApplyWGS84Transformation));
+    EXPECT_FALSE(f.ApplyWGS84Transformation->isChecked());
     EXPECT_TRUE(f.ShowMatchingTransformations->isChecked());
 
     std::vector<std::int32_t> codes;

@@ -1,5 +1,6 @@
 #include "gui/main/setup/qt/TProjectSetupFrame.h"
 
+#include "domain/epsg/crs/EPSG_ModuleData.h"
 #include "domain/project/data/InputPositions.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/data/ProjectCRSImport.h"
@@ -370,25 +371,50 @@ bool TProjectSetupFrame::IsPageVisible(SetupPage page) const { return PageContro
 void TProjectSetupFrame::MultiCRSSelectionChanged(bool saved)
 {
     UpdateControls();
-    if (saved)
+    if (saved) {
+        // What the save brought in, now that it is in the working store.
+        if (observer != nullptr && !savedSelectionLog.empty())
+            observer->LogLines(savedSelectionLog);
         NotifyChanged(ProjectChangeKind::Preplot);
+    }
+    savedSelectionLog.clear();
 }
 
 bool TProjectSetupFrame::ImportSavedSelection(Domain::EPSG::EPSG_DB& workingStore,
                                               Domain::EPSG::EPSG_DB* referenceStore,
                                               const MultiCRSSelectionFrameParms& selection, std::string& reason)
 {
+    savedSelectionLog.clear();
     if (referenceStore == nullptr)
         return true;
     Domain::GeodeticParms geodetic = GetProject().geodetic;
     FrameParmsToGeodeticParms(selection, geodetic);
-    Domain::ProjectCRSImport import(workingStore, *referenceStore, model->databasesFolder);
-    // Where the survey's inputs lie, as the model holds them, decides the
-    // transformation to WGS 84 a new datum gets, as in a batch run.
-    if (import.Import(geodetic, Domain::InputPositionsArea(*model)))
-        return true;
-    reason = import.GetErrorText();
-    return false;
+    Domain::ProjectCRSImport import(workingStore, referenceStore, model->databasesFolder);
+    // The CRSs first: where the survey's inputs lie is read through the
+    // survey CRS just chosen, which decides the transformation to WGS 84 a
+    // datum gets (or gets again), as in a run.
+    if (!import.Import(geodetic, std::nullopt)) {
+        reason = import.GetErrorText();
+        return false;
+    }
+    std::vector<std::string> lines = import.GetLogLines();
+    Domain::SurveyArea area;
+    {
+        Domain::EPSG::EPSG_ModuleData geodetics(geodetic.selected_crs_code, model->databasesFolder);
+        geodetics.DisablePopulate();
+        if (geodetics.SetWorkingDB(&workingStore) && geodetics.InitialiseCRS())
+            area = Domain::InputPositionsArea(*model, &geodetics);
+    }
+    if (!import.Import(geodetic, area)) {
+        reason = import.GetErrorText();
+        return false;
+    }
+    lines.insert(lines.end(), import.GetLogLines().begin(), import.GetLogLines().end());
+    lines.insert(lines.end(), import.GetReportLines().begin(), import.GetReportLines().end());
+    for (const std::string& warning : import.GetWarnings())
+        lines.push_back("Warning: " + warning);
+    savedSelectionLog = std::move(lines);
+    return true;
 }
 
 bool TProjectSetupFrame::MayLeaveCurrentPage()

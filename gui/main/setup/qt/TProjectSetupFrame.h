@@ -126,7 +126,9 @@ public:
     void MultiCRSSelectionChanged(bool saved) override;
     // The import the batch command makes before a run, of the saved selection:
     // the CRSs and operations the working store lacks, from the reference store,
-    // and the survey CRS's transformation to WGS 84 when the store has no way there.
+    // and the transformations to WGS 84 a run picks, for where the survey lies;
+    // what it did and which transformation each set uses go to the log once
+    // the selection is saved.
     bool ImportSavedSelection(Domain::EPSG::EPSG_DB& workingStore, Domain::EPSG::EPSG_DB* referenceStore,
                               const MultiCRSSelectionFrameParms& selection, std::string& reason) override;
 
@@ -164,6 +166,8 @@ private:
     std::array<std::unique_ptr<ProjectSetupPage>, SetupPageCount> pages;
     MultiCRSSelectionFrameInterface* crsFrame = nullptr;
     TProjectSetupGeometryFrame* geometryFrame = nullptr;
+    // The log lines of the selection being saved.
+    std::vector<std::string> savedSelectionLog;
     struct UnitLabel {
         QPointer<QLabel> label;
         SetupUnit unit;

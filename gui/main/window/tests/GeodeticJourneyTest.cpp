@@ -40,7 +40,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,6 +114,18 @@ protected:
         ASSERT_TRUE(Choose(row->Entity, QString::number(code)))
             << "no " << code << " in the list of " << row->Entity->count() << " rows";
         ASSERT_EQ(row->GetCode(), code);
+    }
+
+    // The Geodetic page's Edit, the survey CRS of the code chosen from the
+    // reference list with its short name, Save.
+    void ChooseTheSurveyCRS(int code, const QString& shortName)
+    {
+        ASSERT_TRUE(ShowSetupPage("Geodetic"));
+        Gui::TMultiCRSSelectionFrame& crs = CRSFrame();
+        Click(crs.EditButton);
+        ChooseIn(crs.InputCRSRow, ReferenceStore, code);
+        Type(crs.InputCRSId, shortName);
+        Click(crs.EditButton);
     }
 
     // The Geodetic page's Edit, the secondary CRS ticked and chosen from the
@@ -403,12 +417,8 @@ TEST_F(GeodeticJourneyTest, TheCRSManagerAndADetailFormStayOpenThroughARun)
 TEST_F(GeodeticJourneyTest, AChoiceFromTheReferenceListRunsAndOneFromTheWorkingListIsKept)
 {
     Start();
-    ASSERT_TRUE(ShowSetupPage("Geodetic"));
+    ChooseTheSurveyCRS(23031, "ED50");
     Gui::TMultiCRSSelectionFrame& crs = CRSFrame();
-    Click(crs.EditButton);
-    ChooseIn(crs.InputCRSRow, ReferenceStore, 23031);
-    Type(crs.InputCRSId, "ED50");
-    Click(crs.EditButton);
     EXPECT_EQ(Shown(crs.InputCRSRow), "23031 ED50 / UTM zone 31N");
     EXPECT_TRUE(ProjectStore()->GetCoordRefSysDAO()->Exists(23031)) << "not brought into the working store";
     // The run saves the CRS it runs with first: the file says what the run used.
@@ -486,6 +496,109 @@ TEST_F(GeodeticJourneyTest, ADatabasesFolderSetAtTheFirstStartReachesTheGeodetic
     ChooseIn(crs.InputCRSRow, ReferenceStore, 23031);
     Click(crs.CancelButton);
     EXPECT_EQ(Shown(crs.InputCRSRow), "32631 WGS 84 / UTM zone 31N");
+}
+
+// The survey polygon file of the copy at path rewritten with the 2 km square
+// moved so that its first node lies at E, N.
+void MoveThePolygonFile(const std::string& projectPath, double E, double N)
+{
+    const std::filesystem::path file = std::filesystem::path(projectPath).parent_path() / "Input" / "survey_polygon.csv";
+    std::string text;
+    for (const auto& [dE, dN] : {std::pair{0.0, 0.0}, {2000.0, 0.0}, {2000.0, 2000.0}, {0.0, 2000.0}})
+        text += std::to_string(E + dE) + "," + std::to_string(N + dN) + "\n";
+    TestSupport::WriteFile(file, text);
+}
+
+// The code of the operation the P1/11 file names in HC,1,8,0 (the transformation to WGS 84).
+std::string NamedTransformation(const std::filesystem::path& p111)
+{
+    std::istringstream lines(TestSupport::ReadFile(p111.string()));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("HC,1,8,0,", 0) == 0)
+            return line;
+    return {};
+}
+
+TEST_F(GeodeticJourneyTest, GeodeticSaveLogsThePickAndARunAfterTheSurveyMovedPicksAgain)
+{
+    Start();
+    ChooseTheSurveyCRS(23031, "ED50");
+    // The Save brought ED50's transformation in for the North Sea, and says which and why.
+    std::string log = LogText();
+    EXPECT_NE(log.find("Imported EPSG transformation 1311 into the project's geodetic database"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Transformation to WGS 84 of ED50 (4230): EPSG 1311 ED50 to WGS 84 (18), picked for the "
+                       "survey CRS: accuracy 1 m, the first of 4 whose area of use meets the survey (latitude 51.72 "
+                       "to 51.74, longitude 2.86 to 2.88), in PROJ's order"),
+              std::string::npos)
+        << log;
+    prompter.messageAnswers.push_back(Gui::ResultOk);
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    EXPECT_NE(NamedTransformation(OutputFile("survey3d_ED50_V1.P111")).find(",1311,"), std::string::npos);
+
+    // The polygon file moved to the Gulf of Valencia (the bin grid follows the polygon).
+    MoveThePolygonFile(ProjectPath(), 372139.0, 4440010.0);
+    prompter.messageAnswers.push_back(Gui::ResultYes);  // replace the final version's files
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    log = LogText();
+    EXPECT_NE(log.find("Transformation to WGS 84 of ED50 (4230) picked again for where the survey lies now: EPSG "
+                       "1633 ED50 to WGS 84 (28) in place of EPSG 1311 ED50 to WGS 84 (18)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Transformation to WGS 84 of ED50 (4230): EPSG 1633 ED50 to WGS 84 (28), picked for the "
+                       "survey CRS: accuracy 1.5 m, the first of 4 whose area of use meets the survey (latitude "
+                       "40.10 to 40.12, longitude 1.50 to 1.52), in PROJ's order"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(NamedTransformation(OutputFile("survey3d_ED50_V1.P111")).find(",1633,"), std::string::npos);
+    const auto store = ProjectStore();
+    std::vector<Domain::EPSG::CoordOp*> toWGS84;
+    store->GetCoordOpDAO()->GetOperationsBetween(4230, 4326, toWGS84);
+    ASSERT_EQ(toWGS84.size(), 1u);
+    EXPECT_EQ(toWGS84.front()->GetCode(), 1633);
+}
+
+TEST_F(GeodeticJourneyTest, TwoDatumsJoinedThroughWGS84OnTheGeodeticPageReachTheRun)
+{
+    // The 2 km square's first node at 56 N 1.5 E less 3 km and 2 km (in ED50 / UTM zone 31N).
+    const std::string path = CopyExample("survey3d");
+    EditProjectFile(path, [](Domain::KorvatelProject& project) {
+        project.bin_grid.origin_E = 403447.677;
+        project.bin_grid.origin_N = 6205231.936;
+    });
+    MoveThePolygonFile(path, 403447.677, 6205231.936);
+    StartOn(path);
+    ChooseSecondaryCRS(27700, "BNG");
+    Gui::TMultiCRSSelectionFrame& crs = CRSFrame();
+    ChooseIn(crs.InputCRSRow, ReferenceStore, 23031);
+    Type(crs.InputCRSId, "ED50");
+    // Two datums: the direct transformation row, and the way through WGS 84 offered beside it.
+    EXPECT_TRUE(crs.TransformationSelectionPanel->isVisible());
+    ASSERT_TRUE(crs.ApplyWGS84Transformation->isVisible());
+    Click(crs.ApplyWGS84Transformation);
+    EXPECT_FALSE(crs.TransformationSelectionPanel->isVisible());
+    EXPECT_TRUE(crs.TransformationWGS84InputSelectionPanel->isVisible());
+    EXPECT_TRUE(crs.TransformationWGS84OutputSelectionPanel->isVisible());
+    ChooseIn(crs.InputWGS84Row, ReferenceStore, 1311);
+    ChooseIn(crs.OutputWGS84Row, ReferenceStore, 1314);
+    Click(crs.EditButton);
+    ASSERT_TRUE(ChooseMenu({"Project", "Save"}));
+    EXPECT_EQ(SavedKey("GEODETIC", "apply_wgs84_trans"), "1");
+    EXPECT_EQ(SavedKey("GEODETIC", "selected_op_wgs84_input_code"), "1311");
+    EXPECT_EQ(SavedKey("GEODETIC", "selected_op_wgs84_output_code"), "1314");
+
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Transformation to WGS 84 of OSGB36 (4277): EPSG 1314 OSGB36 to WGS 84 (6), chosen for the "
+                       "secondary CRS on the Geodetic page (Output CRS <--> WGS84:)"),
+              std::string::npos)
+        << log;
+    // The British National Grid set: ED50 through WGS 84 to OSGB36 (PROJ's cct through
+    // 1311 and 1314 inverted), not 1311's shift put on OSGB36's ellipsoid.
+    const std::vector<Point> nodes = ShapeVertices(OutputFile(SurveyPolygonShapefile("BNG")));
+    ASSERT_FALSE(nodes.empty());
+    EXPECT_NEAR(nodes.front().E, 615402.43, 0.5);
+    EXPECT_NEAR(nodes.front().N, 681794.38, 0.5);
 }
 
 }  // namespace

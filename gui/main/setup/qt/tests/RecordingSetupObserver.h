@@ -24,8 +24,14 @@ public:
             onChange(kind);
     }
 
+    void LogLines(const std::vector<std::string>& lines) override
+    {
+        logged.insert(logged.end(), lines.begin(), lines.end());
+    }
+
     std::vector<std::string> notices;
     std::vector<Gui::ProjectChangeKind> kinds;
+    std::vector<std::string> logged;
     // Called with each change notice, while the frame sends it.
     std::function<void(Gui::ProjectChangeKind)> onChange;
 };

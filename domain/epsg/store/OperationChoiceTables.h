@@ -1,0 +1,44 @@
+#pragma once
+// Two small tables of a store beside its records: the dataset's supersession
+// list (which operation supersedes which) and the transformations to WGS 84 a
+// run picked for itself, one per base geographic CRS. A store opened
+// read-only may predate both tables: it reads as holding no row.
+
+#include <cstdint>
+#include <vector>
+
+namespace Domain::EPSG {
+
+class EPSG_DB;
+
+// epsg_supersession, coordinate operations only.
+class Supersession_EPSG_DAO {
+public:
+    explicit Supersession_EPSG_DAO(EPSG_DB& store) : store(store) {}
+
+    // The operations EPSG names as superseding the operation, by code.
+    std::vector<std::int32_t> GetSupersedingOperations(std::int32_t operationCode) const;
+
+private:
+    EPSG_DB& store;
+};
+
+// wgs84_transformation_pick. A transformation the user chose (on the
+// Geodetic page, in the CRS manager, or by an older version that kept no
+// such list) has no row here.
+class TransformationPick_EPSG_DAO {
+public:
+    explicit TransformationPick_EPSG_DAO(EPSG_DB& store) : store(store) {}
+
+    // The operation a run picked for the base geographic CRS; 0 when none.
+    std::int32_t GetPick(std::int32_t baseCRSCode) const;
+    // Marks the operation as the run's pick for the base CRS (replacing an
+    // earlier mark); operation code 0 clears the mark. Throws
+    // DB::SQLiteException when the store refuses the write.
+    void SetPick(std::int32_t baseCRSCode, std::int32_t operationCode);
+
+private:
+    EPSG_DB& store;
+};
+
+}  // namespace Domain::EPSG
