@@ -793,8 +793,10 @@ void TMainForm::HandleProjectChange(ProjectChangeKind kind)
     controller->ProjectChanged(kind);
     UpdateView();
     if (plotWindow) {
-        if (kind == ProjectChangeKind::SurveyInputs)
+        if (kind == ProjectChangeKind::SurveyInputs) {
+            plotWindow->Controller().ForgetEditHistory();
             plotWindow->Controller().RefreshFromProject(true);
+        }
         else if (kind == ProjectChangeKind::Display)
             plotWindow->Controller().RefreshFromProject(false);
     }

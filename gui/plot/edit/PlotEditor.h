@@ -157,8 +157,10 @@ private:
     bool IsLinePicked() const;
     void SetNeighbours(int nodeCount);
     // The line recomputed and the edit (the line before it, null for a new
-    // line) told to the model.
-    void FinishLineEdit(int lineIndex, PlotEditMode kind, const PreplotLine* before);
+    // line) told to the model; a node moved by a shift (the saved pick) is told
+    // as that shift.
+    void FinishLineEdit(int lineIndex, PlotEditMode kind, const PreplotLine* before,
+                        const PointShift* shift = nullptr);
 
     ModuleData& model;
     PlotEditMode mode = PlotEditMode::None;

@@ -174,8 +174,11 @@ public:
     PlotImageFormController(const PlotImageFormController&) = delete;
     PlotImageFormController& operator=(const PlotImageFormController&) = delete;
 
-    // What the main window calls.
+    // What the main window calls. ReloadAll (a project, a version or a copy
+    // opened) forgets the edit history too.
     void ReloadAll();
+    // The project's survey inputs read anew: the last edit can no longer be undone.
+    void ForgetEditHistory();
     void RefreshFromProject(bool zoomToSurvey);
     void Redraw();
     void LockEditing();
