@@ -31,6 +31,21 @@ bool SamePlaces(const std::vector<EnteredLine>& a, const std::vector<EnteredLine
     return true;
 }
 
+// The same places, names and shot points, each waypoint from the same line of the file.
+bool SameFileLines(const std::vector<EnteredLine>& a, const std::vector<EnteredLine>& b)
+{
+    if (!SamePlaces(a, b))
+        return false;
+    for (std::size_t l = 0; l < a.size(); ++l) {
+        if (a[l].num != b[l].num || a[l].firstSP != b[l].firstSP)
+            return false;
+        for (std::size_t w = 0; w < a[l].waypoints.size(); ++w)
+            if (a[l].waypoints[w].sourceLine != b[l].waypoints[w].sourceLine)
+                return false;
+    }
+    return true;
+}
+
 bool IsGeographicField(ExdatFieldKind kind)
 {
     return static_cast<int>(kind) >= static_cast<int>(ExdatFieldKind::LatDegrees) &&
@@ -155,6 +170,11 @@ std::vector<coord_struct> LineNodes(const PreplotLine& line)
 
 void EnteredLines::Set(std::vector<EnteredLine> read)
 {
+    // The file read again as it was read or last saved (the inputs reloaded
+    // after a save, or after one refused): the lines stay as edited, with the
+    // edit that can still be undone.
+    if (set && SameFileLines(read, saved))
+        return;
     nextKey = 1;
     for (EnteredLine& line : read)
         for (EnteredWaypoint& waypoint : line.waypoints) {

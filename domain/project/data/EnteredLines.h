@@ -56,7 +56,9 @@ struct EnteredLine {
 
 class EnteredLines {
 public:
-    // The lines as read from the file; also the state saved.
+    // The lines as read from the file; also the state saved. The file read
+    // again as it was read or last saved keeps the lines as edited and the
+    // edit that can be undone: the edits are still those of the file.
     void Set(std::vector<EnteredLine> read);
     void Clear();
     bool IsSet() const { return set; }

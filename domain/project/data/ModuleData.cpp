@@ -146,6 +146,8 @@ int ModuleData::NewSailLineNumber()
 
 void ModuleData::UndoLineEdit() { enteredLines.UndoEdit(); }
 
+bool ModuleData::CanUndoLineEdit() const { return !project.Is2D() || !enteredLines.IsSet() || enteredLines.CanUndo(); }
+
 std::vector<PreplotLine> ModuleData::GetLinesToRun() const
 {
     if (project.Is2D() && enteredLines.IsSet())

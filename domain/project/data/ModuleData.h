@@ -63,6 +63,9 @@ public:
     int NewSailLineNumber();
     // The last NoteLineEdit undone on the lines as entered.
     void UndoLineEdit();
+    // A 2D survey's lines as entered still hold the state before the last line
+    // edit (they were not read anew from another file since); true for the others.
+    bool CanUndoLineEdit() const;
     // The sail lines a run of the lines in memory computes from: a 2D survey's
     // lines as entered, else the lines shown.
     std::vector<PreplotLine> GetLinesToRun() const;

@@ -793,10 +793,8 @@ void TMainForm::HandleProjectChange(ProjectChangeKind kind)
     controller->ProjectChanged(kind);
     UpdateView();
     if (plotWindow) {
-        if (kind == ProjectChangeKind::SurveyInputs) {
-            plotWindow->Controller().ForgetEditHistory();
+        if (kind == ProjectChangeKind::SurveyInputs)
             plotWindow->Controller().RefreshFromProject(true);
-        }
         else if (kind == ProjectChangeKind::Display)
             plotWindow->Controller().RefreshFromProject(false);
     }

@@ -74,7 +74,9 @@ public:
     void SetMode(PlotEditMode newMode) { mode = newMode; }
     PlotEditMode GetMode() const { return mode; }
     bool IsEditing() const { return mode != PlotEditMode::None; }
-    bool CanUndo() const { return lastEdit != PlotEditMode::None; }
+    // An edit recorded, which the model can still take back: a 2D survey's line
+    // file read anew from other lines has nothing to undo.
+    bool CanUndo() const;
     // Grows with every edit and undo that changed the model, so that a caller can
     // tell an edit that found nothing to change.
     unsigned GetChangeCount() const { return changeCount; }

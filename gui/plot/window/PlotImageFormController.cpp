@@ -260,18 +260,12 @@ void PlotImageFormController::ReloadAll()
 {
     TWaitCursor wait;
     m_PromptedReporter.Forget();
-    ForgetEditHistory();
+    // The last edit's record points into the lines and polygons it was made on:
+    // undone in another project or version, it would change that one's.
+    m_Data->Editor.ResetUndo();
     RefreshFromProject(true);
     m_StatusText.Clear();
     ShowStatusTexts();
-}
-
-void PlotImageFormController::ForgetEditHistory()
-{
-    // Its record points into the lines and polygons it was made on: undone in
-    // another project, it would change that project's lines.
-    m_Data->Editor.ResetUndo();
-    ShowUndoState();
 }
 
 void PlotImageFormController::RefreshFromProject(bool zoomToSurvey)

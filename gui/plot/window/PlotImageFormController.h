@@ -175,10 +175,8 @@ public:
     PlotImageFormController& operator=(const PlotImageFormController&) = delete;
 
     // What the main window calls. ReloadAll (a project, a version or a copy
-    // opened) forgets the edit history too.
+    // opened) forgets the edit history too: it points into the model it was made on.
     void ReloadAll();
-    // The project's survey inputs read anew: the last edit can no longer be undone.
-    void ForgetEditHistory();
     void RefreshFromProject(bool zoomToSurvey);
     void Redraw();
     void LockEditing();
