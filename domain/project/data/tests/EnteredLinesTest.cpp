@@ -86,9 +86,16 @@ protected:
         parms.delimited = true;
         parms.delimiter = ",";
         parms.start_record = 2;
-        parms.data_file_path = Write("lines.csv", FileText);
-        Domain::CoordsFiles files(model);
-        ASSERT_TRUE(files.ReadLineFile()) << files.GetErrorText();
+        ReadFileText();
+    }
+    // The example's file written afresh and read.
+    void ReadFileText()
+    {
+        // Read as a project opened anew reads it: nothing held from before.
+        model.entered.Clear();
+        model.project.geometry.linefile_parms.data_file_path = Write("lines.csv", FileText);
+        Domain::CoordsFiles read(model);
+        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
     }
     // The lines written over the file; false with the reason on failure.
     bool Save()
@@ -107,6 +114,7 @@ protected:
         parms.delimited = false;
         parms.start_record = 1;
         parms.data_file_path = Write("lines.csv", text);
+        model.entered.Clear();
         Domain::CoordsFiles read(model);
         ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
     }
@@ -158,9 +166,7 @@ TEST_F(EnteredLinesTest, EditsOfTheComputedLinesMoveAddAndDeleteOnlyTheirWaypoin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.project.geometry.linefile_parms.data_file_path = Write("lines.csv", FileText);
-        Domain::CoordsFiles read(model);
-        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+        ReadFileText();
         c.edit(model.entered);
         EXPECT_EQ(model.entered.IsEdited(), c.expected != FileText);
         ASSERT_TRUE(Save());
@@ -206,9 +212,7 @@ TEST_F(EnteredLinesTest, AnEditSavedAndThenUndoneIsAnEditWhoseSaveWritesTheFileB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.project.geometry.linefile_parms.data_file_path = Write("lines.csv", FileText);
-        Domain::CoordsFiles read(model);
-        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+        ReadFileText();
         c.edit(model.entered);
         ASSERT_TRUE(Save());
         ASSERT_NE(Saved(), FileText);
@@ -226,6 +230,38 @@ TEST_F(EnteredLinesTest, AnEditSavedAndThenUndoneIsAnEditWhoseSaveWritesTheFileB
         ASSERT_TRUE(again.ReadLineFile()) << again.GetErrorText();
         EXPECT_EQ(model.entered.Get().size(), 3u);
     }
+}
+
+// The inputs are read again after every save (and after one refused): the file as
+// it was read or saved keeps the lines as edited and the edit to undo; a file
+// changed since gives its own lines.
+TEST_F(EnteredLinesTest, TheFileReadAgainAsItWasSavedKeepsTheEditsAndTheirUndo)
+{
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.0;
+    const auto readAgain = [this] {
+        Domain::CoordsFiles read(model);
+        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+    };
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    ASSERT_TRUE(Save());
+    readAgain();
+    ASSERT_TRUE(model.entered.CanUndo());
+    model.entered.UndoEdit();
+    EXPECT_TRUE(model.entered.IsEdited());
+    // Not saved yet: read again, the undone edit is still to be saved.
+    readAgain();
+    EXPECT_TRUE(model.entered.IsEdited());
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Saved(), FileText);
+
+    // Changed on disk since: its own lines, nothing to undo.
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    Write("lines.csv", "name,sp,x,y\n2001,,490250.00,5730000.00\n2001,,490250.00,5732000.00\n");
+    readAgain();
+    EXPECT_FALSE(model.entered.IsEdited());
+    EXPECT_FALSE(model.entered.CanUndo());
+    EXPECT_EQ(model.entered.Get().size(), 1u);
 }
 
 TEST_F(EnteredLinesTest, OfTwoSavedEditsTheUndoTakesBackTheLastOnly)
@@ -260,17 +296,13 @@ TEST_F(EnteredLinesTest, AMoveByAShiftMovesTheWaypointFromItsOwnPlace)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
-        model.project.geometry.linefile_parms.data_file_path = Write("lines.csv", FileText);
-        Domain::CoordsFiles read(model);
-        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+        ReadFileText();
         model.entered.CarryShift(Computed2004, 2, c.shift, 37.5);
         ASSERT_TRUE(Save());
         EXPECT_EQ(Saved(), FileText.substr(0, FileText.rfind("2004,,491850")) + c.written + "\n");
     }
     // A shift of nothing is no edit.
-    model.project.geometry.linefile_parms.data_file_path = Write("lines.csv", FileText);
-    Domain::CoordsFiles read(model);
-    ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+    ReadFileText();
     model.entered.CarryShift(Computed2004, 2, Domain::PointShift{Domain::PointShift::Delta, 0.0, 0.0}, 37.5);
     EXPECT_FALSE(model.entered.IsEdited());
 }

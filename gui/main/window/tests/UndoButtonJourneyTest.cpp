@@ -62,6 +62,18 @@ protected:
                 return &line;
         return nullptr;
     }
+    // The node the journeys drag: 2D, line 2004's end as the plot shows it; 3D, the survey polygon's first node.
+    coord_struct NodeToDrag(bool lines)
+    {
+        if (lines) {
+            const Domain::PreplotLine* line = ShownLine("2004");
+            EXPECT_NE(line, nullptr);
+            return line == nullptr ? coord_struct{} : coord_struct::Make(line->segments.back().E2, line->segments.back().N2);
+        }
+        const std::vector<poly_node_struct> polygon = SurveyPolygon();
+        EXPECT_FALSE(polygon.empty());
+        return polygon.empty() ? coord_struct{} : coord_struct::Make(polygon[0].E, polygon[0].N);
+    }
     // The names of the files that differ between the two (added, gone or changed).
     static std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
                                             const std::map<std::string, std::string>& after)
@@ -191,17 +203,9 @@ TEST_F(UndoButtonJourneyTest, ANodeDragThatStartsARunLeavesUndoEnabledAfterTheRu
         EXPECT_FALSE(undo->isEnabled());
         const std::vector<poly_node_struct> polygon = SurveyPolygon();
         const std::string lineFile = lines ? TestSupport::ReadFile(Folder() / "Input/lines.csv") : std::string();
-        // 2D: line 2004's end node as the plot shows it; 3D: the survey polygon's first node.
-        double e = 0.0;
-        double n = 0.0;
-        if (lines) {
-            ASSERT_NE(ShownLine("2004"), nullptr);
-            e = ShownLine("2004")->segments.back().E2;
-            n = ShownLine("2004")->segments.back().N2;
-        } else {
-            e = polygon.at(0).E;
-            n = polygon.at(0).N;
-        }
+        const coord_struct node = NodeToDrag(lines);
+        const double e = node.E;
+        const double n = node.N;
         QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
         Journey::DragOnPlot(plot, Journey::PlotPixel(plot, e, n), Journey::PlotPixel(plot, e + 150.0, n + 120.0));
         ASSERT_TRUE(WaitForRun());
@@ -262,16 +266,9 @@ TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectOrVersionOpenedHasNothing
         if (!lines)
             SetAutoRefresh(false);
         Gui::TPlotImageForm& plot = ShowThePlot();
-        double e = 0.0;
-        double n = 0.0;
-        if (lines) {
-            ASSERT_NE(ShownLine("2004"), nullptr);
-            e = ShownLine("2004")->segments.back().E2;
-            n = ShownLine("2004")->segments.back().N2;
-        } else {
-            e = SurveyPolygon().at(0).E;
-            n = SurveyPolygon().at(0).N;
-        }
+        const coord_struct node = NodeToDrag(lines);
+        const double e = node.E;
+        const double n = node.N;
         QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
         Journey::DragOnPlot(plot, Journey::PlotPixel(plot, e, n), Journey::PlotPixel(plot, e + 150.0, n + 120.0));
         ASSERT_TRUE(WaitForRun());
