@@ -73,14 +73,9 @@ std::optional<std::string> FitToColumns(double value, int width, int wanted)
     return std::nullopt;
 }
 
-std::string Columns(const ExdatField& field)
-{
-    return "(columns " + std::to_string(field.start + 1) + " to " + std::to_string(field.start + field.length) + ")";
-}
-
 std::string NameTooLong(const std::string& name, const ExdatField& field)
 {
-    return "The line name " + name + " does not fit in its field " + Columns(field) + "; the file was not changed";
+    return "The line name " + name + " does not fit in its field " + ColumnsText(field) + "; the file was not changed";
 }
 
 // The field texts of one line of the file, as places in it.
@@ -488,7 +483,7 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
             }
             if (fitError.empty())
                 fitError = "The " + std::string(what) + " " + Utils::FormatFloat(value, 2) + " of line " + lineName +
-                           " does not fit in its field " + Columns(*field) + "; the file was not changed";
+                           " does not fit in its field " + ColumnsText(*field) + "; the file was not changed";
         };
         position(ExdatFieldKind::Easting, waypoint.E, "easting");
         position(ExdatFieldKind::Northing, waypoint.N, "northing");
@@ -644,6 +639,11 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
     for (const Out& out : appended)
         emit(out);
     return true;
+}
+
+std::string ColumnsText(const ExdatField& field)
+{
+    return "(columns " + std::to_string(field.start + 1) + " to " + std::to_string(field.start + field.length) + ")";
 }
 
 std::optional<ExdatField> FixedWidthLineNameField(const ExdatParms& parms)

@@ -132,12 +132,10 @@ int ModuleData::NewSailLineNumber()
     int widest = 0;
     for (int digit = 0; digit < field->length; ++digit)
         widest = widest * 10 + 9;
-    const std::string columns =
-        "(columns " + std::to_string(field->start + 1) + " to " + std::to_string(field->start + field->length) + ")";
     for (int number = widest; number >= 1; --number)
         if (!numbers.contains(number) && !names.contains(std::to_string(number))) {
             inputNotes.push_back("Line " + std::to_string(next) + " would not fit in the line file's name field " +
-                                 columns + ": the new line is named " + std::to_string(number) +
+                                 ColumnsText(*field) + ": the new line is named " + std::to_string(number) +
                                  ", the largest number the field holds that no line has");
             return number;
         }

@@ -41,7 +41,8 @@ public:
     void SetEdited() { edited = true; }
     // Lines edited on the plot. A 2D survey whose line file was read counts as
     // edited while its lines as entered differ from what the file holds (an
-    // edit undone is none), or after SetEdited.
+    // edit undone is none, but an edit saved to the file and then undone is
+    // one), or after SetEdited.
     bool IsEdited() const;
     // The controller has written the edited lines to the survey's input files.
     void SaveEdits();
