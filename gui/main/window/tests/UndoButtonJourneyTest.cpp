@@ -74,6 +74,16 @@ protected:
         EXPECT_FALSE(polygon.empty());
         return polygon.empty() ? coord_struct{} : coord_struct::Make(polygon[0].E, polygon[0].N);
     }
+    // With Move Node, that node dragged 150 east and 120 north; the run it starts has ended.
+    void DragTheNode(Gui::TPlotImageForm& plot, bool lines)
+    {
+        const coord_struct node = NodeToDrag(lines);
+        QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+        Journey::DragOnPlot(plot, Journey::PlotPixel(plot, node.E, node.N),
+                            Journey::PlotPixel(plot, node.E + 150.0, node.N + 120.0));
+        EXPECT_TRUE(WaitForRun());
+        Wait(50);
+    }
     // The names of the files that differ between the two (added, gone or changed).
     static std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
                                             const std::map<std::string, std::string>& after)
@@ -203,13 +213,7 @@ TEST_F(UndoButtonJourneyTest, ANodeDragThatStartsARunLeavesUndoEnabledAfterTheRu
         EXPECT_FALSE(undo->isEnabled());
         const std::vector<poly_node_struct> polygon = SurveyPolygon();
         const std::string lineFile = lines ? TestSupport::ReadFile(Folder() / "Input/lines.csv") : std::string();
-        const coord_struct node = NodeToDrag(lines);
-        const double e = node.E;
-        const double n = node.N;
-        QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
-        Journey::DragOnPlot(plot, Journey::PlotPixel(plot, e, n), Journey::PlotPixel(plot, e + 150.0, n + 120.0));
-        ASSERT_TRUE(WaitForRun());
-        Wait(50);
+        DragTheNode(plot, lines);
         EXPECT_TRUE(Window().Controller().IsProjectEdited());
         EXPECT_TRUE(undo->isEnabled());
 
@@ -266,13 +270,7 @@ TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectOrVersionOpenedHasNothing
         if (!lines)
             SetAutoRefresh(false);
         Gui::TPlotImageForm& plot = ShowThePlot();
-        const coord_struct node = NodeToDrag(lines);
-        const double e = node.E;
-        const double n = node.N;
-        QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
-        Journey::DragOnPlot(plot, Journey::PlotPixel(plot, e, n), Journey::PlotPixel(plot, e + 150.0, n + 120.0));
-        ASSERT_TRUE(WaitForRun());
-        Wait(50);
+        DragTheNode(plot, lines);
         ASSERT_TRUE(plot.ToolButton(Gui::PlotToolButton::UndoEdit)->isEnabled());
 
         // The edit left unsaved: No to every question.
