@@ -412,6 +412,16 @@ std::string ReadBytes(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The lines of a text, each without its "\n" (a "\r" before it stays).
+std::vector<std::string> LinesOf(const std::string& content)
+{
+    std::vector<std::string> lines = Utils::Split(content, '\n', false);
+    // The last line's end ends no line.
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
 bool WriteBytes(const std::string& path, const std::string& content)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -435,12 +445,8 @@ bool CoordsFiles::WriteEnteredLines(const ExdatParms& parms, EnteredLines& enter
         fromText = in.is_open();
         const std::string content = ReadBytes(readPath);
         endsWithLineEnd = content.empty() || content.back() == '\n';
-        std::size_t start = 0;
-        while (fromText && start < content.size()) {
-            const std::size_t end = content.find('\n', start);
-            sourceText.push_back(content.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            start = end == std::string::npos ? content.size() : end + 1;
-        }
+        if (fromText)
+            sourceText = LinesOf(content);
     }
     // A file changed since it was read (its edits kept over it) takes the lines whole.
     fromText = fromText && LineFileTextHolds(model.GetProjectParms().geometry.linefile_parms, sourceText,
@@ -495,7 +501,10 @@ bool CoordsFiles::WriteEnteredLines(const ExdatParms& parms, EnteredLines& enter
             return false;
         }
     }
-    entered.MarkSaved(sourceLines);
+    // The waypoints are what the file now holds (to its decimals); one the edit
+    // took out keeps its line of the file as it was, for an undo.
+    entered.TakeWrittenPlaces(parms, LinesOf(ReadBytes(target.data_file_path)), sourceLines);
+    entered.MarkSaved(sourceLines, fromText ? sourceText : std::vector<std::string>());
     model.NoteFileRead(target.data_file_path, Utils::GetFileStamp(target.data_file_path));
     return true;
 }

@@ -31,6 +31,21 @@ bool SamePlaces(const std::vector<EnteredLine>& a, const std::vector<EnteredLine
     return true;
 }
 
+// The same places, names and shot points, each waypoint from the same line of the file.
+bool SameFileLines(const std::vector<EnteredLine>& a, const std::vector<EnteredLine>& b)
+{
+    if (!SamePlaces(a, b))
+        return false;
+    for (std::size_t l = 0; l < a.size(); ++l) {
+        if (a[l].num != b[l].num || a[l].firstSP != b[l].firstSP)
+            return false;
+        for (std::size_t w = 0; w < a[l].waypoints.size(); ++w)
+            if (a[l].waypoints[w].sourceLine != b[l].waypoints[w].sourceLine)
+                return false;
+    }
+    return true;
+}
+
 bool IsGeographicField(ExdatFieldKind kind)
 {
     return static_cast<int>(kind) >= static_cast<int>(ExdatFieldKind::LatDegrees) &&
@@ -56,6 +71,11 @@ std::optional<std::string> FitToColumns(double value, int width, int wanted)
             return text;
     }
     return std::nullopt;
+}
+
+std::string NameTooLong(const std::string& name, const ExdatField& field)
+{
+    return "The line name " + name + " does not fit in its field " + ColumnsText(field) + "; the file was not changed";
 }
 
 // The field texts of one line of the file, as places in it.
@@ -145,10 +165,18 @@ std::vector<coord_struct> LineNodes(const PreplotLine& line)
 
 void EnteredLines::Set(std::vector<EnteredLine> read)
 {
+    // The file read again as it was read or last saved (the inputs reloaded
+    // after a save, or after one refused): the lines stay as edited, with the
+    // edit that can still be undone.
+    if (set && SameFileLines(read, saved))
+        return;
+    nextKey = 1;
     for (EnteredLine& line : read)
         for (EnteredWaypoint& waypoint : line.waypoints) {
             waypoint.readE = waypoint.E;
             waypoint.readN = waypoint.N;
+            waypoint.record.clear();
+            waypoint.key = nextKey++;
         }
     lines = std::move(read);
     saved = lines;
@@ -164,24 +192,76 @@ void EnteredLines::Clear()
     beforeEdit.clear();
     canUndo = false;
     set = false;
+    nextKey = 1;
 }
 
 bool EnteredLines::IsEdited() const { return set && !SamePlaces(lines, saved); }
 
-void EnteredLines::MarkSaved(const std::vector<std::vector<int>>& sourceLines)
+void EnteredLines::MarkSaved(const std::vector<std::vector<int>>& sourceLines,
+                             const std::vector<std::string>& formerText)
 {
+    std::map<int, const EnteredWaypoint*> written;
     for (std::size_t l = 0; l < lines.size(); ++l)
         for (std::size_t w = 0; w < lines[l].waypoints.size(); ++w) {
             EnteredWaypoint& waypoint = lines[l].waypoints[w];
-            if (l < sourceLines.size() && w < sourceLines[l].size())
+            if (l < sourceLines.size() && w < sourceLines[l].size()) {
                 waypoint.sourceLine = sourceLines[l][w];
+                waypoint.record.clear();
+            }
             waypoint.readE = waypoint.E;
             waypoint.readN = waypoint.N;
+            written[waypoint.key] = &waypoint;
         }
     saved = lines;
-    // An undo record points at the numbering of the file before.
-    beforeEdit.clear();
-    canUndo = false;
+    if (!canUndo)
+        return;
+    if (sourceLines.empty()) {
+        // The file's numbering is not known: an undo record would point at the old one.
+        beforeEdit.clear();
+        canUndo = false;
+        return;
+    }
+    // The state before the last edit, as the file now holds it: an undo then
+    // differs from what was saved, and saving it writes the file back.
+    for (EnteredLine& line : beforeEdit)
+        for (EnteredWaypoint& waypoint : line.waypoints) {
+            const auto found = written.find(waypoint.key);
+            if (found != written.end()) {
+                waypoint.sourceLine = found->second->sourceLine;
+                waypoint.readE = found->second->readE;
+                waypoint.readN = found->second->readN;
+                waypoint.record = found->second->record;
+            } else if (waypoint.sourceLine > 0) {
+                // Taken out of the file by the edit saved: its place there stays with it.
+                if (waypoint.sourceLine <= static_cast<int>(formerText.size()))
+                    waypoint.record = formerText[waypoint.sourceLine - 1];
+                waypoint.sourceLine = 0;
+            }
+        }
+}
+
+void EnteredLines::TakeWrittenPlaces(const ExdatParms& parms, const std::vector<std::string>& text,
+                                     const std::vector<std::vector<int>>& sourceLines)
+{
+    const LineFileLayout layout(parms);
+    if (layout.geographic)
+        return;
+    for (std::size_t l = 0; l < lines.size() && l < sourceLines.size(); ++l)
+        for (std::size_t w = 0; w < lines[l].waypoints.size() && w < sourceLines[l].size(); ++w) {
+            const int at = sourceLines[l][w];
+            if (at < 1 || at > static_cast<int>(text.size()))
+                continue;
+            std::string line = text[at - 1];
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            double e = 0.0;
+            double n = 0.0;
+            if (Utils::TryStrToFloat(Utils::Trim(layout.places.Text(line, ExdatFieldKind::Easting)), e) &&
+                Utils::TryStrToFloat(Utils::Trim(layout.places.Text(line, ExdatFieldKind::Northing)), n)) {
+                lines[l].waypoints[w].E = e;
+                lines[l].waypoints[w].N = n;
+            }
+        }
 }
 
 EnteredLines::WaypointRef EnteredLines::FindWaypoint(int num, double E, double N, double tolerance) const
@@ -208,18 +288,23 @@ EnteredLines::WaypointRef EnteredLines::FindWaypoint(int num, double E, double N
     return best;
 }
 
+void EnteredLines::KeepForUndo()
+{
+    beforeEdit = lines;
+    canUndo = true;
+}
+
 void EnteredLines::CarryEdit(const PreplotLine* before, const PreplotLine* after, double tolerance)
 {
     if (!set || (before == nullptr && after == nullptr))
         return;
-    beforeEdit = lines;
-    canUndo = true;
+    KeepForUndo();
     if (before == nullptr) {
         EnteredLine added;
         added.name = after->name;
         added.num = after->num;
         for (const coord_struct& node : LineNodes(*after))
-            added.waypoints.push_back(EnteredWaypoint{node.E, node.N, 0, node.E, node.N});
+            added.waypoints.push_back(NewWaypoint(node.E, node.N));
         if (added.waypoints.size() >= 2)
             lines.push_back(added);
         return;
@@ -252,7 +337,7 @@ void EnteredLines::CarryEdit(const PreplotLine* before, const PreplotLine* after
             if (anchor.IsFound()) {
                 std::vector<EnteredWaypoint>& waypoints = lines[anchor.line].waypoints;
                 const int at = previous.IsFound() ? anchor.waypoint + 1 : anchor.waypoint;
-                waypoints.insert(waypoints.begin() + at, EnteredWaypoint{now[d].E, now[d].N, 0, now[d].E, now[d].N});
+                waypoints.insert(waypoints.begin() + at, NewWaypoint(now[d].E, now[d].N));
             }
         } else if (now.size() + 1 == was.size()) {
             std::size_t d = 0;
@@ -276,6 +361,27 @@ void EnteredLines::CarryEdit(const PreplotLine* before, const PreplotLine* after
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const EnteredLine& line) { return line.waypoints.size() < 2; }),
                 lines.end());
+}
+
+void EnteredLines::CarryShift(const PreplotLine& before, int node, const PointShift& shift, double tolerance)
+{
+    if (!set)
+        return;
+    const std::vector<coord_struct> nodes = LineNodes(before);
+    if (node < 0 || node >= static_cast<int>(nodes.size()))
+        return;
+    KeepForUndo();
+    const WaypointRef from = FindWaypoint(before.num, nodes[node].E, nodes[node].N, tolerance);
+    if (!from.IsFound())
+        return;
+    EnteredWaypoint& waypoint = lines[from.line].waypoints[from.waypoint];
+    double E = waypoint.E;
+    double N = waypoint.N;
+    shift.Apply(E, N);
+    if (std::isfinite(E) && std::isfinite(N)) {
+        waypoint.E = E;
+        waypoint.N = N;
+    }
 }
 
 void EnteredLines::UndoEdit()
@@ -377,15 +483,20 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
             }
             if (fitError.empty())
                 fitError = "The " + std::string(what) + " " + Utils::FormatFloat(value, 2) + " of line " + lineName +
-                           " does not fit in its field (columns " + std::to_string(field->start + 1) + " to " +
-                           std::to_string(field->start + field->length) + "); the file was not changed";
+                           " does not fit in its field " + ColumnsText(*field) + "; the file was not changed";
         };
         position(ExdatFieldKind::Easting, waypoint.E, "easting");
         position(ExdatFieldKind::Northing, waypoint.N, "northing");
         if (!own)
             texts[ExdatFieldKind::SP] = "";
-        if (name != nullptr)
+        if (name != nullptr) {
+            // A longer name would move the fields after it, or be read cut short.
+            const ExdatField* field = places.Field(ExdatFieldKind::LineName);
+            if (!fileLayout.parms.delimited && field != nullptr &&
+                Utils::Utf8Length(*name) > static_cast<std::size_t>(std::max(0, field->length)) && fitError.empty())
+                fitError = NameTooLong(*name, *field);
             texts[ExdatFieldKind::LineName] = *name;
+        }
         return (marked && own ? std::string(ByteOrderMark) : std::string()) + places.Replace(line, texts) +
                ending(layout);
     };
@@ -409,9 +520,18 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
     };
     std::map<int, std::vector<Out>> inPlaceOf;
     std::vector<Out> appended;
+    // A line brought back by an undo goes after the last waypoint the file holds
+    // of the lines before it, before the first of those after it when there is none.
+    int lastHeld = -1;
+    std::vector<Out> beforeNextHeld;
     bool edited = false;
     for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
         const EnteredLine& line = lines[l];
+        const bool held = std::any_of(line.waypoints.begin(), line.waypoints.end(), [&](const EnteredWaypoint& w) {
+            return sourceOf(w.sourceLine) != nullptr;
+        });
+        const bool broughtBack = !held && std::any_of(line.waypoints.begin(), line.waypoints.end(),
+                                                      [](const EnteredWaypoint& w) { return !w.record.empty(); });
         // Added waypoints go after the waypoint before them that the file holds,
         // those at the start before the first one.
         int anchor = -1;
@@ -423,48 +543,65 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
                 const bool moved = waypoint.E != waypoint.readE || waypoint.N != waypoint.readN;
                 edited = edited || moved;
                 std::vector<Out>& place = inPlaceOf[waypoint.sourceLine];
+                place.insert(place.end(), beforeNextHeld.begin(), beforeNextHeld.end());
+                beforeNextHeld.clear();
                 place.insert(place.end(), leading.begin(), leading.end());
                 leading.clear();
                 place.push_back({moved ? placed(*own, waypoint, true, nullptr, line.name) : *own, l, w});
                 anchor = waypoint.sourceLine;
+                lastHeld = waypoint.sourceLine;
                 continue;
             }
             edited = true;
-            const int neighbour = anchor > 0 ? anchor : 0;
-            const std::string* layout = neighbour > 0 ? sourceOf(neighbour) : nullptr;
-            // A new line (no waypoint of it in the file) takes the layout of the file's first.
-            if (layout == nullptr) {
-                for (const EnteredWaypoint& other : line.waypoints)
-                    if (sourceOf(other.sourceLine) != nullptr) {
-                        layout = sourceOf(other.sourceLine);
-                        break;
-                    }
-            }
-            const bool newLine = layout == nullptr;
-            if (newLine)
-                layout = firstLayout;
-            Out out{layout != nullptr ? placed(*layout, waypoint, false, newLine ? &line.name : nullptr, line.name)
-                                      : std::string(),
-                    l, w};
-            if (layout == nullptr) {
-                ExdatData record;
-                record.name = line.name;
-                record.e = waypoint.E;
-                record.n = waypoint.N;
-                ExdatParms written = givenParms;
-                ExternalDataWriter writer(written);
-                writer.SetDecimals({record}, 3);
-                out.text = writer.FormatRecord(record);
+            Out out{std::string(), l, w};
+            if (!waypoint.record.empty()) {
+                // Its own line again: as it was, or with its new place.
+                const bool moved = waypoint.E != waypoint.readE || waypoint.N != waypoint.readN;
+                out.text = moved ? placed(waypoint.record, waypoint, true, nullptr, line.name) : waypoint.record;
+            } else {
+                const int neighbour = anchor > 0 ? anchor : 0;
+                const std::string* layout = neighbour > 0 ? sourceOf(neighbour) : nullptr;
+                // A new line (no waypoint of it in the file) takes the layout of the file's first.
+                if (layout == nullptr) {
+                    for (const EnteredWaypoint& other : line.waypoints)
+                        if (sourceOf(other.sourceLine) != nullptr) {
+                            layout = sourceOf(other.sourceLine);
+                            break;
+                        }
+                }
+                const bool newLine = layout == nullptr;
+                if (newLine)
+                    layout = firstLayout;
+                if (layout != nullptr) {
+                    out.text = placed(*layout, waypoint, false, newLine ? &line.name : nullptr, line.name);
+                } else {
+                    ExdatData record;
+                    record.name = line.name;
+                    record.e = waypoint.E;
+                    record.n = waypoint.N;
+                    ExdatParms written = givenParms;
+                    ExternalDataWriter writer(written);
+                    writer.SetDecimals({record}, 3);
+                    std::string overflow;
+                    out.text = writer.FormatRecord(record, &overflow);
+                    if (!overflow.empty() && fitError.empty())
+                        fitError = "The " + overflow + "; the file was not changed";
+                }
             }
             if (anchor > 0)
                 inPlaceOf[anchor].push_back(out);
-            else if (newLine)
+            else if (broughtBack && lastHeld > 0)
+                inPlaceOf[lastHeld].push_back(out);
+            else if (broughtBack)
+                beforeNextHeld.push_back(out);
+            else if (!held)
                 appended.push_back(out);
             else
                 leading.push_back(out);
         }
         appended.insert(appended.end(), leading.begin(), leading.end());
     }
+    appended.insert(appended.begin(), beforeNextHeld.begin(), beforeNextHeld.end());
     if (geographic && edited) {
         error = "A format with latitude or longitude fields cannot be written; the file was not changed";
         return false;
@@ -502,6 +639,23 @@ bool WriteLineFileText(const ExdatParms& givenParms, const std::vector<std::stri
     for (const Out& out : appended)
         emit(out);
     return true;
+}
+
+std::string ColumnsText(const ExdatField& field)
+{
+    return "(columns " + std::to_string(field.start + 1) + " to " + std::to_string(field.start + field.length) + ")";
+}
+
+std::optional<ExdatField> FixedWidthLineNameField(const ExdatParms& parms)
+{
+    if (parms.delimited)
+        return std::nullopt;
+    ExdatParms copy = parms;
+    const ExternalDataFormat format(copy);
+    for (const ExdatField& field : format.GetFields())
+        if (field.kind == ExdatFieldKind::LineName)
+            return field;
+    return std::nullopt;
 }
 
 }  // namespace Domain

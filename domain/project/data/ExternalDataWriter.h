@@ -31,8 +31,9 @@ public:
     // geographic coordinates. The file is then left as it was.
     bool Write(const std::vector<ExdatData>& records);
     // One line of the file, without its line end; a fixed-width text longer
-    // than its field is written whole.
-    std::string FormatRecord(const ExdatData& record);
+    // than its field is written whole, and overflow (when given) then names
+    // the first such field, its text and its columns.
+    std::string FormatRecord(const ExdatData& record, std::string* overflow = nullptr);
 
 private:
     ExdatParms parms;

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace Domain {
@@ -83,12 +85,66 @@ void ModuleData::NoteLineEdit(const PreplotLine* before, const PreplotLine* afte
         edited = true;
         return;
     }
+    enteredLines.CarryEdit(before, after, LineEditTolerance());
+}
+
+double ModuleData::LineEditTolerance() const
+{
     // Snapping moves a leg's end by at most half an interval; on the ellipsoid a little more.
     const double interval = project.shot_points.interval;
-    enteredLines.CarryEdit(before, after, 1.5 * (interval > 0.0 ? interval : 25.0));
+    return 1.5 * (interval > 0.0 ? interval : 25.0);
+}
+
+void ModuleData::NoteLineNodeShift(const PreplotLine& before, int node, const PointShift& shift)
+{
+    if (!project.Is2D() || !enteredLines.IsSet()) {
+        edited = true;
+        return;
+    }
+    enteredLines.CarryShift(before, node, shift, LineEditTolerance());
+}
+
+int ModuleData::NewSailLineNumber()
+{
+    const std::vector<PreplotLine>& sailLines = lines[SailLines];
+    double largest = 0.0;
+    for (const PreplotLine& line : sailLines)
+        if (line.num > largest)
+            largest = line.num;
+    const int next = static_cast<int>(largest + 1.0);
+    if (!project.Is2D())
+        return next;
+    const std::optional<ExdatField> field = FixedWidthLineNameField(project.geometry.linefile_parms);
+    if (!field || field->length <= 0 || std::to_string(next).size() <= static_cast<std::size_t>(field->length))
+        return next;
+    // Taken: every number and name of the lines shown and of the lines as entered.
+    std::set<int> numbers;
+    std::set<std::string> names;
+    const auto take = [&](int num, const std::string& name) {
+        numbers.insert(num);
+        names.insert(name);
+    };
+    for (const PreplotLine& line : sailLines)
+        take(line.num, line.name);
+    for (const EnteredLine& line : enteredLines.Get())
+        take(line.num, line.name);
+    // The next number has more digits than the field (at most ten): the field holds nine at most.
+    int widest = 0;
+    for (int digit = 0; digit < field->length; ++digit)
+        widest = widest * 10 + 9;
+    for (int number = widest; number >= 1; --number)
+        if (!numbers.contains(number) && !names.contains(std::to_string(number))) {
+            inputNotes.push_back("Line " + std::to_string(next) + " would not fit in the line file's name field " +
+                                 ColumnsText(*field) + ": the new line is named " + std::to_string(number) +
+                                 ", the largest number the field holds that no line has");
+            return number;
+        }
+    return next;
 }
 
 void ModuleData::UndoLineEdit() { enteredLines.UndoEdit(); }
+
+bool ModuleData::CanUndoLineEdit() const { return !project.Is2D() || !enteredLines.IsSet() || enteredLines.CanUndo(); }
 
 std::vector<PreplotLine> ModuleData::GetLinesToRun() const
 {

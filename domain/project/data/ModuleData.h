@@ -41,7 +41,8 @@ public:
     void SetEdited() { edited = true; }
     // Lines edited on the plot. A 2D survey whose line file was read counts as
     // edited while its lines as entered differ from what the file holds (an
-    // edit undone is none), or after SetEdited.
+    // edit undone is none, but an edit saved to the file and then undone is
+    // one), or after SetEdited.
     bool IsEdited() const;
     // The controller has written the edited lines to the survey's input files.
     void SaveEdits();
@@ -50,8 +51,22 @@ public:
     // entered (EnteredLines::CarryEdit, within one and a half shot point
     // intervals a leg).
     void NoteLineEdit(const PreplotLine* before, const PreplotLine* after);
+    // A node of a sail line (its index among the line's nodes; before is the
+    // line before the move) moved by a shift: marked edited, and a 2D survey's
+    // waypoint it was computed from moved by the shift from its own place
+    // (EnteredLines::CarryShift).
+    void NoteLineNodeShift(const PreplotLine& before, int node, const PointShift& shift);
+    // The number of a sail line added on the plot, which is also its name: the
+    // one after the largest. When a 2D survey's fixed-width line file has no room
+    // for that name in its name field, the largest number the field holds that
+    // no line has (the log says so); with none left, the one after the largest,
+    // whose save the line file then refuses.
+    int NewSailLineNumber();
     // The last NoteLineEdit undone on the lines as entered.
     void UndoLineEdit();
+    // A 2D survey's lines as entered still hold the state before the last line
+    // edit (they were not read anew from another file since); true for the others.
+    bool CanUndoLineEdit() const;
     // The sail lines a run of the lines in memory computes from: a 2D survey's
     // lines as entered, else the lines shown.
     std::vector<PreplotLine> GetLinesToRun() const;
@@ -74,6 +89,8 @@ public:
 private:
     // The polygons, nodes and stored line lists emptied, the edits forgotten.
     void ClearInputs();
+    // How far from a computed line's node its waypoint may lie, per leg.
+    double LineEditTolerance() const;
 
     bool edited = false;
 };

@@ -52,6 +52,13 @@ std::string ChangedToCSVText(const std::string& path)
     return "The file:\n\n " + path + "\n\nwill be changed to CSV format. The original file will not be changed";
 }
 
+// The writer's own reasons (a value too wide for its fixed-width field, named
+// with its columns), else the file named.
+std::string WriteFailureText(const App::ModuleErrorHandler& writer, const std::string& path)
+{
+    return writer.HasErrors() ? Utils::Join(writer.GetErrors(), "\n") : "Cannot write file: " + path;
+}
+
 double NormalisedDegrees(double degrees)
 {
     degrees = std::fmod(degrees, 360.0);
@@ -223,7 +230,7 @@ bool MainFormController::WritePolygonFile(Domain::ExdatParms& stored, const Doma
 {
     Domain::ModuleCoordsFiles files(*model);
     if (!files.files.WritePolygonFile(parms, polygon)) {
-        ShowError("Cannot write file: " + ResolveInputFile(parms.data_file_path));
+        ShowError(WriteFailureText(files.files, ResolveInputFile(parms.data_file_path)));
         return false;
     }
     stored = parms;
@@ -259,7 +266,7 @@ bool MainFormController::SaveInputFile(std::string* writtenPath)
         Domain::ModuleCoordsFiles files(*model);
         // The edits are marked saved only once the file holds them.
         if (!files.files.WriteLineFile(parms)) {
-            ShowError("Cannot write file: " + ResolveInputFile(parms.data_file_path));
+            ShowError(WriteFailureText(files.files, ResolveInputFile(parms.data_file_path)));
             return false;
         }
         project.geometry.linefile_parms = parms;

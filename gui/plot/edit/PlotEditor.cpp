@@ -36,6 +36,11 @@ void PlotEditor::Reset()
     ResetTrim();
 }
 
+bool PlotEditor::CanUndo() const
+{
+    return lastEdit != PlotEditMode::None && (!model.project.Is2DGeometry() || model.CanUndoLineEdit());
+}
+
 void PlotEditor::ResetPick()
 {
     onSurveyPolygon = true;

@@ -74,7 +74,9 @@ public:
     void SetMode(PlotEditMode newMode) { mode = newMode; }
     PlotEditMode GetMode() const { return mode; }
     bool IsEditing() const { return mode != PlotEditMode::None; }
-    bool CanUndo() const { return lastEdit != PlotEditMode::None; }
+    // An edit recorded, which the model can still take back: a 2D survey's line
+    // file read anew from other lines has nothing to undo.
+    bool CanUndo() const;
     // Grows with every edit and undo that changed the model, so that a caller can
     // tell an edit that found nothing to change.
     unsigned GetChangeCount() const { return changeCount; }
@@ -157,8 +159,10 @@ private:
     bool IsLinePicked() const;
     void SetNeighbours(int nodeCount);
     // The line recomputed and the edit (the line before it, null for a new
-    // line) told to the model.
-    void FinishLineEdit(int lineIndex, PlotEditMode kind, const PreplotLine* before);
+    // line) told to the model; a node moved by a shift (the saved pick) is told
+    // as that shift.
+    void FinishLineEdit(int lineIndex, PlotEditMode kind, const PreplotLine* before,
+                        const PointShift* shift = nullptr);
 
     ModuleData& model;
     PlotEditMode mode = PlotEditMode::None;

@@ -189,11 +189,14 @@ LineSegmentPick PlotEditor::FindNearestLineSegment(double E, double N) const
     return pick;
 }
 
-void PlotEditor::FinishLineEdit(int lineIndex, PlotEditMode kind, const PreplotLine* before)
+void PlotEditor::FinishLineEdit(int lineIndex, PlotEditMode kind, const PreplotLine* before, const PointShift* shift)
 {
     RecomputeLine(lineIndex);
     const std::vector<PreplotLine>& lines = SailLines();
-    model.NoteLineEdit(before, InRange(lineIndex, lines.size()) ? &lines[lineIndex] : nullptr);
+    if (shift != nullptr && before != nullptr)
+        model.NoteLineNodeShift(*before, savedStartNode ? savedSegment : savedSegment + 1, *shift);
+    else
+        model.NoteLineEdit(before, InRange(lineIndex, lines.size()) ? &lines[lineIndex] : nullptr);
     ++changeCount;
     lastEdit = kind;
     mode = PlotEditMode::None;
@@ -214,12 +217,9 @@ void PlotEditor::ApplyLineEdit(double E, double N)
         segment.N1 = newLineN;
         segment.E2 = E;
         segment.N2 = N;
-        double largest = 0.0;
-        for (const PreplotLine& line : lines)
-            if (line.num > largest)
-                largest = line.num;
         PreplotLine line;
-        line.num = static_cast<int>(largest + 1.0);
+        // The one after the largest, or one the line file's name field holds.
+        line.num = model.NewSailLineNumber();
         line.name = std::to_string(line.num);
         line.segments.push_back(segment);
         lines.push_back(line);
@@ -310,7 +310,8 @@ void PlotEditor::MoveLineNodeBy(const PointShift& shift)
     savedLine = pickedLine;
     savedSegment = s;
     savedStartNode = pickedStartNode;
-    FinishLineEdit(pickedLine, PlotEditMode::MoveNode, &before);
+    // The node's waypoint moves by the shift from its own place, not to where the computed node went.
+    FinishLineEdit(pickedLine, PlotEditMode::MoveNode, &before, &shift);
 }
 
 void PlotEditor::GetLineNumberAndSPAt(double E, double N, int& lineNumber, double& sp) const

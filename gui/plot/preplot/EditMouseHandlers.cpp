@@ -55,6 +55,14 @@ void EditMouseHandler::ApplyAtCursor(void (Domain::PlotEditor::*apply)(double e,
 {
     // The observer redraws the plot: no painter of this step may still be open on it.
     ReleaseSurface();
+    // Released where it was pressed, the mouse moved no node: the node would go to
+    // where that pixel lies (a 2D node, snapped to whole shot points, would take its
+    // waypoint there). The redraw takes the band off.
+    if (m_Data.Editor.GetMode() == Domain::PlotEditMode::MoveNode && m_CurrentX == m_StartX &&
+        m_CurrentY == m_StartY) {
+        m_NeedsRedraw = true;
+        return;
+    }
     double e = 0.0;
     double n = 0.0;
     CursorWorld(e, n);

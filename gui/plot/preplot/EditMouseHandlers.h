@@ -31,7 +31,8 @@ protected:
     void EndBand();
     void Line(double e1, double n1, double e2, double n2);
     // The release: the editor's apply operation at the cursor, a redraw, and the
-    // observer told when the model changed.
+    // observer told when the model changed. A node move released at the press
+    // pixel moves nothing.
     void ApplyAtCursor(void (Domain::PlotEditor::*apply)(double e, double n));
 
     // The band's moving end.

@@ -260,6 +260,9 @@ void PlotImageFormController::ReloadAll()
 {
     TWaitCursor wait;
     m_PromptedReporter.Forget();
+    // The last edit's record points into the lines and polygons it was made on:
+    // undone in another project or version, it would change that one's.
+    m_Data->Editor.ResetUndo();
     RefreshFromProject(true);
     m_StatusText.Clear();
     ShowStatusTexts();

@@ -174,7 +174,8 @@ public:
     PlotImageFormController(const PlotImageFormController&) = delete;
     PlotImageFormController& operator=(const PlotImageFormController&) = delete;
 
-    // What the main window calls.
+    // What the main window calls. ReloadAll (a project, a version or a copy
+    // opened) forgets the edit history too: it points into the model it was made on.
     void ReloadAll();
     void RefreshFromProject(bool zoomToSurvey);
     void Redraw();

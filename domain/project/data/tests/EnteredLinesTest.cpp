@@ -86,9 +86,16 @@ protected:
         parms.delimited = true;
         parms.delimiter = ",";
         parms.start_record = 2;
-        parms.data_file_path = Write("lines.csv", FileText);
-        Domain::CoordsFiles files(model);
-        ASSERT_TRUE(files.ReadLineFile()) << files.GetErrorText();
+        ReadFileText();
+    }
+    // The example's file written afresh and read.
+    void ReadFileText()
+    {
+        // Read as a project opened anew reads it: nothing held from before.
+        model.entered.Clear();
+        model.project.geometry.linefile_parms.data_file_path = Write("lines.csv", FileText);
+        Domain::CoordsFiles read(model);
+        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
     }
     // The lines written over the file; false with the reason on failure.
     bool Save()
@@ -107,6 +114,7 @@ protected:
         parms.delimited = false;
         parms.start_record = 1;
         parms.data_file_path = Write("lines.csv", text);
+        model.entered.Clear();
         Domain::CoordsFiles read(model);
         ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
     }
@@ -158,9 +166,7 @@ TEST_F(EnteredLinesTest, EditsOfTheComputedLinesMoveAddAndDeleteOnlyTheirWaypoin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.project.geometry.linefile_parms.data_file_path = Write("lines.csv", FileText);
-        Domain::CoordsFiles read(model);
-        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+        ReadFileText();
         c.edit(model.entered);
         EXPECT_EQ(model.entered.IsEdited(), c.expected != FileText);
         ASSERT_TRUE(Save());
@@ -170,6 +176,183 @@ TEST_F(EnteredLinesTest, EditsOfTheComputedLinesMoveAddAndDeleteOnlyTheirWaypoin
         Domain::CoordsFiles again(model);
         ASSERT_TRUE(again.ReadLineFile()) << again.GetErrorText();
     }
+}
+
+TEST_F(EnteredLinesTest, AnEditSavedAndThenUndoneIsAnEditWhoseSaveWritesTheFileBackAsEntered)
+{
+    struct Case {
+        std::string name;
+        std::function<void(Domain::EnteredLines&)> edit;
+    };
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.123;
+    moved2004.segments[1].N2 = 5732100.456;
+    const PreplotLine added2004 =
+        Line(2004, "2004", {{491750.0, 5730000.0}, {491700.0, 5730500.0}, {491750.0, 5731000.0}, {491849.504, 5731995.037}});
+    const PreplotLine middleDeleted = Line(2004, "2004", {{491750.0, 5730000.0}, {491849.504, 5731995.037}});
+    const PreplotLine firstDeleted = Line(2004, "2004", {{491750.0, 5731000.0}, {491849.504, 5731995.037}});
+    const PreplotLine newLine = Line(2005, "2005", {{492000.0, 5730000.0}, {492000.0, 5731000.5}});
+    const std::vector<Case> cases = {
+        {"a node moved", [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2004, &moved2004, 37.5); }},
+        {"a node moved by differences",
+         [&](Domain::EnteredLines& lines) {
+             lines.CarryShift(Computed2004, 2, Domain::PointShift{Domain::PointShift::Delta, 10.0, 0.0}, 37.5);
+         }},
+        {"a node added", [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2004, &added2004, 37.5); }},
+        {"an inner node deleted",
+         [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2004, &middleDeleted, 37.5); }},
+        {"a line's first node deleted",
+         [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2004, &firstDeleted, 37.5); }},
+        // Its shot point column and its line end (CR LF) come back with it.
+        {"the line in the middle of the file deleted",
+         [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2002, nullptr, 37.5); }},
+        {"the file's first line deleted",
+         [&](Domain::EnteredLines& lines) { lines.CarryEdit(&Computed2001, nullptr, 37.5); }},
+        {"a line added", [&](Domain::EnteredLines& lines) { lines.CarryEdit(nullptr, &newLine, 37.5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadFileText();
+        c.edit(model.entered);
+        ASSERT_TRUE(Save());
+        ASSERT_NE(Saved(), FileText);
+        EXPECT_FALSE(model.entered.IsEdited());
+        // The undo differs from the file: an edit to save.
+        ASSERT_TRUE(model.entered.CanUndo());
+        model.entered.UndoEdit();
+        EXPECT_TRUE(model.entered.IsEdited());
+        ASSERT_TRUE(Save());
+        EXPECT_EQ(Saved(), FileText);
+        EXPECT_FALSE(model.entered.IsEdited());
+        // A second undo has nothing left to undo.
+        EXPECT_FALSE(model.entered.CanUndo());
+        Domain::CoordsFiles again(model);
+        ASSERT_TRUE(again.ReadLineFile()) << again.GetErrorText();
+        EXPECT_EQ(model.entered.Get().size(), 3u);
+    }
+}
+
+// The inputs are read again after every save (and after one refused): the file as
+// it was read or saved keeps the lines as edited and the edit to undo; a file
+// changed since gives its own lines.
+TEST_F(EnteredLinesTest, TheFileReadAgainAsItWasSavedKeepsTheEditsAndTheirUndo)
+{
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.0;
+    const auto readAgain = [this] {
+        Domain::CoordsFiles read(model);
+        ASSERT_TRUE(read.ReadLineFile()) << read.GetErrorText();
+    };
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    ASSERT_TRUE(Save());
+    readAgain();
+    ASSERT_TRUE(model.entered.CanUndo());
+    model.entered.UndoEdit();
+    EXPECT_TRUE(model.entered.IsEdited());
+    // Not saved yet: read again, the undone edit is still to be saved.
+    readAgain();
+    EXPECT_TRUE(model.entered.IsEdited());
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Saved(), FileText);
+
+    // Changed on disk since: its own lines, nothing to undo.
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    Write("lines.csv", "name,sp,x,y\n2001,,490250.00,5730000.00\n2001,,490250.00,5732000.00\n");
+    readAgain();
+    EXPECT_FALSE(model.entered.IsEdited());
+    EXPECT_FALSE(model.entered.CanUndo());
+    EXPECT_EQ(model.entered.Get().size(), 1u);
+}
+
+TEST_F(EnteredLinesTest, OfTwoSavedEditsTheUndoTakesBackTheLastOnly)
+{
+    PreplotLine moved2004 = Computed2004;
+    moved2004.segments[1].E2 = 491900.0;
+    const PreplotLine added2001 = Line(2001, "2001", {{490250.0, 5730000.0}, {490200.0, 5731000.0}, {490250.0, 5732000.0}});
+    model.entered.CarryEdit(&Computed2001, &added2001, 37.5);
+    ASSERT_TRUE(Save());
+    const std::string first = Saved();
+    model.entered.CarryEdit(&Computed2004, &moved2004, 37.5);
+    ASSERT_TRUE(Save());
+    model.entered.UndoEdit();
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Saved(), first);
+    EXPECT_NE(first.find("2001,,490200.00,5731000.00\n"), std::string::npos) << first;
+}
+
+TEST_F(EnteredLinesTest, AMoveByAShiftMovesTheWaypointFromItsOwnPlace)
+{
+    // 2004's end node lies where the run snapped it (491849.504, 5731995.037); its
+    // waypoint is at 491850, 5732000.
+    struct Case {
+        Domain::PointShift shift;
+        const char* written;
+    };
+    const Case cases[] = {
+        {{Domain::PointShift::Delta, 10.0, 0.0}, "2004,,491860.00,5732000.00"},
+        {{Domain::PointShift::Delta, 0.0, -20.0}, "2004,,491850.00,5731980.00"},
+        {{Domain::PointShift::RangeBearing, 100.0, 90.0}, "2004,,491950.00,5732000.00"},
+        {{Domain::PointShift::Absolute, 491900.0, 5732100.0}, "2004,,491900.00,5732100.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        ReadFileText();
+        model.entered.CarryShift(Computed2004, 2, c.shift, 37.5);
+        ASSERT_TRUE(Save());
+        EXPECT_EQ(Saved(), FileText.substr(0, FileText.rfind("2004,,491850")) + c.written + "\n");
+    }
+    // A shift of nothing is no edit.
+    ReadFileText();
+    model.entered.CarryShift(Computed2004, 2, Domain::PointShift{Domain::PointShift::Delta, 0.0, 0.0}, 37.5);
+    EXPECT_FALSE(model.entered.IsEdited());
+}
+
+TEST_F(EnteredLinesTest, ANewLineWhoseNameIsWiderThanTheNameFieldIsRefusedAndTheFileKept)
+{
+    // Lines up to 9999 in four columns: a line named 10000 would move every field after
+    // the name (or, with the name last, be read as line 1000).
+    struct Case {
+        const char* format;
+        std::string text;
+        const char* refusal;
+        bool changedSinceRead;
+    };
+    const Case cases[] = {
+        {"nnnnxxxxxxxxyyyyyyyyy", "9999  491750  5730000\n9999  491750  5731000\n",
+         "The line name 10000 does not fit in its field (columns 1 to 4); the file was not changed", false},
+        {"xxxxxxxxyyyyyyyyynnnn", "  491750  57300009999\n  491750  57310009999\n",
+         "The line name 10000 does not fit in its field (columns 18 to 21); the file was not changed", false},
+        // Changed on disk since it was read: written whole, and refused as well.
+        {"nnnnxxxxxxxxyyyyyyyyy", "9999  491750  5730000\n9999  491750  5731000\n",
+         "Record 3: the line name \"10000\" does not fit in its field (columns 1 to 4); the file was not changed",
+         true},
+    };
+    const PreplotLine newLine = Line(10000, "10000", {{491875.4, 5730000.0}, {491875.4, 5732000.0}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        ReadFixedWidth(c.format, c.text);
+        model.entered.CarryEdit(nullptr, &newLine, 37.5);
+        // Changed: the first waypoint's easting is no longer the one read.
+        if (c.changedSinceRead)
+            Write("lines.csv", "9999  491751  5730000\n9999  491750  5731000\n");
+        const std::string onDisk = Saved();
+        Domain::CoordsFiles files(model);
+        EXPECT_FALSE(files.WriteLineFile(model.project.geometry.linefile_parms));
+        EXPECT_NE(files.GetErrorText().find(c.refusal), std::string::npos) << files.GetErrorText();
+        EXPECT_EQ(Saved(), onDisk);
+        EXPECT_TRUE(model.entered.IsEdited());
+    }
+    // Named within the field, it is written in the first line's layout and reads again.
+    ReadFixedWidth("nnnnxxxxxxxxyyyyyyyyy", "9999  491750  5730000\n9999  491750  5731000\n");
+    const PreplotLine fits = Line(9998, "9998", {{491875.4, 5730000.0}, {491875.4, 5732000.0}});
+    model.entered.CarryEdit(nullptr, &fits, 37.5);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Saved(), "9999  491750  5730000\n9999  491750  5731000\n9998491875.45730000.0\n9998491875.45732000.0\n");
+    Domain::CoordsFiles again(model);
+    ASSERT_TRUE(again.ReadLineFile()) << again.GetErrorText();
+    ASSERT_EQ(model.entered.Get().size(), 2u);
+    EXPECT_EQ(model.entered.Get()[1].name, "9998");
+    EXPECT_EQ(model.entered.Get()[1].waypoints[1].N, 5732000.0);
 }
 
 TEST_F(EnteredLinesTest, ASecondEditAfterASaveWritesOverTheFileAsItNowIs)

@@ -132,7 +132,7 @@ TEST_F(ExternalDataWriterTest, RefusesAFixedWidthRecordLongerThanItsFieldsAndKee
     writer.SetDecimals(records, 6);
     EXPECT_FALSE(writer.Write(records));
     EXPECT_EQ(writer.GetErrors(), App::StringList{"Cannot write file: " + parms.data_file_path +
-                                                  "\nRecord 2: \"123456789\" does not fit in its field (columns 5 "
+                                                  "\nRecord 2: the easting \"123456789\" does not fit in its field (columns 5 "
                                                   "to 12); the file was not changed"});
     EXPECT_EQ(TestSupport::ReadFile(parms.data_file_path), "2004  491850  5732000\r\n");
     // Within their fields they are written, and read again in the format.

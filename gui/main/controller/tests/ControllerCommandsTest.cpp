@@ -266,6 +266,56 @@ TEST_F(ControllerCommandsTest, FailedLineFileWriteKeepsTheEdits)
     EXPECT_TRUE(Messages().empty());
 }
 
+// The manual's fixed-width line file and a fixed-width polygon file: a value whose
+// integer part its field cannot hold is refused with the field and its columns
+// named, and the file is left as it was.
+TEST_F(ControllerCommandsTest, AValueTooWideForItsFixedWidthFieldIsRefusedNamingTheFieldAndItsColumns)
+{
+    struct Case {
+        const char* example;
+        const char* format;
+        std::string text;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"lines2d", "nnnnxxxxxxxxyyyyyyyyy",
+         "2004  491750  5730000\n2004  491750  5731000\n2004  491850  5732000\n",
+         "\nThe easting 123456789.00 of line 2004 does not fit in its field (columns 5 to 12); the file was not "
+         "changed"},
+        {"survey3d", "xxxxxxxxyyyyyyyyy", "  490000  5730000\n  492000  5730000\n  492000  5732000\n  490000  5732000\n",
+         "\nRecord 1: the easting \"123456789\" does not fit in its field (columns 1 to 8); the file was not changed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.example);
+        const std::string path = CopyExample(c.example);
+        const std::string file = ProjectFolder(path) + "/Input/fixed.txt";
+        TestSupport::WriteFile(file, c.text);
+        auto controller = Open(path);
+        Domain::ModuleData& model = controller->GetModel();
+        const bool lines = model.project.Is2D();
+        Domain::ExdatParms& parms = lines ? model.project.geometry.linefile_parms : model.project.geometry.polyfile_parms;
+        parms.data_file_path = "Input/fixed.txt";
+        parms.format = c.format;
+        parms.delimited = false;
+        parms.start_record = 1;
+        controller->ProjectChanged(Gui::ProjectChangeKind::SurveyInputs);
+        if (lines) {
+            ASSERT_EQ(model.lines[Domain::SailLines].size(), 1u);
+            const Domain::PreplotLine line = model.lines[Domain::SailLines][0];
+            model.NoteLineNodeShift(line, 2, Domain::PointShift{Domain::PointShift::Absolute, 123456789.0, 5732000.0});
+        } else {
+            ASSERT_EQ(model.surveyPolygon.GetNodeCount(), 4);
+            model.surveyPolygon.nodes[0].E = 123456789.0;
+        }
+        prompter.messages.clear();
+        view.saveNames = {file};
+        controller->SaveInputFiles();
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot write file: " + file + c.refusal});
+        EXPECT_EQ(TestSupport::ReadFile(file), c.text);
+        EXPECT_TRUE(lines ? model.IsEdited() : model.ArePolygonsChanged());
+    }
+}
+
 TEST_F(ControllerCommandsTest, OBNSourcePolygonIsNeverWrittenOverADrawing)
 {
     const std::string path = CopyExample("obn");

@@ -1,8 +1,9 @@
 // Journeys through the main window with a 2D survey's line file: the plot
 // shows the computed lines (snapped to whole shot point intervals, cut at the
 // exclusion zone), an edit there moves only the surveyor's waypoint it was
-// computed from, an edit undone is no edit, and the run's save question lets
-// the run go on without the line file saved.
+// computed from, an edit undone is no edit (but an edit of the file once the
+// edit was saved to it), and the run's save question lets the run go on without
+// the line file saved.
 
 #include "app/tests/TestSupport.h"
 #include "domain/project/data/ExternalDataReader.h"
@@ -12,14 +13,23 @@
 #include "gui/main/CommandLine.h"
 #include "gui/main/controller/MainFormController.h"
 #include "gui/main/tests/ChildRun.h"
+#include "gui/common/qt/tests/QtTestSupport.h"
 #include "gui/main/window/tests/MainWindowJourney.h"
+#include "gui/main/window/tests/PlotDrags.h"
 #include "gui/plot/window/qt/QtPlotImageFrame.h"
+#include "gui/plot/window/qt/TMoveNodeDialog.h"
 #include "gui/plot/window/qt/TPlotImageForm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +127,66 @@ protected:
         Wait(20);
         // The lines are computed again from the file saved.
         EXPECT_TRUE(WaitForRun());
+    }
+    // The line file of the fixed-width format, one record a line (CR LF), written
+    // into a copy of the 2D example as its line file; the window started on it.
+    void StartOnFixedWidth(const std::string& format, const std::vector<std::string>& records)
+    {
+        std::string text;
+        for (const std::string& record : records)
+            text += record + "\r\n";
+        const std::string path = CopyExample("lines2d");
+        TestSupport::WriteFile(fs::path(path).parent_path() / "Input/lines.txt", text);
+        EditProjectFile(path, [&format](Domain::KorvatelProject& project) {
+            Domain::ExdatParms& parms = project.geometry.linefile_parms;
+            parms.data_file_path = "Input/lines.txt";
+            parms.format = format;
+            parms.delimited = false;
+            parms.start_record = 1;
+        });
+        StartOn(fs::weakly_canonical(path).string());
+    }
+    // The plot's Add Line tool draws a line from one world point to the other;
+    // the automatic run after it has ended on return.
+    void AddLine(double e1, double n1, double e2, double n2)
+    {
+        Gui::TPlotImageForm* plot = Plot();
+        QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::LineAdd), Qt::LeftButton);
+        Journey::DragOnPlot(*plot, Journey::PlotPixel(*plot, e1, n1), Journey::PlotPixel(*plot, e2, n2));
+        Wait(20);
+        EXPECT_TRUE(WaitForRun());
+    }
+    // A right click with Move Node down on the world point: the Move Node dialog,
+    // given the item of its type and the two values, answered with OK.
+    void MoveNodeByDialog(double e, double n, const QString& type, const QString& first, const QString& second)
+    {
+        Gui::TPlotImageForm* plot = Plot();
+        bool shown = false;
+        QtTestSupport::WhenModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<Gui::TMoveNodeDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            for (int item = 0; item < 3; ++item)
+                if (dialog->TypeButton(item)->text() == type)
+                    QTest::mouseClick(dialog->TypeButton(item), Qt::LeftButton, {}, QPoint(8, dialog->TypeButton(item)->height() / 2));
+            EXPECT_EQ(dialog->Parm1Label()->text(), type == "Delta E, N" ? "dE" : dialog->Parm1Label()->text());
+            Type(dialog->Parm1(), first);
+            Type(dialog->Parm2(), second);
+            QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(plot->PlotFrame()->ImageWidget(), Qt::RightButton, {}, Journey::PlotPixel(*plot, e, n));
+        EXPECT_TRUE(shown);
+        Wait(20);
+        EXPECT_TRUE(WaitForRun());
+    }
+    // The errors the window showed.
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const auto& message : prompter.messages)
+            if (message.kind == Gui::MessageError)
+                errors.push_back(message.text);
+        return errors;
     }
     // The questions the run asked of saving (the run's outcome boxes left out).
     std::vector<std::string> SaveQuestions()
@@ -421,6 +491,201 @@ TEST_F(LineFileJourneyTest, ASaveAsThatCannotCopyTheInputFilesTellsEachOfThem)
     EXPECT_EQ(Project().geometry.linefile_parms.data_file_path, (folder / "Input/lines.csv").string());
     EXPECT_NE(LogText().find("Cannot copy file: " + (folder / "Input/lines.csv").string()), std::string::npos);
     EXPECT_EQ(TestSupport::ReadFile(LineFile()), entered);
+}
+
+// A move saved to the line file and then undone leaves the file holding the move:
+// the undo is an edit of the file. Every way of leaving it asks, and Yes writes the
+// waypoints back as entered, byte for byte; the file reads again as entered.
+TEST_F(LineFileJourneyTest, AMoveSavedAndUndoneIsAnEditThatLeavingAsksAboutAndYesWritesBackAsEntered)
+{
+    struct Route {
+        const char* name;
+        const char* question;
+        std::function<void()> leave;
+    };
+    const Route routes[] = {
+        {"the window closed", "The sail lines have been edited, do you wish to save them now?",
+         [this] { EXPECT_TRUE(CloseWindow()); }},
+        {"another project opened", "The sail lines have been edited, do you wish to save them now?",
+         [this] {
+             prompter.openAnswers = {{fs::weakly_canonical(CopyExample("survey3d")).string()}};
+             ASSERT_TRUE(ChooseMenu({"File", "Open"}));
+             EXPECT_TRUE(WaitForRun());
+             EXPECT_EQ(fs::path(Project().path).filename(), "survey3d.kvprj");
+         }},
+        {"a run", Gui::SaveLinesBeforeRunText,
+         [this] { EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText(); }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        const std::string path = Start("lines2d", std::string("lines2d-") + std::to_string(&route - routes));
+        const std::string entered = TestSupport::ReadFile(LineFile());
+        MoveEndNodeOf2004(150.0, 120.0);
+        SaveFile(LineFile());
+        ASSERT_NE(TestSupport::ReadFile(LineFile()), entered);
+        EXPECT_FALSE(Window().SaveFileButton->isEnabled());
+
+        Undo();
+        // The plot shows the line as entered, the file holds the move: to be saved.
+        EXPECT_TRUE(Window().Controller().GetModel().IsEdited());
+        EXPECT_TRUE(Window().SaveFileButton->isEnabled());
+        EXPECT_FALSE(MarkShown());
+        EXPECT_NE(TestSupport::ReadFile(LineFile()), entered);
+        EXPECT_FALSE(Plot()->ToolButton(Gui::PlotToolButton::UndoEdit)->isEnabled());
+
+        prompter.messages.clear();
+        prompter.saveChoosers.clear();
+        prompter.messageAnswers = {Gui::ResultYes};
+        prompter.saveAnswers = {LineFile().string()};
+        const fs::path lineFile = LineFile();
+        route.leave();
+        EXPECT_EQ(SaveQuestions(), std::vector<std::string>{route.question});
+        EXPECT_EQ(prompter.saveChoosers.size(), 1u);
+        EXPECT_EQ(TestSupport::ReadFile(lineFile), entered);
+
+        // Opened again: the lines as entered, nothing edited, nothing to undo, and leaving asks nothing.
+        if (form)
+            EXPECT_TRUE(CloseWindow());
+        StartOn(path);
+        EXPECT_FALSE(Window().Controller().GetModel().IsEdited());
+        EXPECT_FALSE(Plot()->ToolButton(Gui::PlotToolButton::UndoEdit)->isEnabled());
+        const std::vector<Domain::EnteredLine>& lines = Window().Controller().GetModel().enteredLines.Get();
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[3].waypoints.back().E, 491850.0);
+        EXPECT_EQ(lines[3].waypoints.back().N, 5732000.0);
+        prompter.messages.clear();
+        EXPECT_TRUE(CloseWindow());
+        EXPECT_EQ(SaveQuestions(), std::vector<std::string>{});
+        EXPECT_EQ(TestSupport::ReadFile(lineFile), entered);
+    }
+}
+
+// The saved undo answered No at closing: the file keeps the move, and the project
+// opens on it (the plot and the file agree), nothing left to ask.
+TEST_F(LineFileJourneyTest, AMoveSavedAndUndoneThenLeftWithNoOpensOnTheFileAsSaved)
+{
+    const std::string path = Start("lines2d");
+    const coord_struct dropped = MoveEndNodeOf2004(150.0, 120.0);
+    SaveFile(LineFile());
+    const std::string moved = TestSupport::ReadFile(LineFile());
+    Undo();
+    prompter.messages.clear();
+    prompter.messageAnswers = {Gui::ResultNo};
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(SaveQuestions(), std::vector<std::string>{"The sail lines have been edited, do you wish to save them now?"});
+    EXPECT_EQ(TestSupport::ReadFile(LineFile()), moved);
+    StartOn(path);
+    EXPECT_FALSE(Window().Controller().GetModel().IsEdited());
+    const Domain::EnteredWaypoint& end = Window().Controller().GetModel().enteredLines.Get().at(3).waypoints.back();
+    EXPECT_NEAR(end.E, dropped.E, 0.005);
+    EXPECT_NEAR(end.N, dropped.N, 0.005);
+}
+
+// With Move Node down, a press and release on a node without moving moves nothing;
+// the dialog's "Delta E, N" moves the waypoint from its own place: 10 / 0 adds
+// exactly 10 to its easting and leaves its northing as entered.
+TEST_F(LineFileJourneyTest, AClickWithMoveNodeMovesNothingAndADeltaMovesTheWaypointFromItsOwnPlace)
+{
+    const std::string path = Start("lines2d");
+    const std::string entered = TestSupport::ReadFile(LineFile());
+    Gui::TPlotImageForm* plot = Plot();
+    // Line 2002's end as the plot shows it: snapped, some metres from its waypoint 490750, 5732010.
+    const Domain::PreplotLine* line = ShownLine("2002B");
+    ASSERT_NE(line, nullptr);
+    const Domain::PreplotLineSegment end = line->segments.back();
+    ASSERT_GT(std::hypot(end.E2 - 490750.0, end.N2 - 5732010.0), 1.0);
+    QTest::mouseClick(plot->ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+    QTest::mouseClick(plot->PlotFrame()->ImageWidget(), Qt::LeftButton, {}, Journey::PlotPixel(*plot, end.E2, end.N2));
+    Wait(20);
+    EXPECT_TRUE(WaitForRun());
+    EXPECT_FALSE(Window().Controller().GetModel().IsEdited());
+    EXPECT_FALSE(Window().SaveFileButton->isEnabled());
+    EXPECT_FALSE(plot->ToolButton(Gui::PlotToolButton::UndoEdit)->isEnabled());
+    EXPECT_TRUE(plot->ToolButton(Gui::PlotToolButton::NodeMove)->isChecked());
+    EXPECT_EQ(TestSupport::ReadFile(LineFile()), entered);
+
+    MoveNodeByDialog(end.E2, end.N2, "Delta E, N", "10", "0");
+    EXPECT_TRUE(Window().Controller().GetModel().IsEdited());
+    SaveFile(LineFile());
+    std::vector<std::string> expected = EnteredLines;
+    expected[3] = "2002,,490760.00,5732010.00";
+    EXPECT_EQ(LinesOf(TestSupport::ReadFile(LineFile())), expected);
+    // And so the program's reader reads it.
+    StartOn(path);
+    const Domain::EnteredWaypoint& moved = Window().Controller().GetModel().enteredLines.Get().at(1).waypoints.back();
+    EXPECT_EQ(moved.E, 490760.0);
+    EXPECT_EQ(moved.N, 5732010.0);
+}
+
+// Lines up to 9999 in the four columns of the manual's format: a line added takes
+// the largest number the field holds that no line has (the log says so), the file
+// keeps its columns and reads again, and the run takes the line.
+TEST_F(LineFileJourneyTest, ALineAddedAfter9999InAFixedWidthFileIsNamedWithinTheNameField)
+{
+    const std::vector<std::string> records = {"2001  490250  5730000", "2001  490250  5732010", "2003  491250  5730000",
+                                              "2003  491250  5732010", "9999  491750  5730000", "9999  491750  5732000"};
+    StartOnFixedWidth("nnnnxxxxxxxxyyyyyyyyy", records);
+    const fs::path lineFile = fs::path(ProjectPath()).parent_path() / "Input/lines.txt";
+    ASSERT_NE(ShownLine("9999"), nullptr) << LogText();
+    AddLine(492000.0, 5730000.0, 492000.0, 5732000.0);
+    ASSERT_NE(ShownLine("9998"), nullptr) << LogText();
+    EXPECT_EQ(ShownLine("10000"), nullptr);
+    EXPECT_NE(LogText().find("Line 10000 would not fit in the line file's name field (columns 1 to 4): the new line "
+                             "is named 9998, the largest number the field holds that no line has"),
+              std::string::npos)
+        << LogText();
+
+    prompter.messages.clear();
+    SaveFile(lineFile);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    const std::vector<std::string> saved = LinesOf(TestSupport::ReadFile(lineFile));
+    ASSERT_EQ(saved.size(), records.size() + 2);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(saved[i], records[i]) << i;
+    for (std::size_t i = records.size(); i < saved.size(); ++i) {
+        EXPECT_EQ(saved[i].size(), records[0].size()) << saved[i];
+        EXPECT_EQ(saved[i].substr(0, 4), "9998") << saved[i];
+    }
+    Domain::ExdatParms parms = Project().geometry.linefile_parms;
+    parms.data_file_path = lineFile.string();
+    Domain::ExternalDataReader reader(parms);
+    std::vector<Domain::ExdatData> read;
+    ASSERT_TRUE(reader.Read(read)) << reader.GetErrorText();
+    ASSERT_EQ(read.size(), records.size() + 2);
+    EXPECT_EQ(read.back().name, "9998");
+    EXPECT_NEAR(read.back().e, 492000.0, 5.0);
+    EXPECT_NEAR(read.back().n, 5732000.0, 5.0);
+    EXPECT_NEAR(read[records.size()].n, 5730000.0, 5.0);
+    prompter.messages.clear();
+    EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    bool ran = false;
+    for (const Domain::PreplotLine& shown : Window().Controller().GetModel().lines[Domain::SailLines])
+        ran = ran || (shown.name == "9998" && !shown.segments.empty() && shown.segments.front().num_sp > 0);
+    EXPECT_TRUE(ran);
+}
+
+// A name field with no number left for a new line: the save is refused naming the
+// field and its columns, and the file is left as it was.
+TEST_F(LineFileJourneyTest, ALineWhoseNameTheFieldCannotHoldIsRefusedNamingTheFieldAndTheFileKept)
+{
+    std::vector<std::string> records;
+    for (int number = 1; number <= 9; ++number)
+        for (const char* north : {"5730000", "5732000"})
+            records.push_back(std::to_string(number) + "  " + std::to_string(490000 + 200 * number) + "  " + north);
+    StartOnFixedWidth("nxxxxxxxxyyyyyyyyy", records);
+    const fs::path lineFile = fs::path(ProjectPath()).parent_path() / "Input/lines.txt";
+    const std::string before = TestSupport::ReadFile(lineFile);
+    ASSERT_NE(ShownLine("9"), nullptr) << LogText();
+    AddLine(492200.0, 5730000.0, 492200.0, 5732000.0);
+    ASSERT_NE(ShownLine("10"), nullptr);
+    prompter.messages.clear();
+    SaveFile(lineFile);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot write file: " + lineFile.string() +
+                                                 "\nThe line name 10 does not fit in its field (columns 1 to 1); the "
+                                                 "file was not changed"});
+    EXPECT_EQ(TestSupport::ReadFile(lineFile), before);
+    EXPECT_TRUE(Window().Controller().GetModel().IsEdited());
+    EXPECT_TRUE(Window().SaveFileButton->isEnabled());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Journeys through the plot window's Undo button: an edit on the plot enables it as
 // the edit ends, on a 3D survey with or without "Auto refresh" and on a 2D one, and
-// its click puts the edit back, disables it and leaves the files as they were.
+// its click puts the edit back, disables it and leaves the files as they were; the
+// edit belongs to its project and version, so the next one opened has none to undo.
 
 #include "gui/main/window/tests/MainWindowJourney.h"
 #include "gui/main/window/tests/PlotDrags.h"
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +61,28 @@ protected:
             if (line.name == name)
                 return &line;
         return nullptr;
+    }
+    // The node the journeys drag: 2D, line 2004's end as the plot shows it; 3D, the survey polygon's first node.
+    coord_struct NodeToDrag(bool lines)
+    {
+        if (lines) {
+            const Domain::PreplotLine* line = ShownLine("2004");
+            EXPECT_NE(line, nullptr);
+            return line == nullptr ? coord_struct{} : coord_struct::Make(line->segments.back().E2, line->segments.back().N2);
+        }
+        const std::vector<poly_node_struct> polygon = SurveyPolygon();
+        EXPECT_FALSE(polygon.empty());
+        return polygon.empty() ? coord_struct{} : coord_struct::Make(polygon[0].E, polygon[0].N);
+    }
+    // With Move Node, that node dragged 150 east and 120 north; the run it starts has ended.
+    void DragTheNode(Gui::TPlotImageForm& plot, bool lines)
+    {
+        const coord_struct node = NodeToDrag(lines);
+        QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
+        Journey::DragOnPlot(plot, Journey::PlotPixel(plot, node.E, node.N),
+                            Journey::PlotPixel(plot, node.E + 150.0, node.N + 120.0));
+        EXPECT_TRUE(WaitForRun());
+        Wait(50);
     }
     // The names of the files that differ between the two (added, gone or changed).
     static std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
@@ -189,21 +213,7 @@ TEST_F(UndoButtonJourneyTest, ANodeDragThatStartsARunLeavesUndoEnabledAfterTheRu
         EXPECT_FALSE(undo->isEnabled());
         const std::vector<poly_node_struct> polygon = SurveyPolygon();
         const std::string lineFile = lines ? TestSupport::ReadFile(Folder() / "Input/lines.csv") : std::string();
-        // 2D: line 2004's end node as the plot shows it; 3D: the survey polygon's first node.
-        double e = 0.0;
-        double n = 0.0;
-        if (lines) {
-            ASSERT_NE(ShownLine("2004"), nullptr);
-            e = ShownLine("2004")->segments.back().E2;
-            n = ShownLine("2004")->segments.back().N2;
-        } else {
-            e = polygon.at(0).E;
-            n = polygon.at(0).N;
-        }
-        QTest::mouseClick(plot.ToolButton(Gui::PlotToolButton::NodeMove), Qt::LeftButton);
-        Journey::DragOnPlot(plot, Journey::PlotPixel(plot, e, n), Journey::PlotPixel(plot, e + 150.0, n + 120.0));
-        ASSERT_TRUE(WaitForRun());
-        Wait(50);
+        DragTheNode(plot, lines);
         EXPECT_TRUE(Window().Controller().IsProjectEdited());
         EXPECT_TRUE(undo->isEnabled());
 
@@ -224,5 +234,64 @@ TEST_F(UndoButtonJourneyTest, ANodeDragThatStartsARunLeavesUndoEnabledAfterTheRu
     }
 }
 
-}  // namespace
+// The edit history belongs to the project and version it was made in: opened
+// after an edit (left unsaved), another project or a new version has nothing to
+// undo, and its polygon and lines are as its files give them.
+TEST_F(UndoButtonJourneyTest, AfterAnEditTheNextProjectOrVersionOpenedHasNothingToUndo)
+{
+    struct Route {
+        const char* name;
+        const char* example;
+        std::function<void()> next;
+    };
+    const auto openOther = [this](const std::string& example, const std::string& copyName) {
+        return [this, example, copyName] {
+            prompter.openAnswers = {{fs::weakly_canonical(CopyExample(example, copyName)).string()}};
+            ASSERT_TRUE(ChooseMenu({"File", "Open"}));
+            ASSERT_TRUE(WaitForRun());
+            EXPECT_EQ(fs::path(Project().path).filename(), copyName + ".kvprj");
+        };
+    };
+    const Route routes[] = {
+        {"3D, another 3D project opened", "survey3d", openOther("survey3d", "other3d")},
+        {"3D, a 2D project opened", "survey3d", openOther("lines2d", "other2d")},
+        {"2D, a 3D project opened", "lines2d", openOther("survey3d", "another3d")},
+        {"3D, a new version", "survey3d",
+         [this] {
+             ASSERT_TRUE(ChooseMenu({"Version", "New Version"}));
+             ASSERT_TRUE(WaitForRun());
+             EXPECT_EQ(Project().current_version, 2);
+         }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        const bool lines = std::string(route.example) == "lines2d";
+        Start(route.example, std::string(route.example) + "-" + std::to_string(&route - routes));
+        if (!lines)
+            SetAutoRefresh(false);
+        Gui::TPlotImageForm& plot = ShowThePlot();
+        DragTheNode(plot, lines);
+        ASSERT_TRUE(plot.ToolButton(Gui::PlotToolButton::UndoEdit)->isEnabled());
 
+        // The edit left unsaved: No to every question.
+        prompter.messageAnswers = {Gui::ResultNo, Gui::ResultNo, Gui::ResultNo};
+        route.next();
+        Wait(50);
+        QToolButton* undo = ShowThePlot().ToolButton(Gui::PlotToolButton::UndoEdit);
+        EXPECT_FALSE(undo->isEnabled());
+        EXPECT_FALSE(Window().Controller().IsProjectEdited());
+        // What it shows is its own, as its files give it.
+        if (Project().Is2D()) {
+            ASSERT_NE(ShownLine("2004"), nullptr);
+            EXPECT_NEAR(ShownLine("2004")->segments.back().N2, 5732000.0, 12.5);
+        } else {
+            ASSERT_FALSE(SurveyPolygon().empty());
+            EXPECT_FALSE(Window().Controller().GetModel().ArePolygonsChanged());
+        }
+        prompter.messages.clear();
+        EXPECT_TRUE(CloseWindow());
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+    }
+}
+
+}  // namespace

@@ -194,6 +194,51 @@ TEST_F(PlotEditorLineTest, NewLineNumbersFollowTheLargestAndGetTheirGeometryAtOn
     EXPECT_EQ(Lines().size(), 2u);
 }
 
+TEST_F(PlotEditorLineTest, ANewLineTakesANumberTheLineFilesNameFieldHolds)
+{
+    // The one after the largest is the first choice; a fixed-width name field too
+    // narrow for it gives the largest number it holds that no line has.
+    struct Case {
+        const char* format;
+        bool delimited;
+        std::vector<int> numbers;
+        int expected;
+        bool noted;
+    };
+    const Case cases[] = {
+        {"nnnnxxxxxxxxyyyyyyyyy", false, {2001, 2004}, 2005, false},
+        {"nnnnxxxxxxxxyyyyyyyyy", false, {2001, 9999}, 9998, true},
+        {"nnnnxxxxxxxxyyyyyyyyy", false, {9998, 2001, 9999}, 9997, true},
+        {"xxxxxxxxyyyyyyyyynnnn", false, {2001, 9999}, 9998, true},
+        {"npxy", true, {2001, 9999}, 10000, false},
+        // No number the field holds is free: the next one, which the save refuses.
+        {"nxy", false, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.expected));
+        Domain::ExdatParms& parms = model.project.geometry.linefile_parms;
+        parms.format = c.format;
+        parms.delimited = c.delimited;
+        parms.delimiter = ",";
+        Lines().clear();
+        for (int number : c.numbers)
+            Lines().push_back(Line(number, {Segment(number, 0, number, 10)}));
+        (void)model.TakeInputNotes();
+        Edit(PlotEditMode::AddLine, 100.0, 0.0, 100.0, 10.0);
+        ASSERT_EQ(Lines().size(), c.numbers.size() + 1);
+        EXPECT_EQ(Lines().back().num, c.expected);
+        EXPECT_EQ(Lines().back().name, std::to_string(c.expected));
+        const std::vector<std::string> notes = model.TakeInputNotes();
+        if (c.noted)
+            EXPECT_EQ(notes, std::vector<std::string>{"Line 10000 would not fit in the line file's name field (columns " +
+                                                      std::string(c.format[0] == 'n' ? "1 to 4" : "18 to 21") +
+                                                      "): the new line is named " + std::to_string(c.expected) +
+                                                      ", the largest number the field holds that no line has"});
+        else
+            EXPECT_EQ(notes, std::vector<std::string>{});
+    }
+}
+
 TEST_F(PlotEditorLineTest, RefusesZeroLengthAndNonFiniteLines)
 {
     Edit(PlotEditMode::AddLine, 7.0, 7.0, 7.0, 7.0);

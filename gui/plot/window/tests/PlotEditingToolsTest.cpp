@@ -273,14 +273,46 @@ TEST_F(PlotEditingToolsTest, ShiftClickedToolStaysActiveAcrossDrags)
     EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::None);
 }
 
-TEST_F(PlotEditingToolsTest, ReleaseWithoutAMoveAppliesAtThePressPoint)
+// A click moves no node (it would take the node to the pixel's place); Add Node
+// adds one where it clicks.
+TEST_F(PlotEditingToolsTest, AReleaseWithoutAMoveMovesNoNodeAndAddsOneAtThePressPoint)
 {
     MakeSquare();
+    const std::vector<poly_node_struct> square = model.surveyPolygon.nodes;
     Tool(PlotToolButton::NodeMove);
-    Click(Gui::MouseButtonLeft, 230, 240);
-    const coord_struct landed = Landed(230, 240);
-    EXPECT_DOUBLE_EQ(model.surveyPolygon.nodes[0].E, landed.E);
-    EXPECT_DOUBLE_EQ(model.surveyPolygon.nodes[0].N, landed.N);
+    const int redraws = view.Redraws();
+    Click(Gui::MouseButtonLeft, 203, 197);
+    // Also when the mouse went away and came back to the pixel it was pressed at.
+    Press(Gui::MouseButtonLeft, 203, 197);
+    MoveTo(300, 300);
+    MoveTo(203, 197);
+    Release(Gui::MouseButtonLeft, 203, 197);
+    EXPECT_EQ(model.surveyPolygon.nodes[0].E, square[0].E);
+    EXPECT_EQ(model.surveyPolygon.nodes[0].N, square[0].N);
+    EXPECT_EQ(observer.calls, Strings{});
+    EXPECT_FALSE(controller->IsToolButtonEnabled(PlotToolButton::UndoEdit));
+    // The band drawn at the press is taken off; the tool waits for a drag.
+    EXPECT_EQ(view.Redraws(), redraws + 2);
+    EXPECT_TRUE(controller->IsToolButtonDown(PlotToolButton::NodeMove));
+    EXPECT_EQ(controller->GetPlotData().Editor.GetMode(), PlotEditMode::MoveNode);
+
+    // A 2D line's node: the same.
+    MakeLines();
+    const std::vector<Domain::PreplotLine> lines = model.lines[Domain::LineType::SailLines];
+    Tool(PlotToolButton::NodeMove);
+    Click(Gui::MouseButtonLeft, 503, 497);
+    EXPECT_EQ(model.lines[Domain::LineType::SailLines][0].segments[0].E2, lines[0].segments[0].E2);
+    EXPECT_EQ(model.lines[Domain::LineType::SailLines][0].segments[1].N1, lines[0].segments[0].N2);
+    EXPECT_EQ(observer.calls, Strings{});
+
+    MakeSquare();
+    Tool(PlotToolButton::NodeAdd);
+    Click(Gui::MouseButtonLeft, 500, 203);
+    ASSERT_EQ(model.surveyPolygon.nodes.size(), 5u);
+    const coord_struct landed = Landed(500, 203);
+    EXPECT_DOUBLE_EQ(model.surveyPolygon.nodes[1].E, landed.E);
+    EXPECT_DOUBLE_EQ(model.surveyPolygon.nodes[1].N, landed.N);
+    EXPECT_EQ(observer.calls, Strings{"PreplotEdited"});
 }
 
 TEST_F(PlotEditingToolsTest, AddNodeInsertsAfterTheEdgeStartAndUndoRemovesIt)
