@@ -598,6 +598,19 @@ std::string FloatToStrRoundTrip(double value)
     return std::string(buffer.data(), result.ptr);
 }
 
+std::string FloatToStrExact(double value)
+{
+    std::string text = FloatToStr(value);
+    double read = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    // A number below the normal range has fewer digits than 15: 5e-320, not 4.99994433591342e-320.
+    const bool subnormal = value != 0.0 && std::fpclassify(value) == FP_SUBNORMAL;
+    if (!std::isfinite(value) ||
+        (!subnormal && error == std::errc() && end == text.data() + text.size() && read == value))
+        return text;
+    return FloatToStrRoundTrip(value);
+}
+
 std::string IntToStr(long long value)
 {
     return std::to_string(value);

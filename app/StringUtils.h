@@ -74,6 +74,10 @@ std::string FormatGeneralNumber(double value);
 std::string FormatFloat(double value, int decimals);
 // The shortest text that reads back as exactly the same double.
 std::string FloatToStrRoundTrip(double value);
+// FloatToStr where its text reads back as the same double, else the shortest
+// text that does: a refused value told as written (360.00000000000006, never
+// 360, its range's bound), 1e12 still as 1000000000000, 5e-320 as 5e-320.
+std::string FloatToStrExact(double value);
 std::string IntToStr(long long value);
 // printf's "%0<width>d" and "%0<width>.<decimals>f" with ".": the digits are
 // zero-padded after the sign to at least width characters, the sign counting.
