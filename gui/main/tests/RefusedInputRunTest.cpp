@@ -288,6 +288,34 @@ TEST_F(RefusedInputRun, SurveyInputsInFixedColumnsWithLinesOfBlanksRunAsTheExamp
     }
 }
 
+TEST_F(RefusedInputRun, OverlayWithAShortRecordIsDrawnWithWhatItHoldsAndTheRunSucceeds)
+{
+    // An overlay is no survey input: its short fourth record ends what is drawn
+    // of it, as the plot window draws it (and says so there). It is stored
+    // relative to the project's folder, and the run starts from another.
+    ASSERT_NE(fs::current_path(), fs::weakly_canonical(folder));
+    Copy("survey3d");
+    TestSupport::WriteFile(PathOf("Input/platforms.csv"), "490500.00,5730500.00\r\n491000.00,5730500.00\r\n"
+                                                          "491000.00,5731000.00\r\n491500.00\r\n"
+                                                          "491500.00,5731500.00\r\n");
+    std::string project = TestSupport::ReadFile(ProjectPath());
+    project = Utils::ReplaceAll(project, "GraphicsFileCount=0",
+                                "GraphicsFileCount=1\nGraphicsFile_path_0=Input/platforms.csv\nGraphicsFile_colour_0=255\n"
+                                "GraphicsFile_plot_0=1\nGraphicsFile_report_plot_0=1");
+    TestSupport::WriteFile(ProjectPath(), project);
+    ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"layer_9", "1"}});
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    const std::vector<std::string> dxf = OutputFiles(".dxf");
+    ASSERT_EQ(dxf.size(), 1u);
+    const std::string overlay = ExampleRunSupport::CommandOutput(
+        "/usr/bin/python3 -c \"import ezdxf,sys\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace().query('POLYLINE[layer==\\\"platforms\\\"]'):\n"
+        "    print(len(e.vertices), [tuple(round(c, 2) for c in v.dxf.location)[:2] for v in e.vertices])\" '" +
+        dxf[0] + "' 2>&1");
+    EXPECT_EQ(overlay, "3 [(490500.0, 5730500.0), (491000.0, 5730500.0), (491000.0, 5731000.0)]\n");
+}
+
 TEST_F(RefusedInputRun, PolygonFileWithAByteOrderMarkRunsAsTheExample)
 {
     Copy("survey3d");
