@@ -190,6 +190,10 @@ std::string Utf8Substr(std::string_view text, std::size_t start, std::size_t cou
 // byte gives its own value (0x80..0xFF) and moves by one.
 char32_t Utf8Next(std::string_view text, std::size_t& pos);
 void AppendUtf8(std::string& out, char32_t codePoint);
+// The text with each character beyond ASCII spelt in the Latin letters it is
+// written with ("é" as "e", "ß" as "ss", "Ł" as "L", "Œ" as "OE"); a character
+// of no Latin letter ("€", "°", a Greek letter) and an invalid byte as "_".
+std::string AsciiSpelling(std::string_view text);
 // Exactly width characters: padded with the fill behind (or in front) or cut.
 std::string FitText(std::string_view text, int width, bool front = false, char fill = ' ');
 
