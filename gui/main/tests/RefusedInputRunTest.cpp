@@ -281,9 +281,10 @@ TEST_F(RefusedInputRun, SurveyInputsInFixedColumnsWithLinesOfBlanksRunAsTheExamp
             SCOPED_TRACE(expected[k].line);
             EXPECT_EQ(read[k].line, expected[k].line);
             // Seconds to six decimals: within a millimetre of the grid file's nodes.
-            for (const auto& [a, b] : {std::pair{read[k].E1, expected[k].E1}, {read[k].N1, expected[k].N1},
-                                       {read[k].E2, expected[k].E2}, {read[k].N2, expected[k].N2}})
-                EXPECT_NEAR(a, b, 0.001);
+            EXPECT_NEAR(read[k].E1, expected[k].E1, 0.001);
+            EXPECT_NEAR(read[k].N1, expected[k].N1, 0.001);
+            EXPECT_NEAR(read[k].E2, expected[k].E2, 0.001);
+            EXPECT_NEAR(read[k].N2, expected[k].N2, 0.001);
         }
     }
 }

@@ -1,6 +1,7 @@
 // Journeys through the main window around a run's inputs and its project: a
-// polygon file the surveyor edits after a run is the next run's input, and
-// the batch command leaves alone a project the window has open.
+// polygon file the surveyor edits after a run is the next run's input, one
+// with a record that cannot be read whole is told on opening and refuses the
+// run, and the batch command leaves alone a project the window has open.
 
 #include "app/db/SQLite.h"
 #include "gui/main/CommandLine.h"
