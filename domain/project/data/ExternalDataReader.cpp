@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -253,6 +254,28 @@ bool IsPositionPart(ExdatFieldKind kind)
 }
 
 bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+// Whether the text holds a control character (tabs included), tested eight bytes
+// at a time: a byte below 0x20, and one equal to 0x7F, each found by the borrow
+// of a subtraction into its high bit.
+bool HoldsControlByte(std::string_view text)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t below = (word - Ones * 0x20) & ~word & Highs;
+        const std::uint64_t deletes = word ^ (Ones * 0x7F);
+        if ((below | ((deletes - Ones) & ~deletes & Highs)) != 0)
+            return true;
+    }
+    for (; i < text.size(); ++i)
+        if (IsControlByte(static_cast<unsigned char>(text[i])))
+            return true;
+    return false;
+}
 
 // Where the text holds a control character, or a tab within it (blanks and tabs
 // around a field's text are no part of it); npos when it holds neither.
@@ -599,7 +622,8 @@ bool IsHemisphereLetter(ExdatFieldKind kind, std::string_view text)
 std::string WholeRecordFault(std::string_view line, bool ascii, bool delimited, const std::vector<ExdatField>& fields,
                              const std::vector<char>& required, const std::vector<std::string_view>& texts)
 {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    const bool controls = HoldsControlByte(line);
+    for (std::size_t i = 0; controls && i < texts.size(); ++i) {
         if (fields[i].kind == ExdatFieldKind::None)
             continue;
         if (const std::size_t at = ForeignCharacter(texts[i]); at != std::string_view::npos)
@@ -898,7 +922,7 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             line = decoded;
         }
         // In a survey input nothing but blanks and tabs is no record.
-        if (whole_records && line.find_first_not_of(" \t") == std::string_view::npos)
+        if (whole_records && std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; }))
             continue;
         SplitTexts(line, ascii, fields, parms.delimited, parms.delimiter, parms.ColonAsDelimiter, texts);
         if (whole_records) {

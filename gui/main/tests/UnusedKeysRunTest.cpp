@@ -45,6 +45,16 @@ protected:
         EXPECT_FALSE(fs::exists(folder / (name + ".db")));
         EXPECT_TRUE(NothingWritten());
     }
+    // The run succeeds and writes its files when refusal is empty, else it is refused with it.
+    void ExpectRunsOrRefusedWith(const std::string& refusal)
+    {
+        if (!refusal.empty()) {
+            ExpectRefusedWith(refusal);
+            return;
+        }
+        EXPECT_EQ(Run(), Gui::ExitCode::Success) << Log();
+        EXPECT_FALSE(NothingWritten());
+    }
 };
 
 TEST_F(UnusedKeysRun, ThreeDSurveyInLambertIIWithALambert93SecondaryRunsWithItsSpiralKeysAtZero)
@@ -162,12 +172,7 @@ TEST_F(UnusedKeysRun, KeysOfAnotherSurveyTypeRunAndTheirOwnTypesStillRefuseThem)
         Restart();
         Copy(c.example);
         SetProjectKeys(ProjectPath(), c.keys);
-        if (c.refusal.empty()) {
-            EXPECT_EQ(Run(), Gui::ExitCode::Success) << Log();
-            EXPECT_FALSE(NothingWritten());
-        } else {
-            ExpectRefusedWith(c.refusal);
-        }
+        ExpectRunsOrRefusedWith(c.refusal);
     }
 }
 
@@ -197,12 +202,7 @@ TEST_F(UnusedKeysRun, TextInKeysOfAnotherSurveyTypeRunsAndTheirOwnTypesRefuseIt)
         Restart();
         Copy(c.example);
         SetProjectKeys(ProjectPath(), c.keys);
-        if (c.refusal.empty()) {
-            EXPECT_EQ(Run(), Gui::ExitCode::Success) << Log();
-            EXPECT_FALSE(NothingWritten());
-        } else {
-            ExpectRefusedWith(c.refusal);
-        }
+        ExpectRunsOrRefusedWith(c.refusal);
     }
 }
 
@@ -225,12 +225,7 @@ TEST_F(UnusedKeysRun, CoastlineBorderTakesWholeDegreesFromZeroTo180)
         Restart();
         Copy("survey3d");
         SetProjectKeys(ProjectPath(), {{"coastlines_auto_limit_border_deg", c.border}});
-        if (c.refusal.empty()) {
-            EXPECT_EQ(Run(), Gui::ExitCode::Success) << Log();
-            EXPECT_FALSE(NothingWritten());
-        } else {
-            ExpectRefusedWith(c.refusal);
-        }
+        ExpectRunsOrRefusedWith(c.refusal);
     }
 }
 
