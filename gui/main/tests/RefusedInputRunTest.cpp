@@ -301,8 +301,8 @@ TEST_F(RefusedInputRun, OverlayWithAShortRecordIsDrawnWithWhatItHoldsAndTheRunSu
                                                           "491500.00,5731500.00\r\n");
     std::string project = TestSupport::ReadFile(ProjectPath());
     project = Utils::ReplaceAll(project, "GraphicsFileCount=0",
-                                "GraphicsFileCount=1\nGraphicsFile_path_0=Input/platforms.csv\nGraphicsFile_colour_0=255\n"
-                                "GraphicsFile_plot_0=1\nGraphicsFile_report_plot_0=1");
+                                "GraphicsFileCount=1\nGraphicsFile_path_0=Input/platforms.csv\n"
+                                "GraphicsFile_colour_0=255\nGraphicsFile_plot_0=1\nGraphicsFile_report_plot_0=1");
     TestSupport::WriteFile(ProjectPath(), project);
     ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"layer_9", "1"}});
     ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();

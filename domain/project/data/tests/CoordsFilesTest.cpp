@@ -264,7 +264,8 @@ TEST_F(CoordsFilesTest, ReportsAMissingLineFileOrNoLines)
     // A line that holds no waypoint is no record to leave out: the file is refused.
     CoordsFiles header(model);
     EXPECT_FALSE(ReadLines(header, "header only\n"));
-    EXPECT_EQ(header.GetErrors(), App::StringList{"Record 1 of " + model.project.geometry.linefile_parms.data_file_path +
+    const std::string& path = model.project.geometry.linefile_parms.data_file_path;
+    EXPECT_EQ(header.GetErrors(), App::StringList{"Record 1 of " + path +
                                                   ": easting is missing: the record gives 1 of the format's 4 fields"});
 }
 
