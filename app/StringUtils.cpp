@@ -598,6 +598,19 @@ std::string FloatToStrRoundTrip(double value)
     return std::string(buffer.data(), result.ptr);
 }
 
+std::string FloatToStrExact(double value)
+{
+    std::string text = FloatToStr(value);
+    double read = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    // A number below the normal range has fewer digits than 15: 5e-320, not 4.99994433591342e-320.
+    const bool subnormal = value != 0.0 && std::fpclassify(value) == FP_SUBNORMAL;
+    if (!std::isfinite(value) ||
+        (!subnormal && error == std::errc() && end == text.data() + text.size() && read == value))
+        return text;
+    return FloatToStrRoundTrip(value);
+}
+
 std::string IntToStr(long long value)
 {
     return std::to_string(value);
@@ -1100,6 +1113,45 @@ char32_t Utf8Next(std::string_view text, std::size_t& pos)
         code = (code << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
     pos += length;
     return code;
+}
+
+std::string AsciiSpelling(std::string_view text)
+{
+    // U+00C0 to U+017F: Latin-1's letters, then Latin Extended-A.
+    static constexpr std::array<const char*, 192> Letters{
+        "A",  "A",  "A", "A",  "A",  "A",  "AE", "C",  "E", "E", "E", "E", "I", "I", "I", "I",  // C0
+        "D",  "N",  "O", "O",  "O",  "O",  "O",  "x",  "O", "U", "U", "U", "U", "Y", "TH", "ss",  // D0
+        "a",  "a",  "a", "a",  "a",  "a",  "ae", "c",  "e", "e", "e", "e", "i", "i", "i", "i",  // E0
+        "d",  "n",  "o", "o",  "o",  "o",  "o",  "_",  "o", "u", "u", "u", "u", "y", "th", "y",  // F0
+        "A",  "a",  "A", "a",  "A",  "a",  "C",  "c",  "C", "c", "C", "c", "C", "c", "D", "d",  // 100
+        "D",  "d",  "E", "e",  "E",  "e",  "E",  "e",  "E", "e", "E", "e", "G", "g", "G", "g",  // 110
+        "G",  "g",  "G", "g",  "H",  "h",  "H",  "h",  "I", "i", "I", "i", "I", "i", "I", "i",  // 120
+        "I",  "i",  "IJ", "ij", "J", "j",  "K",  "k",  "k", "L", "l", "L", "l", "L", "l", "L",  // 130
+        "l",  "L",  "l", "N",  "n",  "N",  "n",  "N",  "n", "n", "N", "n", "O", "o", "O", "o",  // 140
+        "O",  "o",  "OE", "oe", "R", "r",  "R",  "r",  "R", "r", "S", "s", "S", "s", "S", "s",  // 150
+        "S",  "s",  "T", "t",  "T",  "t",  "T",  "t",  "U", "u", "U", "u", "U", "u", "U", "u",  // 160
+        "U",  "u",  "U", "u",  "W",  "w",  "Y",  "y",  "Y", "Z", "z", "Z", "z", "Z", "z", "s",  // 170
+    };
+    std::string spelt;
+    spelt.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            spelt += text[pos++];
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t code = Utf8Next(text, pos);
+        // An invalid byte is no character of the text.
+        const bool invalid = pos == start + 1;
+        if (!invalid && code >= 0xC0 && code < 0xC0 + Letters.size())
+            spelt += Letters[code - 0xC0];
+        else if (!invalid && code == 0x192)
+            spelt += 'f';
+        else
+            spelt += '_';
+    }
+    return spelt;
 }
 
 void AppendUtf8(std::string& out, char32_t codePoint)

@@ -74,6 +74,10 @@ std::string FormatGeneralNumber(double value);
 std::string FormatFloat(double value, int decimals);
 // The shortest text that reads back as exactly the same double.
 std::string FloatToStrRoundTrip(double value);
+// FloatToStr where its text reads back as the same double, else the shortest
+// text that does: a refused value told as written (360.00000000000006, never
+// 360, its range's bound), 1e12 still as 1000000000000, 5e-320 as 5e-320.
+std::string FloatToStrExact(double value);
 std::string IntToStr(long long value);
 // printf's "%0<width>d" and "%0<width>.<decimals>f" with ".": the digits are
 // zero-padded after the sign to at least width characters, the sign counting.
@@ -186,6 +190,10 @@ std::string Utf8Substr(std::string_view text, std::size_t start, std::size_t cou
 // byte gives its own value (0x80..0xFF) and moves by one.
 char32_t Utf8Next(std::string_view text, std::size_t& pos);
 void AppendUtf8(std::string& out, char32_t codePoint);
+// The text with each character beyond ASCII spelt in the Latin letters it is
+// written with ("é" as "e", "ß" as "ss", "Ł" as "L", "Œ" as "OE"); a character
+// of no Latin letter ("€", "°", a Greek letter) and an invalid byte as "_".
+std::string AsciiSpelling(std::string_view text);
 // Exactly width characters: padded with the fill behind (or in front) or cut.
 std::string FitText(std::string_view text, int width, bool front = false, char fill = ' ');
 

@@ -1,7 +1,7 @@
 // Reading a 2,000,000-line fixed-width navigation file (line name, SP number,
-// easting, northing) through the external data reader, against std::getline
-// over the same file as the baseline. The reader's rate should be at least a
-// quarter of the baseline's.
+// easting, northing) through the external data reader, as a data file and as a
+// survey input (each record whole), against std::getline over the same file as
+// the baseline. The reader's rate should be at least a quarter of the baseline's.
 
 #include "bench/GetlineBaseline.h"
 
@@ -50,13 +50,16 @@ void BM_Getline(benchmark::State& state)
 }
 
 // One read of the navigation file into the list; false, with the benchmark stopped, when it fails.
-bool ReadNavigationFile(benchmark::State& state, std::vector<Domain::ExdatData>& records)
+// wholeRecords: read as a survey input, every record whole with its line name.
+bool ReadNavigationFile(benchmark::State& state, std::vector<Domain::ExdatData>& records, bool wholeRecords = false)
 {
     Domain::ExdatParms parms;
     parms.Type = Domain::ExdatType::Lines;
     parms.format = Format;
     parms.data_file_path = NavigationFile();
     Domain::ExternalDataReader reader(parms);
+    if (wholeRecords)
+        reader.RequireWholeRecords(true);
     if (!reader.Read(records) || records.size() != static_cast<std::size_t>(LineCount)) {
         state.SkipWithError("the navigation file was not read whole");
         return false;
@@ -73,6 +76,19 @@ void BM_ExternalDataReader(benchmark::State& state)
         return;
     for (auto _ : state) {
         if (!ReadNavigationFile(state, records))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * LineCount);
+}
+
+// The same file read as a 2D line file is: each record whole, with its line's name.
+void BM_ExternalDataReaderWholeRecords(benchmark::State& state)
+{
+    std::vector<Domain::ExdatData> records;
+    if (!ReadNavigationFile(state, records, true))
+        return;
+    for (auto _ : state) {
+        if (!ReadNavigationFile(state, records, true))
             break;
     }
     state.SetItemsProcessed(state.iterations() * LineCount);
@@ -95,6 +111,7 @@ void BM_ExternalDataReaderFreshList(benchmark::State& state)
 // shuffled among each other's, and the medians compared.
 BENCHMARK(BM_Getline)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15);
 BENCHMARK(BM_ExternalDataReader)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15);
+BENCHMARK(BM_ExternalDataReaderWholeRecords)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(15);
 BENCHMARK(BM_ExternalDataReaderFreshList)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

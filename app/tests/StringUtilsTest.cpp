@@ -396,6 +396,46 @@ TEST(StringUtilsTest, Utf8CharacterHelpers)
     EXPECT_EQ(out, "\xE2\x82\xAC");
 }
 
+TEST(StringUtilsTest, AsciiSpellingWritesEachLetterInItsLatinLetters)
+{
+    struct Case {
+        std::string text;
+        std::string spelt;
+    };
+    const Case cases[] = {
+        {"2001", "2001"},
+        {"2001\u00E9", "2001e"},
+        {"\u00C0\u00E6\u00C6\u00DF\u00DE\u00FF\u00D8", "AaeAEssTHyO"},
+        {"\u0141\u00F3d\u017A", "Lodz"},
+        {"\u0152uvre \u0160ibenik \u017D", "OEuvre Sibenik Z"},
+        // No Latin letter, or no character at all.
+        {"a\u00B0\u20AC\u03A9\u00D7\u00F7b", "a___x_b"},
+        {"a\xE9" "b", "a_b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utils::AsciiSpelling(c.text), c.spelt) << c.text;
+}
+
+TEST(StringUtilsTest, FloatToStrExactTellsAValueAsItReads)
+{
+    struct Case {
+        double value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {360.00000000000006, "360.00000000000006"},
+        {360.0, "360"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1e12, "1000000000000"},
+        {1e17, "1e+17"},
+        {-1e308, "-1e+308"},
+        {5e-320, "5e-320"},
+        {1.5707963267949, "1.5707963267949"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utils::FloatToStrExact(c.value), c.text) << c.text;
+}
+
 TEST(StringUtilsTest, TrimCaseAndComparisons)
 {
     EXPECT_EQ(Utils::Trim(" \t a b \r\n"), "a b");

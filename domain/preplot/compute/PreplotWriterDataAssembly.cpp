@@ -1,7 +1,12 @@
 #include "domain/preplot/compute/PreplotWriterDataAssembly.h"
 
+#include "app/Cp1252.h"
+#include "app/StringUtils.h"
 #include "domain/preplot/compute/PreplotData.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
+
+#include <map>
+#include <set>
 
 namespace Domain {
 
@@ -52,8 +57,51 @@ std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, 
     // A failure here is not the run's: the parameters keep what could be set.
     (void)data.GetCoastlineParms(bundle->coastlineParms);
 
+    SpellLineNamesForTheFiles(*bundle);
     bundle->Prepare(stopped);
     return bundle;
+}
+
+void SpellLineNamesForTheFiles(PreplotFileWriterData& bundle)
+{
+    const std::string reason = ", as a P1/11 name holds printable ASCII only";
+    std::vector<std::vector<PreplotLine>*> lists = {&bundle.sailLines,        &bundle.forwardSailLines,
+                                                   &bundle.reversedSailLines, &bundle.cmpLines,
+                                                   &bundle.forwardCMPLines,  &bundle.reversedCMPLines,
+                                                   &bundle.receiverLines};
+    // The names the files keep as they are, and those already given.
+    std::set<std::string> taken;
+    for (const std::vector<PreplotLine>* lines : lists)
+        for (const PreplotLine& line : *lines)
+            if (Utils::IsAscii(line.name))
+                taken.insert(line.name);
+    std::map<std::string, std::string> spelt;
+    for (std::vector<PreplotLine>* lines : lists) {
+        for (PreplotLine& line : *lines) {
+            if (Utils::IsAscii(line.name))
+                continue;
+            auto [found, added] = spelt.try_emplace(line.name);
+            if (added) {
+                const std::string ascii = Utils::AsciiSpelling(line.name);
+                std::string name = ascii;
+                for (int n = 2; taken.contains(name); ++n)
+                    name = ascii + "_" + std::to_string(n);
+                taken.insert(name);
+                found->second = name;
+                bundle.lineNameChanges.push_back("Line name \"" + line.name + "\" is written \"" + name +
+                                                 "\" in every output file" + reason +
+                                                 (name == ascii ? "" : " (\"" + ascii + "\" is another line's)"));
+            }
+            line.name = found->second;
+        }
+    }
+    std::string& added = bundle.project.line_name.name;
+    if (!Utils::IsAscii(added)) {
+        const std::string ascii = Utils::AsciiSpelling(added);
+        bundle.lineNameChanges.push_back("Line Naming: the name \"" + added + "\" added to the lines' is written \"" +
+                                         ascii + "\" in every output file" + reason);
+        added = ascii;
+    }
 }
 
 }  // namespace Domain

@@ -13,11 +13,20 @@ namespace Domain {
 class PreplotData;
 class PreplotFileWriterData;
 
-// Filled in the order the writers expect, then prepared (totals and report
-// texts). Nothing is filtered, sorted or converted; a list the processor left
-// empty comes over empty, a missing geodetic object as null.
+// Filled in the order the writers expect, the line names spelt for the files
+// (below), then prepared (totals and report texts). Nothing else is filtered,
+// sorted or converted; a list the processor left empty comes over empty, a
+// missing geodetic object as null.
 // stopped is the run's abort, which ends the preparing early.
 std::unique_ptr<PreplotFileWriterData> MakePreplotWriterData(PreplotData& data, const std::string& projectName,
                                                              const std::function<bool()>& stopped = {});
+
+// A line name is written one way in every file of a run. A P1/11 name holds
+// printable ASCII only, so a name with a character beyond it (a Latin-1
+// "2001é" of a 2D line file) is spelt in ASCII in every list of the bundle
+// ("2001e"), and so is the Line Naming page's name added to the lines'; a
+// spelling another line's name has takes "_2", "_3" ... Each change is noted
+// in the bundle's lineNameChanges.
+void SpellLineNamesForTheFiles(PreplotFileWriterData& bundle);
 
 }  // namespace Domain

@@ -13,6 +13,7 @@
 #include "domain/epsg/operations/CustomConcatenatedOperation.h"
 #include "domain/epsg/operations/Projection.h"
 #include "domain/preplot/output/PreplotFileWriterData.h"
+#include "domain/project/model/InputPaths.h"
 #include "graphics/GraphicsFileReader.h"
 #include "graphics/dxf/DXFColourTable.h"
 #include "graphics/dxf/DXFFileWriter.h"
@@ -380,7 +381,9 @@ void PreplotDXFFileWriter::WriteGraphicsFileLayers()
     for (const GraphicsFileInfo& file : data.project.graphics.graphics_files) {
         if (!file.report_plot)
             continue;
-        std::unique_ptr<App::GraphicsFileReader> reader = App::CreateGraphicsFileReader(file.path);
+        // Stored relative to the project's folder, whatever folder the run was started from.
+        std::unique_ptr<App::GraphicsFileReader> reader =
+            App::CreateGraphicsFileReader(ResolveInputPath(data.project.GetProjectDir(), file.path));
         if (!reader || reader->HasErrors())
             continue;
         // A file that reads only in part is still drawn with what it gave.

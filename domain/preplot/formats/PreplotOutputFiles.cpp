@@ -300,6 +300,11 @@ void PreplotOutputFiles::WriteFiles()
     const std::string cmpName =
         output.cmp_line_file_name_suffix.empty() ? baseName : baseName + "." + output.cmp_line_file_name_suffix;
 
+    // Told once a run, by the survey CRS's pass.
+    if (logger != nullptr && !project.is_secondary_crs_pass)
+        for (const std::string& change : data->lineNameChanges)
+            logger->Write(change, 0);
+
     // Numbers wider than their fixed columns would shift every later field of
     // their records: such a run writes nothing.
     if (!CheckFixedColumns(*data, *this))

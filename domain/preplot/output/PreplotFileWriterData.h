@@ -218,6 +218,9 @@ public:
     App::Coastlines::parms_struct coastlineParms;
     ReportStrings reportStrings;
     bool iAxisInline = false;
+    // The log's lines of the line names the files spell otherwise than the
+    // input gave them (SpellLineNamesForTheFiles).
+    std::vector<std::string> lineNameChanges;
 
 private:
     // Dithered runs: each shot point's offset along its line, drawn by Prepare

@@ -202,9 +202,14 @@ bool BoundedAreaOfUse(const EPSG::CoordRefSys* crs, double& south, double& north
 // Why the grid position is no number a grid can hold; empty when it is one.
 std::string PlainPositionFault(double easting, double northing)
 {
-    const std::string at = Utils::FloatToStr(easting) + " " + Utils::FloatToStr(northing);
+    const std::string at = Utils::FloatToStrExact(easting) + " " + Utils::FloatToStrExact(northing);
     if (!std::isfinite(easting) || !std::isfinite(northing))
         return "position " + at + " is not a number";
+    // 5e-320 is no coordinate of anything: a number below the doubles' normal range.
+    for (const double value : {easting, northing})
+        if (value != 0.0 && !std::isnormal(value))
+            return "position " + at + " is not a coordinate: " + Utils::FloatToStrExact(value) +
+                   " lies below the normal range of numbers";
     if (std::fabs(easting) > ProjectKeys::MaxGridCoordinate || std::fabs(northing) > ProjectKeys::MaxGridCoordinate)
         return "position " + at + " is beyond " + Utils::FloatToStr(ProjectKeys::MaxGridCoordinate) +
                " of any grid";
@@ -268,7 +273,7 @@ std::string CommonModuleData::CheckGridPosition(double easting, double northing)
 {
     if (std::string fault = PlainPositionFault(easting, northing); !fault.empty())
         return fault;
-    const std::string at = Utils::FloatToStr(easting) + " " + Utils::FloatToStr(northing);
+    const std::string at = Utils::FloatToStrExact(easting) + " " + Utils::FloatToStrExact(northing);
     if (!geodetics || !geodetics->GetProjection())
         return {};
     double latitude = 0.0;

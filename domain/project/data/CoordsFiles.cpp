@@ -159,9 +159,14 @@ void CoordsFiles::CheckPositions(ExternalDataReader& reader) const
         double e = record.e;
         double n = record.n;
         if (record.geographic == 1) {
+            const std::string at =
+                "latitude " + Utils::FloatToStrExact(record.n) + ", longitude " + Utils::FloatToStrExact(record.e);
             if (!(std::fabs(record.n) <= 90.0) || !(std::fabs(record.e) <= 360.0))
-                return "latitude " + Utils::FloatToStr(record.n) + ", longitude " + Utils::FloatToStr(record.e) +
-                       " is outside -90 to 90, -360 to 360";
+                return at + " is outside -90 to 90, -360 to 360";
+            for (const double degrees : {record.n, record.e})
+                if (degrees != 0.0 && !std::isnormal(degrees))
+                    return at + " is not a position: " + Utils::FloatToStrExact(degrees) +
+                           " lies below the normal range of numbers";
             // A position the projection refuses is told by the conversion after the read.
             if (!model.GeographicToGrid(record.n * App::DegToRad, record.e * App::DegToRad, e, n))
                 return {};
@@ -198,6 +203,8 @@ bool CoordsFiles::ReadPolygonFile(const ExdatParms& storedParms, PreplotPolygon&
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
     CheckPositions(reader);
+    // A node left out is another survey: the file is read whole or refused.
+    reader.RequireWholeRecords(false);
     if (!ReadRecords(reader, *this, records))
         return false;
     if (records.size() >= 2 && records.front().e == records.back().e && records.front().n == records.back().n)
@@ -237,6 +244,8 @@ bool CoordsFiles::ReadLineFile()
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
     CheckPositions(reader);
+    // Each waypoint with its line's name, or the file is refused.
+    reader.RequireWholeRecords(true);
     reader.DisableSPIncrementCheck();
     // Numbers the project check would refuse as first_num; beyond them the
     // shot point stepping stands still (1e17 + 1 is 1e17).
@@ -525,6 +534,7 @@ bool CoordsFiles::ReadNodeFile()
     std::vector<ExdatData> records;
     ExternalDataReader reader(parms);
     CheckPositions(reader);
+    reader.RequireWholeRecords(false);
     if (!ReadRecords(reader, *this, records))
         return false;
     if (records.empty()) {

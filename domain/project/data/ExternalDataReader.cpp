@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -84,6 +85,8 @@ public:
 
     bool IsOpen() const { return file_ != nullptr; }
     bool Failed() const { return failed_; }
+    // The line Next gave last was ended by a line feed, not by the end of the file.
+    bool EndedByLineFeed() const { return endedByLineFeed_; }
     // Reading stopped at a line longer than MaxLineLength: no text file's record.
     bool TooLong() const { return tooLong_; }
     static constexpr std::size_t MaxLineLength = 1 << 20;
@@ -127,6 +130,7 @@ public:
                         returnedLong_ = true;
                     }
                     position_ = end + 1;
+                    endedByLineFeed_ = true;
                     StripCarriageReturn(line);
                     return true;
                 }
@@ -143,6 +147,7 @@ public:
                 line = longLine_;
                 ascii = IsAscii(line);
                 returnedLong_ = true;
+                endedByLineFeed_ = false;
                 StripCarriageReturn(line);
                 return true;
             }
@@ -180,6 +185,7 @@ private:
     bool bufferAscii_ = false;
     bool failed_ = false;
     bool tooLong_ = false;
+    bool endedByLineFeed_ = false;
 };
 
 // One record being built from the field texts of one line.
@@ -223,6 +229,10 @@ const char* FieldName(ExdatFieldKind kind)
     case ExdatFieldKind::LonDegrees: return "longitude degrees";
     case ExdatFieldKind::LonMinutes: return "longitude minutes";
     case ExdatFieldKind::LonSeconds: return "longitude seconds";
+    case ExdatFieldKind::Month: return "month";
+    case ExdatFieldKind::LineName: return "line name";
+    case ExdatFieldKind::LatHemisphere: return "latitude hemisphere";
+    case ExdatFieldKind::LonHemisphere: return "longitude hemisphere";
     default: return "field";
     }
 }
@@ -232,6 +242,67 @@ bool IsPositionField(ExdatFieldKind kind)
 {
     return kind == ExdatFieldKind::Easting || kind == ExdatFieldKind::Northing ||
            kind == ExdatFieldKind::LatDegrees || kind == ExdatFieldKind::LonDegrees;
+}
+
+// Each part of a position: a survey input's record that leaves one out gives
+// another node than the surveyor's.
+bool IsPositionPart(ExdatFieldKind kind)
+{
+    return IsPositionField(kind) || kind == ExdatFieldKind::LatMinutes || kind == ExdatFieldKind::LatSeconds ||
+           kind == ExdatFieldKind::LatHemisphere || kind == ExdatFieldKind::LonMinutes ||
+           kind == ExdatFieldKind::LonSeconds || kind == ExdatFieldKind::LonHemisphere;
+}
+
+bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+// Whether the text holds a control character (tabs included), tested eight bytes
+// at a time: a byte below 0x20, and one equal to 0x7F, each found by the borrow
+// of a subtraction into its high bit.
+bool HoldsControlByte(std::string_view text)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t below = (word - Ones * 0x20) & ~word & Highs;
+        const std::uint64_t deletes = word ^ (Ones * 0x7F);
+        if ((below | ((deletes - Ones) & ~deletes & Highs)) != 0)
+            return true;
+    }
+    for (; i < text.size(); ++i)
+        if (IsControlByte(static_cast<unsigned char>(text[i])))
+            return true;
+    return false;
+}
+
+// Where the text holds a control character, or a tab within it (blanks and tabs
+// around a field's text are no part of it); npos when it holds neither.
+std::size_t ForeignCharacter(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && blank(text[first]))
+        ++first;
+    while (last > first && blank(text[last - 1]))
+        --last;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsControlByte(static_cast<unsigned char>(c)) && (c != '\t' || (i > first && i < last)))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The first control character of the text, tabs included; npos when none.
+std::size_t FirstControlCharacter(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (IsControlByte(static_cast<unsigned char>(text[i])))
+            return i;
+    return std::string_view::npos;
 }
 
 // std::trunc, bit for bit, without its library call for a value of a usual size.
@@ -339,10 +410,11 @@ bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, 
 }
 
 // Takes the texts of one line into the record field by field: the number of the
-// first field whose text is not a number (a blank one where a position belongs),
-// the field count when every text was taken. Kept out of the loop over the lines,
-// whose many values would otherwise push this one's out of registers.
-[[gnu::noinline]] std::size_t TakeFields(const std::vector<ExdatField>& fields,
+// first field whose text is not a number, or is blank where required marks the
+// field as one the record must give, the field count when every text was taken.
+// Kept out of the loop over the lines, whose many values would otherwise push
+// this one's out of registers.
+[[gnu::noinline]] std::size_t TakeFields(const std::vector<ExdatField>& fields, const std::vector<char>& required,
                                          const std::vector<std::string_view>& texts, RecordFields& parts,
                                          ExdatData& record)
 {
@@ -354,6 +426,8 @@ bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, 
             const std::string_view name = TrimBlanks(texts[i]);
             if (!name.empty())
                 record.name.assign(name);
+            else if (required[i] != 0)
+                return i;
             continue;
         }
         if (IsRealField(kind)) {
@@ -367,7 +441,7 @@ bool SetField(ExdatFieldKind kind, std::string_view text, RecordFields& fields, 
         } else {
             blank = IsBlankText(texts[i]);
         }
-        if ((blank && !IsPositionField(kind)) || (!blank && SetField(kind, texts[i], parts, record)))
+        if ((blank && required[i] == 0) || (!blank && SetField(kind, texts[i], parts, record)))
             continue;
         return i;
     }
@@ -442,6 +516,13 @@ struct NumberColumns {
     std::vector<Field> numbers;
 };
 
+// "column 4" or "columns 11 to 20", of 0-based columns.
+std::string ColumnsText(std::size_t first, std::size_t last)
+{
+    return first == last ? "column " + std::to_string(first + 1)
+                         : "columns " + std::to_string(first + 1) + " to " + std::to_string(last + 1);
+}
+
 // Why a fixed-width record does not hold its number fields whole, or empty:
 // the record ends inside a number field (it is read past its end), or a
 // number field's text runs on into a column beyond the format's last one (a
@@ -455,13 +536,14 @@ std::string CutNumberField(std::string_view line, bool ascii, const NumberColumn
     };
     const std::size_t formatEnd = format.formatEnd;
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto columns = [](std::size_t first, std::size_t last) {
-        return first == last ? "column " + std::to_string(first + 1)
-                             : "columns " + std::to_string(first + 1) + " to " + std::to_string(last + 1);
-    };
+    const auto columns = ColumnsText;
     for (const NumberColumns::Field& field : format.numbers) {
         const std::size_t first = field.first;
         const std::size_t last = field.last;
+        // Beyond the record's end: a field a survey input's record may leave out,
+        // read as empty (any other record that ends before a field is left out).
+        if (first >= length)
+            continue;
         // A record whose trailing blanks were stripped ends inside its last
         // field: what that holds is read when it is a whole number.
         if (last >= length && first < length && last + 1 >= formatEnd) {
@@ -482,6 +564,82 @@ std::string CutNumberField(std::string_view line, bool ascii, const NumberColumn
                    ") runs on into column " + std::to_string(last + 2) +
                    (last + 1 >= formatEnd ? ", beyond the format's columns" : ", which the format skips") +
                    ": the format does not describe the record";
+    }
+    return {};
+}
+
+// "a tab", "a carriage return" or "the character 0x01": a control character
+// named, where quoting it would put it into the message.
+std::string ControlCharacterName(char c)
+{
+    if (c == '\t')
+        return "a tab";
+    if (c == '\r')
+        return "a carriage return";
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(c);
+    return std::string("the character 0x") + digits[byte >> 4] + digits[byte & 15];
+}
+
+// "easting holds a tab at column 5": the character at offset of the field's
+// text, which is a part of the line, with its column in the line.
+std::string HeldCharacterText(ExdatFieldKind kind, std::string_view line, bool ascii, std::string_view text,
+                              std::size_t offset)
+{
+    const auto at = static_cast<std::size_t>(text.data() - line.data()) + offset;
+    const std::size_t column = (ascii ? at : Utils::Utf8Length(line.substr(0, at))) + 1;
+    return std::string(FieldName(kind)) + " holds " + ControlCharacterName(text[offset]) + " at column " +
+           std::to_string(column);
+}
+
+// Why the record's field is refused: its text is not a number (a control
+// character in it named, not quoted), or it is blank where the record must give it.
+std::string RefusedFieldText(ExdatFieldKind kind, std::string_view line, bool ascii, std::string_view text)
+{
+    if (const std::size_t control = FirstControlCharacter(text); control != std::string_view::npos)
+        return HeldCharacterText(kind, line, ascii, text, control) + (IsNumberField(kind) ? ", not a number" : "");
+    if (!IsNumberField(kind) && IsBlankText(text))
+        return std::string(FieldName(kind)) + " is blank";
+    if (kind == ExdatFieldKind::LatHemisphere || kind == ExdatFieldKind::LonHemisphere)
+        return std::string(FieldName(kind)) + " \"" + std::string(text) + "\" is not " +
+               (kind == ExdatFieldKind::LatHemisphere ? "N or S" : "E or W");
+    return std::string(FieldName(kind)) + " \"" + std::string(text) + "\" is not a number";
+}
+
+// A hemisphere field of a survey input gives its letter: N or S, E or W, in either case.
+bool IsHemisphereLetter(ExdatFieldKind kind, std::string_view text)
+{
+    const std::string_view letter = TrimBlanks(text);
+    if (letter.size() != 1)
+        return false;
+    const char c = static_cast<char>(letter.front() & ~0x20);
+    return kind == ExdatFieldKind::LatHemisphere ? c == 'N' || c == 'S' : c == 'E' || c == 'W';
+}
+
+// Why a survey input's record is not read whole: a field it must give is
+// missing (the record ends before it), or a field holds a control character or
+// a tab within its text; empty when neither.
+std::string WholeRecordFault(std::string_view line, bool ascii, bool delimited, const std::vector<ExdatField>& fields,
+                             const std::vector<char>& required, const std::vector<std::string_view>& texts)
+{
+    const bool controls = HoldsControlByte(line);
+    for (std::size_t i = 0; controls && i < texts.size(); ++i) {
+        if (fields[i].kind == ExdatFieldKind::None)
+            continue;
+        if (const std::size_t at = ForeignCharacter(texts[i]); at != std::string_view::npos)
+            return HeldCharacterText(fields[i].kind, line, ascii, texts[i], at);
+    }
+    for (std::size_t i = texts.size(); i < fields.size(); ++i) {
+        if (required[i] == 0)
+            continue;
+        const std::string name = FieldName(fields[i].kind);
+        if (delimited)
+            return name + " is missing: the record gives " + std::to_string(texts.size()) + " of the format's " +
+                   Utils::FormatCount(static_cast<int>(fields.size()), "field");
+        const auto first = static_cast<std::size_t>(fields[i].start);
+        const std::size_t last = first + static_cast<std::size_t>(std::max(fields[i].length, 1)) - 1;
+        return name + " field (" + ColumnsText(first, last) + ") is missing: the record ends at column " +
+               std::to_string(ascii ? line.size() : Utils::Utf8Length(line));
     }
     return {};
 }
@@ -714,6 +872,15 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
     const bool utf8 = line.starts_with(ByteOrderMark);
     if (utf8)
         line.remove_prefix(ByteOrderMark.size());
+    // Lines ended by a carriage return alone read as one line: its records
+    // would run into each other's fields.
+    if (!lines.EndedByLineFeed() && line.find('\r') != std::string_view::npos) {
+        records.clear();
+        AddError(parms.data_file_path +
+                 ": its lines end in a carriage return alone (CR), so that it reads as one line; the file must end "
+                 "its lines in LF or CR LF");
+        return false;
+    }
     const ExternalDataFormat format(parms);
     if (format.HasErrors()) {
         records.clear();
@@ -722,6 +889,17 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
     }
     const std::vector<ExdatField>& fields = format.GetFields();
     const NumberColumns numberColumns(fields);
+    // The fields a record must give: a position's, and for a survey input each
+    // part of it and the line name when asked for.
+    std::vector<char> required(fields.size(), 0);
+    bool hemispheres = false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const ExdatFieldKind kind = fields[i].kind;
+        required[i] = whole_records ? IsPositionPart(kind) || (line_names_needed && kind == ExdatFieldKind::LineName)
+                                    : IsPositionField(kind);
+        hemispheres = hemispheres || kind == ExdatFieldKind::LatHemisphere || kind == ExdatFieldKind::LonHemisphere;
+    }
+    hemispheres = hemispheres && whole_records;
     const int firstLine = parms.start_record < 1 ? 1 : parms.start_record;
     const bool filterByExtent = extent.IsValid();
     // At most one record per line: reserving spares the moves of a growing list.
@@ -743,8 +921,21 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             decoded = Utils::Cp1252ToUtf8(line);
             line = decoded;
         }
+        // In a survey input nothing but blanks and tabs is no record.
+        if (whole_records && std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; }))
+            continue;
         SplitTexts(line, ascii, fields, parms.delimited, parms.delimiter, parms.ColonAsDelimiter, texts);
-        if (texts.size() < fields.size()) {
+        if (whole_records) {
+            // A record is read whole or the file refused.
+            const std::string fault = WholeRecordFault(line, ascii, parms.delimited, fields, required, texts);
+            if (!fault.empty()) {
+                records.clear();
+                AddError(recordText(lineNumber) + fault);
+                return false;
+            }
+            // The fields left out at its end may be: they read as empty.
+            texts.resize(fields.size());
+        } else if (texts.size() < fields.size()) {
             wrongFieldCount.Count(lineNumber);
             continue;
         }
@@ -764,12 +955,17 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
             accepted < records.size() ? (records[accepted] = blankRecord) : records.emplace_back(blankRecord);
         record.source_line = lineNumber;
         RecordFields parts;
-        const std::size_t refused = TakeFields(fields, texts, parts, record);
+        std::size_t refused = TakeFields(fields, required, texts, parts, record);
+        for (std::size_t i = 0; hemispheres && refused == fields.size() && i < fields.size(); ++i) {
+            const ExdatFieldKind kind = fields[i].kind;
+            if ((kind == ExdatFieldKind::LatHemisphere || kind == ExdatFieldKind::LonHemisphere) &&
+                !IsHemisphereLetter(kind, texts[i]))
+                refused = i;
+        }
         if (refused < fields.size()) {
             // The same words as the number rule of the window's fields.
             records.clear();
-            AddError(recordText(lineNumber) + FieldName(fields[refused].kind) + " \"" + std::string(texts[refused]) +
-                     "\" is not a number");
+            AddError(recordText(lineNumber) + RefusedFieldText(fields[refused].kind, line, ascii, texts[refused]));
             return false;
         }
         if (parts.hasSP && sp_limit > 0.0 && !(std::fabs(record.sp) <= sp_limit)) {
@@ -796,14 +992,14 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         }
 
         bool keep = true;
-        if (parts.timed) {
+        if (parts.timed && !whole_records) {
             if (!EncodeRecordTime(parts, reference_year, record.time) ||
                 (accepted > 0 && record.time <= records[accepted - 1].time)) {
                 timeExceptions.Count(lineNumber);
                 keep = false;
             }
         }
-        if (parts.hasSP && !sp_check_disabled) {
+        if (parts.hasSP && !sp_check_disabled && !whole_records) {
             // Differences are cut toward zero as whole shot numbers; kept as doubles
             // so that no file value can overflow an integer.
             if (accepted == 2) {

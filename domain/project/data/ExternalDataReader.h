@@ -36,6 +36,18 @@ public:
     // its latitude and longitude in degrees when geographic): a reason refuses
     // the file, naming the record.
     void CheckPositions(std::function<std::string(const ExdatData&)> check) { position_check = std::move(check); }
+    // A survey input (a polygon, a 2D line file, an OBN node file) is read whole
+    // or refused: a record that does not give every value it needs (a position,
+    // and its line's name when lineNames) because a field is missing, empty or
+    // blank, or a field that holds a control character or a tab within its
+    // text, refuses the file naming the record and the field. No record is left
+    // out: the time and shot increment tests are off, and a line that holds
+    // nothing but blanks is no record.
+    void RequireWholeRecords(bool lineNames)
+    {
+        whole_records = true;
+        line_names_needed = lineNames;
+    }
 
     // True when the file was read, also when records were left out (warnings) or
     // none was accepted. Errors and warnings are in the reader's lists afterwards.
@@ -65,6 +77,8 @@ private:
     int reference_year = 0;
     bool sp_check_disabled = false;
     double sp_limit = 0.0;  // 0: no limit
+    bool whole_records = false;
+    bool line_names_needed = false;
     std::function<std::string(const ExdatData&)> position_check;
 };
 

@@ -39,10 +39,16 @@ void CheckCount(KorvatelProjectChecker& checker, const std::string& section, con
         checker.AddSectionError(section, key + " " + std::to_string(count) + " is more than " + std::to_string(limit));
 }
 
-// The section as the checks name it.
+// The section as the checks name it: by the caption of the page that edits
+// it, "Binning Grid" apart, the label of the checks of the bin grid.
 std::string CheckedSectionName(Domain::ProjectSection section)
 {
-    return section == Domain::ProjectSection::ShotPoints ? "Shotpoints" : Domain::GetProjectSectionName(section);
+    switch (section) {
+    case Domain::ProjectSection::ShotPoints: return "Shotpoints";
+    case Domain::ProjectSection::LineName: return "Line Naming";
+    case Domain::ProjectSection::GeneralInfo: return "General Information";
+    default: return Domain::GetProjectSectionName(section);
+    }
 }
 
 // Every number key of a record that the survey type uses against the limits
@@ -139,16 +145,17 @@ void CheckAutomaticBinWidthRange(KorvatelProjectChecker& checker, const Domain::
         sourceOffsets.push_back(source.X);
     const double sourceSpacing = SmallestSpacing(sourceOffsets);
     const auto gives = [width](double spacing) { return spacing > 0.0 && std::fabs(spacing / 2.0 - width) <= 1e-6; };
-    const std::string separation = "streamer_sep " + Utils::FloatToStr(vessel.streamer_sep);
+    const std::string separation = "streamer_sep " + Utils::FloatToStrExact(vessel.streamer_sep);
     std::string cause;
     if (project.GetNumStreamers() > 1 && gives(vessel.streamer_sep))
         cause = separation + " gives";
     else if (gives(sourceSpacing))
-        cause = "the sources' SourceDefinition_X, " + Utils::FloatToStr(sourceSpacing) + " apart, give";
+        cause = "the sources' SourceDefinition_X, " + Utils::FloatToStrExact(sourceSpacing) + " apart, give";
     else
         cause = separation + " and the sources' SourceDefinition_X give";
-    checker.AddSectionError("Vessel", cause + " an automatic Bin width acrossline of " + Utils::FloatToStr(width) +
-                                          ", outside " + Domain::ProjectKeys::LimitsRange(limits) +
+    checker.AddSectionError("Vessel", cause + " an automatic Bin width acrossline of " +
+                                          Utils::FloatToStrExact(width) + ", outside " +
+                                          Domain::ProjectKeys::LimitsRange(limits) +
                                           ": widen the spacing, or choose Manual and enter the width on the Binning Grid page");
 }
 
@@ -164,7 +171,8 @@ void CheckDerivedBinGridOrigin(KorvatelProjectChecker& checker, const Domain::Ko
     const double limit = Domain::ProjectKeys::MaxGridCoordinate;
     if (std::fabs(binGrid.origin_E) <= limit && std::fabs(binGrid.origin_N) <= limit)
         return;
-    const std::string origin = Utils::FloatToStr(binGrid.origin_E) + ", " + Utils::FloatToStr(binGrid.origin_N);
+    const std::string origin =
+        Utils::FloatToStrExact(binGrid.origin_E) + ", " + Utils::FloatToStrExact(binGrid.origin_N);
     const std::string beyond = "beyond " + Utils::FloatToStr(limit) + " of any grid";
     if (binGrid.definition_source != Domain::BinGridDefinitionSource::Manual) {
         std::vector<std::string> offsets;
@@ -190,8 +198,8 @@ void CheckDerivedBinGridOrigin(KorvatelProjectChecker& checker, const Domain::Ko
         if (!Domain::ProjectKeys::LimitsFault("", "", binGrid.origin_lat, LimitsOf(keys, "origin_lat")).empty() ||
             !Domain::ProjectKeys::LimitsFault("", "", binGrid.origin_lon, LimitsOf(keys, "origin_lon")).empty())
             return;
-        checker.AddSectionError("Binning Grid", "origin_lat " + Utils::FloatToStr(binGrid.origin_lat) +
-                                                    " and origin_lon " + Utils::FloatToStr(binGrid.origin_lon) +
+        checker.AddSectionError("Binning Grid", "origin_lat " + Utils::FloatToStrExact(binGrid.origin_lat) +
+                                                    " and origin_lon " + Utils::FloatToStrExact(binGrid.origin_lon) +
                                                     " give the bin grid origin " + origin + ", " + beyond);
     }
 }
@@ -233,10 +241,10 @@ void CheckLimits(KorvatelProjectChecker& checker, const Domain::KorvatelProject&
 
     const Domain::ShotPointParms& shotPoints = project.shot_points;
     if (shotPoints.inc > 0.0 && shotPoints.inc < MinShotPointIncrement)
-        checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStr(shotPoints.inc) + " is below " +
+        checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStrExact(shotPoints.inc) + " is below " +
                                                   FormatLimit(MinShotPointIncrement));
     else if (shotPoints.inc > 0.0 && !(shotPoints.inc <= MaxShotPointNumber))
-        checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStr(shotPoints.inc) + " is outside " +
+        checker.AddSectionError("Shotpoints", "inc " + Utils::FloatToStrExact(shotPoints.inc) + " is outside " +
                                                   FormatLimit(MinShotPointIncrement) + " to " +
                                                   FormatLimit(MaxShotPointNumber));
 }
@@ -300,8 +308,8 @@ void CheckPositions(KorvatelProjectChecker& checker, const Domain::CommonModuleD
             const std::string name = what + (what.ends_with("waypoint") ? " " : " node ") + std::to_string(i + 1);
             if (!(std::fabs(nodes[i].E) <= Domain::ProjectKeys::MaxGridCoordinate) ||
                 !(std::fabs(nodes[i].N) <= Domain::ProjectKeys::MaxGridCoordinate)) {
-                checker.AddSectionError(section, name + ": position " + Utils::FloatToStr(nodes[i].E) + " " +
-                                                     Utils::FloatToStr(nodes[i].N) + " is beyond any grid");
+                checker.AddSectionError(section, name + ": position " + Utils::FloatToStrExact(nodes[i].E) + " " +
+                                                     Utils::FloatToStrExact(nodes[i].N) + " is beyond any grid");
                 return;
             }
             if (!check(section, name, nodes[i].E, nodes[i].N, !what.ends_with("waypoint")))

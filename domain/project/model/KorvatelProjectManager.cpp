@@ -93,6 +93,38 @@ void NoteUnreadable(const std::string& text)
         unreadableValues->push_back(text);
 }
 
+// The survey type of the project being read, once its General section is: a
+// key another survey type uses is left as it is, whatever it holds, and its
+// text is noted for no check. Out of range (-1 before it is read): every key counts.
+thread_local int surveyTypeRead = -1;
+
+class SurveyTypeReadScope {
+public:
+    SurveyTypeReadScope() : previous(surveyTypeRead) { surveyTypeRead = -1; }
+    ~SurveyTypeReadScope() { surveyTypeRead = previous; }
+    SurveyTypeReadScope(const SurveyTypeReadScope&) = delete;
+    SurveyTypeReadScope& operator=(const SurveyTypeReadScope&) = delete;
+
+private:
+    int previous;
+};
+
+// No value of a key another survey type uses is noted while it is read.
+class UnusedKeyScope {
+public:
+    explicit UnusedKeyScope(bool unused) : previous(unreadableValues)
+    {
+        if (unused)
+            unreadableValues = nullptr;
+    }
+    ~UnusedKeyScope() { unreadableValues = previous; }
+    UnusedKeyScope(const UnusedKeyScope&) = delete;
+    UnusedKeyScope& operator=(const UnusedKeyScope&) = delete;
+
+private:
+    std::vector<std::string>* previous;
+};
+
 // Decimal digits with an optional sign: a whole number, whatever its size.
 bool IsWholeNumberText(std::string_view given)
 {
@@ -141,8 +173,10 @@ void CheckNumberText(const App::IniSettings& ini, const std::string& s, const st
 }
 
 // A whole number written with decimals ("5.000000"): a fraction is cut to its
-// whole part, as the window takes whole degrees; a text, or a number no whole
-// number of the key holds, is read as the default and noted.
+// whole part, as the window takes whole degrees, and the check holds the whole
+// number to the key's range. A number outside the range that the cut brings
+// into it (180.9 and -0.9 of 0 to 180) is noted as written. A text, or a
+// number no whole number of the key holds, is read as the default and noted.
 int ReadWholeFloat(const App::IniSettings& ini, const std::string& s, const std::string& key, int defaultValue,
                    const ProjectKeys::Limits& limits)
 {
@@ -152,8 +186,12 @@ int ReadWholeFloat(const App::IniSettings& ini, const std::string& s, const std:
         return defaultValue;
     const double value = ini.ReadFloat(s, key, defaultValue);
     const double whole = std::trunc(value);
-    if (std::isfinite(whole) && whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
+    if (std::isfinite(whole) && whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()) {
+        const std::string written = ProjectKeys::LimitsFault(key.c_str(), "", value, limits);
+        if (!written.empty() && ProjectKeys::LimitsFault(key.c_str(), "", whole, limits).empty())
+            NoteUnreadable(written);
         return static_cast<int>(whole);
+    }
     if (!std::isnan(value))
         NoteUnreadable(ProjectKeys::LimitsFault(key.c_str(), "", value, limits));
     return defaultValue;
@@ -280,12 +318,14 @@ template <class Record>
 void ReadKeys(const App::IniSettings& ini, const std::string& s, ProjectKeys::Keys<Record> keys, Record& record,
               const Record& defaults, int index = NoIndex)
 {
-    for (const ProjectKeys::Key<Record>& k : keys)
+    for (const ProjectKeys::Key<Record>& k : keys) {
+        const UnusedKeyScope unused(!ProjectKeys::UsedBy(k.surveyTypes, surveyTypeRead));
         std::visit(
             [&](auto field) {
                 ReadValue(ini, s, KeyName(k.key, index), k.kind, record.*field, defaults.*field, k.limits);
             },
             k.field);
+    }
 }
 
 // A value within its key's range as written to the key's decimals: one that
@@ -501,9 +541,14 @@ void KorvatelProjectManager::ReadFromIni(const App::IniSettings& ini, KorvatelPr
     SetVersion(project.current_version);
     readProjectKeys(MultiuserSection, "Multiuser", ProjectKeys::Multiuser());
     readProjectKeys(GeneralSection, "General", ProjectKeys::ProjectGeneral());
-    // General first: the Vessel reader needs the survey type and the 4D flag.
-    for (ProjectSection section : GetAllProjectSections())
+    // General first: the Vessel reader needs the survey type and the 4D flag,
+    // and the other sections which of their keys the survey type uses.
+    const SurveyTypeReadScope surveyType;
+    for (ProjectSection section : GetAllProjectSections()) {
         ReadSection(ini, project, section);
+        if (section == ProjectSection::General)
+            surveyTypeRead = project.general.survey_type;
+    }
     ReadPlotLayerSection(ini, project);
 }
 

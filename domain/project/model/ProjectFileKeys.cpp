@@ -473,7 +473,7 @@ std::string LimitsFault(const char* key, const std::string& suffix, double value
     case LimitKind::ZeroOrWithin:
         if (within || value == 0.0)
             return {};
-        return std::string(key) + suffix + " " + Utils::FloatToStr(value) + " is neither 0 nor within " +
+        return std::string(key) + suffix + " " + Utils::FloatToStrExact(value) + " is neither 0 nor within " +
                LimitsRange(limits);
     case LimitKind::PositiveWithin:
         if (within || (std::isfinite(value) && value <= 0.0))
@@ -482,10 +482,10 @@ std::string LimitsFault(const char* key, const std::string& suffix, double value
     case LimitKind::OneOf:
         if (std::ranges::find(limits.choices.values, value) != limits.choices.values.end())
             return {};
-        return std::string(key) + suffix + " " + Utils::FloatToStr(value) + " is not one of its choices: " +
+        return std::string(key) + suffix + " " + Utils::FloatToStrExact(value) + " is not one of its choices: " +
                LimitsRange(limits);
     }
-    return std::string(key) + suffix + " " + Utils::FloatToStr(value) + " is outside " + LimitsRange(limits);
+    return std::string(key) + suffix + " " + Utils::FloatToStrExact(value) + " is outside " + LimitsRange(limits);
 }
 
 const Choices& OnOffChoices() { return OnOff; }

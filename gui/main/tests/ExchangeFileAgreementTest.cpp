@@ -285,6 +285,109 @@ TEST_F(ExchangeFileAgreementTest, EveryPerShotPointFileHoldsTheDatabasesShotPoin
     }
 }
 
+TEST_F(ExchangeFileAgreementTest, LineNameBeyondAsciiIsWrittenOneWayInEveryFileAndTheLogSaysSo)
+{
+    if (IsSkipped())
+        return;
+    // A Windows-1252 line file's "2001é" (byte E9): the database keeps the name
+    // as given, every file spells it "2001e", which a P1/11 name can hold.
+    const std::string given = "2001\u00E9";
+    const std::string spelt = "2001e";
+    for (const int fileType : {Domain::OutputFileType::P1, Domain::OutputFileType::SPS_S}) {
+        SCOPED_TRACE(fileType);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Copy("lines2d");
+        TestSupport::WriteFile(PathOf("Input/lines.csv"),
+                               "2001\xE9,,490250.00,5730000.00\r\n2001\xE9,,490250.00,5732010.00\r\n"
+                               "2002,,490750.00,5730000.00\r\n2002,,490750.00,5732010.00\r\n"
+                               "2003,,491250.00,5730000.00\r\n2003,,491250.00,5732010.00\r\n");
+        Edit([fileType](Domain::KorvatelProject& project) {
+            ReadBack::FillHeaderTexts(project.info);
+            project.shot_points.output_interval = 1;
+            project.shot_points.instrument_code_src = 'S';
+            project.output.file_type = fileType;
+            project.output.output_sail_lines_p190 = true;
+            project.output.output_sail_lines_p111 = true;
+            project.output.output_sail_lines_sps = true;
+            project.output.output_shapefile_pointM = true;
+            project.output.output_shapefile_polylineM = true;
+            project.output.shapefile_output_sp_interval = 1;
+            project.output.output_kml = true;
+            project.output.kml_zip = false;
+            project.output.output_report_txt = true;
+            project.output.output_dxf = true;
+        });
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+        EXPECT_EQ(Occurrences(out.str(), "Line name \"" + given + "\" is written \"" + spelt +
+                                             "\" in every output file, as a P1/11 name holds printable ASCII only\n"),
+                  1)
+            << out.str();
+
+        // The database's lines under the files' names: one shot point, one
+        // position and one name in every file.
+        std::map<std::string, StoredLine> stored = StoredSailLines();
+        ASSERT_EQ(stored.count(given), 1u);
+        stored[spelt] = stored[given];
+        stored.erase(given);
+        const double inc = 1.0, interval = 25.0;
+        const std::vector<std::string> points = OutputFiles(".pointm.shp");
+        ASSERT_EQ(points.size(), 1u);
+        ExpectStoredShotPoints("point shapes", ReadShapePoints(points[0]), stored, inc, interval, 0.001, false);
+        if (fileType == Domain::OutputFileType::P1) {
+            const std::vector<std::string> p111 = OutputFiles(".P111");
+            ASSERT_EQ(p111.size(), 1u);
+            EXPECT_TRUE(ReadBack::Read(p111[0]).problems.empty());
+            ExpectStoredShotPoints("P1/11", ReadP111Points(p111[0]), stored, inc, interval, 0.0051, false);
+            const std::vector<std::string> p190 = OutputFiles(".P190");
+            ASSERT_EQ(p190.size(), 1u);
+            ExpectStoredShotPoints("P1/90", ReadColumnPoints(p190[0], 'C', {2, 13, 20, 25, 47, 55, 56, 64}), stored,
+                                   inc, interval, 0.051, true);
+        } else {
+            const std::vector<std::string> sps = OutputFiles(".S");
+            ASSERT_EQ(sps.size(), 1u);
+            ExpectStoredShotPoints("SPS", ReadColumnPoints(sps[0], 'S', {2, 11, 12, 21, 47, 55, 56, 65}), stored,
+                                   inc, interval, 0.051, false);
+        }
+        // The line shapes' names by the program's shapefile reader.
+        const std::vector<std::string> polylines = OutputFiles(".polylinem.shp");
+        ASSERT_EQ(polylines.size(), 1u);
+        App::Shapefiles::ShapeFileReader shapes(polylines[0], extent_struct{});
+        ASSERT_TRUE(shapes.Read());
+        ASSERT_TRUE(shapes.OpenAttributeTable());
+        std::vector<std::string> fields;
+        shapes.GetFieldNames(fields);
+        const int nameField =
+            static_cast<int>(std::find(fields.begin(), fields.end(), "LineName") - fields.begin());
+        std::vector<std::string> shapeNames;
+        for (int row = 0; row < static_cast<int>(shapes.polylines.size()); ++row) {
+            std::string name;
+            EXPECT_TRUE(shapes.ReadStringAttribute(row, nameField, name));
+            shapeNames.push_back(Utils::Trim(name));
+        }
+        shapes.CloseAttributeTable();
+        EXPECT_EQ(std::count(shapeNames.begin(), shapeNames.end(), spelt), 1) << Utils::Join(shapeNames, ",");
+        // The placemarks' names by an XML parser.
+        const std::vector<std::string> kml = OutputFiles(".kml");
+        ASSERT_EQ(kml.size(), 1u);
+        const std::string placemarks = CommandOutput(
+            "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as T\n"
+            "for e in T.parse(sys.argv[1]).iter():\n"
+            "    if e.tag.endswith('}name') or e.tag.endswith('}description'): print(e.text)\" '" +
+            kml[0] + "' 2>&1");
+        EXPECT_NE(placemarks.find("Line = " + spelt + ", SP = 1001"), std::string::npos) << placemarks;
+        // No file spells the name otherwise, nor holds it cut to "2001".
+        for (const std::string& file : OutputFiles("")) {
+            const std::string bytes = TestSupport::ReadFile(file);
+            EXPECT_EQ(bytes.find("2001\xE9"), std::string::npos) << file;
+            EXPECT_EQ(bytes.find(given), std::string::npos) << file;
+        }
+        const std::vector<std::string> report = OutputFiles(".txt");
+        ASSERT_EQ(report.size(), 1u);
+        EXPECT_NE(TestSupport::ReadFile(report[0]).find(" " + spelt + " "), std::string::npos);
+    }
+}
+
 TEST_F(ExchangeFileAgreementTest, ShotPointNumbersWiderThanTheirFieldStopTheRunBeforeAnyFile)
 {
     if (IsSkipped())

@@ -4,6 +4,8 @@
 
 #include "gui/main/tests/ExampleRun.h"
 
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,257 @@ TEST_F(RefusedInputRun, NumberInAPolygonLineOrNodeFileIsReadWholeOrTheRunIsRefus
                               easting + "\" is not a number");
         }
     }
+}
+
+// An input file of the example in fixed columns: each comma-separated field
+// padded to its width, one blank between them.
+std::string InFixedColumns(const std::string& csv, const std::vector<std::size_t>& widths)
+{
+    std::string text;
+    for (const std::string& line : Lines(csv)) {
+        const std::vector<std::string> fields = Utils::Split(line, ',', false);
+        std::string fixed;
+        for (std::size_t i = 0; i < widths.size() && i < fields.size(); ++i)
+            fixed += (i == 0 ? "" : " ") + Utils::PadText(fields[i], static_cast<int>(widths[i]), false);
+        text += fixed + "\r\n";
+    }
+    return text;
+}
+
+// The keys that describe an input as fixed columns of the format.
+std::vector<std::pair<std::string, std::string>> FixedColumnKeys(const std::string& prefix, const std::string& format)
+{
+    return {{prefix + "_format", "<<" + format + ">>"}, {prefix + "_delimited", "0"}};
+}
+
+TEST_F(RefusedInputRun, SurveyInputRecordWithoutAValueItNeedsStopsTheRunNamingTheFileRecordAndField)
+{
+    struct Input {
+        const char* example;
+        const char* file;
+        const char* keys;  // the prefix of the file's keys in the project file
+        std::vector<std::size_t> widths;
+        const char* format;  // in fixed columns
+    };
+    const Input polygon{"survey3d", "Input/survey_polygon.csv", "polyfile_parms", {9, 10}, "xxxxxxxxx yyyyyyyyyy"};
+    const Input corridor{"corridor", "Input/survey_polygon.csv", "polyfile_parms", {9, 10}, "xxxxxxxxx yyyyyyyyyy"};
+    const Input base4d{"base4d", "Input/survey_polygon.csv", "polyfile_parms", {9, 10}, "xxxxxxxxx yyyyyyyyyy"};
+    const Input exclusion{"lines2d", "Input/platform.csv", "excl_polyfile_parms_0", {9, 10}, "xxxxxxxxx yyyyyyyyyy"};
+    const Input lines{"lines2d", "Input/lines.csv", "linefile_parms", {4, 4, 9, 10}, "nnnn pppp xxxxxxxxx yyyyyyyyyy"};
+    const Input nodes{"obn", "Input/nodes.csv", "nodefile_parms", {9, 10}, "xxxxxxxxx yyyyyyyyyy"};
+    struct Case {
+        const Input* input;
+        bool fixed;  // the file and its keys rewritten in fixed columns first
+        std::size_t record;  // from 0
+        std::string line;  // what the record holds
+        std::string message;  // after "Record <n> of <path>: "
+    };
+    const std::string missingNorthing = "northing is missing: the record gives 1 of the format's 2 fields";
+    const std::string fixedNorthing = "northing field (columns 11 to 20) is missing: the record ends at column 9";
+    const Case cases[] = {
+        {&polygon, false, 1, "492000.00,", missingNorthing},
+        {&polygon, false, 1, "492000.00", missingNorthing},
+        {&polygon, false, 1, "492000.00,   ", "northing \"   \" is not a number"},
+        {&polygon, false, 1, "4920\t00.00,5730000.00", "easting holds a tab at column 5"},
+        {&polygon, false, 1, "492000.00,5730000.00\x01", "northing holds the character 0x01 at column 21"},
+        {&polygon, false, 2, "492000.00,5e-320",
+         "position 492000 5e-320 is not a coordinate: 5e-320 lies below the normal range of numbers"},
+        {&polygon, true, 1, "492000.00", fixedNorthing},
+        {&polygon, true, 1, "492000.00           ", "northing \"          \" is not a number"},
+        {&corridor, false, 1, "491000.00,", missingNorthing},
+        {&base4d, false, 2, "492000.00", missingNorthing},
+        {&exclusion, false, 1, "490850.00", missingNorthing},
+        {&exclusion, true, 1, "490850.00", fixedNorthing},
+        {&lines, false, 1, "2001,,490250.00", "northing is missing: the record gives 3 of the format's 4 fields"},
+        {&lines, false, 1, ",,490250.00,5732010.00", "line name is blank"},
+        {&lines, true, 1, "2001      490250.00",
+         "northing field (columns 21 to 30) is missing: the record ends at column 19"},
+        {&nodes, false, 1, "491000.00", missingNorthing},
+        {&nodes, true, 1, "491000.00", fixedNorthing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input->file) + (c.fixed ? " in columns: " : ": ") + c.line);
+        Restart();
+        Copy(c.input->example);
+        const std::string path = PathOf(c.input->file);
+        std::string text = TestSupport::ReadFile(path);
+        if (c.fixed) {
+            text = InFixedColumns(text, c.input->widths);
+            ExampleRunSupport::SetProjectKeys(ProjectPath(), FixedColumnKeys(c.input->keys, c.input->format));
+        }
+        std::vector<std::string> records = Lines(text);
+        records.at(c.record) = c.line;
+        text.clear();
+        for (const std::string& record : records)
+            text += record + "\r\n";
+        TestSupport::WriteFile(path, text);
+        ExpectRefusedWith("Record " + std::to_string(c.record + 1) + " of " + fs::weakly_canonical(path).string() +
+                          ": " + c.message);
+    }
+
+    // Lines ended by a carriage return alone: one record, whose fields run into each other.
+    for (const Input* input : {&polygon, &nodes}) {
+        SCOPED_TRACE(input->file);
+        Restart();
+        Copy(input->example);
+        const std::string path = PathOf(input->file);
+        std::string text;
+        for (const std::string& line : Lines(TestSupport::ReadFile(path)))
+            text += line + "\r";
+        TestSupport::WriteFile(path, text);
+        ExpectRefusedWith(fs::weakly_canonical(path).string() +
+                          ": its lines end in a carriage return alone (CR), so that it reads as one line; the file "
+                          "must end its lines in LF or CR LF");
+        EXPECT_EQ(out.str().find('\r'), std::string::npos);
+    }
+}
+
+// The stored segments of the run's lines, a row each: type, name, shot point
+// numbers and the ends' coordinates.
+struct StoredSegment {
+    std::string line;
+    double E1, N1, E2, N2;
+};
+
+std::vector<StoredSegment> StoredSegments(DB::SQLite& database)
+{
+    std::vector<StoredSegment> segments;
+    auto rows = database.Select("select l.type, l.name, s.fsp, s.lsp, s.E1, s.N1, s.E2, s.N2 from preplot_line l "
+                                "join preplot_line_segment s on s.preplot_line_id = l.id order by l.type, l.id, s.idx");
+    if (!rows)
+        return segments;
+    do {
+        segments.push_back({rows->GetText(0) + " " + rows->GetText(1) + " " + rows->GetText(2) + " " + rows->GetText(3),
+                            rows->GetDouble(4), rows->GetDouble(5), rows->GetDouble(6), rows->GetDouble(7)});
+    } while (rows->Next());
+    return segments;
+}
+
+// "51 43 15.123456 N" of signed degrees, the degrees in the width given.
+std::string DegreesMinutesSeconds(double degrees, int degreeWidth, char positive, char negative)
+{
+    const double whole = std::fabs(degrees);
+    const int d = static_cast<int>(whole);
+    const int m = static_cast<int>((whole - d) * 60.0);
+    const double s = (whole - d - m / 60.0) * 3600.0;
+    return Utils::FormatIntZeroPadded(d, degreeWidth) + " " + Utils::FormatIntZeroPadded(m, 2) + " " +
+           Utils::FormatFixedZeroPadded(s, 9, 6) + " " + (degrees < 0.0 ? negative : positive);
+}
+
+TEST_F(RefusedInputRun, SurveyInputsInFixedColumnsWithLinesOfBlanksRunAsTheExamples)
+{
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    struct Input {
+        const char* file;
+        const char* keys;
+        std::vector<std::size_t> widths;
+        const char* format;
+    };
+    struct Case {
+        const char* example;
+        std::vector<Input> inputs;
+        Keys keys;  // set in both runs
+        bool geographic = false;  // the survey polygon in degrees, minutes and seconds of WGS 84
+    };
+    const Input polygon{"Input/survey_polygon.csv", "polyfile_parms", {9, 10}, "xxxxxxxxx yyyyyyyyyy"};
+    // British National Grid: another area and datum, through EPSG 1314.
+    const Keys secondary = {{"selected_crs_code_2", "27700"}, {"crs_id_2", "BNG"}, {"selected_op_code", "1314"},
+                            {"second_crs_active", "1"}};
+    const Case cases[] = {
+        {"survey3d", {polygon}, secondary},
+        {"survey3d", {polygon}, {}, true},
+        {"corridor", {polygon}, {}},
+        {"base4d", {polygon}, {}},
+        {"lines2d",
+         {{"Input/lines.csv", "linefile_parms", {4, 4, 9, 10}, "nnnn pppp xxxxxxxxx yyyyyyyyyy"},
+          {"Input/platform.csv", "excl_polyfile_parms_0", {9, 10}, "xxxxxxxxx yyyyyyyyyy"}},
+         {}},
+        {"obn", {{"Input/nodes.csv", "nodefile_parms", {9, 10}, "xxxxxxxxx yyyyyyyyyy"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.example) + (c.geographic ? " geographic" : "") + (c.keys.empty() ? "" : " BNG"));
+        Restart();
+        Copy(c.example);
+        ExampleRunSupport::SetProjectKeys(ProjectPath(), c.keys);
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str();
+        std::vector<StoredSegment> expected;
+        {
+            DB::SQLite database = Database();
+            expected = StoredSegments(database);
+        }
+        ASSERT_FALSE(expected.empty());
+
+        Restart();
+        Copy(c.example);
+        ExampleRunSupport::SetProjectKeys(ProjectPath(), c.keys);
+        for (const Input& input : c.inputs) {
+            const std::string path = PathOf(input.file);
+            std::string csv = TestSupport::ReadFile(path);
+            std::string format = input.format;
+            if (c.geographic) {
+                // Latitude and longitude by PROJ, with their hemispheres.
+                const std::string converted = ExampleRunSupport::CommandOutput(
+                    "cut -d, -f1,2 --output-delimiter=' ' '" + path + "' | cs2cs -f %.10f +proj=utm +zone=31 "
+                    "+datum=WGS84 +to +proj=longlat +datum=WGS84");
+                std::istringstream lines(converted);
+                csv.clear();
+                for (double lon = 0.0, lat = 0.0, z = 0.0; lines >> lon >> lat >> z;)
+                    csv += DegreesMinutesSeconds(lat, 2, 'N', 'S') + "," + DegreesMinutesSeconds(lon, 3, 'E', 'W') +
+                           "\n";
+                ASSERT_EQ(Lines(csv).size(), Lines(TestSupport::ReadFile(path)).size());
+            }
+            std::string text = c.geographic ? Utils::ReplaceAll(csv, ",", " ") : InFixedColumns(csv, input.widths);
+            if (c.geographic)
+                format = "DD MM SSSSSSSSS H ddd mm sssssssss h";
+            // A line of blanks inside, an empty one at the end: no records.
+            const std::size_t second = text.find('\n') + 1;
+            text = text.substr(0, second) + "    \t \r\n" + text.substr(second) + "\r\n";
+            TestSupport::WriteFile(path, text);
+            ExampleRunSupport::SetProjectKeys(ProjectPath(), FixedColumnKeys(input.keys, format));
+        }
+        ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str();
+        EXPECT_EQ(out.str().find("Wrong number of fields"), std::string::npos) << out.str();
+        DB::SQLite database = Database();
+        const std::vector<StoredSegment> read = StoredSegments(database);
+        ASSERT_EQ(read.size(), expected.size());
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            SCOPED_TRACE(expected[k].line);
+            EXPECT_EQ(read[k].line, expected[k].line);
+            // Seconds to six decimals: within a millimetre of the grid file's nodes.
+            EXPECT_NEAR(read[k].E1, expected[k].E1, 0.001);
+            EXPECT_NEAR(read[k].N1, expected[k].N1, 0.001);
+            EXPECT_NEAR(read[k].E2, expected[k].E2, 0.001);
+            EXPECT_NEAR(read[k].N2, expected[k].N2, 0.001);
+        }
+    }
+}
+
+TEST_F(RefusedInputRun, OverlayWithAShortRecordIsDrawnWithWhatItHoldsAndTheRunSucceeds)
+{
+    // An overlay is no survey input: its short fourth record ends what is drawn
+    // of it, as the plot window draws it (and says so there). It is stored
+    // relative to the project's folder, and the run starts from another.
+    ASSERT_NE(fs::current_path(), fs::weakly_canonical(folder));
+    Copy("survey3d");
+    TestSupport::WriteFile(PathOf("Input/platforms.csv"), "490500.00,5730500.00\r\n491000.00,5730500.00\r\n"
+                                                          "491000.00,5731000.00\r\n491500.00\r\n"
+                                                          "491500.00,5731500.00\r\n");
+    std::string project = TestSupport::ReadFile(ProjectPath());
+    project = Utils::ReplaceAll(project, "GraphicsFileCount=0",
+                                "GraphicsFileCount=1\nGraphicsFile_path_0=Input/platforms.csv\n"
+                                "GraphicsFile_colour_0=255\nGraphicsFile_plot_0=1\nGraphicsFile_report_plot_0=1");
+    TestSupport::WriteFile(ProjectPath(), project);
+    ExampleRunSupport::SetProjectKeys(ProjectPath(), {{"layer_9", "1"}});
+    ASSERT_EQ(Run(), Gui::ExitCode::Success) << out.str() << err.str();
+    const std::vector<std::string> dxf = OutputFiles(".dxf");
+    ASSERT_EQ(dxf.size(), 1u);
+    const std::string overlay = ExampleRunSupport::CommandOutput(
+        "/usr/bin/python3 -c \"import ezdxf,sys\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace().query('POLYLINE[layer==\\\"platforms\\\"]'):\n"
+        "    print(len(e.vertices), [tuple(round(c, 2) for c in v.dxf.location)[:2] for v in e.vertices])\" '" +
+        dxf[0] + "' 2>&1");
+    EXPECT_EQ(overlay, "3 [(490500.0, 5730500.0), (491000.0, 5730500.0), (491000.0, 5731000.0)]\n");
 }
 
 TEST_F(RefusedInputRun, PolygonFileWithAByteOrderMarkRunsAsTheExample)

@@ -45,6 +45,16 @@ protected:
         EXPECT_FALSE(fs::exists(folder / (name + ".db")));
         EXPECT_TRUE(NothingWritten());
     }
+    // The run succeeds and writes its files when refusal is empty, else it is refused with it.
+    void ExpectRunsOrRefusedWith(const std::string& refusal)
+    {
+        if (!refusal.empty()) {
+            ExpectRefusedWith(refusal);
+            return;
+        }
+        EXPECT_EQ(Run(), Gui::ExitCode::Success) << Log();
+        EXPECT_FALSE(NothingWritten());
+    }
 };
 
 TEST_F(UnusedKeysRun, ThreeDSurveyInLambertIIWithALambert93SecondaryRunsWithItsSpiralKeysAtZero)
@@ -162,12 +172,60 @@ TEST_F(UnusedKeysRun, KeysOfAnotherSurveyTypeRunAndTheirOwnTypesStillRefuseThem)
         Restart();
         Copy(c.example);
         SetProjectKeys(ProjectPath(), c.keys);
-        if (c.refusal.empty()) {
-            EXPECT_EQ(Run(), Gui::ExitCode::Success) << Log();
-            EXPECT_FALSE(NothingWritten());
-        } else {
-            ExpectRefusedWith(c.refusal);
-        }
+        ExpectRunsOrRefusedWith(c.refusal);
+    }
+}
+
+TEST_F(UnusedKeysRun, TextInKeysOfAnotherSurveyTypeRunsAndTheirOwnTypesRefuseIt)
+{
+    struct Case {
+        const char* example;
+        Keys keys;
+        std::string refusal;  // empty: the run succeeds
+    };
+    const Case cases[] = {
+        // Left alone whatever they hold: no number, no whole number, no choice.
+        {"survey3d", {{"spiral_E0", "nan"}}, ""},
+        {"survey3d", {{"spiral_E0", "abc"}, {"spiral_N1", "1.5e"}}, ""},
+        {"survey3d", {{"source_polygon", "1.5"}, {"spiral_dir", "yes"}}, ""},
+        {"lines2d", {{"bin_wid", "abc"}, {"segment_border_calculation_type", "1.5"}}, ""},
+        {"obn", {{"spiral_max_radius", "nan"}, {"min_segment_gap", "abc"}}, ""},
+        {"corridor", {{"offset_radius", "abc"}, {"spiral_E1", "nan"}}, ""},
+        // Where the survey type uses them.
+        {"circle", {{"spiral_E0", "nan"}}, "Geometry: spiral_E0 \"nan\" is not a number"},
+        {"circle", {{"survey_type", "4"}, {"spiral_E0", "abc"}}, "Geometry: spiral_E0 \"abc\" is not a number"},
+        {"obn", {{"source_polygon", "1.5"}}, "OBN: source_polygon \"1.5\" is not a whole number"},
+        {"survey3d", {{"bin_wid", "abc"}}, "Binning Grid: bin_wid \"abc\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.example) + " " + c.keys.back().first + "=" + c.keys.back().second);
+        Restart();
+        Copy(c.example);
+        SetProjectKeys(ProjectPath(), c.keys);
+        ExpectRunsOrRefusedWith(c.refusal);
+    }
+}
+
+TEST_F(UnusedKeysRun, CoastlineBorderTakesWholeDegreesFromZeroTo180)
+{
+    struct Case {
+        const char* border;
+        std::string refusal;  // empty: the run succeeds
+    };
+    const Case cases[] = {
+        {"180", ""},
+        {"0", ""},
+        {"180.000000", ""},
+        {"180.9", "Map: coastlines_auto_limit_border_deg 180.9 is outside 0 to 180"},
+        {"-0.9", "Map: coastlines_auto_limit_border_deg -0.9 is outside 0 to 180"},
+        {"181", "Map: coastlines_auto_limit_border_deg 181 is outside 0 to 180"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.border);
+        Restart();
+        Copy("survey3d");
+        SetProjectKeys(ProjectPath(), {{"coastlines_auto_limit_border_deg", c.border}});
+        ExpectRunsOrRefusedWith(c.refusal);
     }
 }
 
@@ -191,6 +249,14 @@ TEST_F(UnusedKeysRun, RefusalsNameTheKeyTheUserSetWithARangeThatHoldsItsPrintedB
          "Version: current_version 2147483648 is out of range: a whole number from 1 to 2147483647"},
         {{{"coastlines_auto_limit_border_deg", "nan"}}, "Map: coastlines_auto_limit_border_deg \"nan\" is not a number"},
         {{{"coastlines_auto_limit_border_deg", "-5"}}, "Map: coastlines_auto_limit_border_deg -5 is outside 0 to 180"},
+        // As written, not rounded onto the bound it passes.
+        {{{"line_direction", "360.00000000000006"}},
+         "Geometry: line_direction 360.00000000000006 is outside -360 to 360"},
+        {{{"range", "-100000.00000000001"}}, "Survey Offset: range -100000.00000000001 is outside -100000 to 100000"},
+        // Under the caption of the page that edits it.
+        {{{"first_sail_line_number", "1e17"}},
+         "Line Naming: first_sail_line_number 1e+17 is outside -1000000000 to 1000000000"},
+        {{{"pos", "abc"}}, "Line Naming: pos \"abc\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.back().first + "=" + c.keys.back().second);

@@ -5,6 +5,7 @@
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/preplot/output/report/ReportWriter.h"
 #include "domain/project/data/ModuleData.h"
+#include "domain/project/model/InputPaths.h"
 #include "gui/plot/CoastlinesPlotter.h"
 #include "gui/plot/DefaultPlotImageReport.h"
 #include "gui/plot/GraphicsFilePlotter.h"
@@ -143,14 +144,18 @@ void PreplotPlotReport::BuildLayers()
     }
     const std::vector<GraphicsFileInfo>& overlays = moduleData->project.graphics.graphics_files;
     if (flag(MapParms::ImportedGraphics) && !overlays.empty()) {
+        // Stored relative to the project's folder, whatever folder the run was started from.
+        const auto resolved = [this](const GraphicsFileInfo& overlay) {
+            return ResolveInputPath(moduleData->project.GetProjectDir(), overlay.path);
+        };
         std::vector<App::GraphicsFileAttributes> files;
         for (const GraphicsFileInfo& overlay : overlays)
             if (overlay.report_plot)
-                files.emplace_back(overlay.path, overlay.plot, overlay.colour, 0xFFFFFF);
+                files.emplace_back(resolved(overlay), overlay.plot, overlay.colour, 0xFFFFFF);
         if (!files.empty()) {
             auto graphics = std::make_unique<Gui::GraphicsFilePlotter>(files);
             for (const GraphicsFileInfo& overlay : overlays)
-                graphics->SetLayerVisible(overlay.path, true);
+                graphics->SetLayerVisible(resolved(overlay), true);
             layers.push_back(std::move(graphics));
         }
     }

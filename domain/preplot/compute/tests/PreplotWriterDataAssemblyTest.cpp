@@ -201,3 +201,38 @@ TEST_F(WriterDataAssemblyTest, GeodeticObjectsAreBorrowedOrNull)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WriterDataAssemblyTest, LineNamesBeyondAsciiAreSpeltOneWayInEveryList)
+{
+    auto data = RunResult(Domain::SurveyType::TwoD);
+    // "2001é" of a Latin-1 line file, its piece cut by an exclusion polygon, and a
+    // line whose name the spelling of another would be.
+    data->lines[Domain::SailLines] = {Line(2001, "2001\u00E9", 1001, 1081), Line(2001, "2001\u00E9B", 1085, 1101),
+                                      Line(2002, "2001e", 1001, 1081), Line(2003, "2003", 1001, 1081)};
+    data->lines[Domain::SailLinesReversed] = {Line(2001, "2001\u00E9", 1081, 1001)};
+    data->project.line_name.name = "L\u00ED";
+    const auto bundle = Domain::MakePreplotWriterData(*data, "survey");
+    std::vector<std::string> names;
+    for (const Domain::PreplotLine& line : bundle->sailLines)
+        names.push_back(line.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"2001e_2", "2001eB", "2001e", "2003"}));
+    EXPECT_EQ(bundle->reversedSailLines.at(0).name, "2001e_2");
+    EXPECT_EQ(bundle->project.line_name.name, "Li");
+    const std::string reason = " in every output file, as a P1/11 name holds printable ASCII only";
+    EXPECT_EQ(bundle->lineNameChanges,
+              (std::vector<std::string>{
+                  "Line name \"2001\u00E9\" is written \"2001e_2\"" + reason + " (\"2001e\" is another line's)",
+                  "Line name \"2001\u00E9B\" is written \"2001eB\"" + reason,
+                  "Line Naming: the name \"L\u00ED\" added to the lines' is written \"Li\"" + reason}));
+    // The run's own lines keep their names.
+    EXPECT_EQ(data->lines[Domain::SailLines].at(0).name, "2001\u00E9");
+
+    // ASCII names are the files' as they are.
+    const auto plain = Domain::MakePreplotWriterData(*RunResult(Domain::SurveyType::ThreeD), "survey");
+    EXPECT_TRUE(plain->lineNameChanges.empty());
+    EXPECT_EQ(plain->sailLines.at(0).name, "010");
+}
+
+}  // namespace

@@ -255,10 +255,18 @@ TEST_F(CoordsFilesTest, ReportsAMissingLineFileOrNoLines)
     EXPECT_FALSE(files.ReadLineFile());
     EXPECT_EQ(files.GetErrors(), App::StringList{"Line file not set, line data will not be read"});
 
+    // Lines of blanks hold no record.
     CoordsFiles empty(model);
-    EXPECT_FALSE(ReadLines(empty, "header only\n"));
+    EXPECT_FALSE(ReadLines(empty, "\n   \n"));
     EXPECT_EQ(empty.GetErrors(), App::StringList{"No line data"});
-    EXPECT_EQ(empty.GetWarnings().size(), 1u);  // the short line
+    EXPECT_TRUE(empty.GetWarnings().empty());
+
+    // A line that holds no waypoint is no record to leave out: the file is refused.
+    CoordsFiles header(model);
+    EXPECT_FALSE(ReadLines(header, "header only\n"));
+    const std::string& path = model.project.geometry.linefile_parms.data_file_path;
+    EXPECT_EQ(header.GetErrors(), App::StringList{"Record 1 of " + path +
+                                                  ": easting is missing: the record gives 1 of the format's 4 fields"});
 }
 
 TEST_F(CoordsFilesTest, WritesLinesAndPolygonsReadBackByTheReader)
@@ -301,7 +309,7 @@ TEST_F(CoordsFilesTest, ReadsNodeFiles)
     EXPECT_EQ(files.GetWarnings(), App::StringList{"Polygon contains duplicate nodes."});
 
     CoordsFiles none(model);
-    model.project.obn.nodefile_parms = Parms(ExdatType::Coords, "xy", "nodes.csv", "bad\n");
+    model.project.obn.nodefile_parms = Parms(ExdatType::Coords, "xy", "nodes.csv", "  \n\n");
     EXPECT_FALSE(none.ReadNodeFile());
     EXPECT_EQ(none.GetErrors(), App::StringList{"No nodes defined"});
 }

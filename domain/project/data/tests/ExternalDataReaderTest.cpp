@@ -174,6 +174,130 @@ TEST_F(ExternalDataReaderTest, WarnsAboutLinesWithTooFewFields)
     EXPECT_EQ(warnings[0], "Wrong number of fields found 2 times, first is record 1, these records were not imported.");
 }
 
+// A survey input's record gives every value it needs or refuses the file,
+// naming the record and the field; a record of any other data file that is
+// short is left out with the warning above.
+TEST_F(ExternalDataReaderTest, SurveyInputRecordWithoutAValueItNeedsRefusesTheFile)
+{
+    struct Case {
+        const char* format;
+        bool delimited;
+        const char* first;
+        std::string second;  // the second record
+        std::string message;
+    };
+    const Case cases[] = {
+        // Comma-separated: a northing empty, left out, blank.
+        {"xy", true, "490000.00,5730000.00", "492000.00,",
+         "northing is missing: the record gives 1 of the format's 2 fields"},
+        {"xy", true, "490000.00,5730000.00", "492000.00",
+         "northing is missing: the record gives 1 of the format's 2 fields"},
+        {"xy", true, "490000.00,5730000.00", "492000.00,   ", "northing \"   \" is not a number"},
+        {"xy", true, "490000.00,5730000.00", ",5730000.00", "easting \"\" is not a number"},
+        // A 2D line file: the northing, the easting or the line's name left out.
+        {"npxy", true, "2001,,490250.00,5730000.00", "2001,,490250.00",
+         "northing is missing: the record gives 3 of the format's 4 fields"},
+        {"npxy", true, "2001,,490250.00,5730000.00", "2001",
+         "easting is missing: the record gives 1 of the format's 4 fields"},
+        {"npxy", true, "2001,,490250.00,5730000.00", "  ,,490250.00,5732010.00", "line name is blank"},
+        // Fixed columns: the record ends before the northing, or holds blanks there.
+        {"xxxxxxxxx yyyyyyyyyy", false, "490000.00 5730000.00", "492000.00",
+         "northing field (columns 11 to 20) is missing: the record ends at column 9"},
+        {"xxxxxxxxx yyyyyyyyyy", false, "490000.00 5730000.00", "492000.00           ",
+         "northing \"          \" is not a number"},
+        {"nnnn xxxxxxxxx yyyyyyyyyy", false, "2001 490250.00 5730000.00", "     490250.00 5732010.00",
+         "line name is blank"},
+        // Each part of a geographic position, its hemisphere a letter of its axis.
+        {"DD MM SSSS H ddd mm ssss h", false, "50 10 12.3 N 003 23 45.6 E", "50    12.3 N 003 23 45.6 E",
+         "latitude minutes \"  \" is not a number"},
+        {"DD MM SSSS H ddd mm ssss h", false, "50 10 12.3 N 003 23 45.6 E", "50 10 12.3   003 23 45.6 E",
+         "latitude hemisphere is blank"},
+        {"DD MM SSSS H ddd mm ssss h", false, "50 10 12.3 N 003 23 45.6 E", "50 10 12.3 N 003 23 45.6 X",
+         "longitude hemisphere \"X\" is not E or W"},
+        {"DD MM SSSS H ddd mm ssss h", false, "50 10 12.3 N 003 23 45.6 E", "50 10 12.3 N 003 23 45.6",
+         "longitude hemisphere field (column 26) is missing: the record ends at column 24"},
+        // A tab within a number, a control character anywhere: named, not quoted.
+        {"xy", true, "490000.00,5730000.00", "4920\t00.00,5730000.00", "easting holds a tab at column 5"},
+        {"xy", true, "490000.00,5730000.00", std::string(1, '\x01') + "492000.00,5730000.00",
+         "easting holds the character 0x01 at column 1"},
+        {"xy", true, "490000.00,5730000.00", std::string("492000.00,5730000.00\0", 21),
+         "northing holds the character 0x00 at column 21"},
+        {"npxy", true, "2001,,490250.00,5730000.00", "20\t01,,490250.00,5732010.00",
+         "line name holds a tab at column 3"},
+        {"xy", true, "490000.00,5730000.00", "492000.00,5730000.00\r,1",
+         "northing holds a carriage return at column 21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        const bool lines = std::string(c.format).find('n') != std::string::npos;
+        const ExdatParms parms =
+            Parms(lines ? ExdatType::Lines : ExdatType::Coords, c.format,
+                  std::string(c.first) + "\r\n" + c.second + "\r\n" + c.first + "\r\n", c.delimited);
+        ExternalDataReader reader(parms);
+        reader.RequireWholeRecords(lines);
+        EXPECT_TRUE(ReadAll(parms, &reader).empty());
+        EXPECT_FALSE(read);
+        EXPECT_EQ(errors, App::StringList{"Record 2 of " + parms.data_file_path + ": " + c.message});
+        EXPECT_TRUE(warnings.empty());
+
+        // Any other data file leaves out a short record, and reads a blank one as its default.
+        ReadAll(parms);
+        if (c.message.find("missing") != std::string::npos) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(warnings, App::StringList{"Wrong number of fields found 1 time, first is record 2, these "
+                                                "records were not imported."});
+        }
+    }
+}
+
+TEST_F(ExternalDataReaderTest, SurveyInputIsReadWithEveryRecordItHolds)
+{
+    // Its optional fields may be left out or empty, blanks and tabs around a
+    // field are none of its text, and a line of blanks is no record.
+    const std::string text =
+        "2001,,490250.00,5730000.00\n"
+        "2001,1081,\t490250.00 ,5732010.00\n"
+        "   \n"
+        "\n"
+        "2002,1081,490750.00,5730000.00,\n"
+        "2002,1001,490750.00,5732010.00\n";
+    ExdatParms given = Parms(ExdatType::Lines, "npxy", text, true);
+    ExternalDataReader reader(given);
+    reader.RequireWholeRecords(true);
+    const auto records = ReadAll(given, &reader);
+    ASSERT_TRUE(read) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(warnings.empty());
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_DOUBLE_EQ(records[1].e, 490250.0);
+    EXPECT_EQ(records[2].source_line, 5);
+    // The shot points go back against the others' increment: no record is left out.
+    EXPECT_DOUBLE_EQ(records[3].sp, 1001.0);
+
+    // A trailing shot point field a record leaves out reads as empty.
+    ExdatParms trailing = Parms(ExdatType::Lines, "nxyp", "A,1,2,10\nA,3,4\n", true);
+    ExternalDataReader second(trailing);
+    second.RequireWholeRecords(true);
+    ASSERT_EQ(ReadAll(trailing, &second).size(), 2u);
+    EXPECT_TRUE(read) << ::testing::PrintToString(errors);
+}
+
+TEST_F(ExternalDataReaderTest, RefusesAFileWhoseLinesEndInACarriageReturnAlone)
+{
+    const ExdatParms parms =
+        Parms(ExdatType::Coords, "xy", "490000.00,5730000.00\r492000.00,5730000.00\r492000.00,5732000.00\r", true);
+    for (const bool survey : {true, false}) {
+        ExternalDataReader reader(parms);
+        if (survey)
+            reader.RequireWholeRecords(false);
+        EXPECT_TRUE(ReadAll(parms, &reader).empty());
+        EXPECT_FALSE(read);
+        EXPECT_EQ(errors, App::StringList{parms.data_file_path +
+                                          ": its lines end in a carriage return alone (CR), so that it reads as one "
+                                          "line; the file must end its lines in LF or CR LF"});
+        EXPECT_EQ(errors.front().find('\r'), std::string::npos);
+    }
+}
+
 TEST_F(ExternalDataReaderTest, RefusesAFixedWidthRecordThatDoesNotHoldItsNumberFieldsWhole)
 {
     struct Case {

@@ -406,6 +406,36 @@ TEST(ProjectCheckerTest, WhatTheProjectFileHeldThatItsKeysCannotTakeFailsTheChec
     KorvatelProject project = CompleteProject();
     project.unreadable_values[Domain::ProjectSection::ShotPoints] = {"inc \"12a\" is not a number"};
     EXPECT_EQ(Check(project), std::vector<std::string>{"Shotpoints: inc \"12a\" is not a number"});
+
+    // Each under the caption of the page that edits it.
+    project.unreadable_values.clear();
+    project.unreadable_values[Domain::ProjectSection::LineName] = {"pos \"x\" is not a number"};
+    project.unreadable_values[Domain::ProjectSection::SurveyOffset] = {"range \"x\" is not a number"};
+    EXPECT_EQ(Check(project), (std::vector<std::string>{"Survey Offset: range \"x\" is not a number",
+                                                        "Line Naming: pos \"x\" is not a number"}));
+}
+
+TEST(ProjectCheckerTest, RefusedValuesAreToldAsWrittenUnderTheirPagesCaption)
+{
+    struct Case {
+        std::function<void(KorvatelProject&)> edit;
+        std::string error;
+    };
+    const Case cases[] = {
+        // 360 to 15 digits, which is the range's bound.
+        {[](KorvatelProject& p) { p.geometry.line_direction = 360.00000000000006; },
+         "Geometry: line_direction 360.00000000000006 is outside -360 to 360"},
+        {[](KorvatelProject& p) { p.line_name.first_sail_line_number = 1000000000.0000001; },
+         "Line Naming: first_sail_line_number 1000000000.0000001 is outside -1000000000 to 1000000000"},
+        {[](KorvatelProject& p) { p.shot_points.inc = 9.999999999999997e-07; },
+         "Shotpoints: inc 9.999999999999997e-07 is below 0.000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        KorvatelProject project = CompleteProject();
+        c.edit(project);
+        EXPECT_EQ(Check(project), std::vector<std::string>{c.error});
+    }
 }
 
 TEST(ProjectCheckerTest, ErrorsKeepCheckOrderAndAccumulateOverCalls)

@@ -715,6 +715,45 @@ TEST_F(ProjectFile, ValuesTheirKeysCannotTakeAreNotedForTheCheck)
     EXPECT_TRUE(project.unreadable_values.at(Domain::ProjectSection::General).empty());
 }
 
+TEST_F(ProjectFile, ValuesOfKeysTheSurveyTypeDoesNotUseAreLeftAloneWhateverTheyHold)
+{
+    // The spiral centre, a circle's direction, the OBN source polygon mode and
+    // the bin width: each used by some survey types only.
+    const std::string keys = "[GEOMETRY]\nspiral_E0=nan\nspiral_N0=abc\nspiral_dir=yes\n"
+                             "[OBN]\nsource_polygon=1.5\n[BINNING_GRID]\nbin_wid=12a\n";
+    struct Case {
+        int surveyType;
+        std::vector<std::string> geometry;
+        std::vector<std::string> obn;
+        std::vector<std::string> binGrid;
+    };
+    const std::vector<std::string> centre = {"spiral_E0 \"nan\" is not a number",
+                                             "spiral_N0 \"abc\" is not a number",
+                                             "spiral_dir \"yes\" is not one of its choices: 0 (off), 1 (on)"};
+    const std::vector<std::string> mode = {"source_polygon \"1.5\" is not a whole number"};
+    const std::vector<std::string> width = {"bin_wid \"12a\" is not a number"};
+    const Case cases[] = {
+        {Domain::SurveyType::ThreeD, {}, {}, width},
+        {Domain::SurveyType::TwoD, {}, {}, {}},
+        {Domain::SurveyType::OBN, {}, mode, width},
+        {Domain::SurveyType::Spiral, centre, {}, {}},
+        {Domain::SurveyType::Circle, centre, {}, {}},
+        // No survey type the program has: every key is its own.
+        {9, centre, mode, width},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surveyType);
+        const std::string path = PathOf("unused.kvprj");
+        WriteFile(path, "[GENERAL]\nsurvey_type=" + std::to_string(c.surveyType) + "\n" + keys);
+        const KorvatelProject project = ReadBack(path);
+        EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::Geometry), c.geometry);
+        EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::OBN), c.obn);
+        EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::BinningGrid), c.binGrid);
+        // Read as the defaults, whichever survey type reads them.
+        EXPECT_EQ(project.geometry.spiral_E0, Domain::GeometryParms().spiral_E0);
+    }
+}
+
 TEST_F(ProjectFile, KeysOutsideTheKeyTablesOnceAreHeldToWhatTheyTakeNamingTheKey)
 {
     struct Case {
@@ -740,6 +779,13 @@ TEST_F(ProjectFile, KeysOutsideTheKeyTablesOnceAreHeldToWhatTheyTakeNamingTheKey
         // A number of its kind: the check holds it to its range.
         {"[MAP]\ncoastlines_auto_limit_border_deg=-5\n", {}, {}, -5},
         {"[MAP]\ncoastlines_auto_limit_border_deg=7.9\n", {}, {}, 7},
+        {"[MAP]\ncoastlines_auto_limit_border_deg=180\n", {}, {}, 180},
+        {"[MAP]\ncoastlines_auto_limit_border_deg=0\n", {}, {}, 0},
+        // Outside its range as written, within it once cut: told as written.
+        {"[MAP]\ncoastlines_auto_limit_border_deg=180.9\n", {},
+         {"coastlines_auto_limit_border_deg 180.9 is outside 0 to 180"}, 180},
+        {"[MAP]\ncoastlines_auto_limit_border_deg=-0.9\n", {},
+         {"coastlines_auto_limit_border_deg -0.9 is outside 0 to 180"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,6 +1,7 @@
 // Journeys through the main window around a run's inputs and its project: a
-// polygon file the surveyor edits after a run is the next run's input, and
-// the batch command leaves alone a project the window has open.
+// polygon file the surveyor edits after a run is the next run's input, one
+// with a record that cannot be read whole is told on opening and refuses the
+// run, and the batch command leaves alone a project the window has open.
 
 #include "app/db/SQLite.h"
 #include "gui/main/CommandLine.h"
@@ -44,6 +45,38 @@ TEST_F(RunInputsJourneyTest, PolygonFileEditedAfterARunGivesTheNewLinesOnTheNext
     // The window shows the polygon of the file, and asked nothing about it.
     EXPECT_EQ(Window().Controller().GetModel().surveyPolygon.nodes.at(0).E, 491000.0);
     EXPECT_EQ(Messages().size(), 1u) << Messages().back();
+}
+
+TEST_F(RunInputsJourneyTest, PolygonRecordWithoutItsNorthingIsToldOnOpeningAndRefusesTheRun)
+{
+    // A first run stores the example's square; then the file's second record loses its northing.
+    Start();
+    ASSERT_EQ(RunFromButton(), Gui::RunOutcome::Succeeded) << LogText();
+    ASSERT_EQ(StoredSailLines(), 20);
+    const fs::path polygonFile = ProjectFolder() / "Input" / "survey_polygon.csv";
+    const std::string database = TestSupport::ReadFile(ProjectFolder() / "survey3d.db");
+    const fs::path reportFile = ProjectFolder() / "Output" / "Version_1" / "survey3d_UTM31_V1.txt";
+    const std::string report = TestSupport::ReadFile(reportFile);
+    for (const char* record : {"492000.00,", "492000.00"}) {
+        SCOPED_TRACE(record);
+        TestSupport::WriteFile(polygonFile, std::string("490000.00,5730000.00\r\n") + record +
+                                                "\r\n492000.00,5732000.00\r\n490000.00,5732000.00\r\n");
+        const std::string refusal = "Record 2 of " + polygonFile.string() +
+                                    ": northing is missing: the record gives 1 of the format's 2 fields";
+        // Opened again: the log names the record, and the window shows no
+        // polygon of the three nodes left.
+        Restart();
+        EXPECT_NE(LogText().find(refusal), std::string::npos) << LogText();
+        EXPECT_TRUE(Window().Controller().GetModel().surveyPolygon.nodes.empty());
+        // The run over the final version is confirmed, and refused.
+        prompter.messages.clear();
+        prompter.messageAnswers.push_back(Gui::ResultYes);
+        EXPECT_EQ(RunFromButton(), Gui::RunOutcome::Failed) << LogText();
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_NE(Messages().back().find(refusal), std::string::npos) << Messages().back();
+        EXPECT_EQ(TestSupport::ReadFile(ProjectFolder() / "survey3d.db"), database);
+        EXPECT_EQ(TestSupport::ReadFile(reportFile), report);
+    }
 }
 
 TEST_F(RunInputsJourneyTest, BatchRunLeavesAloneTheProjectTheWindowHasOpen)

@@ -9,12 +9,16 @@
 #include "domain/preplot/output/PreplotFileWriterData.h"
 #include "domain/project/data/ModuleData.h"
 #include "domain/project/model/KorvatelProject.h"
+#include "graphics/GraphicsFileReader.h"
+#include "gui/plot/GraphicsFilePlotter.h"
 #include "gui/plot/Plotter.h"
 #include "gui/plot/preplot/PlotLayerNames.h"
 #include "gui/plot/qt/QtPlotSurfaceProvider.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -92,6 +96,27 @@ TEST_F(PlotReportLayersTest, LayersFollowTheFlagsInDrawingOrder)
     // An overlay list whose entries are all off for the report gives no layer.
     project.graphics.graphics_files = {Domain::GraphicsFileInfo(folder.File("a.dxf"), 0xFF, true, false)};
     EXPECT_TRUE(MakeReport({Map::ImportedGraphics})->GetLayers().empty());
+}
+
+TEST_F(PlotReportLayersTest, OverlayStoredRelativeToTheProjectFolderIsReadFromThere)
+{
+    // Whatever folder the program was started from.
+    std::filesystem::create_directories(folder.Path() / "Input");
+    {
+        std::ofstream out(folder.File("Input/platforms.csv"), std::ios::binary);
+        out << "490500,5730500\n491000,5730500\n491000,5731000\n";
+    }
+    project.graphics.graphics_files = {Domain::GraphicsFileInfo("Input/platforms.csv", 0xFF, true, true)};
+    auto report = MakeReport({Domain::MapParms::ImportedGraphics});
+    ASSERT_EQ(report->GetLayers().size(), 1u);
+    auto* overlays = dynamic_cast<Gui::GraphicsFilePlotter*>(report->GetLayers().front().get());
+    ASSERT_NE(overlays, nullptr);
+    const std::string path = folder.File("Input/platforms.csv");
+    EXPECT_TRUE(overlays->IsLayerVisible(path));
+    const App::GraphicsFileReader* reader = overlays->GetReader(path);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->polygons.size(), 1u);
+    EXPECT_EQ(reader->polygons.front().points.size(), 3u);
 }
 
 TEST_F(PlotReportLayersTest, SquareSideIsTheSmallerPrintableSide)
