@@ -96,9 +96,35 @@ TEST_F(RunJournalRecoveryTest, CopyOfARunKilledWhilePlacingFilesUnderNewNamesOpe
     }
 }
 
+// The journal as the form before the check line and the digests wrote it.
+std::string LandedForm(const std::string& journal)
+{
+    std::string text = "korvatel-run-journal 3\n";
+    for (const std::string& line : ExampleRunSupport::Lines(journal.substr(journal.find('\n') + 1))) {
+        if (line.rfind("check\t", 0) == 0)
+            continue;
+        // "place<TAB>name<TAB>identity<TAB>digest": the digest goes.
+        const std::size_t digest = line.rfind("place\t", 0) == 0 && std::count(line.begin(), line.end(), '\t') == 3
+                                       ? line.rfind('\t')
+                                       : std::string::npos;
+        text += line.substr(0, digest) + "\n";
+    }
+    return text;
+}
+
+// The text without its last lines.
+std::string WithoutLastLines(const std::string& text, int count)
+{
+    std::size_t end = text.size() - 1;
+    for (int line = 0; line < count; ++line)
+        end = text.rfind('\n', end - 1);
+    return text.substr(0, end + 1);
+}
+
 // A journal spoilt from outside (cut, keywords changed) refuses the run and the
 // opening, naming it, and stays byte for byte; one of the landed program's
-// form, without a check line, is read and recovered as before.
+// form, without a check line, is read and recovered as before when it is
+// whole, and refused as the current form is when it is cut at a line's end.
 TEST_F(RunJournalRecoveryTest, JournalIsReadWholeOrRefusedAndKeptAsItIs)
 {
     ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
@@ -122,19 +148,22 @@ TEST_F(RunJournalRecoveryTest, JournalIsReadWholeOrRefusedAndKeptAsItIs)
                true},
           Case{"a line cut at its end, check line and all",
                [](const std::string& text) { return text.substr(0, text.rfind("\ncheck\t") + 3); }, true},
-          Case{"the landed form, without the check line",
+          Case{"the landed form, without the check line", [](const std::string& text) { return LandedForm(text); },
+               false},
+          Case{"the landed form cut at the end of its last move but one",
+               [](const std::string& text) { return WithoutLastLines(LandedForm(text), 1); }, true},
+          Case{"the landed form cut after its first store line",
                [](const std::string& text) {
-                   std::string landed = text;
-                   landed.replace(0, landed.find('\n'), "korvatel-run-journal 3");
-                   return landed.erase(landed.rfind("check\t"));
+                   const std::string landed = LandedForm(text);
+                   return landed.substr(0, landed.find('\n', landed.find("\nstore\t") + 1) + 1);
                },
-               false}}) {
+               true}}) {
         SCOPED_TRACE(c.name);
         KillAt(ProjectPath(), "placing-5");
         const fs::path journal = JournalOf(folder);
         const std::string good = TestSupport::ReadFile(journal);
         ASSERT_GT(good.size(), 300u);
-        ASSERT_EQ(good.rfind("korvatel-run-journal 4\n", 0), 0u) << good;
+        ASSERT_EQ(good.rfind("korvatel-run-journal 5\n", 0), 0u) << good;
         const std::string spoilt = c.spoil(good);
         ASSERT_NE(spoilt, good);
         TestSupport::WriteFile(journal, spoilt);
