@@ -12,9 +12,9 @@
 
 namespace App {
 
-// The digest of the regular file at path; none when it is missing, not a
-// regular file (never a pipe or device, which are not opened to wait) or
-// cannot be read.
+// The digest of the regular file at path, read on this thread; none when it is
+// missing, not a regular file (never a pipe or device, which are not opened to
+// wait) or cannot be read.
 std::optional<std::uint64_t> FileDigest(const std::string& path);
 // The digests of the files, in their order, read together on up to threads
 // threads (0: one per core, at most 8); a thread the system refuses is done

@@ -241,7 +241,8 @@ std::string IdentitySize(const std::string& identity)
 // The digest text of the bytes of a file, empty when it cannot be read.
 std::string DigestOf(const fs::path& path)
 {
-    const std::optional<std::uint64_t> digest = App::FileDigest(path.string());
+    // A big file on several threads: a copy's recovery may meet gigabytes of them.
+    const std::optional<std::uint64_t> digest = App::FileDigests({path.string()})[0];
     return digest ? App::DigestText(*digest) : std::string();
 }
 
@@ -1085,22 +1086,24 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
     if (!WriteWholeFile((writingPath / listName).string(), list, error))
         return false;
     planned.push_back({listName, true, FileIdentity(writingPath / listName)});
-    // The bytes of every file the run places, so that a recovery knows them
-    // whatever a copy of the folder kept of their times.
-    std::vector<std::string> placedPaths;
-    for (const Move& move : planned)
-        if (move.place)
-            placedPaths.push_back((writingPath / move.name).string());
-    const std::vector<std::optional<std::uint64_t>> digests = App::FileDigests(placedPaths);
-    std::size_t next = 0;
-    for (Move& move : planned) {
-        if (!move.place)
-            continue;
-        if (!digests[next]) {
-            error = Utils::FileFailureText("Cannot read file", placedPaths[next], EIO);
+    // The bytes of every file the run places under a name the version folder
+    // does not hold yet, so that a recovery knows them whatever a copy of the
+    // folder kept of their times; where a previous file of the name is set
+    // aside, putting it back replaces whatever has the name.
+    std::vector<Move*> newNames;
+    std::vector<std::string> newPaths;
+    for (Move& move : planned)
+        if (move.place && !Exists(versionPath / move.name)) {
+            newNames.push_back(&move);
+            newPaths.push_back((writingPath / move.name).string());
+        }
+    const std::vector<std::optional<std::uint64_t>> digests = App::FileDigests(newPaths);
+    for (std::size_t i = 0; i < newNames.size(); ++i) {
+        if (!digests[i]) {
+            error = Utils::FileFailureText("Cannot read file", newPaths[i], EIO);
             return false;
         }
-        move.digest = App::DigestText(*digests[next++]);
+        newNames[i]->digest = App::DigestText(*digests[i]);
     }
     const fs::path setAside = writingPath / SetAsideFolderName;
     if (!fs::create_directory(setAside, code) && !IsFolder(setAside)) {

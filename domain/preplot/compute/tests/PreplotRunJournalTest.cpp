@@ -613,14 +613,17 @@ TEST_F(PreplotRunJournalTest, CopyOfAKilledRunKnowsTheRunsFilesByTheirBytes)
 {
     struct Case {
         const char* name;
-        const char* copy;                      // the command, given the folder and the copy
-        std::function<void(const fs::path&)> after;  // on the copy
+        const char* copy;                      // the command, given the folder and the copy; null: none
+        std::function<void(const fs::path&)> after;  // on the copy (or the folder)
         bool earlierForm;
         bool left;  // survey_V1.shx, the new name, stays
     };
     const std::vector<Case> cases = {
         {"cp -a", "cp -a", [](const fs::path&) {}, false, false},
         {"cp -r", "cp -r", [](const fs::path&) {}, false, false},
+        {"no copy, the new file touched", nullptr,
+         [](const fs::path& place) { fs::last_write_time(place / "Output/Version_1/survey_V1.shx", fs::file_time_type::clock::now()); },
+         false, false},
         {"cp -a, the new file touched", "cp -a",
          [](const fs::path& copy) { fs::last_write_time(copy / "Output/Version_1/survey_V1.shx", fs::file_time_type::clock::now()); },
          false, false},
@@ -637,9 +640,12 @@ TEST_F(PreplotRunJournalTest, CopyOfAKilledRunKnowsTheRunsFilesByTheirBytes)
             const fs::path journal = folder / HiddenNamesIn(folder)[0] / "journal";
             TestSupport::WriteFile(journal, EarlierForm(TestSupport::ReadFile(journal), 3, folder));
         }
-        const fs::path copy = folder.parent_path() / (folder.filename().string() + "-copy");
-        fs::remove_all(copy);
-        ASSERT_EQ(std::system((std::string(c.copy) + " '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+        const fs::path copy = c.copy ? folder.parent_path() / (folder.filename().string() + "-copy") : folder;
+        if (c.copy) {
+            fs::remove_all(copy);
+            ASSERT_EQ(std::system((std::string(c.copy) + " '" + folder.string() + "' '" + copy.string() + "'").c_str()),
+                      0);
+        }
         c.after(copy);
         const fs::path copiedVersion = copy / "Output" / "Version_1";
         std::map<std::string, std::string> expected = previousFiles;
@@ -662,6 +668,8 @@ TEST_F(PreplotRunJournalTest, CopyOfAKilledRunKnowsTheRunsFilesByTheirBytes)
                                            0),
                       0u)
                 << notes.texts[0];
+        if (!c.copy)
+            continue;
         // The original's own recovery.
         ASSERT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
         EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
