@@ -77,19 +77,25 @@ TEST_F(BackupDatabaseTest, FailuresLeaveNoCopy)
 
 namespace {
 
-// A transaction that deletes every line, cut short by the end of its process:
-// the deletion reached the file, the journal beside it holds the lines.
-void LeaveHotJournal(const std::string& path)
+// The statements run by a process of their own that ends inside their transaction.
+void EndInsideTransaction(const std::string& path, const char* sql)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         sqlite3* connection = nullptr;
         sqlite3_open(path.c_str(), &connection);
-        sqlite3_exec(connection, "PRAGMA cache_size=1; BEGIN; DELETE FROM lines;", nullptr, nullptr, nullptr);
+        sqlite3_exec(connection, sql, nullptr, nullptr, nullptr);
         ::_exit(0);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+}
+
+// A transaction that deletes every line, cut short by the end of its process:
+// the deletion reached the file, the journal beside it holds the lines.
+void LeaveHotJournal(const std::string& path)
+{
+    EndInsideTransaction(path, "PRAGMA cache_size=1; BEGIN; DELETE FROM lines;");
 }
 
 }  // namespace
@@ -127,15 +133,7 @@ namespace {
 // writes the header once it first syncs), and nothing into the file.
 void LeaveJournalBeforeItsFirstSync(const std::string& path)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        sqlite3* connection = nullptr;
-        sqlite3_open(path.c_str(), &connection);
-        sqlite3_exec(connection, "PRAGMA synchronous=full; BEGIN; DELETE FROM lines;", nullptr, nullptr, nullptr);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    EndInsideTransaction(path, "PRAGMA synchronous=full; BEGIN; DELETE FROM lines;");
 }
 
 }  // namespace

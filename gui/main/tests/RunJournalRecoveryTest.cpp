@@ -1,6 +1,6 @@
 // The run's journal through the program itself, held at a named step, killed,
 // its folder copied or moved: a copy of a run killed while it placed files
-// under new names opens as it was before that run, a journal spoiled from
+// under new names, with its files' times or without, opens as it was before that run, a journal spoiled from
 // outside is never acted on in part, a project folder moved away with a copy
 // put at its old place keeps the copy as it was, and the smaller refusals of
 // a run (a project file that cannot be replaced, another project's placed
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(RunJournalRecoveryTest, CopyOfARunKilledWhilePlacingFilesUnderNewNamesOpensAsBeforeThatRun)
 {
-    for (const std::string example : {"survey3d", "base4d", "circle"}) {
+    for (const std::string example : {"survey3d", "base4d", "circle", "obn", "corridor", "lines2d"}) {
         SCOPED_TRACE(example);
         UseExample(example);
         ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
@@ -76,17 +76,21 @@ TEST_F(RunJournalRecoveryTest, CopyOfARunKilledWhilePlacingFilesUnderNewNamesOpe
                 ASSERT_EQ(newNames + 1, static_cast<long>(killed.size()));
             }
 
-            const fs::path copy = root / (example + "-copy-" + step);
-            ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
-            ASSERT_TRUE(Open(copy / (example + ".kvprj")));
-            EXPECT_EQ(Differences(old, StateOf(copy, example)), "");
-            EXPECT_TRUE(HiddenFoldersOf(copy).empty());
-            // Its next run writes the new set alone.
-            ASSERT_EQ(RunProgram(copy / (example + ".kvprj")), Gui::ExitCode::Success) << lastLog << lastErrors;
-            const State copied = StateOf(copy, example);
-            EXPECT_EQ(copied.files.size(), old.files.size());
-            for (const auto& [name, bytes] : copied.files)
-                EXPECT_TRUE(name[0] == '.' || name.find("_ZZ31_") != std::string::npos) << name;
+            // With the files' times (cp -a) and without them (cp -r).
+            for (const std::string command : {"cp -a", "cp -r"}) {
+                SCOPED_TRACE(command);
+                const fs::path copy = root / (example + "-copy-" + step + command.substr(command.size() - 1));
+                ASSERT_EQ(std::system((command + " '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+                ASSERT_TRUE(Open(copy / (example + ".kvprj")));
+                EXPECT_EQ(Differences(old, StateOf(copy, example)), "");
+                EXPECT_TRUE(HiddenFoldersOf(copy).empty());
+                // Its next run writes the new set alone.
+                ASSERT_EQ(RunProgram(copy / (example + ".kvprj")), Gui::ExitCode::Success) << lastLog << lastErrors;
+                const State copied = StateOf(copy, example);
+                EXPECT_EQ(copied.files.size(), old.files.size());
+                for (const auto& [name, bytes] : copied.files)
+                    EXPECT_TRUE(name[0] == '.' || name.find("_ZZ31_") != std::string::npos) << name;
+            }
 
             // The original recovers its own killed run the same way.
             ASSERT_TRUE(Open(ProjectPath()));
