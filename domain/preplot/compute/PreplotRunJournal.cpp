@@ -474,6 +474,7 @@ bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& err
             folderName.size() > prefix.size() && folderName[prefix.size() - 1] == '-')
             otherPrefixes.insert(folderName.substr(0, prefix.size()));
     }
+    // This process's own complete runs whose clean-up failed (the process runs, so none is stale).
     {
         const std::lock_guard<std::mutex> lock(keptLock);
         std::vector<std::string>& kept = KeptForCleanUp();
@@ -542,9 +543,10 @@ bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& err
             continue;
         }
         if (notes)
-            notes->texts.push_back("The run of " + journal->folderProjectName + " that ended before it was complete (" +
-                             folder + ") is this project's under its earlier name: it is " +
-                             (journal->state == StatePlaced ? "completed" : "undone") + " here.");
+            notes->texts.push_back("The run of " + journal->folderProjectName +
+                                   " that ended before it was complete (" + folder +
+                                   ") is this project's under its earlier name: it is " +
+                                   (journal->state == StatePlaced ? "completed" : "undone") + " here.");
         if (!journal->Resolve(projectFileRestored, notes, reason))
             return refused(folder, reason);
     }
