@@ -222,7 +222,7 @@ std::string WithCheckLine(const std::string& text)
 bool IsJournalLine(const std::vector<std::string>& fields)
 {
     static const std::map<std::string, std::pair<std::size_t, std::size_t>> counts = {
-        {"project", {2, 2}},     {"folder", {2, 2}}, {"state", {2, 2}},   {"store", {4, 4}},
+        {"project", {2, 2}},     {"folder", {2, 2}}, {"state", {2, 2}},   {"store", {4, 5}},
         {"projectcopy", {2, 2}}, {"dated", {1, 1}},  {"writing", {2, 2}}, {"version", {2, 2}},
         {"place", {2, 4}},       {"remove", {2, 3}}};
     const auto count = counts.find(fields[0]);
@@ -271,7 +271,7 @@ bool IsFileOf(const fs::path& path, const std::string& identity, const std::stri
     return !tail(identity).empty() && tail(now) == tail(identity);
 }
 
-// What tells a folder (or a store) from a copy of it: its file system and its inode.
+// What tells a folder from a copy of it: its file system and its inode.
 std::string FolderMark(const std::string& path)
 {
     struct stat status {};
@@ -329,17 +329,17 @@ std::map<std::string, PlacedList> OtherPlacedLists(const fs::path& versionFolder
     return lists;
 }
 
-// The inode in a store's stamp "<size>.<seconds>.<nanoseconds>.<inode>.…"; empty when it has none.
-std::string StampInode(const std::string& stamp)
+// What tells a store from a file that took its inode since it was removed:
+// its file system, inode and time of birth; empty where the file system keeps
+// no birth time.
+std::string StoreIdentity(const fs::path& path)
 {
-    std::size_t start = 0;
-    for (int field = 0; field < 3; ++field) {
-        start = stamp.find('.', start);
-        if (start == std::string::npos)
-            return std::string();
-        ++start;
-    }
-    return stamp.substr(start, stamp.find('.', start) - start);
+    struct statx status {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_INO | STATX_BTIME, &status) != 0 || !(status.stx_mask & STATX_BTIME))
+        return std::string();
+    return std::to_string(status.stx_dev_major) + ":" + std::to_string(status.stx_dev_minor) + "." +
+           std::to_string(status.stx_ino) + "." + std::to_string(status.stx_btime.tv_sec) + "." +
+           std::to_string(status.stx_btime.tv_nsec);
 }
 
 // The journal folder named in a writing folder: the run's whose folder it is; empty in earlier runs' folders.
@@ -413,6 +413,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
                 return nullptr;
             }
             store.stamp = StoreStamp(live);
+            store.identity = StoreIdentity(live);
         } else if (Exists(live)) {
             continue;
         }
@@ -596,8 +597,6 @@ bool PreplotRunJournal::TakeRenamedProject(const std::string& newName)
     // Renamed together: nothing is left under the old names.
     if (Exists(folder / projectName) || Exists(folder / database))
         return false;
-    struct stat now {};
-    const fs::path newDatabase = folder / Utils::ChangeExtension(newName, "db");
     const auto store = std::find_if(stores.begin(), stores.end(), [&](const Store& s) { return s.liveName == database; });
     bool same = false;
     if (!IsOwnFolder()) {
@@ -605,14 +604,17 @@ bool PreplotRunJournal::TakeRenamedProject(const std::string& newName)
         const std::string kept = projectCopy.empty() ? std::string()
                                                      : WholeFile(fs::path(folderPath) / projectCopy);
         same = !kept.empty() && kept == WholeFile(folder / newName);
-    } else if (store != stores.end() && !store->stamp.empty()) {
-        // The preplot database keeps its inode: SQLite writes it in place, and so does a rollback.
-        same = ::stat(newDatabase.c_str(), &now) == 0 && StampInode(store->stamp) == std::to_string(now.st_ino);
-    } else if (!projectCopy.empty()) {
-        // A first run, which made the database: the project file kept as a second name of the same file.
+    } else {
+        // The preplot database the same file (SQLite writes it in place, and so
+        // does a rollback), or the project file still the one the journal keeps
+        // a second name of (which holds its inode).
         struct stat kept {};
-        same = ::stat((fs::path(folderPath) / projectCopy).c_str(), &kept) == 0 &&
-               ::stat((folder / newName).c_str(), &now) == 0 && kept.st_dev == now.st_dev && kept.st_ino == now.st_ino;
+        struct stat now {};
+        same = (store != stores.end() && !store->identity.empty() &&
+                StoreIdentity(folder / Utils::ChangeExtension(newName, "db")) == store->identity) ||
+               (!projectCopy.empty() && ::stat((fs::path(folderPath) / projectCopy).c_str(), &kept) == 0 &&
+                ::stat((folder / newName).c_str(), &now) == 0 && kept.st_dev == now.st_dev &&
+                kept.st_ino == now.st_ino);
     }
     if (!same)
         return false;
@@ -682,7 +684,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
         else if (kind == "state")
             journal->state = fields[1];
         else if (kind == "store")
-            journal->stores.push_back({fields[1], fields[2], fields[3]});
+            journal->stores.push_back({fields[1], fields[2], fields[3], fields.size() == 5 ? fields[4] : std::string()});
         else if (kind == "projectcopy")
             journal->projectCopy = fields[1];
         else if (kind == "dated")
@@ -901,7 +903,7 @@ bool PreplotRunJournal::WriteJournal(std::string& error) const
     text += "state\t" + state + "\n";
     for (const Store& store : stores)
         text += "store\t" + Escape(store.liveName) + "\t" + Escape(store.backupName) + "\t" + Escape(store.stamp) +
-                "\n";
+                (store.identity.empty() ? std::string() : "\t" + store.identity) + "\n";
     if (!projectCopy.empty())
         text += "projectcopy\t" + Escape(projectCopy) + "\n";
     if (dated)
@@ -1030,7 +1032,7 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
     // The project's own list under the name its project file had before its
     // files were renamed (told by its preplot database, which a rename keeps):
     // its files are this project's previous run's, and the list goes with them.
-    const std::string store = FolderMark((fs::path(ProjectFolder()) / Utils::ChangeExtension(projectName, "db")).string());
+    const std::string store = StoreIdentity(fs::path(ProjectFolder()) / Utils::ChangeExtension(projectName, "db"));
     std::vector<std::string> renamedLists;
     for (auto other = others.begin(); other != others.end();) {
         if (!store.empty() && other->second.store == store && !Exists(fs::path(ProjectFolder()) / other->first)) {

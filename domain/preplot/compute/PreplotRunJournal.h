@@ -98,7 +98,7 @@ public:
     // another host taken as ended (the caller holds the project's lock, so no
     // run of the project goes on); on this host also a run of the project under
     // the name its files had before all three were renamed (known by its preplot
-    // database's inode). False, with the reason, when one cannot be
+    // database: file system, inode and birth time). False, with the reason, when one cannot be
     // (a journal that cannot be read is named): its folder stays, and the
     // project must not be run or written. projectFileRestored is set when a
     // rollback may have put back the project file (a run killed after it dated
@@ -173,6 +173,7 @@ private:
         std::string liveName;    // in the project folder
         std::string backupName;  // in the journal folder; empty: there was no file
         std::string stamp;       // what tells the file unchanged since the copy
+        std::string identity;    // what tells the file from another (a renamed project's); empty in earlier forms
     };
     struct Move {
         std::string name;

@@ -107,7 +107,7 @@ std::map<std::string, std::string> OutputFolderFiles(const fs::path& folder)
         content = std::regex_replace(content, date, "DATE");
         // The placed-files list names each copy's own preplot database by its inode.
         if (entry.path().filename().string().rfind(".korvatel-placed-", 0) == 0)
-            content = std::regex_replace(content, std::regex("^/store\t[0-9.]*\n"), "/store\tDATABASE\n");
+            content = std::regex_replace(content, std::regex("^/store\t[0-9.:]*\n"), "/store\tDATABASE\n");
         files[fs::relative(entry.path(), folder).string()] = std::move(content);
     }
     return files;

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,12 +185,10 @@ TEST_F(PreplotRunJournalTest, CommittedRunLeavesOnlyItsOwnSetOfFiles)
     expected["notes.txt"] = "the user's own";
     expected["survey_ED50_V1.P190"] = "ED50";
     EXPECT_EQ(TestSupport::FilesOf(version), expected);
-    // The names, after the line that names the project's preplot database by its file system and inode.
-    struct stat database {};
-    ASSERT_EQ(::stat(PathOf("survey.db").c_str(), &database), 0);
-    EXPECT_EQ(TestSupport::ReadFile(version / PreplotRunJournal::PlacedListName("survey.kvprj")),
-              "/store\t" + std::to_string(database.st_dev) + "." + std::to_string(database.st_ino) +
-                  "\nsurvey_ED50_V1.P190\n");
+    // The names, after the line that names the project's preplot database (no file's name has a "/").
+    const std::string list = TestSupport::ReadFile(version / PreplotRunJournal::PlacedListName("survey.kvprj"));
+    EXPECT_EQ(list.rfind("/store\t", 0), 0u) << list;
+    EXPECT_EQ(list.substr(list.find('\n') + 1), "survey_ED50_V1.P190\n");
     EXPECT_EQ(HiddenNamesIn(folder), std::vector<std::string>{});
 }
 
@@ -731,14 +728,19 @@ TEST_F(PreplotRunJournalTest, RunKilledBeforeTheProjectsFilesWereRenamedIsRecove
         std::vector<const char*> renamed;  // the extensions renamed
         bool copied;                       // the folder copied with cp -a first (the copy renamed)
         bool edited;                       // the renamed project file edited since
+        bool otherDatabase;                // the renamed preplot database another file of its bytes
         int outcome;                       // 1: recovered, 0: left alone, -1: refused
     };
-    for (const Case& c : {Case{"the three files renamed", {"kvprj", "db", "gpf"}, false, false, 1},
-                          Case{"the three files renamed, the project file edited", {"kvprj", "db", "gpf"}, false, true, 1},
-                          Case{"the three files of a copy renamed", {"kvprj", "db", "gpf"}, true, false, 1},
-                          Case{"the three files of a copy renamed, the project file edited", {"kvprj", "db", "gpf"},
-                               true, true, -1},
-                          Case{"the project file alone renamed", {"kvprj"}, false, false, 0}}) {
+    for (const Case& c :
+         {Case{"the three files renamed", {"kvprj", "db", "gpf"}, false, false, false, 1},
+          Case{"the three files renamed, the project file edited", {"kvprj", "db", "gpf"}, false, true, false, 1},
+          Case{"the three files renamed, the database copied over itself", {"kvprj", "db", "gpf"}, false, false, true, 1},
+          Case{"the three files renamed, the project file edited and the database copied over itself",
+               {"kvprj", "db", "gpf"}, false, true, true, -1},
+          Case{"the three files of a copy renamed", {"kvprj", "db", "gpf"}, true, false, false, 1},
+          Case{"the three files of a copy renamed, the project file edited", {"kvprj", "db", "gpf"}, true, true, false,
+               -1},
+          Case{"the project file alone renamed", {"kvprj"}, false, false, false, 0}}) {
         SCOPED_TRACE(c.name);
         KilledRun(1);
         const fs::path place = c.copied ? folder.parent_path() / (folder.filename().string() + "-copy") : folder;
@@ -753,6 +755,11 @@ TEST_F(PreplotRunJournalTest, RunKilledBeforeTheProjectsFilesWereRenamedIsRecove
         if (c.edited) {
             TestSupport::WriteFile(place / "edited.kvprj", project + "[EDITED]\r\n");
             fs::rename(place / "edited.kvprj", place / "renamed.kvprj");
+        }
+        const std::string database = TestSupport::ReadFile(place / "renamed.db");
+        if (c.otherDatabase) {
+            TestSupport::WriteFile(place / "other.db", database);
+            fs::rename(place / "other.db", place / "renamed.db");
         }
         const fs::path placeVersion = place / "Output" / "Version_1";
         const std::map<std::string, std::string> killed = TestSupport::FilesOf(placeVersion, true);
