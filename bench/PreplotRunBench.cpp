@@ -6,7 +6,8 @@
 // DXF, KML, vessel tracks), every shot point written. The run computes the lines,
 // stores them and writes the files, as `korvatel --run` does; its baseline writes the
 // same number of bytes in 80-byte lines through a buffered fwrite. The run should take
-// at most eight times its baseline. The project CRS (WGS 84 / UTM zone 31N) comes from
+// at most eight times its baseline. The digests the run's journal takes of its files
+// before it places them are measured alone against the whole run (reported only). The project CRS (WGS 84 / UTM zone 31N) comes from
 // the reference store the set-up built; without it the benchmark is skipped.
 
 #include <benchmark/benchmark.h>
@@ -16,10 +17,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AppTypes.h"
+#include "app/FileDigest.h"
 #include "app/Logger.h"
 #include "domain/preplot/compute/PreplotThreadProcess.h"
 #include "domain/project/model/KorvatelProject.h"
@@ -168,10 +171,37 @@ void BM_FwriteRunBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * writtenBytes));
 }
 
+// The digests of every file the run placed, as its journal takes them before
+// the first move (the files just written, in the system's cache): the share of
+// the run that makes its placed files known again in any copy of the folder.
+void BM_DigestRunFiles(benchmark::State& state)
+{
+    const std::unique_ptr<Domain::KorvatelProject> project = MakeProject();
+    std::string error;
+    if (!project || (!std::filesystem::exists(project->GetVersionOutputDir()) && Run(*project, error) == 0)) {
+        state.SkipWithError("no run to measure");
+        return;
+    }
+    std::vector<std::string> files;
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(project->GetVersionOutputDir()))
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path().string());
+            bytes += entry.file_size();
+        }
+    for (auto _ : state) {
+        const std::vector<std::optional<std::uint64_t>> digests = App::FileDigests(files);
+        benchmark::DoNotOptimize(digests.data());
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 }  // namespace
 
 BENCHMARK(BM_PreplotRunEveryOutput)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FwriteRunBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DigestRunFiles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

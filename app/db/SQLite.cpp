@@ -4,8 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string_view>
 #include <system_error>
@@ -488,8 +490,24 @@ void RollBackHotJournal(const std::string& path)
         return;
     sqlite3* connection = nullptr;
     // Never created here: a journal without its database is not this function's.
-    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-        (void)sqlite3_exec(connection, "select count(*) from sqlite_master;", nullptr, nullptr, nullptr);
+    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(connection, "select count(*) from sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        std::filesystem::exists(path + "-journal", error)) {
+        // Still there, so SQLite passed it over: a journal whose header is
+        // zeros, as SQLite writes it until its first sync, left by a process
+        // that died before then (it wrote nothing into the file). It would
+        // stay beside the file until the next write; removed now, under the
+        // write lock, so that no transaction of another connection owns it.
+        if (sqlite3_exec(connection, "begin immediate;", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            // SQLite's own test: a journal whose first byte is zero, or an empty one, is not hot.
+            std::ifstream journal(path + "-journal", std::ios::binary);
+            char header[8] = {};
+            journal.read(header, sizeof header);
+            if (!journal.bad() && std::all_of(header, header + journal.gcount(), [](char c) { return c == 0; }))
+                std::filesystem::remove(path + "-journal", error);
+            (void)sqlite3_exec(connection, "rollback;", nullptr, nullptr, nullptr);
+        }
+    }
     sqlite3_close(connection);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Fixtures the test programs share: scratch folders made and removed by the test,
+// Fixtures the test programs share: scratch folders made and removed by the test, folders made unremovable,
 // whole-file reads and writes, a shell command's output, file times set by the test, environment variables set
 // for one test, and the decimal-comma locale a Qt program runs in.
 
@@ -132,6 +132,38 @@ private:
 };
 
 // A test fixture with a fresh folder of its own for every test, named after the test.
+// A folder whose entries cannot be removed or added while the object lives, as
+// a folder made read-only or immutable for a moment: immutable for root (whom
+// a mode does not stop), without write permission otherwise. IsMade is false
+// where the system refuses it (chattr on a file system without the flag).
+class Unremovable {
+public:
+    explicit Unremovable(const std::filesystem::path& folder) : folder_(folder)
+    {
+        const std::string command = ::geteuid() == 0 ? "chattr +i '" + folder.string() + "' 2>/dev/null"
+                                                     : "chmod a-w '" + folder.string() + "'";
+        made_ = std::system(command.c_str()) == 0;
+    }
+    ~Unremovable() { Lift(); }
+    Unremovable(const Unremovable&) = delete;
+    Unremovable& operator=(const Unremovable&) = delete;
+    void Lift()
+    {
+        if (!made_)
+            return;
+        const std::string command = ::geteuid() == 0 ? "chattr -i '" + folder_.string() + "'"
+                                                     : "chmod u+w '" + folder_.string() + "'";
+        made_ = std::system(command.c_str()) != 0;
+    }
+    bool IsMade() const { return made_; }
+    // The system's words for a removal it refuses so.
+    static std::string RefusalText() { return ::geteuid() == 0 ? "Operation not permitted" : "Permission denied"; }
+
+private:
+    std::filesystem::path folder_;
+    bool made_ = false;
+};
+
 class FolderTest : public ::testing::Test {
 protected:
     void SetUp() override

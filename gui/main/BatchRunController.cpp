@@ -423,10 +423,16 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
     // Declared before the controller: a journal the run did not resolve is
     // rolled back after the controller has closed the project's stores.
     std::shared_ptr<Domain::PreplotRunJournal> journal;
+    // What the recovery left for the user to look at, told in the log.
+    Domain::PreplotRunJournal::RecoveryNotes recoveryNotes;
     if (!sharedReadOnly) {
         std::string error;
-        if (!Domain::PreplotRunJournal::Recover(project.path, error))
+        bool projectFileRestored = false;
+        if (!Domain::PreplotRunJournal::Recover(project.path, error, &projectFileRestored, &recoveryNotes))
             return Fail(ExitCode::RunFailed, error);
+        // A renamed project's killed run put back its project file: read again.
+        if (projectFileRestored && !ReadProject(options, project))
+            return ExitCode::RunFailed;
     }
 
     // The run's notices reach the controller on this thread, which serves them
@@ -449,6 +455,8 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
     }
     Logger& logger = *controller.GetLogger();
     logger.Write("Project: " + project.GetProjectName() + ", " + project.GetVersionLabel(false));
+    for (const std::string& note : recoveryNotes.texts)
+        logger.Write("Warning: " + note);
     if (const int code = PrepareProject(project, folder, logger, journal); code >= 0)
         return code;
     controller.SetRunJournal(journal);
@@ -499,7 +507,15 @@ int BatchRunController::Run(const CommandLineOptions& givenOptions)
 
     switch (outcome) {
     case RunOutcome::Succeeded:
+        // Unless the run replaced them with its own.
+        if (recoveryNotes.LeftFilesStay())
+            return Fail(ExitCode::LeftBehind, "the run's files are in place, but the recovery of a run that ended "
+                                              "before it was complete left what the log names");
         return ExitCode::Success;
+    case RunOutcome::LeftHiddenFolders:
+        return Fail(ExitCode::LeftBehind, "the run's files are in place, but a hidden folder of the run could not be "
+                                          "removed (the log names it): the next run or opening of the project "
+                                          "removes it");
     case RunOutcome::Aborted:
         return FailAborted();
     case RunOutcome::Failed:

@@ -98,7 +98,10 @@ std::string GetUsageText()
            "run failed, or it computed no shot point or stored no line (the messages say\n"
            "why); 2 bad arguments; 3 the run was aborted; 4 the run failed or was aborted\n"
            "and could not be undone: the project was left changed, and its next opening\n"
-           "or run puts it back first (refused until it can).\n";
+           "or run puts it back first (refused until it can); 5 the run's files are in\n"
+           "place, but it left what the log names: a hidden folder of its own that could\n"
+           "not be removed (its next run or opening removes it), or a file of a killed\n"
+           "run that its recovery could not tell from another (kept as it is).\n";
 }
 
 int RunGuarded(const std::function<int()>& body, std::ostream& err)

@@ -77,19 +77,25 @@ TEST_F(BackupDatabaseTest, FailuresLeaveNoCopy)
 
 namespace {
 
-// A transaction that deletes every line, cut short by the end of its process:
-// the deletion reached the file, the journal beside it holds the lines.
-void LeaveHotJournal(const std::string& path)
+// The statements run by a process of their own that ends inside their transaction.
+void EndInsideTransaction(const std::string& path, const char* sql)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         sqlite3* connection = nullptr;
         sqlite3_open(path.c_str(), &connection);
-        sqlite3_exec(connection, "PRAGMA cache_size=1; BEGIN; DELETE FROM lines;", nullptr, nullptr, nullptr);
+        sqlite3_exec(connection, sql, nullptr, nullptr, nullptr);
         ::_exit(0);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+}
+
+// A transaction that deletes every line, cut short by the end of its process:
+// the deletion reached the file, the journal beside it holds the lines.
+void LeaveHotJournal(const std::string& path)
+{
+    EndInsideTransaction(path, "PRAGMA cache_size=1; BEGIN; DELETE FROM lines;");
 }
 
 }  // namespace
@@ -118,4 +124,46 @@ TEST_F(BackupDatabaseTest, JournalOfAKilledWriterIsRolledBackBeforeTheCheckAndTh
         EXPECT_FALSE(std::filesystem::exists(source + "-journal"));
         EXPECT_EQ(CountRows(source), 2000);
     }
+}
+
+namespace {
+
+// A transaction whose changes are still in the writer's cache when its process
+// ends: SQLite has made the journal beside the file with a header of zeros (it
+// writes the header once it first syncs), and nothing into the file.
+void LeaveJournalBeforeItsFirstSync(const std::string& path)
+{
+    EndInsideTransaction(path, "PRAGMA synchronous=full; BEGIN; DELETE FROM lines;");
+}
+
+}  // namespace
+
+// SQLite passes such a journal over (it is no hot journal) and leaves it
+// beside the file until the next write: it goes with the roll back of hot
+// journals, but never while another connection's transaction owns it.
+TEST_F(BackupDatabaseTest, JournalOfAWriterKilledBeforeItsFirstSyncIsRemovedUnlessATransactionOwnsIt)
+{
+    const std::string source = PathOf("survey.db");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &writer), SQLITE_OK);
+    Run(writer, "CREATE TABLE lines(name TEXT); INSERT INTO lines VALUES ('1001'), ('1002');");
+    const std::string journal = source + "-journal";
+
+    LeaveJournalBeforeItsFirstSync(source);
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    ASSERT_EQ(TestSupport::ReadFile(journal).substr(0, 8), std::string(8, '\0'));
+    DB::RollBackHotJournal(source);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(CountRows(source), 2);
+
+    // The same journal while this writer's transaction is open: it stays, and the transaction commits.
+    Run(writer, "PRAGMA synchronous=full; BEGIN; DELETE FROM lines;");
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    ASSERT_EQ(TestSupport::ReadFile(journal).substr(0, 8), std::string(8, '\0'));
+    DB::RollBackHotJournal(source);
+    EXPECT_TRUE(std::filesystem::exists(journal));
+    Run(writer, "COMMIT;");
+    sqlite3_close(writer);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(CountRows(source), 0);
 }

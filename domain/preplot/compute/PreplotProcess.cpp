@@ -320,6 +320,8 @@ bool PreplotProcess::SaveToDatabase()
                 saved = saved && SavePolygon(*database, polygon, PreplotPolygon::FullFoldExclusion);
         }
         if (saved) {
+            // For the tests that end the program inside the storing transaction.
+            App::PauseAtStep("storing-rows", [this] { return aborted.load(); });
             transaction.Commit();
             savedLineCount = data->lines[SailLines].size() + data->lines[CMPLines].size() +
                              data->lines[ReceiverLines].size();

@@ -1,5 +1,6 @@
 #include "domain/preplot/compute/PreplotRunJournal.h"
 
+#include "app/FileDigest.h"
 #include "app/FileUtils.h"
 #include "app/OwnedFolder.h"
 #include "app/StepPause.h"
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -35,14 +38,26 @@ constexpr const char* JournalName = "journal";
 // are relative to the project's folder; the third's by their real paths
 // (relative when inside the project's folder), with each placed file's
 // identity; the fourth's end with a check line, "check", the length of the
-// text before it and its FNV-1a hash: a journal is acted on whole or not at all.
+// text before it and its FNV-1a hash: a journal is acted on whole or not at
+// all; the fifth's give each placed file's digest too. The forms without the
+// check line are acted on only when they hold every line their run wrote
+// (IsWholeEarlierForm).
 constexpr const char* JournalHeaderWholePaths = "korvatel-run-journal 1";
 constexpr const char* JournalHeaderRelative = "korvatel-run-journal 2";
 constexpr const char* JournalHeaderIdentities = "korvatel-run-journal 3";
-constexpr const char* JournalHeader = "korvatel-run-journal 4";
+constexpr const char* JournalHeaderChecked = "korvatel-run-journal 4";
+constexpr const char* JournalHeader = "korvatel-run-journal 5";
 constexpr const char* CheckKeyword = "check";
 constexpr const char* WritingFolderStart = ".korvatel-run-";
 constexpr const char* PlacedListStart = ".korvatel-placed-";
+// The list of the first form, before each project had its own.
+constexpr const char* FirstFormPlacedList = ".korvatel-placed";
+// A placed-file list's line that names the project's preplot database by its
+// identity, so that the project's list is known again after its files are
+// renamed; the "/" keeps it from ever being taken for a file's name.
+constexpr const char* PlacedListStoreKeyword = "/store\t";
+// Inside a writing folder: the real path of the journal's folder of the run that made it.
+constexpr const char* OwnerJournalName = ".korvatel-journal";
 // In the journal folder: the project file as it was before the run.
 constexpr const char* ProjectCopyName = "copy.project";
 // Inside the writing folder: the previous files the placing set aside.
@@ -172,6 +187,13 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
     return true;
 }
 
+// The bytes of a file; empty when it cannot be read.
+std::string WholeFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 // Sixteen hex digits of the FNV-1a hash of a text.
 std::string HashText(std::string_view text)
 {
@@ -200,23 +222,46 @@ std::string WithCheckLine(const std::string& text)
 bool IsJournalLine(const std::vector<std::string>& fields)
 {
     static const std::map<std::string, std::pair<std::size_t, std::size_t>> counts = {
-        {"project", {2, 2}},     {"folder", {2, 2}}, {"state", {2, 2}},   {"store", {4, 4}},
+        {"project", {2, 2}},     {"folder", {2, 2}}, {"state", {2, 2}},   {"store", {4, 5}},
         {"projectcopy", {2, 2}}, {"dated", {1, 1}},  {"writing", {2, 2}}, {"version", {2, 2}},
-        {"place", {2, 3}},       {"remove", {2, 3}}};
+        {"place", {2, 4}},       {"remove", {2, 3}}};
     const auto count = counts.find(fields[0]);
     return count != counts.end() && fields.size() >= count->second.first && fields.size() <= count->second.second;
 }
 
-// Whether the plain file at the path is the one of the identity: in the
-// folder the run wrote, the same file; in a copy of it (another file system
-// or inode), one of the same size and time of change, which a copy keeps.
-bool IsFileOf(const fs::path& path, const std::string& identity, bool sameFolder)
+// The size in an identity "<device>.<inode>.<size>.<seconds>.<nanoseconds>".
+std::string IdentitySize(const std::string& identity)
+{
+    const std::size_t device = identity.find('.');
+    const std::size_t inode = device == std::string::npos ? device : identity.find('.', device + 1);
+    const std::size_t size = inode == std::string::npos ? inode : identity.find('.', inode + 1);
+    return size == std::string::npos ? std::string() : identity.substr(inode + 1, size - inode - 1);
+}
+
+// The digest text of the bytes of a file, empty when it cannot be read.
+std::string DigestOf(const fs::path& path)
+{
+    // A big file on several threads: a copy's recovery may meet gigabytes of them.
+    const std::optional<std::uint64_t> digest = App::FileDigests({path.string()})[0];
+    return digest ? App::DigestText(*digest) : std::string();
+}
+
+// Whether the plain file at the path is the one of the identity and digest:
+// in the folder the run wrote, the same file; else (a copy of the folder,
+// another inode, its times kept or not, or the same file touched since) one of
+// the same size and bytes. Journals before the digests tell a copy's file by
+// its size and time of change, which only some copies keep.
+bool IsFileOf(const fs::path& path, const std::string& identity, const std::string& digest, bool sameFolder)
 {
     const std::string now = FileIdentity(path);
     if (now.empty() || identity.empty())
         return false;
+    if (sameFolder && now == identity)
+        return true;
+    if (!digest.empty())
+        return IdentitySize(now) == IdentitySize(identity) && DigestOf(path) == digest;
     if (sameFolder)
-        return now == identity;
+        return false;
     // "<device>.<inode>.<size>.<seconds>.<nanoseconds>": the part after the inode.
     const auto tail = [](const std::string& text) {
         const std::size_t device = text.find('.');
@@ -240,38 +285,80 @@ std::string JournalFolderPrefixOf(const std::string& projectFileName)
     return std::string(JournalFolderPrefix) + ProjectTag(projectFileName) + "-";
 }
 
-// The names of a project's placed-files list in a version folder; none without one.
-std::vector<std::string> ReadPlacedList(const fs::path& versionFolder, const std::string& listName)
-{
+// A project's placed-files list in a version folder: the names, and the
+// identity of the project's preplot database when the list was written (empty
+// in lists of earlier runs). Empty without one.
+struct PlacedList {
     std::vector<std::string> names;
+    std::string store;
+};
+
+PlacedList ReadPlacedList(const fs::path& versionFolder, const std::string& listName)
+{
+    PlacedList placed;
     const fs::path list = versionFolder / listName;
     if (!IsPlainFile(list))
-        return names;
+        return placed;
     std::ifstream file(list);
+    const std::string storeKeyword = PlacedListStoreKeyword;
     for (std::string line; std::getline(file, line);) {
+        if (line.rfind(storeKeyword, 0) == 0) {
+            placed.store = line.substr(storeKeyword.size());
+            continue;
+        }
         const std::string name = Unescape(line);
         // Only a plain name of the folder: a damaged list never reaches elsewhere.
         if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos)
-            names.push_back(name);
+            placed.names.push_back(name);
     }
-    return names;
+    return placed;
 }
 
 // The placed-file lists of the other projects in a version folder, by their project file's name.
-std::map<std::string, std::set<std::string>> OtherPlacedLists(const fs::path& versionFolder,
-                                                              const std::string& ownListName)
+std::map<std::string, PlacedList> OtherPlacedLists(const fs::path& versionFolder, const std::string& ownListName)
 {
-    std::map<std::string, std::set<std::string>> lists;
+    std::map<std::string, PlacedList> lists;
     const std::string start = PlacedListStart;
     std::error_code code;
     for (fs::directory_iterator entry(versionFolder, code), end; !code && entry != end; entry.increment(code)) {
         const std::string name = entry->path().filename().string();
         if (name.rfind(start, 0) != 0 || name == ownListName || !IsPlainFile(entry->path()))
             continue;
-        const std::vector<std::string> names = ReadPlacedList(versionFolder, name);
-        lists[name.substr(start.size())] = std::set<std::string>(names.begin(), names.end());
+        lists[name.substr(start.size())] = ReadPlacedList(versionFolder, name);
     }
     return lists;
+}
+
+// What tells a store from a file that took its inode since it was removed:
+// its file system, inode and time of birth; empty where the file system keeps
+// no birth time.
+std::string StoreIdentity(const fs::path& path)
+{
+    struct statx status {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_INO | STATX_BTIME, &status) != 0 || !(status.stx_mask & STATX_BTIME))
+        return std::string();
+    return std::to_string(status.stx_dev_major) + ":" + std::to_string(status.stx_dev_minor) + "." +
+           std::to_string(status.stx_ino) + "." + std::to_string(status.stx_btime.tv_sec) + "." +
+           std::to_string(status.stx_btime.tv_nsec);
+}
+
+// The journal folder named in a writing folder: the run's whose folder it is; empty in earlier runs' folders.
+std::string OwnerJournalOf(const fs::path& writingFolder)
+{
+    std::ifstream file(writingFolder / OwnerJournalName);
+    std::string path;
+    std::getline(file, path);
+    return fs::path(path).is_absolute() ? path : std::string();
+}
+
+// The journal folders of complete runs of this process whose clean-up failed:
+// the process still runs, so the next recovery would not take them for a
+// killed run's otherwise (a later run in the same window).
+std::mutex keptLock;
+std::vector<std::string>& KeptForCleanUp()
+{
+    static auto* folders = new std::vector<std::string>;
+    return *folders;
 }
 
 }  // namespace
@@ -326,6 +413,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
                 return nullptr;
             }
             store.stamp = StoreStamp(live);
+            store.identity = StoreIdentity(live);
         } else if (Exists(live)) {
             continue;
         }
@@ -352,7 +440,8 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Begin(const std::string& p
     return journal;
 }
 
-bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& error, bool* projectFileRestored)
+bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& error, bool* projectFileRestored,
+                                RecoveryNotes* notes)
 {
     const fs::path project = fs::absolute(projectPath).lexically_normal();
     const std::string name = project.filename().string();
@@ -371,15 +460,41 @@ bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& err
             stale.push_back(legacy);
     // A journal whose process still runs, in a folder that process never made
     // (the project's folder copied while a run went on): no run of this folder
-    // owns it.
+    // owns it. The ended runs of this host under other tags: one may be this
+    // project's under the name its files had before they were renamed.
     std::error_code code;
     const std::string prefix = JournalFolderPrefixOf(name);
+    std::set<std::string> otherPrefixes;
     for (fs::directory_iterator entry(parent, code), end; !code && entry != end; entry.increment(code)) {
         const std::string folder = entry->path().string();
-        if (entry->path().filename().string().rfind(prefix, 0) == 0 && IsFolder(folder) &&
+        const std::string folderName = entry->path().filename().string();
+        if (folderName.rfind(prefix, 0) == 0 && IsFolder(folder) &&
             std::find(stale.begin(), stale.end(), folder) == stale.end() && IsCopiedFolder(folder))
             stale.push_back(folder);
+        if (folderName.rfind(JournalFolderPrefix, 0) == 0 && folderName.rfind(prefix, 0) != 0 &&
+            folderName.size() > prefix.size() && folderName[prefix.size() - 1] == '-')
+            otherPrefixes.insert(folderName.substr(0, prefix.size()));
     }
+    // This process's own complete runs whose clean-up failed (the process runs, so none is stale).
+    {
+        const std::lock_guard<std::mutex> lock(keptLock);
+        std::vector<std::string>& kept = KeptForCleanUp();
+        for (auto folder = kept.begin(); folder != kept.end();) {
+            if (fs::path(*folder).parent_path() == project.parent_path() &&
+                fs::path(*folder).filename().string().rfind(prefix, 0) == 0) {
+                if (std::find(stale.begin(), stale.end(), *folder) == stale.end())
+                    stale.push_back(*folder);
+                folder = kept.erase(folder);
+            } else {
+                ++folder;
+            }
+        }
+    }
+    std::vector<std::string> renamed;
+    for (const std::string& other : otherPrefixes)
+        for (const std::string& folder : App::OwnedFolder::FindStale(parent, other))
+            if (std::find(stale.begin(), stale.end(), folder) == stale.end())
+                renamed.push_back(folder);
     const auto refused = [&](const std::string& folder, const std::string& reason) {
         error = "Cannot undo the run of " + project.string() + " that ended before it was complete (" + folder +
                 "): " + reason;
@@ -403,16 +518,110 @@ bool PreplotRunJournal::Recover(const std::string& projectPath, std::string& err
             journal->resolved = true;
             continue;
         }
-        if (journal->state == StatePlaced) {
-            journal->RemoveFolders();
-            journal->resolved = true;
-            continue;
-        }
-        if (projectFileRestored && journal->dated)
-            *projectFileRestored = true;
-        if (!journal->Rollback(reason))
+        if (!journal->Resolve(projectFileRestored, notes, reason))
             return refused(folder, reason);
     }
+    for (const std::string& folder : renamed) {
+        std::string reason;
+        std::unique_ptr<PreplotRunJournal> journal = Read(folder, reason);
+        // Another project's, whose own recovery reads it.
+        if (!journal)
+            continue;
+        const std::string earlier = journal->projectName;
+        if (!journal->TakeRenamedProject(name)) {
+            journal->resolved = true;
+            const fs::path earlierFolder = journal->ProjectFolder();
+            const std::string stem = Utils::RemoveExtension(earlier);
+            // Of a project whose files are gone, renamed perhaps into this one's:
+            // a run now would be undone by that journal once the files got their
+            // names back, so none is made until it is put back or removed.
+            if (!Exists(earlierFolder / earlier) && !Exists(earlierFolder / (stem + ".db")))
+                return refused(folder, "it is a run of " + earlier + ", which is no longer in the folder, and nothing "
+                                       "tells it to be this project's: if this project was renamed from " + earlier +
+                                       ", give its files back their names (" + earlier + ", " + stem + ".db, " +
+                                       stem + ".gpf) and open or run it there, which puts that run back, then rename "
+                                       "them again; if " + earlier + " was removed, remove " + folder);
+            continue;
+        }
+        if (notes)
+            notes->texts.push_back("The run of " + journal->folderProjectName +
+                                   " that ended before it was complete (" + folder +
+                                   ") is this project's under its earlier name: it is " +
+                                   (journal->state == StatePlaced ? "completed" : "undone") + " here.");
+        if (!journal->Resolve(projectFileRestored, notes, reason))
+            return refused(folder, reason);
+    }
+    return true;
+}
+
+bool PreplotRunJournal::Resolve(bool* projectFileRestored, RecoveryNotes* notes, std::string& error)
+{
+    if (state == StatePlaced) {
+        // Every file placed: what is left is the clean-up, which a file system
+        // that refuses it (a folder made read-only a moment) leaves for the next time.
+        resolved = true;
+        std::string failure;
+        if (RemoveFolders(&failure, true))
+            return true;
+        if (Exists(folderPath)) {
+            const std::lock_guard<std::mutex> lock(keptLock);
+            KeptForCleanUp().push_back(folderPath);
+        }
+        if (notes)
+            notes->texts.push_back("A run that ended after it had placed its files (" + folderPath + "): " + failure +
+                                   "; the next run or opening of the project removes it.");
+        return true;
+    }
+    if (projectFileRestored && dated)
+        *projectFileRestored = true;
+    const bool undone = Rollback(error);
+    if (notes) {
+        notes->texts.insert(notes->texts.end(), leftNotes.begin(), leftNotes.end());
+        notes->leftFiles.insert(notes->leftFiles.end(), leftFiles.begin(), leftFiles.end());
+    }
+    return undone;
+}
+
+bool PreplotRunJournal::RecoveryNotes::LeftFilesStay() const
+{
+    return std::any_of(leftFiles.begin(), leftFiles.end(),
+                       [](const auto& left) { return FileIdentity(left.first) == left.second; });
+}
+
+bool PreplotRunJournal::TakeRenamedProject(const std::string& newName)
+{
+    if (projectName == newName)
+        return false;
+    const fs::path folder = ProjectFolder();
+    const std::string database = Utils::ChangeExtension(projectName, "db");
+    // Renamed together: nothing is left under the old names.
+    if (Exists(folder / projectName) || Exists(folder / database))
+        return false;
+    const auto store = std::find_if(stores.begin(), stores.end(), [&](const Store& s) { return s.liveName == database; });
+    bool same = false;
+    if (!IsOwnFolder()) {
+        // A copy of the folder (other inodes): the project file as the run found it, byte for byte.
+        const std::string kept = projectCopy.empty() ? std::string()
+                                                     : WholeFile(fs::path(folderPath) / projectCopy);
+        same = !kept.empty() && kept == WholeFile(folder / newName);
+    } else {
+        // The preplot database the same file (SQLite writes it in place, and so
+        // does a rollback), or the project file still the one the journal keeps
+        // a second name of (which holds its inode).
+        struct stat kept {};
+        struct stat now {};
+        same = (store != stores.end() && !store->identity.empty() &&
+                StoreIdentity(folder / Utils::ChangeExtension(newName, "db")) == store->identity) ||
+               (!projectCopy.empty() && ::stat((fs::path(folderPath) / projectCopy).c_str(), &kept) == 0 &&
+                ::stat((folder / newName).c_str(), &now) == 0 && kept.st_dev == now.st_dev &&
+                kept.st_ino == now.st_ino);
+    }
+    if (!same)
+        return false;
+    folderProjectName = projectName;
+    projectName = newName;
+    for (Store& kept : stores)
+        kept.liveName = Utils::ChangeExtension(newName, Utils::GetExtension(kept.liveName));
     return true;
 }
 
@@ -446,7 +655,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
     }
     const std::string& header = lines[0];
     const bool wholePaths = header == JournalHeaderWholePaths;
-    const bool checked = header == JournalHeader;
+    const bool checked = header == JournalHeader || header == JournalHeaderChecked;
     if (!checked && header != JournalHeaderIdentities && header != JournalHeaderRelative && !wholePaths)
         return damaged("it is no run journal of this program");
     if (checked) {
@@ -475,7 +684,7 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
         else if (kind == "state")
             journal->state = fields[1];
         else if (kind == "store")
-            journal->stores.push_back({fields[1], fields[2], fields[3]});
+            journal->stores.push_back({fields[1], fields[2], fields[3], fields.size() == 5 ? fields[4] : std::string()});
         else if (kind == "projectcopy")
             journal->projectCopy = fields[1];
         else if (kind == "dated")
@@ -485,11 +694,17 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
         else if (kind == "version")
             version = fields[1];
         else
-            journal->moves.push_back({fields[1], kind == "place", fields.size() == 3 ? fields[2] : std::string()});
+            journal->moves.push_back({fields[1], kind == "place", fields.size() >= 3 ? fields[2] : std::string(),
+                                      fields.size() == 4 ? fields[3] : std::string()});
     }
     const std::set<std::string> states = {StateStored, StatePlacing, StatePlaced, StateUndoing};
     if (!states.count(journal->state) || journal->projectName.empty())
         return damaged("it names no project or state");
+    // Without a check line a journal cut at a line's end reads as a shorter one.
+    if (!checked) {
+        if (const std::string missing = journal->MissingLineOfEarlierForm(); !missing.empty())
+            return damaged("it ends before its " + missing);
+    }
     journal->resolved = false;
     journal->writingFolder = journal->Resolved(writing);
     journal->versionFolder = journal->Resolved(version);
@@ -497,6 +712,28 @@ std::unique_ptr<PreplotRunJournal> PreplotRunJournal::Read(const std::string& fo
         journal->TakeWholePathsInside();
     journal->FindRenamedVersionFolder();
     return journal;
+}
+
+std::string PreplotRunJournal::MissingLineOfEarlierForm() const
+{
+    // Every form wrote its lines in one order: the project, the state, the two
+    // stores (but one that was there and no file), the project file's copy,
+    // the writing and version folders and, once the placing began, the moves,
+    // the placed-files list last of all.
+    for (const char* extension : {"db", "gpf"}) {
+        const std::string name = Utils::ChangeExtension(projectName, extension);
+        const bool noted = std::any_of(stores.begin(), stores.end(), [&](const Store& store) {
+            return store.liveName == name;
+        });
+        const fs::path live = fs::path(ProjectFolder()) / name;
+        if (!noted && (IsPlainFile(live) || !Exists(live)))
+            return "line of the store " + name;
+    }
+    if (state == StateStored)
+        return std::string();
+    const bool listed = !moves.empty() && moves.back().place &&
+                        moves.back().name.rfind(FirstFormPlacedList, 0) == 0;
+    return listed ? std::string() : "list of moves (the placed-files list is its last)";
 }
 
 bool PreplotRunJournal::IsCopiedFolder(const std::string& folder)
@@ -624,7 +861,15 @@ bool PreplotRunJournal::IsOwnFolder() const
 
 bool PreplotRunJournal::HoldsPlacedFile(const Move& move) const
 {
-    return move.place && IsFileOf(fs::path(versionFolder) / move.name, move.identity, IsOwnFolder());
+    if (!move.place)
+        return false;
+    // Still in the writing folder: not moved, so what has the name in the
+    // version folder is a previous file (perhaps of the same bytes).
+    const bool writingThere = IsFolder(writingFolder);
+    if (writingThere && Exists(fs::path(writingFolder) / move.name))
+        return false;
+    return IsFileOf(fs::path(versionFolder) / move.name, move.identity, writingThere ? move.digest : std::string(),
+                    IsOwnFolder());
 }
 
 bool PreplotRunJournal::MayChange(const std::string& place) const
@@ -658,7 +903,7 @@ bool PreplotRunJournal::WriteJournal(std::string& error) const
     text += "state\t" + state + "\n";
     for (const Store& store : stores)
         text += "store\t" + Escape(store.liveName) + "\t" + Escape(store.backupName) + "\t" + Escape(store.stamp) +
-                "\n";
+                (store.identity.empty() ? std::string() : "\t" + store.identity) + "\n";
     if (!projectCopy.empty())
         text += "projectcopy\t" + Escape(projectCopy) + "\n";
     if (dated)
@@ -669,7 +914,8 @@ bool PreplotRunJournal::WriteJournal(std::string& error) const
         text += "version\t" + Escape(Kept(versionFolder)) + "\n";
     for (const Move& move : moves)
         text += std::string(move.place ? "place" : "remove") + "\t" + Escape(move.name) +
-                (move.identity.empty() ? std::string() : "\t" + move.identity) + "\n";
+                (move.identity.empty() ? std::string() : "\t" + move.identity) +
+                (move.digest.empty() ? std::string() : "\t" + move.digest) + "\n";
     return WriteWholeFile((fs::path(folderPath) / JournalName).string(), WithCheckLine(text), error);
 }
 
@@ -681,6 +927,14 @@ bool PreplotRunJournal::NoteVersionFolder(const std::string& version, std::strin
 
 bool PreplotRunJournal::NoteWritingFolder(const std::string& writing, std::string& error)
 {
+    // Whose folder it is, for a run of another folder sharing the version
+    // folder (a copy's linked Output), which must leave it to this journal.
+    if (!FolderStays()) {
+        error = FolderMovedText();
+        return false;
+    }
+    if (!WriteWholeFile((fs::path(writing) / OwnerJournalName).string(), RealPath(folderPath).string() + "\n", error))
+        return false;
     writingFolder = writing;
     versionFolder = fs::path(writing).parent_path().string();
     return WriteJournal(error);
@@ -689,21 +943,62 @@ bool PreplotRunJournal::NoteWritingFolder(const std::string& writing, std::strin
 bool PreplotRunJournal::ClearStaleWritingFolders(const std::string& versionFolder, const std::string& projectPath,
                                                  std::string& error)
 {
+    const fs::path projectFolder = RealPath(fs::absolute(projectPath).parent_path());
+    const bool inside = IsInside(RealPath(versionFolder), projectFolder);
     for (const std::string& stale :
          App::OwnedFolder::FindStale(versionFolder, WritingFolderPrefix(projectPath))) {
-        // The previous files a killed run set aside are its own recovery's to
-        // put back: the run of another folder of the project (a copy or the
-        // original, sharing this one through a linked Output folder) must be
-        // undone there first.
         std::error_code code;
-        if (IsFolder(fs::path(stale) / SetAsideFolderName) &&
-            !fs::is_empty(fs::path(stale) / SetAsideFolderName, code)) {
+        const bool setAside = IsFolder(fs::path(stale) / SetAsideFolderName) &&
+                              !fs::is_empty(fs::path(stale) / SetAsideFolderName, code);
+        // The run that made the folder, by its journal: this project's own
+        // journals were recovered before, so one that is still there is either
+        // this project's complete run whose clean-up failed, or the run of
+        // another folder of the project (the original or a copy, sharing this
+        // one through a linked Output folder), which only that folder's
+        // recovery can undo.
+        const std::string owner = OwnerJournalOf(stale);
+        const bool ownerThere = !owner.empty() && IsPlainFile(fs::path(owner) / JournalName);
+        if (ownerThere && RealPath(fs::path(owner).parent_path()) != projectFolder) {
+            error = "Cannot write the output files into " + versionFolder + ": it holds the " +
+                    (setAside ? "previous files of a run that ended before it was complete (" + stale +
+                                    "), which only that run's project folder (" +
+                                    fs::path(owner).parent_path().string() + ") can put back"
+                              : "files of a run that ended before it was complete (" + stale +
+                                    "), which only that run's project folder (" +
+                                    fs::path(owner).parent_path().string() + ") can undo") +
+                    ": open or run the project there first";
+            return false;
+        }
+        // Its previous files set aside, by a run whose journal is not to be
+        // found: in this project's own folder the journal was this project's
+        // and is resolved (the files are of no use any more); in a folder
+        // shared with another project folder it may have gone with that folder.
+        if (setAside && !ownerThere && !inside) {
             error = "Cannot write the output files into " + versionFolder + ": it holds the previous files of a run "
                     "that ended before it was complete (" + stale + "), which only that run's project folder can "
-                    "put back: open or run the project there first";
+                    "put back: open or run the project there first" +
+                    (owner.empty() ? std::string()
+                                   : " (its journal was " + owner + "; if that project is gone, move the files of " +
+                                         (fs::path(stale) / SetAsideFolderName).string() + " back into " +
+                                         versionFolder + " and remove " + stale + ")");
             return false;
         }
         fs::remove_all(stale, code);
+        if (Exists(stale)) {
+            error = "Cannot write the output files into " + versionFolder + ": the hidden folder " + stale +
+                    " of an earlier run cannot be removed (" + Utils::SystemErrorText(code ? code.value() : EIO) +
+                    ")";
+            return false;
+        }
+        // This project's complete run kept its journal only for this folder.
+        if (ownerThere) {
+            std::string ignored;
+            if (const std::unique_ptr<PreplotRunJournal> journal = Read(owner, ignored)) {
+                journal->resolved = true;
+                if (journal->state == StatePlaced)
+                    (void)journal->RemoveFolders(nullptr, true);
+            }
+        }
     }
     return true;
 }
@@ -717,7 +1012,8 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
     std::vector<std::string> written;
     std::error_code code;
     for (fs::directory_iterator entry(writingPath, code), end; !code && entry != end; entry.increment(code))
-        if (IsPlainFile(entry->path()) && entry->path().filename() != listName)
+        if (IsPlainFile(entry->path()) && entry->path().filename() != listName &&
+            entry->path().filename() != OwnerJournalName)
             written.push_back(entry->path().filename().string());
     if (code) {
         error = Utils::FileFailureText("Cannot read folder", writing, code.value());
@@ -731,19 +1027,44 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
             return false;
         }
     }
-    const std::map<std::string, std::set<std::string>> others = OtherPlacedLists(versionPath, listName);
+    std::map<std::string, PlacedList> others = OtherPlacedLists(versionPath, listName);
+    PlacedList previous = ReadPlacedList(versionPath, listName);
+    // The project's own list under the name its project file had before its
+    // files were renamed (told by its preplot database, which a rename keeps):
+    // its files are this project's previous run's, and the list goes with them.
+    const std::string store = StoreIdentity(fs::path(ProjectFolder()) / Utils::ChangeExtension(projectName, "db"));
+    std::vector<std::string> renamedLists;
+    for (auto other = others.begin(); other != others.end();) {
+        if (!store.empty() && other->second.store == store && !Exists(fs::path(ProjectFolder()) / other->first)) {
+            previous.names.insert(previous.names.end(), other->second.names.begin(), other->second.names.end());
+            renamedLists.push_back(PlacedListName(other->first));
+            other = others.erase(other);
+        } else {
+            ++other;
+        }
+    }
     // Another project of the folder placed a file of these names (two
     // projects given one root file name by hand): its files are never set
     // aside, let alone removed.
-    for (const auto& [other, names] : others) {
+    for (const auto& [other, list] : others) {
         for (const std::string& name : written) {
-            if (names.count(name) && IsPlainFile(versionPath / name)) {
-                error = "Cannot write file " + (versionPath / name).string() + ": the project " +
-                        (fs::path(ProjectFolder()) / other).string() +
-                        " placed it there, and a run never removes another project's files: give one of the two "
-                        "projects another output root file name";
-                return false;
+            if (std::find(list.names.begin(), list.names.end(), name) == list.names.end() ||
+                !IsPlainFile(versionPath / name))
+                continue;
+            const fs::path otherProject = fs::path(ProjectFolder()) / other;
+            error = "Cannot write file " + (versionPath / name).string() + ": the project " + otherProject.string() +
+                    " placed it there, and a run never removes another project's files: ";
+            if (Exists(otherProject)) {
+                error += "give one of the two projects another output root file name";
+            } else {
+                // Renamed by an earlier program, which kept no mark of the list's project, or gone.
+                const std::string stem = Utils::RemoveExtension(other);
+                error += "no project file " + other + " is there now; if this project was renamed from it, give its "
+                         "files back their names (" + other + ", " + stem + ".db, " + stem + ".gpf), run it there "
+                         "once and rename them again; if that project is gone, remove " +
+                         (versionPath / PlacedListName(other)).string();
             }
+            return false;
         }
     }
     std::vector<Move> planned;
@@ -752,17 +1073,42 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
     // The previous run's files that this one does not write.
     const std::set<std::string> writtenSet(written.begin(), written.end());
     const auto placedByAnother = [&](const std::string& name) {
-        return std::any_of(others.begin(), others.end(), [&](const auto& other) { return other.second.count(name); });
+        return std::any_of(others.begin(), others.end(), [&](const auto& other) {
+            return std::find(other.second.names.begin(), other.second.names.end(), name) != other.second.names.end();
+        });
     };
-    for (const std::string& name : ReadPlacedList(versionPath, listName))
-        if (!writtenSet.count(name) && IsPlainFile(versionPath / name) && !placedByAnother(name))
+    std::set<std::string> setAsideNames;
+    for (const std::string& name : previous.names)
+        if (!writtenSet.count(name) && IsPlainFile(versionPath / name) && !placedByAnother(name) &&
+            setAsideNames.insert(name).second)
             planned.push_back({name, false});
-    std::string list;
+    for (const std::string& name : renamedLists)
+        planned.push_back({name, false});
+    std::string list = std::string(PlacedListStoreKeyword) + store + "\n";
     for (const std::string& name : written)
         list += Escape(name) + "\n";
     if (!WriteWholeFile((writingPath / listName).string(), list, error))
         return false;
     planned.push_back({listName, true, FileIdentity(writingPath / listName)});
+    // The bytes of every file the run places under a name the version folder
+    // does not hold yet, so that a recovery knows them whatever a copy of the
+    // folder kept of their times; where a previous file of the name is set
+    // aside, putting it back replaces whatever has the name.
+    std::vector<Move*> newNames;
+    std::vector<std::string> newPaths;
+    for (Move& move : planned)
+        if (move.place && !Exists(versionPath / move.name)) {
+            newNames.push_back(&move);
+            newPaths.push_back((writingPath / move.name).string());
+        }
+    const std::vector<std::optional<std::uint64_t>> digests = App::FileDigests(newPaths);
+    for (std::size_t i = 0; i < newNames.size(); ++i) {
+        if (!digests[i]) {
+            error = Utils::FileFailureText("Cannot read file", newPaths[i], EIO);
+            return false;
+        }
+        newNames[i]->digest = App::DigestText(*digests[i]);
+    }
     const fs::path setAside = writingPath / SetAsideFolderName;
     if (!fs::create_directory(setAside, code) && !IsFolder(setAside)) {
         error = Utils::FileFailureText("Cannot create folder", setAside.string(), code.value());
@@ -817,9 +1163,16 @@ bool PreplotRunJournal::PlaceFiles(const std::string& writing, const std::string
 bool PreplotRunJournal::Commit(std::string& error)
 {
     resolved = true;
-    (void)error;
-    RemoveFolders();
-    return true;
+    std::string failure;
+    if (RemoveFolders(&failure, true))
+        return true;
+    if (!removeAfterward && Exists(folderPath)) {
+        const std::lock_guard<std::mutex> lock(keptLock);
+        KeptForCleanUp().push_back(folderPath);
+    }
+    error = "The run's files are in place, but " + failure +
+            ": the next run or opening of the project removes it.";
+    return false;
 }
 
 bool PreplotRunJournal::Rollback(std::string& error)
@@ -833,6 +1186,8 @@ bool PreplotRunJournal::Rollback(std::string& error)
         resolved = true;
         return true;
     }
+    // An undo that was cut short has put some previous files back already.
+    const bool resumed = state == StateUndoing;
     if (state == StatePlacing || state == StatePlaced) {
         // A kill while the moves are undone must not let the next recovery take them for complete.
         // A journal that cannot be written (a full disk) does not stop the undo itself.
@@ -846,7 +1201,7 @@ bool PreplotRunJournal::Rollback(std::string& error)
     const bool large = stopped && IsLargeToRemove();
     if (large && state == StateUndoing)
         SetAsidePlacedFiles();
-    const bool moved = state != StateUndoing || UndoMoves(error);
+    const bool moved = state != StateUndoing || UndoMoves(resumed, error);
     const bool setAside = large && moved && SetAsideWritingFolder();
     if (!setAside)
         RemoveWrittenFiles(moved);
@@ -981,7 +1336,7 @@ bool PreplotRunJournal::RestoreProjectFile(std::string& error) const
     }
     return true;
 }
-bool PreplotRunJournal::UndoMoves(std::string& error) const
+bool PreplotRunJournal::UndoMoves(bool resumed, std::string& error)
 {
     const fs::path writingPath = writingFolder;
     const fs::path versionPath = versionFolder;
@@ -996,9 +1351,23 @@ bool PreplotRunJournal::UndoMoves(std::string& error) const
         const fs::path previous = setAside / move->name;
         if (move->place && !move->identity.empty()) {
             // This run's file, told by its identity, goes at once: its room is the undo's.
-            if (HoldsPlacedFile(*move) && ::unlink(destination.c_str()) != 0 && errno != ENOENT) {
-                error = Utils::FileFailureText("Cannot remove file", destination.string(), errno);
-                undone = false;
+            if (HoldsPlacedFile(*move)) {
+                if (::unlink(destination.c_str()) != 0 && errno != ENOENT) {
+                    error = Utils::FileFailureText("Cannot remove file", destination.string(), errno);
+                    undone = false;
+                }
+            } else if (!resumed && IsFolder(writingPath) && !Exists(fresh) && !Exists(previous) &&
+                       IsPlainFile(destination)) {
+                // Moved there, with no previous file to put back, and not the
+                // file the run placed: whose it is now cannot be told, so it stays.
+                leftFiles.emplace_back(destination.string(), FileIdentity(destination));
+                leftNotes.push_back("The file " + destination.string() +
+                                    " is left as it is: a run that ended before it was complete placed a file of "
+                                    "that name, and this one " +
+                                    (move->digest.empty() ? "differs from it in size or time (it was changed since, "
+                                                            "or copied without its time)"
+                                                          : "differs from it in its bytes (it was changed since)") +
+                                    ".");
             }
         } else if (move->place && !Exists(fresh) && IsFolder(writingPath) && IsPlainFile(destination) &&
                    std::rename(destination.c_str(), fresh.c_str()) != 0) {
@@ -1032,6 +1401,9 @@ bool PreplotRunJournal::RestoreStores(std::string& error) const
             }
             continue;
         }
+        // A journal SQLite left beside an unchanged store (a kill inside a
+        // transaction, before its journal's first sync) goes too.
+        DB::RollBackHotJournal(live);
         if (StoreStamp(live) == store.stamp)
             continue;
         std::string reason;
@@ -1043,20 +1415,42 @@ bool PreplotRunJournal::RestoreStores(std::string& error) const
     return restored;
 }
 
-void PreplotRunJournal::RemoveFolders()
+bool PreplotRunJournal::RemoveFolders(std::string* failure, bool complete)
 {
+    // What stays though it was to go: told by the first such folder.
+    const auto left = [&](const std::string& folder, const std::error_code& code) {
+        if (failure)
+            *failure = "the hidden folder " + folder + " could not be removed (" +
+                       Utils::SystemErrorText(code ? code.value() : EIO) + ")";
+        return false;
+    };
     std::error_code ignored;
-    if (!writingFolder.empty() && MayChange(writingFolder))
-        fs::remove_all(writingFolder, ignored);
+    if (!writingFolder.empty() && MayChange(writingFolder)) {
+        std::error_code code;
+        fs::remove_all(writingFolder, code);
+        // Of a complete run it may hold the previous files the run set aside:
+        // the journal stays, its state "placed", until a recovery removes the
+        // folder. One left by an undo holds none (they were put back): the
+        // next run of the project removes it.
+        if (Exists(writingFolder)) {
+            if (complete) {
+                if (folder)
+                    folder->Keep();
+                return left(writingFolder, code);
+            }
+            (void)left(writingFolder, code);
+        }
+    }
     // A writing folder made but not yet noted when the run was killed: named
     // by the same process's marks as the journal's folder.
     const std::string journalName = fs::path(folderPath).filename().string();
-    const std::string prefix = JournalFolderPrefixOf(projectName);
+    const std::string tagName = folderProjectName.empty() ? projectName : folderProjectName;
+    const std::string prefix = JournalFolderPrefixOf(tagName);
     constexpr std::size_t RandomPartLength = 6;
     if (!versionFolder.empty() && MayChange(versionFolder) && journalName.rfind(prefix, 0) == 0 &&
         journalName.size() > prefix.size() + RandomPartLength) {
         const std::string owner = journalName.substr(prefix.size(), journalName.size() - prefix.size() - RandomPartLength);
-        const std::string start = WritingFolderPrefix(projectName) + owner;
+        const std::string start = WritingFolderPrefix(tagName) + owner;
         std::error_code code;
         for (fs::directory_iterator entry(versionFolder, code), end; !code && entry != end; entry.increment(code))
             if (entry->path().filename().string().rfind(start, 0) == 0 && IsFolder(entry->path()))
@@ -1069,13 +1463,18 @@ void PreplotRunJournal::RemoveFolders()
             App::OwnedFolder::RemoveAfterward(folderPath);
             if (folder)
                 folder->Keep();
-            return;
+            return true;
         }
     }
+    if (folderPath.empty())
+        return true;
     if (folder)
-        folder->Remove();
-    else if (!folderPath.empty())
-        fs::remove_all(folderPath, ignored);
+        folder->Keep();
+    std::error_code code;
+    fs::remove_all(folderPath, code);
+    if (Exists(folderPath))
+        return left(folderPath, code);
+    return writingFolder.empty() || !MayChange(writingFolder) || !Exists(writingFolder);
 }
 
 }  // namespace Domain

@@ -28,18 +28,28 @@
 // A journal copied with its folder while its run went on is told from the
 // run's own by the folder's identity (file system and inode), which the
 // journal keeps: the copy's recovery takes it as ended. A copy's recovery
-// knows the run's placed files by their size and time of change (a copy has
-// other inodes), so that it takes out exactly those, whatever their names.
+// knows the run's placed files by their size and bytes (the journal keeps
+// each one's digest; a copy has other inodes and perhaps other times), so
+// that it takes out exactly those, whatever their names; a file of a placed
+// name that is not the run's (changed since) is left and named in a note.
+// The writing folder names the journal's folder it belongs to, so that a run
+// of another folder sharing the version folder (a copy's linked Output) leaves
+// it, and what the killed run placed, to that journal.
 // The journal is read whole or not at all: it ends with a check line (its
 // length and hash), and one that fails it, or holds a line of no known
-// keyword, is refused and kept as it is. The run writes its journal, moves
+// keyword, is refused and kept as it is; one of the earlier forms without the
+// check line only when it holds every line its run wrote. The run writes its journal, moves
 // its files and dates the project file only while its journal's folder is
 // still the one it made at that place: a project folder moved away (a copy
 // or an empty folder put at its old path) is never written at the old place.
 //
 // A run killed before its end leaves the folder behind. The next run or opening
 // of the project (Recover) rolls it back, unless its journal says that every
-// file was placed: then it completes it. A rollback takes the run's own files
+// file was placed: then it completes it (removes the hidden folders; a run
+// whose own removal failed, a folder read-only for a moment, keeps its journal
+// for that). The project's three files renamed together after a kill, the
+// journal under the earlier name is taken as this project's when its preplot
+// database is the same file. A rollback takes the run's own files
 // out first (each placed file told by its identity, kept in the journal), then
 // writes the stores back in place, so that it needs no more room than the run
 // found. The journal's states, in order:
@@ -49,7 +59,8 @@
 //
 // A version folder keeps, under the hidden name ".korvatel-placed-<project
 // file name>", the names of the files that project's last successful run
-// placed: a later run that does not write one of them (its names changed) sets
+// placed (and the identity of its preplot database, by which the list is known
+// again under a renamed project file): a later run that does not write one of them (its names changed) sets
 // it aside with the files it replaces, so the version never holds two runs'
 // sets side by side, and a failure puts it back. No file the program did not
 // place is ever removed, nor one another project of the folder placed: a
@@ -58,6 +69,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace App {
@@ -84,12 +96,26 @@ public:
     // Rolls back, or completes, every run of this project whose process ended
     // before its journal was resolved: on this host judged by the process, of
     // another host taken as ended (the caller holds the project's lock, so no
-    // run of the project goes on). False, with the reason, when one cannot be
+    // run of the project goes on); on this host also a run of the project under
+    // the name its files had before all three were renamed (known by its preplot
+    // database: file system, inode and birth time). False, with the reason, when one cannot be
     // (a journal that cannot be read is named): its folder stays, and the
     // project must not be run or written. projectFileRestored is set when a
     // rollback may have put back the project file (a run killed after it dated
     // it): what was read of the file before is then no longer what it holds.
-    static bool Recover(const std::string& projectPath, std::string& error, bool* projectFileRestored = nullptr);
+    // notes gets what the user should know of a recovery that went through: a
+    // file left in the version folder because it is not the one the killed run
+    // placed there (changed since), a hidden folder that could not be removed
+    // (the next recovery removes it), a run taken over from the earlier name.
+    struct RecoveryNotes {
+        std::vector<std::string> texts;
+        // The files left of the first kind above, with their identities then.
+        std::vector<std::pair<std::string, std::string>> leftFiles;
+        // Whether one of those is still there as it was left (not replaced since, by a run, say).
+        bool LeftFilesStay() const;
+    };
+    static bool Recover(const std::string& projectPath, std::string& error, bool* projectFileRestored = nullptr,
+                        RecoveryNotes* notes = nullptr);
 
     // Rolled back unless it was resolved.
     ~PreplotRunJournal();
@@ -97,16 +123,18 @@ public:
     PreplotRunJournal& operator=(const PreplotRunJournal&) = delete;
 
     // The version folder the run's writing folder goes into, noted before the
-    // folder is made, and the writing folder, noted as soon as it is made: a
-    // run killed before it placed anything has the folder removed by the next
-    // recovery (one killed before its note, by its name's marks).
+    // folder is made, and the writing folder, noted as soon as it is made (and
+    // given the real path of the journal's folder): a run killed before it
+    // placed anything has the folder removed by the next recovery (one killed
+    // before its note, by its name's marks).
     bool NoteVersionFolder(const std::string& versionFolder, std::string& error);
     bool NoteWritingFolder(const std::string& writingFolder, std::string& error);
     // Removes the writing folders in versionFolder of the project's runs that
-    // ended before they were complete; false, with the reason, when one holds
-    // the previous files its run set aside (a run of another folder of the
-    // project, sharing the version folder through a link, that only that
-    // folder's recovery can put back): nothing is removed then.
+    // ended before they were complete; false, with the reason, when one is a
+    // run's of another folder of the project, sharing the version folder
+    // through a link, whose journal is there (or, its journal not to be found,
+    // holds the previous files its run set aside), which only that folder's
+    // recovery can put back, or when one cannot be removed: nothing is removed then.
     static bool ClearStaleWritingFolders(const std::string& versionFolder, const std::string& projectPath,
                                          std::string& error);
     // What writes the project file's last-run date: called by PlaceFiles after
@@ -123,7 +151,10 @@ public:
     // rolls back.
     bool PlaceFiles(const std::string& writingFolder, const std::string& versionFolder,
                     const std::function<bool()>& stop, std::string& error);
-    // Resolves the journal for good: the copies and set-aside files go.
+    // Resolves the journal for good: the copies and set-aside files go. False,
+    // with the reason, when a hidden folder of the run could not be removed:
+    // the run's files are in place, and the journal stays (its state "placed")
+    // for the next recovery to finish the clean-up.
     bool Commit(std::string& error);
     // Every file and store back as they were at Begin. False, with the reason,
     // when something could not be put back: the folder then stays for the next
@@ -142,18 +173,30 @@ private:
         std::string liveName;    // in the project folder
         std::string backupName;  // in the journal folder; empty: there was no file
         std::string stamp;       // what tells the file unchanged since the copy
+        std::string identity;    // what tells the file from another (a renamed project's); empty in earlier forms
     };
     struct Move {
         std::string name;
         bool place = true;     // false: the previous run's file is only set aside
         std::string identity;  // of the placed file; empty in journals of earlier forms
+        std::string digest;    // of the placed file's bytes; empty in journals of earlier forms
     };
 
     PreplotRunJournal() = default;
     static std::unique_ptr<PreplotRunJournal> Read(const std::string& folder, std::string& error);
+    // A killed run read by a recovery completed (its folders removed) or rolled back.
+    bool Resolve(bool* projectFileRestored, RecoveryNotes* notes, std::string& error);
+    // The journal of a run of the project under the name its files had before
+    // they were renamed to newName (its preplot database the same file, or for
+    // a first run its project file), taken on with the new names; false when it
+    // cannot be told to be this project's.
+    bool TakeRenamedProject(const std::string& newName);
     // A journal folder that is not the one its run made (a copy of it), told by
     // the mark the journal keeps of its folder.
     static bool IsCopiedFolder(const std::string& folder);
+    // What a journal of a form without the check line lacks of the lines its
+    // run wrote (cut at a line's end), else empty.
+    std::string MissingLineOfEarlierForm() const;
     // A place as the journal keeps it (by its real path, relative to the
     // project's folder when in it) and back.
     std::string Kept(const std::string& path) const;
@@ -192,9 +235,13 @@ private:
     bool SetAsideWritingFolder();
     bool RestoreProjectFile(std::string& error) const;
     bool WriteJournal(std::string& error) const;
-    bool UndoMoves(std::string& error) const;
+    // resumed: an undo cut short before (files of placed names may be the previous ones put back).
+    bool UndoMoves(bool resumed, std::string& error);
     bool RestoreStores(std::string& error) const;
-    void RemoveFolders();
+    // The writing folder and the journal's folder go; of a complete run the
+    // journal's only once the writing folder is gone. False, with what is left
+    // ("the hidden folder <path> could not be removed (<reason>)"), when one stays.
+    bool RemoveFolders(std::string* failure = nullptr, bool complete = false);
     std::string ProjectFolder() const;
 
     std::unique_ptr<App::OwnedFolder> folder;  // empty path after a Read (recovery)
@@ -202,6 +249,12 @@ private:
     std::string folderMark;   // of the folder the run made: a copy has another
     int folderDescriptor = -1;  // of the folder the run made, wherever it is moved
     std::string projectName;  // the project file's name
+    // Its name when the run began, which the run's hidden folders are named
+    // after; empty: projectName (the files not renamed since).
+    std::string folderProjectName;
+    // Files of placed names a rollback left in the version folder, and the notes telling of them.
+    std::vector<std::pair<std::string, std::string>> leftFiles;
+    std::vector<std::string> leftNotes;
     std::string state;
     std::vector<Store> stores;
     std::string writingFolder;

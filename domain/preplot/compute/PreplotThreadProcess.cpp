@@ -334,7 +334,14 @@ void PreplotThreadProcess::ResolveJournal()
         if (!keep && abortRequested)
             journal->SetStopped();
         if (keep) {
-            (void)journal->Commit(error);
+            // The run's files are in place; a hidden folder that could not be
+            // removed is told, and left to the next run or opening.
+            if (!journal->Commit(error)) {
+                cleanUpLeft = true;
+                AddWarning(error);
+                if (writing)
+                    writing->Keep();
+            }
         } else if (!journal->Rollback(error)) {
             leftChanged = true;
             AddError("The run could not be undone: the project was left changed (" + error +

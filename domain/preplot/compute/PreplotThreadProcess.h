@@ -94,6 +94,9 @@ public:
     // The run failed (or was aborted) and could not be put back as it was
     // before it: its errors say why and what the next opening does.
     bool LeftProjectChanged() const { return leftChanged; }
+    // The run placed its files, but a hidden folder of its own could not be
+    // removed (its warnings say which): the next run or opening removes it.
+    bool LeftHiddenFolders() const { return cleanUpLeft; }
     // What a run tells when its project's folder was moved or removed under it.
     static std::string ProjectFolderMovedText(const std::string& folder);
     // The processing data of the survey-CRS pass, while the process lives.
@@ -174,6 +177,7 @@ private:
     double runDate = 0.0;
     bool placed = false;
     bool leftChanged = false;
+    bool cleanUpLeft = false;
     std::string projectFolder;
     std::string projectFolderIdentity;  // of the folder the run began in
     bool projectFolderGone = false;

@@ -5,61 +5,20 @@
 
 #include "domain/project/data/CommonModuleData.h"
 
+#include "app/FileDigest.h"
 #include "app/StringUtils.h"
 #include "domain/project/data/ModuleDataSupport.h"
 #include "domain/project/model/InputPaths.h"
 #include "domain/project/model/ProjectEnums.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace Domain {
-
-namespace {
-
-// A 64-bit digest (FNV-1a) of the bytes of the regular file at path, read in
-// pieces; empty when it is missing, not a regular file or cannot be read.
-std::optional<std::uint64_t> GetFileDigest(const std::string& path)
-{
-    // Never a pipe or a device: opened without waiting, and read only when regular.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return std::nullopt;
-    struct stat status {};
-    std::optional<std::uint64_t> result;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        std::uint64_t digest = 14695981039346656037ULL;
-        std::vector<unsigned char> buffer(1 << 16);
-        for (;;) {
-            const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0)
-                break;
-            if (count == 0) {
-                result = digest;
-                break;
-            }
-            for (ssize_t i = 0; i < count; ++i) {
-                digest ^= buffer[static_cast<std::size_t>(i)];
-                digest *= 1099511628211ULL;
-            }
-        }
-    }
-    ::close(descriptor);
-    return result;
-}
-
-}  // namespace
 
 std::string ChangedInputFile::Describe() const
 {
@@ -124,7 +83,7 @@ std::vector<ChangedInputFile> CommonModuleData::FindChangedInputFiles(bool lines
     };
     auto sameBytes = [this](const std::string& path, const Utils::FileStamp& now) {
         const auto digest = inputFileDigests.find(path);
-        if (digest == inputFileDigests.end() || GetFileDigest(path) != std::optional(digest->second))
+        if (digest == inputFileDigests.end() || App::FileDigest(path) != std::optional(digest->second))
             return false;
         inputFileStamps[path] = now;
         return true;
@@ -217,7 +176,7 @@ std::vector<std::string> CommonModuleData::TakeInputNotes() { return std::exchan
 void CommonModuleData::NoteInputFileRead(const std::string& path, const Utils::FileStamp& stamp)
 {
     inputFileStamps[path] = stamp;
-    if (const std::optional<std::uint64_t> digest = GetFileDigest(path))
+    if (const std::optional<std::uint64_t> digest = App::FileDigest(path))
         inputFileDigests[path] = *digest;
     else
         inputFileDigests.erase(path);

@@ -74,6 +74,7 @@ enum class RunOutcome {
     NothingStored, // no errors, but no line stored
     Aborted,       // cancelled by the user
     LeftChanged,   // failed or cancelled, and the project could not be put back as it was
+    LeftHiddenFolders,  // succeeded, but a hidden folder of the run could not be removed (the next run or opening does)
 };
 
 class MainFormController : public App::ThreadedProcessClient,

@@ -403,6 +403,7 @@ void MainFormController::ProcessFinished()
             lastRunOutcome = process->LeftProjectChanged() ? RunOutcome::LeftChanged
                              : process->HasErrors()         ? RunOutcome::Failed
                              : failed                       ? RunOutcome::NothingStored
+                             : process->LeftHiddenFolders() ? RunOutcome::LeftHiddenFolders
                                                             : RunOutcome::Succeeded;
             // A failed run ends its log with the failure, after its messages.
             if (!failed) {

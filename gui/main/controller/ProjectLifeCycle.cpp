@@ -7,6 +7,7 @@
 #include "app/FileUtils.h"
 #include "app/IniSettings.h"
 #include "app/Logger.h"
+#include "app/StringUtils.h"
 #include "domain/preplot/compute/PreplotRunJournal.h"
 #include "domain/project/data/ChangeManager.h"
 #include "domain/project/data/CoordsFiles.h"
@@ -369,10 +370,16 @@ bool MainFormController::RecoverKilledRun(Domain::KorvatelProject& project)
 {
     std::string error;
     bool projectFileRestored = false;
-    if (!Domain::PreplotRunJournal::Recover(project.path, error, &projectFileRestored)) {
+    Domain::PreplotRunJournal::RecoveryNotes notes;
+    if (!Domain::PreplotRunJournal::Recover(project.path, error, &projectFileRestored, &notes)) {
         ShowError(error);
         return false;
     }
+    // What the recovery could not settle alone: in the log, and a file it left in a box too.
+    for (const std::string& note : notes.texts)
+        Log("Warning: " + note);
+    if (!notes.leftFiles.empty())
+        ShowWarning(Utils::Join(notes.texts, "\n\n"));
     // The killed run had dated the project file after it was read here.
     Domain::KorvatelProjectManager manager;
     if (projectFileRestored && !manager.ReadProject(project.path, project)) {

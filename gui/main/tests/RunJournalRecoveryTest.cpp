@@ -1,6 +1,6 @@
 // The run's journal through the program itself, held at a named step, killed,
 // its folder copied or moved: a copy of a run killed while it placed files
-// under new names opens as it was before that run, a journal spoiled from
+// under new names, with its files' times or without, opens as it was before that run, a journal spoiled from
 // outside is never acted on in part, a project folder moved away with a copy
 // put at its old place keeps the copy as it was, and the smaller refusals of
 // a run (a project file that cannot be replaced, another project's placed
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(RunJournalRecoveryTest, CopyOfARunKilledWhilePlacingFilesUnderNewNamesOpensAsBeforeThatRun)
 {
-    for (const std::string example : {"survey3d", "base4d", "circle"}) {
+    for (const std::string example : {"survey3d", "base4d", "circle", "obn", "corridor", "lines2d"}) {
         SCOPED_TRACE(example);
         UseExample(example);
         ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
@@ -76,17 +76,21 @@ TEST_F(RunJournalRecoveryTest, CopyOfARunKilledWhilePlacingFilesUnderNewNamesOpe
                 ASSERT_EQ(newNames + 1, static_cast<long>(killed.size()));
             }
 
-            const fs::path copy = root / (example + "-copy-" + step);
-            ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
-            ASSERT_TRUE(Open(copy / (example + ".kvprj")));
-            EXPECT_EQ(Differences(old, StateOf(copy, example)), "");
-            EXPECT_TRUE(HiddenFoldersOf(copy).empty());
-            // Its next run writes the new set alone.
-            ASSERT_EQ(RunProgram(copy / (example + ".kvprj")), Gui::ExitCode::Success) << lastLog << lastErrors;
-            const State copied = StateOf(copy, example);
-            EXPECT_EQ(copied.files.size(), old.files.size());
-            for (const auto& [name, bytes] : copied.files)
-                EXPECT_TRUE(name[0] == '.' || name.find("_ZZ31_") != std::string::npos) << name;
+            // With the files' times (cp -a) and without them (cp -r).
+            for (const std::string command : {"cp -a", "cp -r"}) {
+                SCOPED_TRACE(command);
+                const fs::path copy = root / (example + "-copy-" + step + command.substr(command.size() - 1));
+                ASSERT_EQ(std::system((command + " '" + folder.string() + "' '" + copy.string() + "'").c_str()), 0);
+                ASSERT_TRUE(Open(copy / (example + ".kvprj")));
+                EXPECT_EQ(Differences(old, StateOf(copy, example)), "");
+                EXPECT_TRUE(HiddenFoldersOf(copy).empty());
+                // Its next run writes the new set alone.
+                ASSERT_EQ(RunProgram(copy / (example + ".kvprj")), Gui::ExitCode::Success) << lastLog << lastErrors;
+                const State copied = StateOf(copy, example);
+                EXPECT_EQ(copied.files.size(), old.files.size());
+                for (const auto& [name, bytes] : copied.files)
+                    EXPECT_TRUE(name[0] == '.' || name.find("_ZZ31_") != std::string::npos) << name;
+            }
 
             // The original recovers its own killed run the same way.
             ASSERT_TRUE(Open(ProjectPath()));
@@ -96,9 +100,35 @@ TEST_F(RunJournalRecoveryTest, CopyOfARunKilledWhilePlacingFilesUnderNewNamesOpe
     }
 }
 
+// The journal as the form before the check line and the digests wrote it.
+std::string LandedForm(const std::string& journal)
+{
+    std::string text = "korvatel-run-journal 3\n";
+    for (const std::string& line : ExampleRunSupport::Lines(journal.substr(journal.find('\n') + 1))) {
+        if (line.rfind("check\t", 0) == 0)
+            continue;
+        // "place<TAB>name<TAB>identity<TAB>digest": the digest goes.
+        const std::size_t digest = line.rfind("place\t", 0) == 0 && std::count(line.begin(), line.end(), '\t') == 3
+                                       ? line.rfind('\t')
+                                       : std::string::npos;
+        text += line.substr(0, digest) + "\n";
+    }
+    return text;
+}
+
+// The text without its last lines.
+std::string WithoutLastLines(const std::string& text, int count)
+{
+    std::size_t end = text.size() - 1;
+    for (int line = 0; line < count; ++line)
+        end = text.rfind('\n', end - 1);
+    return text.substr(0, end + 1);
+}
+
 // A journal spoilt from outside (cut, keywords changed) refuses the run and the
 // opening, naming it, and stays byte for byte; one of the landed program's
-// form, without a check line, is read and recovered as before.
+// form, without a check line, is read and recovered as before when it is
+// whole, and refused as the current form is when it is cut at a line's end.
 TEST_F(RunJournalRecoveryTest, JournalIsReadWholeOrRefusedAndKeptAsItIs)
 {
     ASSERT_EQ(RunProgram(ProjectPath()), Gui::ExitCode::Success) << lastLog << lastErrors;
@@ -122,19 +152,22 @@ TEST_F(RunJournalRecoveryTest, JournalIsReadWholeOrRefusedAndKeptAsItIs)
                true},
           Case{"a line cut at its end, check line and all",
                [](const std::string& text) { return text.substr(0, text.rfind("\ncheck\t") + 3); }, true},
-          Case{"the landed form, without the check line",
+          Case{"the landed form, without the check line", [](const std::string& text) { return LandedForm(text); },
+               false},
+          Case{"the landed form cut at the end of its last move but one",
+               [](const std::string& text) { return WithoutLastLines(LandedForm(text), 1); }, true},
+          Case{"the landed form cut after its first store line",
                [](const std::string& text) {
-                   std::string landed = text;
-                   landed.replace(0, landed.find('\n'), "korvatel-run-journal 3");
-                   return landed.erase(landed.rfind("check\t"));
+                   const std::string landed = LandedForm(text);
+                   return landed.substr(0, landed.find('\n', landed.find("\nstore\t") + 1) + 1);
                },
-               false}}) {
+               true}}) {
         SCOPED_TRACE(c.name);
         KillAt(ProjectPath(), "placing-5");
         const fs::path journal = JournalOf(folder);
         const std::string good = TestSupport::ReadFile(journal);
         ASSERT_GT(good.size(), 300u);
-        ASSERT_EQ(good.rfind("korvatel-run-journal 4\n", 0), 0u) << good;
+        ASSERT_EQ(good.rfind("korvatel-run-journal 5\n", 0), 0u) << good;
         const std::string spoilt = c.spoil(good);
         ASSERT_NE(spoilt, good);
         TestSupport::WriteFile(journal, spoilt);

@@ -447,7 +447,7 @@ void ToFirstForm(const fs::path& projectFolder)
             parts.push_back(line.substr(start));
             return parts;
         }();
-        if (fields[0] == "korvatel-run-journal 4")
+        if (fields[0] == "korvatel-run-journal 5")
             text += "korvatel-run-journal 1\n";
         else if (fields[0] == "folder" || fields[0] == "check")
             continue;

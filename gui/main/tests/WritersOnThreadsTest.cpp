@@ -84,7 +84,8 @@ void EveryOutputOn(Domain::KorvatelProject& project, const Case& c)
 
 // Every file of the run's output folder by its path there, with the times of
 // writing blanked (an exchange file's or report's date and time, a DXF map's
-// date), a zip archive as its entries' names and contents.
+// date) and so the placed-files list's mark of the copy's database, a zip
+// archive as its entries' names and contents.
 std::map<std::string, std::string> OutputFolderFiles(const fs::path& folder)
 {
     static const std::regex date(
@@ -104,6 +105,9 @@ std::map<std::string, std::string> OutputFolderFiles(const fs::path& folder)
         else
             content = TestSupport::ReadFile(path);
         content = std::regex_replace(content, date, "DATE");
+        // The placed-files list names each copy's own preplot database by its inode.
+        if (entry.path().filename().string().rfind(".korvatel-placed-", 0) == 0)
+            content = std::regex_replace(content, std::regex("^/store\t[0-9.:]*\n"), "/store\tDATABASE\n");
         files[fs::relative(entry.path(), folder).string()] = std::move(content);
     }
     return files;

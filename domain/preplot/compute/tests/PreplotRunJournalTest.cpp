@@ -17,7 +17,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,10 +68,10 @@ protected:
 
     // What a run does before it places its files: the lines stored, the bin
     // grid set up, its files written into a writing folder of the version folder.
-    std::string ChangeAndWrite(const std::map<std::string, std::string>& files)
+    std::string ChangeAndWrite(const std::map<std::string, std::string>& files, const std::string& project = "survey")
     {
-        for (const char* store : {"survey.db", "survey.gpf"}) {
-            DB::SQLite connection(PathOf(store), DB::SQLite::ModeReadWrite);
+        for (const char* extension : {".db", ".gpf"}) {
+            DB::SQLite connection(PathOf(project + extension), DB::SQLite::ModeReadWrite);
             connection.ExecuteScript("delete from rows; insert into rows values ('new');");
         }
         const fs::path writing = version / ".korvatel-run-test";
@@ -183,7 +185,10 @@ TEST_F(PreplotRunJournalTest, CommittedRunLeavesOnlyItsOwnSetOfFiles)
     expected["notes.txt"] = "the user's own";
     expected["survey_ED50_V1.P190"] = "ED50";
     EXPECT_EQ(TestSupport::FilesOf(version), expected);
-    EXPECT_EQ(TestSupport::ReadFile(version / PreplotRunJournal::PlacedListName("survey.kvprj")), "survey_ED50_V1.P190\n");
+    // The names, after the line that names the project's preplot database (no file's name has a "/").
+    const std::string list = TestSupport::ReadFile(version / PreplotRunJournal::PlacedListName("survey.kvprj"));
+    EXPECT_EQ(list.rfind("/store\t", 0), 0u) << list;
+    EXPECT_EQ(list.substr(list.find('\n') + 1), "survey_ED50_V1.P190\n");
     EXPECT_EQ(HiddenNamesIn(folder), std::vector<std::string>{});
 }
 
@@ -349,7 +354,7 @@ TEST_F(PreplotRunJournalTest, JournalThatFailsItsOwnCheckIsRefusedWholeAndKeptAs
     const std::string good = TestSupport::ReadFile(journal);
     const std::map<std::string, std::string> killed = TestSupport::FilesOf(version, true);
     const std::string killedStores = Stores();
-    ASSERT_EQ(good.rfind("korvatel-run-journal 4\n", 0), 0u) << good;
+    ASSERT_EQ(good.rfind("korvatel-run-journal 5\n", 0), 0u) << good;
     struct Case {
         const char* name;
         std::string text;
@@ -515,3 +520,338 @@ TEST_F(PreplotRunJournalTest, StoppedRunBeforeItsFilesSetsBigCopiesAsideToo)
     App::OwnedFolder::RemoveSetAside(false);
     EXPECT_TRUE(HiddenNamesIn(folder).empty());
 }
+
+namespace {
+
+// The journal's text as an earlier form wrote it: 1, whole paths and no
+// identities; 2, relative paths without identities; 3, with identities; none
+// of them with digests or a check line.
+std::string EarlierForm(const std::string& journal, int form, const fs::path& projectFolder)
+{
+    std::string text = "korvatel-run-journal " + std::to_string(form) + "\n";
+    std::istringstream lines(journal.substr(journal.find('\n') + 1));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        if (fields[0] == "check" || (form < 3 && fields[0] == "folder"))
+            continue;
+        if (form == 1 && (fields[0] == "writing" || fields[0] == "version"))
+            fields[1] = (projectFolder / fields[1]).string();
+        if (fields[0] == "place")
+            fields.resize(form < 3 ? 2 : 3);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            text += (i ? "\t" : "") + fields[i];
+        text += "\n";
+    }
+    return text;
+}
+
+// A journal of an earlier form, without the check line, cut at the end of any
+// of its lines (the whole one too): the recovery either refuses it and leaves
+// the killed run's state and the journal as they are, or puts back the state
+// before the run whole; never a project half undone.
+TEST_F(PreplotRunJournalTest, EarlierFormJournalCutAtALineEndIsNeverActedOnInPart)
+{
+    for (const int form : {1, 2, 3}) {
+        for (const int moves : {-1, 1}) {
+            SCOPED_TRACE("form " + std::to_string(form) + (moves < 0 ? ", killed before placing" : ", killed placing"));
+            KilledRun(moves);
+            ASSERT_EQ(HiddenNamesIn(folder).size(), 1u);
+            fs::path journal = folder / HiddenNamesIn(folder)[0] / "journal";
+            const std::string text = EarlierForm(TestSupport::ReadFile(journal), form, folder);
+            const auto lineCount = std::count(text.begin(), text.end(), '\n');
+            int refusals = 0;
+            for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end + 1)) {
+                const std::string cut = text.substr(0, end + 1);
+                SCOPED_TRACE(std::to_string(std::count(cut.begin(), cut.end(), '\n')) + " of " +
+                             std::to_string(lineCount) + " lines");
+                TestSupport::WriteFile(journal, cut);
+                const std::map<std::string, std::string> killed = TestSupport::FilesOf(version, true);
+                const std::string killedStores = Stores();
+                std::string error;
+                if (!PreplotRunJournal::Recover(projectPath, error)) {
+                    ++refusals;
+                    EXPECT_NE(error.find("the journal " + journal.string() + " cannot be read: it is damaged ("),
+                              std::string::npos)
+                        << error;
+                    EXPECT_EQ(TestSupport::ReadFile(journal), cut);
+                    EXPECT_EQ(TestSupport::FilesOf(version, true), killed);
+                    EXPECT_EQ(Stores(), killedStores);
+                    continue;
+                }
+                EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+                EXPECT_EQ(Stores(), previousStores);
+                EXPECT_TRUE(HiddenNamesIn(folder).empty());
+                fs::remove_all(version / ".korvatel-run-test");
+                if (cut == text)
+                    break;
+                // The next cut of a run killed the same way.
+                KilledRun(moves);
+                ASSERT_EQ(HiddenNamesIn(folder).size(), 1u);
+                journal = folder / HiddenNamesIn(folder)[0] / "journal";
+                const std::string again = EarlierForm(TestSupport::ReadFile(journal), form, folder);
+                ASSERT_EQ(std::count(again.begin(), again.end(), '\n'), lineCount);
+            }
+            // The whole journal is acted on, and every cut that would leave the project mixed is refused.
+            EXPECT_TRUE(HiddenNamesIn(folder).empty());
+            EXPECT_GE(refusals, moves < 0 ? 3 : static_cast<int>(lineCount) - 1);
+        }
+    }
+}
+
+// A copy of the project folder holding a run killed after three moves (two
+// files replaced, one under a new name): its recovery knows the run's files by
+// their bytes, whatever the copy kept of their times; a file changed since it
+// was placed, or one of a journal without digests in a copy without times,
+// cannot be told from the user's: it stays, and a note names it.
+TEST_F(PreplotRunJournalTest, CopyOfAKilledRunKnowsTheRunsFilesByTheirBytes)
+{
+    struct Case {
+        const char* name;
+        const char* copy;                      // the command, given the folder and the copy; null: none
+        std::function<void(const fs::path&)> after;  // on the copy (or the folder)
+        bool earlierForm;
+        bool left;  // survey_V1.shx, the new name, stays
+    };
+    const std::vector<Case> cases = {
+        {"cp -a", "cp -a", [](const fs::path&) {}, false, false},
+        {"cp -r", "cp -r", [](const fs::path&) {}, false, false},
+        {"no copy, the new file touched", nullptr,
+         [](const fs::path& place) { fs::last_write_time(place / "Output/Version_1/survey_V1.shx", fs::file_time_type::clock::now()); },
+         false, false},
+        {"cp -a, the new file touched", "cp -a",
+         [](const fs::path& copy) { fs::last_write_time(copy / "Output/Version_1/survey_V1.shx", fs::file_time_type::clock::now()); },
+         false, false},
+        {"cp -a, the new file changed", "cp -a",
+         [](const fs::path& copy) { TestSupport::WriteFile(copy / "Output/Version_1/survey_V1.shx", "new indeX"); },
+         false, true},
+        {"cp -r, a journal without digests", "cp -r", [](const fs::path&) {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KilledRun(3);
+        ASSERT_TRUE(fs::exists(version / "survey_V1.shx"));
+        if (c.earlierForm) {
+            const fs::path journal = folder / HiddenNamesIn(folder)[0] / "journal";
+            TestSupport::WriteFile(journal, EarlierForm(TestSupport::ReadFile(journal), 3, folder));
+        }
+        const fs::path copy = c.copy ? folder.parent_path() / (folder.filename().string() + "-copy") : folder;
+        if (c.copy) {
+            fs::remove_all(copy);
+            ASSERT_EQ(std::system((std::string(c.copy) + " '" + folder.string() + "' '" + copy.string() + "'").c_str()),
+                      0);
+        }
+        c.after(copy);
+        const fs::path copiedVersion = copy / "Output" / "Version_1";
+        std::map<std::string, std::string> expected = previousFiles;
+        if (c.left)
+            expected["survey_V1.shx"] = TestSupport::ReadFile(copiedVersion / "survey_V1.shx");
+        std::string error;
+        PreplotRunJournal::RecoveryNotes notes;
+        ASSERT_TRUE(PreplotRunJournal::Recover((copy / "survey.kvprj").string(), error, nullptr, &notes)) << error;
+        EXPECT_EQ(TestSupport::FilesOf(copiedVersion), expected);
+        EXPECT_EQ(TestSupport::StoreDump(copy / "survey.db") + TestSupport::StoreDump(copy / "survey.gpf"),
+                  previousStores);
+        EXPECT_TRUE(HiddenNamesIn(copiedVersion).empty());
+        EXPECT_TRUE(HiddenNamesIn(copy).empty());
+        EXPECT_EQ(notes.LeftFilesStay(), c.left);
+        ASSERT_EQ(notes.texts.size(), c.left ? 1u : 0u);
+        if (c.left)
+            EXPECT_EQ(notes.texts[0].rfind("The file " + (copiedVersion / "survey_V1.shx").string() +
+                                               " is left as it is: a run that ended before it was complete placed a "
+                                               "file of that name, and this one differs from it in ",
+                                           0),
+                      0u)
+                << notes.texts[0];
+        if (!c.copy)
+            continue;
+        // The original's own recovery.
+        ASSERT_TRUE(PreplotRunJournal::Recover(projectPath, error)) << error;
+        EXPECT_EQ(TestSupport::FilesOf(version), previousFiles);
+        EXPECT_EQ(Stores(), previousStores);
+        fs::remove_all(copy);
+    }
+}
+
+TEST_F(PreplotRunJournalTest, CommitThatCannotRemoveItsHiddenFolderSaysSoAndTheNextRecoveryRemovesIt)
+{
+    std::string error;
+    std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+    ASSERT_TRUE(journal) << error;
+    const std::string writing = ChangeAndWrite(newFiles);
+    ASSERT_TRUE(journal->PlaceFiles(writing, version.string(), nullptr, error)) << error;
+    const std::map<std::string, std::string> placed = TestSupport::FilesOf(version);
+    {
+        // The previous files the run set aside cannot go.
+        TestSupport::Unremovable held(fs::path(writing) / ".korvatel-replaced");
+        if (!held.IsMade())
+            GTEST_SKIP() << "the folder cannot be made unremovable here";
+        EXPECT_FALSE(journal->Commit(error));
+        EXPECT_EQ(error, "The run's files are in place, but the hidden folder " + writing +
+                             " could not be removed (" + TestSupport::Unremovable::RefusalText() +
+                             "): the next run or opening of the project removes it.");
+        // The run's files stay placed; its journal stays for the clean-up.
+        EXPECT_EQ(TestSupport::FilesOf(version), placed);
+        EXPECT_TRUE(fs::exists(writing));
+        ASSERT_EQ(HiddenNamesIn(folder).size(), 1u);
+        // While it still cannot be removed the recovery says so and goes on.
+        PreplotRunJournal::RecoveryNotes notes;
+        EXPECT_TRUE(PreplotRunJournal::Recover(projectPath, error, nullptr, &notes)) << error;
+        ASSERT_EQ(notes.texts.size(), 1u);
+        EXPECT_NE(notes.texts[0].find("): the hidden folder " + writing + " could not be removed ("),
+                  std::string::npos)
+            << notes.texts[0];
+        EXPECT_TRUE(notes.leftFiles.empty());
+    }
+    PreplotRunJournal::RecoveryNotes notes;
+    EXPECT_TRUE(PreplotRunJournal::Recover(projectPath, error, nullptr, &notes)) << error;
+    EXPECT_TRUE(notes.texts.empty());
+    EXPECT_EQ(TestSupport::FilesOf(version), placed);
+    EXPECT_NE(Stores(), previousStores);
+    EXPECT_EQ(HiddenNamesIn(version), std::vector<std::string>{PreplotRunJournal::PlacedListName("survey.kvprj")});
+    EXPECT_TRUE(HiddenNamesIn(folder).empty());
+}
+
+// The project's three files renamed together after a run was killed: the
+// recovery knows the journal as the project's by its preplot database, which
+// a rename keeps (in a copy of the folder, by the project file's bytes), and
+// undoes it under the new names. A journal of a project whose files are gone
+// that cannot be told to be this one's refuses the recovery, saying how to
+// put it back; one whose project is still there (only its project file
+// renamed) is left to it.
+TEST_F(PreplotRunJournalTest, RunKilledBeforeTheProjectsFilesWereRenamedIsRecoveredUnderTheNewNames)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> renamed;  // the extensions renamed
+        bool copied;                       // the folder copied with cp -a first (the copy renamed)
+        bool edited;                       // the renamed project file edited since
+        bool otherDatabase;                // the renamed preplot database another file of its bytes
+        int outcome;                       // 1: recovered, 0: left alone, -1: refused
+    };
+    for (const Case& c :
+         {Case{"the three files renamed", {"kvprj", "db", "gpf"}, false, false, false, 1},
+          Case{"the three files renamed, the project file edited", {"kvprj", "db", "gpf"}, false, true, false, 1},
+          Case{"the three files renamed, the database copied over itself", {"kvprj", "db", "gpf"}, false, false, true, 1},
+          Case{"the three files renamed, the project file edited and the database copied over itself",
+               {"kvprj", "db", "gpf"}, false, true, true, -1},
+          Case{"the three files of a copy renamed", {"kvprj", "db", "gpf"}, true, false, false, 1},
+          Case{"the three files of a copy renamed, the project file edited", {"kvprj", "db", "gpf"}, true, true, false,
+               -1},
+          Case{"the project file alone renamed", {"kvprj"}, false, false, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        KilledRun(1);
+        const fs::path place = c.copied ? folder.parent_path() / (folder.filename().string() + "-copy") : folder;
+        if (c.copied) {
+            fs::remove_all(place);
+            ASSERT_EQ(std::system(("cp -a '" + folder.string() + "' '" + place.string() + "'").c_str()), 0);
+        }
+        for (const char* extension : c.renamed)
+            fs::rename(place / (std::string("survey.") + extension), place / (std::string("renamed.") + extension));
+        const std::string project = TestSupport::ReadFile(place / "renamed.kvprj");
+        // Saved as the program saves it, a new file renamed over the old one.
+        if (c.edited) {
+            TestSupport::WriteFile(place / "edited.kvprj", project + "[EDITED]\r\n");
+            fs::rename(place / "edited.kvprj", place / "renamed.kvprj");
+        }
+        const std::string database = TestSupport::ReadFile(place / "renamed.db");
+        if (c.otherDatabase) {
+            TestSupport::WriteFile(place / "other.db", database);
+            fs::rename(place / "other.db", place / "renamed.db");
+        }
+        const fs::path placeVersion = place / "Output" / "Version_1";
+        const std::map<std::string, std::string> killed = TestSupport::FilesOf(placeVersion, true);
+        const std::vector<std::string> journals = HiddenNamesIn(place);
+        ASSERT_EQ(journals.size(), 1u);
+        std::string error;
+        PreplotRunJournal::RecoveryNotes notes;
+        const bool recovered = PreplotRunJournal::Recover((place / "renamed.kvprj").string(), error, nullptr, &notes);
+        EXPECT_EQ(recovered, c.outcome >= 0) << error;
+        if (c.outcome == 1) {
+            EXPECT_EQ(TestSupport::FilesOf(placeVersion), previousFiles);
+            EXPECT_EQ(TestSupport::StoreDump(place / "renamed.db") + TestSupport::StoreDump(place / "renamed.gpf"),
+                      previousStores);
+            EXPECT_TRUE(HiddenNamesIn(place).empty());
+            ASSERT_EQ(notes.texts.size(), 1u);
+            EXPECT_EQ(notes.texts[0], "The run of survey.kvprj that ended before it was complete (" +
+                                          (place / journals[0]).string() +
+                                          ") is this project's under its earlier name: it is undone here.");
+        } else {
+            EXPECT_EQ(TestSupport::FilesOf(placeVersion, true), killed);
+            EXPECT_EQ(HiddenNamesIn(place), journals);
+            EXPECT_TRUE(notes.texts.empty());
+        }
+        if (c.outcome < 0)
+            EXPECT_EQ(error, "Cannot undo the run of " + (place / "renamed.kvprj").string() +
+                                 " that ended before it was complete (" + (place / journals[0]).string() +
+                                 "): it is a run of survey.kvprj, which is no longer in the folder, and nothing "
+                                 "tells it to be this project's: if this project was renamed from survey.kvprj, give "
+                                 "its files back their names (survey.kvprj, survey.db, survey.gpf) and open or run "
+                                 "it there, which puts that run back, then rename them again; if survey.kvprj was "
+                                 "removed, remove " +
+                                 (place / journals[0]).string());
+        // Back to the names of the run, whose own recovery puts everything back.
+        TestSupport::WriteFile(place / "renamed.kvprj", project);
+        for (const char* extension : c.renamed)
+            fs::rename(place / (std::string("renamed.") + extension), place / (std::string("survey.") + extension));
+        ASSERT_TRUE(PreplotRunJournal::Recover((place / "survey.kvprj").string(), error)) << error;
+        EXPECT_EQ(TestSupport::FilesOf(placeVersion), previousFiles);
+        EXPECT_TRUE(HiddenNamesIn(place).empty());
+        fs::remove_all(placeVersion / ".korvatel-run-test");
+        if (c.copied)
+            fs::remove_all(place);
+    }
+}
+
+// The project's files renamed after a run that placed its files: the next
+// run takes the version folder's list under the old name as its own (told by
+// the preplot database), sets aside the files of it that it does not write and
+// the list with them; a list of an earlier program, without that mark, is
+// refused with what was found and how to put it back.
+TEST_F(PreplotRunJournalTest, RunOfARenamedProjectTakesItsListUnderTheEarlierNameAsItsOwn)
+{
+    std::string error;
+    {
+        std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(projectPath, error);
+        ASSERT_TRUE(journal) << error;
+        ASSERT_TRUE(journal->PlaceFiles(ChangeAndWrite(newFiles), version.string(), nullptr, error)) << error;
+        ASSERT_TRUE(journal->Commit(error)) << error;
+    }
+    const fs::path oldList = version / PreplotRunJournal::PlacedListName("survey.kvprj");
+    const std::string listed = TestSupport::ReadFile(oldList);
+    for (const bool earlierList : {true, false}) {
+        SCOPED_TRACE(earlierList ? "a list without the mark" : "a list with the mark");
+        TestSupport::WriteFile(oldList, earlierList ? listed.substr(listed.find('\n') + 1) : listed);
+        for (const char* extension : {"kvprj", "db", "gpf"})
+            fs::rename(PathOf(std::string("survey.") + extension), PathOf(std::string("renamed.") + extension));
+        const std::string renamed = PathOf("renamed.kvprj");
+        std::unique_ptr<PreplotRunJournal> journal = PreplotRunJournal::Begin(renamed, error);
+        ASSERT_TRUE(journal) << error;
+        // Another set of names but for one: the P1/90 of the first run goes with the list.
+        const bool placed = journal->PlaceFiles(ChangeAndWrite({{"survey_V1.shp", "renamed shapes"}}, "renamed"),
+                                                version.string(), nullptr, error);
+        if (earlierList) {
+            EXPECT_FALSE(placed);
+            EXPECT_EQ(error, "Cannot write file " + (version / "survey_V1.shp").string() + ": the project " +
+                                 projectPath + " placed it there, and a run never removes another project's files: "
+                                 "no project file survey.kvprj is there now; if this project was renamed from it, "
+                                 "give its files back their names (survey.kvprj, survey.db, survey.gpf), run it "
+                                 "there once and rename them again; if that project is gone, remove " +
+                                 oldList.string());
+            EXPECT_TRUE(journal->Rollback(error)) << error;
+            fs::remove_all(version / ".korvatel-run-test");
+            for (const char* extension : {"kvprj", "db", "gpf"})
+                fs::rename(PathOf(std::string("renamed.") + extension), PathOf(std::string("survey.") + extension));
+            continue;
+        }
+        ASSERT_TRUE(placed) << error;
+        ASSERT_TRUE(journal->Commit(error)) << error;
+        EXPECT_EQ(TestSupport::FilesOf(version), (std::map<std::string, std::string>{
+                                                     {"survey_V1.shp", "renamed shapes"}}));
+        EXPECT_EQ(HiddenNamesIn(version), std::vector<std::string>{PreplotRunJournal::PlacedListName("renamed.kvprj")});
+    }
+}
+
+}  // namespace
