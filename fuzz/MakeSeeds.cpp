@@ -382,6 +382,10 @@ int main(int argc, char** argv)
                                                    "DD MM SSSS H ddd mm ssss h\n50 10 12.3 N 003 23 45.6 E\n");
     Write(out / "external_data" / "source_polygon", std::string(1, static_cast<char>(1 | 4)) +
                                                         "xy\n500000.125, 6000000\n500100,6000000\n500100,6000100\n");
+    // A survey input's record longer than its format, a control byte past the fields it reads.
+    Write(out / "external_data" / "lines_beyond_format", std::string(1, static_cast<char>(2 | 4)) +
+                                                             "npxy\nL1,1001,500000.0,6000000.0,\t\x01,1E11\n"
+                                                             "L1,1011,500250.0,6000000.0\n");
 
     Write(out / "dxf" / "lines.dxf",
           "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\nA\r\n10\r\n0.0\r\n20\r\n0.0\r\n11\r\n100.0\r\n21\r\n"

@@ -622,8 +622,9 @@ bool IsHemisphereLetter(ExdatFieldKind kind, std::string_view text)
 std::string WholeRecordFault(std::string_view line, bool ascii, bool delimited, const std::vector<ExdatField>& fields,
                              const std::vector<char>& required, const std::vector<std::string_view>& texts)
 {
+    // A delimited record may hold more fields than its format names; those are not read.
     const bool controls = HoldsControlByte(line);
-    for (std::size_t i = 0; controls && i < texts.size(); ++i) {
+    for (std::size_t i = 0; controls && i < std::min(texts.size(), fields.size()); ++i) {
         if (fields[i].kind == ExdatFieldKind::None)
             continue;
         if (const std::size_t at = ForeignCharacter(texts[i]); at != std::string_view::npos)

@@ -279,6 +279,13 @@ TEST_F(ExternalDataReaderTest, SurveyInputIsReadWithEveryRecordItHolds)
     second.RequireWholeRecords(true);
     ASSERT_EQ(ReadAll(trailing, &second).size(), 2u);
     EXPECT_TRUE(read) << ::testing::PrintToString(errors);
+
+    // Fields past the format's are not read, whatever they hold.
+    ExdatParms beyond = Parms(ExdatType::Coords, "xy", std::string("490000.00,5730000.00,\x01,1E11\n"), true);
+    ExternalDataReader third(beyond);
+    third.RequireWholeRecords(false);
+    ASSERT_EQ(ReadAll(beyond, &third).size(), 1u);
+    EXPECT_TRUE(read) << ::testing::PrintToString(errors);
 }
 
 TEST_F(ExternalDataReaderTest, RefusesAFileWhoseLinesEndInACarriageReturnAlone)
