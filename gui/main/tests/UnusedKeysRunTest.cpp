@@ -201,6 +201,52 @@ TEST_F(UnusedKeysRun, TextInKeysOfAnotherSurveyTypeRunsAndTheirOwnTypesRefuseIt)
     ExpectEachRunsOrIsRefused(cases);
 }
 
+TEST_F(UnusedKeysRun, TextInKeysOfAnotherSurveyTypeRunsInAVersionOtherThanTheCurrentOne)
+{
+    struct Case {
+        const char* example;
+        std::string refusal;  // empty: the run succeeds
+    };
+    const Case cases[] = {{"survey3d", ""}, {"circle", "Geometry: spiral_E0 \"nan\" is not a number"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.example);
+        Restart();
+        Copy(c.example);
+        // Version 2 made, version 1 the current one again; the centre's key of
+        // version 2 alone holds text.
+        Domain::KorvatelProject project;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(ProjectPath(), project)) << manager.GetErrorText();
+        ASSERT_TRUE(manager.CreateNewVersion(project)) << manager.GetErrorText();
+        ASSERT_TRUE(manager.SetCurrentVersion(project, 1)) << manager.GetErrorText();
+        std::string text = TestSupport::ReadFile(ProjectPath());
+        const std::size_t section = text.find("[2_GEOMETRY]");
+        ASSERT_NE(section, std::string::npos);
+        const std::size_t key = text.find("\nspiral_E0=", section) + 1;
+        text.replace(key, text.find('\r', key) - key, "spiral_E0=nan");
+        TestSupport::WriteFile(ProjectPath(), text);
+
+        // korvatel --run PROJECT --version 2
+        out.str("");
+        err.str("");
+        Gui::CommandLineOptions options;
+        options.run = true;
+        options.projectPath = ProjectPath();
+        options.version = 2;
+        Gui::BatchRunController controller(out, err, false);
+        const fs::path written = folder / "Output" / "Version_2";
+        if (c.refusal.empty()) {
+            EXPECT_EQ(controller.Run(options), Gui::ExitCode::Success) << Log();
+            EXPECT_TRUE(fs::exists(written) && !fs::is_empty(written));
+        } else {
+            EXPECT_EQ(controller.Run(options), Gui::ExitCode::RunFailed) << Log();
+            EXPECT_TRUE(Contains(out.str(), c.refusal)) << out.str();
+            EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), text);
+            EXPECT_FALSE(fs::exists(written) && !fs::is_empty(written));
+        }
+    }
+}
+
 TEST_F(UnusedKeysRun, CoastlineBorderTakesWholeDegreesFromZeroTo180)
 {
     struct Case {
