@@ -962,8 +962,8 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         if (parts.hasSP && sp_limit > 0.0 && !(std::fabs(record.sp) <= sp_limit)) {
             const std::string limit = Utils::FloatToStr(sp_limit);
             records.clear();
-            AddError(recordText(lineNumber) + "shot point " + Utils::FloatToStr(record.sp) + " is outside -" + limit +
-                     " to " + limit);
+            AddError(recordText(lineNumber) + "shot point " + Utils::FloatToStrExact(record.sp) + " is outside -" +
+                     limit + " to " + limit);
             return false;
         }
         if (parts.geographic) {
