@@ -277,25 +277,6 @@ bool HoldsControlByte(std::string_view text)
     return false;
 }
 
-// Where the text holds a control character, or a tab within it (blanks and tabs
-// around a field's text are no part of it); npos when it holds neither.
-std::size_t ForeignCharacter(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && blank(text[first]))
-        ++first;
-    while (last > first && blank(text[last - 1]))
-        --last;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsControlByte(static_cast<unsigned char>(c)) && (c != '\t' || (i > first && i < last)))
-            return i;
-    }
-    return std::string_view::npos;
-}
-
 // The first control character of the text, tabs included; npos when none.
 std::size_t FirstControlCharacter(std::string_view text)
 {
@@ -303,6 +284,17 @@ std::size_t FirstControlCharacter(std::string_view text)
         if (IsControlByte(static_cast<unsigned char>(text[i])))
             return i;
     return std::string_view::npos;
+}
+
+// Where the text holds a control character, or a tab within it (blanks and tabs
+// around a field's text are no part of it); npos when it holds neither.
+std::size_t ForeignCharacter(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::string_view::npos;
+    const std::size_t at = FirstControlCharacter(text.substr(first, text.find_last_not_of(" \t") + 1 - first));
+    return at == std::string_view::npos ? at : first + at;
 }
 
 // std::trunc, bit for bit, without its library call for a value of a usual size.
@@ -536,7 +528,6 @@ std::string CutNumberField(std::string_view line, bool ascii, const NumberColumn
     };
     const std::size_t formatEnd = format.formatEnd;
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto columns = ColumnsText;
     for (const NumberColumns::Field& field : format.numbers) {
         const std::size_t first = field.first;
         const std::size_t last = field.last;
@@ -553,14 +544,14 @@ std::string CutNumberField(std::string_view line, bool ascii, const NumberColumn
                 continue;
         }
         if (last >= length)
-            return std::string(FieldName(field.kind)) + " field (" + columns(first, last) +
+            return std::string(FieldName(field.kind)) + " field (" + ColumnsText(first, last) +
                    ") read past the record's end at column " + std::to_string(length);
         if (blank(at(last)) || last + 1 >= length)
             continue;
         const char next = at(last + 1);
         const bool digit = (next >= '0' && next <= '9') || next == '.';
         if (!blank(next) && (last + 1 >= formatEnd || (field.followedBySkipped && digit)))
-            return std::string(FieldName(field.kind)) + " field (" + columns(first, last) +
+            return std::string(FieldName(field.kind)) + " field (" + ColumnsText(first, last) +
                    ") runs on into column " + std::to_string(last + 2) +
                    (last + 1 >= formatEnd ? ", beyond the format's columns" : ", which the format skips") +
                    ": the format does not describe the record";
@@ -972,8 +963,8 @@ bool ExternalDataReader::ReadTextFile(std::vector<ExdatData>& records, const ext
         if (parts.hasSP && sp_limit > 0.0 && !(std::fabs(record.sp) <= sp_limit)) {
             const std::string limit = Utils::FloatToStr(sp_limit);
             records.clear();
-            AddError(recordText(lineNumber) + "shot point " + Utils::FloatToStr(record.sp) + " is outside -" + limit +
-                     " to " + limit);
+            AddError(recordText(lineNumber) + "shot point " + Utils::FloatToStrExact(record.sp) + " is outside -" +
+                     limit + " to " + limit);
             return false;
         }
         if (parts.geographic) {

@@ -93,14 +93,15 @@ void NoteUnreadable(const std::string& text)
         unreadableValues->push_back(text);
 }
 
-// The survey type of the project being read, once its General section is: a
-// key another survey type uses is left as it is, whatever it holds, and its
-// text is noted for no check. Out of range (-1 before it is read): every key counts.
+// The survey type of the version whose section is being read: a key another
+// survey type uses is left as it is, whatever it holds, and its text is noted
+// for no check. Out of range (-1 outside a section, and in the General section
+// that gives it): every key counts.
 thread_local int surveyTypeRead = -1;
 
 class SurveyTypeReadScope {
 public:
-    SurveyTypeReadScope() : previous(surveyTypeRead) { surveyTypeRead = -1; }
+    explicit SurveyTypeReadScope(int surveyType) : previous(surveyTypeRead) { surveyTypeRead = surveyType; }
     ~SurveyTypeReadScope() { surveyTypeRead = previous; }
     SurveyTypeReadScope(const SurveyTypeReadScope&) = delete;
     SurveyTypeReadScope& operator=(const SurveyTypeReadScope&) = delete;
@@ -543,12 +544,8 @@ void KorvatelProjectManager::ReadFromIni(const App::IniSettings& ini, KorvatelPr
     readProjectKeys(GeneralSection, "General", ProjectKeys::ProjectGeneral());
     // General first: the Vessel reader needs the survey type and the 4D flag,
     // and the other sections which of their keys the survey type uses.
-    const SurveyTypeReadScope surveyType;
-    for (ProjectSection section : GetAllProjectSections()) {
+    for (ProjectSection section : GetAllProjectSections())
         ReadSection(ini, project, section);
-        if (section == ProjectSection::General)
-            surveyTypeRead = project.general.survey_type;
-    }
     ReadPlotLayerSection(ini, project);
 }
 
@@ -623,6 +620,10 @@ void KorvatelProjectManager::ReadSection(const App::IniSettings& ini, KorvatelPr
 {
     const std::string s = GetSectionName(section);
     const UnreadableValuesScope unreadable(project.unreadable_values[section]);
+    // General is read first: the others hold to that version's survey type, also
+    // where it is not the current version's (korvatel --run --version, a version
+    // opened in memory, each version of Save As).
+    const SurveyTypeReadScope surveyType(section == ProjectSection::General ? -1 : project.general.survey_type);
     switch (section) {
     case ProjectSection::General: {
         const KorvatelProject newProject;

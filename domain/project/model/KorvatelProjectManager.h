@@ -61,6 +61,9 @@ public:
     // project of ReadProject with current_version and the versioned sections of
     // that version. False, with ReadProject's error, when the file cannot be read.
     bool ReadProjectVersions(const std::string& path, std::vector<KorvatelProject>& versions);
+    // One section of the version SetVersion names. A key the project's survey
+    // type does not use is left as it is, whatever it holds: read the General
+    // section first, so that the others hold to that version's survey type.
     void ReadSection(const App::IniSettings& ini, KorvatelProject& project, ProjectSection section);
     void WriteSection(App::IniSettings& ini, const KorvatelProject& project, ProjectSection section);
     void ReadPlotLayerSection(const App::IniSettings& ini, KorvatelProject& project);

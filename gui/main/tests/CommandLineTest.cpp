@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <utility>
 #include <stdexcept>
@@ -140,14 +139,7 @@ TEST(CommandLineTest, ProgramExitsWithStatusTwoOnArgumentsItDoesNotUnderstand)
         const std::string command = "cd '" + folder.Path().string() + "' && XDG_CONFIG_HOME='" + folder.File("config") +
                                     "' '" + RunTestSupport::Program() + "' " + arguments + " >'" + out + "' 2>'" +
                                     err + "'; echo $?";
-        std::string status;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[64];
-            while (std::fgets(buffer, sizeof buffer, pipe))
-                status += buffer;
-            ::pclose(pipe);
-        }
-        EXPECT_EQ(status, std::to_string(Gui::ExitCode::BadArguments) + "\n");
+        EXPECT_EQ(TestSupport::CommandOutput(command), std::to_string(Gui::ExitCode::BadArguments) + "\n");
         EXPECT_EQ(TestSupport::ReadFile(err), "korvatel: " + reason + "\nTry 'korvatel --help'.\n");
         EXPECT_EQ(TestSupport::ReadFile(out), "");
         EXPECT_FALSE(std::filesystem::exists(folder.File("config")));

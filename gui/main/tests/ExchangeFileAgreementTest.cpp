@@ -171,21 +171,27 @@ protected:
         }
     }
 
+    // Every shot point in each per-shot-point file of the file type and in the point shapes.
+    static void WriteEveryShotPoint(Domain::KorvatelProject& project, int fileType)
+    {
+        ReadBack::FillHeaderTexts(project.info);
+        project.shot_points.output_interval = 1;
+        project.output.file_type = fileType;
+        project.output.output_sail_lines_p190 = true;
+        project.output.output_sail_lines_p111 = true;
+        project.output.output_sail_lines_sps = true;
+        project.output.output_shapefile_pointM = true;
+        project.output.shapefile_output_sp_interval = 1;
+    }
+
     // survey3d with every shot point in each per-shot-point file.
     void CopySurvey3D(double inc, int decimals, int fileType)
     {
         Copy("survey3d");
         Edit([=](Domain::KorvatelProject& project) {
-            ReadBack::FillHeaderTexts(project.info);
+            WriteEveryShotPoint(project, fileType);
             project.shot_points.inc = inc;
             project.shot_points.ndp = decimals;
-            project.shot_points.output_interval = 1;
-            project.output.file_type = fileType;
-            project.output.output_sail_lines_p190 = true;
-            project.output.output_sail_lines_p111 = true;
-            project.output.output_sail_lines_sps = true;
-            project.output.output_shapefile_pointM = true;
-            project.output.shapefile_output_sp_interval = 1;
         });
     }
 };
@@ -303,16 +309,9 @@ TEST_F(ExchangeFileAgreementTest, LineNameBeyondAsciiIsWrittenOneWayInEveryFileA
                                "2002,,490750.00,5730000.00\r\n2002,,490750.00,5732010.00\r\n"
                                "2003,,491250.00,5730000.00\r\n2003,,491250.00,5732010.00\r\n");
         Edit([fileType](Domain::KorvatelProject& project) {
-            ReadBack::FillHeaderTexts(project.info);
-            project.shot_points.output_interval = 1;
+            WriteEveryShotPoint(project, fileType);
             project.shot_points.instrument_code_src = 'S';
-            project.output.file_type = fileType;
-            project.output.output_sail_lines_p190 = true;
-            project.output.output_sail_lines_p111 = true;
-            project.output.output_sail_lines_sps = true;
-            project.output.output_shapefile_pointM = true;
             project.output.output_shapefile_polylineM = true;
-            project.output.shapefile_output_sp_interval = 1;
             project.output.output_kml = true;
             project.output.kml_zip = false;
             project.output.output_report_txt = true;

@@ -6,6 +6,7 @@
 
 #include "gui/main/tests/ExampleRun.h"
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,22 @@ protected:
         }
         EXPECT_EQ(Run(), Gui::ExitCode::Success) << Log();
         EXPECT_FALSE(NothingWritten());
+    }
+    struct KeysCase {
+        const char* example;
+        Keys keys;
+        std::string refusal;  // empty: the run succeeds
+    };
+    // Each case's keys set in a fresh copy of its example, which then runs or is refused.
+    void ExpectEachRunsOrIsRefused(std::span<const KeysCase> cases)
+    {
+        for (const KeysCase& c : cases) {
+            SCOPED_TRACE(std::string(c.example) + " " + c.keys.back().first + "=" + c.keys.back().second);
+            Restart();
+            Copy(c.example);
+            SetProjectKeys(ProjectPath(), c.keys);
+            ExpectRunsOrRefusedWith(c.refusal);
+        }
     }
 };
 
@@ -143,12 +160,7 @@ TEST_F(UnusedKeysRun, MinimumSegmentGapBelowAMetreRunsAndOnlyASegmentedSurveyRef
 
 TEST_F(UnusedKeysRun, KeysOfAnotherSurveyTypeRunAndTheirOwnTypesStillRefuseThem)
 {
-    struct Case {
-        const char* example;
-        Keys keys;
-        std::string refusal;  // empty: the run succeeds
-    };
-    const Case cases[] = {
+    const KeysCase cases[] = {
         // A 2D line never lays out a bin grid, a circle nor a node boundary.
         {"lines2d", {{"bin_len", "1e308"}, {"orientation", "1e17"}, {"offset_radius", "1e17"}}, ""},
         {"circle", {{"i_max", "1e308"}, {"sail_line_separation", "1e308"}, {"range", "1e17"}}, ""},
@@ -167,23 +179,12 @@ TEST_F(UnusedKeysRun, KeysOfAnotherSurveyTypeRunAndTheirOwnTypesStillRefuseThem)
          "Geometry: segment_border_calculation_type 7 is not one of its choices"},
         {"lines2d", {{"line_direction", "1e17"}}, "Geometry: line_direction 1e+17 is outside -360 to 360"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.example) + " " + c.keys.front().first);
-        Restart();
-        Copy(c.example);
-        SetProjectKeys(ProjectPath(), c.keys);
-        ExpectRunsOrRefusedWith(c.refusal);
-    }
+    ExpectEachRunsOrIsRefused(cases);
 }
 
 TEST_F(UnusedKeysRun, TextInKeysOfAnotherSurveyTypeRunsAndTheirOwnTypesRefuseIt)
 {
-    struct Case {
-        const char* example;
-        Keys keys;
-        std::string refusal;  // empty: the run succeeds
-    };
-    const Case cases[] = {
+    const KeysCase cases[] = {
         // Left alone whatever they hold: no number, no whole number, no choice.
         {"survey3d", {{"spiral_E0", "nan"}}, ""},
         {"survey3d", {{"spiral_E0", "abc"}, {"spiral_N1", "1.5e"}}, ""},
@@ -197,12 +198,52 @@ TEST_F(UnusedKeysRun, TextInKeysOfAnotherSurveyTypeRunsAndTheirOwnTypesRefuseIt)
         {"obn", {{"source_polygon", "1.5"}}, "OBN: source_polygon \"1.5\" is not a whole number"},
         {"survey3d", {{"bin_wid", "abc"}}, "Binning Grid: bin_wid \"abc\" is not a number"},
     };
+    ExpectEachRunsOrIsRefused(cases);
+}
+
+TEST_F(UnusedKeysRun, TextInKeysOfAnotherSurveyTypeRunsInAVersionOtherThanTheCurrentOne)
+{
+    struct Case {
+        const char* example;
+        std::string refusal;  // empty: the run succeeds
+    };
+    const Case cases[] = {{"survey3d", ""}, {"circle", "Geometry: spiral_E0 \"nan\" is not a number"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.example) + " " + c.keys.back().first + "=" + c.keys.back().second);
+        SCOPED_TRACE(c.example);
         Restart();
         Copy(c.example);
-        SetProjectKeys(ProjectPath(), c.keys);
-        ExpectRunsOrRefusedWith(c.refusal);
+        // Version 2 made, version 1 the current one again; the centre's key of
+        // version 2 alone holds text.
+        Domain::KorvatelProject project;
+        Domain::KorvatelProjectManager manager;
+        ASSERT_TRUE(manager.ReadProject(ProjectPath(), project)) << manager.GetErrorText();
+        ASSERT_TRUE(manager.CreateNewVersion(project)) << manager.GetErrorText();
+        ASSERT_TRUE(manager.SetCurrentVersion(project, 1)) << manager.GetErrorText();
+        std::string text = TestSupport::ReadFile(ProjectPath());
+        const std::size_t section = text.find("[2_GEOMETRY]");
+        ASSERT_NE(section, std::string::npos);
+        const std::size_t key = text.find("\nspiral_E0=", section) + 1;
+        text.replace(key, text.find('\r', key) - key, "spiral_E0=nan");
+        TestSupport::WriteFile(ProjectPath(), text);
+
+        // korvatel --run PROJECT --version 2
+        out.str("");
+        err.str("");
+        Gui::CommandLineOptions options;
+        options.run = true;
+        options.projectPath = ProjectPath();
+        options.version = 2;
+        Gui::BatchRunController controller(out, err, false);
+        const fs::path written = folder / "Output" / "Version_2";
+        if (c.refusal.empty()) {
+            EXPECT_EQ(controller.Run(options), Gui::ExitCode::Success) << Log();
+            EXPECT_TRUE(fs::exists(written) && !fs::is_empty(written));
+        } else {
+            EXPECT_EQ(controller.Run(options), Gui::ExitCode::RunFailed) << Log();
+            EXPECT_TRUE(Contains(out.str(), c.refusal)) << out.str();
+            EXPECT_EQ(TestSupport::ReadFile(ProjectPath()), text);
+            EXPECT_FALSE(fs::exists(written) && !fs::is_empty(written));
+        }
     }
 }
 

@@ -200,10 +200,6 @@ TEST_F(WriterDataAssemblyTest, GeodeticObjectsAreBorrowedOrNull)
     EXPECT_EQ(with->lineDirection, data->gridOrientation);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(WriterDataAssemblyTest, LineNamesBeyondAsciiAreSpeltOneWayInEveryList)
 {
     auto data = RunResult(Domain::SurveyType::TwoD);

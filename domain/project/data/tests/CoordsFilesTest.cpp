@@ -213,7 +213,12 @@ TEST_F(CoordsFilesTest, RefusesShotPointNumbersNoSurveyHasNamingTheRecord)
     };
     const Case cases[] = {{"1e17", "shot point 1e+17 is outside -1000000000 to 1000000000"},
                           {"-1e308", "shot point -1e+308 is outside -1000000000 to 1000000000"},
-                          {"1000000001", "shot point 1000000001 is outside -1000000000 to 1000000000"}};
+                          {"1000000001", "shot point 1000000001 is outside -1000000000 to 1000000000"},
+                          // As written, not rounded onto the bound it passes.
+                          {"1000000000.0000001",
+                           "shot point 1000000000.0000001 is outside -1000000000 to 1000000000"},
+                          {"-1000000000.0000001",
+                           "shot point -1000000000.0000001 is outside -1000000000 to 1000000000"}};
     for (const Case& c : cases) {
         CoordsFiles files(model);
         EXPECT_FALSE(ReadLines(files, "1000,,0,0\n1000,,0,100\n1001," + c.number + ",100,0\n1001,,100,100\n"));

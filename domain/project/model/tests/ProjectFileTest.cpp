@@ -2,6 +2,7 @@
 
 #include "app/DateTime.h"
 #include "app/IniSettings.h"
+#include "app/StringUtils.h"
 #include "domain/project/model/KorvatelProject.h"
 #include "domain/project/model/ProjectSection.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -741,16 +743,57 @@ TEST_F(ProjectFile, ValuesOfKeysTheSurveyTypeDoesNotUseAreLeftAloneWhateverTheyH
         // No survey type the program has: every key is its own.
         {9, centre, mode, width},
     };
+    // The same keys in version 2's sections, "[2_GEOMETRY]" and so on.
+    const auto ofVersionTwo = [](const std::string& text) { return Utils::ReplaceAll(text, "[", "[2_"); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.surveyType);
         const std::string path = PathOf("unused.kvprj");
-        WriteFile(path, "[GENERAL]\nsurvey_type=" + std::to_string(c.surveyType) + "\n" + keys);
-        const KorvatelProject project = ReadBack(path);
-        EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::Geometry), c.geometry);
-        EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::OBN), c.obn);
-        EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::BinningGrid), c.binGrid);
-        // Read as the defaults, whichever survey type reads them.
-        EXPECT_EQ(project.geometry.spiral_E0, Domain::GeometryParms().spiral_E0);
+        const std::string general = "[GENERAL]\nsurvey_type=" + std::to_string(c.surveyType) + "\n";
+        WriteFile(path, "[VERSION]\nmax_version=2\n" + general + keys + ofVersionTwo(general + keys));
+        const auto expectNoted = [&c](const KorvatelProject& project) {
+            EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::Geometry), c.geometry);
+            EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::OBN), c.obn);
+            EXPECT_EQ(project.unreadable_values.at(Domain::ProjectSection::BinningGrid), c.binGrid);
+            // Read as the defaults, whichever survey type reads them.
+            EXPECT_EQ(project.geometry.spiral_E0, Domain::GeometryParms().spiral_E0);
+        };
+        expectNoted(ReadBack(path));
+        // Every version alike: each read whole (Save As), and version 2's sections
+        // read over the current version's (korvatel --run --version 2).
+        KorvatelProjectManager manager;
+        std::vector<KorvatelProject> versions;
+        ASSERT_TRUE(manager.ReadProjectVersions(path, versions));
+        ASSERT_EQ(versions.size(), 2u);
+        for (const KorvatelProject& version : versions)
+            expectNoted(version);
+        KorvatelProject asked = ReadBack(path);
+        asked.current_version = 2;
+        manager.SetVersion(2);
+        const App::IniSettings ini(path, true);
+        for (const ProjectSection section : Domain::GetAllProjectSections())
+            manager.ReadSection(ini, asked, section);
+        expectNoted(asked);
+    }
+
+    // Each version by its own survey type: a circle's centre is its own, a 3D survey's is not.
+    for (const auto& [first, second] : {std::pair{Domain::SurveyType::Circle, Domain::SurveyType::ThreeD},
+                                        std::pair{Domain::SurveyType::ThreeD, Domain::SurveyType::Circle}}) {
+        const std::string path = PathOf("types.kvprj");
+        const std::string centre = "[GEOMETRY]\nspiral_E0=nan\n";
+        WriteFile(path, "[VERSION]\nmax_version=2\n[GENERAL]\nsurvey_type=" + std::to_string(first) + "\n" +
+                            centre + ofVersionTwo("[GENERAL]\nsurvey_type=" + std::to_string(second) + "\n" + centre));
+        KorvatelProjectManager manager;
+        std::vector<KorvatelProject> versions;
+        ASSERT_TRUE(manager.ReadProjectVersions(path, versions));
+        ASSERT_EQ(versions.size(), 2u);
+        for (const KorvatelProject& version : versions) {
+            SCOPED_TRACE(version.current_version);
+            const bool circle = version.general.survey_type == Domain::SurveyType::Circle;
+            EXPECT_EQ(version.general.survey_type, version.current_version == 1 ? first : second);
+            EXPECT_EQ(version.unreadable_values.at(Domain::ProjectSection::Geometry),
+                      circle ? std::vector<std::string>{"spiral_E0 \"nan\" is not a number"}
+                             : std::vector<std::string>{});
+        }
     }
 }
 
